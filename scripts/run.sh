@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the fake back end on 127.0.0.1 and
+# the till against it. Without a display: xvfb-run -a scripts/run.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VELMORA_BUILD_DIR:-$root/build}
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found. Run it under Xvfb:  xvfb-run -a $0" >&2
+  exit 2
+fi
+
+addr_file=$(mktemp)
+"$build/bin/velmora-fake-backend" --port 0 >"$addr_file" &
+backend=$!
+trap 'kill $backend 2>/dev/null || true; rm -f "$addr_file"' EXIT
+for _ in $(seq 100); do grep -q '^http' "$addr_file" && break; sleep 0.1; done
+base=$(grep -m1 '^http' "$addr_file")
+echo "Fake back end: $base"
+VELMORA_API_BASE_URL="$base/api" "$build/bin/velmora_pos" "$@"

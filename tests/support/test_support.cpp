@@ -1,0 +1,22 @@
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace vtest {
+
+bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+  QDeadlineTimer deadline(timeout);
+  while (!pred()) {
+    if (deadline.hasExpired()) return pred();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR", QStringLiteral(VELMORA_SOURCE_DIR_DEFAULT)); }
+QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR", QStringLiteral(VELMORA_BIN_DIR_DEFAULT)); }
+
+}  // namespace vtest
