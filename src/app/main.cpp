@@ -1,1 +1,60 @@
-// placeholder entry
+// Entry routine of the app library, called by the engine host once its view
+// exists. Kept small: it records what the engine hands over and mounts the
+// root of the UI into the view.
+#include "main.h"
+
+#include "velmora_engine.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+
+namespace vel {
+namespace {
+
+QStringList& storedArguments() {
+  static QStringList args;
+  return args;
+}
+
+VelAppContext*& storedContext() {
+  static VelAppContext* context = nullptr;
+  return context;
+}
+
+void onEngineShutdown(void*) { storedContext() = nullptr; }
+
+}  // namespace
+
+QStringList entryArguments() { return storedArguments(); }
+VelAppContext* engineContext() { return storedContext(); }
+void setEngineContext(VelAppContext* context) { storedContext() = context; }
+
+}  // namespace vel
+
+extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc, const char** argv) {
+  if (!context || context->struct_size < static_cast<int>(sizeof(VelAppContext)) || !context->view) return 1;
+
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args.append(QString::fromUtf8(argv[i] ? argv[i] : ""));
+  vel::storedArguments() = args;
+  vel::setEngineContext(context);
+  context->shutdown = &vel::onEngineShutdown;
+
+  auto* view = static_cast<QQuickView*>(context->view);
+  QQmlEngine* engine = view->engine();
+  engine->addImportPath(QStringLiteral("qrc:/"));
+
+  auto* component = new QQmlComponent(engine, view);
+  component->setData("import Velmora\nRoot {}", QUrl());
+  QObject* root = component->create();
+  auto* item = qobject_cast<QQuickItem*>(root);
+  if (!item) {
+    for (const auto& error : component->errors()) qWarning("%s", qPrintable(error.toString()));
+    delete root;
+    return 1;
+  }
+  view->setContent(QUrl(), component, item);
+  return 0;
+}

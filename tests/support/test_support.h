@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <QCoroTask>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -8,6 +9,12 @@ namespace vtest {
 
 // Spins the event loop until pred() holds or the time-out passes; returns pred().
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Runs a coroutine lambda with the lambda kept alive in the coroutine's own
+// frame. Calling a capturing lambda coroutine directly ("[&]() -> Task {...}()")
+// destroys the closure at the end of the statement while the coroutine still
+// uses its captures.
+inline QCoro::Task<void> spawn(std::function<QCoro::Task<void>()> body) { co_await body(); }
 
 // The repository's source folder and the build's bin folder (set by CTest).
 QString sourceDir();

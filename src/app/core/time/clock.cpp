@@ -1,0 +1,139 @@
+#include "core/time/clock.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QSet>
+#include <limits>
+
+namespace vel {
+
+namespace {
+// Coroutines awaiting a signal resume through queued calls, and Qt leaves
+// events posted while it delivers posted events for its next round: a chain of
+// resumptions needs several rounds before the work a timeout started is done.
+void drainPostedEvents() {
+  for (int round = 0; round < 32; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+struct FakeState {
+  qint64 nowMs = 0;
+  quint64 nextOrder = 0;
+  QSet<ClockTimer*> active;
+};
+FakeState* g_fake = nullptr;
+}  // namespace
+
+ClockTimer::ClockTimer(QObject* parent) : QObject(parent) {
+  real_.setTimerType(Qt::PreciseTimer);
+  connect(&real_, &QTimer::timeout, this, &ClockTimer::fire);
+}
+
+ClockTimer::~ClockTimer() {
+  if (g_fake) g_fake->active.remove(this);
+}
+
+void ClockTimer::start() {
+  stop();
+  active_ = true;
+  if (g_fake) {
+    dueMs_ = g_fake->nowMs + intervalMs_;
+    order_ = g_fake->nextOrder++;
+    g_fake->active.insert(this);
+  } else {
+    dueMs_ = QDateTime::currentMSecsSinceEpoch() + intervalMs_;
+    real_.setSingleShot(singleShot_);
+    real_.start(static_cast<int>(qMin<qint64>(intervalMs_, std::numeric_limits<int>::max())));
+  }
+}
+
+void ClockTimer::stop() {
+  active_ = false;
+  real_.stop();
+  if (g_fake) g_fake->active.remove(this);
+}
+
+qint64 ClockTimer::remainingMs() const {
+  if (!active_) return -1;
+  return qMax<qint64>(0, dueMs_ - Clock::nowMs());
+}
+
+void ClockTimer::fire() {
+  if (!active_) return;
+  if (singleShot_) {
+    stop();
+  } else {
+    dueMs_ += intervalMs_;
+    if (g_fake) order_ = g_fake->nextOrder++;
+  }
+  emit timeout();
+}
+
+QDateTime Clock::now() {
+  if (g_fake) return QDateTime::fromMSecsSinceEpoch(g_fake->nowMs, Qt::UTC).toLocalTime();
+  return QDateTime::currentDateTime();
+}
+
+qint64 Clock::nowMs() { return g_fake ? g_fake->nowMs : QDateTime::currentMSecsSinceEpoch(); }
+
+bool Clock::isFake() { return g_fake != nullptr; }
+
+void Clock::singleShot(qint64 ms, QObject* ctx, std::function<void()> fn) {
+  auto* timer = new ClockTimer(ctx);
+  timer->setSingleShot(true);
+  QObject::connect(timer, &ClockTimer::timeout, timer, [timer, fn = std::move(fn)] {
+    timer->deleteLater();
+    fn();
+  });
+  timer->start(ms);
+}
+
+QCoro::Task<void> Clock::sleep(qint64 ms) {
+  ClockTimer timer;
+  timer.setSingleShot(true);
+  timer.start(ms);
+  co_await qCoro(&timer, &ClockTimer::timeout);
+}
+
+FakeClock::FakeClock(QDateTime start) {
+  Q_ASSERT(!g_fake);
+  g_fake = new FakeState;
+  g_fake->nowMs = start.toMSecsSinceEpoch();
+}
+
+FakeClock::~FakeClock() {
+  for (ClockTimer* t : std::as_const(g_fake->active)) t->active_ = false;
+  delete g_fake;
+  g_fake = nullptr;
+}
+
+void FakeClock::advance(qint64 ms) {
+  const qint64 target = g_fake->nowMs + qMax<qint64>(0, ms);
+  for (;;) {
+    ClockTimer* next = nullptr;
+    for (ClockTimer* t : std::as_const(g_fake->active)) {
+      if (t->dueMs_ > target) continue;
+      if (!next || t->dueMs_ < next->dueMs_ || (t->dueMs_ == next->dueMs_ && t->order_ < next->order_)) next = t;
+    }
+    if (!next) break;
+    g_fake->nowMs = qMax(g_fake->nowMs, next->dueMs_);
+    next->fire();
+    // Work the timeout started runs before the next timer is looked at.
+    drainPostedEvents();
+  }
+  g_fake->nowMs = target;
+  drainPostedEvents();
+}
+
+void FakeClock::setNow(const QDateTime& now) {
+  const qint64 delta = now.toMSecsSinceEpoch() - g_fake->nowMs;
+  g_fake->nowMs += delta;
+  for (ClockTimer* t : std::as_const(g_fake->active)) t->dueMs_ += delta;
+}
+
+int FakeClock::activeTimers() const { return g_fake->active.size(); }
+
+}  // namespace vel

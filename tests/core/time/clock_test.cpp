@@ -1,0 +1,95 @@
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+#include "core/time/clock.h"
+
+namespace {
+
+TEST(FakeClockTest, NowFollowsAdvance) {
+  vel::FakeClock clock;
+  const qint64 start = vel::Clock::nowMs();
+  clock.advance(21'600'000);
+  EXPECT_EQ(vel::Clock::nowMs() - start, 21'600'000);
+  EXPECT_TRUE(vel::Clock::isFake());
+}
+
+TEST(FakeClockTest, PeriodicTimerFiresOncePerPeriod) {
+  vel::FakeClock clock;
+  vel::ClockTimer timer;
+  timer.setInterval(600'000);
+  QSignalSpy spy(&timer, &vel::ClockTimer::timeout);
+  timer.start();
+  clock.advance(599'999);
+  EXPECT_EQ(spy.count(), 0);
+  clock.advance(1);
+  EXPECT_EQ(spy.count(), 1);
+  clock.advance(600'000 * 3);
+  EXPECT_EQ(spy.count(), 4);
+  EXPECT_EQ(timer.remainingMs(), 600'000);
+}
+
+TEST(FakeClockTest, TimersFireInDueOrderAndSeeTheirDueTime) {
+  vel::FakeClock clock;
+  const qint64 t0 = vel::Clock::nowMs();
+  QList<QPair<QString, qint64>> fired;
+  vel::Clock::singleShot(300, nullptr, [&] { fired.append({"b", vel::Clock::nowMs() - t0}); });
+  vel::Clock::singleShot(100, nullptr, [&] {
+    fired.append({"a", vel::Clock::nowMs() - t0});
+    // A timer started from inside a timeout falls due within the same advance.
+    vel::Clock::singleShot(50, nullptr, [&] { fired.append({"c", vel::Clock::nowMs() - t0}); });
+  });
+  clock.advance(1000);
+  ASSERT_EQ(fired.size(), 3);
+  EXPECT_EQ(fired[0], qMakePair(QString("a"), qint64(100)));
+  EXPECT_EQ(fired[1], qMakePair(QString("c"), qint64(150)));
+  EXPECT_EQ(fired[2], qMakePair(QString("b"), qint64(300)));
+  EXPECT_EQ(clock.activeTimers(), 0);
+}
+
+TEST(FakeClockTest, SingleShotIsDroppedWithItsContext) {
+  vel::FakeClock clock;
+  bool ran = false;
+  auto* ctx = new QObject;
+  vel::Clock::singleShot(10, ctx, [&] { ran = true; });
+  delete ctx;
+  clock.advance(100);
+  EXPECT_FALSE(ran);
+}
+
+TEST(FakeClockTest, StoppedTimerDoesNotFire) {
+  vel::FakeClock clock;
+  vel::ClockTimer timer;
+  timer.setSingleShot(true);
+  QSignalSpy spy(&timer, &vel::ClockTimer::timeout);
+  timer.start(100);
+  timer.stop();
+  clock.advance(500);
+  EXPECT_EQ(spy.count(), 0);
+  EXPECT_EQ(timer.remainingMs(), -1);
+}
+
+TEST(FakeClockTest, SleepResumesAfterClockTime) {
+  vel::FakeClock clock;
+  bool resumed = false;
+  auto task = vtest::spawn([&]() -> QCoro::Task<void> {
+    co_await vel::Clock::sleep(5000);
+    resumed = true;
+  });
+  clock.advance(4999);
+  EXPECT_FALSE(resumed);
+  clock.advance(1);
+  EXPECT_TRUE(resumed);
+}
+
+TEST(RealClockTest, SingleShotRunsOnTheEventLoop) {
+  bool ran = false;
+  vel::Clock::singleShot(1, nullptr, [&] { ran = true; });
+  QSignalSpy wait(QCoreApplication::instance(), &QObject::destroyed);
+  for (int i = 0; i < 200 && !ran; ++i) wait.wait(5);
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+# A stand-in app library the real program loads in the runner tests: it
+# reports what it was given and closes the window after its first frame.
+add_library(velmora_probe_app SHARED ${CMAKE_CURRENT_LIST_DIR}/probe_app/probe_app.cpp)
+target_link_libraries(velmora_probe_app PRIVATE velmora_engine_api Qt6::Quick)
+set_target_properties(velmora_probe_app PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/probe_app)
+add_dependencies(${name} velmora_probe_app velmora_pos)
+target_compile_definitions(${name} PRIVATE
+  VELMORA_PROBE_APP="$<TARGET_FILE:velmora_probe_app>"
+  VELMORA_ENGINE_LIBRARY="$<TARGET_FILE:velmora_engine>"
+  VELMORA_POS_PROGRAM="$<TARGET_FILE:velmora_pos>")

@@ -1,0 +1,51 @@
+// velmora-fake-backend: the test back end as a program, for running the till
+// against it on one machine. Prints its address on one line, then logs.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "fake_backend.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("velmora-fake-backend"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Fake Velmora back end on 127.0.0.1"));
+  parser.addHelpOption();
+  const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                                      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed JSON file (default: the demo store)."),
+                                      QStringLiteral("FILE"));
+  parser.addOption(portOption);
+  parser.addOption(seedOption);
+  parser.process(app);
+
+  bool ok = false;
+  const uint port = parser.value(portOption).toUInt(&ok);
+  if (!ok || port > 65535) {
+    std::fprintf(stderr, "invalid --port: %s\n", qPrintable(parser.value(portOption)));
+    return 2;
+  }
+
+  vtest::FakeBackend backend;
+  if (parser.isSet(seedOption) && !backend.loadSeed(parser.value(seedOption))) {
+    std::fprintf(stderr, "cannot load seed %s\n", qPrintable(parser.value(seedOption)));
+    return 2;
+  }
+  if (!backend.start(quint16(port))) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
+    return 1;
+  }
+
+  QObject::connect(&backend, &vtest::FakeBackend::responded, [](const vtest::FakeRequest& req, int status) {
+    const QString query = req.query.isEmpty() ? QString() : QLatin1Char('?') + req.query.toString(QUrl::FullyEncoded);
+    std::fprintf(stderr, "%s %s%s -> %d\n", req.method.isEmpty() ? "-" : req.method.constData(),
+                 qPrintable(req.path), qPrintable(query), status);
+    std::fflush(stderr);
+  });
+
+  std::printf("%s\n", qPrintable(backend.baseUrl()));
+  std::fflush(stdout);
+  return app.exec();
+}
