@@ -1,0 +1,50 @@
+#include "core/currency/currency_cubit.h"
+
+#include "core/helpers/cache_helper.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+namespace vel {
+
+namespace {
+
+std::optional<QString> nonBlank(const QString& key)
+{
+  auto v = CacheHelper::getDataString(key);
+  if (!v) return std::nullopt;
+  const QString t = v->trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+CurrencyCubit::CurrencyCubit(QObject* parent) : Cubit<AppCurrency>(initialFromPreferences(), parent) {}
+
+AppCurrency CurrencyCubit::initialFromPreferences()
+{
+  const auto stored = CacheHelper::getDataString(kCurrencyKey);
+  if (stored && *stored == u"OTHER") {
+    const auto code = nonBlank(kCustomCodeKey);
+    const auto symbol = nonBlank(kCustomSymbolKey);
+    if (code && symbol) {
+      return AppCurrency::custom(code->toUpper(), *symbol,
+                                 nonBlank(kCustomNameKey).value_or(AppCurrency::kOtherCurrencyName));
+    }
+  }
+  return AppCurrency::fromCode(stored);
+}
+
+QCoro::Task<void> CurrencyCubit::applyFromStoreProfile(const std::optional<QString>& code)
+{
+  const AppCurrency currency = AppCurrency::fromCode(code);
+  QPointer<CurrencyCubit> self(this);
+  co_await CacheHelper::putString(kCurrencyKey, currency.code);
+  co_await CacheHelper::removeData(kCustomCodeKey);
+  co_await CacheHelper::removeData(kCustomSymbolKey);
+  co_await CacheHelper::removeData(kCustomNameKey);
+  if (self) self->emitState(currency);
+}
+
+}  // namespace vel

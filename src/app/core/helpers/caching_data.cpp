@@ -1,0 +1,111 @@
+#include "core/helpers/caching_data.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/time/clock.h"
+
+namespace vel {
+
+namespace {
+QString userDataKey() { return QStringLiteral("userdata"); }
+QString tokenKey() { return QStringLiteral("token"); }
+QString lastLoginAtKey() { return QStringLiteral("last_login_at"); }
+}  // namespace
+
+CachingData& CachingData::instance() {
+  static CachingData data;
+  return data;
+}
+
+void CachingData::resetForTesting() {
+  rememberedText_.clear();
+  rememberedToken_.reset();
+  remembered_.reset();
+}
+
+QString CachingData::userDataText(const LoginModel& model) {
+  nlohmann::ordered_json j = model.toJson();
+  j.erase("access_token");  // kept under "token" only, never in the clear
+  return QString::fromStdString(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+std::optional<LoginModel> CachingData::decode(const QString& text, QString* error) const {
+  // The parser's own messages quote the input; ours only say what is wrong.
+  const std::string utf8 = text.toStdString();
+  const auto j = nlohmann::ordered_json::parse(utf8, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    if (error) *error = QStringLiteral("the cached user is not a JSON object");
+    return std::nullopt;
+  }
+  QString why;
+  auto model = LoginModel::tryFromJson(j, &why);
+  if (!model) {
+    if (error) *error = QStringLiteral("the cached user cannot be read: ") + why;
+    return std::nullopt;
+  }
+  if (!model->accessToken) model->accessToken = CacheHelper::getDataString(tokenKey());
+  return model;
+}
+
+std::shared_ptr<const LoginModel> CachingData::getCachedUserData(QString* error) {
+  const std::optional<QString> text = CacheHelper::getDataString(userDataKey());
+  if (!text) {
+    resetForTesting();
+    return nullptr;
+  }
+  const std::optional<QString> token = CacheHelper::getDataString(tokenKey());
+  if (remembered_ && token == rememberedToken_ &&
+      (text->constData() == rememberedText_.constData() || *text == rememberedText_))
+    return remembered_;
+  auto model = decode(*text, error);
+  if (!model) {
+    resetForTesting();
+    return nullptr;
+  }
+  rememberedText_ = *text;
+  rememberedToken_ = token;
+  remembered_ = std::make_shared<const LoginModel>(std::move(*model));
+  return remembered_;
+}
+
+std::optional<LoginModel> CachingData::getCachedUserDataCopy(QString* error) {
+  const std::optional<QString> text = CacheHelper::getDataString(userDataKey());
+  if (!text) return std::nullopt;
+  return decode(*text, error);
+}
+
+QFuture<bool> CachingData::cacheUserDataInfo(const LoginModel& model) {
+  QList<QFuture<bool>> writes;
+  writes << CacheHelper::putString(userDataKey(), userDataText(model));
+  const QDateTime now = Clock::now().toLocalTime();
+  writes << CacheHelper::putString(lastLoginAtKey(), now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+  return QtFuture::whenAll(writes.begin(), writes.end()).then([](const QList<QFuture<bool>>& done) {
+    for (const QFuture<bool>& f : done)
+      if (!f.result()) return false;
+    return true;
+  });
+}
+
+QFuture<bool> CachingData::replaceCachedUserData(const LoginModel& model) {
+  return CacheHelper::putString(userDataKey(), userDataText(model));
+}
+
+QFuture<bool> CachingData::updateCachedStoreLogo(const QString& logo) {
+  QString error;
+  std::optional<LoginModel> copy = getCachedUserDataCopy(&error);
+  if (!copy) return QtFuture::makeReadyFuture(error.isEmpty());
+  if (!copy->user || !copy->user->store) return QtFuture::makeReadyFuture(true);
+  copy->user->store->logo = logo;
+  return replaceCachedUserData(*copy);
+}
+
+std::optional<QDateTime> CachingData::getLastLoginAt() const {
+  const std::optional<QString> text = CacheHelper::getDataString(lastLoginAtKey());
+  if (!text || text->trimmed().isEmpty()) return std::nullopt;
+  QDateTime at = QDateTime::fromString(text->trimmed(), Qt::ISODateWithMs);
+  if (!at.isValid()) return std::nullopt;
+  return at;
+}
+
+}  // namespace vel

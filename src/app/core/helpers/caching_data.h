@@ -1,0 +1,60 @@
+#pragma once
+// The signed-in user, kept in the preferences as the JSON text of a
+// LoginModel under "userdata" and handed out decoded.
+//
+// The access token is not part of that text: it lives under "token" (a
+// secret key of CacheHelper), and the decoded user carries the current value
+// of "token" as its accessToken.
+//
+// UI thread only.
+#include <QtCore/QDateTime>
+#include <QtCore/QFuture>
+#include <QtCore/QString>
+#include <memory>
+#include <optional>
+
+#include "features/auth/data/models/login_model.h"
+
+namespace vel {
+
+class CachingData {
+ public:
+  static CachingData& instance();
+
+  // The decoded user, shared: repeated calls return the same object while
+  // "userdata" (and "token") hold the same text. Read-only for its readers;
+  // a writer takes getCachedUserDataCopy, changes it and stores it back.
+  // nullptr when there is no user, and when the stored text cannot be
+  // decoded — then `error` (when given) says why; callers treat that as a
+  // failure of theirs.
+  std::shared_ptr<const LoginModel> getCachedUserData(QString* error = nullptr);
+  // A freshly decoded object on every call.
+  std::optional<LoginModel> getCachedUserDataCopy(QString* error = nullptr);
+
+  // Writes the user to "userdata", then the current local time to
+  // "last_login_at"; after a successful sign-in. True when both were stored.
+  QFuture<bool> cacheUserDataInfo(const LoginModel& model);
+  // Writes the user to "userdata" only (profile refresh, edits).
+  QFuture<bool> replaceCachedUserData(const LoginModel& model);
+  // Sets the logo of the cached user's store and writes the user back; true
+  // with nothing to do when there is no user with a store, false when the
+  // cache cannot be read.
+  QFuture<bool> updateCachedStoreLogo(const QString& logo);
+  // "last_login_at"; nothing when absent, empty or unparsable.
+  std::optional<QDateTime> getLastLoginAt() const;
+
+  // The JSON text stored under "userdata" for `model`.
+  static QString userDataText(const LoginModel& model);
+
+  void resetForTesting();
+
+ private:
+  CachingData() = default;
+  std::optional<LoginModel> decode(const QString& text, QString* error) const;
+
+  QString rememberedText_;
+  std::optional<QString> rememberedToken_;
+  std::shared_ptr<const LoginModel> remembered_;
+};
+
+}  // namespace vel

@@ -1,0 +1,54 @@
+#pragma once
+// Small read/write helpers shared by the sign-in records. Private to
+// features/auth/data/models.
+#include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+
+#include "core/utils/json_readers.h"
+#include "model_parse_error.h"
+
+namespace vel::authjson {
+
+using Json = nlohmann::ordered_json;
+
+// The "text form" of a member: absent for null or missing, else its text.
+inline std::optional<QString> text(const Json& j, std::string_view key) {
+  return coerceString(jsonField(j, key));
+}
+
+inline std::optional<qint64> integer(const Json& j, std::string_view key) {
+  return coerceInt(jsonField(j, key));
+}
+
+inline Json write(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
+inline Json write(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
+inline Json write(const std::optional<bool>& v) { return v ? Json(*v) : Json(); }
+
+// A nested record: null or missing gives nullptr; an object is returned; any
+// other value fails the whole record.
+inline const Json* nestedObject(const Json& j, std::string_view key) {
+  const Json& v = jsonField(j, key);
+  if (v.is_null()) return nullptr;
+  if (!v.is_object()) throw ModelParseError(std::string(key) + " is not a JSON object");
+  return &v;
+}
+
+// Fails records nested deeper than `limit`: the raw parts are copied and
+// written back recursively, and no real sign-in answer comes near this.
+inline bool nestedDeeperThan(const Json& v, int limit) {
+  if (!v.is_structured()) return false;
+  if (limit <= 0) return true;
+  for (const auto& e : v)
+    if (nestedDeeperThan(e, limit - 1)) return true;
+  return false;
+}
+
+inline void requireObject(const Json& j, const char* what) {
+  if (!j.is_object()) throw ModelParseError(std::string(what) + " is not a JSON object");
+  if (nestedDeeperThan(j, 64)) throw ModelParseError(std::string(what) + " is nested too deeply");
+}
+
+}  // namespace vel::authjson

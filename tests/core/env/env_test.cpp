@@ -1,0 +1,199 @@
+#include "core/env/app_environment.h"
+#include "core/env/app_info.h"
+#include "core/helpers/cache_helper.h"
+#include "core/time/clock.h"
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using namespace vel;
+
+namespace {
+
+// Sets or clears an environment variable for one test and puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<QByteArray>& value) : name_(name)
+  {
+    if (qEnvironmentVariableIsSet(name)) saved_ = qgetenv(name);
+    if (value) qputenv(name, *value);
+    else qunsetenv(name);
+  }
+  ~ScopedEnv()
+  {
+    if (saved_) qputenv(name_, *saved_);
+    else qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<QByteArray> saved_;
+};
+
+class EnvTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  static void selectEnv(const QString& name)
+  {
+    CacheHelper::putString(EnvRepository::kPrefKey, name).waitForFinished();
+  }
+};
+
+}  // namespace
+
+TEST_F(EnvTest, CurrentFollowsExactPreferenceName)
+{
+  EXPECT_EQ(EnvRepository::current(), AppEnvironment::prod);
+  const std::vector<std::pair<QString, AppEnvironment>> cases = {
+      {QStringLiteral("staging"), AppEnvironment::staging}, {QStringLiteral("local"), AppEnvironment::local},
+      {QStringLiteral("dev"), AppEnvironment::dev},         {QStringLiteral("prod"), AppEnvironment::prod},
+      {QStringLiteral("Staging"), AppEnvironment::prod},    {QStringLiteral(" staging"), AppEnvironment::prod},
+      {QStringLiteral(""), AppEnvironment::prod},           {QStringLiteral("qa"), AppEnvironment::prod},
+  };
+  for (const auto& [name, env] : cases) {
+    selectEnv(name);
+    EXPECT_EQ(EnvRepository::current(), env) << name.toStdString();
+  }
+  // A value of another kind under the key is not a name either.
+  CacheHelper::putBool(EnvRepository::kPrefKey, true).waitForFinished();
+  EXPECT_EQ(EnvRepository::current(), AppEnvironment::prod);
+}
+
+TEST_F(EnvTest, OnlyStagingUsesTheStagingHost)
+{
+  ScopedEnv api("VELMORA_API_BASE_URL", std::nullopt);
+  ScopedEnv staging("VELMORA_STAGING_API_BASE_URL", std::nullopt);
+  const QString prodBase = QStringLiteral("https://") + ApiConfig::productionHost() + QStringLiteral("/api");
+  const QString stagingBase = QStringLiteral("https://") + ApiConfig::stagingHost() + QStringLiteral("/api");
+  ASSERT_NE(prodBase, stagingBase);
+  EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::prod), prodBase);
+  EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::local), prodBase);
+  EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::dev), prodBase);
+  EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::staging), stagingBase);
+
+  selectEnv(QStringLiteral("staging"));
+  EXPECT_EQ(ApiConfig::apiBaseUrl(), stagingBase);
+  selectEnv(QStringLiteral("Staging"));
+  EXPECT_EQ(ApiConfig::apiBaseUrl(), prodBase);
+}
+
+TEST_F(EnvTest, BaseUrlOverride)
+{
+  ScopedEnv staging("VELMORA_STAGING_API_BASE_URL", std::nullopt);
+  {
+    ScopedEnv api("VELMORA_API_BASE_URL", QByteArray("http://127.0.0.1:4567/api/"));
+    EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::prod), QStringLiteral("http://127.0.0.1:4567/api"));
+    // Staging without an address of its own stays on the local back end too.
+    EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::staging), QStringLiteral("http://127.0.0.1:4567/api"));
+  }
+  {
+    ScopedEnv api("VELMORA_API_BASE_URL", QByteArray("http://127.0.0.1:4567/api"));
+    ScopedEnv stg("VELMORA_STAGING_API_BASE_URL", QByteArray("http://localhost:9/api"));
+    EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::staging), QStringLiteral("http://localhost:9/api"));
+    EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::dev), QStringLiteral("http://127.0.0.1:4567/api"));
+  }
+  {
+    // Clear text is only for this machine.
+    ScopedEnv api("VELMORA_API_BASE_URL", QByteArray("http://pos.example.com/api"));
+    EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::prod), QStringLiteral("https://pos.example.com/api"));
+  }
+  const QString builtIn = QStringLiteral("https://") + ApiConfig::productionHost() + QStringLiteral("/api");
+  for (const char* bad : {"ftp://127.0.0.1/api", "not a url", "http://user:pw@127.0.0.1/api",
+                          "http://127.0.0.1/api?x=1", "/api"}) {
+    ScopedEnv api("VELMORA_API_BASE_URL", QByteArray(bad));
+    EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::prod), builtIn) << bad;
+  }
+}
+
+TEST(EndPoints, BranchPaths)
+{
+  EXPECT_EQ(EndPoints::branchAvailability(QStringLiteral("7")), QStringLiteral("/store/branch/7/availability"));
+  EXPECT_EQ(EndPoints::branchBusy(QStringLiteral("7")), QStringLiteral("/store/branch/7/availability/busy"));
+  EXPECT_EQ(EndPoints::branchResume(QStringLiteral("7")), QStringLiteral("/store/branch/7/availability/resume"));
+  // An id can never add path segments or a query.
+  EXPECT_EQ(EndPoints::branchBusy(QStringLiteral("../x?y=1")),
+            QStringLiteral("/store/branch/..%2Fx%3Fy%3D1/availability/busy"));
+}
+
+namespace {
+
+class AppInfoTest : public ::testing::Test {
+ protected:
+  void TearDown() override { AppInfo::setLoaderForTesting({}); }
+};
+
+}  // namespace
+
+TEST_F(AppInfoTest, BuiltInInformation)
+{
+  AppInfo::setLoaderForTesting({});
+  const PackageInfo builtIn = AppInfo::builtInPackageInfo();
+  EXPECT_FALSE(builtIn.version.isEmpty());
+  EXPECT_FALSE(builtIn.appName.isEmpty());
+  EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), builtIn.appName);
+  const QString v = QCoro::waitFor(AppInfo::versionWithBuild());
+  EXPECT_TRUE(v.startsWith(builtIn.version));
+}
+
+TEST_F(AppInfoTest, VersionWithAndWithoutBuild)
+{
+  AppInfo::setLoaderForTesting([]() -> QCoro::Task<PackageInfo> {
+    co_return PackageInfo{QStringLiteral("Velmora"), QStringLiteral("1.0.27"), QString()};
+  });
+  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("1.0.27"));
+  AppInfo::setLoaderForTesting([]() -> QCoro::Task<PackageInfo> {
+    co_return PackageInfo{QStringLiteral("Velmora"), QStringLiteral("1.0.27"), QStringLiteral("41")};
+  });
+  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("1.0.27+41"));
+  EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), QStringLiteral("Velmora"));
+}
+
+TEST_F(AppInfoTest, LoadsOnceAndKeepsSuccess)
+{
+  int loads = 0;
+  AppInfo::setLoaderForTesting([&loads]() -> QCoro::Task<PackageInfo> {
+    ++loads;
+    co_return PackageInfo{QStringLiteral("A"), QStringLiteral("2.0"), QString()};
+  });
+  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("2.0"));
+  EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), QStringLiteral("A"));
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(AppInfoTest, FailureGivesDashAndIsRetried)
+{
+  int loads = 0;
+  AppInfo::setLoaderForTesting([&loads]() -> QCoro::Task<PackageInfo> {
+    if (++loads == 1) throw std::runtime_error("no package information");
+    co_return PackageInfo{QStringLiteral("A"), QStringLiteral("3.1"), QString()};
+  });
+  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("-"));
+  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("3.1"));
+  EXPECT_EQ(loads, 2);
+}
+
+TEST_F(AppInfoTest, TimeOutAfterThreeSecondsGivesDash)
+{
+  FakeClock clock;
+  auto never = std::make_shared<ClockTimer>();  // never started: the load hangs
+  int loads = 0;
+  AppInfo::setLoaderForTesting([&loads, never]() -> QCoro::Task<PackageInfo> {
+    ++loads;
+    co_await qCoro(never.get(), &ClockTimer::timeout);
+    co_return PackageInfo{};
+  });
+  std::optional<QString> name, version;
+  auto t1 = vtest::spawn([&]() -> QCoro::Task<void> { name = co_await AppInfo::appName(); });
+  auto t2 = vtest::spawn([&]() -> QCoro::Task<void> { version = co_await AppInfo::versionWithBuild(); });
+  clock.advance(AppInfo::kLoadTimeoutMs - 1);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(name.has_value());
+  clock.advance(1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return name && version; }));
+  EXPECT_EQ(*name, QStringLiteral("-"));
+  EXPECT_EQ(*version, QStringLiteral("-"));
+  EXPECT_EQ(loads, 1);  // both callers shared one load
+}

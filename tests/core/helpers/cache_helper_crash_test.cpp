@@ -1,0 +1,117 @@
+// A till killed while it ends a session must still have every kept key.
+// The test program starts itself again in a child mode that hammers a store
+// file with writes and clearDataExcept; the parent kills it with SIGKILL at
+// varying moments and reopens the file.
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/helpers/cache_helper.h"
+
+using vel::CacheHelper;
+
+namespace {
+
+constexpr char kChildEnv[] = "VELMORA_PREFS_CRASH_CHILD";
+
+QString queueValue() {
+  QString q = QStringLiteral("[");
+  for (int i = 0; i < 3000; ++i) q += QStringLiteral(R"({"client_order_id":"c-%1","total":"%2.50"},)").arg(i).arg(i % 97);
+  q += QStringLiteral("{}]");
+  return q;
+}
+
+void putKeptValues() {
+  CacheHelper::putString("offline_orders_queue_v1", queueValue());
+  CacheHelper::putString("vlm_error_queue_v1", R"([{"m":"e"}])");
+  CacheHelper::putString("device_identity_v1", "00112233445566778899aabbccddeeff");
+  CacheHelper::putBool("pin_pad_feedback_v1", true);
+  CacheHelper::putInt("card_terminal_settings_v1", 42);
+  CacheHelper::putString("pos_switch_cart_v1_s_u", R"({"lines":[1]})");
+}
+
+// Never returns: loops until the parent kills it (or gives up after a while,
+// so that a child orphaned by a dying parent does not run for ever).
+[[noreturn]] void runChild(const QString& path) {
+  CacheHelper::init(path).waitForFinished();
+  QFile out;
+  out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+  const QString queue = queueValue();
+  for (int round = 0; round < 2000; ++round) {
+    for (int i = 0; i < 400; ++i)
+      CacheHelper::putString(QStringLiteral("scratch_%1").arg(i), QString(300, QChar('a' + round % 26)));
+    CacheHelper::putString("token", "tok-round");
+    CacheHelper::putString("userdata", R"({"user":{"id":"7"}})");
+    // Rewritten with the same value while clears run: a kill in the middle of
+    // this write must leave it whole too.
+    CacheHelper::putString("offline_orders_queue_v1", queue);
+    CacheHelper::putBool("pin_pad_feedback_v1", true);
+    CacheHelper::clearDataExcept().waitForFinished();
+    if (out.write("tick\n") != 5) break;
+  }
+  std::_Exit(3);
+}
+
+// Decided before main() runs, so that the child needs no test framework.
+const bool kIsChild = [] {
+  if (!qEnvironmentVariableIsEmpty(kChildEnv)) runChild(qEnvironmentVariable(kChildEnv));
+  return false;
+}();
+
+TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
+  ASSERT_FALSE(kIsChild);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("prefs.sqlite");
+  QStringList errors;
+  CacheHelper::onStoreError = [&errors](const QString& m) { errors << m; };
+
+  ASSERT_TRUE(CacheHelper::init(path).result());
+  putKeptValues();
+  for (int i = 0; i < 3000; ++i) CacheHelper::putString(QStringLiteral("user_%1").arg(i), "v");
+  ASSERT_TRUE(CacheHelper::putString("token", "tok-0").result());
+  CacheHelper::initInMemoryForTesting();
+  const QString queue = queueValue();
+
+  for (int run = 0; run < 6; ++run) {
+    const int ticks = 1 + int(QRandomGenerator::global()->bounded(5));
+    SCOPED_TRACE(testing::Message() << "run " << run << ", killed after " << ticks << " rounds");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildEnv, path);
+    child.setProcessEnvironment(env);
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({"--gtest_filter=-*"});
+    child.start();
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray seen;
+    while (seen.count("tick\n") < ticks) {
+      ASSERT_TRUE(child.waitForReadyRead(60000)) << "child stopped: " << child.readAllStandardError().toStdString();
+      seen += child.readAllStandardOutput();
+    }
+    child.kill();  // SIGKILL: no clean-up, no flush
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    ASSERT_TRUE(CacheHelper::init(path).result());
+    EXPECT_EQ(CacheHelper::getDataString("offline_orders_queue_v1"), queue);
+    EXPECT_EQ(CacheHelper::getDataString("vlm_error_queue_v1"), QStringLiteral(R"([{"m":"e"}])"));
+    EXPECT_EQ(CacheHelper::getDataString("device_identity_v1"), QStringLiteral("00112233445566778899aabbccddeeff"));
+    EXPECT_EQ(CacheHelper::getDataBool("pin_pad_feedback_v1"), true);
+    EXPECT_EQ(CacheHelper::getDataInt("card_terminal_settings_v1"), 42);
+    EXPECT_EQ(CacheHelper::getDataString("pos_switch_cart_v1_s_u"), QStringLiteral(R"({"lines":[1]})"));
+    // The first clear removed the user's keys for good.
+    EXPECT_FALSE(CacheHelper::get("user_0"));
+    const auto token = CacheHelper::getDataString("token");
+    EXPECT_TRUE(!token || *token == "tok-round");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    CacheHelper::initInMemoryForTesting();
+  }
+  CacheHelper::onStoreError = nullptr;
+}
+
+}  // namespace
