@@ -85,6 +85,22 @@ TEST(SingleFlightTest, ConcurrentCallersShareOneRun) {
   EXPECT_EQ(next, 20);
 }
 
+TEST(SingleFlightTest, EveryWaiterGetsTheWholeValue) {
+  vel::FakeClock clock;
+  vel::SingleFlight<QString> flight;
+  auto work = []() -> QCoro::Task<QString> {
+    co_await vel::Clock::sleep(10);
+    co_return QStringLiteral("0123456789abcdef");
+  };
+  std::vector<QString> results;
+  std::vector<QCoro::Task<void>> callers;
+  for (int i = 0; i < 5; ++i)
+    callers.push_back(vtest::spawn([&]() -> QCoro::Task<void> { results.push_back(co_await flight.run(work)); }));
+  clock.advance(10);
+  ASSERT_EQ(results.size(), 5u);
+  for (const QString& r : results) EXPECT_EQ(r, QStringLiteral("0123456789abcdef"));
+}
+
 TEST(SingleFlightTest, ErrorReachesEveryWaiterAndClearsTheFlight) {
   vel::FakeClock clock;
   vel::SingleFlight<int> flight;

@@ -91,7 +91,9 @@ class SingleFlight {
     }
     co_await current->wait();
     if (current->error) std::rethrow_exception(current->error);
-    co_return *current->value;
+    // A copy for each waiter: QCoro 0.8 moves from an lvalue given to
+    // co_return, which would hand the shared result to the first waiter only.
+    co_return T(*current->value);
   }
 
   bool isRunning() const { return inflight_ != nullptr; }
