@@ -1,9 +1,15 @@
 // Entry routine of the app library, called by the engine host once its view
-// exists. Kept small: it records what the engine hands over and mounts the
-// root of the UI into the view.
+// exists. Kept small: it records what the engine hands over, starts the app
+// (the print test may take the process there) and mounts the root of the UI
+// into the view; the root follows the start-up sequence from then on.
 #include "main.h"
 
 #include "velmora_engine.h"
+
+#include "core/startup/app_startup.h"
+#include "core/theme/app_tokens.h"
+
+#include <QCoroTask>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,6 +47,11 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
   vel::storedArguments() = args;
   vel::setEngineContext(context);
   context->shutdown = &vel::onEngineShutdown;
+
+  // Before the first frame, so no text is laid out in a fallback face first.
+  vel::AppFonts::registerAppFonts();
+  // Returns once the start-up sequence has started; it does not wait for it.
+  vel::main(args);
 
   auto* view = static_cast<QQuickView*>(context->view);
   QQmlEngine* engine = view->engine();

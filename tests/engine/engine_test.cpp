@@ -77,12 +77,19 @@ TEST_F(EngineHost, DrawsTheFirstScreenOffScreenBeforeTheWindowIsShown) {
   const QImage image = view->grabWindow();
   ASSERT_FALSE(image.isNull());
   const QRgb background = image.pixel(2, 2);
-  EXPECT_EQ(QColor(background), QColor("#0E4D64"));
+  EXPECT_EQ(QColor(background), QColor("#0B2265"));
+  // The root shows the splash's background until the start-up has mounted
+  // the splash page, which then draws its brand and caption.
   int differing = 0;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2)
-      if (image.pixel(x, y) != background) ++differing;
-  EXPECT_GT(differing, 50) << "the title text is drawn";
+  EXPECT_TRUE(vtest::waitUntil([&] {
+    VelViewControllerForceRedraw(controller);
+    const QImage later = view->grabWindow();
+    differing = 0;
+    for (int y = 0; y < later.height(); y += 2)
+      for (int x = 0; x < later.width(); x += 2)
+        if (later.pixel(x, y) != background) ++differing;
+    return differing > 50;
+  })) << "the splash is drawn";
 
   // Once shown the window draws on its own; the callback does not run again.
   int swapped = 0;

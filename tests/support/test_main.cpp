@@ -1,10 +1,30 @@
 // One QGuiApplication for every test program: the offscreen platform unless
 // the caller chose another, so UI tests and event-loop tests share a main.
+#include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Background refreshes (branding, update check) started by a test that set
+  // no back end of its own go to a closed loopback port, never to a real host.
+  if (qEnvironmentVariableIsEmpty("VELMORA_API_BASE_URL")) qputenv("VELMORA_API_BASE_URL", "http://127.0.0.1:9/api");
+  // CTest runs every test case as its own process, many at once: each gets a
+  // home of its own so that preferences, caches and the data folder (also in
+  // QStandardPaths' test mode, which lives under the home) never meet, and
+  // nothing is written to the real user's folders. Child programs inherit it.
+  QTemporaryDir home(QDir::tempPath() + "/velmora-test-XXXXXX");
+  if (home.isValid()) {
+    const QByteArray path = QFile::encodeName(home.path());
+    qputenv("HOME", path);
+    for (const char* dir : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+      const QByteArray sub = path + '/' + QByteArray(dir).toLower();
+      QDir().mkpath(QFile::decodeName(sub));
+      QFile::setPermissions(QFile::decodeName(sub), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      qputenv(dir, sub);
+    }
+  }
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

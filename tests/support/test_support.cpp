@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -18,5 +19,12 @@ bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
 
 QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR", QStringLiteral(VELMORA_SOURCE_DIR_DEFAULT)); }
 QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR", QStringLiteral(VELMORA_BIN_DIR_DEFAULT)); }
+
+bool saveShot(const QImage& image, const QString& name) {
+  QString dir = qEnvironmentVariable("VELMORA_SHOT_DIR");
+  if (dir.isEmpty()) dir = QDir(binDir()).filePath(QStringLiteral("../shots"));
+  if (!QDir().mkpath(dir)) return false;
+  return image.save(QDir(dir).filePath(name));
+}
 
 }  // namespace vtest

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test programs.
 #include <QCoroTask>
+#include <QImage>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -19,5 +20,10 @@ inline QCoro::Task<void> spawn(std::function<QCoro::Task<void>()> body) { co_awa
 // The repository's source folder and the build's bin folder (set by CTest).
 QString sourceDir();
 QString binDir();
+
+// Saves a screenshot for people to look at: into VELMORA_SHOT_DIR when set
+// (point it at a reference folder to renew the kept images), else into
+// shots/ of the build. Tests never write into the source tree by themselves.
+bool saveShot(const QImage& image, const QString& name);
 
 }  // namespace vtest

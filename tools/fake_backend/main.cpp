@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "auth_routes.h"
 #include "fake_backend.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load seed %s\n", qPrintable(parser.value(seedOption)));
     return 2;
   }
+  vtest::installAuthRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

@@ -1,27 +1,38 @@
 import QtQuick
+import Velmora
 
-// The first screen until the start-up sequence takes over.
+// The root of the UI. Until the start-up has mounted the app it shows the
+// splash background; then the application shell (every page inside the
+// wrapper chain); and when a start-up step failed, the fatal-error page with
+// its retry instead of an empty window.
 Rectangle {
     id: root
     objectName: "appRoot"
-    color: "#0E4D64"
+    color: "#0B2265"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 16
+    LayoutMirroring.enabled: I18n.isRtl
+    LayoutMirroring.childrenInherit: true
+    readonly property bool rightToLeft: LayoutMirroring.enabled
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "فيلمورا كاشير"
-            color: "#FFFFFF"
-            font.pixelSize: 56
-            font.bold: true
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Velmora POS"
-            color: "#CFE8EF"
-            font.pixelSize: 32
-        }
+    function reportSize() { ScreenUtil.setWindowSize(width, height) }
+    onWidthChanged: reportSize()
+    onHeightChanged: reportSize()
+    Component.onCompleted: reportSize()
+
+    Loader {
+        id: content
+        objectName: "appRoot.content"
+        anchors.fill: parent
+        sourceComponent: AppRoot.phase === AppRoot.Mounted ? shellComponent
+                       : AppRoot.phase === AppRoot.Failed ? failureComponent : null
+    }
+
+    Component {
+        id: shellComponent
+        AppShell {}
+    }
+    Component {
+        id: failureComponent
+        StartupFailurePage {}
     }
 }

@@ -159,7 +159,35 @@ TEST_F(AppInfoTest, LoadsOnceAndKeepsSuccess)
     co_return PackageInfo{QStringLiteral("A"), QStringLiteral("2.0"), QString()};
   });
   EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("2.0"));
-  EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), QStringLiteral("A"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), QStringLiteral("A"));
+    EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("2.0"));
+  }
+  EXPECT_EQ(loads, 1);
+}
+
+namespace {
+QCoro::Task<void> collectName(std::vector<QString>* out) { out->push_back(co_await AppInfo::appName()); }
+}  // namespace
+
+TEST_F(AppInfoTest, ConcurrentCallersShareOneLoadAndAllGetTheValue)
+{
+  FakeClock clock;
+  auto gate = std::make_shared<ClockTimer>();
+  gate->setSingleShot(true);
+  int loads = 0;
+  AppInfo::setLoaderForTesting([&loads, gate]() -> QCoro::Task<PackageInfo> {
+    ++loads;
+    co_await qCoro(gate.get(), &ClockTimer::timeout);
+    co_return PackageInfo{QStringLiteral("Shared"), QStringLiteral("1.2"), QString()};
+  });
+  gate->start(100);
+  std::vector<QString> got;
+  std::vector<QCoro::Task<void>> tasks;
+  for (int i = 0; i < 4; ++i) tasks.push_back(collectName(&got));
+  clock.advance(100);
+  ASSERT_TRUE(vtest::waitUntil([&] { return got.size() == 4; }));
+  for (const QString& n : got) EXPECT_EQ(n, QStringLiteral("Shared"));
   EXPECT_EQ(loads, 1);
 }
 
@@ -174,6 +202,10 @@ TEST_F(AppInfoTest, FailureGivesDashAndIsRetried)
   EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("3.1"));
   EXPECT_EQ(loads, 2);
 }
+
+namespace {
+QCoro::Task<void> storeInto(std::optional<QString>* out, QCoro::Task<QString> task) { *out = co_await std::move(task); }
+}  // namespace
 
 TEST_F(AppInfoTest, TimeOutAfterThreeSecondsGivesDash)
 {

@@ -7,9 +7,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "core/helpers/cache_helper.h"
 
@@ -39,11 +41,9 @@ void putKeptValues() {
 // so that a child orphaned by a dying parent does not run for ever).
 [[noreturn]] void runChild(const QString& path) {
   CacheHelper::init(path).waitForFinished();
-  QFile out;
-  out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
   const QString queue = queueValue();
   for (int round = 0; round < 2000; ++round) {
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 200; ++i)
       CacheHelper::putString(QStringLiteral("scratch_%1").arg(i), QString(300, QChar('a' + round % 26)));
     CacheHelper::putString("token", "tok-round");
     CacheHelper::putString("userdata", R"({"user":{"id":"7"}})");
@@ -52,7 +52,7 @@ void putKeptValues() {
     CacheHelper::putString("offline_orders_queue_v1", queue);
     CacheHelper::putBool("pin_pad_feedback_v1", true);
     CacheHelper::clearDataExcept().waitForFinished();
-    if (out.write("tick\n") != 5) break;
+    if (::write(STDOUT_FILENO, "tick\n", 5) != 5) break;
   }
   std::_Exit(3);
 }
@@ -77,15 +77,19 @@ TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
   CacheHelper::initInMemoryForTesting();
   const QString queue = queueValue();
 
-  for (int run = 0; run < 6; ++run) {
-    const int ticks = 1 + int(QRandomGenerator::global()->bounded(5));
-    SCOPED_TRACE(testing::Message() << "run " << run << ", killed after " << ticks << " rounds");
+  for (int run = 0; run < 8; ++run) {
+    // The kill lands a random moment into a round: after `ticks` finished
+    // rounds plus up to about a round's length.
+    const int ticks = 1 + int(QRandomGenerator::global()->bounded(2));
+    const int delayMs = int(QRandomGenerator::global()->bounded(120));
+    SCOPED_TRACE(testing::Message() << "run " << run << ", killed " << delayMs << " ms after round " << ticks);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kChildEnv, path);
     child.setProcessEnvironment(env);
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({"--gtest_filter=-*"});
+    fprintf(stderr, "T start %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
     child.start();
     ASSERT_TRUE(child.waitForStarted());
     QByteArray seen;
@@ -93,11 +97,15 @@ TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
       ASSERT_TRUE(child.waitForReadyRead(60000)) << "child stopped: " << child.readAllStandardError().toStdString();
       seen += child.readAllStandardOutput();
     }
+    QThread::msleep(delayMs);
+    fprintf(stderr, "T before kill %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
     child.kill();  // SIGKILL: no clean-up, no flush
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
+    fprintf(stderr, "T killed %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
     ASSERT_TRUE(CacheHelper::init(path).result());
+    fprintf(stderr, "T reopened %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
     EXPECT_EQ(CacheHelper::getDataString("offline_orders_queue_v1"), queue);
     EXPECT_EQ(CacheHelper::getDataString("vlm_error_queue_v1"), QStringLiteral(R"([{"m":"e"}])"));
     EXPECT_EQ(CacheHelper::getDataString("device_identity_v1"), QStringLiteral("00112233445566778899aabbccddeeff"));

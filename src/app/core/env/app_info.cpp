@@ -58,8 +58,12 @@ PackageInfo AppInfo::builtInPackageInfo()
 
 QCoro::Task<std::optional<PackageInfo>> AppInfo::packageInfo()
 {
-  if (infoState().cached) co_return infoState().cached;
-  co_return co_await infoState().flight.run([] { return loadOnce(); });
+  // Copies on purpose: QCoro 0.8 moves from a non-const lvalue given to
+  // co_return, which would empty the cache (and the flight's shared result).
+  if (infoState().cached) co_return std::optional<PackageInfo>(infoState().cached);
+  std::optional<PackageInfo> loaded = co_await infoState().flight.run([] { return loadOnce(); });
+  if (infoState().cached) co_return std::optional<PackageInfo>(infoState().cached);
+  co_return loaded;
 }
 
 QCoro::Task<QString> AppInfo::versionWithBuild()

@@ -1,0 +1,121 @@
+// The HTTP client's own cost per request (interceptors, header building and
+// the JSON decode of a 1 MB body) against a bare QNetworkAccessManager GET of
+// the same answer from the same fake back end, in the same run.
+//
+// Read the ratio of BM_HttpHelperGet to BM_BareQnamGet (everything the client
+// adds) and to BM_BareQnamGetAndDecode (the interceptors and headers alone);
+// BM_HeadersAndDecode is the client's work without the network.
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QEventLoop>
+#include <benchmark/benchmark.h>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+vtest::FakeBackend* g_backend = nullptr;
+qint64 g_bodySize = 0;
+
+// About 1 MB of catalog-like JSON.
+QByteArray bigBody()
+{
+  Json items = Json::array();
+  for (int i = 0; items.dump().size() < 1024 * 1024; ++i) {
+    for (int k = 0; k < 100; ++k, ++i)
+      items.push_back(Json{{"id", i}, {"name_en", "Product " + std::to_string(i)}, {"name_ar", "منتج"},
+                           {"price", 12.5 + i}, {"active", true}, {"tags", Json::array({"a", "b"})}});
+  }
+  return QByteArray::fromStdString(Json{{"data", items}}.dump());
+}
+
+void bareGet(benchmark::State& state, bool decode)
+{
+  QNetworkAccessManager nam;
+  const QUrl url(g_backend->apiUrl() + "/catalog");
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    QNetworkRequest req(url);
+    req.setRawHeader("Authorization", "Bearer token");
+    QNetworkReply* reply = nam.get(req);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec();
+    const QByteArray body = reply->readAll();
+    bytes += body.size();
+    benchmark::DoNotOptimize(body.constData());
+    if (decode) {
+      auto parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+      benchmark::DoNotOptimize(parsed);
+    }
+    reply->deleteLater();
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+void BM_BareQnamGet(benchmark::State& state) { bareGet(state, false); }
+// The same plus the decode the client does: the difference to BM_HttpHelperGet
+// is the interceptors and header building alone.
+void BM_BareQnamGetAndDecode(benchmark::State& state) { bareGet(state, true); }
+
+void BM_HttpHelperGet(benchmark::State& state)
+{
+  for (auto _ : state) {
+    HttpResult r = QCoro::waitFor(HttpHelper::getDataWithToken("token", "/catalog"));
+    if (!r.ok()) {
+      state.SkipWithError("request failed");
+      break;
+    }
+    benchmark::DoNotOptimize(r.data());
+  }
+  state.SetBytesProcessed(state.iterations() * g_bodySize);
+}
+
+void BM_HeadersAndDecode(benchmark::State& state)
+{
+  const QByteArray body = bigBody();
+  for (auto _ : state) {
+    HttpHeaders h = HttpHelper::tokenHeaders("token");
+    h.set("X-App-Type", "pos");
+    h.setIfAbsent("Accept", "application/json");
+    benchmark::DoNotOptimize(h);
+    auto parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.SetBytesProcessed(state.iterations() * body.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareQnamGet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQnamGetAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HttpHelperGet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadersAndDecode)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  CacheHelper::initInMemoryForTesting();
+  vtest::FakeBackend backend;
+  if (!backend.start()) return 1;
+  g_backend = &backend;
+  const QByteArray body = bigBody();
+  g_bodySize = body.size();
+  backend.reply("GET", "/api/catalog", 200, body, "application/json");
+  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+  HttpHelper::init();
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  HttpHelper::resetForTesting();
+  return 0;
+}

@@ -1,0 +1,103 @@
+// Time from the app's entry to its first frame, offscreen, against the first
+// frame of a bare QML rectangle measured in the same program. The start-up
+// path waits on no network: nothing here listens, and nothing is asked.
+#include <benchmark/benchmark.h>
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+
+#include "core/routes/app_router.h"
+#include "core/startup/app_providers.h"
+#include "core/startup/app_startup.h"
+#include "core/startup/root_view.h"
+#include "core/state/cubit.h"
+#include "di/service_locator.h"
+
+namespace {
+
+void spinUntil(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Shows `qml` in a fresh view (after `before`), and waits for the first frame
+// drawn once `ready` holds.
+double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, const std::function<bool()>& ready) {
+  QQuickView view;
+  view.setResizeMode(QQuickView::SizeRootObjectToView);
+  view.resize(1194, 834);
+  view.engine()->addImportPath(QStringLiteral("qrc:/"));
+  bool framed = false;
+  QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { framed = ready(); }, Qt::QueuedConnection);
+  QElapsedTimer t;
+  t.start();
+  vel::AppRoot::instance().setWindow(&view);
+  auto* component = new QQmlComponent(view.engine(), &view);
+  component->setData(qml, QUrl());
+  auto* item = qobject_cast<QQuickItem*>(component->create());
+  if (!item) return -1;
+  view.setContent(QUrl(), component, item);
+  before();
+  view.show();
+  spinUntil([&] { return framed; });
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+void resetApp() {
+  QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+  vel::ServiceLocator::instance().resetForTesting();
+  vel::AppRouter::resetForTesting();
+  vel::AppRoot::instance().resetForTesting();
+  vel::AppProviders::instance().resetForTesting();
+  vel::setStartupStepsForTesting({});
+  vel::CubitBase::setObserver(nullptr);
+}
+
+void BM_BareRectangleFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const double ms = firstFrameMs("import QtQuick\nRectangle { color: \"#0B2265\" }", [] {}, [] { return true; });
+    state.SetIterationTime(ms / 1000.0);
+  }
+}
+
+void BM_AppEntryToFirstFrame(benchmark::State& state) {
+  double app = 0;
+  double bare = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The baseline is measured beside every run, so both see the same load.
+    bare += firstFrameMs("import QtQuick\nRectangle { color: \"#0B2265\" }", [] {}, [] { return true; });
+    resetApp();
+    state.ResumeTiming();
+    const double ms = firstFrameMs(
+        "import Velmora\nRoot {}",
+        [] { vel::main({}); },
+        [] { return vel::AppRoot::instance().phase() == vel::AppRoot::Phase::Mounted; });
+    state.SetIterationTime(ms / 1000.0);
+    app += ms;
+  }
+  if (bare > 0) state.counters["ratio_vs_bare_qml"] = app / bare;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareRectangleFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AppEntryToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QStandardPaths::setTestModeEnabled(true);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

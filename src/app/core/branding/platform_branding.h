@@ -1,0 +1,53 @@
+#pragma once
+// The platform brand's periodic refresh (every 300 s) and the listeners of
+// the logo views; the application icon switcher, which does nothing here.
+#include <QtCore/QObject>
+
+#include <functional>
+#include <optional>
+
+#include "core/branding/branding_repository.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class ClockTimer;
+
+// The brand's periodic refresh (every 300 s) and the listeners of the logo
+// views.
+class PlatformBranding : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kRefreshPeriodMs = 300000;
+  static PlatformBranding& instance();
+
+  // Started by the start-up without waiting; later calls do nothing.
+  static QCoro::Task<void> start();
+  static void dispose();
+  bool isStarted() const { return started_; }
+  int version() const { return BrandingRepository::instance().version(); }
+  QString preset() const { return BrandingRepository::instance().preset(); }
+  // variants["navy"][slot] when a non-empty text.
+  std::optional<QString> remoteUrl(BrandSlot slot) const;
+
+ signals:
+  void changed();
+
+ private:
+  PlatformBranding();
+  void startOnce();
+  void stop();
+  bool started_ = false;
+  ClockTimer* timer_ = nullptr;
+  QMetaObject::Connection listening_;
+};
+
+// Switching the application icon to the brand: never done on this platform.
+class BrandIconSwitcher {
+ public:
+  static void attach(std::function<std::optional<QString>()> presetToShow);
+  static void sync() {}
+};
+
+}  // namespace vel

@@ -1,0 +1,690 @@
+#include "core/network/http_helper.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+#include "core/async/async.h"
+#include "core/env/app_environment.h"
+#include "core/env/app_info.h"
+#include "core/helpers/cache_helper.h"
+#include "core/network/api_language.h"
+#include "core/routes/navigation.h"
+#include "core/session/device_identity.h"
+#include "core/session/session_end.h"
+#include "core/session/store_sync_only.h"
+#include "core/time/clock.h"
+#include "core/utils/json_readers.h"
+#include "features/offline_sync/order_stamps.h"
+
+namespace vel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr qint64 kPinScreenGapMs = 3000;
+constexpr qint64 kRotationMarginSeconds = 86399;
+
+// The result of the shared refresh. SingleFlight hands its one stored value to
+// every waiter with co_return, and QCoro 0.8 moves from a co_return'ed lvalue,
+// so every waiter after the first would read an emptied token: moving this
+// copies.
+struct RefreshResult {
+  std::optional<QString> token;
+  RefreshResult() = default;
+  RefreshResult(std::optional<QString> t) : token(std::move(t)) {}
+  RefreshResult(const RefreshResult&) = default;
+  RefreshResult(RefreshResult&& o) noexcept : token(o.token) {}
+  RefreshResult& operator=(const RefreshResult&) = default;
+  RefreshResult& operator=(RefreshResult&& o) noexcept
+  {
+    token = o.token;
+    return *this;
+  }
+};
+
+struct State {
+  QPointer<HttpClient> client;
+  QPointer<HttpClient> bare;
+  bool initialized = false;
+  QString baseUrl;
+  quint64 generation = 0;
+
+  std::optional<QString> version;
+  std::optional<QString> build;
+  std::optional<QString> platform;
+  std::optional<QString> installSource;
+  std::optional<QString> rawInstallSource;
+  std::optional<QString> deviceId;
+
+  std::unique_ptr<SingleFlight<RefreshResult>> refresh = std::make_unique<SingleFlight<RefreshResult>>();
+  bool refreshRefused = false;
+  std::optional<RefusalInfo> lastRefusal;
+  std::optional<QString> refusedToken;
+  std::optional<qint64> lastPinOpeningMs;
+};
+
+State& st()
+{
+  static State s;
+  return s;
+}
+
+std::optional<QString> text(const Json& body, const char* key)
+{
+  const Json& v = jsonField(body, key);
+  if (v.is_null() || v.is_object() || v.is_array()) return std::nullopt;
+  auto s = coerceString(v);
+  if (!s) return std::nullopt;
+  *s = s->trimmed();
+  if (s->isEmpty()) return std::nullopt;
+  return s;
+}
+
+std::optional<QString> codeOf(const Json& body)
+{
+  const Json& v = jsonField(body, "code");
+  if (v.is_null() || v.is_object() || v.is_array()) return std::nullopt;
+  return coerceString(v);
+}
+
+// The token in a "Bearer ..." header; empty when there is none.
+QString bearerToken(const std::optional<QByteArray>& header)
+{
+  if (!header) return QString();
+  const QByteArray v = header->trimmed();
+  if (!v.startsWith("Bearer")) return QString();
+  return QString::fromUtf8(v.mid(6)).trimmed();
+}
+
+QByteArray bearer(const QString& token) { return "Bearer " + token.toUtf8(); }
+
+void putBranch(HttpHeaders& h)
+{
+  if (const auto branch = CacheHelper::getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
+}
+
+QCoro::Task<void> loadPackageInfo(quint64 generation)
+{
+  std::optional<PackageInfo> info;
+  try {
+    info = co_await AppInfo::packageInfo();
+  } catch (...) {
+  }
+  if (!info || st().generation != generation) co_return;
+  st().version = info->version;
+  st().build = info->buildNumber;
+  st().platform = QStringLiteral("windows");
+  st().installSource = QStringLiteral("download_page");
+  // This platform reports no installer store: no raw install source.
+}
+
+QCoro::Task<std::optional<QString>> loadDeviceId(quint64 generation)
+{
+  // co_return of an lvalue moves from it in QCoro 0.8: hand out copies.
+  if (st().deviceId) co_return std::optional<QString>(st().deviceId);
+  QString id;
+  try {
+    id = co_await DeviceIdentity::id();
+  } catch (...) {
+  }
+  if (!id.isEmpty() && st().generation == generation) st().deviceId = id;
+  co_return std::optional<QString>(st().deviceId);
+}
+
+QCoro::Task<void> startDeviceIdLoad(quint64 generation) { co_await loadDeviceId(generation); }
+
+QCoro::Task<RefreshResult> doRefresh()
+{
+  auto& s = st();
+  const QString token = HttpHelper::storedToken();
+  // The back end already refused this very token: asking again only repeats
+  // the refusal (late 401s of requests sent before it would each ask).
+  if (!token.isEmpty() && s.refusedToken == token) co_return RefreshResult();
+  s.refreshRefused = false;
+  s.lastRefusal.reset();
+  if (token.isEmpty()) co_return RefreshResult();
+
+  const quint64 generation = s.generation;
+  const auto device = co_await loadDeviceId(generation);
+
+  HttpRequestOptions o;
+  o.method = "POST";
+  o.path = QStringLiteral("/auth/user/refresh");
+  o.headers.set("Authorization", bearer(token));
+  o.headers.set("Accept", "application/json");
+  o.headers.set("X-App-Type", "pos");
+  if (device) o.headers.set("X-Device-Id", device->toUtf8());
+  HttpResult r = co_await HttpHelper::bareClient().send(std::move(o));
+  if (st().generation != generation) co_return RefreshResult();
+
+  if (r.ok()) {
+    const Json& fresh = jsonField(r.data(), "access_token");
+    if (fresh.is_string() && !fresh.get_ref<const std::string&>().empty()) {
+      const QString t = QString::fromStdString(fresh.get_ref<const std::string&>());
+      co_await CacheHelper::putString(Keys::kToken, t);
+      co_return RefreshResult(t);
+    }
+    co_return RefreshResult();
+  }
+  const auto status = r.error().status();
+  if (r.error().kind == TransportErrorKind::badResponse && status && (*status == 401 || *status == 403)) {
+    st().refreshRefused = true;
+    st().lastRefusal = RefusalInfo::fromBody(r.error().body());
+    st().refusedToken = token;
+  }
+  co_return RefreshResult();
+}
+
+QCoro::Task<std::optional<QString>> sharedRefresh()
+{
+  const RefreshResult result = co_await st().refresh->run([] { return doRefresh(); });
+  co_return result.token;
+}
+
+// Ends the session with the best refusal known. A session that is already
+// gone (no token stored) is not ended again: refusals of requests sent before
+// the end arrive after it.
+QCoro::Task<void> forceLogout(std::optional<RefusalInfo> given)
+{
+  const auto& last = st().lastRefusal;
+  std::optional<RefusalInfo> chosen;
+  if (last && last->isSpecific())
+    chosen = last;
+  else if (given)
+    chosen = given;
+  else
+    chosen = last;
+  if (HttpHelper::storedToken().isEmpty()) co_return;
+  if (chosen)
+    co_await SessionEnd::forceSignOut(chosen->code, chosen->reason, chosen->message);
+  else
+    co_await SessionEnd::forceSignOut();
+}
+
+void openPinChange()
+{
+  auto& s = st();
+  const qint64 now = Clock::nowMs();
+  if (s.lastPinOpeningMs && now - *s.lastPinOpeningMs < kPinScreenGapMs) return;
+  Navigation* nav = Navigation::current();
+  if (!nav || !nav->isMounted()) return;
+  const QString path = nav->currentPath();
+  if (path == QLatin1String("/pinCodeScreen") || path == QLatin1String("/LoginScreen") ||
+      path == QLatin1String("/splash"))
+    return;
+  s.lastPinOpeningMs = now;
+  try {
+    nav->go(QStringLiteral("/pinCodeScreen"));
+  } catch (...) {
+  }
+}
+
+bool isCredentialCode(const std::optional<QString>& code)
+{
+  if (!code) return false;
+  for (const char* c : {"invalid_pos_pin", "pos_pin_locked", "invalid_password", "invalid_current_password",
+                        "invalid_credentials", "invalid_supervisor_pin"})
+    if (*code == QLatin1String(c)) return true;
+  return false;
+}
+
+HttpRequestOptions markedRetry(const HttpRequestOptions& request, const QString& token)
+{
+  HttpRequestOptions again = request;
+  again.extra.insert(QString::fromLatin1(HttpHelper::kRetryMark), true);
+  again.headers.set("Authorization", bearer(token));
+  return again;
+}
+
+class HelperHooks : public HttpInterceptor {
+ public:
+  QCoro::Task<void> onRequest(HttpRequestOptions& options) override
+  {
+    auto& s = st();
+    if (s.refresh->isRunning() && !options.path.contains(QLatin1String("/auth/user/refresh"))) {
+      const auto auth = options.headers.value("Authorization");
+      if (auth && auth->startsWith("Bearer ")) {
+        const auto fresh = co_await sharedRefresh();
+        if (fresh && !fresh->isEmpty()) options.headers.set("Authorization", bearer(*fresh));
+      }
+    }
+    // "Bearer " with nothing after it is no credential at all.
+    if (const auto auth = options.headers.value("Authorization"); auth && bearerToken(auth).isEmpty() &&
+                                                                  auth->trimmed().startsWith("Bearer"))
+      options.headers.remove("Authorization");
+
+    HttpHeaders& h = options.headers;
+    h.set("X-App-Type", "pos");
+    if (s.deviceId) h.set("X-Device-Id", s.deviceId->toUtf8());
+    h.setIfAbsent("Accept", "application/json");
+    h.setIfAbsent("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+    if (s.version) h.set("X-App-Version", s.version->toUtf8());
+    if (s.build) h.set("X-App-Build", s.build->toUtf8());
+    if (s.platform) h.set("X-App-Platform", s.platform->toUtf8());
+    if (s.installSource) h.set("X-App-Install-Source", s.installSource->toUtf8());
+    if (s.rawInstallSource) h.set("X-App-Install-Source-Raw", s.rawInstallSource->toUtf8());
+    if (const auto store = CacheHelper::getDataString(Keys::kStoreId); store && !store->isEmpty())
+      h.set("X-Store-Id", store->toUtf8());
+    if (const auto branch = CacheHelper::getDataString(Keys::kBranchId); branch && !branch->isEmpty())
+      h.set("X-Branch-Id", branch->toUtf8());
+  }
+
+  QCoro::Task<void> onResponse(HttpResponse& response) override
+  {
+    if (const auto& report = HttpHelper::hooks().reportApiAnswer) report();
+    if (StoreSyncOnly::until() && !StoreSyncOnly::isSyncPath(response.request.path)) StoreSyncOnly::clear();
+    if (OrderStamps::isOrderWrite(response.request.method, response.request.path)) {
+      try {
+        OrderStamps::noteFromBody(response.data);
+      } catch (...) {
+      }
+    }
+    co_return;
+  }
+
+  QCoro::Task<HttpResult> onError(TransportError error) override
+  {
+    if (!error.response) {
+      const auto& report = HttpHelper::hooks().reportApiFailure;
+      switch (error.kind) {
+        case TransportErrorKind::connectionTimeout:
+        case TransportErrorKind::sendTimeout:
+        case TransportErrorKind::receiveTimeout:
+        case TransportErrorKind::unknown:
+          if (report) report(false, error.url);
+          break;
+        case TransportErrorKind::connectionError:
+          if (report) report(true, error.url);
+          break;
+        default: break;
+      }
+    }
+    if (error.kind != TransportErrorKind::badResponse || !error.response) co_return error;
+    switch (error.response->status) {
+      case 426:
+        if (const auto& upgrade = HttpHelper::hooks().upgradeRequired) {
+          try {
+            upgrade(error.body());
+          } catch (...) {
+          }
+        }
+        co_return error;
+      case 401: co_return co_await on401(std::move(error));
+      case 403: co_return co_await on403(std::move(error));
+      default: co_return error;
+    }
+  }
+
+ private:
+  static QCoro::Task<HttpResult> on401(TransportError error)
+  {
+    const Json body = error.body();
+    if (isCredentialCode(codeOf(body))) co_return error;
+
+    const HttpRequestOptions& request = error.request;
+    const auto sentAuth = request.headers.value("Authorization");
+    // Without a bearer token, or on a sign-in, one-time-code or reset call,
+    // a 401 refuses the credentials typed in: there is no session to renew
+    // or to end.
+    if (bearerToken(sentAuth).isEmpty() || HttpHelper::isCredentialPath(request.path)) co_return error;
+
+    const bool retried = request.extra.value(QString::fromLatin1(HttpHelper::kRetryMark)).toBool();
+    const bool authPath = request.path.contains(QLatin1String("/auth/user/refresh"));
+    const bool pinPath = request.path.contains(QLatin1String("/pos-pin"));
+
+    if (!retried && !authPath) {
+      const QString stored = HttpHelper::storedToken();
+      if (!stored.isEmpty() && *sentAuth != bearer(stored)) {
+        // The token changed while this request was out: try once with the new one.
+        HttpResult again = co_await HttpHelper::client().send(markedRetry(request, stored));
+        if (again.ok()) co_return again;
+        if (again.error().kind != TransportErrorKind::badResponse || again.error().status() != 401) co_return again;
+        // A 401 there has already ended the session in the retry's own pass.
+      }
+      const auto fresh = co_await sharedRefresh();
+      if (fresh && !fresh->isEmpty()) {
+        HttpResult again = co_await HttpHelper::client().send(markedRetry(request, *fresh));
+        if (again.ok()) co_return again;
+        if (pinPath) co_return again;
+      }
+    }
+
+    if (pinPath) {
+      // The PIN screen reads this as a connection problem and checks the PIN
+      // offline; a PIN call never ends the session.
+      if (!st().refreshRefused && !retried) {
+        error.kind = TransportErrorKind::connectionError;
+        error.cause = TransportErrorCause::socket;
+        error.message = QStringLiteral("session refresh unavailable");
+        error.response.reset();
+      }
+      co_return error;
+    }
+    if (retried || authPath || st().refreshRefused) co_await forceLogout(RefusalInfo::fromBody(body));
+    co_return error;
+  }
+
+  static QCoro::Task<HttpResult> on403(TransportError error)
+  {
+    const Json body = error.body();
+    if (StoreSyncOnly::markFrom(body)) co_return error;
+    const auto code = codeOf(body);
+    if (code == QStringLiteral("pin_change_required")) {
+      openPinChange();
+      co_return error;
+    }
+    if (code == QStringLiteral("device_revoked") || code == QStringLiteral("device_pending")) {
+      const HttpRequestOptions& request = error.request;
+      // On a sign-in call the refusal is the sign-in screen's to show.
+      const bool signIn = request.path.contains(QLatin1String("/auth/user/login")) ||
+                          HttpHelper::isCredentialPath(request.path) ||
+                          bearerToken(request.headers.value("Authorization")).isEmpty();
+      // A session that is already gone is not ended twice.
+      if (!signIn && !HttpHelper::storedToken().isEmpty()) co_await HttpHelper::forceLogoutForDevice(body);
+    }
+    co_return error;
+  }
+};
+
+HttpClientSettings settingsFor(const QString& baseUrl)
+{
+  HttpClientSettings s;
+  s.baseUrl = baseUrl;
+  return s;
+}
+
+QCoro::Task<HttpResult> sendOn(HttpClient& client, HttpRequestOptions options) { co_return co_await client.send(std::move(options)); }
+
+}  // namespace
+
+std::optional<RefusalInfo> RefusalInfo::fromBody(const Json& body)
+{
+  if (!body.is_object()) return std::nullopt;
+  RefusalInfo info;
+  info.code = text(body, "code");
+  if (!info.code) info.code = text(body, "error");
+  info.reason = text(body, "reason");
+  info.message = text(body, "message_ar");
+  if (!info.message) info.message = text(body, "message");
+  if (!info.code && !info.message) return std::nullopt;
+  return info;
+}
+
+bool RefusalInfo::isSpecific() const
+{
+  return code && !code->isEmpty() && *code != QLatin1String("invalid_refresh") &&
+         *code != QLatin1String("refresh_expired");
+}
+
+HttpHelper::Hooks& HttpHelper::hooks()
+{
+  static Hooks h;
+  return h;
+}
+
+void HttpHelper::init()
+{
+  auto& s = st();
+  if (s.initialized) return;
+  s.initialized = true;
+  s.baseUrl = ApiConfig::apiBaseUrl();
+  const quint64 generation = s.generation;
+  loadPackageInfo(generation);
+  startDeviceIdLoad(generation);
+  if (const auto& start = hooks().startErrorReporter) start(s.baseUrl);
+
+  s.client = new HttpClient(settingsFor(s.baseUrl), QCoreApplication::instance());
+  s.bare = new HttpClient(settingsFor(s.baseUrl), QCoreApplication::instance());
+  if (const auto& reporting = hooks().errorReportingInterceptor) s.client->addInterceptor(reporting());
+  s.client->addInterceptor(std::make_shared<HelperHooks>());
+}
+
+bool HttpHelper::isInitialized() { return st().initialized; }
+
+QString HttpHelper::baseUrl()
+{
+  if (!st().initialized) init();
+  return st().baseUrl;
+}
+
+HttpClient& HttpHelper::client()
+{
+  if (!st().client) {
+    st().initialized = false;
+    init();
+  }
+  return *st().client;
+}
+
+HttpClient& HttpHelper::bareClient()
+{
+  if (!st().bare) {
+    if (!st().initialized) init();
+    // Made by the first use after the environment changed: read it now.
+    if (!st().bare) st().bare = new HttpClient(settingsFor(ApiConfig::apiBaseUrl()), QCoreApplication::instance());
+  }
+  return *st().bare;
+}
+
+QString HttpHelper::storedToken() { return CacheHelper::getDataString(Keys::kToken).value_or(QString()); }
+
+HttpHeaders HttpHelper::tokenHeaders(const QString& token)
+{
+  HttpHeaders h;
+  h.set("Content-Type", "application/json");
+  if (!token.trimmed().isEmpty()) h.set("Authorization", bearer(token));
+  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  putBranch(h);
+  return h;
+}
+
+HttpHeaders HttpHelper::postDataHeaders(const std::optional<QString>& token)
+{
+  HttpHeaders h;
+  h.set("Content-Type", "application/json");
+  h.set("X-Requested-With", "XMLHttpRequest");
+  if (token && !token->trimmed().isEmpty()) h.set("Authorization", bearer(*token));
+  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  putBranch(h);
+  return h;
+}
+
+HttpHeaders HttpHelper::putDataHeaders(const std::optional<QString>& token)
+{
+  HttpHeaders h;
+  h.set("Content-Type", "application/json");
+  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  if (token && !token->trimmed().isEmpty()) h.set("Authorization", bearer(*token));
+  return h;
+}
+
+HttpHeaders HttpHelper::deleteHeaders(const QString& token)
+{
+  HttpHeaders h;
+  h.set("Content-Type", "application/json");
+  if (!token.trimmed().isEmpty()) h.set("Authorization", bearer(token));
+  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  return h;
+}
+
+HttpHeaders HttpHelper::standaloneHeaders(const std::optional<QString>& token)
+{
+  HttpHeaders h;
+  if (token && !token->trimmed().isEmpty()) h.set("Authorization", bearer(*token));
+  h.set("Accept", "application/json");
+  h.set("X-App-Type", "pos");
+  return h;
+}
+
+QCoro::Task<HttpResult> HttpHelper::getDataWithToken(QString token, QString path, HttpQuery query,
+                                                     HttpCallOptions options)
+{
+  HttpRequestOptions o;
+  o.method = "GET";
+  o.path = std::move(path);
+  o.query = std::move(query);
+  o.headers = tokenHeaders(token);
+  options.applyTo(o);
+  co_return co_await sendOn(client(), std::move(o));
+}
+
+QCoro::Task<HttpResult> HttpHelper::postDataWithToken(QString token, QString path, HttpBody body,
+                                                      HttpHeaders extraHeaders, HttpCallOptions options)
+{
+  HttpRequestOptions o;
+  o.method = "POST";
+  o.path = std::move(path);
+  o.body = std::move(body);
+  o.headers = tokenHeaders(token);
+  o.headers.merge(extraHeaders);
+  options.applyTo(o);
+  co_return co_await sendOn(client(), std::move(o));
+}
+
+QCoro::Task<HttpResult> HttpHelper::postData(Json body, QString path, std::optional<QString> token,
+                                             HttpCallOptions options)
+{
+  HttpRequestOptions o;
+  o.method = "POST";
+  o.path = std::move(path);
+  o.body = std::move(body);
+  o.headers = postDataHeaders(token);
+  options.applyTo(o);
+  co_return co_await sendOn(client(), std::move(o));
+}
+
+QCoro::Task<HttpResult> HttpHelper::putData(Json body, std::optional<QString> token, QString path,
+                                            HttpCallOptions options)
+{
+  HttpRequestOptions o;
+  o.method = "PUT";
+  o.path = std::move(path);
+  o.body = std::move(body);
+  o.headers = putDataHeaders(token);
+  options.applyTo(o);
+  co_return co_await sendOn(client(), std::move(o));
+}
+
+QCoro::Task<HttpResult> HttpHelper::deleteDataWithToken(QString token, QString path, HttpBody body,
+                                                        HttpCallOptions options)
+{
+  HttpRequestOptions o;
+  o.method = "DELETE";
+  o.path = std::move(path);
+  o.body = std::move(body);
+  o.headers = deleteHeaders(token);
+  options.applyTo(o);
+  co_return co_await sendOn(client(), std::move(o));
+}
+
+QCoro::Task<HttpResult> HttpHelper::postDataStandalone(HttpFormBody form, std::optional<QString> token)
+{
+  HttpRequestOptions o;
+  o.method = "POST";
+  o.path = QStringLiteral("/auth/user/logout");
+  o.body = std::move(form);
+  o.headers = standaloneHeaders(token);
+  co_return co_await sendOn(bareClient(), std::move(o));
+}
+
+QCoro::Task<HttpResult> HttpHelper::deleteDataStandalone(QString token, QString path)
+{
+  HttpRequestOptions o;
+  o.method = "DELETE";
+  o.path = std::move(path);
+  o.headers = standaloneHeaders(token);
+  co_return co_await sendOn(bareClient(), std::move(o));
+}
+
+QCoro::Task<HttpResult> HttpHelper::get(QString path, HttpQuery query, HttpCallOptions options)
+{
+  co_return co_await getDataWithToken(storedToken(), std::move(path), std::move(query), std::move(options));
+}
+
+QCoro::Task<HttpResult> HttpHelper::post(QString path, HttpBody body, HttpHeaders extraHeaders, HttpCallOptions options)
+{
+  co_return co_await postDataWithToken(storedToken(), std::move(path), std::move(body), std::move(extraHeaders),
+                                       std::move(options));
+}
+
+QCoro::Task<HttpResult> HttpHelper::put(QString path, Json body, HttpCallOptions options)
+{
+  co_return co_await putData(std::move(body), storedToken(), std::move(path), std::move(options));
+}
+
+QCoro::Task<HttpResult> HttpHelper::del(QString path, HttpBody body, HttpCallOptions options)
+{
+  co_return co_await deleteDataWithToken(storedToken(), std::move(path), std::move(body), std::move(options));
+}
+
+QCoro::Task<std::optional<QString>> HttpHelper::refreshAccessToken() { co_return co_await sharedRefresh(); }
+
+QCoro::Task<void> HttpHelper::refreshSessionQuietly()
+{
+  if (!tokenNeedsRotation()) co_return;
+  try {
+    co_await sharedRefresh();
+  } catch (...) {
+  }
+}
+
+bool HttpHelper::tokenNeedsRotation() { return tokenNeedsRotation(storedToken(), Clock::nowMs() / 1000); }
+
+bool HttpHelper::tokenNeedsRotation(const QString& token, qint64 nowSeconds)
+{
+  if (token.isEmpty()) return false;
+  const QStringList parts = token.split(QLatin1Char('.'));
+  if (parts.size() != 3) return true;
+  const auto decoded = QByteArray::fromBase64Encoding(
+      parts[1].toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return true;
+  const Json payload = Json::parse(decoded.decoded.constData(), decoded.decoded.constData() + decoded.decoded.size(),
+                                   nullptr, false);
+  if (!payload.is_object()) return true;
+  const Json& exp = jsonField(payload, "exp");
+  if (!exp.is_number()) return true;
+  const double left = exp.get<double>() - static_cast<double>(nowSeconds);
+  return !(left > static_cast<double>(kRotationMarginSeconds));
+}
+
+QCoro::Task<void> HttpHelper::forceLogoutForDevice(Json body)
+{
+  const auto refusal = RefusalInfo::fromBody(body);
+  const QString code = refusal && refusal->code ? *refusal->code : QStringLiteral("device_revoked");
+  const std::optional<QString> message = refusal ? refusal->message : std::nullopt;
+  co_await SessionEnd::forceSignOut(code, std::nullopt, message);
+}
+
+bool HttpHelper::refreshInFlight() { return st().refresh->isRunning(); }
+
+bool HttpHelper::lastRefreshRefused() { return st().refreshRefused; }
+
+std::optional<RefusalInfo> HttpHelper::lastRefusal() { return st().lastRefusal; }
+
+std::optional<QString> HttpHelper::deviceId() { return st().deviceId; }
+
+std::optional<QString> HttpHelper::appVersion() { return st().version; }
+
+bool HttpHelper::isCredentialPath(const QString& path)
+{
+  for (const char* p : {"/auth/user/login", "/auth/user/employee-login", "/auth/user/phone/request-otp",
+                        "/auth/user/phone/verify-otp", "/auth/user/forgot-password", "/auth/user/reset-password",
+                        "/pos-devices/pair"})
+    if (path.contains(QLatin1String(p))) return true;
+  return false;
+}
+
+void HttpHelper::resetForTesting()
+{
+  auto& s = st();
+  delete s.client.data();
+  delete s.bare.data();
+  const quint64 generation = s.generation + 1;
+  s = State{};
+  s.generation = generation;
+}
+
+}  // namespace vel

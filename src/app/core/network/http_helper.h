@@ -1,0 +1,142 @@
+#pragma once
+// The till's one way to the back end. HttpHelper owns the shared client (with
+// the common headers, the token refresh and the refusal rules in its hooks)
+// and a bare client (no hooks) for the calls that must not trigger them.
+//
+// Every helper builds its headers for that one request from its own arguments
+// and the current preferences: the shared client keeps no default header set,
+// so no request can carry an earlier user's token or branch. A request made
+// without a token carries no "Authorization".
+//
+//   auto r = co_await HttpHelper::getDataWithToken(token, "/store/orders", {{"page", "1"}});
+//   if (!r) co_return r.failure();           // a ServerFailure
+//   const auto& body = r.data();             // decoded ordered_json
+//
+// Ids put into a path go through ApiPath (api_path.h).
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/network/http_client.h"
+#include "core/network/http_types.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+// What a refusal body says about why: the first non-blank of "code" and
+// "error", "reason", and the first non-blank of "message_ar" and "message".
+struct RefusalInfo {
+  std::optional<QString> code;
+  std::optional<QString> reason;
+  std::optional<QString> message;
+
+  // None when the body is not an object or has neither code nor message.
+  static std::optional<RefusalInfo> fromBody(const nlohmann::ordered_json& body);
+  // A code that says more than "the refresh token is bad".
+  bool isSpecific() const;
+  bool operator==(const RefusalInfo&) const = default;
+};
+
+class HttpHelper {
+ public:
+  // Calls out to parts of the program that are not the client's own. Each may
+  // be left empty.
+  struct Hooks {
+    // The reachability monitor: an API answer arrived / a request failed
+    // (cantConnect for a refused or unreachable connection).
+    std::function<void()> reportApiAnswer;
+    std::function<void(bool cantConnect, const QUrl& url)> reportApiFailure;
+    // A 426 answer: the update gate reads the body and shows the
+    // update-required screen (once per process).
+    std::function<void(const nlohmann::ordered_json& body)> upgradeRequired;
+    // Called by init with the base address: starts the error reporter.
+    std::function<void(const QString& baseUrl)> startErrorReporter;
+    // The error-reporting interceptor, installed first by init.
+    std::function<std::shared_ptr<HttpInterceptor>()> errorReportingInterceptor;
+  };
+  static Hooks& hooks();
+
+  static constexpr const char* kRetryMark = "pos_retried_after_refresh";
+
+  // Once per process, after the preferences are open. Synchronous; the
+  // package information and the device id fill in shortly after.
+  static void init();
+  static bool isInitialized();
+  static QString baseUrl();
+  // The shared client (made by init on first use if need be).
+  static HttpClient& client();
+  // Same base address and time-outs, no hooks.
+  static HttpClient& bareClient();
+
+  // GET path with "Content-Type" "application/json", "Authorization" "Bearer "
+  // + token, "Accept-Language" and "X-Branch-Id" (the "branchId" preference,
+  // when one is stored).
+  static QCoro::Task<HttpResult> getDataWithToken(QString token, QString path, HttpQuery query = {},
+                                                  HttpCallOptions options = {});
+  // POST with the same headers, then the extra headers (e.g. "Idempotency-Key").
+  static QCoro::Task<HttpResult> postDataWithToken(QString token, QString path, HttpBody body = {},
+                                                   HttpHeaders extraHeaders = {}, HttpCallOptions options = {});
+  // POST with "Content-Type", "X-Requested-With" "XMLHttpRequest", the bearer
+  // token when one is given, "Accept-Language" and "X-Branch-Id".
+  static QCoro::Task<HttpResult> postData(nlohmann::ordered_json body, QString path,
+                                          std::optional<QString> token = std::nullopt, HttpCallOptions options = {});
+  // PUT with "Content-Type", "Accept-Language" and the bearer token when given.
+  static QCoro::Task<HttpResult> putData(nlohmann::ordered_json body, std::optional<QString> token, QString path,
+                                         HttpCallOptions options = {});
+  // DELETE with "Content-Type", the bearer token and "Accept-Language".
+  static QCoro::Task<HttpResult> deleteDataWithToken(QString token, QString path, HttpBody body = {},
+                                                     HttpCallOptions options = {});
+  // On the bare client, with only "Authorization" (when a token is given),
+  // "Accept" and "X-App-Type": POST "/auth/user/logout" with a form body, and
+  // DELETE path.
+  static QCoro::Task<HttpResult> postDataStandalone(HttpFormBody form, std::optional<QString> token);
+  static QCoro::Task<HttpResult> deleteDataStandalone(QString token, QString path);
+
+  // The same with the stored "token" read at the call.
+  static QCoro::Task<HttpResult> get(QString path, HttpQuery query = {}, HttpCallOptions options = {});
+  static QCoro::Task<HttpResult> post(QString path, HttpBody body = {}, HttpHeaders extraHeaders = {},
+                                      HttpCallOptions options = {});
+  static QCoro::Task<HttpResult> put(QString path, nlohmann::ordered_json body, HttpCallOptions options = {});
+  static QCoro::Task<HttpResult> del(QString path, HttpBody body = {}, HttpCallOptions options = {});
+
+  // The header sets of the helpers, built now.
+  static HttpHeaders tokenHeaders(const QString& token);                    // get / postDataWithToken
+  static HttpHeaders postDataHeaders(const std::optional<QString>& token);  // postData
+  static HttpHeaders putDataHeaders(const std::optional<QString>& token);
+  static HttpHeaders deleteHeaders(const QString& token);
+  static HttpHeaders standaloneHeaders(const std::optional<QString>& token);
+
+  // The "token" preference; empty when absent.
+  static QString storedToken();
+
+  // Token refresh. The shared refresh: one POST "/auth/user/refresh" on the
+  // bare client for every caller that asks while it runs; the new token (also
+  // stored as "token") or nothing.
+  static QCoro::Task<std::optional<QString>> refreshAccessToken();
+  // Refreshes when the token needs rotation; every error swallowed.
+  static QCoro::Task<void> refreshSessionQuietly();
+  // True when a token is stored and it has less than a day left (or its
+  // expiry cannot be read).
+  static bool tokenNeedsRotation();
+  static bool tokenNeedsRotation(const QString& token, qint64 nowSeconds);
+  // Ends the session with the refusal in a device-refusal body.
+  static QCoro::Task<void> forceLogoutForDevice(nlohmann::ordered_json body);
+
+  static bool refreshInFlight();
+  static bool lastRefreshRefused();
+  static std::optional<RefusalInfo> lastRefusal();
+  static std::optional<QString> deviceId();
+  // The program's version once the package information has loaded.
+  static std::optional<QString> appVersion();
+
+  // Paths where a 401 refuses the credentials typed in, not a session.
+  static bool isCredentialPath(const QString& path);
+
+  // Drops both clients and all state (not the hooks); the next use makes new ones.
+  static void resetForTesting();
+};
+
+}  // namespace vel

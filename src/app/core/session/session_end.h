@@ -1,0 +1,115 @@
+#pragma once
+// Ending a session: the forced sign-out after the back end refused the
+// session for good (refused token refresh, revoked or pending device, ended
+// PIN session) and the cashier's own sign-out. Both run the same account
+// reset; they differ only in the reason the sign-in screen shows.
+#include <QtCore/QString>
+#include <functional>
+#include <optional>
+
+#include "core/state/cubit.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+enum class DeviceStateKind { revoked, pending, session };
+QString deviceStateKindName(DeviceStateKind kind);
+
+struct SessionEndReason {
+  QString messageKey;  // "session.ended.expired", ...
+  std::optional<QString> serverMessage;
+  std::optional<DeviceStateKind> deviceState;
+
+  // Maps the back end's refusal code (and, for "token_revoked", its reason)
+  // to the message key and device state; both are trimmed and lower-cased.
+  static SessionEndReason from(const std::optional<QString>& code, const std::optional<QString>& reason,
+                               const std::optional<QString>& serverMessage);
+  // The text of the message key in the current language.
+  QString text() const;
+
+  bool operator==(const SessionEndReason&) const = default;
+};
+
+// Everything that belongs to the signed-in account and must go when the
+// session ends. Features register their own clean-up under a stage; stages
+// run in declaration order, steps of a stage in registration order.
+class AccountReset {
+ public:
+  enum class Stage {
+    newOrderAlerts,  // pending new-order alerts; a failure stops the reset
+    accountState,    // the main screen's account-scoped state; only while a page is mounted
+    storeTheme,
+    offlinePin,
+    parkedCarts,     // parked carts prepare for sign-out
+    trainingMode,    // training mode off
+    firstRunGates,   // the first-run gates run again after the next sign-in
+  };
+  using Step = std::function<QCoro::Task<void>()>;
+
+  static void addStep(Stage stage, Step step);
+  static void clearStepsForTesting();
+
+  // Clears the new-order alerts, leaves sync-only mode, runs the isolated
+  // stages (their failures are swallowed), then clears the preferences
+  // except the kept keys. False when a step that is not isolated failed.
+  static QCoro::Task<bool> run();
+};
+
+class SessionEnd {
+ public:
+  enum class Outcome {
+    done,
+    alreadyRunning,  // another sign-out was running; this call did nothing
+    failed,          // the preferences could not be cleared or the navigation failed
+  };
+
+  // The forced sign-out: records the reason for the sign-in screen, resets
+  // the account and opens "/LoginScreen". One at a time.
+  static QCoro::Task<Outcome> forceSignOut(std::optional<QString> code = std::nullopt,
+                                           std::optional<QString> reason = std::nullopt,
+                                           std::optional<QString> serverMessage = std::nullopt);
+  // The cashier's own sign-out: the same reset and navigation, no reason.
+  static QCoro::Task<Outcome> signOut();
+
+  static bool isRunning();
+  // The reason of the last forced sign-out; taking it clears it, so the
+  // sign-in screen shows it once.
+  static std::optional<SessionEndReason> takeReason();
+  static const std::optional<SessionEndReason>& pendingReason();
+
+  // Counts the offline orders still kept on this device (not yet synced);
+  // set by the offline queue. A throwing counter leaves the banner's count.
+  static inline std::function<QCoro::Task<int>()> keptOrderCounter;
+
+  static void resetForTesting();
+};
+
+struct SessionEndBannerState {
+  std::optional<SessionEndReason> reason;
+  int keptCount = 0;
+  bool dismissed = false;
+  bool operator==(const SessionEndBannerState&) const = default;
+};
+
+// The banner above the sign-in form after a forced sign-out: the reason and
+// how many offline orders are still kept on this device.
+class SessionEndBanner : public Cubit<SessionEndBannerState> {
+  Q_OBJECT
+  Q_PROPERTY(bool visible READ visible NOTIFY stateChanged)
+  Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+  Q_PROPERTY(int keptCount READ keptCount NOTIFY stateChanged)
+
+ public:
+  explicit SessionEndBanner(std::optional<SessionEndReason> reason, QObject* parent = nullptr);
+
+  bool visible() const { return state().reason.has_value() && !state().dismissed; }
+  QString message() const;
+  int keptCount() const { return state().keptCount; }
+
+  // Counts the kept orders and takes the count while the banner is shown.
+  QCoro::Task<void> refreshCount();
+  Q_INVOKABLE void dismiss();
+};
+
+}  // namespace vel

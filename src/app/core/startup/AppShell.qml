@@ -1,0 +1,49 @@
+import QtQuick
+import Velmora
+
+// The mounted root view: the listeners around the application shell and the
+// chain every page is drawn inside, outermost first: UI zoom (which applies
+// the text scale clamped to 0.9 .. 1.3 through ScreenUtil), the app-wide
+// notice host, the update gate, the sync-only banner layer, the new-order
+// alert host and the loading-overlay host.
+Item {
+    id: shell
+    objectName: "appShell"
+
+    Component.onCompleted: {
+        AppRoot.rootViewCreated()
+        AppRoot.refreshArabicFlag()
+    }
+    Connections {
+        target: I18n
+        function onLocaleChanged() { AppRoot.refreshArabicFlag() }
+    }
+
+    OrderCompletionResetListener {
+        anchors.fill: parent
+        TableOrderSyncListener {
+            anchors.fill: parent
+            UiZoom {
+                anchors.fill: parent
+                AppNoticeHost {
+                    anchors.fill: parent
+                    AppUpdateStartupGate {
+                        anchors.fill: parent
+                        SyncOnlyBannerLayer {
+                            anchors.fill: parent
+                            NewOrderAlertHost {
+                                anchors.fill: parent
+                                LoadingOverlayHost {
+                                    anchors.fill: parent
+                                    AppNavigator {
+                                        anchors.fill: parent
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import Velmora
+
+// Shown instead of an empty window when a start-up step failed: what went
+// wrong and a way to try again.
+Rectangle {
+    id: page
+    objectName: "startup.failure"
+    color: "#0B2265"
+    readonly property bool ar: I18n.isArabic
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 560)
+        spacing: 20
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: page.ar ? "البرنامج ماقدرش يشتغل" : "The till could not start"
+            color: "#FFFFFF"
+            font.family: "Cairo"
+            font.pixelSize: 28
+            font.bold: true
+        }
+        Text {
+            objectName: "startup.failure.reason"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: AppRoot.failureReason
+            color: "#D9FFFFFF"
+            font.family: "Inter"
+            font.pixelSize: 15
+            LayoutMirroring.enabled: false
+        }
+        Rectangle {
+            objectName: "startup.retry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: retryLabel.implicitWidth + 48
+            height: 52
+            radius: 12
+            color: "transparent"
+            border.color: "#FFFFFF"
+            border.width: 1.5
+            Accessible.role: Accessible.Button
+            Accessible.name: retryLabel.text
+
+            Text {
+                id: retryLabel
+                anchors.centerIn: parent
+                text: page.ar ? "جرّب تاني" : "Try again"
+                color: "#FFFFFF"
+                font.family: "Cairo"
+                font.pixelSize: 16
+                font.bold: true
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: AppRoot.retryStartup()
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import Velmora
+
+// While the store is paused (sync-only) and a session token is cached, a
+// sticky warning banner stands at the top and the page fills the space
+// below it; otherwise the page is shown unchanged.
+Item {
+    id: layer
+    objectName: "syncOnlyBannerLayer"
+    default property alias content: holder.data
+    readonly property bool bannerShown: model.shown
+
+    SyncOnlyBannerModel { id: model }
+    Component.onCompleted: model.refresh()
+
+    AppNoticeBanner {
+        id: banner
+        objectName: "storeSyncOnly.banner"
+        visible: layer.bannerShown
+        kind: "warning"
+        text: model.message
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 8
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+    }
+
+    Item {
+        id: holder
+        anchors.top: layer.bannerShown ? banner.bottom : parent.top
+        anchors.topMargin: layer.bannerShown ? 4 : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The eleven app-wide state holders the root view provides for the life of
+// the process. SettingCubit and OfflineSyncCubit come into being with the
+// root view (createAtStart); every other holder when it is first read.
+// QML reads them as AppProviders.<name>.
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "core/currency/currency_cubit.h"
+#include "core/updates/app_update_cubit.h"
+#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
+#include "features/checkout/presentation/payment_cubit.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/notifications/presentation/notifications_cubit.h"
+#include "features/offline_sync/presentation/offline_sync_cubit.h"
+#include "features/orders/presentation/order_action_cubit.h"
+#include "features/orders/presentation/orders_list_cubit.h"
+#include "features/settings/presentation/setting_cubit.h"
+#include "features/tables/presentation/table_order_cubit.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vel {
+
+class AppProviders : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(vel::LayoutCubit* layoutCubit READ layoutCubit CONSTANT)
+  Q_PROPERTY(vel::PaymentCubit* paymentCubit READ paymentCubit CONSTANT)
+  Q_PROPERTY(vel::OrdersListCubit* ordersListCubit READ ordersListCubit CONSTANT)
+  Q_PROPERTY(vel::OrderActionCubit* orderActionCubit READ orderActionCubit CONSTANT)
+  Q_PROPERTY(vel::OrderDetailsCubit* orderDetailsCubit READ orderDetailsCubit CONSTANT)
+  Q_PROPERTY(vel::TableOrderCubit* tableOrderCubit READ tableOrderCubit CONSTANT)
+  Q_PROPERTY(vel::CurrencyCubit* currencyCubit READ currencyCubit CONSTANT)
+  Q_PROPERTY(vel::SettingCubit* settingCubit READ settingCubit CONSTANT)
+  Q_PROPERTY(vel::NotificationsCubit* notificationsCubit READ notificationsCubit CONSTANT)
+  Q_PROPERTY(vel::OfflineSyncCubit* offlineSyncCubit READ offlineSyncCubit CONSTANT)
+  Q_PROPERTY(vel::AppUpdateCubit* appUpdateCubit READ appUpdateCubit CONSTANT)
+
+ public:
+  static AppProviders& instance();
+  static AppProviders* create(QQmlEngine*, QJSEngine*);
+
+  // The holders made with the root view: SettingCubit (then getMyStoreData)
+  // and OfflineSyncCubit. Once; later calls do nothing.
+  void createAtStart();
+
+  LayoutCubit* layoutCubit();
+  PaymentCubit* paymentCubit();
+  OrdersListCubit* ordersListCubit();
+  OrderActionCubit* orderActionCubit();
+  OrderDetailsCubit* orderDetailsCubit();
+  TableOrderCubit* tableOrderCubit();
+  CurrencyCubit* currencyCubit();
+  SettingCubit* settingCubit();
+  NotificationsCubit* notificationsCubit();
+  OfflineSyncCubit* offlineSyncCubit();
+  AppUpdateCubit* appUpdateCubit();
+
+  // The names of the holders made so far, in the order they were made.
+  QStringList createdForTesting() const { return created_; }
+  void resetForTesting();
+
+ private:
+  AppProviders() = default;
+  template <class T>
+  T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
+
+  std::unique_ptr<LayoutCubit> layout_;
+  std::unique_ptr<PaymentCubit> payment_;
+  std::unique_ptr<OrdersListCubit> ordersList_;
+  std::unique_ptr<OrderActionCubit> orderAction_;
+  std::unique_ptr<OrderDetailsCubit> orderDetails_;
+  std::shared_ptr<TableOrderCubit> tableOrder_;
+  std::unique_ptr<CurrencyCubit> currency_;
+  std::unique_ptr<SettingCubit> setting_;
+  std::unique_ptr<NotificationsCubit> notifications_;
+  std::unique_ptr<OfflineSyncCubit> offlineSync_;
+  std::unique_ptr<AppUpdateCubit> appUpdate_;
+  QStringList created_;
+};
+
+}  // namespace vel

@@ -1,0 +1,32 @@
+#pragma once
+// The app's entry and its start-up sequence.
+//
+// main(args): lets the command-line print test take the process when an
+// argument asks for it; otherwise starts _mainImpl under the top-level error
+// trap (uncaught errors go to ErrorReporter.captureZoneError) and returns as
+// soon as it has started.
+//
+// _mainImpl: runs the start-up steps in their fixed order (see
+// startupStepNames()). An awaited step that fails stops the sequence there;
+// the root then shows the fatal-error page with the reason and a retry.
+#include <QtCore/QStringList>
+
+#include "core/startup/startup_sequence.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+QCoro::Task<void> main(QStringList args);
+QCoro::Task<void> _mainImpl();
+
+// The till's start-up steps, in order.
+QList<StartupStep> defaultStartupSteps();
+// The process's start-up sequence (made by the first _mainImpl), or null.
+StartupSequence* startupSequence();
+
+// Replaces the steps the next _mainImpl runs (and forgets the process's
+// sequence); an empty list restores the till's own. Tests only.
+void setStartupStepsForTesting(QList<StartupStep> steps);
+
+}  // namespace vel

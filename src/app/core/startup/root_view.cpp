@@ -1,0 +1,102 @@
+#include "core/startup/root_view.h"
+
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickView>
+#include <QtQuick/QQuickWindow>
+
+#include <QCoroTask>
+
+#include "core/branding/platform_branding.h"
+#include "core/currency/app_currency.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/session/session_keep_alive.h"
+#include "core/startup/app_providers.h"
+#include "core/startup/startup_sequence.h"
+#include "core/theme/pos_theme_controller.h"
+#include "features/printing/services/store_logo_cache.h"
+#include "main.h"
+#include "velmora_engine.h"
+
+namespace vel {
+
+AppRoot::AppRoot() = default;
+
+AppRoot& AppRoot::instance() {
+  static AppRoot* root = new AppRoot();  // lives as long as the process
+  return *root;
+}
+
+AppRoot* AppRoot::create(QQmlEngine*, QJSEngine*) {
+  QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+  return &instance();
+}
+
+QString AppRoot::failedStep() const { return sequence_ ? sequence_->failedStep() : QString(); }
+QString AppRoot::failureReason() const { return sequence_ ? sequence_->failureReason() : QString(); }
+
+void AppRoot::setPhase(Phase p) {
+  if (phase_ == p) return;
+  phase_ = p;
+  emit phaseChanged();
+}
+
+void AppRoot::watch(StartupSequence* sequence) {
+  if (sequence_) disconnect(sequence_, nullptr, this, nullptr);
+  sequence_ = sequence;
+  if (!sequence) return;
+  connect(sequence, &StartupSequence::statusChanged, this, [this] {
+    if (!sequence_) return;
+    if (sequence_->status() == StartupSequence::Status::Failed) setPhase(Phase::Failed);
+    else if (sequence_->status() == StartupSequence::Status::Running && phase_ == Phase::Failed) setPhase(Phase::Booting);
+    emit phaseChanged();
+  });
+}
+
+void AppRoot::mount() { setPhase(Phase::Mounted); }
+
+void AppRoot::retryStartup() {
+  if (sequence_) sequence_->retry();
+}
+
+QQuickWindow* AppRoot::window() const {
+  if (window_) return window_;
+  if (VelAppContext* ctx = engineContext()) return static_cast<QQuickView*>(ctx->view);
+  return nullptr;
+}
+
+void AppRoot::rootViewCreated() {
+  if (rootViewCreated_) return;
+  rootViewCreated_ = true;
+  std::optional<QString> logo;
+  if (auto user = CachingData::instance().getCachedUserData()) {
+    if (user->user && user->user->store && user->user->store->logo) logo = *user->user->store->logo;
+  }
+  StoreLogoCache::precache(logo);
+  PosThemeController::instance().loadCached();
+  runGuarded([]() { return PosThemeController::instance().refresh(); }, QStringLiteral("theme refresh"));
+  BrandingRepository::instance().loadCached();
+  runGuarded([]() { return BrandingRepository::instance().refresh(); }, QStringLiteral("branding refresh"));
+  BrandingRepository::instance().attachLifecycle();
+  SessionKeepAlive::instance().start();
+  AppProviders::instance().createAtStart();
+}
+
+void AppRoot::refreshArabicFlag() { setCurrencyLabelArabicDefault(isArabicUi()); }
+
+void AppRoot::setAnimationsDisabled(bool disabled) {
+  if (disabled == animationsDisabled_) return;
+  animationsDisabled_ = disabled;
+  emit animationsDisabledChanged();
+}
+
+void AppRoot::resetForTesting() {
+  watch(nullptr);
+  phase_ = Phase::Booting;
+  window_ = nullptr;
+  rootViewCreated_ = false;
+  animationsDisabled_ = false;
+  emit phaseChanged();
+}
+
+}  // namespace vel

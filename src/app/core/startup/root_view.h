@@ -1,0 +1,77 @@
+#pragma once
+// The root of the UI as QML sees it (singleton AppRoot): whether the
+// start-up has mounted the app, failed at a step (the fatal-error page), or
+// is still under way. Screen scaling and the text scale are ScreenUtil's.
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickWindow>
+
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vel {
+
+class StartupSequence;
+
+class AppRoot : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+  Q_PROPERTY(QString failedStep READ failedStep NOTIFY phaseChanged)
+  Q_PROPERTY(QString failureReason READ failureReason NOTIFY phaseChanged)
+  // Whether the platform asks for animations to be left out.
+  Q_PROPERTY(bool animationsDisabled READ animationsDisabled WRITE setAnimationsDisabled NOTIFY animationsDisabledChanged)
+
+ public:
+  enum class Phase { Booting, Mounted, Failed };
+  Q_ENUM(Phase)
+
+  static AppRoot& instance();
+  static AppRoot* create(QQmlEngine*, QJSEngine*);
+
+  Phase phase() const { return phase_; }
+  QString failedStep() const;
+  QString failureReason() const;
+
+  // The start-up sequence whose failure this root shows (not owned).
+  void watch(StartupSequence* sequence);
+  // The last start-up step: the app's pages are shown from now on.
+  void mount();
+  Q_INVOKABLE void retryStartup();
+
+  // Called once when the mounted root view comes into being: precaches the
+  // store logo, loads the theme and the branding, starts the keep-alive and
+  // makes the state holders that exist from the start.
+  Q_INVOKABLE void rootViewCreated();
+  // Before every page is wrapped: the amount formatter's Arabic flag follows
+  // the UI language.
+  Q_INVOKABLE void refreshArabicFlag();
+
+  // The window the app is drawn in (the engine's view unless a test set one).
+  void setWindow(QQuickWindow* window) { window_ = window; }
+  QQuickWindow* window() const;
+
+  bool animationsDisabled() const { return animationsDisabled_; }
+  void setAnimationsDisabled(bool disabled);
+
+  void resetForTesting();
+
+ signals:
+  void phaseChanged();
+  void animationsDisabledChanged();
+
+ private:
+  AppRoot();
+  void setPhase(Phase p);
+
+  Phase phase_ = Phase::Booting;
+  QPointer<StartupSequence> sequence_;
+  QPointer<QQuickWindow> window_;
+  bool rootViewCreated_ = false;
+  bool animationsDisabled_ = false;
+};
+
+}  // namespace vel

@@ -1,0 +1,30 @@
+#include "core/startup/sync_only_banner_model.h"
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/session/store_sync_only.h"
+
+namespace vel {
+
+SyncOnlyBannerModel::SyncOnlyBannerModel(QObject* parent) : QObject(parent) {
+  connect(&StoreSyncOnly::instance(), &StoreSyncOnly::untilChanged, this, &SyncOnlyBannerModel::refresh);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &SyncOnlyBannerModel::refresh);
+  refresh();
+}
+
+bool SyncOnlyBannerModel::shouldShow() {
+  if (!StoreSyncOnly::isActive()) return false;
+  const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+  return token && !token->isEmpty();
+}
+
+void SyncOnlyBannerModel::refresh() {
+  const bool show = shouldShow();
+  const QString text = show ? StoreSyncOnly::bannerMessage() : QString();
+  if (show == shown_ && text == message_) return;
+  shown_ = show;
+  message_ = text;
+  emit changed();
+}
+
+}  // namespace vel

@@ -1,0 +1,120 @@
+#include "core/theme/pos_theme_controller.h"
+
+#include <QtQml/QJSEngine>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/theme/pos_theme_repository.h"
+
+namespace vel {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+PosThemeData readCachedTheme() {
+  const auto text = CacheHelper::getDataString(PosThemeController::kThemeKey);
+  if (!text || text->trimmed().isEmpty()) return PosThemePresets::byKey(QStringLiteral("restaurant"));
+  const json doc = json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object()) return PosThemePresets::byKey(QStringLiteral("restaurant"));
+  return PosThemeData::fromJson(doc);
+}
+
+QString readCachedAppearance() {
+  const auto v = CacheHelper::getDataString(PosThemeController::kAppearanceKey);
+  return v && PosThemeController::isAppearanceValue(*v) ? *v : QStringLiteral("store");
+}
+
+}  // namespace
+
+PosThemeController::PosThemeController() : QObject(nullptr) {
+  stored_ = readCachedTheme();
+  appearance_ = readCachedAppearance();
+  recompute();
+}
+
+PosThemeController& PosThemeController::instance() {
+  static PosThemeController* self = new PosThemeController();  // lives for the process
+  return *self;
+}
+
+PosThemeController* PosThemeController::create(QQmlEngine*, QJSEngine*) {
+  auto* self = &instance();
+  QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
+  return self;
+}
+
+const PosThemeData& PosThemeController::current() { return instance().current_; }
+
+bool PosThemeController::isAppearanceValue(const QString& v) {
+  return v == QLatin1String("store") || v == QLatin1String("light") || v == QLatin1String("dark") ||
+         v == QLatin1String("black");
+}
+
+void PosThemeController::recompute() {
+  current_ = appearance_ == QLatin1String("store") ? stored_ : stored_.withMode(appearance_);
+  ++revision_;
+}
+
+void PosThemeController::setStored(const PosThemeData& theme) {
+  if (theme == stored_) return;
+  stored_ = theme;
+  recompute();
+  emit storedChanged();
+  emit changed();
+}
+
+void PosThemeController::setAppearanceValue(const QString& value) {
+  if (value == appearance_) return;
+  appearance_ = value;
+  recompute();
+  emit changed();
+}
+
+void PosThemeController::loadCached() {
+  setAppearanceValue(readCachedAppearance());
+  setStored(readCachedTheme());
+}
+
+QCoro::Task<void> PosThemeController::refresh() {
+  std::optional<json> doc;
+  try {
+    doc = co_await PosThemeRepository::fetchThemeDocument();
+  } catch (...) {
+    co_return;
+  }
+  if (doc) co_await apply(std::move(*doc));
+}
+
+QCoro::Task<void> PosThemeController::apply(json doc) {
+  if (!doc.is_object() || doc.empty()) co_return;
+  const PosThemeData theme = PosThemeData::fromJson(doc);
+  setStored(theme);
+  co_await CacheHelper::putString(kThemeKey, theme.toJsonText());
+}
+
+QCoro::Task<void> PosThemeController::setAppearance(QString value) {
+  if (!isAppearanceValue(value) || value == appearance_) co_return;
+  setAppearanceValue(value);
+  co_await CacheHelper::putString(kAppearanceKey, value);
+}
+
+QCoro::Task<void> PosThemeController::clear() {
+  setStored(PosThemePresets::byKey(QStringLiteral("restaurant")));
+  co_await CacheHelper::removeData(kThemeKey);
+}
+
+void PosThemeController::setAppearanceMode(const QString& value) { (void)setAppearance(value); }
+void PosThemeController::refreshTheme() { (void)refresh(); }
+
+void PosThemeController::resetForTesting() {
+  appearance_ = QStringLiteral("store");
+  stored_ = PosThemePresets::byKey(QStringLiteral("restaurant"));
+  recompute();
+  emit storedChanged();
+  emit changed();
+}
+
+}  // namespace vel

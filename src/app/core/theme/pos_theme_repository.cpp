@@ -1,0 +1,53 @@
+#include "core/theme/pos_theme_repository.h"
+
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+
+namespace vel {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The shared HTTP client, with its common headers and refusal rules.
+QCoro::Task<std::optional<json>> viaHttpHelper(QString path, QString token) {
+  const HttpResult r = co_await HttpHelper::getDataWithToken(token, path);
+  if (!r) co_return std::nullopt;
+  co_return r.data();
+}
+
+PosThemeRepository::Fetcher& fetcherSlot() {
+  static PosThemeRepository::Fetcher f = &viaHttpHelper;
+  return f;
+}
+
+}  // namespace
+
+void PosThemeRepository::setFetcher(Fetcher fetcher) {
+  fetcherSlot() = fetcher ? std::move(fetcher) : Fetcher(&viaHttpHelper);
+}
+
+QCoro::Task<std::optional<json>> PosThemeRepository::fetchThemeDocument() {
+  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  if (token.isEmpty()) co_return std::nullopt;
+  // A copy in this frame: the closure must outlive the request even when the
+  // fetcher is replaced meanwhile.
+  const Fetcher fetch = fetcherSlot();
+  std::optional<json> body;
+  try {
+    body = co_await fetch(kPath, token);
+  } catch (const std::exception& e) {
+    qWarning("theme: fetch failed: %s", e.what());
+    co_return std::nullopt;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+  if (!body || !body->is_object()) co_return std::nullopt;
+  auto data = body->find("data");
+  if (data == body->end() || !data->is_object()) co_return std::nullopt;
+  co_return json(*data);
+}
+
+}  // namespace vel

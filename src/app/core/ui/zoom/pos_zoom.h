@@ -1,0 +1,62 @@
+#pragma once
+// The cashier's UI zoom: 80 % to 130 % in steps of 10, persisted, and the zoom
+// actually applied for a window size.
+#include <QtCore/QObject>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vel {
+
+class PosZoom : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(int percent READ percent NOTIFY percentChanged)
+  Q_PROPERTY(double scale READ scale NOTIFY percentChanged)
+
+ public:
+  static inline const QString kKey = QStringLiteral("pos_t1157_zoom");
+  static constexpr int kMin = 80;
+  static constexpr int kMax = 130;
+  static constexpr int kStep = 10;
+
+  static PosZoom& instance();
+  static PosZoom* create(QQmlEngine*, QJSEngine*);
+
+  int percent() const { return percent_; }
+  double scale() const { return percent_ / 100.0; }
+
+  // 100 for nothing; else to the nearest 10 (halves away from zero), clamped
+  // to 80..130.
+  static int snap(std::optional<qint64> value);
+  // Reads "pos_t1157_zoom" (after CacheHelper::init); anything unreadable
+  // gives 100.
+  void load();
+  // Sets the snapped value (told to listeners when it changes) and stores it;
+  // a failed write leaves the new zoom in force.
+  Q_INVOKABLE void set(int percent);
+
+  // The zoom to apply on a window of this logical size: zooming out always
+  // applies; zooming in never leaves less than 600 x 540 for the layout.
+  double effective(QSizeF windowSize) const { return effectiveFor(scale(), windowSize); }
+  Q_INVOKABLE double effectiveFor(double width, double height) const { return effective(QSizeF(width, height)); }
+  static double effectiveFor(double scale, QSizeF windowSize);
+
+  void resetForTesting();
+
+ signals:
+  void percentChanged();
+
+ private:
+  PosZoom() = default;
+  void setPercent(int p);
+  int percent_ = 100;
+};
+
+}  // namespace vel

@@ -1,0 +1,121 @@
+#pragma once
+// The update check: its own HTTP request, the code-push updater behind it,
+// the opener of update links, and the service that turns all of it into an
+// outcome that never fails.
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/env/app_info.h"
+#include "core/network/http_types.h"
+#include "core/updates/app_update_types.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class HttpClient;
+
+struct AppUpdateRequest {
+  QString version;
+  int build = 0;
+  std::optional<QString> osVersion;
+  std::optional<QString> deviceModel;
+  std::optional<int> shorebirdPatch;
+  QString installSource;
+  std::optional<QString> locale;
+
+  // The query parameters in their order; optional ones only when present
+  // and non-empty.
+  HttpQuery query() const;
+};
+
+class AppUpdateApi {
+ public:
+  virtual ~AppUpdateApi() = default;
+  // Throws AppUpdateTransportError (unreachable, time-out, status outside
+  // 200..299) or AppUpdateReadError (no JSON object, a badly typed key).
+  virtual QCoro::Task<AppUpdateResponse> checkForUpdate(AppUpdateRequest request) = 0;
+};
+
+// GET "/home/app-update" on a client of its own: no common headers, no
+// token, no interceptors; 8 s to connect and 8 s to receive.
+class HttpAppUpdateApi : public AppUpdateApi {
+ public:
+  static constexpr qint64 kTimeoutMs = 8000;
+  // Empty: the staging API address when staging is selected, else production.
+  explicit HttpAppUpdateApi(QString baseUrl = {});
+  ~HttpAppUpdateApi() override;
+  QCoro::Task<AppUpdateResponse> checkForUpdate(AppUpdateRequest request) override;
+  static QString defaultBaseUrl();
+
+ private:
+  std::unique_ptr<HttpClient> client_;
+};
+
+class AppUpdater {
+ public:
+  virtual ~AppUpdater() = default;
+  virtual bool isAvailable() const = 0;
+  virtual QCoro::Task<bool> checkForPatch() = 0;
+  virtual QCoro::Task<bool> downloadLatestPatch() = 0;
+  virtual std::optional<int> currentPatchNumber() const = 0;
+};
+
+// Over ShorebirdUpdateService::instance().
+class ShorebirdAppUpdater : public AppUpdater {
+ public:
+  bool isAvailable() const override;
+  QCoro::Task<bool> checkForPatch() override;
+  QCoro::Task<bool> downloadLatestPatch() override;
+  std::optional<int> currentPatchNumber() const override;
+};
+
+class UpdateUrlOpener {
+ public:
+  virtual ~UpdateUrlOpener() = default;
+  virtual bool open(const QString& link) = 0;
+};
+
+// Hands https links (http only for a loopback host) to the system's browser;
+// anything else is refused and reported.
+class LaunchUpdateUrlOpener : public UpdateUrlOpener {
+ public:
+  bool open(const QString& link) override;
+  static bool isAllowed(const QUrl& url);
+  // The system hand-off; tests replace it so nothing is opened for real.
+  static std::function<bool(const QUrl&)>& systemOpener();
+  static void resetForTesting();
+};
+
+struct AppUpdatePlatform {
+  std::function<std::optional<QString>()> osVersion;
+  std::function<std::optional<QString>()> localeName;
+  std::function<std::optional<QString>()> installerId;
+  std::function<QCoro::Task<QString>()> deviceModel;
+  static AppUpdatePlatform system();
+};
+
+class AppUpdateService {
+ public:
+  AppUpdateService(std::shared_ptr<AppUpdateApi> api = nullptr, std::shared_ptr<AppUpdater> updater = nullptr,
+                   AppUpdatePlatform platform = AppUpdatePlatform::system());
+
+  // Never fails.
+  QCoro::Task<AppUpdateOutcome> check();
+  QCoro::Task<bool> downloadPatch();
+  std::optional<int> currentPatchNumber() const { return updater_->currentPatchNumber(); }
+  QCoro::Task<std::optional<PackageInfo>> packageInfo();
+
+ private:
+  QCoro::Task<AppUpdateOutcome> patchOnlyCheck();
+
+  std::shared_ptr<AppUpdateApi> api_;
+  std::shared_ptr<AppUpdater> updater_;
+  AppUpdatePlatform platform_;
+};
+
+}  // namespace vel

@@ -1,0 +1,14 @@
+#pragma once
+// The till's registrations in the service locator (see setup()).
+#include <memory>
+
+namespace vel {
+
+class TableOrderCubit;
+
+// What the locator's TableOrderCubit factory builds: a new holder on the
+// locator's TableOrderRepository, in its initial state. The root view builds
+// its one holder the same way.
+std::shared_ptr<TableOrderCubit> buildTableOrderCubit();
+
+}  // namespace vel

@@ -1,0 +1,170 @@
+#include "features/auth/domain/employee_switch.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/startup/app_providers.h"
+#include "core/time/clock.h"
+#include "features/orders/data/parked_cart_store.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::optional<QString> nonEmpty(const std::optional<QString>& v)
+{
+  return v && !v->isEmpty() ? v : std::nullopt;
+}
+
+std::optional<QString> textField(const Json& o, const char* key)
+{
+  const auto it = o.find(key);
+  if (it == o.end() || it->is_null()) return std::nullopt;
+  return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+std::optional<Json> readJson(const QString& key)
+{
+  const auto text = CacheHelper::getDataString(key);
+  if (!text || text->isEmpty()) return std::nullopt;
+  Json j = Json::parse(text->toStdString(), nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+// "retail" when the store uses the fixed retail order type, else "take_away".
+QString retailOrderType()
+{
+  const auto user = CachingData::instance().getCachedUserData();
+  if (user && user->user && user->user->store && user->user->store->posOrderTypes)
+    for (const auto& t : *user->user->store->posOrderTypes)
+      if (t.code == QLatin1String("retail")) return QStringLiteral("retail");
+  return QStringLiteral("take_away");
+}
+
+}  // namespace
+
+SwitchView SwitchView::app()
+{
+  SwitchView v;
+  v.cart = AppProviders::instance().orderDetailsCubit();
+  v.layout = AppProviders::instance().layoutCubit();
+  return v;
+}
+
+QString EmployeeSwitch::slotKey(const QString& storeId, const QString& userId)
+{
+  return kCartPrefix + QLatin1Char('_') + storeId + QLatin1Char('_') + userId;
+}
+
+QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
+{
+  const auto storeId = ParkedCartStore::storeId();
+  const auto userId = ParkedCartStore::userId();
+  try {
+    Json note = Json::object();
+    const auto branch = CacheHelper::getDataString(QStringLiteral("branchId"));
+    note["store_id"] = storeId ? Json(storeId->toStdString()) : Json();
+    note["branch_id"] = branch ? Json(branch->toStdString()) : Json();
+    note["user_id"] = userId ? Json(userId->toStdString()) : Json();
+    co_await CacheHelper::putString(kFromKey, QString::fromStdString(note.dump()));
+  } catch (...) {
+  }
+  CacheHelper::removeData(kAutosaveKey);
+
+  if (!view.isMounted() || !view.cart || !view.layout) co_return BeginResult::noCart;
+  if (view.cart->lineCount() == 0) co_return BeginResult::noCart;
+
+  const Json& draft = view.cart->state().draft;
+  const auto serverOrder = textField(draft, "order_id");
+  const bool continuesServerOrder = serverOrder && !serverOrder->trimmed().isEmpty();
+  BeginResult result = BeginResult::emptied;
+  if (!continuesServerOrder && nonEmpty(storeId) && nonEmpty(userId)) {
+    result = BeginResult::parkFailed;
+    try {
+      view.cart->flushKitchenNotesForSubmit();
+      ParkedCart cart;
+      cart.id = QStringLiteral("switch");
+      cart.storeId = storeId;
+      cart.createdAt = Clock::now().toLocalTime().toString(Qt::ISODateWithMs);
+      cart.mode = view.layout->state().orderMode;
+      cart.couponDiscount = view.cart->state().couponDiscount;
+      cart.customer = view.cart->state().customer;
+      cart.order = view.cart->state().draft;
+      cart.order.erase("client_order_id");
+      const QString key = slotKey(*storeId, *userId);
+      const QString text = QString::fromStdString(cart.toJson().dump());
+      const bool written = co_await CacheHelper::putString(key, text);
+      if (written && CacheHelper::getDataString(key) == text) result = BeginResult::parked;
+    } catch (...) {
+      result = BeginResult::parkFailed;
+    }
+  }
+  if (result == BeginResult::parkFailed) co_return result;
+  if (view.isMounted() && view.cart && view.layout) {
+    view.cart->resetAfterOrderCompleted();
+    view.layout->resetPaymentFields();
+  }
+  co_return result;
+}
+
+bool EmployeeSwitch::takeSameStoreSwitch()
+{
+  std::optional<Json> note;
+  try {
+    note = readJson(kFromKey);
+  } catch (...) {
+  }
+  CacheHelper::removeData(kFromKey);
+  if (!note || !note->is_object()) return false;
+  const auto storeId = textField(*note, "store_id");
+  const auto branchId = textField(*note, "branch_id");
+  const auto userId = textField(*note, "user_id");
+  const auto currentStore = ParkedCartStore::storeId();
+  const bool sameStore = storeId && !storeId->isEmpty() && storeId == currentStore;
+  const bool sameBranch =
+      branchId.value_or(QString()) == CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  // Another cashier does not inherit the shift the leaving one had open.
+  if (userId != ParkedCartStore::userId()) CacheHelper::removeData(QStringLiteral("current_shift_data"));
+  return sameStore && sameBranch;
+}
+
+QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
+{
+  const auto storeId = nonEmpty(ParkedCartStore::storeId());
+  const auto userId = nonEmpty(ParkedCartStore::userId());
+  if (!storeId || !userId) co_return false;
+  const QString key = slotKey(*storeId, *userId);
+  const auto text = CacheHelper::getDataString(key);
+  if (!text || text->isEmpty()) co_return false;
+  std::optional<ParkedCart> cart;
+  try {
+    const Json j = Json::parse(text->toStdString(), nullptr, false);
+    if (j.is_object()) cart = ParkedCart::fromJson(j);
+  } catch (...) {
+    cart.reset();
+  }
+  if (!view.isMounted() || !view.cart || !view.layout) co_return false;
+  if (!cart || cart->storeId != storeId) {
+    CacheHelper::removeData(key);
+    co_return false;
+  }
+  if (view.cart->lineCount() > 0) co_return false;
+  const bool delivery = cart->mode == 2;
+  view.layout->setOrderMode(delivery ? 2 : 1);
+  const QString type = delivery ? QStringLiteral("delivery") : retailOrderType();
+  view.layout->setOrderType(type);
+  Json order = cart->order;
+  order["order_type"] = type.toStdString();
+  order.erase("table_qr_code");
+  if (!delivery) order.erase("table_id");
+  const bool restored = view.cart->restoreParkedCart(order, cart->customer, cart->couponDiscount);
+  CacheHelper::removeData(key);
+  co_return restored;
+}
+
+}  // namespace vel

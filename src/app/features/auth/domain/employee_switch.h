@@ -1,0 +1,51 @@
+#pragma once
+// Handing the till from one cashier to another without losing either one's
+// cart: the leaving cashier's cart is parked in a slot of their own and comes
+// back, into an empty cart only, when they next sign in on the same store.
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <functional>
+
+#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
+#include "features/home/presentation/layout_cubit.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+// What the switch reaches of the views that started it.
+struct SwitchView {
+  QPointer<OrderDetailsCubit> cart;
+  QPointer<LayoutCubit> layout;
+  std::function<bool()> mounted = [] { return true; };
+  bool isMounted() const { return mounted && mounted(); }
+  // The holders the root view provides.
+  static SwitchView app();
+};
+
+class EmployeeSwitch {
+ public:
+  static inline const QString kFromKey = QStringLiteral("pos_switch_from_v1");
+  static inline const QString kCartPrefix = QStringLiteral("pos_switch_cart_v1");
+  static inline const QString kAutosaveKey = QStringLiteral("pos_cart_autosave_v1");
+
+  enum class BeginResult {
+    noCart,       // nothing to park, nothing reset
+    parked,       // parked, then emptied
+    emptied,      // not parkable (server order, unknown store or user), emptied
+    parkFailed,   // the parked copy could not be written and read back: cart kept
+  };
+
+  static QString slotKey(const QString& storeId, const QString& userId);
+
+  // Never fails towards its caller. The cart is emptied only once its parked
+  // copy is safely stored; on parkFailed the caller tells the cashier.
+  static QCoro::Task<BeginResult> begin(SwitchView view);
+  // Reads and removes the switch note; true when it was written for the
+  // current store and branch. A different user forgets the current shift.
+  static bool takeSameStoreSwitch();
+  static QCoro::Task<bool> restoreFor(SwitchView view);
+};
+
+}  // namespace vel

@@ -1,0 +1,18 @@
+#pragma once
+// The branch check that decides where the till goes after sign-in and PIN.
+#include <QtCore/QString>
+
+
+namespace vel {
+
+class SignInHandOver {
+ public:
+  // True when "branchId" is absent or empty and "branches" holds a JSON list
+  // of more than one element.
+  static bool branchChoiceNeeded();
+  // "/branchSelectionScreen" when a branch must still be chosen, else
+  // "/layoutScreen".
+  static QString postAuthRoute();
+};
+
+}  // namespace vel

@@ -1,0 +1,58 @@
+#pragma once
+// The change-password page's logic: local checks, the change call, each
+// server error under the field it concerns, and in forced mode the sign-in
+// with the new password.
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+#include "core/state/cubit.h"
+#include "features/auth/data/repos/auth_repo.h"
+#include "features/auth/presentation/forced_password_change_args.h"
+#include "features/auth/presentation/login_cubit.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+struct ChangePasswordState {
+  enum class Outcome {
+    none,
+    closedAfterSuccess,  // normal mode: "Password changed successfully", page closed
+    signingIn,           // forced mode: "auth_pw_changed_signing_in", sign-in running
+    signedIn,            // forced mode: hand over to completeLogin
+    toLogin,             // go to "/LoginScreen"
+  };
+  bool busy = false;
+  std::optional<QString> currentError, newError, confirmError, generalError;
+  Outcome outcome = Outcome::none;
+  bool operator==(const ChangePasswordState&) const = default;
+};
+
+class ChangePasswordCubit : public Cubit<ChangePasswordState> {
+  Q_OBJECT
+
+ public:
+  ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args,
+                      std::shared_ptr<AuthRepo> repo = nullptr, LoginRepo* loginRepo = nullptr,
+                      QObject* parent = nullptr);
+
+  QString currentPassword, newPassword, confirmation;
+  bool forced() const { return forced_; }
+  LoginCubit& loginCubit() { return *login_; }
+
+  // All three field errors at once; true when none.
+  bool localCheck();
+  QCoro::Task<void> submit();
+  QCoro::Task<void> backToLogin();
+
+ private:
+  void onLoginState();
+  std::shared_ptr<AuthRepo> repo_;
+  bool forced_;
+  std::optional<ForcedPasswordChangeArgs> args_;
+  std::unique_ptr<LoginCubit> login_;
+};
+
+}  // namespace vel

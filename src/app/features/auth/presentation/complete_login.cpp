@@ -1,0 +1,56 @@
+#include "features/auth/presentation/complete_login.h"
+
+#include <QCoroTask>
+
+#include "core/routes/navigation.h"
+#include "core/startup/app_providers.h"
+#include "features/auth/data/pin_handover.h"
+#include "features/auth/domain/sign_in_hand_over.h"
+#include "features/auth/presentation/login_cubit.h"
+
+namespace vel {
+
+namespace {
+QCoro::Task<void> restoreDetached(SwitchView view)
+{
+  co_await EmployeeSwitch::restoreFor(std::move(view));
+}
+QCoro::Task<void> applyCurrency(std::optional<QString> code)
+{
+  co_await AppProviders::instance().currencyCubit()->applyFromStoreProfile(code);
+}
+}  // namespace
+
+QString completeLogin(const LoginCubit& cubit, SwitchView view)
+{
+  if (!EmployeeSwitch::takeSameStoreSwitch() && view.layout) view.layout->resetAccountScopedState();
+  (void)restoreDetached(view);
+
+  std::optional<QString> currency;
+  if (const auto& m = cubit.model(); m && m->user) {
+    if (m->user->store && m->user->store->currency && !m->user->store->currency->isEmpty())
+      currency = m->user->store->currency;
+    else
+      currency = m->user->currency;
+  }
+  (void)applyCurrency(currency);
+
+  QString next;
+  if (cubit.phoneCodeSignIn()) {
+    PinHandover::setCodeSignInMark();
+    next = QStringLiteral("/pinCodeScreen");
+  } else if (cubit.isEmployeeMode()) {
+    if (cubit.model() && cubit.model()->posPinMustChange) {
+      PinHandover::setPendingPin(cubit.pin);
+      next = QStringLiteral("/pinCodeScreen");
+    } else {
+      next = SignInHandOver::postAuthRoute();
+    }
+  } else {
+    next = QStringLiteral("/pinCodeScreen");
+  }
+  if (auto* nav = Navigation::current()) nav->go(next);
+  return next;
+}
+
+}  // namespace vel

@@ -1,0 +1,223 @@
+#include "features/auth/presentation/login_cubit.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include "core/env/app_info.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/session/device_identity.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/time/clock.h"
+#include "features/notifications/services/fcm_service.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+const QString kModeKey = QStringLiteral("login_mode_v1");
+
+std::optional<QString> present(const QString& v)
+{
+  return v.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(v);
+}
+
+// Starts a task and lets it run to its end on its own.
+void detach(QCoro::Task<void> task) { (void)task; }
+}  // namespace
+
+LoginCubit::LoginCubit(LoginRepo* repo, QObject* parent)
+    : Cubit(LoginState{}, parent), repo_(repo ? repo : &LoginRepoImpl::instance())
+{
+  storeCode = CacheHelper::getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
+  employeeMode_ = CacheHelper::getDataString(kModeKey) != QStringLiteral("email");
+}
+
+void LoginCubit::setEmployeeMode(bool employee)
+{
+  employeeMode_ = employee;
+  CacheHelper::putString(kModeKey, employee ? QStringLiteral("employee") : QStringLiteral("email"));
+  emitKind(LoginState::Kind::initial);
+}
+
+void LoginCubit::emitKind(LoginState::Kind kind, AuthError error, QString e, QString p)
+{
+  LoginState s;
+  s.kind = kind;
+  s.error = std::move(error);
+  s.email = std::move(e);
+  s.password = std::move(p);
+  s.serial = ++serial_;
+  emitState(std::move(s));
+}
+
+QString LoginCubit::attemptKey() const
+{
+  const QChar sep(u'\0');
+  if (employeeMode_)
+    return QStringLiteral("emp") + sep + storeCode.trimmed().toUpper() + sep + employeeCode.trimmed() + sep + pin;
+  return email.trimmed().toLower() + sep + password;
+}
+
+QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts()
+{
+  DeviceFacts d;
+  d.formFactor = DeviceIdentity::formFactor();
+  d.screenSwDp = DeviceIdentity::shortestSideDp();
+  auto id = DeviceIdentity::id();
+  auto mac = DeviceIdentity::pseudoMac();
+  auto model = DeviceIdentity::model();
+  auto bare = DeviceIdentity::modelOnly();
+  auto maker = DeviceIdentity::manufacturer();
+  auto os = DeviceIdentity::osVersion();
+  auto version = AppInfo::versionWithBuild();
+  d.deviceId = co_await id;
+  d.macAddress = co_await mac;
+  d.deviceName = present(co_await model);
+  d.deviceModel = present(co_await bare);
+  d.deviceManufacturer = present(co_await maker);
+  d.osVersion = present(co_await os);
+  d.appVersion = co_await version;
+  if (d.deviceId.isEmpty() || d.macAddress.isEmpty() || d.appVersion.isEmpty()) co_return std::nullopt;
+  co_return d;
+}
+
+QCoro::Task<void> LoginCubit::login()
+{
+  if (state().kind == LoginState::Kind::loading) co_return;
+  const QString key = attemptKey();
+  if (key == refusedKey_ && refusedUntil_) {
+    if (Clock::now() < *refusedUntil_) {
+      emitKind(LoginState::Kind::error, refusedError_);
+      co_return;
+    }
+    refusedKey_.clear();
+    refusedUntil_.reset();
+  }
+  currentKey_ = key;
+  emitKind(LoginState::Kind::loading);
+
+  std::optional<DeviceFacts> facts;
+  try {
+    facts = deviceFacts_ ? co_await deviceFacts_() : co_await collectDeviceFacts();
+  } catch (...) {
+    facts.reset();
+  }
+  if (!facts) {
+    emitKind(LoginState::Kind::error, AuthError::unknownError());
+    co_return;
+  }
+
+  LoginRequest request;
+  request.email = email.trimmed();
+  request.password = password;
+  if (employeeMode_) request.employee = EmployeeCredentials{storeCode.trimmed(), employeeCode.trimmed(), pin};
+  request.device = *facts;
+  LoginOutcome outcome = co_await repo_->login(std::move(request));
+  if (isClosed()) co_return;
+  if (auto* m = std::get_if<LoginModel>(&outcome)) co_await succeed(std::move(*m));
+  else co_await handleFailure(std::get<LoginFailure>(outcome).error);
+}
+
+QCoro::Task<void> LoginCubit::succeed(LoginModel model)
+{
+  model_ = model;
+  CacheHelper::putString(kModeKey, employeeMode_ ? QStringLiteral("employee") : QStringLiteral("email"));
+  refusedKey_.clear();
+  refusedUntil_.reset();
+
+  CachingData::instance().cacheUserDataInfo(model);
+
+  const User user = model.user.value_or(User{});
+  const auto store = user.store;
+  if (store && store->posCode && !store->posCode->isEmpty())
+    CacheHelper::putString(QStringLiteral("last_store_code_v1"), *store->posCode);
+  if (model.accessToken) CacheHelper::putString(QStringLiteral("token"), *model.accessToken);
+  CacheHelper::removeData(QStringLiteral("pending_password_change_token"));
+  if (user.storeId) CacheHelper::putString(QStringLiteral("storeId"), *user.storeId);
+  else CacheHelper::removeData(QStringLiteral("storeId"));
+  CacheHelper::putBool(QStringLiteral("is_onboarding_completed"), user.isOnboardingCompleted);
+  // An absent branch removes the key rather than storing the text of nothing,
+  // so the branch check after sign-in still asks for a choice.
+  if (user.branchId && !user.branchId->trimmed().isEmpty()) CacheHelper::putString(QStringLiteral("branchId"), *user.branchId);
+  else CacheHelper::removeData(QStringLiteral("branchId"));
+  if (model.branches) {
+    CacheHelper::putString(QStringLiteral("branches"), model.branchesJson());
+    if (model.branches->size() == 1) {
+      const Json& only = model.branches->front();
+      const auto it = only.is_object() ? only.find("id") : only.end();
+      if (it != only.end() && !it->is_null()) {
+        const QString id = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+        if (!id.isEmpty()) CacheHelper::putString(QStringLiteral("branchId"), id);
+      }
+    }
+  }
+  const auto holds = [&](const char* n) {
+    for (const auto& p : user.permissionNames)
+      if (p.contains(QLatin1String(n))) return true;
+    return false;
+  };
+  CacheHelper::putBool(QStringLiteral("can_manage_availability"), holds("manage_availability"));
+  CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), holds("branch_busy_toggle") || holds("manage_availability"));
+
+  detach(PosThemeController::instance().refresh());
+  emitKind(LoginState::Kind::success);
+  detach(FcmService::registerTokenWithBackend());
+  co_return;
+}
+
+QCoro::Task<void> LoginCubit::handleFailure(AuthError error)
+{
+  if (error.kind == AuthErrorKind::passwordMustChange && error.pendingToken && !error.pendingToken->isEmpty()) {
+    co_await CacheHelper::putString(QStringLiteral("pending_password_change_token"), *error.pendingToken);
+    emitKind(LoginState::Kind::passwordMustChange, {}, email.trimmed(), password);
+    co_return;
+  }
+  if (!currentKey_.isEmpty() && error.status && (*error.status == 403 || *error.status == 423) &&
+      error.kind != AuthErrorKind::passwordMustChange && error.kind != AuthErrorKind::deviceConflict) {
+    refusedKey_ = currentKey_;
+    refusedError_ = error;
+    bool ok = false;
+    const qint64 minutes = error.args.value(QStringLiteral("minutes")).toLongLong(&ok);
+    // Bounded so that an absurd value from the wire cannot overflow the date.
+    refusedUntil_ = ok && minutes > 0 ? Clock::now().addSecs(qMin<qint64>(minutes, 7 * 24 * 60) * 60)
+                                      : Clock::now().addSecs(30);
+  }
+  emitKind(LoginState::Kind::error, std::move(error));
+}
+
+QCoro::Task<void> LoginCubit::completePhoneLogin(LoginModel model)
+{
+  phoneCodeSignIn_ = true;
+  pin.clear();
+  co_await succeed(std::move(model));
+}
+
+QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
+{
+  Json b = Json::object();
+  try {
+    b["app"] = "pos";
+    b["platform"] = "windows";
+    b["device_id"] = (co_await DeviceIdentity::id()).toStdString();
+    b["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
+    b["form_factor"] = DeviceIdentity::formFactor().toStdString();
+    b["screen_sw_dp"] = DeviceIdentity::shortestSideDp();
+    if (auto v = present(co_await DeviceIdentity::model())) b["device_name"] = v->toStdString();
+    if (auto v = present(co_await DeviceIdentity::modelOnly())) {
+      b["model"] = v->toStdString();
+      b["device_model"] = v->toStdString();
+    }
+    if (auto v = present(co_await DeviceIdentity::manufacturer())) {
+      b["manufacturer"] = v->toStdString();
+      b["device_manufacturer"] = v->toStdString();
+    }
+    if (auto v = present(co_await DeviceIdentity::osVersion())) b["os_version"] = v->toStdString();
+    b["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
+  } catch (...) {
+  }
+  co_return b;
+}
+
+}  // namespace vel

@@ -1,0 +1,75 @@
+#pragma once
+// The sign-in state holder: the typed credentials, the mode, one attempt at a
+// time, everything a success writes, and the refusals remembered for a while
+// so that pressing the button again shows the same message without a request.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+#include "core/state/cubit.h"
+#include "features/auth/data/errors/auth_error.h"
+#include "features/auth/data/models/login_model.h"
+#include "features/auth/data/repos/login_repo.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+struct LoginState {
+  enum class Kind { initial, loading, success, error, passwordMustChange };
+  Kind kind = Kind::initial;
+  AuthError error;           // error
+  QString email, password;  // passwordMustChange: trimmed e-mail, password as typed
+  // Every emission is a new state, also when it repeats the last one.
+  quint64 serial = 0;
+  bool operator==(const LoginState&) const = default;
+};
+
+class LoginCubit : public Cubit<LoginState> {
+  Q_OBJECT
+
+ public:
+  using DeviceFactsSource = std::function<QCoro::Task<std::optional<DeviceFacts>>()>;
+
+  explicit LoginCubit(LoginRepo* repo = nullptr, QObject* parent = nullptr);
+
+  QString email, password, storeCode, employeeCode, pin;
+  bool isEmployeeMode() const { return employeeMode_; }
+  bool phoneCodeSignIn() const { return phoneCodeSignIn_; }
+  const std::optional<LoginModel>& model() const { return model_; }
+
+  // Writes "login_mode_v1" and emits the initial state.
+  void setEmployeeMode(bool employee);
+
+  QCoro::Task<void> login();
+  QCoro::Task<void> completePhoneLogin(LoginModel model);
+  QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody();
+
+  // The key that identifies the typed credentials, in memory only.
+  QString attemptKey() const;
+
+  // Replaces how the device facts are collected; nothing as the result means
+  // one was missing.
+  void setDeviceFactsSource(DeviceFactsSource source) { deviceFacts_ = std::move(source); }
+  static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts();
+
+ private:
+  QCoro::Task<void> succeed(LoginModel model);
+  QCoro::Task<void> handleFailure(AuthError error);
+  void emitKind(LoginState::Kind kind, AuthError error = {}, QString e = {}, QString p = {});
+
+  LoginRepo* repo_;
+  bool employeeMode_ = true;
+  bool phoneCodeSignIn_ = false;
+  std::optional<LoginModel> model_;
+  QString currentKey_;
+  QString refusedKey_;
+  std::optional<QDateTime> refusedUntil_;
+  AuthError refusedError_;
+  DeviceFactsSource deviceFacts_;
+  quint64 serial_ = 0;
+};
+
+}  // namespace vel

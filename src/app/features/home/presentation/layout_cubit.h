@@ -1,0 +1,55 @@
+#pragma once
+// The main POS state holder, provided above every screen for the life of the
+// process. Small form: the order mode and type, the payment method and the
+// account-scoped reset; the main screen brings the rest.
+#include <QtCore/QString>
+
+#include "core/state/cubit.h"
+
+namespace vel {
+
+struct LayoutCubitState {
+  int orderMode = 1;  // 0 table service, 1 take-away, 2 delivery
+  QString orderType;
+  QString paymentMethod = QStringLiteral("credit");
+  QString paidAmount;
+  // Raised by every reset of the account-scoped state.
+  int accountResets = 0;
+  bool operator==(const LayoutCubitState&) const = default;
+};
+
+class LayoutCubit : public Cubit<LayoutCubitState> {
+  Q_OBJECT
+
+ public:
+  explicit LayoutCubit(QObject* parent = nullptr) : Cubit(LayoutCubitState{}, parent) {}
+
+  void setOrderMode(int mode)
+  {
+    auto s = state();
+    s.orderMode = mode;
+    emitState(s);
+  }
+  void setOrderType(const QString& type)
+  {
+    auto s = state();
+    s.orderType = type;
+    emitState(s);
+  }
+  void resetPaymentFields()
+  {
+    auto s = state();
+    s.paidAmount.clear();
+    s.paymentMethod = QStringLiteral("credit");
+    emitState(s);
+  }
+  // On sign-out or a change of store or branch.
+  void resetAccountScopedState()
+  {
+    LayoutCubitState s;
+    s.accountResets = state().accountResets + 1;
+    emitState(s);
+  }
+};
+
+}  // namespace vel

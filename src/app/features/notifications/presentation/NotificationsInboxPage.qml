@@ -1,0 +1,8 @@
+import QtQuick
+import Velmora
+
+PlaceholderPage {
+    pageName: "NotificationsInboxPage"
+    titleAr: "الإشعارات"
+    titleEn: "Notifications"
+}

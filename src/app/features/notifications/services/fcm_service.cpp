@@ -1,0 +1,10 @@
+#include "features/notifications/services/fcm_service.h"
+
+#include <QCoroTask>
+
+namespace vel {
+
+QCoro::Task<void> FcmService::init() { co_return; }
+QCoro::Task<void> FcmService::registerTokenWithBackend() { co_return; }
+
+}  // namespace vel

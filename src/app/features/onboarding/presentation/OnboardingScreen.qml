@@ -1,0 +1,8 @@
+import QtQuick
+import Velmora
+
+PlaceholderPage {
+    pageName: "OnboardingScreen"
+    titleAr: "أهلاً بيك"
+    titleEn: "Welcome"
+}

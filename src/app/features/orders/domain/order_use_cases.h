@@ -1,0 +1,28 @@
+#pragma once
+// Use cases of the orders screen.
+// Small form: each holds the repository it runs on.
+#include <memory>
+
+#include "features/orders/data/orders_repository.h"
+
+namespace vel {
+
+class GetOrdersUseCase {
+ public:
+  explicit GetOrdersUseCase(std::shared_ptr<OrdersRepository> repo) : repo_(std::move(repo)) {}
+  const std::shared_ptr<OrdersRepository>& repository() const { return repo_; }
+
+ private:
+  std::shared_ptr<OrdersRepository> repo_;
+};
+
+class UpdateOrderStatusUseCase {
+ public:
+  explicit UpdateOrderStatusUseCase(std::shared_ptr<OrdersRepository> repo) : repo_(std::move(repo)) {}
+  const std::shared_ptr<OrdersRepository>& repository() const { return repo_; }
+
+ private:
+  std::shared_ptr<OrdersRepository> repo_;
+};
+
+}  // namespace vel

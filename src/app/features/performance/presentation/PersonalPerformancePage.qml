@@ -1,0 +1,8 @@
+import QtQuick
+import Velmora
+
+PlaceholderPage {
+    pageName: "PersonalPerformancePage"
+    titleAr: "أدائي"
+    titleEn: "My performance"
+}

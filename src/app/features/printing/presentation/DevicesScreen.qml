@@ -1,0 +1,8 @@
+import QtQuick
+import Velmora
+
+PlaceholderPage {
+    pageName: "DevicesScreen"
+    titleAr: "الأجهزة"
+    titleEn: "Devices"
+}

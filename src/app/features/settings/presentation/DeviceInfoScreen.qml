@@ -1,0 +1,8 @@
+import QtQuick
+import Velmora
+
+PlaceholderPage {
+    pageName: "DeviceInfoScreen"
+    titleAr: "معلومات الجهاز"
+    titleEn: "Device info"
+}

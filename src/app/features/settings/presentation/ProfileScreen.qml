@@ -1,0 +1,8 @@
+import QtQuick
+import Velmora
+
+PlaceholderPage {
+    pageName: "ProfileScreen"
+    titleAr: "الملف الشخصي"
+    titleEn: "Profile"
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The logic of SplashScreen.qml: the version line and the one step on to
+// the PIN screen (a token is cached) or the sign-in page.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+struct PackageInfo;
+
+class SplashController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString versionText READ versionText NOTIFY versionTextChanged)
+  Q_PROPERTY(bool navigated READ navigated NOTIFY navigatedChanged)
+  // False once the page is no longer shown.
+  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+  Q_PROPERTY(bool arabic READ arabic CONSTANT)
+  // The system draws windows dark.
+  Q_PROPERTY(bool systemDark READ systemDark CONSTANT)
+
+ public:
+  static constexpr int kAnimationMs = 220;
+
+  explicit SplashController(QObject* parent = nullptr);
+
+  // "1.2.0 (45)", "1.2.0" without a build number, "" without a version.
+  static QString versionLine(const std::optional<PackageInfo>& info);
+  // Where the splash sends the user.
+  static QString nextLocation();
+
+  QString versionText() const { return versionText_; }
+  bool navigated() const { return navigated_; }
+  bool shown() const { return shown_; }
+  void setShown(bool shown);
+  bool arabic() const;
+  static bool systemDark();
+
+  // Starts reading the version (not waited for).
+  Q_INVOKABLE void loadVersion();
+  // Go next: once, while shown; a failed navigation may be tried again.
+  Q_INVOKABLE bool goNext();
+
+ signals:
+  void versionTextChanged();
+  void navigatedChanged();
+  void shownChanged();
+
+ private:
+  QCoro::Task<void> readVersion();
+
+  QString versionText_;
+  bool navigated_ = false;
+  bool shown_ = true;
+};
+
+}  // namespace vel

@@ -1,0 +1,194 @@
+// The root QML drawn offscreen on the till's own start-up: the splash, then
+// the sign-in route, in Arabic and right to left.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSet>
+#include <QStandardPaths>
+#include <stdexcept>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/routes/app_router.h"
+#include "core/routes/navigation.h"
+#include "core/startup/app_providers.h"
+#include "core/startup/app_startup.h"
+#include "core/startup/root_view.h"
+#include "core/theme/app_tokens.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/state/cubit.h"
+#include "di/service_locator.h"
+#include "test_support.h"
+
+using namespace vel;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* from, const QString& name) {
+  if (!from) return nullptr;
+  if (from->objectName() == name && from->isVisible()) return from;
+  for (QQuickItem* child : from->childItems())
+    if (QQuickItem* hit = findItem(child, name)) return hit;
+  return nullptr;
+}
+
+QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+
+class RootViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    ServiceLocator::instance().resetForTesting();
+    AppRouter::resetForTesting();
+    AppRoot::instance().resetForTesting();
+    AppProviders::instance().resetForTesting();
+    setStartupStepsForTesting({});
+    I18n::instance().resetForTesting();
+  }
+  void TearDown() override {
+    view.reset();
+    setStartupStepsForTesting({});
+    AppRoot::instance().resetForTesting();
+    AppProviders::instance().resetForTesting();
+    CubitBase::setObserver(nullptr);
+  }
+
+  // As the app's entry routine does: the root first, then the start-up.
+  void start(QStringList args = {}) {
+    view = std::make_unique<QQuickView>();
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(1194, 834);
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    AppRoot::instance().setWindow(view.get());
+    auto* component = new QQmlComponent(view->engine(), view.get());
+    component->setData("import Velmora\nRoot {}", QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component->create());
+    ASSERT_TRUE(item) << component->errorString().toStdString();
+    view->setContent(QUrl(), component, item);
+    view->show();
+    vtest::spawn([args]() -> QCoro::Task<void> { co_await vel::main(args); });
+  }
+  QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
+
+  std::unique_ptr<QQuickView> view;
+};
+
+}  // namespace
+
+TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
+  EXPECT_EQ(textOf(find("splash.caption")), "نقطة البيع");
+  ASSERT_TRUE(find("dovikLoader"));
+
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
+  EXPECT_EQ(appRouter()->location(), "/LoginScreen");
+  EXPECT_EQ(appRouter()->depth(), 1);
+  EXPECT_EQ(textOf(findItem(find("page.LoginScreen"), "page.title")), "تسجيل الدخول");
+  EXPECT_TRUE(I18n::instance().isRtl());
+  QQuickItem* root = qobject_cast<QQuickItem*>(view->rootObject());
+  EXPECT_TRUE(root->property("rightToLeft").toBool());
+  ASSERT_TRUE(Navigation::current());
+  EXPECT_TRUE(Navigation::current()->isMounted());
+  EXPECT_EQ(Navigation::current()->currentPath(), "/LoginScreen");
+
+  // The two holders made with the root view, and no others yet.
+  EXPECT_TRUE(AppProviders::instance().createdForTesting().contains("SettingCubit"));
+  EXPECT_TRUE(AppProviders::instance().createdForTesting().contains("OfflineSyncCubit"));
+  EXPECT_FALSE(AppProviders::instance().createdForTesting().contains("LayoutCubit"));
+
+  // The wrapper chain stands around the navigator.
+  for (const char* host : {"appNoticeHost", "appUpdateStartupGate", "syncOnlyBannerLayer", "newOrderAlertHost",
+                           "loadingOverlayHost", "rootNavigator"})
+    EXPECT_TRUE(find(host)) << host;
+  EXPECT_FALSE(find("storeSyncOnly.banner"));
+
+  vtest::saveShot(view->grabWindow(), "root_login.png");
+}
+
+TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {
+  ASSERT_TRUE(CacheHelper::init().result());
+  CacheHelper::putString("token", "cached-token").waitForFinished();
+  AppRoot::instance().setAnimationsDisabled(true);
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
+  EXPECT_FALSE(QQmlProperty::read(find("page.PinCodeScreen"), "lock").toBool());
+
+  appRouter()->push("/pinCodeScreen?lock=1");
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* top = appRouter()->currentPageItem();
+    return top && QQmlProperty::read(top, "lock").toBool();
+  }));
+}
+
+TEST_F(RootViewTest, AnUnknownLocationShowsASpinnerThenTheInitialLocation) {
+  AppRoot::instance().setAnimationsDisabled(true);
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
+  appRouter()->go("/no-such-page");
+  EXPECT_EQ(appRouter()->currentPageName(), "RouteErrorPage");
+  ASSERT_TRUE(vtest::waitUntil([&] { return appRouter()->location() == "/LoginScreen"; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
+}
+
+TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
+  bool broken = true;
+  auto steps = defaultStartupSteps();
+  for (auto& s : steps)
+    if (s.name == "soundService")
+      s.run = [&]() -> QCoro::Task<void> {
+        if (broken) throw std::runtime_error("the sound device is missing");
+        co_return;
+      };
+  setStartupStepsForTesting(steps);
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("startup.failure") != nullptr; }));
+  EXPECT_EQ(textOf(find("startup.failure.reason")), "the sound device is missing");
+  ASSERT_TRUE(find("startup.retry"));
+  EXPECT_FALSE(find("page.SplashScreen"));
+
+  broken = false;
+  AppRoot::instance().retryStartup();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
+  EXPECT_FALSE(find("startup.failure"));
+}
+
+// The splash and a themed placeholder page in the three palettes: each page's
+// canvas is the palette's own, and the images are kept for people to look at.
+TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
+  ASSERT_TRUE(CacheHelper::init().result());
+  PosThemeController::instance().resetForTesting();
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
+  vtest::saveShot(view->grabWindow(), "root_splash.png");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
+
+  const struct {
+    const char* appearance;
+    AppTokens (*palette)();
+  } cases[] = {{"light", &AppTokens::light}, {"dark", &AppTokens::navy}, {"black", &AppTokens::black}};
+  QSet<QRgb> canvases;
+  for (const auto& c : cases) {
+    QCoro::waitFor(PosThemeController::instance().setAppearance(QString::fromLatin1(c.appearance)));
+    const QRgb expected = c.palette().canvas;
+    canvases.insert(expected);
+    // The colour transition runs for 200 ms; the page settles on the palette.
+    QImage shot;
+    EXPECT_TRUE(vtest::waitUntil([&] {
+      shot = view->grabWindow();
+      return qRgb(qRed(shot.pixel(4, 4)), qGreen(shot.pixel(4, 4)), qBlue(shot.pixel(4, 4))) ==
+             qRgb(qRed(expected), qGreen(expected), qBlue(expected));
+    })) << c.appearance;
+    vtest::saveShot(shot, QStringLiteral("root_placeholder_%1.png").arg(QString::fromLatin1(c.appearance)));
+  }
+  EXPECT_EQ(canvases.size(), 3);
+  QCoro::waitFor(PosThemeController::instance().setAppearance(QStringLiteral("store")));
+  PosThemeController::instance().resetForTesting();
+}

@@ -1,0 +1,240 @@
+// The product views against the fake image server: the retry schedule, the
+// corrupt cached copy, and an offscreen screenshot of a tile going from the
+// placeholder to the photo.
+#include <QCoroTask>
+#include <QtCore/QDir>
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuick/QSGRendererInterface>
+#include <gtest/gtest.h>
+
+#include "core/images/image_cache.h"
+#include "core/images/image_fade.h"
+#include "core/images/product_image_fallback.h"
+#include "core/images/product_network_image.h"
+#include "core/images/rounded_tile_image.h"
+#include "core/images/store_logo_avatar.h"
+#include "core/images/store_logo_disk_cache.h"
+#include "core/time/clock.h"
+#include "fake_backend.h"
+#include "image_test_support.h"
+#include "test_support.h"
+
+using namespace vel;
+using vtest::FakeBackend;
+using vtest::FakeResponse;
+
+namespace {
+
+class TileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(backend.start());
+    VelImageCache::resetInstanceForTesting(dir.path());
+    StoreLogoDiskCache::resetForTesting(dir.path());
+    ImageFade::setAnimationsEnabled(false);
+  }
+  void TearDown() override { ImageFade::setAnimationsEnabled(true); }
+  QString url(const QString& p) const { return backend.baseUrl() + p; }
+
+  QTemporaryDir dir;
+  FakeBackend backend;
+};
+
+TEST_F(TileTest, AFailingPhotoShowsTheFallbackAndRetriesOnTheSchedule) {
+  FakeClock clock;
+  backend.reply("GET", "/broken.png", 404, QByteArray("gone"));
+  RoundedTileImage tile;
+  tile.setSize({120, 120});
+  tile.setLabel("Chicken Shawarma");
+  tile.setImageUrl(url("/broken.png"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return tile.failed(); }));
+  EXPECT_TRUE(tile.showsFallback());
+
+  for (qint64 delay : {2000, 5000, 15000, 30000, 60000}) {
+    SCOPED_TRACE(delay);
+    ASSERT_TRUE(tile.retryPending());
+    EXPECT_EQ(tile.retryRemainingMs(), delay);
+    const int loads = tile.loadsStarted();
+    clock.advance(delay - 1);
+    EXPECT_EQ(tile.loadsStarted(), loads);
+    clock.advance(1);
+    EXPECT_EQ(tile.loadsStarted(), loads + 1);
+    ASSERT_TRUE(vtest::waitUntil([&] { return tile.failed(); }));
+  }
+  EXPECT_FALSE(tile.retryPending());
+  EXPECT_EQ(tile.retryCount(), 5);
+
+  // A new address starts the schedule again at 2 s.
+  tile.setImageUrl(url("/broken.png?v=2"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return tile.failed() && tile.retryPending(); }));
+  EXPECT_EQ(tile.retryRemainingMs(), 2000);
+}
+
+TEST_F(TileTest, ACorruptCachedFileGoesToTheNetworkAtOnce) {
+  FakeClock clock;
+  const QByteArray png = itest::pngBytes(40, 40);
+  backend.reply("GET", "/ok.png", 200, png, "image/png");
+  const QString u = url("/ok.png");
+  // Passes the content check, does not decode.
+  QFile f(VelImageCache::instance().filePathFor(u));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(itest::fakePngOfSize(64));
+  f.close();
+
+  RoundedTileImage tile;
+  tile.setSize({80, 80});
+  tile.setImageUrl(u);
+  ASSERT_TRUE(vtest::waitUntil([&] { return tile.hasImage(); }));
+  EXPECT_FALSE(tile.cameFromCache());
+  EXPECT_TRUE(tile.bypassesCache());
+  EXPECT_EQ(tile.retryCount(), 0);
+  EXPECT_FALSE(tile.retryPending());
+}
+
+TEST_F(TileTest, ProductPhotoWithBadCachedBytesRetriesOverTheNetworkAfterTwoSeconds) {
+  FakeClock clock;
+  const QString u = url("/small.png");
+  backend.reply("GET", "/small.png", 200, itest::pngBytes(48, 48), "image/png");
+  VelImageCache::instance().remember(u, itest::fakePngOfSize(64));
+  ProductNetworkImage view;
+  view.setSize({48, 48});
+  view.setName("Latte");
+  view.setPhotoUrl(u);
+  ASSERT_TRUE(view.hasCachedBytes());
+  ASSERT_TRUE(vtest::waitUntil([&] { return view.failed(); }));
+  EXPECT_FALSE(view.hasCachedBytes());
+  EXPECT_FALSE(VelImageCache::instance().memory(u));
+  EXPECT_EQ(view.retryRemainingMs(), 2000);
+  clock.advance(2000);
+  EXPECT_EQ(view.lastSource()->kind, VelImageSource::Kind::network);
+  ASSERT_TRUE(vtest::waitUntil([&] { return view.hasImage(); }));
+}
+
+TEST_F(TileTest, StoreLogoLoadsAreSharedAndABareNameAsksNothing) {
+  backend.on("GET", "/logo.png", [](const vtest::FakeRequest&) {
+    FakeResponse r = FakeResponse::raw(200, itest::pngBytes(64, 64, Qt::blue), "image/png");
+    r.delayMs = 100;
+    return r;
+  });
+  const QString u = url("/logo.png");
+  int done = 0;
+  auto a = vtest::spawn([&]() -> QCoro::Task<void> { co_await StoreLogoDiskCache::load(u); ++done; });
+  auto b = vtest::spawn([&]() -> QCoro::Task<void> { co_await StoreLogoDiskCache::load(u); ++done; });
+  EXPECT_EQ(StoreLogoDiskCache::pendingCount(), 1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return done == 2; }));
+  EXPECT_EQ(backend.requestsTo("/logo.png").size(), 1);
+  EXPECT_TRUE(StoreLogoDiskCache::peek(u));
+  EXPECT_TRUE(QFile::exists(StoreLogoDiskCache::filePathFor(u)));
+  EXPECT_TRUE(StoreLogoDiskCache::filePathFor(u).contains("/store_logo_cache/"));
+
+  QQuickItem fallback;
+  StoreLogoAvatar avatar;
+  avatar.setFallback(&fallback);
+  avatar.setLogoUrl("logo.png");
+  EXPECT_FALSE(avatar.showsLogo());
+  EXPECT_TRUE(fallback.isVisible());
+  avatar.setLogoUrl(u);  // in memory now
+  EXPECT_TRUE(avatar.showsLogo());
+  EXPECT_EQ(avatar.logoSource(), "memory");
+  EXPECT_FALSE(fallback.isVisible());
+  EXPECT_EQ(backend.requestsTo("/logo.png").size(), 1);
+}
+
+TEST_F(TileTest, StoreLogoFailureIsNotRetriedWithinAMinute) {
+  FakeClock clock;
+  backend.reply("GET", "/nologo.png", 500, QByteArray("x"));
+  const QString u = url("/nologo.png");
+  auto loadOnce = [&] {
+    bool done = false;
+    auto t = vtest::spawn([&]() -> QCoro::Task<void> { co_await StoreLogoDiskCache::load(u); done = true; });
+    EXPECT_TRUE(vtest::waitUntil([&] { return done; }));
+  };
+  loadOnce();
+  loadOnce();
+  EXPECT_EQ(backend.requestsTo("/nologo.png").size(), 1);
+  clock.advance(StoreLogoDiskCache::kFailureBackoffMs);
+  loadOnce();
+  EXPECT_EQ(backend.requestsTo("/nologo.png").size(), 2);
+}
+
+TEST_F(TileTest, ScreenshotPlaceholderThenPhoto) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  // A photo of four colour blocks, served after a short delay so that the
+  // placeholder is drawn first.
+  QImage photo(400, 300, QImage::Format_ARGB32);
+  photo.fill(QColor(0xE0, 0x6C, 0x2B));
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) photo.setPixelColor(x, y, QColor(0x2B, 0x6C, 0xE0));
+  QByteArray png;
+  {
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    photo.save(&b, "PNG");
+  }
+  backend.on("GET", "/photo.png", [png](const vtest::FakeRequest&) {
+    FakeResponse r = FakeResponse::raw(200, png, "image/png");
+    r.delayMs = 400;
+    return r;
+  });
+
+  QQuickWindow window;
+  window.resize(200, 200);
+  window.setColor(Qt::white);
+  auto* tile = new RoundedTileImage(window.contentItem());
+  tile->setPosition({20, 20});
+  tile->setSize({160, 160});
+  tile->setRadius(10);
+  tile->setLabel("Latte");
+  tile->setPixelWidth(160);
+  tile->setPixelHeight(160);
+  window.show();
+  tile->setImageUrl(url("/photo.png"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return window.isExposed(); }));
+
+  const QImage before = window.grabWindow();
+  ASSERT_FALSE(before.isNull());
+  EXPECT_FALSE(tile->hasImage());
+  EXPECT_EQ(before.pixelColor(100, 100).rgb(), QColor(0xF6, 0xF8, 0xFB).rgb());
+
+  ASSERT_TRUE(vtest::waitUntil([&] { return tile->hasImage(); }));
+  const QImage after = window.grabWindow();
+  // Cover-scaled: the top-left block is blue, the bottom-right orange.
+  const QColor tl = after.pixelColor(40, 40), br = after.pixelColor(160, 160);
+  EXPECT_GT(tl.blue(), 200);
+  EXPECT_GT(br.red(), 200);
+  EXPECT_EQ(after.pixelColor(5, 5).rgb(), QColor(Qt::white).rgb());  // outside the tile
+
+  QImage sheet(before.width() * 2 + 10, before.height(), QImage::Format_ARGB32);
+  sheet.fill(Qt::lightGray);
+  {
+    QPainter p(&sheet);
+    p.drawImage(0, 0, before);
+    p.drawImage(before.width() + 10, 0, after);
+  }
+  EXPECT_TRUE(vtest::saveShot(sheet, "product_tile_placeholder_then_photo.png"));
+}
+
+TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {
+  QImage sheet(3 * 96 + 20, 96, QImage::Format_ARGB32);
+  sheet.fill(Qt::white);
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QStringList names{"Chicken Shawarma", "Latte", "Screwdriver"};
+  for (int i = 0; i < names.size(); ++i)
+    ProductImageFallback::paintFallback(p, QRectF(i * 106, 0, 96, 96), names[i], std::nullopt, false);
+  p.end();
+  // The placeholder fill around the icon, the icon itself darker.
+  EXPECT_EQ(sheet.pixelColor(5, 10).rgb(), QColor(0xF6, 0xF8, 0xFB).rgb());
+  int inked = 0;
+  for (int y = 30; y < 66; ++y)
+    for (int x = 30; x < 66; ++x) inked += sheet.pixelColor(x, y).lightness() < 200;
+  EXPECT_GT(inked, 50);
+  EXPECT_TRUE(vtest::saveShot(sheet, "product_fallback_icons.png"));
+}
+
+}  // namespace

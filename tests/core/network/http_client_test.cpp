@@ -1,0 +1,446 @@
+// The bare HTTP client against the fake back end and a few hand-made peers:
+// what each kind of broken answer or connection turns into, its own
+// time-outs, keep-alive, path refusal and the order of its interceptors.
+#include <QCoroTask>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+#include "core/errors/failures.h"
+#include "core/network/api_path.h"
+#include "core/network/http_client.h"
+#include "core/time/clock.h"
+#include "fake_backend.h"
+#include "test_support.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(backend.start()); }
+
+  std::unique_ptr<HttpClient> makeClient(const QString& base = {})
+  {
+    HttpClientSettings s;
+    s.baseUrl = base.isEmpty() ? backend.apiUrl() : base;
+    return std::make_unique<HttpClient>(s);
+  }
+
+  HttpResult run(HttpClient& client, HttpRequestOptions o) { return QCoro::waitFor(client.send(std::move(o))); }
+
+  HttpResult get(HttpClient& client, const QString& path)
+  {
+    HttpRequestOptions o;
+    o.path = path;
+    return run(client, std::move(o));
+  }
+
+  // Starts a request and returns a holder filled when it ends.
+  std::shared_ptr<std::optional<HttpResult>> start(HttpClient& client, HttpRequestOptions o)
+  {
+    auto out = std::make_shared<std::optional<HttpResult>>();
+    vtest::spawn([&client, o, out]() -> QCoro::Task<void> { out->emplace(co_await client.send(o)); });
+    return out;
+  }
+
+  vtest::FakeBackend backend;
+};
+
+struct BadAnswer {
+  const char* name;
+  vtest::FakeResponse response;
+  QString message;
+  FailureKind kind;
+};
+
+TEST_F(HttpClientTest, BrokenAnswersBecomeTheirFailureNeverASuccess)
+{
+  auto truncated = vtest::FakeResponse::json(200, Json{{"items", Json::array({1, 2, 3, 4, 5, 6, 7, 8})}});
+  truncated.closeAfterBytes = 10;
+  auto truncatedError = vtest::FakeResponse::json(503, Json{{"message", std::string(400, 'x')}});
+  truncatedError.closeAfterBytes = 20;
+  vtest::FakeResponse dropped;
+  dropped.dropWithoutResponse = true;
+  // Qt sends a request again when a kept-alive connection closes without an
+  // answer: every try is dropped.
+
+  const QString unexpected = QStringLiteral("UnExpected Error , Please try again");
+  const QString offline = QStringLiteral("No Internet Connection");
+  const std::vector<BadAnswer> cases = {
+      {"plain text 200", vtest::FakeResponse::raw(200, "OK, done"), unexpected, FailureKind::unknown},
+      {"HTML 200", vtest::FakeResponse::raw(200, "<html><body>Portal</body></html>", "text/html"), unexpected,
+       FailureKind::unknown},
+      {"JSON cut short but complete on the wire", vtest::FakeResponse::raw(200, "{\"a\": [1, 2", "application/json"),
+       unexpected, FailureKind::unknown},
+      {"connection reset mid-body", truncated, offline, FailureKind::connectivity},
+      {"connection reset mid error body: the status stands, the cut body goes", truncatedError,
+       QStringLiteral("Service Unavailable: Please try again later."), FailureKind::serverUnavailable},
+      {"connection dropped without answer", dropped, offline, FailureKind::connectivity},
+      {"HTML 500", vtest::FakeResponse::raw(500, "<!DOCTYPE html><h1>Server Error</h1>", "text/html"),
+       QStringLiteral("Internal Server Error: Please try again later."), FailureKind::serverError},
+      {"empty 500", vtest::FakeResponse::raw(500, ""), QStringLiteral("Internal Server Error: Please try again later."),
+       FailureKind::serverError},
+      {"empty 422", vtest::FakeResponse::raw(422, ""), QStringLiteral("Validation failed."), FailureKind::rejected},
+      {"422 with wrong types", vtest::FakeResponse::json(422, Json{{"message", 5}, {"errors", "x"}, {"code", Json::array()}}),
+       QStringLiteral("Validation failed."), FailureKind::rejected},
+      {"422 whose errors hold numbers",
+       vtest::FakeResponse::json(422, Json{{"errors", Json{{"qty", Json::array({1})}}}}),
+       QStringLiteral("Validation failed."), FailureKind::rejected},
+      {"400 with a list as message", vtest::FakeResponse::json(400, Json{{"message", Json::array({"a"})}}),
+       QStringLiteral("Bad request."), FailureKind::rejected},
+      {"plain text 409", vtest::FakeResponse::raw(409, "  Order already paid  "), QStringLiteral("Order already paid"),
+       FailureKind::rejected},
+      {"503 with JSON that is not an object", vtest::FakeResponse::json(503, Json::array({"down"})),
+       QStringLiteral("Service Unavailable: Please try again later."), FailureKind::serverUnavailable},
+  };
+  auto client = makeClient();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.response.dropWithoutResponse)
+      backend.on("GET", "/api/bad", [r = c.response](const vtest::FakeRequest&) { return r; });
+    else
+      backend.enqueue("GET", "/api/bad", c.response);
+    const HttpResult r = get(*client, "/bad");
+    ASSERT_FALSE(r.ok());
+    const ServerFailure f = r.failure();
+    EXPECT_EQ(f.message, c.message);
+    EXPECT_EQ(f.kind, c.kind);
+    backend.removeRoute("GET", "/api/bad");
+  }
+}
+
+TEST_F(HttpClientTest, EmptySuccessBodyIsNullAndJsonIsDecodedInOrder)
+{
+  backend.reply("DELETE", "/api/thing", 204, QByteArray());
+  backend.reply("GET", "/api/thing", 200, Json{{"z", 1}, {"a", 2.50}, {"m", "نص"}});
+  auto client = makeClient();
+
+  HttpRequestOptions del;
+  del.method = "DELETE";
+  del.path = "/thing";
+  const HttpResult d = run(*client, del);
+  ASSERT_TRUE(d.ok());
+  EXPECT_EQ(d.response().status, 204);
+  EXPECT_TRUE(d.data().is_null());
+
+  const HttpResult g = get(*client, "/thing");
+  ASSERT_TRUE(g.ok());
+  EXPECT_EQ(g.data().dump(), R"({"z":1,"a":2.5,"m":"نص"})");
+}
+
+TEST_F(HttpClientTest, ErrorBodiesAreKeptDecodedWithTheError)
+{
+  backend.reply("POST", "/api/orders", 422, Json{{"message", "Bad"}, {"errors", Json{{"qty", Json::array({"too big"})}}}});
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.method = "POST";
+  o.path = "/orders";
+  o.body = Json{{"qty", 5}};
+  const HttpResult r = run(*client, o);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, TransportErrorKind::badResponse);
+  EXPECT_EQ(r.error().status(), 422);
+  EXPECT_EQ(r.error().body()["message"], "Bad");
+  EXPECT_EQ(r.failure().message, QStringLiteral("Bad: too big"));
+  EXPECT_EQ(backend.requestsTo("/api/orders").first().json(), (Json{{"qty", 5}}));
+}
+
+TEST_F(HttpClientTest, ConnectionRefusedIsAConnectionError)
+{
+  auto client = makeClient();
+  backend.stop();
+  const HttpResult r = get(*client, "/anything");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, TransportErrorKind::connectionError);
+  EXPECT_EQ(r.failure().kind, FailureKind::connectivity);
+  EXPECT_EQ(r.failure().message, QStringLiteral("No Internet Connection"));
+}
+
+TEST_F(HttpClientTest, ReceiveTimeoutIsTheClientsOwnTimer)
+{
+  FakeClock clock;
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
+  slow.delayMs = 600000;
+  backend.reply("GET", "/api/slow", 200, Json::object());
+  backend.enqueue("GET", "/api/slow", slow);
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.path = "/slow";
+  auto out = start(*client, o);
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/slow", 1));
+  // Lets the client see that its request went out.
+  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+  clock.advance(19000);
+  EXPECT_FALSE(out->has_value());
+  clock.advance(1001);
+  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  ASSERT_FALSE((*out)->ok());
+  EXPECT_EQ((*out)->error().kind, TransportErrorKind::receiveTimeout);
+  EXPECT_EQ((*out)->failure().message, QStringLiteral("receive Timeout"));
+  EXPECT_EQ((*out)->failure().kind, FailureKind::timeout);
+}
+
+TEST_F(HttpClientTest, PerRequestReceiveTimeoutReplacesTheDefault)
+{
+  FakeClock clock;
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
+  slow.delayMs = 600000;
+  backend.enqueue("GET", "/api/slow", slow);
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.path = "/slow";
+  o.receiveTimeoutMs = 60000;
+  auto out = start(*client, o);
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/slow", 1));
+  // Lets the client see that its request went out.
+  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+  clock.advance(30000);
+  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(20));
+  EXPECT_FALSE(out->has_value());
+  clock.advance(30001);
+  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  EXPECT_EQ((*out)->error().kind, TransportErrorKind::receiveTimeout);
+}
+
+TEST_F(HttpClientTest, ConnectTimeoutWhenTheHandshakeNeverCompletes)
+{
+  FakeClock clock;
+  QTcpServer silent;  // takes the connection, never speaks TLS
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  int accepted = 0;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] { ++accepted; });
+  auto client = makeClient(QStringLiteral("https://127.0.0.1:%1/api").arg(silent.serverPort()));
+  HttpRequestOptions o;
+  o.path = "/x";
+  auto out = start(*client, o);
+  ASSERT_TRUE(vtest::waitUntil([&] { return accepted > 0; }));
+  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+  clock.advance(10001);
+  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  ASSERT_FALSE((*out)->ok());
+  EXPECT_EQ((*out)->error().kind, TransportErrorKind::connectionTimeout);
+  EXPECT_EQ((*out)->failure().message, QStringLiteral("Connection TimeOut"));
+}
+
+TEST_F(HttpClientTest, SendTimeoutWhenThePeerStopsReading)
+{
+  FakeClock clock;
+  QTcpServer deaf;  // reads 64 KiB and then nothing more, so the upload stalls
+  ASSERT_TRUE(deaf.listen(QHostAddress::LocalHost, 0));
+  QTcpSocket* peer = nullptr;
+  QObject::connect(&deaf, &QTcpServer::newConnection, [&] {
+    peer = deaf.nextPendingConnection();
+    peer->setReadBufferSize(64 * 1024);
+  });
+  auto client = makeClient(QStringLiteral("http://127.0.0.1:%1/api").arg(deaf.serverPort()));
+  HttpRequestOptions o;
+  o.method = "POST";
+  o.path = "/upload";
+  o.body = QByteArray(64 * 1024 * 1024, 'x');
+  auto out = start(*client, o);
+  ASSERT_TRUE(vtest::waitUntil([&] { return peer && peer->bytesAvailable() >= 64 * 1024; }, std::chrono::seconds(20)));
+  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_FALSE(out->has_value());
+  clock.advance(20001);
+  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  ASSERT_FALSE((*out)->ok());
+  EXPECT_EQ((*out)->error().kind, TransportErrorKind::sendTimeout);
+  EXPECT_EQ((*out)->failure().message, QStringLiteral("send Timeout"));
+}
+
+TEST_F(HttpClientTest, ACertificateThatDoesNotVerifyIsItsOwnKindNotOffline)
+{
+  if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+  QFile certFile(vtest::sourceDir() + "/tests/core/network/data/self_signed_cert.pem");
+  QFile keyFile(vtest::sourceDir() + "/tests/core/network/data/self_signed_key.pem");
+  ASSERT_TRUE(certFile.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+  QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+  conf.setLocalCertificate(QSslCertificate(certFile.readAll()));
+  conf.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+  QSslServer server;
+  server.setSslConfiguration(conf);
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+
+  auto client = makeClient(QStringLiteral("https://127.0.0.1:%1/api").arg(server.serverPort()));
+  const HttpResult r = get(*client, "/x");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, TransportErrorKind::badCertificate);
+  EXPECT_EQ(r.failure().kind, FailureKind::badCertificate);
+  EXPECT_NE(r.failure().message, QStringLiteral("No Internet Connection"));
+}
+
+TEST_F(HttpClientTest, CancelStopsARequestInFlight)
+{
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
+  slow.delayMs = 600000;
+  backend.enqueue("GET", "/api/slow", slow);
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.path = "/slow";
+  o.cancelToken = CancelToken::create();
+  auto out = start(*client, o);
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/slow", 1));
+  o.cancelToken->cancel();
+  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  EXPECT_EQ((*out)->error().kind, TransportErrorKind::cancel);
+  EXPECT_EQ((*out)->failure().message, QStringLiteral("Request was cancelled "));
+  EXPECT_EQ((*out)->failure().kind, FailureKind::cancelled);
+}
+
+TEST_F(HttpClientTest, ConnectionsAreKeptAliveAndReused)
+{
+  backend.reply("GET", "/api/ping", 200, Json{{"ok", true}});
+  auto client = makeClient();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(get(*client, "/ping").ok());
+  const auto requests = backend.requestsTo("/api/ping");
+  ASSERT_EQ(requests.size(), 5);
+  for (const auto& r : requests) EXPECT_EQ(r.connectionId, requests.first().connectionId);
+  EXPECT_EQ(backend.acceptedConnectionCount(), 1u);
+}
+
+TEST_F(HttpClientTest, PathsWithAMissingIdAreRefusedBeforeAnyTraffic)
+{
+  backend.reply("GET", "/api/store/branch", 200, Json::array());
+  auto client = makeClient();
+  for (const char* path : {"/store/branch/", "/store//items", "", "/store/../admin", "https://evil.example/x", "/a#b"}) {
+    SCOPED_TRACE(path);
+    const HttpResult r = get(*client, QString::fromLatin1(path));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().cause, TransportErrorCause::invalidRequest);
+    EXPECT_EQ(r.failure().kind, FailureKind::unknown);
+  }
+  EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, IdsAreOnePercentEncodedSegment)
+{
+  EXPECT_EQ(ApiPath::withId("/store/branch/", "7"), QStringLiteral("/store/branch/7"));
+  EXPECT_EQ(ApiPath::withId("/store/branch", "a/b?c#d e"), QStringLiteral("/store/branch/a%2Fb%3Fc%23d%20e"));
+  EXPECT_EQ(ApiPath::join("/store/order", {"5", "items", "x/y"}), QStringLiteral("/store/order/5/items/x%2Fy"));
+  EXPECT_FALSE(ApiPath::withId("/store/branch", ""));
+  EXPECT_FALSE(ApiPath::withId("/store/branch", "  "));
+  EXPECT_FALSE(ApiPath::withId("/store/branch", ".."));
+  EXPECT_FALSE(ApiPath::join("/store/order", {"5", ""}));
+
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.path = *ApiPath::withId("/store/branch", "a/b?c");
+  const auto url = client->urlFor(o);
+  ASSERT_TRUE(url);
+  EXPECT_EQ(url->path(QUrl::FullyEncoded), QStringLiteral("/api/store/branch/a%2Fb%3Fc"));
+  EXPECT_FALSE(url->hasQuery());
+
+  // The "?" stayed in the path: the server sees no query.
+  backend.reply("GET", "/api/store/branch/*", 200, Json::object());
+  ASSERT_TRUE(run(*client, o).ok());
+  const auto seen = backend.requests().last();
+  EXPECT_EQ(seen.path, QStringLiteral("/api/store/branch/a/b?c"));
+  EXPECT_TRUE(seen.query.isEmpty());
+}
+
+TEST_F(HttpClientTest, QueryValuesArriveExactly)
+{
+  backend.reply("GET", "/api/search", 200, Json::object());
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.path = "/search?page=2";
+  o.query = {{"q", "a+b & c=d"}, {"name", "قهوة"}};
+  ASSERT_TRUE(run(*client, o).ok());
+  const auto req = backend.requestsTo("/api/search").first();
+  EXPECT_EQ(req.query.queryItemValue("page"), QStringLiteral("2"));
+  EXPECT_EQ(req.query.queryItemValue("q", QUrl::FullyDecoded), QStringLiteral("a+b & c=d"));
+  EXPECT_EQ(req.query.queryItemValue("name", QUrl::FullyDecoded), QStringLiteral("قهوة"));
+}
+
+TEST_F(HttpClientTest, CookiesAreNeitherKeptNorSent)
+{
+  backend.on("GET", "/api/login-ish", [](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(200, Json::object()).withHeader("Set-Cookie", "laravel_session=abc; Path=/");
+  });
+  backend.reply("GET", "/api/next", 200, Json::object());
+  auto client = makeClient();
+  ASSERT_TRUE(get(*client, "/login-ish").ok());
+  ASSERT_TRUE(get(*client, "/next").ok());
+  EXPECT_FALSE(backend.requestsTo("/api/next").first().hasHeader("Cookie"));
+}
+
+class Recorder : public HttpInterceptor {
+ public:
+  Recorder(QString name, QStringList* log, bool resolve = false) : name_(std::move(name)), log_(log), resolve_(resolve) {}
+  QCoro::Task<void> onRequest(HttpRequestOptions& o) override
+  {
+    *log_ << name_ + ":request";
+    o.headers.set("X-Trace", (o.headers.value("X-Trace").value_or("") + name_.toUtf8()));
+    co_return;
+  }
+  QCoro::Task<void> onResponse(HttpResponse&) override
+  {
+    *log_ << name_ + ":response";
+    co_return;
+  }
+  QCoro::Task<HttpResult> onError(TransportError e) override
+  {
+    *log_ << name_ + ":error";
+    if (resolve_) {
+      HttpResponse r;
+      r.status = 200;
+      r.data = Json{{"resolved", true}};
+      co_return r;
+    }
+    co_return e;
+  }
+
+ private:
+  QString name_;
+  QStringList* log_;
+  bool resolve_;
+};
+
+TEST_F(HttpClientTest, InterceptorsRunInListOrderAndMayResolveAnError)
+{
+  backend.reply("GET", "/api/ok", 200, Json::object());
+  backend.reply("GET", "/api/fail", 500, Json::object());
+  QStringList log;
+  auto client = makeClient();
+  client->addInterceptor(std::make_shared<Recorder>("a", &log));
+  client->addInterceptor(std::make_shared<Recorder>("b", &log, true));
+  client->addInterceptor(std::make_shared<Recorder>("c", &log));
+
+  ASSERT_TRUE(get(*client, "/ok").ok());
+  EXPECT_EQ(log, (QStringList{"a:request", "b:request", "c:request", "a:response", "b:response", "c:response"}));
+  EXPECT_EQ(backend.requestsTo("/api/ok").first().header("X-Trace"), "abc");
+
+  log.clear();
+  const HttpResult r = get(*client, "/fail");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.data()["resolved"], true);
+  EXPECT_EQ(log, (QStringList{"a:request", "b:request", "c:request", "a:error", "b:error"}));
+}
+
+TEST_F(HttpClientTest, ErrorDescriptionsCarryNoQueryOrCredentials)
+{
+  backend.reply("GET", "/api/secret", 500, Json::object());
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.path = "/secret";
+  o.query = {{"pin", "1234"}, {"password", "hunter2"}};
+  o.headers.set("Authorization", "Bearer tok-123");
+  const HttpResult r = run(*client, o);
+  ASSERT_FALSE(r.ok());
+  const QString text = r.error().describe() + r.error().url.toString() + r.error().request.headers.redacted() +
+                       r.failure().message;
+  for (const char* secret : {"1234", "hunter2", "tok-123", "pin="}) EXPECT_FALSE(text.contains(secret)) << secret;
+  EXPECT_TRUE(text.contains("/secret"));
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "core/helpers/cache_helper.h"
+#include "core/routes/app_router.h"
+#include "core/routes/navigation.h"
+#include "core/time/clock.h"
+#include "features/auth/presentation/forced_password_change_args.h"
+
+using namespace vel;
+
+namespace {
+
+class RouterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    AppRouter::resetForTesting();
+  }
+  void TearDown() override { AppRouter::resetForTesting(); }
+  void setToken(const QString& t) { CacheHelper::putString("token", t).waitForFinished(); }
+  AppRouter& r() { return configureAppRouter(); }
+};
+
+struct Recorder : RouteObserver {
+  QStringList seen;
+  void didChangeRoute(const RouteEntry* previous, const RouteEntry* current) override {
+    seen.append((previous ? previous->path : QString("-")) + ">" + (current ? current->path : QString("-")));
+  }
+};
+
+}  // namespace
+
+TEST_F(RouterTest, TableHoldsTheEighteenRoutesInOrderAndStartsOnSplash) {
+  QStringList paths;
+  for (const auto& def : AppRouter::routes()) paths.append(def.path);
+  EXPECT_EQ(paths, (QStringList{"/splash", "/onboarding", "/LoginScreen", "/pinCodeScreen", "/branchSelectionScreen",
+                                "/layoutScreen", "/profileScreen", "/notifications", "/notification-preferences",
+                                "/shift", "/zreport", "/performance", "/change-password", "/printer-settings",
+                                "/hardware-hub", "/print-station", "/device-info", "/scale-settings"}));
+  for (const auto& def : AppRouter::routes()) {
+    if (def.page.isEmpty()) continue;
+    EXPECT_TRUE(AppRouter::pageSource(def.page).isValid()) << def.page.toStdString();
+  }
+  AppRouter* built = &r();
+  EXPECT_EQ(built, appRouter());
+  EXPECT_EQ(r().location(), "/splash");
+  EXPECT_EQ(r().currentPageName(), "SplashScreen");
+  EXPECT_EQ(r().depth(), 1);
+}
+
+TEST_F(RouterTest, RootAndEmptyLocationsGoToTheInitialLocationByToken) {
+  struct Case {
+    std::optional<QString> token;
+    QString location;
+    QString page;
+  };
+  const Case cases[] = {
+      {std::nullopt, "/", "LoginScreen"},  {std::nullopt, "", "LoginScreen"},   {QString(""), "/", "LoginScreen"},
+      {QString("tok"), "/", "PinCodeScreen"}, {QString("tok"), "", "PinCodeScreen"},
+  };
+  for (const auto& c : cases) {
+    CacheHelper::initInMemoryForTesting();
+    if (c.token) setToken(*c.token);
+    auto e = r().resolve(c.location);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->page, c.page) << c.location.toStdString() << " token " << (c.token ? c.token->toStdString() : "none");
+    EXPECT_FALSE(e->isError);
+  }
+  setToken("tok");
+  ASSERT_TRUE(r().go("/"));
+  EXPECT_EQ(r().location(), "/pinCodeScreen");
+}
+
+TEST_F(RouterTest, PrinterRoutesRedirectToTheDevicesHub) {
+  for (const char* loc : {"/printer-settings", "/print-station", "/hardware-hub"}) {
+    auto e = r().resolve(loc);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->page, "DevicesScreen");
+    EXPECT_EQ(e->path, "/hardware-hub");
+  }
+}
+
+TEST_F(RouterTest, QueryFlagsAreExact) {
+  struct Case {
+    QString location;
+    QString key;
+    bool value;
+  };
+  const Case cases[] = {
+      {"/pinCodeScreen?lock=1", "lock", true},           {"/pinCodeScreen", "lock", false},
+      {"/pinCodeScreen?lock=true", "lock", false},       {"/pinCodeScreen?lock=0", "lock", false},
+      {"/change-password?forced=true", "forced", true},  {"/change-password?forced=1", "forced", false},
+      {"/change-password", "forced", false},             {"/change-password?forced=TRUE", "forced", false},
+  };
+  for (const auto& c : cases) {
+    auto e = r().resolve(c.location);
+    ASSERT_TRUE(e) << c.location.toStdString();
+    EXPECT_EQ(e->properties.value(c.key).toBool(), c.value) << c.location.toStdString();
+  }
+  EXPECT_FALSE(r().resolve("/shift")->properties.value("fromShiftPrompt").toBool());
+}
+
+TEST_F(RouterTest, TypedExtrasAreCheckedAndPassedOn) {
+  // "/zreport": nothing becomes an empty map; a map passes; anything else fails.
+  auto none = r().resolve("/zreport");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->properties.value("report").toMap(), QVariantMap{});
+  const QVariantMap figures{{"total", 12.5}};
+  EXPECT_EQ(r().resolve("/zreport", figures)->properties.value("report").toMap(), figures);
+
+  QSignalSpy failed(&r(), &AppRouter::navigationFailed);
+  QString why;
+  EXPECT_FALSE(r().resolve("/zreport", QVariant(QStringLiteral("oops")), &why));
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_FALSE(r().go("/zreport", QVariant(42)));
+  EXPECT_EQ(failed.count(), 1);
+  EXPECT_EQ(r().location(), "/splash");
+
+  // "/change-password": the forced-change arguments pass only as their own type.
+  ForcedPasswordChangeArgs args{"a@b.c", "secret"};
+  auto forced = r().resolve("/change-password?forced=true", QVariant::fromValue(args));
+  ASSERT_TRUE(forced);
+  EXPECT_EQ(forced->properties.value("forcedArgs").value<ForcedPasswordChangeArgs>(), args);
+  auto other = r().resolve("/change-password", QVariantMap{{"email", "a@b.c"}});
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->properties.value("forcedArgs").isValid());
+}
+
+TEST_F(RouterTest, UnknownLocationsShowTheErrorPageThenTheInitialLocation) {
+  for (const char* loc : {"/nowhere", "/loginscreen", "LoginScreen", "/LoginScreen/extra"}) {
+    auto e = r().resolve(loc);
+    ASSERT_TRUE(e) << loc;
+    EXPECT_TRUE(e->isError) << loc;
+    EXPECT_EQ(e->page, "RouteErrorPage");
+  }
+
+  setToken("tok");
+  ASSERT_TRUE(r().go("/nowhere"));
+  const RouteEntry errorPage = r().entries().last();
+  ASSERT_TRUE(errorPage.isError);
+  EXPECT_EQ(errorPage.properties.value("routeEntryId").toInt(), errorPage.id);
+
+  r().leaveErrorPage(errorPage.id + 100);  // not the page on top: nothing
+  EXPECT_EQ(r().currentPageName(), "RouteErrorPage");
+  r().leaveErrorPage(errorPage.id);
+  EXPECT_EQ(r().location(), "/pinCodeScreen");
+  EXPECT_EQ(r().depth(), 1);
+  r().leaveErrorPage(errorPage.id);  // gone already: nothing
+  EXPECT_EQ(r().location(), "/pinCodeScreen");
+}
+
+TEST_F(RouterTest, StackOperationsAndPushResults) {
+  Recorder rec;
+  r().addObserver(&rec);
+  QSignalSpy ops(&r(), &AppRouter::stackOperation);
+
+  ASSERT_TRUE(r().replace("/LoginScreen"));
+  auto result = r().push("/profileScreen");
+  EXPECT_FALSE(result.isFinished());
+  EXPECT_EQ(r().depth(), 2);
+  EXPECT_TRUE(r().canPop());
+  ASSERT_TRUE(r().pop(QVariant("saved")));
+  ASSERT_TRUE(result.isFinished());
+  EXPECT_EQ(result.result().toString(), "saved");
+  EXPECT_FALSE(r().pop());  // never the last page
+
+  auto replaced = r().push("/notifications");
+  ASSERT_TRUE(r().go("/layoutScreen"));
+  ASSERT_TRUE(replaced.isFinished());
+  EXPECT_FALSE(replaced.result().isValid());
+  EXPECT_EQ(r().depth(), 1);
+
+  QStringList names;
+  for (const auto& call : ops) names.append(call.at(0).toString());
+  EXPECT_EQ(names, (QStringList{"replace", "push", "pop", "push", "reset"}));
+  EXPECT_EQ(rec.seen, (QStringList{"/splash>/LoginScreen", "/LoginScreen>/profileScreen", "/profileScreen>/LoginScreen",
+                                   "/LoginScreen>/notifications", "/notifications>/layoutScreen"}));
+  r().removeObserver(&rec);
+}
+
+TEST_F(RouterTest, PushOnceDropsTheSameLocationWithin700Ms) {
+  FakeClock clock;
+  r();
+  auto first = r().pushOnce("/change-password");
+  clock.advance(300);
+  auto dropped = r().pushOnce("/change-password");
+  EXPECT_TRUE(dropped.isFinished());
+  EXPECT_FALSE(dropped.result().isValid());
+  EXPECT_FALSE(first.isFinished());
+  EXPECT_EQ(r().depth(), 2);
+
+  clock.advance(399);  // 699 ms after the first: still dropped
+  r().pushOnce("/change-password");
+  EXPECT_EQ(r().depth(), 2);
+  clock.advance(1);  // 700 ms
+  r().pushOnce("/change-password");
+  EXPECT_EQ(r().depth(), 3);
+
+  // Only the last location is remembered: A, B, A in quick succession push all three.
+  r().go("/layoutScreen");
+  clock.advance(1000);
+  EXPECT_TRUE(r().pushPageOnce("/shift"));
+  EXPECT_TRUE(r().pushPageOnce("/performance"));
+  EXPECT_TRUE(r().pushPageOnce("/shift"));
+  EXPECT_FALSE(r().pushPageOnce("/shift"));
+  EXPECT_EQ(r().depth(), 4);
+
+  // Pushes made with the router directly are not recorded.
+  clock.advance(1000);
+  r().push("/profileScreen");
+  EXPECT_TRUE(r().pushPageOnce("/profileScreen"));
+}
+
+TEST_F(RouterTest, CoreServicesNavigateThroughTheInstalledRouter) {
+  r();
+  Navigation* nav = Navigation::current();
+  ASSERT_TRUE(nav);
+  EXPECT_FALSE(nav->isMounted());  // no navigator view attached
+  EXPECT_EQ(nav->currentPath(), "/splash");
+  nav->go("/LoginScreen?reason=expired");
+  EXPECT_EQ(r().location(), "/LoginScreen?reason=expired");
+  EXPECT_EQ(nav->currentPath(), "/LoginScreen");
+  AppRouter::resetForTesting();
+  EXPECT_EQ(Navigation::current(), nullptr);
+}

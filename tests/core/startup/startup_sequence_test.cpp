@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "core/async/async_notifier.h"
+#include "core/helpers/cache_helper.h"
+#include "core/observability/error_reporter.h"
+#include "core/perf/pos_shader_warm_up.h"
+#include "core/routes/app_router.h"
+#include "core/startup/app_providers.h"
+#include "core/startup/app_startup.h"
+#include "core/startup/my_state_observer.h"
+#include "core/startup/root_view.h"
+#include "core/time/clock.h"
+#include "di/service_locator.h"
+#include "features/printing/services/print_test_hook.h"
+#include "test_support.h"
+
+using namespace vel;
+using Mode = StartupStep::Mode;
+
+namespace {
+
+// A step that completes only when its gate opens.
+struct Gate {
+  std::unique_ptr<AsyncNotifier> notifier = std::make_unique<AsyncNotifier>();
+  bool open = false;
+  void release() {
+    open = true;
+    emit notifier->fired();
+  }
+};
+
+QCoro::Task<void> waitFor(std::shared_ptr<Gate> gate) {
+  if (!gate->open) co_await qCoro(gate->notifier.get(), &AsyncNotifier::fired);
+}
+
+StartupStep gated(const char* name, Mode mode, std::shared_ptr<Gate> gate) {
+  return {name, mode, [gate] { return waitFor(gate); }};
+}
+StartupStep instant(const char* name, Mode mode = Mode::Awaited) {
+  return {name, mode, []() -> QCoro::Task<void> { co_return; }};
+}
+StartupStep throwing(const char* name, Mode mode = Mode::Awaited) {
+  return {name, mode, []() -> QCoro::Task<void> {
+            throw std::runtime_error("disk full");
+            co_return;
+          }};
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ErrorReporter::resetForTesting(); }
+};
+
+}  // namespace
+
+TEST_F(StartupTest, AwaitedStepsRunOneAfterTheOther) {
+  auto a = std::make_shared<Gate>();
+  StartupSequence seq({gated("a", Mode::Awaited, a), instant("b")});
+  seq.run();
+  EXPECT_EQ(seq.trace(), (QStringList{"start a"}));
+  EXPECT_EQ(seq.status(), StartupSequence::Status::Running);
+  a->release();
+  ASSERT_TRUE(vtest::waitUntil([&] { return seq.status() == StartupSequence::Status::Done; }));
+  EXPECT_EQ(seq.trace(), (QStringList{"start a", "done a", "start b", "done b"}));
+}
+
+TEST_F(StartupTest, TogetherStepsStartAtOnceAndTheGroupWaitsForAll) {
+  auto x = std::make_shared<Gate>();
+  auto y = std::make_shared<Gate>();
+  StartupSequence seq({instant("first"), gated("x", Mode::Together, x), gated("y", Mode::Together, y),
+                       instant("z", Mode::Together), instant("after")});
+  seq.run();
+  EXPECT_EQ(seq.trace(), (QStringList{"start first", "done first", "start x", "start y", "start z"}));
+  y->release();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(seq.trace().contains("start after"));
+  x->release();
+  ASSERT_TRUE(vtest::waitUntil([&] { return seq.status() == StartupSequence::Status::Done; }));
+  const QStringList t = seq.trace();
+  EXPECT_LT(t.indexOf("done x"), t.indexOf("start after"));
+  EXPECT_LT(t.indexOf("done y"), t.indexOf("start after"));
+  EXPECT_LT(t.indexOf("done z"), t.indexOf("start after"));
+}
+
+TEST_F(StartupTest, BackgroundStepsAreNotWaitedForAndTheirErrorsAreReported) {
+  auto never = std::make_shared<Gate>();
+  StartupSequence seq({gated("slowNetwork", Mode::Background, never), throwing("branding", Mode::Background),
+                       instant("mount")});
+  bool done = false;
+  vtest::spawn([&]() -> QCoro::Task<void> { done = co_await seq.run(); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  EXPECT_EQ(seq.trace(), (QStringList{"spawn slowNetwork", "spawn branding", "start mount", "done mount"}));
+  EXPECT_EQ(ErrorReporter::capturedCountForTesting(), 1);
+  EXPECT_TRUE(ErrorReporter::lastMessageForTesting().contains("branding"));
+  never->release();
+}
+
+TEST_F(StartupTest, AFailedStepStopsTheSequenceAndRetryGoesOnFromIt) {
+  int sanitiseRuns = 0;
+  int earlierRuns = 0;
+  bool failNext = true;
+  StartupSequence seq({
+      {"earlier", Mode::Awaited, [&]() -> QCoro::Task<void> { ++earlierRuns; co_return; }},
+      instant("cache", Mode::Together),
+      {"zoom", Mode::Together, [&]() -> QCoro::Task<void> {
+         if (failNext) throw std::runtime_error("zoom unreadable");
+         co_return;
+       }},
+      {"sanitise", Mode::Awaited, [&]() -> QCoro::Task<void> { ++sanitiseRuns; co_return; }},
+      instant("mount"),
+  });
+  bool ok = true;
+  vtest::spawn([&]() -> QCoro::Task<void> { ok = co_await seq.run(); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return seq.status() == StartupSequence::Status::Failed; }));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(seq.failedStep(), "zoom");
+  EXPECT_EQ(seq.failureReason(), "zoom unreadable");
+  EXPECT_EQ(sanitiseRuns, 0);
+  EXPECT_FALSE(seq.trace().contains("start mount"));
+  EXPECT_EQ(seq.trace().mid(2), (QStringList{"start cache", "start zoom", "done cache", "fail zoom"}));
+  EXPECT_EQ(ErrorReporter::capturedCountForTesting(), 1);
+
+  failNext = false;
+  seq.retry();
+  ASSERT_TRUE(vtest::waitUntil([&] { return seq.status() == StartupSequence::Status::Done; }));
+  EXPECT_EQ(earlierRuns, 1);  // done steps stay done
+  EXPECT_EQ(sanitiseRuns, 1);
+  EXPECT_TRUE(seq.failedStep().isEmpty());
+  EXPECT_EQ(seq.trace().mid(6, 2), (QStringList{"start cache", "start zoom"}));
+  EXPECT_EQ(seq.trace().last(), "done mount");
+}
+
+TEST_F(StartupTest, TheTillsStepsAreInTheirFixedOrder) {
+  QStringList names;
+  QList<Mode> modes;
+  for (const auto& s : defaultStartupSteps()) {
+    names.append(s.name);
+    modes.append(s.mode);
+  }
+  EXPECT_EQ(names, (QStringList{"initUiBinding", "preferLandscape", "scheduleShaderWarmUp", "installStateObserver",
+                                "localization", "seedDefaultLocale", "dateFormatting", "cacheHelper", "posZoom",
+                                "sanitizeLocales", "writeLang", "httpHelper", "platformBranding",
+                                "configureAppRouter", "pushMessaging", "locatorSetup", "soundService",
+                                "scaleService", "codePushUpdater", "mountUi"}));
+  const QList<Mode> expected = {Mode::Awaited,    Mode::Awaited,    Mode::Awaited,    Mode::Awaited,
+                                Mode::Together,   Mode::Together,   Mode::Together,   Mode::Together,
+                                Mode::Together,   Mode::Awaited,    Mode::Awaited,    Mode::Background,
+                                Mode::Background, Mode::Awaited,    Mode::Background, Mode::Awaited,
+                                Mode::Awaited,    Mode::Background, Mode::Background, Mode::Awaited};
+  EXPECT_EQ(modes, expected);
+}
+
+// The till's own sequence on a fresh preference store.
+class FullStartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    ServiceLocator::instance().resetForTesting();
+    AppRouter::resetForTesting();
+    AppRoot::instance().resetForTesting();
+    AppProviders::instance().resetForTesting();
+    setStartupStepsForTesting({});
+  }
+  void TearDown() override {
+    setStartupStepsForTesting({});
+    AppRoot::instance().resetForTesting();
+    CubitBase::setObserver(nullptr);
+    CacheHelper::initInMemoryForTesting();
+  }
+};
+
+TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
+  vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
+  EXPECT_EQ(CacheHelper::getDataString("locale"), QString("ar"));
+  EXPECT_EQ(CacheHelper::getDataString("lang"), QString("ar"));
+  EXPECT_EQ(CubitBase::observer(), &MyStateObserver::instance());
+  ASSERT_TRUE(appRouter());
+  EXPECT_EQ(appRouter()->location(), "/splash");
+  EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+  ASSERT_TRUE(startupSequence());
+  EXPECT_EQ(startupSequence()->trace().last(), "done mountUi");
+}
+
+TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
+  // Written before the start, into the file the start opens.
+  ASSERT_TRUE(CacheHelper::init().result());
+  CacheHelper::putString("locale", "en_US").waitForFinished();
+  CacheHelper::putString("lang", "fr").waitForFinished();
+  vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
+  EXPECT_EQ(CacheHelper::getDataString("locale"), QString("en_US"));
+  EXPECT_EQ(CacheHelper::getDataString("lang"), QString("en"));
+}
+
+TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
+  bool soundBroken = true;
+  auto steps = defaultStartupSteps();
+  for (auto& s : steps) {
+    if (s.name == "soundService")
+      s.run = [&]() -> QCoro::Task<void> {
+        if (soundBroken) throw std::runtime_error("no audio device");
+        co_return;
+      };
+  }
+  setStartupStepsForTesting(steps);
+  ErrorReporter::resetForTesting();
+  vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Failed; }));
+  EXPECT_EQ(AppRoot::instance().failedStep(), "soundService");
+  EXPECT_EQ(AppRoot::instance().failureReason(), "no audio device");
+  EXPECT_GE(ErrorReporter::capturedCountForTesting(), 1);
+  EXPECT_FALSE(startupSequence()->trace().contains("spawn scaleService"));
+
+  soundBroken = false;
+  AppRoot::instance().retryStartup();
+  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
+}
+
+TEST(PrintTestHook, RecognisesTheFlagAndItsValue) {
+  struct Case {
+    QStringList args;
+    bool requested;
+    std::optional<QString> printer;
+  };
+  const Case cases[] = {
+      {{}, false, std::nullopt},
+      {{"--other", ""}, false, std::nullopt},
+      {{"--print-test-receipt"}, true, std::nullopt},
+      {{"x", "--print-test-receipt= Kitchen 1 "}, true, QString("Kitchen 1")},
+      {{"--print-test-receipt="}, true, std::nullopt},
+      {{"--print-test-receipts"}, false, std::nullopt},
+      {{"-print-test-receipt"}, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::optional<QString> printer;
+    EXPECT_EQ(PrintTestHook::isRequested(c.args, &printer), c.requested) << c.args.join(' ').toStdString();
+    EXPECT_EQ(printer, c.printer) << c.args.join(' ').toStdString();
+  }
+}
+
+TEST(PrintTestHook, TakesTheProcessAndTheUiNeverStarts) {
+  QStandardPaths::setTestModeEnabled(true);
+  QFile::remove(PrintTestHook::logFilePath());
+  EXPECT_TRUE(PrintTestHook::logFilePath().endsWith("/velmora-pos/print-test.log"));
+  int exitCode = -1;
+  PrintTestHook::setExitForTesting([&](int code) { exitCode = code; });
+  bool ranSteps = false;
+  setStartupStepsForTesting({{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}});
+
+  const QStringList printArgs{QString::fromUtf8("--print-test-receipt=Bar\nforged line")};
+  vtest::spawn([printArgs]() -> QCoro::Task<void> { co_await vel::main(printArgs); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(exitCode, 2);  // nothing can be printed yet
+  EXPECT_FALSE(ranSteps);
+  EXPECT_EQ(startupSequence(), nullptr);
+  QFile log(PrintTestHook::logFilePath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains("printer: Bar?forged line"));
+  EXPECT_EQ(text.count('\n'), 2);
+
+  // Without the flag the hook yields false and the start-up runs.
+  exitCode = -1;
+  const QStringList otherArgs{QString::fromUtf8("--verbose")};
+  vtest::spawn([otherArgs]() -> QCoro::Task<void> { co_await vel::main(otherArgs); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return ranSteps; }));
+  EXPECT_EQ(exitCode, -1);
+  PrintTestHook::setExitForTesting({});
+  setStartupStepsForTesting({});
+}
+
+TEST(ShaderWarmUp, DrawsItsSceneOffScreen) {
+  QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+  PosShaderWarmUp::warmUpOnCanvas(canvas);
+  EXPECT_NE(canvas.pixelColor(50, 50).alpha(), 0);
+  EXPECT_NE(canvas.pixelColor(50, 50), canvas.pixelColor(2, 98));
+  PosShaderWarmUp::resetForTesting();
+  PosShaderWarmUp::scheduleAfterFirstFrame(nullptr);
+  EXPECT_FALSE(PosShaderWarmUp::hasRun());
+}

@@ -1,0 +1,178 @@
+// First-run gates and the setup checklist flags.
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "features/auth/data/models/login_model.h"
+#include "features/onboarding/domain/first_run_gates.h"
+#include "features/onboarding/domain/setup_checklist.h"
+#include "test_support.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+template <class F>
+void run(F body)
+{
+  bool done = false;
+  auto t = vtest::spawn([&, body]() -> QCoro::Task<void> {
+    co_await body();
+    done = true;
+  });
+  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+}
+
+struct Host {
+  QStringList calls;
+  bool needsShift = true, active = false, shown = true, due = true, yes = false;
+  std::optional<Json> backendShift;
+
+  FirstRunHost make()
+  {
+    FirstRunHost h;
+    h.mainScreenShown = [this] { return shown; };
+    h.storeRequiresShift = [this] { return needsShift; };
+    h.hasActiveShift = [this] { return active; };
+    h.syncShiftFromBackend = [this]() -> QCoro::Task<std::optional<Json>> {
+      calls << "sync";
+      co_return backendShift;
+    };
+    h.showOpenShiftFirst = [this]() -> QCoro::Task<void> {
+      calls << "sheet";
+      co_return;
+    };
+    h.warnStaleShift = [this]() -> QCoro::Task<void> {
+      calls << "stale";
+      throw std::runtime_error("ignored");
+      co_return;
+    };
+    h.shouldShowPrePrompt = [this]() -> QCoro::Task<bool> { co_return due; };
+    h.showPrePrompt = [this]() -> QCoro::Task<bool> {
+      calls << "prompt";
+      co_return yes;
+    };
+    h.requestPermission = [this]() -> QCoro::Task<void> {
+      calls << "request";
+      co_return;
+    };
+    h.snoozePrePrompt = [this]() -> QCoro::Task<void> {
+      calls << "snooze";
+      co_return;
+    };
+    return h;
+  }
+};
+
+class FirstRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    CacheHelper::initInMemoryForTesting();
+    CachingData::instance().resetForTesting();
+    FirstRunGates::resetAfterSignOut();
+    SetupChecklist::instance().resetForTesting();
+  }
+  static void cacheStore(const char* storeId)
+  {
+    QFuture<bool> f = CachingData::instance().cacheUserDataInfo(
+        LoginModel::fromJson(Json{{"user", {{"id", "1"}, {"store", {{"id", storeId}}}}}}));
+    ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
+  }
+};
+
+TEST_F(FirstRunTest, GatesRunInOrderOncePerRun)
+{
+  Host h;
+  run([&] { return runFirstRunGates(h.make()); });
+  EXPECT_EQ(h.calls, (QStringList{"sync", "sheet", "stale", "prompt", "snooze"}));
+  h.calls.clear();
+  run([&] { return runFirstRunGates(h.make()); });  // second main-screen start
+  EXPECT_TRUE(h.calls.isEmpty());
+  FirstRunGates::resetAfterSignOut();  // a sign-out the cashier chose
+  h.yes = true;
+  run([&] { return runFirstRunGates(h.make()); });
+  EXPECT_EQ(h.calls, (QStringList{"sync", "sheet", "stale", "prompt", "request"}));
+}
+
+TEST_F(FirstRunTest, ShiftGateCases)
+{
+  struct Case {
+    bool needsShift, active;
+    std::optional<Json> shift;
+    QStringList expected;
+  };
+  const std::vector<Case> cases = {
+      {false, false, std::nullopt, {}},
+      {true, true, std::nullopt, {}},
+      {true, false, Json{{"id", "s1"}, {"status", "open"}}, {"sync"}},
+      {true, false, Json{{"id", ""}, {"status", "open"}}, {"sync", "sheet"}},
+      {true, false, Json{{"id", "s1"}, {"status", "closed"}}, {"sync", "sheet"}},
+  };
+  for (const auto& k : cases) {
+    FirstRunGates::resetAfterSignOut();
+    Host h;
+    h.needsShift = k.needsShift;
+    h.active = k.active;
+    h.backendShift = k.shift;
+    h.due = false;
+    run([&] { return runFirstRunGates(h.make()); });
+    h.calls.removeAll("stale");
+    EXPECT_EQ(h.calls, k.expected);
+  }
+}
+
+TEST_F(FirstRunTest, LeftMainScreenStopsTheGates)
+{
+  Host h;
+  h.shown = false;
+  run([&] { return runFirstRunGates(h.make()); });
+  EXPECT_EQ(h.calls, (QStringList{"sync"}));
+}
+
+TEST_F(FirstRunTest, ChecklistWithoutStoreDoesNothing)
+{
+  run([] { return SetupChecklist::activate(); });
+  EXPECT_FALSE(SetupChecklist::isActive());
+  EXPECT_EQ(SetupChecklist::key("active"), "setup_checklist_active_-");
+  EXPECT_FALSE(CacheHelper::getKeys().contains("setup_checklist_active_-"));
+  EXPECT_EQ(SetupChecklist::instance().changes(), 0);
+}
+
+TEST_F(FirstRunTest, ChecklistLifecycle)
+{
+  cacheStore("5");
+  run([] { return SetupChecklist::activate(); });
+  EXPECT_TRUE(SetupChecklist::isActive());
+  EXPECT_EQ(CacheHelper::getDataBool("setup_checklist_active_5"), true);
+  run([] { return SetupChecklist::activate(); });  // once
+  EXPECT_EQ(SetupChecklist::instance().changes(), 1);
+  run([] { return SetupChecklist::markFirstSale(); });
+  run([] { return SetupChecklist::markFirstSale(); });
+  EXPECT_TRUE(SetupChecklist::firstSaleDone());
+  EXPECT_EQ(SetupChecklist::instance().changes(), 2);
+  run([] { return SetupChecklist::close(); });
+  EXPECT_FALSE(SetupChecklist::isActive());
+  run([] { return SetupChecklist::activate(); });  // an empty menu later keeps it closed
+  EXPECT_FALSE(SetupChecklist::isActive());
+  cacheStore("6");  // another store has its own flags
+  EXPECT_FALSE(SetupChecklist::isActive());
+  EXPECT_FALSE(SetupChecklist::firstSaleDone());
+}
+
+TEST_F(FirstRunTest, ProgressIgnoresThePracticeRow)
+{
+  SetupChecklistProgress p{true, true, true, false, false};
+  EXPECT_EQ(p.done(), 3);
+  EXPECT_FALSE(p.complete());
+  p.practice = true;
+  EXPECT_FALSE(p.complete());
+  p.firstSale = true;
+  p.practice = false;
+  EXPECT_TRUE(p.complete());
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QSignalSpy>
+
+#include "core/env/app_info.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/routes/app_router.h"
+#include "core/time/clock.h"
+#include "core/widgets/loader/dovik_loader_state.h"
+#include "features/splash/presentation/splash_controller.h"
+
+using namespace vel;
+
+namespace {
+class SplashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    AppRouter::resetForTesting();
+    configureAppRouter();
+  }
+  void TearDown() override { AppRouter::resetForTesting(); }
+};
+}  // namespace
+
+TEST_F(SplashTest, VersionLine) {
+  EXPECT_EQ(SplashController::versionLine(PackageInfo{"Velmora", " 1.2.0 ", " 45 "}), "1.2.0 (45)");
+  EXPECT_EQ(SplashController::versionLine(PackageInfo{"Velmora", "1.2.0", "  "}), "1.2.0");
+  EXPECT_EQ(SplashController::versionLine(PackageInfo{"Velmora", " ", "45"}), "");
+  EXPECT_EQ(SplashController::versionLine(std::nullopt), "");
+}
+
+TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
+  struct Case {
+    std::optional<QString> token;
+    QString location;
+  };
+  for (const Case& c : {Case{std::nullopt, "/LoginScreen"}, Case{QString(""), "/LoginScreen"},
+                        Case{QString("abc"), "/pinCodeScreen"}}) {
+    CacheHelper::initInMemoryForTesting();
+    if (c.token) CacheHelper::putString("token", *c.token).waitForFinished();
+    AppRouter::resetForTesting();
+    configureAppRouter();
+    SplashController ctl;
+    EXPECT_TRUE(ctl.goNext());
+    EXPECT_TRUE(ctl.navigated());
+    EXPECT_EQ(appRouter()->location(), c.location);
+    EXPECT_EQ(appRouter()->depth(), 1);  // the splash was replaced
+    // A second run (the loader's retry) does nothing.
+    appRouter()->go("/layoutScreen");
+    EXPECT_FALSE(ctl.goNext());
+    EXPECT_EQ(appRouter()->location(), "/layoutScreen");
+  }
+}
+
+TEST_F(SplashTest, APageNoLongerShownDoesNotNavigate) {
+  SplashController ctl;
+  ctl.setShown(false);
+  EXPECT_FALSE(ctl.goNext());
+  EXPECT_FALSE(ctl.navigated());
+  EXPECT_EQ(appRouter()->location(), "/splash");
+}
+
+TEST_F(SplashTest, VersionIsReadFromThePackageInformation) {
+  AppInfo::setLoaderForTesting([]() -> QCoro::Task<PackageInfo> { co_return PackageInfo{"Velmora", "2.0.1", "7"}; });
+  SplashController ctl;
+  QSignalSpy spy(&ctl, &SplashController::versionTextChanged);
+  ctl.loadVersion();
+  ASSERT_TRUE(spy.count() > 0 || spy.wait(2000));
+  EXPECT_EQ(ctl.versionText(), "2.0.1 (7)");
+  AppInfo::setLoaderForTesting({});
+}
+
+TEST(DovikLoader, LanguageRule) {
+  for (const char* l : {"en", "de", "es", "fr", "zh"}) EXPECT_FALSE(DovikLoaderState::isArabicLanguage(l)) << l;
+  for (const char* l : {"ar", "", "xx", "he", "iw"}) EXPECT_TRUE(DovikLoaderState::isArabicLanguage(l)) << l;
+}
+
+TEST(DovikLoader, AnimationParsesOnce) {
+  EXPECT_TRUE(DovikLoaderState::animationAvailable());
+  EXPECT_EQ(DovikLoaderState::durationMs(), 1500);
+  const auto j = nlohmann::ordered_json::parse(DovikLoaderState::animationJson().toStdString());
+  EXPECT_EQ(j["nm"], "velmora-dovik-pulse");
+  EXPECT_EQ(j["v"], "5.12.2");
+  ASSERT_EQ(j["layers"][0]["shapes"].size(), 3u);
+  EXPECT_EQ(j["layers"][0]["shapes"][0]["nm"], "halo");
+  EXPECT_EQ(j["layers"][0]["shapes"][2]["nm"], "stroke");
+  EXPECT_TRUE(DovikLoaderState::animationSource().startsWith("data:application/json;base64,"));
+}
+
+TEST(DovikLoader, SlowThenOfflineThenRetry) {
+  FakeClock clock;
+  std::optional<bool> connected = false;
+  DovikLoaderState::setConnectivityProbeForTesting([&] { return connected; });
+  I18n::instance().setCurrentLanguage("en");
+  DovikLoaderState st;
+  QSignalSpy retries(&st, &DovikLoaderState::retryRequested);
+  EXPECT_EQ(st.message(), "");
+  EXPECT_EQ(st.accessibleLabel(), "Loading");
+  clock.advance(2999);
+  EXPECT_FALSE(st.slow());
+  clock.advance(1);
+  EXPECT_TRUE(st.slow());
+  EXPECT_EQ(st.message(), "Getting things ready…");
+  clock.advance(5000);
+  EXPECT_TRUE(st.offline());
+  EXPECT_EQ(st.message(), "No internet — continuing with the last saved data");
+  EXPECT_EQ(st.retryLabel(), "Try again");
+
+  st.retry();
+  EXPECT_FALSE(st.offline());
+  EXPECT_TRUE(st.slow());
+  EXPECT_EQ(retries.count(), 1);
+  clock.advance(7999);
+  EXPECT_FALSE(st.offline());
+  clock.advance(1);
+  EXPECT_TRUE(st.offline());
+
+  I18n::instance().setCurrentLanguage("ar");
+  EXPECT_EQ(st.message(), "مفيش إنترنت — هنكمّل بآخر بيانات محفوظة");
+  EXPECT_EQ(st.retryLabel(), "جرّب تاني");
+  DovikLoaderState::setConnectivityProbeForTesting({});
+}
+
+TEST(DovikLoader, ConnectedOrUnknownNeverShowsOffline) {
+  FakeClock clock;
+  for (std::optional<bool> answer : {std::optional<bool>(true), std::optional<bool>()}) {
+    DovikLoaderState::setConnectivityProbeForTesting([answer] { return answer; });
+    DovikLoaderState st;
+    clock.advance(60000);
+    EXPECT_TRUE(st.slow());
+    EXPECT_FALSE(st.offline());
+  }
+  DovikLoaderState::setConnectivityProbeForTesting([]() -> std::optional<bool> { throw std::runtime_error("dbus"); });
+  DovikLoaderState st;
+  clock.advance(9000);
+  EXPECT_FALSE(st.offline());
+  DovikLoaderState::setConnectivityProbeForTesting({});
+}

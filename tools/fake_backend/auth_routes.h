@@ -1,0 +1,15 @@
+#pragma once
+// The sign-in, PIN, branch and recovery paths of the fake back end, answered
+// from the seed ("store", "branches", "users"), refusals included.
+namespace vtest {
+
+class FakeBackend;
+
+// Sign-in, employee sign-in, branch choice, password recovery and change.
+void installLoginRoutes(FakeBackend& backend);
+// POS PIN status, verify, set and reset.
+void installPinRoutes(FakeBackend& backend);
+// Both.
+void installAuthRoutes(FakeBackend& backend);
+
+}  // namespace vtest
