@@ -4,6 +4,7 @@
 //   users[i]."must_change_password": true   -> 403 password_must_change (+ access_token)
 //   users[i]."pos_pin_must_change": true    -> the sign-in reply says so
 //   "devices": {"<device_id>": "pending"|"denied"} -> device refusals
+//   users[i]."phone": the mobile for the WhatsApp-code sign-in (code "123456")
 // Five wrong passwords or PINs in a row lock the account for 15 minutes (423).
 #include <QDateTime>
 
@@ -176,6 +177,34 @@ void installLoginRoutes(FakeBackend& b)
     for (const auto& id : user->value("branch_ids", Json::array()))
       if (str(id) == wanted) return FakeResponse::json(200, {{"branch_id", id}});
     return error(403, "branch_not_allowed", "This branch is not available to you.");
+  });
+
+  // Employee sign-in by a WhatsApp code sent to the mobile on file
+  // (users[i]."phone"); the code is "123456". Seed "phone_channel_unavailable":
+  // true answers 503.
+  b.on("POST", "/api/auth/user/phone/request-otp", [be](const FakeRequest& req) {
+    const Json body = req.json();
+    const std::string phone = body.is_object() ? str(body.value("phone", Json())) : std::string();
+    if (phone.size() < 6 || phone.find_first_not_of("+0123456789") != std::string::npos ||
+        str(body.value("channel", Json())) != "whatsapp")
+      return error(422, "invalid_phone", "A valid mobile number is required.");
+    if (be->seed().value("phone_channel_unavailable", false))
+      return error(503, "phone_channel_unavailable", "WhatsApp codes are not available now.");
+    // Known and unknown numbers get the same answer, so numbers cannot be probed.
+    return FakeResponse::json(200, {{"destination_hint", "*******" + phone.substr(phone.size() - 2)}});
+  });
+
+  b.on("POST", "/api/auth/user/phone/verify-otp", [be](const FakeRequest& req) {
+    const Json body = req.json();
+    if (!body.is_object() || !body.contains("phone") || !body.contains("code") || !body.contains("device_id"))
+      return error(422, "validation_failed", "phone, code and device_id are required");
+    for (auto& u : be->seed()["users"]) {
+      if (str(u.value("phone", Json())) != str(body["phone"])) continue;
+      if (str(body["code"]) != "123456") return error(422, "invalid_code", "Invalid code", {{"attempts_left", 4}});
+      if (auto refusal = deviceAndAccountChecks(*be, u, body, true)) return *refusal;
+      return FakeResponse::json(200, signInReply(*be, u));
+    }
+    return error(422, "invalid_code", "Invalid code");
   });
 
   b.on("POST", "/api/auth/user/forgot-password", [be](const FakeRequest& req) {

@@ -468,47 +468,23 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
 
 QCoro::Task<HttpResult> HttpClient::get(QString path, HttpQuery query, HttpHeaders headers, HttpCallOptions call)
 {
-  HttpRequestOptions o;
-  o.method = "GET";
-  o.path = std::move(path);
-  o.query = std::move(query);
-  o.headers = std::move(headers);
-  call.applyTo(o);
-  co_return co_await send(std::move(o));
+  co_return co_await send(call.request("GET", std::move(path), std::move(headers), {}, std::move(query)));
 }
 
 QCoro::Task<HttpResult> HttpClient::post(QString path, HttpBody body, HttpHeaders headers, HttpCallOptions call)
 {
-  HttpRequestOptions o;
-  o.method = "POST";
-  o.path = std::move(path);
-  o.body = std::move(body);
-  o.headers = std::move(headers);
-  call.applyTo(o);
-  co_return co_await send(std::move(o));
+  co_return co_await send(call.request("POST", std::move(path), std::move(headers), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpClient::put(QString path, HttpBody body, HttpHeaders headers, HttpCallOptions call)
 {
-  HttpRequestOptions o;
-  o.method = "PUT";
-  o.path = std::move(path);
-  o.body = std::move(body);
-  o.headers = std::move(headers);
-  call.applyTo(o);
-  co_return co_await send(std::move(o));
+  co_return co_await send(call.request("PUT", std::move(path), std::move(headers), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpClient::deleteResource(QString path, HttpBody body, HttpHeaders headers,
                                                    HttpCallOptions call)
 {
-  HttpRequestOptions o;
-  o.method = "DELETE";
-  o.path = std::move(path);
-  o.body = std::move(body);
-  o.headers = std::move(headers);
-  call.applyTo(o);
-  co_return co_await send(std::move(o));
+  co_return co_await send(call.request("DELETE", std::move(path), std::move(headers), std::move(body)));
 }
 
 }  // namespace vel

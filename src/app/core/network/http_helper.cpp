@@ -522,62 +522,33 @@ HttpHeaders HttpHelper::standaloneHeaders(const std::optional<QString>& token)
 QCoro::Task<HttpResult> HttpHelper::getDataWithToken(QString token, QString path, HttpQuery query,
                                                      HttpCallOptions options)
 {
-  HttpRequestOptions o;
-  o.method = "GET";
-  o.path = std::move(path);
-  o.query = std::move(query);
-  o.headers = tokenHeaders(token);
-  options.applyTo(o);
-  co_return co_await sendOn(client(), std::move(o));
+  co_return co_await sendOn(client(), options.request("GET", std::move(path), tokenHeaders(token), {}, std::move(query)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::postDataWithToken(QString token, QString path, HttpBody body,
                                                       HttpHeaders extraHeaders, HttpCallOptions options)
 {
-  HttpRequestOptions o;
-  o.method = "POST";
-  o.path = std::move(path);
-  o.body = std::move(body);
-  o.headers = tokenHeaders(token);
-  o.headers.merge(extraHeaders);
-  options.applyTo(o);
-  co_return co_await sendOn(client(), std::move(o));
+  HttpHeaders headers = tokenHeaders(token);
+  headers.merge(extraHeaders);
+  co_return co_await sendOn(client(), options.request("POST", std::move(path), std::move(headers), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::postData(Json body, QString path, std::optional<QString> token,
                                              HttpCallOptions options)
 {
-  HttpRequestOptions o;
-  o.method = "POST";
-  o.path = std::move(path);
-  o.body = std::move(body);
-  o.headers = postDataHeaders(token);
-  options.applyTo(o);
-  co_return co_await sendOn(client(), std::move(o));
+  co_return co_await sendOn(client(), options.request("POST", std::move(path), postDataHeaders(token), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::putData(Json body, std::optional<QString> token, QString path,
                                             HttpCallOptions options)
 {
-  HttpRequestOptions o;
-  o.method = "PUT";
-  o.path = std::move(path);
-  o.body = std::move(body);
-  o.headers = putDataHeaders(token);
-  options.applyTo(o);
-  co_return co_await sendOn(client(), std::move(o));
+  co_return co_await sendOn(client(), options.request("PUT", std::move(path), putDataHeaders(token), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::deleteDataWithToken(QString token, QString path, HttpBody body,
                                                         HttpCallOptions options)
 {
-  HttpRequestOptions o;
-  o.method = "DELETE";
-  o.path = std::move(path);
-  o.body = std::move(body);
-  o.headers = deleteHeaders(token);
-  options.applyTo(o);
-  co_return co_await sendOn(client(), std::move(o));
+  co_return co_await sendOn(client(), options.request("DELETE", std::move(path), deleteHeaders(token), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::postDataStandalone(HttpFormBody form, std::optional<QString> token)

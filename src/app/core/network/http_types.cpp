@@ -86,6 +86,19 @@ void HttpCallOptions::applyTo(HttpRequestOptions& options) const
   if (cancelToken) options.cancelToken = cancelToken;
 }
 
+HttpRequestOptions HttpCallOptions::request(QByteArray method, QString path, HttpHeaders headers, HttpBody body,
+                                            HttpQuery query) const
+{
+  HttpRequestOptions o;
+  o.method = std::move(method);
+  o.path = std::move(path);
+  o.query = std::move(query);
+  o.headers = std::move(headers);
+  o.body = std::move(body);
+  applyTo(o);
+  return o;
+}
+
 QString transportErrorKindName(TransportErrorKind kind)
 {
   switch (kind) {

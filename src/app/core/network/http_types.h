@@ -110,6 +110,9 @@ struct HttpCallOptions {
   std::shared_ptr<CancelToken> cancelToken;
 
   void applyTo(HttpRequestOptions& options) const;
+  // A request with these options applied.
+  HttpRequestOptions request(QByteArray method, QString path, HttpHeaders headers, HttpBody body = {},
+                             HttpQuery query = {}) const;
 };
 
 struct HttpResponse {

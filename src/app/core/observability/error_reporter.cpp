@@ -1,17 +1,56 @@
 #include "core/observability/error_reporter.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QPromise>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QCoroFuture>
+#include <QCoroTask>
 
-#include <stdexcept>
+#include <exception>
+#include <vector>
+
+#include "core/helpers/cache_helper.h"
+#include "core/env/app_info.h"
+#include "core/network/http_client.h"
+#include "core/session/device_identity.h"
+#include "core/time/clock.h"
 
 namespace vel {
 namespace {
 
 Q_LOGGING_CATEGORY(lcReport, "vel.report")
 
+using Json = nlohmann::ordered_json;
+
+struct Fold {
+  qint64 lastSeenMs = 0;
+  qsizetype position = -1;  // -1: no longer known
+};
+
 struct ReporterState {
+  bool enabled = false;
   bool initialised = false;
+  QString endpoint;
+  HttpClient* client = nullptr;
+  ClockTimer* timer = nullptr;
+  QObject* lifecycle = nullptr;
+  std::optional<QString> version;
+  std::optional<QString> build;
+  QString device = QStringLiteral("Unknown Device");
+  QString os = QStringLiteral("-");
+  std::vector<Json> queue;
+  qint64 queueBytes = 0;
+  QHash<QString, Fold> folds;
+  bool flushing = false;
+  // While a flush runs: the events at the front that went out with it, and
+  // how many of those the cap has dropped since (they are gone already).
+  qsizetype inFlight = 0;
+  qsizetype droppedInFlight = 0;
+  quint64 generation = 0;
   int captured = 0;
   QString lastMessage;
 };
@@ -28,22 +67,304 @@ QString firstLine(const QString& text) {
   return line;
 }
 
+qint64 sizeOf(const Json& event) { return qint64(event.dump().size()); }
+
+// The stack trace's first 8192 bytes of UTF-8; a character cut in two
+// decodes as the replacement character.
+QString capStack(const QString& stack) {
+  const QByteArray utf8 = stack.toUtf8();
+  if (utf8.size() <= ErrorReporter::kStackLimitBytes) return stack;
+  return QString::fromUtf8(utf8.left(ErrorReporter::kStackLimitBytes));
+}
+
+Json queueJson() {
+  Json arr = Json::array();
+  for (const auto& e : st().queue) arr.push_back(e);
+  return arr;
+}
+
+// Before the process ends: the queue must be on disk.
+void persistAndWait() {
+  try {
+    CacheHelper::putString(ErrorReporter::kQueueKey, QString::fromStdString(queueJson().dump())).waitForFinished();
+  } catch (...) {
+  }
+}
+
+void persist() {
+  try {
+    CacheHelper::putString(ErrorReporter::kQueueKey, QString::fromStdString(queueJson().dump()));
+  } catch (...) {
+  }
+}
+
+// Drops the oldest events past the cap, keeping the fold positions and the
+// in-flight count in step with the queue.
+void enforceCap() {
+  auto& s = st();
+  qsizetype drop = 0;
+  qint64 bytes = s.queueBytes;
+  const qsizetype n = qsizetype(s.queue.size());
+  while (drop < n - 1 && (n - drop > ErrorReporter::kMaxQueuedEvents || bytes > ErrorReporter::kMaxQueuedBytes)) {
+    bytes -= sizeOf(s.queue[size_t(drop)]);
+    ++drop;
+  }
+  if (drop == 0) return;
+  s.queue.erase(s.queue.begin(), s.queue.begin() + drop);
+  s.queueBytes = bytes;
+  if (s.flushing) {
+    const qsizetype fromBatch = std::min(drop, s.inFlight - s.droppedInFlight);
+    s.droppedInFlight += std::max<qsizetype>(0, fromBatch);
+  }
+  for (auto it = s.folds.begin(); it != s.folds.end(); ++it) {
+    if (it->position < 0) continue;
+    it->position = it->position >= drop ? it->position - drop : -1;
+  }
+}
+
+void recountBytes() {
+  auto& s = st();
+  s.queueBytes = 0;
+  for (const auto& e : s.queue) s.queueBytes += sizeOf(e);
+}
+
+void startFlush() {
+  try {
+    ErrorReporter::flush();
+  } catch (...) {
+  }
+}
+
+QCoro::Task<void> loadDeviceFacts(quint64 generation) {
+  try {
+    const auto info = co_await AppInfo::packageInfo();
+    if (st().generation != generation) co_return;
+    if (info) {
+      if (!info->version.isEmpty()) st().version = info->version;
+      if (!info->buildNumber.isEmpty()) st().build = info->buildNumber;
+    }
+    const QString model = co_await DeviceIdentity::model();
+    if (st().generation != generation) co_return;
+    st().device = model;
+    const QString os = co_await DeviceIdentity::osVersion();
+    if (st().generation != generation) co_return;
+    st().os = os;
+  } catch (...) {
+  }
+}
+
+void loadPersistedQueue() {
+  try {
+    const auto text = CacheHelper::getDataString(ErrorReporter::kQueueKey);
+    if (!text || text->isEmpty()) return;
+    const Json arr = Json::parse(text->toStdString(), nullptr, false);
+    if (!arr.is_array() || arr.empty()) return;
+    auto& s = st();
+    for (const auto& e : arr)
+      if (e.is_object()) s.queue.push_back(e);
+    recountBytes();
+    enforceCap();
+    if (!s.queue.empty()) startFlush();
+  } catch (...) {
+  }
+}
+
+// Qt's message handler and the terminate handler chain to what was there.
+QtMessageHandler& previousMessageHandler() {
+  static QtMessageHandler h = nullptr;
+  return h;
+}
+std::terminate_handler& previousTerminate() {
+  static std::terminate_handler h = nullptr;
+  return h;
+}
+thread_local bool inHandler = false;
+
+bool isFrameworkError(QtMsgType type, const QMessageLogContext& context) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) return true;
+  // QML reports binding, type and script errors as warnings of its own categories.
+  if (type != QtWarningMsg || !context.category) return false;
+  const QLatin1String cat(context.category);
+  return cat.startsWith(QLatin1String("qml")) || cat.startsWith(QLatin1String("js"));
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (auto prev = previousMessageHandler()) prev(type, context, message);
+  else qt_message_output(type, context, message);
+  if (inHandler || !isFrameworkError(type, context)) return;
+  if (context.category && QLatin1String(context.category) == QLatin1String("vel.report")) return;
+  inHandler = true;
+  try {
+    QString where;
+    if (context.file) where = QStringLiteral("%1:%2").arg(QString::fromUtf8(context.file)).arg(context.line);
+    ErrorReporter::capture(ErrorReporter::Level::Error, message, {}, where);
+    // The process ends right after a fatal message: keep the queue on disk.
+    if (type == QtFatalMsg) persistAndWait();
+  } catch (...) {
+  }
+  inHandler = false;
+}
+
+void terminateHandler() {
+  static bool once = false;
+  if (!once) {
+    once = true;
+    try {
+      if (auto error = std::current_exception()) {
+        ErrorReporter::captureZoneError(QStringLiteral("uncaught: %1").arg(ErrorReporter::describe(error)));
+        persistAndWait();
+      }
+    } catch (...) {
+    }
+  }
+  if (auto prev = previousTerminate()) prev();
+  std::abort();
+}
+
+QString levelName(ErrorReporter::Level level) {
+  return level == ErrorReporter::Level::Error ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
+class ErrorReportingInterceptor final : public HttpInterceptor {
+ public:
+  QCoro::Task<HttpResult> onError(TransportError error) override {
+    try {
+      std::optional<ErrorReporter::Level> level;
+      if (error.response && error.response->status >= 500)
+        level = ErrorReporter::Level::Error;
+      else {
+        switch (error.kind) {
+          case TransportErrorKind::connectionTimeout:
+          case TransportErrorKind::sendTimeout:
+          case TransportErrorKind::receiveTimeout:
+          case TransportErrorKind::connectionError: level = ErrorReporter::Level::Warning; break;
+          default: break;
+        }
+      }
+      if (level) {
+        const QString detail = error.message.isEmpty() ? error.describe() : error.message;
+        ErrorReporter::capture(*level,
+                               QStringLiteral("HttpClient %1: %2").arg(transportErrorKindName(error.kind), detail),
+                               error.request.path);
+      }
+    } catch (...) {
+    }
+    co_return error;
+  }
+};
+
 }  // namespace
 
-void ErrorReporter::init(const QString&) { st().initialised = true; }
+void ErrorReporter::init(const QString& apiBaseUrl) {
+  auto& s = st();
+  if (s.initialised) return;
+  try {
+    s.initialised = true;
+    s.enabled = true;
+    QString base = apiBaseUrl;
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    s.endpoint = base + QStringLiteral("/client-errors");
+    HttpClientSettings settings;
+    settings.baseUrl = base;
+    settings.connectTimeoutMs = 8000;
+    settings.sendTimeoutMs = 8000;
+    settings.receiveTimeoutMs = 8000;
+    s.client = new HttpClient(settings, QCoreApplication::instance());
 
-void ErrorReporter::wireGlobalHandlers() {}
+    if (!s.lifecycle) {
+      s.lifecycle = new QObject(QCoreApplication::instance());
+      if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(gui, &QGuiApplication::applicationStateChanged, s.lifecycle, [](Qt::ApplicationState state) {
+          if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) onApplicationPaused();
+        });
+      }
+    }
+    if (!s.timer) {
+      s.timer = new ClockTimer(QCoreApplication::instance());
+      QObject::connect(s.timer, &ClockTimer::timeout, s.timer, [] { startFlush(); });
+      s.timer->start(kFlushPeriodMs);
+    }
+    loadDeviceFacts(s.generation);
+    loadPersistedQueue();
+  } catch (...) {
+  }
+}
 
-void ErrorReporter::capture(Level level, const QString& message, const QString& route, const QString&) {
+void ErrorReporter::wireGlobalHandlers() {
+  static bool wired = false;
+  if (wired) return;
+  wired = true;
+  previousMessageHandler() = qInstallMessageHandler(&messageHandler);
+  previousTerminate() = std::set_terminate(&terminateHandler);
+}
+
+QString ErrorReporter::scrub(const QString& text) {
+  static const QRegularExpression bearer(QStringLiteral(R"((Bearer|Basic)\s+[A-Za-z0-9._~+/=\-]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression jsonSecret(
+      QStringLiteral(R"re(("(?:[a-z_]*token|password|passcode|pin|pin_code|secret|api_key|authorization|otp|code_verifier)"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\s]+))re"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression pairSecret(
+      QStringLiteral(R"(\b((?:[a-z_]*token|password|passcode|pin|secret|api_key|otp)\s*[=:]\s*)[^\s&,;]+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  // A query string of an address or a path: everything from "?" to the next blank or quote.
+  static const QRegularExpression query(QStringLiteral(R"(([/\w])\?(?=[^\s"'<>]*=)[^\s"'<>]*)"));
+  QString out = text;
+  out.replace(bearer, QStringLiteral("\\1 ***"));
+  out.replace(jsonSecret, QStringLiteral("\\1\"***\""));
+  out.replace(pairSecret, QStringLiteral("\\1***"));
+  out.replace(query, QStringLiteral("\\1"));
+  return out;
+}
+
+void ErrorReporter::capture(Level level, const QString& message, const QString& route, const QString& stack) {
   try {
     auto& s = st();
     ++s.captured;
     s.lastMessage = message;
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+      // The queue belongs to the UI thread.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [=] { capture(level, message, route, stack); }, Qt::QueuedConnection);
+      --s.captured;
+      return;
+    }
     const QString where = route.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(route);
     if (level == Level::Error)
-      qCWarning(lcReport, "error%s: %s", qPrintable(where), qPrintable(firstLine(message)));
+      qCWarning(lcReport, "error%s: %s", qPrintable(where), qPrintable(firstLine(scrub(message))));
     else
-      qCInfo(lcReport, "warning%s: %s", qPrintable(where), qPrintable(firstLine(message)));
+      qCInfo(lcReport, "warning%s: %s", qPrintable(where), qPrintable(firstLine(scrub(message))));
+    if (!s.enabled) return;
+
+    const QString cleanMessage = scrub(message);
+    const QString key = levelName(level) + QLatin1Char('|') + cleanMessage.left(200);
+    const qint64 now = Clock::nowMs();
+    auto it = s.folds.find(key);
+    // Never fold into an event that is out with a running flush: its count
+    // would leave with the batch and the new captures would be lost.
+    const qsizetype firstFoldable = s.flushing ? std::max<qsizetype>(0, s.inFlight - s.droppedInFlight) : 0;
+    if (it != s.folds.end() && now - it->lastSeenMs < kFoldWindowMs && it->position >= firstFoldable &&
+        it->position < qsizetype(s.queue.size())) {
+      Json& event = s.queue[size_t(it->position)];
+      event["count"] = event.value("count", 1) + 1;
+      it->lastSeenMs = now;
+      return;
+    }
+    Json event;
+    event["level"] = levelName(level).toStdString();
+    event["message"] = cleanMessage.toStdString();
+    if (stack.isEmpty())
+      event["stack"] = nullptr;
+    else
+      event["stack"] = capStack(scrub(stack)).toStdString();
+    event["route"] = scrub(route).toStdString();
+    event["count"] = 1;
+    s.folds.insert(key, Fold{now, qsizetype(s.queue.size())});
+    s.queueBytes += sizeOf(event);
+    s.queue.push_back(std::move(event));
+    enforceCap();
+    persist();
+    if (s.queue.size() >= size_t(kBatchSize)) startFlush();
   } catch (...) {
   }
 }
@@ -65,15 +386,74 @@ QString ErrorReporter::describe(std::exception_ptr error) {
   }
 }
 
-QFuture<void> ErrorReporter::flush() {
-  QPromise<void> done;
-  done.start();
-  done.finish();
-  return done.future();
+QCoro::Task<void> ErrorReporter::flush() {
+  auto& s = st();
+  if (!s.enabled || s.flushing || s.queue.empty() || !s.client) co_return;
+  const quint64 generation = s.generation;
+  s.flushing = true;
+  s.droppedInFlight = 0;
+  try {
+    const size_t n = std::min(s.queue.size(), size_t(kBatchSize));
+    s.inFlight = qsizetype(n);
+    Json events = Json::array();
+    for (size_t i = 0; i < n; ++i) events.push_back(s.queue[i]);
+    Json body;
+    body["app"] = "cashier";
+    body["version"] = s.version ? Json(s.version->toStdString()) : Json(nullptr);
+    body["build"] = s.build ? Json(s.build->toStdString()) : Json(nullptr);
+    body["platform"] = "unknown";
+    body["os"] = s.os.toStdString();
+    body["device"] = s.device.toStdString();
+    body["events"] = std::move(events);
+
+    QPointer<HttpClient> client(s.client);
+    HttpRequestOptions options;
+    options.method = "POST";
+    options.path = QStringLiteral("/client-errors");
+    options.body = std::move(body);
+    options.headers.set("Content-Type", "application/json");
+    options.headers.set("Accept", "application/json");
+    const HttpResult result = co_await client->send(std::move(options));
+    if (st().generation != generation) co_return;
+    const int status = result.ok() ? result.response().status : (result.error().status().value_or(0));
+    if (status >= 200 && status < 300) {
+      // Only what went out leaves; events captured meanwhile stay. Those the
+      // cap dropped during the flush are gone already.
+      const qsizetype remove = std::min<qsizetype>(s.inFlight - s.droppedInFlight, qsizetype(s.queue.size()));
+      if (remove > 0) s.queue.erase(s.queue.begin(), s.queue.begin() + remove);
+      s.folds.clear();
+      recountBytes();
+      s.inFlight = 0;
+      s.droppedInFlight = 0;
+      co_await CacheHelper::putString(kQueueKey, QString::fromStdString(queueJson().dump()));
+    }
+  } catch (...) {
+  }
+  if (st().generation != generation) co_return;
+  s.flushing = false;
+  s.inFlight = 0;
+  s.droppedInFlight = 0;
+}
+
+void ErrorReporter::onApplicationPaused() { startFlush(); }
+
+std::shared_ptr<HttpInterceptor> ErrorReporter::makeInterceptor() {
+  return std::make_shared<ErrorReportingInterceptor>();
 }
 
 int ErrorReporter::capturedCountForTesting() { return st().captured; }
 QString ErrorReporter::lastMessageForTesting() { return st().lastMessage; }
-void ErrorReporter::resetForTesting() { st() = ReporterState{}; }
+nlohmann::ordered_json ErrorReporter::queueForTesting() { return queueJson(); }
+bool ErrorReporter::isFlushingForTesting() { return st().flushing; }
+
+void ErrorReporter::resetForTesting() {
+  auto& s = st();
+  const quint64 generation = s.generation + 1;
+  delete s.client;
+  delete s.timer;
+  delete s.lifecycle;
+  s = ReporterState{};
+  s.generation = generation;
+}
 
 }  // namespace vel

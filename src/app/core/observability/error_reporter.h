@@ -1,28 +1,50 @@
 #pragma once
-// Reporting of client errors and warnings.
+// Reporting of the till's own errors and warnings to the back end.
 //
-// This is the small form the start-up and the top-level error trap rely on:
-// it remembers nothing and sends nothing yet; it writes one log line per
-// report. The line carries the level, the route and the first line of the
-// message only (messages can quote server text, never a stored value), and
-// never the stack.
-#include <QtCore/QFuture>
+// Captures are folded (the same level and message within 60 s raise one
+// event's count), kept in the preference "vlm_error_queue_v1" so that a
+// restart loses nothing, and sent in batches of at most 20 to
+// "/client-errors" every 15 s on the reporter's own client. The queue is
+// capped (oldest dropped past 200 events or 256 KiB), and texts lose query
+// strings and secret-looking fields before they are stored.
+//
+// Reporting never disturbs the till: every error inside is swallowed.
+// UI thread only (capture from another thread is posted to it).
 #include <QtCore/QString>
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class HttpInterceptor;
 
 class ErrorReporter {
  public:
   enum class Level { Warning, Error };
 
-  // Runs once; later calls do nothing.
+  static constexpr int kBatchSize = 20;
+  static constexpr qint64 kFoldWindowMs = 60'000;
+  static constexpr qint64 kFlushPeriodMs = 15'000;
+  static constexpr int kStackLimitBytes = 8192;
+  static constexpr int kMaxQueuedEvents = 200;
+  static constexpr qint64 kMaxQueuedBytes = 256 * 1024;
+  static inline const QString kQueueKey = QStringLiteral("vlm_error_queue_v1");
+
+  // Runs once; later calls do nothing. Starts the flush timer, loads the
+  // persisted queue and flushes it when it is not empty.
   static void init(const QString& apiBaseUrl);
-  // Installs the global error hooks (Qt's message handler stays as it is).
+  // Installs Qt's message handler (critical and fatal messages, QML errors)
+  // and the terminate handler for exceptions that escape the event loop.
   static void wireGlobalHandlers();
 
-  // Never throws.
+  // Never throws. Dropped before init.
   static void capture(Level level, const QString& message, const QString& route = {},
                       const QString& stack = {});
   // An error that reached the top-level trap: captured as an error.
@@ -31,12 +53,23 @@ class ErrorReporter {
   // The text of a caught exception ("unknown error" for foreign types).
   static QString describe(std::exception_ptr error);
 
-  // Sends one batch; completes at once while nothing is queued.
-  static QFuture<void> flush();
+  // Sends one batch; does nothing while disabled, flushing or empty.
+  static QCoro::Task<void> flush();
+  // The application was paused: flush without waiting.
+  static void onApplicationPaused();
 
-  // For tests: how many reports were captured since the last reset.
+  // Query strings and secret fields removed from a text before it is kept.
+  static QString scrub(const QString& text);
+
+  // The HTTP client's first interceptor: 500 and up as errors, time-outs and
+  // connection errors as warnings; the error passes on unchanged.
+  static std::shared_ptr<HttpInterceptor> makeInterceptor();
+
+  // For tests.
   static int capturedCountForTesting();
   static QString lastMessageForTesting();
+  static nlohmann::ordered_json queueForTesting();
+  static bool isFlushingForTesting();
   static void resetForTesting();
 };
 

@@ -160,12 +160,16 @@ struct PageName {
   static QQuickItem* ctx();
 };
 
-// Clears the in-app notices on every route change. Small form until the
-// notice host arrives: it has nothing to clear.
+// Tells the notice host when a new page came on top (a push, replace or
+// reset: the new top entry is younger than the old one). Popping back to an
+// older page does not count. The notice host installs onPagePushed.
 class AppNoticeRouteObserver final : public RouteObserver {
  public:
   static AppNoticeRouteObserver& instance();
-  void didChangeRoute(const RouteEntry*, const RouteEntry*) override {}
+  static inline std::function<void()> onPagePushed;
+  void didChangeRoute(const RouteEntry* previous, const RouteEntry* current) override {
+    if (current && (!previous || current->id > previous->id) && onPagePushed) onPagePushed();
+  }
 };
 
 }  // namespace vel

@@ -1,20 +1,37 @@
 #pragma once
-// Keeps the signed-in session alive while the till runs. Small form: start
-// does nothing yet.
+// Keeps the signed-in session alive while the till runs: the token is
+// renewed quietly at start, every six hours and whenever the application
+// returns to the foreground; each call renews only when the token expires
+// within a day (HttpHelper::refreshSessionQuietly), so most send nothing.
+#include <QtCore/QObject>
+
 namespace vel {
 
-class SessionKeepAlive {
+class ClockTimer;
+
+class SessionKeepAlive : public QObject {
+  Q_OBJECT
+
  public:
-  static SessionKeepAlive& instance() {
-    static SessionKeepAlive keepAlive;
-    return keepAlive;
-  }
-  void start() { started_ = true; }
+  static constexpr qint64 kPeriodMs = 21'600'000;
+
+  static SessionKeepAlive& instance();
+  // Once per process; later calls do nothing.
+  void start();
   bool isStarted() const { return started_; }
+  // The application came back to the foreground.
+  void onResumed();
+
+  // A fresh, stopped instance; for tests.
+  static void resetForTesting();
 
  private:
   SessionKeepAlive() = default;
+  void renew();
+
   bool started_ = false;
+  bool wasInactive_ = false;
+  ClockTimer* timer_ = nullptr;
 };
 
 }  // namespace vel

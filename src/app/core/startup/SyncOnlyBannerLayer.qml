@@ -17,14 +17,15 @@ Item {
         id: banner
         objectName: "storeSyncOnly.banner"
         visible: layer.bannerShown
-        kind: "warning"
-        text: model.message
+        notice: ({id: model.noticeId, kind: "warning", title: model.message, detail: "", hasAction: false})
+        closable: false
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.topMargin: 8
         anchors.leftMargin: 12
         anchors.rightMargin: 12
+        Accessible.role: Accessible.AlertMessage
     }
 
     Item {

@@ -12,6 +12,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
+#include "core/network/net_status.h"
 #include "core/observability/error_reporter.h"
 #include "core/perf/pos_shader_warm_up.h"
 #include "core/routes/app_router.h"
@@ -134,6 +135,8 @@ QList<StartupStep> defaultStartupSteps() {
             ErrorReporter::init(baseUrl);
             ErrorReporter::wireGlobalHandlers();
           };
+        if (!hooks.errorReportingInterceptor) hooks.errorReportingInterceptor = &ErrorReporter::makeInterceptor;
+        if (!hooks.reportApiAnswer && !hooks.reportApiFailure) NetStatus::installHooks();
         HttpHelper::init();
         co_return;
       }),

@@ -3,6 +3,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/store_sync_only.h"
+#include "core/widgets/notices/app_notice.h"
 
 namespace vel {
 
@@ -22,6 +23,7 @@ void SyncOnlyBannerModel::refresh() {
   const bool show = shouldShow();
   const QString text = show ? StoreSyncOnly::bannerMessage() : QString();
   if (show == shown_ && text == message_) return;
+  if (show && !shown_) noticeId_ = NoticeData::nextId();
   shown_ = show;
   message_ = text;
   emit changed();

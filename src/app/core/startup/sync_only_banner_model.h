@@ -12,6 +12,9 @@ class SyncOnlyBannerModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
   Q_PROPERTY(QString message READ message NOTIFY changed)
+  // The banner is a sticky warning notice: it takes the next notice id
+  // each time it comes up.
+  Q_PROPERTY(int noticeId READ noticeId NOTIFY changed)
 
  public:
   explicit SyncOnlyBannerModel(QObject* parent = nullptr);
@@ -19,6 +22,7 @@ class SyncOnlyBannerModel : public QObject {
   static bool shouldShow();
   bool shown() const { return shown_; }
   QString message() const { return message_; }
+  int noticeId() const { return noticeId_; }
   Q_INVOKABLE void refresh();
 
  signals:
@@ -27,6 +31,7 @@ class SyncOnlyBannerModel : public QObject {
  private:
   bool shown_ = false;
   QString message_;
+  int noticeId_ = 0;
 };
 
 }  // namespace vel

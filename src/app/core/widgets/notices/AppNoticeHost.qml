@@ -1,14 +1,64 @@
 import QtQuick
+import Velmora
 
-// The app-wide host of the in-app notices, inset 16 from the left and right edges.
-// Small form: it hosts its content and adds nothing yet.
+// A host of in-app notices over its content: the root's app-wide one
+// (global, inset 16) or a local one inside a dialog or sheet. At most two
+// notices, newest on top, in a column at most 560 wide.
 Item {
     id: host
-    objectName: "appNoticeHost"
+    objectName: global ? "appNoticeHost" : "appNoticeHost.local"
     default property alias content: holder.data
+    property bool global: true
+    // Local hosts: whether their dialog is the top-most one.
+    property bool onTop: true
+    property real topOffset: -1
+    property real sideInset: 16
+    readonly property AppNoticeHostState noticeState: hostState
+
+    AppNoticeHostState {
+        id: hostState
+        hostItem: host
+        global: host.global
+        onTop: host.onTop
+    }
 
     Item {
         id: holder
         anchors.fill: parent
+    }
+
+    Column {
+        id: column
+        z: 1000
+        spacing: 8
+        width: Math.min(560, host.width - 2 * host.sideInset)
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: host.topOffset >= 0 ? host.topOffset : 12
+        Repeater {
+            model: hostState.notices
+            delegate: AppNoticeBanner {
+                id: b
+                required property var modelData
+                objectName: "notice-" + modelData.id
+                notice: modelData
+                closable: true
+                width: column.width
+                onCloseRequested: hostState.dismissOne(modelData.id)
+                onActionRequested: hostState.runAction(modelData.id)
+                opacity: 0
+                Component.onCompleted: enter.start()
+                ParallelAnimation {
+                    id: enter
+                    NumberAnimation { target: b; property: "opacity"; from: NavFeedback.reduceMotion() ? 1 : 0; to: 1; duration: 240; easing.type: Easing.OutCubic }
+                }
+                // Swiped sideways, it closes.
+                DragHandler {
+                    objectName: "notice-dismiss-" + b.modelData.id
+                    yAxis.enabled: false
+                    onActiveChanged: if (!active && Math.abs(b.x) > b.width / 3) hostState.dismissOne(b.modelData.id)
+                                     else if (!active) b.x = 0
+                }
+            }
+        }
     }
 }

@@ -100,7 +100,9 @@ QCoro::Task<void> LoginCubit::login()
 
   std::optional<DeviceFacts> facts;
   try {
-    facts = deviceFacts_ ? co_await deviceFacts_() : co_await collectDeviceFacts();
+    // Two statements: g++ 12 mishandles co_await inside a conditional operator.
+    if (deviceFacts_) facts = co_await deviceFacts_();
+    else facts = co_await collectDeviceFacts();
   } catch (...) {
     facts.reset();
   }

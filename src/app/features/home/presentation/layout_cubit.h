@@ -6,6 +6,8 @@
 
 #include "core/state/cubit.h"
 
+namespace QCoro { template <typename T> class Task; }
+
 namespace vel {
 
 struct LayoutCubitState {
@@ -15,6 +17,9 @@ struct LayoutCubitState {
   QString paidAmount;
   // Raised by every reset of the account-scoped state.
   int accountResets = 0;
+  // Sign-out progress: none, loggingOut, loggedOut.
+  enum class Session { active, loggingOut, loggedOut };
+  Session session = Session::active;
   bool operator==(const LayoutCubitState&) const = default;
 };
 
@@ -43,6 +48,11 @@ class LayoutCubit : public Cubit<LayoutCubitState> {
     s.paymentMethod = QStringLiteral("credit");
     emitState(s);
   }
+  // Signs the device out: resets the account-scoped state, tells the back
+  // end in the background, forgets the session's preferences, the store
+  // theme and the offline PIN verifier (layout_cubit_logout.cpp).
+  QCoro::Task<void> logout();
+
   // On sign-out or a change of store or branch.
   void resetAccountScopedState()
   {

@@ -1,0 +1,28 @@
+#pragma once
+// The realtime channel of the branch (least form: the store-settings events
+// its listeners subscribe to; the channel itself arrives with the sync code).
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+namespace vel {
+
+struct StoreSettingsEvent {
+  QString reason;  // "" when the event carried none
+  bool operator==(const StoreSettingsEvent&) const = default;
+};
+
+class RealtimeService : public QObject {
+  Q_OBJECT
+ public:
+  static RealtimeService& instance();
+  // Hands one "store.settings_changed" event to the listeners.
+  void publishStoreSettings(const StoreSettingsEvent& event) { emit storeSettingsEvent(event); }
+
+ signals:
+  void storeSettingsEvent(const vel::StoreSettingsEvent& event);
+
+ private:
+  RealtimeService() = default;
+};
+
+}  // namespace vel

@@ -1,0 +1,148 @@
+#include "core/session/device_lock.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtQml/QJSEngine>
+#include <QtQuick/QQuickWindow>
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include "core/helpers/cache_helper.h"
+#include "core/routes/app_router.h"
+#include "core/time/clock.h"
+
+namespace vel {
+namespace {
+
+DeviceLock*& slot() {
+  static DeviceLock* s = nullptr;
+  return s;
+}
+
+QCoro::Task<void> lockDetached(QPointer<QObject> context) {
+  try {
+    co_await DeviceLock::instance().lockNow(context);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+DeviceLock& DeviceLock::instance() {
+  if (!slot()) slot() = new DeviceLock();
+  return *slot();
+}
+
+DeviceLock* DeviceLock::create(QQmlEngine*, QJSEngine*) {
+  auto* lock = &instance();
+  QJSEngine::setObjectOwnership(lock, QJSEngine::CppOwnership);
+  return lock;
+}
+
+void DeviceLock::resetForTesting() {
+  delete slot();
+  slot() = nullptr;
+}
+
+int DeviceLock::idleMinutes() {
+  if (!loaded_) {
+    loaded_ = true;
+    try {
+      const auto v = CacheHelper::getDataInt(kPrefKey);
+      idle_ = v && *v > 0 && *v <= 24 * 60 ? int(*v) : 0;
+    } catch (...) {
+      idle_ = 0;
+    }
+  }
+  return idle_;
+}
+
+void DeviceLock::setIdleMinutes(int minutes) {
+  idleMinutes();
+  const int value = std::max(0, minutes);
+  try {
+    CacheHelper::putInt(kPrefKey, value);
+  } catch (...) {
+  }
+  if (value == idle_) return;
+  idle_ = value;
+  emit idleChanged();
+}
+
+void DeviceLock::setLocked(bool locked) {
+  if (locked_ == locked) return;
+  locked_ = locked;
+  emit lockedChanged();
+}
+
+void DeviceLock::dropFocus() {
+  if (auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow()))
+    if (auto* item = window->activeFocusItem()) item->setFocus(false);
+}
+
+QCoro::Task<void> DeviceLock::lockNow(QPointer<QObject> context) {
+  if (inProgress_ || !context) co_return;
+  inProgress_ = true;
+  setLocked(true);
+  dropFocus();
+  std::exception_ptr failure;
+  try {
+    AppRouter* router = appRouter();
+    if (!router) throw std::runtime_error("no router to show the lock screen");
+    co_await router->push(kLockLocation);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  inProgress_ = false;
+  setLocked(false);
+  dropFocus();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void DeviceLock::lockNowFromView(QObject* context) { lockDetached(QPointer<QObject>(context)); }
+
+DeviceLockGuard::DeviceLockGuard(QQuickItem* parent) : QQuickItem(parent) {
+  setFiltersChildMouseEvents(true);
+  setAcceptedMouseButtons(Qt::AllButtons);
+  setAcceptTouchEvents(true);
+  timer_ = new ClockTimer(this);
+  timer_->setSingleShot(true);
+  connect(timer_, &ClockTimer::timeout, this, [this] { fire(); });
+  connect(&DeviceLock::instance(), &DeviceLock::idleChanged, this, [this] { restart(); });
+  restart();
+}
+
+DeviceLockGuard::~DeviceLockGuard() { timer_->stop(); }
+
+bool DeviceLockGuard::timerRunning() const { return timer_->isActive(); }
+
+void DeviceLockGuard::noteActivity() { restart(); }
+
+void DeviceLockGuard::restart() {
+  timer_->stop();
+  const int minutes = DeviceLock::instance().idleMinutes();
+  if (minutes > 0) timer_->start(qint64(minutes) * 60'000);
+}
+
+void DeviceLockGuard::fire() { lockDetached(QPointer<QObject>(this)); }
+
+bool DeviceLockGuard::childMouseEventFilter(QQuickItem*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin: restart(); break;
+    default: break;
+  }
+  // Seen, never taken: the controls below still get the press.
+  return false;
+}
+
+void DeviceLockGuard::mousePressEvent(QMouseEvent* event) {
+  restart();
+  event->ignore();
+}
+
+void DeviceLockGuard::touchEvent(QTouchEvent* event) {
+  if (event->type() == QEvent::TouchBegin) restart();
+  event->ignore();
+}
+
+}  // namespace vel

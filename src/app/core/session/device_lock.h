@@ -1,0 +1,87 @@
+#pragma once
+// Locks the till after a configurable idle time by pushing the PIN screen
+// in lock mode over whatever is showing.
+//
+// DeviceLock holds the idle minutes (preference "device_lock_idle_minutes_v1",
+// 0 = never) and the locked flag; DeviceLockGuard wraps the main layout
+// screen and runs the idle timer while it is mounted: pointer presses inside
+// it restart the timer, keys and scanner input do not.
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class ClockTimer;
+
+class DeviceLock : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(int idleMinutes READ idleMinutes WRITE setIdleMinutes NOTIFY idleChanged)
+  Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+
+ public:
+  static inline const QString kPrefKey = QStringLiteral("device_lock_idle_minutes_v1");
+  static inline const QString kLockLocation = QStringLiteral("/pinCodeScreen?lock=1");
+
+  static DeviceLock& instance();
+  static DeviceLock* create(QQmlEngine*, QJSEngine*);
+
+  // Read from the preference at first use; 0 when absent or unreadable.
+  int idleMinutes();
+  // Stores the preference too (write errors ignored).
+  void setIdleMinutes(int minutes);
+  bool locked() const { return locked_; }
+
+  // Pushes the lock screen over the current page and completes when it has
+  // been left. Does nothing while a lock is being shown, or when `context`
+  // is gone. A failed push clears the lock and is passed on.
+  QCoro::Task<void> lockNow(QPointer<QObject> context);
+  Q_INVOKABLE void lockNowFromView(QObject* context);
+
+  static void resetForTesting();
+
+ signals:
+  void idleChanged();
+  void lockedChanged();
+
+ private:
+  DeviceLock() = default;
+  void setLocked(bool locked);
+  static void dropFocus();
+
+  bool loaded_ = false;
+  int idle_ = 0;
+  bool locked_ = false;
+  bool inProgress_ = false;
+};
+
+class DeviceLockGuard : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+
+ public:
+  explicit DeviceLockGuard(QQuickItem* parent = nullptr);
+  ~DeviceLockGuard() override;
+
+  // A pointer press: restart the idle timer.
+  Q_INVOKABLE void noteActivity();
+  bool timerRunning() const;
+
+ protected:
+  bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void touchEvent(QTouchEvent* event) override;
+
+ private:
+  void restart();
+  void fire();
+
+  ClockTimer* timer_ = nullptr;
+};
+
+}  // namespace vel

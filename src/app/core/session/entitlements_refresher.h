@@ -1,0 +1,97 @@
+#pragma once
+// Brings changes of the signed-in user's rights and the store's settings to
+// the running till without a new sign-in: fetches the profile again and
+// feeds the store capabilities, display defaults, remote unmute, realtime
+// sync switch and the rights-related parts of the cached user; refreshes the
+// selected branch's pricing fields, the store's tax rules and the theme.
+//
+// Single flight with a 15 s floor: callers during a run share it; unforced
+// calls within 15 s of the last finish collapse into one deferred forced run.
+// A profile answer is applied only when it names the cached user and store.
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class ClockTimer;
+struct LoginModel;
+template <typename T> class SingleFlight;
+
+struct EntitlementsChange {
+  // The navigation items visible before the change.
+  QStringList previousVisibleIds;
+  bool operator==(const EntitlementsChange&) const = default;
+};
+
+class EntitlementsRefresher : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr qint64 kPeriodMs = 600'000;
+  static constexpr qint64 kFloorMs = 15'000;
+
+  // Calls out to parts that are not this one's; each may be left empty.
+  struct Hooks {
+    // The navigation items visible now (the side bar model).
+    std::function<QStringList()> visibleNavIds;
+    // The store's tax rules for a store id, with the token.
+    std::function<QCoro::Task<void>(QString storeId, QString token)> refreshTaxRules;
+    // The store theme; the theme controller's refresh when empty.
+    std::function<QCoro::Task<void>()> refreshTheme;
+  };
+  static Hooks& hooks();
+
+  static EntitlementsRefresher& instance();
+
+  void start();
+  void stop();
+  bool isRunning() const;
+  // Completes when the refresh is done (or at once inside the floor).
+  QCoro::Task<void> refresh(bool force = false);
+  // Detached form for timers and events; errors swallowed.
+  void requestRefresh(bool force);
+
+  const std::optional<EntitlementsChange>& lastChange() const { return lastChange_; }
+  std::optional<qint64> lastFinishedMs() const { return lastFinishedMs_; }
+  bool deferredArmed() const;
+
+  static bool realtimeSyncV2From(const nlohmann::ordered_json& answer);
+  // The JSON text compared to decide whether the rights changed.
+  static QString rightsSignature(const LoginModel& model);
+  // The branch the pricing refresh follows: the selected "branchId", then
+  // the user's own.
+  static QString currentBranchId(const LoginModel& model);
+
+  static void resetForTesting();
+
+ signals:
+  void lastChangeChanged();
+
+ private:
+  EntitlementsRefresher();
+  ~EntitlementsRefresher() override;
+
+  QCoro::Task<bool> runOnce(quint64 generation);
+  QCoro::Task<void> oneRefresh(quint64 generation);
+  QCoro::Task<void> applyProfile(nlohmann::ordered_json body, quint64 generation);
+  QCoro::Task<void> mergeUser(nlohmann::ordered_json fresh, quint64 generation);
+  QCoro::Task<void> refreshBranchPricing(QString token, quint64 generation);
+
+  ClockTimer* periodic_ = nullptr;
+  ClockTimer* deferred_ = nullptr;
+  QMetaObject::Connection settingsSub_;
+  std::unique_ptr<SingleFlight<bool>> flight_;
+  std::optional<qint64> lastFinishedMs_;
+  std::optional<EntitlementsChange> lastChange_;
+  // Raised by stop(): answers of a run started before it are dropped.
+  quint64 generation_ = 0;
+};
+
+}  // namespace vel

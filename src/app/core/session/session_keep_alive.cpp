@@ -1,0 +1,63 @@
+#include "core/session/session_keep_alive.h"
+
+#include <QtGui/QGuiApplication>
+#include <QCoroTask>
+
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+
+namespace vel {
+namespace {
+
+SessionKeepAlive*& slot() {
+  static SessionKeepAlive* s = nullptr;
+  return s;
+}
+
+QCoro::Task<void> renewQuietly() {
+  try {
+    co_await HttpHelper::refreshSessionQuietly();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+SessionKeepAlive& SessionKeepAlive::instance() {
+  if (!slot()) slot() = new SessionKeepAlive();
+  return *slot();
+}
+
+void SessionKeepAlive::resetForTesting() {
+  delete slot();
+  slot() = nullptr;
+}
+
+void SessionKeepAlive::start() {
+  if (started_) return;
+  started_ = true;
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationActive) {
+        if (wasInactive_) onResumed();
+        wasInactive_ = false;
+      } else {
+        // On the desktop the window losing focus or being minimised is the
+        // pause; the renewal itself is a local check most of the time.
+        wasInactive_ = true;
+      }
+    });
+  }
+  renew();
+  timer_ = new ClockTimer(this);
+  connect(timer_, &ClockTimer::timeout, this, [this] { renew(); });
+  timer_->start(kPeriodMs);
+}
+
+void SessionKeepAlive::onResumed() {
+  if (started_) renew();
+}
+
+void SessionKeepAlive::renew() { renewQuietly(); }
+
+}  // namespace vel

@@ -1,0 +1,57 @@
+#pragma once
+// Yes/no answers about the kind of business the signed-in user's store runs
+// and the modules the back end switched off for it. Stateless: every answer
+// reads the cached signed-in user, so a profile refresh is seen at once.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace vel {
+
+class OrderTypePolicy {
+ public:
+  // "table" first when both are allowed, then always "take_away".
+  static QStringList allowedOrderTypes(bool dineInAllowed, bool tablesAllowed);
+  static bool hasFixedRetailOrderType(const std::optional<QStringList>& codes);
+  static QString retailOrderType(const std::optional<QStringList>& codes);
+};
+
+class VerticalGate {
+ public:
+  static QString businessVertical();
+  static bool isSalon();
+  static bool isPharmacy();
+  static bool isFoodService();
+  static bool isFoodServiceVertical(const QString& vertical);
+
+  static bool moduleDisabled(const QString& module);
+  static bool moduleEnabled(const QString& module) { return !moduleDisabled(module); }
+  static bool tablesEnabled() { return moduleEnabled(QStringLiteral("TABLES")); }
+  static bool kitchenEnabled() { return moduleEnabled(QStringLiteral("KITCHEN")); }
+  static bool dineInEnabled() { return moduleEnabled(QStringLiteral("DINE_IN")); }
+
+  static bool isRestaurantMode();
+  static bool showRestaurantExtras();
+  static bool isRetailMode() { return !showRestaurantExtras(); }
+  // The kitchen module on and the "kds" capability enabled.
+  static bool showKitchenSend();
+  static bool showCourses();
+
+  static QStringList allowedOrderTypes();
+  // The codes of "pos_order_types" in order; empty when absent.
+  static QStringList apiOrderTypes();
+  static bool hasFixedRetailOrderType();
+  static QString retailOrderType();
+  static bool hasRetailAndDelivery();
+
+  // The store's catalog profile, else the default one (sell by "unit",
+  // empty lists, scale off).
+  static nlohmann::ordered_json catalogProfile();
+  static nlohmann::ordered_json defaultCatalogProfile();
+  static bool sellsByWeight();
+  static std::optional<nlohmann::ordered_json> sizeCharts();
+};
+
+}  // namespace vel

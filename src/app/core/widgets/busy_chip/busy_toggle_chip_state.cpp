@@ -1,0 +1,267 @@
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
+
+#include <QCoroTask>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "core/widgets/notices/app_notice.h"
+
+namespace vel {
+
+namespace {
+
+// Bumped by refresh(); every chip listens.
+class RefreshTick : public QObject {
+  Q_OBJECT
+ public:
+  static RefreshTick& instance() {
+    static RefreshTick t;
+    return t;
+  }
+  int value = 0;
+ signals:
+  void ticked();
+};
+
+std::optional<QDateTime>& lastAnnounced() {
+  static std::optional<QDateTime> t;
+  return t;
+}
+
+QString text(const QVariant& v) { return v.toString(); }
+
+std::optional<QDateTime> parseTime(const QVariant& v) {
+  if (v.typeId() != QMetaType::QString) return std::nullopt;
+  const QString s = v.toString().trimmed();
+  if (s.isEmpty()) return std::nullopt;
+  QDateTime t = QDateTime::fromString(s, Qt::ISODateWithMs);
+  if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
+  if (!t.isValid()) t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!t.isValid()) return std::nullopt;
+  return t.toLocalTime();
+}
+
+QString hhmm(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("HH:mm")); }
+
+QString pick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
+
+}  // namespace
+
+BusyToggleChipState::BusyToggleChipState(QObject* parent)
+    : QObject(parent), refreshTimer_(new ClockTimer(this)), resumeTimer_(new ClockTimer(this)) {
+  resumeTimer_->setSingleShot(true);
+  connect(resumeTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::onResume);
+  connect(refreshTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::reload);
+  connect(&RefreshTick::instance(), &RefreshTick::ticked, this, &BusyToggleChipState::reload);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &BusyToggleChipState::changed);
+  refreshTimer_->start(kRefreshMs);
+  // The first load once the creator has set its bindings.
+  Clock::singleShot(0, this, [this] { reload(); });
+}
+
+BusyToggleChipState::~BusyToggleChipState() = default;
+
+void BusyToggleChipState::refresh() {
+  ++RefreshTick::instance().value;
+  emit RefreshTick::instance().ticked();
+}
+
+void BusyToggleChipState::resetForTesting() { lastAnnounced().reset(); }
+
+bool BusyToggleChipState::busyAllowed() {
+  if (CacheHelper::getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false)) return true;
+  return CacheHelper::getDataBool(QStringLiteral("can_manage_availability")).value_or(false);
+}
+
+void BusyToggleChipState::announceResumed(QQuickItem* context, const QDateTime& resumeAt) {
+  if (lastAnnounced() && *lastAnnounced() == resumeAt) return;
+  lastAnnounced() = resumeAt;
+  AppNotice::show(context, pick(isArabicUi(), "رجعنا نستقبل طلبات", "Taking orders again"),
+                  {.kind = NoticeKind::info});
+}
+
+void BusyToggleChipState::reload() { load(); }
+
+QCoro::Task<void> BusyToggleChipState::load() {
+  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  if (!busyAllowed() || token.isEmpty()) co_return;
+  QPointer<BusyToggleChipState> self(this);
+  const HttpResult r = co_await HttpHelper::getDataWithToken(token, QStringLiteral("/store/branch-busy"));
+  if (!self || !r.ok()) co_return;
+  const auto& body = r.data();
+  const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
+  const auto& data = body.is_object() && body.contains("data") && body["data"].is_array() ? body["data"] : empty;
+  const QString branchId = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  const nlohmann::ordered_json* chosen = nullptr;
+  for (const auto& item : data) {
+    if (!item.is_object()) continue;
+    if (!chosen) chosen = &item;
+    const auto& id = item.contains("branch_id") ? item["branch_id"] : nlohmann::ordered_json();
+    const QString idText = id.is_string() ? QString::fromStdString(id.get<std::string>())
+                                          : (id.is_null() ? QString() : QString::fromStdString(id.dump()));
+    if (!branchId.isEmpty() && idText == branchId) {
+      chosen = &item;
+      break;
+    }
+  }
+  if (!chosen) {
+    entry_.reset();
+    presets_.clear();
+    resumeTimer_->stop();
+    emit changed();
+    co_return;
+  }
+  setEntry(*chosen);
+  armResumeTimer();
+}
+
+void BusyToggleChipState::setEntry(const nlohmann::ordered_json& entry) {
+  QVariantMap map = QVariant::fromValue(QJsonDocument::fromJson(QByteArray::fromStdString(entry.dump())).object())
+                        .toMap();
+  entry_ = map;
+  presets_.clear();
+  for (const QVariant& p : map.value(QStringLiteral("presets")).toList())
+    if (p.typeId() == QMetaType::QVariantMap) presets_.append(p);
+  emit changed();
+}
+
+std::optional<QDateTime> BusyToggleChipState::busyUntil() const {
+  if (!entry_) return std::nullopt;
+  return parseTime(entry_->value(QStringLiteral("busy_until")));
+}
+
+bool BusyToggleChipState::busyActive() const {
+  if (!entry_) return false;
+  const QVariant mode = entry_->value(QStringLiteral("busy_mode"));
+  return mode.isValid() && !mode.isNull() && text(mode) != QLatin1String("off");
+}
+
+bool BusyToggleChipState::paused() const {
+  if (!entry_) return false;
+  const QVariant v = entry_->value(QStringLiteral("is_paused"));
+  return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+bool BusyToggleChipState::resumeTimerActive() const { return resumeTimer_->isActive(); }
+
+void BusyToggleChipState::armResumeTimer() {
+  resumeTimer_->stop();
+  if (!entry_ || !paused()) return;
+  const auto until = busyUntil();
+  if (!until) return;
+  const qint64 d = until->toMSecsSinceEpoch() - Clock::nowMs();
+  if (d < 0 || d > kMaxResumeMs) return;
+  resumeTimer_->start(d + 1000);
+}
+
+void BusyToggleChipState::onResume() {
+  if (!entry_) return;
+  const auto until = busyUntil();
+  (*entry_)[QStringLiteral("busy_mode")] = QStringLiteral("off");
+  (*entry_)[QStringLiteral("is_paused")] = false;
+  (*entry_)[QStringLiteral("busy_until")] = QVariant::fromValue(nullptr);
+  emit changed();
+  if (until) announceResumed(context_, *until);
+  load();
+}
+
+QString BusyToggleChipState::label() const {
+  const bool ar = isArabicUi();
+  if (entry_ && busyActive()) {
+    if (const auto until = busyUntil())
+      return paused() ? pick(ar, "موقفين الطلبات لحد ", "Orders paused until ") + hhmm(*until)
+                      : pick(ar, "مشغول لحد ", "Busy until ") + hhmm(*until);
+    return paused() ? pick(ar, "موقوف لحد ما ألغيه", "Paused until cancelled")
+                    : pick(ar, "مشغول لحد ما ألغيه", "Busy until cancelled");
+  }
+  return pick(ar, "الفرع شغال", "Accepting orders");
+}
+
+QVariantList BusyToggleChipState::presetRows() const {
+  const bool ar = isArabicUi();
+  QVariantList rows;
+  for (const QVariant& v : presets_) {
+    const QVariantMap p = v.toMap();
+    if (text(p.value(QStringLiteral("mode"))) == QLatin1String("paused")) continue;
+    rows.append(QVariantMap{{QStringLiteral("key"), text(p.value(QStringLiteral("key")))},
+                            {QStringLiteral("title"), text(p.value(ar ? QStringLiteral("label_ar")
+                                                                       : QStringLiteral("label_en")))}});
+  }
+  return rows;
+}
+
+bool BusyToggleChipState::showHeading() const { return !presets_.isEmpty() || (busyActive() && !paused()); }
+
+bool BusyToggleChipState::showChip() const {
+  if (!online_ || !busyAllowed() || !entry_) return false;
+  return onlineOrdering_ && posPauseAllowed_;
+}
+
+void BusyToggleChipState::applyRow(const QString& presetKey) { apply(presetKey); }
+
+QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
+  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  if (!entry_ || token.isEmpty() || applying_) co_return;
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  if (presetKey == QLatin1String("off")) {
+    body["mode"] = "off";
+  } else {
+    const QVariantMap* preset = nullptr;
+    QVariantMap found;
+    for (const QVariant& v : std::as_const(presets_))
+      if (text(v.toMap().value(QStringLiteral("key"))) == presetKey) {
+        found = v.toMap();
+        preset = &found;
+        break;
+      }
+    if (!preset) co_return;
+    body["mode"] = text(found.value(QStringLiteral("mode"))).toStdString();
+    for (const char* k : {"extra_prep_minutes", "minutes"}) {
+      const QVariant v = found.value(QString::fromLatin1(k));
+      if (!v.isValid() || v.isNull()) continue;
+      // Passed through as the server sent them.
+      body[k] = nlohmann::ordered_json::parse(QJsonDocument(QJsonArray{QJsonValue::fromVariant(v)})
+                                                  .toJson(QJsonDocument::Compact)
+                                                  .toStdString())[0];
+    }
+    const QVariant ind = found.value(QStringLiteral("indefinite"));
+    if (ind.typeId() == QMetaType::Bool && ind.toBool()) body["indefinite"] = true;
+  }
+  const QString branch = text(entry_->value(QStringLiteral("branch_id")));
+  applying_ = true;
+  emit changed();
+  QPointer<BusyToggleChipState> self(this);
+  const HttpResult r = co_await HttpHelper::putData(body, token, QStringLiteral("/store/branch-busy/") + branch);
+  if (!self) co_return;
+  if (!r.ok()) {
+    applying_ = false;
+    emit changed();
+    AppNotice::error(context_, pick(isArabicUi(), "تعذر تحديث حالة الفرع، حاول تاني",
+                                    "Could not update the branch status, try again"));
+    co_return;
+  }
+  const auto& reply = r.data();
+  if (reply.is_object() && reply.contains("data") && reply["data"].is_object()) setEntry(reply["data"]);
+  applying_ = false;
+  emit changed();
+  emit applied();
+  if (reply.is_object() && reply.contains("message") && !reply["message"].is_null()) {
+    const auto& m = reply["message"];
+    QString msg = m.is_string() ? QString::fromStdString(m.get<std::string>()) : QString::fromStdString(m.dump());
+    if (!msg.isEmpty()) {
+      const qsizetype cut = msg.indexOf(QStringLiteral(" / "));
+      AppNotice::info(context_, cut >= 0 ? msg.left(cut) : msg);
+    }
+  }
+}
+
+}  // namespace vel
+
+#include "busy_toggle_chip_state.moc"

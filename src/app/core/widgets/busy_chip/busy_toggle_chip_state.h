@@ -1,0 +1,97 @@
+#pragma once
+// The branch busy chip's state: the branch's busy entry from the back end,
+// its presets, the update in flight, and the timers that reload it every
+// 120 s and flip it back to normal when a pause ends.
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+class QQuickItem;
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class ClockTimer;
+
+class BusyToggleChipState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+  Q_PROPERTY(bool applying READ applying NOTIFY changed)
+  Q_PROPERTY(bool busyActive READ busyActive NOTIFY changed)
+  Q_PROPERTY(bool paused READ paused NOTIFY changed)
+  Q_PROPERTY(QString label READ label NOTIFY changed)
+  Q_PROPERTY(QVariantList presetRows READ presetRows NOTIFY changed)
+  Q_PROPERTY(bool showHeading READ showHeading NOTIFY changed)
+  Q_PROPERTY(bool allowed READ allowed NOTIFY changed)
+  // What the store capabilities and reachability say; the main screen binds
+  // them (on until told otherwise).
+  Q_PROPERTY(bool listed MEMBER listed_ NOTIFY changed)
+  Q_PROPERTY(bool onlineOrdering MEMBER onlineOrdering_ NOTIFY changed)
+  Q_PROPERTY(bool posPauseAllowed MEMBER posPauseAllowed_ NOTIFY changed)
+  Q_PROPERTY(bool online MEMBER online_ NOTIFY changed)
+  Q_PROPERTY(bool showChip READ showChip NOTIFY changed)
+  Q_PROPERTY(QQuickItem* context MEMBER context_)
+
+ public:
+  static constexpr qint64 kRefreshMs = 120'000;
+  static constexpr qint64 kMaxResumeMs = 48LL * 3600 * 1000;
+
+  explicit BusyToggleChipState(QObject* parent = nullptr);
+  ~BusyToggleChipState() override;
+
+  // Makes every chip load again (after a pause or resume elsewhere).
+  static void refresh();
+  // The taking-orders-again notice, once per resume time.
+  static void announceResumed(QQuickItem* context, const QDateTime& resumeAt);
+  // The main screen's busy-toggle permission test.
+  static bool busyAllowed();
+  static void resetForTesting();
+
+  QCoro::Task<void> load();
+  // Applies a preset (by its "key") or, for "off", back to normal.
+  QCoro::Task<void> apply(QString presetKey);
+  Q_INVOKABLE void reload();
+  Q_INVOKABLE void applyRow(const QString& presetKey);
+
+  bool loaded() const { return entry_.has_value(); }
+  bool applying() const { return applying_; }
+  bool busyActive() const;
+  bool paused() const;
+  QString label() const;
+  QVariantList presetRows() const;
+  bool showHeading() const;
+  bool allowed() const { return busyAllowed(); }
+  bool showChip() const;
+  std::optional<QDateTime> busyUntil() const;
+  const std::optional<QVariantMap>& entry() const { return entry_; }
+  bool resumeTimerActive() const;
+
+ signals:
+  void changed();
+  // The sheet closes on this after an applied change.
+  void applied();
+
+ private:
+  void setEntry(const nlohmann::ordered_json& entry);
+  void armResumeTimer();
+  void onResume();
+
+  std::optional<QVariantMap> entry_;
+  QVariantList presets_;
+  bool applying_ = false;
+  bool listed_ = true;
+  bool onlineOrdering_ = true;
+  bool posPauseAllowed_ = true;
+  bool online_ = true;
+  QQuickItem* context_ = nullptr;
+  ClockTimer* refreshTimer_;
+  ClockTimer* resumeTimer_;
+};
+
+}  // namespace vel

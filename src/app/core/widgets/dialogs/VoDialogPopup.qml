@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// The modal frame of the dialog family: the common barrier, 24 away from
+// the window edges, closed by a barrier tap when dismissible. `finished`
+// carries the value it was closed with (undefined when dismissed).
+Popup {
+    id: popup
+    property bool dismissible: true
+    property var result: undefined
+    property bool done: false
+    signal finished(var value)
+    default property alias cardContent: holder.data
+
+    modal: true
+    dim: true
+    closePolicy: dismissible ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose
+    anchors.centerIn: parent
+    margins: 24
+    padding: 0
+    background: Item {}
+    Overlay.modal: Rectangle { color: VoDialogKit.barrierColor }
+
+    function closeWith(value) {
+        if (popup.done) return
+        popup.done = true
+        popup.result = value
+        popup.close()
+        popup.finished(value)
+    }
+    onClosed: if (!popup.done) { popup.done = true; popup.finished(undefined) }
+
+    contentItem: Item {
+        id: holder
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+    }
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The dialog family: colours of the card per appearance mode, the sheet
+// width rules, the reasons of the reason dialog with its validation, and the
+// presenter through which C++ flows ask a yes/no question.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQuickItem;
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+enum class VoTone { neutral, danger, warning, success };
+
+struct VoDialogColors {
+  bool dark = false;
+  QRgb surface = 0;
+  QRgb title = 0;
+  QRgb body = 0;
+  QRgb border = 0;
+  QRgb field = 0;
+  QRgb button = 0;
+  QRgb onButton = 0;
+
+  // From the current theme: black over dark; every other mode is light.
+  static VoDialogColors of();
+  static QRgb tone(VoTone tone);
+  bool operator==(const VoDialogColors&) const = default;
+};
+
+struct VoSheetWidth {
+  // The widest a sheet may be in a window of `windowWidth`.
+  static double maxWidth(double windowWidth, bool wide);
+};
+
+struct VoReason {
+  QString code;
+  QString labelKey;
+  QString icon;
+  bool noteRequired = false;
+};
+
+// The five default reasons, in order.
+const QList<VoReason>& defaultVoReasons();
+
+struct VoReasonResult {
+  QString reason;      // the translated label, for display (empty without reasons)
+  QString note;        // trimmed
+  QString reasonCode;  // the stable code (empty without reasons)
+
+  // What goes to the audit trail: the reason code, " — " and the note when
+  // both are set, else whichever is set. The translated label is not used:
+  // the trail must read the same whatever language the till showed.
+  QString auditText() const;
+  // The label joined the same way, for display.
+  QString displayText() const;
+};
+
+// The reason dialog's state while it is open.
+class VoReasonDialogModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool noteRequired READ noteRequiredFlag WRITE setNoteRequired NOTIFY changed)
+  // [{code, label, icon, noteRequired}]; defaults to the five reasons. Set
+  // an empty list for a note-only dialog.
+  Q_PROPERTY(QVariantList reasons READ reasonsForView WRITE setReasons NOTIFY changed)
+  Q_PROPERTY(QString selectedCode READ selectedCode NOTIFY changed)
+  Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+  Q_PROPERTY(bool submitted READ submitted NOTIFY changed)
+  Q_PROPERTY(bool noteNeeded READ noteNeeded NOTIFY changed)
+  Q_PROPERTY(bool valid READ valid NOTIFY changed)
+  Q_PROPERTY(bool showReasonError READ showReasonError NOTIFY changed)
+  Q_PROPERTY(bool showNoteError READ showNoteError NOTIFY changed)
+
+ public:
+  static constexpr int kMaxNote = 255;
+  explicit VoReasonDialogModel(QObject* parent = nullptr);
+
+  void setReasonList(QList<VoReason> reasons);
+  bool noteRequiredFlag() const { return noteRequired_; }
+  void setNoteRequired(bool v);
+  QVariantList reasonsForView() const;
+  void setReasons(const QVariantList& reasons);
+  QString selectedCode() const { return selected_; }
+  QString note() const { return note_; }
+  void setNote(const QString& note);
+  bool submitted() const { return submitted_; }
+  bool noteNeeded() const;
+  bool valid() const;
+  bool showReasonError() const { return submitted_ && !reasons_.isEmpty() && selected_.isEmpty(); }
+  bool showNoteError() const { return submitted_ && noteNeeded() && note_.trimmed().isEmpty(); }
+
+  Q_INVOKABLE void select(const QString& code);
+  // Valid: the result; else the submitted flag is set and nothing returned.
+  std::optional<VoReasonResult> submit();
+  // QML: {reason, note, reasonCode, auditText} or an empty map when not valid.
+  Q_INVOKABLE QVariantMap submitForView();
+
+ signals:
+  void changed();
+
+ private:
+  const VoReason* selectedReason() const;
+  QList<VoReason> reasons_;
+  bool noteRequired_ = false;
+  QString selected_;
+  QString note_;
+  bool submitted_ = false;
+};
+
+struct ConfirmRequest {
+  QString confirmLabel;
+  QString title;
+  QString message;
+  QString icon = QStringLiteral("info");
+  VoTone tone = VoTone::neutral;
+  QString cancelLabel;  // empty: the translation of "voDialog.back"
+  QString confirmKey;   // empty: "voDialog.primary"
+};
+
+// How C++ flows show the confirmation. The default opens the QML
+// VoConfirmDialog over the app window; tests install their own.
+class VoDialogPresenter {
+ public:
+  using ConfirmFn = std::function<QCoro::Task<bool>(ConfirmRequest)>;
+  static QCoro::Task<bool> confirm(ConfirmRequest request);
+  static void setConfirmForTesting(ConfirmFn fn);
+};
+
+// QML helpers: VoDialogKit.colors (map), VoDialogKit.tone("danger"),
+// VoDialogKit.sheetMaxWidth(w, wide).
+class QmlVoDialogKit : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(VoDialogKit)
+  QML_SINGLETON
+  Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed)
+  Q_PROPERTY(QString barrierColor READ barrierColor CONSTANT)
+
+ public:
+  QmlVoDialogKit();
+  QVariantMap colors() const;
+  QString barrierColor() const { return QStringLiteral("#8C0B1530"); }
+  Q_INVOKABLE QColor tone(const QString& tone) const;
+  Q_INVOKABLE double sheetMaxWidth(double windowWidth, bool wide) const { return VoSheetWidth::maxWidth(windowWidth, wide); }
+
+ signals:
+  void changed();
+};
+
+}  // namespace vel

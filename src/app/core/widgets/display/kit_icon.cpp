@@ -1,0 +1,94 @@
+#include "core/widgets/display/kit_icon.h"
+
+#include <QtCore/QHash>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+namespace vel {
+
+namespace {
+
+// Stroked paths on a 24 grid ("F:" prefix: filled instead).
+const QHash<QString, QString>& paths() {
+  static const QHash<QString, QString> t = {
+      {"close", "M6 6L18 18M18 6L6 18"},
+      {"check", "M5 12.5L10 17.5L19 7"},
+      {"check_circle", "M12 3a9 9 0 1 0 0.01 0z M7.5 12.5L10.5 15.5L16.5 9"},
+      {"info", "M12 3a9 9 0 1 0 0.01 0z M12 11v6 M12 7.2v0.6"},
+      {"warning", "M12 3.5L22 20.5H2z M12 10v5 M12 17.6v0.6"},
+      {"error", "M12 3a9 9 0 1 0 0.01 0z M12 7v6 M12 16.2v0.6"},
+      {"cloud_off", "M7 18h10.5a4 4 0 0 0 0.5-7.9A6 6 0 0 0 6.6 9.1A4.5 4.5 0 0 0 7 18z M3 3L21 21"},
+      {"lock", "M6 10h12v10H6z M8.5 10V7a3.5 3.5 0 0 1 7 0v3"},
+      {"logout", "M10 4H5v16h5 M14 8l4 4l-4 4 M18 12H9"},
+      {"backspace", "M8 5h12v14H8l-5-7z M11 9l6 6M17 9l-6 6"},
+      {"search", "M10.5 4a6.5 6.5 0 1 0 0.01 0z M15.5 15.5L20 20"},
+      {"play", "F:M8 5v14l11-7z"},
+      {"flame", "M12 3c1 4 5 6 5 11a5 5 0 0 1-10 0c0-3 2-4 2-7c2 1 3 2 3 4c1-2 1-5 0-8z"},
+      {"eye_off", "M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M12 9a3 3 0 1 0 0.01 0z M3 3L21 21"},
+      {"arrow_back", "M20 12H5 M11 6l-6 6l6 6"},
+      {"person_off", "M12 4a4 4 0 1 0 0.01 0z M4 20c0-4 4-6 8-6s8 2 8 6 M3 3L21 21"},
+      {"remove_shopping_cart", "M3 4h2l2.5 11h10L20 7H7 M9 20h0.01M17 20h0.01 M3 3L21 21"},
+      {"schedule", "M12 3a9 9 0 1 0 0.01 0z M12 7v5l3 2"},
+      {"edit_note", "M4 6h10M4 10h10M4 14h6 M14 20l1-3l5-5l2 2l-5 5z"},
+      {"cancel", "M12 3a9 9 0 1 0 0.01 0z M9 9l6 6M15 9l-6 6"},
+      {"circle", "F:M12 6a6 6 0 1 0 0.01 0z"},
+      {"inbox", "M3 13l3-8h12l3 8v6H3z M3 13h5l1 3h6l1-3h5"},
+      {"store", "M4 10h16v10H4z M3 10l2-6h14l2 6 M10 20v-5h4v5"},
+  };
+  return t;
+}
+
+}  // namespace
+
+KitIcon::KitIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setImplicitSize(24, 24);
+  setAntialiasing(true);
+}
+
+void KitIcon::setName(const QString& v) {
+  if (name_ == v) return;
+  name_ = v;
+  emit changed();
+  update();
+}
+
+void KitIcon::setColor(const QColor& c) {
+  if (color_ == c) return;
+  color_ = c;
+  emit changed();
+  update();
+}
+
+void KitIcon::setMirrored(bool v) {
+  if (mirrored_ == v) return;
+  mirrored_ = v;
+  emit changed();
+  update();
+}
+
+bool KitIcon::hasIcon(const QString& name) { return paths().contains(name); }
+
+void KitIcon::paint(QPainter* painter) {
+  QString d = paths().value(name_, paths().value(QStringLiteral("circle")));
+  const bool filled = d.startsWith(QLatin1String("F:"));
+  if (filled) d = d.mid(2);
+  const QString c = color_.name(QColor::HexRgb);
+  const QString attrs = filled ? QStringLiteral("fill='%1' fill-opacity='%2'").arg(c).arg(color_.alphaF())
+                               : QStringLiteral("fill='none' stroke='%1' stroke-opacity='%2' stroke-width='2' "
+                                                "stroke-linecap='round' stroke-linejoin='round'")
+                                     .arg(c)
+                                     .arg(color_.alphaF());
+  const QByteArray svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='%1' %2/></svg>")
+                             .arg(d, attrs)
+                             .toUtf8();
+  QSvgRenderer r(svg);
+  painter->save();
+  if (mirrored_) {
+    painter->translate(width(), 0);
+    painter->scale(-1, 1);
+  }
+  r.render(painter, QRectF(0, 0, width(), height()));
+  painter->restore();
+}
+
+}  // namespace vel

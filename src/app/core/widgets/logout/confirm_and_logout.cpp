@@ -1,0 +1,126 @@
+#include "core/widgets/logout/confirm_and_logout.h"
+
+#include <QCoroTask>
+#include <QtQuick/QQuickItem>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/session/device_lock.h"
+#include "core/startup/app_providers.h"
+#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/offline_sync/unsynced_sign_out_guard.h"
+#include "features/shift/domain/shift_guard.h"
+
+namespace vel {
+
+namespace {
+
+bool& runningFlag() {
+  static bool flag = false;
+  return flag;
+}
+
+QString pick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
+
+// A context still shown in a window.
+bool mounted(const QPointer<QQuickItem>& item) { return !item.isNull() && item->window(); }
+
+
+struct RunningGuard {
+  RunningGuard() { runningFlag() = true; }
+  ~RunningGuard() { runningFlag() = false; }
+};
+
+}  // namespace
+
+bool LogoutFlow::running() { return runningFlag(); }
+
+bool canSignOutDevice() {
+  try {
+    const auto model = CachingData::instance().getCachedUserData();
+    if (!model || !model->user) return false;
+    const User& u = *model->user;
+    if (u.isOwner()) return true;
+    if (!u.role) return false;
+    const QString name = u.role->name ? *u.role->name : u.role->nameEn.value_or(QString());
+    return name.trimmed().toLower().contains(QLatin1String("manager"));
+  } catch (...) {
+    return false;
+  }
+}
+
+LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic) {
+  QStringList warnings;
+  if (shiftOpen) warnings << pick(arabic, "الوردية لسه مفتوحة", "The shift is still open");
+  if (cartCount > 0) {
+    if (arabic)
+      warnings << (cartCount == 1 ? QStringLiteral("في السلة صنف واحد")
+                                  : QStringLiteral("في السلة ") + QString::number(cartCount) + QStringLiteral(" أصناف"));
+    else
+      warnings << QString::number(cartCount) + QStringLiteral(" items in the cart");
+  }
+  if (warnings.isEmpty()) return {};
+  return {warnings.join(QStringLiteral(" · ")) + QLatin1Char('\n') +
+              pick(arabic, "الخروج بيطلّع الجهاز من المحل. ممكن تقفل الوردية الأول من «الوردية».",
+                   "Signing out takes this device out of the store. You can close the shift first from «Shift»."),
+          pick(arabic, "خروج برضه", "Sign out anyway"), true};
+}
+
+int liveCartCount() {
+  try {
+    const auto& draft = AppProviders::instance().orderDetailsCubit()->state().draft;
+    if (!draft.is_object() || !draft.contains("lines") || !draft["lines"].is_array()) return 0;
+    double sum = 0;
+    for (const auto& line : draft["lines"]) {
+      if (!line.is_object()) continue;
+      const auto q = line.contains("quantity") ? line["quantity"] : nlohmann::ordered_json(1);
+      sum += q.is_number() ? q.get<double>() : 1;
+    }
+    return int(sum);
+  } catch (...) {
+    return 0;
+  }
+}
+
+QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
+  QPointer<QQuickItem> ctx(context);
+  if (runningFlag() || !mounted(ctx)) co_return;
+  const bool arabic = isArabicUi();
+  RunningGuard running;
+  if (canSignOutDevice()) {
+    if (!co_await unsyncedSignOutGuard(context) || !mounted(ctx)) co_return;
+    const bool shiftOpen = ShiftGuard::instance().hasActiveShift();
+    const LogoutPrompt prompt = logoutPrompt(shiftOpen, liveCartCount(), arabic);
+    ConfirmRequest req;
+    req.title = translate(QStringLiteral("logoutConfirm.title"));
+    req.message = prompt.hasWarnings ? prompt.message : translate(QStringLiteral("settings.logoutBody"));
+    req.confirmLabel = prompt.hasWarnings ? prompt.confirmLabel : translate(QStringLiteral("logoutConfirm.yes"));
+    req.cancelLabel = translate(QStringLiteral("logoutConfirm.no"));
+    req.icon = QStringLiteral("logout");
+    req.confirmKey = QStringLiteral("settings-logout-confirm");
+    const bool ok = co_await VoDialogPresenter::confirm(req);
+    if (ok && mounted(ctx)) AppProviders::instance().layoutCubit()->logout();
+    co_return;
+  }
+  ConfirmRequest req;
+  req.title = pick(arabic, "تسليم الكاشير لزميلك؟", "Handing over the till?");
+  req.confirmLabel = pick(arabic, "اقفل الشاشة", "Lock screen");
+  req.message = pick(arabic,
+                     "تسجيل خروج الجهاز لصاحب المحل أو المدير. اقفل الشاشة واختار «مستخدم تاني» — السلة بتتحفظ باسمك.",
+                     "Signing the device out is for the owner or a manager. Lock the screen and pick «Another user» — "
+                     "your cart is kept under your name.");
+  req.icon = QStringLiteral("lock");
+  req.cancelLabel = translate(QStringLiteral("logoutConfirm.no"));
+  const bool ok = co_await VoDialogPresenter::confirm(req);
+  if (ok && mounted(ctx)) {
+    if (LogoutFlow::lockNow) LogoutFlow::lockNow();
+    else DeviceLock::instance().lockNow(QPointer<QObject>(ctx.data()));
+  }
+}
+
+void QmlLogout::confirmAndLogout(QQuickItem* context) { vel::confirmAndLogout(context); }
+
+}  // namespace vel

@@ -1,0 +1,495 @@
+#include "features/auth/presentation/pin_code_cubit.h"
+
+#include <QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/routes/app_router.h"
+#include "core/routes/navigation.h"
+#include "core/session/device_identity.h"
+#include "core/session/session_end.h"
+#include "core/time/clock.h"
+#include "features/auth/data/offline_pin_verifier.h"
+#include "features/auth/data/pin_handover.h"
+#include "features/auth/data/pos_pin_repo.h"
+#include "features/auth/domain/pin_rules.h"
+
+namespace vel {
+
+namespace {
+using Kind = PinCodeState::Kind;
+
+const QString kIncorrect = QStringLiteral("Incorrect PIN code");
+const QString kMismatch = QStringLiteral("PINs do not match");
+
+const bool kTexts = [] {
+  ErrorTexts::addFallbacks({
+      {"Incorrect PIN code", "Incorrect PIN code", "الرقم السري غلط"},
+      {"PINs do not match", "PINs do not match", "الرقمين مش متطابقين"},
+      {"pos_pin_offline_mode", "Signed in offline mode", "تم الدخول بدون إنترنت"},
+      {"pos_pin_offline_locked", "Too many wrong tries offline. Connect to the internet to unlock.",
+       "محاولات كتير غلط بدون نت. اتصل بالإنترنت علشان تفتح."},
+      {"auth.pinNewFormat", "The PIN must be exactly 4 digits.", "الرقم السري لازم يكون 4 أرقام."},
+      {"auth.pinNewTooEasy", "This PIN is too easy to guess. Choose another.", "الرقم ده سهل قوي. اختار رقم تاني."},
+      {"auth.pinNewSameAsOld", "The new PIN must differ from the old one.", "الرقم الجديد لازم يختلف عن القديم."},
+      {"auth.pinLockSignInRequired", "No PIN is set for this account. Sign in again to unlock the till.",
+       "مفيش رقم سري للحساب ده. سجّل دخول تاني علشان تفتح الجهاز."},
+  });
+  return true;
+}();
+}  // namespace
+
+QString pinCodeStateName(Kind kind)
+{
+  switch (kind) {
+    case Kind::initial: return QStringLiteral("PinCodeInitial");
+    case Kind::loading: return QStringLiteral("PinCodeLoadingState");
+    case Kind::addNumber: return QStringLiteral("PinCodeAddNumberState");
+    case Kind::deleted: return QStringLiteral("PinCodeDeleteState");
+    case Kind::error: return QStringLiteral("PinCodeErrorState");
+    case Kind::save: return QStringLiteral("PinCodeSaveState");
+    case Kind::confirmNewPin: return QStringLiteral("PinCodeConfirmNewPinState");
+  }
+  return {};
+}
+
+PinViewContext PinViewContext::router()
+{
+  PinViewContext v;
+  v.mounted = [] { return Navigation::current() && Navigation::current()->isMounted(); };
+  v.canGoBack = [] { return AppRouter::create(nullptr, nullptr)->canPop(); };
+  v.goBack = [] { AppRouter::create(nullptr, nullptr)->pop(); };
+  v.go = [](const QString& location) {
+    if (Navigation::current()) Navigation::current()->go(location);
+  };
+  return v;
+}
+
+PinCodeCubit::PinCodeCubit(bool lockMode, PinViewContext view, QObject* parent)
+    : Cubit<PinCodeState>(PinCodeState{}, parent), view_(std::move(view))
+{
+  (void)kTexts;
+  s_.lockMode = lockMode;
+  if (auto pin = PinHandover::takePendingPin(); pin && !pin->isEmpty()) {
+    s_.pinToReplace = *pin;
+    s_.pinSet = true;
+    s_.mustChange = true;
+  }
+  emitKind(Kind::initial);
+  connect(this, &CubitBase::closedChanged, this, [this] {
+    if (cooldownTimer_) cooldownTimer_->stop();
+  });
+}
+
+PinCodeCubit::~PinCodeCubit() = default;
+
+PosPinRepo& PinCodeCubit::repo() const { return repoOverride ? *repoOverride : PosPinRepo::instance(); }
+
+void PinCodeCubit::emitKind(Kind kind)
+{
+  s_.kind = kind;
+  ++s_.serial;
+  emitState(s_);
+}
+
+void PinCodeCubit::close()
+{
+  if (cooldownTimer_) cooldownTimer_->stop();
+  CubitBase::close();
+}
+
+QString PinCodeCubit::storedToken() { return CacheHelper::getDataString(QStringLiteral("token")).value_or(QString()); }
+
+QString PinCodeCubit::currentUserId()
+{
+  auto user = CachingData::instance().getCachedUserData();
+  if (!user || !user->user || !user->user->id) return {};
+  return *user->user->id;
+}
+
+QString PinCodeCubit::postAuthRoute()
+{
+  const QString branchId = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  if (branchId.isEmpty()) {
+    const QString branches = CacheHelper::getDataString(QStringLiteral("branches")).value_or(QString());
+    const auto list = nlohmann::ordered_json::parse(branches.toStdString(), nullptr, false);
+    if (list.is_array() && list.size() > 1) return QStringLiteral("/branchSelectionScreen");
+  }
+  return QStringLiteral("/layoutScreen");
+}
+
+QString PinCodeCubit::formatCooldown(int seconds)
+{
+  seconds = std::max(0, seconds);
+  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void PinCodeCubit::toast(const QString& key, const TrArgs& args)
+{
+  s_.messageKey = key;
+  s_.message = ErrorTexts::text(key, args);
+  ++s_.errorCount;
+  s_.input.clear();
+  emitKind(Kind::error);
+}
+
+void PinCodeCubit::toastInfo(const QString& key)
+{
+  if (onInfoNotice) onInfoNotice(key);
+}
+
+void PinCodeCubit::addNumber(const QString& digit)
+{
+  if (digit.size() != 1 || s_.input.size() >= kPinLength || s_.busy || s_.cooldownSeconds > 0 || s_.accountLocked ||
+      s_.sessionEnded || s_.signInRequired)
+    return;
+  s_.input.append(digit);
+  s_.messageKey.reset();
+  s_.message.clear();
+  emitKind(Kind::addNumber);
+  if (s_.input.size() == kPinLength && mounted()) savePaseCode();
+}
+
+void PinCodeCubit::deleteDigit()
+{
+  if (s_.input.isEmpty()) return;
+  s_.input.chop(1);
+  s_.messageKey.reset();
+  s_.message.clear();
+  emitKind(Kind::deleted);
+}
+
+void PinCodeCubit::saveOfflineInBackground(QString userId, QString deviceId, QString pin)
+{
+  if (userId.isEmpty()) return;
+  // Not awaited; a failed save only means no offline unlock until the next
+  // online one.
+  OfflinePinVerifier::save(std::move(deviceId), std::move(pin), std::move(userId));
+}
+
+void PinCodeCubit::leave()
+{
+  if (!mounted()) return;
+  if (onRestoreEmployee) onRestoreEmployee();
+  if (s_.lockMode && view_.canGoBack && view_.canGoBack()) {
+    if (view_.goBack) view_.goBack();
+    return;
+  }
+  if (view_.go) view_.go(postAuthRoute());
+}
+
+QCoro::Task<void> PinCodeCubit::savePaseCode()
+{
+  QPointer<PinCodeCubit> self(this);
+  if (!PinRules::isFourDigits(s_.input)) {
+    toast(kIncorrect);
+    co_return;
+  }
+  if (s_.busy) co_return;
+  if (s_.confirming) {
+    co_await handleConfirmNewPin(s_.input);
+    co_return;
+  }
+  if (s_.pinToReplace) {
+    if (auto problem = PinRules::newPinProblem(s_.input, s_.pinToReplace)) {
+      toast(*problem);
+      co_return;
+    }
+    s_.confirming = true;
+    s_.firstNewPin = s_.input;
+    s_.input.clear();
+    s_.messageKey.reset();
+    s_.message.clear();
+    emitKind(Kind::confirmNewPin);
+    co_return;
+  }
+
+  s_.busy = true;
+  emitKind(Kind::loading);
+  const QString token = storedToken();
+  if (token.isEmpty()) {
+    s_.busy = false;
+    toast(QStringLiteral("pos_pin_err_unknown"));
+    co_return;
+  }
+  const QString pin = s_.input;
+  const QString deviceId = co_await DeviceIdentity::id();
+  if (!self) co_return;
+  const QString userId = currentUserId();
+  std::optional<PosPinError> failure;
+  try {
+    co_await repo().verifyPin(deviceId, pin, token);
+  } catch (const PosPinError& e) {
+    failure = e;
+  } catch (...) {
+    failure = PosPinError::unknownError();
+  }
+  if (!self) co_return;
+
+  if (!failure) {
+    s_.busy = false;
+    const bool replace = co_await needsReplacement();
+    if (!self) co_return;
+    if (replace) {
+      startReplacement(pin);
+      co_return;
+    }
+    if (!mounted()) co_return;
+    leave();
+    emitKind(Kind::save);
+    saveOfflineInBackground(userId, deviceId, pin);
+    co_return;
+  }
+
+  switch (failure->kind) {
+    case PosPinErrorKind::sessionExpired: co_await endSession(*failure); co_return;
+    case PosPinErrorKind::notSet:
+      OfflinePinVerifier::clear();
+      s_.pinSet = false;
+      s_.busy = false;
+      if (s_.lockMode) {
+        // A lock screen must not be opened by choosing a new PIN: whoever
+        // stands at a locked till would own the account.
+        s_.signInRequired = true;
+        toast(QStringLiteral("auth.pinLockSignInRequired"));
+        co_return;
+      }
+      s_.confirming = true;
+      s_.firstNewPin = pin;
+      s_.input.clear();
+      emitKind(Kind::confirmNewPin);
+      co_return;
+    case PosPinErrorKind::network:
+    case PosPinErrorKind::timeout:
+      if (!userId.isEmpty()) {
+        const bool ok = co_await tryOfflineFallback(deviceId, pin, userId);
+        if (!self) co_return;
+        s_.busy = false;
+        if (ok) {
+          leave();
+          emitKind(Kind::save);
+        } else {
+          emitKind(Kind::error);
+        }
+        co_return;
+      }
+      break;
+    default: break;
+  }
+  s_.busy = false;
+  showPosPinError(*failure);
+}
+
+QCoro::Task<bool> PinCodeCubit::tryOfflineFallback(QString deviceId, QString pin, QString userId)
+{
+  QPointer<PinCodeCubit> self(this);
+  OfflineVerifyResult r = OfflineVerifyResult::unavailable;
+  try {
+    r = co_await OfflinePinVerifier::verify(deviceId, pin, userId);
+  } catch (...) {
+    r = OfflineVerifyResult::unavailable;
+  }
+  if (!self) co_return false;
+  switch (r) {
+    case OfflineVerifyResult::success: toastInfo(QStringLiteral("pos_pin_offline_mode")); co_return true;
+    case OfflineVerifyResult::wrongPin: toast(kIncorrect); break;
+    case OfflineVerifyResult::locked: toast(QStringLiteral("pos_pin_offline_locked")); break;
+    case OfflineVerifyResult::unavailable: toast(QStringLiteral("pos_pin_err_network")); break;
+  }
+  co_return false;
+}
+
+void PinCodeCubit::showPosPinError(const PosPinError& e)
+{
+  if (e.kind == PosPinErrorKind::locked && e.retryAfter && *e.retryAfter > 0) startCooldown(*e.retryAfter);
+  if (e.kind == PosPinErrorKind::accountLocked) s_.accountLocked = true;
+  if (e.kind == PosPinErrorKind::invalidPin && !e.attemptsLeft) {
+    toast(kIncorrect);
+    return;
+  }
+  toast(e.messageKey.isEmpty() ? QStringLiteral("pos_pin_err_unknown") : e.messageKey, e.args);
+}
+
+void PinCodeCubit::startCooldown(int seconds)
+{
+  if (!cooldownTimer_) {
+    cooldownTimer_ = std::make_unique<ClockTimer>();
+    connect(cooldownTimer_.get(), &ClockTimer::timeout, this, &PinCodeCubit::onCooldownTick);
+  }
+  cooldownTimer_->stop();
+  s_.cooldownSeconds = seconds;
+  cooldownTimer_->setSingleShot(false);
+  cooldownTimer_->start(1000);
+}
+
+void PinCodeCubit::onCooldownTick()
+{
+  s_.cooldownSeconds = std::max(0, s_.cooldownSeconds - 1);
+  if (s_.cooldownSeconds == 0) {
+    cooldownTimer_->stop();
+    s_.messageKey.reset();
+    s_.message.clear();
+  }
+  emitKind(Kind::initial);
+}
+
+QCoro::Task<bool> PinCodeCubit::needsReplacement()
+{
+  QPointer<PinCodeCubit> self(this);
+  if (!s_.mustChange && statusLoad_) {
+    try {
+      co_await loadPinStatus();
+    } catch (...) {
+    }
+    if (!self) co_return false;
+  }
+  co_return s_.mustChange.value_or(false);
+}
+
+void PinCodeCubit::startReplacement(const QString& verifiedPin)
+{
+  s_.pinToReplace = verifiedPin;
+  s_.mustChange = true;
+  s_.confirming = false;
+  s_.firstNewPin.reset();
+  s_.messageKey.reset();
+  s_.message.clear();
+  s_.input.clear();
+  s_.busy = false;
+  emitKind(Kind::initial);
+}
+
+QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
+{
+  QPointer<PinCodeCubit> self(this);
+  if (!s_.firstNewPin || pin != *s_.firstNewPin) {
+    s_.input.clear();
+    toast(kMismatch);
+    co_return;
+  }
+  s_.busy = true;
+  emitKind(Kind::loading);
+  const QString token = storedToken();
+  if (token.isEmpty()) {
+    s_.busy = false;
+    toast(QStringLiteral("pos_pin_err_unknown"));
+    co_return;
+  }
+  std::optional<PosPinError> failure;
+  try {
+    co_await repo().setPin(s_.pinToReplace, pin, token);
+  } catch (const PosPinError& e) {
+    failure = e;
+  } catch (...) {
+    failure = PosPinError::unknownError();
+  }
+  if (!self) co_return;
+  if (!failure) {
+    s_.busy = false;
+    s_.confirming = false;
+    s_.firstNewPin.reset();
+    s_.pinToReplace.reset();
+    s_.mustChange = false;
+    s_.pinSet = true;
+    const QString deviceId = co_await DeviceIdentity::id();
+    if (!self) co_return;
+    const QString userId = currentUserId();
+    leave();
+    emitKind(Kind::save);
+    saveOfflineInBackground(userId, deviceId, pin);
+    co_return;
+  }
+  if (failure->kind == PosPinErrorKind::sessionExpired) {
+    co_await endSession(*failure);
+    co_return;
+  }
+  s_.busy = false;
+  s_.input.clear();
+  showPosPinError(*failure);
+}
+
+QCoro::Task<void> PinCodeCubit::endSession(PosPinError e)
+{
+  QPointer<PinCodeCubit> self(this);
+  s_.sessionEnded = true;
+  s_.busy = false;
+  s_.input.clear();
+  s_.messageKey.reset();
+  s_.message.clear();
+  if (!storedToken().isEmpty()) {
+    co_await SessionEnd::forceSignOut(e.code.value_or(QStringLiteral("session_expired")), e.reason);
+    if (!self) co_return;
+  }
+  if (isClosed()) co_return;
+  const QString key = e.code == QStringLiteral("device_pending") ? QStringLiteral("session.ended.devicePending")
+                                                                  : QStringLiteral("session.ended.expired");
+  s_.messageKey = key;
+  s_.message = ErrorTexts::text(key);
+  emitKind(Kind::error);
+}
+
+QCoro::Task<bool> PinCodeCubit::runStatusLoad()
+{
+  QPointer<PinCodeCubit> self(this);
+  const QString token = storedToken();
+  if (token.isEmpty()) co_return false;
+  std::optional<PosPinError> failure;
+  PosPinStatus status;
+  try {
+    status = co_await repo().status(token);
+  } catch (const PosPinError& e) {
+    failure = e;
+  } catch (...) {
+    failure = PosPinError::unknownError();
+  }
+  if (!self) co_return false;
+  if (!failure) {
+    s_.pinSet = status.set;
+    s_.mustChange = s_.mustChange.value_or(false) ? true : status.mustChange;
+  } else if (failure->kind == PosPinErrorKind::sessionExpired) {
+    co_await endSession(*failure);
+    co_return false;
+  }
+  if (self && !isClosed()) emitKind(Kind::initial);
+  co_return !failure;
+}
+
+QCoro::Task<void> PinCodeCubit::loadPinStatus()
+{
+  auto load = statusLoad_;
+  if (!load) {
+    load = std::make_shared<detail::SharedOutcome<bool>>();
+    statusLoad_ = load;
+    detail::settleInto(runStatusLoad(), load);
+  }
+  co_await load->wait();
+}
+
+void PinCodeCubit::startPinStatusLoad() { loadPinStatus(); }
+
+QCoro::Task<void> PinCodeCubit::completeForgotPinReset(QString newPin)
+{
+  QPointer<PinCodeCubit> self(this);
+  s_.pinToReplace.reset();
+  s_.mustChange = false;
+  const QString deviceId = co_await DeviceIdentity::id();
+  if (!self) co_return;
+  const QString userId = currentUserId();
+  if (!mounted()) co_return;
+  s_.accountLocked = false;
+  leave();
+  emitKind(Kind::save);
+  saveOfflineInBackground(userId, deviceId, newPin);
+}
+
+QCoro::Task<void> PinCodeCubit::signInAgain()
+{
+  if (!s_.signInRequired) co_return;
+  co_await SessionEnd::signOut();
+}
+
+void PinCodeCubit::requestSignInAgain() { signInAgain(); }
+
+}  // namespace vel

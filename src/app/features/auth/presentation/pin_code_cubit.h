@@ -1,0 +1,146 @@
+#pragma once
+// The state holder of the PIN screen ("/pinCodeScreen", and "?lock=1" as the
+// idle lock): typed digits, unlock, first PIN and replacement, the server's
+// cool-down, the offline fallback and the end of a refused session.
+#include <QtCore/QPointer>
+#include <algorithm>
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/async/async.h"
+#include "core/state/cubit.h"
+#include "features/auth/data/errors/pos_pin_error.h"
+
+namespace vel {
+
+class ClockTimer;
+class PosPinRepo;
+
+struct PinCodeState {
+  enum class Kind { initial, loading, addNumber, deleted, error, save, confirmNewPin };
+  Kind kind = Kind::initial;
+  quint64 serial = 0;  // every emission is a new state, even of the same kind
+
+  bool lockMode = false;
+  std::optional<bool> mustChange;
+  std::optional<QString> pinToReplace;
+  QString input;
+  bool busy = false;
+  bool confirming = false;
+  std::optional<QString> firstNewPin;
+  std::optional<QString> messageKey;
+  QString message;  // the translated text of messageKey
+  int errorCount = 0;
+  int cooldownSeconds = 0;
+  bool accountLocked = false;
+  bool sessionEnded = false;
+  // Lock mode only: the user has no PIN, so the till needs a full sign-in.
+  bool signInRequired = false;
+  std::optional<bool> pinSet;
+
+  bool operator==(const PinCodeState&) const = default;
+};
+
+QString pinCodeStateName(PinCodeState::Kind kind);
+
+// What the cubit needs of its view: whether it is still shown, and its
+// navigator. The default uses the app router.
+struct PinViewContext {
+  std::function<bool()> mounted;
+  std::function<bool()> canGoBack;
+  std::function<void()> goBack;
+  std::function<void(const QString&)> go;
+
+  static PinViewContext router();
+};
+
+class PinCodeCubit : public Cubit<PinCodeState> {
+  Q_OBJECT
+  Q_PROPERTY(QString input READ input NOTIFY stateChanged)
+  Q_PROPERTY(int filled READ filled NOTIFY stateChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+  Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+  Q_PROPERTY(int errorCount READ errorCount NOTIFY stateChanged)
+  Q_PROPERTY(int cooldownSeconds READ cooldownSeconds NOTIFY stateChanged)
+  Q_PROPERTY(QString cooldownText READ cooldownText NOTIFY stateChanged)
+  Q_PROPERTY(bool confirming READ confirming NOTIFY stateChanged)
+  Q_PROPERTY(bool accountLocked READ accountLocked NOTIFY stateChanged)
+  Q_PROPERTY(bool sessionEnded READ sessionEnded NOTIFY stateChanged)
+  Q_PROPERTY(bool signInRequired READ signInRequired NOTIFY stateChanged)
+  Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+
+ public:
+  explicit PinCodeCubit(bool lockMode = false, PinViewContext view = PinViewContext::router(),
+                        QObject* parent = nullptr);
+  ~PinCodeCubit() override;
+
+  // Hooks to parts built elsewhere; each may be left empty.
+  // EmployeeSwitch.restoreFor, started without waiting when the screen is left.
+  static inline std::function<void()> onRestoreEmployee;
+  // The global info notice (AppNotice.showGlobal) with a message key.
+  static inline std::function<void(const QString& key)> onInfoNotice;
+
+  static constexpr int kPinLength = 4;
+
+  Q_INVOKABLE void addNumber(const QString& digit);
+  Q_INVOKABLE void deleteDigit();  // "delete" in the view
+  QCoro::Task<void> savePaseCode();
+  // The one PIN status load; later calls wait for the same load.
+  QCoro::Task<void> loadPinStatus();
+  Q_INVOKABLE void startPinStatusLoad();
+  QCoro::Task<void> completeForgotPinReset(QString newPin);
+  // Lock mode without a PIN on the back end: sign out for a full sign-in.
+  QCoro::Task<void> signInAgain();
+  Q_INVOKABLE void requestSignInAgain();
+  void close();
+
+  // "/branchSelectionScreen" when no branch is chosen and more than one is
+  // offered, else "/layoutScreen".
+  static QString postAuthRoute();
+  static QString formatCooldown(int seconds);
+
+  QString input() const { return state().input; }
+  int filled() const { return int(std::min<qsizetype>(state().input.size(), kPinLength)); }
+  bool busy() const { return state().busy; }
+  QString message() const { return state().message; }
+  int errorCount() const { return state().errorCount; }
+  int cooldownSeconds() const { return state().cooldownSeconds; }
+  QString cooldownText() const { return formatCooldown(state().cooldownSeconds); }
+  bool confirming() const { return state().confirming; }
+  bool accountLocked() const { return state().accountLocked; }
+  bool sessionEnded() const { return state().sessionEnded; }
+  bool signInRequired() const { return state().signInRequired; }
+  QString stateName() const { return pinCodeStateName(state().kind); }
+
+  // Where the PIN calls go; tests may swap it.
+  static inline PosPinRepo* repoOverride = nullptr;
+
+ private:
+  void emitKind(PinCodeState::Kind kind);
+  void toast(const QString& key, const TrArgs& args = {});
+  void toastInfo(const QString& key);
+  void showPosPinError(const PosPinError& e);
+  void startCooldown(int seconds);
+  void onCooldownTick();
+  QCoro::Task<bool> tryOfflineFallback(QString deviceId, QString pin, QString userId);
+  QCoro::Task<bool> needsReplacement();
+  void startReplacement(const QString& verifiedPin);
+  QCoro::Task<void> handleConfirmNewPin(QString pin);
+  QCoro::Task<void> endSession(PosPinError e);
+  QCoro::Task<bool> runStatusLoad();
+  void leave();
+  bool mounted() const { return view_.mounted ? view_.mounted() : false; }
+  static void saveOfflineInBackground(QString userId, QString deviceId, QString pin);
+  static QString currentUserId();
+  static QString storedToken();
+  PosPinRepo& repo() const;
+
+  PinViewContext view_;
+  PinCodeState s_;  // the working copy; emitted whole by emitKind
+  std::unique_ptr<ClockTimer> cooldownTimer_;
+  std::shared_ptr<detail::SharedOutcome<bool>> statusLoad_;
+};
+
+}  // namespace vel

@@ -1,0 +1,25 @@
+#include "features/shift/domain/shift_guard.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+
+namespace vel {
+
+ShiftGuard& ShiftGuard::instance() {
+  static ShiftGuard guard;
+  return guard;
+}
+
+bool ShiftGuard::hasActiveShift() const {
+  const auto raw = CacheHelper::getDataString(kShiftKey);
+  if (!raw) return false;
+  const auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
+  if (!j.is_object() || !j.contains("status") || !j["status"].is_string()) return false;
+  const std::string s = j["status"].get<std::string>();
+  return s == "open" || s == "reconciliation";
+}
+
+void ShiftGuard::clear() { CacheHelper::removeData(kShiftKey); }
+
+}  // namespace vel

@@ -1,0 +1,105 @@
+#include "features/sounds/pos_quick_mute.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/time/clock.h"
+
+namespace vel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+PosQuickMute*& slot() {
+  static PosQuickMute* s = nullptr;
+  return s;
+}
+
+const Json* findRequest(const Json& value, int depth) {
+  if (!value.is_object() || depth >= 5) return nullptr;
+  if (auto it = value.find("unmute_requested_at"); it != value.end()) return &*it;
+  for (const char* key : {"data", "device", "pos_device", "store", "branch", "settings", "user"}) {
+    auto it = value.find(key);
+    if (it == value.end()) continue;
+    const Json* found = findRequest(*it, depth + 1);
+    if (found && !found->is_null()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PosQuickMute& PosQuickMute::instance() {
+  if (!slot()) slot() = new PosQuickMute();
+  return *slot();
+}
+
+void PosQuickMute::resetForTesting() {
+  delete slot();
+  slot() = nullptr;
+}
+
+bool PosQuickMute::isMuted() const { return forever_ || (untilMs_ && *untilMs_ > Clock::nowMs()); }
+
+void PosQuickMute::muteUntil(qint64 untilMs) {
+  untilMs_ = untilMs;
+  noteAtMs_.reset();
+  emit changed();
+}
+
+void PosQuickMute::muteForever() {
+  untilMs_.reset();
+  forever_ = true;
+  noteAtMs_.reset();
+  emit changed();
+}
+
+void PosQuickMute::resume() {
+  untilMs_.reset();
+  forever_ = false;
+  noteAtMs_.reset();
+  emit changed();
+}
+
+std::optional<qint64> PosQuickMute::requestTimeIn(const Json& answer) {
+  const Json* v = findRequest(answer, 0);
+  if (!v || v->is_null()) return std::nullopt;
+  if (v->is_number()) {
+    const qint64 n = v->is_number_float() ? qint64(v->get<double>()) : v->get<qint64>();
+    if (n <= 0) return std::nullopt;
+    return n >= 100'000'000'000LL ? n : n * 1000;
+  }
+  const QString text = (v->is_string() ? QString::fromStdString(v->get<std::string>()) : QString::fromStdString(v->dump())).trimmed();
+  if (text.isEmpty() || text == QLatin1String("null")) return std::nullopt;
+  const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (!at.isValid()) return std::nullopt;
+  return at.toMSecsSinceEpoch();
+}
+
+void PosQuickMute::applyRemote(const Json& answer) {
+  try {
+    const auto at = requestTimeIn(answer);
+    if (!at) return;
+    const auto handled = CacheHelper::getDataInt(kHandledKey);
+    if (handled && *handled == *at) return;
+    const bool wasMuted = isMuted();
+    if (wasMuted) {
+      untilMs_.reset();
+      forever_ = false;
+    }
+    CacheHelper::putInt(kHandledKey, *at);
+    if (wasMuted) {
+      noteAtMs_ = Clock::nowMs();
+      const quint64 generation = ++noteGeneration_;
+      Clock::singleShot(kNoteMs, this, [this, generation] {
+        if (generation != noteGeneration_) return;
+        noteAtMs_.reset();
+        emit changed();
+      });
+      emit changed();
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace vel

@@ -1,0 +1,47 @@
+#pragma once
+// Quick mute of the till's sounds (least form: the mute state the PIN key
+// tones read and the remote unmute from the store's dashboard).
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <optional>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace vel {
+
+class PosQuickMute : public QObject {
+  Q_OBJECT
+ public:
+  static inline const QString kHandledKey = QStringLiteral("pos_quick_mute_remote_handled_ms");
+  static constexpr qint64 kNoteMs = 120'000;
+
+  static PosQuickMute& instance();
+
+  bool isMuted() const;
+  void muteUntil(qint64 untilMs);
+  void muteForever();
+  void resume();
+  // The time a remote unmute cleared a mute; shown for 120 s.
+  std::optional<qint64> remoteNoteAtMs() const { return noteAtMs_; }
+
+  // A profile or heartbeat answer carrying "unmute_requested_at" newer than
+  // the last one handled clears an active mute. Failures are swallowed.
+  void applyRemote(const nlohmann::ordered_json& answer);
+  // The request time in milliseconds since the epoch, or nothing.
+  static std::optional<qint64> requestTimeIn(const nlohmann::ordered_json& answer);
+
+  static void resetForTesting();
+
+ signals:
+  void changed();
+
+ private:
+  PosQuickMute() = default;
+
+  std::optional<qint64> untilMs_;
+  bool forever_ = false;
+  std::optional<qint64> noteAtMs_;
+  quint64 noteGeneration_ = 0;
+};
+
+}  // namespace vel

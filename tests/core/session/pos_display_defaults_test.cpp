@@ -1,0 +1,123 @@
+// Display defaults from the profile answer, and the offline configuration cache.
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/session/offline_config_cache.h"
+#include "core/session/pos_display_defaults.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Blocks until a preference write has landed.
+template <typename T>
+T vwait(QFuture<T> f) {
+  f.waitForFinished();
+  return f.result();
+}
+
+class DisplayDefaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    PosDisplayDefaults::resetForTesting();
+    QObject::connect(&PosDisplayDefaults::instance(), &PosDisplayDefaults::dataChanged, &ctx, [this] { ++changes; });
+  }
+  void TearDown() override { PosDisplayDefaults::resetForTesting(); }
+  static const PosDisplayDefaultsData& value() { return PosDisplayDefaults::instance().value(); }
+  QObject ctx;
+  int changes = 0;
+};
+
+TEST(DisplayDefaultsData, ReadsEachFieldLeniently) {
+  struct Case { Json value; std::optional<PosDisplayDefaultsData> parsed; };
+  const Case cases[] = {
+      {Json{{"view_mode", " LIST "}, {"card_size", "xl"}}, PosDisplayDefaultsData{QString("list"), {}, {}, {}}},
+      {Json{{"view_mode", "compact"}, {"card_size", "M"}, {"nav_mode", "letters"}, {"placement", "side"}},
+       PosDisplayDefaultsData{QString("compact"), QString("m"), QString("letters"), QString("side")}},
+      {Json{{"view_mode", nullptr}, {"card_size", 1}, {"nav_mode", Json::array({"letters"})}, {"placement", true}},
+       PosDisplayDefaultsData{}},
+      {Json{{"view_mode", {{"deep", "list"}}}}, PosDisplayDefaultsData{}},
+      {Json::object(), PosDisplayDefaultsData{}},
+      {Json(nullptr), std::nullopt},
+      {Json("cards"), std::nullopt},
+      {Json::array(), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PosDisplayDefaultsData::tryParse(c.value), c.parsed) << c.value.dump();
+}
+
+TEST_F(DisplayDefaultsTest, FoundUnderWrappersAtMostFourLevelsDown) {
+  PosDisplayDefaults::instance().applyFrom(
+      Json{{"data", {{"store", {{"pos_display_defaults", {{"view_mode", "  List "}, {"card_size", "xxl"}}}}}}}});
+  EXPECT_EQ(value().viewMode, QString("list"));
+  EXPECT_FALSE(value().cardSize.has_value());
+  EXPECT_EQ(changes, 1);
+  PosDisplayDefaults::instance().applyFrom(
+      Json{{"data", {{"data", {{"data", {{"data", {{"data", {{"pos_display_defaults", {{"view_mode", "cards"}}}}}}}}}}}}}});
+  EXPECT_EQ(value().viewMode, QString("list"));
+  PosDisplayDefaults::instance().applyFrom(Json{{"settings", {{"pos_display_defaults", "cards"}}}});
+  EXPECT_EQ(value(), PosDisplayDefaultsData{});  // found but not an object: the empty value
+}
+
+TEST_F(DisplayDefaultsTest, NullResetsAMissingKeyKeepsAndRepeatsWriteOnce) {
+  const Json answer{{"pos_display_defaults", {{"nav_mode", "letters"}}}};
+  PosDisplayDefaults::instance().applyFrom(answer);
+  ASSERT_EQ(changes, 1);
+  vwait(CacheHelper::removeData(PosDisplayDefaults::kPrefKey));
+  PosDisplayDefaults::instance().applyFrom(answer);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(CacheHelper::getDataString(PosDisplayDefaults::kPrefKey).has_value());
+  PosDisplayDefaults::instance().applyFrom(Json{{"user", {{"name", "x"}}}});
+  EXPECT_EQ(value().navMode, QString("letters"));
+  PosDisplayDefaults::instance().applyFrom(Json{{"pos_display_defaults", nullptr}});
+  EXPECT_EQ(value(), PosDisplayDefaultsData{});
+  EXPECT_EQ(Json::parse(CacheHelper::getDataString(PosDisplayDefaults::kPrefKey)->toStdString()),
+            (Json{{"view_mode", nullptr}, {"card_size", nullptr}, {"nav_mode", nullptr}, {"placement", nullptr}}));
+}
+
+TEST_F(DisplayDefaultsTest, ThePreferenceIsReadOnFirstUse) {
+  CacheHelper::putString(PosDisplayDefaults::kPrefKey, R"({"view_mode":"list","placement":"top"})");
+  PosDisplayDefaults::resetForTesting();
+  EXPECT_EQ(value().placement, QString("top"));
+  for (const char* broken : {"", "{", "[\"list\"]", "42"}) {
+    CacheHelper::putString(PosDisplayDefaults::kPrefKey, broken);
+    PosDisplayDefaults::resetForTesting();
+    EXPECT_EQ(value(), PosDisplayDefaultsData{}) << broken;
+  }
+}
+
+class OfflineConfigCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+};
+
+TEST_F(OfflineConfigCacheTest, EntriesBelongToOneStoreAndBranch) {
+  vwait(CacheHelper::putString("storeId", "s1"));
+  OfflineConfigCache::save("zones", Json{{"zones", Json::array({1, 2})}});
+  EXPECT_TRUE(CacheHelper::getDataString("pos.offlineCfg.zones.s1.").has_value());
+  EXPECT_EQ(OfflineConfigCache::read("zones"), (Json{{"zones", Json::array({1, 2})}}));
+  vwait(CacheHelper::putString("branchId", "b1"));
+  EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
+  vwait(CacheHelper::putInt("branchId", 7));
+  OfflineConfigCache::save("store", Json{{"name", "x"}});
+  EXPECT_TRUE(CacheHelper::getDataString("pos.offlineCfg.store.s1.7").has_value());
+}
+
+TEST_F(OfflineConfigCacheTest, NoIdsNoEntriesAndOnlyObjectsAreKept) {
+  OfflineConfigCache::save("zones", Json{{"a", 1}});
+  EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
+  EXPECT_FALSE(OfflineConfigCache::keyFor("zones").has_value());
+  vwait(CacheHelper::putString("branchId", "b1"));
+  OfflineConfigCache::save("categories", Json::array({1, 2}));
+  EXPECT_FALSE(CacheHelper::getDataString("pos.offlineCfg.categories..b1").has_value());
+  CacheHelper::putString("pos.offlineCfg.categories..b1", "[1,2]");
+  EXPECT_FALSE(OfflineConfigCache::read("categories").has_value());
+  CacheHelper::putString("pos.offlineCfg.categories..b1", "{broken");
+  EXPECT_FALSE(OfflineConfigCache::read("categories").has_value());
+}
+
+}  // namespace

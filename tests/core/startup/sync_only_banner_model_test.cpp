@@ -1,0 +1,44 @@
+// The sync-only banner: shown while the store is paused and a token is
+// cached; each showing is a new sticky notice with the next notice id.
+#include <gtest/gtest.h>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/session/store_sync_only.h"
+#include "core/startup/sync_only_banner_model.h"
+#include "core/time/clock.h"
+
+using namespace vel;
+
+namespace {
+
+TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
+  CacheHelper::initInMemoryForTesting();
+  StoreSyncOnly::resetForTesting();
+  FakeClock clock;
+  SyncOnlyBannerModel model;
+  EXPECT_FALSE(model.shown());
+
+  StoreSyncOnly::markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
+  model.refresh();
+  EXPECT_FALSE(model.shown());  // no token
+
+  CacheHelper::putString("token", "tok").waitForFinished();
+  model.refresh();
+  ASSERT_TRUE(model.shown());
+  EXPECT_EQ(model.message(), StoreSyncOnly::bannerMessage());
+  const int first = model.noticeId();
+  EXPECT_GT(first, 0);
+
+  StoreSyncOnly::clear();  // the end time changes: decided again at once
+  EXPECT_FALSE(model.shown());
+  StoreSyncOnly::markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
+  EXPECT_TRUE(model.shown());
+  EXPECT_GT(model.noticeId(), first);
+  StoreSyncOnly::resetForTesting();
+}
+
+}  // namespace

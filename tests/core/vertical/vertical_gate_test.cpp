@@ -1,0 +1,128 @@
+// The vertical gate's answers from the cached store, the order-type rules,
+// and the kitchen switches of the kitchen send and the LAN hub.
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/kitchen_send/kitchen_send.h"
+#include "core/lan_link/lan_hub.h"
+#include "core/session/store_capabilities.h"
+#include "core/vertical/vertical_gate.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Blocks until a preference write has landed.
+template <typename T>
+T vwait(QFuture<T> f) {
+  f.waitForFinished();
+  return f.result();
+}
+
+class VerticalGateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    CachingData::instance().resetForTesting();
+    StoreCapabilities::resetForTesting();
+  }
+  void TearDown() override { StoreCapabilities::resetForTesting(); }
+  static void store(const Json& s) {
+    Json user{{"id", "u1"}, {"store", s}};
+    vwait(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+  }
+};
+
+TEST_F(VerticalGateTest, WithNobodySignedInEverythingIsTheRestaurantDefault) {
+  EXPECT_EQ(VerticalGate::businessVertical(), "restaurant");
+  EXPECT_TRUE(VerticalGate::tablesEnabled() && VerticalGate::kitchenEnabled() && VerticalGate::dineInEnabled());
+  EXPECT_EQ(VerticalGate::allowedOrderTypes(), (QStringList{"table", "take_away"}));
+  EXPECT_TRUE(VerticalGate::apiOrderTypes().isEmpty());
+  EXPECT_FALSE(VerticalGate::hasFixedRetailOrderType());
+  EXPECT_EQ(VerticalGate::retailOrderType(), "take_away");
+  EXPECT_EQ(VerticalGate::catalogProfile(), VerticalGate::defaultCatalogProfile());
+  EXPECT_FALSE(VerticalGate::sellsByWeight());
+  EXPECT_FALSE(VerticalGate::sizeCharts().has_value());
+}
+
+TEST_F(VerticalGateTest, AnswersFollowTheStore) {
+  struct Case {
+    const char* what;
+    Json store;
+    bool food, restaurantMode, extras, kitchenSend, courses, salon, pharmacy;
+    QStringList orderTypes;
+  };
+  const Case cases[] = {
+      {"modules compare without case", Json{{"disabled_modules", {"tables"}}}, true, true, true, true, true, false,
+       false, {"take_away"}},
+      {"dine-in off leaves tables on", Json{{"disabled_modules", {"DINE_IN"}}}, true, true, true, true, true, false,
+       false, {"take_away"}},
+      {"a bakery without kitchen and tables", Json{{"business_vertical", "bakery"}, {"disabled_modules", {"KITCHEN", "TABLES"}}},
+       true, false, false, false, false, false, false, {"take_away"}},
+      {"a salon keeps the kitchen send, not courses", Json{{"business_vertical", "salon"}}, false, true, false, true,
+       false, true, false, {"table", "take_away"}},
+      {"a capital P is not a pharmacy", Json{{"business_vertical", "Pharmacy"}}, false, true, false, true, false, false,
+       false, {"table", "take_away"}},
+      {"pharmacy", Json{{"business_vertical", "pharmacy"}}, false, true, false, true, false, false, true,
+       {"table", "take_away"}},
+      {"a shop is a plain non-food vertical", Json{{"business_vertical", "retail_shop"}}, false, true, false, true,
+       false, false, false, {"table", "take_away"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store(c.store);
+    EXPECT_EQ(VerticalGate::isFoodService(), c.food);
+    EXPECT_EQ(VerticalGate::isRestaurantMode(), c.restaurantMode);
+    EXPECT_EQ(VerticalGate::showRestaurantExtras(), c.extras);
+    EXPECT_EQ(VerticalGate::isRetailMode(), !c.extras);
+    EXPECT_EQ(VerticalGate::showKitchenSend(), c.kitchenSend);
+    EXPECT_EQ(VerticalGate::showCourses(), c.courses);
+    EXPECT_EQ(VerticalGate::isSalon(), c.salon);
+    EXPECT_EQ(VerticalGate::isPharmacy(), c.pharmacy);
+    EXPECT_EQ(VerticalGate::allowedOrderTypes(), c.orderTypes);
+  }
+  store(Json{{"business_vertical", "salon"}});
+  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", false}}}});
+  EXPECT_FALSE(VerticalGate::showKitchenSend());
+}
+
+TEST_F(VerticalGateTest, OrderTypeCodesDecideTheRetailOrderType) {
+  store(Json{{"pos_order_types", {{{"code", "retail"}}, {{"code", "delivery"}}}}});
+  EXPECT_EQ(VerticalGate::apiOrderTypes(), (QStringList{"retail", "delivery"}));
+  EXPECT_TRUE(VerticalGate::hasRetailAndDelivery());
+  EXPECT_EQ(VerticalGate::retailOrderType(), "retail");
+  store(Json{{"pos_order_types", {{{"code", "delivery"}}, {{"code", "Retail"}}}}});
+  EXPECT_FALSE(VerticalGate::hasRetailAndDelivery());
+  EXPECT_FALSE(VerticalGate::hasFixedRetailOrderType());
+  EXPECT_EQ(VerticalGate::retailOrderType(), "take_away");
+  EXPECT_EQ(OrderTypePolicy::allowedOrderTypes(true, false), QStringList{"take_away"});
+  EXPECT_EQ(OrderTypePolicy::retailOrderType(std::nullopt), "take_away");
+}
+
+TEST_F(VerticalGateTest, CatalogProfileAndSizeCharts) {
+  store(Json{{"catalog_profile", {{"sell_by", "weight"}}}, {"size_charts", {{"eu", Json::array()}}}});
+  EXPECT_TRUE(VerticalGate::sellsByWeight());
+  EXPECT_TRUE(VerticalGate::sizeCharts().has_value());
+  store(Json{{"catalog_profile", {{"sell_by", "WEIGHT"}}}});
+  EXPECT_FALSE(VerticalGate::sellsByWeight());
+}
+
+TEST_F(VerticalGateTest, KitchenSwitches) {
+  EXPECT_TRUE(KitchenSend::inForce(true));
+  EXPECT_FALSE(KitchenSend::inForce(false));
+  EXPECT_TRUE(LanHub::kitchenSwitchOn());
+  store(Json{{"disabled_modules", {"kitchen"}}});
+  EXPECT_FALSE(KitchenSend::inForce(true));
+  EXPECT_FALSE(LanHub::kitchenSwitchOn());
+  store(Json::object());
+  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", {{"enabled", "0"}}}}}});
+  EXPECT_FALSE(KitchenSend::inForce(true));
+  EXPECT_FALSE(LanHub::kitchenSwitchOn());
+}
+
+}  // namespace

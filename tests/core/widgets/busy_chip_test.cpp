@@ -1,0 +1,191 @@
+// The branch busy chip against the fake back end: which entry it shows,
+// its label, the resume timer and applying a change.
+#include <gtest/gtest.h>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
+#include "core/widgets/notices/app_notice.h"
+#include "fake_backend.h"
+#include "test_support.h"
+
+using namespace vel;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+class BusyChipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    I18n::instance().resetForTesting();
+    I18n::instance().setCurrentLanguage("en");
+    BusyToggleChipState::resetForTesting();
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+    HttpHelper::resetForTesting();
+    HttpHelper::init();
+    put("token", "tok");
+    put("branchId", "7");
+    CacheHelper::putBool("can_branch_busy_toggle", true).waitForFinished();
+    window = std::make_unique<QQuickWindow>();
+    root = new QQuickItem(window->contentItem());
+    host.setHostItem(root);
+    host.setGlobal(true);
+  }
+  void TearDown() override {
+    HttpHelper::resetForTesting();
+    I18n::instance().resetForTesting();
+  }
+  static void put(const char* k, const char* v) { CacheHelper::putString(k, v).waitForFinished(); }
+  void serve(const json& entries) { backend.reply("GET", "/api/store/branch-busy", 200, json{{"data", entries}}); }
+  int loads() const { return int(backend.requestsTo("/api/store/branch-busy", "GET").size()); }
+  // A new chip, with its first load done.
+  std::unique_ptr<BusyToggleChipState> chip() {
+    auto c = std::make_unique<BusyToggleChipState>();
+    c->setProperty("context", QVariant::fromValue(root));
+    const int before = loads();
+    clock.advance(0);
+    vtest::waitUntil([&] { return loads() > before; });
+    vtest::waitUntil([&] { return c->loaded(); }, std::chrono::milliseconds(500));
+    return c;
+  }
+  static QString iso(const QDateTime& t) { return t.toUTC().toString(Qt::ISODate); }
+  static QString hhmm(const QDateTime& t) { return t.toLocalTime().toString("HH:mm"); }
+
+  FakeClock clock;
+  vtest::FakeBackend backend;
+  std::unique_ptr<QQuickWindow> window;
+  QQuickItem* root = nullptr;
+  AppNoticeHostState host;
+};
+
+TEST_F(BusyChipTest, ShowsTheStoredBranchElseTheFirstAndNothingForAnEmptyList) {
+  serve(json::array({{{"branch_id", 3}, {"busy_mode", "off"}},
+                     {{"branch_id", 7}, {"busy_mode", "busy"}, {"busy_until", nullptr}}}));
+  auto c = chip();
+  ASSERT_TRUE(c->loaded());
+  EXPECT_EQ(c->entry()->value("branch_id").toInt(), 7);
+  EXPECT_EQ(c->label(), "Busy until cancelled");
+  EXPECT_TRUE(c->showChip());
+  EXPECT_EQ(backend.requestsTo("/api/store/branch-busy", "GET").last().header("Authorization"), "Bearer tok");
+
+  put("branchId", "99");
+  auto other = chip();
+  EXPECT_EQ(other->entry()->value("branch_id").toInt(), 3);
+  EXPECT_EQ(other->label(), "Accepting orders");
+
+  serve(json::array());
+  auto none = chip();
+  EXPECT_FALSE(none->loaded());
+  EXPECT_FALSE(none->showChip());
+}
+
+TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {
+  serve(json::array({{{"branch_id", 7}}}));
+  CacheHelper::putBool("can_branch_busy_toggle", false).waitForFinished();
+  CacheHelper::putBool("can_manage_availability", false).waitForFinished();
+  BusyToggleChipState c;
+  QCoro::waitFor(c.load());
+  CacheHelper::putBool("can_manage_availability", true).waitForFinished();
+  CacheHelper::removeData("token").waitForFinished();
+  QCoro::waitFor(c.load());
+  EXPECT_EQ(loads(), 0);
+  EXPECT_FALSE(c.loaded());
+}
+
+TEST_F(BusyChipTest, PausedUntilATimeFlipsBackWithOneNoticeAndReloads) {
+  const QDateTime until = Clock::now().addSecs(3600);
+  serve(json::array({{{"branch_id", "7"}, {"busy_mode", "paused"}, {"is_paused", true},
+                      {"busy_until", iso(until).toStdString()}}}));
+  auto a = chip();
+  auto b = chip();
+  EXPECT_EQ(a->label(), "Orders paused until " + hhmm(until));
+  EXPECT_TRUE(a->resumeTimerActive());
+  const int before = loads();
+  clock.advance(3600 * 1000);
+  EXPECT_TRUE(a->paused());
+  clock.advance(1000);
+  EXPECT_FALSE(a->busyActive());
+  EXPECT_EQ(a->label(), "Accepting orders");
+  ASSERT_EQ(host.shown().size(), 1);  // two chips, one notice
+  EXPECT_EQ(host.shown()[0].text, "Taking orders again");
+  EXPECT_TRUE(vtest::waitUntil([&] { return loads() >= before + 2; }));
+}
+
+TEST_F(BusyChipTest, NoResumeTimerFarAheadOrWithoutAnEndTime) {
+  serve(json::array({{{"branch_id", 7}, {"busy_mode", "paused"}, {"is_paused", true},
+                      {"busy_until", iso(Clock::now().addDays(3)).toStdString()}}}));
+  auto far = chip();
+  EXPECT_TRUE(far->paused());
+  EXPECT_FALSE(far->resumeTimerActive());
+  serve(json::array({{{"branch_id", 7}, {"busy_mode", "paused"}, {"is_paused", true}, {"busy_until", "soon"}}}));
+  auto bad = chip();
+  EXPECT_EQ(bad->label(), "Paused until cancelled");
+  EXPECT_FALSE(bad->resumeTimerActive());
+  // Only the exact value true pauses.
+  serve(json::array({{{"branch_id", 7}, {"busy_mode", "busy"}, {"is_paused", "true"}}}));
+  EXPECT_FALSE(chip()->paused());
+}
+
+TEST_F(BusyChipTest, AppliesAPresetWithItsFieldsAndShowsTheFirstPartOfTheMessage) {
+  serve(json::array({{{"branch_id", 7}, {"busy_mode", "off"},
+                      {"presets", json::array({{{"key", "p15"}, {"mode", "busy"}, {"label_en", "+15 min"},
+                                                {"extra_prep_minutes", 15}},
+                                               {{"key", "stop"}, {"mode", "paused"}, {"label_en", "Stop"},
+                                                {"minutes", 30}, {"indefinite", false}},
+                                               "not an object"})}}}));
+  backend.reply("PUT", "/api/store/branch-busy/7", 200,
+                json{{"data", {{"branch_id", 7}, {"busy_mode", "busy"}}}, {"message", "Busy mode on / تم"}});
+  auto c = chip();
+  const auto rows = c->presetRows();
+  ASSERT_EQ(rows.size(), 1);  // the paused preset is not a row
+  EXPECT_EQ(rows[0].toMap().value("key"), "p15");
+  QCoro::waitFor(c->apply("p15"));
+  const auto puts = backend.requestsTo("/api/store/branch-busy/7", "PUT");
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_EQ(puts[0].json(), (json{{"mode", "busy"}, {"extra_prep_minutes", 15}}));
+  EXPECT_TRUE(c->busyActive());
+  EXPECT_FALSE(c->applying());
+  ASSERT_EQ(host.shown().size(), 1);
+  EXPECT_EQ(host.shown()[0].text, "Busy mode on");
+
+  QCoro::waitFor(c->apply("off"));
+  EXPECT_EQ(backend.requestsTo("/api/store/branch-busy/7", "PUT").last().json(), (json{{"mode", "off"}}));
+}
+
+TEST_F(BusyChipTest, AFailedUpdateKeepsTheEntryAndShowsTheErrorAndOneUpdateRunsAtATime) {
+  serve(json::array({{{"branch_id", 7}, {"busy_mode", "off"}}}));
+  backend.reply("PUT", "/api/store/branch-busy/7", 500, json{{"message", "boom"}});
+  auto c = chip();
+  auto first = c->apply("off");
+  EXPECT_TRUE(c->applying());
+  QCoro::waitFor(c->apply("off"));  // ignored while the first runs
+  QCoro::waitFor(std::move(first));
+  EXPECT_EQ(backend.requestsTo("/api/store/branch-busy/7", "PUT").size(), 1);
+  EXPECT_FALSE(c->applying());
+  EXPECT_EQ(c->label(), "Accepting orders");
+  ASSERT_EQ(host.shown().size(), 1);
+  EXPECT_EQ(host.shown()[0].kind, NoticeKind::error);
+  EXPECT_EQ(host.shown()[0].text, "Could not update the branch status, try again");
+}
+
+TEST_F(BusyChipTest, RefreshMakesEveryChipLoadAgainAndSoDoesTheTwoMinuteTimer) {
+  serve(json::array({{{"branch_id", 7}}}));
+  auto c = chip();
+  const int before = loads();
+  BusyToggleChipState::refresh();
+  EXPECT_TRUE(vtest::waitUntil([&] { return loads() == before + 1; }));
+  clock.advance(BusyToggleChipState::kRefreshMs);
+  EXPECT_TRUE(vtest::waitUntil([&] { return loads() == before + 2; }));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The sign-out confirmation: who may sign the device out, the warnings and
+// the flow with its guard, confirmation and lock offer.
+#include <gtest/gtest.h>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/startup/app_providers.h"
+#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/logout/confirm_and_logout.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/offline_sync/unsynced_sign_out_guard.h"
+#include "core/async/async_notifier.h"
+#include <QCoroSignal>
+#include "test_support.h"
+
+using namespace vel;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+class LogoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    CachingData::instance().resetForTesting();
+    AppProviders::instance().resetForTesting();
+    I18n::instance().resetForTesting();
+    I18n::instance().setCurrentLanguage("en");
+    window = std::make_unique<QQuickWindow>();
+    ctx = new QQuickItem(window->contentItem());
+    VoDialogPresenter::setConfirmForTesting([this](ConfirmRequest r) -> QCoro::Task<bool> {
+      asked.append(r);
+      co_return answer;
+    });
+    LogoutFlow::lockNow = [this] { ++locks; };
+    UnsyncedSignOutGuard::check = {};
+  }
+  void TearDown() override {
+    VoDialogPresenter::setConfirmForTesting({});
+    LogoutFlow::lockNow = {};
+    UnsyncedSignOutGuard::check = {};
+    AppProviders::instance().resetForTesting();
+    I18n::instance().resetForTesting();
+  }
+  static void user(const json& u) {
+    CacheHelper::putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
+    CachingData::instance().resetForTesting();
+  }
+  static void cart(int quantity) {
+    json lines = json::array();
+    if (quantity) lines.push_back({{"product_id", 1}, {"quantity", quantity}});
+    AppProviders::instance().orderDetailsCubit()->setCart(json{{"lines", lines}});
+  }
+  void run() { QCoro::waitFor(confirmAndLogout(ctx)); }
+
+  std::unique_ptr<QQuickWindow> window;
+  QQuickItem* ctx = nullptr;
+  QList<ConfirmRequest> asked;
+  bool answer = false;
+  int locks = 0;
+};
+
+TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
+  EXPECT_FALSE(canSignOutDevice());  // no user
+  user({{"id", "1"}, {"is_store_owner", true}});
+  EXPECT_TRUE(canSignOutDevice());
+  user({{"id", "2"}, {"role", {{"name", "Shift MANAGER"}}}});
+  EXPECT_TRUE(canSignOutDevice());
+  user({{"id", "3"}, {"role", {{"name_en", "Store manager"}}}});
+  EXPECT_TRUE(canSignOutDevice());
+  user({{"id", "4"}, {"role", {{"name", "Cashier"}, {"name_en", "manager"}}}});
+  EXPECT_FALSE(canSignOutDevice());  // "name" wins over "name_en"
+  CacheHelper::putString("userdata", "{broken").waitForFinished();
+  CachingData::instance().resetForTesting();
+  EXPECT_FALSE(canSignOutDevice());
+}
+
+TEST(LogoutPrompt, WarningsInOrderAndArabicCounts) {
+  const auto both = logoutPrompt(true, 3, false);
+  EXPECT_EQ(both.message, QString::fromUtf8("The shift is still open · 3 items in the cart\nSigning out takes this device "
+                                            "out of the store. You can close the shift first from «Shift»."));
+  EXPECT_EQ(both.confirmLabel, "Sign out anyway");
+  EXPECT_FALSE(logoutPrompt(false, 0, false).hasWarnings);
+  EXPECT_TRUE(logoutPrompt(false, 1, true).message.startsWith(QString::fromUtf8("في السلة صنف واحد\n")));
+  EXPECT_TRUE(logoutPrompt(false, 4, true).message.startsWith(QString::fromUtf8("في السلة 4 أصناف\n")));
+}
+
+TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
+  user({{"id", "1"}, {"is_store_owner", true}});
+  CacheHelper::putString("current_shift_data", R"({"id":"s1","status":"open"})").waitForFinished();
+  CacheHelper::putString("token", "tok").waitForFinished();
+  cart(3);
+  answer = true;
+  run();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].message.startsWith(QString::fromUtf8("The shift is still open · 3 items in the cart\n")));
+  EXPECT_EQ(asked[0].confirmLabel, "Sign out anyway");
+  EXPECT_EQ(asked[0].confirmKey, "settings-logout-confirm");
+  EXPECT_EQ(asked[0].cancelLabel, "No");
+  auto* layout = AppProviders::instance().layoutCubit();
+  EXPECT_TRUE(vtest::waitUntil([&] { return layout->state().session == LayoutCubitState::Session::loggedOut; }));
+  EXPECT_FALSE(CacheHelper::getDataString("token"));
+  EXPECT_FALSE(CacheHelper::getDataString("current_shift_data"));
+  EXPECT_EQ(locks, 0);
+}
+
+TEST_F(LogoutTest, OwnerWithNothingOpenSeesTheQuietTextAndMayDecline) {
+  user({{"id", "1"}, {"is_store_owner", true}});
+  run();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].message, "Orders saved on this device stay until they sync.");
+  EXPECT_EQ(asked[0].confirmLabel, "Yes, sign out");
+  EXPECT_EQ(AppProviders::instance().layoutCubit()->state().session, LayoutCubitState::Session::active);
+}
+
+TEST_F(LogoutTest, AGuardThatSaysNoShowsNoConfirmation) {
+  user({{"id", "1"}, {"is_store_owner", true}});
+  UnsyncedSignOutGuard::check = [](QQuickItem*) -> QCoro::Task<bool> { co_return false; };
+  answer = true;
+  run();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(AppProviders::instance().layoutCubit()->state().session, LayoutCubitState::Session::active);
+}
+
+TEST_F(LogoutTest, OtherEmployeesAreOfferedTheLock) {
+  user({{"id", "5"}, {"role", {{"name", "Cashier"}}}});
+  answer = true;
+  run();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].title, "Handing over the till?");
+  EXPECT_EQ(asked[0].confirmLabel, "Lock screen");
+  EXPECT_EQ(locks, 1);
+  EXPECT_EQ(AppProviders::instance().layoutCubit()->state().session, LayoutCubitState::Session::active);
+}
+
+TEST_F(LogoutTest, ASecondTapWhileTheFlowRunsDoesNothing) {
+  user({{"id", "1"}, {"is_store_owner", true}});
+  AsyncNotifier release;
+  UnsyncedSignOutGuard::check = [&release](QQuickItem*) -> QCoro::Task<bool> {
+    co_await qCoro(&release, &AsyncNotifier::fired);
+    co_return true;
+  };
+  auto first = confirmAndLogout(ctx);
+  EXPECT_TRUE(LogoutFlow::running());
+  QCoro::waitFor(confirmAndLogout(ctx));
+  emit release.fired();
+  QCoro::waitFor(std::move(first));
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_FALSE(LogoutFlow::running());
+}
+
+TEST_F(LogoutTest, AGoneContextStartsNothing) {
+  user({{"id", "1"}, {"is_store_owner", true}});
+  auto* orphan = new QQuickItem();
+  QCoro::waitFor(confirmAndLogout(orphan));
+  delete orphan;
+  EXPECT_TRUE(asked.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The dialog family: sheet widths, card colours per mode and the reason
+// dialog's validation and result.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+
+using namespace vel;
+
+namespace {
+
+TEST(VoSheetWidth, CapsByWindowAndWideFlag) {
+  EXPECT_DOUBLE_EQ(VoSheetWidth::maxWidth(1600, true), 1100);
+  EXPECT_DOUBLE_EQ(VoSheetWidth::maxWidth(1600, false), 840);
+  EXPECT_DOUBLE_EQ(VoSheetWidth::maxWidth(700, false), 700);
+  EXPECT_DOUBLE_EQ(VoSheetWidth::maxWidth(700, true), 630);
+}
+
+class VoColorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    PosThemeController::instance().resetForTesting();
+  }
+  void TearDown() override { PosThemeController::instance().resetForTesting(); }
+  static void mode(const char* m) { QCoro::waitFor(PosThemeController::instance().setAppearance(m)); }
+};
+
+TEST_F(VoColorsTest, LightHasNoBorderFlagDarkAndBlackDo) {
+  mode("light");
+  const auto light = VoDialogColors::of();
+  EXPECT_FALSE(light.dark);
+  EXPECT_EQ(light.surface, 0xFFFFFFFFu);
+  EXPECT_EQ(light.button, PosThemeController::current().buttonPrimary);
+  EXPECT_EQ(VoDialogColors::tone(VoTone::danger), 0xFFB91C1Cu);
+  EXPECT_EQ(VoDialogColors::tone(VoTone::neutral), PosThemeController::current().primary);
+  mode("dark");
+  EXPECT_TRUE(VoDialogColors::of().dark);
+  EXPECT_EQ(VoDialogColors::of().surface, 0xFF13224Au);
+  EXPECT_EQ(VoDialogColors::tone(VoTone::neutral), 0xFFFFFFFFu);
+  mode("black");
+  EXPECT_EQ(VoDialogColors::of().surface, 0xFF161616u);
+  EXPECT_EQ(VoDialogColors::of().button, PosThemeController::current().darkButton());
+  EXPECT_EQ(VoDialogColors::tone(VoTone::success), 0xFF6EE7B7u);
+}
+
+class ReasonDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    I18n::instance().resetForTesting();
+    I18n::instance().setCurrentLanguage("en");
+  }
+  void TearDown() override { I18n::instance().resetForTesting(); }
+};
+
+TEST_F(ReasonDialogTest, NoteOnlyDialogNeedsTheNote) {
+  VoReasonDialogModel m;
+  m.setReasonList({});
+  m.setNoteRequired(true);
+  m.setNote("   ");
+  EXPECT_FALSE(m.submit());
+  EXPECT_TRUE(m.showNoteError());
+  EXPECT_FALSE(m.showReasonError());
+  m.setNote("  guest left  ");
+  const auto r = m.submit();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->reason, "");
+  EXPECT_EQ(r->note, "guest left");
+  EXPECT_EQ(r->auditText(), "guest left");
+}
+
+TEST_F(ReasonDialogTest, OtherMakesTheNoteRequiredAndDelayOptional) {
+  VoReasonDialogModel m;
+  EXPECT_EQ(m.reasonsForView().size(), 5);
+  EXPECT_FALSE(m.submit());
+  EXPECT_TRUE(m.showReasonError());
+  m.select("other");
+  EXPECT_TRUE(m.noteNeeded());
+  EXPECT_FALSE(m.valid());
+  EXPECT_TRUE(m.showNoteError());
+  m.select("delay");
+  EXPECT_FALSE(m.noteNeeded());
+  EXPECT_TRUE(m.valid());
+  m.select("no_such_reason");
+  EXPECT_EQ(m.selectedCode(), "delay");
+}
+
+TEST_F(ReasonDialogTest, AuditTextCarriesTheStableCodeNotTheLabel) {
+  VoReasonDialogModel m;
+  m.select("out_of_stock");
+  m.setNote(" last one sold ");
+  auto r = m.submit();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->reason, "Item ran out");
+  EXPECT_EQ(r->auditText(), QString::fromUtf8("out_of_stock — last one sold"));
+  EXPECT_EQ(r->displayText(), QString::fromUtf8("Item ran out — last one sold"));
+  // The same choice in Arabic audits the same text.
+  I18n::instance().setCurrentLanguage("ar");
+  r = m.submit();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->reason, QString::fromUtf8("خلص المنتج"));
+  EXPECT_EQ(r->auditText(), QString::fromUtf8("out_of_stock — last one sold"));
+  m.setNote("");
+  EXPECT_EQ(m.submit()->auditText(), "out_of_stock");
+}
+
+TEST_F(ReasonDialogTest, NoteIsCappedAt255) {
+  VoReasonDialogModel m;
+  m.setNote(QString(300, 'n'));
+  EXPECT_EQ(m.note().size(), 255);
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// completeLogin's routing, the branch check, and the employee switch with its
+// parked carts.
+#include <QCoroFuture>
+#include <QTemporaryFile>
+
+#include "core/startup/app_providers.h"
+#include "features/auth/domain/employee_switch.h"
+#include "features/auth/presentation/complete_login.h"
+#include "features/auth/presentation/login_cubit.h"
+#include "features/offers/data/offers_repo.h"
+#include "signin_fixture.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class AfterSignInTest : public signin_test::SignInFixture {
+ protected:
+  void SetUp() override
+  {
+    SignInFixture::SetUp();
+    view.cart = &cart;
+    view.layout = &layout;
+  }
+
+  // Signs in through the cubit (so the cached user and prefs are real).
+  void signIn(LoginCubit& c, bool employee)
+  {
+    if (employee) {
+      c.setEmployeeMode(true);  // an earlier e-mail success left "login_mode_v1" = "email"
+      c.storeCode = "DEMO01";
+      c.employeeCode = "1001";
+      c.pin = "4321";
+    } else {
+      c.setEmployeeMode(false);
+      c.email = "owner@demo.test";
+      c.password = "demo-owner-pass";
+    }
+    run([&c]() { return c.login(); });
+    ASSERT_EQ(c.state().kind, LoginState::Kind::success);
+  }
+
+  void signInAsUser(const char* userId, const char* storeId = "1")
+  {
+    Json j = {{"access_token", "t"},
+              {"user", {{"id", userId}, {"store_id", storeId}, {"store", {{"id", storeId}, {"pos_order_types", Json::array()}}}}}};
+    QFuture<bool> f = CachingData::instance().cacheUserDataInfo(LoginModel::fromJson(j));
+    ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
+  }
+
+  static Json lines(int n)
+  {
+    Json l = Json::array();
+    for (int i = 0; i < n; ++i) l.push_back({{"product_id", i + 1}, {"qty", 1}});
+    return l;
+  }
+
+  EmployeeSwitch::BeginResult begin()
+  {
+    EmployeeSwitch::BeginResult r{};
+    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::begin(view); });
+    return r;
+  }
+  bool restore()
+  {
+    bool r = false;
+    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::restoreFor(view); });
+    return r;
+  }
+
+  OrderDetailsCubit cart{OffersRepoImpl::instance()};
+  LayoutCubit layout;
+  SwitchView view;
+};
+
+TEST_F(AfterSignInTest, RoutesByModeAndBranches)
+{
+  {
+    LoginCubit c;  // e-mail: always the PIN screen
+    signIn(c, false);
+    EXPECT_EQ(completeLogin(c, view), "/pinCodeScreen");
+  }
+  {
+    LoginCubit c;  // employee with one branch: straight to the main screen
+    signIn(c, true);
+    EXPECT_EQ(completeLogin(c, view), "/layoutScreen");
+  }
+  {
+    backend.seed()["users"][1]["branch_ids"] = {11, 12};
+    LoginCubit c;  // employee with two branches and none chosen
+    signIn(c, true);
+    EXPECT_FALSE(CacheHelper::getKeys().contains("branchId"));
+    EXPECT_EQ(completeLogin(c, view), "/branchSelectionScreen");
+  }
+  {
+    backend.seed()["users"][1]["pos_pin_must_change"] = true;
+    LoginCubit c;  // a temporary PIN goes to the PIN screen, handed over once
+    signIn(c, true);
+    EXPECT_EQ(completeLogin(c, view), "/pinCodeScreen");
+    EXPECT_EQ(PinHandover::takePendingPin(), "4321");
+    EXPECT_EQ(PinHandover::takePendingPin(), std::nullopt);
+  }
+  EXPECT_EQ(nav.gone, (QStringList{"/pinCodeScreen", "/layoutScreen", "/branchSelectionScreen", "/pinCodeScreen"}));
+}
+
+TEST_F(AfterSignInTest, CodeSignInAlwaysPassesThePinScreen)
+{
+  LoginCubit c;
+  LoginModel m = LoginModel::fromJson(Json{{"access_token", "code-token"}, {"user", {{"id", "102"}, {"store_id", "1"}}}});
+  run([&]() { return c.completePhoneLogin(m); });
+  ASSERT_TRUE(c.isEmployeeMode());
+  EXPECT_EQ(completeLogin(c, view), "/pinCodeScreen");
+  EXPECT_TRUE(PinHandover::takeCodeSignInMark());
+  EXPECT_FALSE(PinHandover::takeCodeSignInMark());
+  EXPECT_EQ(pref("token"), "code-token");
+}
+
+TEST_F(AfterSignInTest, BranchCheckTable)
+{
+  struct Case {
+    std::optional<QString> branchId, branches;
+    bool needed;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, "[{\"id\":1},{\"id\":2}]", true},
+      {"", "[{\"id\":1},{\"id\":2}]", true},
+      {"5", "[{\"id\":1},{\"id\":2}]", false},
+      {std::nullopt, "[{\"id\":1}]", false},
+      {std::nullopt, "{\"a\":1}", false},
+      {std::nullopt, "not json", false},
+      {std::nullopt, std::nullopt, false},
+  };
+  for (const auto& k : cases) {
+    CacheHelper::removeData("branchId");
+    CacheHelper::removeData("branches");
+    if (k.branchId) CacheHelper::putString("branchId", *k.branchId);
+    if (k.branches) CacheHelper::putString("branches", *k.branches);
+    EXPECT_EQ(SignInHandOver::branchChoiceNeeded(), k.needed) << k.branches.value_or("-").toStdString();
+  }
+}
+
+TEST_F(AfterSignInTest, SwitchNoteKeepsStateForSameStoreAndBranch)
+{
+  signInAsUser("101");
+  CacheHelper::putString("branchId", "11");
+  begin();
+  CacheHelper::putString("current_shift_data", "{\"id\":\"s1\"}");
+  signInAsUser("102");
+  EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch());
+  EXPECT_FALSE(CacheHelper::getKeys().contains(EmployeeSwitch::kFromKey));
+  EXPECT_FALSE(CacheHelper::getKeys().contains("current_shift_data"));  // another cashier
+
+  begin();
+  CacheHelper::putString("current_shift_data", "{\"id\":\"s1\"}");
+  CacheHelper::putString("branchId", "12");
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch());           // other branch
+  EXPECT_TRUE(CacheHelper::getKeys().contains("current_shift_data"));  // same cashier keeps it
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch());           // note is gone
+}
+
+TEST_F(AfterSignInTest, SwitchWithEmptyCartWritesTheNoteOnly)
+{
+  signInAsUser("101");
+  EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::noCart);
+  EXPECT_TRUE(CacheHelper::getKeys().contains(EmployeeSwitch::kFromKey));
+  EXPECT_FALSE(CacheHelper::getKeys().contains(EmployeeSwitch::slotKey("1", "101")));
+  const Json note = Json::parse(pref("pos_switch_from_v1")->toStdString());
+  EXPECT_EQ(note, (Json{{"store_id", "1"}, {"branch_id", nullptr}, {"user_id", "101"}}));
+}
+
+TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
+{
+  signInAsUser("101");
+  CacheHelper::putString(EmployeeSwitch::kAutosaveKey, "{}");
+  cart.setCart(Json{{"lines", lines(3)}, {"client_order_id", "c-1"}, {"table_qr_code", "T9"}},
+               Json{{"id", "77"}, {"name", "Sara"}}, 5.5, "no onions");
+  layout.setOrderMode(0);
+  EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
+  EXPECT_EQ(cart.lineCount(), 0);
+  EXPECT_FALSE(CacheHelper::getKeys().contains(EmployeeSwitch::kAutosaveKey));
+  const Json slot = Json::parse(pref("pos_switch_cart_v1_1_101")->toStdString());
+  EXPECT_EQ(slot["id"], "switch");
+  EXPECT_EQ(slot["mode"], 0);
+  EXPECT_FALSE(slot["order"].contains("client_order_id"));
+  EXPECT_EQ(slot["order"]["notes"], "no onions");
+  EXPECT_FALSE(slot.contains("label"));
+
+  // Another cashier signs in and is not given the cart.
+  signInAsUser("102");
+  EXPECT_FALSE(restore());
+  // The first one comes back while the cart has lines: it stays parked.
+  signInAsUser("101");
+  cart.setCart(Json{{"lines", lines(1)}});
+  EXPECT_FALSE(restore());
+  EXPECT_TRUE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+  // With an empty cart it returns in take-away mode without its table.
+  cart.resetAfterOrderCompleted();
+  EXPECT_TRUE(restore());
+  EXPECT_EQ(cart.lineCount(), 3);
+  EXPECT_EQ(cart.state().customer["name"], "Sara");
+  EXPECT_DOUBLE_EQ(cart.state().couponDiscount, 5.5);
+  EXPECT_FALSE(cart.state().draft.contains("client_order_id"));
+  EXPECT_FALSE(cart.state().draft.contains("table_qr_code"));
+  EXPECT_EQ(cart.state().draft["order_type"], "take_away");
+  EXPECT_EQ(layout.state().orderMode, 1);
+  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+}
+
+TEST_F(AfterSignInTest, CartStaysWhenTheParkedCopyCannotBeWritten)
+{
+  // A store whose folder is a plain file cannot be opened: values live in
+  // memory only and every write reports false.
+  QTemporaryFile notADir;
+  ASSERT_TRUE(notADir.open());
+  QFuture<bool> opened = CacheHelper::init(notADir.fileName() + "/prefs.sqlite");
+  ASSERT_TRUE(vtest::waitUntil([&] { return opened.isFinished(); }));
+  signInAsUser("101");
+  cart.setCart(Json{{"lines", lines(2)}});
+  EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parkFailed);
+  EXPECT_EQ(cart.lineCount(), 2);  // nothing lost: the cashier is told instead
+  CacheHelper::initInMemoryForTesting();
+}
+
+TEST_F(AfterSignInTest, DeliveryCartComesBackAsDelivery)
+{
+  signInAsUser("101");
+  cart.setCart(Json{{"lines", lines(2)}});
+  layout.setOrderMode(2);
+  ASSERT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
+  layout.setOrderMode(1);
+  EXPECT_TRUE(restore());
+  EXPECT_EQ(layout.state().orderMode, 2);
+  EXPECT_EQ(layout.state().orderType, "delivery");
+  EXPECT_EQ(cart.state().draft["order_type"], "delivery");
+}
+
+TEST_F(AfterSignInTest, ServerOrderIsEmptiedNotParkedAndOtherStoreSlotsAreDropped)
+{
+  signInAsUser("101");
+  cart.setCart(Json{{"lines", lines(2)}, {"order_id", "srv-9"}});
+  EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::emptied);
+  EXPECT_EQ(cart.lineCount(), 0);
+  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+
+  CacheHelper::putString("pos_switch_cart_v1_1_101", "{\"store_id\":\"2\",\"order\":{\"lines\":[{}]}}");
+  EXPECT_FALSE(restore());
+  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+  CacheHelper::putString("pos_switch_cart_v1_1_101", "garbage");
+  EXPECT_FALSE(restore());
+  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+}
+
+TEST_F(AfterSignInTest, SwitchingTwiceReplacesTheSlot)
+{
+  signInAsUser("101");
+  cart.setCart(Json{{"lines", lines(1)}});
+  begin();
+  cart.setCart(Json{{"lines", lines(4)}});
+  begin();
+  const Json slot = Json::parse(pref("pos_switch_cart_v1_1_101")->toStdString());
+  EXPECT_EQ(slot["order"]["lines"].size(), 4u);
+}
+
+TEST_F(AfterSignInTest, UnmountedViewIsLeftAlone)
+{
+  signInAsUser("101");
+  cart.setCart(Json{{"lines", lines(2)}});
+  ASSERT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
+  view.mounted = [] { return false; };
+  EXPECT_FALSE(restore());
+  EXPECT_TRUE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+}
+
+}  // namespace
