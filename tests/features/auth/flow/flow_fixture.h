@@ -1,81 +1,13 @@
 #pragma once
-// Shared set-up of the sign-in flow tests: an in-memory preference store, the fake
-// back end with its sign-in and PIN routes, the HTTP helper pointed at it and a
-// recording navigator.
-#include <QCoroTask>
-#include <gtest/gtest.h>
-
-#include "auth_routes.h"
-#include "core/env/app_info.h"
-#include "core/helpers/cache_helper.h"
-#include "core/helpers/caching_data.h"
-#include "core/network/http_helper.h"
-#include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
-#include "fake_backend.h"
-#include "features/auth/data/pin_handover.h"
-#include "features/auth/domain/sign_in_hand_over.h"
-#include "test_support.h"
+// The sign-in tests' set-up with the PIN routes as well, for the whole road
+// from sign-in to the main screen.
+#include "../signin/signin_fixture.h"
 
 namespace flow_test {
 
-inline QCoro::Task<vel::PackageInfo> testPackage() { co_return vel::PackageInfo{"Velmora", "2.5.0", "77"}; }
-
-class RecordingNavigation : public vel::Navigation {
- public:
-  bool isMounted() const override { return true; }
-  QString currentPath() const override { return path; }
-  void go(const QString& location) override
-  {
-    gone << location;
-    path = location;
-  }
-  QString path = "/LoginScreen";
-  QStringList gone;
-};
-
-class SignInFixture : public ::testing::Test {
+class SignInFixture : public signin_test::SignInFixture {
  protected:
-  void SetUp() override
-  {
-    vel::CacheHelper::initInMemoryForTesting();
-    vel::CachingData::instance().resetForTesting();
-    vel::DeviceIdentity::resetForTesting();
-    vel::AppInfo::setLoaderForTesting(&testPackage);
-    vel::PinHandover::resetForTesting();
-    vel::HttpHelper::hooks() = {};
-    vtest::installAuthRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
-    ASSERT_TRUE(vtest::waitUntil([] { return vel::HttpHelper::deviceId() && vel::HttpHelper::appVersion(); }));
-    vel::Navigation::install(&nav);
-  }
-  void TearDown() override
-  {
-    vel::Navigation::install(nullptr);
-    vel::HttpHelper::resetForTesting();
-    vel::AppInfo::setLoaderForTesting({});
-    qunsetenv("VELMORA_API_BASE_URL");
-  }
-
-  // Runs a task to its end, spinning the event loop.
-  template <class F>
-  void run(F body)
-  {
-    bool done = false;
-    auto t = vtest::spawn([&, body]() -> QCoro::Task<void> {
-      co_await body();
-      done = true;
-    });
-    ASSERT_TRUE(vtest::waitUntil([&] { return done; }, std::chrono::seconds(10)));
-  }
-
-  static std::optional<QString> pref(const char* key) { return vel::CacheHelper::getDataString(QString::fromLatin1(key)); }
-
-  vtest::FakeBackend backend;
-  RecordingNavigation nav;
+  void installRoutes() override { vtest::installAuthRoutes(backend); }
 };
 
 }  // namespace flow_test

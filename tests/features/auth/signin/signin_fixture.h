@@ -44,7 +44,7 @@ class SignInFixture : public ::testing::Test {
     vel::AppInfo::setLoaderForTesting(&testPackage);
     vel::PinHandover::resetForTesting();
     vel::HttpHelper::hooks() = {};
-    vtest::installLoginRoutes(backend);
+    installRoutes();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     vel::HttpHelper::resetForTesting();
@@ -71,6 +71,9 @@ class SignInFixture : public ::testing::Test {
     });
     ASSERT_TRUE(vtest::waitUntil([&] { return done; }, std::chrono::seconds(10)));
   }
+
+  // The flow tests add the PIN routes.
+  virtual void installRoutes() { vtest::installLoginRoutes(backend); }
 
   static std::optional<QString> pref(const char* key) { return vel::CacheHelper::getDataString(QString::fromLatin1(key)); }
 
