@@ -168,6 +168,15 @@ void installLoginRoutes(FakeBackend& b)
     return error(401, "invalid_credentials", "Invalid credentials");
   });
 
+  // A known token is renewed as itself: the demo tokens never expire, and a
+  // refreshed request must still find its user.
+  b.on("POST", "/api/auth/user/refresh", [be](const FakeRequest& req) {
+    Json* user = userByToken(*be, req);
+    if (!user) return error(401, "token_invalid", "Unauthenticated.");
+    const QByteArray token = req.header("Authorization").mid(7);
+    return FakeResponse::json(200, {{"access_token", token.toStdString()}, {"token_type", "bearer"}});
+  });
+
   b.on("POST", "/api/auth/user/select-branch", [be](const FakeRequest& req) {
     Json* user = userByToken(*be, req);
     if (!user) return error(401, "unauthenticated", "Unauthenticated.");

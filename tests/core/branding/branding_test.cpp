@@ -12,6 +12,7 @@
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
+#include "test_doubles.h"
 #include "test_support.h"
 
 using namespace vel;
@@ -19,7 +20,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QCoro::Task<PackageInfo> testPackage() { co_return PackageInfo{"Velmora", "2.5.0", "77"}; }
+using vtest::testPackage;
 
 void refreshNow() {
   bool done = false;

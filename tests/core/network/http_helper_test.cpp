@@ -16,6 +16,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/offline_sync/order_stamps.h"
+#include "test_doubles.h"
 #include "test_support.h"
 
 using namespace vel;
@@ -23,21 +24,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QCoro::Task<PackageInfo> testPackage() { co_return PackageInfo{"Velmora", "2.5.0", "77"}; }
-
-class FakeNavigation : public Navigation {
- public:
-  bool isMounted() const override { return mounted; }
-  QString currentPath() const override { return path; }
-  void go(const QString& location) override
-  {
-    gone << location;
-    path = location;
-  }
-  bool mounted = true;
-  QString path = "/layoutScreen";
-  QStringList gone;
-};
+using vtest::testPackage;
 
 // The JWT payload {"exp": exp} in a three-part token.
 QString jwtWithExp(qint64 exp)
@@ -126,7 +113,7 @@ class HttpHelperTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  FakeNavigation nav;
+  vtest::RecordingNavigation nav;
   int resets = 0;
 };
 

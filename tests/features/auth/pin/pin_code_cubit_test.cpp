@@ -43,9 +43,14 @@ class PinCodeCubitTest : public PinFixture {
     for (QChar d : digits) c.addNumber(QString(d));
     ASSERT_TRUE(vtest::waitUntil([&] { return !c.busy() && c.state().kind != Kind::loading; }));
   }
+  // A 401 that is not a PIN refusal is first taken for a stale token: the
+  // client renews it and asks once more, so the back end answers twice.
   void enqueueVerify(int status, const Json& body)
   {
-    backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::json(status, body));
+    const std::string code = body.is_object() ? body.value("code", "") : "";
+    const bool retried = status == 401 && code != "invalid_pos_pin" && code != "pos_pin_locked";
+    for (int n = retried ? 2 : 1; n > 0; --n)
+      backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::json(status, body));
   }
   bool offlineRecordSaved()
   {
@@ -60,7 +65,7 @@ class PinCodeCubitTest : public PinFixture {
   int restores = 0;
 };
 
-TEST_F(PinCodeCubitTest, DISABLED_OnlineVerifyOutcomeTable)
+TEST_F(PinCodeCubitTest, OnlineVerifyOutcomeTable)
 {
   struct Case {
     const char* name;
@@ -102,14 +107,19 @@ TEST_F(PinCodeCubitTest, DISABLED_OnlineVerifyOutcomeTable)
     EXPECT_EQ(s.cooldownSeconds, c.cooldown) << c.name;
     EXPECT_EQ(s.errorCount, c.kind == Kind::error && !c.sessionEnded ? 1 : 0) << c.name;
     EXPECT_EQ(went, c.kind == Kind::save ? QStringList{"/layoutScreen"} : QStringList{}) << c.name;
-    if (c.kind == Kind::error) EXPECT_TRUE(s.input.isEmpty()) << c.name;
-    if (c.sessionEnded) EXPECT_EQ(nav.gone.value(nav.gone.size() - 1), "/LoginScreen") << c.name;
+    if (c.kind == Kind::error) {
+      EXPECT_TRUE(s.input.isEmpty()) << c.name;
+    }
+    if (c.sessionEnded) {
+      EXPECT_EQ(nav.gone.value(nav.gone.size() - 1), "/LoginScreen") << c.name;
+    }
     // Digits are refused after a lock, a cool-down and a session end.
     const bool blocked = c.accountLocked || c.sessionEnded || c.cooldown > 0;
     cubit->addNumber("1");
     EXPECT_EQ(cubit->state().input, blocked || c.kind == Kind::save ? QString(c.kind == Kind::save ? "4321" : "")
                                                                       : QString("1"))
         << c.name;
+    EXPECT_EQ(backend.queuedCount(), 0) << c.name;
     cubit->close();
   }
 }
@@ -186,18 +196,21 @@ TEST_F(PinCodeCubitTest, HugeRetryAfterNeitherCrashesNorUnlocks)
   c->close();
 }
 
-TEST_F(PinCodeCubitTest, DISABLED_HandedOverPinForcesAReplacement)
+TEST_F(PinCodeCubitTest, HandedOverPinForcesAReplacement)
 {
-  vel::PinHandover::setPendingPin("4321");
+  // The demo PIN 4321 is itself a falling run: an old PIN the rules would
+  // refuse as too easy before comparing it.
+  seedUser("102")["pin"] = "2580";
+  vel::PinHandover::setPendingPin("2580");
   auto c = make();
-  EXPECT_EQ(c->state().pinToReplace, "4321");
+  EXPECT_EQ(c->state().pinToReplace, "2580");
   EXPECT_EQ(c->state().mustChange, true);
   EXPECT_EQ(c->state().pinSet, true);
   EXPECT_FALSE(vel::PinHandover::takePendingPin());
 
   type(*c, "1111");
   EXPECT_EQ(c->state().messageKey, "auth.pinNewTooEasy");
-  type(*c, "4321");
+  type(*c, "2580");
   EXPECT_EQ(c->state().messageKey, "auth.pinNewSameAsOld");
   type(*c, "1357");
   EXPECT_EQ(c->state().kind, Kind::confirmNewPin);
@@ -208,7 +221,7 @@ TEST_F(PinCodeCubitTest, DISABLED_HandedOverPinForcesAReplacement)
   EXPECT_EQ(c->state().kind, Kind::save);
   const auto reqs = backend.requestsTo("/api/auth/user/pos-pin", "POST");
   ASSERT_EQ(reqs.size(), 1);
-  EXPECT_EQ(reqs[0].body, R"({"pin":"1357","pin_confirmation":"1357","current_pin":"4321"})");
+  EXPECT_EQ(reqs[0].body, R"({"pin":"1357","pin_confirmation":"1357","current_pin":"2580"})");
   EXPECT_EQ(seedUser("102")["pin"], "1357");
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/pos-pin/verify").isEmpty());
 }
@@ -265,7 +278,7 @@ TEST_F(PinCodeCubitTest, LockModeWithoutPinAsksForFullSignIn)
   EXPECT_FALSE(vel::CacheHelper::getDataString("token"));
 }
 
-TEST_F(PinCodeCubitTest, DISABLED_UnmountedViewGetsNoNavigation)
+TEST_F(PinCodeCubitTest, UnmountedViewGetsNoNavigation)
 {
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"ok", true}});
   slow.delayMs = 200;
@@ -316,7 +329,7 @@ class OfflineUnlockTest : public PinCodeCubitTest {
   }
 };
 
-TEST_F(OfflineUnlockTest, DISABLED_RightPinUnlocksOffline)
+TEST_F(OfflineUnlockTest, RightPinUnlocksOffline)
 {
   auto c = make();
   type(*c, "4321");
@@ -325,7 +338,7 @@ TEST_F(OfflineUnlockTest, DISABLED_RightPinUnlocksOffline)
   EXPECT_EQ(went, QStringList{"/layoutScreen"});
 }
 
-TEST_F(OfflineUnlockTest, DISABLED_FiveWrongPinsLockTheOfflineUnlock)
+TEST_F(OfflineUnlockTest, FiveWrongPinsLockTheOfflineUnlock)
 {
   auto c = make();
   for (int i = 0; i < 4; ++i) {

@@ -225,7 +225,7 @@ TEST_F(EmployeeForgotPinTest, PhoneIsNormalisedAndShortNumbersStayLocal)
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/phone/request-otp").isEmpty());
 }
 
-TEST_F(EmployeeForgotPinTest, DISABLED_CodeSignInSendsDeviceFieldsAndEndsWithTheModel)
+TEST_F(EmployeeForgotPinTest, CodeSignInSendsDeviceFieldsAndEndsWithTheModel)
 {
   sheet.phone = "+966 500 000042";
   settle([&] { return sheet.send(); });

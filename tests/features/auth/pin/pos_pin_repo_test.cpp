@@ -89,7 +89,7 @@ TEST_F(PosPinRepoTest, StatusReadsOnlyJsonTrue)
   }
 }
 
-TEST_F(PosPinRepoTest, DISABLED_RefusalsMapToKinds)
+TEST_F(PosPinRepoTest, RefusalsMapToKinds)
 {
   struct Case {
     int status;
@@ -113,17 +113,37 @@ TEST_F(PosPinRepoTest, DISABLED_RefusalsMapToKinds)
       {503, Json::object(), PosPinErrorKind::server, "pos_pin_err_server"},
   };
   for (const auto& c : cases) {
-    backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::json(c.status, c.body));
+    // A 401 that is not a PIN refusal is first taken for a stale token: the
+    // client renews it and asks once more, so the back end refuses twice.
+    const std::string code = c.body.value("code", "");
+    const bool retried = c.status == 401 && code != "invalid_pos_pin" && code != "pos_pin_locked";
+    for (int n = retried ? 2 : 1; n > 0; --n)
+      backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::json(c.status, c.body));
     auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
     ASSERT_TRUE(err) << c.status;
     EXPECT_EQ(err->kind, c.kind) << c.status << c.body.dump();
     EXPECT_EQ(err->messageKey, QString(c.key)) << c.status << c.body.dump();
+    EXPECT_EQ(backend.queuedCount(), 0) << c.status << c.body.dump();
   }
-  // A malformed body of a refusal and of a success.
-  backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::raw(401, "{not json"));
+  // A malformed refusal body is no PIN refusal: after the renewed token is
+  // refused the same way, the session is over. (The 403 above ended the
+  // session: sign in again first.)
+  signIn("102");
+  for (int n = 0; n < 2; ++n)
+    backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::raw(401, "{not json"));
   auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
   ASSERT_TRUE(err);
   EXPECT_EQ(err->kind, PosPinErrorKind::sessionExpired);
+}
+
+TEST_F(PosPinRepoTest, StaleTokenThatCannotBeRenewedReadsAsNoConnection)
+{
+  // The PIN screen then checks the PIN offline instead of ending the session.
+  backend.removeRoute("POST", "/api/auth/user/refresh");
+  backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::json(401, {{"code", "token_expired"}}));
+  auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->kind, PosPinErrorKind::network);
 }
 
 TEST_F(PosPinRepoTest, NoAnswerIsNetwork)

@@ -81,14 +81,12 @@ TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
   BranchSelectionCubit::connectRealtime = nullptr;
 }
 
-TEST_F(BranchTest, DISABLED_TransportFailureIsAFailureState)
+TEST_F(BranchTest, TransportFailureIsAFailureState)
 {
   CacheHelper::putString("token", "demo-token-101");
-  backend.enqueue("POST", "/api/auth/user/select-branch", [] {
-    vtest::FakeResponse r;
-    r.dropWithoutResponse = true;
-    return r;
-  }());
+  // A connection dropped once is sent again by the network layer; a back end
+  // that is gone is a failure.
+  backend.stop();
   BranchSelectionCubit c;
   EXPECT_FALSE(select(c, "12"));
   EXPECT_EQ(c.state().status, BranchSelectionStatus::failure);

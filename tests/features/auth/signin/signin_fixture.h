@@ -12,27 +12,14 @@
 #include "core/network/http_helper.h"
 #include "core/routes/navigation.h"
 #include "core/session/device_identity.h"
+#include "core/session/session_end.h"
 #include "fake_backend.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_hand_over.h"
+#include "test_doubles.h"
 #include "test_support.h"
 
 namespace signin_test {
-
-inline QCoro::Task<vel::PackageInfo> testPackage() { co_return vel::PackageInfo{"Velmora", "2.5.0", "77"}; }
-
-class RecordingNavigation : public vel::Navigation {
- public:
-  bool isMounted() const override { return true; }
-  QString currentPath() const override { return path; }
-  void go(const QString& location) override
-  {
-    gone << location;
-    path = location;
-  }
-  QString path = "/LoginScreen";
-  QStringList gone;
-};
 
 class SignInFixture : public ::testing::Test {
  protected:
@@ -41,7 +28,9 @@ class SignInFixture : public ::testing::Test {
     vel::CacheHelper::initInMemoryForTesting();
     vel::CachingData::instance().resetForTesting();
     vel::DeviceIdentity::resetForTesting();
-    vel::AppInfo::setLoaderForTesting(&testPackage);
+    vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
+    vel::SessionEnd::resetForTesting();
+    vel::AccountReset::clearStepsForTesting();
     vel::PinHandover::resetForTesting();
     vel::HttpHelper::hooks() = {};
     installRoutes();
@@ -72,13 +61,13 @@ class SignInFixture : public ::testing::Test {
     ASSERT_TRUE(vtest::waitUntil([&] { return done; }, std::chrono::seconds(10)));
   }
 
-  // The flow tests add the PIN routes.
+  // The PIN and flow tests add the PIN routes.
   virtual void installRoutes() { vtest::installLoginRoutes(backend); }
 
   static std::optional<QString> pref(const char* key) { return vel::CacheHelper::getDataString(QString::fromLatin1(key)); }
 
   vtest::FakeBackend backend;
-  RecordingNavigation nav;
+  vtest::RecordingNavigation nav{QStringLiteral("/LoginScreen")};
 };
 
 }  // namespace signin_test

@@ -180,6 +180,19 @@ void PinCodeCubit::leave()
   if (view_.go) view_.go(postAuthRoute());
 }
 
+QString PinCodeCubit::beginCall()
+{
+  s_.busy = true;
+  emitKind(Kind::loading);
+  const QString token = storedToken();
+  if (token.isEmpty()) {
+    // Nothing to prove the PIN with: no call at all.
+    s_.busy = false;
+    toast(QStringLiteral("pos_pin_err_unknown"));
+  }
+  return token;
+}
+
 QCoro::Task<void> PinCodeCubit::savePaseCode()
 {
   QPointer<PinCodeCubit> self(this);
@@ -206,14 +219,8 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
     co_return;
   }
 
-  s_.busy = true;
-  emitKind(Kind::loading);
-  const QString token = storedToken();
-  if (token.isEmpty()) {
-    s_.busy = false;
-    toast(QStringLiteral("pos_pin_err_unknown"));
-    co_return;
-  }
+  const QString token = beginCall();
+  if (token.isEmpty()) co_return;
   const QString pin = s_.input;
   const QString deviceId = co_await DeviceIdentity::id();
   if (!self) co_return;
@@ -236,7 +243,12 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
       startReplacement(pin);
       co_return;
     }
-    if (!mounted()) co_return;
+    if (!mounted()) {
+      // No navigation for a view that is gone, but whoever still reads the
+      // state must not see a call running for ever.
+      emitKind(Kind::initial);
+      co_return;
+    }
     leave();
     emitKind(Kind::save);
     saveOfflineInBackground(userId, deviceId, pin);
@@ -369,14 +381,8 @@ QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
     toast(kMismatch);
     co_return;
   }
-  s_.busy = true;
-  emitKind(Kind::loading);
-  const QString token = storedToken();
-  if (token.isEmpty()) {
-    s_.busy = false;
-    toast(QStringLiteral("pos_pin_err_unknown"));
-    co_return;
-  }
+  const QString token = beginCall();
+  if (token.isEmpty()) co_return;
   std::optional<PosPinError> failure;
   try {
     co_await repo().setPin(s_.pinToReplace, pin, token);

@@ -135,6 +135,9 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   static void saveOfflineInBackground(QString userId, QString deviceId, QString pin);
   static QString currentUserId();
   static QString storedToken();
+  // Starts a server call (busy, loading) and gives the cached token; without
+  // one the step has already ended with its message and the text is empty.
+  QString beginCall();
   PosPinRepo& repo() const;
 
   PinViewContext view_;

@@ -173,34 +173,46 @@ QCoro::Task<void> PinResetSheet::request()
 QCoro::Task<void> PinResetSheet::save()
 {
   if (busy_) co_return;
-  QPointer<PinResetSheet> self(this);
   if (code.trimmed().size() != 6) {
     setError(keyed("auth.reset.codeRequired"));
     co_return;
   }
+  if (!newPinReady()) co_return;
+  Json body = Json::object();
+  body["code"] = code.trimmed().toStdString();
+  co_await postNewPin(QStringLiteral("/auth/user/pos-pin/reset/confirm"), std::move(body));
+}
+
+bool PinResetSheet::newPinReady()
+{
   if (!fourAsciiDigits(newPin)) {
     setError(keyed("auth.employeePinRequired"));
-    co_return;
+    return false;
   }
   if (confirmation != newPin) {
     setError(keyed("Passwords do not match"));
-    co_return;
+    return false;
   }
+  return true;
+}
+
+QCoro::Task<bool> PinResetSheet::postNewPin(QString path, Json body)
+{
+  QPointer<PinResetSheet> self(this);
   busy_ = true;
   setError(std::nullopt);
-  Json body = {{"code", code.trimmed().toStdString()},
-               {"pin", newPin.toStdString()},
-               {"pin_confirmation", confirmation.toStdString()}};
+  body["pin"] = newPin.toStdString();
+  body["pin_confirmation"] = confirmation.toStdString();
   const QString pin = newPin;
-  const HttpResult r =
-      co_await HttpHelper::client().post(QStringLiteral("/auth/user/pos-pin/reset/confirm"), HttpBody(body), resetHeaders());
-  if (!self || !shown_) co_return;
+  const HttpResult r = co_await HttpHelper::client().post(path, HttpBody(body), resetHeaders());
+  if (!self || !shown_) co_return false;
   busy_ = false;
   if (r.ok()) {
     finish(pin);
-    co_return;
+    co_return true;
   }
   setError(messageFor(r.error()));
+  co_return false;
 }
 
 QCoro::Task<void> PinResetSheet::openManager()
@@ -250,31 +262,13 @@ QCoro::Task<void> PinResetSheet::saveByManager()
     setError(keyed("pinManager.managerPinRequired"));
     co_return;
   }
-  if (!fourAsciiDigits(newPin)) {
-    setError(keyed("auth.employeePinRequired"));
-    co_return;
-  }
-  if (confirmation != newPin) {
-    setError(keyed("Passwords do not match"));
-    co_return;
-  }
-  busy_ = true;
-  setError(std::nullopt);
-  Json body = {{"approver_id", chosenApprover_->toStdString()},
-               {"supervisor_pin", managerPin.trimmed().toStdString()},
-               {"pin", newPin.toStdString()},
-               {"pin_confirmation", confirmation.toStdString()}};
-  const QString pin = newPin;
-  const HttpResult r =
-      co_await HttpHelper::client().post(QStringLiteral("/auth/user/pos-pin/reset/manager"), HttpBody(body), resetHeaders());
-  if (!self || !shown_) co_return;
-  busy_ = false;
-  if (r.ok()) {
-    finish(pin);
-    co_return;
-  }
-  managerPin.clear();
-  setError(messageFor(r.error()));
+  if (!newPinReady()) co_return;
+  Json body = Json::object();
+  body["approver_id"] = chosenApprover_->toStdString();
+  body["supervisor_pin"] = managerPin.trimmed().toStdString();
+  const bool ok = co_await postNewPin(QStringLiteral("/auth/user/pos-pin/reset/manager"), std::move(body));
+  // A refused manager PIN is typed again, never kept.
+  if (!ok && self && shown_) managerPin.clear();
 }
 
 // --- employee forgot-PIN dialog ------------------------------------------

@@ -84,6 +84,10 @@ class PinResetSheet : public QObject {
  private:
   void setError(std::optional<SheetMessage> e);
   void finish(const QString& pin);
+  // Checks the new PIN and its confirmation, showing the first problem.
+  bool newPinReady();
+  // Posts the new PIN with the fields of the chosen way; true when saved.
+  QCoro::Task<bool> postNewPin(QString path, nlohmann::ordered_json body);
 
   bool codeSent_ = false, busy_ = false, managerMode_ = false, approversLoading_ = false, shown_ = true;
   std::optional<SheetMessage> error_;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/utils/json_readers.h"
 #include "model_parse_error.h"
@@ -49,6 +50,48 @@ inline bool nestedDeeperThan(const Json& v, int limit) {
 inline void requireObject(const Json& j, const char* what) {
   if (!j.is_object()) throw ModelParseError(std::string(what) + " is not a JSON object");
   if (nestedDeeperThan(j, 64)) throw ModelParseError(std::string(what) + " is nested too deeply");
+}
+
+// The display names and time stamps many records carry, in the order the back
+// end writes them.
+template <class T>
+void readNames(const Json& j, T& t) {
+  t.name = text(j, "name");
+  t.nameAr = text(j, "name_ar");
+  t.nameEn = text(j, "name_en");
+}
+template <class T>
+void writeNames(Json& j, const T& t) {
+  j["name"] = write(t.name);
+  j["name_ar"] = write(t.nameAr);
+  j["name_en"] = write(t.nameEn);
+}
+template <class T>
+void readStamps(const Json& j, T& t) {
+  t.createdAt = text(j, "created_at");
+  t.updatedAt = text(j, "updated_at");
+}
+template <class T>
+void writeStamps(Json& j, const T& t) {
+  j["created_at"] = write(t.createdAt);
+  j["updated_at"] = write(t.updatedAt);
+}
+
+// A nested list of records: absent stays absent, anything else is read as a
+// list of objects (see coerceMapList).
+template <class T>
+std::optional<std::vector<T>> readList(const Json& j, std::string_view key) {
+  const Json& v = jsonField(j, key);
+  if (v.is_null()) return std::nullopt;
+  std::vector<T> list;
+  for (const Json& e : coerceMapList(v)) list.push_back(T::fromJson(e));
+  return list;
+}
+template <class T>
+Json writeList(const std::vector<T>& list) {
+  Json out = Json::array();
+  for (const T& e : list) out.push_back(e.toJson());
+  return out;
 }
 
 }  // namespace vel::authjson

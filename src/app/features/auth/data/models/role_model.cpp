@@ -10,22 +10,16 @@ Permissions Permissions::fromJson(const Json& j) {
   requireObject(j, "permission entry");
   Permissions p;
   p.id = text(j, "id");
-  p.name = text(j, "name");
-  p.nameAr = text(j, "name_ar");
-  p.nameEn = text(j, "name_en");
-  p.createdAt = text(j, "created_at");
-  p.updatedAt = text(j, "updated_at");
+  readNames(j, p);
+  readStamps(j, p);
   return p;
 }
 
 Json Permissions::toJson() const {
   Json j = Json::object();
   j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  writeNames(j, *this);
+  writeStamps(j, *this);
   return j;
 }
 
@@ -33,39 +27,24 @@ Role Role::fromJson(const Json& j) {
   requireObject(j, "role");
   Role r;
   r.id = text(j, "id");
-  r.name = text(j, "name");
-  r.nameAr = text(j, "name_ar");
-  r.nameEn = text(j, "name_en");
+  readNames(j, r);
   r.guardName = text(j, "guard_name");
   r.storeId = text(j, "store_id");
-  r.createdAt = text(j, "created_at");
-  r.updatedAt = text(j, "updated_at");
+  readStamps(j, r);
   r.totalPermissions = integer(j, "total_permissions");
-  const Json& perms = jsonField(j, "permissions");
-  if (!perms.is_null()) {
-    std::vector<Permissions> list;
-    for (const Json& e : coerceMapList(perms)) list.push_back(Permissions::fromJson(e));
-    r.permissions = std::move(list);
-  }
+  r.permissions = readList<Permissions>(j, "permissions");
   return r;
 }
 
 Json Role::toJson() const {
   Json j = Json::object();
   j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
+  writeNames(j, *this);
   j["guard_name"] = write(guardName);
   j["store_id"] = write(storeId);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  writeStamps(j, *this);
   j["total_permissions"] = write(totalPermissions);
-  if (permissions) {
-    Json list = Json::array();
-    for (const Permissions& p : *permissions) list.push_back(p.toJson());
-    j["permissions"] = std::move(list);
-  }
+  if (permissions) j["permissions"] = writeList(*permissions);
   return j;
 }
 

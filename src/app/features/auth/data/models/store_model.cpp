@@ -10,22 +10,16 @@ Types Types::fromJson(const Json& j) {
   requireObject(j, "store type");
   Types t;
   t.id = integer(j, "id");
-  t.name = text(j, "name");
-  t.nameAr = text(j, "name_ar");
-  t.nameEn = text(j, "name_en");
-  t.createdAt = text(j, "created_at");
-  t.updatedAt = text(j, "updated_at");
+  readNames(j, t);
+  readStamps(j, t);
   return t;
 }
 
 Json Types::toJson() const {
   Json j = Json::object();
   j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  writeNames(j, *this);
+  writeStamps(j, *this);
   return j;
 }
 
@@ -59,9 +53,7 @@ Store Store::fromJson(const Json& j) {
   requireObject(j, "store");
   Store s;
   s.id = text(j, "id");
-  s.name = text(j, "name");
-  s.nameAr = text(j, "name_ar");
-  s.nameEn = text(j, "name_en");
+  readNames(j, s);
   s.logo = text(j, "logo");
   s.vat = text(j, "vat");
   s.currency = text(j, "currency");
@@ -79,12 +71,7 @@ Store Store::fromJson(const Json& j) {
   s.categoriesCount = integer(j, "categories_count");
   s.branchesCount = integer(j, "branches_count");
 
-  const Json& types = jsonField(j, "types");
-  if (!types.is_null()) {
-    std::vector<Types> list;
-    for (const Json& e : coerceMapList(types)) list.push_back(Types::fromJson(e));
-    s.types = std::move(list);
-  }
+  s.types = readList<Types>(j, "types");
   s.businessVertical = text(j, "business_vertical");
   const Json& modules = jsonField(j, "disabled_modules");
   if (modules.is_array()) {
@@ -122,9 +109,7 @@ Store Store::fromJson(const Json& j) {
 Json Store::toJson() const {
   Json j = Json::object();
   j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
+  writeNames(j, *this);
   j["logo"] = write(logo);
   j["vat"] = write(vat);
   j["currency"] = write(currency);
@@ -141,11 +126,7 @@ Json Store::toJson() const {
   j["require_open_shift"] = requireOpenShift;
   j["categories_count"] = write(categoriesCount);
   j["branches_count"] = write(branchesCount);
-  if (types) {
-    Json list = Json::array();
-    for (const Types& t : *types) list.push_back(t.toJson());
-    j["types"] = std::move(list);
-  }
+  if (types) j["types"] = writeList(*types);
   if (businessVertical) j["business_vertical"] = businessVertical->toStdString();
   if (disabledModules) {
     Json list = Json::array();
@@ -153,11 +134,7 @@ Json Store::toJson() const {
     j["disabled_modules"] = std::move(list);
   }
   if (customerExperience) j["customer_experience"] = customerExperience->toStdString();
-  if (posOrderTypes) {
-    Json list = Json::array();
-    for (const AllowedOrderType& t : *posOrderTypes) list.push_back(t.toJson());
-    j["pos_order_types"] = std::move(list);
-  }
+  if (posOrderTypes) j["pos_order_types"] = writeList(*posOrderTypes);
   if (catalogProfile) j["catalog_profile"] = *catalogProfile;
   if (sizeCharts) j["size_charts"] = *sizeCharts;
   if (scannerConfig) j["scanner_config"] = *scannerConfig;
