@@ -91,7 +91,7 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
   EXPECT_EQ(appRouter()->location(), "/LoginScreen");
   EXPECT_EQ(appRouter()->depth(), 1);
-  EXPECT_EQ(textOf(findItem(find("page.LoginScreen"), "page.title")), "تسجيل الدخول");
+  EXPECT_EQ(textOf(findItem(find("page.LoginScreen"), "login.title")), "ادخل على حسابك");
   EXPECT_TRUE(I18n::instance().isRtl());
   QQuickItem* root = qobject_cast<QQuickItem*>(view->rootObject());
   EXPECT_TRUE(root->property("rightToLeft").toBool());

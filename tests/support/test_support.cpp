@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <QQuickItem>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDeadlineTimer>
@@ -25,6 +27,15 @@ bool saveShot(const QImage& image, const QString& name) {
   if (dir.isEmpty()) dir = QDir(binDir()).filePath(QStringLiteral("../shots"));
   if (!QDir().mkpath(dir)) return false;
   return image.save(QDir(dir).filePath(name));
+}
+
+QQuickItem* findItem(QQuickItem* from, const QString& name)
+{
+  if (!from || !from->isVisible()) return nullptr;
+  if (from->objectName() == name) return from;
+  for (QQuickItem* child : from->childItems())
+    if (QQuickItem* hit = findItem(child, name)) return hit;
+  return nullptr;
 }
 
 }  // namespace vtest

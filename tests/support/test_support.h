@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QString>
+
+class QQuickItem;
 #include <chrono>
 #include <functional>
 
@@ -25,5 +27,9 @@ QString binDir();
 // (point it at a reference folder to renew the kept images), else into
 // shots/ of the build. Tests never write into the source tree by themselves.
 bool saveShot(const QImage& image, const QString& name);
+
+// The first visible item below `from` (itself included) with this objectName;
+// hidden subtrees are skipped, as a cashier cannot reach them.
+QQuickItem* findItem(QQuickItem* from, const QString& name);
 
 }  // namespace vtest

@@ -1,7 +1,10 @@
 // The idle lock: the guard's timer, what counts as activity, and lockNow.
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,6 +18,19 @@
 using namespace vel;
 
 namespace {
+
+// A control that takes every press it gets, as a button does.
+class PressTaker : public QQuickItem {
+ public:
+  using QQuickItem::QQuickItem;
+  int presses = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    ++presses;
+    event->accept();
+  }
+};
 
 // Blocks until a preference write has landed.
 template <typename T>
@@ -33,10 +49,11 @@ class DeviceLockTest : public ::testing::Test {
     window.resize(400, 300);
     guard = new DeviceLockGuard(window.contentItem());
     guard->setSize(QSizeF(400, 300));
-    button = new QQuickItem(guard);
+    button = new PressTaker(guard);
     button->setSize(QSizeF(100, 100));
     button->setAcceptedMouseButtons(Qt::LeftButton);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
   void TearDown() override {
     delete guard;
@@ -55,7 +72,7 @@ class DeviceLockTest : public ::testing::Test {
   FakeClock clock;
   QQuickWindow window;
   DeviceLockGuard* guard = nullptr;
-  QQuickItem* button = nullptr;
+  PressTaker* button = nullptr;
 };
 
 TEST_F(DeviceLockTest, IdleMinutesComeFromThePreference) {
@@ -76,6 +93,7 @@ TEST_F(DeviceLockTest, TouchesKeepItOpenKeysDoNot) {
     touch();
   }
   EXPECT_EQ(lockPushes(), 0);
+  EXPECT_EQ(button->presses, 4);  // the control still got every press
   for (int i = 0; i < 6; ++i) {
     QTest::keyClick(&window, Qt::Key_A);
     minutes(1);
@@ -85,6 +103,27 @@ TEST_F(DeviceLockTest, TouchesKeepItOpenKeysDoNot) {
   EXPECT_EQ(appRouter()->location(), DeviceLock::kLockLocation);
   appRouter()->pop();
   ASSERT_TRUE(vtest::waitUntil([] { return !DeviceLock::instance().locked(); }));
+}
+
+TEST_F(DeviceLockTest, OnlyPressesInsideTheGuardCount) {
+  // The guard covers the left half; a press on the right half is elsewhere.
+  guard->setSize(QSizeF(200, 300));
+  DeviceLock::instance().setIdleMinutes(5);
+  minutes(4);
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(300, 50));
+  minutes(1);
+  ASSERT_TRUE(vtest::waitUntil([] { return lockPushes() == 1; }));
+  appRouter()->pop();
+  ASSERT_TRUE(vtest::waitUntil([] { return !DeviceLock::instance().locked(); }));
+}
+
+TEST_F(DeviceLockTest, ARemovedGuardNeverLocks) {
+  DeviceLock::instance().setIdleMinutes(5);
+  delete guard;
+  guard = nullptr;
+  minutes(10);
+  touch();
+  EXPECT_EQ(lockPushes(), 0);
 }
 
 TEST_F(DeviceLockTest, ZeroCancelsTheRunningTimer) {
@@ -121,6 +160,43 @@ TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
   delete gone;
   QCoro::waitFor(DeviceLock::instance().lockNow(weak));
   EXPECT_EQ(lockPushes(), 0);
+}
+
+// The main screen as the app draws it: its presses keep the till open.
+TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
+  CacheHelper::initInMemoryForTesting();
+  DeviceLock::resetForTesting();
+  AppRouter::resetForTesting();
+  configureAppRouter();
+  FakeClock clock;
+  DeviceLock::instance().setIdleMinutes(5);
+  QQuickView view;
+  view.engine()->addImportPath(QStringLiteral("qrc:/"));
+  view.setResizeMode(QQuickView::SizeRootObjectToView);
+  view.resize(400, 300);
+  auto* component = new QQmlComponent(view.engine(), &view);
+  component->setData("import Velmora\nLayoutScreen {}", QUrl());
+  auto* item = qobject_cast<QQuickItem*>(component->create());
+  ASSERT_TRUE(item) << component->errorString().toStdString();
+  view.setContent(QUrl(), component, item);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const auto locks = [] {
+    int n = 0;
+    for (const auto& e : appRouter()->entries())
+      if (e.location == DeviceLock::kLockLocation) ++n;
+    return n;
+  };
+  clock.advance(4 * 60000);
+  QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 150));
+  clock.advance(4 * 60000);
+  EXPECT_EQ(locks(), 0);
+  clock.advance(60000);
+  ASSERT_TRUE(vtest::waitUntil([&] { return locks() == 1; }));
+  appRouter()->pop();
+  ASSERT_TRUE(vtest::waitUntil([] { return !DeviceLock::instance().locked(); }));
+  AppRouter::resetForTesting();
+  DeviceLock::resetForTesting();
 }
 
 }  // namespace

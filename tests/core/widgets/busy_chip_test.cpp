@@ -11,6 +11,8 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
+#include "core/network/net_status.h"
+#include "core/session/store_capabilities.h"
 #include "core/time/clock.h"
 #include "core/widgets/busy_chip/busy_toggle_chip_state.h"
 #include "core/widgets/notices/app_notice.h"
@@ -22,6 +24,15 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// The system link as the test sets it; unknown until then, so the monitor
+// neither probes nor changes its mind by itself.
+class TestLink final : public ConnectivitySource {
+ public:
+  bool start() override { return true; }
+  std::optional<bool> linkUp() const override { return std::nullopt; }
+  void set(bool up) { emit linkChanged(up); }
+};
+
 class BusyChipTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,6 +40,11 @@ class BusyChipTest : public ::testing::Test {
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     BusyToggleChipState::resetForTesting();
+    StoreCapabilities::resetForTesting();
+    NetStatus::resetForTesting();
+    auto l = std::make_unique<TestLink>();
+    link = l.get();
+    NetStatus::instance().setConnectivitySource(std::move(l));
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
@@ -42,6 +58,8 @@ class BusyChipTest : public ::testing::Test {
     host.setGlobal(true);
   }
   void TearDown() override {
+    NetStatus::resetForTesting();
+    StoreCapabilities::resetForTesting();
     HttpHelper::resetForTesting();
     I18n::instance().resetForTesting();
   }
@@ -66,6 +84,7 @@ class BusyChipTest : public ::testing::Test {
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;
   AppNoticeHostState host;
+  TestLink* link = nullptr;
 };
 
 TEST_F(BusyChipTest, ShowsTheStoredBranchElseTheFirstAndNothingForAnEmptyList) {
@@ -87,6 +106,49 @@ TEST_F(BusyChipTest, ShowsTheStoredBranchElseTheFirstAndNothingForAnEmptyList) {
   auto none = chip();
   EXPECT_FALSE(none->loaded());
   EXPECT_FALSE(none->showChip());
+}
+
+TEST_F(BusyChipTest, FollowsTheStoreCapabilitiesAndReachability) {
+  serve(json::array({{{"branch_id", 7}, {"busy_mode", "off"}}}));
+  auto c = chip();
+  ASSERT_TRUE(c->loaded());
+  int changes = 0;
+  QObject::connect(c.get(), &BusyToggleChipState::changed, [&] { ++changes; });
+  EXPECT_TRUE(c->listed());
+  EXPECT_TRUE(c->showChip());
+
+  // Not listed: the line shows, the chip stays.
+  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"listed", false}}}});
+  EXPECT_GT(changes, 0);
+  EXPECT_FALSE(c->listed());
+  EXPECT_TRUE(c->showChip());
+  // Online ordering off, or pausing refused: no chip. Pausing unreported
+  // counts as allowed, so only an explicit refusal hides it.
+  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"online_ordering", {{"enabled", false}}}}}});
+  EXPECT_FALSE(c->showChip());
+  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"online_ordering", true}}}});
+  EXPECT_TRUE(c->showChip());
+  StoreCapabilities::instance().lockPosPause();
+  EXPECT_FALSE(c->posPauseAllowed());
+  EXPECT_FALSE(c->showChip());
+  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"pos_pause", {{"allowed", true}}}}}});
+  EXPECT_TRUE(c->showChip());
+
+  // Unreachable: the offline chip in place of the busy chip, and back.
+  changes = 0;
+  link->set(false);
+  EXPECT_GT(changes, 0);
+  EXPECT_FALSE(c->online());
+  EXPECT_FALSE(c->showChip());
+  link->set(true);
+  NetStatus::instance().reportApiAnswer();
+  EXPECT_TRUE(c->online());
+  EXPECT_TRUE(c->showChip());
+
+  // A pinned value wins over the live one.
+  c->setOnline(false);
+  EXPECT_FALSE(c->online());
+  EXPECT_TRUE(NetStatus::instance().isOnline());
 }
 
 TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {

@@ -22,6 +22,9 @@ struct SanitizeCase {
   const char* expectKey;  // "network", "generic", "done", "none", or "same"
 };
 
+// Readable (and stable) in test lists and failure messages.
+void PrintTo(const SanitizeCase& c, std::ostream* os) { *os << "'" << c.text << "' -> " << c.expectKey; }
+
 class SanitizeTest : public ::testing::TestWithParam<SanitizeCase> {
  protected:
   void SetUp() override { I18n::instance().resetForTesting(); }

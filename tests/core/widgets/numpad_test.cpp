@@ -16,6 +16,9 @@ struct KeyCase {
   const char* expected;
 };
 
+// Readable (and stable) in test lists and failure messages.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "'" << c.text << "' + '" << c.key << "'"; }
+
 class NumpadTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(NumpadTest, Applies) {

@@ -387,7 +387,7 @@ TEST_F(FakeBackendTest, IdempotentWriteLostOnTheWireIsNotWrittenTwice) {
 TEST(FakeBackendSeed, EmbeddedDemoStoreAndLoading) {
   FakeBackend backend;
   const json& s = backend.seed();
-  EXPECT_EQ(s["store"]["store_code"], "DEMO01");
+  EXPECT_EQ(s["store"]["store_code"], "CAFE42");
   EXPECT_EQ(s["store"]["currency"], "SAR");
   EXPECT_EQ(s["store"]["vertical"], "restaurant");
   EXPECT_FALSE(s["store"]["name_ar"].get<std::string>().empty());

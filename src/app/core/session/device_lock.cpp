@@ -1,6 +1,7 @@
 #include "core/session/device_lock.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtQml/QJSEngine>
 #include <QtQuick/QQuickWindow>
 #include <QCoroFuture>
@@ -101,17 +102,19 @@ QCoro::Task<void> DeviceLock::lockNow(QPointer<QObject> context) {
 void DeviceLock::lockNowFromView(QObject* context) { lockDetached(QPointer<QObject>(context)); }
 
 DeviceLockGuard::DeviceLockGuard(QQuickItem* parent) : QQuickItem(parent) {
-  setFiltersChildMouseEvents(true);
-  setAcceptedMouseButtons(Qt::AllButtons);
-  setAcceptTouchEvents(true);
   timer_ = new ClockTimer(this);
   timer_->setSingleShot(true);
   connect(timer_, &ClockTimer::timeout, this, [this] { fire(); });
   connect(&DeviceLock::instance(), &DeviceLock::idleChanged, this, [this] { restart(); });
+  // Made with a parent already on a window: no scene change follows.
+  watchWindow(window());
   restart();
 }
 
-DeviceLockGuard::~DeviceLockGuard() { timer_->stop(); }
+DeviceLockGuard::~DeviceLockGuard() {
+  timer_->stop();
+  watchWindow(nullptr);
+}
 
 bool DeviceLockGuard::timerRunning() const { return timer_->isActive(); }
 
@@ -125,24 +128,38 @@ void DeviceLockGuard::restart() {
 
 void DeviceLockGuard::fire() { lockDetached(QPointer<QObject>(this)); }
 
-bool DeviceLockGuard::childMouseEventFilter(QQuickItem*, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::TouchBegin: restart(); break;
-    default: break;
-  }
-  // Seen, never taken: the controls below still get the press.
+void DeviceLockGuard::itemChange(ItemChange change, const ItemChangeData& value) {
+  if (change == ItemSceneChange) watchWindow(value.window);
+  QQuickItem::itemChange(change, value);
+}
+
+void DeviceLockGuard::watchWindow(QQuickWindow* window) {
+  if (watched_ == window) return;
+  if (watched_) watched_->removeEventFilter(this);
+  watched_ = window;
+  if (watched_) watched_->installEventFilter(this);
+}
+
+bool DeviceLockGuard::pressInside(QEvent* event) const {
+  const auto* pointer = static_cast<QPointerEvent*>(event);
+  for (const auto& point : pointer->points())
+    if (contains(mapFromScene(point.scenePosition()))) return true;
   return false;
 }
 
-void DeviceLockGuard::mousePressEvent(QMouseEvent* event) {
-  restart();
-  event->ignore();
-}
-
-void DeviceLockGuard::touchEvent(QTouchEvent* event) {
-  if (event->type() == QEvent::TouchBegin) restart();
-  event->ignore();
+bool DeviceLockGuard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::TouchBegin:
+      case QEvent::TabletPress:
+        if (pressInside(event)) restart();
+        break;
+      default: break;
+    }
+  }
+  // Seen, never taken: the controls still get the press.
+  return false;
 }
 
 }  // namespace vel

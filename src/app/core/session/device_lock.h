@@ -73,15 +73,19 @@ class DeviceLockGuard : public QQuickItem {
   bool timerRunning() const;
 
  protected:
-  bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void touchEvent(QTouchEvent* event) override;
+  // Presses are watched on the window, before any item or pointer handler
+  // takes them, so buttons, flickables and popups all count as activity.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
+  void watchWindow(QQuickWindow* window);
+  bool pressInside(QEvent* event) const;
   void restart();
   void fire();
 
   ClockTimer* timer_ = nullptr;
+  QPointer<QQuickWindow> watched_;
 };
 
 }  // namespace vel

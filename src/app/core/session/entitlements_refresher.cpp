@@ -173,8 +173,11 @@ QCoro::Task<void> EntitlementsRefresher::refresh(bool force) {
     co_return;
   }
   const quint64 generation = generation_;
+  // Named, not a temporary of the co_await expression: g++ 12 destroys such
+  // a temporary closure twice, and the QPointer it holds with it.
   QPointer<EntitlementsRefresher> self(this);
-  co_await flight_->run([self, generation]() { return self->runOnce(generation); });
+  const auto factory = [self, generation]() { return self->runOnce(generation); };
+  co_await flight_->run(factory);
 }
 
 QCoro::Task<bool> EntitlementsRefresher::runOnce(quint64 generation) {

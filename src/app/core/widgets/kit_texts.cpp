@@ -25,6 +25,7 @@ constexpr vel::TextEntry kEn[] = {
     {"logoutConfirm.no", "No"},
     {"settings.logoutBody", "Orders saved on this device stay until they sync."},
     {"verified_store_tooltip", "Store verified by Velmora"},
+    {"loadingOverlay.label", "Please wait…"},
 };
 
 constexpr vel::TextEntry kAr[] = {
@@ -49,6 +50,7 @@ constexpr vel::TextEntry kAr[] = {
     {"logoutConfirm.no", "لأ"},
     {"settings.logoutBody", "الطلبات المحفوظة على الجهاز هتفضل لحد ما تتبعت."},
     {"verified_store_tooltip", "متجر موثق من فيلمورا"},
+    {"loadingOverlay.label", "لحظة من فضلك…"},
 };
 
 const vel::TextTableRegistrar kEnRegistrar("en", kEn);

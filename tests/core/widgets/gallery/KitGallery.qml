@@ -5,7 +5,7 @@ import Velmora
 // A test-only page with the kit's pieces side by side, for screenshots.
 Rectangle {
     id: root
-    width: 1000; height: 760
+    width: 1100; height: 860
     color: PosThemeController.isBlack ? "black" : PosThemeController.isDark ? "#0E1424" : "#F3F6FA"
     LayoutMirroring.enabled: I18n.isRtl
     LayoutMirroring.childrenInherit: true
@@ -18,7 +18,7 @@ Rectangle {
         global: false
 
         Row {
-            x: 16; y: 96
+            x: 16; y: 150
             spacing: 16
             Column {
                 width: 470

@@ -17,19 +17,14 @@
 #include "core/startup/root_view.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/loading_overlay/loading_overlay.h"
 #include "test_support.h"
 
 using namespace vel;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* from, const QString& name) {
-  if (!from || !from->isVisible()) return nullptr;
-  if (from->objectName() == name) return from;
-  for (QQuickItem* child : from->childItems())
-    if (QQuickItem* hit = findItem(child, name)) return hit;
-  return nullptr;
-}
+using vtest::findItem;
 
 QList<QQuickItem*> noticeBanners(QQuickItem* from) {
   QList<QQuickItem*> out;
@@ -116,6 +111,38 @@ TEST_F(KitUiTest, ConfirmIsTrueOnlyFromTheConfirmButton) {
   EXPECT_TRUE(*answer);
 }
 
+TEST_F(KitUiTest, ReasonDialogValidatesThenGivesCodeAndNote) {
+  load(R"(import QtQuick
+import Velmora
+Item {
+    property var result: "none"
+    VoReasonDialog {
+        id: d
+        title: "Void the line?"
+        confirmLabel: "Void"
+        onAnswered: (r) => parent.result = r
+        Component.onCompleted: open()
+    }
+})");
+  click("voDialog.primary");
+  EXPECT_TRUE(waitFor("voReason.reasonError"));
+  click("voReason.other");
+  click("voDialog.primary");
+  EXPECT_TRUE(waitFor("voReason.noteError"));
+  EXPECT_EQ(rootProp("result").toString(), "none");
+  QQuickItem* note = waitFor("voReason.note");
+  ASSERT_TRUE(note);
+  note->forceActiveFocus();
+  for (char ch : std::string("  guest left  ")) QTest::keyClick(view.get(), ch);
+  click("voDialog.primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return rootProp("result").toMap().contains("auditText"); }));
+  const QVariantMap r = rootProp("result").toMap();
+  EXPECT_EQ(r.value("reasonCode"), "other");
+  EXPECT_EQ(r.value("reason"), "Other reason");
+  EXPECT_EQ(r.value("note"), "guest left");
+  EXPECT_EQ(r.value("auditText"), QString::fromUtf8("other — guest left"));
+}
+
 TEST_F(KitUiTest, KeypadTypesByTapAndHardwareKeysAndPassesLettersOn) {
   load(R"(import QtQuick
 import Velmora
@@ -154,5 +181,82 @@ Item {
   EXPECT_EQ(rootProp("passed").toString(), "a");
 }
 
+TEST_F(KitUiTest, LoadingOverlayTakesTapsAndKeysUntilLetGoThenGivesTheFocusBack) {
+  LoadingOverlay::resetForTesting();
+  load(R"(import QtQuick
+import Velmora
+LoadingOverlayHost {
+    id: page
+    property int taps: 0
+    Rectangle {
+        objectName: "pageButton"
+        width: 200; height: 100
+        MouseArea { anchors.fill: parent; onClicked: page.taps++ }
+    }
+    TextInput { objectName: "pageField"; y: 200; width: 200; height: 40 }
+})");
+  click("pageButton");
+  EXPECT_EQ(rootProp("taps").toInt(), 1);
+  QQuickItem* field = waitFor("pageField");
+  ASSERT_TRUE(field);
+  field->forceActiveFocus();
+  QTest::keyClick(view.get(), Qt::Key_A);
+  EXPECT_EQ(field->property("text").toString(), "a");
+
+  LoadingOverlay::instance().show();
+  ASSERT_TRUE(waitFor("loadingOverlay.spinner"));
+  QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(100, 50));
+  QTest::keyClick(view.get(), Qt::Key_B);
+  EXPECT_EQ(rootProp("taps").toInt(), 1);
+  EXPECT_EQ(field->property("text").toString(), "a");
+
+  LoadingOverlay::instance().hide();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("loadingOverlay"); }));
+  EXPECT_TRUE(field->hasActiveFocus());
+  QTest::keyClick(view.get(), Qt::Key_C);
+  EXPECT_EQ(field->property("text").toString(), "ac");
+  click("pageButton");
+  EXPECT_EQ(rootProp("taps").toInt(), 2);
+}
+
+struct Look {
+  const char* mode;
+  const char* lang;
+};
+
+// Each look drawn and saved for people to look at; what a picture cannot
+// check by itself is asserted: both notices in, the sides swapped right to
+// left, and the page drawn in the mode's own background.
+TEST_F(KitUiTest, GalleryScreenshots) {
+  const Look looks[] = {{"light", "en"}, {"light", "ar"}, {"dark", "en"},
+                        {"dark", "ar"},  {"black", "en"}, {"black", "ar"}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(std::string(look.mode) + " " + look.lang);
+    QCoro::waitFor(PosThemeController::instance().setAppearance(look.mode));
+    I18n::instance().setCurrentLanguage(look.lang);
+    load("import QtQuick\nimport Velmora\nKitGallery {}", {1100, 860});
+    // Both notices in, their entrance done.
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      const auto banners = noticeBanners(view->contentItem());
+      return banners.size() == 2 &&
+             std::all_of(banners.begin(), banners.end(), [](QQuickItem* b) { return b->opacity() >= 1; });
+    }));
+    const QImage shot = view->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(vtest::saveShot(
+        shot.scaled(shot.width() * 3 / 4, shot.height() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+        QString("kit_gallery_%1_%2.png").arg(look.mode, look.lang)));
+    // Right to left really mirrors: the first column sits on the right.
+    QQuickItem* dialog = find("voDialog");
+    ASSERT_TRUE(dialog);
+    const double x = dialog->mapToScene(QPointF(0, 0)).x();
+    if (std::string(look.lang) == "ar") EXPECT_GT(x, 400);
+    else EXPECT_LT(x, 100);
+    const QRgb corner = shot.pixel(2, shot.height() - 3);
+    if (std::string(look.mode) == "light") EXPECT_GT(qGray(corner), 200);
+    else if (std::string(look.mode) == "black") EXPECT_EQ(qGray(corner), 0);
+    else EXPECT_LT(qGray(corner), 60);
+  }
+}
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(SignInFlowTest, EmployeeModeSkipsThePinAndChoosesABranch)
 {
   backend.seed()["users"][1]["branch_ids"] = {11, 12};
   LoginCubit login;
-  login.storeCode = "DEMO01";
+  login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
   run([&]() { return login.login(); });
@@ -80,7 +80,7 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
   backend.seed()["users"][1]["branch_ids"] = {11, 12};
   backend.seed()["users"][1]["pos_pin_must_change"] = true;
   LoginCubit login;
-  login.storeCode = "DEMO01";
+  login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
   run([&]() { return login.login(); });
@@ -103,7 +103,7 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
 TEST_F(SignInFlowTest, EmployeeWithOneBranchGoesStraightToTheMainScreen)
 {
   LoginCubit login;
-  login.storeCode = "DEMO01";
+  login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
   run([&]() { return login.login(); });

@@ -29,7 +29,7 @@ class AfterSignInTest : public signin_test::SignInFixture {
   {
     if (employee) {
       c.setEmployeeMode(true);  // an earlier e-mail success left "login_mode_v1" = "email"
-      c.storeCode = "DEMO01";
+      c.storeCode = "CAFE42";
       c.employeeCode = "1001";
       c.pin = "4321";
     } else {

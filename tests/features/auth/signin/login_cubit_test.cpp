@@ -58,7 +58,7 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
 
   EXPECT_EQ(pref("login_mode_v1"), "email");
   EXPECT_EQ(pref("token"), "demo-token-101");
-  EXPECT_EQ(pref("last_store_code_v1"), "DEMO01");
+  EXPECT_EQ(pref("last_store_code_v1"), "CAFE42");
   EXPECT_EQ(pref("storeId"), "1");
   EXPECT_EQ(pref("branchId"), "11");
   EXPECT_TRUE(pref("branches")->contains("Airport"));
@@ -73,14 +73,14 @@ TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
 {
   LoginCubit c;
   EXPECT_TRUE(c.isEmployeeMode());  // absent mode means employee
-  c.storeCode = " DEMO01 ";
+  c.storeCode = " CAFE42 ";
   c.employeeCode = "1001 ";
   c.pin = "4321";
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::success);
   const Json body = backend.requestsTo("/api/auth/user/employee-login", "POST").at(0).json();
   EXPECT_EQ(body.begin().key(), "store_code");
-  EXPECT_EQ(body["store_code"], "DEMO01");
+  EXPECT_EQ(body["store_code"], "CAFE42");
   EXPECT_EQ(body["employee_code"], "1001");
   EXPECT_EQ(body["pin"], "4321");
   EXPECT_FALSE(body.contains("email"));
@@ -90,7 +90,7 @@ TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
   EXPECT_EQ(pref("token"), "demo-token-102");
   // The next sign-in screen offers the store code again.
   LoginCubit next;
-  EXPECT_EQ(next.storeCode, "DEMO01");
+  EXPECT_EQ(next.storeCode, "CAFE42");
 }
 
 TEST_F(LoginCubitTest, SeveralBranchesWithoutAUserBranchRemoveTheKey)
@@ -261,6 +261,27 @@ TEST_F(LoginCubitTest, PhoneLoginDeviceBodyOrder)
   EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 6),
             (std::vector<std::string>{"app", "platform", "device_id", "mac_address", "form_factor", "screen_sw_dp"}));
   EXPECT_EQ(keys.back(), "app_version");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginCubitTest, AHolderDeletedWhileSigningInStopsQuietly)
+{
+  // The screen closes (and deletes its holder) before the answer arrives.
+  backend.enqueue("POST", "/api/auth/user/login", [] {
+    vtest::FakeResponse r = vtest::FakeResponse::json(200, {{"access_token", "late-token"}});
+    r.delayMs = 150;
+    return r;
+  }());
+  auto c = std::make_unique<LoginCubit>();
+  useEmail(*c, "owner@demo.test", "demo-owner-pass");
+  auto t = c->login();
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/login", 1));
+  c.reset();
+  ASSERT_TRUE(vtest::waitUntil([&] { return t.isReady(); }));
+  EXPECT_FALSE(pref("token"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
+#include "core/network/net_status.h"
+#include "core/session/store_capabilities.h"
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -61,6 +63,8 @@ BusyToggleChipState::BusyToggleChipState(QObject* parent)
   connect(refreshTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::reload);
   connect(&RefreshTick::instance(), &RefreshTick::ticked, this, &BusyToggleChipState::reload);
   connect(&I18n::instance(), &I18n::localeChanged, this, &BusyToggleChipState::changed);
+  connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this, &BusyToggleChipState::changed);
+  connect(&NetStatus::instance().listenable(), &NetStatus::onlineChanged, this, &BusyToggleChipState::changed);
   refreshTimer_->start(kRefreshMs);
   // The first load once the creator has set its bindings.
   Clock::singleShot(0, this, [this] { reload(); });
@@ -200,8 +204,29 @@ QVariantList BusyToggleChipState::presetRows() const {
 bool BusyToggleChipState::showHeading() const { return !presets_.isEmpty() || (busyActive() && !paused()); }
 
 bool BusyToggleChipState::showChip() const {
-  if (!online_ || !busyAllowed() || !entry_) return false;
-  return onlineOrdering_ && posPauseAllowed_;
+  if (!online() || !busyAllowed() || !entry_) return false;
+  return onlineOrdering() && posPauseAllowed();
+}
+
+bool BusyToggleChipState::listed() const {
+  return listedPin_.value_or(StoreCapabilities::instance().caps().listed.enabled);
+}
+
+bool BusyToggleChipState::onlineOrdering() const {
+  return onlineOrderingPin_.value_or(StoreCapabilities::instance().caps().onlineOrdering.enabled);
+}
+
+bool BusyToggleChipState::posPauseAllowed() const {
+  if (posPauseAllowedPin_) return *posPauseAllowedPin_;
+  return StoreCapabilities::instance().caps().posPauseAllowed.value_or(true);
+}
+
+bool BusyToggleChipState::online() const { return onlinePin_.value_or(NetStatus::instance().isOnline()); }
+
+void BusyToggleChipState::pin(std::optional<bool>& slot, bool v) {
+  if (slot == v) return;
+  slot = v;
+  emit changed();
 }
 
 void BusyToggleChipState::applyRow(const QString& presetKey) { apply(presetKey); }

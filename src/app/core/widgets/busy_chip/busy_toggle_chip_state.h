@@ -29,12 +29,13 @@ class BusyToggleChipState : public QObject {
   Q_PROPERTY(QVariantList presetRows READ presetRows NOTIFY changed)
   Q_PROPERTY(bool showHeading READ showHeading NOTIFY changed)
   Q_PROPERTY(bool allowed READ allowed NOTIFY changed)
-  // What the store capabilities and reachability say; the main screen binds
-  // them (on until told otherwise).
-  Q_PROPERTY(bool listed MEMBER listed_ NOTIFY changed)
-  Q_PROPERTY(bool onlineOrdering MEMBER onlineOrdering_ NOTIFY changed)
-  Q_PROPERTY(bool posPauseAllowed MEMBER posPauseAllowed_ NOTIFY changed)
-  Q_PROPERTY(bool online MEMBER online_ NOTIFY changed)
+  // What the store capabilities (StoreCapabilities) and reachability
+  // (NetStatus) say now; the chip follows both. Setting one pins it, for a
+  // view that shows the chip in a given state (a preview or a gallery).
+  Q_PROPERTY(bool listed READ listed WRITE setListed NOTIFY changed)
+  Q_PROPERTY(bool onlineOrdering READ onlineOrdering WRITE setOnlineOrdering NOTIFY changed)
+  Q_PROPERTY(bool posPauseAllowed READ posPauseAllowed WRITE setPosPauseAllowed NOTIFY changed)
+  Q_PROPERTY(bool online READ online WRITE setOnline NOTIFY changed)
   Q_PROPERTY(bool showChip READ showChip NOTIFY changed)
   Q_PROPERTY(QQuickItem* context MEMBER context_)
 
@@ -68,6 +69,15 @@ class BusyToggleChipState : public QObject {
   bool showHeading() const;
   bool allowed() const { return busyAllowed(); }
   bool showChip() const;
+  bool listed() const;
+  bool onlineOrdering() const;
+  // Missing counts as allowed.
+  bool posPauseAllowed() const;
+  bool online() const;
+  void setListed(bool v) { pin(listedPin_, v); }
+  void setOnlineOrdering(bool v) { pin(onlineOrderingPin_, v); }
+  void setPosPauseAllowed(bool v) { pin(posPauseAllowedPin_, v); }
+  void setOnline(bool v) { pin(onlinePin_, v); }
   std::optional<QDateTime> busyUntil() const;
   const std::optional<QVariantMap>& entry() const { return entry_; }
   bool resumeTimerActive() const;
@@ -85,10 +95,11 @@ class BusyToggleChipState : public QObject {
   std::optional<QVariantMap> entry_;
   QVariantList presets_;
   bool applying_ = false;
-  bool listed_ = true;
-  bool onlineOrdering_ = true;
-  bool posPauseAllowed_ = true;
-  bool online_ = true;
+  void pin(std::optional<bool>& slot, bool v);
+  std::optional<bool> listedPin_;
+  std::optional<bool> onlineOrderingPin_;
+  std::optional<bool> posPauseAllowedPin_;
+  std::optional<bool> onlinePin_;
   QQuickItem* context_ = nullptr;
   ClockTimer* refreshTimer_;
   ClockTimer* resumeTimer_;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Velmora
 
 // The modal frame of the dialog family: the common barrier, 24 away from
@@ -21,6 +22,25 @@ Popup {
     padding: 0
     background: Item {}
     Overlay.modal: Rectangle { color: VoDialogKit.barrierColor }
+
+    // A page that opens its dialog while it is being built is not in a
+    // window yet (the router puts it on screen afterwards), and a popup
+    // refuses to open without one: the request then waits for the window.
+    property bool openWhenInWindow: false
+    function open() {
+        if (popup.parent && popup.parent.Window.window) {
+            popup.openWhenInWindow = false
+            popup.visible = true
+        } else {
+            popup.openWhenInWindow = true
+        }
+    }
+    Connections {
+        target: popup.parent
+        ignoreUnknownSignals: true
+        function onWindowChanged(w) { if (w && popup.openWhenInWindow) Qt.callLater(popup.open) }
+    }
+    onParentChanged: if (popup.openWhenInWindow) Qt.callLater(popup.open)
 
     function closeWith(value) {
         if (popup.done) return

@@ -20,6 +20,9 @@ Column {
     readonly property bool hasError: errorText.length > 0
 
     MandatoryFieldLabel {
+        // As wide as the field, so the label starts at its start edge in
+        // right-to-left too.
+        width: root.width
         label: root.label
         font.family: Typography.bodyMd.font.family
         font.pixelSize: Typography.bodyMd.font.pixelSize
@@ -48,6 +51,10 @@ Column {
     Text {
         objectName: "appTextField.error"
         visible: root.hasError
+        // Starts where the field starts: on the right in a right-to-left UI.
+        width: parent.width
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
         text: root.errorText
         font: Typography.bodySm.font
         color: AppTokens.danger

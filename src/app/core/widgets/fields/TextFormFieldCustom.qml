@@ -22,7 +22,7 @@ Column {
     signal suffixTapped()
     spacing: 10
 
-    MandatoryFieldLabel { visible: root.label.length > 0; label: root.label }
+    MandatoryFieldLabel { visible: root.label.length > 0; width: root.width; label: root.label }
     TextField {
         id: input
         objectName: root.objectName.length ? root.objectName + ".input" : "textFormFieldCustom.input"

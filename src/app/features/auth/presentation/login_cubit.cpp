@@ -2,6 +2,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QPointer>
 
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
@@ -97,6 +98,8 @@ QCoro::Task<void> LoginCubit::login()
   }
   currentKey_ = key;
   emitKind(LoginState::Kind::loading);
+  // The screen may go, and take this holder with it, while a call runs.
+  QPointer<LoginCubit> self(this);
 
   std::optional<DeviceFacts> facts;
   try {
@@ -106,6 +109,7 @@ QCoro::Task<void> LoginCubit::login()
   } catch (...) {
     facts.reset();
   }
+  if (!self || isClosed()) co_return;
   if (!facts) {
     emitKind(LoginState::Kind::error, AuthError::unknownError());
     co_return;
@@ -117,7 +121,7 @@ QCoro::Task<void> LoginCubit::login()
   if (employeeMode_) request.employee = EmployeeCredentials{storeCode.trimmed(), employeeCode.trimmed(), pin};
   request.device = *facts;
   LoginOutcome outcome = co_await repo_->login(std::move(request));
-  if (isClosed()) co_return;
+  if (!self || isClosed()) co_return;
   if (auto* m = std::get_if<LoginModel>(&outcome)) co_await succeed(std::move(*m));
   else co_await handleFailure(std::get<LoginFailure>(outcome).error);
 }
@@ -172,7 +176,9 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
 QCoro::Task<void> LoginCubit::handleFailure(AuthError error)
 {
   if (error.kind == AuthErrorKind::passwordMustChange && error.pendingToken && !error.pendingToken->isEmpty()) {
+    QPointer<LoginCubit> self(this);
     co_await CacheHelper::putString(QStringLiteral("pending_password_change_token"), *error.pendingToken);
+    if (!self) co_return;
     emitKind(LoginState::Kind::passwordMustChange, {}, email.trimmed(), password);
     co_return;
   }

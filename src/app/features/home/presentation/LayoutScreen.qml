@@ -1,8 +1,12 @@
 import QtQuick
 import Velmora
 
-PlaceholderPage {
-    pageName: "LayoutScreen"
-    titleAr: "نقطة البيع"
-    titleEn: "Point of sale"
+// The idle lock watches every press while the main screen is mounted.
+DeviceLockGuard {
+    PlaceholderPage {
+        anchors.fill: parent
+        pageName: "LayoutScreen"
+        titleAr: "نقطة البيع"
+        titleEn: "Point of sale"
+    }
 }

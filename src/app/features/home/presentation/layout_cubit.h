@@ -4,6 +4,8 @@
 // account-scoped reset; the main screen brings the rest.
 #include <QtCore/QString>
 
+#include <functional>
+
 #include "core/state/cubit.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -52,6 +54,10 @@ class LayoutCubit : public Cubit<LayoutCubitState> {
   // end in the background, forgets the session's preferences, the store
   // theme and the offline PIN verifier (layout_cubit_logout.cpp).
   QCoro::Task<void> logout();
+  // Deletes this till's push-messaging token, the last step of the back
+  // end's side of a sign-out. No push-messaging service exists on this
+  // build, so the default completes at once; tests put their own here.
+  static std::function<QCoro::Task<void>()>& deletePushToken();
 
   // On sign-out or a change of store or branch.
   void resetAccountScopedState()

@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include "core/async/async.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/session/device_identity.h"
@@ -13,22 +14,50 @@ namespace vel {
 
 namespace {
 
-// The back end's side of the sign-out; nobody waits for it and its
-// failures change nothing on the device.
+constexpr qint64 kStepMs = 5000;
+
+QCoro::Task<void> noPushService() { co_return; }
+
+QCoro::Task<bool> finished(QCoro::Task<void> task) {
+  co_await std::move(task);
+  co_return true;
+}
+
+// The back end's side of the sign-out: three steps in order, each given at
+// most 5 s. Nobody waits for them and a failed step neither stops the next
+// one nor changes anything on the device.
 QCoro::Task<void> tellBackend(QString token, QString rowId) {
   HttpCallOptions five;
-  five.receiveTimeoutMs = 5000;
-  five.sendTimeoutMs = 5000;
-  nlohmann::ordered_json body = nlohmann::ordered_json::object();
-  body["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
-  body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
-  co_await HttpHelper::postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five);
-  if (!token.isEmpty() && !rowId.isEmpty())
-    co_await HttpHelper::deleteDataWithToken(token, QStringLiteral("/store/notifications/device-token/") + rowId, {},
-                                             five);
+  five.receiveTimeoutMs = kStepMs;
+  five.sendTimeoutMs = kStepMs;
+  try {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
+    body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
+    co_await withTimeout(HttpHelper::postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
+                         kStepMs);
+  } catch (...) {
+  }
+  if (!token.isEmpty() && !rowId.isEmpty()) {
+    try {
+      co_await withTimeout(HttpHelper::deleteDataWithToken(
+                               token, QStringLiteral("/store/notifications/device-token/") + rowId, {}, five),
+                           kStepMs);
+    } catch (...) {
+    }
+  }
+  try {
+    if (const auto& drop = LayoutCubit::deletePushToken()) co_await withTimeout(finished(drop()), kStepMs);
+  } catch (...) {
+  }
 }
 
 }  // namespace
+
+std::function<QCoro::Task<void>()>& LayoutCubit::deletePushToken() {
+  static std::function<QCoro::Task<void>()> fn = noPushService;
+  return fn;
+}
 
 QCoro::Task<void> LayoutCubit::logout() {
   auto s = state();

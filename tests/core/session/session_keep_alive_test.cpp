@@ -91,8 +91,12 @@ TEST_F(KeepAliveTest, TheSixHourTimerKeepsALongRunningTillSignedIn) {
   SessionKeepAlive::instance().start();
   idle();
   EXPECT_EQ(renewals(), 0);
+  const auto first = CacheHelper::getDataString("token");
   clock.advance(SessionKeepAlive::kPeriodMs);  // 23 h left now
   ASSERT_TRUE(vtest::waitUntil([&] { return renewals() == 1; }));
+  // Fake hours must not pass while the renewal is on the wire: its request
+  // would time out and the old token stay.
+  ASSERT_TRUE(vtest::waitUntil([&] { return CacheHelper::getDataString("token") != first; }));
   // The new token has two days: the next two periods send nothing.
   clock.advance(SessionKeepAlive::kPeriodMs);
   idle();

@@ -1,0 +1,259 @@
+#include "features/auth/presentation/pin_views/forgot_password_model.h"
+
+#include <QCoroTask>
+
+#include "core/i18n/app_i18n.h"
+#include "core/routes/app_router.h"
+#include "features/auth/data/errors/auth_error.h"
+#include "features/auth/presentation/complete_login.h"
+#include "features/auth/presentation/forced_password_change_args.h"
+
+namespace vel {
+
+namespace {
+using Kind = ForgotPasswordState::Kind;
+
+QString textOf(const QString& key) { return I18n::instance().text(key); }
+}  // namespace
+
+ForgotPasswordModel::ForgotPasswordModel(QObject* parent) : QObject(parent)
+{
+  connect(&I18n::instance(), &I18n::localeChanged, this, &ForgotPasswordModel::changed);
+}
+
+ForgotPasswordModel::~ForgotPasswordModel() { stop(); }
+
+void ForgotPasswordModel::start(const QString& account)
+{
+  stop();
+  cubit_ = std::make_unique<ForgotPasswordCubit>();
+  login_ = std::make_unique<LoginCubit>(loginRepoOverride);
+  connect(cubit_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onState);
+  connect(login_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onLoginState);
+  codeStep_ = false;
+  passwordsHidden_ = true;
+  busy_ = signingIn_ = false;
+  fieldError_.clear();
+  inlineError_.clear();
+  cubit_->accountText = account;
+  cubit_->onAccountChanged();
+  emit changed();
+}
+
+void ForgotPasswordModel::stop()
+{
+  if (cubit_) {
+    cubit_->disconnect(this);
+    cubit_->closeCubit();
+  }
+  if (login_) {
+    login_->disconnect(this);
+    login_->close();
+  }
+}
+
+void ForgotPasswordModel::editAccount(const QString& text)
+{
+  if (!cubit_) return;
+  cubit_->accountText = text;
+  fieldError_.clear();
+  cubit_->onAccountChanged();
+  emit changed();
+}
+
+void ForgotPasswordModel::send()
+{
+  if (!cubit_ || busy()) return;
+  const auto problem = cubit_->validateAccount();
+  fieldError_ = problem ? textOf(*problem) : QString();
+  inlineError_.clear();
+  emit changed();
+  if (!problem) cubit_->requestCode();
+}
+
+QString ForgotPasswordModel::channel() const { return cubit_ ? resetChannelName(cubit_->channel()) : QString(); }
+
+void ForgotPasswordModel::chooseChannel(const QString& name)
+{
+  if (!cubit_) return;
+  const bool email = name == resetChannelName(ResetChannel::email);
+  // The e-mail chip only for an e-mail account, the others only for a phone.
+  if (email != cubit_->accountIsEmail()) return;
+  for (ResetChannel c : {ResetChannel::whatsapp, ResetChannel::sms, ResetChannel::email})
+    if (resetChannelName(c) == name) cubit_->setChannel(c);
+}
+
+QVariantList ForgotPasswordModel::countries() const
+{
+  static const std::pair<const char*, const char*> kCountries[] = {
+      {"+20", "auth.reset.countryEg"},
+      {"+966", "auth.reset.countrySa"},
+      {"+971", "auth.reset.countryAe"},
+      {"+965", "auth.reset.countryKw"},
+  };
+  QVariantList out;
+  for (const auto& [code, key] : kCountries)
+    out.append(QVariantMap{{QStringLiteral("code"), QString::fromLatin1(code)},
+                           {QStringLiteral("label"), textOf(QString::fromLatin1(key))}});
+  return out;
+}
+
+void ForgotPasswordModel::chooseCountry(const QString& code)
+{
+  if (cubit_) cubit_->setCountryCode(code);
+}
+
+void ForgotPasswordModel::editCode(const QString& text)
+{
+  if (!cubit_) return;
+  QString digits;
+  for (QChar c : text)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < 6) digits.append(c);
+  cubit_->code = digits;
+  inlineError_.clear();
+  emit changed();
+}
+
+void ForgotPasswordModel::editPassword(const QString& text)
+{
+  if (!cubit_) return;
+  cubit_->password = text;
+  inlineError_.clear();
+  emit changed();
+}
+
+void ForgotPasswordModel::editConfirmation(const QString& text)
+{
+  if (!cubit_) return;
+  cubit_->confirmation = text;
+  inlineError_.clear();
+  emit changed();
+}
+
+void ForgotPasswordModel::togglePasswords()
+{
+  passwordsHidden_ = !passwordsHidden_;
+  emit changed();
+}
+
+QString ForgotPasswordModel::resendLabel() const
+{
+  if (secondsLeft() == 0) return textOf(QStringLiteral("auth.reset.resend"));
+  return I18n::instance().t(QStringLiteral("auth.reset.resendIn"), QVariantList{secondsLeft()});
+}
+
+void ForgotPasswordModel::resend()
+{
+  if (cubit_ && canResend()) cubit_->resendCode();
+}
+
+QVariantList ForgotPasswordModel::rules() const
+{
+  QVariantList out;
+  for (const auto& r : ForgotPasswordCubit::passwordChecks(password()))
+    out.append(QVariantMap{{QStringLiteral("key"), r.key}, {QStringLiteral("text"), textOf(r.key)}, {QStringLiteral("met"), r.met}});
+  return out;
+}
+
+QString ForgotPasswordModel::codeSubtitle() const
+{
+  return I18n::instance().t(QStringLiteral("auth.reset.codeSub"), QVariantList{account().trimmed()});
+}
+
+void ForgotPasswordModel::save()
+{
+  if (!cubit_ || busy()) return;
+  if (const auto problem = cubit_->validateCodeStep()) {
+    inlineError_ = textOf(*problem);
+    emit changed();
+    return;
+  }
+  inlineError_.clear();
+  emit changed();
+  cubit_->resetPassword();
+}
+
+void ForgotPasswordModel::changeAccount()
+{
+  if (busy()) return;
+  codeStep_ = false;
+  inlineError_.clear();
+  emit changed();
+}
+
+void ForgotPasswordModel::back()
+{
+  if (codeStep_) {
+    codeStep_ = false;
+    inlineError_.clear();
+    emit changed();
+    return;
+  }
+  emit closeRequested();
+}
+
+QString ForgotPasswordModel::errorText(const ForgotPasswordState& s)
+{
+  if (s.message == QLatin1String("auth.reset.errorWait") && s.retryAfter)
+    return I18n::instance().t(QStringLiteral("auth.reset.errorWaitSeconds"), QVariantList{*s.retryAfter});
+  if (s.message == QLatin1String("auth.reset.errorCode") && s.attemptsLeft)
+    return I18n::instance().t(QStringLiteral("auth.reset.errorCodeLeft"), QVariantMap{{QStringLiteral("n"), *s.attemptsLeft}});
+  return textOf(s.message);
+}
+
+void ForgotPasswordModel::onState()
+{
+  const ForgotPasswordState& s = cubit_->state();
+  switch (s.kind) {
+    case Kind::loading: busy_ = true; break;
+    case Kind::codeSent:
+      busy_ = false;
+      codeStep_ = true;
+      inlineError_.clear();
+      break;
+    case Kind::error:
+      busy_ = false;
+      inlineError_ = errorText(s);
+      break;
+    case Kind::resetDone:
+      busy_ = false;
+      if (s.email && !s.email->isEmpty()) {
+        signingIn_ = true;
+        login_->setEmployeeMode(false);
+        login_->email = *s.email;
+        login_->password = cubit_->password;
+        login_->login();
+      } else {
+        emit changed();
+        emit closeRequested();
+        return;
+      }
+      break;
+    case Kind::initial:
+    case Kind::tick: break;
+  }
+  emit changed();
+}
+
+void ForgotPasswordModel::onLoginState()
+{
+  const LoginState& s = login_->state();
+  switch (s.kind) {
+    case LoginState::Kind::success:
+      completeLogin(*login_);
+      break;
+    case LoginState::Kind::passwordMustChange:
+      if (AppRouter* r = appRouter())
+        r->go(QStringLiteral("/change-password?forced=true"),
+              QVariant::fromValue(ForcedPasswordChangeArgs{s.email, s.password}));
+      break;
+    case LoginState::Kind::error:
+      signingIn_ = false;
+      inlineError_ = AuthErrorText::localized(s.error);
+      emit changed();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace vel

@@ -1,0 +1,109 @@
+#pragma once
+// The forgot-password page as QML sees it: the request step and the code
+// step over one ForgotPasswordCubit, and a LoginCubit that signs in with the
+// new password once the reset is done.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+#include "features/auth/presentation/forgot_password_cubit.h"
+#include "features/auth/presentation/login_cubit.h"
+
+namespace vel {
+
+class ForgotPasswordModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString account READ account NOTIFY changed)
+  Q_PROPERTY(bool accountIsEmail READ accountIsEmail NOTIFY changed)
+  Q_PROPERTY(QString channel READ channel NOTIFY changed)
+  Q_PROPERTY(QString countryCode READ countryCode NOTIFY changed)
+  // [{code, label}] in the offered order.
+  Q_PROPERTY(QVariantList countries READ countries NOTIFY changed)
+  Q_PROPERTY(bool codeStep READ codeStep NOTIFY changed)
+  Q_PROPERTY(QString fieldError READ fieldError NOTIFY changed)
+  Q_PROPERTY(QString inlineError READ inlineError NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY changed)
+  Q_PROPERTY(QString resendLabel READ resendLabel NOTIFY changed)
+  Q_PROPERTY(bool canResend READ canResend NOTIFY changed)
+  Q_PROPERTY(QString code READ code NOTIFY changed)
+  Q_PROPERTY(QString password READ password NOTIFY changed)
+  Q_PROPERTY(QString confirmation READ confirmation NOTIFY changed)
+  // [{key, text, met}] in the rules' order, for the typed password.
+  Q_PROPERTY(QVariantList rules READ rules NOTIFY changed)
+  Q_PROPERTY(bool passwordsHidden READ passwordsHidden NOTIFY changed)
+  Q_PROPERTY(QString codeSubtitle READ codeSubtitle NOTIFY changed)
+
+ public:
+  explicit ForgotPasswordModel(QObject* parent = nullptr);
+  ~ForgotPasswordModel() override;
+
+  // A fresh page for the account text (the login screen's e-mail field, or
+  // empty from the PIN screen).
+  Q_INVOKABLE void start(const QString& account);
+  // The page goes: the timer stops and late answers change nothing.
+  Q_INVOKABLE void stop();
+
+  Q_INVOKABLE void editAccount(const QString& text);
+  Q_INVOKABLE void send();
+  Q_INVOKABLE void chooseChannel(const QString& name);
+  Q_INVOKABLE void chooseCountry(const QString& code);
+  Q_INVOKABLE void editCode(const QString& text);
+  Q_INVOKABLE void editPassword(const QString& text);
+  Q_INVOKABLE void editConfirmation(const QString& text);
+  Q_INVOKABLE void togglePasswords();
+  Q_INVOKABLE void resend();
+  Q_INVOKABLE void save();
+  Q_INVOKABLE void changeAccount();
+  // The frame's back control: the code step goes back to the request step;
+  // otherwise the page closes (closeRequested).
+  Q_INVOKABLE void back();
+
+  QString account() const { return cubit_ ? cubit_->accountText : QString(); }
+  bool accountIsEmail() const { return cubit_ && cubit_->accountIsEmail(); }
+  QString channel() const;
+  QString countryCode() const { return cubit_ ? cubit_->countryCode() : QString(); }
+  QVariantList countries() const;
+  bool codeStep() const { return codeStep_; }
+  QString fieldError() const { return fieldError_; }
+  QString inlineError() const { return inlineError_; }
+  bool busy() const { return busy_ || signingIn_; }
+  int secondsLeft() const { return cubit_ ? cubit_->secondsLeft() : 0; }
+  QString resendLabel() const;
+  bool canResend() const { return secondsLeft() == 0 && !busy(); }
+  QString code() const { return cubit_ ? cubit_->code : QString(); }
+  QString password() const { return cubit_ ? cubit_->password : QString(); }
+  QString confirmation() const { return cubit_ ? cubit_->confirmation : QString(); }
+  QVariantList rules() const;
+  bool passwordsHidden() const { return passwordsHidden_; }
+  QString codeSubtitle() const;
+
+  ForgotPasswordCubit* cubit() const { return cubit_.get(); }
+  LoginCubit* loginCubit() const { return login_.get(); }
+  // Where the sign-in after the reset goes; tests may swap it.
+  static inline LoginRepo* loginRepoOverride = nullptr;
+
+ signals:
+  void changed();
+  void closeRequested();
+
+ private:
+  void onState();
+  void onLoginState();
+  static QString errorText(const ForgotPasswordState& s);
+
+  std::unique_ptr<ForgotPasswordCubit> cubit_;
+  std::unique_ptr<LoginCubit> login_;
+  bool codeStep_ = false;
+  bool passwordsHidden_ = true;
+  bool busy_ = false;
+  bool signingIn_ = false;
+  QString fieldError_, inlineError_;
+};
+
+}  // namespace vel

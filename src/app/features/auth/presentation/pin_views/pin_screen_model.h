@@ -1,0 +1,144 @@
+#pragma once
+// The PIN screen as QML sees it: one PinCodeCubit per page, plus what the
+// view decides from its state (heading, status line, links, whether the pad
+// takes input) and the screen's own steps (switch user, store sign-in, the
+// hand-off to the forgot-PIN dialog, hardware keys).
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtQml/QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+#include "features/auth/presentation/pin_code_cubit.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+// What the heading depends on.
+struct PinHeadingFacts {
+  bool lockMode = false;
+  bool confirming = false;
+  bool replacing = false;  // a PIN to replace is present
+  std::optional<bool> pinSet;
+  std::optional<bool> mustChange;
+  QString userName;
+};
+
+struct PinHeading {
+  QString titleKey;
+  QString subtitleKey;  // empty: no subtitle
+  QString nameArg;      // the {name} of the subtitle, when it takes one
+  QString icon;         // "shield", "lock" or empty
+  bool operator==(const PinHeading&) const = default;
+};
+
+struct PinLinks {
+  bool storeSignIn = false, changePassword = false, forgotPin = false, switchUser = false;
+  bool operator==(const PinLinks&) const = default;
+};
+
+// The pads' key feedback for QML: PinKeyFeedback.tap("7"), .tap("del"),
+// .error().
+class PinKeyFeedback : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  Q_INVOKABLE void tap(const QString& label);
+  Q_INVOKABLE void error();
+};
+
+class PinScreenModel : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
+  QML_ELEMENT
+  Q_PROPERTY(bool lockMode READ lockMode WRITE setLockMode NOTIFY changed)
+  Q_PROPERTY(PinCodeCubit* cubit READ cubit NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+  Q_PROPERTY(QString headerIcon READ headerIcon NOTIFY changed)
+  Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+  Q_PROPERTY(bool showProgress READ showProgress NOTIFY changed)
+  Q_PROPERTY(bool padEnabled READ padEnabled NOTIFY changed)
+  Q_PROPERTY(int filled READ filled NOTIFY changed)
+  Q_PROPERTY(int errorCount READ errorCount NOTIFY changed)
+  Q_PROPERTY(bool showStoreSignIn READ showStoreSignIn NOTIFY changed)
+  Q_PROPERTY(bool showChangePassword READ showChangePassword NOTIFY changed)
+  Q_PROPERTY(bool showForgotPin READ showForgotPin NOTIFY changed)
+  Q_PROPERTY(bool showSwitchUser READ showSwitchUser NOTIFY changed)
+  Q_PROPERTY(bool leaving READ leaving NOTIFY changed)
+  Q_PROPERTY(QString storeSignInLabel READ storeSignInLabel NOTIFY changed)
+
+ public:
+  explicit PinScreenModel(QObject* parent = nullptr);
+  ~PinScreenModel() override;
+
+  static PinHeading heading(const PinHeadingFacts& facts);
+  static PinLinks links(const PinCodeState& s);
+  static bool padEnabled(const PinCodeState& s);
+  // The cached user's name: Arabic in an Arabic UI, else English, else
+  // Arabic; trimmed.
+  static QString userName(bool arabicUi);
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+  bool lockMode() const { return lockMode_; }
+  void setLockMode(bool v);
+  PinCodeCubit* cubit() const { return cubit_.get(); }
+  QString title() const;
+  QString subtitle() const;
+  QString headerIcon() const;
+  QString statusText() const;
+  bool showProgress() const;
+  bool padEnabled() const;
+  int filled() const { return cubit_ ? cubit_->filled() : 0; }
+  int errorCount() const { return cubit_ ? cubit_->errorCount() : 0; }
+  bool showStoreSignIn() const;
+  bool showChangePassword() const;
+  bool showForgotPin() const;
+  bool showSwitchUser() const;
+  bool leaving() const { return leaving_; }
+  QString storeSignInLabel() const;
+
+  // A hardware key-down; true when handled (a digit or Backspace).
+  Q_INVOKABLE bool handleKey(const QString& text, int key, bool autoRepeat);
+  Q_INVOKABLE void switchUser();
+  Q_INVOKABLE void storeSignIn();
+  // The PIN reset dialog closed: with a new PIN, or with nothing.
+  Q_INVOKABLE void resetDialogClosed(const QVariant& newPin);
+  // The page is about to go: the cubit is closed and late steps stop.
+  Q_INVOKABLE void detach();
+
+  // The change-PIN dialog in password-only mode (settings); completes with
+  // the new PIN, or nothing. Unset: there is no reset by password here.
+  static inline std::function<QCoro::Task<std::optional<QString>>(QString title)> changePinByPassword;
+
+ signals:
+  void changed();
+  // The view opens the PIN reset by code.
+  void openPinReset();
+  // The view pushes the forgot-password page with an empty account.
+  void openForgotPassword();
+
+ private:
+  void create();
+  QCoro::Task<void> afterFirstFrame();
+  QCoro::Task<void> runLeave(bool setEmployeeMode);
+  QCoro::Task<void> forgotPinByPassword();
+  bool mounted() const { return attached_; }
+  PinViewContext viewContext();
+
+  bool lockMode_ = false;
+  bool completed_ = false;
+  bool attached_ = true;
+  bool leaving_ = false;
+  std::unique_ptr<PinCodeCubit> cubit_;
+};
+
+}  // namespace vel

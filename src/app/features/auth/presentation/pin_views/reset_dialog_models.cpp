@@ -1,0 +1,210 @@
+#include "features/auth/presentation/pin_views/reset_dialog_models.h"
+
+#include <QCoroTask>
+#include <QtCore/QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include "core/i18n/app_i18n.h"
+#include "features/auth/presentation/login_cubit.h"
+
+namespace vel {
+
+// ---- PIN reset by code or by a manager ------------------------------------------
+
+PinResetDialogModel::PinResetDialogModel(QObject* parent) : QObject(parent)
+{
+  connect(&I18n::instance(), &I18n::localeChanged, this, &PinResetDialogModel::changed);
+}
+
+PinResetDialogModel::~PinResetDialogModel()
+{
+  if (sheet_) sheet_->dismiss();
+}
+
+void PinResetDialogModel::start()
+{
+  if (sheet_) sheet_->dismiss();
+  sheet_ = std::make_unique<PinResetSheet>();
+  connect(sheet_.get(), &PinResetSheet::changed, this, &PinResetDialogModel::changed);
+  connect(sheet_.get(), &PinResetSheet::finished, this, &PinResetDialogModel::succeeded);
+  emit changed();
+  sheet_->request();
+}
+
+void PinResetDialogModel::save()
+{
+  if (sheet_) sheet_->save();
+}
+
+void PinResetDialogModel::openManager()
+{
+  if (sheet_ && !sheet_->busy()) sheet_->openManager();
+}
+
+void PinResetDialogModel::saveByManager()
+{
+  if (sheet_ && canSaveByManager()) sheet_->saveByManager();
+}
+
+void PinResetDialogModel::chooseApprover(const QString& id)
+{
+  if (sheet_ && !sheet_->busy()) sheet_->chooseApprover(id);
+}
+
+void PinResetDialogModel::resend()
+{
+  if (sheet_ && !sheet_->busy()) sheet_->request();
+}
+
+void PinResetDialogModel::dismiss()
+{
+  if (sheet_) sheet_->dismiss();
+}
+
+void PinResetDialogModel::setCode(const QString& v)
+{
+  if (!sheet_ || sheet_->code == v) return;
+  sheet_->code = v;
+  emit changed();
+}
+
+void PinResetDialogModel::setNewPin(const QString& v)
+{
+  if (!sheet_ || sheet_->newPin == v) return;
+  sheet_->newPin = v;
+  emit changed();
+}
+
+void PinResetDialogModel::setConfirmation(const QString& v)
+{
+  if (!sheet_ || sheet_->confirmation == v) return;
+  sheet_->confirmation = v;
+  emit changed();
+}
+
+void PinResetDialogModel::setManagerPin(const QString& v)
+{
+  if (!sheet_ || sheet_->managerPin == v) return;
+  sheet_->managerPin = v;
+  emit changed();
+}
+
+QString PinResetDialogModel::sentLine() const
+{
+  if (!sheet_ || !sheet_->codeSent() || sheet_->managerMode()) return {};
+  return I18n::instance().t(QStringLiteral("auth.pinResetSub"), QVariantList{sheet_->destinationHint()});
+}
+
+QVariantList PinResetDialogModel::approvers() const
+{
+  QVariantList out;
+  if (!sheet_) return out;
+  for (const Approver& a : sheet_->approvers())
+    out.append(QVariantMap{{QStringLiteral("id"), a.id},
+                           {QStringLiteral("label"), a.label()},
+                           {QStringLiteral("selected"), sheet_->chosenApprover() == a.id}});
+  return out;
+}
+
+// ---- the employee's forgotten PIN -------------------------------------------------
+
+namespace {
+
+QCoro::Task<nlohmann::ordered_json> defaultDeviceBody()
+{
+  LoginCubit cubit;
+  co_return co_await cubit.phoneLoginDeviceBody();
+}
+
+bool isArabicIndic(QChar c) { return (c >= QChar(0x0660) && c <= QChar(0x0669)) || (c >= QChar(0x06F0) && c <= QChar(0x06F9)); }
+
+}  // namespace
+
+EmployeeForgotPinModel::EmployeeForgotPinModel(QObject* parent) : QObject(parent)
+{
+  connect(&I18n::instance(), &I18n::localeChanged, this, &EmployeeForgotPinModel::changed);
+}
+
+EmployeeForgotPinModel::~EmployeeForgotPinModel()
+{
+  if (sheet_) sheet_->dismiss();
+}
+
+void EmployeeForgotPinModel::start()
+{
+  if (sheet_) sheet_->dismiss();
+  sheet_ = std::make_unique<EmployeeForgotPinSheet>(deviceBodyOverride ? deviceBodyOverride
+                                                                       : EmployeeForgotPinSheet::DeviceBodySource(&defaultDeviceBody));
+  connect(sheet_.get(), &EmployeeForgotPinSheet::changed, this, [this] {
+    errorHidden_ = false;
+    emit changed();
+  });
+  connect(sheet_.get(), &EmployeeForgotPinSheet::finished, this, [this] {
+    lastResult = sheet_->result();
+    emit succeeded();
+  });
+  emit changed();
+}
+
+void EmployeeForgotPinModel::send()
+{
+  if (sheet_) sheet_->send();
+}
+
+void EmployeeForgotPinModel::verify()
+{
+  if (sheet_) sheet_->verify();
+}
+
+void EmployeeForgotPinModel::dismiss()
+{
+  if (sheet_ && !sheet_->busy()) sheet_->dismiss();
+}
+
+QString EmployeeForgotPinModel::filterPhone(const QString& text)
+{
+  QString out;
+  for (QChar c : text)
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char(' ') ||
+        isArabicIndic(c))
+      out.append(c);
+  return out;
+}
+
+QString EmployeeForgotPinModel::filterCode(const QString& text)
+{
+  QString out;
+  for (QChar c : text)
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || isArabicIndic(c)) out.append(c);
+  return out;
+}
+
+void EmployeeForgotPinModel::setPhone(const QString& v)
+{
+  if (!sheet_) return;
+  const QString f = filterPhone(v);
+  if (sheet_->phone == f) return;
+  sheet_->phone = f;
+  errorHidden_ = true;
+  emit changed();
+}
+
+void EmployeeForgotPinModel::setCode(const QString& v)
+{
+  if (!sheet_) return;
+  const QString f = filterCode(v);
+  if (sheet_->code == f) return;
+  sheet_->code = f;
+  errorHidden_ = true;
+  emit changed();
+}
+
+QString EmployeeForgotPinModel::subtitle() const
+{
+  if (sheet_ && sheet_->codeSent())
+    return I18n::instance().t(QStringLiteral("auth.empForgotSent"), QVariantList{sheet_->destinationHint()});
+  return I18n::instance().text(QStringLiteral("auth.empForgotSub"));
+}
+
+}  // namespace vel

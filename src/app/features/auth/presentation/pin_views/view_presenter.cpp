@@ -1,0 +1,90 @@
+#include "features/auth/presentation/pin_views/view_presenter.h"
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QtCore/QPointer>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+#include <QtQuick/QQuickWindow>
+
+#include <nlohmann/json.hpp>
+
+#include "core/startup/root_view.h"
+#include "features/auth/presentation/pin_views/reset_dialog_models.h"
+
+namespace vel {
+
+void detail::PopupWaiter::onFinished(const QVariant& v)
+{
+  if (done) return;
+  done = true;
+  value = v.userType() == qMetaTypeId<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
+  emit fired();
+}
+
+QCoro::Task<QVariant> showPopupInWindow(QString qmlType)
+{
+  QQuickWindow* window = AppRoot::instance().window();
+  QQmlEngine* engine = nullptr;
+  if (auto* view = qobject_cast<QQuickView*>(window)) engine = view->engine();
+  if (!engine && window)
+    for (QQuickItem* child : window->contentItem()->childItems())
+      if ((engine = qmlEngine(child))) break;
+  if (!engine) co_return QVariant();
+  QQmlComponent component(engine);
+  component.setData("import Velmora\n" + qmlType.toUtf8() + " {}", QUrl());
+  QObject* obj = component.beginCreate(engine->rootContext());
+  if (!obj) co_return QVariant();
+  obj->setParent(window->contentItem());
+  obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
+  component.completeCreate();
+  obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
+  QPointer<QObject> guard(obj);
+  auto waiter = std::make_unique<detail::PopupWaiter>();
+  QObject::connect(obj, SIGNAL(finished(QVariant)), waiter.get(), SLOT(onFinished(QVariant)));
+  QObject::connect(obj, &QObject::destroyed, waiter.get(), [w = waiter.get()] { w->onFinished(QVariant()); });
+  if (obj->metaObject()->indexOfMethod("openDialog()") >= 0) QMetaObject::invokeMethod(obj, "openDialog");
+  else QMetaObject::invokeMethod(obj, "open");
+  if (!waiter->done) co_await qCoro(waiter.get(), &detail::PopupWaiter::fired);
+  const QVariant value = waiter->value;
+  if (guard) guard->deleteLater();
+  co_return value;
+}
+
+QCoro::Task<std::optional<QString>> showPinResetByCode()
+{
+  const QVariant v = co_await showPopupInWindow(QStringLiteral("PinResetDialog"));
+  if (!v.isValid() || v.isNull() || v.toString().isEmpty()) co_return std::nullopt;
+  co_return v.toString();
+}
+
+QCoro::Task<std::optional<LoginModel>> showEmployeeForgotPin(EmployeeForgotPinSheet::DeviceBodySource deviceBody)
+{
+  // The dialog's model reads its device fields from here while it is open.
+  const auto previous = EmployeeForgotPinModel::deviceBodyOverride;
+  if (deviceBody) EmployeeForgotPinModel::deviceBodyOverride = deviceBody;
+  std::optional<LoginModel> result;
+  const QVariant v = co_await showPopupInWindow(QStringLiteral("EmployeeForgotPinDialog"));
+  EmployeeForgotPinModel::deviceBodyOverride = previous;
+  if (v.toBool()) result = EmployeeForgotPinModel::lastResult;
+  EmployeeForgotPinModel::lastResult.reset();
+  co_return result;
+}
+
+QCoro::Task<std::optional<bool>> showBranchSelectionSheet()
+{
+  const QVariant v = co_await showPopupInWindow(QStringLiteral("BranchSelectionSheet"));
+  if (v.toBool()) co_return true;
+  co_return std::nullopt;
+}
+
+QCoro::Task<bool> showOpenShiftFirst()
+{
+  const QVariant v = co_await showPopupInWindow(QStringLiteral("OpenShiftFirstSheet"));
+  co_return v.toBool();
+}
+
+}  // namespace vel

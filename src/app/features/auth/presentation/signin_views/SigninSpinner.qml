@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Shapes
+import Velmora
+
+// A small progress ring (a three-quarter arc turning).
+Item {
+    id: ring
+    property color color: "white"
+    property real stroke: 2.4
+    implicitWidth: 22
+    implicitHeight: 22
+    Shape {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+        ShapePath {
+            strokeColor: ring.color
+            strokeWidth: ring.stroke
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: ring.width / 2; centerY: ring.height / 2
+                radiusX: ring.width / 2 - ring.stroke; radiusY: ring.height / 2 - ring.stroke
+                startAngle: 0; sweepAngle: 270
+            }
+        }
+        RotationAnimator on rotation { from: 0; to: 360; duration: 900; loops: Animation.Infinite; running: ring.visible }
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The pairing dialog's rules: what may be typed, how the typed text becomes
+// the 6-digit code, the pairing request and the message for each failure.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+struct TransportError;
+
+class PairDeviceModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+
+ public:
+  static constexpr int kMaxTyped = 24;
+
+  explicit PairDeviceModel(QObject* parent = nullptr);
+
+  // What the field keeps of a typed text: ASCII, Arabic-Indic and Extended
+  // Arabic-Indic digits, a to z, ":" and "-", at most 24 of them.
+  Q_INVOKABLE static QString filterTyped(const QString& text);
+  // The digits only, each Arabic-Indic digit as its ASCII digit; the last 6
+  // when there are more.
+  static QString normalize(const QString& text);
+  // The message key (or the server's own message) for a failed pairing.
+  static QString messageFor(const TransportError& error);
+  // The request body, keys in the order the back end logs them.
+  static QCoro::Task<nlohmann::ordered_json> body(QString code);
+
+  QString code() const { return code_; }
+  // Keeps only what filterTyped keeps.
+  void setCode(const QString& v);
+  bool busy() const { return busy_; }
+  QString error() const { return error_; }
+
+  // Ignored while busy. A code that is not 6 digits shows the format error
+  // and sends nothing; otherwise the device is paired, `paired` fires on
+  // success and the error shows on failure.
+  Q_INVOKABLE void submit();
+  QCoro::Task<bool> submitAsync();
+
+ signals:
+  void changed();
+  void paired();
+
+ private:
+  QString code_;
+  bool busy_ = false;
+  QString error_;
+};
+
+}  // namespace vel

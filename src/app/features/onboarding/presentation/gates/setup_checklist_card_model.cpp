@@ -1,0 +1,165 @@
+#include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/session/training_mode.h"
+
+namespace vel {
+
+namespace {
+bool englishUi() { return I18n::instance().language() == QLatin1String("en"); }
+QString pick(bool en, const char* ar, const char* english) { return QString::fromUtf8(en ? english : ar); }
+}  // namespace
+
+QList<SetupChecklistRow> setupChecklistRows(const SetupChecklistProgress& p, bool trainingOn, bool en)
+{
+  QList<SetupChecklistRow> rows;
+  rows.append({QStringLiteral("products"), p.products, pick(en, "ضيف أصنافك", "Add your products"),
+               pick(en, "ضيف", "Add"), true, false});
+  rows.append({QStringLiteral("printer"), p.printer, pick(en, "وصّل الطابعة", "Connect the printer"),
+               pick(en, "ظبّط", "Set up"), true, false});
+  rows.append({QStringLiteral("notifications"), p.notifications,
+               pick(en, "فعّل إشعارات طلبات الأونلاين", "Turn on online-order alerts"), pick(en, "فعّل", "Turn on"), true,
+               false});
+  rows.append({QStringLiteral("practice"), p.practice,
+               pick(en, "اتمرّن على طلب (وضع التدريب)", "Practice an order (training mode)"),
+               trainingOn ? pick(en, "شغال", "On") : pick(en, "جرّب", "Try"), !trainingOn, true});
+  rows.append({QStringLiteral("firstSale"), p.firstSale, pick(en, "اعمل أول بيعة حقيقية", "Make your first real sale"),
+               QString(), false, false});
+  return rows;
+}
+
+SetupChecklistCardModel::Services& SetupChecklistCardModel::services()
+{
+  static Services s;
+  return s;
+}
+
+SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent) : QObject(parent)
+{
+  connect(&SetupChecklist::instance(), &SetupChecklist::changed, this, [this] { check(); });
+  connect(&TrainingMode::instance(), &TrainingMode::enabledChanged, this, &SetupChecklistCardModel::onRedraw);
+  connect(&TrainingMode::instance(), &TrainingMode::practiceCountChanged, this, &SetupChecklistCardModel::onRedraw);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &SetupChecklistCardModel::changed);
+  check();
+}
+
+SetupChecklistCardModel::~SetupChecklistCardModel() { alive_ = false; }
+
+SetupChecklistProgress SetupChecklistCardModel::progress() const
+{
+  SetupChecklistProgress p;
+  p.products = services().productsLoaded && services().productsLoaded();
+  p.printer = printerDone_;
+  p.notifications = alertsDone_;
+  p.practice = TrainingMode::practiceCount() > 0;
+  p.firstSale = SetupChecklist::firstSaleDone();
+  return p;
+}
+
+bool SetupChecklistCardModel::shown() const
+{
+  return SetupChecklist::isActive() && !progress().complete() && !closing_;
+}
+
+void SetupChecklistCardModel::onRedraw()
+{
+  // Every required step done: nothing shown, and once this frame is drawn
+  // the checklist closes for good.
+  if (SetupChecklist::isActive() && progress().complete() && !closing_) {
+    closing_ = true;
+    QTimer::singleShot(0, this, [] { SetupChecklist::close(); });
+  }
+  emit changed();
+}
+
+void SetupChecklistCardModel::redraw() { onRedraw(); }
+
+void SetupChecklistCardModel::setExpanded(bool v)
+{
+  if (expanded_ == v) return;
+  expanded_ = v;
+  emit changed();
+}
+
+QVariantList SetupChecklistCardModel::rows() const
+{
+  QVariantList out;
+  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), englishUi()))
+    out.append(QVariantMap{{QStringLiteral("key"), r.key},
+                           {QStringLiteral("done"), r.done},
+                           {QStringLiteral("label"), r.label},
+                           {QStringLiteral("actionLabel"), r.done ? QString() : r.actionLabel},
+                           {QStringLiteral("tappable"), !r.done && r.hasAction},
+                           {QStringLiteral("optional"), r.optional}});
+  return out;
+}
+
+QString SetupChecklistCardModel::title() const { return pick(englishUi(), "جهّز المحل", "Set up your store"); }
+QString SetupChecklistCardModel::hideTip() const { return pick(englishUi(), "اخفيها", "Hide"); }
+
+QString SetupChecklistCardModel::accessibleText() const
+{
+  const QString n = QString::number(done()), m = QString::number(total());
+  return englishUi() ? QStringLiteral("Set up your store: ") + n + QStringLiteral(" of ") + m
+                     : QStringLiteral("جهّز المحل: ") + n + QStringLiteral(" من ") + m;
+}
+
+void SetupChecklistCardModel::hide() { SetupChecklist::close(); }
+
+QCoro::Task<void> SetupChecklistCardModel::check()
+{
+  QPointer<SetupChecklistCardModel> self(this);
+  if (!SetupChecklist::isActive() || checking_) {
+    onRedraw();
+    co_return;
+  }
+  checking_ = true;
+  try {
+    const bool printer = services().hasConfiguredPrinter ? co_await services().hasConfiguredPrinter() : false;
+    if (!self) co_return;
+    const bool alerts = services().notificationsGranted ? co_await services().notificationsGranted() : false;
+    if (!self) co_return;
+    printerDone_ = printer;
+    alertsDone_ = alerts;
+  } catch (...) {
+    // The old answers stay.
+  }
+  if (!self) co_return;
+  checking_ = false;
+  onRedraw();
+}
+
+void SetupChecklistCardModel::tapRow(const QString& key)
+{
+  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), englishUi()))
+    if (r.key == key && !r.done && r.hasAction) runAction(key);
+}
+
+QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
+{
+  QPointer<SetupChecklistCardModel> self(this);
+  try {
+    if (key == QLatin1String("products")) {
+      if (services().addProducts) services().addProducts();
+      onRedraw();
+    } else if (key == QLatin1String("printer")) {
+      if (services().openHardwareHub) co_await services().openHardwareHub();
+      if (self) co_await check();
+    } else if (key == QLatin1String("notifications")) {
+      if (services().requestNotifications) co_await services().requestNotifications();
+      if (self) co_await check();
+    } else if (key == QLatin1String("practice")) {
+      co_await TrainingMode::set(true);
+      SetupChecklist::raise();
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace vel

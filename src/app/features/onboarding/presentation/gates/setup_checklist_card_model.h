@@ -1,0 +1,97 @@
+#pragma once
+// The setup checklist card's state: the five rows with their done values,
+// the count of the required ones, and the check of the printer and the
+// notification permission (one at a time; a failure keeps the old answers).
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+#include "features/onboarding/domain/setup_checklist.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+struct SetupChecklistRow {
+  QString key;
+  bool done = false;
+  QString label;
+  QString actionLabel;  // empty: none
+  bool hasAction = false;
+  bool optional = false;
+  bool operator==(const SetupChecklistRow&) const = default;
+};
+
+// The rows in their order, in Arabic unless the UI is English.
+QList<SetupChecklistRow> setupChecklistRows(const SetupChecklistProgress& p, bool trainingOn, bool english);
+
+class SetupChecklistCardModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool shown READ shown NOTIFY changed)
+  Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
+  // [{key, done, label, actionLabel, tappable, optional}]
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  Q_PROPERTY(int done READ done NOTIFY changed)
+  Q_PROPERTY(int total READ total CONSTANT)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString hideTip READ hideTip NOTIFY changed)
+  Q_PROPERTY(QString accessibleText READ accessibleText NOTIFY changed)
+  Q_PROPERTY(bool checking READ checking NOTIFY changed)
+
+ public:
+  // What the card reads of the rest of the till; each may be left empty
+  // (an empty question answers no).
+  struct Services {
+    std::function<bool()> productsLoaded;  // the main screen's products or categories
+    std::function<QCoro::Task<bool>()> hasConfiguredPrinter;
+    std::function<QCoro::Task<bool>()> notificationsGranted;
+    std::function<QCoro::Task<void>()> requestNotifications;
+    // Opens "/hardware-hub" and completes when it is closed.
+    std::function<QCoro::Task<void>()> openHardwareHub;
+    // Adds products: the quick-add sheet when allowed, else the dashboard.
+    std::function<void()> addProducts;
+  };
+  static Services& services();
+
+  explicit SetupChecklistCardModel(QObject* parent = nullptr);
+  ~SetupChecklistCardModel() override;
+
+  bool shown() const;
+  bool expanded() const { return expanded_; }
+  void setExpanded(bool v);
+  QVariantList rows() const;
+  int done() const { return progress().done(); }
+  int total() const { return SetupChecklistProgress::required(); }
+  QString title() const;
+  QString hideTip() const;
+  QString accessibleText() const;
+  bool checking() const { return checking_; }
+  SetupChecklistProgress progress() const;
+
+  Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
+  Q_INVOKABLE void hide();
+  Q_INVOKABLE void tapRow(const QString& key);
+  // Re-reads the main screen's state (products loaded).
+  Q_INVOKABLE void redraw();
+  QCoro::Task<void> check();
+
+ signals:
+  void changed();
+
+ private:
+  void onRedraw();
+  QCoro::Task<void> runAction(QString key);
+
+  bool expanded_ = true;
+  bool printerDone_ = false;
+  bool alertsDone_ = false;
+  bool checking_ = false;
+  bool closing_ = false;
+  bool alive_ = true;
+};
+
+}  // namespace vel

@@ -1,0 +1,85 @@
+#include "features/onboarding/presentation/onboarding_view_model.h"
+
+#include <QCoroTask>
+#include <QtCore/QPointer>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "core/routes/navigation.h"
+
+namespace vel {
+
+QCoro::Task<bool> OnboardingService::complete()
+{
+  CacheHelper::putBool(QStringLiteral("is_onboarding_completed"), true);
+  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  if (token.isEmpty()) co_return false;
+  try {
+    const HttpResult r = co_await HttpHelper::postDataWithToken(token, QStringLiteral("/store/onboarding/complete"),
+                                                                nlohmann::ordered_json::object());
+    co_return r.ok();
+  } catch (...) {
+    co_return false;
+  }
+}
+
+OnboardingViewModel::OnboardingViewModel(QObject* parent) : QObject(parent) {}
+
+QVariantList OnboardingViewModel::slides() const
+{
+  return {
+      QVariantMap{{"icon", "receipt_long"},
+                  {"title", "Take orders with ease"},
+                  {"body", "Create and manage dine-in, takeaway and table orders in seconds — all from one screen."}},
+      QVariantMap{{"icon", "sync"},
+                  {"title", "Stay in sync, in real time"},
+                  {"body", "Order status updates live between the cashier and the kitchen, so nothing gets missed."}},
+      QVariantMap{{"icon", "payments"},
+                  {"title", "Payments & shifts made simple"},
+                  {"body", "Accept payments, split bills and close shifts with clear, reliable reports."}},
+  };
+}
+
+int OnboardingViewModel::count() const { return 3; }
+
+void OnboardingViewModel::setIndex(int v)
+{
+  v = std::clamp(v, 0, count() - 1);
+  if (v == index_) return;
+  index_ = v;
+  emit changed();
+}
+
+void OnboardingViewModel::next()
+{
+  if (finishing_) return;
+  if (last())
+    finish();
+  else
+    setIndex(index_ + 1);
+}
+
+void OnboardingViewModel::back()
+{
+  if (finishing_ || index_ == 0) return;
+  setIndex(index_ - 1);
+}
+
+void OnboardingViewModel::finish()
+{
+  auto task = finishAsync();
+  (void)task;
+}
+
+QCoro::Task<void> OnboardingViewModel::finishAsync()
+{
+  if (finishing_) co_return;
+  finishing_ = true;
+  emit changed();
+  QPointer<OnboardingViewModel> self(this);
+  co_await OnboardingService::complete();
+  if (!self) co_return;
+  if (Navigation* nav = Navigation::current()) nav->go(QStringLiteral("/layoutScreen"));
+}
+
+}  // namespace vel

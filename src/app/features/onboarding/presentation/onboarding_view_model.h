@@ -1,0 +1,55 @@
+#pragma once
+// The onboarding slides' state and the completion that follows them.
+#include <QtCore/QObject>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class OnboardingService {
+ public:
+  // Marks onboarding complete on the till ("is_onboarding_completed" yes),
+  // then tells the back end when a token is stored. True only when the back
+  // end accepted it; nothing is retried.
+  static QCoro::Task<bool> complete();
+};
+
+class OnboardingViewModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int index READ index WRITE setIndex NOTIFY changed)
+  Q_PROPERTY(int count READ count CONSTANT)
+  Q_PROPERTY(bool finishing READ finishing NOTIFY changed)
+  Q_PROPERTY(bool last READ last NOTIFY changed)
+  // [{icon, title, body}]: title and body are text keys.
+  Q_PROPERTY(QVariantList slides READ slides CONSTANT)
+
+ public:
+  explicit OnboardingViewModel(QObject* parent = nullptr);
+
+  int index() const { return index_; }
+  void setIndex(int v);
+  int count() const;
+  bool finishing() const { return finishing_; }
+  bool last() const { return index_ == count() - 1; }
+  QVariantList slides() const;
+
+  // Next: the next slide, or finish on the last one.
+  Q_INVOKABLE void next();
+  Q_INVOKABLE void back();
+  // Skip or "Get Started": completes once, then goes to the main screen
+  // whatever the back end answered.
+  Q_INVOKABLE void finish();
+  QCoro::Task<void> finishAsync();
+
+ signals:
+  void changed();
+
+ private:
+  int index_ = 0;
+  bool finishing_ = false;
+};
+
+}  // namespace vel

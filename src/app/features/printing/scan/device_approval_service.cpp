@@ -1,0 +1,19 @@
+#include "features/printing/scan/device_approval_service.h"
+
+#include "core/helpers/caching_data.h"
+#include "core/session/store_capabilities.h"
+
+namespace vel {
+
+bool DeviceApprovalService::canApprove() {
+  auto& caps = StoreCapabilities::instance();
+  if (!caps.devicesNavVisible() || !caps.posCanManageDevices()) return false;
+  try {
+    const auto cached = CachingData::instance().getCachedUserDataCopy();
+    return cached && cached->user && cached->user->holds(QStringLiteral("device_manage"));
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace vel

@@ -1,0 +1,145 @@
+// The PIN screen and its reset dialog clicked through offscreen against the
+// fake back end, and drawn at the four widths in both languages.
+#include "pin_views_fixture.h"
+
+#include "features/auth/presentation/pin_views/pin_screen_model.h"
+
+using namespace vel;
+
+namespace {
+
+class PinScreenUi : public pvtest::ViewFixture {
+ protected:
+  void loadPin(bool lock = false, QSize size = {1000, 800})
+  {
+    load(QStringLiteral("PinCodeScreen { anchors.fill: parent; lock: %1 }").arg(lock ? "true" : "false"), size);
+    // The PIN status has loaded when the title settles.
+    ASSERT_TRUE(vtest::waitUntil([&] { return !backend.requestsTo("/api/auth/user/pos-pin/status").isEmpty(); }));
+    QTest::qWait(50);
+  }
+  int filled() { return find("pin.dots") ? find("pin.dots")->property("filled").toInt() : -1; }
+};
+
+TEST_F(PinScreenUi, UnlocksWithThePadAndGoesOn)
+{
+  seedUser("102")["pin"] = "4321";
+  loadPin();
+  EXPECT_EQ(text("pin.title"), "Enter your PIN");
+  for (const char* k : {"pin-key-4", "pin-key-3", "pin-key-2"}) click(k);
+  EXPECT_EQ(filled(), 3);
+  click("pin-key-del");
+  EXPECT_EQ(filled(), 2);
+  for (const char* k : {"pin-key-2", "pin-key-1"}) click(k);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !nav.gone.isEmpty(); }));
+  EXPECT_EQ(nav.gone.last(), "/layoutScreen");
+  const auto verify = backend.requestsTo("/api/auth/user/pos-pin/verify");
+  ASSERT_EQ(verify.size(), 1);
+  EXPECT_EQ(verify[0].json()["pin"], "4321");
+}
+
+TEST_F(PinScreenUi, WrongPinShowsTheStatusLineAndHardwareKeysType)
+{
+  seedUser("102")["pin"] = "4321";
+  loadPin();
+  QTest::keyClick(view.get(), Qt::Key_1, Qt::NoModifier);
+  QTest::keyClick(view.get(), Qt::Key_A, Qt::NoModifier);  // not a digit: ignored
+  QTest::keyClick(view.get(), Qt::Key_2, Qt::NoModifier);
+  EXPECT_EQ(filled(), 2);
+  QTest::keyClick(view.get(), Qt::Key_Backspace);
+  EXPECT_EQ(filled(), 1);
+  for (Qt::Key k : {Qt::Key_1, Qt::Key_1, Qt::Key_1}) QTest::keyClick(view.get(), k, Qt::NoModifier);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !text("pin.status").isEmpty(); }));
+  EXPECT_EQ(filled(), 0);
+  EXPECT_TRUE(nav.gone.isEmpty());
+}
+
+TEST_F(PinScreenUi, PadAndDotsStayLeftToRightInArabicAndKeysShrinkOnShortScreens)
+{
+  seedUser("102")["pin"] = "4321";
+  I18n::instance().setCurrentLanguage("ar");
+  loadPin(false, {1000, 800});
+  EXPECT_EQ(text("pin.title"), "اكتب رقمك السري");
+  EXPECT_LT(sceneX("pin-key-1"), sceneX("pin-key-2"));
+  EXPECT_LT(sceneX("pin-key-2"), sceneX("pin-key-3"));
+  EXPECT_LT(sceneX("pin-key-0"), sceneX("pin-key-del"));
+  EXPECT_LT(sceneX("pinDots.dot0"), sceneX("pinDots.dot3"));
+  // The page itself is mirrored: the frame's back control would sit right.
+  EXPECT_DOUBLE_EQ(find("pin-key-5")->height(), 76);
+  view->resize(1000, 700);
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("pin-key-5")->height() == 64; }));
+}
+
+TEST_F(PinScreenUi, AnEndedSessionLeavesOnlyTheStoreSignIn)
+{
+  backend.enqueue("GET", "/api/auth/user/pos-pin/status",
+                  vtest::FakeResponse::json(403, {{"code", "device_pending"}, {"message", "pending"}}));
+  loadPin();
+  ASSERT_TRUE(waitFor("pin.storeSignIn")) << text("pin.status").toStdString() << " requests "
+                                          << backend.requestsTo("/api/auth/user/pos-pin/status").size();
+  EXPECT_FALSE(find("pin.forgotPin"));
+  EXPECT_FALSE(find("pin.switchUser"));
+  EXPECT_FALSE(text("pin.status").isEmpty());
+  click("pin-key-1");
+  EXPECT_EQ(filled(), 0);
+  vtest::saveShot(view->grabWindow(), "pin_session_ended_en_1000.png");
+}
+
+TEST_F(PinScreenUi, ForgotPinResetsByCodeAndUnlocks)
+{
+  seedUser("102")["pin"] = "4321";
+  seedUser("102")["phone"] = "01012345678";
+  loadPin();
+  click("pin.forgotPin");
+  ASSERT_TRUE(vtest::waitUntil([&] { return text("pinReset.sent").contains("78"); }));
+  vtest::saveShot(view->grabWindow(), "pin_reset_dialog_en_1000.png");
+  // A five-digit code is refused before anything is sent.
+  type("pin-reset-code", "12345");
+  type("pin-reset-new", "2580");
+  type("pin-reset-confirm", "2580");
+  click("pin-reset-save");
+  EXPECT_FALSE(find("pinReset.error") == nullptr);
+  EXPECT_TRUE(backend.requestsTo("/api/auth/user/pos-pin/reset/confirm").isEmpty());
+  type("pin-reset-code", "6");
+  click("pin-reset-save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !nav.gone.isEmpty(); }));
+  EXPECT_EQ(nav.gone.last(), "/layoutScreen");
+  const auto confirm = backend.requestsTo("/api/auth/user/pos-pin/reset/confirm");
+  ASSERT_EQ(confirm.size(), 1);
+  EXPECT_EQ(confirm[0].json()["code"], "123456");
+  EXPECT_EQ(confirm[0].json()["pin"], "2580");
+  EXPECT_TRUE(gone("pinReset.dialog"));
+}
+
+TEST_F(PinScreenUi, LockModeRefusesBackAndShowsTheLockHeading)
+{
+  seedUser("102")["pin"] = "4321";
+  loadPin(true);
+  EXPECT_EQ(text("pin.title"), "Till locked");
+  EXPECT_TRUE(find("pin.headerIcon"));
+  QQuickItem* page = find("page.PinCodeScreen");
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->property("backAllowed").toBool());
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  EXPECT_TRUE(find("page.PinCodeScreen"));
+}
+
+TEST_F(PinScreenUi, Screenshots)
+{
+  seedUser("102")["pin"] = "4321";
+  loadPin();
+  click("pin-key-4");
+  click("pin-key-3");
+  shots("pin_screen");
+  view->resize(1000, 800);
+  for (const char* mode : {"dark", "black"}) {
+    QCoro::waitFor(PosThemeController::instance().setAppearance(mode));
+    QTest::qWait(300);
+    for (const char* lang : {"ar", "en"}) {
+      I18n::instance().setCurrentLanguage(lang);
+      QTest::qWait(30);
+      EXPECT_TRUE(vtest::saveShot(view->grabWindow(), QString("pin_screen_%1_%2_1000.png").arg(mode, lang)));
+    }
+  }
+}
+
+}  // namespace

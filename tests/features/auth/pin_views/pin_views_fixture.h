@@ -1,0 +1,125 @@
+#pragma once
+// The views drawn offscreen over the fake back end: a window holding one
+// page or popup host, found and clicked by objectName, and shots at the
+// four widths in both languages.
+#include <QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include "../pin/pin_test_fixture.h"
+#include "core/i18n/app_i18n.h"
+#include "core/routes/app_router.h"
+#include "core/startup/root_view.h"
+#include "core/theme/app_tokens.h"
+#include "core/theme/pos_theme_controller.h"
+
+namespace pvtest {
+
+using vtest::findItem;
+
+class ViewFixture : public pintest::PinFixture {
+ protected:
+  void SetUp() override
+  {
+    pintest::PinFixture::SetUp();
+    vel::AppFonts::registerAppFonts();
+    vel::AppRouter::resetForTesting();
+    vel::PosThemeController::instance().resetForTesting();
+    vel::I18n::instance().resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+  }
+  void TearDown() override
+  {
+    vel::AppRoot::instance().setWindow(nullptr);
+    view.reset();
+    vel::AppRouter::resetForTesting();
+    vel::PosThemeController::instance().resetForTesting();
+    vel::I18n::instance().resetForTesting();
+    pintest::PinFixture::TearDown();
+  }
+
+  // `body` is placed inside a mirrored root, as the app's root does.
+  void load(const QString& body, QSize size = {1000, 800})
+  {
+    view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(size);
+    vel::AppRoot::instance().setWindow(view.get());
+    auto* component = new QQmlComponent(view->engine(), view.get());
+    const QString qml = QStringLiteral(
+                            "import QtQuick\nimport Velmora\nItem {\n"
+                            "  id: root\n  LayoutMirroring.enabled: I18n.isRtl\n"
+                            "  LayoutMirroring.childrenInherit: true\n%1\n}\n")
+                            .arg(body);
+    component->setData(qml.toUtf8(), QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component->create());
+    ASSERT_TRUE(item) << component->errorString().toStdString();
+    view->setContent(QUrl(), component, item);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  }
+  QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
+  QQuickItem* waitFor(const QString& name)
+  {
+    QQuickItem* hit = nullptr;
+    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; });
+    return hit;
+  }
+  bool gone(const QString& name)
+  {
+    return vtest::waitUntil([&] { return find(name) == nullptr; });
+  }
+  void click(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
+    QCoreApplication::processEvents();
+  }
+  // Types into the TextField inside an AppTextField (or a bare input).
+  void type(const QString& name, const QString& text)
+  {
+    QQuickItem* field = waitFor(name + ".input");
+    if (!field) field = waitFor(name);
+    ASSERT_TRUE(field) << name.toStdString();
+    field->forceActiveFocus();
+    for (QChar c : text) QTest::keyClick(view.get(), c.toLatin1());
+    QCoreApplication::processEvents();
+  }
+  QString text(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item ? item->property("text").toString() : QString();
+  }
+  double sceneX(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item ? item->mapToScene(QPointF(0, 0)).x() : -1;
+  }
+
+  // The window at the four widths, in Arabic and English; `ready` is asked
+  // before each shot.
+  void shots(const QString& stem, int height = 800, const std::function<void()>& ready = {})
+  {
+    for (const char* lang : {"ar", "en"}) {
+      vel::I18n::instance().setCurrentLanguage(lang);
+      for (int w : {700, 840, 1000, 1600}) {
+        view->resize(w, height);
+        QTest::qWait(30);
+        if (ready) ready();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(vtest::saveShot(view->grabWindow(), QString("%1_%2_%3.png").arg(stem, lang).arg(w)));
+      }
+    }
+    vel::I18n::instance().setCurrentLanguage("en");
+  }
+
+  std::unique_ptr<QQuickView> view;
+};
+
+}  // namespace pvtest

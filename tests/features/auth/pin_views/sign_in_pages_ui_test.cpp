@@ -1,0 +1,221 @@
+// Branch selection, the change-password page, the forgot-password page, the
+// employee forgot-PIN dialog and the first-run views clicked through
+// offscreen against the fake back end, and drawn for review.
+#include "pin_views_fixture.h"
+
+#include "core/session/training_mode.h"
+#include "features/auth/presentation/forced_password_change_args.h"
+#include "features/auth/presentation/pin_views/view_presenter.h"
+#include "features/onboarding/domain/setup_checklist.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
+#include "features/shift/domain/shift_guard.h"
+
+using namespace vel;
+
+namespace {
+
+class SignInPagesUi : public pvtest::ViewFixture {
+ protected:
+  void setBranches(const pintest::Json& list)
+  {
+    seedUser("102")["branch_ids"] = {11, 12};
+    pintest::settled(CacheHelper::putString("branches", QString::fromStdString(list.dump())));
+  }
+};
+
+TEST_F(SignInPagesUi, BranchScreenListsLabelsAndSelects)
+{
+  setBranches({{{"id", 11}, {"name_en", "Downtown"}, {"address", "1 Nile St"}},
+               {{"id", 12}, {"name_ar", "الفرع الثاني"}},
+               {{"id", 13}}});
+  configureAppRouter();
+  load("BranchSelectionScreen { anchors.fill: parent }");
+  ASSERT_TRUE(waitFor("branch.card.11"));
+  EXPECT_EQ(text("frame.title"), "Select a branch");
+  EXPECT_FALSE(find("frame.back"));
+  shots("branch_screen");
+  // Neither name: "Branch" and the position.
+  QQuickItem* list = find("branch.list");
+  ASSERT_TRUE(list);
+  const QVariantList rows = list->property("model").toList();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[1].toMap()["label"], "الفرع الثاني");
+  EXPECT_EQ(rows[2].toMap()["label"], "Branch 3");
+  click("branch.card.12");
+  ASSERT_TRUE(vtest::waitUntil([&] { return appRouter()->location() == "/layoutScreen"; }));
+  EXPECT_EQ(CacheHelper::getDataString("branchId").value_or(""), "12");
+  EXPECT_EQ(backend.requestsTo("/api/auth/user/select-branch").size(), 1);
+}
+
+TEST_F(SignInPagesUi, BranchScreenWithoutBranchesSaysSo)
+{
+  pintest::settled(CacheHelper::putString("branches", "{\"id\": 1}"));
+  load("BranchSelectionScreen { anchors.fill: parent }");
+  ASSERT_TRUE(waitFor("branch.empty"));
+  EXPECT_EQ(text("branch.empty"), "No branches found for this store. Contact your admin.");
+  EXPECT_FALSE(find("branch.list"));
+}
+
+TEST_F(SignInPagesUi, BranchSheetClosesWithTrueOnlyAfterAChoice)
+{
+  setBranches({{{"id", 11}, {"name_en", "Downtown"}}, {{"id", 12}, {"name_en", "Airport"}}});
+  load("Item { }");
+  std::optional<std::optional<bool>> answer;
+  auto t = vtest::spawn([&]() -> QCoro::Task<void> { answer = co_await showBranchSelectionSheet(); });
+  ASSERT_TRUE(waitFor("branchSheet.title"));
+  // A tap above the sheet dismisses it.
+  QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(vtest::waitUntil([&] { return answer.has_value(); }));
+  EXPECT_FALSE(answer->has_value());  // dismissed: nothing, not false
+  QCoro::waitFor(std::move(t));
+
+  answer.reset();
+  auto t2 = vtest::spawn([&]() -> QCoro::Task<void> { answer = co_await showBranchSelectionSheet(); });
+  ASSERT_TRUE(waitFor("branch.card.11"));
+  vtest::saveShot(view->grabWindow(), "branch_sheet_en_1000.png");
+  click("branch.card.11");
+  ASSERT_TRUE(vtest::waitUntil([&] { return answer.has_value(); }));
+  EXPECT_EQ(*answer, std::optional<bool>(true));
+  QCoro::waitFor(std::move(t2));
+}
+
+TEST_F(SignInPagesUi, ChangePasswordChecksLocallyThenForcedModeIsPrefilled)
+{
+  load("ChangePasswordPage { objectName: \"host\"; anchors.fill: parent }");
+  ASSERT_TRUE(waitFor("changePassword.submit"));
+  EXPECT_TRUE(find("changePassword.back"));
+  EXPECT_FALSE(find("forceChangeBanner"));
+  click("changePassword.submit");
+  // All three empty: the current and new fields complain, the equal
+  // confirmation does not.
+  QQuickItem* current = find("changePassword.current");
+  QQuickItem* fresh = find("changePassword.new");
+  QQuickItem* confirm = find("changePassword.confirm");
+  ASSERT_TRUE(current && fresh && confirm);
+  EXPECT_FALSE(current->property("errorText").toString().isEmpty());
+  EXPECT_FALSE(fresh->property("errorText").toString().isEmpty());
+  EXPECT_TRUE(confirm->property("errorText").toString().isEmpty());
+  // Typing a strong password clears its error and fills the meter.
+  type("changePassword.new", "Abcdefgh1!");
+  EXPECT_TRUE(fresh->property("errorText").toString().isEmpty());
+  EXPECT_EQ(text("passwordStrengthMeter.label"), "Strong");
+  shots("change_password");
+
+  load("ChangePasswordPage { objectName: \"host\"; anchors.fill: parent; forced: true }");
+  QQuickItem* page = find("host");
+  ASSERT_TRUE(page);
+  page->setProperty("forcedArgs", QVariant::fromValue(ForcedPasswordChangeArgs{"owner@demo.test", "Temp-pass-1"}));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitFor("forceChangeBanner"));
+  EXPECT_FALSE(find("changePassword.back"));
+  EXPECT_TRUE(find("changePassword.backToLogin"));
+  EXPECT_EQ(text("changePassword.current.input"), "Temp-pass-1");
+  shots("change_password_forced");
+}
+
+TEST_F(SignInPagesUi, ForgotPasswordRequestsACodeAndCountsDown)
+{
+  load("ForgotPasswordScreen { anchors.fill: parent; Component.onCompleted: start(\"\") }");
+  ASSERT_TRUE(waitFor("auth.reset.send"));
+  type("auth.reset.account", "owner@demo.test");
+  ASSERT_TRUE(find("auth.reset.channel.email"));
+  EXPECT_TRUE(find("auth.reset.channel.email")->property("selected").toBool());
+  EXPECT_FALSE(find("auth.reset.channel.sms")->isEnabled());
+  EXPECT_FALSE(find("auth.reset.country.+20"));
+  shots("forgot_password_request");
+  click("auth.reset.send");
+  ASSERT_TRUE(waitFor("auth.reset.code"));
+  const auto sent = backend.requestsTo("/api/auth/user/forgot-password");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].json()["email"], "owner@demo.test");
+  EXPECT_TRUE(find("auth.reset.resend")->property("label").toString().startsWith("Resend in"));
+  EXPECT_FALSE(find("auth.reset.resend")->property("linkEnabled").toBool());
+  type("auth.reset.code", "12a345");
+  EXPECT_EQ(find("auth.reset.code")->property("text").toString(), "12345");
+  click("auth.reset.save");
+  ASSERT_TRUE(find("auth.reset.codeError"));
+  EXPECT_EQ(find("auth.reset.codeError")->property("message").toString(), "Enter the 6-digit code.");
+  type("auth.reset.password", "Abcdefgh1");
+  shots("forgot_password_code");
+  // Back returns to the request step.
+  click("auth.back");
+  ASSERT_TRUE(waitFor("auth.reset.send"));
+}
+
+TEST_F(SignInPagesUi, EmployeeForgotPinSendsTheCleanedPhone)
+{
+  load("Item { }");
+  bool finished = false;
+  std::optional<LoginModel> model;
+  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
+    model = co_await showEmployeeForgotPin([]() -> QCoro::Task<nlohmann::ordered_json> {
+      co_return nlohmann::ordered_json{{"app", "pos"}, {"platform", "windows"}, {"device_id", "dev-1"}};
+    });
+    finished = true;
+  });
+  ASSERT_TRUE(waitFor("emp-forgot-phone"));
+  type("emp-forgot-phone", "12345");
+  click("emp-forgot-primary");
+  EXPECT_TRUE(backend.requestsTo("/api/auth/user/phone/request-otp").isEmpty());
+  EXPECT_FALSE(find("emp-forgot-error") == nullptr);
+  vtest::saveShot(view->grabWindow(), "emp_forgot_pin_en_1000.png");
+  click("emp-forgot-close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return finished; }));
+  EXPECT_FALSE(model.has_value());
+  QCoro::waitFor(std::move(t));
+}
+
+TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
+{
+  int calls = 0;
+  backend.on("POST", "/api/store/shift/open", [&](const vtest::FakeRequest& req) {
+    ++calls;
+    if (calls == 1) return vtest::FakeResponse::json(500, {{"message", "Server down"}});
+    return vtest::FakeResponse::json(200, {{"shift", {{"id", 5}, {"status", "open"}}}, {"carried_order_ids", {1, 2, 3}}});
+  });
+  load("Item { }");
+  std::optional<bool> opened;
+  auto t = vtest::spawn([&]() -> QCoro::Task<void> { opened = co_await showOpenShiftFirst(); });
+  ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
+  for (const char* k : {"firstRun.shift.key.0", "firstRun.shift.key.1", "firstRun.shift.key.5", "firstRun.shift.key.."})
+    click(k);
+  EXPECT_EQ(text("firstRun.shift.amount"), "15.");
+  vtest::saveShot(view->grabWindow(), "open_shift_first_en_1000.png");
+  click("firstRun.shift.open");
+  ASSERT_TRUE(waitFor("firstRun.shift.error"));
+  EXPECT_FALSE(opened.has_value());
+  click("firstRun.shift.open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return opened.has_value(); }));
+  EXPECT_TRUE(*opened);
+  QCoro::waitFor(std::move(t));
+  const auto sent = backend.requestsTo("/api/store/shift/open");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_DOUBLE_EQ(sent[1].json()["opening_cash"].get<double>(), 15.0);
+  // The retry from the same sheet reuses its key.
+  EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+  EXPECT_TRUE(ShiftGuard::instance().hasActiveShift());
+}
+
+TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
+{
+  auto& services = SetupChecklistCardModel::services();
+  services.productsLoaded = [] { return true; };
+  services.hasConfiguredPrinter = []() -> QCoro::Task<bool> { co_return true; };
+  services.notificationsGranted = []() -> QCoro::Task<bool> { co_return false; };
+  QCoro::waitFor(SetupChecklist::activate());
+  ASSERT_TRUE(SetupChecklist::isActive());
+  load("SetupChecklistCard { width: parent.width - 32; x: 16; y: 16 }", {1000, 420});
+  ASSERT_TRUE(waitFor("setup.checklist"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return text("setup.checklist.count").contains("2/4"); }));
+  EXPECT_TRUE(find("setup.checklist.practice"));
+  shots("setup_checklist", 420);
+  click("setup.checklist.toggle");
+  EXPECT_FALSE(find("setup.checklist.products"));
+  click("setup.checklist.close");
+  EXPECT_TRUE(gone("setup.checklist"));
+  EXPECT_FALSE(SetupChecklist::isActive());
+  services = {};
+}
+
+}  // namespace

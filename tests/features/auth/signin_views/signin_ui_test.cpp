@@ -1,0 +1,399 @@
+// The sign-in views drawn offscreen and worked by their objectName: the code
+// keypad, both modes of the login screen, the device state screen with its
+// pairing sheet, the sign-up QR fallback and onboarding; then every screen
+// photographed at four widths in English and Arabic.
+#include <QCoroTask>
+#include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include "../signin/signin_fixture.h"
+#include "core/i18n/app_i18n.h"
+#include "core/session/session_end.h"
+#include "core/theme/app_tokens.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/time/clock.h"
+#include "features/auth/presentation/signin_views/signin_links.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+using vtest::findItem;
+
+QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+
+class SigninUiTest : public signin_test::SignInFixture {
+ protected:
+  void SetUp() override
+  {
+    SignInFixture::SetUp();
+    AppFonts::registerAppFonts();
+    SessionEnd::resetForTesting();
+    PosThemeController::instance().resetForTesting();
+    I18n::instance().resetForTesting();
+    I18n::instance().setCurrentLanguage("en");
+    SigninLinks::setOpenerForTesting([this](const QUrl& u) {
+      opened << u;
+      return browserWorks;
+    });
+  }
+  void TearDown() override
+  {
+    view.reset();
+    SigninLinks::setOpenerForTesting({});
+    SessionEnd::resetForTesting();
+    PosThemeController::instance().resetForTesting();
+    I18n::instance().resetForTesting();
+    SignInFixture::TearDown();
+  }
+
+  void load(const QByteArray& type, QSize size = {1000, 800})
+  {
+    view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(size);
+    auto* component = new QQmlComponent(view->engine(), view.get());
+    component->setData("import Velmora\n" + type + " {}", QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component->create());
+    ASSERT_TRUE(item) << component->errorString().toStdString();
+    view->setContent(QUrl(), component, item);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  }
+  QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
+  QQuickItem* findAnywhere(const QString& name)
+  {
+    // Popups live in the window's overlay, outside the page.
+    return findItem(view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem(), name);
+  }
+  QQuickItem* waitFor(const QString& name)
+  {
+    QQuickItem* hit = nullptr;
+    vtest::waitUntil([&] { return (hit = findAnywhere(name)) && hit->width() > 0; });
+    return hit;
+  }
+  QObject* loginVm()
+  {
+    for (QObject* o : view->rootObject()->children())
+      if (QString(o->metaObject()->className()).contains("LoginViewModel")) return o;
+    return nullptr;
+  }
+  QVariant vmProp(const char* name) { return loginVm() ? loginVm()->property(name) : QVariant(); }
+
+  // A press carrying its own time stamp, as a touch screen reports it.
+  void tapAt(const QString& name, ulong stamp)
+  {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setTimestamp(stamp);
+    QGuiApplication::sendEvent(view.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(stamp + 5);
+    QGuiApplication::sendEvent(view.get(), &release);
+    QCoreApplication::processEvents();
+  }
+  void click(const QString& name)
+  {
+    stamp_ += 1000;
+    tapAt(name, stamp_);
+  }
+  void typeText(const char* text)
+  {
+    for (const char* p = text; *p; ++p) QTest::keyClick(view.get(), *p);
+  }
+  void shoot(const QString& name)
+  {
+    QCoreApplication::processEvents();
+    QTest::qWait(0);
+    const QImage shot = view->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(vtest::saveShot(shot, name + ".png"));
+  }
+
+  std::unique_ptr<QQuickView> view;
+  QList<QUrl> opened;
+  bool browserWorks = true;
+  ulong stamp_ = 100000;
+};
+
+TEST_F(SigninUiTest, KeypadTypesOnPressAndDropsDoubleTouches)
+{
+  load("LoginScreen", {1600, 900});
+  ASSERT_TRUE(waitFor("login.keypad"));
+  EXPECT_FALSE(find("login.keypadBelow"));  // a form 900 wide: beside it
+  tapAt("codeKeypad.key.A", 1000);
+  tapAt("codeKeypad.key.A", 1120);  // same key within 150 ms: dropped
+  tapAt("codeKeypad.key.A", 1320);
+  tapAt("codeKeypad.key.B", 1360);  // any key within 80 ms: dropped
+  tapAt("codeKeypad.key.C", 1460);
+  EXPECT_EQ(vmProp("storeCode").toString(), "AAC");
+  EXPECT_EQ(textOf(find("login.storeCode.text")), "AAC");
+  tapAt("codeKeypad.next", 5000);  // three characters: next is disabled
+  EXPECT_FALSE(vmProp("employeeActive").toBool());
+  tapAt("codeKeypad.key.7", 6000);
+  tapAt("codeKeypad.next", 7000);
+  ASSERT_TRUE(vmProp("employeeActive").toBool());
+  ASSERT_TRUE(waitFor("codeKeypad.key.0"));  // digit mode
+  EXPECT_FALSE(find("codeKeypad.key.A"));
+  tapAt("codeKeypad.key.1", 8000);
+  tapAt("codeKeypad.delete", 9000);
+  tapAt("codeKeypad.key.2", 10000);
+  EXPECT_EQ(vmProp("employeeCode").toString(), "2");
+
+  // Hardware keys reach the active field through the form's key handler.
+  QTest::keyClick(view.get(), Qt::Key_Tab);
+  EXPECT_FALSE(vmProp("employeeActive").toBool());
+  QTest::keyClick(view.get(), Qt::Key_B, Qt::NoModifier);
+  QTest::keyClick(view.get(), 'b');
+  EXPECT_EQ(vmProp("storeCode").toString(), "AAC7BB");
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor("employeePin"));
+  EXPECT_TRUE(waitFor("pin-key-4"));
+}
+
+TEST_F(SigninUiTest, NarrowFormPutsTheKeypadBelowTheFields)
+{
+  load("LoginScreen", {600, 900});
+  QQuickItem* below = waitFor("login.keypadBelow");
+  ASSERT_TRUE(below);
+  EXPECT_FALSE(find("login.keypad"));
+  QQuickItem* field = find("login.employeeCode");
+  ASSERT_TRUE(field);
+  EXPECT_GT(below->mapToScene(QPointF()).y(), field->mapToScene(QPointF(0, field->height())).y() - 1);
+  EXPECT_DOUBLE_EQ(below->height(), 336);
+}
+
+TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
+{
+  FakeClock clock(QDateTime::currentDateTimeUtc());
+  backend.seed()["devices"] = {{HttpHelper::deviceId()->toStdString(), "pending"}};
+  load("LoginScreen");
+  click("login.mode.email");
+  ASSERT_TRUE(waitFor("login.email.input"));
+  EXPECT_EQ(CacheHelper::getDataString("login_mode_v1"), "email");
+  click("login.submit");
+  QQuickItem* emailError = waitFor("appTextField.error");
+  ASSERT_TRUE(emailError);
+  EXPECT_EQ(textOf(emailError), "Email is required");
+  EXPECT_TRUE(backend.requestsTo("/api/auth/user/login").isEmpty());
+
+  click("login.email.input");
+  typeText("owner@demo.test");
+  click("login.password.input");
+  typeText("demo-owner-pass");
+  QTest::keyClick(view.get(), Qt::Key_Return);  // the password's done action submits
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/login", 1));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("login.pendingHint") != nullptr; }));
+  EXPECT_EQ(textOf(find("login.pendingHint")), "This screen opens by itself once the owner approves.");
+  EXPECT_FALSE(textOf(find("auth.inlineError.text")).isEmpty());
+  EXPECT_EQ(backend.requestsTo("/api/auth/user/login", "POST")[0].json()["email"], "owner@demo.test");
+  // Editing a credential hides the error and the hint.
+  QTest::keyClick(view.get(), Qt::Key_Backspace);
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("login.pendingHint") == nullptr; }));
+  EXPECT_FALSE(find("auth.inlineError.text"));
+  typeText("s");
+
+  // The owner approves; the next re-try signs in without a press.
+  backend.seed()["devices"] = Json::object();
+  clock.advance(30'000);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !nav.gone.isEmpty(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(nav.gone.last(), "/pinCodeScreen");
+}
+
+TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
+{
+  SessionEnd::keptOrderCounter = []() -> QCoro::Task<int> { co_return 3; };
+  CacheHelper::putString("token", "t");
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_revoked"))), SessionEnd::Outcome::done);
+  load("LoginScreen");
+  ASSERT_TRUE(waitFor("deviceState"));
+  EXPECT_EQ(textOf(find("deviceState.title")), "This device was stopped");
+  EXPECT_FALSE(find("deviceUnblock"));  // only for a waiting device
+  ASSERT_TRUE(waitFor("deviceState.keptNote"));
+  click("deviceState.signIn");
+  ASSERT_TRUE(waitFor("login.form"));
+  ASSERT_TRUE(waitFor("sessionEndBanner"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return textOf(find("sessionEndBanner.kept")).startsWith("3 offline"); }));
+  click("sessionEndBanner.close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("sessionEndBanner") == nullptr; }));
+}
+
+TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
+{
+  backend.reply("POST", "/api/pos-devices/pair", 200, Json::object());
+  CacheHelper::putString("token", "t");
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+  load("LoginScreen");
+  ASSERT_TRUE(waitFor("deviceUnblock"));
+  click("deviceUnblock.pair");
+  QQuickItem* input = waitFor("pairDevice.code");
+  ASSERT_TRUE(input);
+  ASSERT_TRUE(vtest::waitUntil([&] { return input->hasActiveFocus(); }));
+  typeText("12A");
+  EXPECT_EQ(textOf(input), "12");  // capitals cannot be typed
+  click("pairDevice.submit");
+  ASSERT_TRUE(vtest::waitUntil([&] { return textOf(findAnywhere("pairDevice.error")).contains("6 digits"); }));
+  EXPECT_TRUE(backend.requestsTo("/api/pos-devices/pair").isEmpty());
+  QTest::keyClick(view.get(), Qt::Key_End);
+  typeText("-3456");
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/pos-devices/pair", 1));
+  EXPECT_EQ(backend.requestsTo("/api/pos-devices/pair")[0].json()["code"], "123456");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("login.form") != nullptr; }));
+  EXPECT_FALSE(findAnywhere("pairDevice.code"));
+}
+
+TEST_F(SigninUiTest, WhatsAppAndSignUpFallBackToTheQrDialog)
+{
+  CacheHelper::putString("token", "t");
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+  load("LoginScreen");
+  browserWorks = false;
+  click("deviceUnblock.whatsapp");
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0].host(), "wa.me");
+  QQuickItem* qr = waitFor("linkQr.code");
+  ASSERT_TRUE(qr);
+  EXPECT_EQ(qr->property("text").toString(), SigninLinks::devicesUrl());
+  EXPECT_GT(qr->property("moduleCount").toInt(), 20);
+  click("linkQr.done");
+  ASSERT_TRUE(vtest::waitUntil([&] { return findAnywhere("linkQr.code") == nullptr; }));
+
+  click("deviceState.signIn");
+  click("login.mode.email");
+  browserWorks = true;
+  click("login.signup");
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(opened[1].toString(), SigninLinks::signupUrl());
+  EXPECT_FALSE(findAnywhere("linkQr.code"));
+  browserWorks = false;
+  click("login.signup");
+  ASSERT_TRUE(waitFor("linkQr.code"));
+  EXPECT_EQ(findAnywhere("linkQr.code")->property("text").toString(), SigninLinks::signupUrl());
+}
+
+TEST_F(SigninUiTest, OnboardingWalksTheSlidesAndFinishesOnce)
+{
+  load("OnboardingScreen");
+  ASSERT_TRUE(waitFor("onboarding.next"));
+  EXPECT_FALSE(find("onboarding.back"));
+  click("onboarding.next");
+  ASSERT_TRUE(waitFor("onboarding.back"));
+  click("onboarding.next");
+  QQuickItem* skip = find("onboarding.skip");
+  ASSERT_TRUE(skip);
+  EXPECT_FALSE(skip->isEnabled());
+  click("onboarding.skip");  // cannot be pressed on the last slide
+  EXPECT_TRUE(nav.gone.isEmpty());
+  click("onboarding.next");  // "Get Started"
+  click("onboarding.next");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !nav.gone.isEmpty(); }));
+  EXPECT_EQ(nav.gone, QStringList{"/layoutScreen"});
+  EXPECT_EQ(CacheHelper::getDataBool("is_onboarding_completed"), true);
+}
+
+// The shell's two layouts, measured, and every screen photographed.
+TEST_F(SigninUiTest, Screenshots)
+{
+  const int widths[] = {700, 840, 1000, 1600};
+  for (const char* lang : {"en", "ar"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    const bool rtl = std::string(lang) == "ar";
+    for (int w : widths) {
+      SCOPED_TRACE(std::to_string(w) + " " + lang);
+      CacheHelper::initInMemoryForTesting();
+      SessionEnd::resetForTesting();
+      load("LoginScreen", {w, 800});
+      ASSERT_TRUE(waitFor("login.form"));
+      QQuickItem* panel = find("auth.brandPanel");
+      if (w < 840) {
+        EXPECT_FALSE(panel);
+        ASSERT_TRUE(find("auth.band"));
+        EXPECT_DOUBLE_EQ(find("auth.band")->height(), 132);
+      } else {
+        ASSERT_TRUE(panel);
+        EXPECT_DOUBLE_EQ(panel->width(), std::clamp(w * 0.39, 300.0, 520.0));
+        const double x = panel->mapToScene(QPointF()).x();
+        if (rtl) EXPECT_GT(x, w / 2.0);
+        else EXPECT_LT(x, 1);
+      }
+      // Codes and keypads stay left to right in Arabic too.
+      QQuickItem* a = find("codeKeypad.key.A");
+      QQuickItem* b = find("codeKeypad.key.B");
+      ASSERT_TRUE(a && b);
+      EXPECT_LT(a->mapToScene(QPointF()).x(), b->mapToScene(QPointF()).x());
+      shoot(QString("login_employee_%1_%2").arg(w).arg(lang));
+
+      click("login.mode.email");
+      click("login.submit");
+      shoot(QString("login_email_%1_%2").arg(w).arg(lang));
+
+      // The PIN step.
+      click("login.mode.employee");
+      QMetaObject::invokeMethod(loginVm(), "activate", Q_ARG(bool, false));
+      for (const char* c : {"D", "E", "M", "A"}) QMetaObject::invokeMethod(loginVm(), "typeChar", Q_ARG(QString, c));
+      QMetaObject::invokeMethod(loginVm(), "activate", Q_ARG(bool, true));
+      QMetaObject::invokeMethod(loginVm(), "typeChar", Q_ARG(QString, "7"));
+      QMetaObject::invokeMethod(loginVm(), "submit");
+      ASSERT_TRUE(waitFor("employeePin"));
+      QMetaObject::invokeMethod(loginVm(), "pinDigit", Q_ARG(QString, "4"));
+      shoot(QString("pin_step_%1_%2").arg(w).arg(lang));
+
+      // The device state screen with kept orders, then the form and its banner.
+      SessionEnd::keptOrderCounter = []() -> QCoro::Task<int> { co_return 3; };
+      CacheHelper::putString("token", "t");
+      ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+      load("LoginScreen", {w, 800});
+      ASSERT_TRUE(waitFor("deviceState.keptNote"));
+      shoot(QString("device_pending_%1_%2").arg(w).arg(lang));
+      click("deviceState.signIn");
+      ASSERT_TRUE(vtest::waitUntil([&] { return !textOf(find("sessionEndBanner.kept")).isEmpty(); }));
+      shoot(QString("login_banner_%1_%2").arg(w).arg(lang));
+
+      load("OnboardingScreen", {w, 800});
+      ASSERT_TRUE(waitFor("onboarding.next"));
+      shoot(QString("onboarding_%1_%2").arg(w).arg(lang));
+    }
+
+    // The dialogs, once a language.
+    CacheHelper::putString("token", "t");
+    ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+    load("LoginScreen", {1000, 800});
+    click("deviceUnblock.pair");
+    ASSERT_TRUE(waitFor("pairDevice.code"));
+    typeText("12");
+    click("pairDevice.submit");
+    ASSERT_TRUE(waitFor("pairDevice.error"));
+    shoot(QString("pair_sheet_1000_%1").arg(lang));
+    load("LoginScreen", {1000, 800});
+    browserWorks = false;
+    click("login.mode.email");
+    click("login.signup");
+    ASSERT_TRUE(waitFor("linkQr.code"));
+    shoot(QString("signup_qr_1000_%1").arg(lang));
+    browserWorks = true;
+  }
+
+  // The main screen in the navy and black appearances.
+  for (const char* mode : {"dark", "black"}) {
+    CacheHelper::initInMemoryForTesting();
+    SessionEnd::resetForTesting();
+    QCoro::waitFor(PosThemeController::instance().setAppearance(mode));
+    I18n::instance().setCurrentLanguage("ar");
+    load("LoginScreen", {1000, 800});
+    ASSERT_TRUE(waitFor("login.form"));
+    shoot(QString("login_employee_1000_ar_%1").arg(mode));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Who may approve waiting devices, and the kitchen presence's capability switch.
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/session/store_capabilities.h"
+#include "features/printing/scan/device_approval_service.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+template <typename T>
+T vwait(QFuture<T> f) {
+  f.waitForFinished();
+  return f.result();
+}
+
+class DeviceSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    CachingData::instance().resetForTesting();
+    StoreCapabilities::resetForTesting();
+    KitchenPresenceService::resetForTesting();
+  }
+  void TearDown() override {
+    KitchenPresenceService::resetForTesting();
+    StoreCapabilities::resetForTesting();
+  }
+  static void signIn(const Json& user) {
+    vwait(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+  }
+};
+
+TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission) {
+  const Json manager{{"id", "u1"}, {"store_id", "s1"}, {"permission_names", {"device_manage"}}};
+  const Json cashier{{"id", "u2"}, {"store_id", "s1"}, {"permission_names", {"sell"}}};
+  const Json owner{{"id", "u3"}, {"store_id", "s1"}, {"is_store_owner", true}};
+  struct Case {
+    const char* what;
+    Json caps;
+    std::optional<Json> user;
+    bool may;
+  };
+  const Case cases[] = {
+      {"all three hold", {{"devices", true}, {"device_admin", {{"pos_can_manage", true}}}}, manager, true},
+      {"an owner holds every permission", {{"devices", true}, {"device_admin", {{"pos_can_manage", true}}}}, owner, true},
+      {"without the permission", {{"devices", true}, {"device_admin", {{"pos_can_manage", true}}}}, cashier, false},
+      {"devices switched off", {{"devices", false}, {"device_admin", {{"pos_can_manage", true}}}}, manager, false},
+      // A right that was never granted is not assumed.
+      {"manage flag never sent", {{"devices", true}}, manager, false},
+      {"manage flag refused", {{"devices", true}, {"device_admin", {{"pos_can_manage", "0"}}}}, manager, false},
+      {"nobody signed in", {{"devices", true}, {"device_admin", {{"pos_can_manage", true}}}}, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CacheHelper::initInMemoryForTesting();
+    CachingData::instance().resetForTesting();
+    StoreCapabilities::resetForTesting();
+    if (c.user) signIn(*c.user);
+    StoreCapabilities::instance().applyFrom(Json{{"capabilities", c.caps}});
+    EXPECT_EQ(DeviceApprovalService::canApprove(), c.may);
+  }
+}
+
+TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
+  auto& presence = KitchenPresenceService::instance();
+  int asked = 0;
+  KitchenPresenceState answer = KitchenPresenceState::online;
+  presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {
+    ++asked;
+    if (answer == KitchenPresenceState::unknown) throw std::runtime_error("no network");
+    co_return answer;
+  });
+  int changes = 0;
+  QObject::connect(&presence, &KitchenPresenceService::presenceChanged, [&] { ++changes; });
+
+  EXPECT_EQ(presence.current(), KitchenPresenceState::unknown);
+  EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::online);
+  EXPECT_EQ(asked, 1);
+
+  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", false}}}});
+  EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::none);
+  EXPECT_EQ(presence.current(), KitchenPresenceState::none);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(changes, 2);
+
+  // Back on: a failed ask is "unknown", never a stale "none".
+  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", true}}}});
+  answer = KitchenPresenceState::unknown;
+  EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::unknown);
+  EXPECT_EQ(presence.current(), KitchenPresenceState::unknown);
+  EXPECT_EQ(asked, 2);
+}
+
+}  // namespace
