@@ -164,12 +164,16 @@ TEST_F(SignInRoadTest, TheDemoCashierSignsInUnlocksAndUnlocksAgainOffline)
   ASSERT_TRUE(vtest::waitUntil([] { return appRouter()->currentPageName() == "LayoutScreen"; }));
   EXPECT_EQ(backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size(), 1);
 
-  // The back end goes away: the PIN checked online a moment ago still opens it.
+  // The back end goes away: the PIN checked online a moment ago still opens
+  // it, once its offline record is written (in the background).
+  ASSERT_TRUE(vtest::waitUntil([] { return vel::CacheHelper::getDataString("offline_pos_pin_verifier_v1").has_value(); },
+                               std::chrono::seconds(15)));
   backend.stop();
   lock();
   pin("pin.pad", "4321");
   ASSERT_TRUE(vtest::waitUntil([] { return appRouter()->currentPageName() == "LayoutScreen"; },
-                               std::chrono::seconds(15)));
+                               std::chrono::seconds(15)))
+      << (find("pin.status") ? find("pin.status")->property("text").toString().toStdString() : "");
 }
 
 TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)

@@ -120,7 +120,7 @@ Rectangle {
             Text {
                 id: actionText
                 anchors.centerIn: parent
-                text: banner.notice ? banner.notice.actionLabel : ""
+                text: banner.notice && banner.notice.actionLabel ? banner.notice.actionLabel : ""
                 color: banner.onAccent
                 font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.ExtraBold
                 lineHeight: 1.2
