@@ -505,6 +505,30 @@ TEST_F(HttpHelperTest, ARequestStartedDuringARefreshGoesOutWithTheNewToken)
   EXPECT_EQ(sent.first().header("Authorization"), "Bearer good");
 }
 
+TEST_F(HttpHelperTest, ClosingTheSharedClientMidRefreshEndsItsWaitingRequestsAsCancelled)
+{
+  put("token", "old");
+  tokenGuardedRoute("/api/a");
+  tokenGuardedRoute("/api/b");
+  auto slow = vtest::FakeResponse::json(200, Json{{"access_token", "good"}});
+  slow.delayMs = 600000;
+  backend.enqueue("POST", "/api/auth/user/refresh", slow);
+  auto outs = std::make_shared<std::vector<std::optional<HttpResult>>>(2);
+  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[0].emplace(co_await HttpHelper::get("/a")); });
+  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[1].emplace(co_await HttpHelper::get("/b")); });
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/refresh", 1));
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/b", 1));
+  ASSERT_TRUE(HttpHelper::refreshInFlight());
+  delete &HttpHelper::client();
+  ASSERT_TRUE(vtest::waitUntil([outs] { return (*outs)[0] && (*outs)[1]; }));
+  for (const auto& r : *outs) {
+    ASSERT_FALSE(r->ok());
+    EXPECT_EQ(r->error().kind, TransportErrorKind::cancel);
+    EXPECT_EQ(r->failure().kind, FailureKind::cancelled);
+  }
+  EXPECT_EQ(resets, 0);
+}
+
 TEST_F(HttpHelperTest, PinChangeRequiredOpensThePinScreenAtMostEveryThreeSeconds)
 {
   FakeClock clock;

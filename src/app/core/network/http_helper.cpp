@@ -335,7 +335,10 @@ class HelperHooks : public HttpInterceptor {
     const bool authPath = request.path.contains(QLatin1String("/auth/user/refresh"));
     const bool pinPath = request.path.contains(QLatin1String("/pos-pin"));
 
-    if (!retried && !authPath) {
+    // A retry goes out only on the client that sent the request: once that
+    // one is gone its caller has ended, and nobody waits for the answer.
+    const QPointer<HttpClient> owner = st().client;
+    if (!retried && !authPath && owner) {
       const QString stored = HttpHelper::storedToken();
       if (!stored.isEmpty() && *sentAuth != bearer(stored)) {
         // The token changed while this request was out: try once with the new one.
@@ -345,6 +348,7 @@ class HelperHooks : public HttpInterceptor {
         // A 401 there has already ended the session in the retry's own pass.
       }
       const auto fresh = co_await sharedRefresh();
+      if (!owner) co_return error;
       if (fresh && !fresh->isEmpty()) {
         HttpResult again = co_await HttpHelper::client().send(markedRetry(request, *fresh));
         if (again.ok()) co_return again;
