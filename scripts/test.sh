@@ -28,6 +28,22 @@ for target in login_model json_readers; do
   fi
 done
 
+# ThreadSanitizer target: a project of its own (tsan/) that builds the error
+# reporter instrumented with its many-thread test. Bounded to 60 s; any race
+# report (outside Qt's own frames, see tsan/suppressions.txt) fails the run.
+tsan_build="$build-tsan"
+cmake -S "$root/tsan" -B "$tsan_build" -G Ninja
+cmake --build "$tsan_build" -j "$jobs"
+tsan_log="$tsan_build/error_reporter_tsan.log"
+if TSAN_OPTIONS="suppressions=$root/tsan/suppressions.txt halt_on_error=1" QT_QPA_PLATFORM=offscreen \
+    timeout 60 "$tsan_build/error_reporter_tsan" --gtest_filter='ErrorReporterThreads.*' >"$tsan_log" 2>&1; then
+  echo "tsan error_reporter: no race ($(grep -m1 -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$tsan_log"))"
+else
+  grep -A40 -m3 'WARNING: ThreadSanitizer\|FAILED\|Failure' "$tsan_log" || tail -n 60 "$tsan_log"
+  echo "tsan error_reporter: FAILED (log in $tsan_log)" >&2
+  exit 1
+fi
+
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure -j "$jobs" --timeout 300
