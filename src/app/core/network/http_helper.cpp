@@ -17,6 +17,7 @@
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
 #include "features/offline_sync/order_stamps.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -112,6 +113,7 @@ QCoro::Task<void> loadPackageInfo(quint64 generation)
   try {
     info = co_await AppInfo::packageInfo();
   } catch (...) {
+    reportCaught(u"reading the package information");
   }
   if (!info || st().generation != generation) co_return;
   st().version = info->version;
@@ -129,6 +131,7 @@ QCoro::Task<std::optional<QString>> loadDeviceId(quint64 generation)
   try {
     id = co_await DeviceIdentity::id();
   } catch (...) {
+    reportCaught(u"reading the device id");
   }
   if (!id.isEmpty() && st().generation == generation) st().deviceId = id;
   co_return std::optional<QString>(st().deviceId);
@@ -219,6 +222,7 @@ void openPinChange()
   try {
     nav->go(QStringLiteral("/pinCodeScreen"));
   } catch (...) {
+    reportCaught(u"opening the PIN screen for a PIN change");
   }
 }
 
@@ -280,6 +284,7 @@ class HelperHooks : public HttpInterceptor {
       try {
         OrderStamps::noteFromBody(response.data);
       } catch (...) {
+        reportCaught(u"noting order stamps from an answer");
       }
     }
     co_return;
@@ -309,6 +314,7 @@ class HelperHooks : public HttpInterceptor {
           try {
             upgrade(error.body());
           } catch (...) {
+            reportCaught(u"the update-required gate");
           }
         }
         co_return error;
@@ -603,6 +609,7 @@ QCoro::Task<void> HttpHelper::refreshSessionQuietly()
   try {
     co_await sharedRefresh();
   } catch (...) {
+    reportCaught(u"the quiet session refresh");
   }
 }
 

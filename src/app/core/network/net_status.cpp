@@ -8,6 +8,7 @@
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -163,6 +164,7 @@ QCoro::Task<void> NetStatus::runProbe(NetStatus* self) {
   try {
     co_await self->probeNow();
   } catch (...) {
+    reportCaught(u"the reachability probe");
   }
   (void)guard;
 }
@@ -279,11 +281,8 @@ QCoro::Task<bool> NetStatus::generalCheck() {
 
 QCoro::Task<bool> checkInternet() {
   auto& net = NetStatus::instance();
-  try {
-    if (net.apiKnownDown()) co_return false;
-    if (net.reachableWithin()) co_return true;
-  } catch (...) {
-  }
+  if (net.apiKnownDown()) co_return false;
+  if (net.reachableWithin()) co_return true;
   try {
     co_return co_await net.generalCheck();
   } catch (...) {

@@ -111,6 +111,8 @@ void persistAndWaitLocked() {
   try {
     CacheHelper::putString(ErrorReporter::kQueueKey, queueTextLocked()).waitForFinished();
   } catch (...) {
+    // The reporter never reports its own failures: that would only feed
+    // itself. Nothing else can be done on the way out.
   }
 }
 
@@ -120,6 +122,8 @@ void persistLocked() {
   try {
     CacheHelper::putString(ErrorReporter::kQueueKey, queueTextLocked());
   } catch (...) {
+    // The reporter never reports its own failures: that would only feed
+    // itself. The queue is kept in memory and written with the next capture.
   }
 }
 
@@ -153,12 +157,8 @@ void recountBytesLocked() {
   for (const auto& e : s.queue) s.queueBytes += sizeOf(e);
 }
 
-void startFlush() {
-  try {
-    ErrorReporter::flush();
-  } catch (...) {
-  }
-}
+// Starting the task cannot throw: a failure inside stays in the task.
+void startFlush() { ErrorReporter::flush(); }
 
 // A flush runs on the UI thread, which owns the client.
 void requestFlush() {
@@ -191,6 +191,8 @@ QCoro::Task<void> loadDeviceFacts(quint64 generation) {
     if (st().generation != generation) co_return;
     st().os = os;
   } catch (...) {
+    // A fact that cannot be read is sent as unknown; the reporter does not
+    // report itself.
   }
 }
 
@@ -208,6 +210,8 @@ bool loadPersistedQueueLocked() {
     enforceCapLocked();
     return !s.queue.empty();
   } catch (...) {
+    // A stored queue that cannot be read is left as it is (the reporter does
+    // not report itself).
   }
   return false;
 }
@@ -313,6 +317,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     // on disk before this returns, whichever thread logged it.
     captureOnAnyThread(ErrorReporter::Level::Error, message, {}, where, type == QtFatalMsg);
   } catch (...) {
+    // Nothing may escape into Qt's logging, and this is the reporter itself.
   }
   inHandler = false;
 }
@@ -325,6 +330,7 @@ void terminateHandler() {
         captureOnAnyThread(ErrorReporter::Level::Error,
                            QStringLiteral("uncaught: %1").arg(ErrorReporter::describe(error)), {}, {}, true);
     } catch (...) {
+      // The process is ending; the abort below must still happen.
     }
   }
   if (auto prev = previousTerminate()) prev();
@@ -334,26 +340,23 @@ void terminateHandler() {
 class ErrorReportingInterceptor final : public HttpInterceptor {
  public:
   QCoro::Task<HttpResult> onError(TransportError error) override {
-    try {
-      std::optional<ErrorReporter::Level> level;
-      if (error.response && error.response->status >= 500)
-        level = ErrorReporter::Level::Error;
-      else {
-        switch (error.kind) {
-          case TransportErrorKind::connectionTimeout:
-          case TransportErrorKind::sendTimeout:
-          case TransportErrorKind::receiveTimeout:
-          case TransportErrorKind::connectionError: level = ErrorReporter::Level::Warning; break;
-          default: break;
-        }
+    std::optional<ErrorReporter::Level> level;
+    if (error.response && error.response->status >= 500)
+      level = ErrorReporter::Level::Error;
+    else {
+      switch (error.kind) {
+        case TransportErrorKind::connectionTimeout:
+        case TransportErrorKind::sendTimeout:
+        case TransportErrorKind::receiveTimeout:
+        case TransportErrorKind::connectionError: level = ErrorReporter::Level::Warning; break;
+        default: break;
       }
-      if (level) {
-        const QString detail = error.message.isEmpty() ? error.describe() : error.message;
-        ErrorReporter::capture(*level,
-                               QStringLiteral("HttpClient %1: %2").arg(transportErrorKindName(error.kind), detail),
-                               error.request.path);
-      }
-    } catch (...) {
+    }
+    if (level) {
+      // capture() never throws.
+      const QString detail = error.message.isEmpty() ? error.describe() : error.message;
+      ErrorReporter::capture(*level, QStringLiteral("HttpClient %1: %2").arg(transportErrorKindName(error.kind), detail),
+                             error.request.path);
     }
     co_return error;
   }
@@ -397,6 +400,7 @@ void ErrorReporter::init(const QString& apiBaseUrl) {
     loadDeviceFacts(generation);
     if (flushNow) startFlush();
   } catch (...) {
+    // The reporter does not report itself; it stays as far as it got.
   }
 }
 
@@ -431,6 +435,7 @@ void ErrorReporter::capture(Level level, const QString& message, const QString& 
   try {
     captureOnAnyThread(level, message, route, stack, false);
   } catch (...) {
+    // capture() never throws, and cannot report its own failure.
   }
 }
 
@@ -511,6 +516,8 @@ QCoro::Task<void> ErrorReporter::flush() {
     }
     if (written) co_await *written;
   } catch (...) {
+    // The batch stays queued for the next flush; the reporter does not
+    // report itself.
   }
   Lock lock(stateMutex());
   if (st().generation != generation) co_return;

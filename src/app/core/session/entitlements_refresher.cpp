@@ -18,6 +18,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/sounds/pos_quick_mute.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {
@@ -71,6 +72,7 @@ QCoro::Task<void> guardedTheme() {
     else
       co_await PosThemeController::instance().refresh();
   } catch (...) {
+    reportCaught(u"refreshing the store theme");
   }
 }
 
@@ -78,6 +80,7 @@ QCoro::Task<void> detachedRefresh(bool force) {
   try {
     co_await EntitlementsRefresher::instance().refresh(force);
   } catch (...) {
+    reportCaught(u"the profile refresh");
   }
 }
 
@@ -204,6 +207,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
     const HttpResult r = co_await HttpHelper::getDataWithToken(token, QStringLiteral("/auth/user/profile"));
     if (self && r.ok() && generation == generation_) co_await applyProfile(r.data(), generation);
   } catch (...) {
+    reportCaught(u"reading the profile");
   }
   if (!self || generation != generation_) {
     co_await std::move(theme);
@@ -213,6 +217,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
   try {
     co_await refreshBranchPricing(token, generation);
   } catch (...) {
+    reportCaught(u"refreshing the branch pricing");
   }
   if (!self || generation != generation_) {
     co_await std::move(theme);
@@ -234,6 +239,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
       try {
         co_await hooks().refreshTaxRules(*storeId, token);
       } catch (...) {
+        reportCaught(u"refreshing the tax rules");
       }
     }
   }
@@ -262,6 +268,7 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
   try {
     co_await SyncListener::setFlag(realtimeSyncV2From(body));
   } catch (...) {
+    reportCaught(u"setting the realtime sync flag");
   }
   if (!self || generation != generation_) co_return;
   co_await mergeUser(*freshObject, generation);

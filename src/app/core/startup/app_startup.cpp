@@ -25,6 +25,7 @@
 #include "features/notifications/services/fcm_service.h"
 #include "features/printing/services/print_test_hook.h"
 #include "features/sounds/pos_sound_service.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -91,6 +92,7 @@ QCoro::Task<void> startPushMessaging() {
     const auto token = CacheHelper::getDataString(QStringLiteral("token"));
     if (token && !token->isEmpty()) co_await FcmService::registerTokenWithBackend();
   } catch (...) {
+    reportCaught(u"starting push messaging");
   }
 }
 

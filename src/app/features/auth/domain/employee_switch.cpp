@@ -8,6 +8,7 @@
 #include "core/startup/app_providers.h"
 #include "core/time/clock.h"
 #include "features/orders/data/parked_cart_store.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -65,15 +66,12 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
 {
   const auto storeId = ParkedCartStore::storeId();
   const auto userId = ParkedCartStore::userId();
-  try {
-    Json note = Json::object();
-    const auto branch = CacheHelper::getDataString(QStringLiteral("branchId"));
-    note["store_id"] = storeId ? Json(storeId->toStdString()) : Json();
-    note["branch_id"] = branch ? Json(branch->toStdString()) : Json();
-    note["user_id"] = userId ? Json(userId->toStdString()) : Json();
-    co_await CacheHelper::putString(kFromKey, QString::fromStdString(note.dump()));
-  } catch (...) {
-  }
+  Json note = Json::object();
+  const auto branch = CacheHelper::getDataString(QStringLiteral("branchId"));
+  note["store_id"] = storeId ? Json(storeId->toStdString()) : Json();
+  note["branch_id"] = branch ? Json(branch->toStdString()) : Json();
+  note["user_id"] = userId ? Json(userId->toStdString()) : Json();
+  co_await CacheHelper::putString(kFromKey, QString::fromStdString(note.dump()));
   CacheHelper::removeData(kAutosaveKey);
 
   if (!view.isMounted() || !view.cart || !view.layout) co_return BeginResult::noCart;
@@ -118,6 +116,7 @@ bool EmployeeSwitch::takeSameStoreSwitch()
   try {
     note = readJson(kFromKey);
   } catch (...) {
+    reportCaught(u"reading the parked employee switch");
   }
   CacheHelper::removeData(kFromKey);
   if (!note || !note->is_object()) return false;

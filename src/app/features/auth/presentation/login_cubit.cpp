@@ -11,6 +11,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/notifications/services/fcm_service.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -224,6 +225,7 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
     if (auto v = present(co_await DeviceIdentity::osVersion())) b["os_version"] = v->toStdString();
     b["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
   } catch (...) {
+    reportCaught(u"reading the device details for sign-in");
   }
   co_return b;
 }

@@ -15,6 +15,7 @@
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/data/pos_pin_repo.h"
 #include "features/auth/domain/pin_rules.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -354,6 +355,7 @@ QCoro::Task<bool> PinCodeCubit::needsReplacement()
     try {
       co_await loadPinStatus();
     } catch (...) {
+      reportCaught(u"loading the PIN status");
     }
     if (!self) co_return false;
   }

@@ -9,6 +9,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "features/auth/data/offline_pin_verifier.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -37,6 +38,7 @@ QCoro::Task<void> tellBackend(QString token, QString rowId) {
     co_await withTimeout(HttpHelper::postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
                          kStepMs);
   } catch (...) {
+    reportCaught(u"the sign-out call");
   }
   if (!token.isEmpty() && !rowId.isEmpty()) {
     try {
@@ -44,11 +46,13 @@ QCoro::Task<void> tellBackend(QString token, QString rowId) {
                                token, QStringLiteral("/store/notifications/device-token/") + rowId, {}, five),
                            kStepMs);
     } catch (...) {
+      reportCaught(u"removing the push token on the back end");
     }
   }
   try {
     if (const auto& drop = LayoutCubit::deletePushToken()) co_await withTimeout(finished(drop()), kStepMs);
   } catch (...) {
+    reportCaught(u"dropping the push token");
   }
 }
 

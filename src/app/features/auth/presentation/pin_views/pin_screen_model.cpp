@@ -13,6 +13,7 @@
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/auth/presentation/pin_pad_feedback.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -75,6 +76,7 @@ QCoro::Task<void> PinScreenModel::afterFirstFrame()
   try {
     co_await cubit_->loadPinStatus();
   } catch (...) {
+    reportCaught(u"loading the PIN status");
   }
   if (!self || !mounted() || !cubit_) co_return;
   if (cubit_->state().pinSet != std::optional<bool>(false)) emit openPinReset();
@@ -267,13 +269,11 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
     if (result == EmployeeSwitch::BeginResult::parkFailed)
       AppNotice::showGlobal(I18n::instance().text(QStringLiteral("auth.switchParkFailed")), NoticeKind::warning);
   } catch (...) {
+    reportCaught(u"starting the employee switch");
   }
   if (!self) co_return;
   if (setEmployeeMode) {
-    try {
-      co_await CacheHelper::putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
-    } catch (...) {
-    }
+    co_await CacheHelper::putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
     if (!self) co_return;
   }
   if (mounted())
@@ -301,6 +301,7 @@ QCoro::Task<void> PinScreenModel::forgotPinByPassword()
   try {
     pin = co_await changePinByPassword(I18n::instance().text(QStringLiteral("forgot_pin_question")));
   } catch (...) {
+    reportCaught(u"changing the PIN by password");
   }
   if (!self || !mounted() || !cubit_ || !pin || pin->isEmpty()) co_return;
   co_await cubit_->completeForgotPinReset(*pin);

@@ -8,6 +8,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/training_mode.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -159,6 +160,7 @@ QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
       SetupChecklist::raise();
     }
   } catch (...) {
+    reportCaught(u"a setup checklist step");
   }
 }
 
