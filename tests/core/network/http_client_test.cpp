@@ -1,6 +1,7 @@
 // The bare HTTP client against the fake back end and a few hand-made peers:
 // what each kind of broken answer or connection turns into, its own
 // time-outs, keep-alive, path refusal and the order of its interceptors.
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QFile>
 #include <QSslCertificate>
