@@ -14,7 +14,7 @@ cmake --build "$build" -j "$jobs"
 fuzz_build="$build-fuzz"
 cmake -S "$root/fuzz" -B "$fuzz_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$fuzz_build" -j "$jobs"
-for target in login_model json_readers; do
+for target in login_model json_readers catalog_records order_records; do
   work="$fuzz_build/corpus-$target"
   mkdir -p "$work"
   log="$fuzz_build/$target.log"
