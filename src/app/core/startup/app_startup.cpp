@@ -17,8 +17,10 @@
 #include "core/perf/pos_shader_warm_up.h"
 #include "core/routes/app_router.h"
 #include "core/scale/scale_service.h"
+#include "core/session/entitlements_refresher.h"
 #include "core/startup/my_state_observer.h"
 #include "core/startup/root_view.h"
+#include "core/tax/pos_tax_rules.h"
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/updates/shorebird_update_service.h"
 #include "di/service_locator.h"
@@ -145,7 +147,16 @@ QList<StartupStep> defaultStartupSteps() {
       step("platformBranding", Mode::Background, &PlatformBranding::start),
       now("configureAppRouter", [] { configureAppRouter(); }),
       step("pushMessaging", Mode::Background, &startPushMessaging),
-      now("locatorSetup", [] { setup(); }),
+      now("locatorSetup",
+          [] {
+            setup();
+            // The profile refresh brings the store's tax rules along.
+            auto& taxRules = EntitlementsRefresher::hooks().refreshTaxRules;
+            if (!taxRules)
+              taxRules = [](QString storeId, QString token) {
+                return PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
+              };
+          }),
       step("soundService", Mode::Awaited, [] { return PosSoundService::instance().init(); }),
       step("scaleService", Mode::Background, [] { return ScaleService::instance().init(); }),
       step("codePushUpdater", Mode::Background, [] { return ShorebirdUpdateService::instance().start(); }),

@@ -20,6 +20,14 @@ struct OfferReceiptLine {
   QString kind = QStringLiteral("promotion");
   int quantity = 1;
 
+  // The English label when asked for a non-Arabic one and it is not blank,
+  // else the Arabic label.
+  QString label(bool arabic) const
+  {
+    if (!arabic && labelEn && !labelEn->trimmed().isEmpty()) return *labelEn;
+    return labelAr;
+  }
+
   // The evaluation's discount lines; anything but a list gives none.
   static std::vector<OfferReceiptLine> fromDiscountLines(const nlohmann::ordered_json& v);
   // "type", "label_ar", "label_en", "amount", "source".
