@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "auth_routes.h"
+#include "catalog_routes.h"
 #include "fake_backend.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   vtest::installAuthRoutes(backend);
+  vtest::installCatalogRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;
