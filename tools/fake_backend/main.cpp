@@ -6,6 +6,7 @@
 
 #include "auth_routes.h"
 #include "store_routes.h"
+#include "catalog_routes.h"
 #include "fake_backend.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   }
   vtest::installAuthRoutes(backend);
   vtest::installTaxRoutes(backend);
+  vtest::installCatalogRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;
