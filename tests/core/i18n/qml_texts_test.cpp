@@ -61,7 +61,8 @@ TEST(QmlTexts, NoViewPicksBetweenLanguagesItself)
 
 TEST(QmlTexts, EveryKeyAViewAsksForHasArabicAndEnglish)
 {
-  const QRegularExpression call(QStringLiteral("Tr\\.t\\(\"([^\"]+)\""));
+  // Whole keys only: a key built from a prefix ("auth.reset.channel." + name) is not one.
+  const QRegularExpression call(QStringLiteral("Tr\\.t\\(\"([^\"]+)\"\\s*[,)]"));
   int keys = 0;
   for (const QmlLine& l : qmlLines()) {
     for (auto m = call.globalMatch(l.text); m.hasNext();) {
