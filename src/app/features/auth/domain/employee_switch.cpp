@@ -159,8 +159,8 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
   view.layout->setOrderType(type);
   Json order = cart->order;
   order["order_type"] = type.toStdString();
+  // The QR code belongs to the table's last visit; the table itself stays.
   order.erase("table_qr_code");
-  if (!delivery) order.erase("table_id");
   const bool restored = view.cart->restoreParkedCart(order, cart->customer, cart->couponDiscount);
   CacheHelper::removeData(key);
   co_return restored;

@@ -160,13 +160,12 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
       }
     }
   }
-  const auto holds = [&](const char* n) {
-    for (const auto& p : user.permissionNames)
-      if (p.contains(QLatin1String(n))) return true;
-    return false;
-  };
-  CacheHelper::putBool(QStringLiteral("can_manage_availability"), holds("manage_availability"));
-  CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), holds("branch_busy_toggle") || holds("manage_availability"));
+  // A right is held by its exact name only: "manage_availability_view" must
+  // not grant "manage_availability".
+  const bool manage = user.permissionNames.contains(QStringLiteral("manage_availability"));
+  const bool busy = manage || user.permissionNames.contains(QStringLiteral("branch_busy_toggle"));
+  CacheHelper::putBool(QStringLiteral("can_manage_availability"), manage);
+  CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), busy);
 
   detach(PosThemeController::instance().refresh());
   emitKind(LoginState::Kind::success);

@@ -210,22 +210,12 @@ bool PinScreenModel::showSwitchUser() const { return cubit_ && links(cubit_->sta
 
 QString PinScreenModel::storeSignInLabel() const
 {
-  return I18n::instance().isArabic() ? QStringLiteral("ادخل بحساب المحل") : QStringLiteral("Store sign-in");
+  return translate(QStringLiteral("auth.storeSignIn"));
 }
 
 // ---- input ---------------------------------------------------------------------
 
-void PinKeyFeedback::tap(const QString& label)
-{
-  if (label.size() == 1 && label.at(0).isDigit()) {
-    PinPadFeedback::tap(label.at(0).digitValue());
-    return;
-  }
-  // A labelled key that is not a digit (delete): the light impact of a key;
-  // the tones exist for digits only.
-  if (!PinPadFeedback::enabled()) return;
-  if (const auto& haptic = PinPadFeedback::effects().haptic) haptic(PinPadFeedback::Haptic::light);
-}
+void PinKeyFeedback::tap(const QString& label) { PinPadFeedback::tap(label); }
 
 void PinKeyFeedback::error() { PinPadFeedback::error(); }
 

@@ -97,7 +97,11 @@ QVariantList SetupChecklistCardModel::rows() const
                            {QStringLiteral("label"), r.label},
                            {QStringLiteral("actionLabel"), r.done ? QString() : r.actionLabel},
                            {QStringLiteral("tappable"), !r.done && r.hasAction},
-                           {QStringLiteral("optional"), r.optional}});
+                           {QStringLiteral("optional"), r.optional},
+                           // In the card's own language, as its other texts.
+                           {QStringLiteral("shownLabel"),
+                            r.optional ? r.label + QStringLiteral(" · ") + pick(englishUi(), "اختياري", "optional")
+                                       : r.label}});
   return out;
 }
 
