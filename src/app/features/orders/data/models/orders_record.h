@@ -31,7 +31,7 @@ struct Orders {
   std::optional<Decimal> discount;
   std::vector<OfferReceiptLine> discountLines;
   std::optional<Decimal> subTotal, taxAmount, taxRate;
-  std::vector<TaxLine> taxLines;
+  QList<TaxLine> taxLines;
   std::vector<int> heldCourses;  // ascending, each once
   std::optional<Decimal> totalPrice;
   std::optional<QString> promo, paymentId, createdAt, capturedAt, updatedAt, deliveryAddress;

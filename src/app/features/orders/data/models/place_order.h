@@ -68,7 +68,7 @@ struct Data {
   std::vector<nlohmann::ordered_json> cardPayments;
   std::optional<QString> paymentStatus;
   std::optional<Decimal> discount, subTotal, taxAmount, taxRate;
-  std::vector<TaxLine> taxLines;
+  QList<TaxLine> taxLines;
   std::optional<Decimal> totalPrice;
   std::optional<std::vector<placed::Items>> items;
   std::optional<QString> customerName;
