@@ -2,10 +2,15 @@
 # Installs what is missing, configures, builds and runs every test and benchmark.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD_DIR:-$root/build}
+# Its own folder: scripts/run.sh builds Release in build/, and the two would
+# rebuild each other's objects.
+build=${VELMORA_BUILD_DIR:-$root/build-check}
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Compiled for build time: see "Build time" in docs/ARCHITECTURE.md.
+build_type=${VELMORA_BUILD_TYPE:-Check}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 cmake --build "$build" -j "$jobs"
 
 # Fuzz targets: a clang project of their own (fuzz/). Each runs for a bounded
