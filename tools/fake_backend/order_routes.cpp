@@ -109,11 +109,11 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
 }
 
 FakeResponse listOrders(FakeBackend& b, const FakeRequest& req) {
-  const QStringList statuses = req.query.queryItemValue(QStringLiteral("status")).split(u',', Qt::SkipEmptyParts);
-  const std::string search = req.query.queryItemValue(QStringLiteral("search")).toStdString();
-  const bool light = req.query.queryItemValue(QStringLiteral("view")) == u"list";
-  const int perPage = std::max(1, req.query.queryItemValue(QStringLiteral("per_page")).toInt());
-  const int page = std::max(1, req.query.queryItemValue(QStringLiteral("page")).toInt());
+  const QStringList statuses = req.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).split(u',', Qt::SkipEmptyParts);
+  const std::string search = req.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).toStdString();
+  const bool light = req.query.queryItemValue(QStringLiteral("view"), QUrl::FullyDecoded) == u"list";
+  const int perPage = std::max(1, req.query.queryItemValue(QStringLiteral("per_page"), QUrl::FullyDecoded).toInt());
+  const int page = std::max(1, req.query.queryItemValue(QStringLiteral("page"), QUrl::FullyDecoded).toInt());
   Json matching = Json::array();
   for (const auto& o : orders(b)) {
     if (!statuses.isEmpty() && !statuses.contains(QString::fromStdString(text(o["status"])))) continue;
@@ -153,7 +153,7 @@ void installOrderRoutes(FakeBackend& b) {
            Json& left = b.seed()[knob];
            if (!left.is_number_integer() || left.get<int>() <= 0) continue;
            left = left.get<int>() - 1;
-           if (std::string(knob) == "place_order_lose_answers") resp.dropWithoutResponse = true;
+           if (std::string(knob) == "place_order_lose_answers") resp.closeAfterBytes = 0;
            else resp.delayMs = 120000;
            break;
          }
@@ -177,8 +177,8 @@ void installOrderRoutes(FakeBackend& b) {
          return FakeResponse::json(200, {{"message", "Order updated"}, {"order", *o}});
        }));
   b.on("GET", "/api/store/customer", authorized([&b](const FakeRequest& req) {
-         const QString phone = req.query.queryItemValue(QStringLiteral("phone"));
-         const QString name = req.query.queryItemValue(QStringLiteral("name")).toLower();
+         const QString phone = req.query.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded);
+         const QString name = req.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded).toLower();
          Json found = Json::array();
          for (const auto& c : customers(b)) {
            if (!phone.isEmpty() && !QString::fromStdString(text(c["phone"])).contains(phone)) continue;

@@ -186,7 +186,7 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   backend.seed()["catalog_synced_at"] = "2026-01-01T10:00:00Z";
   ASSERT_TRUE(sync(true));
   const auto second = backend.requestsTo(kFeed).last();
-  EXPECT_EQ(second.query.queryItemValue("updated_since"), "2026-01-01T09:00:00Z");
+  EXPECT_EQ(second.query.queryItemValue("updated_since", QUrl::FullyDecoded), "2026-01-01T09:00:00Z");
   EXPECT_EQ(id(index->lookup("111")), "none");
   EXPECT_EQ(id(index->lookup("SH-1")), "none");
   EXPECT_EQ(id(index->lookup("222333")), "none");
@@ -203,7 +203,7 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   EXPECT_EQ(id(index->lookup("444")), "2");
   EXPECT_EQ(id(index->scaleProduct("42")), "3");
   ASSERT_TRUE(sync());
-  EXPECT_EQ(backend.requestsTo(kFeed).last().query.queryItemValue("updated_since"), "2026-01-01T10:00:00Z");
+  EXPECT_EQ(backend.requestsTo(kFeed).last().query.queryItemValue("updated_since", QUrl::FullyDecoded), "2026-01-01T10:00:00Z");
 }
 
 TEST_F(CodeIndexTest, SyncsAtMostEveryTenMinutesUnlessForcedAndShareARunningOne) {

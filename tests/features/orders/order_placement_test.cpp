@@ -1,5 +1,6 @@
 #include "orders_backend_fixture.h"
 
+#include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
@@ -16,7 +17,7 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
   SelectOrderProductModel line;
   line.productId = QStringLiteral("p-1");
   line.quantity = quantity;
-  line.price = *Decimal::parse("12.50");
+  line.price = QStringLiteral("12.50");
   auto draft = std::make_shared<SelectedOrderModel>(std::vector<SelectOrderProductModel>{line});
   draft->method = QStringLiteral("cash");
   return draft;
@@ -25,13 +26,19 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
 class OrderPlacementTest : public orders_test::OrdersBackendFixture {
  protected:
   std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &OrderModelRepoImpl::instance()};
-  std::shared_ptr<OrderRemoteDataSource> orders =
-      std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
+  void SetUp() override {
+    OrdersBackendFixture::SetUp();
+    orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
+    placement = std::make_unique<OrderPlacement>(
+        repo, orders,
+        OrderPlacement::Options{.conflictRetries = 3, .conflictBackoffMs = 50, .newKey = [this] {
+                                  return QStringLiteral("key-%1").arg(++keys);
+                                }});
+  }
+
+  std::shared_ptr<OrderRemoteDataSource> orders;  // on the client the set-up makes
   int keys = 0;
-  OrderPlacement placement{repo, orders,
-                           {.conflictRetries = 3, .conflictBackoffMs = 50, .newKey = [this] {
-                              return QStringLiteral("key-%1").arg(++keys);
-                            }}};
+  std::unique_ptr<OrderPlacement> placement;
 
   QList<vtest::FakeRequest> placed() const {
     return backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
@@ -77,12 +84,12 @@ TEST_F(OrderPlacementTest, TheKeyIsTheClientOrderIdAndNoKeyMeansNoHeader) {
   ASSERT_TRUE(none && *none);
   EXPECT_FALSE(placed().last().hasHeader("Idempotency-Key"));
 
-  const auto r = finish(placement.place(cart()));
+  const auto r = finish(placement->place(cart()));
   ASSERT_TRUE(r && r->ok());
   const auto sent = placed().last();
   EXPECT_EQ(sent.header("Idempotency-Key"), QByteArray("key-1"));
   EXPECT_EQ(sent.json()["client_order_id"], "key-1");
-  EXPECT_EQ(placement.key(), std::nullopt);  // cleared after the sale
+  EXPECT_EQ(placement->key(), std::nullopt);  // cleared after the sale
 }
 
 TEST_F(OrderPlacementTest, FiveAttemptsWithLostAnswersAndTimeOutsPlaceOneOrder) {
@@ -94,7 +101,7 @@ TEST_F(OrderPlacementTest, FiveAttemptsWithLostAnswersAndTimeOutsPlaceOneOrder) 
   for (int attempt = 0; attempt < 5; ++attempt) {
     // The same cart, built again for each press of pay.
     auto out = std::make_shared<std::optional<PlacementResult>>();
-    auto running = orders_test::driveInto(placement.place(std::make_shared<SelectedOrderModel>(draft->copy())), out);
+    auto running = orders_test::driveInto(placement->place(std::make_shared<SelectedOrderModel>(draft->copy())), out);
     ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/order/place-order"), attempt + 1));
     if (attempt == 2 || attempt == 3) {
       ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() > 0; }));
@@ -113,12 +120,12 @@ TEST_F(OrderPlacementTest, FiveAttemptsWithLostAnswersAndTimeOutsPlaceOneOrder) 
 }
 
 TEST_F(OrderPlacementTest, ARetryAfterARequestThatNeverArrivedPlacesItOnce) {
-  backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), vtest::FakeResponse{.dropWithoutResponse = true});
+  backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), orders_test::brokenAnswer());
   auto draft = cart(3);
-  const auto lost = finish(placement.place(draft));
+  const auto lost = finish(placement->place(draft));
   ASSERT_TRUE(lost && !lost->ok());
   EXPECT_EQ(lost->failure->kind, FailureKind::connectivity);
-  const auto r = finish(placement.place(std::make_shared<SelectedOrderModel>(draft->copy())));
+  const auto r = finish(placement->place(std::make_shared<SelectedOrderModel>(draft->copy())));
   ASSERT_TRUE(r && r->ok());
   EXPECT_EQ(ordersHeld(), 1);
   for (const auto& req : placed()) EXPECT_EQ(req.header("Idempotency-Key"), QByteArray("key-1"));
@@ -127,10 +134,10 @@ TEST_F(OrderPlacementTest, ARetryAfterARequestThatNeverArrivedPlacesItOnce) {
 TEST_F(OrderPlacementTest, AChangedCartGetsANewKeyAndTheOldKeyIsRefusedForIt) {
   const QString path = QStringLiteral("/api/store/order/place-order");
   auto draft = cart(1);
-  backend.enqueue("POST", path, vtest::FakeResponse{.dropWithoutResponse = true});
-  ASSERT_FALSE(finish(placement.place(draft))->ok());
+  backend.enqueue("POST", path, orders_test::brokenAnswer());
+  ASSERT_FALSE(finish(placement->place(draft))->ok());
   auto changed = cart(4);
-  const auto r = finish(placement.place(changed));
+  const auto r = finish(placement->place(changed));
   ASSERT_TRUE(r && r->ok());
   EXPECT_EQ(placed().last().header("Idempotency-Key"), QByteArray("key-2"));
   EXPECT_EQ(ordersHeld(), 1);
@@ -141,7 +148,7 @@ TEST_F(OrderPlacementTest, AConflictWhileTheFirstAttemptRunsRetriesTheSameKey) {
   const auto conflict = vtest::FakeResponse::json(409, {{"code", "idempotency_conflict"}, {"message", "in progress"}});
   backend.enqueue("POST", path, conflict);
   backend.enqueue("POST", path, conflict);
-  const auto r = finish(placement.place(cart()));
+  const auto r = finish(placement->place(cart()));
   ASSERT_TRUE(r && r->ok());
   const auto sent = placed();
   ASSERT_EQ(sent.size(), 3);
@@ -149,10 +156,10 @@ TEST_F(OrderPlacementTest, AConflictWhileTheFirstAttemptRunsRetriesTheSameKey) {
   EXPECT_EQ(ordersHeld(), 1);
 
   for (int i = 0; i < 4; ++i) backend.enqueue("POST", path, conflict);
-  const auto stuck = finish(placement.place(cart(2)));
+  const auto stuck = finish(placement->place(cart(2)));
   ASSERT_TRUE(stuck && !stuck->ok());
   EXPECT_EQ(stuck->failure->message, translate(QStringLiteral("A conflict occurred, please try again")));
-  EXPECT_EQ(placement.key(), QStringLiteral("key-2"));  // kept: the same cart retries under it
+  EXPECT_EQ(placement->key(), QStringLiteral("key-2"));  // kept: the same cart retries under it
 }
 
 TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
@@ -163,7 +170,7 @@ TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
                                          {"client_order_id", req.json()["client_order_id"]}});
     return vtest::FakeResponse::raw(200, "<html>oops", "text/html");
   });
-  const auto r = finish(placement.place(cart()));
+  const auto r = finish(placement->place(cart()));
   ASSERT_TRUE(r && r->ok());
   EXPECT_EQ(r->placed->orderNo(), QStringLiteral("077"));
   EXPECT_EQ(placed().size(), 1);
@@ -172,10 +179,10 @@ TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
 
   // Not found either: the outcome stays unknown and the key is kept.
   backend.enqueue("POST", path, vtest::FakeResponse::json(200, {{"data", "weird"}}));
-  const auto unknown = finish(placement.place(cart(5)));
+  const auto unknown = finish(placement->place(cart(5)));
   ASSERT_TRUE(unknown && !unknown->ok());
   EXPECT_TRUE(unknown->outcomeUnknown);
-  EXPECT_EQ(placement.key(), QStringLiteral("key-2"));
+  EXPECT_EQ(placement->key(), QStringLiteral("key-2"));
 }
 
 TEST_F(OrderPlacementTest, ACorruptShiftSendsNothing) {

@@ -11,11 +11,17 @@ namespace {
 
 QString en(const char* key) { return translate(QString::fromUtf8(key)); }
 
+// The labels are read in English; the Arabic forms are checked by name.
+class OrderVocabulary : public ::testing::Test {
+ protected:
+  void SetUp() override { I18n::instance().setCurrentLanguage("en"); }
+};
+
 orders::Payment payment(const char* json) { return orders::Payment::fromJson(Json::parse(json)); }
 
 }  // namespace
 
-TEST(OrderVocabulary, StatusLabelsAndBadges) {
+TEST_F(OrderVocabulary, StatusLabelsAndBadges) {
   const struct { std::optional<QString> status; QString label; AppBadgeVariant badge; } cases[] = {
       {QStringLiteral("placed"), en("placed"), AppBadgeVariant::primary},
       {QStringLiteral("out_for_delivery"), en("out_for_delivery"), AppBadgeVariant::primary},
@@ -30,14 +36,14 @@ TEST(OrderVocabulary, StatusLabelsAndBadges) {
       {std::nullopt, QString(), AppBadgeVariant::neutral},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(translateOrderStatus(c.status), c.label) << c.status.value_or("<none>");
-    EXPECT_EQ(orderStatusBadgeVariant(c.status.value_or(QString())), c.badge) << c.status.value_or("<none>");
+    EXPECT_EQ(translateOrderStatus(c.status), c.label) << qPrintable(c.status.value_or("<none>"));
+    EXPECT_EQ(orderStatusBadgeVariant(c.status.value_or(QString())), c.badge) << qPrintable(c.status.value_or("<none>"));
   }
   EXPECT_EQ(orderStatusLabel(QStringLiteral("placed")), en("orders.accepted"));
   EXPECT_EQ(orderStatusLabel(QStringLiteral("ready")), en("ready"));
 }
 
-TEST(OrderVocabulary, PaymentAndOrderTypeLabels) {
+TEST_F(OrderVocabulary, PaymentAndOrderTypeLabels) {
   EXPECT_EQ(translatePaymentStatus(QStringLiteral("pending")), en("payment_pending"));
   EXPECT_EQ(paymentBadgeLabel(QStringLiteral("pending")), en("unpaid"));
   EXPECT_EQ(translatePaymentStatus(QStringLiteral("paid")), en("payment_paid"));
@@ -50,7 +56,7 @@ TEST(OrderVocabulary, PaymentAndOrderTypeLabels) {
   EXPECT_EQ(translateOrderType(std::nullopt), QString());
 }
 
-TEST(OrderVocabulary, TenderMethods) {
+TEST_F(OrderVocabulary, TenderMethods) {
   EXPECT_EQ(translateTenderMethod(QStringLiteral("cash")), en("Cash"));
   EXPECT_EQ(translateTenderMethod(QStringLiteral("card")), QStringLiteral("Card"));
   EXPECT_EQ(translateTenderMethod(QStringLiteral("Cash")), QStringLiteral("Other method"));  // case matters
@@ -78,7 +84,7 @@ TEST(OrderVocabulary, TenderMethods) {
   EXPECT_EQ(paymentMethodLabel(false, payment(R"({"method": "  "})")), QStringLiteral("\u2014"));
 }
 
-TEST(OrderVocabulary, PaymentAndCompletionRules) {
+TEST_F(OrderVocabulary, PaymentAndCompletionRules) {
   EXPECT_TRUE(orderNeedsPayment(std::nullopt));
   EXPECT_TRUE(orderNeedsPayment(QStringLiteral("pending")));
   for (const char* s : {"paid", "refunded", "partially_refunded", "voided"})
@@ -93,7 +99,7 @@ TEST(OrderVocabulary, PaymentAndCompletionRules) {
   EXPECT_EQ(orderRemainingDue(std::nullopt), Decimal(0));
 }
 
-TEST(OrderVocabulary, FriendlyMessageFollowsTheKindNotTheWords) {
+TEST_F(OrderVocabulary, FriendlyMessageFollowsTheKindNotTheWords) {
   EXPECT_EQ(friendlyFailureMessage(FailureKind::connectivity), en("No internet connection. Check your network and try again."));
   EXPECT_EQ(friendlyFailureMessage(FailureKind::timeout), en("Request timed out. Please try again."));
   EXPECT_EQ(friendlyFailureMessage(FailureKind::rejected, 401), en("Session expired. Please sign in again."));
@@ -102,7 +108,7 @@ TEST(OrderVocabulary, FriendlyMessageFollowsTheKindNotTheWords) {
   EXPECT_EQ(friendlyFailureMessage(FailureKind::local), en("Something went wrong. Please try again."));
 }
 
-TEST(OrderVocabulary, AgeAndDayChip) {
+TEST_F(OrderVocabulary, AgeAndDayChip) {
   const QDateTime now = QDateTime(QDate(2024, 3, 1), QTime(12, 0));
   auto ago = [&](qint64 seconds) { return now.addSecs(-seconds).toUTC().toString(Qt::ISODate); };
   const struct { qint64 seconds; const char* en; const char* ar; } cases[] = {

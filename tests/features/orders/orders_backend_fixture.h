@@ -34,6 +34,14 @@ std::optional<T> finish(QCoro::Task<T> task) {
   return done ? std::move(*out) : std::nullopt;
 }
 
+// An answer whose head arrives and whose body never does: the connection
+// breaks under the till.
+inline vtest::FakeResponse brokenAnswer() {
+  vtest::FakeResponse r = vtest::FakeResponse::json(200, {{"data", {{"id", "lost"}}}});
+  r.closeAfterBytes = 0;
+  return r;
+}
+
 class OrdersBackendFixture : public ::testing::Test {
  protected:
   void SetUp() override {

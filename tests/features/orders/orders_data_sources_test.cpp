@@ -1,5 +1,6 @@
 #include "orders_backend_fixture.h"
 
+#include "core/i18n/app_i18n.h"
 #include "features/orders/data/customer_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_use_cases.h"
@@ -14,6 +15,8 @@ class OrdersDataSources : public orders_test::OrdersBackendFixture {
  protected:
   void SetUp() override {
     OrdersBackendFixture::SetUp();
+    repo = std::make_shared<OrdersRepositoryImpl>(
+        std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()), outcome));
     backend.seed()["orders"] = Json::parse(R"([
       {"id": "ord-1", "order_number": 1, "status": "placed", "payment_status": "paid", "total_price": "20.00",
        "items": [{"id": 101, "quantity": 2}]},
@@ -21,8 +24,7 @@ class OrdersDataSources : public orders_test::OrdersBackendFixture {
   }
 
   std::shared_ptr<OrderPaymentOutcome> outcome = std::make_shared<OrderPaymentOutcome>();
-  std::shared_ptr<OrdersRepository> repo = std::make_shared<OrdersRepositoryImpl>(
-      std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()), outcome));
+  std::shared_ptr<OrdersRepository> repo;  // on the client the set-up makes
 };
 
 }  // namespace
@@ -35,7 +37,7 @@ TEST_F(OrdersDataSources, ListSendsTheQueryAndReadsThePage) {
   params.needsApproval = false;
   params.startDate = QString();
   const auto page = finish(getOrders(params));
-  ASSERT_TRUE(page && *page) << (page && !*page ? page->failure().message : QString());
+  ASSERT_TRUE(page && *page) << (page && !*page ? page->failure().message : QString()).toStdString();
   ASSERT_TRUE(page->value().orders);
   ASSERT_EQ(page->value().orders->size(), 1u);
   EXPECT_TRUE(page->value().orders->front().isSlim);
@@ -80,7 +82,7 @@ TEST_F(OrdersDataSources, StatusChangeNotesThePaymentOutcome) {
 }
 
 TEST_F(OrdersDataSources, FailuresNeverThrow) {
-  backend.enqueue("GET", QStringLiteral("/api/store/order"), vtest::FakeResponse{.dropWithoutResponse = true});
+  backend.enqueue("GET", QStringLiteral("/api/store/order"), orders_test::brokenAnswer());
   const auto lost = finish(repo->getOrders({}));
   ASSERT_TRUE(lost && !*lost);
   EXPECT_EQ(lost->failure().kind, FailureKind::connectivity);
