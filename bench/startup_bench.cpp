@@ -17,8 +17,8 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
-#include "core/startup/app_providers.h"
-#include "core/startup/app_startup.h"
+#include "app_root/app_providers.h"
+#include "app_root/app_startup.h"
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
 #include "di/service_locator.h"

@@ -5,6 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Its own folder: scripts/run.sh builds Release in build/, and the two would
 # rebuild each other's objects.
 build=${VELMORA_BUILD_DIR:-$root/build-check}
+python3 "$root/scripts/check-layers.py"
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 # Compiled for build time: see "Build time" in docs/ARCHITECTURE.md.

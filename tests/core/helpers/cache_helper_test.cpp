@@ -35,12 +35,12 @@ QByteArray fileBytes(const QString& path) {
 class CacheHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::onStoreError = [this](const QString& m) { errors.push_back(m); };
+    CacheHelper::setOnStoreError([this](const QString& m) { errors.push_back(m); });
     CacheHelper::initInMemoryForTesting();
   }
   void TearDown() override {
     CacheHelper::initInMemoryForTesting();  // releases any store file
-    CacheHelper::onStoreError = nullptr;
+    CacheHelper::setOnStoreError(nullptr);
   }
   // Closes the file store and opens it again, as a restart does.
   void reopen() {

@@ -10,9 +10,9 @@
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/session/session_end.h"
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/offline_sync/order_stamps.h"
@@ -49,6 +49,10 @@ class HttpHelperTest : public ::testing::Test {
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
+    // The session layer and the order stamps, as the till installs them.
+    HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
+    HttpHelper::clearReplyListeners();
+    HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
     HttpHelper::init();
     ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::deviceId() && HttpHelper::appVersion(); }));
     Navigation::install(&nav);
@@ -62,6 +66,8 @@ class HttpHelperTest : public ::testing::Test {
   void TearDown() override
   {
     Navigation::install(nullptr);
+    HttpHelper::setSessionPort(nullptr);
+    HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();
     HttpHelper::hooks() = {};
     AppInfo::setLoaderForTesting({});

@@ -6,7 +6,7 @@
 
 #include "core/env/app_info.h"
 #include "core/network/http_helper.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "fake_backend.h"
 #include "money_fixture.h"
 #include "store_routes.h"

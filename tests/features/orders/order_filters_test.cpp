@@ -2,7 +2,7 @@
 
 #include <QtTest/QSignalSpy>
 
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 #include "features/orders/domain/order_filters.h"
 
 using namespace vel;

@@ -53,11 +53,11 @@ void reportStoreError(const QString& message) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app && QThread::currentThread() != app->thread()) {
     QMetaObject::invokeMethod(
-        app, [message] { if (CacheHelper::onStoreError) CacheHelper::onStoreError(message); },
+        app, [message] { if (CacheHelper::onStoreError()) CacheHelper::onStoreError()(message); },
         Qt::QueuedConnection);
     return;
   }
-  if (CacheHelper::onStoreError) CacheHelper::onStoreError(message);
+  if (CacheHelper::onStoreError()) CacheHelper::onStoreError()(message);
 }
 
 QByteArray listToJson(const QStringList& list) {

@@ -81,7 +81,12 @@ class CacheHelper {
   // Told (on the UI thread) when the store had to be moved aside, cannot be
   // opened, or starts failing writes; the error reporter sets it. Messages
   // never carry stored values.
-  static inline std::function<void(const QString& message)> onStoreError;
+  static void setOnStoreError(std::function<void(const QString& message)> fn) { onStoreErrorSlot() = std::move(fn); }
+  static const std::function<void(const QString& message)>& onStoreError() { return onStoreErrorSlot(); }
+  static std::function<void(const QString& message)>& onStoreErrorSlot() {
+    static std::function<void(const QString& message)> fn;
+    return fn;
+  }
 };
 
 }  // namespace vel

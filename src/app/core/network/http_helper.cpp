@@ -10,20 +10,31 @@
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/api_language.h"
-#include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
-#include "core/session/session_end.h"
-#include "core/session/store_sync_only.h"
+#include "core/env/device_identity.h"
+#include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
-#include "features/offline_sync/order_stamps.h"
 #include "core/observability/report_caught.h"
+
+#include <vector>
 
 namespace vel {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+std::shared_ptr<HttpSessionPort>& sessionPort()
+{
+  static std::shared_ptr<HttpSessionPort> port;
+  return port;
+}
+
+std::vector<std::shared_ptr<HttpReplyListener>>& replyListeners()
+{
+  static std::vector<std::shared_ptr<HttpReplyListener>> list;
+  return list;
+}
 
 constexpr qint64 kPinScreenGapMs = 3000;
 constexpr qint64 kRotationMarginSeconds = 86399;
@@ -201,10 +212,12 @@ QCoro::Task<void> forceLogout(std::optional<RefusalInfo> given)
   else
     chosen = last;
   if (HttpHelper::storedToken().isEmpty()) co_return;
+  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  if (!port) co_return;
   if (chosen)
-    co_await SessionEnd::forceSignOut(chosen->code, chosen->reason, chosen->message);
+    co_await port->forceSignOut(chosen->code, chosen->reason, chosen->message);
   else
-    co_await SessionEnd::forceSignOut();
+    co_await port->forceSignOut(std::nullopt, std::nullopt, std::nullopt);
 }
 
 void openPinChange()
@@ -212,15 +225,17 @@ void openPinChange()
   auto& s = st();
   const qint64 now = Clock::nowMs();
   if (s.lastPinOpeningMs && now - *s.lastPinOpeningMs < kPinScreenGapMs) return;
-  Navigation* nav = Navigation::current();
-  if (!nav || !nav->isMounted()) return;
-  const QString path = nav->currentPath();
+  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  if (!port) return;
+  const std::optional<QString> current = port->currentPath();
+  if (!current) return;
+  const QString& path = *current;
   if (path == QLatin1String("/pinCodeScreen") || path == QLatin1String("/LoginScreen") ||
       path == QLatin1String("/splash"))
     return;
   s.lastPinOpeningMs = now;
   try {
-    nav->go(QStringLiteral("/pinCodeScreen"));
+    port->go(QStringLiteral("/pinCodeScreen"));
   } catch (...) {
     reportCaught(u"opening the PIN screen for a PIN change");
   }
@@ -280,9 +295,9 @@ class HelperHooks : public HttpInterceptor {
   {
     if (const auto& report = HttpHelper::hooks().reportApiAnswer) report();
     if (StoreSyncOnly::until() && !StoreSyncOnly::isSyncPath(response.request.path)) StoreSyncOnly::clear();
-    if (OrderStamps::isOrderWrite(response.request.method, response.request.path)) {
+    for (const auto& listener : replyListeners()) {
       try {
-        OrderStamps::noteFromBody(response.data);
+        listener->onReply(response);
       } catch (...) {
         reportCaught(u"noting order stamps from an answer");
       }
@@ -428,6 +443,19 @@ bool RefusalInfo::isSpecific() const
   return code && !code->isEmpty() && *code != QLatin1String("invalid_refresh") &&
          *code != QLatin1String("refresh_expired");
 }
+
+void HttpHelper::setSessionPort(std::shared_ptr<HttpSessionPort> port) { sessionPort() = std::move(port); }
+
+bool HttpHelper::hasSessionPort() { return sessionPort() != nullptr; }
+
+void HttpHelper::addReplyListener(std::shared_ptr<HttpReplyListener> listener)
+{
+  if (listener) replyListeners().push_back(std::move(listener));
+}
+
+void HttpHelper::clearReplyListeners() { replyListeners().clear(); }
+
+int HttpHelper::replyListenerCount() { return static_cast<int>(replyListeners().size()); }
 
 HttpHelper::Hooks& HttpHelper::hooks()
 {
@@ -637,7 +665,8 @@ QCoro::Task<void> HttpHelper::forceLogoutForDevice(Json body)
   const auto refusal = RefusalInfo::fromBody(body);
   const QString code = refusal && refusal->code ? *refusal->code : QStringLiteral("device_revoked");
   const std::optional<QString> message = refusal ? refusal->message : std::nullopt;
-  co_await SessionEnd::forceSignOut(code, std::nullopt, message);
+  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  if (port) co_await port->forceSignOut(code, std::nullopt, message);
 }
 
 bool HttpHelper::refreshInFlight() { return st().refresh->isRunning(); }

@@ -19,7 +19,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/env/app_info.h"
 #include "core/network/http_client.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/time/clock.h"
 
 namespace vel {

@@ -17,7 +17,6 @@
 #include "core/session/store_capabilities.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
-#include "features/sounds/pos_quick_mute.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
@@ -103,6 +102,10 @@ std::optional<Json> freshUserObject(const Json& body) {
 }
 
 }  // namespace
+
+void EntitlementsRefresher::addProfileListener(std::shared_ptr<ProfileAnswerListener> listener) {
+  if (listener) profileListeners_.push_back(std::move(listener));
+}
 
 EntitlementsRefresher::Hooks& EntitlementsRefresher::hooks() {
   static Hooks h;
@@ -264,7 +267,12 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
   QPointer<EntitlementsRefresher> self(this);
   StoreCapabilities::instance().applyFrom(body);
   PosDisplayDefaults::instance().applyFrom(body);
-  PosQuickMute::instance().applyRemote(body);
+  for (const auto& listener : profileListeners_) {
+    try {
+      listener->applyProfileAnswer(body);
+    } catch (...) {
+    }
+  }
   try {
     co_await SyncListener::setFlag(realtimeSyncV2From(body));
   } catch (...) {

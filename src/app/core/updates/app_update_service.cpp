@@ -9,7 +9,7 @@
 
 #include "core/env/app_environment.h"
 #include "core/network/http_client.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/updates/shorebird_update_service.h"
 #include "core/observability/report_caught.h"
 

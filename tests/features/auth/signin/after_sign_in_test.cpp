@@ -3,7 +3,7 @@
 #include <QCoroFuture>
 #include <QTemporaryFile>
 
-#include "core/startup/app_providers.h"
+#include "app_root/app_providers.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/login_cubit.h"

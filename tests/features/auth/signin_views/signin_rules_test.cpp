@@ -218,7 +218,7 @@ TEST_F(LanguageTest, BannerKeptLineOnlyWithKeptOrders)
   use("en");
   SessionEnd::resetForTesting();
   int count = 0;
-  SessionEnd::keptOrderCounter = [&count]() -> QCoro::Task<int> { co_return count; };
+  SessionEnd::setKeptOrderCounter([&count]() -> QCoro::Task<int> { co_return count; });
   for (int n : {0, 5}) {
     count = n;
     SessionEndBannerModel banner(SessionEndReason{"session.ended.expired", std::nullopt, std::nullopt});

@@ -251,7 +251,7 @@ TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
 
 TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 {
-  SessionEnd::keptOrderCounter = []() -> QCoro::Task<int> { co_return 3; };
+  SessionEnd::setKeptOrderCounter([]() -> QCoro::Task<int> { co_return 3; });
   CacheHelper::putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_revoked"))), SessionEnd::Outcome::done);
   load("LoginScreen");
@@ -389,7 +389,7 @@ TEST_F(SigninUiTest, Screenshots)
       shoot(QString("pin_step_%1_%2").arg(w).arg(lang));
 
       // The device state screen with kept orders, then the form and its banner.
-      SessionEnd::keptOrderCounter = []() -> QCoro::Task<int> { co_return 3; };
+      SessionEnd::setKeptOrderCounter([]() -> QCoro::Task<int> { co_return 3; });
       CacheHelper::putString("token", "t");
       ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
       load("LoginScreen", {w, 800});

@@ -5,7 +5,6 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/startup/app_providers.h"
 #include "core/time/clock.h"
 #include "features/orders/data/parked_cart_store.h"
 #include "core/observability/report_caught.h"
@@ -49,13 +48,17 @@ QString retailOrderType()
 
 }  // namespace
 
-SwitchView SwitchView::app()
+namespace {
+std::function<SwitchView()>& appSource()
 {
-  SwitchView v;
-  v.cart = AppProviders::instance().orderDetailsCubit();
-  v.layout = AppProviders::instance().layoutCubit();
-  return v;
+  static std::function<SwitchView()> source;
+  return source;
 }
+}  // namespace
+
+SwitchView SwitchView::app() { return appSource() ? appSource()() : SwitchView{}; }
+void SwitchView::setAppSource(std::function<SwitchView()> source) { appSource() = std::move(source); }
+bool SwitchView::hasAppSource() { return bool(appSource()); }
 
 QString EmployeeSwitch::slotKey(const QString& storeId, const QString& userId)
 {

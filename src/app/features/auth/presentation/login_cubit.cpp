@@ -7,7 +7,7 @@
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/notifications/services/fcm_service.h"

@@ -8,7 +8,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/session/session_end.h"
 #include "core/time/clock.h"
 #include "features/auth/data/offline_pin_verifier.h"
@@ -138,7 +138,7 @@ void PinCodeCubit::toast(const QString& key, const TrArgs& args)
 
 void PinCodeCubit::toastInfo(const QString& key)
 {
-  if (onInfoNotice) onInfoNotice(key);
+  if (onInfoNotice()) onInfoNotice()(key);
 }
 
 void PinCodeCubit::addNumber(const QString& digit)
@@ -173,7 +173,7 @@ void PinCodeCubit::saveOfflineInBackground(QString userId, QString deviceId, QSt
 void PinCodeCubit::leave()
 {
   if (!mounted()) return;
-  if (onRestoreEmployee) onRestoreEmployee();
+  if (onRestoreEmployee()) onRestoreEmployee()();
   if (s_.lockMode && view_.canGoBack && view_.canGoBack()) {
     if (view_.goBack) view_.goBack();
     return;

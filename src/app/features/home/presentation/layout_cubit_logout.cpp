@@ -1,3 +1,5 @@
+#include <QtCore/QPointer>
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -5,9 +7,8 @@
 #include "core/async/async.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
-#include "core/session/device_identity.h"
-#include "core/theme/pos_theme_controller.h"
-#include "features/auth/data/offline_pin_verifier.h"
+#include "core/env/device_identity.h"
+#include "core/session/session_end.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "core/observability/report_caught.h"
 
@@ -71,13 +72,16 @@ QCoro::Task<void> LayoutCubit::logout() {
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   const QString rowId = CacheHelper::getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
   tellBackend(token, rowId);
+  QPointer<LayoutCubit> self(this);
+  // The same account reset as a forced sign-out: alerts, the store theme, the
+  // offline PIN, parked carts, training mode and the first-run gates.
+  co_await AccountReset::resetAccount();
   for (const char* key : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
     co_await CacheHelper::removeData(QString::fromLatin1(key));
-  co_await PosThemeController::instance().clear();
-  co_await OfflinePinVerifier::clear();
-  auto done = state();
+  if (!self) co_return;
+  auto done = self->state();
   done.session = LayoutCubitState::Session::loggedOut;
-  emitState(done);
+  self->emitState(done);
 }
 
 }  // namespace vel

@@ -8,7 +8,7 @@
 namespace vel {
 
 BranchListModel::BranchListModel(QObject* parent)
-    : QObject(parent), cubit_(std::make_unique<BranchSelectionCubit>(repoFactory ? repoFactory() : nullptr))
+    : QObject(parent), cubit_(std::make_unique<BranchSelectionCubit>(repoFactory() ? repoFactory()() : nullptr))
 {
   lastStatus_ = cubit_->state().status;
   connect(cubit_.get(), &CubitBase::stateChanged, this, &BranchListModel::onState);

@@ -285,11 +285,11 @@ void PinScreenModel::resetDialogClosed(const QVariant& newPin)
 
 QCoro::Task<void> PinScreenModel::forgotPinByPassword()
 {
-  if (!changePinByPassword) co_return;
+  if (!changePinByPassword()) co_return;
   QPointer<PinScreenModel> self(this);
   std::optional<QString> pin;
   try {
-    pin = co_await changePinByPassword(I18n::instance().text(QStringLiteral("forgot_pin_question")));
+    pin = co_await changePinByPassword()(I18n::instance().text(QStringLiteral("forgot_pin_question")));
   } catch (...) {
     reportCaught(u"changing the PIN by password");
   }

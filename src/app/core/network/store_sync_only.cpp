@@ -1,4 +1,4 @@
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 
 #include <QtCore/QLocale>
 #include <nlohmann/json.hpp>

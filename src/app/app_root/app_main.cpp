@@ -6,7 +6,7 @@
 
 #include "velmora_engine.h"
 
-#include "core/startup/app_startup.h"
+#include "app_root/app_startup.h"
 #include "core/theme/app_tokens.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "core/startup/app_startup.h"
+#include "app_root/app_startup.h"
 
 #include <QtCore/QPromise>
 #include <QtGui/QGuiApplication>
@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <stdexcept>
 
+#include "app_root/composition_root.h"
 #include "core/branding/platform_branding.h"
 #include "core/firebase/firebase_bootstrap.h"
 #include "core/helpers/cache_helper.h"
@@ -173,6 +174,8 @@ void setStartupStepsForTesting(QList<StartupStep> steps) {
 }
 
 QCoro::Task<void> _mainImpl() {
+  // Every seam is in place before the first step can use one.
+  CompositionRoot::instance().wire();
   StartupSequence*& seq = sequenceSlot();
   if (!seq) {
     seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps() : injectedSteps());

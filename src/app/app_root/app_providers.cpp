@@ -1,8 +1,8 @@
-#include "core/startup/app_providers.h"
+#include "app_root/app_providers.h"
 
 #include <QtQml/QQmlEngine>
 
-#include "di/locator_setup.h"
+#include "app_root/locator_setup.h"
 #include "di/service_locator.h"
 #include "features/notifications/data/notifications_repo.h"
 #include "features/offers/data/offers_repo.h"

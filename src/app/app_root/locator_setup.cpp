@@ -1,4 +1,4 @@
-#include "di/locator_setup.h"
+#include "app_root/locator_setup.h"
 
 #include "core/helpers/cache_helper.h"
 #include "di/http_client_handle.h"

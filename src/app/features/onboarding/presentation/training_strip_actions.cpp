@@ -1,4 +1,4 @@
-#include "core/widgets/training/training_strip_actions.h"
+#include "features/onboarding/presentation/training_strip_actions.h"
 
 #include "core/session/training_mode.h"
 #include "features/onboarding/domain/setup_checklist.h"
