@@ -28,7 +28,7 @@
 #include "features/notifications/services/fcm_service.h"
 #include "features/printing/services/print_test_hook.h"
 #include "features/sounds/pos_sound_service.h"
-#include "core/observability/report_caught.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 

@@ -1,4 +1,4 @@
-#include "core/observability/report_caught.h"
+#include "core/reporting/report_caught.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 
 #include <QtCore/QHash>
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel {
 namespace {

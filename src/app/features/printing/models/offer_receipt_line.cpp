@@ -1,6 +1,6 @@
 #include "features/printing/models/offer_receipt_line.h"
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/utils/page_links.h"
+#include "core/models/page_links.h"
 #include "features/menu/data/models/category_model.h"
 #include "features/menu/data/models/product_model.h"
 

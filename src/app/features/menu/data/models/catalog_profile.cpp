@@ -1,6 +1,6 @@
 #include "features/menu/data/models/catalog_profile.h"
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 #include "core/utils/number_text.h"
 
 namespace vel {

@@ -1,6 +1,6 @@
 #include "features/menu/data/models/category_model.h"
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel {
 

@@ -1,7 +1,7 @@
 #include "features/menu/data/models/product_model.h"
 
 #include "core/kitchen_send/kitchen_send.h"
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 #include "core/utils/number_text.h"
 
 #include <QtCore/QCoreApplication>

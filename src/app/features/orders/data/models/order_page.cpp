@@ -1,6 +1,6 @@
 #include "features/orders/data/models/order_page.h"
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/utils/page_links.h"
+#include "core/models/page_links.h"
 #include "features/orders/data/models/orders_record.h"
 
 namespace vel {

@@ -1,7 +1,7 @@
 #include "features/orders/data/models/order_records.h"
 
 #include "core/utils/allergens.h"
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel::orders {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel {
 namespace {

@@ -1,6 +1,6 @@
 #include "features/orders/data/models/place_order.h"
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 #include "features/orders/data/models/cart_draft.h"
 #include "features/orders/data/models/orders_record.h"
 

@@ -1,6 +1,6 @@
-#include "core/utils/page_links.h"
+#include "core/models/page_links.h"
 
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel {
 

@@ -1,4 +1,4 @@
-#include "core/utils/model_fields.h"
+#include "core/models/model_fields.h"
 
 namespace vel {
 
