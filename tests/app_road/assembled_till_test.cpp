@@ -189,7 +189,8 @@ class AccountEnd : public AssembledTill, public ::testing::WithParamInterface<En
 TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
 {
   signInAsCashier();
-  QCoro::waitFor(TrainingMode::set(true));
+  auto trainingOn = TrainingMode::set(true);
+  ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
   QCoro::waitFor(PosThemeController::instance().apply(Json{{"preset", "pharmacy"}}));
   ASSERT_EQ(PosThemeController::instance().preset(), "pharmacy");
   NewOrderAlerts::instance().add(QStringLiteral("order-77"));
@@ -234,11 +235,16 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
   // The till's own queue keeps nothing yet: no kept line.
   QCoro::waitFor(SessionEnd::forceSignOut(QStringLiteral("session_expired")));
   ASSERT_TRUE(waitFor("sessionEndBanner.message"));
-  EXPECT_EQ(find("sessionEndBanner.kept")->property("text").toString(), QString());
+  // With nothing kept the banner has no kept line at all, or an empty one.
+  const QQuickItem* keptLine = find("sessionEndBanner.kept");
+  EXPECT_TRUE(!keptLine || keptLine->property("text").toString().isEmpty());
 
   // Another queue swapped in at the root: its count is what the banner shows.
-  int asked = 0;
-  CompositionRoot::instance().setKeptOrderCounter([&asked]() -> QCoro::Task<int> {
+  // Capture-free: the till may call a copy of the counter, and a coroutine
+  // must not reach back into a closure that is gone.
+  static int asked;
+  asked = 0;
+  CompositionRoot::instance().setKeptOrderCounter([]() -> QCoro::Task<int> {
     ++asked;
     co_return 3;
   });

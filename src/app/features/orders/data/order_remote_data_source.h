@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/errors/failures.h"
 #include "core/network/http_types.h"
 #include "di/http_client_handle.h"
 #include "features/orders/data/models/order_page.h"
