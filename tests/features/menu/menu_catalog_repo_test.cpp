@@ -2,6 +2,8 @@
 // per scope, what is shown when, and the local filters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,9 +71,12 @@ class MenuCatalogTest : public ::testing::Test {
     QCoro::waitFor(repo->flushWrites());
     return r;
   }
+  // In page order: pages after the first are asked in groups at once, and a
+  // group's requests may arrive in any order.
   QList<int> pagesAsked() const {
     QList<int> out;
     for (const auto& r : backend.requestsTo(kPath)) out << r.query.queryItemValue("page").toInt();
+    std::sort(out.begin(), out.end());
     return out;
   }
   // Every page answers with a full page of 100 and this meta.
