@@ -1,5 +1,6 @@
 // The large catalog's hot paths over the synthetic catalog (50,000, 100,000
-// and 200,000 rows), each beside a baseline measured in the same run:
+// and 200,000 rows in an optimised build), each beside a baseline measured
+// in the same run:
 // - search per keystroke: a cashier typing Arabic and Latin names, codes and
 //   barcodes one keystroke at a time through the menu query (narrowing and
 //   the piece index), against the plain scan that tests every prepared
@@ -29,6 +30,18 @@ using namespace vel;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// Figures mean something only from an optimised build; an unoptimised one
+// (the CI's check build, which only proves the benchmark runs) uses a tenth
+// of the rows so the run stays short.
+#ifdef __OPTIMIZE__
+constexpr int kScale = 1;
+#else
+constexpr int kScale = 10;
+#endif
+constexpr int kRows50k = 50000 / kScale;
+constexpr int kRows100k = 100000 / kScale;
+constexpr int kRows200k = 200000 / kScale;
 
 size_t heapInUse()
 {
@@ -120,7 +133,6 @@ void BM_SearchPerKeystroke(benchmark::State& state)
       benchmark::DoNotOptimize(plain.size());
       if (view.size() != int(plain.size())) state.SkipWithError("fast and plain search disagree");
       fast.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-      if (qEnvironmentVariableIsSet("DEBUG_KEYS")) fprintf(stderr, "%8.0f %6d %s\n", fast.back(), view.size(), q.toUtf8().constData());
       naive.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
   }
@@ -139,7 +151,7 @@ void BM_SearchPerKeystroke(benchmark::State& state)
   state.counters["keystrokes"] = double(typed.size());
   state.SetItemsProcessed(state.iterations() * typed.size());
 }
-BENCHMARK(BM_SearchPerKeystroke)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPerKeystroke)->Arg(kRows50k)->Arg(kRows100k)->Arg(kRows200k)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryPerRow(benchmark::State& state)
 {
@@ -148,7 +160,7 @@ void BM_MemoryPerRow(benchmark::State& state)
   state.counters["row_bytes_per_row"] = b.rowBytesPerRow;
   state.counters["state_bytes_per_row"] = b.stateBytesPerRow;
 }
-BENCHMARK(BM_MemoryPerRow)->Arg(50000)->Arg(200000)->Iterations(1);
+BENCHMARK(BM_MemoryPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
 
 constexpr int kScans = 1000;
 
@@ -161,7 +173,7 @@ QStringList scannedCodes(int n)
 
 void BM_ScanToCartLine(benchmark::State& state)
 {
-  const int n = 50000;
+  const int n = kRows50k;
   LargeCatalogReads reads;
   reads.setState(catalogOf(n).state);
   const QStringList codes = scannedCodes(n);
@@ -184,7 +196,7 @@ BENCHMARK(BM_ScanToCartLine)->Unit(benchmark::kMicrosecond);
 // the body as the menu does, and the weighed line built.
 void BM_WeighedScanToCartLine(benchmark::State& state)
 {
-  const int n = 50000;
+  const int n = kRows50k;
   LargeCatalogReads reads;
   reads.setState(catalogOf(n).state);
   QStringList refs;
@@ -211,7 +223,7 @@ BENCHMARK(BM_WeighedScanToCartLine)->Unit(benchmark::kMicrosecond);
 // scanned, and the same line made from it.
 void BM_ScanToCartLine_QHashBaseline(benchmark::State& state)
 {
-  const int n = 50000;
+  const int n = kRows50k;
   QHash<QString, Json> bodies;
   const auto& s = *catalogOf(n).state;
   for (const CompactProduct& r : s.rows()) bodies.insert(*r.barcode, r.toBody());

@@ -116,21 +116,36 @@ std::vector<int> rankLazily(const CatalogState& state, const PreparedQuery& q, i
   std::vector<int> out;
   if (exactFirst) out.push_back(exactRow);
 
-  int longest = 0;
-  for (int r : reach) longest = std::max(longest, state.foldedLength(r));
-  std::vector<int> start(size_t(longest) + 2, 0);
-  for (int r : reach) ++start[size_t(state.foldedLength(r)) + 1];
-  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-  std::vector<int> ordered(reach.size());
-  for (int r : reach) ordered[size_t(start[size_t(state.foldedLength(r))]++)] = r;
+  // Most rows may hit: the state's own length order, read through a mask,
+  // so a walk that stops early costs little. Else the rows sorted here.
+  const bool dense = reach.size() * 4 >= size_t(state.size());
+  std::vector<char> mask;
+  std::vector<int> ordered;
+  if (dense) {
+    mask.assign(size_t(state.size()), 0);
+    for (int r : reach) mask[size_t(r)] = 1;
+  } else {
+    int longest = 0;
+    for (int r : reach) longest = std::max(longest, state.foldedLength(r));
+    std::vector<int> start(size_t(longest) + 2, 0);
+    for (int r : reach) ++start[size_t(state.foldedLength(r)) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    ordered.resize(reach.size());
+    for (int r : reach) ordered[size_t(start[size_t(state.foldedLength(r))]++)] = r;
+  }
 
   const auto [lo, hi] = state.prefixRange(q.folded);
   const auto inStarts = [lo = lo, hi = hi](int r) { return r >= lo && r < hi; };
 
+  const std::vector<int>& order = dense ? state.rowsByLength() : ordered;
+  const auto mayHit = [&](int r) { return !dense || mask[size_t(r)]; };
+
   // Group 0: every row of the range holds every token.
-  for (int r : ordered) {
-    if (int(out.size()) >= cap) return out;
-    if (inStarts(r) && r != exactRow) out.push_back(r);
+  if (hi > lo) {
+    for (int r : order) {
+      if (int(out.size()) >= cap) return out;
+      if (inStarts(r) && r != exactRow && mayHit(r)) out.push_back(r);
+    }
   }
   if (int(out.size()) >= cap) return out;
 
@@ -138,9 +153,9 @@ std::vector<int> rankLazily(const CatalogState& state, const PreparedQuery& q, i
   std::vector<int> others;
   const size_t room = size_t(cap - int(out.size()));
   size_t words = 0;
-  for (int r : ordered) {
+  for (int r : order) {
     if (words >= room) break;
-    if (inStarts(r) || r == exactRow) continue;
+    if (inStarts(r) || r == exactRow || !mayHit(r)) continue;
     const QStringView name = state.folded(r);
     if (name.startsWith(q.first) || containsSpaceThen(name, q.first)) {
       if (holdsAllTokens(name, q.tokens, covered)) {
@@ -301,28 +316,26 @@ std::vector<int> LargeCatalogReads::search(const CatalogState& state, const QStr
   }
   std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rows->size() < b.rows->size(); });
   std::vector<char> covered(size_t(q->tokens.size()), 0);
-  std::vector<int> reach;
-  if (walk && walk->size() < pieces.front().rows->size()) {
-    std::set_intersection(walk->begin(), walk->end(), pieces.front().rows->begin(), pieces.front().rows->end(),
-                          std::back_inserter(reach));
-  } else {
-    reach = *pieces.front().rows;
-    if (walk) {
-      std::vector<int> narrowed;
-      std::set_intersection(reach.begin(), reach.end(), walk->begin(), walk->end(), std::back_inserter(narrowed));
-      reach.swap(narrowed);
-    }
-  }
+  // The rows that may hit: the rarest piece's list, narrowed by the walk and
+  // by the next rarest pieces (copied only when narrowed).
+  std::vector<int> narrowedRows;
+  const std::vector<int>* reachRows = pieces.front().rows;
+  const auto narrow = [&](const std::vector<int>& other) {
+    std::vector<int> next;
+    std::set_intersection(reachRows->begin(), reachRows->end(), other.begin(), other.end(), std::back_inserter(next));
+    narrowedRows.swap(next);
+    reachRows = &narrowedRows;
+  };
+  if (walk) narrow(*walk);
   if (pieces.front().whole) covered[size_t(pieces.front().token)] = 1;
-  for (size_t i = 1; i < pieces.size() && i < 4 && reach.size() > 64; ++i) {
+  for (size_t i = 1; i < pieces.size() && i < 4 && reachRows->size() > 64; ++i) {
     // A piece most rows hold narrows little for what the merge costs.
     if (pieces[i].rows->size() > size_t(state.size()) / 2) break;
-    std::vector<int> narrowed;
-    std::set_intersection(reach.begin(), reach.end(), pieces[i].rows->begin(), pieces[i].rows->end(),
-                          std::back_inserter(narrowed));
-    reach.swap(narrowed);
+    narrow(*pieces[i].rows);
     if (pieces[i].whole) covered[size_t(pieces[i].token)] = 1;
   }
+  const std::vector<int>& reach = *reachRows;
+
   if (reach.size() > kEagerSearchRows) {
     // Too many possible hits to test them all per keystroke: rank without
     // the full hit list, reading rows shortest name first and stopping once
