@@ -128,6 +128,20 @@ void CatalogState::index()
     for (char16_t u : seenUnits) units_[u].push_back(i);
     for (quint32 p : seenPairs) pairs_[p].push_back(i);
 
+    seenPairs.clear();
+    seenUnits.clear();
+    for (qsizetype k = 0; k < len; ++k) {
+      if (f[k] == u' ' || (k > 0 && f[k - 1] != u' ')) continue;
+      seenUnits.push_back(f[k]);
+      if (k + 1 < len && f[k + 1] != u' ') seenPairs.push_back(pairKey(f[k], f[k + 1]));
+    }
+    std::sort(seenUnits.begin(), seenUnits.end());
+    seenUnits.erase(std::unique(seenUnits.begin(), seenUnits.end()), seenUnits.end());
+    std::sort(seenPairs.begin(), seenPairs.end());
+    seenPairs.erase(std::unique(seenPairs.begin(), seenPairs.end()), seenPairs.end());
+    for (char16_t u : seenUnits) wordUnits_[u].push_back(i);
+    for (quint32 p : seenPairs) wordPairs_[p].push_back(i);
+
   }
   foldStart_.push_back(int(foldedAll_.size()));
   byLength_.resize(size_t(n));
@@ -137,6 +151,8 @@ void CatalogState::index()
   for (auto it = byCategory_.cbegin(); it != byCategory_.cend(); ++it) categoryCounts_.insert(it.key(), int(it->size()));
   for (auto& list : pairs_) list.shrink_to_fit();
   for (auto& list : units_) list.shrink_to_fit();
+  for (auto& list : wordPairs_) list.shrink_to_fit();
+  for (auto& list : wordUnits_) list.shrink_to_fit();
 }
 
 std::pair<int, int> CatalogState::prefixRange(QStringView prefix) const
@@ -199,6 +215,18 @@ const std::vector<int>* CatalogState::rowsWithUnit(char16_t a) const
 {
   const auto it = units_.constFind(a);
   return it == units_.cend() ? nullptr : &*it;
+}
+
+const std::vector<int>* CatalogState::rowsWithWordPair(char16_t a, char16_t b) const
+{
+  const auto it = wordPairs_.constFind(pairKey(a, b));
+  return it == wordPairs_.cend() ? nullptr : &*it;
+}
+
+const std::vector<int>* CatalogState::rowsWithWordUnit(char16_t a) const
+{
+  const auto it = wordUnits_.constFind(a);
+  return it == wordUnits_.cend() ? nullptr : &*it;
 }
 
 }  // namespace vel

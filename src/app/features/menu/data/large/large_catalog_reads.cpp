@@ -150,14 +150,23 @@ std::vector<int> rankLazily(const CatalogState& state, const PreparedQuery& q, i
   if (int(out.size()) >= cap) return out;
 
   // Group 1, and group 2 on the side (also shortest first), until the cap.
+  // Only rows with a word starting with the first token's first piece can be
+  // in group 1, so the others are passed over once group 2 is full.
+  const std::vector<int>* wordRows = q.first.size() == 1
+                                         ? state.rowsWithWordUnit(q.first[0].unicode())
+                                         : state.rowsWithWordPair(q.first[0].unicode(), q.first[1].unicode());
+  std::vector<char> wordMask(size_t(state.size()), 0);
+  if (wordRows)
+    for (int r : *wordRows) wordMask[size_t(r)] = 1;
   std::vector<int> others;
   const size_t room = size_t(cap - int(out.size()));
   size_t words = 0;
   for (int r : order) {
     if (words >= room) break;
     if (inStarts(r) || r == exactRow || !mayHit(r)) continue;
+    if (!wordMask[size_t(r)] && others.size() >= room) continue;
     const QStringView name = state.folded(r);
-    if (name.startsWith(q.first) || containsSpaceThen(name, q.first)) {
+    if (wordMask[size_t(r)] && (name.startsWith(q.first) || containsSpaceThen(name, q.first))) {
       if (holdsAllTokens(name, q.tokens, covered)) {
         out.push_back(r);
         ++words;
