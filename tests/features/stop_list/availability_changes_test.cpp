@@ -12,7 +12,7 @@
 #include "stop_list_fixture.h"
 
 using namespace vel;
-using sltest::Json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -243,6 +243,35 @@ TEST_F(AvailabilityChangesTest, SignOutShowsTheUnsentChangesThenForgetsThem) {
             "Availability changes not sent: Product 7: Stopped, Option 21: Available");
   EXPECT_FALSE(CacheHelper::get(PendingOpsQueue::kKey));
   EXPECT_EQ(dropUnsentChangesAtSignOut(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AvailabilityChangesTest, KitchenRouteChangesAreSentOnlyWhenTheyChangeSomething) {
+  QSignalSpy saved(cubit.get(), &StockScreenCubit::routeSaved);
+  QSignalSpy refused(cubit.get(), &StockScreenCubit::changeRefused);
+  backend.reply("PUT", "/api/store/product/:id", 200, Json{{"message", "ok"}});
+  const auto route = [this](const char* id, const char* to) {
+    auto r = vtest::start([=, this] { return cubit->changeRoute(id, to); });
+    ASSERT_TRUE(vtest::finish(r));
+  };
+  route("1", "kitchen");  // no route given reads as the kitchen
+  EXPECT_TRUE(backend.requestsTo("/api/store/product/1").isEmpty());
+  route("1", "counter");
+  ASSERT_EQ(backend.requestsTo("/api/store/product/1", "PUT").size(), 1);
+  EXPECT_EQ(backend.requestsTo("/api/store/product/1").first().json(), (Json{{"kitchen_route", "counter"}}));
+  EXPECT_EQ(row("1").kitchenRoute, "counter");
+  EXPECT_EQ(saved.count(), 1);
+
+  backend.reply("PUT", "/api/store/product/:id", 422, Json{{"message", "No kitchen here"}});
+  route("1", "kitchen");
+  EXPECT_EQ(row("1").kitchenRoute, "counter");
+  EXPECT_EQ(saved.count(), 1);
+  ASSERT_EQ(refused.count(), 1);
+  EXPECT_EQ(refused.first().first().toString(), "No kitchen here");
+  EXPECT_TRUE(cubit->state().busy.isEmpty());
 }
 
 }  // namespace

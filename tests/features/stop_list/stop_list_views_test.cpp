@@ -21,7 +21,7 @@
 #include "stop_list_fixture.h"
 
 using namespace vel;
-using sltest::Json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 

@@ -67,4 +67,12 @@ QCoro::Task<HttpResult> HttpStopListRemote::setStopped(QString productId, bool s
   co_return co_await HttpHelper::deleteDataWithToken(HttpHelper::storedToken(), *path);
 }
 
+QCoro::Task<HttpResult> HttpStopListRemote::setKitchenRoute(QString productId, QString route) {
+  const auto path = ApiPath::withId(QStringLiteral("/store/product"), productId);
+  if (!path) co_return stopListBadPath(QStringLiteral("no product path for this id"));
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["kitchen_route"] = route.toStdString();
+  co_return co_await HttpHelper::putData(std::move(body), HttpHelper::storedToken(), *path);
+}
+
 }  // namespace vel

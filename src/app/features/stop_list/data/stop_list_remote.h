@@ -27,6 +27,8 @@ class StopListRemote {
   virtual QCoro::Task<HttpResult> sendState(QString kind, QString id, QString stateWord) = 0;
   // The sheet's stop (POST {}) or resume (DELETE, no body) of a product.
   virtual QCoro::Task<HttpResult> setStopped(QString productId, bool stop) = 0;
+  // PUT "/store/product/<id>" with {"kitchen_route": route}.
+  virtual QCoro::Task<HttpResult> setKitchenRoute(QString productId, QString route) = 0;
 };
 
 class HttpStopListRemote final : public StopListRemote {
@@ -36,6 +38,7 @@ class HttpStopListRemote final : public StopListRemote {
   QCoro::Task<HttpResult> categories() override;
   QCoro::Task<HttpResult> sendState(QString kind, QString id, QString stateWord) override;
   QCoro::Task<HttpResult> setStopped(QString productId, bool stop) override;
+  QCoro::Task<HttpResult> setKitchenRoute(QString productId, QString route) override;
 
   // The stop path of a target; nothing for an id that is not one segment.
   static std::optional<QString> stopPath(const QString& kind, const QString& id);

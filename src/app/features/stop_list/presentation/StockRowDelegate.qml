@@ -17,9 +17,13 @@ Item {
     required property bool busy
     required property bool hasOptions
     required property bool expanded
+    required property string kitchenRoute
+    required property bool routeBusy
+    property bool showRoutes: false
     readonly property bool isOption: kind === "option"
     signal toggleRow(string id)
     signal chooseState(string kind, string id, string word)
+    signal chooseRoute(string id, string route)
 
     objectName: isOption ? "stock.optionRow." + entryId : "stock.row." + entryId
     implicitHeight: isOption ? 56 : 68
@@ -34,7 +38,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.leftMargin: row.isOption ? 40 : 16
-        anchors.right: chip.left
+        anchors.right: routeChip.visible ? routeChip.left : chip.left
         anchors.rightMargin: 12
         spacing: 2
         Text {
@@ -56,6 +60,47 @@ Item {
             color: AppTokens.inkMuted
             font.family: "Cairo"
             font.pixelSize: 13
+        }
+    }
+
+    Rectangle {
+        id: routeChip
+        objectName: "stock.route." + row.entryId
+        visible: row.showRoutes && !row.isOption
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: chip.left
+        anchors.rightMargin: 8
+        height: 34
+        width: routeRow.implicitWidth + 20
+        radius: 17
+        color: AppTokens.surface
+        border.width: 1
+        border.color: Qt.rgba(AppTokens.inkMuted.r, AppTokens.inkMuted.g, AppTokens.inkMuted.b, 0.4)
+        opacity: row.routeBusy ? 0.7 : 1
+        Row {
+            id: routeRow
+            anchors.centerIn: parent
+            spacing: 6
+            BusyIndicator { visible: row.routeBusy; running: row.routeBusy; width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter }
+            KitIcon { visible: !row.routeBusy; name: row.kitchenRoute === "counter" ? "store" : "flame"; width: 18; height: 18; color: ColorManager.blueMainColor; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: Tr.t(row.kitchenRoute === "counter" ? "kitchenRoute.counter" : "kitchenRoute.kitchen"); color: ColorManager.blueMainColor; font.family: "Cairo"; font.pixelSize: 13; font.weight: Font.Bold; anchors.verticalCenter: parent.verticalCenter }
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: !row.routeBusy
+            onClicked: routeMenu.popup(routeChip, 0, routeChip.height)
+        }
+        Menu {
+            id: routeMenu
+            Repeater {
+                model: ["kitchen", "counter"]
+                MenuItem {
+                    required property string modelData
+                    objectName: "stock.route." + modelData + "." + row.entryId
+                    text: (modelData === row.kitchenRoute ? "✓ " : "    ") + Tr.t("kitchenRoute." + modelData)
+                    onTriggered: row.chooseRoute(row.entryId, modelData)
+                }
+            }
         }
     }
 

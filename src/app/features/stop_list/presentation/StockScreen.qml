@@ -131,7 +131,11 @@ Rectangle {
             visible: !vm.loading && !vm.hasError
             anchors.fill: parent
             flickable: list
-            onRefresh: { vm.refresh(); pull.done() }
+            onRefresh: vm.refresh()
+            Connections {
+                target: vm
+                function onRefreshed() { pull.done() }
+            }
 
             ListView {
                 id: list
@@ -143,7 +147,9 @@ Rectangle {
                 ScrollBar.vertical: ScrollBar {}
                 delegate: StockRowDelegate {
                     width: list.width
+                    showRoutes: vm.showRoutes
                     onToggleRow: (id) => vm.toggleRow(id)
+                    onChooseRoute: (id, route) => vm.chooseRoute(id, route)
                     onChooseState: (kind, id, word) => vm.chooseState(kind, id, word)
                 }
             }

@@ -42,6 +42,8 @@ std::vector<StockListEntry> stockListEntries(const StockScreenState& state, bool
     p.subtitle = stockRowSubtitle(r);
     p.hasOptions = !r.options.empty();
     p.expanded = p.hasOptions && state.expanded.contains(r.id);
+    p.kitchenRoute = r.kitchenRoute == QLatin1String("counter") ? QStringLiteral("counter") : QStringLiteral("kitchen");
+    p.routeBusy = state.busy.contains(StockScreenCubit::busyKey(QStringLiteral("route"), r.id));
     out.push_back(stockStateParts(p, r.state, state.busy.contains(StockScreenCubit::busyKey(p.kind, r.id))));
     if (!p.expanded) continue;
     for (const StockOptionRow& o : r.options) {
@@ -105,6 +107,8 @@ QVariant StockRowsModel::data(const QModelIndex& index, int role) const {
     case BusyRole: return e.busy;
     case HasOptionsRole: return e.hasOptions;
     case ExpandedRole: return e.expanded;
+    case KitchenRouteRole: return e.kitchenRoute;
+    case RouteBusyRole: return e.routeBusy;
     default: return {};
   }
 }
@@ -113,7 +117,8 @@ QHash<int, QByteArray> StockRowsModel::roleNames() const {
   return {{KindRole, "kind"},           {IdRole, "entryId"},          {ProductIdRole, "productId"},
           {NameRole, "name"},           {SubtitleRole, "subtitle"},   {StateWordRole, "stateWord"},
           {StateLabelRole, "stateLabel"}, {StateIconRole, "stateIcon"}, {BusyRole, "busy"},
-          {HasOptionsRole, "hasOptions"}, {ExpandedRole, "expanded"}};
+          {HasOptionsRole, "hasOptions"}, {ExpandedRole, "expanded"},
+          {KitchenRouteRole, "kitchenRoute"}, {RouteBusyRole, "routeBusy"}};
 }
 
 StockCategoriesModel::StockCategoriesModel(StockScreenCubit* cubit, QObject* parent)

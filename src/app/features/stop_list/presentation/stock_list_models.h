@@ -24,6 +24,8 @@ struct StockListEntry {
   bool busy = false;
   bool hasOptions = false;
   bool expanded = false;
+  QString kitchenRoute;  // products: "kitchen" or "counter"
+  bool routeBusy = false;
   bool operator==(const StockListEntry&) const = default;
 };
 
@@ -48,6 +50,8 @@ class StockRowsModel : public QAbstractListModel {
     BusyRole,
     HasOptionsRole,
     ExpandedRole,
+    KitchenRouteRole,
+    RouteBusyRole,
   };
   explicit StockRowsModel(StockScreenCubit* cubit, QObject* parent = nullptr);
 

@@ -62,6 +62,7 @@ std::vector<StockRow> StockScreenState::visibleRows() const {
 StockScreenCubit::StockScreenCubit(std::shared_ptr<StopListRemote> remote, std::function<OpScope()> scope,
                                    QObject* parent)
     : Cubit<StockScreenState>(StockScreenState{}, parent),
+      remote_(remote),
       repo_(std::make_shared<StopListRepository>(std::move(remote))),
       scope_(std::move(scope)),
       replay_(new PendingOpsReplay(repo_, scope_, this)),
@@ -219,6 +220,34 @@ QCoro::Task<void> StockScreenCubit::changeState(QString kind, QString id, ItemSt
     co_return;
   }
   emit changeRefused(AppNotice::messageFor(result.failure()));
+}
+
+QCoro::Task<void> StockScreenCubit::changeRoute(QString productId, QString route) {
+  // Anything but the counter is the kitchen.
+  const auto current = [&] {
+    for (const StockRow& r : state().rows)
+      if (r.id == productId) return r.kitchenRoute == QLatin1String("counter") ? QStringLiteral("counter") : QStringLiteral("kitchen");
+    return QString();
+  }();
+  if (current.isEmpty() || current == route) co_return;
+  QPointer<StockScreenCubit> self(this);
+  const std::shared_ptr<StopListRemote> remote = remote_;
+  const QString key = busyKey(QStringLiteral("route"), productId);
+  {
+    auto s = state();
+    s.busy.insert(key);
+    emitState(std::move(s));
+  }
+  const HttpResult result = co_await remote->setKitchenRoute(productId, route);
+  if (!self) co_return;
+  auto s = state();
+  s.busy.remove(key);
+  if (result.ok())
+    for (StockRow& r : s.rows)
+      if (r.id == productId) r.kitchenRoute = route;
+  emitState(std::move(s));
+  if (result.ok()) emit routeSaved();
+  else emit changeRefused(AppNotice::messageFor(result.failure()));
 }
 
 void StockScreenCubit::applyLocally(const QString& kind, const QString& id, ItemState itemState) {

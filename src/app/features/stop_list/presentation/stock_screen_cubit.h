@@ -43,7 +43,7 @@ struct StockScreenState {
   std::optional<QString> selectedCategory;
   std::vector<StockRow> rows;
   QSet<QString> expanded;
-  QSet<QString> busy;  // "product:", "option:" followed by the id
+  QSet<QString> busy;  // "product:", "option:" or "route:" followed by the id
   bool operator==(const StockScreenState&) const = default;
 
   bool unfiltered() const { return search.trimmed().isEmpty() && !selectedCategory; }
@@ -79,6 +79,10 @@ class StockScreenCubit : public Cubit<StockScreenState> {
   // The user picked a state for a product or option ("product"/"option").
   QCoro::Task<void> changeState(QString kind, QString id, ItemState state);
 
+  // Sends a product to the kitchen or the counter ("kitchen"/"counter");
+  // the route it has already sends nothing.
+  QCoro::Task<void> changeRoute(QString productId, QString route);
+
   // Restarts the 350 ms pause; the products load when it ends.
   void setSearchText(const QString& text);
   // None is "All".
@@ -96,10 +100,13 @@ class StockScreenCubit : public Cubit<StockScreenState> {
   void changeRefused(const QString& message);
   // A queued change was refused on replay and dropped.
   void queuedChangeDropped(const QString& message);
+  // A kitchen route was saved.
+  void routeSaved();
 
  private:
   void applyLocally(const QString& kind, const QString& id, ItemState state);
 
+  std::shared_ptr<StopListRemote> remote_;
   std::shared_ptr<StopListRepository> repo_;
   std::function<OpScope()> scope_;
   PendingOpsReplay* replay_ = nullptr;

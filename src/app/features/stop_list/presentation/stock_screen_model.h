@@ -25,6 +25,8 @@ class StockScreenModel : public QObject {
   Q_PROPERTY(bool offlineNote READ offlineNote NOTIFY changed)
   Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
   Q_PROPERTY(QObject* rows READ rows CONSTANT)
+  // The kitchen route chips show while the store sends to a kitchen display.
+  Q_PROPERTY(bool showRoutes READ showRoutes NOTIFY changed)
   Q_PROPERTY(QObject* categories READ categories CONSTANT)
   Q_PROPERTY(QQuickItem* noticeContext MEMBER noticeContext_)
 
@@ -40,6 +42,7 @@ class StockScreenModel : public QObject {
   bool offlineNote() const { return cubit_->state().offlineNote; }
   QString searchText() const { return cubit_->state().search; }
   QObject* rows() const { return rows_; }
+  bool showRoutes() const;
   QObject* categories() const { return categories_; }
   StockScreenCubit* cubit() const { return cubit_; }
 
@@ -48,14 +51,17 @@ class StockScreenModel : public QObject {
   // An empty id is "All".
   Q_INVOKABLE void selectCategory(const QString& id);
   Q_INVOKABLE void retry();
+  // Pull to refresh; refreshed() when the replay and the reload are done.
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void toggleRow(const QString& productId) { cubit_->toggleExpanded(productId); }
   // "product" or "option", the id and the chosen state's wire word; the
   // current state does nothing.
   Q_INVOKABLE void chooseState(const QString& kind, const QString& id, const QString& word);
+  Q_INVOKABLE void chooseRoute(const QString& productId, const QString& route) { cubit_->changeRoute(productId, route); }
 
  signals:
   void changed();
+  void refreshed();
 
  private:
   StockScreenCubit* cubit_ = nullptr;
