@@ -7,6 +7,7 @@
 #include "auth_routes.h"
 #include "store_routes.h"
 #include "catalog_routes.h"
+#include "stop_list_routes.h"
 #include "fake_backend.h"
 #include "order_routes.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   vtest::installAuthRoutes(backend);
   vtest::installTaxRoutes(backend);
   vtest::installCatalogRoutes(backend);
+  vtest::installStopListRoutes(backend);
   vtest::installOrderRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);

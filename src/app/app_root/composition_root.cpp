@@ -44,6 +44,7 @@
 #include "features/shift/domain/shift_guard.h"
 #include "features/sounds/pos_quick_mute.h"
 #include "features/sounds/pos_sound_service.h"
+#include "features/stop_list/domain/unsent_changes.h"
 
 namespace vel {
 
@@ -118,6 +119,11 @@ void addResetSteps() {
   AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
   AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
   AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::prepareForSignOut(); });
+  // Queued availability changes belong to the account that made them.
+  AccountReset::addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
+    dropUnsentChangesAtSignOut();
+    co_return;
+  });
   AccountReset::addStep(Stage::trainingMode, []() -> QCoro::Task<void> { co_await TrainingMode::set(false); });
   AccountReset::addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
     FirstRunGates::resetAfterSignOut();

@@ -105,6 +105,7 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
                              std::pair{AccountReset::Stage::storeTheme, "theme"},
                              std::pair{AccountReset::Stage::offlinePin, "offlinePin"},
                              std::pair{AccountReset::Stage::parkedCarts, "parkedCarts"},
+                             std::pair{AccountReset::Stage::availabilityQueue, "availability"},
                              std::pair{AccountReset::Stage::trainingMode, "training"}})
     step(stage, name);
   CacheHelper::putString("token", "t");
@@ -118,7 +119,8 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
 
   const auto outcome = QCoro::waitFor(SessionEnd::forceSignOut("device_pending", std::nullopt, "wait"));
   EXPECT_EQ(outcome, SessionEnd::Outcome::done);
-  EXPECT_EQ(log, (QStringList{"alerts", "layout", "theme", "offlinePin", "parkedCarts", "training", "gates"}));
+  EXPECT_EQ(log, (QStringList{"alerts", "layout", "theme", "offlinePin", "parkedCarts", "availability", "training",
+                              "gates"}));
   EXPECT_FALSE(StoreSyncOnly::until());
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
   for (const char* gone : {"token", "userdata", "branchId", "pos_training_mode_v1"})

@@ -178,7 +178,7 @@ bool AccountReset::hasSteps(Stage stage)
 QList<AccountReset::Stage> AccountReset::stages()
 {
   return {Stage::newOrderAlerts, Stage::accountState, Stage::storeTheme, Stage::offlinePin,
-          Stage::parkedCarts,    Stage::trainingMode, Stage::firstRunGates};
+          Stage::parkedCarts,    Stage::availabilityQueue, Stage::trainingMode, Stage::firstRunGates};
 }
 
 QString AccountReset::stageName(Stage stage)
@@ -189,6 +189,7 @@ QString AccountReset::stageName(Stage stage)
     case Stage::storeTheme: return QStringLiteral("storeTheme");
     case Stage::offlinePin: return QStringLiteral("offlinePin");
     case Stage::parkedCarts: return QStringLiteral("parkedCarts");
+    case Stage::availabilityQueue: return QStringLiteral("availabilityQueue");
     case Stage::trainingMode: return QStringLiteral("trainingMode");
     case Stage::firstRunGates: return QStringLiteral("firstRunGates");
   }
@@ -210,6 +211,7 @@ QCoro::Task<bool> AccountReset::resetAccount()
   co_await runStage(Stage::storeTheme, true);
   co_await runStage(Stage::offlinePin, true);
   co_await runStage(Stage::parkedCarts, true);
+  co_await runStage(Stage::availabilityQueue, true);
   co_await runStage(Stage::trainingMode, true);
   co_await runStage(Stage::firstRunGates, true);
   co_return true;

@@ -44,6 +44,7 @@ class AccountReset {
     storeTheme,
     offlinePin,
     parkedCarts,     // parked carts prepare for sign-out
+    availabilityQueue,  // unsent availability changes shown, then dropped
     trainingMode,    // training mode off
     firstRunGates,   // the first-run gates run again after the next sign-in
   };

@@ -1,0 +1,77 @@
+#include "features/stop_list/domain/pending_ops_replay.h"
+
+#include <QtCore/QPointer>
+
+#include <QCoroTask>
+
+#include "core/time/clock.h"
+#include "features/stop_list/data/pending_ops_queue.h"
+
+namespace vel {
+
+PendingOpsReplay::PendingOpsReplay(std::shared_ptr<StopListRepository> repo, std::function<OpScope()> scope,
+                                   QObject* parent)
+    : QObject(parent), repo_(std::move(repo)), scope_(std::move(scope)), retry_(new ClockTimer(this)) {
+  retry_->setSingleShot(true);
+  connect(retry_, &ClockTimer::timeout, this, [this] { flush(); });
+}
+
+PendingOpsReplay::~PendingOpsReplay() = default;
+
+qint64 PendingOpsReplay::nextTryInMs() const { return retry_->isActive() ? retry_->remainingMs() : -1; }
+
+void PendingOpsReplay::planRetry() {
+  qint64 pause = kFirstPauseMs;
+  for (int i = 0; i < failures_ && pause < kLongestPauseMs; ++i) pause *= 2;
+  ++failures_;
+  retry_->start(std::min(pause, kLongestPauseMs));
+}
+
+QCoro::Task<PendingOpsReplay::End> PendingOpsReplay::flush() {
+  if (running_) co_return End::busy;
+  running_ = true;
+  emit runningChanged();
+  QPointer<PendingOpsReplay> self(this);
+  const std::shared_ptr<StopListRepository> repo = repo_;
+  End end = End::emptied;
+  for (;;) {
+    const OpScope scope = scope_();
+    std::optional<PendingOp> next;
+    // Changes made under another account are never sent for this one.
+    if (!scope.storeId.isEmpty())
+      for (const PendingOp& op : PendingOpsQueue::read())
+        if (op.scope == scope) {
+          next = op;
+          break;
+        }
+    if (!next) break;
+    const HttpResult result = co_await repo->sendState(next->kind, next->id, next->state);
+    if (!self) co_return End::stopped;
+    const ChangeOutcome outcome = StopListRepository::outcomeOf(result);
+    if (outcome == ChangeOutcome::accepted) {
+      PendingOpsQueue::removeIfSame(*next);
+      failures_ = 0;
+      continue;
+    }
+    end = End::stopped;
+    if (outcome == ChangeOutcome::refused) {
+      PendingOpsQueue::removeIfSame(*next);
+      emit refused(*next, StopListRepository::refusalText(result));
+    } else {
+      // Unless a newer change for the target came in while this one was on
+      // its way: that one stays where it is and this one is gone.
+      PendingOpsQueue::requeueIfSame(*next);
+      planRetry();
+    }
+    break;
+  }
+  if (end == End::emptied) {
+    failures_ = 0;
+    retry_->stop();
+  }
+  running_ = false;
+  emit runningChanged();
+  co_return end;
+}
+
+}  // namespace vel

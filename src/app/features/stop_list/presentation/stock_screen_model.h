@@ -1,0 +1,74 @@
+#pragma once
+// The availability screen's face for QML: its state holder, its two lists,
+// the texts of its bars and the user's actions. Notices go to the nearest
+// notice host of the screen.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
+
+#include <memory>
+
+#include "features/stop_list/presentation/stock_list_models.h"
+#include "features/stop_list/presentation/stock_screen_cubit.h"
+
+namespace vel {
+
+class StockScreenModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool allowed READ allowed CONSTANT)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool replaying READ replaying NOTIFY changed)
+  Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(bool offlineNote READ offlineNote NOTIFY changed)
+  Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+  Q_PROPERTY(QObject* rows READ rows CONSTANT)
+  // The kitchen route chips show while the store sends to a kitchen display.
+  Q_PROPERTY(bool showRoutes READ showRoutes NOTIFY changed)
+  Q_PROPERTY(QObject* categories READ categories CONSTANT)
+  Q_PROPERTY(QQuickItem* noticeContext MEMBER noticeContext_)
+
+ public:
+  explicit StockScreenModel(QObject* parent = nullptr);
+  ~StockScreenModel() override;
+
+  bool allowed() const { return allowed_; }
+  bool loading() const { return cubit_->state().loading; }
+  bool replaying() const { return cubit_->state().replaying; }
+  bool hasError() const { return cubit_->state().loadError.has_value(); }
+  QString errorText() const;
+  bool offlineNote() const { return cubit_->state().offlineNote; }
+  QString searchText() const { return cubit_->state().search; }
+  QObject* rows() const { return rows_; }
+  bool showRoutes() const;
+  QObject* categories() const { return categories_; }
+  StockScreenCubit* cubit() const { return cubit_; }
+
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void setSearch(const QString& text) { cubit_->setSearchText(text); }
+  // An empty id is "All".
+  Q_INVOKABLE void selectCategory(const QString& id);
+  Q_INVOKABLE void retry();
+  // Pull to refresh; refreshed() when the replay and the reload are done.
+  Q_INVOKABLE void refresh();
+  Q_INVOKABLE void toggleRow(const QString& productId) { cubit_->toggleExpanded(productId); }
+  // "product" or "option", the id and the chosen state's wire word; the
+  // current state does nothing.
+  Q_INVOKABLE void chooseState(const QString& kind, const QString& id, const QString& word);
+  Q_INVOKABLE void chooseRoute(const QString& productId, const QString& route) { cubit_->changeRoute(productId, route); }
+
+ signals:
+  void changed();
+  void refreshed();
+
+ private:
+  StockScreenCubit* cubit_ = nullptr;
+  StockRowsModel* rows_ = nullptr;
+  StockCategoriesModel* categories_ = nullptr;
+  QQuickItem* noticeContext_ = nullptr;
+  bool allowed_ = false;
+};
+
+}  // namespace vel

@@ -1,0 +1,209 @@
+// The availability screen's loads: pages, search pause, chips, overlapping
+// loads, the kept list and the access rule.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+
+#include "core/time/clock.h"
+#include "features/stop_list/data/stop_list_remote.h"
+#include "features/stop_list/presentation/stock_list_models.h"
+#include "stop_list_fixture.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString kProducts = "/api/store/product";
+
+class StockLoadsTest : public sltest::StopListFixture {
+ protected:
+  std::unique_ptr<StockScreenCubit> makeCubit() {
+    return std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(), &StopListFixture::scope);
+  }
+  void run(std::function<QCoro::Task<void>()> body) {
+    auto r = vtest::start(std::move(body));
+    ASSERT_TRUE(vtest::finish(r));
+  }
+  QList<int> pagesAsked() const {
+    QList<int> out;
+    for (const auto& r : backend.requestsTo(kProducts)) out << r.query.queryItemValue("page").toInt();
+    return out;
+  }
+  static QStringList ids(const StockScreenCubit& c) {
+    QStringList out;
+    for (const auto& r : c.state().visibleRows()) out << r.id;
+    return out;
+  }
+};
+
+TEST_F(StockLoadsTest, PagesAreFetchedInTurnUpToFortyAndOnePageWithoutMeta) {
+  struct Case {
+    const char* what;
+    Json meta;
+    int pages;
+  };
+  const Case cases[] = {{"last page 75 as text", Json{{"last_page", "75"}}, 40},
+                        {"last page 3", Json{{"last_page", 3}}, 3},
+                        {"no meta", Json(), 1},
+                        {"meta not an object", Json("x"), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backend.clearRequests();
+    backend.on("GET", kProducts, [meta = c.meta](const vtest::FakeRequest& req) {
+      const int page = req.query.queryItemValue("page").toInt();
+      Json body = {{"products", Json::array({{{"id", page}, {"name", "p"}}})}};
+      if (!meta.is_null()) body["meta"] = meta;
+      return vtest::FakeResponse::json(200, body);
+    });
+    auto cubit = makeCubit();
+    run([&] { return cubit->loadProducts(); });
+    QList<int> want;
+    for (int i = 1; i <= c.pages; ++i) want << i;
+    EXPECT_EQ(pagesAsked(), want);
+    EXPECT_EQ(int(cubit->state().rows.size()), c.pages);
+    const auto first = backend.requestsTo(kProducts).first().query;
+    EXPECT_EQ(first.queryItemValue("per_page"), "50");
+    EXPECT_EQ(first.queryItemValue("is_delivery"), "0");
+  }
+}
+
+TEST_F(StockLoadsTest, SearchWaitsForAPauseAndABlankSearchIsUnfiltered) {
+  FakeClock clock;
+  auto cubit = makeCubit();
+  cubit->setSearchText("La");
+  clock.advance(200);
+  cubit->setSearchText("Lat");  // typing on restarts the pause
+  clock.advance(349);
+  vtest::drainEvents();
+  EXPECT_TRUE(backend.requestsTo(kProducts).isEmpty());
+  clock.advance(1);
+  ASSERT_TRUE(backend.waitForRequestsTo(kProducts, 1));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !cubit->state().loading; }));
+  EXPECT_EQ(backend.requestsTo(kProducts).first().query.queryItemValue("name"), "Lat");
+  EXPECT_EQ(ids(*cubit), QStringList{"2"});
+
+  backend.clearRequests();
+  cubit->setSearchText("  ");
+  EXPECT_TRUE(cubit->state().unfiltered());
+  clock.advance(StockScreenCubit::kSearchPauseMs);
+  ASSERT_TRUE(backend.waitForRequestsTo(kProducts, 1));
+  EXPECT_FALSE(backend.requestsTo(kProducts).first().query.hasQueryItem("name"));
+}
+
+TEST_F(StockLoadsTest, OnlyTheNewestOfOverlappingLoadsIsShown) {
+  auto cubit = makeCubit();
+  // The first load's page answers last.
+  backend.enqueue("GET", kProducts, [](const vtest::FakeRequest&) {
+    auto r = vtest::FakeResponse::json(200, {{"products", Json::array({{{"id", "old"}}})}});
+    r.delayMs = 300;
+    return r;
+  });
+  auto first = vtest::start([&] { return cubit->loadProducts(); });
+  ASSERT_TRUE(backend.waitForRequestsTo(kProducts, 1));
+  auto second = vtest::start([&] { return cubit->loadProducts(); });
+  ASSERT_TRUE(vtest::finish(second));
+  EXPECT_EQ(ids(*cubit), (QStringList{"1", "2", "3"}));
+  ASSERT_TRUE(vtest::finish(first));
+  EXPECT_EQ(ids(*cubit), (QStringList{"1", "2", "3"}));
+  EXPECT_FALSE(cubit->state().loading);
+}
+
+TEST_F(StockLoadsTest, ChipsFilterTheRowsAndAStoppedOptionOpensItsProduct) {
+  backend.reply("GET", "/api/store/category", 200,
+                Json{{"categories", Json::array({{{"id", 1}, {"name", "Coffee"}, {"name_ar", "قهوة"}},
+                                                 {{"id", 2}, {"name_en", "Sweets"}}})}});
+  backend.seed()["stop_list"] = {{"options", Json::array({{{"option_id", 22}, {"stock_status", "stopped"}}})}};
+  auto cubit = makeCubit();
+  StockCategoriesModel chips(cubit.get());
+  QAbstractItemModelTester chipsTester(&chips, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  StockRowsModel rows(cubit.get());
+  QAbstractItemModelTester rowsTester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  run([&] { return cubit->open(); });
+  ASSERT_EQ(chips.rowCount(), 3);
+  EXPECT_EQ(chips.index(0).data(StockCategoriesModel::LabelRole), "All");
+  EXPECT_TRUE(chips.index(0).data(StockCategoriesModel::SelectedRole).toBool());
+  EXPECT_EQ(chips.index(2).data(StockCategoriesModel::LabelRole), "Sweets");
+  EXPECT_TRUE(cubit->state().expanded.contains("2"));
+  // Latte is open: its two options follow it.
+  QStringList shown;
+  for (int i = 0; i < rows.rowCount(); ++i)
+    shown << rows.index(i).data(StockRowsModel::KindRole).toString() + ":" +
+                 rows.index(i).data(StockRowsModel::IdRole).toString();
+  EXPECT_EQ(shown, (QStringList{"product:1", "product:2", "option:21", "option:22", "product:3"}));
+  EXPECT_EQ(rows.index(3).data(StockRowsModel::NameRole), "Size · Large");
+  EXPECT_EQ(rows.index(3).data(StockRowsModel::StateWordRole), "stopped");
+
+  auto pick = vtest::start([&]() -> QCoro::Task<void> {
+    cubit->selectCategory(QStringLiteral("2"));  // a numeric id matches its text
+    co_return;
+  });
+  ASSERT_TRUE(vtest::finish(pick));
+  ASSERT_TRUE(backend.waitForRequestsTo(kProducts, 2));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !cubit->state().loading; }));
+  EXPECT_EQ(backend.requestsTo(kProducts).last().query.queryItemValue("category_id"), "2");
+  EXPECT_EQ(ids(*cubit), QStringList{"3"});
+  EXPECT_TRUE(chips.index(2).data(StockCategoriesModel::SelectedRole).toBool());
+  cubit->toggleExpanded("2");
+  EXPECT_FALSE(cubit->state().expanded.contains("2"));
+}
+
+TEST_F(StockLoadsTest, FailedLoadsSayWhyAndKeepTheChips) {
+  auto cubit = makeCubit();
+  backend.reply("GET", "/api/store/stop-list", 500, Json{{"message", "boom"}});
+  run([&] { return cubit->loadProducts(); });
+  EXPECT_EQ(cubit->state().loadError, "Something went wrong, please try again");
+  backend.reply("GET", kProducts, 200, Json{{"products", "not a list"}});
+  run([&] { return cubit->loadProducts(); });
+  EXPECT_EQ(cubit->state().loadError, "Something went wrong, please try again");
+  backend.stop();
+  run([&] { return cubit->loadProducts(); });
+  EXPECT_EQ(cubit->state().loadError, "No connection — pull to retry");
+  EXPECT_FALSE(cubit->state().loading);
+}
+
+TEST_F(StockLoadsTest, AReopenedScreenShowsTheLastUnfilteredListOfTheSameSignIn) {
+  {
+    auto cubit = makeCubit();
+    run([&] { return cubit->loadProducts(); });
+    ASSERT_EQ(cubit->state().rows.size(), 3u);
+  }
+  backend.enqueue("GET", kProducts, [](const vtest::FakeRequest&) {
+    auto r = vtest::FakeResponse::json(200, {{"products", Json::array()}});
+    r.delayMs = 200;
+    return r;
+  });
+  auto again = makeCubit();
+  auto opening = vtest::start([&] { return again->open(); });
+  EXPECT_FALSE(again->state().loading);
+  EXPECT_EQ(ids(*again), (QStringList{"1", "2", "3"}));
+  ASSERT_TRUE(vtest::finish(opening));
+  again.reset();
+
+  CacheHelper::putString("token", "another").waitForFinished();
+  auto other = makeCubit();
+  auto opened = vtest::start([&] { return other->open(); });
+  EXPECT_TRUE(other->state().rows.empty());
+  EXPECT_TRUE(other->state().loading);
+  ASSERT_TRUE(vtest::finish(opened));
+}
+
+TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
+  struct Case {
+    std::optional<bool> manage;
+    std::optional<bool> busy;
+    bool want;
+  };
+  const Case cases[] = {{true, std::nullopt, true}, {false, true, true}, {std::nullopt, true, true},
+                        {false, false, false},      {false, std::nullopt, false}, {std::nullopt, std::nullopt, false}};
+  for (const Case& c : cases) {
+    for (const auto& [key, value] : {std::pair{"can_manage_availability", c.manage}, std::pair{"can_branch_busy_toggle", c.busy}}) {
+      if (value) CacheHelper::putBool(key, *value).waitForFinished();
+      else CacheHelper::removeData(key).waitForFinished();
+    }
+    EXPECT_EQ(StockScreenCubit::accessAllowed(), c.want)
+        << "manage " << c.manage.value_or(-1) << " busy " << c.busy.value_or(-1);
+  }
+}
+
+}  // namespace
