@@ -9,6 +9,7 @@
 #include "catalog_routes.h"
 #include "fake_backend.h"
 #include "order_routes.h"
+#include "parked_cart_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   vtest::installTaxRoutes(backend);
   vtest::installCatalogRoutes(backend);
   vtest::installOrderRoutes(backend);
+  vtest::installParkedCartRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;
