@@ -502,7 +502,10 @@ QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::runLoad()
     const bool copy = e.claimId.has_value();
     if (fetched && std::any_of(fetched->begin(), fetched->end(), [&](const ParkedCart& f) { return f.id == e.cart.id; }))
       continue;
-    if (!copy || fetched) ++countedLocal;
+    // Unlisted while the back end cannot tell whether it still holds the
+    // cart: recalling both would make two carts of one.
+    if (copy && !fetched) continue;
+    ++countedLocal;
     local.push_back(std::move(e.cart));
   }
   if (!fetched) {
