@@ -3,17 +3,17 @@
 namespace vel {
 
 namespace {
-bool filled(const std::optional<QString>& v) { return v && !v->trimmed().isEmpty(); }
+bool seedFilled(const std::optional<QString>& v) { return v && !v->trimmed().isEmpty(); }
 
-ParkedCartsContext& appContext()
+ParkedCartsContext& parkedCartsAppContext()
 {
   static ParkedCartsContext context;
   return context;
 }
 }  // namespace
 
-const ParkedCartsContext& ParkedCartsContext::app() { return appContext(); }
-void ParkedCartsContext::install(ParkedCartsContext context) { appContext() = context; }
+const ParkedCartsContext& ParkedCartsContext::app() { return parkedCartsAppContext(); }
+void ParkedCartsContext::install(ParkedCartsContext context) { parkedCartsAppContext() = context; }
 
 void LiveCartSeed::setState(LiveCartSeedState state)
 {
@@ -62,11 +62,11 @@ bool LiveCartSeed::restoreParkedCart(const SelectedOrderModel& parked, const std
     d.deliveryFee = parked.deliveryFee;
     d.isCod = parked.isCod.value_or(true);
   }
-  if (filled(parked.couponCode)) {
+  if (seedFilled(parked.couponCode)) {
     d.couponCode = parked.couponCode;
     s.couponDiscount = couponDiscount;
   }
-  if (customer && filled(customer->id)) {
+  if (customer && seedFilled(customer->id)) {
     s.customer = customer;
     d.customerId = customer->id;
     d.customerName = customer->name;
