@@ -11,6 +11,7 @@
 #include "core/errors/failures.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/observability/error_reporter.h"
 #include "core/realtime/realtime_service.h"
@@ -38,6 +39,9 @@
 #include "features/offline_sync/unsynced_sign_out_guard.h"
 #include "features/onboarding/domain/first_run_gates.h"
 #include "features/orders/data/parked_cart_store.h"
+#include "features/orders/domain/cart_autosaver.h"
+#include "features/orders/domain/live_cart_seed.h"
+#include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/new_order_alerts.h"
 #include "features/pharmacy/batch_expiry.h"
 #include "features/printing/services/store_logo_cache.h"
@@ -106,6 +110,47 @@ void startRootView() {
   AppProviders::instance().createAtStart();
 }
 
+// Parked carts and the autosaved cart: the live cart they work on, the main
+// screen's sell state and table service, for the life of the process.
+class TillSellScreen final : public SellScreen {
+ public:
+  int sellMode() const override { return AppProviders::instance().layoutCubit()->state().orderMode; }
+  void setSellMode(int mode) override { AppProviders::instance().layoutCubit()->setOrderMode(mode); }
+  void setOrderType(const QString& type) override { AppProviders::instance().layoutCubit()->setOrderType(type); }
+  QString retailOrderType() const override {
+    const auto user = CachingData::instance().getCachedUserData();
+    if (user && user->user && user->user->store && user->user->store->posOrderTypes)
+      for (const auto& t : *user->user->store->posOrderTypes)
+        if (t.code == QLatin1String("retail")) return QStringLiteral("retail");
+    return QStringLiteral("take_away");
+  }
+  // No order is placed from this build's main screen yet.
+  bool isPlacingOrder() const override { return false; }
+  void resetPaymentFields() override { AppProviders::instance().layoutCubit()->resetPaymentFields(); }
+};
+class TillTableService final : public TableService {
+ public:
+  bool isServingTable() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
+};
+struct ParkedCartsWiring {
+  LiveCartSeed cart;
+  TillSellScreen sell;
+  TillTableService tables;
+  CartAutosaver autosaver{cart, sell};
+  ParkCartAction park{ParkedCartStore::instance(), cart, sell, tables};
+};
+void installParkedCarts() {
+  static ParkedCartsWiring* wiring = [] {
+    auto* w = new ParkedCartsWiring;  // lives as long as the process
+    w->autosaver.attachLifecycle();
+    QObject::connect(&w->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
+      AppNotice::showGlobal(translate(key, args), NoticeKind(kind));
+    });
+    return w;
+  }();
+  ParkedCartsContext::install({&wiring->cart, &wiring->sell, &wiring->tables, &wiring->autosaver});
+}
+
 void addResetSteps() {
   // What belongs to the signed-in account, forgotten at every sign-out.
   AccountReset::addStep(Stage::newOrderAlerts, []() -> QCoro::Task<void> {
@@ -118,7 +163,7 @@ void addResetSteps() {
   });
   AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
   AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
-  AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::prepareForSignOut(); });
+  AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::instance().prepareForSignOut(); });
   // Queued availability changes belong to the account that made them.
   AccountReset::addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
     dropUnsentChangesAtSignOut();
@@ -174,6 +219,9 @@ void CompositionRoot::wire() {
   PinCodeCubit::setOnInfoNotice(
       [](const QString& key) { AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info); });
   BranchSelectionCubit::setConnectRealtime([] { RealtimeService::instance().connectBranch(); });
+
+  // Parked carts and the autosaved cart.
+  installParkedCarts();
 }
 
 void CompositionRoot::installLogout() {
@@ -207,6 +255,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("pinCode.restoreEmployee", bool(PinCodeCubit::onRestoreEmployee()));
   add("pinCode.infoNotice", bool(PinCodeCubit::onInfoNotice()));
   add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
+  add("parkedCarts.context", ParkedCartsContext::app().complete());
   return out;
 }
 

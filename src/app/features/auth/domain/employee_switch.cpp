@@ -88,17 +88,20 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
     result = BeginResult::parkFailed;
     try {
       view.cart->flushKitchenNotesForSubmit();
-      ParkedCart cart;
-      cart.id = QStringLiteral("switch");
-      cart.storeId = storeId;
-      cart.createdAt = Clock::now().toLocalTime().toString(Qt::ISODateWithMs);
-      cart.mode = view.layout->state().orderMode;
-      cart.couponDiscount = view.cart->state().couponDiscount;
-      cart.customer = view.cart->state().customer;
-      cart.order = view.cart->state().draft;
-      cart.order.erase("client_order_id");
+      // The record form of a parked cart, over the live cart's own draft.
+      const auto& live = view.cart->state();
+      Json order = ParkedCart::withoutApprovals(live.draft);
+      order.erase("client_order_id");
+      Json record = Json::object();
+      record["id"] = "switch";
+      record["store_id"] = storeId->toStdString();
+      record["created_at"] = Clock::now().toLocalTime().toString(Qt::ISODateWithMs).toStdString();
+      record["mode"] = view.layout->state().orderMode;
+      record["coupon_discount"] = live.couponDiscount;
+      if (!live.customer.is_null()) record["customer"] = live.customer;
+      record["order"] = std::move(order);
       const QString key = slotKey(*storeId, *userId);
-      const QString text = QString::fromStdString(cart.toJson().dump());
+      const QString text = QString::fromStdString(record.dump());
       const bool written = co_await CacheHelper::putString(key, text);
       if (written && CacheHelper::getDataString(key) == text) result = BeginResult::parked;
     } catch (...) {
@@ -143,10 +146,29 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
   const QString key = slotKey(*storeId, *userId);
   const auto text = CacheHelper::getDataString(key);
   if (!text || text->isEmpty()) co_return false;
-  std::optional<ParkedCart> cart;
+  struct SwitchCart {
+    std::optional<QString> storeId;
+    int mode = 1;
+    double couponDiscount = 0;
+    Json customer;
+    Json order;
+  };
+  std::optional<SwitchCart> cart;
   try {
     const Json j = Json::parse(text->toStdString(), nullptr, false);
-    if (j.is_object()) cart = ParkedCart::fromJson(j);
+    if (j.is_object()) {
+      SwitchCart c;
+      c.storeId = textField(j, "store_id");
+      const Json mode = j.value("mode", Json());
+      c.mode = mode.is_number() ? mode.get<int>() : 1;
+      const Json coupon = j.value("coupon_discount", Json());
+      c.couponDiscount = coupon.is_number() ? coupon.get<double>() : 0;
+      c.customer = j.value("customer", Json());
+      const Json order = j.value("order", Json());
+      // A slot written before approvals were left out is not honoured either.
+      c.order = order.is_object() ? ParkedCart::withoutApprovals(order) : Json::object();
+      cart = std::move(c);
+    }
   } catch (...) {
     cart.reset();
   }

@@ -3,6 +3,9 @@ import Velmora
 
 // The idle lock watches every press while the main screen is mounted.
 DeviceLockGuard {
+    // The cart that was open when the till last closed comes back.
+    CartAutosaveStart {}
+
     PlaceholderPage {
         anchors.fill: parent
         pageName: "LayoutScreen"

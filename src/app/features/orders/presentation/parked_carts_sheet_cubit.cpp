@@ -1,0 +1,143 @@
+#include "features/orders/presentation/parked_carts_sheet_cubit.h"
+
+#include <QCoroTask>
+
+#include "core/i18n/app_i18n.h"
+#include "core/reporting/report_caught.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+
+namespace vel {
+
+ParkedCartsSheetCubit::ParkedCartsSheetCubit(QObject* parent)
+    : ParkedCartsSheetCubit(ParkedCartStore::instance(), *ParkedCartsContext::app().cart,
+                            *ParkedCartsContext::app().sell, parent)
+{
+}
+
+ParkedCartsSheetCubit::ParkedCartsSheetCubit(ParkedCartStore& store, LiveCart& cart, SellScreen& sell,
+                                             QObject* parent)
+    : Cubit(ParkedCartsSheetState{}, parent), store_(&store), cart_(&cart), sell_(&sell), rows_(this)
+{
+}
+
+std::optional<ParkedCart> ParkedCartsSheetCubit::find(const QString& id) const
+{
+  for (const auto& c : state().carts)
+    if (c.id == id) return c;
+  return std::nullopt;
+}
+
+void ParkedCartsSheetCubit::setBusy(bool busy)
+{
+  auto s = state();
+  s.busy = busy;
+  emitState(std::move(s));
+}
+
+QCoro::Task<void> ParkedCartsSheetCubit::reload()
+{
+  QPointer<ParkedCartsSheetCubit> self(this);
+  std::vector<ParkedCart> carts = co_await store_->load();
+  if (!self) co_return;
+  rows_.setCarts(carts);
+  auto s = state();
+  s.carts = std::move(carts);
+  s.loading = false;
+  emitState(std::move(s));
+}
+
+QCoro::Task<void> ParkedCartsSheetCubit::recallCart(QString id)
+{
+  if (state().busy) co_return;
+  const auto listed = find(id);
+  if (!listed) co_return;
+  if (cart_->hasLines()) {
+    emit notice(int(NoticeKind::info), QStringLiteral("hold.cartBusy"), {});
+    co_return;
+  }
+  if (listed->mode != sell_->sellMode()) {
+    emit notice(int(NoticeKind::info), QStringLiteral("hold.wrongMode"),
+                {ParkedCartsListModel::modeLabel(listed->mode)});
+    co_return;
+  }
+  QPointer<ParkedCartsSheetCubit> self(this);
+  ParkedCartStore* store = store_;
+  LiveCart* cart = cart_;
+  setBusy(true);
+  const ClaimResult claimed = co_await store->claim(*listed);
+  if (!self || !shown_) co_return;
+  if (claimed.status != ClaimStatus::ok || !claimed.cart) {
+    setBusy(false);
+    emit notice(int(NoticeKind::info),
+                claimed.status == ClaimStatus::gone ? QStringLiteral("hold.gone") : QStringLiteral("hold.needsInternet"),
+                {});
+    co_await reload();
+    co_return;
+  }
+  bool restored = false;
+  if (!cart->hasLines())
+    restored = cart->restoreParkedCart(claimed.cart->order, claimed.cart->customer, claimed.cart->couponDiscount);
+  if (restored) store->confirmLocalRecall(*listed);
+  else if (listed->isRemote) co_await store->putBack(claimed.cart->asRemote());
+  if (!self || !shown_) co_return;
+  setBusy(false);
+  if (restored) emit recalled();
+  else emit notice(int(NoticeKind::info), QStringLiteral("hold.cartBusy"), {});
+}
+
+QCoro::Task<void> ParkedCartsSheetCubit::removeCart(QString id)
+{
+  if (state().busy) co_return;
+  const auto listed = find(id);
+  if (!listed) co_return;
+  QPointer<ParkedCartsSheetCubit> self(this);
+  ConfirmRequest ask;
+  ask.title = translate(QStringLiteral("hold.deleteConfirm"));
+  ask.confirmLabel = translate(QStringLiteral("hold.delete"));
+  ask.message = listed->preview();
+  ask.icon = QStringLiteral("delete");
+  ask.tone = VoTone::danger;
+  const bool confirmed = co_await VoDialogPresenter::confirm(ask);
+  if (!confirmed || !self || !shown_) co_return;
+  setBusy(true);
+  const bool removed = co_await store_->remove(*listed);
+  if (!self) co_return;
+  setBusy(false);
+  if (removed) co_await reload();
+  else emit notice(int(NoticeKind::info), QStringLiteral("hold.needsInternet"), {});
+}
+
+// ---- the chip ----
+
+ParkedCartsChipModel::ParkedCartsChipModel(QObject* parent) : ParkedCartsChipModel(ParkedCartStore::instance(), parent)
+{
+}
+
+ParkedCartsChipModel::ParkedCartsChipModel(ParkedCartStore& store, QObject* parent)
+    : QObject(parent), store_(&store), timer_(this)
+{
+  connect(store_, &ParkedCartStore::countChanged, this, &ParkedCartsChipModel::countChanged);
+  timer_.setInterval(kReloadMs);
+  connect(&timer_, &ClockTimer::timeout, this, [this] { loadNow(); });
+}
+
+QString ParkedCartsChipModel::text() const
+{
+  return translate(QStringLiteral("hold.chip"), {QString::number(count())});
+}
+
+void ParkedCartsChipModel::start()
+{
+  store_->refreshCount();
+  loadNow();
+  timer_.start();
+}
+
+void ParkedCartsChipModel::loadNow()
+{
+  // The store outlives the chip; the count it learns is what the chip shows.
+  [](ParkedCartStore* store) -> QCoro::Task<void> { co_await store->load(); }(store_);
+}
+
+}  // namespace vel

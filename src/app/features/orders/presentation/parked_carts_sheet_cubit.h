@@ -1,0 +1,105 @@
+#pragma once
+// The parked carts sheet: the carts last loaded, with a recall and a delete
+// for each. While a recall or a delete runs every control is off.
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+#include "core/state/cubit.h"
+#include "features/orders/data/parked_cart_store.h"
+#include "features/orders/domain/live_cart.h"
+#include "features/orders/presentation/parked_carts_list_model.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+struct ParkedCartsSheetState {
+  std::vector<ParkedCart> carts;
+  bool loading = true;
+  bool busy = false;
+  bool operator==(const ParkedCartsSheetState&) const = default;
+};
+
+class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+  Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
+  Q_PROPERTY(vel::ParkedCartsListModel* carts READ carts CONSTANT)
+
+ public:
+  // On the till's own holders (QML).
+  explicit ParkedCartsSheetCubit(QObject* parent = nullptr);
+  ParkedCartsSheetCubit(ParkedCartStore& store, LiveCart& cart, SellScreen& sell, QObject* parent = nullptr);
+
+  bool loading() const { return state().loading; }
+  bool busy() const { return state().busy; }
+  bool empty() const { return state().carts.empty(); }
+  ParkedCartsListModel* carts() { return &rows_; }
+
+  Q_INVOKABLE void open() { reload(); }
+  Q_INVOKABLE void recall(const QString& id) { recallCart(id); }
+  Q_INVOKABLE void remove(const QString& id) { removeCart(id); }
+  // The sheet went away: nothing is shown from here any more.
+  Q_INVOKABLE void close() { shown_ = false; }
+
+  QCoro::Task<void> reload();
+  QCoro::Task<void> recallCart(QString id);
+  QCoro::Task<void> removeCart(QString id);
+
+ signals:
+  // Shown inside the sheet. kind: a NoticeKind.
+  void notice(int kind, const QString& key, const QStringList& args);
+  // The cart is in the live cart: close the sheet and say so under it.
+  void recalled();
+
+ private:
+  std::optional<ParkedCart> find(const QString& id) const;
+  void setBusy(bool busy);
+
+  ParkedCartStore* store_;
+  LiveCart* cart_;
+  SellScreen* sell_;
+  ParkedCartsListModel rows_;
+  bool shown_ = true;
+};
+
+// The chip of the cart panel: how many carts are parked; it reloads the
+// list every minute while it is shown, which also uploads carts parked
+// offline.
+class ParkedCartsChipModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  Q_PROPERTY(bool shown READ shown NOTIFY countChanged)
+  Q_PROPERTY(QString text READ text NOTIFY countChanged)
+
+ public:
+  static constexpr qint64 kReloadMs = 60'000;
+
+  explicit ParkedCartsChipModel(QObject* parent = nullptr);
+  ParkedCartsChipModel(ParkedCartStore& store, QObject* parent);
+
+  int count() const { return store_->count(); }
+  bool shown() const { return count() >= 1; }
+  QString text() const;
+  bool isReloading() const { return timer_.isActive(); }
+
+  // The chip is on screen: count, load, then a load every minute.
+  Q_INVOKABLE void start();
+
+ signals:
+  void countChanged();
+
+ private:
+  void loadNow();
+
+  ParkedCartStore* store_;
+  ClockTimer timer_;
+};
+
+}  // namespace vel

@@ -1,0 +1,126 @@
+#pragma once
+// The parked-cart tests' set-up: an in-memory preference store with the demo
+// cashier's token, a signed-in user of store "1", the fake back end with its
+// parked-cart routes, and the HTTP helper pointed at it.
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include "auth_routes.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+#include "features/orders/data/parked_cart_store.h"
+#include "features/orders/domain/live_cart_seed.h"
+#include "parked_cart_routes.h"
+#include "test_support.h"
+
+namespace parked_test {
+
+using Json = nlohmann::ordered_json;
+
+inline vel::SelectOrderProductModel line(const char* name, qint64 quantity = 1, const char* id = "7")
+{
+  vel::SelectOrderProductModel l;
+  l.productId = QString::fromLatin1(id);
+  l.name = QString::fromUtf8(name);
+  l.price = QStringLiteral("10");
+  l.initialPrice = QStringLiteral("10");
+  l.quantity = quantity;
+  return l;
+}
+
+inline vel::SelectedOrderModel draftOf(std::initializer_list<const char*> names)
+{
+  vel::SelectedOrderModel d;
+  for (const char* n : names) d.products.push_back(line(n));
+  return d;
+}
+
+// The main screen and tables as a test sets them.
+struct TestSell final : vel::SellScreen {
+  int mode = 1;
+  QString orderType;
+  bool placing = false;
+  int paymentResets = 0;
+  int sellMode() const override { return mode; }
+  void setSellMode(int m) override { mode = m; }
+  void setOrderType(const QString& t) override { orderType = t; }
+  QString retailOrderType() const override { return QStringLiteral("take_away"); }
+  bool isPlacingOrder() const override { return placing; }
+  void resetPaymentFields() override { ++paymentResets; }
+};
+struct TestTables final : vel::TableService {
+  bool serving = false;
+  bool isServingTable() const override { return serving; }
+};
+
+class ParkedFixture : public ::testing::Test {
+ public:
+  void SetUp() override
+  {
+    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    signInStore("1");
+    vtest::installAuthRoutes(backend);
+    vtest::installParkedCartRoutes(backend);
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+    vel::HttpHelper::resetForTesting();
+    vel::HttpHelper::init();
+  }
+  void TearDown() override
+  {
+    vel::HttpHelper::resetForTesting();
+    qunsetenv("VELMORA_API_BASE_URL");
+  }
+
+  static void signInStore(const char* storeId)
+  {
+    Json j = {{"access_token", "t"},
+              {"user", {{"id", "101"}, {"store_id", storeId}, {"store", {{"id", storeId}, {"pos_order_types", Json::array()}}}}}};
+    QFuture<bool> f = vel::CachingData::instance().cacheUserDataInfo(vel::LoginModel::fromJson(j));
+    ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
+  }
+
+  Json& serverCarts() { return backend.seed()["parked_carts"]; }
+  int serverCount()
+  {
+    const Json& l = backend.seed().value("parked_carts", Json::array());
+    return l.is_array() ? int(l.size()) : 0;
+  }
+  // A cart already on the back end, as another till parked it.
+  vel::ParkedCart putOnServer(const QString& id, std::initializer_list<const char*> names, int mode = 1)
+  {
+    vel::ParkedCart c;
+    c.id = id;
+    c.storeId = QStringLiteral("1");
+    c.createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
+    c.mode = mode;
+    c.order = draftOf(names);
+    if (!serverCarts().is_array()) serverCarts() = Json::array();
+    serverCarts().push_back(c.wireForm());
+    return c.asRemote();
+  }
+  static int localCount() { return int(localList().size()); }
+  static Json localList()
+  {
+    const auto t = vel::CacheHelper::getDataString(vel::ParkedCartStore::kLocalKey);
+    if (!t) return Json::array();
+    return Json::parse(t->toStdString());
+  }
+
+  template <typename F>
+  static auto run(F call)
+  {
+    auto r = vtest::start(std::move(call));
+    EXPECT_TRUE(vtest::finish(r, std::chrono::seconds(20)));
+    return r;
+  }
+
+  vtest::FakeBackend backend;
+};
+
+}  // namespace parked_test
