@@ -58,3 +58,30 @@ TEST(MenuQueryTest, MatchesNamesThenTheWholeBarcodeThenPartOfTheCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArabicFoldTest, FoldsTheCatalogRule) {
+  const struct {
+    const char16_t* in;
+    const char16_t* out;
+  } cases[] = {
+      {u"أرز", u"ارز"},                       // hamza above folds like a bare alef
+      {u"إرز آس ٱل", u"ارز اس ال"},           // hamza below, madda, wasla
+      {u"مؤونة", u"موونه"},                   // hamza on waw; final teh marbuta as heh
+      {u"شاطئ حلوى", u"شاطي حلوي"},           // hamza on yeh, alef maksura
+      {u"قَهْوَةٌ", u"قهوه"},                     // marks
+      {u"ـهـٰـذا\u061C\u200F\uFEFF", u"هذا"},  // tatweel, superscript alef, letter and direction marks
+      {u"\u0653\u065F", u""},                 // marks only fold to nothing
+      {u"  Green\t\u00A0 TEA  ", u"green tea"},  // blanks collapse, none at the ends
+      {u"٣ كغ ۵", u"3 كغ 5"},                 // Arabic-Indic and Persian digits
+      {u"ÀÉ Straße", u"ÀÉ straße"},           // only A to Z are lowered
+      {u"", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ArabicFold::fold(QString::fromUtf16(c.in)), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+  EXPECT_EQ(ArabicFold::tokens(QStringLiteral(" Green  tea ")), (QStringList{"green", "tea"}));
+  EXPECT_TRUE(ArabicFold::tokens(QString::fromUtf16(u"\u064B\u064C ")).isEmpty());
+}
+
+}  // namespace

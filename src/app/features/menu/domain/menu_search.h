@@ -3,6 +3,7 @@
 // product are computed once, when a menu list is built, so a keystroke only
 // compares prepared texts.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace vel {
 
@@ -10,6 +11,20 @@ namespace vel {
 // tatweel (U+0640), and writes the alef forms with hamza or madda as a bare
 // alef, teh marbuta as heh and alef maksura as yeh.
 QString foldArabic(const QString& text);
+
+// The folding of the large catalog, whose rows are sorted and searched by it
+// and whose snapshot records its version (kVersion): a change to the rule
+// needs a new version, so stored rows are folded again. Compared with
+// foldArabic it also drops the remaining Arabic marks, letter marks and
+// zero-width characters, writes hamza on waw and yeh as the bare letters,
+// Arabic-Indic and Persian digits as ASCII digits, lower-cases only A to Z,
+// and turns every run of blanks into one space with none at either end.
+struct ArabicFold {
+  static constexpr int kVersion = 1;
+  static QString fold(const QString& text);
+  // fold, split at its single spaces; none for an empty fold.
+  static QStringList tokens(const QString& text);
+};
 
 // The prepared texts one product is searched by.
 struct MenuSearchKeys {
