@@ -235,8 +235,8 @@ TEST_F(LargeFilesTest, LoadReplaysTheDeltaLogOntoTheSnapshotWithoutRewritingIt) 
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->epoch, 3);
   EXPECT_EQ(loaded->cursor, "d2");
-  ASSERT_EQ(loaded->state->rows.size(), 1u);
-  EXPECT_EQ(loaded->state->rows[0].toFeed()["p"], 2.0);
+  ASSERT_EQ(loaded->state->rows().size(), 1u);
+  EXPECT_EQ(loaded->state->rows()[0].toFeed()["p"], 2.0);
   EXPECT_EQ(fileBytes(files.snapshot), before);
   EXPECT_TRUE(QFile::exists(files.deltaLog));
 
@@ -266,7 +266,7 @@ TEST_F(LargeFilesTest, DeltaCompactsOnlyPastFortyLinesOrFourMebibytes) {
 
     const auto loaded = finishLarge({files, LargeFinishMode::delta});
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->state->rows.size(), size_t(c.lines + 1));
+    EXPECT_EQ(loaded->state->rows().size(), size_t(c.lines + 1));
     EXPECT_EQ(QFile::exists(files.deltaLog), !c.compacts);
     EXPECT_EQ(QFile::exists(files.fullLog), !c.compacts);
     EXPECT_FALSE(QFile::exists(files.snapshotPart()));
@@ -286,7 +286,7 @@ TEST_F(LargeFilesTest, AFullFinishFoldsTheFullLogIntoTheSnapshotAndDropsBothLogs
 
   const auto preview = finishLarge({files, LargeFinishMode::preview});
   ASSERT_TRUE(preview);
-  EXPECT_EQ(preview->state->rows.size(), 2u);
+  EXPECT_EQ(preview->state->rows().size(), 2u);
   EXPECT_TRUE(QFile::exists(files.fullLog)) << "a preview writes nothing";
 
   const auto loaded = finishLarge({files, LargeFinishMode::full});
@@ -325,7 +325,7 @@ TEST_F(LargeFilesTest, ACompactionCutShortAfterAnyStepLoadsOneWholeCatalog) {
     const auto loaded = finishLarge({files, LargeFinishMode::load});
     ASSERT_TRUE(loaded);
     std::set<double> prices;
-    for (const CompactProduct& p : loaded->state->rows) prices.insert(p.toFeed()["p"].get<double>());
+    for (const CompactProduct& p : loaded->state->rows()) prices.insert(p.toFeed()["p"].get<double>());
     if (loaded->epoch == 2) {
       EXPECT_EQ(loaded->cursor, "new");
       EXPECT_EQ(prices, std::set<double>{2}) << "old rows replayed over the new snapshot";
@@ -342,7 +342,7 @@ TEST_F(LargeFilesTest, AFailedCompactionStillReturnsTheStateAndKeepsTheLogs) {
   QDir(dir.path()).mkpath(QFileInfo(files.snapshotPart()).fileName() + "/inner");  // the .part cannot be written
   const auto loaded = finishLarge({files, LargeFinishMode::full});
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->state->rows.size(), 1u);
+  EXPECT_EQ(loaded->state->rows().size(), 1u);
   EXPECT_TRUE(QFile::exists(files.fullLog));
   EXPECT_EQ(decodeLargeSnapshot(fileBytes(files.snapshot))->epoch, 1);
 }

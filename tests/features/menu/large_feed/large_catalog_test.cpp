@@ -56,10 +56,10 @@ class LargeCatalogTest : public ::testing::Test {
     ASSERT_TRUE(r && *r && r->value());
     backend.clearRequests();
   }
-  size_t rowCount() const { return catalog->state() ? catalog->state()->rows.size() : 0; }
+  size_t rowCount() const { return catalog->state() ? catalog->state()->rows().size() : 0; }
   std::optional<double> priceOf(const QString& id) const {
     if (!catalog->state()) return std::nullopt;
-    for (const CompactProduct& p : catalog->state()->rows)
+    for (const CompactProduct& p : catalog->state()->rows())
       if (p.id == id) return p.toFeed().value("p", 0.0);
     return std::nullopt;
   }
@@ -81,7 +81,7 @@ class LargeCatalogTest : public ::testing::Test {
 TEST_F(LargeCatalogTest, FirstSyncShowsPageOneEarlyThenFoldsEverythingIntoTheSnapshot) {
   auto seen = std::make_shared<std::vector<std::pair<size_t, bool>>>();
   LargeCatalog* c = catalog.get();
-  const auto r = sync({false, false, [c, seen] { seen->push_back({c->state()->rows.size(), c->cursor().has_value()}); }});
+  const auto r = sync({false, false, [c, seen] { seen->push_back({c->state()->rows().size(), c->cursor().has_value()}); }});
   ASSERT_TRUE(r && *r);
   EXPECT_TRUE(r->value());
   ASSERT_EQ(seen->size(), 1u);
@@ -122,11 +122,11 @@ TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetw
   auto load = vtest::start([&] { return restarted.ensureLoaded(); });
   ASSERT_TRUE(vtest::finish(load, 30s));
   EXPECT_TRUE(restarted.active());
-  EXPECT_EQ(restarted.state()->rows.size(), 5000u);
+  EXPECT_EQ(restarted.state()->rows().size(), 5000u);
   EXPECT_EQ(restarted.cursor(), "d3");
   EXPECT_FALSE(restarted.lastSyncAt()) << "a state from disk does not hold the next sync back";
   bool sawChange = false;
-  for (const CompactProduct& p : restarted.state()->rows)
+  for (const CompactProduct& p : restarted.state()->rows())
     if (p.id == "L1") sawChange = p.toFeed().value("p", 0.0) == 99.5;
   EXPECT_TRUE(sawChange);
 }

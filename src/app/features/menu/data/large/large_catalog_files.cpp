@@ -14,6 +14,7 @@
 #endif
 
 #include "core/utils/json_readers.h"
+#include "features/menu/domain/menu_search.h"
 
 namespace vel {
 
@@ -38,15 +39,6 @@ bool numberEquals(const LargeJson& v, int want)
 }
 
 std::optional<QString> textOf(const LargeJson& v) { return coerceString(v); }
-
-std::optional<QString> usableId(const LargeJson& row)
-{
-  const auto id = coerceString(jsonField(row, "id"));
-  if (!id) return std::nullopt;
-  const QString t = id->trimmed();
-  if (t.isEmpty() || t == QLatin1String("null")) return std::nullopt;
-  return t;
-}
 
 LargeJson parseBytes(const char* begin, const char* end) { return LargeJson::parse(begin, end, nullptr, false); }
 
@@ -184,10 +176,9 @@ LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QStri
     if (products.is_array())
       for (const LargeJson& row : products) {
         if (!row.is_object()) continue;
-        const auto id = usableId(row);
+        const auto id = CompactProduct::feedRowId(row);
         if (!id) continue;
-        const auto flags = truncatedNumber(jsonField(row, "f"));
-        if (flags && (*flags & 1)) {
+        if (CompactProduct::feedRowDeletes(row)) {
           rows.remove(*id);
           continue;
         }
@@ -207,7 +198,7 @@ std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& text)
 {
   const LargeJson doc = parseBytes(text.constData(), text.constData() + text.size());
   if (!doc.is_object()) return std::nullopt;
-  if (!numberEquals(jsonField(doc, "v"), 3) || !numberEquals(jsonField(doc, "fold_v"), 1)) return std::nullopt;
+  if (!numberEquals(jsonField(doc, "v"), 3) || !numberEquals(jsonField(doc, "fold_v"), ArabicFold::kVersion)) return std::nullopt;
   const LargeJson& rows = jsonField(doc, "rows");
   if (!rows.is_array()) return std::nullopt;
   LargeSnapshot out;
@@ -230,7 +221,7 @@ QByteArray encodeLargeSnapshot(const CatalogState& state, const QString& imageBa
 {
   LargeJson head = LargeJson::object();
   head["v"] = 3;
-  head["fold_v"] = 1;
+  head["fold_v"] = ArabicFold::kVersion;
   head["b"] = imageBase.toStdString();
   head["epoch"] = epoch;
   head["cursor"] = cursor ? LargeJson(cursor->toStdString()) : LargeJson();
@@ -239,9 +230,8 @@ QByteArray encodeLargeSnapshot(const CatalogState& state, const QString& imageBa
   // would otherwise be held twice in memory.
   std::string text = head.dump();
   text.resize(text.size() - 2);  // drop "]}" of the empty list
-  std::string row;
   bool first = true;
-  for (const CompactProduct& p : state.rows) {
+  for (const CompactProduct& p : state.rows()) {
     if (!first) text += ',';
     first = false;
     text += p.toFeed().dump();
