@@ -59,6 +59,11 @@ LargeCatalogFeed::LargeCatalogFeed(FakeBackend& backend, std::vector<Json> rows)
 {
 }
 
+LargeCatalogFeed::LargeCatalogFeed(FakeBackend& backend, int rowCount)
+    : LargeCatalogFeed(backend, SyntheticCatalog::rows(0, rowCount))
+{
+}
+
 void LargeCatalogFeed::install()
 {
   backend_.on("GET", "/api/store/product/catalog", [this](const FakeRequest& req) {
@@ -107,9 +112,11 @@ FakeResponse LargeCatalogFeed::answer(const FakeRequest& req)
   Json products = Json::array();
   for (size_t i = from; i < to; ++i) products.push_back(source[i]);
   const bool more = to < source.size();
-  std::string next = at.full ? (more ? "f" + std::to_string(to) + "@" + std::to_string(at.base)
-                                     : "d" + std::to_string(at.base))
-                             : "d" + std::to_string(to);
+  std::string next(1, at.full && more ? 'f' : 'd');
+  if (at.full && more)
+    next.append(std::to_string(to)).append(1, '@').append(std::to_string(at.base));
+  else
+    next.append(std::to_string(at.full ? at.base : to));
   if (repeatCursor_ && more && !asked.empty()) {
     repeatCursor_ = false;
     next = asked;
@@ -128,28 +135,6 @@ FakeResponse LargeCatalogFeed::answer(const FakeRequest& req)
     data["next_cursor"] = next;
   }
   return FakeResponse::json(200, {{"status", 200}, {"data", std::move(data)}});
-}
-
-std::vector<Json> simpleFeedRows(int n)
-{
-  std::vector<Json> out;
-  out.reserve(size_t(n));
-  for (int i = 1; i <= n; ++i) {
-    const std::string id = "L" + std::to_string(i);
-    Json row = Json::object();
-    row["id"] = id;
-    row["n_ar"] = "منتج " + std::to_string(i);
-    row["n_en"] = "Item " + std::to_string(i);
-    row["p"] = 1 + (i % 97) * 0.25;
-    row["c"] = std::to_string(1 + i % 12);
-    row["bc"] = std::to_string(6290000000000LL + i);
-    row["pc"] = "C" + std::to_string(i);
-    row["f"] = i % 7 == 0 ? 2 : 0;
-    row["img"] = "/img/" + id + ".png";
-    if (i % 7 == 0) row["w"] = Json::array({"weight", "kg", std::to_string(1000 + i)});
-    out.push_back(std::move(row));
-  }
-  return out;
 }
 
 }  // namespace vtest

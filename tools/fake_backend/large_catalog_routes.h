@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "synthetic_catalog.h"
+
 namespace vtest {
 
 class FakeBackend;
@@ -28,8 +30,10 @@ class LargeCatalogFeed {
  public:
   static constexpr int kPageRows = 2000;
 
-  // rows: feed-form product rows (see syntheticFeedRows).
+  // rows: feed-form product rows, by default those of SyntheticCatalog.
   LargeCatalogFeed(FakeBackend& backend, std::vector<nlohmann::ordered_json> rows);
+  // The first rowCount rows of the synthetic catalog.
+  LargeCatalogFeed(FakeBackend& backend, int rowCount);
   // Registers the route (replacing any earlier one on the path).
   void install();
 
@@ -39,7 +43,8 @@ class LargeCatalogFeed {
   qint64 epoch() const { return epoch_; }
   // The "tier" every page reports; none leaves it out.
   void setTier(std::optional<std::string> tier) { tier_ = std::move(tier); }
-  // The "img_base" every page carries; none leaves it out.
+  // The "img_base" every page carries (SyntheticCatalog's at first); none
+  // leaves it out.
   void setImageBase(std::optional<std::string> base) { imageBase_ = std::move(base); }
 
   // A change set: rows replace the rows of their id (or are added); a row
@@ -65,14 +70,10 @@ class LargeCatalogFeed {
   std::vector<nlohmann::ordered_json> changes_;
   qint64 epoch_ = 1;
   std::optional<std::string> tier_ = std::string("large");
-  std::optional<std::string> imageBase_;
+  std::optional<std::string> imageBase_ = std::string(SyntheticCatalog::kImageBase);
   bool repeatCursor_ = false;
   bool dropCursor_ = false;
   int pagesServed_ = 0;
 };
-
-// n feed-form rows "L1".."Ln": Latin and Arabic names, a barcode, a product
-// code, a category, every seventh sold by weight.
-std::vector<nlohmann::ordered_json> simpleFeedRows(int n);
 
 }  // namespace vtest

@@ -37,7 +37,7 @@ constexpr char kLargeChildEnv[] = "VELMORA_LARGE_CATALOG_CRASH_CHILD";
 constexpr int kCrashRows = 5000;
 constexpr int kChangesPerRound = 100;
 
-std::vector<json> crashBaseRows() { return vtest::simpleFeedRows(kCrashRows); }
+std::vector<json> crashBaseRows() { return vtest::SyntheticCatalog::rows(0, kCrashRows); }
 
 // The rows round r changes: their price becomes r.
 std::vector<json> roundChanges(int round)
@@ -89,7 +89,10 @@ TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
 std::map<QString, double> expectedPrices(int changes)
 {
   std::map<QString, double> out;
-  for (const json& row : crashBaseRows()) out[QString::fromStdString(row["id"].get<std::string>())] = row["p"].get<double>();
+  for (const json& row : crashBaseRows()) {
+    const auto p = CompactProduct::fromFeed(row, QString());
+    out[p->id] = p->price;
+  }
   for (int round = 1; round * kChangesPerRound <= changes; ++round)
     for (const json& row : roundChanges(round)) out[QString::fromStdString(row["id"].get<std::string>())] = round;
   return out;
@@ -143,7 +146,7 @@ TEST(LargeCatalogCrashTest, KillingTheTillMidSyncLeavesFilesThatDescribeThemselv
     const auto want = expectedPrices(changes);
     ASSERT_EQ(loaded->state->rows().size(), want.size());
     for (const CompactProduct& p : loaded->state->rows())
-      ASSERT_EQ(p.toFeed().value("p", -1.0), want.at(p.id)) << p.id.toStdString() << " at cursor " << changes;
+      ASSERT_EQ(p.price, want.at(p.id)) << p.id.toStdString() << " at cursor " << changes;
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no run got as far as a first snapshot";

@@ -273,7 +273,9 @@ TEST_F(LargeFilesTest, DeltaCompactsOnlyPastFortyLinesOrFourMebibytes) {
     const auto snap = decodeLargeSnapshot(fileBytes(files.snapshot));
     ASSERT_TRUE(snap);
     EXPECT_EQ(snap->rows.size(), c.compacts ? qsizetype(c.lines + 1) : 1);
-    if (c.compacts) EXPECT_EQ(snap->cursor, QString("d%1").arg(c.lines - 1));
+    if (c.compacts) {
+      EXPECT_EQ(snap->cursor, QString("d%1").arg(c.lines - 1));
+    }
   }
 }
 

@@ -60,7 +60,7 @@ class LargeCatalogTest : public ::testing::Test {
   std::optional<double> priceOf(const QString& id) const {
     if (!catalog->state()) return std::nullopt;
     for (const CompactProduct& p : catalog->state()->rows())
-      if (p.id == id) return p.toFeed().value("p", 0.0);
+      if (p.id == id) return p.price;
     return std::nullopt;
   }
   QStringList cursorsAsked() const {
@@ -73,7 +73,7 @@ class LargeCatalogTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  vtest::LargeCatalogFeed feed{backend, vtest::simpleFeedRows(5000)};
+  vtest::LargeCatalogFeed feed{backend, 5000};
   QTemporaryDir dir;
   std::unique_ptr<LargeCatalog> catalog;
 };
@@ -104,15 +104,15 @@ TEST_F(LargeCatalogTest, FirstSyncShowsPageOneEarlyThenFoldsEverythingIntoTheSna
 
 TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetwork) {
   firstSync();
-  feed.pushChanges({json{{"id", "L1"}, {"n_en", "Changed"}, {"p", 99.5}}, json{{"id", "L2"}, {"f", 1}},
+  feed.pushChanges({json{{"id", "sp1"}, {"n_en", "Changed"}, {"p", 99.5}}, json{{"id", "sp2"}, {"f", 1}},
                     json{{"id", "N1"}, {"n_en", "New"}, {"p", 3}}});
   const auto r = forced();
   ASSERT_TRUE(r && *r);
   EXPECT_TRUE(r->value());
   EXPECT_EQ(cursorsAsked(), QStringList{"d0"});
   EXPECT_EQ(rowCount(), 5000u);
-  EXPECT_EQ(priceOf("L1"), 99.5);
-  EXPECT_FALSE(priceOf("L2"));
+  EXPECT_EQ(priceOf("sp1"), 99.5);
+  EXPECT_FALSE(priceOf("sp2"));
   EXPECT_EQ(priceOf("N1"), 3.0);
   EXPECT_EQ(catalog->cursor(), "d3");
   EXPECT_TRUE(QFile::exists(files().deltaLog)) << "a short delta stays in the log";
@@ -127,7 +127,7 @@ TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetw
   EXPECT_FALSE(restarted.lastSyncAt()) << "a state from disk does not hold the next sync back";
   bool sawChange = false;
   for (const CompactProduct& p : restarted.state()->rows())
-    if (p.id == "L1") sawChange = p.toFeed().value("p", 0.0) == 99.5;
+    if (p.id == "sp1") sawChange = p.price == 99.5;
   EXPECT_TRUE(sawChange);
 }
 
@@ -153,14 +153,14 @@ TEST_F(LargeCatalogTest, AnEmptyDeltaWritesNothingAndKeepsTheCursorWhenNoneIsSen
 TEST_F(LargeCatalogTest, AnEpochChangeTurnsTheDeltaIntoAFullPass) {
   firstSync();
   feed.setEpoch(2);
-  feed.pushChanges({json{{"id", "L5"}, {"p", 42}}});
+  feed.pushChanges({json{{"id", "sp5"}, {"p", 42}}});
   const auto r = forced();
   ASSERT_TRUE(r && *r);
   EXPECT_TRUE(r->value());
   EXPECT_EQ(cursorsAsked(), (QStringList{"d0", "-", "f2000@1", "f4000@1"}));
   EXPECT_EQ(catalog->epoch(), 2);
   EXPECT_EQ(catalog->cursor(), "d1");
-  EXPECT_EQ(priceOf("L5"), 42.0);
+  EXPECT_EQ(priceOf("sp5"), 42.0);
   EXPECT_FALSE(QFile::exists(files().deltaLog)) << "the page of the other epoch is not written";
   EXPECT_FALSE(QFile::exists(files().fullLog));
 }
@@ -168,18 +168,20 @@ TEST_F(LargeCatalogTest, AnEpochChangeTurnsTheDeltaIntoAFullPass) {
 TEST_F(LargeCatalogTest, ADeltaWithoutAReadableSnapshotFallsBackToAFullPass) {
   firstSync();
   QFile::remove(files().snapshot);
-  feed.pushChanges({json{{"id", "L9"}, {"p", 7}}});
+  feed.pushChanges({json{{"id", "sp9"}, {"p", 7}}});
   const auto r = forced();
   ASSERT_TRUE(r && *r);
   EXPECT_TRUE(r->value());
   EXPECT_EQ(cursorsAsked(), (QStringList{"d0", "-", "f2000@1", "f4000@1"}));
-  EXPECT_EQ(priceOf("L9"), 7.0);
+  EXPECT_EQ(priceOf("sp9"), 7.0);
   EXPECT_TRUE(QFile::exists(files().snapshot));
 }
 
 TEST_F(LargeCatalogTest, FeedFaultsFailTheSyncAndKeepWhatIsInMemory) {
   firstSync();
-  feed.pushChanges({json{{"id", "L1"}, {"p", 5}}});
+  const std::optional<double> basePrice = priceOf("sp1");
+  ASSERT_TRUE(basePrice);
+  feed.pushChanges({json{{"id", "sp1"}, {"p", 5}}});
 
   struct Case {
     const char* name;
@@ -197,9 +199,11 @@ TEST_F(LargeCatalogTest, FeedFaultsFailTheSyncAndKeepWhatIsInMemory) {
     const auto r = forced();
     ASSERT_TRUE(r);
     ASSERT_FALSE(*r);
-    if (!c.message.isEmpty()) EXPECT_EQ(r->failure().message, c.message);
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(r->failure().message, c.message);
+    }
     EXPECT_EQ(catalog->cursor(), "d0");
-    EXPECT_EQ(priceOf("L1"), 1.25);
+    EXPECT_EQ(priceOf("sp1"), basePrice);
   }
 }
 
@@ -234,7 +238,7 @@ TEST_F(LargeCatalogTest, ANonForcedSyncIsHeldBackForAMinuteAndASecondCallerJoins
   EXPECT_TRUE(sync());
 
   backend.clearRequests();
-  feed.pushChanges({json{{"id", "L3"}, {"p", 8}}});
+  feed.pushChanges({json{{"id", "sp3"}, {"p", 8}}});
   auto delta = vtest::start([this] { return catalog->sync({true, false, {}}); });
   auto full = vtest::start([this] { return catalog->sync({true, true, {}}); });
   ASSERT_TRUE(vtest::finish(delta, 30s));
@@ -298,7 +302,7 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
     else
       CacheHelper::removeData(key).waitForFinished();
     backend.clearRequests();
-    feed.pushChanges({json{{"id", "L1"}, {"p", 10 + ++round}}});
+    feed.pushChanges({json{{"id", "sp1"}, {"p", 10 + ++round}}});
     auto follow = vtest::start([this, a = QString(c.announced)] { return catalog->followVersion(" " + a + " "); });
     ASSERT_TRUE(vtest::finish(follow, 30s));
     ASSERT_TRUE(*follow->value);
@@ -307,7 +311,7 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.front() == "-", c.full) << asked.join(",").toStdString();
     EXPECT_EQ(CacheHelper::getDataString(key), c.announced);
-    EXPECT_EQ(priceOf("L1"), 10.0 + round);
+    EXPECT_EQ(priceOf("sp1"), 10.0 + round);
   }
 
   backend.clearRequests();
