@@ -33,6 +33,8 @@
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/pin_code_cubit.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/product_catalog_index.h"
 #include "features/offline_sync/offline_order_queue.h"
 #include "features/offline_sync/order_stamps.h"
 #include "features/offline_sync/unsynced_sign_out_guard.h"
@@ -168,6 +170,9 @@ void CompositionRoot::wire() {
   PinCodeCubit::setOnInfoNotice(
       [](const QString& key) { AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info); });
   BranchSelectionCubit::setConnectRealtime([] { RealtimeService::instance().connectBranch(); });
+
+  // The catalog: on a large store the code index asks the large catalog.
+  ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
 }
 
 void CompositionRoot::installLogout() {
@@ -201,6 +206,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("pinCode.restoreEmployee", bool(PinCodeCubit::onRestoreEmployee()));
   add("pinCode.infoNotice", bool(PinCodeCubit::onInfoNotice()));
   add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
+  add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/models/product_model.h"
 #include "large_catalog_routes.h"
 #include "test_support.h"
 
@@ -344,6 +345,41 @@ TEST_F(LargeCatalogTest, ClearMemoryDropsTheStateButKeepsFilesAndTier) {
   EXPECT_FALSE(catalog->active());
   EXPECT_TRUE(catalog->isLarge());
   EXPECT_TRUE(QFile::exists(files().snapshot));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
+  firstSync();
+  auto shared = std::shared_ptr<LargeCatalog>(catalog.get(), [](LargeCatalog*) {});
+  ProductCatalogIndex index(dir.filePath("index.json"), shared);
+  const QString code = vtest::SyntheticCatalog::barcodeOf(41);
+  const auto body = index.lookup(code);
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["id"], "sp42");
+  ASSERT_TRUE(index.productById("sp42"));
+  EXPECT_EQ(index.productBodyById("sp7").value_or(json())["id"], "sp7");
+  int weighed = 0;
+  while (!vtest::SyntheticCatalog::isWeighed(weighed)) ++weighed;
+  const auto scaled = index.scaleProduct(vtest::SyntheticCatalog::scaleRefOf(weighed));
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ((*scaled)["id"], "sp" + std::to_string(weighed + 1));
+  EXPECT_EQ(catalog->length(), 5000);
+  EXPECT_EQ(catalog->query(std::nullopt, false, "").size(), 5000);
+
+  // Small tier: the menu reads answer empty, the loaded rows still resolve codes.
+  CacheHelper::putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
+  EXPECT_FALSE(catalog->active());
+  EXPECT_EQ(catalog->length(), 0);
+  EXPECT_TRUE(catalog->query(std::nullopt, false, "").isEmpty());
+  EXPECT_TRUE(catalog->lookup(code));
+
+  catalog->clearMemory();
+  EXPECT_FALSE(catalog->lookup(code));
+  EXPECT_FALSE(catalog->productById("sp42"));
+  EXPECT_TRUE(catalog->builtTiles().isEmpty());
 }
 
 }  // namespace

@@ -323,6 +323,7 @@ void LargeCatalog::apply(const QString& scope, std::shared_ptr<const CatalogStat
   stateScope_ = scope;
   epoch_ = epoch;
   cursor_ = std::move(cursor);
+  reads_.setState(state_);
 }
 
 void LargeCatalog::clearMemory()
@@ -332,6 +333,7 @@ void LargeCatalog::clearMemory()
   epoch_ = 1;
   cursor_.reset();
   lastSync_.reset();
+  reads_.clear();
 }
 
 // ---- version follow ------------------------------------------------------------------
@@ -395,10 +397,66 @@ QCoro::Task<bool> LargeCatalog::runPull(QString scope)
 
 // ---- reads -----------------------------------------------------------------------------
 
-std::optional<nlohmann::ordered_json> LargeCatalog::lookup(const QString&) { return std::nullopt; }
-std::optional<nlohmann::ordered_json> LargeCatalog::scaleProduct(const QString&) { return std::nullopt; }
-std::optional<nlohmann::ordered_json> LargeCatalog::productBodyById(const QString&) { return std::nullopt; }
-std::shared_ptr<Products> LargeCatalog::productById(const QString&) { return nullptr; }
-QList<std::shared_ptr<Products>> LargeCatalog::allView() { return {}; }
+LargeProductsView LargeCatalog::query(const std::optional<QString>& categoryId, bool deliveryOnly,
+                                      const QString& searchText)
+{
+  return active() ? reads_.query(categoryId, deliveryOnly, searchText) : LargeProductsView();
+}
+
+LargeProductsView LargeCatalog::allRows() const { return active() ? reads_.allView() : LargeProductsView(); }
+
+int LargeCatalog::length() const { return active() ? reads_.length() : 0; }
+
+QHash<QString, int> LargeCatalog::categoryCounts() const
+{
+  return active() ? reads_.categoryCounts() : QHash<QString, int>();
+}
+
+QList<std::shared_ptr<Products>> LargeCatalog::builtTiles() const
+{
+  return active() ? reads_.builtTiles() : QList<std::shared_ptr<Products>>();
+}
+
+std::optional<CompactProduct> LargeCatalog::rowById(const QString& id) const
+{
+  return state_ ? reads_.rowById(id) : std::nullopt;
+}
+
+QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> LargeCatalog::bodyFor(
+    std::shared_ptr<Products> tile)
+{
+  return reads_.bodyFor(std::move(tile));
+}
+
+std::optional<nlohmann::ordered_json> LargeCatalog::lookup(const QString& code)
+{
+  return state_ ? reads_.lookup(code) : std::nullopt;
+}
+
+std::optional<nlohmann::ordered_json> LargeCatalog::scaleProduct(const QString& ref)
+{
+  return state_ ? reads_.scaleProduct(ref) : std::nullopt;
+}
+
+std::optional<nlohmann::ordered_json> LargeCatalog::productBodyById(const QString& id)
+{
+  return state_ ? reads_.productBodyById(id) : std::nullopt;
+}
+
+std::shared_ptr<Products> LargeCatalog::productById(const QString& id)
+{
+  if (!state_) return nullptr;
+  if (auto body = reads_.cachedBody(id)) return body;
+  return reads_.productById(id);
+}
+
+QList<std::shared_ptr<Products>> LargeCatalog::allView()
+{
+  QList<std::shared_ptr<Products>> out;
+  const LargeProductsView all = allRows();
+  out.reserve(all.size());
+  for (int i = 0; i < all.size(); ++i) out.append(all.at(i));
+  return out;
+}
 
 }  // namespace vel

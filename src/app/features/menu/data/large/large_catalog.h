@@ -20,6 +20,7 @@
 #include "core/async/async.h"
 #include "core/errors/failures.h"
 #include "features/menu/data/large/large_catalog_files.h"
+#include "features/menu/data/large/large_catalog_reads.h"
 #include "features/menu/data/product_catalog_index.h"
 
 class QThreadPool;
@@ -94,6 +95,20 @@ class LargeCatalog final : public LargeCatalogPort {
   // Completes when every job handed to the worker so far has ended.
   QCoro::Task<void> drainWorker();
 
+  // Reads. The menu list, counts and built tiles answer empty unless the
+  // catalog is active; rows, bodies and lookups need a loaded state only;
+  // the body cache answers whatever the state.
+  LargeProductsView query(const std::optional<QString>& categoryId, bool deliveryOnly, const QString& searchText);
+  LargeProductsView allRows() const;
+  int length() const;
+  QHash<QString, int> categoryCounts() const;
+  QList<std::shared_ptr<Products>> builtTiles() const;
+  std::optional<CompactProduct> rowById(const QString& id) const;
+  std::shared_ptr<Products> cachedBody(const QString& id) const { return reads_.cachedBody(id); }
+  QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> bodyFor(std::shared_ptr<Products> tile);
+  // The caches and their settings (tile hook, price decimals).
+  LargeCatalogReads& reads() { return reads_; }
+
   // What the code index asks.
   bool isLargeTierNow() const override { return isLarge(); }
   QCoro::Task<Result<Unit>> sync(bool force) override;
@@ -135,6 +150,7 @@ class LargeCatalog final : public LargeCatalogPort {
   SingleFlight<std::optional<QString>> probeFlight_;
   std::optional<QString> wantedVersion_;
   bool pullRunning_ = false;
+  LargeCatalogReads reads_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
