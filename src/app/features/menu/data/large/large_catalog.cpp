@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QSet>
 #include <QtCore/QThreadPool>
+#include <utility>
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
@@ -136,11 +137,22 @@ QCoro::Task<void> LargeCatalog::drainWorker()
   if (last.isValid()) co_await last;
 }
 
-QCoro::Task<std::optional<LargeLoaded>> LargeCatalog::finish(LargeFinishJob job)
+QCoro::Task<LargeFinished> LargeCatalog::finish(LargeFinishJob job)
 {
-  QFuture<std::optional<LargeLoaded>> done = QtConcurrent::run(worker_.get(), [job]() { return finishLarge(job); });
+  QFuture<LargeFinished> done = QtConcurrent::run(worker_.get(), [job]() { return prepareLarge(job); });
   lastJob_ = QFuture<void>(done);
   co_return co_await done;
+}
+
+QCoro::Task<void> LargeCatalog::compact(LargeCompactionPlan plan, std::shared_ptr<const CatalogState> state)
+{
+  // The state is never changed once built, so the worker may read it while
+  // the UI thread does.
+  QFuture<void> done = QtConcurrent::run(worker_.get(), [plan = std::move(plan), state = std::move(state)]() {
+    compactLargeState(plan, *state);
+  });
+  lastJob_ = done;
+  co_await done;
 }
 
 QCoro::Task<Result<std::optional<LargePageMeta>>> LargeCatalog::fetchAndIngest(QString cursor, QString path,
@@ -237,10 +249,10 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
 
       if (fullPass && !previewDone && meta.hasMore && onFirstPage && !loadedFor(scope)) {
         const LargeFinishJob previewJob{files, LargeFinishMode::preview};
-        const auto preview = co_await finish(previewJob);
+        const LargeFinished preview = co_await finish(previewJob);
         if (!*alive || scopeNow() != scope) co_return Result<bool>(false);
-        if (preview) {
-          apply(scope, preview->state, std::nullopt, meta.epoch);
+        if (preview.loaded) {
+          apply(scope, preview.loaded->state, std::nullopt, meta.epoch);
           onFirstPage();
           previewDone = true;
         }
@@ -266,11 +278,18 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
       co_return Result<bool>(false);
     }
     const LargeFinishJob finishJob{files, fullPass ? LargeFinishMode::full : LargeFinishMode::delta};
-    const auto loaded = co_await finish(finishJob);
+    const LargeFinished finished = co_await finish(finishJob);
     if (!*alive || scopeNow() != scope) co_return Result<bool>(false);
-    if (loaded) {
+    if (const auto& loaded = finished.loaded) {
       apply(scope, loaded->state, nonEmpty(last.nextCursor) ? last.nextCursor : loaded->cursor, last.epoch);
       lastSync_ = Clock::now();
+      // The menu has the new state already; the sync ends once the snapshot
+      // holds it too.
+      if (finished.compaction) {
+        const LargeCompactionPlan plan = *finished.compaction;
+        const std::shared_ptr<const CatalogState> state = loaded->state;
+        co_await compact(plan, state);
+      }
       co_return Result<bool>(true);
     }
   }
@@ -303,7 +322,7 @@ QCoro::Task<Unit> LargeCatalog::runLoad(QString scope)
   const auto alive = alive_;
   try {
     const LargeFinishJob job{filesFor(scope), LargeFinishMode::load};
-    const auto loaded = co_await finish(job);
+    const std::optional<LargeLoaded> loaded = (co_await finish(job)).loaded;
     if (*alive && loaded && scopeNow() == scope && !loadedFor(scope)) {
       apply(scope, loaded->state, loaded->cursor, loaded->epoch);
       lastSync_.reset();  // a state read from disk does not hold the next sync back
@@ -319,21 +338,31 @@ QCoro::Task<Unit> LargeCatalog::runLoad(QString scope)
 void LargeCatalog::apply(const QString& scope, std::shared_ptr<const CatalogState> state, std::optional<QString> cursor,
                          qint64 epoch)
 {
-  state_ = std::move(state);
+  std::shared_ptr<const CatalogState> old = std::exchange(state_, std::move(state));
   stateScope_ = scope;
   epoch_ = epoch;
   cursor_ = std::move(cursor);
   reads_.setState(state_);
+  releaseOnWorker(std::move(old));
+}
+
+void LargeCatalog::releaseOnWorker(std::shared_ptr<const CatalogState> state)
+{
+  // Freeing a catalog of many rows takes longer than a frame: let the worker
+  // drop what may be the last reference.
+  if (!state) return;
+  lastJob_ = QtConcurrent::run(worker_.get(), [state = std::move(state)]() mutable { state.reset(); });
 }
 
 void LargeCatalog::clearMemory()
 {
-  state_.reset();
+  std::shared_ptr<const CatalogState> old = std::exchange(state_, nullptr);
   stateScope_.clear();
   epoch_ = 1;
   cursor_.reset();
   lastSync_.reset();
   reads_.clear();
+  releaseOnWorker(std::move(old));
 }
 
 // ---- version follow ------------------------------------------------------------------

@@ -124,12 +124,14 @@ class LargeCatalog final : public LargeCatalogPort {
   QCoro::Task<Result<std::optional<LargePageMeta>>> fetchAndIngest(QString cursor, QString path,
                                                                   std::optional<qint64> expectedEpoch,
                                                                   bool deleteFirst);
-  QCoro::Task<std::optional<LargeLoaded>> finish(LargeFinishJob job);
+  QCoro::Task<LargeFinished> finish(LargeFinishJob job);
+  QCoro::Task<void> compact(LargeCompactionPlan plan, std::shared_ptr<const CatalogState> state);
   QCoro::Task<std::optional<QString>> runProbe(QString scope);
   QCoro::Task<Unit> runLoad(QString scope);
   QCoro::Task<bool> runPull(QString scope);
   void apply(const QString& scope, std::shared_ptr<const CatalogState> state, std::optional<QString> cursor,
              qint64 epoch);
+  void releaseOnWorker(std::shared_ptr<const CatalogState> state);
   bool loadedFor(const QString& scope) const { return state_ && stateScope_ == scope; }
   void storeTier(const QString& scope, const QString& tier);
 

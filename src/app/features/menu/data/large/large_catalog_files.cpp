@@ -242,8 +242,9 @@ QByteArray encodeLargeSnapshot(const CatalogState& state, const QString& imageBa
 
 // ---- finishing -------------------------------------------------------------------
 
-std::optional<LargeLoaded> finishLarge(const LargeFinishJob& job)
+LargeFinished prepareLarge(const LargeFinishJob& job)
 {
+  LargeFinished out;
   LargeRowsById rows;
   LargeReplay replay;
   std::optional<qint64> epoch;
@@ -255,10 +256,10 @@ std::optional<LargeLoaded> finishLarge(const LargeFinishJob& job)
     replay.lines = 0;
   } else {
     QFile f(job.files.snapshot);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return out;
     auto snapshot = decodeLargeSnapshot(f.readAll());
     f.close();
-    if (!snapshot) return std::nullopt;
+    if (!snapshot) return out;
     rows = std::move(snapshot->rows);
     epoch = snapshot->epoch;
     cursor = snapshot->cursor;
@@ -271,22 +272,35 @@ std::optional<LargeLoaded> finishLarge(const LargeFinishJob& job)
   list.reserve(size_t(rows.size()));
   for (auto it = rows.begin(); it != rows.end(); ++it) list.push_back(std::move(it.value()));
   rows.clear();
-  LargeLoaded out;
-  out.state = CatalogState::build(std::move(list));
-  out.epoch = epoch.value_or(1);
-  out.cursor = cursor;
+  LargeLoaded loaded;
+  loaded.state = CatalogState::build(std::move(list));
+  loaded.epoch = epoch.value_or(1);
+  loaded.cursor = cursor;
+  out.loaded = loaded;
 
   if (job.mode == LargeFinishMode::preview || job.mode == LargeFinishMode::load) return out;
   if (job.mode == LargeFinishMode::delta) {
     const QFileInfo log(job.files.deltaLog);
     if (replay.lines <= kLargeCompactLines && (!log.exists() || log.size() <= kLargeCompactBytes)) return out;
   }
+  out.compaction = LargeCompactionPlan{job.files, replay.imageBase, loaded.epoch, loaded.cursor};
+  return out;
+}
+
+void compactLargeState(const LargeCompactionPlan& plan, const CatalogState& state)
+{
   try {
-    compactLarge({job.files, encodeLargeSnapshot(*out.state, replay.imageBase, out.epoch, out.cursor)});
+    compactLarge({plan.files, encodeLargeSnapshot(state, plan.imageBase, plan.epoch, plan.cursor)});
   } catch (const std::exception&) {
     // The state stands; the logs stay until a later compaction succeeds.
   }
-  return out;
+}
+
+std::optional<LargeLoaded> finishLarge(const LargeFinishJob& job)
+{
+  LargeFinished done = prepareLarge(job);
+  if (done.loaded && done.compaction) compactLargeState(*done.compaction, *done.loaded->state);
+  return done.loaded;
 }
 
 bool runLargeCompactionStep(const LargeCompaction& job, LargeCompactionStep step)

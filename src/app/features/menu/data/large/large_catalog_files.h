@@ -123,8 +123,28 @@ struct LargeLoaded {
 inline constexpr int kLargeCompactLines = 40;
 inline constexpr qint64 kLargeCompactBytes = 4 * 1024 * 1024;
 
-// Builds the state of the job's files. None when a load or delta finds no
-// readable snapshot.
+// What a compaction writes besides the rows of the state.
+struct LargeCompactionPlan {
+  LargeCatalogFiles files;
+  QString imageBase;
+  qint64 epoch = 1;
+  std::optional<QString> cursor;
+};
+
+struct LargeFinished {
+  std::optional<LargeLoaded> loaded;
+  // Set when the logs are due to be folded into the snapshot.
+  std::optional<LargeCompactionPlan> compaction;
+};
+
+// Builds the state of the job's files and says whether a compaction is due,
+// without writing anything. No state when a load or delta finds no readable
+// snapshot.
+LargeFinished prepareLarge(const LargeFinishJob& job);
+// Writes the state as the new snapshot and drops the logs; a failure leaves
+// the files as the steps done so far left them and is not reported further.
+void compactLargeState(const LargeCompactionPlan& plan, const CatalogState& state);
+// prepareLarge and, when due, compactLargeState.
 std::optional<LargeLoaded> finishLarge(const LargeFinishJob& job);
 
 // Compaction, one file step after the other. The old delta log goes before
