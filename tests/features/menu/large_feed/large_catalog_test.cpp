@@ -193,6 +193,9 @@ TEST_F(LargeCatalogTest, FeedFaultsFailTheSyncAndKeepWhatIsInMemory) {
       {"server error", [&] { backend.enqueue("GET", kLargeFeedPath, vtest::FakeResponse::json(500, {{"message", "x"}})); }, {}},
       {"not a page", [&] { backend.enqueue("GET", kLargeFeedPath, vtest::FakeResponse::json(200, {{"data", {{"v", 1}}}})); },
        LargeCatalog::badPageMessage()},
+      // The page cannot be kept: the cursor must not move past rows that
+      // are neither in memory nor on disk.
+      {"log not writable", [&] { QDir().mkpath(files().deltaLog); }, ProductCatalogIndex::writeFailedMessage()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +219,21 @@ TEST_F(LargeCatalogTest, ACursorRepeatedWhileMorePagesAreDueStopsThePass) {
   EXPECT_EQ(r->failure().message, LargeCatalog::repeatedCursorMessage());
   EXPECT_EQ(cursorsAsked(), (QStringList{"-", "f2000@0"}));
   EXPECT_FALSE(catalog->state());
+}
+
+TEST_F(LargeCatalogTest, AFeedThatNeverEndsStopsAtThePageBound) {
+  int served = 0;
+  backend.on("GET", kLargeFeedPath, [&served](const vtest::FakeRequest&) {
+    ++served;
+    json data = {{"v", 2}, {"epoch", 1}, {"products", json::array()}, {"has_more", true},
+                 {"next_cursor", "x" + std::to_string(served)}};
+    return vtest::FakeResponse::json(200, {{"data", data}});
+  });
+  const auto r = sync();
+  ASSERT_TRUE(r);
+  ASSERT_FALSE(*r);
+  EXPECT_EQ(r->failure().message, LargeCatalog::tooManyPagesMessage());
+  EXPECT_EQ(served, LargeCatalog::kMaxPagesPerPass);
 }
 
 TEST_F(LargeCatalogTest, AStoreSwitchDuringTheSyncAppliesNothing) {

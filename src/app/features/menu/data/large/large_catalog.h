@@ -39,8 +39,9 @@ class LargeCatalog final : public LargeCatalogPort {
   static constexpr qint64 kSyncHoldBackMs = 60 * 1000;
   static constexpr int kSyncPasses = 2;
   static constexpr int kVersionPasses = 3;
-  // More pages than any catalog has: a feed that never ends stops here.
-  static constexpr int kMaxPagesPerPass = 1000;
+  // A million rows, five times the largest store: a feed that never ends
+  // stops here.
+  static constexpr int kMaxPagesPerPass = 500;
 
   static QString unexpectedBodyMessage() { return QStringLiteral("catalog v2: unexpected body"); }
   static QString badPageMessage() { return QStringLiteral("catalog v2: bad page"); }
