@@ -1,15 +1,16 @@
-// The large catalog's file work at 50,000 synthetic rows (200,000 for the
-// cold load too), each beside a plain baseline measured in the same run:
+// The large catalog's file work at 50,000 synthetic rows, each beside a plain baseline measured in the same run:
 // - the end of a full pass: replaying the full-sync log, building the state
 //   and compacting it into the snapshot, against parsing the log's lines as
 //   JSON and nothing more ("x_parse");
 // - a cold load: the snapshot and a short delta log read into a state,
-//   against parsing the snapshot as one JSON document ("x_parse");
+//   against parsing the snapshot as one JSON document ("x_parse"); at
+//   200,000 rows too when VELMORA_BENCH_LARGE is set;
 // - the UI thread's share of a load through the service: the longest time
 //   the event loop went without running ("ui_stall_ms", wall clock, and
 //   "ui_cpu_ms", the UI thread's own CPU time in that longest stretch; goal
 //   at most 16 ms) while the worker did the rest, and the whole load
-//   ("wall_ms").
+//   ("wall_ms");
+// - a first sync end to end through the fake back end, for orientation.
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
@@ -24,6 +25,9 @@
 #include <map>
 
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+#include "large_catalog_routes.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/large/large_catalog_files.h"
 #include "synthetic_catalog.h"
@@ -115,33 +119,50 @@ void BM_FullPassFinish(benchmark::State& state)
   const int rows = int(state.range(0));
   const QByteArray& log = fullLogOf(rows);
   const LargeCatalogFiles files = largeCatalogFiles(QStringLiteral("full|%1").arg(rows), benchDir().path());
-  const double parse = secondsOf([&] {
+  const auto parseLines = [&] {
     for (const QByteArray& line : log.split('\n'))
       if (!line.isEmpty()) benchmark::DoNotOptimize(json::parse(line.constData(), line.constData() + line.size()));
-  });
+  };
+  // The first run pays for the process's first touch of that much memory;
+  // it is reported apart ("first_ms") and the timed runs are the later ones.
+  writeFile(files.fullLog, log);
+  const double first = secondsOf([&] { finishLarge({files, LargeFinishMode::full}); });
+  parseLines();
+  const double parse = secondsOf(parseLines);
   double total = 0;
+  double shown = 0;
+  double compaction = 0;
   for (auto _ : state) {
     state.PauseTiming();
     writeFile(files.fullLog, log);
     state.ResumeTiming();
-    const double s = secondsOf([&] {
-      const auto loaded = finishLarge({files, LargeFinishMode::full});
-      if (!loaded || loaded->state->size() != rows) state.SkipWithError("full pass did not build the catalog");
-      benchmark::DoNotOptimize(loaded);
-    });
-    total += s;
+    LargeFinished done;
+    const double prepare = secondsOf([&] { done = prepareLarge({files, LargeFinishMode::full}); });
+    if (!done.loaded || done.loaded->state->size() != rows || !done.compaction)
+      state.SkipWithError("full pass did not build the catalog");
+    const double compact = secondsOf([&] { compactLargeState(*done.compaction, *done.loaded->state); });
+    shown += prepare;
+    compaction += compact;
+    total += prepare + compact;
     if (QFile::exists(files.fullLog)) state.SkipWithError("the full-sync log was not folded in");
   }
+  // What the cashier waits for before the new catalog shows, and the
+  // snapshot rewrite the sync then waits for on the worker.
+  state.counters["shown_ms"] = shown / double(state.iterations()) * 1000;
+  state.counters["compact_ms"] = compaction / double(state.iterations()) * 1000;
   state.counters["x_parse"] = total / double(state.iterations()) / parse;
+  state.counters["first_ms"] = first * 1000;
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_FullPassFinish)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPassFinish)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ColdLoad(benchmark::State& state)
 {
   const int rows = int(state.range(0));
   const LargeCatalogFiles files = loadFilesOf(rows);
   const QByteArray snapshot = readFile(files.snapshot);
+  const double first = secondsOf([&] { finishLarge({files, LargeFinishMode::load}); });
+  benchmark::DoNotOptimize(json::parse(snapshot.constData()));
   const double parse = secondsOf([&] { benchmark::DoNotOptimize(json::parse(snapshot.constData())); });
   double total = 0;
   for (auto _ : state) {
@@ -152,10 +173,11 @@ void BM_ColdLoad(benchmark::State& state)
     });
   }
   state.counters["x_parse"] = total / double(state.iterations()) / parse;
+  state.counters["first_ms"] = first * 1000;
   state.counters["snapshot_MiB"] = double(snapshot.size()) / (1024.0 * 1024.0);
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ColdLoad)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdLoad)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Where a cold load and a compaction spend their time, step by step (ms).
 void BM_LoadSteps(benchmark::State& state)
@@ -246,11 +268,53 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
 }
 BENCHMARK(BM_ServiceLoadUiThread)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
+// A first sync end to end: 25 pages of 2,000 rows from the fake back end on
+// loopback (served from this same thread), the preview of page 1, the finish
+// and the compaction. Reported once, for orientation; "preview_ms" is when
+// page 1 was on show.
+void BM_FirstSyncThroughTheFeed(benchmark::State& state)
+{
+  const int rows = int(state.range(0));
+  CacheHelper::initInMemoryForTesting();
+  vtest::FakeBackend backend;
+  if (!backend.start()) state.SkipWithError("no fake back end");
+  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+  HttpHelper::resetForTesting();
+  HttpHelper::init();
+  for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"token", "tok"}, {"storeId", "sync"}, {"branchId", "1"}, {"pos_catalog_tier_v1|sync|1", "large"}})
+    CacheHelper::putString(k, v).waitForFinished();
+  vtest::LargeCatalogFeed feed(backend, rows);
+  feed.install();
+  double preview = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir;
+    LargeCatalog catalog(dir.path());
+    state.ResumeTiming();
+    QElapsedTimer clock;
+    clock.start();
+    LargeCatalog::SyncOptions options;
+    options.onFirstPage = [&] { preview = double(clock.nsecsElapsed()) / 1e6; };
+    const auto r = QCoro::waitFor(catalog.sync(options));
+    if (!r || !*r || !r->value() || catalog.length() != rows) state.SkipWithError("the first sync did not finish");
+  }
+  state.counters["preview_ms"] = preview;
+  HttpHelper::resetForTesting();
+}
+BENCHMARK(BM_FirstSyncThroughTheFeed)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
+  // 200,000 rows on request only: CI runs the default set at -O0.
+  if (qEnvironmentVariableIsSet("VELMORA_BENCH_LARGE"))
+    benchmark::RegisterBenchmark("BM_ColdLoad", BM_ColdLoad)
+        ->Arg(200000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -47,7 +47,7 @@ std::optional<QByteArray> pageBytes(const HttpResponse& response)
   return std::nullopt;
 }
 
-bool nonEmpty(const std::optional<QString>& s) { return s && !s->isEmpty(); }
+bool hasText(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
 }  // namespace
 
@@ -258,7 +258,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
         }
       }
       rowTotal += meta.rowCount;
-      if (!meta.hasMore || !nonEmpty(cursor)) break;
+      if (!meta.hasMore || !hasText(cursor)) break;
       if (asked.contains(*cursor)) co_return Result<bool>(LocalFailures(repeatedCursorMessage()));
       asked.insert(*cursor);
       expected = meta.epoch;
@@ -273,7 +273,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
     if (!fullPass && rowTotal == 0 && loadedFor(scope)) {
       // Nothing changed. A page without a next cursor keeps the one that
       // got us here rather than forgetting where the feed stands.
-      if (nonEmpty(last.nextCursor)) cursor_ = last.nextCursor;
+      if (hasText(last.nextCursor)) cursor_ = last.nextCursor;
       lastSync_ = Clock::now();
       co_return Result<bool>(false);
     }
@@ -281,7 +281,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
     const LargeFinished finished = co_await finish(finishJob);
     if (!*alive || scopeNow() != scope) co_return Result<bool>(false);
     if (const auto& loaded = finished.loaded) {
-      apply(scope, loaded->state, nonEmpty(last.nextCursor) ? last.nextCursor : loaded->cursor, last.epoch);
+      apply(scope, loaded->state, hasText(last.nextCursor) ? last.nextCursor : loaded->cursor, last.epoch);
       lastSync_ = Clock::now();
       // The menu has the new state already; the sync ends once the snapshot
       // holds it too.
@@ -412,7 +412,7 @@ QCoro::Task<bool> LargeCatalog::runPull(QString scope)
     }
     SyncOptions options;
     options.force = true;
-    options.full = nonEmpty(stored) && versionMajor(*stored) != versionMajor(want);
+    options.full = hasText(stored) && versionMajor(*stored) != versionMajor(want);
     const std::optional<Result<bool>> r = co_await sync(std::move(options));
     if (!*alive) co_return changed;
     if (r && !*r) co_return changed;  // not stored: the next announcement tries again

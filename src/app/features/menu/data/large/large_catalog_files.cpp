@@ -38,7 +38,7 @@ bool numberEquals(const LargeJson& v, int want)
   return v.is_number() && v.get<double>() == double(want);
 }
 
-std::optional<QString> textOf(const LargeJson& v) { return coerceString(v); }
+std::optional<QString> largeTextOf(const LargeJson& v) { return coerceString(v); }
 
 LargeJson parseBytes(const char* begin, const char* end) { return LargeJson::parse(begin, end, nullptr, false); }
 
@@ -135,8 +135,8 @@ LargeIngestResult ingestLargePage(const LargeIngestJob& job)
   const LargeJson& products = productsField.is_array() ? productsField : kNoRows;
   const LargeJson& more = jsonField(data, "has_more");
   meta.hasMore = more.is_boolean() && more.get<bool>();
-  meta.nextCursor = textOf(jsonField(data, "next_cursor"));
-  meta.tier = textOf(jsonField(data, "tier"));
+  meta.nextCursor = largeTextOf(jsonField(data, "next_cursor"));
+  meta.tier = largeTextOf(jsonField(data, "tier"));
   meta.rowCount = int(products.size());
   out.meta = meta;
 
@@ -144,7 +144,7 @@ LargeIngestResult ingestLargePage(const LargeIngestJob& job)
   if (job.expectedEpoch && *job.expectedEpoch != meta.epoch) return out;
   if (products.empty()) return out;
   std::optional<QString> imageBase;
-  if (data.contains("img_base")) imageBase = textOf(data["img_base"]).value_or(QString());
+  if (data.contains("img_base")) imageBase = largeTextOf(data["img_base"]).value_or(QString());
   out.writeFailed = !appendLargeLogLine(job.path, encodeLargeLogLine(meta.epoch, meta.nextCursor, imageBase, products));
   return out;
 }
@@ -211,8 +211,8 @@ std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& text)
     }
   }
   out.epoch = truncatedNumber(jsonField(doc, "epoch")).value_or(1);
-  out.cursor = textOf(jsonField(doc, "cursor"));
-  out.imageBase = textOf(jsonField(doc, "b")).value_or(QString());
+  out.cursor = largeTextOf(jsonField(doc, "cursor"));
+  out.imageBase = largeTextOf(jsonField(doc, "b")).value_or(QString());
   return out;
 }
 
