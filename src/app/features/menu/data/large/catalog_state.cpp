@@ -127,11 +127,55 @@ void CatalogState::index()
     seenPairs.erase(std::unique(seenPairs.begin(), seenPairs.end()), seenPairs.end());
     for (char16_t u : seenUnits) units_[u].push_back(i);
     for (quint32 p : seenPairs) pairs_[p].push_back(i);
+
+    seenPairs.clear();
+    seenUnits.clear();
+    for (qsizetype k = 0; k < len; ++k) {
+      if (f[k] == u' ' || (k > 0 && f[k - 1] != u' ')) continue;
+      seenUnits.push_back(f[k]);
+      if (k + 1 < len && f[k + 1] != u' ') seenPairs.push_back(pairKey(f[k], f[k + 1]));
+    }
+    std::sort(seenUnits.begin(), seenUnits.end());
+    seenUnits.erase(std::unique(seenUnits.begin(), seenUnits.end()), seenUnits.end());
+    std::sort(seenPairs.begin(), seenPairs.end());
+    seenPairs.erase(std::unique(seenPairs.begin(), seenPairs.end()), seenPairs.end());
+    for (char16_t u : seenUnits) wordUnits_[u].push_back(i);
+    for (quint32 p : seenPairs) wordPairs_[p].push_back(i);
+
   }
   foldStart_.push_back(int(foldedAll_.size()));
+  byLength_.resize(size_t(n));
+  for (int i = 0; i < n; ++i) byLength_[size_t(i)] = i;
+  std::stable_sort(byLength_.begin(), byLength_.end(),
+                   [this](int a, int b) { return foldedLength(a) < foldedLength(b); });
   for (auto it = byCategory_.cbegin(); it != byCategory_.cend(); ++it) categoryCounts_.insert(it.key(), int(it->size()));
   for (auto& list : pairs_) list.shrink_to_fit();
   for (auto& list : units_) list.shrink_to_fit();
+  for (auto& list : wordPairs_) list.shrink_to_fit();
+  for (auto& list : wordUnits_) list.shrink_to_fit();
+}
+
+std::pair<int, int> CatalogState::prefixRange(QStringView prefix) const
+{
+  int lo = 0, hi = size();
+  // First row not below the prefix.
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (folded(mid).compare(prefix) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  int end = lo, top = size();
+  // First row from there on that does not start with it.
+  while (end < top) {
+    const int mid = end + (top - end) / 2;
+    if (folded(mid).startsWith(prefix))
+      end = mid + 1;
+    else
+      top = mid;
+  }
+  return {lo, end};
 }
 
 std::optional<int> CatalogState::rowOf(const QString& id) const
@@ -171,6 +215,18 @@ const std::vector<int>* CatalogState::rowsWithUnit(char16_t a) const
 {
   const auto it = units_.constFind(a);
   return it == units_.cend() ? nullptr : &*it;
+}
+
+const std::vector<int>* CatalogState::rowsWithWordPair(char16_t a, char16_t b) const
+{
+  const auto it = wordPairs_.constFind(pairKey(a, b));
+  return it == wordPairs_.cend() ? nullptr : &*it;
+}
+
+const std::vector<int>* CatalogState::rowsWithWordUnit(char16_t a) const
+{
+  const auto it = wordUnits_.constFind(a);
+  return it == wordUnits_.cend() ? nullptr : &*it;
 }
 
 }  // namespace vel

@@ -57,6 +57,15 @@ class CatalogState {
   // only rows that can hold its rarest piece.
   const std::vector<int>* rowsWithPair(char16_t a, char16_t b) const;
   const std::vector<int>* rowsWithUnit(char16_t a) const;
+  // The same for the first two code units (or the first one) of a word.
+  const std::vector<int>* rowsWithWordPair(char16_t a, char16_t b) const;
+  const std::vector<int>* rowsWithWordUnit(char16_t a) const;
+  // Every row index, shortest folded name first, ties by row: the order in
+  // which a search ranks within a group.
+  const std::vector<int>& rowsByLength() const { return byLength_; }
+  // The rows whose folded name starts with prefix: a range, since rows are
+  // sorted by folded name.
+  std::pair<int, int> prefixRange(QStringView prefix) const;
 
  private:
   CatalogState() = default;
@@ -74,6 +83,9 @@ class CatalogState {
   std::vector<int> foldStart_;   // size() + 1 entries
   QHash<quint32, std::vector<int>> pairs_;
   QHash<char16_t, std::vector<int>> units_;
+  QHash<quint32, std::vector<int>> wordPairs_;
+  QHash<char16_t, std::vector<int>> wordUnits_;
+  std::vector<int> byLength_;
 };
 
 }  // namespace vel

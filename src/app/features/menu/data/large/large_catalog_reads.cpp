@@ -1,6 +1,7 @@
 #include "features/menu/data/large/large_catalog_reads.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/errors/failures.h"
@@ -96,14 +97,91 @@ std::optional<PreparedQuery> prepare(const QString& text)
   return q;
 }
 
-bool holdsAllTokens(QStringView name, const QStringList& tokens, int skip)
+bool holdsAllTokens(QStringView name, const QStringList& tokens, const std::vector<char>& known)
 {
   for (int t = 0; t < tokens.size(); ++t)
-    if (t != skip && !name.contains(tokens[t])) return false;
+    if (!known[size_t(t)] && !name.contains(tokens[t])) return false;
   return true;
 }
 
 Json entryField(const Json& entry, size_t i) { return entry.is_array() && i < entry.size() ? entry[i] : Json(); }
+
+// The same order as rankHits without testing every possible hit: the rows
+// that may hit are put shortest name first (a counting sort, the lengths
+// being small), names starting with the query are a range of rows (rows are
+// sorted by name), and each group stops as soon as the cap is reached.
+std::vector<int> rankLazily(const CatalogState& state, const PreparedQuery& q, int exactRow, bool exactFirst,
+                            const std::vector<int>& reach, const std::vector<char>& covered, int cap)
+{
+  std::vector<int> out;
+  if (exactFirst) out.push_back(exactRow);
+
+  // Most rows may hit: the state's own length order, read through a mask,
+  // so a walk that stops early costs little. Else the rows sorted here.
+  const bool dense = reach.size() * 4 >= size_t(state.size());
+  std::vector<char> mask;
+  std::vector<int> ordered;
+  if (dense) {
+    mask.assign(size_t(state.size()), 0);
+    for (int r : reach) mask[size_t(r)] = 1;
+  } else {
+    int longest = 0;
+    for (int r : reach) longest = std::max(longest, state.foldedLength(r));
+    std::vector<int> start(size_t(longest) + 2, 0);
+    for (int r : reach) ++start[size_t(state.foldedLength(r)) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    ordered.resize(reach.size());
+    for (int r : reach) ordered[size_t(start[size_t(state.foldedLength(r))]++)] = r;
+  }
+
+  const auto [lo, hi] = state.prefixRange(q.folded);
+  const auto inStarts = [lo = lo, hi = hi](int r) { return r >= lo && r < hi; };
+
+  const std::vector<int>& order = dense ? state.rowsByLength() : ordered;
+  const auto mayHit = [&](int r) { return !dense || mask[size_t(r)]; };
+
+  // Group 0: every row of the range holds every token.
+  if (hi > lo) {
+    for (int r : order) {
+      if (int(out.size()) >= cap) return out;
+      if (inStarts(r) && r != exactRow && mayHit(r)) out.push_back(r);
+    }
+  }
+  if (int(out.size()) >= cap) return out;
+
+  // Group 1, and group 2 on the side (also shortest first), until the cap.
+  // Only rows with a word starting with the first token's first piece can be
+  // in group 1, so the others are passed over once group 2 is full.
+  const std::vector<int>* wordRows = q.first.size() == 1
+                                         ? state.rowsWithWordUnit(q.first[0].unicode())
+                                         : state.rowsWithWordPair(q.first[0].unicode(), q.first[1].unicode());
+  std::vector<char> wordMask(size_t(state.size()), 0);
+  if (wordRows)
+    for (int r : *wordRows) wordMask[size_t(r)] = 1;
+  std::vector<int> others;
+  const size_t room = size_t(cap - int(out.size()));
+  size_t words = 0;
+  for (int r : order) {
+    if (words >= room) break;
+    if (inStarts(r) || r == exactRow || !mayHit(r)) continue;
+    if (!wordMask[size_t(r)] && others.size() >= room) continue;
+    const QStringView name = state.folded(r);
+    if (wordMask[size_t(r)] && (name.startsWith(q.first) || containsSpaceThen(name, q.first))) {
+      if (holdsAllTokens(name, q.tokens, covered)) {
+        out.push_back(r);
+        ++words;
+      }
+    } else if (others.size() < room && holdsAllTokens(name, q.tokens, covered)) {
+      // Once group 2 has all it can show, only group 1 rows are worth testing.
+      others.push_back(r);
+    }
+  }
+  for (int r : others) {
+    if (int(out.size()) >= cap) break;
+    out.push_back(r);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -213,59 +291,73 @@ std::vector<int> LargeCatalogReads::search(const CatalogState& state, const QStr
     walk = memo_->hits.get();
   lastWalked_ = walk ? int(walk->size()) : state.size();
 
-  // Only rows holding the rarest piece (a code unit pair, or the unit of a
-  // one-unit token) of some token can be hits; the token that piece covers
-  // whole needs no second look.
-  const std::vector<int>* piece = nullptr;
-  int covered = -1;
+  // Only rows holding every piece (code unit pair, or the unit of a
+  // one-unit token) of every token can be hits. The rarest pieces are
+  // intersected, cheaper than reading names; a token whose only piece was
+  // used needs no second look.
+  struct Piece {
+    const std::vector<int>* rows;
+    int token;
+    bool whole;
+  };
+  std::vector<Piece> pieces;
   bool pieceMissing = false;
   for (int t = 0; t < q->tokens.size() && !pieceMissing; ++t) {
     const QString& token = q->tokens[t];
-    const auto consider = [&](const std::vector<int>* list, bool whole) {
-      if (!list) {
+    const auto add = [&](const std::vector<int>* list, bool whole) {
+      if (!list)
         pieceMissing = true;
-      } else if (!piece || list->size() < piece->size()) {
-        piece = list;
-        covered = whole ? t : -1;
-      }
+      else
+        pieces.push_back({list, t, whole});
     };
     if (token.size() == 1) {
-      consider(state.rowsWithUnit(token[0].unicode()), true);
+      add(state.rowsWithUnit(token[0].unicode()), true);
     } else {
       for (qsizetype k = 0; k + 1 < token.size() && !pieceMissing; ++k)
-        consider(state.rowsWithPair(token[k].unicode(), token[k + 1].unicode()), token.size() == 2);
+        add(state.rowsWithPair(token[k].unicode(), token[k + 1].unicode()), token.size() == 2);
     }
+  }
+
+  const bool exactFirst = exactRow >= 0 && (!candidates || holdsRow(*candidates, exactRow));
+  if (pieceMissing) {
+    memo_ = Memo{tiles_->current, q->folded, scopeKey, std::make_shared<std::vector<int>>()};
+    return exactFirst ? std::vector<int>{exactRow} : std::vector<int>{};
+  }
+  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rows->size() < b.rows->size(); });
+  std::vector<char> covered(size_t(q->tokens.size()), 0);
+  // The rows that may hit: the rarest piece's list, narrowed by the walk and
+  // by the next rarest pieces (copied only when narrowed).
+  std::vector<int> narrowedRows;
+  const std::vector<int>* reachRows = pieces.front().rows;
+  const auto narrow = [&](const std::vector<int>& other) {
+    std::vector<int> next;
+    std::set_intersection(reachRows->begin(), reachRows->end(), other.begin(), other.end(), std::back_inserter(next));
+    narrowedRows.swap(next);
+    reachRows = &narrowedRows;
+  };
+  if (walk) narrow(*walk);
+  if (pieces.front().whole) covered[size_t(pieces.front().token)] = 1;
+  for (size_t i = 1; i < pieces.size() && i < 4 && reachRows->size() > 64; ++i) {
+    // A piece most rows hold narrows little for what the merge costs.
+    if (pieces[i].rows->size() > size_t(state.size()) / 2) break;
+    narrow(*pieces[i].rows);
+    if (pieces[i].whole) covered[size_t(pieces[i].token)] = 1;
+  }
+  const std::vector<int>& reach = *reachRows;
+
+  if (reach.size() > kEagerSearchRows) {
+    // Too many possible hits to test them all per keystroke: rank without
+    // the full hit list, reading rows shortest name first and stopping once
+    // the cap is reached. The next keystroke then starts from the index.
+    memo_.reset();
+    return rankLazily(state, *q, exactRow, exactFirst, reach, covered, kSearchCap);
   }
 
   auto hits = std::make_shared<std::vector<int>>();
-  if (!pieceMissing && piece) {
-    const auto take = [&](int row) {
-      if (holdsAllTokens(state.folded(row), q->tokens, covered)) hits->push_back(row);
-    };
-    if (!walk) {
-      if (covered >= 0 && q->tokens.size() == 1)
-        *hits = *piece;
-      else
-        for (int row : *piece) take(row);
-    } else if (walk->size() <= piece->size()) {
-      auto from = piece->begin();
-      for (int row : *walk) {
-        from = std::lower_bound(from, piece->end(), row);
-        if (from == piece->end()) break;
-        if (*from == row) take(row);
-      }
-    } else {
-      auto from = walk->begin();
-      for (int row : *piece) {
-        from = std::lower_bound(from, walk->end(), row);
-        if (from == walk->end()) break;
-        if (*from == row) take(row);
-      }
-    }
-  }
+  hits->reserve(reach.size());
+  for (int row : reach)
+    if (holdsAllTokens(state.folded(row), q->tokens, covered)) hits->push_back(row);
   memo_ = Memo{tiles_->current, q->folded, scopeKey, hits};
-
-  const bool exactFirst = exactRow >= 0 && (!candidates || holdsRow(*candidates, exactRow));
   return rankHits(state, *hits, exactRow, exactFirst, *q, kSearchCap);
 }
 

@@ -139,6 +139,8 @@ struct LargeDisplayKey {
 class LargeCatalogReads {
  public:
   static constexpr int kSearchCap = 200;
+  // Above this many possible hits a search ranks without listing them all.
+  static constexpr size_t kEagerSearchRows = 2000;
   static constexpr int kBodyCacheSize = 64;
   static constexpr qint64 kBodyReceiveTimeoutMs = 12 * 1000;
 
