@@ -109,6 +109,8 @@ FakeResponse catalogFeed(FakeBackend& b, const FakeRequest& req)
 
 }  // namespace
 
+FakeResponse smallCatalogFeed(FakeBackend& b, const FakeRequest& req) { return catalogFeed(b, req); }
+
 Json generatedProducts(int n)
 {
   Json out = Json::array();

@@ -15,6 +15,11 @@ class FakeBackend;
 
 void installCatalogRoutes(FakeBackend& backend);
 
+struct FakeRequest;
+struct FakeResponse;
+// The answer of the small-store feed, for routes that share its path.
+FakeResponse smallCatalogFeed(FakeBackend& backend, const FakeRequest& req);
+
 // n generated products "p1".."pn" with names, barcodes and categories, for
 // paging and search tests.
 nlohmann::ordered_json generatedProducts(int n);

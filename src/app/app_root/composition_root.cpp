@@ -7,6 +7,7 @@
 
 #include "app_root/app_providers.h"
 #include "core/branding/platform_branding.h"
+#include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
 #include "core/errors/failures.h"
 #include "core/helpers/cache_helper.h"
@@ -34,6 +35,8 @@
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/pin_code_cubit.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/product_catalog_index.h"
 #include "features/offline_sync/offline_order_queue.h"
 #include "features/offline_sync/order_stamps.h"
 #include "features/offline_sync/unsynced_sign_out_guard.h"
@@ -95,6 +98,14 @@ QCoro::Task<void> restoreParkedCart() { co_await EmployeeSwitch::restoreFor(Swit
 
 // Part of the root view's creation: the store logo, the theme, the branding,
 // the keep-alive and the holders that exist from the start, in that order.
+// Large-catalog prices are shown at the store currency's decimals.
+void followCurrencyDecimals() {
+  CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+  const auto apply = [currency] { LargeCatalog::shared()->reads().setPriceDecimals(currency->decimals()); };
+  apply();
+  QObject::connect(currency, &CubitBase::stateChanged, currency, apply);
+}
+
 void startRootView() {
   std::optional<QString> logo;
   if (auto user = CachingData::instance().getCachedUserData()) {
@@ -108,6 +119,7 @@ void startRootView() {
   BrandingRepository::instance().attachLifecycle();
   SessionKeepAlive::instance().start();
   AppProviders::instance().createAtStart();
+  followCurrencyDecimals();
 }
 
 // Parked carts and the autosaved cart: the live cart they work on, the main
@@ -222,6 +234,8 @@ void CompositionRoot::wire() {
 
   // Parked carts and the autosaved cart.
   installParkedCarts();
+  // The catalog: on a large store the code index asks the large catalog.
+  ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
 }
 
 void CompositionRoot::installLogout() {
@@ -256,6 +270,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("pinCode.infoNotice", bool(PinCodeCubit::onInfoNotice()));
   add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
   add("parkedCarts.context", ParkedCartsContext::app().complete());
+  add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   return out;
 }
 

@@ -95,6 +95,7 @@ class ProductCatalogIndex {
   static ProductCatalogIndex& instance();
   // The root gives the process-wide index its large catalog.
   void setLargeCatalog(std::shared_ptr<LargeCatalogPort> large);
+  const std::shared_ptr<LargeCatalogPort>& largeCatalog() const { return large_; }
 
   // Reads the file once; callers while it is being read wait for it.
   QCoro::Task<void> load();

@@ -1,0 +1,323 @@
+// The large catalog's file work at 50,000 synthetic rows, each beside a plain baseline measured in the same run:
+// - the end of a full pass: replaying the full-sync log, building the state
+//   and compacting it into the snapshot, against parsing the log's lines as
+//   JSON and nothing more ("x_parse");
+// - a cold load: the snapshot and a short delta log read into a state,
+//   against parsing the snapshot as one JSON document ("x_parse"); at
+//   200,000 rows too when VELMORA_BENCH_LARGE is set;
+// - the UI thread's share of a load through the service: the longest time
+//   the event loop went without running ("ui_stall_ms", wall clock, and
+//   "ui_cpu_ms", the UI thread's own CPU time in that longest stretch; goal
+//   at most 16 ms) while the worker did the rest, and the whole load
+//   ("wall_ms");
+// - a first sync end to end through the fake back end, for orientation.
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <map>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+#include "large_catalog_routes.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/large/large_catalog_files.h"
+#include "synthetic_catalog.h"
+
+using namespace vel;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kPage = 2000;
+
+QTemporaryDir& benchDir()
+{
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QByteArray readFile(const QString& path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+QString scopeFor(int rows) { return QStringLiteral("bench|%1").arg(rows); }
+
+// The full-sync log of a catalog of `rows` synthetic rows, as the pages of a
+// full pass leave it; made once per size.
+const QByteArray& fullLogOf(int rows)
+{
+  static std::map<int, QByteArray> logs;
+  auto& log = logs[rows];
+  if (log.isEmpty()) {
+    const QString path = benchDir().filePath(QStringLiteral("make-%1.full").arg(rows));
+    for (int first = 0; first < rows; first += kPage) {
+      json data = {{"v", 2},
+                   {"epoch", 1},
+                   {"img_base", vtest::SyntheticCatalog::kImageBase},
+                   {"products", vtest::SyntheticCatalog::page(first, std::min(kPage, rows - first))},
+                   {"has_more", first + kPage < rows},
+                   {"next_cursor", "c" + std::to_string(first + kPage)}};
+      ingestLargePage({QByteArray::fromStdString(json{{"data", data}}.dump()), path, std::nullopt, first == 0});
+    }
+    log = readFile(path);
+  }
+  return log;
+}
+
+// Snapshot and a 10-line delta log of `rows` rows in the files of its scope.
+LargeCatalogFiles loadFilesOf(int rows)
+{
+  const LargeCatalogFiles files = largeCatalogFiles(scopeFor(rows), benchDir().path());
+  if (!QFile::exists(files.snapshot)) {
+    writeFile(files.fullLog, fullLogOf(rows));
+    finishLarge({files, LargeFinishMode::full});
+    QByteArray delta;
+    for (int i = 0; i < 10; ++i)
+      delta += encodeLargeLogLine(1, QStringLiteral("d%1").arg(i), std::nullopt,
+                                  vtest::SyntheticCatalog::page(i * 50, 50, 2));
+    writeFile(files.deltaLog, delta);
+  }
+  return files;
+}
+
+// CPU time of the calling thread: unlike a wall-clock gap it does not count
+// the time another process held the core.
+double threadCpuMs()
+{
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+template <typename F>
+double secondsOf(F&& f)
+{
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_FullPassFinish(benchmark::State& state)
+{
+  const int rows = int(state.range(0));
+  const QByteArray& log = fullLogOf(rows);
+  const LargeCatalogFiles files = largeCatalogFiles(QStringLiteral("full|%1").arg(rows), benchDir().path());
+  const auto parseLines = [&] {
+    for (const QByteArray& line : log.split('\n'))
+      if (!line.isEmpty()) benchmark::DoNotOptimize(json::parse(line.constData(), line.constData() + line.size()));
+  };
+  // The first run pays for the process's first touch of that much memory;
+  // it is reported apart ("first_ms") and the timed runs are the later ones.
+  writeFile(files.fullLog, log);
+  const double first = secondsOf([&] { finishLarge({files, LargeFinishMode::full}); });
+  parseLines();
+  const double parse = secondsOf(parseLines);
+  double total = 0;
+  double shown = 0;
+  double compaction = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    writeFile(files.fullLog, log);
+    state.ResumeTiming();
+    LargeFinished done;
+    const double prepare = secondsOf([&] { done = prepareLarge({files, LargeFinishMode::full}); });
+    if (!done.loaded || done.loaded->state->size() != rows || !done.compaction)
+      state.SkipWithError("full pass did not build the catalog");
+    const double compact = secondsOf([&] { compactLargeState(*done.compaction, *done.loaded->state); });
+    shown += prepare;
+    compaction += compact;
+    total += prepare + compact;
+    if (QFile::exists(files.fullLog)) state.SkipWithError("the full-sync log was not folded in");
+  }
+  // What the cashier waits for before the new catalog shows, and the
+  // snapshot rewrite the sync then waits for on the worker.
+  state.counters["shown_ms"] = shown / double(state.iterations()) * 1000;
+  state.counters["compact_ms"] = compaction / double(state.iterations()) * 1000;
+  state.counters["x_parse"] = total / double(state.iterations()) / parse;
+  state.counters["first_ms"] = first * 1000;
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_FullPassFinish)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ColdLoad(benchmark::State& state)
+{
+  const int rows = int(state.range(0));
+  const LargeCatalogFiles files = loadFilesOf(rows);
+  const QByteArray snapshot = readFile(files.snapshot);
+  const double first = secondsOf([&] { finishLarge({files, LargeFinishMode::load}); });
+  benchmark::DoNotOptimize(json::parse(snapshot.constData()));
+  const double parse = secondsOf([&] { benchmark::DoNotOptimize(json::parse(snapshot.constData())); });
+  double total = 0;
+  for (auto _ : state) {
+    total += secondsOf([&] {
+      const auto loaded = finishLarge({files, LargeFinishMode::load});
+      if (!loaded || loaded->state->size() != rows) state.SkipWithError("load did not build the catalog");
+      benchmark::DoNotOptimize(loaded);
+    });
+  }
+  state.counters["x_parse"] = total / double(state.iterations()) / parse;
+  state.counters["first_ms"] = first * 1000;
+  state.counters["snapshot_MiB"] = double(snapshot.size()) / (1024.0 * 1024.0);
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ColdLoad)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Where a cold load and a compaction spend their time, step by step (ms).
+void BM_LoadSteps(benchmark::State& state)
+{
+  const int rows = int(state.range(0));
+  const LargeCatalogFiles files = loadFilesOf(rows);
+  const QByteArray snapshot = readFile(files.snapshot);
+  for (auto _ : state) {
+    json doc;
+    const double parse = secondsOf([&] { doc = json::parse(snapshot.constData()); });
+    std::vector<CompactProduct> list;
+    const double feed = secondsOf([&] {
+      for (const json& r : doc["rows"]) list.push_back(*CompactProduct::fromFeed(r, QString()));
+    });
+    std::shared_ptr<const CatalogState> st;
+    const double build = secondsOf([&] { st = CatalogState::build(std::move(list)); });
+    const double encode = secondsOf([&] { benchmark::DoNotOptimize(encodeLargeSnapshot(*st, "", 1, QString("c"))); });
+    LargeCatalogReads reads;
+    const double set = secondsOf([&] { reads.setState(st); });
+    const double set2 = secondsOf([&] { reads.setState(nullptr); });
+    const double release = secondsOf([&] { st.reset(); });
+    state.counters["parse"] = parse * 1000;
+    state.counters["fromFeed"] = feed * 1000;
+    state.counters["build"] = build * 1000;
+    state.counters["encode"] = encode * 1000;
+    state.counters["setState"] = set * 1000;
+    state.counters["clearState"] = set2 * 1000;
+    state.counters["release"] = release * 1000;
+  }
+}
+BENCHMARK(BM_LoadSteps)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Runs the service's load with an idle timer on the UI thread and records
+// the longest gap between two of its runs: what the UI thread spent at once.
+// The store switches between two scopes with the same files each round, so
+// every load replaces a loaded catalog and the old one's release counts too.
+void BM_ServiceLoadUiThread(benchmark::State& state)
+{
+  const int rows = int(state.range(0));
+  const LargeCatalogFiles a = loadFilesOf(rows);
+  const LargeCatalogFiles b = largeCatalogFiles("other|" + QString::number(rows), benchDir().path());
+  if (!QFile::exists(b.snapshot)) {
+    QFile::copy(a.snapshot, b.snapshot);
+    QFile::copy(a.deltaLog, b.deltaLog);
+  }
+  CacheHelper::initInMemoryForTesting();
+  const QString branch = QString::number(rows);
+  for (const QString& store : {QStringLiteral("bench"), QStringLiteral("other")})
+    CacheHelper::putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
+  CacheHelper::putString("branchId", branch).waitForFinished();
+  LargeCatalog catalog(benchDir().path());
+  bool other = false;
+  double maxStall = 0;
+  double maxCpu = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    CacheHelper::putString("storeId", other ? "other" : "bench").waitForFinished();
+    other = !other;
+    QElapsedTimer sinceTick;
+    double worst = 0;
+    double worstCpu = 0;
+    double cpuAtTick = threadCpuMs();
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const double cpu = threadCpuMs();
+      worst = std::max(worst, double(sinceTick.nsecsElapsed()) / 1e6);
+      worstCpu = std::max(worstCpu, cpu - cpuAtTick);
+      sinceTick.restart();
+      cpuAtTick = cpu;
+    });
+    QElapsedTimer all;
+    all.start();
+    sinceTick.start();
+    ticker.start();
+    QCoro::waitFor(catalog.ensureLoaded());
+    worst = std::max(worst, double(sinceTick.nsecsElapsed()) / 1e6);
+    worstCpu = std::max(worstCpu, threadCpuMs() - cpuAtTick);
+    ticker.stop();
+    wall += double(all.nsecsElapsed()) / 1e6;
+    maxStall = std::max(maxStall, worst);
+    maxCpu = std::max(maxCpu, worstCpu);
+    if (!catalog.active() || catalog.length() != rows) state.SkipWithError("the service did not load");
+  }
+  state.counters["ui_stall_ms"] = maxStall;
+  state.counters["ui_cpu_ms"] = maxCpu;
+  state.counters["wall_ms"] = wall / double(state.iterations());
+}
+BENCHMARK(BM_ServiceLoadUiThread)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// A first sync end to end: 25 pages of 2,000 rows from the fake back end on
+// loopback (served from this same thread), the preview of page 1, the finish
+// and the compaction. Reported once, for orientation; "preview_ms" is when
+// page 1 was on show.
+void BM_FirstSyncThroughTheFeed(benchmark::State& state)
+{
+  const int rows = int(state.range(0));
+  CacheHelper::initInMemoryForTesting();
+  vtest::FakeBackend backend;
+  if (!backend.start()) state.SkipWithError("no fake back end");
+  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+  HttpHelper::resetForTesting();
+  HttpHelper::init();
+  for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"token", "tok"}, {"storeId", "sync"}, {"branchId", "1"}, {"pos_catalog_tier_v1|sync|1", "large"}})
+    CacheHelper::putString(k, v).waitForFinished();
+  vtest::LargeCatalogFeed feed(backend, rows);
+  feed.install();
+  double preview = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir;
+    LargeCatalog catalog(dir.path());
+    state.ResumeTiming();
+    QElapsedTimer clock;
+    clock.start();
+    LargeCatalog::SyncOptions options;
+    options.onFirstPage = [&] { preview = double(clock.nsecsElapsed()) / 1e6; };
+    const auto r = QCoro::waitFor(catalog.sync(options));
+    if (!r || !*r || !r->value() || catalog.length() != rows) state.SkipWithError("the first sync did not finish");
+  }
+  state.counters["preview_ms"] = preview;
+  HttpHelper::resetForTesting();
+}
+BENCHMARK(BM_FirstSyncThroughTheFeed)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  // 200,000 rows on request only: CI runs the default set at -O0.
+  if (qEnvironmentVariableIsSet("VELMORA_BENCH_LARGE"))
+    benchmark::RegisterBenchmark("BM_ColdLoad", BM_ColdLoad)
+        ->Arg(200000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

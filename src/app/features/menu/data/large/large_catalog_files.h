@@ -1,0 +1,167 @@
+#pragma once
+// The large catalog's files of one store and branch, and the work done on
+// them: appending feed pages to a log, replaying logs onto the rows, reading
+// the snapshot and folding everything into a new snapshot.
+//
+// Three files per scope, beside each other in the application data folder:
+//   snapshot      every row with the epoch and cursor that describe them
+//   delta log     feed pages fetched since the snapshot, one JSON line each
+//   full-sync log the pages of a full pass under way
+// Each log line carries the cursor and epoch of its own page, so whatever
+// survives a crash still describes itself.
+//
+// Pure functions on plain values, safe on any thread: the service calls them
+// from its background worker only.
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "features/menu/data/catalog_files.h"
+#include "features/menu/data/large/catalog_state.h"
+#include "features/menu/data/large/compact_product.h"
+
+namespace vel {
+
+struct LargeCatalogFiles {
+  QString snapshot;  // base + ".json"
+  QString deltaLog;  // base + ".log"
+  QString fullLog;   // base + ".full"
+  QString snapshotPart() const { return snapshot + QStringLiteral(".part"); }
+  bool operator==(const LargeCatalogFiles&) const = default;
+};
+
+// "pos_catalog_v2_" + the first 16 hex digits of SHA-1(scope), in dir.
+QString largeCatalogBaseName(const QString& scope);
+LargeCatalogFiles largeCatalogFiles(const QString& scope, const QString& dir = catalogDataDir());
+
+// ---- pages and log lines -----------------------------------------------------
+
+struct LargePageMeta {
+  qint64 epoch = 1;
+  bool hasMore = false;
+  std::optional<QString> nextCursor;
+  std::optional<QString> tier;
+  int rowCount = 0;
+  bool operator==(const LargePageMeta&) const = default;
+};
+
+struct LargeIngestJob {
+  QByteArray body;
+  QString path;
+  std::optional<qint64> expectedEpoch;
+  bool deleteFirst = false;
+};
+
+struct LargeIngestResult {
+  // None when the body is not a version-2 catalog page.
+  std::optional<LargePageMeta> meta;
+  // The page had rows to keep and they could not be written whole: the
+  // caller must not move its cursor past this page.
+  bool writeFailed = false;
+};
+
+// Reads one feed page and appends its rows to the job's log.
+LargeIngestResult ingestLargePage(const LargeIngestJob& job);
+
+// One log line, "\n" included: {"e","c","b" (only when given),"p"}.
+QByteArray encodeLargeLogLine(qint64 epoch, const std::optional<QString>& cursor,
+                              const std::optional<QString>& imageBase, const nlohmann::ordered_json& products);
+
+// Appends a line, first cutting off an unfinished last line left by a crash
+// (replay stops at the first unreadable line, so anything written behind it
+// would never be read). False when the line could not be written whole.
+bool appendLargeLogLine(const QString& path, const QByteArray& line);
+
+struct LargeReplay {
+  std::optional<QString> cursor;
+  std::optional<qint64> epoch;
+  QString imageBase;
+  int lines = 0;
+};
+
+using LargeRowsById = QHash<QString, CompactProduct>;
+
+// Applies every readable line of the log to rows, in order; stops at the
+// first line that is not JSON.
+LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QString& imageBase);
+
+// ---- snapshot ------------------------------------------------------------------
+
+struct LargeSnapshot {
+  LargeRowsById rows;
+  qint64 epoch = 1;
+  std::optional<QString> cursor;
+  QString imageBase;
+};
+
+// None when the text is not a snapshot of the current form.
+std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& text);
+QByteArray encodeLargeSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
+                               const std::optional<QString>& cursor);
+
+// ---- finishing a load or a sync ------------------------------------------------
+
+enum class LargeFinishMode { load, preview, full, delta };
+
+struct LargeFinishJob {
+  LargeCatalogFiles files;
+  LargeFinishMode mode = LargeFinishMode::load;
+};
+
+struct LargeLoaded {
+  std::shared_ptr<const CatalogState> state;
+  qint64 epoch = 1;
+  std::optional<QString> cursor;
+};
+
+// A delta log longer than this (in lines or bytes) is folded into the snapshot.
+inline constexpr int kLargeCompactLines = 40;
+inline constexpr qint64 kLargeCompactBytes = 4 * 1024 * 1024;
+
+// What a compaction writes besides the rows of the state.
+struct LargeCompactionPlan {
+  LargeCatalogFiles files;
+  QString imageBase;
+  qint64 epoch = 1;
+  std::optional<QString> cursor;
+};
+
+struct LargeFinished {
+  std::optional<LargeLoaded> loaded;
+  // Set when the logs are due to be folded into the snapshot.
+  std::optional<LargeCompactionPlan> compaction;
+};
+
+// Builds the state of the job's files and says whether a compaction is due,
+// without writing anything. No state when a load or delta finds no readable
+// snapshot.
+LargeFinished prepareLarge(const LargeFinishJob& job);
+// Writes the state as the new snapshot and drops the logs; a failure leaves
+// the files as the steps done so far left them and is not reported further.
+void compactLargeState(const LargeCompactionPlan& plan, const CatalogState& state);
+// prepareLarge and, when due, compactLargeState.
+std::optional<LargeLoaded> finishLarge(const LargeFinishJob& job);
+
+// Compaction, one file step after the other. The old delta log goes before
+// the new snapshot takes the old one's place: a crash in between leaves the
+// old snapshot alone (older rows, but with the cursor that describes them),
+// never the new snapshot with old rows replayed over it.
+enum class LargeCompactionStep { writePart, dropDeltaLog, renamePart, dropFullLog };
+inline constexpr std::array<LargeCompactionStep, 4> kLargeCompactionSteps = {
+    LargeCompactionStep::writePart, LargeCompactionStep::dropDeltaLog, LargeCompactionStep::renamePart,
+    LargeCompactionStep::dropFullLog};
+
+struct LargeCompaction {
+  LargeCatalogFiles files;
+  QByteArray snapshot;  // encodeLargeSnapshot
+};
+// False when the step failed; the files stay as the earlier steps left them.
+bool runLargeCompactionStep(const LargeCompaction& job, LargeCompactionStep step);
+bool compactLarge(const LargeCompaction& job);
+
+}  // namespace vel
