@@ -61,7 +61,7 @@ class SignInRoadTest : public ::testing::Test {
     view->setContent(QUrl(), component, item);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+    vtest::start([] { return vel::main({}); });
     ASSERT_TRUE(waitFor("page.LoginScreen"));
   }
   void TearDown() override

@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace vtest {
 
@@ -19,14 +23,110 @@ bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
   return true;
 }
 
+void drainEvents() {
+  for (int round = 0; round < 3; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
 QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR", QStringLiteral(VELMORA_SOURCE_DIR_DEFAULT)); }
 QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR", QStringLiteral(VELMORA_BIN_DIR_DEFAULT)); }
 
+namespace {
+
+QString shotsDir() { return QDir(binDir()).filePath(QStringLiteral("../shots")); }
+
+}  // namespace
+
 bool saveShot(const QImage& image, const QString& name) {
   QString dir = qEnvironmentVariable("VELMORA_SHOT_DIR");
-  if (dir.isEmpty()) dir = QDir(binDir()).filePath(QStringLiteral("../shots"));
+  if (dir.isEmpty()) dir = shotsDir();
   if (!QDir().mkpath(dir)) return false;
   return image.save(QDir(dir).filePath(name));
+}
+
+ShotDiff diffShots(const QImage& render, const QImage& reference, int channelTolerance) {
+  ShotDiff d;
+  d.pixels = qint64(reference.width()) * reference.height();
+  d.sameSize = render.size() == reference.size();
+  if (!d.sameSize) {
+    d.differing = d.pixels;
+    return d;
+  }
+  const QImage a = render.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = reference.convertToFormat(QImage::Format_ARGB32);
+  d.picture = QImage(b.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < b.height(); ++y) {
+    const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(d.picture.scanLine(y));
+    for (int x = 0; x < b.width(); ++x) {
+      const int worst = std::max({std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
+                                  std::abs(qBlue(ra[x]) - qBlue(rb[x])), std::abs(qAlpha(ra[x]) - qAlpha(rb[x]))});
+      d.worstChannel = std::max(d.worstChannel, worst);
+      if (worst > channelTolerance) {
+        ++d.differing;
+        out[x] = qRgb(255, 0, 0);
+      } else {
+        const int g = 128 + qGray(rb[x]) / 2;
+        out[x] = qRgb(g, g, g);
+      }
+    }
+  }
+  return d;
+}
+
+QString referencePath(const QString& name, std::source_location where) {
+  // The test's own path below tests/, found again under this checkout's
+  // source folder (the build may have been made from another one).
+  const QString file = QDir::fromNativeSeparators(QString::fromUtf8(where.file_name()));
+  const qsizetype at = file.lastIndexOf(QStringLiteral("/tests/"));
+  const QString folder = QFileInfo(at >= 0 ? file.mid(at + 1) : file).path();
+  return QDir(sourceDir()).filePath(folder + QStringLiteral("/reference/") + name);
+}
+
+::testing::AssertionResult matchesReference(const QImage& render, const QString& referenceFile, ShotTolerance tolerance) {
+  const QString name = QFileInfo(referenceFile).fileName();
+  QImage reference;
+  if (!reference.load(referenceFile))
+    return ::testing::AssertionFailure() << "no kept reference " << referenceFile.toStdString()
+                                         << " (renew it on purpose: VELMORA_SHOT_DIR=<its folder>)";
+  if (render.isNull()) return ::testing::AssertionFailure() << "no render to compare with " << name.toStdString();
+  const ShotDiff d = diffShots(render, reference, tolerance.channel);
+  if (d.sameSize && d.share() <= tolerance.share) return ::testing::AssertionSuccess();
+
+  const QDir dir(QDir(shotsDir()).filePath(QStringLiteral("diff")));
+  QDir().mkpath(dir.path());
+  const QString stem = QFileInfo(name).completeBaseName();
+  const QString renderFile = dir.filePath(stem + QStringLiteral(".render.png"));
+  const QString expectedFile = dir.filePath(stem + QStringLiteral(".expected.png"));
+  const QString diffFile = dir.filePath(stem + QStringLiteral(".diff.png"));
+  render.save(renderFile);
+  reference.save(expectedFile);
+  if (!d.picture.isNull()) d.picture.save(diffFile);
+  auto failure = ::testing::AssertionFailure();
+  failure << name.toStdString() << " differs from its reference: ";
+  if (!d.sameSize) {
+    failure << "size " << render.width() << "x" << render.height() << ", kept " << reference.width() << "x"
+            << reference.height();
+  } else {
+    failure << d.differing << " of " << d.pixels << " pixels (" << 100.0 * d.share() << "%, allowed "
+            << 100.0 * tolerance.share << "%) off by more than " << tolerance.channel << " (worst " << d.worstChannel
+            << "); diff " << diffFile.toStdString();
+  }
+  failure << "; render " << renderFile.toStdString() << ", reference " << expectedFile.toStdString();
+  return failure;
+}
+
+::testing::AssertionResult compareShot(const QImage& render, const QString& name, ShotTolerance tolerance,
+                                       std::source_location where) {
+  if (!qEnvironmentVariableIsEmpty("VELMORA_SHOT_DIR")) {
+    if (saveShot(render, name)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "could not renew " << name.toStdString();
+  }
+  saveShot(render, name);
+  return matchesReference(render, referencePath(name, where), tolerance);
 }
 
 QQuickItem* findItem(QQuickItem* from, const QString& name)

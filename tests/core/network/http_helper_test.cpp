@@ -312,20 +312,13 @@ TEST_F(HttpHelperTest, FiftyConcurrent401sCauseOneRefreshAndOneRetryEach)
     return r;
   });
 
-  std::vector<std::shared_ptr<std::optional<HttpResult>>> results;
-  for (int i = 0; i < 50; ++i) {
-    auto out = std::make_shared<std::optional<HttpResult>>();
-    results.push_back(out);
-    vtest::spawn([i, out]() -> QCoro::Task<void> {
-      out->emplace(co_await HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i)));
-    });
-  }
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    return std::all_of(results.begin(), results.end(), [](const auto& r) { return r->has_value(); });
-  }, std::chrono::seconds(20)));
+  std::vector<vtest::StartedPtr<HttpResult>> results;
+  for (int i = 0; i < 50; ++i)
+    results.push_back(vtest::start([i] { return HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
+  for (const auto& r : results) ASSERT_TRUE(vtest::finish(r, std::chrono::seconds(20)));
 
   EXPECT_EQ(refreshes, 1);
-  for (const auto& r : results) EXPECT_TRUE((*r)->ok());
+  for (const auto& r : results) EXPECT_TRUE(r->value->ok());
   for (int i = 0; i < 50; ++i) {
     const auto sent = backend.requestsTo(QStringLiteral("/api/data/%1").arg(i));
     ASSERT_EQ(sent.size(), 2) << i;
@@ -359,14 +352,10 @@ TEST_F(HttpHelperTest, ARefusedRefreshEndsTheSessionOnceAndKeepsTheKeptKeys)
     return vtest::FakeResponse::json(401, Json{{"code", "refresh_expired"}});
   });
 
-  int done = 0;
-  for (int i = 0; i < 50; ++i) {
-    vtest::spawn([i, &done]() -> QCoro::Task<void> {
-      co_await HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i));
-      ++done;
-    });
-  }
-  ASSERT_TRUE(vtest::waitUntil([&] { return done == 50; }, std::chrono::seconds(20)));
+  std::vector<vtest::StartedPtr<HttpResult>> calls;
+  for (int i = 0; i < 50; ++i)
+    calls.push_back(vtest::start([i] { return HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
+  for (const auto& c : calls) ASSERT_TRUE(vtest::finish(c, std::chrono::seconds(20)));
 
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(resets, 1);
@@ -493,13 +482,13 @@ TEST_F(HttpHelperTest, ARequestStartedDuringARefreshGoesOutWithTheNewToken)
     r.delayMs = 300;
     return r;
   });
-  std::optional<HttpResult> first, second;
-  vtest::spawn([&]() -> QCoro::Task<void> { first.emplace(co_await HttpHelper::getDataWithToken("old", "/first")); });
+  auto first = vtest::start([] { return HttpHelper::getDataWithToken("old", "/first"); });
   ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::refreshInFlight(); }));
-  vtest::spawn([&]() -> QCoro::Task<void> { second.emplace(co_await HttpHelper::getDataWithToken("old", "/second")); });
-  ASSERT_TRUE(vtest::waitUntil([&] { return first && second; }));
-  EXPECT_TRUE(first->ok());
-  EXPECT_TRUE(second->ok());
+  auto second = vtest::start([] { return HttpHelper::getDataWithToken("old", "/second"); });
+  ASSERT_TRUE(vtest::finish(first));
+  ASSERT_TRUE(vtest::finish(second));
+  EXPECT_TRUE(first->value->ok());
+  EXPECT_TRUE(second->value->ok());
   const auto sent = backend.requestsTo("/api/second");
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent.first().header("Authorization"), "Bearer good");

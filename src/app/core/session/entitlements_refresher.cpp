@@ -164,6 +164,7 @@ void EntitlementsRefresher::stop() {
 
 bool EntitlementsRefresher::isRunning() const { return periodic_ != nullptr; }
 bool EntitlementsRefresher::deferredArmed() const { return deferred_->isActive(); }
+bool EntitlementsRefresher::refreshing() const { return flight_->isRunning(); }
 
 void EntitlementsRefresher::requestRefresh(bool force) { detachedRefresh(force); }
 

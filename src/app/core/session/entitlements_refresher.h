@@ -53,6 +53,8 @@ class EntitlementsRefresher : public QObject {
   void start();
   void stop();
   bool isRunning() const;
+  // A refresh is out now (it starts within the call that asks for it).
+  bool refreshing() const;
   // Completes when the refresh is done (or at once inside the floor).
   QCoro::Task<void> refresh(bool force = false);
   // Detached form for timers and events; errors swallowed.

@@ -113,11 +113,10 @@ class SigninUiTest : public signin_test::SignInFixture {
   }
   void shoot(const QString& name)
   {
-    QCoreApplication::processEvents();
-    QTest::qWait(0);
+    vtest::drainEvents();
     const QImage shot = view->grabWindow();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(vtest::saveShot(shot, name + ".png"));
+    EXPECT_TRUE(vtest::compareShot(shot, name + ".png"));
   }
 
   std::unique_ptr<QQuickView> view;
