@@ -15,6 +15,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
+#include "core/errors/failures.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;

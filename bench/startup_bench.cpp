@@ -1,6 +1,8 @@
 // Time from the app's entry to its first frame, offscreen, against the first
-// frame of a bare QML rectangle measured in the same program. The start-up
-// path waits on no network: nothing here listens, and nothing is asked.
+// frame of a bare QML rectangle measured in the same program, with an empty
+// preference store and with one of 5 MB (a long offline queue). The till is
+// pointed at the fake back end on 127.0.0.1, like every test: what start-up
+// sends in the background (branding, error reports) goes nowhere else.
 #include <benchmark/benchmark.h>
 
 #include <QCoroTask>
@@ -13,12 +15,14 @@
 #include <QQuickView>
 #include <QStandardPaths>
 
+#include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
-#include "core/startup/app_providers.h"
-#include "core/startup/app_startup.h"
+#include "app_root/app_providers.h"
+#include "app_root/app_startup.h"
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
 #include "di/service_locator.h"
+#include "fake_backend.h"
 
 namespace {
 
@@ -61,6 +65,23 @@ void resetApp() {
   vel::CubitBase::setObserver(nullptr);
 }
 
+// The store start-up opens, filled with `megabytes` of offline queue (and a
+// few hundred small keys, as a till that has run for a while has).
+void writeStore(int megabytes) {
+  if (megabytes <= 0) return;
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(dir);
+  vel::CacheHelper::init(dir + QStringLiteral("/prefs.sqlite")).waitForFinished();
+  const QString order = QStringLiteral(R"({"client_order_id":"%1","lines":[{"product_id":17,"qty":2,"note":""}],"total":"23.50"},)");
+  QString queue = QStringLiteral("[");
+  for (int i = 0; queue.size() < megabytes * 1024 * 1024; ++i) queue += order.arg(i);
+  queue.back() = QLatin1Char(']');
+  vel::CacheHelper::putString(QStringLiteral("offline_orders_queue_v1"), queue);
+  for (int i = 0; i < 300; ++i) vel::CacheHelper::putString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value"));
+  vel::CacheHelper::putString(QStringLiteral("locale"), QStringLiteral("ar")).waitForFinished();
+  vel::CacheHelper::initInMemoryForTesting();  // closes the file, as the till's last run did
+}
+
 void BM_BareRectangleFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     const double ms = firstFrameMs("import QtQuick\nRectangle { color: \"#0B2265\" }", [] {}, [] { return true; });
@@ -76,6 +97,7 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
     // The baseline is measured beside every run, so both see the same load.
     bare += firstFrameMs("import QtQuick\nRectangle { color: \"#0B2265\" }", [] {}, [] { return true; });
     resetApp();
+    writeStore(int(state.range(0)));
     state.ResumeTiming();
     const double ms = firstFrameMs(
         "import Velmora\nRoot {}",
@@ -90,12 +112,18 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BareRectangleFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AppEntryToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// Argument: megabytes in the preference store.
+BENCHMARK(BM_AppEntryToFirstFrame)->ArgName("store_mb")->Arg(0)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
+  // Every address the till uses is the fake back end's, set before anything
+  // reads it.
+  vtest::FakeBackend backend;
+  if (!backend.start()) return 1;
+  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

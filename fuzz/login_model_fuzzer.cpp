@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "features/auth/data/models/login_model.h"
-#include "features/auth/data/models/model_parse_error.h"
+#include "core/models/login_model.h"
+#include "core/models/model_parse_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto j = nlohmann::ordered_json::parse(data, data + size, nullptr, false);

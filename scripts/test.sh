@@ -2,10 +2,16 @@
 # Installs what is missing, configures, builds and runs every test and benchmark.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMORA_BUILD_DIR:-$root/build}
+# Its own folder: scripts/run.sh builds Release in build/, and the two would
+# rebuild each other's objects.
+build=${VELMORA_BUILD_DIR:-$root/build-check}
+python3 "$root/scripts/check-layers.py"
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Compiled for build time: see "Build time" in docs/ARCHITECTURE.md.
+build_type=${VELMORA_BUILD_TYPE:-Check}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 cmake --build "$build" -j "$jobs"
 
 # Fuzz targets: a clang project of their own (fuzz/). Each runs for a bounded
@@ -14,7 +20,7 @@ cmake --build "$build" -j "$jobs"
 fuzz_build="$build-fuzz"
 cmake -S "$root/fuzz" -B "$fuzz_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$fuzz_build" -j "$jobs"
-for target in login_model json_readers; do
+for target in login_model json_readers catalog_records order_records; do
   work="$fuzz_build/corpus-$target"
   mkdir -p "$work"
   log="$fuzz_build/$target.log"
@@ -27,6 +33,22 @@ for target in login_model json_readers; do
     exit 1
   fi
 done
+
+# ThreadSanitizer target: a project of its own (tsan/) that builds the error
+# reporter instrumented with its many-thread test. Bounded to 60 s; any race
+# report (outside Qt's own frames, see tsan/suppressions.txt) fails the run.
+tsan_build="$build-tsan"
+cmake -S "$root/tsan" -B "$tsan_build" -G Ninja
+cmake --build "$tsan_build" -j "$jobs"
+tsan_log="$tsan_build/error_reporter_tsan.log"
+if TSAN_OPTIONS="suppressions=$root/tsan/suppressions.txt halt_on_error=1" QT_QPA_PLATFORM=offscreen \
+    timeout 60 "$tsan_build/error_reporter_tsan" --gtest_filter='ErrorReporterThreads.*' >"$tsan_log" 2>&1; then
+  echo "tsan error_reporter: no race ($(grep -m1 -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$tsan_log"))"
+else
+  grep -A40 -m3 'WARNING: ThreadSanitizer\|FAILED\|Failure' "$tsan_log" || tail -n 60 "$tsan_log"
+  echo "tsan error_reporter: FAILED (log in $tsan_log)" >&2
+  exit 1
+fi
 
 cd "$build"
 export QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,6 @@
 #pragma once
-// Precompiled for libapp and the tests: the Qt and JSON headers nearly every
-// file includes. Keep project headers out of here.
+// Precompiled for libapp and the tests: the Qt, QCoro and JSON headers nearly
+// every file includes. Keep project headers out of here.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QByteArray>
@@ -10,6 +10,11 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
+#include <QCoroFuture>
 #include <functional>
 #include <memory>
 #include <optional>

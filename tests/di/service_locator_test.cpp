@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/helpers/cache_helper.h"
-#include "core/startup/app_providers.h"
-#include "di/locator_setup.h"
+#include "app_root/app_providers.h"
+#include "app_root/locator_setup.h"
 #include "di/service_locator.h"
 #include "features/auth/data/repos/auth_repo.h"
 #include "features/auth/data/repos/login_repo.h"

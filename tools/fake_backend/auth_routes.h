@@ -1,9 +1,15 @@
 #pragma once
 // The sign-in, PIN, branch and recovery paths of the fake back end, answered
 // from the seed ("store", "branches", "users"), refusals included.
+#include <nlohmann/json.hpp>
+
 namespace vtest {
 
 class FakeBackend;
+struct FakeRequest;
+
+// The seed user whose token the request carries, or nullptr.
+nlohmann::ordered_json* userByToken(FakeBackend& backend, const FakeRequest& req);
 
 // Sign-in, employee sign-in, branch choice, password recovery and change.
 void installLoginRoutes(FakeBackend& backend);

@@ -33,7 +33,9 @@ FakeResponse error(int status, const std::string& code, const std::string& messa
 
 std::string tokenFor(const Json& user) { return "demo-token-" + str(user["id"]); }
 
-Json* userByToken(FakeBackend& b, const FakeRequest& req)
+}  // namespace
+
+nlohmann::ordered_json* userByToken(FakeBackend& b, const FakeRequest& req)
 {
   const QByteArray auth = req.header("Authorization");
   if (!auth.startsWith("Bearer ")) return nullptr;
@@ -42,6 +44,8 @@ Json* userByToken(FakeBackend& b, const FakeRequest& req)
     if (tokenFor(u) == token || (u.contains("issued_token") && str(u["issued_token"]) == token)) return &u;
   return nullptr;
 }
+
+namespace {
 
 Json branchesOf(FakeBackend& b, const Json& user)
 {

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "auth_routes.h"
+#include "store_routes.h"
+#include "catalog_routes.h"
 #include "fake_backend.h"
+#include "order_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -35,6 +38,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   vtest::installAuthRoutes(backend);
+  vtest::installTaxRoutes(backend);
+  vtest::installCatalogRoutes(backend);
+  vtest::installOrderRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

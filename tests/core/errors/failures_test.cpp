@@ -7,6 +7,7 @@
 #include "core/errors/server_message_locale.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_types.h"
+#include "features/pharmacy/batch_expiry.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;
@@ -15,7 +16,14 @@ namespace {
 
 class FailuresTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  // The pharmacy's refusal is worded by its feature, as the till installs it.
+  void SetUp() override
+  {
+    CacheHelper::initInMemoryForTesting();
+    ServerFailure::clearRefusalWordings();
+    ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
+  }
+  void TearDown() override { ServerFailure::clearRefusalWordings(); }
   static void lang(const char* l) { CacheHelper::putString("lang", l); }
 };
 

@@ -68,7 +68,7 @@ TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
   QTemporaryDir dir;
   const QString path = dir.filePath("prefs.sqlite");
   QStringList errors;
-  CacheHelper::onStoreError = [&errors](const QString& m) { errors << m; };
+  CacheHelper::setOnStoreError([&errors](const QString& m) { errors << m; });
 
   ASSERT_TRUE(CacheHelper::init(path).result());
   putKeptValues();
@@ -119,7 +119,7 @@ TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     CacheHelper::initInMemoryForTesting();
   }
-  CacheHelper::onStoreError = nullptr;
+  CacheHelper::setOnStoreError(nullptr);
 }
 
 }  // namespace

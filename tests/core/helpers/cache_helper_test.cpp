@@ -1,13 +1,16 @@
 #include "core/helpers/cache_helper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "test_support.h"
@@ -16,8 +19,11 @@ using vel::CacheHelper;
 
 namespace {
 
+// Waits for the future, then delivers what the store's threads posted to this
+// one meanwhile (store errors reach onStoreError through the event loop).
 bool done(QFuture<bool> f) {
   f.waitForFinished();
+  QCoreApplication::sendPostedEvents();
   return f.result();
 }
 
@@ -29,12 +35,12 @@ QByteArray fileBytes(const QString& path) {
 class CacheHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::onStoreError = [this](const QString& m) { errors.push_back(m); };
+    CacheHelper::setOnStoreError([this](const QString& m) { errors.push_back(m); });
     CacheHelper::initInMemoryForTesting();
   }
   void TearDown() override {
     CacheHelper::initInMemoryForTesting();  // releases any store file
-    CacheHelper::onStoreError = nullptr;
+    CacheHelper::setOnStoreError(nullptr);
   }
   // Closes the file store and opens it again, as a restart does.
   void reopen() {
@@ -284,6 +290,36 @@ TEST_F(CacheHelperTest, ADamagedSecretFileIsMovedAsideAndSecretsStartEmpty) {
   EXPECT_TRUE(done(CacheHelper::putString("token", "t2")));
   reopen();
   EXPECT_EQ(CacheHelper::getDataString("token"), QStringLiteral("t2"));
+}
+
+// Start-up awaits init together with other work: the open, its check and the
+// load must leave the caller's thread free. A store held by another
+// connection makes the open wait, which shows where it waits.
+TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
+  ASSERT_TRUE(done(CacheHelper::init(path())));
+  ASSERT_TRUE(done(CacheHelper::putString("lang", "en")));
+  CacheHelper::initInMemoryForTesting();
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('held', 0, 'x');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  QFuture<bool> opened = CacheHelper::init(path());
+  EXPECT_FALSE(opened.isFinished());
+  // The caller's events are served while the store waits for the lock.
+  bool served = false;
+  QTimer::singleShot(0, [&] { served = true; });
+  ASSERT_TRUE(vtest::waitUntil([&] { return served; }));
+  EXPECT_FALSE(opened.isFinished());
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(done(opened));
+  EXPECT_EQ(CacheHelper::getDataString("lang"), QStringLiteral("en"));
+  EXPECT_EQ(CacheHelper::getDataString("held"), QStringLiteral("x"));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // Where no store can be opened at all the till still runs: values live in

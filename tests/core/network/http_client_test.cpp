@@ -1,6 +1,7 @@
 // The bare HTTP client against the fake back end and a few hand-made peers:
 // what each kind of broken answer or connection turns into, its own
 // time-outs, keep-alive, path refusal and the order of its interceptors.
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QFile>
 #include <QSslCertificate>
@@ -12,6 +13,7 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include "core/async/async_notifier.h"
 #include "core/errors/failures.h"
 #include "core/network/api_path.h"
 #include "core/network/http_client.h"
@@ -434,6 +436,81 @@ TEST_F(HttpClientTest, InterceptorsRunInListOrderAndMayResolveAnError)
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.data()["resolved"], true);
   EXPECT_EQ(log, (QStringList{"a:request", "b:request", "c:request", "a:error", "b:error"}));
+}
+
+// Replies die with their client, and with them the wake-up of whoever waits
+// on one: each waiter must still end, as a cancel.
+TEST_F(HttpClientTest, DestroyingTheClientEndsItsRequestsInFlightAsCancelled)
+{
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
+  slow.delayMs = 600000;
+  backend.on("GET", "/api/slow", [slow](const vtest::FakeRequest&) { return slow; });
+  auto client = makeClient();
+  HttpRequestOptions o;
+  o.path = "/slow";
+  const auto first = start(*client, o);
+  const auto second = start(*client, o);
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/slow", 2));
+  ASSERT_EQ(client->inFlight(), 2);
+  client.reset();
+  ASSERT_TRUE(vtest::waitUntil([&] { return first->has_value() && second->has_value(); }));
+  for (const auto& out : {first, second}) {
+    ASSERT_FALSE((*out)->ok());
+    EXPECT_EQ((*out)->error().kind, TransportErrorKind::cancel);
+    EXPECT_EQ((*out)->error().message, QStringLiteral("client closed"));
+    EXPECT_EQ((*out)->error().request.path, QStringLiteral("/slow"));
+    EXPECT_EQ((*out)->failure().kind, FailureKind::cancelled);
+  }
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientMidUploadEndsTheUploadAsCancelled)
+{
+  QTcpServer deaf;  // reads 64 KiB and then nothing more: the body is still on its way
+  ASSERT_TRUE(deaf.listen(QHostAddress::LocalHost, 0));
+  QTcpSocket* peer = nullptr;
+  QObject::connect(&deaf, &QTcpServer::newConnection, [&] {
+    peer = deaf.nextPendingConnection();
+    peer->setReadBufferSize(64 * 1024);
+  });
+  auto client = makeClient(QStringLiteral("http://127.0.0.1:%1/api").arg(deaf.serverPort()));
+  HttpRequestOptions o;
+  o.method = "POST";
+  o.path = "/upload";
+  o.body = QByteArray(64 * 1024 * 1024, 'x');
+  const auto out = start(*client, o);
+  ASSERT_TRUE(vtest::waitUntil([&] { return peer && peer->bytesAvailable() >= 64 * 1024; }, std::chrono::seconds(20)));
+  client.reset();
+  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  ASSERT_FALSE((*out)->ok());
+  EXPECT_EQ((*out)->error().kind, TransportErrorKind::cancel);
+  EXPECT_EQ((*out)->error().request.method, QByteArray("POST"));
+}
+
+// An interceptor that waits on something of its own (here: for ever).
+class Stuck : public HttpInterceptor {
+ public:
+  QCoro::Task<HttpResult> onError(TransportError e) override
+  {
+    AsyncNotifier never;
+    co_await qCoro(&never, &AsyncNotifier::fired);
+    co_return e;
+  }
+};
+
+TEST_F(HttpClientTest, DestroyingTheClientEndsARequestWaitingInsideAnInterceptor)
+{
+  backend.reply("GET", "/api/fail", 500, Json::object());
+  auto client = makeClient();
+  client->addInterceptor(std::make_shared<Stuck>());
+  HttpRequestOptions o;
+  o.path = "/fail";
+  const auto out = start(*client, o);
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/fail", 1));
+  ASSERT_TRUE(vtest::waitUntil([&] { return client->inFlight() == 0; }));
+  EXPECT_FALSE(out->has_value());
+  client.reset();
+  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  EXPECT_EQ((*out)->error().kind, TransportErrorKind::cancel);
 }
 
 TEST_F(HttpClientTest, ErrorDescriptionsCarryNoQueryOrCredentials)

@@ -10,9 +10,9 @@
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/session/session_end.h"
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/offline_sync/order_stamps.h"
@@ -49,6 +49,10 @@ class HttpHelperTest : public ::testing::Test {
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
+    // The session layer and the order stamps, as the till installs them.
+    HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
+    HttpHelper::clearReplyListeners();
+    HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
     HttpHelper::init();
     ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::deviceId() && HttpHelper::appVersion(); }));
     Navigation::install(&nav);
@@ -62,6 +66,8 @@ class HttpHelperTest : public ::testing::Test {
   void TearDown() override
   {
     Navigation::install(nullptr);
+    HttpHelper::setSessionPort(nullptr);
+    HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();
     HttpHelper::hooks() = {};
     AppInfo::setLoaderForTesting({});
@@ -492,6 +498,30 @@ TEST_F(HttpHelperTest, ARequestStartedDuringARefreshGoesOutWithTheNewToken)
   const auto sent = backend.requestsTo("/api/second");
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent.first().header("Authorization"), "Bearer good");
+}
+
+TEST_F(HttpHelperTest, ClosingTheSharedClientMidRefreshEndsItsWaitingRequestsAsCancelled)
+{
+  put("token", "old");
+  tokenGuardedRoute("/api/a");
+  tokenGuardedRoute("/api/b");
+  auto slow = vtest::FakeResponse::json(200, Json{{"access_token", "good"}});
+  slow.delayMs = 600000;
+  backend.enqueue("POST", "/api/auth/user/refresh", slow);
+  auto outs = std::make_shared<std::vector<std::optional<HttpResult>>>(2);
+  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[0].emplace(co_await HttpHelper::get("/a")); });
+  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[1].emplace(co_await HttpHelper::get("/b")); });
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/refresh", 1));
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/b", 1));
+  ASSERT_TRUE(HttpHelper::refreshInFlight());
+  delete &HttpHelper::client();
+  ASSERT_TRUE(vtest::waitUntil([outs] { return (*outs)[0] && (*outs)[1]; }));
+  for (const auto& r : *outs) {
+    ASSERT_FALSE(r->ok());
+    EXPECT_EQ(r->error().kind, TransportErrorKind::cancel);
+    EXPECT_EQ(r->failure().kind, FailureKind::cancelled);
+  }
+  EXPECT_EQ(resets, 0);
 }
 
 TEST_F(HttpHelperTest, PinChangeRequiredOpensThePinScreenAtMostEveryThreeSeconds)

@@ -14,19 +14,22 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+using Status = ConnectivitySource::Status;
+
 class FakeConnectivity final : public ConnectivitySource {
  public:
-  FakeConnectivity(bool loads, std::optional<bool> initial) : loads_(loads), up_(initial) {}
+  FakeConnectivity(bool loads, std::optional<Status> initial) : loads_(loads), status_(initial) {}
   bool start() override { return loads_; }
-  std::optional<bool> linkUp() const override { return up_; }
-  void set(bool up) {
-    up_ = up;
-    emit linkChanged(up);
+  std::optional<Status> status() const override { return status_; }
+  void set(Status s) {
+    status_ = s;
+    emit statusChanged(s);
   }
+  void set(bool up) { set(up ? Status::wifi : Status::none); }
 
  private:
   bool loads_;
-  std::optional<bool> up_;
+  std::optional<Status> status_;
 };
 
 class NetStatusTest : public ::testing::Test {
@@ -39,7 +42,7 @@ class NetStatusTest : public ::testing::Test {
   }
   void TearDown() override { NetStatus::resetForTesting(); }
 
-  NetStatus& monitor(bool loads = true, std::optional<bool> initial = true) {
+  NetStatus& monitor(bool loads = true, std::optional<Status> initial = Status::ethernet) {
     auto& net = NetStatus::instance();
     net.setApiBaseUrl(backend.apiUrl());
     auto source = std::make_unique<FakeConnectivity>(loads, initial);
@@ -187,11 +190,12 @@ TEST_F(NetStatusTest, WithoutAConnectivityServiceReportsAndProbesStillDecide) {
   EXPECT_TRUE(net.isOnline());
 }
 
-TEST_F(NetStatusTest, AProbeFailureOlderThanAnApiAnswerDoesNotCount) {
+TEST_F(NetStatusTest, AProbeFailureCountsEvenWhenAnAnswerCameMeanwhile) {
   auto& net = monitor();
   net.isOnline();
   settle();
-  // The probe is out (slow 500) when a request of the till gets its answer.
+  // The probe is out (slow 500) when a request of the till gets its answer:
+  // the answer clears the failures, the probe's failure is then the first.
   backend.on("GET", "/up", [](const vtest::FakeRequest&) {
     auto r = vtest::FakeResponse::json(500, Json{{"status", "down"}});
     r.delayMs = 300;
@@ -201,8 +205,39 @@ TEST_F(NetStatusTest, AProbeFailureOlderThanAnApiAnswerDoesNotCount) {
   ASSERT_TRUE(net.probing());
   net.reportApiAnswer();
   settle();
-  EXPECT_EQ(net.failures(), 0);
+  EXPECT_EQ(net.failures(), 1);
   EXPECT_TRUE(net.isOnline());
+  EXPECT_EQ(net.nextProbeInMs(), 5000);
+}
+
+TEST_F(NetStatusTest, OnlyWifiMobileEthernetAndVpnAreALink) {
+  const std::pair<Status, bool> table[] = {
+      {Status::wifi, true},       {Status::mobile, true}, {Status::ethernet, true}, {Status::vpn, true},
+      {Status::bluetooth, false}, {Status::other, false}, {Status::none, false},
+  };
+  auto& net = monitor();
+  net.isOnline();
+  settle();
+  for (const auto& [status, up] : table) {
+    SCOPED_TRACE(QVariant::fromValue(status).toString().toStdString());
+    EXPECT_EQ(NetStatus::isLinkUp(status), up);
+    link->set(status);
+    settle();
+    // A link probes at once and a good probe makes it online; anything else
+    // is offline at once, however well the API answers.
+    EXPECT_EQ(net.linkUp(), up);
+    EXPECT_EQ(net.isOnline(), up);
+    net.reportApiAnswer();
+    EXPECT_EQ(net.isOnline(), up);
+  }
+}
+
+TEST_F(NetStatusTest, AStartingStatusThatIsNoLinkIsOfflineWithoutAProbe) {
+  auto& net = monitor(/*loads=*/true, Status::other);
+  EXPECT_FALSE(net.isOnline());
+  EXPECT_EQ(net.failures(), 2);
+  EXPECT_EQ(net.nextProbeInMs(), 8000);
+  EXPECT_EQ(probes(), 0);
 }
 
 TEST_F(NetStatusTest, ProbeNowDuringAProbeAnswersTheCurrentFlag) {
@@ -250,7 +285,7 @@ TEST(NetStatusStatic, OnlyQrAndPointsNeedTheNetwork) {
 TEST(NetStatusStatic, TheSystemSourceLoadsByFeatureOrSaysItCannot) {
   SystemConnectivitySource source;
   const bool loaded = source.start();
-  if (!loaded) EXPECT_FALSE(source.linkUp().has_value());
+  if (!loaded) EXPECT_FALSE(source.status().has_value());
 }
 
 }  // namespace

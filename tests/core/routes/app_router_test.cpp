@@ -6,7 +6,7 @@
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
 #include "core/time/clock.h"
-#include "features/auth/presentation/forced_password_change_args.h"
+#include "core/routes/forced_password_change_args.h"
 
 using namespace vel;
 

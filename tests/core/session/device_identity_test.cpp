@@ -1,4 +1,4 @@
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>

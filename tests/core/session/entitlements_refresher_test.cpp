@@ -169,6 +169,14 @@ TEST_F(RefresherTest, ANewPermissionRewritesTheUserAndPublishesAChange) {
   EXPECT_EQ(EntitlementsRefresher::instance().lastChange()->previousVisibleIds, (QStringList{"sale", "orders"}));
 }
 
+TEST_F(RefresherTest, ANameThatOnlyContainsARightGrantsNothing) {
+  profile(userAnswer(Json{{"permission_names", {"sell", "manage_availability_view", "no_branch_busy_toggle"}}}));
+  refresh();
+  ASSERT_EQ(published, 1);  // the rights changed, so the flags were written
+  EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), false);
+  EXPECT_EQ(CacheHelper::getDataBool("can_branch_busy_toggle"), false);
+}
+
 TEST_F(RefresherTest, TheSameRightsInAnotherOrderChangeNothing) {
   const QString before = userText();
   profile(userAnswer(Json{{"permission_names", {"refund", "sell"}}, {"role", {{"id", "r1"}, {"name", "cashier"}}}}));

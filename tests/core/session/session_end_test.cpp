@@ -10,7 +10,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/routes/navigation.h"
 #include "core/session/session_end.h"
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "test_support.h"
 
@@ -201,10 +201,10 @@ TEST_F(SessionEndTest, BannerCountsKeptOrdersWhileShown)
 {
   int count = 3;
   bool fail = false;
-  SessionEnd::keptOrderCounter = [&]() -> QCoro::Task<int> {
+  SessionEnd::setKeptOrderCounter([&]() -> QCoro::Task<int> {
     if (fail) throw std::runtime_error("queue unreadable");
     co_return count;
-  };
+  });
   SessionEndBanner banner(SessionEndReason::from("session_expired", std::nullopt, std::nullopt));
   int changes = 0;
   QObject::connect(&banner, &SessionEndBanner::stateChanged, [&] { ++changes; });

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 
 using namespace vel;

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 #include "core/startup/sync_only_banner_model.h"
 #include "core/time/clock.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "core/updates/app_update_cubit.h"
 #include "core/updates/shorebird_update_service.h"

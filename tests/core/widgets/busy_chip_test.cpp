@@ -29,8 +29,8 @@ namespace {
 class TestLink final : public ConnectivitySource {
  public:
   bool start() override { return true; }
-  std::optional<bool> linkUp() const override { return std::nullopt; }
-  void set(bool up) { emit linkChanged(up); }
+  std::optional<Status> status() const override { return std::nullopt; }
+  void set(bool up) { emit statusChanged(up ? Status::ethernet : Status::none); }
 };
 
 class BusyChipTest : public ::testing::Test {

@@ -11,7 +11,8 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/startup/app_providers.h"
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
 #include "core/widgets/custom_order_sidebar/order_details_cubit.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/logout/confirm_and_logout.h"
@@ -25,6 +26,16 @@ using namespace vel;
 using json = nlohmann::ordered_json;
 
 namespace {
+
+// An unsynced-data guard with a given answer.
+class GuardAnswering final : public UnsyncedSignOutGuard {
+ public:
+  explicit GuardAnswering(std::function<QCoro::Task<bool>()> answer) : answer_(std::move(answer)) {}
+  QCoro::Task<bool> allowSignOut(QQuickItem*) override { co_return co_await answer_(); }
+
+ private:
+  std::function<QCoro::Task<bool>()> answer_;
+};
 
 class LogoutTest : public ::testing::Test {
  protected:
@@ -40,13 +51,15 @@ class LogoutTest : public ::testing::Test {
       asked.append(r);
       co_return answer;
     });
-    LogoutFlow::lockNow = [this] { ++locks; };
-    UnsyncedSignOutGuard::check = {};
+    // The till's own sign-out services, with the screen lock counted.
+    CompositionRoot::instance().wire();
+    CompositionRoot::instance().setScreenLock([this](QObject*) { ++locks; });
+    CompositionRoot::instance().setUnsyncedSignOutGuard(nullptr);
   }
   void TearDown() override {
     VoDialogPresenter::setConfirmForTesting({});
-    LogoutFlow::lockNow = {};
-    UnsyncedSignOutGuard::check = {};
+    CompositionRoot::instance().setScreenLock(nullptr);
+    CompositionRoot::instance().setUnsyncedSignOutGuard(nullptr);
     AppProviders::instance().resetForTesting();
     I18n::instance().resetForTesting();
   }
@@ -123,7 +136,7 @@ TEST_F(LogoutTest, OwnerWithNothingOpenSeesTheQuietTextAndMayDecline) {
 
 TEST_F(LogoutTest, AGuardThatSaysNoShowsNoConfirmation) {
   user({{"id", "1"}, {"is_store_owner", true}});
-  UnsyncedSignOutGuard::check = [](QQuickItem*) -> QCoro::Task<bool> { co_return false; };
+  CompositionRoot::instance().setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>([]() -> QCoro::Task<bool> { co_return false; }));
   answer = true;
   run();
   EXPECT_TRUE(asked.isEmpty());
@@ -144,10 +157,11 @@ TEST_F(LogoutTest, OtherEmployeesAreOfferedTheLock) {
 TEST_F(LogoutTest, ASecondTapWhileTheFlowRunsDoesNothing) {
   user({{"id", "1"}, {"is_store_owner", true}});
   AsyncNotifier release;
-  UnsyncedSignOutGuard::check = [&release](QQuickItem*) -> QCoro::Task<bool> {
+  const auto waitForRelease = [&release]() -> QCoro::Task<bool> {
     co_await qCoro(&release, &AsyncNotifier::fired);
     co_return true;
   };
+  CompositionRoot::instance().setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>(waitForRelease));
   auto first = confirmAndLogout(ctx);
   EXPECT_TRUE(LogoutFlow::running());
   QCoro::waitFor(confirmAndLogout(ctx));

@@ -5,7 +5,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 #include "features/onboarding/domain/first_run_gates.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "test_support.h"

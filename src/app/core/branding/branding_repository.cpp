@@ -10,6 +10,7 @@
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -68,6 +69,7 @@ void BrandingRepository::loadCached() {
     auto data = BrandingData::fromJson(doc);
     if (data && data->version > 0) current_ = *data;
   } catch (...) {
+    reportCaught(u"reading the cached branding");
   }
 }
 
@@ -81,6 +83,7 @@ QCoro::Task<void> BrandingRepository::refresh() {
       try {
         ok = co_await self->runRefresh();
       } catch (...) {
+        reportCaught(u"refreshing the branding");
       }
       if (self->running_ == r) self->running_.reset();
       r->outcome.value = ok;
@@ -100,10 +103,7 @@ QCoro::Task<bool> BrandingRepository::runRefresh() {
     const BrandingData& next = **result;
     if (next.version == current_.version && next.preset == current_.preset) co_return false;
     current_ = next;
-    try {
-      CacheHelper::putString(kPrefKey, current_.toJsonText());
-    } catch (...) {
-    }
+    CacheHelper::putString(kPrefKey, current_.toJsonText());
     emit changed();
     co_return true;
   } catch (...) {

@@ -36,7 +36,7 @@ AppCurrency CurrencyCubit::initialFromPreferences()
   return AppCurrency::fromCode(stored);
 }
 
-QCoro::Task<void> CurrencyCubit::applyFromStoreProfile(const std::optional<QString>& code)
+QCoro::Task<void> CurrencyCubit::applyFromStoreProfile(std::optional<QString> code)
 {
   const AppCurrency currency = AppCurrency::fromCode(code);
   QPointer<CurrencyCubit> self(this);

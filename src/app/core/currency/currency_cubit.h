@@ -32,7 +32,7 @@ class CurrencyCubit : public Cubit<AppCurrency> {
 
   // Resolves the store's code, stores it under "currency", drops the custom
   // currency keys and shows the currency.
-  QCoro::Task<void> applyFromStoreProfile(const std::optional<QString>& code);
+  QCoro::Task<void> applyFromStoreProfile(std::optional<QString> code);
 
   QString code() const { return state().code; }
   QString symbol() const { return state().symbol; }

@@ -2,16 +2,23 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <vector>
+
 #include "core/errors/server_message_locale.h"
 #include "core/network/http_types.h"
 #include "core/utils/json_readers.h"
-#include "features/pharmacy/batch_expiry.h"
 
 namespace vel {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+std::vector<std::shared_ptr<const RefusalWording>>& refusalWordings()
+{
+  static std::vector<std::shared_ptr<const RefusalWording>> list;
+  return list;
+}
 
 bool isLowerCode(const QString& s)
 {
@@ -189,6 +196,17 @@ QString ServerFailure::statusText(int status)
   }
 }
 
+void ServerFailure::addRefusalWording(std::shared_ptr<const RefusalWording> wording)
+{
+  if (wording) refusalWordings().push_back(std::move(wording));
+}
+
+void ServerFailure::clearRefusalWordings() { refusalWordings().clear(); }
+
+int ServerFailure::refusalWordingCount() { return static_cast<int>(refusalWordings().size()); }
+
+ServerFailure HttpResult::failure() const { return ServerFailure::fromTransportError(error()); }
+
 FailureKind ServerFailure::kindForStatus(int status)
 {
   if (status == 408 || status == 502 || status == 503 || status == 504) return FailureKind::serverUnavailable;
@@ -205,8 +223,9 @@ ServerFailure ServerFailure::fromResponse(int status, const Json& body)
   if (isProductNotSoldInPos(body)) {
     return {productNotSoldInPosMessage(), QStringLiteral("product_not_sold_in_pos"), FailureKind::rejected, true, status};
   }
-  if (isBatchExpired(body)) {
-    return {batchExpiredMessage(body), QStringLiteral("batch_expired"), FailureKind::rejected, true, status};
+  for (const auto& wording : refusalWordings()) {
+    if (auto worded = wording->word(body))
+      return {worded->second, worded->first, FailureKind::rejected, true, status};
   }
 
   const QString fixed = statusText(status);

@@ -47,6 +47,16 @@ class Failures {
   Failures& operator=(const Failures&) = default;
 };
 
+// A refusal that a feature words itself (the code and the cashier's text),
+// so the errors layer needs no knowledge of that feature's rules. Installed
+// by the composition root.
+class RefusalWording {
+ public:
+  virtual ~RefusalWording() = default;
+  // The code and the text when the body is this feature's refusal.
+  virtual std::optional<std::pair<QString, QString>> word(const nlohmann::ordered_json& body) const = 0;
+};
+
 class ServerFailure : public Failures {
  public:
   ServerFailure(QString message, std::optional<QString> code, FailureKind kind, bool hasServerMessage,
@@ -66,6 +76,10 @@ class ServerFailure : public Failures {
 
   // The fixed English text of a status ("Not Found: Your request was not found.").
   static QString statusText(int status);
+  // Consulted, in the order added, before the generic rules.
+  static void addRefusalWording(std::shared_ptr<const RefusalWording> wording);
+  static void clearRefusalWordings();
+  static int refusalWordingCount();
   static FailureKind kindForStatus(int status);
 
   bool operator==(const ServerFailure& o) const {

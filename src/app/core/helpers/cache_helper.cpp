@@ -13,6 +13,8 @@
 #include <QtCore/QPromise>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -51,11 +53,11 @@ void reportStoreError(const QString& message) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app && QThread::currentThread() != app->thread()) {
     QMetaObject::invokeMethod(
-        app, [message] { if (CacheHelper::onStoreError) CacheHelper::onStoreError(message); },
+        app, [message] { if (CacheHelper::onStoreError()) CacheHelper::onStoreError()(message); },
         Qt::QueuedConnection);
     return;
   }
-  if (CacheHelper::onStoreError) CacheHelper::onStoreError(message);
+  if (CacheHelper::onStoreError()) CacheHelper::onStoreError()(message);
 }
 
 QByteArray listToJson(const QStringList& list) {
@@ -434,10 +436,7 @@ struct State {
   QHash<QString, Value> values;
   std::unique_ptr<Writer> writer;
 
-  ~State() {
-    g_shuttingDown = true;
-    writer.reset();  // writes out what is queued
-  }
+  ~State();
 };
 
 State& state() {
@@ -516,14 +515,10 @@ void shutDownWriter() {
   old.reset();  // drains the queue into the old store, outside the lock
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------
-
-QFuture<bool> CacheHelper::init(const QString& pathIn) {
-  const QString path = pathIn.isEmpty()
-      ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/prefs.sqlite")
-      : pathIn;
+// Everything init does on disk: close the previous store, open, check and
+// load this one and its secrets, then put the loaded map in place (under the
+// state's lock, so a reader on any thread sees the old map or the new one).
+bool openAndInstall(const QString& path) {
   shutDownWriter();
   QDir().mkpath(QFileInfo(path).absolutePath());
 
@@ -531,7 +526,7 @@ QFuture<bool> CacheHelper::init(const QString& pathIn) {
   std::unique_ptr<Db> db = openStore(path, &values);
   if (!db) {
     install(std::move(values), nullptr);
-    return ready(false);
+    return false;
   }
   // Secret keys never have rows of their own; drop any that an outside hand
   // put there rather than let their values sit in the database.
@@ -541,14 +536,47 @@ QFuture<bool> CacheHelper::init(const QString& pathIn) {
 
   std::unique_ptr<SecretStore> secrets = openSecrets(secretPathFor(path));
   for (const QString& k : secrets->keys()) {
-    if (!isSecretKey(k)) continue;
+    if (!CacheHelper::isSecretKey(k)) continue;
     if (auto v = decodeSecret(*secrets->read(k))) values.insert(k, std::move(*v));
   }
   install(std::move(values), std::make_unique<Writer>(std::move(db), std::move(secrets)));
-  return ready(true);
+  return true;
+}
+
+// One thread opens stores, so that two inits run one after the other in the
+// order they were asked for.
+QThreadPool& openerPool() {
+  static QThreadPool* pool = [] {
+    auto* p = new QThreadPool;  // never destroyed: the state's end waits for it instead
+    p->setMaxThreadCount(1);
+    p->setExpiryTimeout(-1);
+    return p;
+  }();
+  return *pool;
+}
+
+State::~State() {
+  openerPool().waitForDone();  // a store still opening lands before the end
+  g_shuttingDown = true;
+  writer.reset();  // writes out what is queued
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+QFuture<bool> CacheHelper::init(const QString& pathIn) {
+  const QString path = pathIn.isEmpty()
+      ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/prefs.sqlite")
+      : pathIn;
+  state();  // made here, before the opener thread first touches it
+  // The disk work (open, quick check, load, secrets file) stays off the
+  // caller's thread; the caller gets the store once the future completes.
+  return QtConcurrent::run(&openerPool(), [path] { return openAndInstall(path); });
 }
 
 void CacheHelper::initInMemoryForTesting() {
+  openerPool().waitForDone();  // an init on its way lands first, then this replaces it
   shutDownWriter();
   auto db = std::make_unique<Db>();
   QHash<QString, Value> values;

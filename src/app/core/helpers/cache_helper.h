@@ -33,6 +33,12 @@ class CacheHelper {
   // through onStoreError, and the till starts with an empty store. The future
   // is false only when no store could be opened at all (values then live in
   // memory for this run and every write reports false).
+  //
+  // The disk work runs on a thread of its own; the loaded values are in place
+  // when the future completes (on that thread), and nothing should read or
+  // write a preference before then. Inits run one after the other in call
+  // order. A store error found meanwhile reaches onStoreError through the
+  // event loop of the UI thread.
   static QFuture<bool> init(const QString& path = {});
   // A fresh, empty store that lives in memory (SQLite ":memory:" and an
   // in-memory secret store); for tests.
@@ -75,7 +81,12 @@ class CacheHelper {
   // Told (on the UI thread) when the store had to be moved aside, cannot be
   // opened, or starts failing writes; the error reporter sets it. Messages
   // never carry stored values.
-  static inline std::function<void(const QString& message)> onStoreError;
+  static void setOnStoreError(std::function<void(const QString& message)> fn) { onStoreErrorSlot() = std::move(fn); }
+  static const std::function<void(const QString& message)>& onStoreError() { return onStoreErrorSlot(); }
+  static std::function<void(const QString& message)>& onStoreErrorSlot() {
+    static std::function<void(const QString& message)> fn;
+    return fn;
+  }
 };
 
 }  // namespace vel

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 
 namespace vel {
 

@@ -22,6 +22,7 @@
 #include "core/async/async.h"
 #include "core/async/async_notifier.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -259,6 +260,7 @@ void VelImageCache::store(const QString& rawUrl) {
     try {
       co_await self->bytes(std::move(u));
     } catch (...) {
+      reportCaught(u"prefetching an image");
     }
   };
   ignore(this, url);
@@ -304,6 +306,7 @@ QCoro::Task<std::optional<QByteArray>> VelImageCache::load(QString url) {
       }
     }
   } catch (...) {
+    reportCaught(u"reading a cached image");
   }
   if (isBlocked(url)) co_return std::nullopt;
 
@@ -512,6 +515,7 @@ QCoro::Task<void> VelImageCache::drain() {
       if (alive.expired()) co_return;
     }
   } catch (...) {
+    reportCaught(u"the image prefetch queue");
   }
   if (alive.expired()) co_return;
   draining_ = false;
@@ -521,35 +525,32 @@ QCoro::Task<void> VelImageCache::drain() {
 VelImageCache::PruneStats VelImageCache::pruneFolder(const QString& dirPath, qint64 triggerBytes,
                                                      qint64 targetBytes) {
   PruneStats stats;
-  try {
-    QDir dir(dirPath);
-    if (!dir.exists()) return stats;
-    struct Entry {
-      QString path;
-      qint64 size;
-      QDateTime modified;
-    };
-    std::vector<Entry> files;
-    const auto infos = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo& info : infos) {
-      if (info.fileName().endsWith(QStringLiteral(".part"))) {
-        if (QFile::remove(info.filePath())) ++stats.deletedPartFiles;
-        continue;
-      }
-      files.push_back({info.filePath(), info.size(), info.lastModified()});
-      stats.totalBefore += info.size();
+  QDir dir(dirPath);
+  if (!dir.exists()) return stats;
+  struct Entry {
+    QString path;
+    qint64 size;
+    QDateTime modified;
+  };
+  std::vector<Entry> files;
+  const auto infos = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+  for (const QFileInfo& info : infos) {
+    if (info.fileName().endsWith(QStringLiteral(".part"))) {
+      if (QFile::remove(info.filePath())) ++stats.deletedPartFiles;
+      continue;
     }
-    stats.totalAfter = stats.totalBefore;
-    if (stats.totalBefore <= triggerBytes) return stats;
-    std::stable_sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.modified < b.modified; });
-    for (const Entry& f : files) {
-      if (stats.totalAfter <= targetBytes) break;
-      if (QFile::remove(f.path)) {
-        stats.totalAfter -= f.size;
-        ++stats.deletedFiles;
-      }
+    files.push_back({info.filePath(), info.size(), info.lastModified()});
+    stats.totalBefore += info.size();
+  }
+  stats.totalAfter = stats.totalBefore;
+  if (stats.totalBefore <= triggerBytes) return stats;
+  std::stable_sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.modified < b.modified; });
+  for (const Entry& f : files) {
+    if (stats.totalAfter <= targetBytes) break;
+    if (QFile::remove(f.path)) {
+      stats.totalAfter -= f.size;
+      ++stats.deletedFiles;
     }
-  } catch (...) {
   }
   return stats;
 }

@@ -11,6 +11,7 @@
 #include "core/images/image_cache.h"
 #include "core/images/vel_network_image.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -54,6 +55,7 @@ QCoro::Task<std::optional<QByteArray>> runLoad(QString url, quint64 epoch) {
   try {
     fetched = co_await fetchWithTimeout(url);
   } catch (...) {
+    reportCaught(u"fetching the store logo");
   }
   if (epoch != s.epoch) co_return std::nullopt;
   if (fetched && !fetched->isEmpty()) {
@@ -73,6 +75,7 @@ QCoro::Task<void> settle(QString url, std::shared_ptr<Pending> p, quint64 epoch)
   try {
     r = co_await runLoad(url, epoch);
   } catch (...) {
+    reportCaught(u"loading the store logo");
   }
   State& s = state();
   if (s.pending.value(url) == p) s.pending.remove(url);

@@ -11,6 +11,8 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QSslError>
 
+#include "core/async/async.h"
+#include "core/async/async_notifier.h"
 #include "core/time/clock.h"
 
 namespace vel {
@@ -254,6 +256,12 @@ TransportError makeError(TransportErrorKind kind, TransportErrorCause cause, QSt
   return err;
 }
 
+TransportError closedError(const HttpRequestOptions& options, const QUrl& url)
+{
+  return makeError(TransportErrorKind::cancel, TransportErrorCause::none, QStringLiteral("client closed"), options,
+                   url);
+}
+
 }  // namespace
 
 HttpInterceptor::~HttpInterceptor() = default;
@@ -265,7 +273,10 @@ QCoro::Task<void> HttpInterceptor::onResponse(HttpResponse&) { co_return; }
 QCoro::Task<HttpResult> HttpInterceptor::onError(TransportError error) { co_return HttpResult(std::move(error)); }
 
 HttpClient::HttpClient(HttpClientSettings settings, QObject* parent)
-    : QObject(parent), settings_(std::move(settings)), manager_(new QNetworkAccessManager(this))
+    : QObject(parent),
+      settings_(std::move(settings)),
+      closing_(std::make_unique<AsyncNotifier>()),
+      manager_(new QNetworkAccessManager(this))
 {
   manager_->setCookieJar(new NoCookieJar(manager_));
   manager_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
@@ -274,10 +285,12 @@ HttpClient::HttpClient(HttpClientSettings settings, QObject* parent)
 
 HttpClient::~HttpClient()
 {
-  // Requests still waiting end as cancelled; their coroutines resume later
-  // and do not touch this client.
+  // The replies die with the manager, and with them any wake-up queued on
+  // them: every waiting request is told here instead, and ends as a cancel
+  // when its coroutine resumes (without touching this client).
   for (QNetworkReply* reply : manager_->findChildren<QNetworkReply*>())
     if (!reply->isFinished()) reply->abort();
+  emit closing_->fired();
 }
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
@@ -348,17 +361,50 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options)
                         QStringLiteral("request refused: ") + *problem, options, QUrl());
   }
 
+  // The caller waits for whichever comes first: the chain's result, or the
+  // client going away (an interceptor may be waiting on something else, such
+  // as a token refresh on another client, that outlives this one).
+  auto out = std::make_shared<detail::SharedOutcome<HttpResult>>();
+  // The cancel carries the request without its body (which may be large).
+  HttpBody body = std::move(options.body);
+  HttpRequestOptions head = options;
+  options.body = std::move(body);
+  const QUrl url = urlFor(head).value_or(QUrl());
+  // Weak: the connection lives as long as the client, the outcome only as
+  // long as this request.
+  auto onClosed = [weak = std::weak_ptr(out), head = std::move(head), url] {
+    const auto o = weak.lock();
+    if (!o || o->done) return;
+    o->value.emplace(closedError(head, url));
+    o->finish();
+  };
+  QObject::connect(closing_.get(), &AsyncNotifier::fired, out->notifier.get(), onClosed);
+  detail::settleInto(runChain(std::move(options)), out);
+  co_await out->wait();
+  if (out->error) std::rethrow_exception(out->error);
+  co_return HttpResult(std::move(*out->value));
+}
+
+QCoro::Task<HttpResult> HttpClient::runChain(HttpRequestOptions options)
+{
+  QPointer<HttpClient> self(this);
   const auto chain = interceptors_;
-  for (const auto& interceptor : chain) co_await interceptor->onRequest(options);
+  for (const auto& interceptor : chain) {
+    co_await interceptor->onRequest(options);
+    if (!self) co_return closedError(options, QUrl());
+  }
 
   HttpResult result = co_await transmit(std::move(options));
+  // Gone meanwhile: the caller has its cancel already; no hook runs for a
+  // client that is no more.
+  if (!self) co_return result;
   if (result.ok()) {
     for (const auto& interceptor : chain) co_await interceptor->onResponse(result.response());
     co_return result;
   }
   for (const auto& interceptor : chain) {
     result = co_await interceptor->onError(std::move(result.error()));
-    if (result.ok()) break;
+    if (result.ok() || !self) break;
   }
   co_return result;
 }
@@ -420,7 +466,19 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
   TransferWatch watch(raw, options.hasBody(), options.connectTimeoutMs.value_or(settings_.connectTimeoutMs),
                       options.sendTimeoutMs.value_or(settings_.sendTimeoutMs),
                       options.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs), options.cancelToken.get(), phases_);
-  if (!raw->isFinished()) co_await qCoro(raw, &QNetworkReply::finished);
+  // Awaited on a notifier of this frame, not on the reply: a wake-up queued
+  // on the reply is lost when the reply dies with the client. It fires once,
+  // when the reply finishes or the client closes, whichever is first.
+  AsyncNotifier wake;
+  bool woken = false;
+  const auto fire = [&wake, &woken] {
+    if (woken) return;
+    woken = true;
+    emit wake.fired();
+  };
+  QObject::connect(raw, &QNetworkReply::finished, &wake, fire);
+  QObject::connect(closing_.get(), &AsyncNotifier::fired, &wake, fire);
+  if (!raw->isFinished()) co_await qCoro(&wake, &AsyncNotifier::fired);
   if (self) --self->inFlight_;
   if (!reply) {
     co_return makeError(TransportErrorKind::cancel, TransportErrorCause::none, QStringLiteral("client closed"),

@@ -45,6 +45,8 @@ struct HttpClientSettings {
   int idleConnectionSeconds = 60;  // a kept-alive connection idle this long is closed
 };
 
+class AsyncNotifier;
+
 class HttpClient : public QObject {
   Q_OBJECT
 
@@ -63,7 +65,9 @@ class HttpClient : public QObject {
   // Sends through the interceptors. Never throws: every failure is the
   // result's TransportError. A path that is refused (empty segment, "." or
   // "..", a scheme, a fragment) fails at once with cause invalidRequest,
-  // without the interceptors and without any traffic.
+  // without the interceptors and without any traffic. A request still on its
+  // way when the client is destroyed ends at once as a cancel ("client
+  // closed"), wherever it waits: for the network or inside an interceptor.
   QCoro::Task<HttpResult> send(HttpRequestOptions options);
 
   QCoro::Task<HttpResult> get(QString path, HttpQuery query = {}, HttpHeaders headers = {}, HttpCallOptions call = {});
@@ -86,9 +90,13 @@ class HttpClient : public QObject {
   int transfersIn(TransferPhase phase) const { return (*phases_)[static_cast<int>(phase)]; }
 
  private:
+  // The interceptors and the transfer; stops where it finds the client gone.
+  QCoro::Task<HttpResult> runChain(HttpRequestOptions options);
   QCoro::Task<HttpResult> transmit(HttpRequestOptions options);
 
   HttpClientSettings settings_;
+  // Fired once by the destructor: every request waiting on this client ends.
+  std::unique_ptr<AsyncNotifier> closing_;
   QNetworkAccessManager* manager_;
   QList<std::shared_ptr<HttpInterceptor>> interceptors_;
   int inFlight_ = 0;

@@ -10,19 +10,31 @@
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/api_language.h"
-#include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
-#include "core/session/session_end.h"
-#include "core/session/store_sync_only.h"
+#include "core/env/device_identity.h"
+#include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
-#include "features/offline_sync/order_stamps.h"
+#include "core/reporting/report_caught.h"
+
+#include <vector>
 
 namespace vel {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+std::shared_ptr<HttpSessionPort>& sessionPort()
+{
+  static std::shared_ptr<HttpSessionPort> port;
+  return port;
+}
+
+std::vector<std::shared_ptr<HttpReplyListener>>& replyListeners()
+{
+  static std::vector<std::shared_ptr<HttpReplyListener>> list;
+  return list;
+}
 
 constexpr qint64 kPinScreenGapMs = 3000;
 constexpr qint64 kRotationMarginSeconds = 86399;
@@ -112,6 +124,7 @@ QCoro::Task<void> loadPackageInfo(quint64 generation)
   try {
     info = co_await AppInfo::packageInfo();
   } catch (...) {
+    reportCaught(u"reading the package information");
   }
   if (!info || st().generation != generation) co_return;
   st().version = info->version;
@@ -129,6 +142,7 @@ QCoro::Task<std::optional<QString>> loadDeviceId(quint64 generation)
   try {
     id = co_await DeviceIdentity::id();
   } catch (...) {
+    reportCaught(u"reading the device id");
   }
   if (!id.isEmpty() && st().generation == generation) st().deviceId = id;
   co_return std::optional<QString>(st().deviceId);
@@ -198,10 +212,12 @@ QCoro::Task<void> forceLogout(std::optional<RefusalInfo> given)
   else
     chosen = last;
   if (HttpHelper::storedToken().isEmpty()) co_return;
+  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  if (!port) co_return;
   if (chosen)
-    co_await SessionEnd::forceSignOut(chosen->code, chosen->reason, chosen->message);
+    co_await port->forceSignOut(chosen->code, chosen->reason, chosen->message);
   else
-    co_await SessionEnd::forceSignOut();
+    co_await port->forceSignOut(std::nullopt, std::nullopt, std::nullopt);
 }
 
 void openPinChange()
@@ -209,16 +225,19 @@ void openPinChange()
   auto& s = st();
   const qint64 now = Clock::nowMs();
   if (s.lastPinOpeningMs && now - *s.lastPinOpeningMs < kPinScreenGapMs) return;
-  Navigation* nav = Navigation::current();
-  if (!nav || !nav->isMounted()) return;
-  const QString path = nav->currentPath();
+  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  if (!port) return;
+  const std::optional<QString> current = port->currentPath();
+  if (!current) return;
+  const QString& path = *current;
   if (path == QLatin1String("/pinCodeScreen") || path == QLatin1String("/LoginScreen") ||
       path == QLatin1String("/splash"))
     return;
   s.lastPinOpeningMs = now;
   try {
-    nav->go(QStringLiteral("/pinCodeScreen"));
+    port->go(QStringLiteral("/pinCodeScreen"));
   } catch (...) {
+    reportCaught(u"opening the PIN screen for a PIN change");
   }
 }
 
@@ -276,10 +295,11 @@ class HelperHooks : public HttpInterceptor {
   {
     if (const auto& report = HttpHelper::hooks().reportApiAnswer) report();
     if (StoreSyncOnly::until() && !StoreSyncOnly::isSyncPath(response.request.path)) StoreSyncOnly::clear();
-    if (OrderStamps::isOrderWrite(response.request.method, response.request.path)) {
+    for (const auto& listener : replyListeners()) {
       try {
-        OrderStamps::noteFromBody(response.data);
+        listener->onReply(response);
       } catch (...) {
+        reportCaught(u"noting order stamps from an answer");
       }
     }
     co_return;
@@ -309,6 +329,7 @@ class HelperHooks : public HttpInterceptor {
           try {
             upgrade(error.body());
           } catch (...) {
+            reportCaught(u"the update-required gate");
           }
         }
         co_return error;
@@ -335,7 +356,10 @@ class HelperHooks : public HttpInterceptor {
     const bool authPath = request.path.contains(QLatin1String("/auth/user/refresh"));
     const bool pinPath = request.path.contains(QLatin1String("/pos-pin"));
 
-    if (!retried && !authPath) {
+    // A retry goes out only on the client that sent the request: once that
+    // one is gone its caller has ended, and nobody waits for the answer.
+    const QPointer<HttpClient> owner = st().client;
+    if (!retried && !authPath && owner) {
       const QString stored = HttpHelper::storedToken();
       if (!stored.isEmpty() && *sentAuth != bearer(stored)) {
         // The token changed while this request was out: try once with the new one.
@@ -345,6 +369,7 @@ class HelperHooks : public HttpInterceptor {
         // A 401 there has already ended the session in the retry's own pass.
       }
       const auto fresh = co_await sharedRefresh();
+      if (!owner) co_return error;
       if (fresh && !fresh->isEmpty()) {
         HttpResult again = co_await HttpHelper::client().send(markedRetry(request, *fresh));
         if (again.ok()) co_return again;
@@ -418,6 +443,19 @@ bool RefusalInfo::isSpecific() const
   return code && !code->isEmpty() && *code != QLatin1String("invalid_refresh") &&
          *code != QLatin1String("refresh_expired");
 }
+
+void HttpHelper::setSessionPort(std::shared_ptr<HttpSessionPort> port) { sessionPort() = std::move(port); }
+
+bool HttpHelper::hasSessionPort() { return sessionPort() != nullptr; }
+
+void HttpHelper::addReplyListener(std::shared_ptr<HttpReplyListener> listener)
+{
+  if (listener) replyListeners().push_back(std::move(listener));
+}
+
+void HttpHelper::clearReplyListeners() { replyListeners().clear(); }
+
+int HttpHelper::replyListenerCount() { return static_cast<int>(replyListeners().size()); }
 
 HttpHelper::Hooks& HttpHelper::hooks()
 {
@@ -599,6 +637,7 @@ QCoro::Task<void> HttpHelper::refreshSessionQuietly()
   try {
     co_await sharedRefresh();
   } catch (...) {
+    reportCaught(u"the quiet session refresh");
   }
 }
 
@@ -626,7 +665,8 @@ QCoro::Task<void> HttpHelper::forceLogoutForDevice(Json body)
   const auto refusal = RefusalInfo::fromBody(body);
   const QString code = refusal && refusal->code ? *refusal->code : QStringLiteral("device_revoked");
   const std::optional<QString> message = refusal ? refusal->message : std::nullopt;
-  co_await SessionEnd::forceSignOut(code, std::nullopt, message);
+  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  if (port) co_await port->forceSignOut(code, std::nullopt, message);
 }
 
 bool HttpHelper::refreshInFlight() { return st().refresh->isRunning(); }

@@ -40,6 +40,28 @@ struct RefusalInfo {
   bool operator==(const RefusalInfo&) const = default;
 };
 
+// Sees every answer of the shared client after the client's own rules ran.
+// Parts of the program that learn from replies implement it; the
+// composition root adds them. A listener must not throw.
+class HttpReplyListener {
+ public:
+  virtual ~HttpReplyListener() = default;
+  virtual void onReply(const HttpResponse& response) = 0;
+};
+
+// What the client needs of the layers above it when the back end refuses a
+// session: ending it, and the root navigator for the PIN change screen. The
+// session layer implements it; the composition root installs it.
+class HttpSessionPort {
+ public:
+  virtual ~HttpSessionPort() = default;
+  virtual QCoro::Task<void> forceSignOut(std::optional<QString> code, std::optional<QString> reason,
+                                         std::optional<QString> message) = 0;
+  // The path of the page on top; nothing while no page is mounted.
+  virtual std::optional<QString> currentPath() = 0;
+  virtual void go(const QString& path) = 0;
+};
+
 class HttpHelper {
  public:
   // Calls out to parts of the program that are not the client's own. Each may
@@ -58,6 +80,13 @@ class HttpHelper {
     std::function<std::shared_ptr<HttpInterceptor>()> errorReportingInterceptor;
   };
   static Hooks& hooks();
+
+  static void setSessionPort(std::shared_ptr<HttpSessionPort> port);
+  static bool hasSessionPort();
+
+  static void addReplyListener(std::shared_ptr<HttpReplyListener> listener);
+  static void clearReplyListeners();
+  static int replyListenerCount();
 
   static constexpr const char* kRetryMark = "pos_retried_after_refresh";
 

@@ -138,6 +138,5 @@ const nlohmann::ordered_json& HttpResult::data() const
   return ok() ? response().data : kNull;
 }
 
-ServerFailure HttpResult::failure() const { return ServerFailure::fromTransportError(error()); }
 
 }  // namespace vel

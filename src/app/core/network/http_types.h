@@ -14,9 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/errors/failures.h"
 
 namespace vel {
+
+class ServerFailure;
 
 // Header names compare without regard to case; entries keep the order and
 // spelling they were set with.
@@ -192,7 +193,8 @@ class HttpResult {
   // The success body (null for an error).
   const nlohmann::ordered_json& data() const;
   // The failure to hand to a screen: ServerFailure::fromTransportError of the
-  // error. Only valid when !ok().
+  // error. Only valid when !ok(). Defined with the failures
+  // (core/errors/failures.h), which the caller includes.
   ServerFailure failure() const;
 
  private:

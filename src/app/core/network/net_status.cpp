@@ -8,6 +8,7 @@
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -15,10 +16,28 @@ ConnectivitySource::~ConnectivitySource() = default;
 
 namespace {
 
-bool usable(QNetworkInformation::Reachability r) {
-  // Local and site reachability still carry a link the API may be behind;
-  // only "disconnected" says there is none.
-  return r != QNetworkInformation::Reachability::Disconnected;
+using Status = ConnectivitySource::Status;
+
+// Qt names Ethernet, Wi-Fi, cellular and Bluetooth. It names no tunnel, and
+// a backend without the medium feature names nothing: a connected link that
+// is not named is taken as the VPN it may be rather than as no link, or such
+// a till would stay offline however well the API answers.
+std::optional<Status> statusOf(const QNetworkInformation* info) {
+  if (!info) return std::nullopt;
+  switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Unknown: return std::nullopt;
+    case QNetworkInformation::Reachability::Disconnected: return Status::none;
+    default: break;
+  }
+  if (!info->supports(QNetworkInformation::Feature::TransportMedium)) return Status::vpn;
+  switch (info->transportMedium()) {
+    case QNetworkInformation::TransportMedium::Ethernet: return Status::ethernet;
+    case QNetworkInformation::TransportMedium::WiFi: return Status::wifi;
+    case QNetworkInformation::TransportMedium::Cellular: return Status::mobile;
+    case QNetworkInformation::TransportMedium::Bluetooth: return Status::bluetooth;
+    case QNetworkInformation::TransportMedium::Unknown: break;
+  }
+  return Status::vpn;
 }
 
 NetStatus*& slot() {
@@ -31,27 +50,28 @@ NetStatus*& slot() {
 bool SystemConnectivitySource::start() {
   if (loaded_) return true;
   try {
+    using F = QNetworkInformation::Feature;
     if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Features(F::Reachability) |
+                                                    F::TransportMedium) &&
+        !QNetworkInformation::loadBackendByFeatures(F::Reachability))
       return false;
     auto* info = QNetworkInformation::instance();
     if (!info) return false;
     loaded_ = true;
-    connect(info, &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability r) {
-              if (r == QNetworkInformation::Reachability::Unknown) return;
-              emit linkChanged(usable(r));
-            });
+    const auto tell = [this, info] {
+      if (const auto s = statusOf(info)) emit statusChanged(*s);
+    };
+    connect(info, &QNetworkInformation::reachabilityChanged, this, tell);
+    connect(info, &QNetworkInformation::transportMediumChanged, this, tell);
     return true;
   } catch (...) {
     return false;
   }
 }
 
-std::optional<bool> SystemConnectivitySource::linkUp() const {
-  auto* info = loaded_ ? QNetworkInformation::instance() : nullptr;
-  if (!info || info->reachability() == QNetworkInformation::Reachability::Unknown) return std::nullopt;
-  return usable(info->reachability());
+std::optional<Status> SystemConnectivitySource::status() const {
+  return statusOf(loaded_ ? QNetworkInformation::instance() : nullptr);
 }
 
 NetStatus& NetStatus::instance() {
@@ -109,6 +129,19 @@ bool NetStatus::isOnlineOnlyMethod(const QString& methodKey) {
   return methodKey == QLatin1String("qr") || methodKey == QLatin1String("points");
 }
 
+bool NetStatus::isLinkUp(ConnectivitySource::Status status) {
+  switch (status) {
+    case Status::wifi:
+    case Status::mobile:
+    case Status::ethernet:
+    case Status::vpn: return true;
+    case Status::bluetooth:
+    case Status::other:
+    case Status::none: return false;
+  }
+  return false;
+}
+
 void NetStatus::installHooks() {
   auto& hooks = HttpHelper::hooks();
   hooks.reportApiAnswer = [] { NetStatus::instance().reportApiAnswer(); };
@@ -122,18 +155,17 @@ void NetStatus::ensureStarted() {
   started_ = true;
   try {
     if (!source_) source_ = std::make_unique<SystemConnectivitySource>();
-    connect(source_.get(), &ConnectivitySource::linkChanged, this, [this](bool up) { applyLink(up); });
+    connect(source_.get(), &ConnectivitySource::statusChanged, this, [this](Status s) { applyStatus(s); });
     if (!source_->start()) return;
-    if (const auto up = source_->linkUp()) applyLink(*up);
+    if (const auto s = source_->status()) applyStatus(*s);
   } catch (...) {
     // No connectivity service: probes and reports alone decide.
   }
 }
 
-void NetStatus::applyLink(bool up) {
-  ++evidence_;
-  linkUp_ = up;
-  if (up) {
+void NetStatus::applyStatus(ConnectivitySource::Status status) {
+  linkUp_ = isLinkUp(status);
+  if (linkUp_) {
     probeSoon();
     return;
   }
@@ -163,6 +195,7 @@ QCoro::Task<void> NetStatus::runProbe(NetStatus* self) {
   try {
     co_await self->probeNow();
   } catch (...) {
+    reportCaught(u"the reachability probe");
   }
   (void)guard;
 }
@@ -185,7 +218,6 @@ QString NetStatus::probeRoot() const {
 QCoro::Task<bool> NetStatus::probeNow() {
   if (probing_) co_return bool(online_);
   probing_ = true;
-  const quint64 evidenceAtStart = evidence_;
   QPointer<NetStatus> self(this);
   bool ok = false;
   try {
@@ -199,9 +231,8 @@ QCoro::Task<bool> NetStatus::probeNow() {
     failures_ = 0;
     lastAnswerMs_ = Clock::nowMs();
     setOnline(linkUp_);
-  } else if (evidenceAtStart == evidence_ || !linkUp_) {
-    // A failure that comes back after newer evidence (an API answer, a link
-    // change) is older news than that evidence and does not count.
+  } else {
+    // One failure with the link up leaves the flag as it was.
     ++failures_;
     if (failures_ >= 2 || !linkUp_) setOnline(false);
   }
@@ -238,7 +269,6 @@ QCoro::Task<bool> NetStatus::probeOnce() {
 }
 
 void NetStatus::reportApiAnswer() {
-  ++evidence_;
   failures_ = 0;
   lastAnswerMs_ = Clock::nowMs();
   if (linkUp_ && !online_) {
@@ -279,11 +309,8 @@ QCoro::Task<bool> NetStatus::generalCheck() {
 
 QCoro::Task<bool> checkInternet() {
   auto& net = NetStatus::instance();
-  try {
-    if (net.apiKnownDown()) co_return false;
-    if (net.reachableWithin()) co_return true;
-  } catch (...) {
-  }
+  if (net.apiKnownDown()) co_return false;
+  if (net.reachableWithin()) co_return true;
   try {
     co_return co_await net.generalCheck();
   } catch (...) {

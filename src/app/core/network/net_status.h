@@ -24,26 +24,30 @@ class HttpClient;
 class ConnectivitySource : public QObject {
   Q_OBJECT
  public:
+  // The kinds of link a system reports; only the first four carry the API.
+  enum class Status { wifi, mobile, ethernet, vpn, bluetooth, other, none };
+  Q_ENUM(Status)
+
   using QObject::QObject;
   ~ConnectivitySource() override;
   // Starts watching; false when no connectivity service could be loaded
   // (the monitor then runs on probes and reports alone).
   virtual bool start() = 0;
-  // The current status: true for a usable link (Wi-Fi, mobile, Ethernet,
-  // VPN), false for none; nothing when unknown.
-  virtual std::optional<bool> linkUp() const = 0;
+  // The current status; nothing when unknown.
+  virtual std::optional<Status> status() const = 0;
  signals:
-  void linkChanged(bool up);
+  void statusChanged(vel::ConnectivitySource::Status status);
 };
 
-// QNetworkInformation, loaded by its Reachability feature (the default
-// backend needs NetworkManager, which a till may not have).
+// QNetworkInformation, loaded by feature (the default backend needs
+// NetworkManager, which a till may not have): one that names the transport
+// medium when there is one, else one that knows reachability alone.
 class SystemConnectivitySource final : public ConnectivitySource {
   Q_OBJECT
  public:
   using ConnectivitySource::ConnectivitySource;
   bool start() override;
-  std::optional<bool> linkUp() const override;
+  std::optional<Status> status() const override;
 
  private:
   bool loaded_ = false;
@@ -81,6 +85,8 @@ class NetStatus : public QObject {
 
   // "qr" and "points" cannot be taken offline.
   static bool isOnlineOnlyMethod(const QString& methodKey);
+  // Wi-Fi, mobile, Ethernet and VPN are a link; anything else is none.
+  static bool isLinkUp(ConnectivitySource::Status status);
 
   // Points the HTTP client's reachability hooks at this monitor.
   static void installHooks();
@@ -114,7 +120,7 @@ class NetStatus : public QObject {
   ~NetStatus() override;
 
   void ensureStarted();
-  void applyLink(bool up);
+  void applyStatus(ConnectivitySource::Status status);
   void setOnline(bool online);
   void schedule(qint64 ms);
   void probeSoon();
@@ -128,9 +134,6 @@ class NetStatus : public QObject {
   bool linkUp_ = true;
   bool probing_ = false;
   int failures_ = 0;
-  // Raised by every answer and link change: a probe whose failure arrives
-  // after newer evidence does not count against it.
-  quint64 evidence_ = 0;
   std::optional<qint64> lastAnswerMs_;
   std::optional<qint64> lastFailureReportMs_;
   std::optional<qint64> lastCantConnectMs_;

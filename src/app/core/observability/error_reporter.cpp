@@ -5,18 +5,21 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QCoroFuture>
 #include <QCoroTask>
 
+#include <atomic>
 #include <exception>
+#include <mutex>
 #include <vector>
 
 #include "core/helpers/cache_helper.h"
 #include "core/env/app_info.h"
 #include "core/network/http_client.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/time/clock.h"
 
 namespace vel {
@@ -60,6 +63,21 @@ ReporterState& st() {
   return s;
 }
 
+// Guards every field of the state: captures come from any thread that logs.
+// The UI thread owns the client and the timers; other threads only record.
+// Never held across a co_await, never held while calling out to code that
+// could capture again.
+std::mutex& stateMutex() {
+  static std::mutex m;
+  return m;
+}
+using Lock = std::lock_guard<std::mutex>;
+
+bool onOwnerThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return !app || QThread::currentThread() == app->thread();
+}
+
 QString firstLine(const QString& text) {
   const qsizetype nl = text.indexOf(QLatin1Char('\n'));
   QString line = (nl < 0 ? text : text.left(nl)).trimmed();
@@ -77,30 +95,41 @@ QString capStack(const QString& stack) {
   return QString::fromUtf8(utf8.left(ErrorReporter::kStackLimitBytes));
 }
 
-Json queueJson() {
+// The functions below that end in "Locked" expect the caller to hold the
+// state's lock.
+
+Json queueJsonLocked() {
   Json arr = Json::array();
   for (const auto& e : st().queue) arr.push_back(e);
   return arr;
 }
 
+QString queueTextLocked() { return QString::fromStdString(queueJsonLocked().dump()); }
+
 // Before the process ends: the queue must be on disk.
-void persistAndWait() {
+void persistAndWaitLocked() {
   try {
-    CacheHelper::putString(ErrorReporter::kQueueKey, QString::fromStdString(queueJson().dump())).waitForFinished();
+    CacheHelper::putString(ErrorReporter::kQueueKey, queueTextLocked()).waitForFinished();
   } catch (...) {
+    // The reporter never reports its own failures: that would only feed
+    // itself. Nothing else can be done on the way out.
   }
 }
 
-void persist() {
+// The store takes writes from any thread and keeps them in order, so the
+// last write made under the lock is the one that stays.
+void persistLocked() {
   try {
-    CacheHelper::putString(ErrorReporter::kQueueKey, QString::fromStdString(queueJson().dump()));
+    CacheHelper::putString(ErrorReporter::kQueueKey, queueTextLocked());
   } catch (...) {
+    // The reporter never reports its own failures: that would only feed
+    // itself. The queue is kept in memory and written with the next capture.
   }
 }
 
 // Drops the oldest events past the cap, keeping the fold positions and the
 // in-flight count in step with the queue.
-void enforceCap() {
+void enforceCapLocked() {
   auto& s = st();
   qsizetype drop = 0;
   qint64 bytes = s.queueBytes;
@@ -122,51 +151,69 @@ void enforceCap() {
   }
 }
 
-void recountBytes() {
+void recountBytesLocked() {
   auto& s = st();
   s.queueBytes = 0;
   for (const auto& e : s.queue) s.queueBytes += sizeOf(e);
 }
 
-void startFlush() {
-  try {
-    ErrorReporter::flush();
-  } catch (...) {
+// Starting the task cannot throw: a failure inside stays in the task.
+void startFlush() { ErrorReporter::flush(); }
+
+// A flush runs on the UI thread, which owns the client.
+void requestFlush() {
+  if (onOwnerThread()) {
+    startFlush();
+    return;
   }
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { startFlush(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> loadDeviceFacts(quint64 generation) {
   try {
     const auto info = co_await AppInfo::packageInfo();
-    if (st().generation != generation) co_return;
-    if (info) {
-      if (!info->version.isEmpty()) st().version = info->version;
-      if (!info->buildNumber.isEmpty()) st().build = info->buildNumber;
+    {
+      Lock lock(stateMutex());
+      if (st().generation != generation) co_return;
+      if (info) {
+        if (!info->version.isEmpty()) st().version = info->version;
+        if (!info->buildNumber.isEmpty()) st().build = info->buildNumber;
+      }
     }
     const QString model = co_await DeviceIdentity::model();
-    if (st().generation != generation) co_return;
-    st().device = model;
+    {
+      Lock lock(stateMutex());
+      if (st().generation != generation) co_return;
+      st().device = model;
+    }
     const QString os = co_await DeviceIdentity::osVersion();
+    Lock lock(stateMutex());
     if (st().generation != generation) co_return;
     st().os = os;
   } catch (...) {
+    // A fact that cannot be read is sent as unknown; the reporter does not
+    // report itself.
   }
 }
 
-void loadPersistedQueue() {
+// True when the loaded queue should be sent now.
+bool loadPersistedQueueLocked() {
   try {
     const auto text = CacheHelper::getDataString(ErrorReporter::kQueueKey);
-    if (!text || text->isEmpty()) return;
+    if (!text || text->isEmpty()) return false;
     const Json arr = Json::parse(text->toStdString(), nullptr, false);
-    if (!arr.is_array() || arr.empty()) return;
+    if (!arr.is_array() || arr.empty()) return false;
     auto& s = st();
     for (const auto& e : arr)
       if (e.is_object()) s.queue.push_back(e);
-    recountBytes();
-    enforceCap();
-    if (!s.queue.empty()) startFlush();
+    recountBytesLocked();
+    enforceCapLocked();
+    return !s.queue.empty();
   } catch (...) {
+    // A stored queue that cannot be read is left as it is (the reporter does
+    // not report itself).
   }
+  return false;
 }
 
 // Qt's message handler and the terminate handler chain to what was there.
@@ -188,6 +235,75 @@ bool isFrameworkError(QtMsgType type, const QMessageLogContext& context) {
   return cat.startsWith(QLatin1String("qml")) || cat.startsWith(QLatin1String("js"));
 }
 
+QString levelName(ErrorReporter::Level level) {
+  return level == ErrorReporter::Level::Error ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
+// Records one capture: counts, folds or appends, persists. True when the
+// queue has grown to a batch and should be sent.
+bool recordLocked(ErrorReporter::Level level, const QString& cleanMessage, const QString& route,
+                  const QString& stack) {
+  auto& s = st();
+  const QString key = levelName(level) + QLatin1Char('|') + cleanMessage.left(200);
+  const qint64 now = Clock::nowMs();
+  auto it = s.folds.find(key);
+  // Never fold into an event that is out with a running flush: its count
+  // would leave with the batch and the new captures would be lost.
+  const qsizetype firstFoldable = s.flushing ? std::max<qsizetype>(0, s.inFlight - s.droppedInFlight) : 0;
+  if (it != s.folds.end() && now - it->lastSeenMs < ErrorReporter::kFoldWindowMs && it->position >= firstFoldable &&
+      it->position < qsizetype(s.queue.size())) {
+    Json& event = s.queue[size_t(it->position)];
+    event["count"] = event.value("count", 1) + 1;
+    it->lastSeenMs = now;
+    return false;
+  }
+  Json event;
+  event["level"] = levelName(level).toStdString();
+  event["message"] = cleanMessage.toStdString();
+  if (stack.isEmpty())
+    event["stack"] = nullptr;
+  else
+    event["stack"] = capStack(ErrorReporter::scrub(stack)).toStdString();
+  event["route"] = ErrorReporter::scrub(route).toStdString();
+  event["count"] = 1;
+  s.folds.insert(key, Fold{now, qsizetype(s.queue.size())});
+  s.queueBytes += sizeOf(event);
+  s.queue.push_back(std::move(event));
+  enforceCapLocked();
+  persistLocked();
+  return s.queue.size() >= size_t(ErrorReporter::kBatchSize);
+}
+
+// capture() from any thread. With persistNow the queue is on disk, this
+// capture in it, before the call returns: the process is about to end.
+void captureOnAnyThread(ErrorReporter::Level level, const QString& message, const QString& route,
+                        const QString& stack, bool persistNow) {
+  // Something logged while this thread records (the store, the patterns)
+  // must not wait for the lock it holds.
+  static thread_local bool recording = false;
+  if (recording) return;
+  QString clean;
+  bool flush = false;
+  {
+    Lock lock(stateMutex());
+    recording = true;
+    const auto done = qScopeGuard([] { recording = false; });
+    auto& s = st();
+    ++s.captured;
+    s.lastMessage = message;
+    // Under the lock too: the patterns are shared by every thread.
+    clean = ErrorReporter::scrub(message);
+    if (s.enabled) flush = recordLocked(level, clean, route, stack);
+    if (persistNow && s.enabled) persistAndWaitLocked();
+  }
+  const QString where = route.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(route);
+  if (level == ErrorReporter::Level::Error)
+    qCWarning(lcReport, "error%s: %s", qPrintable(where), qPrintable(firstLine(clean)));
+  else
+    qCInfo(lcReport, "warning%s: %s", qPrintable(where), qPrintable(firstLine(clean)));
+  if (flush) requestFlush();
+}
+
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (auto prev = previousMessageHandler()) prev(type, context, message);
   else qt_message_output(type, context, message);
@@ -197,57 +313,50 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
   try {
     QString where;
     if (context.file) where = QStringLiteral("%1:%2").arg(QString::fromUtf8(context.file)).arg(context.line);
-    ErrorReporter::capture(ErrorReporter::Level::Error, message, {}, where);
-    // The process ends right after a fatal message: keep the queue on disk.
-    if (type == QtFatalMsg) persistAndWait();
+    // The process ends right after a fatal message: the event is built and
+    // on disk before this returns, whichever thread logged it.
+    captureOnAnyThread(ErrorReporter::Level::Error, message, {}, where, type == QtFatalMsg);
   } catch (...) {
+    // Nothing may escape into Qt's logging, and this is the reporter itself.
   }
   inHandler = false;
 }
 
 void terminateHandler() {
-  static bool once = false;
-  if (!once) {
-    once = true;
+  static std::atomic<bool> once{false};
+  if (!once.exchange(true)) {
     try {
-      if (auto error = std::current_exception()) {
-        ErrorReporter::captureZoneError(QStringLiteral("uncaught: %1").arg(ErrorReporter::describe(error)));
-        persistAndWait();
-      }
+      if (auto error = std::current_exception())
+        captureOnAnyThread(ErrorReporter::Level::Error,
+                           QStringLiteral("uncaught: %1").arg(ErrorReporter::describe(error)), {}, {}, true);
     } catch (...) {
+      // The process is ending; the abort below must still happen.
     }
   }
   if (auto prev = previousTerminate()) prev();
   std::abort();
 }
 
-QString levelName(ErrorReporter::Level level) {
-  return level == ErrorReporter::Level::Error ? QStringLiteral("error") : QStringLiteral("warning");
-}
-
 class ErrorReportingInterceptor final : public HttpInterceptor {
  public:
   QCoro::Task<HttpResult> onError(TransportError error) override {
-    try {
-      std::optional<ErrorReporter::Level> level;
-      if (error.response && error.response->status >= 500)
-        level = ErrorReporter::Level::Error;
-      else {
-        switch (error.kind) {
-          case TransportErrorKind::connectionTimeout:
-          case TransportErrorKind::sendTimeout:
-          case TransportErrorKind::receiveTimeout:
-          case TransportErrorKind::connectionError: level = ErrorReporter::Level::Warning; break;
-          default: break;
-        }
+    std::optional<ErrorReporter::Level> level;
+    if (error.response && error.response->status >= 500)
+      level = ErrorReporter::Level::Error;
+    else {
+      switch (error.kind) {
+        case TransportErrorKind::connectionTimeout:
+        case TransportErrorKind::sendTimeout:
+        case TransportErrorKind::receiveTimeout:
+        case TransportErrorKind::connectionError: level = ErrorReporter::Level::Warning; break;
+        default: break;
       }
-      if (level) {
-        const QString detail = error.message.isEmpty() ? error.describe() : error.message;
-        ErrorReporter::capture(*level,
-                               QStringLiteral("HttpClient %1: %2").arg(transportErrorKindName(error.kind), detail),
-                               error.request.path);
-      }
-    } catch (...) {
+    }
+    if (level) {
+      // capture() never throws.
+      const QString detail = error.message.isEmpty() ? error.describe() : error.message;
+      ErrorReporter::capture(*level, QStringLiteral("HttpClient %1: %2").arg(transportErrorKindName(error.kind), detail),
+                             error.request.path);
     }
     co_return error;
   }
@@ -257,6 +366,7 @@ class ErrorReportingInterceptor final : public HttpInterceptor {
 
 void ErrorReporter::init(const QString& apiBaseUrl) {
   auto& s = st();
+  std::unique_lock lock(stateMutex());
   if (s.initialised) return;
   try {
     s.initialised = true;
@@ -284,9 +394,13 @@ void ErrorReporter::init(const QString& apiBaseUrl) {
       QObject::connect(s.timer, &ClockTimer::timeout, s.timer, [] { startFlush(); });
       s.timer->start(kFlushPeriodMs);
     }
-    loadDeviceFacts(s.generation);
-    loadPersistedQueue();
+    const quint64 generation = s.generation;
+    const bool flushNow = loadPersistedQueueLocked();
+    lock.unlock();
+    loadDeviceFacts(generation);
+    if (flushNow) startFlush();
   } catch (...) {
+    // The reporter does not report itself; it stays as far as it got.
   }
 }
 
@@ -319,53 +433,9 @@ QString ErrorReporter::scrub(const QString& text) {
 
 void ErrorReporter::capture(Level level, const QString& message, const QString& route, const QString& stack) {
   try {
-    auto& s = st();
-    ++s.captured;
-    s.lastMessage = message;
-    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
-      // The queue belongs to the UI thread.
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [=] { capture(level, message, route, stack); }, Qt::QueuedConnection);
-      --s.captured;
-      return;
-    }
-    const QString where = route.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(route);
-    if (level == Level::Error)
-      qCWarning(lcReport, "error%s: %s", qPrintable(where), qPrintable(firstLine(scrub(message))));
-    else
-      qCInfo(lcReport, "warning%s: %s", qPrintable(where), qPrintable(firstLine(scrub(message))));
-    if (!s.enabled) return;
-
-    const QString cleanMessage = scrub(message);
-    const QString key = levelName(level) + QLatin1Char('|') + cleanMessage.left(200);
-    const qint64 now = Clock::nowMs();
-    auto it = s.folds.find(key);
-    // Never fold into an event that is out with a running flush: its count
-    // would leave with the batch and the new captures would be lost.
-    const qsizetype firstFoldable = s.flushing ? std::max<qsizetype>(0, s.inFlight - s.droppedInFlight) : 0;
-    if (it != s.folds.end() && now - it->lastSeenMs < kFoldWindowMs && it->position >= firstFoldable &&
-        it->position < qsizetype(s.queue.size())) {
-      Json& event = s.queue[size_t(it->position)];
-      event["count"] = event.value("count", 1) + 1;
-      it->lastSeenMs = now;
-      return;
-    }
-    Json event;
-    event["level"] = levelName(level).toStdString();
-    event["message"] = cleanMessage.toStdString();
-    if (stack.isEmpty())
-      event["stack"] = nullptr;
-    else
-      event["stack"] = capStack(scrub(stack)).toStdString();
-    event["route"] = scrub(route).toStdString();
-    event["count"] = 1;
-    s.folds.insert(key, Fold{now, qsizetype(s.queue.size())});
-    s.queueBytes += sizeOf(event);
-    s.queue.push_back(std::move(event));
-    enforceCap();
-    persist();
-    if (s.queue.size() >= size_t(kBatchSize)) startFlush();
+    captureOnAnyThread(level, message, route, stack, false);
   } catch (...) {
+    // capture() never throws, and cannot report its own failure.
   }
 }
 
@@ -388,47 +458,68 @@ QString ErrorReporter::describe(std::exception_ptr error) {
 
 QCoro::Task<void> ErrorReporter::flush() {
   auto& s = st();
-  if (!s.enabled || s.flushing || s.queue.empty() || !s.client) co_return;
-  const quint64 generation = s.generation;
-  s.flushing = true;
-  s.droppedInFlight = 0;
-  try {
-    const size_t n = std::min(s.queue.size(), size_t(kBatchSize));
-    s.inFlight = qsizetype(n);
-    Json events = Json::array();
-    for (size_t i = 0; i < n; ++i) events.push_back(s.queue[i]);
-    Json body;
-    body["app"] = "cashier";
-    body["version"] = s.version ? Json(s.version->toStdString()) : Json(nullptr);
-    body["build"] = s.build ? Json(s.build->toStdString()) : Json(nullptr);
-    body["platform"] = "unknown";
-    body["os"] = s.os.toStdString();
-    body["device"] = s.device.toStdString();
-    body["events"] = std::move(events);
-
-    QPointer<HttpClient> client(s.client);
-    HttpRequestOptions options;
-    options.method = "POST";
-    options.path = QStringLiteral("/client-errors");
-    options.body = std::move(body);
-    options.headers.set("Content-Type", "application/json");
-    options.headers.set("Accept", "application/json");
-    const HttpResult result = co_await client->send(std::move(options));
-    if (st().generation != generation) co_return;
-    const int status = result.ok() ? result.response().status : (result.error().status().value_or(0));
-    if (status >= 200 && status < 300) {
-      // Only what went out leaves; events captured meanwhile stay. Those the
-      // cap dropped during the flush are gone already.
-      const qsizetype remove = std::min<qsizetype>(s.inFlight - s.droppedInFlight, qsizetype(s.queue.size()));
-      if (remove > 0) s.queue.erase(s.queue.begin(), s.queue.begin() + remove);
-      s.folds.clear();
-      recountBytes();
+  quint64 generation = 0;
+  HttpRequestOptions options;
+  QPointer<HttpClient> client;
+  {
+    Lock lock(stateMutex());
+    if (!s.enabled || s.flushing || s.queue.empty() || !s.client) co_return;
+    generation = s.generation;
+    s.flushing = true;
+    s.droppedInFlight = 0;
+    try {
+      const size_t n = std::min(s.queue.size(), size_t(kBatchSize));
+      s.inFlight = qsizetype(n);
+      Json events = Json::array();
+      for (size_t i = 0; i < n; ++i) events.push_back(s.queue[i]);
+      Json body;
+      body["app"] = "cashier";
+      body["version"] = s.version ? Json(s.version->toStdString()) : Json(nullptr);
+      body["build"] = s.build ? Json(s.build->toStdString()) : Json(nullptr);
+      body["platform"] = "unknown";
+      body["os"] = s.os.toStdString();
+      body["device"] = s.device.toStdString();
+      body["events"] = std::move(events);
+      options.method = "POST";
+      options.path = QStringLiteral("/client-errors");
+      options.body = std::move(body);
+      options.headers.set("Content-Type", "application/json");
+      options.headers.set("Accept", "application/json");
+      client = s.client;
+    } catch (...) {
+      s.flushing = false;
       s.inFlight = 0;
-      s.droppedInFlight = 0;
-      co_await CacheHelper::putString(kQueueKey, QString::fromStdString(queueJson().dump()));
+      co_return;
     }
-  } catch (...) {
   }
+  try {
+    const HttpResult result = co_await client->send(std::move(options));
+    const int status = result.ok() ? result.response().status : (result.error().status().value_or(0));
+    std::optional<QFuture<bool>> written;
+    {
+      Lock lock(stateMutex());
+      if (st().generation != generation) co_return;
+      if (status >= 200 && status < 300) {
+        // Only what went out leaves; events captured meanwhile stay. Those the
+        // cap dropped during the flush are gone already.
+        const qsizetype remove = std::min<qsizetype>(s.inFlight - s.droppedInFlight, qsizetype(s.queue.size()));
+        if (remove > 0) s.queue.erase(s.queue.begin(), s.queue.begin() + remove);
+        s.folds.clear();
+        recountBytesLocked();
+        s.inFlight = 0;
+        s.droppedInFlight = 0;
+        // Submitted under the lock: the store keeps writes in the order they
+        // were made, so a capture on another thread cannot be overwritten by
+        // this older text.
+        written = CacheHelper::putString(kQueueKey, queueTextLocked());
+      }
+    }
+    if (written) co_await *written;
+  } catch (...) {
+    // The batch stays queued for the next flush; the reporter does not
+    // report itself.
+  }
+  Lock lock(stateMutex());
   if (st().generation != generation) co_return;
   s.flushing = false;
   s.inFlight = 0;
@@ -441,19 +532,41 @@ std::shared_ptr<HttpInterceptor> ErrorReporter::makeInterceptor() {
   return std::make_shared<ErrorReportingInterceptor>();
 }
 
-int ErrorReporter::capturedCountForTesting() { return st().captured; }
-QString ErrorReporter::lastMessageForTesting() { return st().lastMessage; }
-nlohmann::ordered_json ErrorReporter::queueForTesting() { return queueJson(); }
-bool ErrorReporter::isFlushingForTesting() { return st().flushing; }
+int ErrorReporter::capturedCountForTesting() {
+  Lock lock(stateMutex());
+  return st().captured;
+}
+QString ErrorReporter::lastMessageForTesting() {
+  Lock lock(stateMutex());
+  return st().lastMessage;
+}
+nlohmann::ordered_json ErrorReporter::queueForTesting() {
+  Lock lock(stateMutex());
+  return queueJsonLocked();
+}
+bool ErrorReporter::isFlushingForTesting() {
+  Lock lock(stateMutex());
+  return st().flushing;
+}
 
 void ErrorReporter::resetForTesting() {
-  auto& s = st();
-  const quint64 generation = s.generation + 1;
-  delete s.client;
-  delete s.timer;
-  delete s.lifecycle;
-  s = ReporterState{};
-  s.generation = generation;
+  HttpClient* client = nullptr;
+  ClockTimer* timer = nullptr;
+  QObject* lifecycle = nullptr;
+  {
+    Lock lock(stateMutex());
+    auto& s = st();
+    const quint64 generation = s.generation + 1;
+    client = s.client;
+    timer = s.timer;
+    lifecycle = s.lifecycle;
+    s = ReporterState{};
+    s.generation = generation;
+  }
+  // Outside the lock: a flush in flight ends (as a cancel) when its client goes.
+  delete client;
+  delete timer;
+  delete lifecycle;
 }
 
 }  // namespace vel

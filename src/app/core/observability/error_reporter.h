@@ -9,7 +9,9 @@
 // strings and secret-looking fields before they are stored.
 //
 // Reporting never disturbs the till: every error inside is swallowed.
-// UI thread only (capture from another thread is posted to it).
+// capture() and captureZoneError() may be called from any thread (Qt's
+// message handler runs on whichever thread logs); the rest belongs to the UI
+// thread, which also sends the batches.
 #include <QtCore/QString>
 
 #include <exception>

@@ -1,4 +1,5 @@
 #include "core/perf/pos_shader_warm_up.h"
+#include "core/reporting/report_caught.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QLinearGradient>
@@ -21,6 +22,7 @@ void runOnce() {
     QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
     PosShaderWarmUp::warmUpOnCanvas(canvas);
   } catch (...) {
+    reportCaught(u"the shader warm-up");
   }
 }
 }  // namespace

@@ -17,12 +17,17 @@ class RealtimeService : public QObject {
   static RealtimeService& instance();
   // Hands one "store.settings_changed" event to the listeners.
   void publishStoreSettings(const StoreSettingsEvent& event) { emit storeSettingsEvent(event); }
+  // (Re)joins the channel of the branch now chosen. Until the channel is
+  // built this only counts the requests.
+  void connectBranch() { ++connectRequests_; }
+  int connectRequests() const { return connectRequests_; }
 
  signals:
   void storeSettingsEvent(const vel::StoreSettingsEvent& event);
 
  private:
   RealtimeService() = default;
+  int connectRequests_ = 0;
 };
 
 }  // namespace vel

@@ -5,10 +5,9 @@ import Velmora
 Rectangle {
     id: page
     property string pageName
-    property string titleAr
-    property string titleEn
+    property string titleKey
     property string subtitle
-    readonly property string title: I18n.isArabic ? titleAr : titleEn
+    readonly property string title: Tr.t(titleKey)
 
     objectName: "page." + pageName
     color: AppTokens.canvas

@@ -7,7 +7,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/routes/navigation.h"
 #include "core/time/clock.h"
-#include "features/auth/presentation/forced_password_change_args.h"
+#include "core/routes/forced_password_change_args.h"
 
 namespace vel {
 

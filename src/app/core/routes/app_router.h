@@ -166,9 +166,14 @@ struct PageName {
 class AppNoticeRouteObserver final : public RouteObserver {
  public:
   static AppNoticeRouteObserver& instance();
-  static inline std::function<void()> onPagePushed;
+  static void setOnPagePushed(std::function<void()> fn) { onPagePushedSlot() = std::move(fn); }
+  static const std::function<void()>& onPagePushed() { return onPagePushedSlot(); }
+  static std::function<void()>& onPagePushedSlot() {
+    static std::function<void()> fn;
+    return fn;
+  }
   void didChangeRoute(const RouteEntry* previous, const RouteEntry* current) override {
-    if (current && (!previous || current->id > previous->id) && onPagePushed) onPagePushed();
+    if (current && (!previous || current->id > previous->id) && onPagePushed()) onPagePushed()();
   }
 };
 

@@ -10,6 +10,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 namespace {
@@ -23,6 +24,7 @@ QCoro::Task<void> lockDetached(QPointer<QObject> context) {
   try {
     co_await DeviceLock::instance().lockNow(context);
   } catch (...) {
+    reportCaught(u"locking the device");
   }
 }
 
@@ -60,10 +62,7 @@ int DeviceLock::idleMinutes() {
 void DeviceLock::setIdleMinutes(int minutes) {
   idleMinutes();
   const int value = std::max(0, minutes);
-  try {
-    CacheHelper::putInt(kPrefKey, value);
-  } catch (...) {
-  }
+  CacheHelper::putInt(kPrefKey, value);
   if (value == idle_) return;
   idle_ = value;
   emit idleChanged();

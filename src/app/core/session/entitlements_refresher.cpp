@@ -17,7 +17,7 @@
 #include "core/session/store_capabilities.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
-#include "features/sounds/pos_quick_mute.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 namespace {
@@ -71,6 +71,7 @@ QCoro::Task<void> guardedTheme() {
     else
       co_await PosThemeController::instance().refresh();
   } catch (...) {
+    reportCaught(u"refreshing the store theme");
   }
 }
 
@@ -78,6 +79,7 @@ QCoro::Task<void> detachedRefresh(bool force) {
   try {
     co_await EntitlementsRefresher::instance().refresh(force);
   } catch (...) {
+    reportCaught(u"the profile refresh");
   }
 }
 
@@ -100,6 +102,10 @@ std::optional<Json> freshUserObject(const Json& body) {
 }
 
 }  // namespace
+
+void EntitlementsRefresher::addProfileListener(std::shared_ptr<ProfileAnswerListener> listener) {
+  if (listener) profileListeners_.push_back(std::move(listener));
+}
 
 EntitlementsRefresher::Hooks& EntitlementsRefresher::hooks() {
   static Hooks h;
@@ -205,6 +211,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
     const HttpResult r = co_await HttpHelper::getDataWithToken(token, QStringLiteral("/auth/user/profile"));
     if (self && r.ok() && generation == generation_) co_await applyProfile(r.data(), generation);
   } catch (...) {
+    reportCaught(u"reading the profile");
   }
   if (!self || generation != generation_) {
     co_await std::move(theme);
@@ -214,6 +221,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
   try {
     co_await refreshBranchPricing(token, generation);
   } catch (...) {
+    reportCaught(u"refreshing the branch pricing");
   }
   if (!self || generation != generation_) {
     co_await std::move(theme);
@@ -235,6 +243,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
       try {
         co_await hooks().refreshTaxRules(*storeId, token);
       } catch (...) {
+        reportCaught(u"refreshing the tax rules");
       }
     }
   }
@@ -259,10 +268,16 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
   QPointer<EntitlementsRefresher> self(this);
   StoreCapabilities::instance().applyFrom(body);
   PosDisplayDefaults::instance().applyFrom(body);
-  PosQuickMute::instance().applyRemote(body);
+  for (const auto& listener : profileListeners_) {
+    try {
+      listener->applyProfileAnswer(body);
+    } catch (...) {
+    }
+  }
   try {
     co_await SyncListener::setFlag(realtimeSyncV2From(body));
   } catch (...) {
+    reportCaught(u"setting the realtime sync flag");
   }
   if (!self || generation != generation_) co_return;
   co_await mergeUser(*freshObject, generation);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -28,6 +29,14 @@ struct EntitlementsChange {
   // The navigation items visible before the change.
   QStringList previousVisibleIds;
   bool operator==(const EntitlementsChange&) const = default;
+};
+
+// A part that reads the fresh profile answer for settings of its own (the
+// remote unmute, for one). Added by the composition root; must not throw.
+class ProfileAnswerListener {
+ public:
+  virtual ~ProfileAnswerListener() = default;
+  virtual void applyProfileAnswer(const nlohmann::ordered_json& answer) = 0;
 };
 
 class EntitlementsRefresher : public QObject {
@@ -49,6 +58,10 @@ class EntitlementsRefresher : public QObject {
   static Hooks& hooks();
 
   static EntitlementsRefresher& instance();
+
+  void addProfileListener(std::shared_ptr<ProfileAnswerListener> listener);
+  void clearProfileListeners() { profileListeners_.clear(); }
+  int profileListenerCount() const { return static_cast<int>(profileListeners_.size()); }
 
   void start();
   void stop();
@@ -92,6 +105,7 @@ class EntitlementsRefresher : public QObject {
   std::unique_ptr<SingleFlight<bool>> flight_;
   std::optional<qint64> lastFinishedMs_;
   std::optional<EntitlementsChange> lastChange_;
+  std::vector<std::shared_ptr<ProfileAnswerListener>> profileListeners_;
   // Raised by stop(): answers of a run started before it are dropped.
   quint64 generation_ = 0;
 };

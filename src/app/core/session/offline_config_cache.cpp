@@ -1,6 +1,7 @@
 #include "core/session/offline_config_cache.h"
 
 #include "core/helpers/cache_helper.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 namespace {
@@ -36,6 +37,7 @@ void OfflineConfigCache::save(const QString& name, const nlohmann::ordered_json&
     if (!key) return;
     CacheHelper::putString(*key, QString::fromStdString(value.dump()));
   } catch (...) {
+    reportCaught(u"caching an offline configuration");
   }
 }
 

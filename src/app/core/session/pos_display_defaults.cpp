@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 namespace {
@@ -67,6 +68,7 @@ const PosDisplayDefaultsData& PosDisplayDefaults::value() {
       if (text && !text->isEmpty())
         loaded = PosDisplayDefaultsData::tryParse(Json::parse(text->toStdString(), nullptr, false)).value_or(loaded);
     } catch (...) {
+      reportCaught(u"reading the cached display defaults");
     }
     data_ = loaded;
   }
@@ -94,6 +96,7 @@ void PosDisplayDefaults::applyFrom(const Json& answer) {
     emit dataChanged();
     CacheHelper::putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
   } catch (...) {
+    reportCaught(u"applying the display defaults");
   }
 }
 

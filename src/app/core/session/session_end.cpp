@@ -9,7 +9,7 @@
 #include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/navigation.h"
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 
 namespace vel {
 
@@ -169,9 +169,35 @@ void AccountReset::addStep(Stage stage, Step step)
   if (step) steps()[stage].push_back(std::move(step));
 }
 
-void AccountReset::clearStepsForTesting() { steps().clear(); }
+bool AccountReset::hasSteps(Stage stage)
+{
+  const auto it = steps().find(stage);
+  return it != steps().end() && !it->second.empty();
+}
 
-QCoro::Task<bool> AccountReset::run()
+QList<AccountReset::Stage> AccountReset::stages()
+{
+  return {Stage::newOrderAlerts, Stage::accountState, Stage::storeTheme, Stage::offlinePin,
+          Stage::parkedCarts,    Stage::trainingMode, Stage::firstRunGates};
+}
+
+QString AccountReset::stageName(Stage stage)
+{
+  switch (stage) {
+    case Stage::newOrderAlerts: return QStringLiteral("newOrderAlerts");
+    case Stage::accountState: return QStringLiteral("accountState");
+    case Stage::storeTheme: return QStringLiteral("storeTheme");
+    case Stage::offlinePin: return QStringLiteral("offlinePin");
+    case Stage::parkedCarts: return QStringLiteral("parkedCarts");
+    case Stage::trainingMode: return QStringLiteral("trainingMode");
+    case Stage::firstRunGates: return QStringLiteral("firstRunGates");
+  }
+  return QString();
+}
+
+void AccountReset::clearSteps() { steps().clear(); }
+
+QCoro::Task<bool> AccountReset::resetAccount()
 {
   try {
     co_await runStage(Stage::newOrderAlerts, false);
@@ -186,6 +212,12 @@ QCoro::Task<bool> AccountReset::run()
   co_await runStage(Stage::parkedCarts, true);
   co_await runStage(Stage::trainingMode, true);
   co_await runStage(Stage::firstRunGates, true);
+  co_return true;
+}
+
+QCoro::Task<bool> AccountReset::run()
+{
+  if (!co_await resetAccount()) co_return false;
   // The token, the user and every other account value go; the offline
   // queues, ledgers and the device id stay (CacheHelper::keptKeys).
   const bool cleared = co_await CacheHelper::clearDataExcept();
@@ -215,7 +247,25 @@ const std::optional<SessionEndReason>& SessionEnd::pendingReason() { return stat
 void SessionEnd::resetForTesting()
 {
   state() = State{};
-  keptOrderCounter = nullptr;
+  keptOrderCounterSlot() = nullptr;
+}
+
+QCoro::Task<void> SessionEndPort::forceSignOut(std::optional<QString> code, std::optional<QString> reason,
+                                              std::optional<QString> message)
+{
+  co_await SessionEnd::forceSignOut(std::move(code), std::move(reason), std::move(message));
+}
+
+std::optional<QString> SessionEndPort::currentPath()
+{
+  Navigation* nav = Navigation::current();
+  if (!nav || !nav->isMounted()) return std::nullopt;
+  return nav->currentPath();
+}
+
+void SessionEndPort::go(const QString& path)
+{
+  if (Navigation* nav = Navigation::current()) nav->go(path);
 }
 
 SessionEndBanner::SessionEndBanner(std::optional<SessionEndReason> reason, QObject* parent)
@@ -227,11 +277,11 @@ QString SessionEndBanner::message() const { return state().reason ? state().reas
 
 QCoro::Task<void> SessionEndBanner::refreshCount()
 {
-  if (!visible() || !SessionEnd::keptOrderCounter) co_return;
+  if (!visible() || !SessionEnd::keptOrderCounter()) co_return;
   QPointer<SessionEndBanner> self(this);
   int count = 0;
   try {
-    count = co_await SessionEnd::keptOrderCounter();
+    count = co_await SessionEnd::keptOrderCounter()();
   } catch (...) {
     co_return;
   }

@@ -3,10 +3,12 @@
 // session for good (refused token refresh, revoked or pending device, ended
 // PIN session) and the cashier's own sign-out. Both run the same account
 // reset; they differ only in the reason the sign-in screen shows.
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <functional>
 #include <optional>
 
+#include "core/network/http_helper.h"
 #include "core/state/cubit.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -48,11 +50,18 @@ class AccountReset {
   using Step = std::function<QCoro::Task<void>()>;
 
   static void addStep(Stage stage, Step step);
-  static void clearStepsForTesting();
+  static bool hasSteps(Stage stage);
+  static QList<Stage> stages();
+  static QString stageName(Stage stage);
+  static void clearSteps();
+  static void clearStepsForTesting() { clearSteps(); }
 
-  // Clears the new-order alerts, leaves sync-only mode, runs the isolated
-  // stages (their failures are swallowed), then clears the preferences
-  // except the kept keys. False when a step that is not isolated failed.
+  // Clears the new-order alerts, leaves sync-only mode and runs the isolated
+  // stages (their failures are swallowed); the cashier's own sign-out runs
+  // this too. False when a step that is not isolated failed.
+  static QCoro::Task<bool> resetAccount();
+
+  // resetAccount(), then clears the preferences except the kept keys.
   static QCoro::Task<bool> run();
 };
 
@@ -80,9 +89,23 @@ class SessionEnd {
 
   // Counts the offline orders still kept on this device (not yet synced);
   // set by the offline queue. A throwing counter leaves the banner's count.
-  static inline std::function<QCoro::Task<int>()> keptOrderCounter;
+  static void setKeptOrderCounter(std::function<QCoro::Task<int>()> fn) { keptOrderCounterSlot() = std::move(fn); }
+  static const std::function<QCoro::Task<int>()>& keptOrderCounter() { return keptOrderCounterSlot(); }
+  static std::function<QCoro::Task<int>()>& keptOrderCounterSlot() {
+    static std::function<QCoro::Task<int>()> fn;
+    return fn;
+  }
 
   static void resetForTesting();
+};
+
+// The client's way to the session end and the root navigator.
+class SessionEndPort final : public HttpSessionPort {
+ public:
+  QCoro::Task<void> forceSignOut(std::optional<QString> code, std::optional<QString> reason,
+                                 std::optional<QString> message) override;
+  std::optional<QString> currentPath() override;
+  void go(const QString& path) override;
 };
 
 struct SessionEndBannerState {

@@ -5,6 +5,7 @@
 
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 namespace {
@@ -18,6 +19,7 @@ QCoro::Task<void> renewQuietly() {
   try {
     co_await HttpHelper::refreshSessionQuietly();
   } catch (...) {
+    reportCaught(u"the session keep-alive");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -97,11 +98,8 @@ bool& installed() {
 class CapabilityRefusals final : public HttpInterceptor {
  public:
   QCoro::Task<void> onResponse(HttpResponse& response) override {
-    try {
-      auto& caps = StoreCapabilities::instance();
-      if (caps.devicePending() && response.request.path.contains(QLatin1String("/store/"))) caps.setDevicePending(false);
-    } catch (...) {
-    }
+    auto& caps = StoreCapabilities::instance();
+    if (caps.devicePending() && response.request.path.contains(QLatin1String("/store/"))) caps.setDevicePending(false);
     co_return;
   }
 
@@ -124,6 +122,7 @@ class CapabilityRefusals final : public HttpInterceptor {
         }
       }
     } catch (...) {
+      reportCaught(u"reading a capability refusal");
     }
     co_return error;
   }
@@ -244,6 +243,7 @@ void StoreCapabilities::applyFrom(const Json& answer) {
       return;
     store(caps().copyWith(changes));
   } catch (...) {
+    reportCaught(u"applying the store capabilities");
   }
 }
 
@@ -251,19 +251,13 @@ void StoreCapabilities::store(const StoreCaps& next) {
   if (next == caps()) return;
   caps_ = next;
   emit capsChanged();
-  try {
-    CacheHelper::putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
-  } catch (...) {
-  }
+  CacheHelper::putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
 }
 
 void StoreCapabilities::install() {
   if (installed()) return;
   installed() = true;
-  try {
-    HttpHelper::client().addInterceptor(std::make_shared<CapabilityRefusals>());
-  } catch (...) {
-  }
+  HttpHelper::client().addInterceptor(std::make_shared<CapabilityRefusals>());
 }
 
 void StoreCapabilities::applyErrorCode(const std::optional<QString>& code) {

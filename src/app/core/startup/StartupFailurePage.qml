@@ -7,7 +7,6 @@ Rectangle {
     id: page
     objectName: "startup.failure"
     color: "#0B2265"
-    readonly property bool ar: I18n.isArabic
 
     Column {
         anchors.centerIn: parent
@@ -18,7 +17,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: page.ar ? "البرنامج ماقدرش يشتغل" : "The till could not start"
+            text: Tr.t("startup.failedTitle")
             color: "#FFFFFF"
             font.family: "Cairo"
             font.pixelSize: 28
@@ -50,7 +49,7 @@ Rectangle {
             Text {
                 id: retryLabel
                 anchors.centerIn: parent
-                text: page.ar ? "جرّب تاني" : "Try again"
+                text: Tr.t("startup.retry")
                 color: "#FFFFFF"
                 font.family: "Cairo"
                 font.pixelSize: 16

@@ -4,19 +4,11 @@
 #include <QtQuick/QQuickView>
 #include <QtQuick/QQuickWindow>
 
-#include <QCoroTask>
 
-#include "core/branding/platform_branding.h"
 #include "core/currency/app_currency.h"
-#include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/session/session_keep_alive.h"
-#include "core/startup/app_providers.h"
 #include "core/startup/startup_sequence.h"
-#include "core/theme/pos_theme_controller.h"
-#include "features/printing/services/store_logo_cache.h"
-#include "main.h"
-#include "velmora_engine.h"
+#include "core/ui/app_window.h"
 
 namespace vel {
 
@@ -59,27 +51,13 @@ void AppRoot::retryStartup() {
   if (sequence_) sequence_->retry();
 }
 
-QQuickWindow* AppRoot::window() const {
-  if (window_) return window_;
-  if (VelAppContext* ctx = engineContext()) return static_cast<QQuickView*>(ctx->view);
-  return nullptr;
-}
+QQuickWindow* AppRoot::window() const { return appWindow(); }
+void AppRoot::setWindow(QQuickWindow* window) { setAppWindow(window); }
 
 void AppRoot::rootViewCreated() {
   if (rootViewCreated_) return;
   rootViewCreated_ = true;
-  std::optional<QString> logo;
-  if (auto user = CachingData::instance().getCachedUserData()) {
-    if (user->user && user->user->store && user->user->store->logo) logo = *user->user->store->logo;
-  }
-  StoreLogoCache::precache(logo);
-  PosThemeController::instance().loadCached();
-  runGuarded([]() { return PosThemeController::instance().refresh(); }, QStringLiteral("theme refresh"));
-  BrandingRepository::instance().loadCached();
-  runGuarded([]() { return BrandingRepository::instance().refresh(); }, QStringLiteral("branding refresh"));
-  BrandingRepository::instance().attachLifecycle();
-  SessionKeepAlive::instance().start();
-  AppProviders::instance().createAtStart();
+  if (onCreated_) onCreated_();
 }
 
 void AppRoot::refreshArabicFlag() { setCurrencyLabelArabicDefault(isArabicUi()); }
@@ -93,7 +71,7 @@ void AppRoot::setAnimationsDisabled(bool disabled) {
 void AppRoot::resetForTesting() {
   watch(nullptr);
   phase_ = Phase::Booting;
-  window_ = nullptr;
+  setAppWindow(nullptr);
   rootViewCreated_ = false;
   animationsDisabled_ = false;
   emit phaseChanged();

@@ -7,6 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickWindow>
 
+#include <functional>
+
 
 class QQmlEngine;
 class QJSEngine;
@@ -46,12 +48,15 @@ class AppRoot : public QObject {
   // store logo, loads the theme and the branding, starts the keep-alive and
   // makes the state holders that exist from the start.
   Q_INVOKABLE void rootViewCreated();
+  // What the root view's creation starts; the composition root sets it.
+  void setOnRootViewCreated(std::function<void()> start) { onCreated_ = std::move(start); }
+  bool hasOnRootViewCreated() const { return bool(onCreated_); }
   // Before every page is wrapped: the amount formatter's Arabic flag follows
   // the UI language.
   Q_INVOKABLE void refreshArabicFlag();
 
   // The window the app is drawn in (the engine's view unless a test set one).
-  void setWindow(QQuickWindow* window) { window_ = window; }
+  void setWindow(QQuickWindow* window);
   QQuickWindow* window() const;
 
   bool animationsDisabled() const { return animationsDisabled_; }
@@ -69,8 +74,8 @@ class AppRoot : public QObject {
 
   Phase phase_ = Phase::Booting;
   QPointer<StartupSequence> sequence_;
-  QPointer<QQuickWindow> window_;
   bool rootViewCreated_ = false;
+  std::function<void()> onCreated_;
   bool animationsDisabled_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
-#include "core/session/store_sync_only.h"
+#include "core/network/store_sync_only.h"
 #include "core/widgets/notices/app_notice.h"
 
 namespace vel {

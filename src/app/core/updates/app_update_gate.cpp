@@ -4,7 +4,6 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
-#include "core/startup/app_providers.h"
 #include "core/updates/update_required_screen.h"
 
 namespace vel {
@@ -12,6 +11,11 @@ namespace vel {
 using SK = AppUpdateState::Kind;
 
 namespace {
+
+std::function<AppUpdateCubit*()>& appCubit() {
+  static std::function<AppUpdateCubit*()> holder;
+  return holder;
+}
 QString translated(const char* key, const QString& en, const QString& ar) {
   const QString k = QString::fromLatin1(key);
   const QString t = translate(k);
@@ -56,10 +60,13 @@ QString AppUpdateGateController::closeLabel() const {
   return translated("close", QStringLiteral("Close"), QStringLiteral("إغلاق"));
 }
 
+void AppUpdateGateController::setAppCubit(std::function<AppUpdateCubit*()> holder) { appCubit() = std::move(holder); }
+bool AppUpdateGateController::hasAppCubit() { return bool(appCubit()); }
+
 void AppUpdateGateController::runCheck() {
   if (!active_) return;
   // The root's holder, made on first use, unless the view gave one.
-  if (!cubit_) setCubit(AppProviders::instance().appUpdateCubit());
+  if (!cubit_ && appCubit()) setCubit(appCubit()());
   if (!cubit_) return;
   ++checksStarted_;
   cubit_->check();

@@ -7,6 +7,8 @@
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 #include "core/updates/app_update_cubit.h"
 
 namespace vel {
@@ -29,6 +31,10 @@ class AppUpdateGateController : public QObject {
 
   AppUpdateCubit* cubit() const { return cubit_; }
   void setCubit(AppUpdateCubit* cubit);
+  // The root's holder, used when the view gave none; the composition root
+  // sets where it comes from.
+  static void setAppCubit(std::function<AppUpdateCubit*()> holder);
+  static bool hasAppCubit();
   bool active() const { return active_; }
   void setActive(bool v);
 

@@ -9,8 +9,9 @@
 
 #include "core/env/app_environment.h"
 #include "core/network/http_client.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/updates/shorebird_update_service.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -144,6 +145,7 @@ QCoro::Task<AppUpdateOutcome> AppUpdateService::check() {
   try {
     info = co_await packageInfo();
   } catch (...) {
+    reportCaught(u"reading the package information for the update check");
   }
   if (!info) co_return failed;
 
@@ -176,6 +178,7 @@ QCoro::Task<AppUpdateOutcome> AppUpdateService::check() {
   } catch (const AppUpdateTransportError&) {
     transport = true;
   } catch (...) {
+    reportCaught(u"the update check");
   }
   if (!transport) co_return failed;
   co_return co_await patchOnlyCheck();
@@ -188,6 +191,7 @@ QCoro::Task<AppUpdateOutcome> AppUpdateService::patchOnlyCheck() {
     if (co_await updater_->checkForPatch())
       co_return AppUpdateOutcome{OK::AppUpdatePatchAvailable, {}, UpdateMessages::patchAvailable(), {}};
   } catch (...) {
+    reportCaught(u"the code-push patch check");
   }
   co_return upToDate;
 }

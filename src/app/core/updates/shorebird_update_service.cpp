@@ -4,6 +4,7 @@
 #include <QtCore/QVariant>
 
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -60,6 +61,7 @@ QCoro::Task<void> ShorebirdUpdateService::readPatchNumber() {
       emit patchNumberChanged();
     }
   } catch (...) {
+    reportCaught(u"reading the current code-push patch");
   }
 }
 
@@ -78,6 +80,7 @@ QCoro::Task<void> ShorebirdUpdateService::checkAndDownload(bool force) {
       co_await refreshRestartReady();
     }
   } catch (...) {
+    reportCaught(u"the code-push update");
   }
   checking_ = false;
 }
@@ -92,6 +95,7 @@ QCoro::Task<void> ShorebirdUpdateService::refreshRestartReady() {
       emit restartReadyChanged();
     }
   } catch (...) {
+    reportCaught(u"reading the code-push restart state");
   }
 }
 

@@ -73,10 +73,7 @@ bool VerticalGate::showRestaurantExtras() { return isRestaurantMode() && isFoodS
 
 bool VerticalGate::showKitchenSend() {
   bool kds = true;
-  try {
-    kds = StoreCapabilities::instance().kdsEnabled();
-  } catch (...) {
-  }
+  kds = StoreCapabilities::instance().kdsEnabled();
   return kitchenEnabled() && kds;
 }
 

@@ -26,6 +26,12 @@ constexpr vel::TextEntry kEn[] = {
     {"settings.logoutBody", "Orders saved on this device stay until they sync."},
     {"verified_store_tooltip", "Store verified by Velmora"},
     {"loadingOverlay.label", "Please wait…"},
+    {"busy.notListed", "Customers can not see this branch now"},
+    {"busy.offline", "No internet — working offline"},
+    {"busy.heading", "Busy? Add prep time"},
+    {"busy.backToNormal", "Back to normal"},
+    {"training.stripMessage", "Training mode is on — orders are not sent, counted or printed"},
+    {"training.stripOff", "Turn off"},
 };
 
 constexpr vel::TextEntry kAr[] = {
@@ -51,6 +57,12 @@ constexpr vel::TextEntry kAr[] = {
     {"settings.logoutBody", "الطلبات المحفوظة على الجهاز هتفضل لحد ما تتبعت."},
     {"verified_store_tooltip", "متجر موثق من فيلمورا"},
     {"loadingOverlay.label", "لحظة من فضلك…"},
+    {"busy.notListed", "العملاء مش شايفين الفرع دلوقتي"},
+    {"busy.offline", "مفيش نت — بنكمّل أوفلاين"},
+    {"busy.heading", "زحمة؟ زوّد وقت التحضير"},
+    {"busy.backToNormal", "رجوع للشغل عادي"},
+    {"training.stripMessage", "وضع التدريب شغال — الطلبات مش بتتبعت ولا بتتحسب ولا بتتطبع"},
+    {"training.stripOff", "اقفله"},
 };
 
 const vel::TextTableRegistrar kEnRegistrar("en", kEn);

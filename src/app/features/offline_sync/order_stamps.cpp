@@ -93,4 +93,9 @@ void OrderStamps::clear()
   m.index.clear();
 }
 
+void OrderStampNoter::onReply(const HttpResponse& response)
+{
+  if (OrderStamps::isOrderWrite(response.request.method, response.request.path)) OrderStamps::noteFromBody(response.data);
+}
+
 }  // namespace vel

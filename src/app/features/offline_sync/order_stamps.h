@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/network/http_helper.h"
+
 namespace vel {
 
 class OrderStamps {
@@ -34,6 +36,13 @@ class OrderStamps {
   static std::optional<Stamp> stampFor(const QString& orderId);
   static int size();
   static void clear();
+};
+
+// Notes the stamp of every order this till writes, from the shared client's
+// answers.
+class OrderStampNoter final : public HttpReplyListener {
+ public:
+  void onReply(const HttpResponse& response) override;
 };
 
 }  // namespace vel

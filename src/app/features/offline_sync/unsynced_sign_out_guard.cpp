@@ -4,9 +4,6 @@
 
 namespace vel {
 
-QCoro::Task<bool> unsyncedSignOutGuard(QQuickItem* context) {
-  if (UnsyncedSignOutGuard::check) co_return co_await UnsyncedSignOutGuard::check(context);
-  co_return true;
-}
+QCoro::Task<bool> UnsyncedSignOutGuard::allowSignOut(QQuickItem*) { co_return true; }
 
 }  // namespace vel

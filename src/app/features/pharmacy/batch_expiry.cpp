@@ -55,4 +55,10 @@ QString batchExpiredMessage(const Json& body)
 
 QString batchExpiredMessage(const HttpResponse& reply) { return batchExpiredMessage(reply.data); }
 
+std::optional<std::pair<QString, QString>> BatchExpiryWording::word(const nlohmann::ordered_json& body) const
+{
+  if (!isBatchExpired(body)) return std::nullopt;
+  return std::pair{QStringLiteral("batch_expired"), batchExpiredMessage(body)};
+}
+
 }  // namespace vel

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/errors/failures.h"
 #include "core/network/http_types.h"
 
 namespace vel {
@@ -18,5 +19,11 @@ bool isBatchExpired(const HttpResponse& reply);
 // or its "errors" object.
 QString batchExpiredMessage(const nlohmann::ordered_json& body);
 QString batchExpiredMessage(const HttpResponse& reply);
+
+// Words the refusal for ServerFailure: code "batch_expired" and the text above.
+class BatchExpiryWording final : public RefusalWording {
+ public:
+  std::optional<std::pair<QString, QString>> word(const nlohmann::ordered_json& body) const override;
+};
 
 }  // namespace vel

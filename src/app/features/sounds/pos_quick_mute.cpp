@@ -4,6 +4,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 namespace {
@@ -99,6 +100,7 @@ void PosQuickMute::applyRemote(const Json& answer) {
       emit changed();
     }
   } catch (...) {
+    reportCaught(u"applying the remote unmute");
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/session/entitlements_refresher.h"
+
 namespace vel {
 
 class PosQuickMute : public QObject {
@@ -42,6 +44,12 @@ class PosQuickMute : public QObject {
   bool forever_ = false;
   std::optional<qint64> noteAtMs_;
   quint64 noteGeneration_ = 0;
+};
+
+// The remote unmute, fed from the profile refresh.
+class QuickMuteProfileListener final : public ProfileAnswerListener {
+ public:
+  void applyProfileAnswer(const nlohmann::ordered_json& answer) override { PosQuickMute::instance().applyRemote(answer); }
 };
 
 }  // namespace vel

@@ -9,9 +9,14 @@ class PosSoundService {
  public:
   static PosSoundService& instance();
   QCoro::Task<void> init();
+  // The key click of the navigation keys. Until the players arrive it is
+  // only counted.
+  void playClick() { ++clicks_; }
+  int clicksPlayed() const { return clicks_; }
 
  private:
   PosSoundService() = default;
+  int clicks_ = 0;
 };
 
 }  // namespace vel

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -231,6 +232,41 @@ struct Look {
   const char* lang;
   bool kept;  // compared with its kept reference; the others are only saved
 };
+
+TEST_F(KitUiTest, NeedsNetNoteIsTheMutedIconAndTextAtTheCallersSize) {
+  struct Case {
+    const char* mode;
+    const char* lang;
+    const char* text;
+    QColor tint;
+  };
+  const Case cases[] = {
+      {"light", "ar", "محتاج نت", QColor(0x50, 0x50, 0x50)},  // a light theme has no muted ink of its own
+      {"light", "en", "Needs internet", QColor(0x50, 0x50, 0x50)},
+      {"dark", "ar", "محتاج نت", QColor(0xB6, 0xC2, 0xD9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.lang);
+    QCoro::waitFor(PosThemeController::instance().setAppearance(c.mode));
+    I18n::instance().setCurrentLanguage(c.lang);
+    load("import QtQuick\nimport Velmora\nItem { NeedsNetNote { objectName: 'note'; fontSize: 14 } }", {300, 100});
+    QQuickItem* note = find("note");
+    QQuickItem* icon = find("needsNetNote.icon");
+    QQuickItem* text = find("needsNetNote.text");
+    ASSERT_TRUE(note && icon && text);
+    EXPECT_EQ(text->property("text").toString(), QString::fromUtf8(c.text));
+    EXPECT_EQ(qvariant_cast<QFont>(text->property("font")).pixelSize(), 14);
+    EXPECT_EQ(qvariant_cast<QFont>(text->property("font")).weight(), QFont::DemiBold);
+    EXPECT_DOUBLE_EQ(icon->width(), 16);  // two larger than the text
+    EXPECT_EQ(icon->property("name").toString(), "wifi_off");
+    EXPECT_EQ(text->property("color").value<QColor>(), c.tint);
+    EXPECT_EQ(icon->property("color").value<QColor>(), c.tint);
+    const double gap = text->x() > icon->x() ? text->x() - (icon->x() + icon->width())
+                                             : icon->x() - (text->x() + text->width());
+    EXPECT_DOUBLE_EQ(gap, 4);
+    EXPECT_EQ(QQmlProperty(note, "Accessible.name", qmlContext(note)).read().toString(), QString::fromUtf8(c.text));
+  }
+}
 
 // Each look drawn; three are compared with their kept references, and what
 // a picture cannot check by itself is asserted for all: both notices in, the

@@ -2,7 +2,7 @@
 // sign-in -> PIN -> branch -> main screen.
 #include <QCoroFuture>
 
-#include "core/startup/app_providers.h"
+#include "app_root/app_providers.h"
 #include "features/auth/domain/sign_in_hand_over.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/auth/presentation/complete_login.h"

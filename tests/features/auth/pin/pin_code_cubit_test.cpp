@@ -16,13 +16,13 @@ class PinCodeCubitTest : public PinFixture {
   void SetUp() override
   {
     PinFixture::SetUp();
-    PinCodeCubit::onInfoNotice = [this](const QString& key) { notices << key; };
-    PinCodeCubit::onRestoreEmployee = [this] { ++restores; };
+    PinCodeCubit::setOnInfoNotice([this](const QString& key) { notices << key; });
+    PinCodeCubit::setOnRestoreEmployee([this] { ++restores; });
   }
   void TearDown() override
   {
-    PinCodeCubit::onInfoNotice = {};
-    PinCodeCubit::onRestoreEmployee = {};
+    PinCodeCubit::setOnInfoNotice({});
+    PinCodeCubit::setOnRestoreEmployee({});
     PinFixture::TearDown();
   }
 

@@ -20,7 +20,7 @@ class PinPadFeedbackTest : public PinFixture {
     auto& e = PinPadFeedback::effects();
     e.systemClick = [this] { log << "click"; };
     e.haptic = [this](Haptic h) { log << QString("haptic%1").arg(int(h)); };
-    e.playTone = [this](int d) { log << QString("tone%1").arg(d); };
+    e.playTone = [this](const QString& key) { log << "tone" + key; };
     e.quickMuted = [this] { return muted; };
   }
   void TearDown() override
@@ -36,16 +36,17 @@ TEST_F(PinPadFeedbackTest, KeysAndErrorsFollowTheSetting)
 {
   EXPECT_TRUE(PinPadFeedback::enabled());  // absent means on
   PinPadFeedback::tap();
-  PinPadFeedback::tap(7);
+  PinPadFeedback::tap(QString("7"));
+  PinPadFeedback::tap(QString("del"));  // the delete key has its tone too
   muted = true;
-  PinPadFeedback::tap(3);  // quick mute silences the tone only
+  PinPadFeedback::tap(QString("3"));  // quick mute silences the tone only
   PinPadFeedback::error();
-  EXPECT_EQ(log, (QStringList{"click", "haptic0", "haptic1", "tone7", "haptic1", "haptic2"}));
+  EXPECT_EQ(log, (QStringList{"click", "haptic0", "haptic1", "tone7", "haptic1", "tonedel", "haptic1", "haptic2"}));
 
   log.clear();
   PinPadFeedback::setEnabled(false);
   PinPadFeedback::tap();
-  PinPadFeedback::tap(1);
+  PinPadFeedback::tap(QString("1"));
   PinPadFeedback::error();
   EXPECT_TRUE(log.isEmpty());
 }

@@ -2,7 +2,11 @@
 // fake back end, and drawn at the four widths in both languages.
 #include "pin_views_fixture.h"
 
+#include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/auth/presentation/pin_views/pin_screen_model.h"
+#include "core/theme/color_manager.h"
+
+#include <cmath>
 
 using namespace vel;
 
@@ -72,6 +76,72 @@ TEST_F(PinScreenUi, PadAndDotsStayLeftToRightInArabicAndKeysShrinkOnShortScreens
   EXPECT_DOUBLE_EQ(find("pin-key-5")->height(), 76);
   view->resize(1000, 700);
   ASSERT_TRUE(vtest::waitUntil([&] { return find("pin-key-5")->height() == 64; }));
+}
+
+TEST_F(PinScreenUi, DotsAreFourWhiteBoxesThatShakeRedOnAWrongPin)
+{
+  int heavy = 0;
+  auto& fx = PinPadFeedback::effects();
+  const auto saved = fx;
+  fx.haptic = [&](PinPadFeedback::Haptic h) { heavy += h == PinPadFeedback::Haptic::heavy; };
+  I18n::instance().setCurrentLanguage("ar");
+  load(QStringLiteral("PinDots { objectName: 'dots'; filled: 2 }"));
+  QQuickItem* dots = find("dots");
+  ASSERT_TRUE(dots);
+  EXPECT_DOUBLE_EQ(dots->width(), 4 * 76);
+  EXPECT_DOUBLE_EQ(dots->height(), 72);
+  const QColor primary = QColor::fromRgba(ColorManager::blueMainColor());
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    QQuickItem* box = find(QString("pinDots.dot%1").arg(i));
+    ASSERT_TRUE(box);
+    // Left to right also in Arabic, 6 apart from each neighbour's space.
+    EXPECT_DOUBLE_EQ(box->x(), 6 + 76 * i);
+    EXPECT_DOUBLE_EQ(box->width(), 64);
+    EXPECT_DOUBLE_EQ(box->height(), 72);
+    EXPECT_DOUBLE_EQ(box->property("radius").toDouble(), 14);
+    EXPECT_EQ(box->property("color").value<QColor>(), QColor(Qt::white));
+    const bool filledBox = i < 2;
+    QObject* border = box->property("border").value<QObject*>();
+    EXPECT_DOUBLE_EQ(border->property("width").toDouble(), filledBox ? 2.0 : 1.5);
+    EXPECT_EQ(border->property("color").value<QColor>(), filledBox ? primary : QColor(0xD5, 0xDB, 0xE6));
+    QQuickItem* dot = find(QString("pinDots.fill%1").arg(i));
+    EXPECT_EQ(dot != nullptr, filledBox);
+    if (dot) {
+      EXPECT_DOUBLE_EQ(dot->width(), 14);
+      EXPECT_EQ(dot->property("color").value<QColor>(), primary);
+    }
+  }
+
+  // The row follows the shake formula at every point of the shake.
+  QQuickItem* row = find("pinDots.row");
+  for (double t : {0.1, 0.125, 0.3, 0.6, 1.0}) {
+    dots->setProperty("t", t);
+    EXPECT_NEAR(row->x(), 8 * std::sin(4 * M_PI * t) * (1 - t), 1e-9) << t;
+  }
+
+  // A rise of the error count shakes red for 240 ms and plays the error pulse.
+  dots->setProperty("errorCount", 1);
+  EXPECT_TRUE(dots->property("shaking").toBool());
+  EXPECT_EQ(heavy, 1);
+  const QColor red(0xB9, 0x1C, 0x1C);
+  for (int i = 0; i < 4; ++i) {
+    QQuickItem* box = find(QString("pinDots.dot%1").arg(i));
+    EXPECT_EQ(box->property("borderTarget").value<QColor>(), red) << i;
+    EXPECT_DOUBLE_EQ(box->property("borderTargetWidth").toDouble(), 2.0) << i;
+  }
+  EXPECT_EQ(find("pinDots.fill0")->property("color").value<QColor>(), red);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !dots->property("shaking").toBool(); }));
+  EXPECT_DOUBLE_EQ(row->x(), 0);
+  // The borders go back to their rest look.
+  QObject* border3 = find("pinDots.dot3")->property("border").value<QObject*>();
+  EXPECT_TRUE(vtest::waitUntil([&] { return border3->property("color").value<QColor>() == QColor(0xD5, 0xDB, 0xE6); }));
+  EXPECT_EQ(find("pinDots.fill0")->property("color").value<QColor>(), primary);
+  // Back to 0 does not shake.
+  dots->setProperty("errorCount", 0);
+  EXPECT_FALSE(dots->property("shaking").toBool());
+  EXPECT_EQ(heavy, 1);
+  fx = saved;
 }
 
 TEST_F(PinScreenUi, AnEndedSessionLeavesOnlyTheStoreSignIn)

@@ -8,6 +8,7 @@
 #include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/auth/presentation/pin_views/branch_list_model.h"
 #include "features/auth/presentation/pin_views/change_password_model.h"
+#include "features/auth/presentation/pin_views/pin_dots_look.h"
 #include "features/auth/presentation/pin_views/pin_screen_model.h"
 #include "features/auth/presentation/pin_views/reset_dialog_models.h"
 #include "features/onboarding/presentation/gates/open_shift_first_model.h"
@@ -16,6 +17,18 @@
 using namespace vel;
 
 namespace {
+
+TEST(PinDotsLook, ShakeSwingsTwiceAndDiesOutIn240Ms)
+{
+  EXPECT_EQ(PinDotsLook::kShakeMs, 240);
+  const std::pair<double, double> table[] = {
+      {0.0, 0.0}, {0.125, 7.0}, {0.25, 0.0}, {0.375, -5.0}, {0.5, 0.0}, {0.625, 3.0}, {1.0, 0.0},
+      {-0.5, 0.0}, {1.5, 0.0},  // outside the shake the row is at rest
+  };
+  for (const auto& [t, offset] : table) EXPECT_NEAR(PinDotsLook::shakeOffset(t), offset, 1e-9) << t;
+  EXPECT_DOUBLE_EQ(PinDotsLook::rowWidth(4), 304);
+  EXPECT_DOUBLE_EQ(PinDotsLook::boxX(3), 234);
+}
 
 TEST(PinHeading, FirstMatchingPhaseWins)
 {
@@ -195,12 +208,12 @@ TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
   fx.haptic = [&](PinPadFeedback::Haptic h) {
     played << (h == PinPadFeedback::Haptic::light ? "light" : h == PinPadFeedback::Haptic::heavy ? "heavy" : "selection");
   };
-  fx.playTone = [&](int d) { played << QString("tone%1").arg(d); };
+  fx.playTone = [&](const QString& key) { played << "tone" + key; };
   PinKeyFeedback keys;
   keys.tap("7");
   keys.tap("del");
   keys.error();
-  EXPECT_EQ(played, QStringList({"light", "tone7", "light", "heavy"}));
+  EXPECT_EQ(played, QStringList({"light", "tone7", "light", "tonedel", "heavy"}));
 
   played.clear();
   CacheHelper::putBool(PinPadFeedback::kPrefKey, false).waitForFinished();

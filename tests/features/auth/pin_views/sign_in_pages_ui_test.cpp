@@ -4,7 +4,7 @@
 #include "pin_views_fixture.h"
 
 #include "core/session/training_mode.h"
-#include "features/auth/presentation/forced_password_change_args.h"
+#include "core/routes/forced_password_change_args.h"
 #include "features/auth/presentation/pin_views/view_presenter.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_model.h"

@@ -3,7 +3,7 @@
 #include <QCoroFuture>
 #include <QTemporaryFile>
 
-#include "core/startup/app_providers.h"
+#include "app_root/app_providers.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/login_cubit.h"
@@ -173,7 +173,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
 {
   signInAsUser("101");
   CacheHelper::putString(EmployeeSwitch::kAutosaveKey, "{}");
-  cart.setCart(Json{{"lines", lines(3)}, {"client_order_id", "c-1"}, {"table_qr_code", "T9"}},
+  cart.setCart(Json{{"lines", lines(3)}, {"client_order_id", "c-1"}, {"table_qr_code", "T9"}, {"table_id", "t-4"}},
                Json{{"id", "77"}, {"name", "Sara"}}, 5.5, "no onions");
   layout.setOrderMode(0);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
@@ -194,7 +194,8 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   cart.setCart(Json{{"lines", lines(1)}});
   EXPECT_FALSE(restore());
   EXPECT_TRUE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
-  // With an empty cart it returns in take-away mode without its table.
+  // With an empty cart it returns in take-away mode at its table, without
+  // the table's QR code.
   cart.resetAfterOrderCompleted();
   EXPECT_TRUE(restore());
   EXPECT_EQ(cart.lineCount(), 3);
@@ -202,6 +203,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   EXPECT_DOUBLE_EQ(cart.state().couponDiscount, 5.5);
   EXPECT_FALSE(cart.state().draft.contains("client_order_id"));
   EXPECT_FALSE(cart.state().draft.contains("table_qr_code"));
+  EXPECT_EQ(cart.state().draft.value("table_id", Json()), "t-4");
   EXPECT_EQ(cart.state().draft["order_type"], "take_away");
   EXPECT_EQ(layout.state().orderMode, 1);
   EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));

@@ -93,6 +93,35 @@ TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
   EXPECT_EQ(next.storeCode, "CAFE42");
 }
 
+TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)
+{
+  struct Case {
+    const char* what;
+    Json names;
+    bool manage;
+    bool busy;
+  };
+  const Case cases[] = {
+      {"manage exact", {"manage_availability"}, true, true},
+      {"busy exact", {"orders_view", "branch_busy_toggle"}, false, true},
+      {"names containing them", {"manage_availability_view", "no_branch_busy_toggle_x"}, false, false},
+      {"a prefix of them", {"manage_avail", "branch_busy"}, false, false},
+      {"absent", Json::array(), false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CacheHelper::removeData("can_manage_availability");
+    CacheHelper::removeData("can_branch_busy_toggle");
+    backend.seed()["users"][0]["permission_names"] = k.names;
+    LoginCubit c;
+    useEmail(c, "owner@demo.test", "demo-owner-pass");
+    login(c);
+    ASSERT_EQ(c.state().kind, LoginState::Kind::success);
+    EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), k.manage);
+    EXPECT_EQ(CacheHelper::getDataBool("can_branch_busy_toggle"), k.busy);
+  }
+}
+
 TEST_F(LoginCubitTest, SeveralBranchesWithoutAUserBranchRemoveTheKey)
 {
   CacheHelper::putString("branchId", "99");

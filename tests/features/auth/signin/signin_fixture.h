@@ -11,7 +11,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
 #include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/session/session_end.h"
 #include "fake_backend.h"
 #include "features/auth/data/pin_handover.h"

@@ -316,7 +316,7 @@ TEST_F(LoginViewModelTest, PasswordMustChangeGoesToTheForcedChange)
 TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 {
   int kept = 2;
-  SessionEnd::keptOrderCounter = [&kept]() -> QCoro::Task<int> { co_return kept; };
+  SessionEnd::setKeptOrderCounter([&kept]() -> QCoro::Task<int> { co_return kept; });
   CacheHelper::putString("token", "t-1");
   ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
   {

@@ -8,6 +8,7 @@
 #include "core/network/http_types.h"
 #include "core/qr/qr_code.h"
 #include "core/time/clock.h"
+#include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/auth/presentation/signin_views/code_keypad_gate.h"
 #include "features/auth/presentation/signin_views/device_state_model.h"
 #include "features/auth/presentation/signin_views/login_view_model.h"
@@ -66,6 +67,25 @@ TEST(CodeKeypadGate, StopwatchTimesPressesWithoutAPointerStamp)
   EXPECT_FALSE(gate.press("7", 0));
   clock.advance(100);
   EXPECT_TRUE(gate.press("7", 0));
+}
+
+TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
+{
+  CacheHelper::initInMemoryForTesting();
+  FakeClock clock;
+  auto& fx = PinPadFeedback::effects();
+  const auto saved = fx;
+  QStringList tones;
+  fx.playTone = [&](const QString& key) { tones << key; };
+  CodeKeypadGate gate;
+  for (const char* key : {"7", "A", "next", "del"}) {
+    EXPECT_TRUE(gate.press(key, 0)) << key;
+    clock.advance(200);
+  }
+  EXPECT_TRUE(gate.press("3", 0));
+  EXPECT_FALSE(gate.press("4", 0));  // a double touch: dropped, and silent
+  EXPECT_EQ(tones, QStringList({"7", "del", "del", "del", "3"}));
+  fx = saved;
 }
 
 TEST(CodeKeypadGate, LayoutsAndKeySizes)
@@ -198,7 +218,7 @@ TEST_F(LanguageTest, BannerKeptLineOnlyWithKeptOrders)
   use("en");
   SessionEnd::resetForTesting();
   int count = 0;
-  SessionEnd::keptOrderCounter = [&count]() -> QCoro::Task<int> { co_return count; };
+  SessionEnd::setKeptOrderCounter([&count]() -> QCoro::Task<int> { co_return count; });
   for (int n : {0, 5}) {
     count = n;
     SessionEndBannerModel banner(SessionEndReason{"session.ended.expired", std::nullopt, std::nullopt});

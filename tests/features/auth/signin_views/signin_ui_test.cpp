@@ -160,6 +160,45 @@ TEST_F(SigninUiTest, KeypadTypesOnPressAndDropsDoubleTouches)
   EXPECT_TRUE(waitFor("pin-key-4"));
 }
 
+TEST_F(SigninUiTest, TheNextKeyLabelFitsItsKeyInArabic)
+{
+  I18n::instance().setCurrentLanguage("ar");
+  load("LoginScreen", {1280, 720});
+  ASSERT_TRUE(waitFor("login.form"));
+  const auto fits = [&](const char* want) {
+    QQuickItem* label = waitFor("codeKeypad.next.label");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(textOf(label), QString::fromUtf8(want));
+    ASSERT_TRUE(vtest::waitUntil([&] { return label->property("contentWidth").toDouble() > 0; }));
+    // What is painted stays inside the label's box, which stays inside the key.
+    EXPECT_LE(label->property("contentWidth").toDouble(), label->width() + 0.5);
+    EXPECT_LE(label->property("contentHeight").toDouble(), label->height() + 0.5);
+    EXPECT_FALSE(label->property("truncated").toBool());
+    QQuickItem* key = label->parentItem();
+    EXPECT_LE(label->width(), key->width());
+    EXPECT_LE(label->height(), key->height());
+  };
+  {
+    SCOPED_TRACE("letters, the employee number next");
+    fits("رقم الموظف");
+  }
+  for (const char* c : {"D", "E", "M", "A"}) QMetaObject::invokeMethod(loginVm(), "typeChar", Q_ARG(QString, c));
+  QMetaObject::invokeMethod(loginVm(), "activate", Q_ARG(bool, true));
+  ASSERT_TRUE(waitFor("codeKeypad.key.0"));
+  {
+    SCOPED_TRACE("digits, the PIN next");
+    fits("الرقم السري");
+  }
+  shoot("login_pin_key_1280_ar");
+  QMetaObject::invokeMethod(loginVm(), "typeChar", Q_ARG(QString, "7"));
+  QMetaObject::invokeMethod(loginVm(), "activate", Q_ARG(bool, false));
+  ASSERT_TRUE(waitFor("codeKeypad.key.A"));
+  {
+    SCOPED_TRACE("letters, the PIN next");
+    fits("الرقم السري");
+  }
+}
+
 TEST_F(SigninUiTest, NarrowFormPutsTheKeypadBelowTheFields)
 {
   load("LoginScreen", {600, 900});
@@ -211,7 +250,7 @@ TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
 
 TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 {
-  SessionEnd::keptOrderCounter = []() -> QCoro::Task<int> { co_return 3; };
+  SessionEnd::setKeptOrderCounter([]() -> QCoro::Task<int> { co_return 3; });
   CacheHelper::putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_revoked"))), SessionEnd::Outcome::done);
   load("LoginScreen");
@@ -349,7 +388,7 @@ TEST_F(SigninUiTest, Screenshots)
       shoot(QString("pin_step_%1_%2").arg(w).arg(lang));
 
       // The device state screen with kept orders, then the form and its banner.
-      SessionEnd::keptOrderCounter = []() -> QCoro::Task<int> { co_return 3; };
+      SessionEnd::setKeptOrderCounter([]() -> QCoro::Task<int> { co_return 3; });
       CacheHelper::putString("token", "t");
       ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
       load("LoginScreen", {w, 800});

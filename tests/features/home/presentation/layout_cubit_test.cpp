@@ -8,7 +8,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "fake_backend.h"

@@ -4,6 +4,24 @@
 namespace {
 
 constexpr vel::TextEntry kTexts[] = {
+    // Titles of the pages still to come.
+    {"placeholder.shift", "Shift"},
+    {"placeholder.zReport", "Z report"},
+    {"placeholder.performance", "My performance"},
+    {"placeholder.notificationPrefs", "Notification preferences"},
+    {"placeholder.notifications", "Notifications"},
+    {"placeholder.scaleSettings", "Scale settings"},
+    {"placeholder.deviceInfo", "Device info"},
+    {"placeholder.profile", "Profile"},
+    {"placeholder.pos", "Point of sale"},
+    {"placeholder.devices", "Devices"},
+    // Splash and the start-up failure page.
+    {"splash.brandName", "Velmora"},
+    {"splash.caption", "Point of sale"},
+    {"startup.failedTitle", "The till could not start"},
+    {"startup.retry", "Try again"},
+    // The note beside controls that need the network.
+    {"net.needsNet", "Needs internet"},
     // Appearance override (settings screen).
     {"settings.appearance.store", "Store default"},
     {"settings.appearance.light", "Light"},

@@ -11,7 +11,6 @@ Row {
     property alias posPauseAllowed: chipState.posPauseAllowed
     property alias online: chipState.online
     readonly property BusyToggleChipState busyState: chipState
-    readonly property bool ar: I18n.isArabic
     spacing: 8
 
     BusyToggleChipState { id: chipState; context: root; onApplied: sheet.close() }
@@ -24,7 +23,7 @@ Row {
         readonly property color grey: PosThemeController.isBlack ? "#B8B8B8" : PosThemeController.isDark ? "#B6C2D9" : "#475569"
         Accessible.name: t1.text
         KitIcon { width: 16; height: 16; name: "eye_off"; color: parent.grey; anchors.verticalCenter: parent.verticalCenter }
-        Text { id: t1; text: root.ar ? "العملاء مش شايفين الفرع دلوقتي" : "Customers can not see this branch now"; color: parent.grey; font.pixelSize: 13; font.weight: Font.Medium }
+        Text { id: t1; text: Tr.t("busy.notListed"); color: parent.grey; font.pixelSize: 13; font.weight: Font.Medium }
     }
     Rectangle {
         objectName: "pos.offlineChip"
@@ -39,7 +38,7 @@ Row {
             anchors.centerIn: parent
             spacing: 6
             KitIcon { width: 16; height: 16; name: "cloud_off"; color: "#B45309"; anchors.verticalCenter: parent.verticalCenter }
-            Text { id: offText; text: root.ar ? "مفيش نت — بنكمّل أوفلاين" : "No internet — working offline"; color: "#B45309"; font.pixelSize: 14; font.weight: Font.DemiBold }
+            Text { id: offText; text: Tr.t("busy.offline"); color: "#B45309"; font.pixelSize: 14; font.weight: Font.DemiBold }
         }
     }
     Rectangle {
@@ -73,7 +72,7 @@ Row {
             BranchBusyToggle { width: parent.width - 32 }
             Text {
                 visible: chipState.showHeading
-                text: root.ar ? "زحمة؟ زوّد وقت التحضير" : "Busy? Add prep time"
+                text: Tr.t("busy.heading")
                 color: PosNavColors.text
                 font.pixelSize: 18; font.weight: Font.Bold
             }
@@ -87,7 +86,7 @@ Row {
                     spacing: 12
                     KitIcon { width: 24; height: 24; name: "play"; color: "#10B981"; anchors.verticalCenter: parent.verticalCenter }
                     Column {
-                        Text { text: root.ar ? "رجوع للشغل عادي" : "Back to normal"; color: VoDialogKit.colors.title; font.pixelSize: 16; font.weight: Font.Bold }
+                        Text { text: Tr.t("busy.backToNormal"); color: VoDialogKit.colors.title; font.pixelSize: 16; font.weight: Font.Bold }
                         Text { text: chipState.label; color: VoDialogKit.colors.body; font.pixelSize: 13 }
                     }
                 }

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/state/cubit.h"
-#include "features/offers/data/offers_repo.h"
+#include "core/widgets/custom_order_sidebar/offers_source.h"
 
 namespace vel {
 
@@ -25,10 +25,10 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState> {
   Q_PROPERTY(int lineCount READ lineCount NOTIFY stateChanged)
 
  public:
-  explicit OrderDetailsCubit(OffersRepoImpl& offers, QObject* parent = nullptr)
+  explicit OrderDetailsCubit(OffersSource& offers, QObject* parent = nullptr)
       : Cubit(OrderDetailsState{}, parent), offers_(&offers) {}
   int lineCount() const { return state().lineCount; }
-  OffersRepoImpl& offers() const { return *offers_; }
+  OffersSource& offers() const { return *offers_; }
 
   // Replaces the cart as it stands (used where a whole cart is loaded).
   void setCart(nlohmann::ordered_json draft, nlohmann::ordered_json customer = {}, double couponDiscount = 0,
@@ -43,7 +43,7 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState> {
 
  private:
   static int linesIn(const nlohmann::ordered_json& draft);
-  OffersRepoImpl* offers_;
+  OffersSource* offers_;
 };
 
 }  // namespace vel

@@ -13,7 +13,7 @@
 
 #include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
-#include "core/startup/root_view.h"
+#include "core/ui/app_window.h"
 #include "core/theme/pos_theme_controller.h"
 
 namespace vel {
@@ -178,7 +178,7 @@ QString toneName(VoTone t) {
 }
 
 QCoro::Task<bool> confirmInWindow(ConfirmRequest request) {
-  QQuickWindow* window = AppRoot::instance().window();
+  QQuickWindow* window = appWindow();
   QQmlEngine* engine = nullptr;
   if (auto* view = qobject_cast<QQuickView*>(window)) engine = view->engine();
   if (!engine && window)

@@ -116,7 +116,7 @@ void NavFeedback::tick() {
   if (now - lastMs_ < kMinGapMs) return;
   lastMs_ = now;
   ++clicks_;
-  if (playClick) playClick();
+  if (playClick()) playClick()();
 }
 
 double snapToRows(double maxScrollOffset, double target, double rowExtent) {

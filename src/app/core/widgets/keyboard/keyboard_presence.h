@@ -69,7 +69,12 @@ class NavFeedback : public QObject {
 
   int clicks() const { return clicks_; }
   // How a click is played (the platform's haptic + click sound); tests count.
-  static inline std::function<void()> playClick;
+  static void setPlayClick(std::function<void()> fn) { playClickSlot() = std::move(fn); }
+  static const std::function<void()>& playClick() { return playClickSlot(); }
+  static std::function<void()>& playClickSlot() {
+    static std::function<void()> fn;
+    return fn;
+  }
   static void resetForTesting();
 
  signals:

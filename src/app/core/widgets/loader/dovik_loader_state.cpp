@@ -5,6 +5,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/i18n/locale_rules.h"
 #include "core/time/clock.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -63,6 +64,7 @@ const Parsed& parsed() {
         out.durationMs = int(frames / fr * 1000.0 + 0.5);
       }
     } catch (...) {
+      reportCaught(u"reading the loader animation");
     }
     return out;
   }();

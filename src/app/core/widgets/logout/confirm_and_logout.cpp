@@ -6,17 +6,17 @@
 
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/session/device_lock.h"
-#include "core/startup/app_providers.h"
 #include "core/widgets/custom_order_sidebar/order_details_cubit.h"
 #include "core/widgets/dialogs/vo_dialog.h"
-#include "features/home/presentation/layout_cubit.h"
-#include "features/offline_sync/unsynced_sign_out_guard.h"
-#include "features/shift/domain/shift_guard.h"
 
 namespace vel {
 
 namespace {
+
+std::shared_ptr<LogoutServices>& servicesSlot() {
+  static std::shared_ptr<LogoutServices> services;
+  return services;
+}
 
 bool& runningFlag() {
   static bool flag = false;
@@ -37,6 +37,8 @@ struct RunningGuard {
 }  // namespace
 
 bool LogoutFlow::running() { return runningFlag(); }
+void LogoutFlow::setServices(std::shared_ptr<LogoutServices> services) { servicesSlot() = std::move(services); }
+LogoutServices* LogoutFlow::services() { return servicesSlot().get(); }
 
 bool canSignOutDevice() {
   try {
@@ -69,9 +71,10 @@ LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic) {
           pick(arabic, "خروج برضه", "Sign out anyway"), true};
 }
 
-int liveCartCount() {
+int liveCartCount(const OrderDetailsCubit* cart) {
+  if (!cart) return 0;
   try {
-    const auto& draft = AppProviders::instance().orderDetailsCubit()->state().draft;
+    const auto& draft = cart->state().draft;
     if (!draft.is_object() || !draft.contains("lines") || !draft["lines"].is_array()) return 0;
     double sum = 0;
     for (const auto& line : draft["lines"]) {
@@ -87,13 +90,15 @@ int liveCartCount() {
 
 QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
   QPointer<QQuickItem> ctx(context);
-  if (runningFlag() || !mounted(ctx)) co_return;
+  // Kept for the whole flow, so a swap mid-way cannot pull it away.
+  const std::shared_ptr<LogoutServices> services = servicesSlot();
+  if (runningFlag() || !mounted(ctx) || !services) co_return;
   const bool arabic = isArabicUi();
   RunningGuard running;
   if (canSignOutDevice()) {
-    if (!co_await unsyncedSignOutGuard(context) || !mounted(ctx)) co_return;
-    const bool shiftOpen = ShiftGuard::instance().hasActiveShift();
-    const LogoutPrompt prompt = logoutPrompt(shiftOpen, liveCartCount(), arabic);
+    if (!co_await services->mayLeaveUnsyncedData(context) || !mounted(ctx)) co_return;
+    const bool shiftOpen = services->shiftOpen();
+    const LogoutPrompt prompt = logoutPrompt(shiftOpen, liveCartCount(services->liveCart()), arabic);
     ConfirmRequest req;
     req.title = translate(QStringLiteral("logoutConfirm.title"));
     req.message = prompt.hasWarnings ? prompt.message : translate(QStringLiteral("settings.logoutBody"));
@@ -102,7 +107,7 @@ QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
     req.icon = QStringLiteral("logout");
     req.confirmKey = QStringLiteral("settings-logout-confirm");
     const bool ok = co_await VoDialogPresenter::confirm(req);
-    if (ok && mounted(ctx)) AppProviders::instance().layoutCubit()->logout();
+    if (ok && mounted(ctx)) services->signOut();
     co_return;
   }
   ConfirmRequest req;
@@ -115,10 +120,7 @@ QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
   req.icon = QStringLiteral("lock");
   req.cancelLabel = translate(QStringLiteral("logoutConfirm.no"));
   const bool ok = co_await VoDialogPresenter::confirm(req);
-  if (ok && mounted(ctx)) {
-    if (LogoutFlow::lockNow) LogoutFlow::lockNow();
-    else DeviceLock::instance().lockNow(QPointer<QObject>(ctx.data()));
-  }
+  if (ok && mounted(ctx)) services->lockNow(ctx.data());
 }
 
 void QmlLogout::confirmAndLogout(QQuickItem* context) { vel::confirmAndLogout(context); }

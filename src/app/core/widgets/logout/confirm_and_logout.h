@@ -7,11 +7,31 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 class QQuickItem;
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class OrderDetailsCubit;
+
+// What the sign-out flow needs of other parts of the till; the composition
+// root provides it.
+class LogoutServices {
+ public:
+  virtual ~LogoutServices() = default;
+  // False when operations kept only on this device forbid leaving now (the
+  // unsynced-data guard asked the cashier).
+  virtual QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem* context) = 0;
+  virtual bool shiftOpen() = 0;
+  // The live cart; null when there is none.
+  virtual OrderDetailsCubit* liveCart() = 0;
+  // The confirmed sign-out of the device.
+  virtual void signOut() = 0;
+  // The screen lock offered to everybody else.
+  virtual void lockNow(QObject* context) = 0;
+};
 
 // The cached user is the owner, or their role name contains "manager".
 bool canSignOutDevice();
@@ -23,14 +43,14 @@ struct LogoutPrompt {
 };
 LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic);
 
-// The sum of the line quantities of the live cart; 0 on any failure.
-int liveCartCount();
+// The sum of the line quantities of the cart; 0 without one or on any failure.
+int liveCartCount(const OrderDetailsCubit* cart);
 
 QCoro::Task<void> confirmAndLogout(QQuickItem* context);
 
 struct LogoutFlow {
-  // Replaces the device lock (tests); unset, DeviceLock.lockNow runs.
-  static inline std::function<void()> lockNow;
+  static void setServices(std::shared_ptr<LogoutServices> services);
+  static LogoutServices* services();
   static bool running();
 };
 

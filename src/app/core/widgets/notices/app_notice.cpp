@@ -35,11 +35,11 @@ void installRouteHook() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  AppNoticeRouteObserver::onPagePushed = [] {
+  AppNoticeRouteObserver::setOnPagePushed([] {
     Clock::singleShot(0, globalSlot(), [] {
       if (AppNoticeHostState* g = AppNoticeHostState::globalHost()) g->dismiss();
     });
-  };
+  });
 }
 
 QString fixedText(const char* key, const char* arabicFallback) {
@@ -405,5 +405,7 @@ int QmlAppNotice::show(QQuickItem* context, const QString& text, const QVariantM
 QString QmlAppNotice::sanitize(const QString& text, const QString& kind, bool arabic) const {
   return AppNotice::sanitize(text, noticeKindFromName(kind).value_or(NoticeKind::info), arabic).value_or(QString());
 }
+
+void installNoticeRouteHook() { installRouteHook(); }
 
 }  // namespace vel

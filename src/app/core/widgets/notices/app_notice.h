@@ -185,4 +185,7 @@ class QmlAppNotice : public QObject {
   Q_INVOKABLE QString messageFor(const QVariant& value) const { return AppNotice::messageFor(value); }
 };
 
+// A new page on top clears the app-wide notice (the router tells the host).
+void installNoticeRouteHook();
+
 }  // namespace vel

@@ -8,7 +8,6 @@ Rectangle {
     id: strip
     property bool on: TrainingMode.enabled
     signal turnOff()
-    readonly property bool english: I18n.language === "en"
     objectName: "trainingModeStrip"
     visible: on
     height: on ? Math.max(48, row.implicitHeight + 16) : 0
@@ -31,8 +30,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            text: strip.english ? "Training mode is on — orders are not sent, counted or printed"
-                                : "وضع التدريب شغال — الطلبات مش بتتبعت ولا بتتحسب ولا بتتطبع"
+            text: Tr.t("training.stripMessage")
             color: AppTokens.ink
             font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.DemiBold
         }
@@ -41,7 +39,7 @@ Rectangle {
             objectName: "trainingModeStrip.off"
             size: "sm"
             variant: "outline"
-            label: strip.english ? "Turn off" : "اقفله"
+            label: Tr.t("training.stripOff")
             anchors.verticalCenter: parent.verticalCenter
             onClicked: { TrainingStripActions.turnOff(); strip.turnOff() }
         }

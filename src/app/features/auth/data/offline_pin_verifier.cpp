@@ -31,7 +31,7 @@ QByteArray systemRandom(int n)
 
 QByteArray random(int n)
 {
-  return OfflinePinVerifier::randomBytes ? OfflinePinVerifier::randomBytes(n) : systemRandom(n);
+  return OfflinePinVerifier::randomBytes() ? OfflinePinVerifier::randomBytes()(n) : systemRandom(n);
 }
 
 std::optional<QByteArray> decodeBase64(const QString& text, int expectedSize)

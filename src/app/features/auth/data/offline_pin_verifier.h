@@ -84,7 +84,12 @@ class OfflinePinVerifier {
   static QCoro::Task<std::optional<QByteArray>> tillSecret(bool create);
 
   // The random source (16-byte salts, 32-byte secrets); tests may replace it.
-  static inline std::function<QByteArray(int)> randomBytes;
+  static void setRandomBytes(std::function<QByteArray(int)> fn) { randomBytesSlot() = std::move(fn); }
+  static const std::function<QByteArray(int)>& randomBytes() { return randomBytesSlot(); }
+  static std::function<QByteArray(int)>& randomBytesSlot() {
+    static std::function<QByteArray(int)> fn;
+    return fn;
+  }
 };
 
 }  // namespace vel

@@ -5,9 +5,9 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/startup/app_providers.h"
 #include "core/time/clock.h"
 #include "features/orders/data/parked_cart_store.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -48,13 +48,17 @@ QString retailOrderType()
 
 }  // namespace
 
-SwitchView SwitchView::app()
+namespace {
+std::function<SwitchView()>& appSource()
 {
-  SwitchView v;
-  v.cart = AppProviders::instance().orderDetailsCubit();
-  v.layout = AppProviders::instance().layoutCubit();
-  return v;
+  static std::function<SwitchView()> source;
+  return source;
 }
+}  // namespace
+
+SwitchView SwitchView::app() { return appSource() ? appSource()() : SwitchView{}; }
+void SwitchView::setAppSource(std::function<SwitchView()> source) { appSource() = std::move(source); }
+bool SwitchView::hasAppSource() { return bool(appSource()); }
 
 QString EmployeeSwitch::slotKey(const QString& storeId, const QString& userId)
 {
@@ -65,15 +69,12 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
 {
   const auto storeId = ParkedCartStore::storeId();
   const auto userId = ParkedCartStore::userId();
-  try {
-    Json note = Json::object();
-    const auto branch = CacheHelper::getDataString(QStringLiteral("branchId"));
-    note["store_id"] = storeId ? Json(storeId->toStdString()) : Json();
-    note["branch_id"] = branch ? Json(branch->toStdString()) : Json();
-    note["user_id"] = userId ? Json(userId->toStdString()) : Json();
-    co_await CacheHelper::putString(kFromKey, QString::fromStdString(note.dump()));
-  } catch (...) {
-  }
+  Json note = Json::object();
+  const auto branch = CacheHelper::getDataString(QStringLiteral("branchId"));
+  note["store_id"] = storeId ? Json(storeId->toStdString()) : Json();
+  note["branch_id"] = branch ? Json(branch->toStdString()) : Json();
+  note["user_id"] = userId ? Json(userId->toStdString()) : Json();
+  co_await CacheHelper::putString(kFromKey, QString::fromStdString(note.dump()));
   CacheHelper::removeData(kAutosaveKey);
 
   if (!view.isMounted() || !view.cart || !view.layout) co_return BeginResult::noCart;
@@ -118,6 +119,7 @@ bool EmployeeSwitch::takeSameStoreSwitch()
   try {
     note = readJson(kFromKey);
   } catch (...) {
+    reportCaught(u"reading the parked employee switch");
   }
   CacheHelper::removeData(kFromKey);
   if (!note || !note->is_object()) return false;
@@ -160,8 +162,8 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
   view.layout->setOrderType(type);
   Json order = cart->order;
   order["order_type"] = type.toStdString();
+  // The QR code belongs to the table's last visit; the table itself stays.
   order.erase("table_qr_code");
-  if (!delivery) order.erase("table_id");
   const bool restored = view.cart->restoreParkedCart(order, cart->customer, cart->couponDiscount);
   CacheHelper::removeData(key);
   co_return restored;

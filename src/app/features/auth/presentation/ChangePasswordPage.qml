@@ -46,7 +46,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             width: 44; height: 44
             Accessible.role: Accessible.Button
-            Accessible.name: I18n.isArabic ? "رجوع" : "Back"
+            Accessible.name: Tr.t("auth.back")
             KitIcon {
                 anchors.centerIn: parent
                 width: 24; height: 24

@@ -15,8 +15,6 @@ Item {
         onForgotPasswordRequested: (email) => forgotPassword.openWith(email)
     }
 
-    readonly property bool arabic: I18n.language === "ar"
-    readonly property bool english: I18n.language === "en"
 
     ForgotPasswordOverlay { id: forgotPassword }
 
@@ -141,7 +139,7 @@ Item {
                         visible: vm.employeeMode
                         width: parent.width
                         label: Tr.t("auth.storeCode")
-                        hint: page.arabic ? "مثال: ABC123" : "e.g. ABC123"
+                        hint: Tr.t("auth.storeCodeHint")
                         icon: "store"
                         text: vm.storeCode
                         active: !vm.employeeActive
@@ -153,7 +151,7 @@ Item {
                         visible: vm.employeeMode
                         width: parent.width
                         label: Tr.t("auth.employeeCode")
-                        hint: page.arabic ? "مثال: 12" : "e.g. 12"
+                        hint: Tr.t("auth.employeeCodeHint")
                         icon: "badge"
                         text: vm.employeeCode
                         active: vm.employeeActive
@@ -267,7 +265,7 @@ Item {
                     Text {
                         objectName: "login.printStation"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: page.english ? "Print Station — find printers" : "محطة الطباعة — دوّر على الطابعات"
+                        text: Tr.t("auth.printStationLink")
                         color: ColorManager.buttonColor
                         font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.Bold
                         Accessible.role: Accessible.Link
@@ -287,7 +285,7 @@ Item {
                         objectName: "login.signup"
                         visible: !vm.employeeMode
                         width: parent.width
-                        text: page.english ? "No account yet? Open your store in 2 minutes" : "لسه معندكش حساب؟ افتح محلك في دقيقتين"
+                        text: Tr.t("auth.signupLink")
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
                         color: ColorManager.buttonColor

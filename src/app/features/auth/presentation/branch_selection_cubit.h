@@ -52,7 +52,12 @@ class BranchSelectionCubit : public Cubit<BranchSelectionState> {
   QCoro::Task<bool> selectBranch(QString branchId);
 
   // Asked to move the realtime channel once a branch was accepted.
-  static inline std::function<void()> connectRealtime;
+  static void setConnectRealtime(std::function<void()> fn) { connectRealtimeSlot() = std::move(fn); }
+  static const std::function<void()>& connectRealtime() { return connectRealtimeSlot(); }
+  static std::function<void()>& connectRealtimeSlot() {
+    static std::function<void()> fn;
+    return fn;
+  }
 
  private:
   void loadCached();

@@ -9,7 +9,7 @@
 
 #include "core/state/cubit.h"
 #include "features/auth/data/repos/auth_repo.h"
-#include "features/auth/presentation/forced_password_change_args.h"
+#include "core/routes/forced_password_change_args.h"
 #include "features/auth/presentation/login_cubit.h"
 
 namespace QCoro { template <typename T> class Task; }

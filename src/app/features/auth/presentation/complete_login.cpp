@@ -3,7 +3,7 @@
 #include <QCoroTask>
 
 #include "core/routes/navigation.h"
-#include "core/startup/app_providers.h"
+#include "core/currency/currency_cubit.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_hand_over.h"
 #include "features/auth/presentation/login_cubit.h"
@@ -11,15 +11,24 @@
 namespace vel {
 
 namespace {
+std::function<CurrencyCubit*()>& currencyHolder()
+{
+  static std::function<CurrencyCubit*()> holder;
+  return holder;
+}
 QCoro::Task<void> restoreDetached(SwitchView view)
 {
   co_await EmployeeSwitch::restoreFor(std::move(view));
 }
 QCoro::Task<void> applyCurrency(std::optional<QString> code)
 {
-  co_await AppProviders::instance().currencyCubit()->applyFromStoreProfile(code);
+  CurrencyCubit* currency = currencyHolder() ? currencyHolder()() : nullptr;
+  if (currency) co_await currency->applyFromStoreProfile(code);
 }
 }  // namespace
+
+void setCompleteLoginCurrency(std::function<CurrencyCubit*()> holder) { currencyHolder() = std::move(holder); }
+bool hasCompleteLoginCurrency() { return bool(currencyHolder()); }
 
 QString completeLogin(const LoginCubit& cubit, SwitchView view)
 {

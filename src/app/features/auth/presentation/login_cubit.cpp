@@ -7,10 +7,11 @@
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/notifications/services/fcm_service.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -159,13 +160,12 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
       }
     }
   }
-  const auto holds = [&](const char* n) {
-    for (const auto& p : user.permissionNames)
-      if (p.contains(QLatin1String(n))) return true;
-    return false;
-  };
-  CacheHelper::putBool(QStringLiteral("can_manage_availability"), holds("manage_availability"));
-  CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), holds("branch_busy_toggle") || holds("manage_availability"));
+  // A right is held by its exact name only: "manage_availability_view" must
+  // not grant "manage_availability".
+  const bool manage = user.permissionNames.contains(QStringLiteral("manage_availability"));
+  const bool busy = manage || user.permissionNames.contains(QStringLiteral("branch_busy_toggle"));
+  CacheHelper::putBool(QStringLiteral("can_manage_availability"), manage);
+  CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), busy);
 
   detach(PosThemeController::instance().refresh());
   emitKind(LoginState::Kind::success);
@@ -224,6 +224,7 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
     if (auto v = present(co_await DeviceIdentity::osVersion())) b["os_version"] = v->toStdString();
     b["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
   } catch (...) {
+    reportCaught(u"reading the device details for sign-in");
   }
   co_return b;
 }

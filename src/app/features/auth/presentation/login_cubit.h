@@ -10,7 +10,7 @@
 
 #include "core/state/cubit.h"
 #include "features/auth/data/errors/auth_error.h"
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 #include "features/auth/data/repos/login_repo.h"
 
 namespace QCoro { template <typename T> class Task; }

@@ -8,13 +8,14 @@
 #include "core/helpers/caching_data.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 #include "core/session/session_end.h"
 #include "core/time/clock.h"
 #include "features/auth/data/offline_pin_verifier.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/data/pos_pin_repo.h"
 #include "features/auth/domain/pin_rules.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -137,7 +138,7 @@ void PinCodeCubit::toast(const QString& key, const TrArgs& args)
 
 void PinCodeCubit::toastInfo(const QString& key)
 {
-  if (onInfoNotice) onInfoNotice(key);
+  if (onInfoNotice()) onInfoNotice()(key);
 }
 
 void PinCodeCubit::addNumber(const QString& digit)
@@ -172,7 +173,7 @@ void PinCodeCubit::saveOfflineInBackground(QString userId, QString deviceId, QSt
 void PinCodeCubit::leave()
 {
   if (!mounted()) return;
-  if (onRestoreEmployee) onRestoreEmployee();
+  if (onRestoreEmployee()) onRestoreEmployee()();
   if (s_.lockMode && view_.canGoBack && view_.canGoBack()) {
     if (view_.goBack) view_.goBack();
     return;
@@ -354,6 +355,7 @@ QCoro::Task<bool> PinCodeCubit::needsReplacement()
     try {
       co_await loadPinStatus();
     } catch (...) {
+      reportCaught(u"loading the PIN status");
     }
     if (!self) co_return false;
   }

@@ -78,9 +78,19 @@ class PinCodeCubit : public Cubit<PinCodeState> {
 
   // Hooks to parts built elsewhere; each may be left empty.
   // EmployeeSwitch.restoreFor, started without waiting when the screen is left.
-  static inline std::function<void()> onRestoreEmployee;
+  static void setOnRestoreEmployee(std::function<void()> fn) { onRestoreEmployeeSlot() = std::move(fn); }
+  static const std::function<void()>& onRestoreEmployee() { return onRestoreEmployeeSlot(); }
+  static std::function<void()>& onRestoreEmployeeSlot() {
+    static std::function<void()> fn;
+    return fn;
+  }
   // The global info notice (AppNotice.showGlobal) with a message key.
-  static inline std::function<void(const QString& key)> onInfoNotice;
+  static void setOnInfoNotice(std::function<void(const QString& key)> fn) { onInfoNoticeSlot() = std::move(fn); }
+  static const std::function<void(const QString& key)>& onInfoNotice() { return onInfoNoticeSlot(); }
+  static std::function<void(const QString& key)>& onInfoNoticeSlot() {
+    static std::function<void(const QString& key)> fn;
+    return fn;
+  }
 
   static constexpr int kPinLength = 4;
 

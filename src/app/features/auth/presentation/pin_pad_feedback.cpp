@@ -14,17 +14,17 @@ bool PinPadFeedback::enabled() { return CacheHelper::getDataBool(kPrefKey).value
 
 void PinPadFeedback::setEnabled(bool on) { CacheHelper::putBool(kPrefKey, on); }
 
-void PinPadFeedback::tap(std::optional<int> digit)
+void PinPadFeedback::tap(const std::optional<QString>& key)
 {
   if (!enabled()) return;
   const Effects& e = effects();
-  if (!digit) {
+  if (!key) {
     if (e.systemClick) e.systemClick();
     if (e.haptic) e.haptic(Haptic::selection);
     return;
   }
   if (e.haptic) e.haptic(Haptic::light);
-  if (e.playTone && !(e.quickMuted && e.quickMuted())) e.playTone(*digit);
+  if (e.playTone && !(e.quickMuted && e.quickMuted())) e.playTone(*key);
 }
 
 void PinPadFeedback::error()

@@ -16,7 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/errors/error_texts.h"
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 
 namespace QCoro { template <typename T> class Task; }
 

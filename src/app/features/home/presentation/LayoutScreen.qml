@@ -6,7 +6,6 @@ DeviceLockGuard {
     PlaceholderPage {
         anchors.fill: parent
         pageName: "LayoutScreen"
-        titleAr: "نقطة البيع"
-        titleEn: "Point of sale"
+        titleKey: "placeholder.pos"
     }
 }

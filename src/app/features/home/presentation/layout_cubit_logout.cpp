@@ -1,3 +1,5 @@
+#include <QtCore/QPointer>
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -5,10 +7,10 @@
 #include "core/async/async.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
-#include "core/session/device_identity.h"
-#include "core/theme/pos_theme_controller.h"
-#include "features/auth/data/offline_pin_verifier.h"
+#include "core/env/device_identity.h"
+#include "core/session/session_end.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -37,6 +39,7 @@ QCoro::Task<void> tellBackend(QString token, QString rowId) {
     co_await withTimeout(HttpHelper::postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
                          kStepMs);
   } catch (...) {
+    reportCaught(u"the sign-out call");
   }
   if (!token.isEmpty() && !rowId.isEmpty()) {
     try {
@@ -44,11 +47,13 @@ QCoro::Task<void> tellBackend(QString token, QString rowId) {
                                token, QStringLiteral("/store/notifications/device-token/") + rowId, {}, five),
                            kStepMs);
     } catch (...) {
+      reportCaught(u"removing the push token on the back end");
     }
   }
   try {
     if (const auto& drop = LayoutCubit::deletePushToken()) co_await withTimeout(finished(drop()), kStepMs);
   } catch (...) {
+    reportCaught(u"dropping the push token");
   }
 }
 
@@ -67,13 +72,16 @@ QCoro::Task<void> LayoutCubit::logout() {
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   const QString rowId = CacheHelper::getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
   tellBackend(token, rowId);
+  QPointer<LayoutCubit> self(this);
+  // The same account reset as a forced sign-out: alerts, the store theme, the
+  // offline PIN, parked carts, training mode and the first-run gates.
+  co_await AccountReset::resetAccount();
   for (const char* key : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
     co_await CacheHelper::removeData(QString::fromLatin1(key));
-  co_await PosThemeController::instance().clear();
-  co_await OfflinePinVerifier::clear();
-  auto done = state();
+  if (!self) co_return;
+  auto done = self->state();
   done.session = LayoutCubitState::Session::loggedOut;
-  emitState(done);
+  self->emitState(done);
 }
 
 }  // namespace vel

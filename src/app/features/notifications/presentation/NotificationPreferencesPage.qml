@@ -3,6 +3,5 @@ import Velmora
 
 PlaceholderPage {
     pageName: "NotificationPreferencesPage"
-    titleAr: "إعدادات الإشعارات"
-    titleEn: "Notification preferences"
+    titleKey: "placeholder.notificationPrefs"
 }

@@ -3,6 +3,5 @@ import Velmora
 
 PlaceholderPage {
     pageName: "NotificationsInboxPage"
-    titleAr: "الإشعارات"
-    titleEn: "Notifications"
+    titleKey: "placeholder.notifications"
 }

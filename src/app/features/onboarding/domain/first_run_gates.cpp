@@ -1,4 +1,5 @@
 #include "features/onboarding/domain/first_run_gates.h"
+#include "core/reporting/report_caught.h"
 
 #include <QCoroTask>
 
@@ -35,11 +36,13 @@ QCoro::Task<void> runFirstRunGates(FirstRunHost host)
       if (!shiftIsActive(shift) && shown(host) && host.showOpenShiftFirst) co_await host.showOpenShiftFirst();
     }
   } catch (...) {
+    reportCaught(u"the open-shift gate");
   }
 
   try {
     if (shown(host) && host.warnStaleShift) co_await host.warnStaleShift();
   } catch (...) {
+    reportCaught(u"the stale-shift warning");
   }
 
   try {
@@ -55,6 +58,7 @@ QCoro::Task<void> runFirstRunGates(FirstRunHost host)
       }
     }
   } catch (...) {
+    reportCaught(u"the notification permission prompt");
   }
 }
 

@@ -1,22 +1,47 @@
 #pragma once
-// Orders list and status requests against the back end.
-// Small form: the interface and its implementation on the shared HTTP client.
+// The orders list and status changes against the back end, on the shared
+// HTTP client. The LAN hub of the kitchen screens also calls
+// updateOrderStatus directly when it forwards a kitchen's status change.
+#include <QtCore/QString>
+
+#include <memory>
+
+#include "core/errors/failures.h"
+#include "core/network/http_types.h"
 #include "di/http_client_handle.h"
+#include "features/orders/data/models/order_page.h"
+#include "features/orders/domain/order_filters.h"
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
 class OrderRemoteDataSource {
  public:
   virtual ~OrderRemoteDataSource() = default;
+  // A failed request comes back as the HTTP error; an answer that cannot be
+  // read as a page as a local failure.
+  virtual QCoro::Task<Result<OrderModel>> fetchOrders(GetOrdersParams params) = 0;
+  virtual QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams params) = 0;
 };
 
 class OrderRemoteDataSourceImpl final : public OrderRemoteDataSource {
  public:
-  explicit OrderRemoteDataSourceImpl(HttpClientHandle client) : client_(client) {}
+  // `outcome` keeps the payment status each status change reports (the cancel
+  // action words its refund notice from it); may be null.
+  explicit OrderRemoteDataSourceImpl(HttpClientHandle client, std::shared_ptr<OrderPaymentOutcome> outcome = {})
+      : client_(client), outcome_(std::move(outcome)) {}
   HttpClientHandle client() const { return client_; }
+
+  QCoro::Task<Result<OrderModel>> fetchOrders(GetOrdersParams params) override;
+  QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams params) override;
+
+  // The headers of both calls, built from the current preferences.
+  static HttpHeaders orderHeaders();
 
  private:
   HttpClientHandle client_;
+  std::shared_ptr<OrderPaymentOutcome> outcome_;
 };
 
 }  // namespace vel

@@ -1,5 +1,7 @@
 #include "features/orders/data/parked_cart_store.h"
 
+#include <QCoroTask>
+
 #include "core/helpers/caching_data.h"
 
 namespace vel {
@@ -60,5 +62,7 @@ std::optional<QString> ParkedCartStore::userId()
   if (!user || !user->user) return std::nullopt;
   return user->user->id;
 }
+
+QCoro::Task<void> ParkedCartStore::prepareForSignOut() { co_return; }
 
 }  // namespace vel

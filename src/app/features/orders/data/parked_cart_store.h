@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace QCoro { template <typename T> class Task; }
+
 namespace vel {
 
 struct ParkedCart {
@@ -30,6 +32,9 @@ class ParkedCartStore {
   static std::optional<QString> storeId();
   // The "id" of the cached signed-in user.
   static std::optional<QString> userId();
+  // Before the account's preferences go. The parked carts are kept keys and
+  // nothing of them is held in memory yet, so there is nothing to write.
+  static QCoro::Task<void> prepareForSignOut();
 };
 
 }  // namespace vel

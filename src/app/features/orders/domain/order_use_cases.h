@@ -1,6 +1,5 @@
 #pragma once
-// Use cases of the orders screen.
-// Small form: each holds the repository it runs on.
+// Use cases of the orders screen: each forwards to the repository unchanged.
 #include <memory>
 
 #include "features/orders/data/orders_repository.h"
@@ -11,6 +10,7 @@ class GetOrdersUseCase {
  public:
   explicit GetOrdersUseCase(std::shared_ptr<OrdersRepository> repo) : repo_(std::move(repo)) {}
   const std::shared_ptr<OrdersRepository>& repository() const { return repo_; }
+  QCoro::Task<Result<OrderModel>> operator()(GetOrdersParams params) const;
 
  private:
   std::shared_ptr<OrdersRepository> repo_;
@@ -20,6 +20,7 @@ class UpdateOrderStatusUseCase {
  public:
   explicit UpdateOrderStatusUseCase(std::shared_ptr<OrdersRepository> repo) : repo_(std::move(repo)) {}
   const std::shared_ptr<OrdersRepository>& repository() const { return repo_; }
+  QCoro::Task<Result<Unit>> operator()(UpdateOrderStatusParams params) const;
 
  private:
   std::shared_ptr<OrdersRepository> repo_;

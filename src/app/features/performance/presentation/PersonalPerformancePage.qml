@@ -3,6 +3,5 @@ import Velmora
 
 PlaceholderPage {
     pageName: "PersonalPerformancePage"
-    titleAr: "أدائي"
-    titleEn: "My performance"
+    titleKey: "placeholder.performance"
 }

@@ -3,6 +3,5 @@ import Velmora
 
 PlaceholderPage {
     pageName: "DevicesScreen"
-    titleAr: "الأجهزة"
-    titleEn: "Devices"
+    titleKey: "placeholder.devices"
 }

@@ -8,6 +8,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/images/vel_network_image.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -53,6 +54,7 @@ QCoro::Task<void> StoreLogoCache::precacheAsync(std::optional<QString> logoUrl) 
     CacheHelper::putString(kUrlKey, url);
     logoState().bytes = *fetched;
   } catch (...) {
+    reportCaught(u"caching the store logo for receipts");
   }
 }
 

@@ -3,6 +3,5 @@ import Velmora
 
 PlaceholderPage {
     pageName: "DeviceInfoScreen"
-    titleAr: "معلومات الجهاز"
-    titleEn: "Device info"
+    titleKey: "placeholder.deviceInfo"
 }

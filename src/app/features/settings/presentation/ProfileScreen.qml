@@ -3,6 +3,5 @@ import Velmora
 
 PlaceholderPage {
     pageName: "ProfileScreen"
-    titleAr: "الملف الشخصي"
-    titleEn: "Profile"
+    titleKey: "placeholder.profile"
 }

@@ -3,6 +3,5 @@ import Velmora
 
 PlaceholderPage {
     pageName: "ScaleSettingsScreen"
-    titleAr: "إعدادات الميزان"
-    titleEn: "Scale settings"
+    titleKey: "placeholder.scaleSettings"
 }

@@ -22,4 +22,17 @@ bool ShiftGuard::hasActiveShift() const {
 
 void ShiftGuard::clear() { CacheHelper::removeData(kShiftKey); }
 
+ShiftGuard::Loaded ShiftGuard::loadValidated() {
+  const auto raw = CacheHelper::getDataString(kShiftKey);
+  if (!raw || raw->isEmpty()) return {};
+  auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
+  const bool hasId = j.is_object() && j.contains("id") && !j["id"].is_null() &&
+                     !(j["id"].is_string() && j["id"].get<std::string>().empty());
+  if (!hasId) {
+    clear();
+    return {std::nullopt, true};
+  }
+  return {std::move(j), false};
+}
+
 }  // namespace vel

@@ -3,6 +3,9 @@
 // confirmation asks of it (is a shift open, forget it); the shift subsystem
 // brings the back-end sync.
 #include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace vel {
 
@@ -13,6 +16,15 @@ class ShiftGuard {
   // A known current shift whose status is "open" or "reconciliation".
   bool hasActiveShift() const;
   void clear();
+
+  // The stored current shift checked before a sale is placed. `corrupt`: a
+  // record was stored that is not an object or has no id; it has been
+  // removed, and the sale must not go out on it.
+  struct Loaded {
+    std::optional<nlohmann::ordered_json> shift;
+    bool corrupt = false;
+  };
+  Loaded loadValidated();
 };
 
 }  // namespace vel

@@ -3,8 +3,7 @@ import Velmora
 
 PlaceholderPage {
     pageName: "ShiftConsolePage"
-    titleAr: "الوردية"
-    titleEn: "Shift"
+    titleKey: "placeholder.shift"
     // True only when opened from the shift-required prompt.
     property bool fromShiftPrompt: false
 }

@@ -3,8 +3,7 @@ import Velmora
 
 PlaceholderPage {
     pageName: "ZreportViewerPage"
-    titleAr: "تقرير Z"
-    titleEn: "Z report"
+    titleKey: "placeholder.zReport"
     // The navigation's extra map (empty when none was given).
     property var report: ({})
 }

@@ -61,7 +61,7 @@ Rectangle {
         height: 160
         y: page.height / 2 - 56 * page.m - 80
         Accessible.role: Accessible.Graphic
-        Accessible.name: page.ar ? "فيلمورا" : "Velmora"
+        Accessible.name: Tr.t("splash.brandName")
 
         PlatformBrandLogo {
             objectName: "splash.mark"
@@ -92,7 +92,7 @@ Rectangle {
             objectName: "splash.caption"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: page.ar ? "نقطة البيع" : "Point of sale"
+            text: Tr.t("splash.caption")
             color: "#D9FFFFFF"
             font.family: "Cairo"
             font.pixelSize: 20

@@ -1,8 +1,8 @@
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 
 #include <gtest/gtest.h>
 
-#include "features/auth/data/models/model_parse_error.h"
+#include "core/models/model_parse_error.h"
 
 using Json = nlohmann::ordered_json;
 using namespace vel;

@@ -6,6 +6,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
+#include "core/errors/failures.h"
 
 namespace vel {
 

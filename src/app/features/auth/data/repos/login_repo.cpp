@@ -3,7 +3,7 @@
 #include <QCoroTask>
 
 #include "core/network/http_helper.h"
-#include "features/auth/data/models/model_parse_error.h"
+#include "core/models/model_parse_error.h"
 
 namespace vel {
 

@@ -8,7 +8,7 @@
 
 #include "core/errors/failures.h"
 #include "features/auth/data/errors/auth_error.h"
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 
 namespace QCoro { template <typename T> class Task; }
 

@@ -188,7 +188,7 @@ AuthShell {
                     id: passwordField
                     objectName: "auth.reset.password"
                     width: parent.width
-                    label: I18n.isArabic ? "كلمة السر الجديدة" : "New password"
+                    label: Tr.t("New password")
                     echoMode: vm.passwordsHidden ? TextInput.Password : TextInput.Normal
                     text: vm.password
                     onEdited: (t) => vm.editPassword(t)
@@ -199,7 +199,7 @@ AuthShell {
                     y: 28
                     width: 44; height: 44
                     Accessible.role: Accessible.Button
-                    Accessible.name: vm.passwordsHidden ? (I18n.isArabic ? "اظهر" : "Show") : (I18n.isArabic ? "اخفي" : "Hide")
+                    Accessible.name: vm.passwordsHidden ? Tr.t("auth.showPassword") : Tr.t("auth.hidePassword")
                     KitIcon {
                         anchors.centerIn: parent
                         width: 20; height: 20
@@ -239,7 +239,7 @@ AuthShell {
             AppTextField {
                 objectName: "auth.reset.confirm"
                 width: parent.width
-                label: I18n.isArabic ? "أكّد كلمة السر الجديدة" : "Confirm new password"
+                label: Tr.t("Confirm new password")
                 echoMode: vm.passwordsHidden ? TextInput.Password : TextInput.Normal
                 text: vm.confirmation
                 onEdited: (t) => vm.editConfirmation(t)

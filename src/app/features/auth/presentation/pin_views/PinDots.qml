@@ -1,20 +1,22 @@
 import QtQuick
 import Velmora
 
-// The PIN's progress dots, left to right. A rise of the error count above 0
-// shakes the row sideways (sin(4πt) · 8 · (1 − t)), turns every dot red while
-// it shakes and plays the error feedback.
+// The PIN's progress: white boxes left to right, a dot in each filled one.
+// A rise of the error count above 0 shakes the row sideways, turns every
+// border and dot red while it shakes and plays the error feedback.
 Item {
     id: dots
     property int count: 4
     property int filled: 0
     property int errorCount: 0
     property real dotSize: 14
+    // Shake progress, 0 to 1; 1 at rest.
     property real t: 1.0
     readonly property bool shaking: shake.running
+    readonly property color primary: ColorManager.blueMainColor
 
-    implicitWidth: row.implicitWidth
-    implicitHeight: dotSize
+    implicitWidth: PinDotsLook.rowWidth(count)
+    implicitHeight: PinDotsLook.boxHeight
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
     Accessible.role: Accessible.Indicator
@@ -25,25 +27,48 @@ Item {
         PinKeyFeedback.error()
         shake.restart()
     }
-    NumberAnimation { id: shake; target: dots; property: "t"; from: 0; to: 1; duration: 420 }
+    NumberAnimation {
+        id: shake
+        target: dots; property: "t"; from: 0; to: 1
+        duration: PinDotsLook.shakeMs
+    }
 
-    Row {
+    Item {
         id: row
         objectName: "pinDots.row"
-        x: Math.sin(4 * Math.PI * dots.t) * 8 * (1 - dots.t)
-        spacing: dots.dotSize
+        x: PinDotsLook.shakeOffset(dots.t)
+        width: dots.implicitWidth
+        height: dots.implicitHeight
         Repeater {
             model: dots.count
             Rectangle {
+                id: box
                 required property int index
                 readonly property bool on: index < dots.filled
+                // What the border moves to; the border follows in 150 ms.
+                readonly property color borderTarget: PinDotsLook.borderColor(on, dots.shaking, dots.primary)
+                readonly property real borderTargetWidth: PinDotsLook.borderWidth(on, dots.shaking)
                 objectName: "pinDots.dot" + index
-                width: dots.dotSize
-                height: dots.dotSize
-                radius: dots.dotSize / 2
-                color: dots.shaking ? AppTokens.danger : on ? AppTokens.brand : "transparent"
-                border.width: 1.5
-                border.color: dots.shaking ? AppTokens.danger : on ? AppTokens.brand : AppTokens.muted
+                x: PinDotsLook.boxX(index)
+                width: PinDotsLook.boxWidth
+                height: PinDotsLook.boxHeight
+                radius: PinDotsLook.boxRadius
+                color: "white"
+                border.width: borderTargetWidth
+                border.color: borderTarget
+                Behavior on border.color { ColorAnimation { duration: PinDotsLook.boxMs } }
+                Behavior on border.width { NumberAnimation { duration: PinDotsLook.boxMs } }
+                Rectangle {
+                    objectName: "pinDots.fill" + box.index
+                    anchors.centerIn: parent
+                    width: dots.dotSize
+                    height: dots.dotSize
+                    radius: dots.dotSize / 2
+                    color: PinDotsLook.dotColor(dots.shaking, dots.primary)
+                    scale: box.on ? 1 : 0
+                    visible: scale > 0
+                    Behavior on scale { NumberAnimation { duration: PinDotsLook.dotMs; easing.type: Easing.OutCubic } }
+                }
             }
         }
     }

@@ -53,7 +53,12 @@ class BranchListModel : public QObject {
   static QString failureText(const BranchSelectionState& s);
 
   // Tests may give the holders another repository.
-  static inline std::function<std::shared_ptr<BranchSelectionRepo>()> repoFactory;
+  static void setRepoFactory(std::function<std::shared_ptr<BranchSelectionRepo>()> fn) { repoFactorySlot() = std::move(fn); }
+  static const std::function<std::shared_ptr<BranchSelectionRepo>()>& repoFactory() { return repoFactorySlot(); }
+  static std::function<std::shared_ptr<BranchSelectionRepo>()>& repoFactorySlot() {
+    static std::function<std::shared_ptr<BranchSelectionRepo>()> fn;
+    return fn;
+  }
 
  signals:
   void loadingChanged();

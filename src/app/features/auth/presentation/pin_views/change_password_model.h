@@ -80,7 +80,12 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
 
   ChangePasswordCubit* cubit() const { return cubit_.get(); }
   // Where the change and the sign-in go; tests may swap them.
-  static inline std::function<std::shared_ptr<AuthRepo>()> repoFactory;
+  static void setRepoFactory(std::function<std::shared_ptr<AuthRepo>()> fn) { repoFactorySlot() = std::move(fn); }
+  static const std::function<std::shared_ptr<AuthRepo>()>& repoFactory() { return repoFactorySlot(); }
+  static std::function<std::shared_ptr<AuthRepo>()>& repoFactorySlot() {
+    static std::function<std::shared_ptr<AuthRepo>()> fn;
+    return fn;
+  }
   static inline LoginRepo* loginRepoOverride = nullptr;
 
  signals:

@@ -7,7 +7,7 @@
 #include "core/state/property_changes.h"
 #include "features/auth/data/errors/auth_error.h"
 #include "features/auth/presentation/complete_login.h"
-#include "features/auth/presentation/forced_password_change_args.h"
+#include "core/routes/forced_password_change_args.h"
 
 namespace vel {
 

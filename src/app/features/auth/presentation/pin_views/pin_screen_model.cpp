@@ -14,6 +14,7 @@
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/auth/presentation/pin_pad_feedback.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -86,6 +87,7 @@ QCoro::Task<void> PinScreenModel::afterFirstFrame()
   try {
     co_await cubit_->loadPinStatus();
   } catch (...) {
+    reportCaught(u"loading the PIN status");
   }
   if (!self || !mounted() || !cubit_) co_return;
   if (cubit_->state().pinSet != std::optional<bool>(false)) emit openPinReset();
@@ -219,22 +221,12 @@ bool PinScreenModel::showSwitchUser() const { return cubit_ && links(cubit_->sta
 
 QString PinScreenModel::storeSignInLabel() const
 {
-  return I18n::instance().isArabic() ? QStringLiteral("ادخل بحساب المحل") : QStringLiteral("Store sign-in");
+  return translate(QStringLiteral("auth.storeSignIn"));
 }
 
 // ---- input ---------------------------------------------------------------------
 
-void PinKeyFeedback::tap(const QString& label)
-{
-  if (label.size() == 1 && label.at(0).isDigit()) {
-    PinPadFeedback::tap(label.at(0).digitValue());
-    return;
-  }
-  // A labelled key that is not a digit (delete): the light impact of a key;
-  // the tones exist for digits only.
-  if (!PinPadFeedback::enabled()) return;
-  if (const auto& haptic = PinPadFeedback::effects().haptic) haptic(PinPadFeedback::Haptic::light);
-}
+void PinKeyFeedback::tap(const QString& label) { PinPadFeedback::tap(label); }
 
 void PinKeyFeedback::error() { PinPadFeedback::error(); }
 
@@ -278,13 +270,11 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
     if (result == EmployeeSwitch::BeginResult::parkFailed)
       AppNotice::showGlobal(I18n::instance().text(QStringLiteral("auth.switchParkFailed")), NoticeKind::warning);
   } catch (...) {
+    reportCaught(u"starting the employee switch");
   }
   if (!self) co_return;
   if (setEmployeeMode) {
-    try {
-      co_await CacheHelper::putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
-    } catch (...) {
-    }
+    co_await CacheHelper::putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
     if (!self) co_return;
   }
   if (mounted())
@@ -306,12 +296,13 @@ void PinScreenModel::resetDialogClosed(const QVariant& newPin)
 
 QCoro::Task<void> PinScreenModel::forgotPinByPassword()
 {
-  if (!changePinByPassword) co_return;
+  if (!changePinByPassword()) co_return;
   QPointer<PinScreenModel> self(this);
   std::optional<QString> pin;
   try {
-    pin = co_await changePinByPassword(I18n::instance().text(QStringLiteral("forgot_pin_question")));
+    pin = co_await changePinByPassword()(I18n::instance().text(QStringLiteral("forgot_pin_question")));
   } catch (...) {
+    reportCaught(u"changing the PIN by password");
   }
   if (!self || !mounted() || !cubit_ || !pin || pin->isEmpty()) co_return;
   co_await cubit_->completeForgotPinReset(*pin);

@@ -119,7 +119,12 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
 
   // The change-PIN dialog in password-only mode (settings); completes with
   // the new PIN, or nothing. Unset: there is no reset by password here.
-  static inline std::function<QCoro::Task<std::optional<QString>>(QString title)> changePinByPassword;
+  static void setChangePinByPassword(std::function<QCoro::Task<std::optional<QString>>(QString title)> fn) { changePinByPasswordSlot() = std::move(fn); }
+  static const std::function<QCoro::Task<std::optional<QString>>(QString title)>& changePinByPassword() { return changePinByPasswordSlot(); }
+  static std::function<QCoro::Task<std::optional<QString>>(QString title)>& changePinByPasswordSlot() {
+    static std::function<QCoro::Task<std::optional<QString>>(QString title)> fn;
+    return fn;
+  }
 
  signals:
   void lockModeChanged();

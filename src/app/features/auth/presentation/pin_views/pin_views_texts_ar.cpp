@@ -20,6 +20,7 @@ constexpr vel::TextEntry kTexts[] = {
     {"auth.changePassword", "غيّر كلمة السر"},
     {"forgot_pin_question", "نسيت الرقم السري؟"},
     {"auth.switchUser", "بدّل المستخدم"},
+    {"auth.storeSignIn", "ادخل بحساب المحل"},
     {"auth.switchParkFailed", "معرفناش نركن السلة؛ هتفضل على الجهاز."},
     {"auth_pw_forced_banner", "كلمة السر دي مؤقتة. اختار كلمة جديدة علشان تكمل."},
     // forgot password
@@ -105,6 +106,16 @@ constexpr vel::TextEntry kTexts[] = {
     {"Select a branch", "اختر فرعا"},
     {"No branches found for this store. Contact your admin.", "لا توجد فروع لهذا المتجر، تواصل مع المسؤول."},
     {"Something went wrong. Please try again.", "حدث خطأ ما، حاول مرة أخرى."},
+    // first-run gate: open the shift
+    {"firstRun.shiftTitle", "افتح الوردية الأول"},
+    {"firstRun.shiftMessage", "المحل مفعّل الورديات. اكتب الفلوس اللي في الدرج دلوقتي وابدأ البيع على طول."},
+    {"firstRun.shiftOpen", "افتح الوردية"},
+    {"firstRun.shiftLater", "بعدين"},
+    {"firstRun.shiftCashCaption", "فلوس الدرج في أول الوردية"},
+    {"firstRun.shiftAmount", "المبلغ"},
+    {"firstRun.shiftDeleteDigit", "امسح رقم"},
+    {"New password", "كلمة المرور الجديدة"},
+    {"Confirm new password", "تأكيد كلمة المرور الجديدة"},
 };
 const vel::TextTableRegistrar kRegistrar("ar", kTexts);
 }  // namespace

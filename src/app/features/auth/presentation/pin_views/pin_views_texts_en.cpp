@@ -20,6 +20,7 @@ constexpr vel::TextEntry kTexts[] = {
     {"auth.changePassword", "Change password"},
     {"forgot_pin_question", "Forgot your PIN?"},
     {"auth.switchUser", "Switch user"},
+    {"auth.storeSignIn", "Store sign-in"},
     {"auth.switchParkFailed", "The cart could not be parked; it stays on the till."},
     {"auth_pw_forced_banner", "Your password is temporary. Choose a new one to continue."},
     // forgot password
@@ -105,6 +106,16 @@ constexpr vel::TextEntry kTexts[] = {
     {"Select a branch", "Select a branch"},
     {"No branches found for this store. Contact your admin.", "No branches found for this store. Contact your admin."},
     {"Something went wrong. Please try again.", "Something went wrong. Please try again."},
+    // first-run gate: open the shift
+    {"firstRun.shiftTitle", "Open your shift first"},
+    {"firstRun.shiftMessage", "This store uses shifts. Enter the cash in the drawer now and start selling."},
+    {"firstRun.shiftOpen", "Open shift"},
+    {"firstRun.shiftLater", "Later"},
+    {"firstRun.shiftCashCaption", "Opening cash in the drawer"},
+    {"firstRun.shiftAmount", "Amount"},
+    {"firstRun.shiftDeleteDigit", "Delete digit"},
+    {"New password", "New password"},
+    {"Confirm new password", "Confirm new password"},
 };
 const vel::TextTableRegistrar kRegistrar("en", kTexts);
 }  // namespace

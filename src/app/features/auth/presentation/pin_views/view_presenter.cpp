@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/startup/root_view.h"
+#include "core/ui/app_window.h"
 #include "features/auth/presentation/pin_views/reset_dialog_models.h"
 
 namespace vel {
@@ -27,7 +27,7 @@ void detail::PopupWaiter::onFinished(const QVariant& v)
 
 QCoro::Task<QVariant> showPopupInWindow(QString qmlType)
 {
-  QQuickWindow* window = AppRoot::instance().window();
+  QQuickWindow* window = appWindow();
   QQmlEngine* engine = nullptr;
   if (auto* view = qobject_cast<QQuickView*>(window)) engine = view->engine();
   if (!engine && window)

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "features/auth/data/models/login_model.h"
+#include "core/models/login_model.h"
 #include "features/auth/presentation/pin_reset_sheets.h"
 
 namespace QCoro { template <typename T> class Task; }

@@ -61,19 +61,27 @@ Item {
                 color: Qt.rgba(ColorManager.buttonColor.r, ColorManager.buttonColor.g, ColorManager.buttonColor.b, 0.12)
             }
             Text {
+                objectName: slot.objectName + ".label"
                 visible: !slot.isDelete
                 anchors.centerIn: parent
                 width: parent.width - 12
+                height: parent.height - 8
                 horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 text: slot.isNext ? pad.nextLabel : slot.key
                 color: slot.isNext ? (slot.keyEnabled ? ColorManager.onButtonColor : "#94A3B8")
                                    : (slot.keyEnabled ? ColorManager.buttonColor : "#94A3B8")
                 font.family: slot.isNext ? "Cairo" : "Inter"
                 font.pixelSize: slot.isNext ? (pad.lettersMode ? 19 : 20) : (pad.lettersMode ? 26 : 32)
                 font.weight: Font.ExtraBold
-                fontSizeMode: slot.isNext && pad.lettersMode ? Text.HorizontalFit : Text.FixedSize
+                // The wide next key of the letters shrinks its label to one
+                // line; the digits' next key is one key wide, so a long label
+                // (Arabic "الرقم السري") wraps onto a second line at its size
+                // and shrinks only when two lines are still too wide.
+                wrapMode: slot.isNext && !pad.lettersMode ? Text.WordWrap : Text.NoWrap
+                maximumLineCount: slot.isNext && !pad.lettersMode ? 2 : 1
+                fontSizeMode: !slot.isNext ? Text.FixedSize : pad.lettersMode ? Text.HorizontalFit : Text.Fit
                 minimumPixelSize: 11
-                elide: slot.isNext ? Text.ElideNone : Text.ElideNone
             }
             SigninIcon {
                 visible: slot.isDelete

@@ -45,10 +45,9 @@ bool CodeKeypadGate::press(const QString& key, double eventTimestampMs)
   const qint64 at = pointer ? qint64(eventTimestampMs) : Clock::nowMs() - startedMs_;
   if (!debounce_.accept(key, at, pointer ? KeyPressDebounce::Source::pointer : KeyPressDebounce::Source::stopwatch))
     return false;
-  if (key.size() == 1 && key.at(0).isDigit())
-    PinPadFeedback::tap(key.at(0).digitValue());
-  else
-    PinPadFeedback::tap();
+  // Letters, delete and next all sound as the delete key does.
+  const bool digit = key.size() == 1 && key.at(0).isDigit();
+  PinPadFeedback::tap(digit ? key : QStringLiteral("del"));
   return true;
 }
 

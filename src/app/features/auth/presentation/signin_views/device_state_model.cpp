@@ -16,10 +16,10 @@ bool englishUi() { return I18n::instance().language() == QLatin1String("en"); }
 QCoro::Task<void> countInto(QPointer<DeviceStateModel> model, quint64 generation,
                             std::function<void(DeviceStateModel*, quint64, int)> take)
 {
-  if (!SessionEnd::keptOrderCounter) co_return;
+  if (!SessionEnd::keptOrderCounter()) co_return;
   int count = 0;
   try {
-    count = co_await SessionEnd::keptOrderCounter();
+    count = co_await SessionEnd::keptOrderCounter()();
   } catch (...) {
     co_return;
   }

@@ -13,7 +13,7 @@
 #include "core/utils/validators.h"
 #include "features/auth/domain/login_input_rules.h"
 #include "features/auth/presentation/complete_login.h"
-#include "features/auth/presentation/forced_password_change_args.h"
+#include "core/routes/forced_password_change_args.h"
 #include "features/auth/presentation/login_cubit.h"
 #include "features/auth/presentation/pin_views/view_presenter.h"
 #include "features/auth/presentation/signin_views/session_end_banner_model.h"

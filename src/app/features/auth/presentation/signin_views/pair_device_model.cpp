@@ -6,7 +6,7 @@
 #include "core/env/app_info.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
-#include "core/session/device_identity.h"
+#include "core/env/device_identity.h"
 
 namespace vel {
 

@@ -11,8 +11,6 @@ VoDialogPopup {
     parent: Overlay.overlay
     dismissible: false
     property alias vm: vm
-    readonly property bool english: I18n.language === "en"
-    function pick(ar, en) { return english ? en : ar }
 
     OpenShiftFirstModel {
         id: vm
@@ -28,13 +26,12 @@ VoDialogPopup {
         icon: "store"
         tone: "neutral"
         closeButton: false
-        title: sheet.pick("افتح الوردية الأول", "Open your shift first")
-        message: sheet.pick("المحل مفعّل الورديات. اكتب الفلوس اللي في الدرج دلوقتي وابدأ البيع على طول.",
-                            "This store uses shifts. Enter the cash in the drawer now and start selling.")
-        primaryLabel: sheet.pick("افتح الوردية", "Open shift")
+        title: Tr.t("firstRun.shiftTitle")
+        message: Tr.t("firstRun.shiftMessage")
+        primaryLabel: Tr.t("firstRun.shiftOpen")
         primaryKey: "firstRun.shift.open"
         busy: vm.busy
-        secondaryLabel: sheet.pick("بعدين", "Later")
+        secondaryLabel: Tr.t("firstRun.shiftLater")
         onPrimaryClicked: vm.open()
         onSecondaryClicked: if (!vm.busy) sheet.closeWith(false)
         LayoutMirroring.enabled: I18n.isRtl
@@ -52,7 +49,7 @@ VoDialogPopup {
                 spacing: 10
                 Text {
                     horizontalAlignment: Text.AlignLeft
-                    text: sheet.pick("فلوس الدرج في أول الوردية", "Opening cash in the drawer")
+                    text: Tr.t("firstRun.shiftCashCaption")
                     color: AppTokens.inkMuted
                     font.family: Typography.bodyMd.font.family
                     font.pixelSize: 14
@@ -77,7 +74,7 @@ VoDialogPopup {
                         font.pixelSize: 30
                         font.weight: Font.Bold
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: sheet.pick("المبلغ", "Amount")
+                        Accessible.name: Tr.t("firstRun.shiftAmount")
                         Accessible.description: vm.shownAmount
                     }
                 }
@@ -101,7 +98,7 @@ VoDialogPopup {
                             border.color: AppTokens.border
                             opacity: vm.busy ? 0.5 : 1
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData === "<" ? sheet.pick("امسح رقم", "Delete digit") : modelData
+                            Accessible.name: modelData === "<" ? Tr.t("firstRun.shiftDeleteDigit") : modelData
                             Text {
                                 anchors.centerIn: parent
                                 visible: modelData !== "<"

@@ -134,7 +134,7 @@ Item {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
-                        text: modelData.label + (modelData.optional ? " · " + (I18n.language === "en" ? "optional" : "اختياري") : "")
+                        text: modelData.shownLabel
                         color: modelData.done ? AppTokens.inkMuted : AppTokens.ink
                         font.strikeout: modelData.done
                         font.family: Typography.bodyMd.font.family

@@ -12,6 +12,7 @@
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/shift/domain/shift_guard.h"
+#include "core/errors/failures.h"
 
 namespace vel {
 

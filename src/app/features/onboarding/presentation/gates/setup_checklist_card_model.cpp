@@ -8,6 +8,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/training_mode.h"
+#include "core/reporting/report_caught.h"
 
 namespace vel {
 
@@ -96,7 +97,11 @@ QVariantList SetupChecklistCardModel::rows() const
                            {QStringLiteral("label"), r.label},
                            {QStringLiteral("actionLabel"), r.done ? QString() : r.actionLabel},
                            {QStringLiteral("tappable"), !r.done && r.hasAction},
-                           {QStringLiteral("optional"), r.optional}});
+                           {QStringLiteral("optional"), r.optional},
+                           // In the card's own language, as its other texts.
+                           {QStringLiteral("shownLabel"),
+                            r.optional ? r.label + QStringLiteral(" · ") + pick(englishUi(), "اختياري", "optional")
+                                       : r.label}});
   return out;
 }
 
@@ -159,6 +164,7 @@ QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
       SetupChecklist::raise();
     }
   } catch (...) {
+    reportCaught(u"a setup checklist step");
   }
 }
 

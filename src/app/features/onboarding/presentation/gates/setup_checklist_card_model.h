@@ -33,7 +33,7 @@ class SetupChecklistCardModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
   Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
-  // [{key, done, label, actionLabel, tappable, optional}]
+  // [{key, done, label, actionLabel, tappable, optional, shownLabel}]
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
   Q_PROPERTY(int done READ done NOTIFY changed)
   Q_PROPERTY(int total READ total CONSTANT)

@@ -1,0 +1,66 @@
+// The records nested in server orders (lines, products, customers,
+// payments, tax and discount lines) and the decimal amounts in them: reading
+// must never throw or crash, what a record writes must read back to a record
+// that writes the same text, and a decimal must read back from its own text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/money/decimal.h"
+#include "core/tax/tax_line.h"
+#include "features/orders/data/models/order_records.h"
+#include "features/printing/models/offer_receipt_line.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <class Record>
+void writesStably(const Json& input)
+{
+  const Json once = Record::fromJson(input).toJson();
+  const Json twice = Record::fromJson(once).toJson();
+  if (once.dump() != twice.dump()) std::abort();
+}
+
+void decimalText(std::string_view text)
+{
+  const auto d = vel::Decimal::parse(text);
+  if (!d) return;
+  const auto back = vel::Decimal::parse(d->toStdString());
+  if (!back || !(*back == *d)) std::abort();
+  if (!(vel::Decimal::parse(d->toFixed(6).toStdString()) == d)) std::abort();
+  try {
+    const vel::Decimal sum = *d + *d;
+    if (!(sum - *d == *d)) std::abort();
+    (void)(*d * *d);
+    if (!d->isZero()) (void)(vel::Decimal(1) / *d);
+  } catch (const std::overflow_error&) {
+  }
+  (void)d->roundHalfAwayFromZero(2);
+  (void)d->roundHalfEven(3);
+  (void)d->toJson().dump();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  decimalText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto j = Json::parse(data, data + size, nullptr, false);
+  if (j.is_discarded()) return 0;
+  for (bool manual : {false, true}) {
+    const Json once = vel::orders::Items::fromJson(j, manual).toJson();
+    const vel::orders::Items back = vel::orders::Items::fromJson(once, manual);
+    if (back.toJson().dump() != once.dump()) std::abort();
+    (void)back.optionsLabel(manual);
+  }
+  writesStably<vel::orders::Customer>(j);
+  writesStably<vel::orders::Payment>(j);
+  writesStably<vel::orders::Product>(j);
+  for (const auto& t : vel::TaxLine::listFrom(j)) (void)t.toJson().dump();
+  for (const auto& l : vel::OfferReceiptLine::fromDiscountLines(j)) (void)l.toServerJson().dump();
+  if (j.is_string()) decimalText(j.get_ref<const std::string&>());
+  return 0;
+}

@@ -1,0 +1,102 @@
+#include "app_root/app_providers.h"
+
+#include <QtQml/QQmlEngine>
+
+#include "app_root/locator_setup.h"
+#include "di/service_locator.h"
+#include "features/notifications/data/notifications_repo.h"
+#include "features/offers/data/offers_repo.h"
+#include "features/orders/domain/order_use_cases.h"
+
+namespace vel {
+
+AppProviders& AppProviders::instance() {
+  static AppProviders* providers = new AppProviders();  // lives as long as the process
+  return *providers;
+}
+
+AppProviders* AppProviders::create(QQmlEngine*, QJSEngine*) {
+  QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+  return &instance();
+}
+
+template <class T>
+T* AppProviders::keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make) {
+  if (!slot) {
+    slot = make();
+    QQmlEngine::setObjectOwnership(slot.get(), QQmlEngine::CppOwnership);
+    created_.append(QString::fromLatin1(name));
+  }
+  return slot.get();
+}
+
+void AppProviders::createAtStart() {
+  if (!setting_) {
+    settingCubit()->getMyStoreData();
+  }
+  offlineSyncCubit();
+}
+
+LayoutCubit* AppProviders::layoutCubit() {
+  return keep<LayoutCubit>(layout_, "LayoutCubit", [] { return std::make_unique<LayoutCubit>(); });
+}
+PaymentCubit* AppProviders::paymentCubit() {
+  return keep<PaymentCubit>(payment_, "PaymentCubit", [] { return std::make_unique<PaymentCubit>(); });
+}
+OrdersListCubit* AppProviders::ordersListCubit() {
+  return keep<OrdersListCubit>(ordersList_, "OrdersListCubit", [] {
+    auto c = std::make_unique<OrdersListCubit>(locate<GetOrdersUseCase>());
+    c->attachScrollListener();
+    return c;
+  });
+}
+OrderActionCubit* AppProviders::orderActionCubit() {
+  return keep<OrderActionCubit>(orderAction_, "OrderActionCubit",
+                                [] { return std::make_unique<OrderActionCubit>(locate<UpdateOrderStatusUseCase>()); });
+}
+OrderDetailsCubit* AppProviders::orderDetailsCubit() {
+  return keep<OrderDetailsCubit>(orderDetails_, "OrderDetailsCubit",
+                                 [] { return std::make_unique<OrderDetailsCubit>(OffersRepoImpl::instance()); });
+}
+TableOrderCubit* AppProviders::tableOrderCubit() {
+  if (!tableOrder_) {
+    tableOrder_ = buildTableOrderCubit();
+    QQmlEngine::setObjectOwnership(tableOrder_.get(), QQmlEngine::CppOwnership);
+    created_.append(QStringLiteral("TableOrderCubit"));
+  }
+  return tableOrder_.get();
+}
+CurrencyCubit* AppProviders::currencyCubit() {
+  return keep<CurrencyCubit>(currency_, "CurrencyCubit", [] { return std::make_unique<CurrencyCubit>(); });
+}
+SettingCubit* AppProviders::settingCubit() {
+  return keep<SettingCubit>(setting_, "SettingCubit", [] { return std::make_unique<SettingCubit>(); });
+}
+NotificationsCubit* AppProviders::notificationsCubit() {
+  // Its own repository, not the locator's.
+  return keep<NotificationsCubit>(notifications_, "NotificationsCubit",
+                                  [] { return std::make_unique<NotificationsCubit>(std::make_shared<NotificationsRepo>()); });
+}
+OfflineSyncCubit* AppProviders::offlineSyncCubit() {
+  return keep<OfflineSyncCubit>(offlineSync_, "OfflineSyncCubit", [] { return std::make_unique<OfflineSyncCubit>(); });
+}
+AppUpdateCubit* AppProviders::appUpdateCubit() {
+  return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [] { return std::make_unique<AppUpdateCubit>(); });
+}
+
+void AppProviders::resetForTesting() {
+  layout_.reset();
+  payment_.reset();
+  ordersList_.reset();
+  orderAction_.reset();
+  orderDetails_.reset();
+  tableOrder_.reset();
+  currency_.reset();
+  setting_.reset();
+  notifications_.reset();
+  offlineSync_.reset();
+  appUpdate_.reset();
+  created_.clear();
+}
+
+}  // namespace vel

@@ -1,0 +1,193 @@
+#include "app_root/app_startup.h"
+
+#include <QtCore/QPromise>
+#include <QtGui/QGuiApplication>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <stdexcept>
+
+#include "app_root/composition_root.h"
+#include "core/branding/platform_branding.h"
+#include "core/firebase/firebase_bootstrap.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/network/net_status.h"
+#include "core/observability/error_reporter.h"
+#include "core/perf/pos_shader_warm_up.h"
+#include "core/routes/app_router.h"
+#include "core/scale/scale_service.h"
+#include "core/session/entitlements_refresher.h"
+#include "core/startup/my_state_observer.h"
+#include "core/startup/root_view.h"
+#include "core/tax/pos_tax_rules.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/updates/shorebird_update_service.h"
+#include "di/service_locator.h"
+#include "features/notifications/services/fcm_service.h"
+#include "features/printing/services/print_test_hook.h"
+#include "features/sounds/pos_sound_service.h"
+#include "core/reporting/report_caught.h"
+
+namespace vel {
+
+namespace {
+
+StartupSequence*& sequenceSlot() {
+  static StartupSequence* sequence = nullptr;
+  return sequence;
+}
+
+QList<StartupStep>& injectedSteps() {
+  static QList<StartupStep> steps;
+  return steps;
+}
+
+using Mode = StartupStep::Mode;
+
+StartupStep now(const char* name, std::function<void()> fn) {
+  return StartupStep{QString::fromLatin1(name), Mode::Awaited, [fn = std::move(fn)]() -> QCoro::Task<void> {
+                       fn();
+                       co_return;
+                     }};
+}
+
+StartupStep step(const char* name, Mode mode, std::function<QCoro::Task<void>()> fn) {
+  return StartupStep{QString::fromLatin1(name), mode, std::move(fn)};
+}
+
+// The preference store is loaded by one of the steps that start together;
+// the others that read preferences wait for it (it finishes at once when
+// the store is opened synchronously).
+struct CacheGate {
+  QPromise<void> promise;
+  QFuture<void> ready;
+  CacheGate() {
+    promise.start();
+    ready = promise.future();
+  }
+  void open() {
+    if (!ready.isFinished()) promise.finish();
+  }
+};
+
+QCoro::Task<void> openPreferences(std::shared_ptr<CacheGate> gate) {
+  try {
+    co_await CacheHelper::init();
+  } catch (...) {
+    gate->open();
+    throw;
+  }
+  gate->open();
+}
+
+QCoro::Task<void> afterPreferences(std::shared_ptr<CacheGate> gate, std::function<QCoro::Task<void>()> then) {
+  co_await gate->ready;
+  co_await then();
+}
+
+QCoro::Task<void> startPushMessaging() {
+  // Push messaging is optional: every error of it is swallowed here.
+  try {
+    co_await ensureFirebaseInitialized();
+    co_await FcmService::init();
+    const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+    if (token && !token->isEmpty()) co_await FcmService::registerTokenWithBackend();
+  } catch (...) {
+    reportCaught(u"starting push messaging");
+  }
+}
+
+}  // namespace
+
+QList<StartupStep> defaultStartupSteps() {
+  auto gate = std::make_shared<CacheGate>();
+  return {
+      now("initUiBinding",
+          [] {
+            if (!QGuiApplication::instance()) throw std::runtime_error("no UI application");
+          }),
+      // Desktop windows cannot be locked to an orientation; the till's
+      // layouts are landscape first.
+      now("preferLandscape", [] {}),
+      now("scheduleShaderWarmUp", [] { PosShaderWarmUp::scheduleAfterFirstFrame(AppRoot::instance().window()); }),
+      now("installStateObserver", [] { CubitBase::setObserver(&MyStateObserver::instance()); }),
+      step("localization", Mode::Together,
+           [gate] {
+             return afterPreferences(gate, []() -> QCoro::Task<void> {
+               I18n::instance().initFromPreferences();
+               co_return;
+             });
+           }),
+      step("seedDefaultLocale", Mode::Together, [gate] { return afterPreferences(gate, &seedDefaultLocale); }),
+      // QLocale carries the date formats of every locale.
+      step("dateFormatting", Mode::Together, []() -> QCoro::Task<void> { co_return; }),
+      step("cacheHelper", Mode::Together, [gate] { return openPreferences(gate); }),
+      step("posZoom", Mode::Together, [gate] {
+        return afterPreferences(gate, []() -> QCoro::Task<void> {
+          PosZoom::instance().load();
+          co_return;
+        });
+      }),
+      step("sanitizeLocales", Mode::Awaited, &sanitizePersistedLocales),
+      step("writeLang", Mode::Awaited, &syncLangFromLocale),
+      step("httpHelper", Mode::Background, []() -> QCoro::Task<void> {
+        // The client starts the error reporter with its base address.
+        auto& hooks = HttpHelper::hooks();
+        if (!hooks.startErrorReporter)
+          hooks.startErrorReporter = [](const QString& baseUrl) {
+            ErrorReporter::init(baseUrl);
+            ErrorReporter::wireGlobalHandlers();
+          };
+        if (!hooks.errorReportingInterceptor) hooks.errorReportingInterceptor = &ErrorReporter::makeInterceptor;
+        if (!hooks.reportApiAnswer && !hooks.reportApiFailure) NetStatus::installHooks();
+        HttpHelper::init();
+        co_return;
+      }),
+      step("platformBranding", Mode::Background, &PlatformBranding::start),
+      now("configureAppRouter", [] { configureAppRouter(); }),
+      step("pushMessaging", Mode::Background, &startPushMessaging),
+      now("locatorSetup",
+          [] {
+            setup();
+            // The profile refresh brings the store's tax rules along.
+            auto& taxRules = EntitlementsRefresher::hooks().refreshTaxRules;
+            if (!taxRules)
+              taxRules = [](QString storeId, QString token) {
+                return PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
+              };
+          }),
+      step("soundService", Mode::Awaited, [] { return PosSoundService::instance().init(); }),
+      step("scaleService", Mode::Background, [] { return ScaleService::instance().init(); }),
+      step("codePushUpdater", Mode::Background, [] { return ShorebirdUpdateService::instance().start(); }),
+      now("mountUi", [] { AppRoot::instance().mount(); }),
+  };
+}
+
+StartupSequence* startupSequence() { return sequenceSlot(); }
+
+void setStartupStepsForTesting(QList<StartupStep> steps) {
+  injectedSteps() = std::move(steps);
+  delete sequenceSlot();
+  sequenceSlot() = nullptr;
+}
+
+QCoro::Task<void> _mainImpl() {
+  // Every seam is in place before the first step can use one.
+  CompositionRoot::instance().wire();
+  StartupSequence*& seq = sequenceSlot();
+  if (!seq) {
+    seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps() : injectedSteps());
+    AppRoot::instance().watch(seq);
+  }
+  co_await seq->run();
+}
+
+QCoro::Task<void> main(QStringList args) {
+  if (co_await PrintTestHook::maybeRun(args)) co_return;
+  // Not awaited: main returns once the sequence has started.
+  runGuarded(&_mainImpl, QStringLiteral("start-up"));
+}
+
+}  // namespace vel

@@ -1,0 +1,234 @@
+#include "app_root/composition_root.h"
+
+#include <QtCore/QPointer>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include "app_root/app_providers.h"
+#include "core/branding/platform_branding.h"
+#include "core/errors/error_texts.h"
+#include "core/errors/failures.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
+#include "core/observability/error_reporter.h"
+#include "core/realtime/realtime_service.h"
+#include "core/routes/app_router.h"
+#include "core/routes/navigation.h"
+#include "core/session/device_lock.h"
+#include "core/session/entitlements_refresher.h"
+#include "core/session/session_end.h"
+#include "core/session/session_keep_alive.h"
+#include "core/session/training_mode.h"
+#include "core/startup/root_view.h"
+#include "core/startup/startup_sequence.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/updates/app_update_gate.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
+#include "core/widgets/logout/confirm_and_logout.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/auth/data/offline_pin_verifier.h"
+#include "features/auth/domain/employee_switch.h"
+#include "features/auth/presentation/branch_selection_cubit.h"
+#include "features/auth/presentation/complete_login.h"
+#include "features/auth/presentation/pin_code_cubit.h"
+#include "features/offline_sync/offline_order_queue.h"
+#include "features/offline_sync/order_stamps.h"
+#include "features/offline_sync/unsynced_sign_out_guard.h"
+#include "features/onboarding/domain/first_run_gates.h"
+#include "features/orders/data/parked_cart_store.h"
+#include "features/orders/presentation/new_order_alerts.h"
+#include "features/pharmacy/batch_expiry.h"
+#include "features/printing/services/store_logo_cache.h"
+#include "features/shift/domain/shift_guard.h"
+#include "features/sounds/pos_quick_mute.h"
+#include "features/sounds/pos_sound_service.h"
+
+namespace vel {
+
+namespace {
+
+using Stage = AccountReset::Stage;
+
+// The sign-out flow's view of the till. The guard and the lock are held by
+// the root so a test can swap either without rebuilding the rest.
+// The cashier's own sign-out ends on the sign-in screen, as a forced one does.
+QCoro::Task<void> signOutAndShowSignIn() {
+  co_await AppProviders::instance().layoutCubit()->logout();
+  if (Navigation* nav = Navigation::current(); nav && nav->isMounted()) nav->go(QStringLiteral("/LoginScreen"));
+}
+
+class TillLogoutServices final : public LogoutServices {
+ public:
+  TillLogoutServices(std::function<UnsyncedSignOutGuard*()> guard, std::function<void(QObject*)> lock)
+      : guard_(std::move(guard)), lock_(std::move(lock)) {}
+
+  QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem* context) override {
+    UnsyncedSignOutGuard* guard = guard_();
+    if (!guard) co_return true;
+    co_return co_await guard->allowSignOut(context);
+  }
+  bool shiftOpen() override { return ShiftGuard::instance().hasActiveShift(); }
+  OrderDetailsCubit* liveCart() override { return AppProviders::instance().orderDetailsCubit(); }
+  void signOut() override { signOutAndShowSignIn(); }
+  void lockNow(QObject* context) override { lock_(context); }
+
+ private:
+  std::function<UnsyncedSignOutGuard*()> guard_;
+  std::function<void(QObject*)> lock_;
+};
+
+SwitchView appSwitchView() {
+  SwitchView v;
+  v.cart = AppProviders::instance().orderDetailsCubit();
+  v.layout = AppProviders::instance().layoutCubit();
+  return v;
+}
+
+QCoro::Task<void> restoreParkedCart() { co_await EmployeeSwitch::restoreFor(SwitchView::app()); }
+
+// Part of the root view's creation: the store logo, the theme, the branding,
+// the keep-alive and the holders that exist from the start, in that order.
+void startRootView() {
+  std::optional<QString> logo;
+  if (auto user = CachingData::instance().getCachedUserData()) {
+    if (user->user && user->user->store && user->user->store->logo) logo = *user->user->store->logo;
+  }
+  StoreLogoCache::precache(logo);
+  PosThemeController::instance().loadCached();
+  runGuarded([]() { return PosThemeController::instance().refresh(); }, QStringLiteral("theme refresh"));
+  BrandingRepository::instance().loadCached();
+  runGuarded([]() { return BrandingRepository::instance().refresh(); }, QStringLiteral("branding refresh"));
+  BrandingRepository::instance().attachLifecycle();
+  SessionKeepAlive::instance().start();
+  AppProviders::instance().createAtStart();
+}
+
+void addResetSteps() {
+  // What belongs to the signed-in account, forgotten at every sign-out.
+  AccountReset::addStep(Stage::newOrderAlerts, []() -> QCoro::Task<void> {
+    NewOrderAlerts::instance().clear();
+    co_return;
+  });
+  AccountReset::addStep(Stage::accountState, []() -> QCoro::Task<void> {
+    AppProviders::instance().layoutCubit()->resetAccountScopedState();
+    co_return;
+  });
+  AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
+  AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
+  AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::prepareForSignOut(); });
+  AccountReset::addStep(Stage::trainingMode, []() -> QCoro::Task<void> { co_await TrainingMode::set(false); });
+  AccountReset::addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
+    FirstRunGates::resetAfterSignOut();
+    co_return;
+  });
+}
+
+}  // namespace
+
+CompositionRoot& CompositionRoot::instance() {
+  static CompositionRoot root;
+  return root;
+}
+
+void CompositionRoot::wire() {
+  if (wired_) return;
+  wired_ = true;
+  // Installed afresh, so wiring again (a test restarting the till) adds
+  // nothing twice.
+  ServerFailure::clearRefusalWordings();
+  HttpHelper::clearReplyListeners();
+  EntitlementsRefresher::instance().clearProfileListeners();
+  AccountReset::clearSteps();
+
+  // Preferences, errors and the network.
+  CacheHelper::setOnStoreError(
+      [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
+  ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
+  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
+  HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
+  EntitlementsRefresher::instance().addProfileListener(std::make_shared<QuickMuteProfileListener>());
+
+  // The root view and the holders it provides.
+  AppRoot::instance().setOnRootViewCreated(&startRootView);
+  SwitchView::setAppSource(&appSwitchView);
+  setCompleteLoginCurrency([] { return AppProviders::instance().currencyCubit(); });
+  AppUpdateGateController::setAppCubit([] { return AppProviders::instance().appUpdateCubit(); });
+  installNoticeRouteHook();
+  NavFeedback::setPlayClick([] { PosSoundService::instance().playClick(); });
+
+  // Session end and sign-out.
+  addResetSteps();
+  SessionEnd::setKeptOrderCounter(&OfflineOrderQueue::keptOrderCount);
+  installLogout();
+
+  // Sign-in and the PIN screen.
+  PinCodeCubit::setOnRestoreEmployee([] { restoreParkedCart(); });
+  PinCodeCubit::setOnInfoNotice(
+      [](const QString& key) { AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info); });
+  BranchSelectionCubit::setConnectRealtime([] { RealtimeService::instance().connectBranch(); });
+}
+
+void CompositionRoot::installLogout() {
+  if (!guard_) guard_ = std::make_shared<UnsyncedSignOutGuard>();
+  if (!screenLock_)
+    screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
+  LogoutFlow::setServices(std::make_shared<TillLogoutServices>([this] { return guard_.get(); },
+                                                               [this](QObject* c) { screenLock_(c); }));
+}
+
+QList<RootSeam> CompositionRoot::seams() const {
+  QList<RootSeam> out;
+  const auto add = [&out](const char* name, bool set) { out.append({QString::fromLatin1(name), set}); };
+  add("cacheHelper.storeError", bool(CacheHelper::onStoreError()));
+  add("serverFailure.refusalWording", ServerFailure::refusalWordingCount() > 0);
+  add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
+  add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
+  add("entitlements.profileListener", EntitlementsRefresher::instance().profileListenerCount() > 0);
+  add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
+  add("employeeSwitch.appView", SwitchView::hasAppSource());
+  add("completeLogin.currency", hasCompleteLoginCurrency());
+  add("appUpdateGate.cubit", AppUpdateGateController::hasAppCubit());
+  add("router.pagePushed", bool(AppNoticeRouteObserver::onPagePushed()));
+  add("navFeedback.click", bool(NavFeedback::playClick()));
+  for (Stage stage : AccountReset::stages()) {
+    const QByteArray name = "accountReset." + AccountReset::stageName(stage).toLatin1();
+    add(name.constData(), AccountReset::hasSteps(stage));
+  }
+  add("sessionEnd.keptOrderCounter", bool(SessionEnd::keptOrderCounter()));
+  add("logout.services", LogoutFlow::services() != nullptr);
+  add("pinCode.restoreEmployee", bool(PinCodeCubit::onRestoreEmployee()));
+  add("pinCode.infoNotice", bool(PinCodeCubit::onInfoNotice()));
+  add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
+  return out;
+}
+
+QStringList CompositionRoot::unsetSeams() const {
+  QStringList out;
+  for (const auto& seam : seams())
+    if (!seam.set) out << seam.name;
+  return out;
+}
+
+void CompositionRoot::setKeptOrderCounter(std::function<QCoro::Task<int>()> counter) {
+  SessionEnd::setKeptOrderCounter(counter ? std::move(counter) : std::function<QCoro::Task<int>()>(&OfflineOrderQueue::keptOrderCount));
+}
+
+void CompositionRoot::setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard) {
+  guard_ = guard ? std::move(guard) : std::make_shared<UnsyncedSignOutGuard>();
+}
+
+void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {
+  screenLock_ = std::move(lock);
+  if (!screenLock_)
+    screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
+}
+
+void CompositionRoot::resetForTesting() {
+  wired_ = false;
+  guard_.reset();
+  screenLock_ = nullptr;
+}
+
+}  // namespace vel

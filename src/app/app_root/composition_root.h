@@ -1,0 +1,63 @@
+#pragma once
+// The one place where the till is put together. It builds the long-lived
+// services of the running till once and installs every effect that crosses
+// a subsystem: core parts declare what they need as an interface or a
+// setter, features provide it, and only this root knows both sides.
+//
+// wire() runs once, before the start-up steps; seams() lists every
+// installation with whether it is in place, so a test can walk them. A test
+// that needs another part swaps it here (the set… members) rather than
+// reaching into the subsystem.
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QQuickItem;
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class UnsyncedSignOutGuard;
+
+struct RootSeam {
+  QString name;
+  bool set = false;
+};
+
+class CompositionRoot {
+ public:
+  static CompositionRoot& instance();
+
+  // Installs every seam; later calls do nothing.
+  void wire();
+  bool isWired() const { return wired_; }
+
+  // Every seam of the till in the order wire() installs them.
+  QList<RootSeam> seams() const;
+  QStringList unsetSeams() const;
+
+  // Swaps for tests; each takes effect at once, also after wire().
+  // The offline queue's count of orders not yet synced.
+  void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter);
+  // The guard asked before the device is signed out with unsynced data.
+  void setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard);
+  // The screen lock offered to cashiers who may not sign the device out.
+  void setScreenLock(std::function<void(QObject* context)> lock);
+
+  // Forgets that it wired (the installations stay until wired again).
+  void resetForTesting();
+
+ private:
+  CompositionRoot() = default;
+  void installLogout();
+
+  bool wired_ = false;
+  std::shared_ptr<UnsyncedSignOutGuard> guard_;
+  std::function<void(QObject*)> screenLock_;
+};
+
+}  // namespace vel

@@ -1,0 +1,122 @@
+#include "core/env/device_identity.h"
+
+#include "core/async/async.h"
+#include "core/helpers/cache_helper.h"
+#include "core/utils/uuid_v4.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
+
+namespace vel {
+
+namespace {
+
+struct IdentityState {
+  std::optional<QString> id;
+  SingleFlight<QString> flight;
+};
+
+IdentityState& identityState()
+{
+  static IdentityState s;
+  return s;
+}
+
+QCoro::Task<QString> loadOrCreateId()
+{
+  const auto stored = CacheHelper::getDataString(DeviceIdentity::kPrefKey);
+  QString id;
+  if (stored && !stored->isEmpty()) {
+    id = *stored;
+  } else {
+    id = QString::fromLatin1(secureRandomBytes(16).toHex());
+    // A failed write still gives this run its id; the next start makes another.
+    const bool ok = co_await CacheHelper::putString(DeviceIdentity::kPrefKey, id);
+    if (!ok) qWarning("device id could not be stored; it lasts for this run only");
+  }
+  identityState().id = id;
+  co_return id;
+}
+
+// The window the till draws in: the first visible top-level window, or the
+// first at all while none is shown yet.
+QWindow* firstView()
+{
+  if (!qGuiApp) return nullptr;
+  const auto windows = QGuiApplication::topLevelWindows();
+  for (QWindow* w : windows) {
+    if (w && w->isVisible()) return w;
+  }
+  return windows.isEmpty() ? nullptr : windows.first();
+}
+
+}  // namespace
+
+QCoro::Task<QString> DeviceIdentity::id()
+{
+  // QCoro 0.8 moves from a non-const lvalue given to co_return, so the cached
+  // id is always handed out as a copy, and the shared load's result is read
+  // back from the cache rather than taken from the flight.
+  auto& s = identityState();
+  if (s.id) co_return QString(*s.id);
+  QString loaded = co_await s.flight.run([] { return loadOrCreateId(); });
+  if (s.id) co_return QString(*s.id);
+  co_return loaded;
+}
+
+QCoro::Task<QString> DeviceIdentity::pseudoMac() { co_return pseudoMacFor(co_await id()); }
+
+QString DeviceIdentity::pseudoMacFor(const QString& id)
+{
+  QString hex;
+  for (QChar c : id) {
+    const char16_t u = c.unicode();
+    if ((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')) hex += c.toLower();
+    if (hex.size() == 10) break;
+  }
+  // An id too short for five octets (a damaged preference) still yields a
+  // well-formed address.
+  hex = hex.leftJustified(10, QLatin1Char('0'));
+  QString mac = QStringLiteral("02");
+  for (int i = 0; i < 10; i += 2) mac += QLatin1Char(':') + hex.mid(i, 2);
+  return mac;
+}
+
+bool DeviceIdentity::isPlaceholderMac(const std::optional<QString>& mac)
+{
+  return !mac || mac->isEmpty() || mac->compare(QLatin1String("02:00:00:00:00:00"), Qt::CaseInsensitive) == 0;
+}
+
+QCoro::Task<QString> DeviceIdentity::model() { co_return QStringLiteral("Unknown Device"); }
+QCoro::Task<QString> DeviceIdentity::osVersion() { co_return QStringLiteral("-"); }
+QCoro::Task<QString> DeviceIdentity::manufacturer() { co_return QStringLiteral("-"); }
+QCoro::Task<QString> DeviceIdentity::modelOnly() { co_return QStringLiteral("-"); }
+
+QString DeviceIdentity::formFactorFor(int shortestSideDp)
+{
+  return shortestSideDp < kTabletMinShortestSideDp ? QStringLiteral("phone") : QStringLiteral("tablet");
+}
+
+QString DeviceIdentity::formFactor() { return formFactorFor(shortestSideDp()); }
+
+QSize DeviceIdentity::screenSizeDp()
+{
+  QWindow* w = firstView();
+  if (!w) return {0, 0};
+  // QWindow sizes are already device-independent (physical / pixel ratio).
+  const QSize s = w->size();
+  if (!s.isValid()) return {0, 0};
+  return s;
+}
+
+int DeviceIdentity::shortestSideDp()
+{
+  const QSize s = screenSizeDp();
+  return qMin(s.width(), s.height());
+}
+
+void DeviceIdentity::resetForTesting() { identityState().id.reset(); }
+
+}  // namespace vel

@@ -1,0 +1,98 @@
+#include "core/network/store_sync_only.h"
+
+#include <QtCore/QLocale>
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_language.h"
+#include "core/time/clock.h"
+#include "core/utils/json_readers.h"
+
+namespace vel {
+
+namespace {
+
+std::optional<qint64> g_untilMs;
+
+bool arabic() { return Keys::apiAcceptLanguage() == QLatin1String("ar"); }
+
+}  // namespace
+
+StoreSyncOnly& StoreSyncOnly::instance()
+{
+  static StoreSyncOnly s;
+  return s;
+}
+
+void StoreSyncOnly::setUntil(std::optional<qint64> ms)
+{
+  if (g_untilMs == ms) return;
+  g_untilMs = ms;
+  emit instance().untilChanged();
+}
+
+bool StoreSyncOnly::markFrom(const nlohmann::ordered_json& body)
+{
+  if (!body.is_object()) return false;
+  const auto& code = jsonField(body, "code");
+  if (!code.is_string() || code.get_ref<const std::string&>() != "store_sync_only") return false;
+
+  const qint64 now = Clock::nowMs();
+  std::optional<qint64> end;
+  const auto& given = jsonField(body, "sync_only_until");
+  if (given.is_string()) {
+    if (const auto dt = coerceDateTime(given)) end = dt->toMSecsSinceEpoch();
+  }
+  if (!end) end = g_untilMs;
+  if (!end) end = now + kAssumedPauseSeconds * 1000;
+  if (*end <= now) end = now + kShortestPauseSeconds * 1000;
+  if (*end - now > kLongestPauseSeconds * 1000) end = now + kAssumedPauseSeconds * 1000;
+  setUntil(end);
+  return true;
+}
+
+bool StoreSyncOnly::isActive()
+{
+  if (!g_untilMs) return false;
+  if (Clock::nowMs() < *g_untilMs) return true;
+  clear();
+  return false;
+}
+
+void StoreSyncOnly::clear() { setUntil(std::nullopt); }
+
+bool StoreSyncOnly::isSyncPath(const QString& path)
+{
+  const QString p = path.toLower();
+  return p.contains(QLatin1String("/order/batch-sync")) || p.contains(QLatin1String("/shift")) ||
+         p.contains(QLatin1String("/refresh")) || p.contains(QLatin1String("/logout"));
+}
+
+std::optional<QDateTime> StoreSyncOnly::until()
+{
+  if (!g_untilMs) return std::nullopt;
+  return QDateTime::fromMSecsSinceEpoch(*g_untilMs, Qt::UTC).toLocalTime();
+}
+
+QString StoreSyncOnly::saleBlockedMessage()
+{
+  return arabic() ? QStringLiteral("البيع الجديد واقف لأن المحل متوقف مؤقتًا. الطلبات القديمة بتترفع عادي.")
+                  : QStringLiteral("New sales are stopped because the store is paused. Earlier orders still upload.");
+}
+
+QString StoreSyncOnly::bannerMessage()
+{
+  const bool ar = arabic();
+  QString text = ar ? QStringLiteral("المحل متوقف مؤقتًا، فالبيع الجديد واقف")
+                    : QStringLiteral("This store is paused, so new sales are stopped");
+  if (const auto end = until()) {
+    const QString time = QLocale(QLocale::English).toString(*end, QStringLiteral("dd/MM HH:mm"));
+    text += ar ? QStringLiteral(" (لحد ") + time + QLatin1Char(')') : QStringLiteral(" (until ") + time + QLatin1Char(')');
+  }
+  text += ar ? QStringLiteral(". الطلبات المحفوظة أوفلاين بتترفع عادي، وتقدر تقفل الوردية.")
+             : QStringLiteral(". Saved offline orders still upload, and you can close the shift.");
+  return text;
+}
+
+void StoreSyncOnly::resetForTesting() { setUntil(std::nullopt); }
+
+}  // namespace vel

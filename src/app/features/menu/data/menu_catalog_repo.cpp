@@ -1,0 +1,276 @@
+#include "features/menu/data/menu_catalog_repo.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QThreadPool>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "core/utils/json_readers.h"
+#include "features/menu/data/product_catalog_index.h"
+#include "features/menu/data/models/catalog_pages.h"
+#include "features/menu/data/models/product_model.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QString pref(const char* key) { return CacheHelper::getDataString(QString::fromLatin1(key)).value_or(QString()); }
+
+QString idKey(const Json& row) { return coerceString(jsonField(row, "id")).value_or(QString()); }
+
+// Runs on a background worker: the first of the files that exists, decoded
+// into records with their search texts.
+struct CacheRead {
+  bool found = false;
+  MenuList list;
+  bool truncated = false;
+};
+
+CacheRead readCache(const QStringList& paths)
+{
+  CacheRead out;
+  try {
+    for (const QString& path : paths) {
+      QFile f(path);
+      if (!f.exists()) continue;
+      if (!f.open(QIODevice::ReadOnly)) return out;
+      const auto decoded = decodeMenuCache(f.readAll());
+      if (!decoded) return out;
+      QList<ProductRef> products;
+      products.reserve(qsizetype(decoded->rows.size()));
+      for (const Json& row : decoded->rows) products.append(std::make_shared<Products>(Products::fromJson(row)));
+      out.list = MenuList(std::move(products));
+      out.truncated = decoded->truncated;
+      out.found = true;
+      return out;
+    }
+  } catch (const std::exception&) {
+    out.found = false;
+  }
+  return out;
+}
+
+}  // namespace
+
+MenuCatalogRepo::MenuCatalogRepo(ProductCatalogIndex& index, QString dir, QObject* parent)
+    : QObject(parent),
+      index_(index),
+      dir_(dir.isEmpty() ? catalogDataDir() : std::move(dir)),
+      writer_(std::make_unique<QThreadPool>())
+{
+  writer_->setMaxThreadCount(1);  // cache writes land in the order they were made
+}
+
+MenuCatalogRepo::~MenuCatalogRepo() { writer_->waitForDone(); }
+
+MenuCatalogRepo& MenuCatalogRepo::instance()
+{
+  static MenuCatalogRepo repo(ProductCatalogIndex::instance());
+  return repo;
+}
+
+QString MenuCatalogRepo::scopeFor(int channelFlag)
+{
+  const QString lang = CacheHelper::getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar"));
+  return pref("storeId") + QLatin1Char('|') + pref("branchId") + QLatin1Char('|') + QString::number(channelFlag) +
+         QLatin1Char('|') + lang;
+}
+
+QString MenuCatalogRepo::cachePath(const QString& scope) const { return menuCachePath(scope, dir_); }
+
+std::optional<MenuList> MenuCatalogRepo::productsFor(const QString& scope) const
+{
+  if (loadedScope_ == scope && products_) return products_;
+  return std::nullopt;
+}
+
+bool MenuCatalogRepo::truncatedFor(const QString& scope) const { return loadedScope_ == scope && truncated_; }
+
+void MenuCatalogRepo::clearMemory()
+{
+  loadedScope_.reset();
+  products_.reset();
+  truncated_ = false;
+  lastFetch_.reset();
+}
+
+void MenuCatalogRepo::setList(const QString& scope, MenuList list, bool truncated)
+{
+  loadedScope_ = scope;
+  products_ = std::move(list);
+  truncated_ = truncated;
+  index_.absorbMenuProducts(products_->products());
+  emit menuChanged(scope);
+}
+
+// ---- disk ---------------------------------------------------------------------
+
+QCoro::Task<void> MenuCatalogRepo::loadCached(QString scope, QStringList fallbackScopes)
+{
+  if (loadedScope_ == scope && products_) co_return;
+  auto& flight = diskLoads_[scope];
+  if (!flight) flight = std::make_shared<SingleFlight<bool>>();
+  auto keep = flight;
+  auto factory = [this, scope, fallbackScopes] { return runLoad(scope, fallbackScopes); };
+  co_await keep->run(factory);
+}
+
+QCoro::Task<bool> MenuCatalogRepo::runLoad(QString scope, QStringList fallbacks)
+{
+  QStringList paths{cachePath(scope)};
+  for (const QString& f : fallbacks) paths << cachePath(f);
+  const auto job = [paths] { return readCache(paths); };
+  CacheRead read = co_await QtConcurrent::run(job);
+  if (!read.found) co_return false;
+  // A refetch that finished first wins.
+  if (loadedScope_ == scope && products_) co_return false;
+  setList(scope, std::move(read.list), read.truncated);
+  lastFetch_.reset();  // so that the next revalidate fetches at once
+  co_return true;
+}
+
+// ---- network ------------------------------------------------------------------
+
+std::optional<QCoro::Task<Result<bool>>> MenuCatalogRepo::revalidate(QString scope, bool force,
+                                                                     std::function<void()> onFirstPage)
+{
+  auto& slot = refetches_[scope];
+  if (!slot) slot = std::make_shared<SingleFlight<Result<bool>>>();
+  std::shared_ptr<SingleFlight<Result<bool>>> flight = slot;
+  if (!flight->isRunning() && !force && loadedScope_ == scope && products_ && lastFetch_ &&
+      lastFetch_->msecsTo(Clock::now()) < kFreshMs)
+    return std::nullopt;
+  auto factory = [this, scope, onFirstPage] { return fullFetch(scope, onFirstPage); };
+  return flight->run(factory);
+}
+
+QCoro::Task<Result<MenuPage>> MenuCatalogRepo::fetchPage(int page)
+{
+  HttpCallOptions options;
+  options.responseType = ResponseType::bytes;
+  options.receiveTimeoutMs = kPageReceiveTimeoutMs;
+  const HttpQuery query{{QStringLiteral("page"), QString::number(page)},
+                        {QStringLiteral("per_page"), QString::number(kPerPage)},
+                        {QStringLiteral("is_delivery"), QStringLiteral("0")}};
+  const HttpResult r =
+      co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query, options);
+  if (!r) co_return Result<MenuPage>(r.failure());
+  QByteArray bytes = r.response().bytes;
+  if (bytes.isEmpty() && !r.data().is_null()) bytes = QByteArray::fromStdString(r.data().dump());
+  const auto job = [bytes] { return parseMenuPage(bytes); };
+  std::optional<MenuPage> parsed = co_await QtConcurrent::run(job);
+  if (!parsed) co_return Result<MenuPage>(LocalFailures(unexpectedPayloadMessage()));
+  co_return Result<MenuPage>(std::move(*parsed));
+}
+
+void MenuCatalogRepo::publish(const QString& scope, const std::vector<Json>& rows, bool complete, bool truncated)
+{
+  QList<ProductRef> products;
+  products.reserve(qsizetype(rows.size()));
+  for (const Json& row : rows) products.append(std::make_shared<Products>(Products::fromJson(row)));
+  setList(scope, MenuList(std::move(products)), truncated);
+  if (complete) lastFetch_ = Clock::now();
+}
+
+QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::function<void()> onFirstPage)
+{
+  Result<MenuPage> first = co_await fetchPage(1);
+  if (!first) co_return Result<bool>(first.failurePtr());
+  std::vector<MenuPage> pages;
+  pages.push_back(std::move(first.value()));
+
+  // A last page that cannot be read as a whole number: fetch until a page
+  // comes back short.
+  const std::optional<qint64> reported = pages.front().lastPage;
+  const bool openEnded = !reported;
+  int lastToFetch = 1;
+  bool truncated = false;
+  if (reported) {
+    lastToFetch = int(qBound<qint64>(1, *reported, qint64(kMaxPages)));
+    truncated = *reported > kMaxPages;
+  } else if (pages.front().rows.size() >= size_t(kPerPage)) {
+    lastToFetch = kMaxPages;
+  }
+
+  if ((loadedScope_ != scope || !products_) && lastToFetch > 1) {
+    publish(scope, pages.front().rows, false, truncated);
+    if (onFirstPage) onFirstPage();
+  }
+
+  bool shortPageSeen = false;
+  for (int start = 2; start <= lastToFetch && !shortPageSeen; start += kPagesPerGroup) {
+    std::vector<QCoro::Task<Result<MenuPage>>> group;
+    for (int n = start; n < start + kPagesPerGroup && n <= lastToFetch; ++n) group.push_back(fetchPage(n));
+    std::vector<Result<MenuPage>> answers;
+    for (auto& task : group) answers.push_back(co_await std::move(task));
+    for (const auto& a : answers)
+      if (!a) co_return Result<bool>(a.failurePtr());
+    for (auto& a : answers) {
+      pages.push_back(std::move(a.value()));
+      if (openEnded && pages.back().rows.size() < size_t(kPerPage)) {
+        shortPageSeen = true;
+        break;
+      }
+    }
+  }
+  if (openEnded)
+    truncated = !shortPageSeen && int(pages.size()) == kMaxPages && pages.back().rows.size() >= size_t(kPerPage);
+
+  std::vector<Json> rows;
+  QSet<QString> seen;
+  for (const MenuPage& page : pages)
+    for (const Json& row : page.rows) {
+      const QString key = idKey(row);
+      if (seen.contains(key)) continue;
+      seen.insert(key);
+      rows.push_back(row);
+    }
+  publish(scope, rows, true, truncated);
+
+  QList<QByteArray> raw;
+  raw.reserve(qsizetype(pages.size()));
+  for (const MenuPage& page : pages) raw.append(page.raw);
+  const QString path = cachePath(scope);
+  lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)] {
+    return writeFileAtomically(path, encodeMenuCache(truncated, raw));
+  });
+  co_return Result<bool>(true);
+}
+
+QCoro::Task<void> MenuCatalogRepo::flushWrites()
+{
+  QFuture<bool> last = lastWrite_;
+  if (last.isValid()) co_await last;
+}
+
+QCoro::Task<Result<QList<ProductRef>>> MenuCatalogRepo::searchServer(QString text, int channelFlag,
+                                                                    std::optional<QString> categoryId)
+{
+  HttpQuery query{{QStringLiteral("page"), QStringLiteral("1")},
+                  {QStringLiteral("per_page"), QString::number(kPerPage)},
+                  {QStringLiteral("is_delivery"), QString::number(channelFlag)},
+                  {QStringLiteral("name"), text}};
+  if (categoryId && *categoryId != QLatin1String("0")) query.append({QStringLiteral("category_id"), *categoryId});
+  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query);
+  if (!r) co_return Result<QList<ProductRef>>(r.failure());
+  QList<ProductRef> out;
+  if (r.data().is_object()) {
+    try {
+      const ProductsModel model = ProductsModel::fromJson(r.data());
+      if (model.products)
+        for (const Products& p : *model.products) out.append(std::make_shared<Products>(p));
+    } catch (const std::exception&) {
+      co_return Result<QList<ProductRef>>(LocalFailures(unexpectedPayloadMessage()));
+    }
+  }
+  co_return Result<QList<ProductRef>>(std::move(out));
+}
+
+}  // namespace vel

@@ -1,0 +1,52 @@
+#pragma once
+// How a store sells: by unit or weight, its variant attributes and size
+// systems, units and weight step, the layout of its weighed-label barcodes
+// and its scale settings. Part of the signed-in user's store
+// ("catalog_profile"), so it survives restarts with the cached user.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "core/money/decimal.h"
+
+namespace vel {
+
+struct CatalogProfile {
+  QStringList variantAttributes;
+  QString sellBy = QStringLiteral("unit");
+  QStringList sizeSystems;
+  std::optional<QString> defaultSizeSystem;
+  std::optional<QString> unitSystem;
+  QStringList units;
+  std::optional<QString> defaultUnit;
+  std::optional<Decimal> weightStep;
+  std::optional<nlohmann::ordered_json> variableMeasureBarcode;  // held as it came
+  bool scaleEnabled = false;
+  std::optional<QString> scaleProtocol;
+  std::optional<qint64> scaleBaudRate;
+
+  // Never fails: a member of the wrong kind gives its default, with a warning
+  // for the text members (a bad profile must not make the store unreadable).
+  static CatalogProfile fromJson(const nlohmann::ordered_json& j);
+  // Reads back as the same profile.
+  nlohmann::ordered_json toJson() const;
+
+  bool sellsByWeight() const { return sellBy == QStringLiteral("weight"); }
+  // At least two size systems and a default one.
+  bool hasSizeSystemHints() const { return sizeSystems.size() >= 2 && defaultSizeSystem.has_value(); }
+
+  bool operator==(const CatalogProfile&) const = default;
+};
+
+// The hint line the options sheet shows for a chosen size: the equivalent
+// sizes and measures from the store's "size_charts".
+class SizeChartHints {
+ public:
+  // None when the charts are null, the size is blank or nothing matches.
+  static std::optional<QString> hintFor(const QString& sizeSystem, const nlohmann::ordered_json* charts,
+                                        const QString& size);
+};
+
+}  // namespace vel

@@ -1,0 +1,128 @@
+#pragma once
+// The one in-memory form of a sellable product: the menu, the cart, scans,
+// the stop list, labels and the pharmacy checks all read it. Built from the
+// back end's product map (menu pages, catalog feed, a single fetch, stored
+// code-index bodies) or filled directly from the large catalog's rows.
+//
+// Holders share one record (std::shared_ptr) rather than copying it: live
+// availability changes patch isAvailable, availabilityStatus, stockStatus,
+// resumeAt and stockQuantity in place, and everyone sees them.
+#include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+#include "core/money/decimal.h"
+#include "features/menu/data/models/category_model.h"
+
+namespace vel {
+
+// "stopped" and "sold_out_today" take a product off sale until resumed.
+bool isHardStopStatus(const std::optional<QString>& stockStatus);
+
+// One choice in an option group.
+struct ProductAddonOption {
+  QString id;
+  std::optional<QString> nameAr;  // falls back to "name"
+  std::optional<QString> nameEn;  // falls back to "name"
+  Decimal priceDelta;             // 0 when missing or not a number
+
+  static ProductAddonOption fromJson(const nlohmann::ordered_json& j);
+  bool operator==(const ProductAddonOption&) const = default;
+};
+
+// An option group of a product. The options sheet turns min and max into
+// the bounds it enforces; a min below 1 means optional.
+struct ProductAddonGroup {
+  QString id;
+  std::optional<QString> nameAr;
+  std::optional<QString> nameEn;
+  qint64 min = 0;
+  qint64 max = 1;
+  std::vector<ProductAddonOption> options;
+
+  static ProductAddonGroup fromJson(const nlohmann::ordered_json& j);
+  bool operator==(const ProductAddonGroup&) const = default;
+};
+
+// A pack or unit the product is also sold in.
+struct ProductSellUnit {
+  QString id;
+  std::optional<QString> nameAr;
+  std::optional<QString> nameEn;
+  Decimal factor = 1;  // base units per sell unit; never 0
+  Decimal price;
+  std::optional<QString> barcode;
+  bool active = true;  // false only for the boolean false
+
+  static ProductSellUnit fromJson(const nlohmann::ordered_json& j);
+  bool operator==(const ProductSellUnit&) const = default;
+};
+
+struct Products {
+  std::optional<QString> id;
+  std::optional<QString> name;
+  std::optional<QString> nameAr;
+  std::optional<QString> nameEn;
+  std::optional<QString> photo;
+  std::optional<QString> thumbUrl;
+  std::optional<QString> imageFallback;
+  std::optional<qint64> isRetail;
+  std::optional<QString> productCode;
+  std::optional<QString> pricingMethod;
+  // Kept as the text the back end sent ("12.50" stays, 12.0 becomes "12");
+  // Decimal::parse reads it.
+  std::optional<QString> price;
+  std::optional<QString> taxGroup;
+  std::optional<QString> costCalculationMethod;
+  std::optional<QString> cost;
+  std::optional<QString> sellingUnit;
+  std::optional<Categories> category;
+  std::optional<qint64> status;
+  std::optional<QString> createdAt;
+  std::optional<QString> updatedAt;
+  std::optional<qint64> stockQuantity;        // stock or servings left
+  std::optional<bool> isAvailable;            // read as true unless refused
+  std::optional<QString> availabilityStatus;  // "low", "out_of_stock", ...
+  std::optional<QString> stockStatus;         // manual state; see isHardStopStatus
+  std::optional<QString> resumeAt;
+  std::optional<QString> barcode;             // not trimmed
+  std::optional<bool> requiresPrescription;
+  std::optional<bool> isControlled;
+  std::optional<QString> sellBy;              // "weight" for weighed products
+  std::optional<QString> priceUnit;
+  std::optional<QString> scaleItemRef;
+  std::optional<QString> strength;
+  std::optional<QString> dosageFormAr;
+  std::optional<QString> dosageFormEn;
+  std::optional<QString> packSize;
+  std::vector<nlohmann::ordered_json> variants;  // maps as they came
+  std::vector<nlohmann::ordered_json> barcodes;  // {"id", "barcode", "kind"}
+  std::optional<bool> isDelivery;
+  std::vector<ProductSellUnit> sellUnits;
+  std::vector<ProductAddonGroup> optionGroups;
+
+  // Never fails: a member of the wrong kind gives its default (a non-object
+  // "category" is read as absent with a warning). Read on the UI thread, it
+  // also tells KitchenSend the product's kitchen route; reads on a worker
+  // thread do not.
+  static Products fromJson(const nlohmann::ordered_json& j);
+  // The stored form: no variants, sell units, option groups, "is_delivery"
+  // or availability status (the code index adds the lists it needs).
+  nlohmann::ordered_json toJson() const;
+
+  bool sellsByWeight() const { return sellBy == QStringLiteral("weight"); }
+  std::vector<nlohmann::ordered_json> activeVariants() const;
+  // The thumbnail when it is not blank, else the photo.
+  std::optional<QString> tileImage() const;
+  bool hasAddonGroups() const { return !optionGroups.empty(); }
+  bool hasSellUnits() const;
+  // Strength, dosage form (in the interface's language first) and pack size
+  // joined by " · "; none when all are blank.
+  std::optional<QString> detailLine(bool arabic) const;
+
+  bool operator==(const Products&) const = default;
+};
+
+}  // namespace vel

@@ -1,0 +1,508 @@
+#include "features/menu/data/product_catalog_index.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+#include <algorithm>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "core/utils/json_readers.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+QCoro::Task<void> SmallTierOnly::ensureLoaded() { co_return; }
+QCoro::Task<Result<Unit>> SmallTierOnly::sync(bool) { co_return Result<Unit>(Unit{}); }
+std::shared_ptr<Products> SmallTierOnly::productById(const QString&) { return nullptr; }
+QList<std::shared_ptr<Products>> SmallTierOnly::allView() { return {}; }
+
+namespace {
+
+QString withoutBlanks(const QString& s)
+{
+  QString out;
+  out.reserve(s.size());
+  for (const QChar c : s)
+    if (!c.isSpace()) out.append(c);
+  return out;
+}
+
+bool allDigits(const QString& s)
+{
+  if (s.isEmpty()) return false;
+  for (const QChar c : s)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+QString text(const Json& obj, std::string_view key) { return coerceString(jsonField(obj, key)).value_or(QString()); }
+
+Json fieldOrNull(const Json& obj, std::string_view key) { return jsonField(obj, key); }
+
+// A price or cost kept as text: integers as their digits, fractions in their
+// shortest form with at least one digit after the point, text as it is.
+Json priceText(const Json& v)
+{
+  if (v.is_null() || v.is_string()) return v;
+  if (v.is_number_float()) return v.dump();
+  return coerceString(v).value_or(QString()).toStdString();
+}
+
+bool isInactiveUnit(const Json& unit)
+{
+  const Json& a = jsonField(unit, "is_active");
+  if (a.is_boolean()) return !a.get<bool>();
+  if (a.is_number()) return a.get<double>() == 0.0;
+  return false;
+}
+
+// Calls fn(kind, key, match) for every code of the body, in indexing order.
+template <typename Fn>
+void forEachCode(const Json& body, Fn&& fn)
+{
+  using K = ProductCatalogIndex::CodeKind;
+  const auto list = [&](std::string_view key) -> const Json* {
+    const Json& v = jsonField(body, key);
+    return v.is_array() ? &v : nullptr;
+  };
+  if (const Json* variants = list("variants"))
+    for (const Json& v : *variants) {
+      if (!v.is_object()) continue;
+      const QString bc = withoutBlanks(text(v, "barcode"));
+      if (bc.isEmpty()) continue;
+      Json match = Json::object();
+      match["id"] = fieldOrNull(v, "id");
+      match["size"] = fieldOrNull(v, "size");
+      match["color"] = fieldOrNull(v, "color");
+      match["sku"] = fieldOrNull(v, "sku");
+      match["barcode"] = bc.toStdString();
+      match["price"] = fieldOrNull(v, "price");
+      fn(K::variant, ProductCatalogIndex::barcodeKey(bc), std::move(match));
+    }
+  if (const Json* units = list("sell_units"))
+    for (const Json& u : *units) {
+      if (!u.is_object() || isInactiveUnit(u)) continue;
+      const QString bc = withoutBlanks(text(u, "barcode"));
+      if (bc.isEmpty()) continue;
+      Json match = Json::object();
+      match["id"] = fieldOrNull(u, "id");
+      match["name_ar"] = fieldOrNull(u, "name_ar");
+      match["name_en"] = fieldOrNull(u, "name_en");
+      match["factor"] = fieldOrNull(u, "factor");
+      match["price"] = fieldOrNull(u, "price");
+      match["barcode"] = bc.toStdString();
+      fn(K::sellUnit, ProductCatalogIndex::barcodeKey(bc), std::move(match));
+    }
+  const QString main = withoutBlanks(text(body, "barcode"));
+  if (!main.isEmpty()) fn(K::mainBarcode, ProductCatalogIndex::barcodeKey(main), Json::object());
+  if (const Json* extra = list("barcodes"))
+    for (const Json& b : *extra) {
+      if (!b.is_object()) continue;
+      const QString bc = withoutBlanks(text(b, "barcode"));
+      if (bc.isEmpty()) continue;
+      Json match = Json::object();
+      const auto id = coerceString(jsonField(b, "id"));
+      match["id"] = id ? Json(id->toStdString()) : Json();
+      match["barcode"] = bc.toStdString();
+      const Json& kind = jsonField(b, "kind");
+      match["kind"] = kind.is_null() ? Json("manufacturer") : kind;
+      fn(K::extraBarcode, ProductCatalogIndex::barcodeKey(bc), std::move(match));
+    }
+  const QString code = withoutBlanks(text(body, "product_code"));
+  if (!code.isEmpty()) fn(K::productCode, ProductCatalogIndex::barcodeKey(code), Json::object());
+  if (text(body, "sell_by") == QLatin1String("weight")) {
+    QString ref = text(body, "scale_item_ref");
+    if (ref.trimmed().isEmpty()) ref = text(body, "product_code");
+    ref = withoutBlanks(ref);
+    if (allDigits(ref)) fn(K::scaleRef, ProductCatalogIndex::bareScaleRef(ref), Json::object());
+  }
+}
+
+struct FileRead {
+  bool exists = false;
+  bool failed = false;
+  std::optional<CodeIndexSnapshot> snapshot;
+};
+
+FileRead readIndexFile(const QString& path)
+{
+  FileRead out;
+  QFile f(path);
+  if (!f.exists()) return out;
+  out.exists = true;
+  if (!f.open(QIODevice::ReadOnly)) {
+    out.failed = true;
+    return out;
+  }
+  try {
+    out.snapshot = decodeCodeIndex(f.readAll());
+    if (!out.snapshot) out.failed = true;
+  } catch (const std::exception&) {
+    out.failed = true;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString ProductCatalogIndex::writeFailedMessage()
+{
+  return QStringLiteral("The product catalog could not be saved on this device.");
+}
+
+ProductCatalogIndex::ProductCatalogIndex(QString filePath, std::shared_ptr<LargeCatalogPort> large)
+    : filePath_(filePath.isEmpty() ? codeIndexPath() : std::move(filePath)),
+      large_(large ? std::move(large) : std::make_shared<SmallTierOnly>()),
+      writer_(std::make_unique<QThreadPool>())
+{
+  // One writer, so that file writes land in the order they were asked for.
+  writer_->setMaxThreadCount(1);
+}
+
+ProductCatalogIndex::~ProductCatalogIndex()
+{
+  *alive_ = false;
+  writer_->waitForDone();
+}
+
+ProductCatalogIndex& ProductCatalogIndex::instance()
+{
+  static ProductCatalogIndex index;
+  return index;
+}
+
+void ProductCatalogIndex::setLargeCatalog(std::shared_ptr<LargeCatalogPort> large)
+{
+  large_ = large ? std::move(large) : std::make_shared<SmallTierOnly>();
+}
+
+// ---- codes -----------------------------------------------------------------
+
+QString ProductCatalogIndex::barcodeKey(const QString& code)
+{
+  QString k = withoutBlanks(code);
+  if (allDigits(k)) {
+    if (k.size() == 12) return QLatin1Char('0') + k;
+    if (k.size() == 14 && k.front() == QLatin1Char('0')) return k.mid(1);
+  }
+  return k;
+}
+
+QString ProductCatalogIndex::bareScaleRef(const QString& ref)
+{
+  const QString t = ref.trimmed();
+  qsizetype i = 0;
+  while (i < t.size() && t[i] == QLatin1Char('0')) ++i;
+  const QString bare = t.mid(i);
+  return bare.isEmpty() ? QStringLiteral("0") : bare;
+}
+
+void ProductCatalogIndex::indexBody(CodeLayer& layer, const QString& id, const Json& body)
+{
+  forEachCode(body, [&](CodeKind kind, const QString& key, Json match) {
+    layer.of(kind).insert(key, Alias{id, std::move(match)});
+  });
+}
+
+void ProductCatalogIndex::unindexBody(CodeLayer& layer, const QString& id, const Json& body)
+{
+  forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) {
+    auto& map = layer.of(kind);
+    const auto it = map.find(key);
+    if (it != map.end() && it->productId == id) map.erase(it);
+  });
+}
+
+void ProductCatalogIndex::put(const Json& body)
+{
+  const QString id = text(body, "id");
+  if (id.isEmpty()) return;
+  Json copy = body;
+  if (copy.contains("price") && !copy["price"].is_null()) copy["price"] = priceText(copy["price"]);
+  if (copy.contains("cost") && !copy["cost"].is_null()) copy["cost"] = priceText(copy["cost"]);
+  const auto it = synced_.find(id);
+  if (it != synced_.end()) {
+    unindexBody(catalog_, id, *it);
+    *it = std::move(copy);
+    indexBody(catalog_, id, *it);
+  } else {
+    order_.push_back(id);
+    indexBody(catalog_, id, *synced_.insert(id, std::move(copy)));
+  }
+}
+
+void ProductCatalogIndex::remove(const QString& id)
+{
+  const auto it = synced_.find(id);
+  if (it == synced_.end()) return;
+  unindexBody(catalog_, id, *it);
+  synced_.erase(it);
+  order_.erase(std::find(order_.begin(), order_.end(), id));
+}
+
+const ProductCatalogIndex::Alias* ProductCatalogIndex::pick(CodeKind kind, const QString& key) const
+{
+  const auto& cat = catalog_.of(kind);
+  if (const auto it = cat.constFind(key); it != cat.constEnd()) return &*it;
+  const auto& menu = menu_.of(kind);
+  if (const auto it = menu.constFind(key); it != menu.constEnd() && !synced_.contains(it->productId)) return &*it;
+  return nullptr;
+}
+
+std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
+{
+  const auto s = synced_.constFind(id);
+  const auto m = menuBodies_.constFind(id);
+  const bool inSynced = s != synced_.constEnd();
+  const bool inMenu = m != menuBodies_.constEnd();
+  if (!inSynced && (!synced_.isEmpty() || !inMenu)) return std::nullopt;
+  Json out = Json::object();
+  if (inMenu)
+    for (auto it = m->begin(); it != m->end(); ++it) out[it.key()] = it.value();
+  if (inSynced)
+    for (auto it = s->begin(); it != s->end(); ++it) out[it.key()] = it.value();
+  if (inMenu)
+    for (const char* k : {"sell_by", "price_unit", "scale_item_ref"})
+      if (out.contains(k) && out[k].is_null() && m->contains(k)) out[k] = (*m)[k];
+  return out;
+}
+
+std::optional<Json> ProductCatalogIndex::lookup(const QString& code) const
+{
+  if (large_->active()) return large_->lookup(code);
+  const QString key = barcodeKey(code.trimmed());
+  if (key.isEmpty()) return std::nullopt;
+  struct Step {
+    CodeKind kind;
+    const char* marker;
+  };
+  static constexpr Step steps[] = {{CodeKind::variant, "_matched_variant"},
+                                   {CodeKind::sellUnit, "_matched_sell_unit"},
+                                   {CodeKind::mainBarcode, nullptr},
+                                   {CodeKind::extraBarcode, "_matched_barcode"},
+                                   {CodeKind::productCode, nullptr}};
+  for (const Step& step : steps) {
+    const Alias* alias = pick(step.kind, key);
+    if (!alias) continue;
+    auto body = productBody(alias->productId);
+    if (!body) continue;
+    if (step.marker) (*body)[step.marker] = alias->match;
+    return body;
+  }
+  return std::nullopt;
+}
+
+std::optional<Json> ProductCatalogIndex::scaleProduct(const QString& ref) const
+{
+  if (large_->active()) return large_->scaleProduct(ref);
+  const Alias* alias = pick(CodeKind::scaleRef, bareScaleRef(ref));
+  return alias ? productBody(alias->productId) : std::nullopt;
+}
+
+std::optional<Json> ProductCatalogIndex::productBodyById(const QString& id) const
+{
+  if (large_->active()) return large_->productBodyById(id);
+  return productBody(id);
+}
+
+bool ProductCatalogIndex::isReady() const { return large_->active() || (loaded_ && !synced_.isEmpty()); }
+
+// ---- menu layer --------------------------------------------------------------
+
+void ProductCatalogIndex::absorbMenuBodies(std::vector<MenuBody> bodies)
+{
+  menu_.clear();
+  menuBodies_.clear();
+  for (MenuBody& b : bodies) {
+    const QString id = text(b.body, "id");
+    if (id.isEmpty()) continue;
+    menuBodies_.insert(id, std::move(b.body));
+    indexBody(menu_, id, b.indexed);
+  }
+}
+
+void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& sellUnits)
+{
+  const auto it = synced_.constFind(productId);
+  if (it == synced_.constEnd()) return;
+  Json copy = *it;
+  copy["sell_units"] = sellUnits;
+  put(copy);
+  persist(cursor_);  // not awaited: the write is queued behind any other
+}
+
+// ---- state -------------------------------------------------------------------
+
+void ProductCatalogIndex::emptySynced()
+{
+  synced_.clear();
+  order_.clear();
+  catalog_.clear();
+}
+
+void ProductCatalogIndex::dropSecondCopy()
+{
+  if (synced_.isEmpty() && menuBodies_.isEmpty()) return;
+  emptySynced();
+  menu_.clear();
+  menuBodies_.clear();
+  cursor_.clear();
+  dataScope_.reset();
+  loaded_ = false;
+  ++generation_;
+}
+
+QString ProductCatalogIndex::currentScope() const
+{
+  return CacheHelper::getDataString("storeId").value_or(QString()) + QLatin1Char('|') +
+         CacheHelper::getDataString("branchId").value_or(QString());
+}
+
+CodeIndexSnapshot ProductCatalogIndex::snapshot(const QString& cursor) const
+{
+  CodeIndexSnapshot s;
+  s.scope = dataScope_.value_or(currentScope());
+  s.cursor = cursor;
+  s.bodies.reserve(order_.size());
+  for (const QString& id : order_) s.bodies.push_back(synced_.value(id));
+  return s;
+}
+
+QCoro::Task<bool> ProductCatalogIndex::persist(QString cursor)
+{
+  CodeIndexSnapshot snap = snapshot(cursor);
+  const QString path = filePath_;
+  QFuture<bool> write = QtConcurrent::run(writer_.get(), [snap = std::move(snap), path]() {
+    return writeFileAtomically(path, encodeCodeIndex(snap));
+  });
+  lastWrite_ = write;
+  co_return co_await write;
+}
+
+QCoro::Task<void> ProductCatalogIndex::flushWrites()
+{
+  QFuture<bool> last = lastWrite_;
+  if (last.isValid()) co_await last;
+}
+
+QCoro::Task<bool> ProductCatalogIndex::readFile()
+{
+  const quint64 generation = generation_;
+  const QString path = filePath_;
+  const auto job = [path] { return readIndexFile(path); };
+  const FileRead read = co_await QtConcurrent::run(job);
+  if (generation != generation_) co_return false;
+  if (read.failed || !read.snapshot) {
+    emptySynced();
+    co_return read.exists;
+  }
+  emptySynced();
+  for (const Json& b : read.snapshot->bodies) put(b);
+  if (read.snapshot->hasCursor) {
+    cursor_ = read.snapshot->cursor;
+    dataScope_ = read.snapshot->scope;
+  } else {
+    // An older file carries no cursor that is known to match its bodies:
+    // fetch the full feed once rather than risk skipping changes.
+    cursor_.clear();
+    dataScope_.reset();
+  }
+  co_return true;
+}
+
+QCoro::Task<void> ProductCatalogIndex::load()
+{
+  if (large_->isLargeTierNow()) {
+    dropSecondCopy();
+    co_await large_->ensureLoaded();
+    co_return;
+  }
+  const auto read = [this] { return readFile(); };
+  if (loadFlight_.isRunning()) {
+    co_await loadFlight_.run(read);
+    co_return;
+  }
+  if (loaded_) co_return;
+  loaded_ = true;  // a failed read is not retried
+  co_await loadFlight_.run(read);
+}
+
+QCoro::Task<void> ProductCatalogIndex::clear()
+{
+  emptySynced();
+  loaded_ = true;
+  cursor_.clear();
+  dataScope_.reset();
+  ++generation_;
+  const QString path = filePath_;
+  // Through the writer, so that no write queued earlier brings the file back.
+  QFuture<bool> removal = QtConcurrent::run(writer_.get(), [path] { return !QFile::exists(path) || QFile::remove(path); });
+  lastWrite_ = removal;
+  co_await removal;
+  co_await CacheHelper::removeData(QString::fromLatin1(kCursorPref));
+}
+
+QCoro::Task<Result<Unit>> ProductCatalogIndex::sync(bool force)
+{
+  if (large_->isLargeTierNow()) {
+    dropSecondCopy();
+    co_return co_await large_->sync(force);
+  }
+  if (!syncFlight_.isRunning() && !force && lastSync_ && lastSync_->msecsTo(Clock::now()) < kSyncSpacingMs)
+    co_return Result<Unit>(Unit{});
+  const auto run = [this] { return runSync(); };
+  co_return co_await syncFlight_.run(run);
+}
+
+QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
+{
+  lastSync_ = Clock::now();  // a failing sync counts too
+  co_await load();
+
+  const QString scope = currentScope();
+  const QString storedScope =
+      dataScope_.value_or(CacheHelper::getDataString(QString::fromLatin1(kScopePref)).value_or(QString()));
+  if (scope != storedScope) {
+    co_await clear();
+    dataScope_ = scope;
+    CacheHelper::putString(QString::fromLatin1(kScopePref), scope);
+  } else if (!dataScope_) {
+    dataScope_ = scope;
+  }
+
+  HttpQuery query;
+  if (!cursor_.isEmpty() && !synced_.isEmpty()) query.append({QStringLiteral("updated_since"), cursor_});
+  HttpCallOptions options;
+  options.receiveTimeoutMs = kSyncReceiveTimeoutMs;
+  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(),
+                                                             QStringLiteral("/store/product/catalog"), query, options);
+  if (!r) co_return Result<Unit>(r.failure());
+
+  const Json& data = jsonField(r.data(), "data");
+  if (!data.is_object()) co_return Result<Unit>(Unit{});
+  const Json& products = jsonField(data, "products");
+  if (products.is_array())
+    for (const Json& p : products) {
+      if (!p.is_object()) continue;
+      const Json& deleted = jsonField(p, "deleted");
+      if (deleted.is_boolean() && deleted.get<bool>())
+        remove(text(p, "id"));
+      else
+        put(p);
+    }
+  const QString syncedAt = text(data, "synced_at");
+  const QString nextCursor = syncedAt.isEmpty() ? cursor_ : syncedAt;
+  // The cursor moves only once the bodies it describes are on disk with it.
+  const bool written = co_await persist(nextCursor);
+  if (!written) co_return Result<Unit>(LocalFailures(writeFailedMessage()));
+  cursor_ = nextCursor;
+  if (!cursor_.isEmpty()) CacheHelper::putString(QString::fromLatin1(kCursorPref), cursor_);
+  co_return Result<Unit>(Unit{});
+}
+
+}  // namespace vel

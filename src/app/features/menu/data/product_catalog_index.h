@@ -1,0 +1,189 @@
+#pragma once
+// Offline code index: resolves a scanned or typed code (variant, pack, main
+// and extra barcodes, product codes, scale references) to a product body
+// without the network.
+//
+// On a small store it answers from the back end's catalog feed, which it syncs
+// by a time cursor (full feed first, then changes only) and keeps in one file,
+// and from the menu list the menu catalog publishes, used while the feed is
+// still empty. On a large store every question goes to the large catalog and
+// the index keeps no copy of its own.
+//
+// The file holds the bodies together with the cursor that describes them and
+// the scope they belong to, written in one atomic step: a crash leaves the
+// previous file or the new one, never a cursor ahead of its bodies.
+//
+// All state lives on the UI thread; file decoding and encoding run on a
+// background worker that gets and gives plain values.
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/async/async.h"
+#include "core/errors/failures.h"
+#include "features/menu/data/catalog_files.h"
+
+#include <QtCore/QFuture>
+
+class QThreadPool;
+
+namespace vel {
+
+struct Products;
+
+// What the index needs of the large catalog. SmallTierOnly (below) is the
+// stand-in for a till that has none: always small, never active.
+class LargeCatalogPort {
+ public:
+  virtual ~LargeCatalogPort() = default;
+  // The stored tier of the current store and branch is "large".
+  virtual bool isLargeTierNow() const = 0;
+  // Large tier and a catalog loaded for the current store and branch.
+  virtual bool active() const = 0;
+  virtual QCoro::Task<void> ensureLoaded() = 0;
+  // Completes at once with success when no sync is due.
+  virtual QCoro::Task<Result<Unit>> sync(bool force) = 0;
+  virtual std::optional<nlohmann::ordered_json> lookup(const QString& code) = 0;
+  virtual std::optional<nlohmann::ordered_json> scaleProduct(const QString& ref) = 0;
+  virtual std::optional<nlohmann::ordered_json> productBodyById(const QString& id) = 0;
+  // The cached full body of the id or else its tile.
+  virtual std::shared_ptr<Products> productById(const QString& id) = 0;
+  virtual QList<std::shared_ptr<Products>> allView() = 0;
+};
+
+class SmallTierOnly final : public LargeCatalogPort {
+ public:
+  bool isLargeTierNow() const override { return false; }
+  bool active() const override { return false; }
+  QCoro::Task<void> ensureLoaded() override;
+  QCoro::Task<Result<Unit>> sync(bool force) override;
+  std::optional<nlohmann::ordered_json> lookup(const QString&) override { return std::nullopt; }
+  std::optional<nlohmann::ordered_json> scaleProduct(const QString&) override { return std::nullopt; }
+  std::optional<nlohmann::ordered_json> productBodyById(const QString&) override { return std::nullopt; }
+  std::shared_ptr<Products> productById(const QString&) override;
+  QList<std::shared_ptr<Products>> allView() override;
+};
+
+class ProductCatalogIndex {
+ public:
+  static constexpr const char* kScopePref = "product_catalog_scope_v1";
+  static constexpr const char* kCursorPref = "product_catalog_cursor_v1";
+  static constexpr qint64 kSyncSpacingMs = 10 * 60 * 1000;
+  static constexpr qint64 kSyncReceiveTimeoutMs = 60 * 1000;
+
+  enum class CodeKind { variant, sellUnit, mainBarcode, extraBarcode, productCode, scaleRef };
+
+  // The message of a sync whose answer could not be committed to the file.
+  static QString writeFailedMessage();
+
+  // filePath empty: the code index file in the application data folder. A
+  // null large catalog means SmallTierOnly.
+  explicit ProductCatalogIndex(QString filePath = {}, std::shared_ptr<LargeCatalogPort> large = nullptr);
+  ~ProductCatalogIndex();
+  ProductCatalogIndex(const ProductCatalogIndex&) = delete;
+  ProductCatalogIndex& operator=(const ProductCatalogIndex&) = delete;
+
+  // The process-wide index, made on first use.
+  static ProductCatalogIndex& instance();
+  // The root gives the process-wide index its large catalog.
+  void setLargeCatalog(std::shared_ptr<LargeCatalogPort> large);
+
+  // Reads the file once; callers while it is being read wait for it.
+  QCoro::Task<void> load();
+  // Brings the synced bodies up to date. Fails with the request's error, or
+  // with writeFailedMessage() when the answer could not be written (the
+  // cursor then stays where it was, so the same changes come again).
+  QCoro::Task<Result<Unit>> sync(bool force = false);
+  QCoro::Task<void> clear();
+
+  // A copy of the product body with its match marker, or none.
+  std::optional<nlohmann::ordered_json> lookup(const QString& code) const;
+  std::optional<nlohmann::ordered_json> scaleProduct(const QString& ref) const;
+  std::optional<nlohmann::ordered_json> productBodyById(const QString& id) const;
+  std::shared_ptr<Products> productById(const QString& id) const;
+  QList<std::shared_ptr<Products>> allProducts() const;
+  bool isReady() const;
+
+  // The menu list that the menu catalog published.
+  void absorbMenuProducts(const QList<std::shared_ptr<Products>>& products);
+  // One menu product: its stored body and the body its codes are read from.
+  struct MenuBody {
+    nlohmann::ordered_json body;
+    nlohmann::ordered_json indexed;
+  };
+  void absorbMenuBodies(std::vector<MenuBody> bodies);
+  void patchSellUnits(const QString& productId, const nlohmann::ordered_json& sellUnits);
+
+  static QString barcodeKey(const QString& code);
+  // Trimmed, leading zeros removed, "0" when nothing is left.
+  static QString bareScaleRef(const QString& ref);
+
+  // For tests and the file writer's waiters.
+  bool isLoaded() const { return loaded_; }
+  int syncedCount() const { return int(order_.size()); }
+  QString cursor() const { return cursor_; }
+  QString filePath() const { return filePath_; }
+  // Completes when every file write started so far has finished.
+  QCoro::Task<void> flushWrites();
+
+ private:
+  struct Alias {
+    QString productId;
+    nlohmann::ordered_json match;
+  };
+  struct CodeLayer {
+    std::array<QHash<QString, Alias>, 6> maps;
+    void clear() {
+      for (auto& m : maps) m.clear();
+    }
+    const QHash<QString, Alias>& of(CodeKind k) const { return maps[size_t(k)]; }
+    QHash<QString, Alias>& of(CodeKind k) { return maps[size_t(k)]; }
+  };
+
+  static void indexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
+  static void unindexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
+  void put(const nlohmann::ordered_json& body);
+  void remove(const QString& id);
+  const Alias* pick(CodeKind kind, const QString& key) const;
+  std::optional<nlohmann::ordered_json> productBody(const QString& id) const;
+  void dropSecondCopy();
+  void emptySynced();
+  CodeIndexSnapshot snapshot(const QString& cursor) const;
+  QCoro::Task<bool> persist(QString cursor);
+  QCoro::Task<Result<Unit>> runSync();
+  QCoro::Task<bool> readFile();
+  QString currentScope() const;
+
+  QString filePath_;
+  std::shared_ptr<LargeCatalogPort> large_;
+  std::unique_ptr<QThreadPool> writer_;
+
+  QHash<QString, nlohmann::ordered_json> synced_;
+  std::vector<QString> order_;
+  CodeLayer catalog_;
+  CodeLayer menu_;
+  QHash<QString, nlohmann::ordered_json> menuBodies_;
+  bool loaded_ = false;
+  std::optional<QDateTime> lastSync_;
+  QString cursor_;
+  // The scope of the synced bodies as the file recorded it; none for an
+  // older file or before anything was read.
+  std::optional<QString> dataScope_;
+  SingleFlight<Result<Unit>> syncFlight_;
+  SingleFlight<bool> loadFlight_;
+  // Bumped by clear and by dropping the copy, so that a file read that was
+  // already under way cannot bring old bodies back.
+  quint64 generation_ = 0;
+  QFuture<bool> lastWrite_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vel

@@ -1,0 +1,56 @@
+// The parts of the code index that speak in product records.
+#include "features/menu/data/models/product_model.h"
+#include "features/menu/data/product_catalog_index.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+std::shared_ptr<Products> ProductCatalogIndex::productById(const QString& id) const
+{
+  if (large_->active()) return large_->productById(id);
+  const auto it = synced_.constFind(id);
+  if (it == synced_.constEnd()) return nullptr;
+  return std::make_shared<Products>(Products::fromJson(*it));
+}
+
+QList<std::shared_ptr<Products>> ProductCatalogIndex::allProducts() const
+{
+  if (large_->active()) return large_->allView();
+  QList<std::shared_ptr<Products>> out;
+  out.reserve(qsizetype(order_.size()));
+  for (const QString& id : order_) out.append(std::make_shared<Products>(Products::fromJson(synced_.value(id))));
+  return out;
+}
+
+void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Products>>& products)
+{
+  std::vector<MenuBody> bodies;
+  bodies.reserve(size_t(products.size()));
+  for (const auto& p : products) {
+    if (!p || !p->id || p->id->isEmpty()) continue;
+    MenuBody b;
+    b.body = p->toJson();
+    b.body["price"] = p->price ? Json(p->price->toStdString()) : Json();
+    b.indexed = b.body;
+    b.indexed["variants"] = p->variants;
+    Json units = Json::array();
+    for (const ProductSellUnit& u : p->sellUnits) {
+      Json unit = Json::object();
+      unit["id"] = u.id.toStdString();
+      unit["name_ar"] = u.nameAr ? Json(u.nameAr->toStdString()) : Json();
+      unit["name_en"] = u.nameEn ? Json(u.nameEn->toStdString()) : Json();
+      unit["factor"] = u.factor.toJson();
+      unit["price"] = u.price.toJson();
+      unit["barcode"] = u.barcode ? Json(u.barcode->toStdString()) : Json();
+      unit["is_active"] = u.active;
+      units.push_back(std::move(unit));
+    }
+    b.indexed["sell_units"] = std::move(units);
+    b.indexed["barcodes"] = p->barcodes;
+    bodies.push_back(std::move(b));
+  }
+  absorbMenuBodies(std::move(bodies));
+}
+
+}  // namespace vel

@@ -1,0 +1,65 @@
+#include "features/menu/domain/menu_list.h"
+
+#include "features/menu/data/models/product_model.h"
+
+namespace vel {
+
+namespace {
+QString folded(const std::optional<QString>& name) { return name && !name->isEmpty() ? foldArabic(*name) : QString(); }
+}  // namespace
+
+MenuSearchKeys searchKeysFor(const Products& p)
+{
+  MenuSearchKeys k;
+  k.nameAr = folded(p.nameAr);
+  k.nameEn = folded(p.nameEn);
+  k.name = folded(p.name);
+  if (p.barcode) {
+    k.barcode = p.barcode->trimmed();
+    k.hasBarcode = true;
+  }
+  if (p.productCode) {
+    k.productCode = p.productCode->toLower();
+    k.hasProductCode = true;
+  }
+  return k;
+}
+
+MenuList::MenuList(QList<ProductRef> products) : products_(std::move(products))
+{
+  keys_.reserve(products_.size());
+  for (const ProductRef& p : products_) keys_.append(searchKeysFor(*p));
+}
+
+MenuList filterMenu(const MenuList& list, const std::optional<QString>& categoryId, const QString& searchText)
+{
+  const bool byCategory = categoryId && *categoryId != QLatin1String("0");
+  const MenuQuery query = MenuQuery::from(searchText);
+  if (!byCategory && query.isEmpty()) return list;
+  MenuList out;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const Products& p = *list.products_[i];
+    if (byCategory && !(p.category && p.category->id == *categoryId)) continue;
+    if (!query.isEmpty() && !matchesMenuQuery(list.keys_[i], query)) continue;
+    out.append(list.products_[i], list.keys_[i]);
+  }
+  return out;
+}
+
+MenuList filterChannel(const MenuList& list, bool delivery)
+{
+  if (!delivery) return list;
+  bool anyOff = false;
+  for (const ProductRef& p : list.products())
+    if (p->isDelivery == false) {
+      anyOff = true;
+      break;
+    }
+  if (!anyOff) return list;
+  MenuList out;
+  for (qsizetype i = 0; i < list.size(); ++i)
+    if (list.products_[i]->isDelivery != false) out.append(list.products_[i], list.keys_[i]);
+  return out;
+}
+
+}  // namespace vel

@@ -1,0 +1,38 @@
+#include "features/orders/data/models/offer_evaluate_request.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+void putTrimmed(Json& j, const char* key, const std::optional<QString>& v)
+{
+  if (!v) return;
+  const QString t = v->trimmed();
+  if (!t.isEmpty()) j[key] = t.toStdString();
+}
+
+}  // namespace
+
+Json OfferEvaluateRequest::body(const std::optional<QString>& couponCode, const std::optional<QString>& customerId,
+                                const QString& orderType, const std::vector<SelectOrderProductModel>& lines,
+                                const std::optional<QString>& voucherCode, Decimal deliveryFee)
+{
+  Json j = Json::object();
+  j["order_type"] = orderType.toStdString();
+  putTrimmed(j, "customer_id", customerId);
+  putTrimmed(j, "code", couponCode);
+  putTrimmed(j, "voucher_code", voucherCode);
+  if (deliveryFee > 0) j["delivery_fee"] = deliveryFee.toJsonReal();
+  Json products = Json::array();
+  for (const auto& line : lines) {
+    Json wire = line.toJson(false);
+    wire.erase("note");
+    products.push_back(std::move(wire));
+  }
+  j["products"] = std::move(products);
+  return j;
+}
+
+}  // namespace vel

@@ -1,0 +1,104 @@
+#include "features/orders/domain/order_placement.h"
+
+#include <QCoroTask>
+
+#include "core/i18n/app_i18n.h"
+#include "core/time/clock.h"
+#include "core/utils/uuid_v4.h"
+#include "features/orders/data/order_model_repo.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/domain/order_status_labels.h"
+
+namespace vel {
+namespace {
+
+// Every status an order can have: a read-back must find the sale whatever
+// happened to it since.
+const char* const kAllStatuses =
+    "pos_review,placed,preparing,ready,served,out_for_delivery,delivered,delivery_failed,canceled,completed";
+
+}  // namespace
+
+OrderPlacement::OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders)
+    : OrderPlacement(std::move(repo), std::move(orders), Options{}) {}
+
+OrderPlacement::OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders,
+                               Options options)
+    : repo_(std::move(repo)), orders_(std::move(orders)), options_(std::move(options)) {
+  if (!options_.newKey) options_.newKey = [] { return generateUuidV4(); };
+}
+
+void OrderPlacement::reset() { *state_ = State{}; }
+
+QCoro::Task<PlacementResult> OrderPlacement::place(std::shared_ptr<SelectedOrderModel> draft) {
+  return run(state_, repo_, orders_, options_, std::move(draft));
+}
+
+QCoro::Task<std::optional<Data>> OrderPlacement::readBack(std::shared_ptr<OrderRemoteDataSource> orders, QString key) {
+  if (!orders) co_return std::nullopt;
+  GetOrdersParams q;
+  q.status = QString::fromLatin1(kAllStatuses);
+  q.page = 1;
+  q.perPage = 20;
+  q.search = key;
+  q.slim = false;
+  const auto page = co_await orders->fetchOrders(q);
+  if (!page || !page.value().orders) co_return std::nullopt;
+  for (const Orders& o : *page.value().orders)
+    if (o.clientOrderId == key) co_return Data::fromJson(o.toJson());
+  co_return std::nullopt;
+}
+
+QCoro::Task<PlacementResult> OrderPlacement::run(std::shared_ptr<State> state, std::shared_ptr<OrderModelRepo> repo,
+                                                 std::shared_ptr<OrderRemoteDataSource> orders, Options options,
+                                                 std::shared_ptr<SelectedOrderModel> draft) {
+  const QString signature = orderBodySignature(*draft);
+  if (shouldRotateIdempotencyKey(state->key.has_value(), state->lastSignature, signature))
+    state->key = options.newKey();
+  state->lastSignature = signature;
+  const QString key = *state->key;
+  draft->clientOrderId = key;
+
+  PlacementResult out;
+  qint64 backoff = options.conflictBackoffMs;
+  for (int attempt = 0;; ++attempt) {
+    auto r = co_await repo->createOrder(*draft);
+    if (r && r.value().data) {
+      out.placed = r.value().data;
+      if (state->key == key) *state = State{};
+      co_return out;
+    }
+    if (r) {
+      // A success without the placed order: as unreadable as a broken body.
+      r = Result<OrderDetails>(LocalFailures(friendlyFailureMessage(FailureKind::local), FailureKind::local,
+                                             OrderModelRepo::kOutcomeUnknown));
+    }
+    const Failures& f = r.failure();
+    if (f.code == OrderModelRepo::kOutcomeUnknown) {
+      if (auto found = co_await readBack(orders, key)) {
+        out.placed = std::move(found);
+        if (state->key == key) *state = State{};
+        co_return out;
+      }
+      out.failure = r.failurePtr();
+      out.outcomeUnknown = true;
+      co_return out;
+    }
+    if (isIdempotencyConflictCode(f.code)) {
+      // The same sale under the same key: the first attempt may still be
+      // running on the back end. A new key here could place it twice.
+      if (attempt < options.conflictRetries) {
+        co_await Clock::sleep(backoff);
+        backoff *= 2;
+        continue;
+      }
+      out.failure = std::make_shared<const LocalFailures>(translate(QStringLiteral("A conflict occurred, please try again")),
+                                                          FailureKind::rejected, f.code);
+      co_return out;
+    }
+    out.failure = r.failurePtr();
+    co_return out;
+  }
+}
+
+}  // namespace vel

@@ -1,0 +1,70 @@
+#pragma once
+// Placing the open cart exactly once. The placement holds the sale's
+// idempotency key: a retry of an unchanged cart (after a lost answer, a
+// time-out or a conflict while the first attempt still runs) sends the same
+// key, so the back end answers it again instead of taking a second order;
+// only a changed cart gets a new key. A success answer that cannot be read
+// is never reported as a failed sale: the order is read back by its client
+// order id.
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/errors/failures.h"
+#include "features/orders/data/models/cart_draft.h"
+#include "features/orders/data/models/place_order.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class OrderModelRepo;
+class OrderRemoteDataSource;
+
+struct PlacementResult {
+  std::optional<Data> placed;
+  FailurePtr failure;  // set when not placed
+  // The back end may hold the sale: do not report it as failed, and try
+  // again (the key is kept).
+  bool outcomeUnknown = false;
+  bool ok() const { return placed.has_value(); }
+};
+
+class OrderPlacement {
+ public:
+  struct Options {
+    int conflictRetries = 3;        // same key, after a back-off
+    qint64 conflictBackoffMs = 800;  // doubled on each retry
+    std::function<QString()> newKey;  // a UUID v4 by default
+  };
+
+  OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders);
+  OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders, Options options);
+
+  // `draft`'s client order id is set to the key it was sent with; the
+  // caller keeps that draft (the kitchen send is armed with the same key).
+  QCoro::Task<PlacementResult> place(std::shared_ptr<SelectedOrderModel> draft);
+
+  const std::optional<QString>& key() const { return state_->key; }
+  // After the cart was abandoned or replaced.
+  void reset();
+
+ private:
+  struct State {
+    std::optional<QString> key;
+    std::optional<QString> lastSignature;
+  };
+  static QCoro::Task<PlacementResult> run(std::shared_ptr<State> state, std::shared_ptr<OrderModelRepo> repo,
+                                          std::shared_ptr<OrderRemoteDataSource> orders, Options options,
+                                          std::shared_ptr<SelectedOrderModel> draft);
+  static QCoro::Task<std::optional<Data>> readBack(std::shared_ptr<OrderRemoteDataSource> orders, QString key);
+
+  std::shared_ptr<OrderModelRepo> repo_;
+  std::shared_ptr<OrderRemoteDataSource> orders_;
+  Options options_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace vel

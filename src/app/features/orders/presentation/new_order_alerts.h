@@ -1,0 +1,31 @@
+#pragma once
+// The new-order alerts waiting for the cashier (online orders that arrived
+// and were not yet looked at). They belong to the signed-in account: a
+// sign-out drops them.
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+
+namespace vel {
+
+class NewOrderAlerts : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingChanged)
+
+ public:
+  static NewOrderAlerts& instance();
+
+  int pendingCount() const { return static_cast<int>(pending_.size()); }
+  QStringList pending() const { return pending_; }
+  // An order id once; a repeated id is not alerted twice.
+  void add(const QString& orderId);
+  void clear();
+
+ signals:
+  void pendingChanged();
+
+ private:
+  NewOrderAlerts() = default;
+  QStringList pending_;
+};
+
+}  // namespace vel

@@ -1,0 +1,285 @@
+// The till as the program puts it together: the entry routine starts the real
+// composition root, offscreen, against the fake back end. Every effect that
+// crosses a subsystem is checked through the objects the program itself uses,
+// never through a hook the test installs.
+#include <gtest/gtest.h>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QDir>
+#include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app_root/app_providers.h"
+#include "app_root/app_startup.h"
+#include "app_root/composition_root.h"
+#include "auth_routes.h"
+#include "core/errors/error_texts.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/routes/app_router.h"
+#include "core/session/session_end.h"
+#include "core/session/training_mode.h"
+#include "core/startup/root_view.h"
+#include "core/state/cubit.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/widgets/logout/confirm_and_logout.h"
+#include "core/widgets/notices/app_notice.h"
+#include "di/service_locator.h"
+#include "fake_backend.h"
+#include "features/auth/domain/employee_switch.h"
+#include "features/orders/presentation/new_order_alerts.h"
+#include "test_support.h"
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+using vtest::findItem;
+
+class AssembledTill : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    ServiceLocator::instance().resetForTesting();
+    AppRouter::resetForTesting();
+    AppRoot::instance().resetForTesting();
+    AppProviders::instance().resetForTesting();
+    CompositionRoot::instance().resetForTesting();
+    setStartupStepsForTesting({});
+    I18n::instance().resetForTesting();
+    vtest::installAuthRoutes(backend);
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+    AppRoot::instance().setAnimationsDisabled(true);
+
+    view = std::make_unique<QQuickView>();
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(1280, 900);
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    AppRoot::instance().setWindow(view.get());
+    auto* component = new QQmlComponent(view->engine(), view.get());
+    component->setData("import Velmora\nRoot {}", QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component->create());
+    ASSERT_TRUE(item) << component->errorString().toStdString();
+    view->setContent(QUrl(), component, item);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+    ASSERT_TRUE(waitFor("page.LoginScreen"));
+  }
+  void TearDown() override
+  {
+    view.reset();
+    setStartupStepsForTesting({});
+    AppRoot::instance().resetForTesting();
+    AppProviders::instance().resetForTesting();
+    CubitBase::setObserver(nullptr);
+    qunsetenv("VELMORA_API_BASE_URL");
+  }
+
+  QQuickItem* find(const QString& name)
+  {
+    QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
+    return findItem(top, name);
+  }
+  QQuickItem* waitFor(const QString& name)
+  {
+    QQuickItem* hit = nullptr;
+    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(10));
+    return hit;
+  }
+  // Taps well apart in time, as a finger does (the keypads drop double touches).
+  void click(const QString& name, QQuickItem* within = nullptr)
+  {
+    QQuickItem* item = within ? findItem(within, name) : waitFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    stamp_ += 1000;
+    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(stamp_);
+    QGuiApplication::sendEvent(view.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(stamp_ + 5);
+    QGuiApplication::sendEvent(view.get(), &release);
+    QCoreApplication::processEvents();
+  }
+  void keypad(const char* keys)
+  {
+    for (const char* k = keys; *k; ++k) click(QStringLiteral("codeKeypad.key.") + QChar(*k));
+  }
+  void pin(const QString& padName, const char* digits)
+  {
+    QQuickItem* pad = waitFor(padName);
+    ASSERT_TRUE(pad) << padName.toStdString();
+    for (const char* d = digits; *d; ++d) click(QStringLiteral("pin-key-") + QChar(*d), pad);
+  }
+  bool onPage(const char* page) { return waitFor(QString::fromLatin1(page)) != nullptr; }
+
+  // The demo cashier signs in by store code, employee number and PIN.
+  void signInAsCashier()
+  {
+    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
+      click("login.mode.employee");
+      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
+    }
+    click("login.storeCode");
+    keypad("CAFE42");
+    click("codeKeypad.next");
+    keypad("1001");
+    click("codeKeypad.next");
+    pin("employeePin.pad", "4321");
+    ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
+  }
+  void lock()
+  {
+    appRouter()->push("/pinCodeScreen?lock=1");
+    ASSERT_TRUE(vtest::waitUntil([] { return appRouter()->currentPageName() == "PinCodeScreen"; }));
+  }
+  bool backOnMainScreen(std::chrono::milliseconds within = std::chrono::seconds(10))
+  {
+    return vtest::waitUntil([] { return appRouter()->currentPageName() == "LayoutScreen"; }, within);
+  }
+  bool noticeShown(const QString& text)
+  {
+    return vtest::waitUntil([&] {
+      AppNoticeHostState* host = AppNoticeHostState::globalHost();
+      if (!host) return false;
+      for (const auto& n : host->shown())
+        if (n.text == text) return true;
+      return false;
+    });
+  }
+  static void putCart(int quantity)
+  {
+    AppProviders::instance().orderDetailsCubit()->setCart(
+        Json{{"lines", Json::array({Json{{"product_id", 1}, {"quantity", quantity}}})}});
+  }
+
+  vtest::FakeBackend backend;
+  std::unique_ptr<QQuickView> view;
+  ulong stamp_ = 10'000;
+};
+
+TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
+{
+  const auto seams = CompositionRoot::instance().seams();
+  ASSERT_FALSE(seams.isEmpty());
+  for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
+  EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+}
+
+// How the account ends: the back end refuses the token refresh, or the
+// cashier signs out.
+enum class End { refusedRefresh, ownSignOut };
+
+class AccountEnd : public AssembledTill, public ::testing::WithParamInterface<End> {};
+
+TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
+{
+  signInAsCashier();
+  auto trainingOn = TrainingMode::set(true);
+  ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
+  QCoro::waitFor(PosThemeController::instance().apply(Json{{"preset", "pharmacy"}}));
+  ASSERT_EQ(PosThemeController::instance().preset(), "pharmacy");
+  NewOrderAlerts::instance().add(QStringLiteral("order-77"));
+  const int resetsBefore = AppProviders::instance().layoutCubit()->state().accountResets;
+
+  if (GetParam() == End::refusedRefresh) {
+    backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
+    backend.enqueue("POST", "/api/auth/user/refresh",
+                    vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
+    vtest::spawn([]() -> QCoro::Task<void> { co_await HttpHelper::get(QStringLiteral("/store/ping")); });
+  } else {
+    ASSERT_TRUE(LogoutFlow::services());
+    LogoutFlow::services()->signOut();
+  }
+
+  ASSERT_TRUE(onPage("page.LoginScreen")) << appRouter()->location().toStdString();
+  EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::getDataString("token"); }));
+  EXPECT_FALSE(TrainingMode::isOn());
+  EXPECT_EQ(PosThemeController::instance().preset(), "restaurant");
+  EXPECT_EQ(NewOrderAlerts::instance().pendingCount(), 0);
+  EXPECT_GT(AppProviders::instance().layoutCubit()->state().accountResets, resetsBefore);
+
+  QQuickItem* banner = find("sessionEndBanner");
+  if (GetParam() == End::refusedRefresh) {
+    ASSERT_TRUE(waitFor("sessionEndBanner.message"));
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(find("sessionEndBanner.message")->property("text").toString(),
+              ErrorTexts::text(QStringLiteral("session.ended.expired")));
+  } else {
+    EXPECT_TRUE(!banner || !banner->isVisible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Till, AccountEnd, ::testing::Values(End::refusedRefresh, End::ownSignOut),
+                         [](const auto& info) {
+                           return std::string(info.param == End::refusedRefresh ? "RefusedRefresh" : "OwnSignOut");
+                         });
+
+TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
+{
+  signInAsCashier();
+  // The till's own queue keeps nothing yet: no kept line.
+  QCoro::waitFor(SessionEnd::forceSignOut(QStringLiteral("session_expired")));
+  ASSERT_TRUE(waitFor("sessionEndBanner.message"));
+  // With nothing kept the banner has no kept line at all, or an empty one.
+  const QQuickItem* keptLine = find("sessionEndBanner.kept");
+  EXPECT_TRUE(!keptLine || keptLine->property("text").toString().isEmpty());
+
+  // Another queue swapped in at the root: its count is what the banner shows.
+  // Capture-free: the till may call a copy of the counter, and a coroutine
+  // must not reach back into a closure that is gone.
+  static int asked;
+  asked = 0;
+  CompositionRoot::instance().setKeptOrderCounter([]() -> QCoro::Task<int> {
+    ++asked;
+    co_return 3;
+  });
+  signInAsCashier();
+  QCoro::waitFor(SessionEnd::forceSignOut(QStringLiteral("session_expired")));
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* kept = find("sessionEndBanner.kept");
+    return kept && kept->property("text").toString().contains(QLatin1Char('3'));
+  })) << asked;
+  EXPECT_GE(asked, 1);
+  CompositionRoot::instance().setKeptOrderCounter(nullptr);
+}
+
+TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)
+{
+  signInAsCashier();
+  putCart(2);
+  ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(SwitchView::app())), EmployeeSwitch::BeginResult::parked);
+  ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 0);
+
+  // The same cashier takes the till back: leaving the PIN screen brings the cart back.
+  lock();
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(backOnMainScreen());
+  EXPECT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 1; }));
+
+  // With the back end gone, the PIN checked online a moment ago opens the
+  // till offline, and the till says it is in offline mode.
+  ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::getDataString("offline_pos_pin_verifier_v1").has_value(); },
+                               std::chrono::seconds(15)));
+  backend.stop();
+  lock();
+  pin("pin.pad", "4321");
+  EXPECT_TRUE(noticeShown(ErrorTexts::text(QStringLiteral("pos_pin_offline_mode"))));
+  EXPECT_TRUE(backOnMainScreen(std::chrono::seconds(15)));
+}
+
+}  // namespace

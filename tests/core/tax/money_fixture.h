@@ -1,0 +1,95 @@
+#pragma once
+// Shared set-up of the money tests: a fresh preference store, no tax rules
+// held, an empty invoice, a fixed local date, and a signed-in user whose
+// store and branch carry the tax settings a test wants.
+#include <QtCore/QDateTime>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/money/decimal.h"
+#include "core/tax/pos_tax_rules.h"
+#include "core/time/clock.h"
+#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+
+namespace vtest {
+
+inline vel::Decimal dec(const char* text)
+{
+  const auto d = vel::Decimal::parse(text);
+  EXPECT_TRUE(d.has_value()) << text;
+  return d.value_or(vel::Decimal());
+}
+
+struct StoreSetup {
+  std::string storeId = "1";
+  std::optional<std::string> vat = "0.15";  // a fraction, as the store record holds it
+  std::optional<std::string> currency = "SAR";
+  std::optional<std::string> userBranchId = "11";
+  // The login's branch objects as the server sends them.
+  nlohmann::ordered_json branches = nlohmann::ordered_json::array();
+};
+
+class MoneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    vel::CacheHelper::initInMemoryForTesting();
+    vel::CachingData::instance().resetForTesting();
+    vel::PosTaxRules::resetForTesting();
+    vel::INVOICEController::instance().reset();
+    setToday(QDate(2025, 7, 15));
+  }
+  void TearDown() override
+  {
+    vel::INVOICEController::instance().reset();
+    vel::PosTaxRules::resetForTesting();
+    clock_.reset();
+  }
+
+  // Local noon of that day, so no time zone moves the date.
+  void setToday(const QDate& day)
+  {
+    clock_.reset();
+    clock_ = std::make_unique<vel::FakeClock>(QDateTime(day, QTime(12, 0), Qt::LocalTime));
+  }
+
+  static void signIn(const StoreSetup& s)
+  {
+    using Json = nlohmann::ordered_json;
+    Json store = {{"id", s.storeId}};
+    if (s.vat) store["vat"] = *s.vat;
+    if (s.currency) store["currency"] = *s.currency;
+    Json user = {{"id", "101"}, {"store_id", s.storeId}, {"store", store}};
+    if (s.userBranchId) user["branch_id"] = *s.userBranchId;
+    Json login = {{"user", user}, {"branches", s.branches}};
+    vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
+    vel::CachingData::instance().resetForTesting();
+    ASSERT_TRUE(vel::CachingData::instance().getCachedUserData());
+  }
+
+  // A stored rule list for store "1", read back on the first question.
+  static void storeRules(const nlohmann::ordered_json& rules, const std::string& storeId = "1")
+  {
+    vel::CacheHelper::putString(vel::PosTaxRules::kPrefKey,
+                                QString::fromStdString(nlohmann::ordered_json{{"store_id", storeId}, {"rules", rules}}.dump()));
+    vel::PosTaxRules::resetForTesting();
+  }
+
+  static nlohmann::ordered_json rule(const std::string& type, const nlohmann::ordered_json& rate,
+                                     const nlohmann::ordered_json& branch, const nlohmann::ordered_json& from,
+                                     const nlohmann::ordered_json& to = nullptr)
+  {
+    return {{"tax_type", type}, {"rate", rate},       {"name_ar", nullptr},   {"name_en", nullptr}, {"branch_id", branch},
+            {"category_id", nullptr}, {"product_id", nullptr}, {"effective_from", from}, {"effective_to", to}};
+  }
+
+  vel::INVOICEController& invoice() { return vel::INVOICEController::instance(); }
+
+  std::unique_ptr<vel::FakeClock> clock_;
+};
+
+}  // namespace vtest

@@ -1,0 +1,99 @@
+// The catalog's file forms and page reading.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
+#include <nlohmann/json.hpp>
+
+#include "features/menu/data/catalog_files.h"
+
+using namespace vel;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+TEST(CatalogFilesTest, LastPageReadsAsAWholeNumberOrNotAtAll) {
+  const struct {
+    const char* value;
+    std::optional<qint64> expected;
+  } cases[] = {
+      {"3", 3}, {"\"3\"", 3}, {"3.0", 3}, {"\"3.0\"", 3}, {"\" 7 \"", 7}, {"0", 0}, {"80", 80},
+      {"3.5", std::nullopt}, {"\"three\"", std::nullopt}, {"null", std::nullopt}, {"[3]", std::nullopt},
+      {"\"\"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readWholeNumber(json::parse(c.value)), c.expected) << c.value;
+}
+
+TEST(CatalogFilesTest, APageKeepsItsBytesAndItsObjectRows) {
+  const QByteArray raw = R"({"products":[{"id":1},7,{"id":"2"}],"meta":{"last_page":"4.0"}})";
+  const auto page = parseMenuPage(raw);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->raw, raw);
+  EXPECT_EQ(page->lastPage, 4);
+  ASSERT_EQ(page->rows.size(), 2u);
+  EXPECT_EQ(page->rows[1]["id"], "2");
+
+  EXPECT_FALSE(parseMenuPage("[1,2]"));
+  EXPECT_FALSE(parseMenuPage("not json"));
+  const auto bare = parseMenuPage(R"({"products":{"a":1},"meta":[]})");
+  ASSERT_TRUE(bare);
+  EXPECT_FALSE(bare->lastPage);
+  EXPECT_TRUE(bare->rows.empty());
+}
+
+TEST(CatalogFilesTest, TheMenuCacheIsWrittenExactlyAndReadInBothForms) {
+  const QByteArray p1 = R"({"products":[{"id":1,"name":"a"},{"name":"no id"}],"meta":{"last_page":2}})";
+  const QByteArray p2 = R"({"products": [{"id":"1","name":"again"},{"id":2},{"name":"no id either"}], "meta": {}})";
+  const QByteArray file = encodeMenuCache(true, {p1, p2});
+  EXPECT_EQ(file, "{\"v\":2,\"truncated\":true,\"pages\":[" + p1 + "," + p2 + "]}");
+
+  const auto rows = decodeMenuCache(file);
+  ASSERT_TRUE(rows);
+  EXPECT_TRUE(rows->truncated);
+  // First occurrence of an id wins across pages; id-less rows share one key.
+  ASSERT_EQ(rows->rows.size(), 3u);
+  EXPECT_EQ(rows->rows[0]["name"], "a");
+  EXPECT_EQ(rows->rows[1]["name"], "no id");
+  EXPECT_EQ(rows->rows[2]["id"], 2);
+
+  const auto older = decodeMenuCache(R"({"rows":[{"id":1},{"id":1},"x"],"truncated":"yes"})");
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->rows.size(), 2u) << "the older form is taken whole";
+  EXPECT_FALSE(older->truncated);
+
+  EXPECT_FALSE(decodeMenuCache(R"({"v":2,"pages":{}})"));
+  EXPECT_FALSE(decodeMenuCache(R"({"v":3})"));
+  EXPECT_FALSE(decodeMenuCache("[]"));
+  EXPECT_FALSE(decodeMenuCache("{\"v\":2,\"pages\":["));
+}
+
+TEST(CatalogFilesTest, TheCodeIndexKeepsScopeCursorAndBodiesTogether) {
+  CodeIndexSnapshot s;
+  s.scope = "1|11";
+  s.cursor = "2026-01-01T09:00:00Z";
+  s.bodies = {json{{"id", "1"}, {"price", "12.0"}}, json{{"id", "2"}}};
+  const auto back = decodeCodeIndex(encodeCodeIndex(s));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->hasCursor);
+  EXPECT_EQ(back->scope, "1|11");
+  EXPECT_EQ(back->cursor, "2026-01-01T09:00:00Z");
+  EXPECT_EQ(back->bodies, s.bodies);
+
+  const auto older = decodeCodeIndex(R"([{"id":"1"},3])");
+  ASSERT_TRUE(older);
+  EXPECT_FALSE(older->hasCursor);
+  EXPECT_EQ(older->bodies.size(), 1u);
+  EXPECT_FALSE(decodeCodeIndex(R"({"x":1})"));
+  EXPECT_THROW(decodeCodeIndex("[{"), nlohmann::json::exception);
+}
+
+TEST(CatalogFilesTest, FilesLiveInTheApplicationDataFolder) {
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  const QByteArray hex = QCryptographicHash::hash(QByteArray("1|11|0|ar"), QCryptographicHash::Sha1).toHex().left(16);
+  EXPECT_EQ(menuCachePath("1|11|0|ar"), QDir(data).filePath("menu_catalog_v1_" + QString::fromLatin1(hex) + ".json"));
+  EXPECT_EQ(codeIndexPath(), QDir(data).filePath("product_catalog_v1.json"));
+  EXPECT_TRUE(QDir(data).exists());
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// The small-store menu: pages fetched from the fake back end, the disk copy
+// per scope, what is shown when, and the local filters.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+#include "catalog_routes.h"
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "fake_backend.h"
+#include "features/menu/data/catalog_files.h"
+#include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/data/product_catalog_index.h"
+#include "features/menu/data/models/product_model.h"
+#include "features/menu/domain/menu_list.h"
+#include "menu_test_support.h"
+
+using namespace vel;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const QString kPath = "/api/store/product";
+
+QByteArray readAll(const QString& path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList ids(const std::optional<MenuList>& list)
+{
+  QStringList out;
+  if (list)
+    for (const auto& p : list->products()) out << p->id.value_or("<null>");
+  return out;
+}
+
+class MenuCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CacheHelper::initInMemoryForTesting();
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+    HttpHelper::resetForTesting();
+    HttpHelper::init();
+    vtest::installCatalogRoutes(backend);
+    for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
+      CacheHelper::putString(k, v).waitForFinished();
+    backend.seed()["products"] = vtest::generatedProducts(250);
+    index = std::make_unique<ProductCatalogIndex>(dir.filePath("index.json"));
+    repo = std::make_unique<MenuCatalogRepo>(*index, dir.path());
+    scope = MenuCatalogRepo::scopeFor(0);
+  }
+  void TearDown() override { HttpHelper::resetForTesting(); }
+
+  Result<bool> revalidate(bool force = false, std::function<void()> onFirstPage = {}) {
+    auto task = repo->revalidate(scope, force, std::move(onFirstPage));
+    if (!task) {
+      ADD_FAILURE() << "no refetch started";
+      return Result<bool>(LocalFailures("no refetch"));
+    }
+    auto r = mtest::wait(std::move(*task));
+    QCoro::waitFor(repo->flushWrites());
+    return r;
+  }
+  QList<int> pagesAsked() const {
+    QList<int> out;
+    for (const auto& r : backend.requestsTo(kPath)) out << r.query.queryItemValue("page").toInt();
+    return out;
+  }
+  // Every page answers with a full page of 100 and this meta.
+  void serveFullPages(const json& lastPage) {
+    backend.on("GET", kPath, [lastPage](const vtest::FakeRequest& req) {
+      const int page = req.query.queryItemValue("page").toInt();
+      json rows = json::array();
+      for (int i = 0; i < 100; ++i) rows.push_back({{"id", page * 1000 + i}, {"name", "p"}});
+      json body = {{"products", rows}, {"meta", json::object()}};
+      if (!lastPage.is_discarded()) body["meta"]["last_page"] = lastPage;
+      return vtest::FakeResponse::json(200, body);
+    });
+  }
+
+  FakeClock clock;
+  vtest::FakeBackend backend;
+  QTemporaryDir dir;
+  std::unique_ptr<ProductCatalogIndex> index;
+  std::unique_ptr<MenuCatalogRepo> repo;
+  QString scope;
+};
+
+TEST_F(MenuCatalogTest, ScopeNamesStoreBranchChannelAndLanguage) {
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(0), "1|11|0|en");
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(1), "1|11|1|en");
+  CacheHelper::removeData("lang").waitForFinished();
+  CacheHelper::removeData("branchId").waitForFinished();
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(0), "1||0|ar");
+}
+
+TEST_F(MenuCatalogTest, AFirstStartShowsPageOneEarlyThenTheWholeMenuAndKeepsItOnDisk) {
+  int shownEarly = -1;
+  int askedWhenShown = -1;
+  ASSERT_TRUE(revalidate(false, [&] {
+    shownEarly = int(repo->productsFor(scope)->size());
+    askedWhenShown = int(backend.requestsTo(kPath).size());
+  }));
+  EXPECT_EQ(shownEarly, 100);
+  EXPECT_EQ(askedWhenShown, 1) << "page 1 is shown before pages 2 and 3 are asked for";
+  EXPECT_EQ(pagesAsked(), (QList<int>{1, 2, 3}));
+  const auto first = backend.requestsTo(kPath).first();
+  EXPECT_EQ(first.query.queryItemValue("per_page"), "100");
+  EXPECT_EQ(first.query.queryItemValue("is_delivery"), "0");
+  EXPECT_EQ(first.header("Authorization"), "Bearer tok");
+
+  const auto list = repo->productsFor(scope);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->size(), 250);
+  EXPECT_EQ(list->at(0)->id, "1");
+  EXPECT_EQ(list->at(249)->id, "250");
+  EXPECT_FALSE(repo->truncatedFor(scope));
+  EXPECT_FALSE(repo->productsFor(MenuCatalogRepo::scopeFor(1)));
+
+  // The cache holds the three page bodies exactly as they came.
+  const QByteArray file = readAll(repo->cachePath(scope));
+  ASSERT_TRUE(file.startsWith("{\"v\":2,\"truncated\":false,\"pages\":[{"));
+  const json doc = json::parse(file.toStdString());
+  ASSERT_EQ(doc["pages"].size(), 3u);
+  EXPECT_EQ(doc["pages"][2]["products"].size(), 50u);
+
+  // The published list reached the code index.
+  EXPECT_EQ(QString::fromStdString((*index->lookup("6280000000007"))["id"].dump()), "\"7\"");
+}
+
+TEST_F(MenuCatalogTest, WithOnePageNothingIsShownEarly) {
+  backend.seed()["products"] = vtest::generatedProducts(40);
+  bool early = false;
+  ASSERT_TRUE(revalidate(false, [&] { early = true; }));
+  EXPECT_FALSE(early);
+  EXPECT_EQ(repo->productsFor(scope)->size(), 40);
+}
+
+TEST_F(MenuCatalogTest, PagesAfterTheFirstGoInGroupsOfThree) {
+  backend.seed()["products"] = vtest::generatedProducts(750);  // 8 pages
+  QStringList events;
+  QObject::connect(&backend, &vtest::FakeBackend::requestReceived, [&](const vtest::FakeRequest& r) {
+    events << "ask " + r.query.queryItemValue("page");
+  });
+  QObject::connect(&backend, &vtest::FakeBackend::responded, [&](const vtest::FakeRequest& r, int) {
+    events << "got " + r.query.queryItemValue("page");
+  });
+  ASSERT_TRUE(revalidate());
+  EXPECT_EQ(repo->productsFor(scope)->size(), 750);
+  const auto at = [&](const QString& e) { return events.indexOf(e); };
+  for (const char* later : {"ask 5", "ask 6", "ask 7"})
+    for (const char* before : {"got 2", "got 3", "got 4"}) EXPECT_LT(at(before), at(later)) << before << " " << later;
+  EXPECT_LT(at("got 7"), at("ask 8"));
+  EXPECT_EQ(pagesAsked().size(), 8);
+}
+
+TEST_F(MenuCatalogTest, MoreThanFiftyPagesAreCutAndMarkedTruncated) {
+  serveFullPages(80);
+  ASSERT_TRUE(revalidate());
+  EXPECT_EQ(pagesAsked().size(), 50);
+  EXPECT_TRUE(repo->truncatedFor(scope));
+  EXPECT_EQ(repo->productsFor(scope)->size(), 5000);
+  EXPECT_TRUE(readAll(repo->cachePath(scope)).startsWith("{\"v\":2,\"truncated\":true,"));
+}
+
+TEST_F(MenuCatalogTest, TheLastPageIsReadAsAWholeNumberElseFetchingStopsAtAShortPage) {
+  const struct {
+    json lastPage;
+    int pages;
+  } cases[] = {{json(0), 1}, {json(3), 3}, {json(3.0), 3}, {json("3.0"), 3}, {json(" 2 "), 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastPage.dump());
+    backend.clearRequests();
+    repo->clearMemory();
+    serveFullPages(c.lastPage);
+    ASSERT_TRUE(revalidate(true));
+    EXPECT_EQ(pagesAsked().size(), c.pages);
+  }
+  // No readable last page: pages until one comes back short.
+  for (const json& unreadable : {json("many"), json(2.5), json()}) {
+    SCOPED_TRACE(unreadable.dump());
+    backend.clearRequests();
+    repo->clearMemory();
+    backend.on("GET", kPath, [unreadable](const vtest::FakeRequest& req) {
+      const int page = req.query.queryItemValue("page").toInt();
+      json rows = json::array();
+      for (int i = (page - 1) * 100; i < qMin(520, page * 100); ++i) rows.push_back({{"id", i}});
+      json body = {{"products", rows}, {"meta", {{"last_page", unreadable}}}};
+      return vtest::FakeResponse::json(200, body);
+    });
+    bool early = false;
+    ASSERT_TRUE(revalidate(true, [&] { early = true; }));
+    EXPECT_TRUE(early);
+    EXPECT_EQ(pagesAsked(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));  // groups of three: the short 6th ends it
+    EXPECT_EQ(repo->productsFor(scope)->size(), 520);
+    EXPECT_FALSE(repo->truncatedFor(scope));
+  }
+}
+
+TEST_F(MenuCatalogTest, RepeatedIdsAreHeldOnceAsFirstSeen) {
+  backend.on("GET", kPath, [](const vtest::FakeRequest& req) {
+    const int page = req.query.queryItemValue("page").toInt();
+    json rows = page == 1 ? json::parse(R"([{"id":1,"name":"first"},{"name":"no id"},{"id":2}])")
+                          : json::parse(R"([{"id":"1","name":"again"},{"name":"no id 2"},{"id":3}])");
+    return vtest::FakeResponse::json(200, {{"products", rows}, {"meta", {{"last_page", 2}}}});
+  });
+  ASSERT_TRUE(revalidate());
+  const auto list = repo->productsFor(scope);
+  EXPECT_EQ(ids(list), (QStringList{"1", "<null>", "2", "3"}));
+  EXPECT_EQ(list->at(0)->name, "first");
+}
+
+TEST_F(MenuCatalogTest, RefetchesAtMostOnceAMinuteUnlessForced) {
+  ASSERT_TRUE(revalidate());
+  EXPECT_FALSE(repo->revalidate(scope, false));
+  clock.advance(30 * 1000);
+  EXPECT_FALSE(repo->revalidate(scope, false));
+  ASSERT_TRUE(revalidate(true));
+  EXPECT_EQ(pagesAsked().size(), 6);
+  clock.advance(MenuCatalogRepo::kFreshMs);
+  auto again = repo->revalidate(scope, false);
+  ASSERT_TRUE(again);
+  // A second call while it runs joins it.
+  auto joined = repo->revalidate(scope, true);
+  ASSERT_TRUE(joined);
+  EXPECT_TRUE(mtest::wait(std::move(*again)));
+  EXPECT_TRUE(mtest::wait(std::move(*joined)));
+  EXPECT_EQ(pagesAsked().size(), 9);
+}
+
+TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetchesAtOnce) {
+  ASSERT_TRUE(revalidate());
+  backend.clearRequests();
+
+  auto index2 = std::make_unique<ProductCatalogIndex>(dir.filePath("index2.json"));
+  MenuCatalogRepo next(*index2, dir.path());
+  QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(1)}));
+  EXPECT_EQ(next.productsFor(scope)->size(), 250);
+  EXPECT_TRUE(backend.requests().isEmpty());
+  EXPECT_FALSE(next.isLastFetchSet());
+  EXPECT_TRUE(index2->lookup("6280000000007")) << "the disk copy reaches the code index too";
+  auto refetch = next.revalidate(scope, false);
+  ASSERT_TRUE(refetch);
+  EXPECT_TRUE(mtest::wait(std::move(*refetch)));
+  QCoro::waitFor(next.flushWrites());
+}
+
+TEST_F(MenuCatalogTest, TheFallbackScopesFileIsShownUnderTheCurrentScope) {
+  const QString delivery = MenuCatalogRepo::scopeFor(1);
+  ASSERT_TRUE(writeFileAtomically(repo->cachePath(delivery),
+                                  encodeMenuCache(true, {R"({"products":[{"id":9,"name":"from delivery"}]})"})));
+  QCoro::waitFor(repo->loadCached(scope, {"missing|scope", delivery}));
+  EXPECT_EQ(ids(repo->productsFor(scope)), QStringList{"9"});
+  EXPECT_TRUE(repo->truncatedFor(scope));
+  EXPECT_FALSE(repo->productsFor(delivery));
+  auto refetch = repo->revalidate(scope, false);
+  ASSERT_TRUE(refetch) << "a disk copy is refetched at once";
+  EXPECT_TRUE(mtest::wait(std::move(*refetch)));
+  QCoro::waitFor(repo->flushWrites());
+}
+
+TEST_F(MenuCatalogTest, AnOlderCacheFormIsShownAndTheNextRefetchRewritesIt) {
+  ASSERT_TRUE(writeFileAtomically(repo->cachePath(scope), R"({"rows":[{"id":5,"name":"old"},{"id":5,"name":"dup"}]})"));
+  QCoro::waitFor(repo->loadCached(scope, {}));
+  EXPECT_EQ(ids(repo->productsFor(scope)), (QStringList{"5", "5"}));
+  ASSERT_TRUE(revalidate());
+  EXPECT_TRUE(readAll(repo->cachePath(scope)).startsWith("{\"v\":2,"));
+}
+
+TEST_F(MenuCatalogTest, UnreadableCacheFilesLeaveTheRepositoryAsItWas) {
+  for (const QByteArray& bad : {QByteArray("{\"v\":2,\"pages\":[{\"prod"), QByteArray("[1,2]")}) {
+    SCOPED_TRACE(bad.toStdString());
+    ASSERT_TRUE(writeFileAtomically(repo->cachePath(scope), bad));
+    QCoro::waitFor(repo->loadCached(scope, {}));
+    EXPECT_FALSE(repo->productsFor(scope));
+  }
+}
+
+TEST_F(MenuCatalogTest, AFailingPageFailsTheFetchKeepsPageOneAndWritesNothing) {
+  backend.enqueue("GET", kPath, [&](const vtest::FakeRequest& req) {
+    (void)req;
+    return vtest::FakeResponse::json(200, {{"products", json::array({{{"id", 1}}})}, {"meta", {{"last_page", 3}}}});
+  });
+  backend.enqueue("GET", kPath, vtest::FakeResponse::json(500, json{{"message", "down"}}));
+  const auto r = revalidate();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(ids(repo->productsFor(scope)), QStringList{"1"});
+  EXPECT_FALSE(QFile::exists(repo->cachePath(scope)));
+  auto again = repo->revalidate(scope, false);
+  ASSERT_TRUE(again) << "a partial list is fetched again";
+  EXPECT_TRUE(mtest::wait(std::move(*again)));
+  QCoro::waitFor(repo->flushWrites());
+
+  repo->clearMemory();
+  backend.enqueue("GET", kPath, vtest::FakeResponse::raw(200, "[1,2,3]", "application/json"));
+  const auto bad = revalidate();
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.failure().message, MenuCatalogRepo::unexpectedPayloadMessage());
+}
+
+TEST_F(MenuCatalogTest, ServerSearchSendsTheTextChannelAndCategory) {
+  auto found = mtest::wait(repo->searchServer("Product 12", 1, QString("3")));
+  ASSERT_TRUE(found);
+  const auto req = backend.requestsTo(kPath).last();
+  EXPECT_EQ(req.query.queryItemValue("name", QUrl::FullyDecoded), "Product 12");
+  EXPECT_EQ(req.query.queryItemValue("is_delivery"), "1");
+  EXPECT_EQ(req.query.queryItemValue("category_id"), "3");
+  EXPECT_EQ(req.query.queryItemValue("page"), "1");
+  for (const auto& p : found.value()) EXPECT_TRUE(p->name->contains("Product 12"));
+  EXPECT_FALSE(found.value().isEmpty());
+
+  ASSERT_TRUE(mtest::wait(repo->searchServer("x", 0, QString("0"))));
+  EXPECT_FALSE(backend.requestsTo(kPath).last().query.hasQueryItem("category_id"));
+  backend.enqueue("GET", kPath, vtest::FakeResponse::json(500, json::object()));
+  EXPECT_FALSE(mtest::wait(repo->searchServer("x", 0, std::nullopt)));
+}
+
+// ---- local filters --------------------------------------------------------------
+
+MenuList menu(const char* products)
+{
+  QList<ProductRef> list;
+  for (const json& p : json::parse(products)) list << std::make_shared<Products>(Products::fromJson(p));
+  return MenuList(list);
+}
+
+QStringList ids(const MenuList& list) { return ids(std::optional<MenuList>(list)); }
+
+TEST(MenuFilterTest, FiltersByCategoryAndFoldedText) {
+  const MenuList list = menu(R"([
+    {"id": 1, "name_ar": "أرز بسمتي", "name_en": "Basmati rice", "category": {"id": 1}, "barcode": " 6281234 ", "product_code": "RICE-B"},
+    {"id": 2, "name_ar": "شَاي", "name_en": "Tea", "category": {"id": 2}, "barcode": "111"},
+    {"id": 3, "name": "كـعكة", "category": {"id": 2}},
+    {"id": 4, "name_en": "Mug", "product_code": "MUG-01"}
+  ])");
+  const struct {
+    std::optional<QString> category;
+    const char16_t* text;
+    QStringList ids;
+  } cases[] = {
+      {std::nullopt, u"", {"1", "2", "3", "4"}},
+      {QString("0"), u"  ", {"1", "2", "3", "4"}},
+      {QString("2"), u"", {"2", "3"}},
+      {QString("0"), u"ارز", {"1"}},         // bare alef finds the hamza on the alef
+      {QString("1"), u"ارز", {"1"}},
+      {QString("2"), u"ارز", {}},
+      {std::nullopt, u"شاي", {"2"}},          // the name has a fatha
+      {std::nullopt, u"شَــاي", {"2"}},        // the query has marks and tatweel
+      {std::nullopt, u"كعكه", {"3"}},         // plain name, tatweel, teh marbuta
+      {std::nullopt, u"RICE", {"1"}},
+      {std::nullopt, u"6281 234", {"1"}},     // a barcode typed with blanks
+      {std::nullopt, u"628", {}},
+      {std::nullopt, u"mug-0", {"4"}},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(ids(filterMenu(list, c.category, text)), c.ids) << c.category.value_or("null").toStdString() << " / "
+                                                              << text.toStdString();
+  }
+}
+
+TEST(MenuFilterTest, DeliveryKeepsProductsNotMarkedOff) {
+  const MenuList none = menu(R"([{"id":1,"is_delivery":1},{"id":2}])");
+  EXPECT_EQ(ids(filterChannel(none, true)), (QStringList{"1", "2"}));
+  const MenuList some = menu(R"([{"id":1,"is_delivery":1},{"id":2,"is_delivery":0},{"id":3}])");
+  EXPECT_EQ(ids(filterChannel(some, true)), (QStringList{"1", "3"}));
+  EXPECT_EQ(ids(filterChannel(some, false)), (QStringList{"1", "2", "3"}));
+  // Filtering what the channel left keeps the prepared texts in step.
+  EXPECT_EQ(ids(filterMenu(filterChannel(some, true), std::nullopt, "")), (QStringList{"1", "3"}));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Search folding and the matching of prepared product texts.
+#include <gtest/gtest.h>
+
+#include "features/menu/domain/menu_search.h"
+
+using namespace vel;
+
+namespace {
+
+TEST(FoldArabicTest, FoldsCaseMarksAndLetterForms) {
+  const struct {
+    const char16_t* in;
+    const char16_t* out;
+  } cases[] = {
+      {u"Latte", u"latte"},
+      {u"أحمد", u"احمد"},                 // alef with hamza above
+      {u"إسبريسو", u"اسبريسو"},           // hamza below
+      {u"آيس", u"ايس"},                   // madda
+      {u"قهوة", u"قهوه"},                 // teh marbuta
+      {u"حلوى", u"حلوي"},                 // alef maksura
+      {u"شَايٌ", u"شاي"},                   // fatha, dammatan
+      {u"كـــبير", u"كبير"},              // tatweel
+      {u"مُحَمَّدْ", u"محمد"},                // damma, fatha, shadda, sukun
+      {u"ABC قهوة", u"abc قهوه"},
+      {u"", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(foldArabic(QString::fromUtf16(c.in)), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+}
+
+TEST(MenuQueryTest, MatchesNamesThenTheWholeBarcodeThenPartOfTheCode) {
+  MenuSearchKeys k;
+  k.nameAr = foldArabic(QString::fromUtf16(u"قهوة عربية"));
+  k.nameEn = foldArabic("Arabic Coffee");
+  k.barcode = "6281000000011";
+  k.hasBarcode = true;
+  k.productCode = "cof-ar";
+  k.hasProductCode = true;
+
+  const struct {
+    const char16_t* query;
+    bool matches;
+  } cases[] = {
+      {u"قهوه", true},              // folded on both sides
+      {u"قَهْوَة", true},               // with marks
+      {u"coffee", true},
+      {u"  COFFEE ", true},
+      {u"6281 0000 00011", true},   // a barcode typed with blanks
+      {u"628100000001", false},     // part of a barcode is not enough
+      {u"COF", true},               // part of the product code
+      {u"ar", true},
+      {u"tea", false},
+  };
+  for (const auto& c : cases) {
+    const auto q = MenuQuery::from(QString::fromUtf16(c.query));
+    EXPECT_EQ(matchesMenuQuery(k, q), c.matches) << QString::fromUtf16(c.query).toStdString();
+  }
+}
+
+}  // namespace

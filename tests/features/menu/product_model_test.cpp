@@ -1,0 +1,311 @@
+#include "features/menu/data/models/catalog_pages.h"
+#include "features/menu/data/models/product_model.h"
+
+#include "core/kitchen_send/kitchen_send.h"
+
+#include <QtConcurrent/QtConcurrent>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace vel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Products read(const char* text) { return Products::fromJson(Json::parse(text)); }
+
+}  // namespace
+
+TEST(Products, AvailabilityFlagTable)
+{
+  const struct { const char* name; const char* body; bool available; } cases[] = {
+      {"missing", R"({})", true},
+      {"null", R"({"is_available": null})", true},
+      {"one", R"({"is_available": 1})", true},
+      {"true", R"({"is_available": true})", true},
+      {"zero", R"({"is_available": 0})", false},
+      {"false", R"({"is_available": false})", false},
+      {"text one", R"({"is_available": "1"})", false},
+      {"text true", R"({"is_available": "true"})", false},
+      {"hard stop wins", R"({"is_available": 1, "stock_status": "sold_out_today"})", false},
+      {"stopped", R"({"is_available": true, "stock_status": "stopped"})", false},
+      {"out of stock is not a stop", R"({"is_available": 1, "stock_status": "out_of_stock"})", true},
+      {"availability objects never change it", R"({"availability": {"status": "out_of_stock"}})", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read(c.body).isAvailable, c.available) << c.name;
+  EXPECT_EQ(read(R"({"stock_status": "sold_out_today"})").stockStatus, "sold_out_today");
+}
+
+TEST(Products, BranchAvailabilityWinsWhenItSaysSomething)
+{
+  const struct { const char* name; const char* body; std::optional<QString> status; std::optional<qint64> qty; } cases[] = {
+      {"branch status over store", R"({"availability": {"status": "low", "servings_left": 5},
+         "branch_availability": {"status": "out_of_stock"}})", QStringLiteral("out_of_stock"), 5},
+      {"null branch status keeps store's", R"({"availability": {"status": "low"},
+         "branch_availability": {"status": null, "servings_left": 2}})", QStringLiteral("low"), 2},
+      {"servings as text", R"({"stock_quantity": 1, "availability": {"servings_left": "7"}})", std::nullopt, 7},
+      {"servings as a word keep stock", R"({"stock_quantity": 3, "availability": {"servings_left": "many"}})",
+       std::nullopt, 3},
+      {"servings truncated", R"({"availability": {"servings_left": 7.9}})", std::nullopt, 7},
+      {"store status missing is null", R"({"availability": {}})", std::nullopt, std::nullopt},
+      {"non-object availability ignored", R"({"stock_quantity": "4", "availability": "low"})", std::nullopt, 4},
+  };
+  for (const auto& c : cases) {
+    const Products p = read(c.body);
+    EXPECT_EQ(p.availabilityStatus, c.status) << c.name;
+    EXPECT_EQ(p.stockQuantity, c.qty) << c.name;
+  }
+}
+
+TEST(Products, ScalarsAreReadLeniently)
+{
+  const Products p = read(R"({"id": 42, "price": 12.0, "cost": "12.50", "is_retail": "1", "status": true,
+      "name": null, "product_code": false, "barcode": " 0123 ", "strength": "  ", "pack_size": " 20 tabs ",
+      "requires_prescription": 1, "is_controlled": "1"})");
+  EXPECT_EQ(p.id, "42");
+  EXPECT_EQ(p.price, "12");
+  EXPECT_EQ(p.cost, "12.50");
+  EXPECT_EQ(p.isRetail, 1);
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.name, std::nullopt);
+  EXPECT_EQ(p.productCode, "false");
+  EXPECT_EQ(p.barcode, " 0123 ");
+  EXPECT_EQ(p.strength, std::nullopt);
+  EXPECT_EQ(p.packSize, "20 tabs");
+  EXPECT_EQ(p.requiresPrescription, true);
+  EXPECT_EQ(p.isControlled, false);
+  EXPECT_EQ(read(R"({"price": "12.50"})").price, "12.50");
+  // A product that is not even an object reads as an empty one.
+  EXPECT_EQ(Products::fromJson(Json::array({1, 2})).id, std::nullopt);
+}
+
+TEST(Products, DeliveryFlagTable)
+{
+  const struct { const char* body; std::optional<bool> out; } cases[] = {
+      {R"({})", std::nullopt}, {R"({"is_delivery": null})", std::nullopt}, {R"({"is_delivery": true})", true},
+      {R"({"is_delivery": 1})", true}, {R"({"is_delivery": "1"})", true}, {R"({"is_delivery": "true"})", false},
+      {R"({"is_delivery": 0})", false}, {R"({"is_delivery": {}})", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read(c.body).isDelivery, c.out) << c.body;
+}
+
+TEST(Products, WronglyTypedCategoryIsAbsentNotFatal)
+{
+  for (const char* body : {R"({"id": 1, "category": 5})", R"({"id": 1, "category": "Drinks"})",
+                           R"({"id": 1, "category": [1]})", R"({"id": 1, "category": null})"}) {
+    const Products p = read(body);
+    EXPECT_EQ(p.id, "1") << body;
+    EXPECT_FALSE(p.category.has_value()) << body;
+  }
+  const Products p = read(R"({"category": {"id": 3, "name_ar": "مشروبات", "reference_number": "12", "products_count": 4.7}})");
+  ASSERT_TRUE(p.category);
+  EXPECT_EQ(p.category->id, "3");
+  EXPECT_EQ(p.category->nameAr, QStringLiteral("مشروبات"));
+  EXPECT_EQ(p.category->referenceNumber, 12);
+  EXPECT_EQ(p.category->productsCount, 4);
+}
+
+TEST(Products, ListsKeepOnlyObjects)
+{
+  const Products p = read(R"({"variants": [{"id": 1}, 2, "x", null, {"id": 3}], "barcodes": {"a": {"barcode": "1"}},
+      "sell_units": [{"id": "box"}, 7], "option_groups": "none"})");
+  ASSERT_EQ(p.variants.size(), 2u);
+  EXPECT_EQ(p.variants[1]["id"], 3);
+  EXPECT_TRUE(p.barcodes.empty());  // only a list counts, not an object keyed by id
+  ASSERT_EQ(p.sellUnits.size(), 1u);
+  EXPECT_EQ(p.sellUnits[0].id, "box");
+  EXPECT_TRUE(p.optionGroups.empty());
+}
+
+TEST(Products, VariantActivityTable)
+{
+  const struct { const char* variant; bool active; } cases[] = {
+      {R"({"id": 1})", true},
+      {R"({"is_active": "Active "})", true},
+      {R"({"status": "inactive"})", false},
+      {R"({"is_active": false, "status": "active"})", false},
+      {R"({"is_active": null, "active": 0})", false},
+      {R"({"active": 2})", true},
+      {R"({"status": " TRUE "})", true},
+      {R"({"status": "1"})", true},
+      {R"({"status": "yes"})", false},
+      {R"({"status": {}})", false},
+  };
+  for (const auto& c : cases) {
+    Products p;
+    p.variants = {Json::parse(c.variant)};
+    EXPECT_EQ(p.activeVariants().size(), c.active ? 1u : 0u) << c.variant;
+  }
+}
+
+TEST(Products, OptionGroupsAndOptions)
+{
+  const Products p = read(R"({"option_groups": [
+      {"id": 9, "name": "Size", "options": [{"id": "s", "name": "Small", "name_en": "S", "price_delta": "1.25"},
+                                            {"id": 2, "price_delta": "free"}, "junk"]},
+      {"id": "g2", "name_ar": "إضافات", "max": "3", "min": 2.5},
+      {"id": "g3", "min": "2", "max": "lots", "options": 5}]})");
+  ASSERT_EQ(p.optionGroups.size(), 3u);
+  const auto& g = p.optionGroups[0];
+  EXPECT_EQ(g.id, "9");
+  EXPECT_EQ(g.nameAr, "Size");
+  EXPECT_EQ(g.min, 0);
+  EXPECT_EQ(g.max, 1);
+  ASSERT_EQ(g.options.size(), 2u);
+  EXPECT_EQ(g.options[0].nameAr, "Small");
+  EXPECT_EQ(g.options[0].nameEn, "S");
+  EXPECT_EQ(g.options[0].priceDelta, *Decimal::parse("1.25"));
+  EXPECT_EQ(g.options[1].priceDelta, Decimal());
+  EXPECT_EQ(p.optionGroups[1].max, 3);
+  EXPECT_EQ(p.optionGroups[1].min, 0);
+  EXPECT_EQ(p.optionGroups[1].nameEn, std::nullopt);
+  // A non-list "options" leaves the group without options instead of
+  // making the product unreadable.
+  EXPECT_EQ(p.optionGroups[2].min, 2);
+  EXPECT_EQ(p.optionGroups[2].max, 1);
+  EXPECT_TRUE(p.optionGroups[2].options.empty());
+  EXPECT_TRUE(p.hasAddonGroups());
+}
+
+TEST(Products, SellUnitTable)
+{
+  const struct { const char* unit; const char* factor; const char* price; bool active; } cases[] = {
+      {R"({"factor": 0})", "1", "0", true},
+      {R"({})", "1", "0", true},
+      {R"({"factor": "12", "price": "30.5"})", "12", "30.5", true},
+      {R"({"factor": "x", "price": 4})", "1", "4", true},
+      {R"({"factor": 0.5, "is_active": 0})", "0.5", "0", true},
+      {R"({"is_active": "0"})", "1", "0", true},
+      {R"({"is_active": null})", "1", "0", true},
+      {R"({"is_active": false})", "1", "0", false},
+  };
+  for (const auto& c : cases) {
+    const ProductSellUnit u = ProductSellUnit::fromJson(Json::parse(c.unit));
+    EXPECT_EQ(u.factor.toString(), c.factor) << c.unit;
+    EXPECT_EQ(u.price.toString(), c.price) << c.unit;
+    EXPECT_EQ(u.active, c.active) << c.unit;
+  }
+  Products p;
+  EXPECT_FALSE(p.hasSellUnits());
+  p.sellUnits = {ProductSellUnit::fromJson(Json::parse(R"({"is_active": false})"))};
+  EXPECT_FALSE(p.hasSellUnits());
+  p.sellUnits.push_back(ProductSellUnit::fromJson(Json::parse(R"({"id": "box"})")));
+  EXPECT_TRUE(p.hasSellUnits());
+}
+
+TEST(Products, Getters)
+{
+  EXPECT_EQ(read(R"({"thumb_url": "   ", "photo": "p.png"})").tileImage(), "p.png");
+  EXPECT_EQ(read(R"({"thumb_url": " t.png ", "photo": "p.png"})").tileImage(), "t.png");
+  EXPECT_EQ(read(R"({})").tileImage(), std::nullopt);
+  EXPECT_TRUE(read(R"({"sell_by": "weight"})").sellsByWeight());
+  EXPECT_FALSE(read(R"({"sell_by": "Weight"})").sellsByWeight());
+  EXPECT_TRUE(isHardStopStatus(QStringLiteral("stopped")));
+  EXPECT_FALSE(isHardStopStatus(QStringLiteral("Stopped")));
+  EXPECT_FALSE(isHardStopStatus(std::nullopt));
+}
+
+TEST(Products, DetailLine)
+{
+  const Products full = read(R"({"strength": "500 mg", "dosage_form_ar": "أقراص", "dosage_form_en": "Tablets",
+      "pack_size": "20"})");
+  EXPECT_EQ(full.detailLine(true), QStringLiteral("500 mg · أقراص · 20"));
+  EXPECT_EQ(full.detailLine(false), QStringLiteral("500 mg · Tablets · 20"));
+  EXPECT_EQ(read(R"({"strength": " ", "dosage_form_en": "Syrup"})").detailLine(true), QStringLiteral("Syrup"));
+  EXPECT_EQ(read(R"({"strength": "", "dosage_form_ar": " ", "pack_size": null})").detailLine(false), std::nullopt);
+}
+
+TEST(Products, WrittenInKeyOrderAndReadBack)
+{
+  const Products p = read(R"({"id": 5, "name": "Tea", "thumb_url": "t", "price": "3.50", "category": {"id": 1},
+      "is_available": 0, "stock_status": "stopped", "resume_at": "2026-01-01", "availability": {"status": "low"},
+      "variants": [{"id": 1}], "sell_units": [{"id": 2}], "option_groups": [{"id": 3}], "is_delivery": 1,
+      "barcodes": [{"id": 1, "barcode": "629", "kind": "ean"}]})");
+  EXPECT_EQ(p.toJson().dump(),
+            R"({"id":"5","name":"Tea","name_ar":null,"name_en":null,"photo":null,"thumb_url":"t",)"
+            R"("image_fallback":null,"is_retail":null,"product_code":null,"pricing_method":null,"price":"3.50",)"
+            R"("tax_group":null,"cost_calculation_method":null,"cost":null,"selling_unit":null,)"
+            R"("category":{"id":"1","name":null,"name_ar":null,"name_en":null,"reference_number":null,"status":null,)"
+            R"("created_at":null,"updated_at":null,"products_count":null},"status":null,"created_at":null,)"
+            R"("updated_at":null,"is_available":false,"stock_status":"stopped","resume_at":"2026-01-01",)"
+            R"("requires_prescription":false,"is_controlled":false,"barcodes":[{"id":1,"barcode":"629","kind":"ean"}]})");
+  const Products back = Products::fromJson(p.toJson());
+  EXPECT_EQ(back.isAvailable, false);
+  EXPECT_EQ(back.stockStatus, "stopped");
+  EXPECT_TRUE(back.variants.empty());
+  EXPECT_TRUE(back.sellUnits.empty());
+  EXPECT_TRUE(back.optionGroups.empty());
+  EXPECT_EQ(back.isDelivery, std::nullopt);
+  EXPECT_EQ(back.availabilityStatus, std::nullopt);
+  EXPECT_EQ(back.barcodes, p.barcodes);
+  EXPECT_EQ(back.toJson(), p.toJson());
+  // A product built in code writes only the always-present keys.
+  EXPECT_EQ(Products().toJson().size(), 17u);
+}
+
+TEST(Products, KitchenRouteIsReportedOnlyFromTheUiThread)
+{
+  KitchenSend::clearProductRoutes();
+  read(R"({"id": 1, "kitchen_route_effective": "counter", "kitchen_route": "kitchen"})");
+  read(R"({"id": 2, "kitchen_route_effective": null, "kitchen_route": "kitchen"})");
+  read(R"({"id": "", "kitchen_route": "counter"})");
+  read(R"({"id": 4})");
+  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("1")), true);
+  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("2")), false);
+  EXPECT_EQ(KitchenSend::isCounterProduct(QString()), std::nullopt);
+  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("4")), std::nullopt);
+  QtConcurrent::run([] { return read(R"({"id": 5, "kitchen_route": "counter"})"); }).waitForFinished();
+  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("5")), std::nullopt);
+  KitchenSend::clearProductRoutes();
+}
+
+TEST(ProductsModel, Pages)
+{
+  const auto page = ProductsModel::fromJson(Json::parse(R"({"status": "200", "message": "ok", "count": 2,
+      "products": {"a": {"id": 1}, "b": 7, "c": {"id": 2}},
+      "links": {"first": "f", "next": null}, "meta": {"current_page": 1, "links": [{"url": null, "label": "1",
+      "active": "yes"}, 3], "total": "20"}})"));
+  EXPECT_EQ(page.status, 200);
+  ASSERT_TRUE(page.products);
+  ASSERT_EQ(page.products->size(), 2u);
+  EXPECT_EQ((*page.products)[1].id, "2");
+  ASSERT_TRUE(page.meta && page.meta->links);
+  EXPECT_EQ(page.meta->links->size(), 1u);
+  EXPECT_EQ((*page.meta->links)[0].active, true);
+  EXPECT_EQ(page.meta->total, 20);
+  EXPECT_EQ(ProductsModel::fromJson(page.toJson()), page);
+
+  const auto bare = ProductsModel::fromJson(Json::parse(R"({"status": 1})"));
+  EXPECT_FALSE(bare.products.has_value());
+  EXPECT_EQ(bare.toJson().dump(), R"({"status":1,"message":null,"count":null})");
+  EXPECT_TRUE(ProductsModel::fromJson(Json::parse(R"({"products": []})")).products->empty());
+
+  // Wrongly typed paging parts are dropped; the products still read.
+  const auto odd = ProductsModel::fromJson(Json::parse(R"({"products": [{"id": 1}], "links": "x", "meta": [1]})"));
+  EXPECT_EQ(odd.products->size(), 1u);
+  EXPECT_FALSE(odd.links);
+  EXPECT_FALSE(odd.meta);
+}
+
+TEST(ProductsModel, PagingWrittenInKeyOrder)
+{
+  const Meta m = Meta::fromJson(Json::parse(R"({"total": 3, "path": "/p", "links": null})"));
+  EXPECT_EQ(m.toJson().dump(),
+            R"({"current_page":null,"from":null,"last_page":null,"path":"/p","per_page":null,"to":null,"total":3})");
+  EXPECT_EQ(Links().toJson().dump(), R"({"first":null,"last":null,"prev":null,"next":null})");
+  const LinksMeta lm = LinksMeta::fromJson(Json::parse(R"({"active": "maybe", "label": 2})"));
+  EXPECT_EQ(lm.toJson().dump(), R"({"url":null,"label":"2","active":null})");
+}
+
+TEST(CategroiesModel, ReadsAndWrites)
+{
+  const auto page = CategroiesModel::fromJson(Json::parse(R"({"status": 200, "categories": [{"id": 0, "name": "All"},
+      "x"], "meta": "bad"})"));
+  ASSERT_TRUE(page.categories);
+  ASSERT_EQ(page.categories->size(), 1u);
+  EXPECT_EQ((*page.categories)[0].id, "0");
+  EXPECT_FALSE(page.meta);
+  EXPECT_EQ(page.toJson().dump(),
+            R"({"status":200,"categories":[{"id":"0","name":"All","name_ar":null,"name_en":null,)"
+            R"("reference_number":null,"status":null,"created_at":null,"updated_at":null,"products_count":null}]})");
+}

@@ -1,0 +1,137 @@
+// Product pages and the catalog feed of the fake back end.
+#include <QDateTime>
+#include <QString>
+#include <QUrlQuery>
+
+#include "catalog_routes.h"
+#include "fake_backend.h"
+
+namespace vtest {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string text(const Json& v)
+{
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+Json demoProducts()
+{
+  return Json::parse(R"([
+    {"id": 1, "name": "Espresso", "name_ar": "إسبريسو", "name_en": "Espresso", "price": "9.00",
+     "barcode": "6281000000011", "product_code": "ESP", "category": {"id": 1, "name": "Coffee", "name_ar": "قهوة", "name_en": "Coffee"},
+     "is_available": 1, "is_delivery": 1, "updated_at": "2026-01-01T08:00:00Z"},
+    {"id": 2, "name": "Cappuccino", "name_ar": "كابتشينو", "name_en": "Cappuccino", "price": "14.50",
+     "barcode": "6281000000028", "product_code": "CAP", "category": {"id": 1, "name": "Coffee", "name_ar": "قهوة", "name_en": "Coffee"},
+     "is_available": 1, "is_delivery": 1, "updated_at": "2026-01-01T08:00:00Z"},
+    {"id": 3, "name": "Date cake", "name_ar": "كيكة التمر", "name_en": "Date cake", "price": "18",
+     "barcode": "6281000000035", "product_code": "CAKE-D", "category": {"id": 2, "name": "Sweets", "name_ar": "حلويات", "name_en": "Sweets"},
+     "is_available": 1, "is_delivery": 0, "updated_at": "2026-01-01T08:00:00Z"},
+    {"id": 4, "name": "Dates", "name_ar": "تمر", "name_en": "Dates", "price": "32.00", "sell_by": "weight",
+     "price_unit": "kg", "scale_item_ref": "0042", "category": {"id": 2, "name": "Sweets", "name_ar": "حلويات", "name_en": "Sweets"},
+     "is_available": 1, "updated_at": "2026-01-01T08:00:00Z"}
+  ])");
+}
+
+const Json& products(FakeBackend& b)
+{
+  static const Json demo = demoProducts();
+  const Json& seed = b.seed();
+  const auto it = seed.find("products");
+  return it != seed.end() && it->is_array() ? *it : demo;
+}
+
+bool contains(const Json& p, const char* key, const QString& needle)
+{
+  return QString::fromStdString(text(p.value(key, Json()))).contains(needle, Qt::CaseInsensitive);
+}
+
+FakeResponse productPage(FakeBackend& b, const FakeRequest& req)
+{
+  const QUrlQuery& q = req.query;
+  const int page = qMax(1, q.queryItemValue("page").toInt());
+  int perPage = q.queryItemValue("per_page").toInt();
+  if (perPage <= 0) perPage = 100;
+  const QString name = q.queryItemValue("name", QUrl::FullyDecoded);
+  const QString category = q.queryItemValue("category_id");
+  const bool delivery = q.queryItemValue("is_delivery") == "1";
+
+  Json matching = Json::array();
+  for (const Json& p : products(b)) {
+    if (!name.isEmpty() && !contains(p, "name", name) && !contains(p, "name_ar", name) && !contains(p, "name_en", name))
+      continue;
+    if (!category.isEmpty() && (!p.contains("category") || !p["category"].is_object() ||
+                                QString::fromStdString(text(p["category"].value("id", Json()))) != category))
+      continue;
+    if (delivery && p.contains("is_delivery") && (p["is_delivery"] == 0 || p["is_delivery"] == false)) continue;
+    matching.push_back(p);
+  }
+  const int total = int(matching.size());
+  const int lastPage = qMax(1, (total + perPage - 1) / perPage);
+  const int from = (page - 1) * perPage;
+  Json rows = Json::array();
+  for (int i = from; i < qMin(total, from + perPage); ++i) rows.push_back(matching[size_t(i)]);
+  Json body = {{"status", 200},
+               {"message", "ok"},
+               {"count", rows.size()},
+               {"products", rows},
+               {"meta",
+                {{"current_page", page},
+                 {"from", rows.empty() ? Json() : Json(from + 1)},
+                 {"last_page", lastPage},
+                 {"path", "/api/store/product"},
+                 {"per_page", perPage},
+                 {"to", rows.empty() ? Json() : Json(from + int(rows.size()))},
+                 {"total", total}}}};
+  return FakeResponse::json(200, body);
+}
+
+FakeResponse catalogFeed(FakeBackend& b, const FakeRequest& req)
+{
+  const std::string since = req.query.queryItemValue("updated_since", QUrl::FullyDecoded).toStdString();
+  Json list = Json::array();
+  for (const Json& p : products(b))
+    if (since.empty() || text(p.value("updated_at", Json())) > since) list.push_back(p);
+  const Json& seed = b.seed();
+  if (!since.empty() && seed.contains("deleted_products"))
+    for (const Json& d : seed["deleted_products"])
+      if (text(d.value("deleted_at", Json())) > since) list.push_back({{"id", d.value("id", Json())}, {"deleted", true}});
+  const std::string syncedAt =
+      seed.contains("catalog_synced_at")
+          ? text(seed["catalog_synced_at"])
+          : QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+  return FakeResponse::json(200, {{"data", {{"products", list}, {"synced_at", syncedAt}}}});
+}
+
+}  // namespace
+
+Json generatedProducts(int n)
+{
+  Json out = Json::array();
+  for (int i = 1; i <= n; ++i) {
+    const std::string id = std::to_string(i);
+    out.push_back({{"id", i},
+                   {"name", "Product " + id},
+                   {"name_ar", "منتج " + id},
+                   {"name_en", "Product " + id},
+                   {"price", std::to_string(5 + i % 40) + ".50"},
+                   {"barcode", std::to_string(6280000000000LL + i)},
+                   {"product_code", "P-" + id},
+                   {"category", {{"id", 1 + i % 5}, {"name", "Category " + std::to_string(1 + i % 5)}}},
+                   {"is_available", 1},
+                   {"updated_at", "2026-01-01T08:00:00Z"}});
+  }
+  return out;
+}
+
+void installCatalogRoutes(FakeBackend& b)
+{
+  b.on("GET", "/api/store/product", [&b](const FakeRequest& req) { return productPage(b, req); });
+  b.on("GET", "/api/store/product/catalog", [&b](const FakeRequest& req) { return catalogFeed(b, req); });
+}
+
+}  // namespace vtest

@@ -1,0 +1,209 @@
+// Orders and customers of the fake back end.
+//
+// place-order remembers, for each "Idempotency-Key" and each
+// "client_order_id", the body it was taken with (less the client id) and its
+// answer: the same key with the same body gets the same answer and never a
+// second order; the same key with another body is refused with
+// "idempotency_conflict".
+//
+// Seed knobs a test may set: "place_order_lose_answers": N takes the next N
+// orders (or repeats) and drops their answers; "place_order_slow_answers": N
+// answers them two minutes late.
+#include <QUrlQuery>
+
+#include "auth_routes.h"
+#include "fake_backend.h"
+#include "order_routes.h"
+
+namespace vtest {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string text(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+FakeResponse refusal(int status, const std::string& code, const std::string& message) {
+  return FakeResponse::json(status, {{"code", code}, {"message", message}});
+}
+
+Json& orders(FakeBackend& b) {
+  Json& list = b.seed()["orders"];
+  if (!list.is_array()) list = Json::array();
+  return list;
+}
+
+Json& customers(FakeBackend& b) {
+  Json& list = b.seed()["customers"];
+  if (!list.is_array()) {
+    list = Json::array();
+    list.push_back({{"id", 501}, {"name", "Sara Ahmed"}, {"phone", "500000001"}, {"country_code", "+966"},
+                    {"pivot", {{"store_id", 1}, {"customer_id", 501}, {"points", 120}, {"balance", "15.50"}}}});
+    list.push_back({{"id", 502}, {"name", "Omar Ali"}, {"phone", "500000002"}, {"country_code", "+966"}});
+  }
+  return list;
+}
+
+// The light list row of an order.
+Json slim(const Json& o) {
+  Json s = {{"view", "list"}};
+  for (const char* key : {"id", "order_number", "client_order_id", "order_type", "status", "payment_status",
+                          "total_price", "created_at", "updated_at"})
+    if (o.contains(key)) s[key] = o[key];
+  return s;
+}
+
+Json* orderById(FakeBackend& b, const std::string& id) {
+  for (auto& o : orders(b))
+    if (text(o["id"]) == id) return &o;
+  return nullptr;
+}
+
+FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req) {
+  const Json body = req.json();
+  if (!body.is_object()) return refusal(422, "invalid_body", "The body is not a JSON object");
+  Json withoutId = body;
+  withoutId.erase("client_order_id");
+  const std::string signature = withoutId.dump();
+  std::vector<std::string> keys;
+  if (const QByteArray k = req.header("Idempotency-Key").trimmed(); !k.isEmpty()) keys.push_back("key:" + k.toStdString());
+  if (const std::string c = text(body.value("client_order_id", Json())); !c.empty()) keys.push_back("id:" + c);
+  for (const auto& k : keys) {
+    if (!placements.contains(k)) continue;
+    const Json& seen = placements[k];
+    if (seen["signature"] != signature)
+      return refusal(409, "idempotency_conflict", "This key was used for another order");
+    return FakeResponse::json(200, seen["answer"]).withHeader("Idempotent-Replayed", "true");
+  }
+
+  Json& list = orders(b);
+  const int number = int(list.size()) + 1;
+  Json order = {{"id", "ord-" + std::to_string(number)},
+                {"store_id", 1},
+                {"branch_id", req.header("X-Branch-Id").isEmpty() ? Json(11) : Json(req.header("X-Branch-Id").toStdString())},
+                {"order_number", number},
+                {"order_type", body.value("order_type", Json("take_away"))},
+                {"status", body.value("status", Json("placed"))},
+                {"payment_status", body.value("payment_status", Json("paid"))},
+                {"total_price", body.value("total_price", Json(0))},
+                {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
+  if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];
+  Json items = Json::array();
+  int line = 1;
+  for (const auto& p : body.value("products", Json::array())) {
+    if (!p.is_object()) continue;
+    items.push_back({{"id", number * 100 + line++},
+                     {"product_id", p.value("product_id", Json())},
+                     {"order_id", order["id"]},
+                     {"quantity", p.value("quantity", Json(1))},
+                     {"price", p.value("price", Json())}});
+  }
+  order["items"] = items;
+  list.push_back(order);
+  const Json answer = {{"status", 200}, {"message", "Order placed"}, {"data", order}};
+  for (const auto& k : keys) placements[k] = {{"signature", signature}, {"answer", answer}};
+  return FakeResponse::json(200, answer);
+}
+
+FakeResponse listOrders(FakeBackend& b, const FakeRequest& req) {
+  const QStringList statuses = req.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).split(u',', Qt::SkipEmptyParts);
+  const std::string search = req.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).toStdString();
+  const bool light = req.query.queryItemValue(QStringLiteral("view"), QUrl::FullyDecoded) == u"list";
+  const int perPage = std::max(1, req.query.queryItemValue(QStringLiteral("per_page"), QUrl::FullyDecoded).toInt());
+  const int page = std::max(1, req.query.queryItemValue(QStringLiteral("page"), QUrl::FullyDecoded).toInt());
+  Json matching = Json::array();
+  for (const auto& o : orders(b)) {
+    if (!statuses.isEmpty() && !statuses.contains(QString::fromStdString(text(o["status"])))) continue;
+    if (!search.empty() && text(o["id"]) != search && text(o.value("order_number", Json())) != search &&
+        text(o.value("client_order_id", Json())) != search)
+      continue;
+    matching.push_back(light ? slim(o) : o);
+  }
+  const int total = int(matching.size());
+  Json pageRows = Json::array();
+  for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) pageRows.push_back(matching[i]);
+  return FakeResponse::json(200, {{"status", 200},
+                                  {"count", total},
+                                  {"orders", pageRows},
+                                  {"meta",
+                                   {{"current_page", page},
+                                    {"last_page", std::max(1, (total + perPage - 1) / perPage)},
+                                    {"per_page", perPage},
+                                    {"total", total}}}});
+}
+
+}  // namespace
+
+void installOrderRoutes(FakeBackend& b) {
+  auto placements = std::make_shared<Json>(Json::object());
+  auto authorized = [&b](FakeHandler h) -> FakeHandler {
+    return [&b, h = std::move(h)](const FakeRequest& req) {
+      if (!userByToken(b, req)) return refusal(401, "unauthenticated", "Unauthenticated.");
+      return h(req);
+    };
+  };
+  b.on("POST", "/api/store/order/place-order", authorized([&b, placements](const FakeRequest& req) {
+         FakeResponse resp = placeOrder(b, *placements, req);
+         // Faults after the order was taken: the answer is lost, or so late
+         // that the till gives up waiting.
+         for (const char* knob : {"place_order_lose_answers", "place_order_slow_answers"}) {
+           Json& left = b.seed()[knob];
+           if (!left.is_number_integer() || left.get<int>() <= 0) continue;
+           left = left.get<int>() - 1;
+           if (std::string(knob) == "place_order_lose_answers") resp.closeAfterBytes = 0;
+           else resp.delayMs = 120000;
+           break;
+         }
+         return resp;
+       }));
+  b.on("GET", "/api/store/order", authorized([&b](const FakeRequest& req) { return listOrders(b, req); }));
+  b.on("GET", "/api/store/order/:id", authorized([&b](const FakeRequest& req) {
+         Json* o = orderById(b, req.params.value(QStringLiteral("id")).toStdString());
+         if (!o) return refusal(404, "not_found", "Order not found");
+         return FakeResponse::json(200, {{"order", *o}});
+       }));
+  b.on("PUT", "/api/store/order/:id", authorized([&b](const FakeRequest& req) {
+         Json* o = orderById(b, req.params.value(QStringLiteral("id")).toStdString());
+         if (!o) return refusal(404, "not_found", "Order not found");
+         const Json body = req.json();
+         if (!body.is_object() || !body.contains("status")) return refusal(422, "invalid_body", "status is required");
+         (*o)["status"] = body["status"];
+         if (body.contains("payment_status")) (*o)["payment_status"] = body["payment_status"];
+         else if (body["status"] == "canceled" && (*o).value("payment_status", Json()) == "paid")
+           (*o)["payment_status"] = "refunded";
+         return FakeResponse::json(200, {{"message", "Order updated"}, {"order", *o}});
+       }));
+  b.on("GET", "/api/store/customer", authorized([&b](const FakeRequest& req) {
+         const QString phone = req.query.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded);
+         const QString name = req.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded).toLower();
+         Json found = Json::array();
+         for (const auto& c : customers(b)) {
+           if (!phone.isEmpty() && !QString::fromStdString(text(c["phone"])).contains(phone)) continue;
+           if (!name.isEmpty() && !QString::fromStdString(text(c["name"])).toLower().contains(name)) continue;
+           found.push_back(c);
+         }
+         return FakeResponse::json(200, {{"status", 200}, {"message", "ok"}, {"customers", found}});
+       }));
+  b.on("POST", "/api/store/customer", authorized([&b](const FakeRequest& req) {
+         const Json body = req.json();
+         if (!body.is_object() || text(body.value("phone", Json())).empty())
+           return refusal(422, "invalid_body", "phone is required");
+         Json& list = customers(b);
+         const int id = 600 + int(list.size());
+         Json c = {{"id", id},
+                   {"name", body.value("name_en", Json())},
+                   {"name_ar", body.value("name_ar", Json())},
+                   {"name_en", body.value("name_en", Json())},
+                   {"phone", body["phone"]},
+                   {"country_code", body.value("country_code", Json())},
+                   {"email", body.value("email", Json())},
+                   {"pivot", {{"store_id", 1}, {"customer_id", id}, {"points", 0}, {"balance", 0}}}};
+         list.push_back(c);
+         return FakeResponse::json(201, {{"customer", c}});
+       }));
+}
+
+}  // namespace vtest

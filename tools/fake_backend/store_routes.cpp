@@ -1,0 +1,24 @@
+// Store-level pricing paths of the fake back end.
+//
+// Seed knobs a test may set (all optional):
+//   "tax_rules": the rule objects served as they stand, in order
+#include "store_routes.h"
+
+#include "fake_backend.h"
+
+namespace vtest {
+
+void installTaxRoutes(FakeBackend& b)
+{
+  FakeBackend* be = &b;
+  b.on("GET", "/api/store/tax-rules", [be](const FakeRequest& req) {
+    if (!req.header("Authorization").startsWith("Bearer "))
+      return FakeResponse::json(401, {{"code", "unauthenticated"}, {"message", "Unauthenticated"}});
+    const auto& seed = be->seed();
+    const auto it = seed.find("tax_rules");
+    nlohmann::ordered_json rules = it != seed.end() && it->is_array() ? *it : nlohmann::ordered_json::array();
+    return FakeResponse::json(200, {{"data", rules}});
+  });
+}
+
+}  // namespace vtest
