@@ -74,7 +74,7 @@ class AssembledTill : public ::testing::Test {
     view->setContent(QUrl(), component, item);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+    vtest::start([] { return vel::main({}); });
     ASSERT_TRUE(waitFor("page.LoginScreen"));
   }
   void TearDown() override
@@ -200,7 +200,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
     backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
     backend.enqueue("POST", "/api/auth/user/refresh",
                     vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
-    vtest::spawn([]() -> QCoro::Task<void> { co_await HttpHelper::get(QStringLiteral("/store/ping")); });
+    vtest::start([] { return HttpHelper::get(QStringLiteral("/store/ping")); });
   } else {
     ASSERT_TRUE(LogoutFlow::services());
     LogoutFlow::services()->signOut();

@@ -508,15 +508,17 @@ TEST_F(HttpHelperTest, ClosingTheSharedClientMidRefreshEndsItsWaitingRequestsAsC
   auto slow = vtest::FakeResponse::json(200, Json{{"access_token", "good"}});
   slow.delayMs = 600000;
   backend.enqueue("POST", "/api/auth/user/refresh", slow);
-  auto outs = std::make_shared<std::vector<std::optional<HttpResult>>>(2);
-  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[0].emplace(co_await HttpHelper::get("/a")); });
-  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[1].emplace(co_await HttpHelper::get("/b")); });
+  const auto a = vtest::start([] { return HttpHelper::get("/a"); });
+  const auto b = vtest::start([] { return HttpHelper::get("/b"); });
   ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/refresh", 1));
   ASSERT_TRUE(backend.waitForRequestsTo("/api/b", 1));
   ASSERT_TRUE(HttpHelper::refreshInFlight());
   delete &HttpHelper::client();
-  ASSERT_TRUE(vtest::waitUntil([outs] { return (*outs)[0] && (*outs)[1]; }));
-  for (const auto& r : *outs) {
+  ASSERT_TRUE(vtest::finish(a));
+  ASSERT_TRUE(vtest::finish(b));
+  for (const auto& started : {a, b}) {
+    ASSERT_TRUE(started->value);
+    const auto& r = started->value;
     ASSERT_FALSE(r->ok());
     EXPECT_EQ(r->error().kind, TransportErrorKind::cancel);
     EXPECT_EQ(r->failure().kind, FailureKind::cancelled);

@@ -183,12 +183,8 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   }
   void refresh(std::optional<QString> storeId)
   {
-    bool done = false;
-    auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-      co_await rules().refresh(storeId, QStringLiteral("tok-1"));
-      done = true;
-    });
-    ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+    const auto done = vtest::start([this, storeId] { return rules().refresh(storeId, QStringLiteral("tok-1")); });
+    ASSERT_TRUE(vtest::finish(done));
   }
   vtest::FakeBackend backend;
 };

@@ -10,9 +10,7 @@ namespace mtest {
 template <class T>
 T wait(QCoro::Task<T> task)
 {
-  std::optional<T> out;
-  QCoro::waitFor(vtest::spawn([&]() -> QCoro::Task<void> { out.emplace(co_await std::move(task)); }));
-  return std::move(*out);
+  return QCoro::waitFor(std::move(task));
 }
 
 }  // namespace mtest
