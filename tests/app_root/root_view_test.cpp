@@ -110,7 +110,7 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
     EXPECT_TRUE(find(host)) << host;
   EXPECT_FALSE(find("storeSyncOnly.banner"));
 
-  EXPECT_TRUE(vtest::compareShot(view->grabWindow(), "root_login.png"));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_login.png"));
 }
 
 TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {
@@ -167,7 +167,7 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
   PosThemeController::instance().resetForTesting();
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
-  EXPECT_TRUE(vtest::compareShot(view->grabWindow(), "root_splash.png"));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
 
   const struct {
@@ -182,7 +182,7 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
     // The colour transition runs for 200 ms; the page settles on the palette.
     QImage shot;
     EXPECT_TRUE(vtest::waitUntil([&] {
-      shot = view->grabWindow();
+      shot = vtest::settledGrab(view.get());
       return qRgb(qRed(shot.pixel(4, 4)), qGreen(shot.pixel(4, 4)), qBlue(shot.pixel(4, 4))) ==
              qRgb(qRed(expected), qGreen(expected), qBlue(expected));
     })) << c.appearance;

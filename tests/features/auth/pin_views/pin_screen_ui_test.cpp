@@ -156,7 +156,7 @@ TEST_F(PinScreenUi, AnEndedSessionLeavesOnlyTheStoreSignIn)
   EXPECT_FALSE(text("pin.status").isEmpty());
   click("pin-key-1");
   EXPECT_EQ(filled(), 0);
-  EXPECT_TRUE(vtest::compareShot(view->grabWindow(), "pin_session_ended_en_1000.png"));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "pin_session_ended_en_1000.png"));
 }
 
 TEST_F(PinScreenUi, ForgotPinResetsByCodeAndUnlocks)
@@ -166,7 +166,7 @@ TEST_F(PinScreenUi, ForgotPinResetsByCodeAndUnlocks)
   loadPin();
   click("pin.forgotPin");
   ASSERT_TRUE(vtest::waitUntil([&] { return text("pinReset.sent").contains("78"); }));
-  EXPECT_TRUE(vtest::compareShot(view->grabWindow(), "pin_reset_dialog_en_1000.png"));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "pin_reset_dialog_en_1000.png"));
   // A five-digit code is refused before anything is sent.
   type("pin-reset-code", "12345");
   type("pin-reset-new", "2580");
@@ -212,7 +212,7 @@ TEST_F(PinScreenUi, Screenshots)
     for (const char* lang : {"ar", "en"}) {
       I18n::instance().setCurrentLanguage(lang);
       vtest::drainEvents();
-      EXPECT_TRUE(vtest::compareShot(view->grabWindow(), QString("pin_screen_%1_%2_1000.png").arg(mode, lang)));
+      EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QString("pin_screen_%1_%2_1000.png").arg(mode, lang)));
     }
   }
 }

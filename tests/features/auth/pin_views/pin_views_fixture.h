@@ -116,7 +116,7 @@ class ViewFixture : public pintest::PinFixture {
         })) << w;
         if (ready) ready();
         vtest::drainEvents();
-        EXPECT_TRUE(vtest::compareShot(view->grabWindow(), QString("%1_%2_%3.png").arg(stem, lang).arg(w)));
+        EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QString("%1_%2_%3.png").arg(stem, lang).arg(w)));
       }
     }
     vel::I18n::instance().setCurrentLanguage("en");

@@ -37,10 +37,12 @@ TEST_F(SignInPagesUi, BranchScreenListsLabelsAndSelects)
   // Neither name: "Branch" and the position.
   QQuickItem* list = find("branch.list");
   ASSERT_TRUE(list);
-  const QVariantList rows = list->property("model").toList();
-  ASSERT_EQ(rows.size(), 3);
-  EXPECT_EQ(rows[1].toMap()["label"], "الفرع الثاني");
-  EXPECT_EQ(rows[2].toMap()["label"], "Branch 3");
+  auto* rows = qvariant_cast<QAbstractItemModel*>(list->property("model"));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->rowCount(), 3);
+  const int labelRole = rows->roleNames().key("label");
+  EXPECT_EQ(rows->data(rows->index(1, 0), labelRole).toString(), "الفرع الثاني");
+  EXPECT_EQ(rows->data(rows->index(2, 0), labelRole).toString(), "Branch 3");
   click("branch.card.12");
   ASSERT_TRUE(vtest::waitUntil([&] { return appRouter()->location() == "/layoutScreen"; }));
   EXPECT_EQ(CacheHelper::getDataString("branchId").value_or(""), "12");
@@ -69,7 +71,7 @@ TEST_F(SignInPagesUi, BranchSheetClosesWithTrueOnlyAfterAChoice)
 
   answer = vtest::start([] { return showBranchSelectionSheet(); });
   ASSERT_TRUE(waitFor("branch.card.11"));
-  EXPECT_TRUE(vtest::compareShot(view->grabWindow(), "branch_sheet_en_1000.png"));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "branch_sheet_en_1000.png"));
   click("branch.card.11");
   ASSERT_TRUE(vtest::finish(answer));
   EXPECT_EQ(*answer->value, std::optional<bool>(true));
@@ -150,7 +152,7 @@ TEST_F(SignInPagesUi, EmployeeForgotPinSendsTheCleanedPhone)
   click("emp-forgot-primary");
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/phone/request-otp").isEmpty());
   EXPECT_FALSE(find("emp-forgot-error") == nullptr);
-  EXPECT_TRUE(vtest::compareShot(view->grabWindow(), "emp_forgot_pin_en_1000.png"));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "emp_forgot_pin_en_1000.png"));
   click("emp-forgot-close");
   ASSERT_TRUE(vtest::finish(model));
   EXPECT_FALSE(model->value->has_value());
@@ -170,7 +172,7 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
   for (const char* k : {"firstRun.shift.key.0", "firstRun.shift.key.1", "firstRun.shift.key.5", "firstRun.shift.key.."})
     click(k);
   EXPECT_EQ(text("firstRun.shift.amount"), "15.");
-  EXPECT_TRUE(vtest::compareShot(view->grabWindow(), "open_shift_first_en_1000.png"));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "open_shift_first_en_1000.png"));
   click("firstRun.shift.open");
   ASSERT_TRUE(waitFor("firstRun.shift.error"));
   EXPECT_FALSE(opened->done);

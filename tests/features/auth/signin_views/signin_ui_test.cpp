@@ -114,7 +114,7 @@ class SigninUiTest : public signin_test::SignInFixture {
   void shoot(const QString& name)
   {
     vtest::drainEvents();
-    const QImage shot = view->grabWindow();
+    const QImage shot = vtest::settledGrab(view.get());
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(vtest::compareShot(shot, name + ".png"));
   }
