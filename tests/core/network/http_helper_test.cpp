@@ -45,7 +45,7 @@ class HttpHelperTest : public ::testing::Test {
     StoreSyncOnly::resetForTesting();
     AccountReset::clearStepsForTesting();
     OrderStamps::clear();
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
@@ -69,7 +69,7 @@ class HttpHelperTest : public ::testing::Test {
     HttpHelper::setSessionPort(nullptr);
     HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
   }
@@ -248,8 +248,12 @@ TEST_F(HttpHelperTest, RequestHookKeepsAChosenLanguageAndForcesTheAppType)
 
 TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
 {
-  int answers = 0;
-  HttpHelper::hooks().reportApiAnswer = [&] { ++answers; };
+  struct Counting : HttpHelperEvents {
+    int answers = 0;
+    void apiAnswered() override { ++answers; }
+  };
+  const auto events = std::make_shared<Counting>();
+  HttpHelper::setEvents(events);
   backend.reply("POST", "/api/store/order/batch-sync", 200, Json::object());
   backend.reply("GET", "/api/store/shift/current", 200, Json::object());
   backend.reply("GET", "/api/store/orders", 200, Json::array());
@@ -267,7 +271,7 @@ TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
   ASSERT_TRUE(wait(HttpHelper::postDataWithToken("t", "/store/order", Json::object())).ok());
   ASSERT_TRUE(OrderStamps::stampFor("42"));
   EXPECT_EQ(OrderStamps::stampFor("42")->text, QStringLiteral("2026-01-01T10:00:00Z"));
-  EXPECT_EQ(answers, 4);
+  EXPECT_EQ(events->answers, 4);
 }
 
 TEST_F(HttpHelperTest, ErrorHookReportsFailuresAfterTheErrorReporter)
@@ -283,11 +287,17 @@ TEST_F(HttpHelperTest, ErrorHookReportsFailuresAfterTheErrorReporter)
     }
     QStringList* log_;
   };
-  HttpHelper::resetForTesting();
-  HttpHelper::hooks().errorReportingInterceptor = [&] { return std::make_shared<Reporter>(&log); };
-  HttpHelper::hooks().reportApiFailure = [&](bool cantConnect, const QUrl& url) {
-    log << QStringLiteral("netstatus:%1:%2").arg(cantConnect).arg(url.host());
+  struct Events : HttpHelperEvents {
+    explicit Events(QStringList* log) : log_(log) {}
+    std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return std::make_shared<Reporter>(log_); }
+    void apiFailed(bool cantConnect, const QUrl& url) override
+    {
+      *log_ << QStringLiteral("netstatus:%1:%2").arg(cantConnect).arg(url.host());
+    }
+    QStringList* log_;
   };
+  HttpHelper::resetForTesting();
+  HttpHelper::setEvents(std::make_shared<Events>(&log));
   HttpHelper::init();
   backend.stop();
   EXPECT_FALSE(wait(HttpHelper::getDataWithToken("t", "/h")).ok());
@@ -296,8 +306,13 @@ TEST_F(HttpHelperTest, ErrorHookReportsFailuresAfterTheErrorReporter)
 
 TEST_F(HttpHelperTest, UpgradeRequiredGoesToTheUpdateGate)
 {
-  std::optional<Json> seen;
-  HttpHelper::hooks().upgradeRequired = [&](const Json& body) { seen = body; };
+  struct Events : HttpHelperEvents {
+    std::optional<Json> seen;
+    void upgradeRequired(const Json& body) override { seen = body; }
+  };
+  const auto events = std::make_shared<Events>();
+  HttpHelper::setEvents(events);
+  auto& seen = events->seen;
   backend.reply("GET", "/api/h", 426, Json{{"update_url", "https://example.invalid/app"}});
   const HttpResult r = wait(HttpHelper::getDataWithToken("t", "/h"));
   ASSERT_FALSE(r.ok());

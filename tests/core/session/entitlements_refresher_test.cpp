@@ -55,6 +55,21 @@ Json cachedUser() {
                 {{"id", 2}, {"name", "Mall"}, {"service_charge_pct", 5}}}}};
 }
 
+// The theme refreshes it is asked for are counted; the side bar shows two items.
+class CountingParts final : public ProfileRefreshParts {
+ public:
+  explicit CountingParts(int* themeRefreshes) : themeRefreshes_(themeRefreshes) {}
+  QStringList visibleNavIds() override { return {"sale", "orders"}; }
+  QCoro::Task<void> refreshTheme() override
+  {
+    ++*themeRefreshes_;
+    co_return;
+  }
+
+ private:
+  int* themeRefreshes_;
+};
+
 class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,13 +79,8 @@ class RefresherTest : public ::testing::Test {
     PosDisplayDefaults::resetForTesting();
     PosQuickMute::resetForTesting();
     EntitlementsRefresher::resetForTesting();
-    EntitlementsRefresher::hooks() = {};
-    EntitlementsRefresher::hooks().refreshTheme = [this]() -> QCoro::Task<void> {
-      ++themeRefreshes;
-      co_return;
-    };
-    EntitlementsRefresher::hooks().visibleNavIds = [] { return QStringList{"sale", "orders"}; };
-    HttpHelper::hooks() = {};
+    EntitlementsRefresher::setParts(std::make_shared<CountingParts>(&themeRefreshes));
+    HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
@@ -84,7 +94,7 @@ class RefresherTest : public ::testing::Test {
   }
   void TearDown() override {
     EntitlementsRefresher::resetForTesting();
-    EntitlementsRefresher::hooks() = {};
+    EntitlementsRefresher::setParts(nullptr);
     HttpHelper::resetForTesting();
   }
 

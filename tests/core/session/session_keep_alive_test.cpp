@@ -38,7 +38,7 @@ class KeepAliveTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     SessionKeepAlive::resetForTesting();
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();

@@ -166,7 +166,7 @@ class TaxRulesRefreshTest : public TaxRulesTest {
     TaxRulesTest::SetUp();
     DeviceIdentity::resetForTesting();
     AppInfo::setLoaderForTesting(&vtest::testPackage);
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     vtest::installTaxRoutes(backend);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());

@@ -32,7 +32,7 @@ class SignInFixture : public ::testing::Test {
     vel::SessionEnd::resetForTesting();
     vel::AccountReset::clearStepsForTesting();
     vel::PinHandover::resetForTesting();
-    vel::HttpHelper::hooks() = {};
+    vel::HttpHelper::setEvents(nullptr);
     installRoutes();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());

@@ -86,7 +86,6 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
     static std::function<std::shared_ptr<AuthRepo>()> fn;
     return fn;
   }
-  static inline LoginRepo* loginRepoOverride = nullptr;
 
  signals:
   void forcedChanged();

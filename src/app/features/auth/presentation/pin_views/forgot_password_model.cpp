@@ -34,7 +34,7 @@ void ForgotPasswordModel::start(const QString& account)
 {
   stop();
   cubit_ = std::make_unique<ForgotPasswordCubit>();
-  login_ = std::make_unique<LoginCubit>(loginRepoOverride);
+  login_ = std::make_unique<LoginCubit>();
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onState);
   connect(login_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onLoginState);
   codeStep_ = false;

@@ -87,8 +87,6 @@ class ForgotPasswordModel : public QObject {
 
   ForgotPasswordCubit* cubit() const { return cubit_.get(); }
   LoginCubit* loginCubit() const { return login_.get(); }
-  // Where the sign-in after the reset goes; tests may swap it.
-  static inline LoginRepo* loginRepoOverride = nullptr;
 
  signals:
   void accountChanged();
