@@ -36,6 +36,7 @@
 #include "features/auth/domain/employee_switch.h"
 #include "features/orders/presentation/new_order_alerts.h"
 #include "test_support.h"
+#include "till_road_fixture.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;

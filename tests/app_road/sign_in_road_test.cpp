@@ -25,6 +25,7 @@
 #include "di/service_locator.h"
 #include "fake_backend.h"
 #include "test_support.h"
+#include "till_road_fixture.h"
 
 using namespace vel;
 
