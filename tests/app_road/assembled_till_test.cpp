@@ -36,6 +36,7 @@
 #include "features/auth/domain/employee_switch.h"
 #include "features/orders/presentation/new_order_alerts.h"
 #include "test_support.h"
+#include "till_road_fixture.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;
@@ -44,89 +45,8 @@ namespace {
 
 using vtest::findItem;
 
-class AssembledTill : public ::testing::Test {
+class AssembledTill : public vtest::TillRoad {
  protected:
-  void SetUp() override
-  {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    ServiceLocator::instance().resetForTesting();
-    AppRouter::resetForTesting();
-    AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
-    CompositionRoot::instance().resetForTesting();
-    setStartupStepsForTesting({});
-    I18n::instance().resetForTesting();
-    vtest::installAuthRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    AppRoot::instance().setAnimationsDisabled(true);
-
-    view = std::make_unique<QQuickView>();
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1280, 900);
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    AppRoot::instance().setWindow(view.get());
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import Velmora\nRoot {}", QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
-    ASSERT_TRUE(waitFor("page.LoginScreen"));
-  }
-  void TearDown() override
-  {
-    view.reset();
-    setStartupStepsForTesting({});
-    AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
-    CubitBase::setObserver(nullptr);
-    qunsetenv("VELMORA_API_BASE_URL");
-  }
-
-  QQuickItem* find(const QString& name)
-  {
-    QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
-    return findItem(top, name);
-  }
-  QQuickItem* waitFor(const QString& name)
-  {
-    QQuickItem* hit = nullptr;
-    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(10));
-    return hit;
-  }
-  // Taps well apart in time, as a finger does (the keypads drop double touches).
-  void click(const QString& name, QQuickItem* within = nullptr)
-  {
-    QQuickItem* item = within ? findItem(within, name) : waitFor(name);
-    ASSERT_TRUE(item) << name.toStdString();
-    stamp_ += 1000;
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    press.setTimestamp(stamp_);
-    QGuiApplication::sendEvent(view.get(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(stamp_ + 5);
-    QGuiApplication::sendEvent(view.get(), &release);
-    QCoreApplication::processEvents();
-  }
-  void keypad(const char* keys)
-  {
-    for (const char* k = keys; *k; ++k) click(QStringLiteral("codeKeypad.key.") + QChar(*k));
-  }
-  void pin(const QString& padName, const char* digits)
-  {
-    QQuickItem* pad = waitFor(padName);
-    ASSERT_TRUE(pad) << padName.toStdString();
-    for (const char* d = digits; *d; ++d) click(QStringLiteral("pin-key-") + QChar(*d), pad);
-  }
-  bool onPage(const char* page) { return waitFor(QString::fromLatin1(page)) != nullptr; }
-
   // The demo cashier signs in by store code, employee number and PIN.
   void signInAsCashier()
   {
@@ -141,11 +61,6 @@ class AssembledTill : public ::testing::Test {
     click("codeKeypad.next");
     pin("employeePin.pad", "4321");
     ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
-  }
-  void lock()
-  {
-    appRouter()->push("/pinCodeScreen?lock=1");
-    ASSERT_TRUE(vtest::waitUntil([] { return appRouter()->currentPageName() == "PinCodeScreen"; }));
   }
   bool backOnMainScreen(std::chrono::milliseconds within = std::chrono::seconds(10))
   {
@@ -167,9 +82,6 @@ class AssembledTill : public ::testing::Test {
         Json{{"lines", Json::array({Json{{"product_id", 1}, {"quantity", quantity}}})}});
   }
 
-  vtest::FakeBackend backend;
-  std::unique_ptr<QQuickView> view;
-  ulong stamp_ = 10'000;
 };
 
 TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
@@ -200,7 +112,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
     backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
     backend.enqueue("POST", "/api/auth/user/refresh",
                     vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
-    vtest::spawn([]() -> QCoro::Task<void> { co_await HttpHelper::get(QStringLiteral("/store/ping")); });
+    vtest::start([] { return HttpHelper::get(QStringLiteral("/store/ping")); });
   } else {
     ASSERT_TRUE(LogoutFlow::services());
     LogoutFlow::services()->signOut();

@@ -25,6 +25,7 @@
 #include "di/service_locator.h"
 #include "fake_backend.h"
 #include "test_support.h"
+#include "till_road_fixture.h"
 
 using namespace vel;
 
@@ -32,117 +33,7 @@ namespace {
 
 using vtest::findItem;
 
-class SignInRoadTest : public ::testing::Test {
- protected:
-  void SetUp() override
-  {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    ServiceLocator::instance().resetForTesting();
-    AppRouter::resetForTesting();
-    AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
-    setStartupStepsForTesting({});
-    I18n::instance().resetForTesting();
-    vtest::installAuthRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    AppRoot::instance().setAnimationsDisabled(true);
-
-    view = std::make_unique<QQuickView>();
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1280, 900);
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    AppRoot::instance().setWindow(view.get());
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import Velmora\nRoot {}", QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
-    ASSERT_TRUE(waitFor("page.LoginScreen"));
-  }
-  void TearDown() override
-  {
-    view.reset();
-    setStartupStepsForTesting({});
-    AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
-    CubitBase::setObserver(nullptr);
-    qunsetenv("VELMORA_API_BASE_URL");
-  }
-
-  // Popups live in the window's overlay, beside the pages.
-  QQuickItem* find(const QString& name)
-  {
-    QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
-    return findItem(top, name);
-  }
-  QQuickItem* waitFor(const QString& name)
-  {
-    QQuickItem* hit = nullptr;
-    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(10));
-    return hit;
-  }
-  // A tap with its own time stamp, well apart from the last one, as a
-  // cashier's finger gives them (the code keypad drops double touches).
-  void click(const QString& name, QQuickItem* within = nullptr)
-  {
-    QQuickItem* item = within ? findItem(within, name) : waitFor(name);
-    ASSERT_TRUE(item) << name.toStdString();
-    stamp_ += 1000;
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    press.setTimestamp(stamp_);
-    QGuiApplication::sendEvent(view.get(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(stamp_ + 5);
-    QGuiApplication::sendEvent(view.get(), &release);
-    QCoreApplication::processEvents();
-  }
-  template <class Pred>
-  bool tapUntil(const QString& name, Pred shown)
-  {
-    for (int i = 0; i < 5; ++i) {
-      click(name);
-      if (vtest::waitUntil(shown, std::chrono::seconds(1))) return true;
-    }
-    return false;
-  }
-  void keypad(const char* keys)
-  {
-    for (const char* k = keys; *k; ++k) click(QStringLiteral("codeKeypad.key.") + QChar(*k));
-  }
-  void pin(const QString& padName, const char* digits)
-  {
-    QQuickItem* pad = waitFor(padName);
-    ASSERT_TRUE(pad) << padName.toStdString();
-    for (const char* d = digits; *d; ++d) click(QStringLiteral("pin-key-") + QChar(*d), pad);
-  }
-  void typeInto(const QString& field, const QString& text)
-  {
-    QQuickItem* box = waitFor(field);
-    ASSERT_TRUE(box) << field.toStdString();
-    click(field);
-    for (QQuickItem* child : box->childItems())
-      if (child->inherits("QQuickTextInput")) child->forceActiveFocus();
-    for (const QChar ch : text) QTest::keyClick(view.get(), ch.toLatin1());
-  }
-  bool onPage(const char* page) { return waitFor(QString::fromLatin1(page)) != nullptr; }
-  void lock()
-  {
-    appRouter()->push("/pinCodeScreen?lock=1");
-    ASSERT_TRUE(vtest::waitUntil([] { return appRouter()->currentPageName() == "PinCodeScreen"; }));
-  }
-
-  vtest::FakeBackend backend;
-  std::unique_ptr<QQuickView> view;
-  ulong stamp_ = 10'000;
-};
+class SignInRoadTest : public vtest::TillRoad {};
 
 }  // namespace
 

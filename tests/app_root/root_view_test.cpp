@@ -73,7 +73,7 @@ class RootViewTest : public ::testing::Test {
     ASSERT_TRUE(item) << component->errorString().toStdString();
     view->setContent(QUrl(), component, item);
     view->show();
-    vtest::spawn([args]() -> QCoro::Task<void> { co_await vel::main(args); });
+    vtest::start([args] { return vel::main(args); });
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
 
@@ -110,7 +110,7 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
     EXPECT_TRUE(find(host)) << host;
   EXPECT_FALSE(find("storeSyncOnly.banner"));
 
-  vtest::saveShot(view->grabWindow(), "root_login.png");
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_login.png"));
 }
 
 TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {
@@ -161,13 +161,13 @@ TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
 }
 
 // The splash and a themed placeholder page in the three palettes: each page's
-// canvas is the palette's own, and the images are kept for people to look at.
+// canvas is the palette's own, and each matches its kept reference.
 TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
   ASSERT_TRUE(CacheHelper::init().result());
   PosThemeController::instance().resetForTesting();
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
-  vtest::saveShot(view->grabWindow(), "root_splash.png");
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
 
   const struct {
@@ -182,11 +182,11 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
     // The colour transition runs for 200 ms; the page settles on the palette.
     QImage shot;
     EXPECT_TRUE(vtest::waitUntil([&] {
-      shot = view->grabWindow();
+      shot = vtest::settledGrab(view.get());
       return qRgb(qRed(shot.pixel(4, 4)), qGreen(shot.pixel(4, 4)), qBlue(shot.pixel(4, 4))) ==
              qRgb(qRed(expected), qGreen(expected), qBlue(expected));
     })) << c.appearance;
-    vtest::saveShot(shot, QStringLiteral("root_placeholder_%1.png").arg(QString::fromLatin1(c.appearance)));
+    EXPECT_TRUE(vtest::compareShot(shot, QStringLiteral("root_placeholder_%1.png").arg(QString::fromLatin1(c.appearance))));
   }
   EXPECT_EQ(canvases.size(), 3);
   QCoro::waitFor(PosThemeController::instance().setAppearance(QStringLiteral("store")));

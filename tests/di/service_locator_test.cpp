@@ -6,10 +6,23 @@
 #include "app_root/app_providers.h"
 #include "app_root/locator_setup.h"
 #include "di/service_locator.h"
+#include "features/auth/data/repos/auth_repo.h"
 #include "features/auth/data/repos/login_repo.h"
 #include "features/delivery/data/delivery_sources.h"
+#include "features/menu/data/inventory_repo.h"
+#include "features/menu/data/order_types_v2_repo.h"
+#include "features/notifications/data/notifications_repo.h"
+#include "features/offers/data/coupon_repo.h"
+#include "features/orders/data/customer_repo.h"
+#include "features/orders/data/order_model_repo.h"
+#include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/data/orders_repository.h"
 #include "features/orders/domain/order_use_cases.h"
+#include "features/performance/data/performance_repo.h"
+#include "features/settings/data/my_store_repo.h"
+#include "features/shift/data/shift_repo.h"
+#include "features/tables/data/table_order_repository.h"
+#include "features/tables/data/tables_repo.h"
 #include "features/tables/presentation/table_order_cubit.h"
 
 using namespace vel;
@@ -33,6 +46,22 @@ class LocatorTest : public ::testing::Test {
 struct Probe {
   virtual ~Probe() = default;
 };
+struct OtherProbe {};
+struct ThirdProbe {};
+
+// Two lookups of one registered type, as addresses.
+struct TwoLookups {
+  const char* name;
+  std::function<std::pair<const void*, const void*>()> lookUpTwice;
+};
+template <class T>
+TwoLookups twice(const char* name) {
+  return {name, [] {
+            auto a = locate<T>();
+            auto b = locate<T>();
+            return std::pair<const void*, const void*>(a.get(), b.get());
+          }};
+}
 
 }  // namespace
 
@@ -90,12 +119,86 @@ TEST_F(LocatorTest, FactoryGivesANewHolderInItsInitialStateEachTime) {
   EXPECT_EQ(rootOne->repository().get(), a->repository().get());
 }
 
+TEST_F(LocatorTest, EveryRegistrationResolvesLazyOnesToOneInstanceTheFactoryToFreshOnes) {
+  setup();
+  const TwoLookups all[] = {
+      twice<LoginRepo>("LoginRepo"), twice<AuthRepo>("AuthRepo"), twice<CouponRepo>("CouponRepo"),
+      twice<OrderModelRepo>("OrderModelRepo"), twice<CustomerRepo>("CustomerRepo"),
+      twice<InventoryRepo>("InventoryRepo"), twice<MyStoreRepo>("MyStoreRepo"),
+      twice<NotificationsRepo>("NotificationsRepo"), twice<ShiftRepo>("ShiftRepo"), twice<TablesRepo>("TablesRepo"),
+      twice<PerformanceRepo>("PerformanceRepo"), twice<OrderTypesV2Repo>("OrderTypesV2Repo"),
+      twice<OrderRemoteDataSource>("OrderRemoteDataSource"), twice<OrdersRepository>("OrdersRepository"),
+      twice<GetOrdersUseCase>("GetOrdersUseCase"), twice<UpdateOrderStatusUseCase>("UpdateOrderStatusUseCase"),
+      twice<TableOrderRepository>("TableOrderRepository"), twice<TableOrderCubit>("TableOrderCubit"),
+      twice<DeliveryRemoteDataSource>("DeliveryRemoteDataSource"), twice<DeliveryRepository>("DeliveryRepository"),
+      twice<FleetRemoteDataSource>("FleetRemoteDataSource"), twice<FleetRepository>("FleetRepository")};
+  // The table names every registration, under the type it is looked up by.
+  QStringList names;
+  for (const TwoLookups& c : all) names << c.name;
+  EXPECT_EQ(names, l.registrationOrder());
+  for (const TwoLookups& c : all) {
+    SCOPED_TRACE(c.name);
+    const auto [a, b] = c.lookUpTwice();
+    ASSERT_NE(a, nullptr);
+    if (l.kindOf(c.name) == ServiceLocator::Kind::Factory) EXPECT_NE(a, b);
+    else EXPECT_EQ(a, b);
+  }
+}
+
+TEST_F(LocatorTest, LazyEntriesBuildOnceOnFirstLookupFactoriesAtEveryLookup) {
+  int lazyBuilds = 0, factoryBuilds = 0;
+  l.registerLazySingleton<Probe>("Probe", [&] {
+    ++lazyBuilds;
+    return std::make_shared<Probe>();
+  });
+  l.registerFactory<OtherProbe>("OtherProbe", [&] {
+    ++factoryBuilds;
+    return std::make_shared<OtherProbe>();
+  });
+  // A lazy entry may look up another one while it is built.
+  l.registerLazySingleton<ThirdProbe>("ThirdProbe", [&] {
+    locate<Probe>();
+    return std::make_shared<ThirdProbe>();
+  });
+  EXPECT_EQ(lazyBuilds, 0);
+  EXPECT_EQ(factoryBuilds, 0);
+  EXPECT_EQ(l.registrationOrder(), (QStringList{"Probe", "OtherProbe", "ThirdProbe"}));
+
+  const auto first = locate<Probe>();
+  EXPECT_EQ(locate<Probe>(), first);
+  EXPECT_TRUE(l.isBuilt<Probe>());
+  EXPECT_EQ(lazyBuilds, 1);
+
+  const auto a = locate<OtherProbe>();
+  const auto b = locate<OtherProbe>();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(factoryBuilds, 2);
+  EXPECT_FALSE(l.isBuilt<OtherProbe>());  // a factory keeps nothing
+  // The caller alone owns what a factory made.
+  EXPECT_EQ(a.use_count(), 1);
+
+  locate<ThirdProbe>();
+  EXPECT_EQ(lazyBuilds, 1);
+  EXPECT_EQ(locate<Probe>(), first);
+}
+
 TEST_F(LocatorTest, ProcessWideInstancesAreSharedWithTheirOwnAccessor) {
   setup();
-  EXPECT_EQ(locate<LoginRepo>().get(), static_cast<LoginRepo*>(&LoginRepoImpl::instance()));
-  // Dropping every locator pointer never deletes the class's own instance.
+  LoginRepo* own = &LoginRepoImpl::instance();
+  EXPECT_EQ(locate<LoginRepo>().get(), own);
+  // Dropping every locator pointer never deletes the class's own instance:
+  // a new setup hands out the very same one.
   l.resetForTesting();
-  EXPECT_NO_FATAL_FAILURE(LoginRepoImpl::instance());
+  setup();
+  EXPECT_EQ(&LoginRepoImpl::instance(), own);
+  EXPECT_EQ(locate<LoginRepo>().get(), own);
+}
+
+TEST_F(LocatorTest, ASecondSetupKeepsWhatWasBuilt) {
+  setup();
+  const auto repo = locate<OrdersRepository>();
+  setup();
+  EXPECT_EQ(locate<OrdersRepository>(), repo);
 }
 
 TEST_F(LocatorTest, DeliveryRepositoryReadsTheStoreIdPreference) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QQuickWindow>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -136,6 +137,21 @@ QQuickItem* findItem(QQuickItem* from, const QString& name)
   for (QQuickItem* child : from->childItems())
     if (QQuickItem* hit = findItem(child, name)) return hit;
   return nullptr;
+}
+
+QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout)
+{
+  drainEvents();
+  QImage last = window->grabWindow();
+  waitUntil(
+      [&] {
+        QImage now = window->grabWindow();
+        const bool same = now == last;
+        last = std::move(now);
+        return same;
+      },
+      timeout);
+  return last;
 }
 
 }  // namespace vtest

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 class QQuickItem;
+class QQuickWindow;
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <source_location>
+#include <stdexcept>
 #include <type_traits>
 
 namespace vtest {
@@ -92,18 +94,20 @@ bool finish(const StartedPtr<T>& started, std::chrono::milliseconds timeout = st
   return waitUntil([started] { return started->done; }, timeout);
 }
 
-// Runs the task `call()` returns to its end inside a local event loop and
-// gives its result; nothing outlives the call, so captures by reference are
-// safe. An exception of the task reaches the caller.
+// Runs the task `call()` returns to its end and gives its result; an
+// exception of the task reaches the caller, and a task that has not ended
+// after `timeout` throws. Captures by reference are safe: the task ends
+// before the call returns. (QCoro::waitFor cannot stand in: a task that
+// throws leaves its loop running for ever, and it needs a default value.)
 template <typename F>
-auto resultOf(F&& call) {
-  return QCoro::waitFor(call());
+auto resultOf(F&& call, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+  using T = typename std::invoke_result_t<std::decay_t<F>&>::value_type;
+  auto started = start(std::forward<F>(call));
+  if (!finish(started, timeout)) throw std::runtime_error("the task did not end in time");
+  if (started->error) std::rethrow_exception(started->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*started->value);
 }
-
-// Older form of start(): the coroutine writes wherever its body says, often
-// into the test's locals. New tests use start()/finish(); this goes once the
-// remaining callers have moved.
-inline QCoro::Task<void> spawn(std::function<QCoro::Task<void>()> body) { co_await body(); }
 
 // Delivers the events posted so far and the ones their handlers post in
 // turn (Qt delivers an event posted during a round only in the next one).
@@ -155,6 +159,11 @@ QString referencePath(const QString& name, std::source_location where = std::sou
 // render is written there and nothing is compared.
 ::testing::AssertionResult compareShot(const QImage& render, const QString& name, ShotTolerance tolerance = {},
                                        std::source_location where = std::source_location::current());
+
+// The window's picture once it has stopped changing: two grabs in a row
+// alike (a resize, a relayout or a fade still running makes them differ).
+// Gives the last grab if the window keeps changing for `timeout`.
+QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The first visible item below `from` (itself included) with this objectName;
 // hidden subtrees are skipped, as a cashier cannot reach them.

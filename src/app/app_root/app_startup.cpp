@@ -133,15 +133,8 @@ QList<StartupStep> defaultStartupSteps() {
       step("sanitizeLocales", Mode::Awaited, &sanitizePersistedLocales),
       step("writeLang", Mode::Awaited, &syncLangFromLocale),
       step("httpHelper", Mode::Background, []() -> QCoro::Task<void> {
-        // The client starts the error reporter with its base address.
-        auto& hooks = HttpHelper::hooks();
-        if (!hooks.startErrorReporter)
-          hooks.startErrorReporter = [](const QString& baseUrl) {
-            ErrorReporter::init(baseUrl);
-            ErrorReporter::wireGlobalHandlers();
-          };
-        if (!hooks.errorReportingInterceptor) hooks.errorReportingInterceptor = &ErrorReporter::makeInterceptor;
-        if (!hooks.reportApiAnswer && !hooks.reportApiFailure) NetStatus::installHooks();
+        // The client starts the error reporter with its base address
+        // (through the events the root installed).
         HttpHelper::init();
         co_return;
       }),
@@ -149,15 +142,7 @@ QList<StartupStep> defaultStartupSteps() {
       now("configureAppRouter", [] { configureAppRouter(); }),
       step("pushMessaging", Mode::Background, &startPushMessaging),
       now("locatorSetup",
-          [] {
-            setup();
-            // The profile refresh brings the store's tax rules along.
-            auto& taxRules = EntitlementsRefresher::hooks().refreshTaxRules;
-            if (!taxRules)
-              taxRules = [](QString storeId, QString token) {
-                return PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
-              };
-          }),
+          [] { setup(); }),
       step("soundService", Mode::Awaited, [] { return PosSoundService::instance().init(); }),
       step("scaleService", Mode::Background, [] { return ScaleService::instance().init(); }),
       step("codePushUpdater", Mode::Background, [] { return ShorebirdUpdateService::instance().start(); }),

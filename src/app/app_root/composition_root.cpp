@@ -14,6 +14,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
+#include "core/network/net_status.h"
 #include "core/observability/error_reporter.h"
 #include "core/realtime/realtime_service.h"
 #include "core/routes/app_router.h"
@@ -25,8 +26,10 @@
 #include "core/session/training_mode.h"
 #include "core/startup/root_view.h"
 #include "core/startup/startup_sequence.h"
+#include "core/tax/pos_tax_rules.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/updates/app_update_gate.h"
+#include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "core/widgets/notices/app_notice.h"
@@ -188,6 +191,34 @@ void addResetSteps() {
   });
 }
 
+// The shared client's news: reachability to the network monitor, a 426 to
+// the update gate, and the error reporter started with the client.
+class TillHttpEvents final : public HttpHelperEvents {
+ public:
+  void apiAnswered() override { NetStatus::instance().reportApiAnswer(); }
+  void apiFailed(bool cantConnect, const QUrl& url) override
+  {
+    NetStatus::instance().reportApiFailure(cantConnect, NetStatus::kDefaultFailureGapMs, url);
+  }
+  void upgradeRequired(const nlohmann::ordered_json& body) override { UpdateRequiredScreen::showFromReplyBody(body); }
+  void clientStarting(const QString& baseUrl) override
+  {
+    ErrorReporter::init(baseUrl);
+    ErrorReporter::wireGlobalHandlers();
+  }
+  std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return ErrorReporter::makeInterceptor(); }
+};
+
+// The profile refresh brings the store's tax rules along; the theme and the
+// side bar keep their own defaults.
+class TillProfileParts final : public ProfileRefreshParts {
+ public:
+  QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
+  {
+    co_await PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
+  }
+};
+
 }  // namespace
 
 CompositionRoot& CompositionRoot::instance() {
@@ -209,9 +240,11 @@ void CompositionRoot::wire() {
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
+  HttpHelper::setEvents(std::make_shared<TillHttpEvents>());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   EntitlementsRefresher::instance().addProfileListener(std::make_shared<QuickMuteProfileListener>());
+  EntitlementsRefresher::setParts(std::make_shared<TillProfileParts>());
 
   // The root view and the holders it provides.
   AppRoot::instance().setOnRootViewCreated(&startRootView);
@@ -251,9 +284,11 @@ QList<RootSeam> CompositionRoot::seams() const {
   const auto add = [&out](const char* name, bool set) { out.append({QString::fromLatin1(name), set}); };
   add("cacheHelper.storeError", bool(CacheHelper::onStoreError()));
   add("serverFailure.refusalWording", ServerFailure::refusalWordingCount() > 0);
+  add("httpHelper.events", HttpHelper::hasEvents());
   add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
   add("entitlements.profileListener", EntitlementsRefresher::instance().profileListenerCount() > 0);
+  add("entitlements.parts", EntitlementsRefresher::hasParts());
   add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
   add("employeeSwitch.appView", SwitchView::hasAppSource());
   add("completeLogin.currency", hasCompleteLoginCurrency());

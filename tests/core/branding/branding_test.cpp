@@ -23,12 +23,7 @@ namespace {
 using vtest::testPackage;
 
 void refreshNow() {
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await BrandingRepository::instance().refresh();
-    done = true;
-  });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  ASSERT_TRUE(vtest::finish(vtest::start([] { return BrandingRepository::instance().refresh(); })));
 }
 
 class BrandingTest : public ::testing::Test {
@@ -86,10 +81,10 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
     return vtest::FakeResponse::json(200, Json::parse(R"({"data":{"version":3,"name":"Smile","preset":"smile-ve"}})"));
   });
   // Two refreshes asked for together make one request.
-  int done = 0;
-  auto a = vtest::spawn([&]() -> QCoro::Task<void> { co_await BrandingRepository::instance().refresh(); ++done; });
-  auto b = vtest::spawn([&]() -> QCoro::Task<void> { co_await BrandingRepository::instance().refresh(); ++done; });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done == 2; }));
+  auto a = vtest::start([] { return BrandingRepository::instance().refresh(); });
+  auto b = vtest::start([] { return BrandingRepository::instance().refresh(); });
+  ASSERT_TRUE(vtest::finish(a));
+  ASSERT_TRUE(vtest::finish(b));
   ASSERT_EQ(backend.requestsTo("/api/home/branding").size(), 1);
   EXPECT_FALSE(backend.requestsTo("/api/home/branding")[0].hasHeader("If-None-Match"));
   EXPECT_EQ(BrandingRepository::instance().version(), 3);
@@ -148,10 +143,9 @@ TEST_F(BrandingTest, AnInvalidOrLateReplyLeavesTheBranding) {
     co_await Clock::sleep(60000);
     co_return BrandingData{7, "Late", "smile-ve", {}};
   });
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> { co_await BrandingRepository::instance().refresh(); done = true; });
+  auto t = vtest::start([] { return BrandingRepository::instance().refresh(); });
   clock.advance(BrandingRepository::kFetchLimitMs);
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  ASSERT_TRUE(vtest::finish(t));
   EXPECT_EQ(BrandingRepository::instance().version(), 0);
   clock.advance(60000);
   EXPECT_EQ(BrandingRepository::instance().version(), 0);
@@ -217,7 +211,7 @@ TEST_F(BrandingTest, RemoteImagesLoadWithBuiltInFallbacks) {
   BrandLogo mark;
   mark.setSlot(BrandSlot::mark);
   ASSERT_TRUE(server.waitForRequestsTo("/brand/mark.png", 1));
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(vtest::waitUntil([&] { return mark.loadsInFlight() == 0; }));
   EXPECT_EQ(mark.shownSource(), ":/Velmora/assets/brand/dovik-tick/mark-light.svg");
 
   // The splash logo reads only the navy variant.

@@ -217,15 +217,14 @@ TEST_F(AppInfoTest, TimeOutAfterThreeSecondsGivesDash)
     co_await qCoro(never.get(), &ClockTimer::timeout);
     co_return PackageInfo{};
   });
-  std::optional<QString> name, version;
-  auto t1 = vtest::spawn([&]() -> QCoro::Task<void> { name = co_await AppInfo::appName(); });
-  auto t2 = vtest::spawn([&]() -> QCoro::Task<void> { version = co_await AppInfo::versionWithBuild(); });
+  auto name = vtest::start([] { return AppInfo::appName(); });
+  auto version = vtest::start([] { return AppInfo::versionWithBuild(); });
   clock.advance(AppInfo::kLoadTimeoutMs - 1);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(name.has_value());
+  EXPECT_FALSE(name->done);
   clock.advance(1);
-  ASSERT_TRUE(vtest::waitUntil([&] { return name && version; }));
-  EXPECT_EQ(*name, QStringLiteral("-"));
-  EXPECT_EQ(*version, QStringLiteral("-"));
+  ASSERT_TRUE(vtest::finish(name));
+  ASSERT_TRUE(vtest::finish(version));
+  EXPECT_EQ(name->value, QStringLiteral("-"));
+  EXPECT_EQ(version->value, QStringLiteral("-"));
   EXPECT_EQ(loads, 1);  // both callers shared one load
 }

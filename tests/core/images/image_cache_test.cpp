@@ -37,14 +37,9 @@ class ImageCacheTest : public ::testing::Test {
     });
   }
   std::optional<QByteArray> fetch(const QString& u) {
-    std::optional<QByteArray> result;
-    bool done = false;
-    auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-      result = co_await cache->bytes(u);
-      done = true;
-    });
-    EXPECT_TRUE(vtest::waitUntil([&] { return done; }, std::chrono::seconds(10)));
-    return result;
+    auto r = vtest::start([&] { return cache->bytes(u); });
+    EXPECT_TRUE(vtest::finish(r, std::chrono::seconds(10)));
+    return r->value.value_or(std::nullopt);
   }
   qint64 retryWindow(const QString& u) const {
     auto r = cache->retryAfterMs(u);
@@ -108,14 +103,13 @@ TEST_F(ImageCacheTest, BlankAddressYieldsNothingAtOnce) {
 
 TEST_F(ImageCacheTest, TwoRequestsForOneAddressShareOneDownloadWithoutAppHeaders) {
   servePng("/img/a.png", 150);
-  std::optional<QByteArray> first, second;
-  int done = 0;
-  auto t1 = vtest::spawn([&]() -> QCoro::Task<void> { first = co_await cache->bytes(url("/img/a.png")); ++done; });
-  auto t2 = vtest::spawn([&]() -> QCoro::Task<void> { second = co_await cache->bytes(" " + url("/img/a.png")); ++done; });
+  auto first = vtest::start([&] { return cache->bytes(url("/img/a.png")); });
+  auto second = vtest::start([&] { return cache->bytes(" " + url("/img/a.png")); });
   EXPECT_EQ(cache->inFlightCount(), 1);
-  ASSERT_TRUE(vtest::waitUntil([&] { return done == 2; }));
-  EXPECT_EQ(first, png_);
-  EXPECT_EQ(second, png_);
+  ASSERT_TRUE(vtest::finish(first));
+  ASSERT_TRUE(vtest::finish(second));
+  EXPECT_EQ(*first->value, png_);
+  EXPECT_EQ(*second->value, png_);
   EXPECT_EQ(backend.requestsTo("/img/a.png").size(), 1);
   EXPECT_EQ(cache->inFlightCount(), 0);
   // Saved in the background, then the next load is answered from disk.
@@ -200,18 +194,14 @@ TEST_F(ImageCacheTest, EightMiBIsAcceptedAndOneMoreByteAborts) {
 TEST_F(ImageCacheTest, TheTwentySecondBudgetEndsASlowDownload) {
   FakeClock clock;
   servePng("/slow.png", 3000);
-  std::optional<QByteArray> result = QByteArray("unset");
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    result = co_await cache->bytes(url("/slow.png"));
-    done = true;
-  });
+  auto result = vtest::start([&] { return cache->bytes(url("/slow.png")); });
   ASSERT_TRUE(backend.waitForRequestsTo("/slow.png", 1));
   clock.advance(VelImageCache::kDownloadBudgetMs - 1);
-  EXPECT_FALSE(done);
+  EXPECT_FALSE(result->done);
   clock.advance(1);
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
-  EXPECT_FALSE(result);
+  ASSERT_TRUE(vtest::finish(result));
+  ASSERT_TRUE(result->value);
+  EXPECT_FALSE(*result->value);
   EXPECT_EQ(retryWindow(url("/slow.png")), VelImageCache::kRetryShortMs);
   EXPECT_EQ(cache->activeDownloads(), 0);
 }
@@ -219,19 +209,12 @@ TEST_F(ImageCacheTest, TheTwentySecondBudgetEndsASlowDownload) {
 TEST_F(ImageCacheTest, SixSlotsAndWaitersAreServedNewestFirst) {
   for (int i = 0; i < 6; ++i) servePng(QString("/block%1.png").arg(i), 300 + 200 * i);
   for (const char* p : {"/A.png", "/B.png", "/C.png"}) servePng(p);
-  int done = 0;
-  std::vector<QCoro::Task<void>> tasks;
-  for (int i = 0; i < 6; ++i) {
-    const QString u = url(QString("/block%1.png").arg(i));
-    tasks.push_back(vtest::spawn([&, u]() -> QCoro::Task<void> { co_await cache->bytes(u); ++done; }));
-  }
-  for (const char* p : {"/A.png", "/B.png", "/C.png"}) {
-    const QString u = url(p);
-    tasks.push_back(vtest::spawn([&, u]() -> QCoro::Task<void> { co_await cache->bytes(u); ++done; }));
-  }
+  std::vector<vtest::StartedPtr<std::optional<QByteArray>>> tasks;
+  for (int i = 0; i < 6; ++i) tasks.push_back(vtest::start([&] { return cache->bytes(url(QString("/block%1.png").arg(i))); }));
+  for (const char* p : {"/A.png", "/B.png", "/C.png"}) tasks.push_back(vtest::start([&] { return cache->bytes(url(p)); }));
   EXPECT_EQ(cache->activeDownloads(), 6);
   EXPECT_EQ(cache->waitingDownloads(), 3);
-  ASSERT_TRUE(vtest::waitUntil([&] { return done == 9; }, std::chrono::seconds(10)));
+  for (const auto& t : tasks) ASSERT_TRUE(vtest::finish(t, std::chrono::seconds(10)));
   QStringList order;
   for (const auto& r : backend.requests())
     if (!r.path.startsWith("/block")) order << r.path;
@@ -247,14 +230,10 @@ TEST_F(ImageCacheTest, ACorruptFileIsDeletedAndFetchedAgain) {
   f.write("<html>not an image at all</html>");
   f.close();
 
-  std::optional<QByteArray> fromDisk = QByteArray("unset");
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    fromDisk = co_await cache->disk(u);
-    done = true;
-  });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
-  EXPECT_FALSE(fromDisk);
+  auto fromDisk = vtest::start([&] { return cache->disk(u); });
+  ASSERT_TRUE(vtest::finish(fromDisk));
+  ASSERT_TRUE(fromDisk->value);
+  EXPECT_FALSE(*fromDisk->value);
   ASSERT_TRUE(vtest::waitUntil([&] { return !QFile::exists(cache->filePathFor(u)); }));
 
   EXPECT_EQ(fetch(u), png_);
@@ -267,12 +246,7 @@ TEST_F(ImageCacheTest, ForgetDropsMemoryDiskAndFileSoStoreDownloadsAgain) {
   const QString u = url("/f.png");
   EXPECT_EQ(fetch(u), png_);
   ASSERT_TRUE(vtest::waitUntil([&] { return cache->isOnDisk(u); }));
-  bool read = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await cache->disk(u);
-    read = true;
-  });
-  ASSERT_TRUE(vtest::waitUntil([&] { return read; }));
+  ASSERT_TRUE(vtest::finish(vtest::start([&] { return cache->disk(u); })));
   EXPECT_TRUE(cache->memory(u));
 
   bool forgotten = false;
@@ -367,14 +341,9 @@ TEST_F(ImageCacheTest, WithoutAFolderTheCacheWorksFromTheNetworkOnly) {
   blocker.close();
   VelImageCache networkOnly(blocker.fileName());
   servePng("/n.png");
-  std::optional<QByteArray> got;
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    got = co_await networkOnly.bytes(url("/n.png"));
-    done = true;
-  });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
-  EXPECT_EQ(got, png_);
+  auto got = vtest::start([&] { return networkOnly.bytes(url("/n.png")); });
+  ASSERT_TRUE(vtest::finish(got));
+  EXPECT_EQ(*got->value, png_);
   EXPECT_FALSE(networkOnly.folderPath());
   EXPECT_FALSE(networkOnly.isOnDisk(url("/n.png")));
 }

@@ -122,11 +122,11 @@ TEST_F(TileTest, StoreLogoLoadsAreSharedAndABareNameAsksNothing) {
     return r;
   });
   const QString u = url("/logo.png");
-  int done = 0;
-  auto a = vtest::spawn([&]() -> QCoro::Task<void> { co_await StoreLogoDiskCache::load(u); ++done; });
-  auto b = vtest::spawn([&]() -> QCoro::Task<void> { co_await StoreLogoDiskCache::load(u); ++done; });
+  auto a = vtest::start([u] { return StoreLogoDiskCache::load(u); });
+  auto b = vtest::start([u] { return StoreLogoDiskCache::load(u); });
   EXPECT_EQ(StoreLogoDiskCache::pendingCount(), 1);
-  ASSERT_TRUE(vtest::waitUntil([&] { return done == 2; }));
+  ASSERT_TRUE(vtest::finish(a));
+  ASSERT_TRUE(vtest::finish(b));
   EXPECT_EQ(backend.requestsTo("/logo.png").size(), 1);
   EXPECT_TRUE(StoreLogoDiskCache::peek(u));
   EXPECT_TRUE(QFile::exists(StoreLogoDiskCache::filePathFor(u)));
@@ -150,9 +150,7 @@ TEST_F(TileTest, StoreLogoFailureIsNotRetriedWithinAMinute) {
   backend.reply("GET", "/nologo.png", 500, QByteArray("x"));
   const QString u = url("/nologo.png");
   auto loadOnce = [&] {
-    bool done = false;
-    auto t = vtest::spawn([&]() -> QCoro::Task<void> { co_await StoreLogoDiskCache::load(u); done = true; });
-    EXPECT_TRUE(vtest::waitUntil([&] { return done; }));
+    EXPECT_TRUE(vtest::finish(vtest::start([u] { return StoreLogoDiskCache::load(u); })));
   };
   loadOnce();
   loadOnce();
@@ -216,7 +214,7 @@ TEST_F(TileTest, ScreenshotPlaceholderThenPhoto) {
     p.drawImage(0, 0, before);
     p.drawImage(before.width() + 10, 0, after);
   }
-  EXPECT_TRUE(vtest::saveShot(sheet, "product_tile_placeholder_then_photo.png"));
+  EXPECT_TRUE(vtest::compareShot(sheet, "product_tile_placeholder_then_photo.png"));
 }
 
 TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {
@@ -234,7 +232,7 @@ TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {
   for (int y = 30; y < 66; ++y)
     for (int x = 30; x < 66; ++x) inked += sheet.pixelColor(x, y).lightness() < 200;
   EXPECT_GT(inked, 50);
-  EXPECT_TRUE(vtest::saveShot(sheet, "product_fallback_icons.png"));
+  EXPECT_TRUE(vtest::compareShot(sheet, "product_fallback_icons.png"));
 }
 
 }  // namespace

@@ -47,10 +47,14 @@ class HttpClientTest : public ::testing::Test {
   }
 
   // Starts a request and returns a holder filled when it ends.
+  static QCoro::Task<void> sendInto(HttpClient& client, HttpRequestOptions o, std::shared_ptr<std::optional<HttpResult>> out)
+  {
+    out->emplace(co_await client.send(std::move(o)));
+  }
   std::shared_ptr<std::optional<HttpResult>> start(HttpClient& client, HttpRequestOptions o)
   {
     auto out = std::make_shared<std::optional<HttpResult>>();
-    vtest::spawn([&client, o, out]() -> QCoro::Task<void> { out->emplace(co_await client.send(o)); });
+    sendInto(client, std::move(o), out);
     return out;
   }
 
@@ -179,8 +183,8 @@ TEST_F(HttpClientTest, ReceiveTimeoutIsTheClientsOwnTimer)
   o.path = "/slow";
   auto out = start(*client, o);
   ASSERT_TRUE(backend.waitForRequestsTo("/api/slow", 1));
-  // Lets the client see that its request went out.
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+  // The receive time-out runs once the client has seen its request go out.
+  ASSERT_TRUE(vtest::waitUntil([&] { return client->transfersIn(TransferPhase::receiving) == 1; }));
   clock.advance(19000);
   EXPECT_FALSE(out->has_value());
   clock.advance(1001);
@@ -203,11 +207,10 @@ TEST_F(HttpClientTest, PerRequestReceiveTimeoutReplacesTheDefault)
   o.receiveTimeoutMs = 60000;
   auto out = start(*client, o);
   ASSERT_TRUE(backend.waitForRequestsTo("/api/slow", 1));
-  // Lets the client see that its request went out.
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(vtest::waitUntil([&] { return client->transfersIn(TransferPhase::receiving) == 1; }));
   clock.advance(30000);
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(20));
   EXPECT_FALSE(out->has_value());
+  EXPECT_EQ(client->transfersIn(TransferPhase::receiving), 1);
   clock.advance(30001);
   ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
   EXPECT_EQ((*out)->error().kind, TransportErrorKind::receiveTimeout);
@@ -225,7 +228,8 @@ TEST_F(HttpClientTest, ConnectTimeoutWhenTheHandshakeNeverCompletes)
   o.path = "/x";
   auto out = start(*client, o);
   ASSERT_TRUE(vtest::waitUntil([&] { return accepted > 0; }));
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+  // Its socket's connect has begun: the connect time-out runs from there.
+  ASSERT_TRUE(vtest::waitUntil([&] { return client->transfersIn(TransferPhase::connecting) == 1; }));
   clock.advance(10001);
   ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
   ASSERT_FALSE((*out)->ok());
@@ -250,10 +254,15 @@ TEST_F(HttpClientTest, SendTimeoutWhenThePeerStopsReading)
   o.body = QByteArray(64 * 1024 * 1024, 'x');
   auto out = start(*client, o);
   ASSERT_TRUE(vtest::waitUntil([&] { return peer && peer->bytesAvailable() >= 64 * 1024; }, std::chrono::seconds(20)));
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(vtest::waitUntil([&] { return client->transfersIn(TransferPhase::sending) == 1; }));
   EXPECT_FALSE(out->has_value());
-  clock.advance(20001);
-  ASSERT_TRUE(vtest::waitUntil([&] { return out->has_value(); }));
+  // The last upload steps (filling the socket buffers) may still be on
+  // their way and restart the time-out; every advance passes a whole quiet
+  // period, so the first one after the upload has stalled must end it.
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    clock.advance(20001);
+    return out->has_value();
+  }));
   ASSERT_FALSE((*out)->ok());
   EXPECT_EQ((*out)->error().kind, TransportErrorKind::sendTimeout);
   EXPECT_EQ((*out)->failure().message, QStringLiteral("send Timeout"));

@@ -45,7 +45,7 @@ class HttpHelperTest : public ::testing::Test {
     StoreSyncOnly::resetForTesting();
     AccountReset::clearStepsForTesting();
     OrderStamps::clear();
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
@@ -69,7 +69,7 @@ class HttpHelperTest : public ::testing::Test {
     HttpHelper::setSessionPort(nullptr);
     HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
   }
@@ -248,8 +248,12 @@ TEST_F(HttpHelperTest, RequestHookKeepsAChosenLanguageAndForcesTheAppType)
 
 TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
 {
-  int answers = 0;
-  HttpHelper::hooks().reportApiAnswer = [&] { ++answers; };
+  struct Counting : HttpHelperEvents {
+    int answers = 0;
+    void apiAnswered() override { ++answers; }
+  };
+  const auto events = std::make_shared<Counting>();
+  HttpHelper::setEvents(events);
   backend.reply("POST", "/api/store/order/batch-sync", 200, Json::object());
   backend.reply("GET", "/api/store/shift/current", 200, Json::object());
   backend.reply("GET", "/api/store/orders", 200, Json::array());
@@ -267,7 +271,7 @@ TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
   ASSERT_TRUE(wait(HttpHelper::postDataWithToken("t", "/store/order", Json::object())).ok());
   ASSERT_TRUE(OrderStamps::stampFor("42"));
   EXPECT_EQ(OrderStamps::stampFor("42")->text, QStringLiteral("2026-01-01T10:00:00Z"));
-  EXPECT_EQ(answers, 4);
+  EXPECT_EQ(events->answers, 4);
 }
 
 TEST_F(HttpHelperTest, ErrorHookReportsFailuresAfterTheErrorReporter)
@@ -283,11 +287,17 @@ TEST_F(HttpHelperTest, ErrorHookReportsFailuresAfterTheErrorReporter)
     }
     QStringList* log_;
   };
-  HttpHelper::resetForTesting();
-  HttpHelper::hooks().errorReportingInterceptor = [&] { return std::make_shared<Reporter>(&log); };
-  HttpHelper::hooks().reportApiFailure = [&](bool cantConnect, const QUrl& url) {
-    log << QStringLiteral("netstatus:%1:%2").arg(cantConnect).arg(url.host());
+  struct Events : HttpHelperEvents {
+    explicit Events(QStringList* log) : log_(log) {}
+    std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return std::make_shared<Reporter>(log_); }
+    void apiFailed(bool cantConnect, const QUrl& url) override
+    {
+      *log_ << QStringLiteral("netstatus:%1:%2").arg(cantConnect).arg(url.host());
+    }
+    QStringList* log_;
   };
+  HttpHelper::resetForTesting();
+  HttpHelper::setEvents(std::make_shared<Events>(&log));
   HttpHelper::init();
   backend.stop();
   EXPECT_FALSE(wait(HttpHelper::getDataWithToken("t", "/h")).ok());
@@ -296,8 +306,13 @@ TEST_F(HttpHelperTest, ErrorHookReportsFailuresAfterTheErrorReporter)
 
 TEST_F(HttpHelperTest, UpgradeRequiredGoesToTheUpdateGate)
 {
-  std::optional<Json> seen;
-  HttpHelper::hooks().upgradeRequired = [&](const Json& body) { seen = body; };
+  struct Events : HttpHelperEvents {
+    std::optional<Json> seen;
+    void upgradeRequired(const Json& body) override { seen = body; }
+  };
+  const auto events = std::make_shared<Events>();
+  HttpHelper::setEvents(events);
+  auto& seen = events->seen;
   backend.reply("GET", "/api/h", 426, Json{{"update_url", "https://example.invalid/app"}});
   const HttpResult r = wait(HttpHelper::getDataWithToken("t", "/h"));
   ASSERT_FALSE(r.ok());
@@ -318,20 +333,13 @@ TEST_F(HttpHelperTest, FiftyConcurrent401sCauseOneRefreshAndOneRetryEach)
     return r;
   });
 
-  std::vector<std::shared_ptr<std::optional<HttpResult>>> results;
-  for (int i = 0; i < 50; ++i) {
-    auto out = std::make_shared<std::optional<HttpResult>>();
-    results.push_back(out);
-    vtest::spawn([i, out]() -> QCoro::Task<void> {
-      out->emplace(co_await HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i)));
-    });
-  }
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    return std::all_of(results.begin(), results.end(), [](const auto& r) { return r->has_value(); });
-  }, std::chrono::seconds(20)));
+  std::vector<vtest::StartedPtr<HttpResult>> results;
+  for (int i = 0; i < 50; ++i)
+    results.push_back(vtest::start([i] { return HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
+  for (const auto& r : results) ASSERT_TRUE(vtest::finish(r, std::chrono::seconds(20)));
 
   EXPECT_EQ(refreshes, 1);
-  for (const auto& r : results) EXPECT_TRUE((*r)->ok());
+  for (const auto& r : results) EXPECT_TRUE(r->value->ok());
   for (int i = 0; i < 50; ++i) {
     const auto sent = backend.requestsTo(QStringLiteral("/api/data/%1").arg(i));
     ASSERT_EQ(sent.size(), 2) << i;
@@ -365,14 +373,10 @@ TEST_F(HttpHelperTest, ARefusedRefreshEndsTheSessionOnceAndKeepsTheKeptKeys)
     return vtest::FakeResponse::json(401, Json{{"code", "refresh_expired"}});
   });
 
-  int done = 0;
-  for (int i = 0; i < 50; ++i) {
-    vtest::spawn([i, &done]() -> QCoro::Task<void> {
-      co_await HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i));
-      ++done;
-    });
-  }
-  ASSERT_TRUE(vtest::waitUntil([&] { return done == 50; }, std::chrono::seconds(20)));
+  std::vector<vtest::StartedPtr<HttpResult>> calls;
+  for (int i = 0; i < 50; ++i)
+    calls.push_back(vtest::start([i] { return HttpHelper::getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
+  for (const auto& c : calls) ASSERT_TRUE(vtest::finish(c, std::chrono::seconds(20)));
 
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(resets, 1);
@@ -499,13 +503,13 @@ TEST_F(HttpHelperTest, ARequestStartedDuringARefreshGoesOutWithTheNewToken)
     r.delayMs = 300;
     return r;
   });
-  std::optional<HttpResult> first, second;
-  vtest::spawn([&]() -> QCoro::Task<void> { first.emplace(co_await HttpHelper::getDataWithToken("old", "/first")); });
+  auto first = vtest::start([] { return HttpHelper::getDataWithToken("old", "/first"); });
   ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::refreshInFlight(); }));
-  vtest::spawn([&]() -> QCoro::Task<void> { second.emplace(co_await HttpHelper::getDataWithToken("old", "/second")); });
-  ASSERT_TRUE(vtest::waitUntil([&] { return first && second; }));
-  EXPECT_TRUE(first->ok());
-  EXPECT_TRUE(second->ok());
+  auto second = vtest::start([] { return HttpHelper::getDataWithToken("old", "/second"); });
+  ASSERT_TRUE(vtest::finish(first));
+  ASSERT_TRUE(vtest::finish(second));
+  EXPECT_TRUE(first->value->ok());
+  EXPECT_TRUE(second->value->ok());
   const auto sent = backend.requestsTo("/api/second");
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent.first().header("Authorization"), "Bearer good");
@@ -519,15 +523,17 @@ TEST_F(HttpHelperTest, ClosingTheSharedClientMidRefreshEndsItsWaitingRequestsAsC
   auto slow = vtest::FakeResponse::json(200, Json{{"access_token", "good"}});
   slow.delayMs = 600000;
   backend.enqueue("POST", "/api/auth/user/refresh", slow);
-  auto outs = std::make_shared<std::vector<std::optional<HttpResult>>>(2);
-  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[0].emplace(co_await HttpHelper::get("/a")); });
-  vtest::spawn([outs]() -> QCoro::Task<void> { (*outs)[1].emplace(co_await HttpHelper::get("/b")); });
+  const auto a = vtest::start([] { return HttpHelper::get("/a"); });
+  const auto b = vtest::start([] { return HttpHelper::get("/b"); });
   ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/refresh", 1));
   ASSERT_TRUE(backend.waitForRequestsTo("/api/b", 1));
   ASSERT_TRUE(HttpHelper::refreshInFlight());
   delete &HttpHelper::client();
-  ASSERT_TRUE(vtest::waitUntil([outs] { return (*outs)[0] && (*outs)[1]; }));
-  for (const auto& r : *outs) {
+  ASSERT_TRUE(vtest::finish(a));
+  ASSERT_TRUE(vtest::finish(b));
+  for (const auto& started : {a, b}) {
+    ASSERT_TRUE(started->value);
+    const auto& r = started->value;
     ASSERT_FALSE(r->ok());
     EXPECT_EQ(r->error().kind, TransportErrorKind::cancel);
     EXPECT_EQ(r->failure().kind, FailureKind::cancelled);

@@ -249,16 +249,13 @@ TEST_F(NetStatusTest, ProbeNowDuringAProbeAnswersTheCurrentFlag) {
     r.delayMs = 200;
     return r;
   });
-  bool first = false, second = false, secondDone = false;
-  vtest::spawn([&]() -> QCoro::Task<void> { first = co_await net.probeNow(); });
-  vtest::spawn([&]() -> QCoro::Task<void> {
-    second = co_await net.probeNow();
-    secondDone = true;
-  });
-  EXPECT_TRUE(secondDone);  // at once
-  EXPECT_TRUE(second);
+  auto first = vtest::start([&] { return net.probeNow(); });
+  auto second = vtest::start([&] { return net.probeNow(); });
+  EXPECT_TRUE(second->done);  // at once
+  EXPECT_EQ(second->value, true);
   settle();
-  EXPECT_TRUE(first);
+  ASSERT_TRUE(vtest::finish(first));
+  EXPECT_EQ(first->value, true);
   EXPECT_EQ(probes(), 2);
 }
 

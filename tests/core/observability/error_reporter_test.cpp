@@ -131,7 +131,7 @@ TEST_F(ErrorReporterTest, AFailedBatchStaysForTheNextFlush) {
   accept(503);
   init();
   captureMany(3);
-  vtest::spawn([]() -> QCoro::Task<void> { co_await ErrorReporter::flush(); });
+  vtest::start([] { return ErrorReporter::flush(); });
   settle();
   ASSERT_EQ(batches().size(), 1);
   EXPECT_EQ(queue().size(), 3u);

@@ -137,21 +137,13 @@ TEST_F(DeviceLockTest, ZeroCancelsTheRunningTimer) {
 
 TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
   QObject context;
-  bool firstDone = false;
-  vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await DeviceLock::instance().lockNow(&context);
-    firstDone = true;
-  });
+  auto first = vtest::start([&] { return DeviceLock::instance().lockNow(&context); });
   ASSERT_TRUE(DeviceLock::instance().locked());
-  bool secondDone = false;
-  vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await DeviceLock::instance().lockNow(&context);
-    secondDone = true;
-  });
-  EXPECT_TRUE(secondDone);
+  auto second = vtest::start([&] { return DeviceLock::instance().lockNow(&context); });
+  EXPECT_TRUE(second->done);
   EXPECT_EQ(lockPushes(), 1);
   appRouter()->pop();
-  ASSERT_TRUE(vtest::waitUntil([&] { return firstDone; }));
+  ASSERT_TRUE(vtest::finish(first));
   EXPECT_FALSE(DeviceLock::instance().locked());
 
   // A context that is gone locks nothing.

@@ -8,6 +8,7 @@
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
+#include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/realtime/realtime_service.h"
 #include "core/realtime/sync_listener.h"
@@ -54,6 +55,21 @@ Json cachedUser() {
                 {{"id", 2}, {"name", "Mall"}, {"service_charge_pct", 5}}}}};
 }
 
+// The theme refreshes it is asked for are counted; the side bar shows two items.
+class CountingParts final : public ProfileRefreshParts {
+ public:
+  explicit CountingParts(int* themeRefreshes) : themeRefreshes_(themeRefreshes) {}
+  QStringList visibleNavIds() override { return {"sale", "orders"}; }
+  QCoro::Task<void> refreshTheme() override
+  {
+    ++*themeRefreshes_;
+    co_return;
+  }
+
+ private:
+  int* themeRefreshes_;
+};
+
 class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,13 +79,8 @@ class RefresherTest : public ::testing::Test {
     PosDisplayDefaults::resetForTesting();
     PosQuickMute::resetForTesting();
     EntitlementsRefresher::resetForTesting();
-    EntitlementsRefresher::hooks() = {};
-    EntitlementsRefresher::hooks().refreshTheme = [this]() -> QCoro::Task<void> {
-      ++themeRefreshes;
-      co_return;
-    };
-    EntitlementsRefresher::hooks().visibleNavIds = [] { return QStringList{"sale", "orders"}; };
-    HttpHelper::hooks() = {};
+    EntitlementsRefresher::setParts(std::make_shared<CountingParts>(&themeRefreshes));
+    HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
@@ -83,7 +94,7 @@ class RefresherTest : public ::testing::Test {
   }
   void TearDown() override {
     EntitlementsRefresher::resetForTesting();
-    EntitlementsRefresher::hooks() = {};
+    EntitlementsRefresher::setParts(nullptr);
     HttpHelper::resetForTesting();
   }
 
@@ -99,9 +110,15 @@ class RefresherTest : public ::testing::Test {
   }
   void profile(const Json& body) { backend.reply("GET", kProfile, 200, body); }
   void refresh(bool force = true) {
-    QCoro::waitFor(vtest::spawn([force]() -> QCoro::Task<void> { co_await EntitlementsRefresher::instance().refresh(force); }));
+    vtest::resultOf([force] { return EntitlementsRefresher::instance().refresh(force); });
   }
   int profileCalls() const { return int(backend.requestsTo(kProfile).size()); }
+  // Whatever the last event started has ended: no refresh runs and nothing
+  // is on the wire.
+  static void settled() {
+    ASSERT_TRUE(vtest::waitUntil(
+        [] { return !EntitlementsRefresher::instance().refreshing() && HttpHelper::client().inFlight() == 0; }));
+  }
   QString userText() const { return CacheHelper::getDataString("userdata").value_or(QString()); }
 
   FakeClock clock;
@@ -117,13 +134,10 @@ TEST_F(RefresherTest, CallersDuringARunShareIt) {
     r.delayMs = 150;
     return r;
   });
-  int done = 0;
-  for (int i = 0; i < 2; ++i)
-    vtest::spawn([&]() -> QCoro::Task<void> {
-      co_await EntitlementsRefresher::instance().refresh(true);
-      ++done;
-    });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done == 2; }));
+  auto a = vtest::start([] { return EntitlementsRefresher::instance().refresh(true); });
+  auto b = vtest::start([] { return EntitlementsRefresher::instance().refresh(true); });
+  ASSERT_TRUE(vtest::finish(a));
+  ASSERT_TRUE(vtest::finish(b));
   EXPECT_EQ(profileCalls(), 1);
   EXPECT_EQ(themeRefreshes, 1);
 }
@@ -141,7 +155,7 @@ TEST_F(RefresherTest, UnforcedCallsInsideTheFloorBecomeOneDeferredRefresh) {
   clock.advance(1);
   ASSERT_TRUE(vtest::waitUntil([&] { return profileCalls() == 2; }));
   ASSERT_TRUE(vtest::waitUntil([&] { return !EntitlementsRefresher::instance().deferredArmed(); }));
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+  settled();
   EXPECT_EQ(profileCalls(), 2);
 }
 
@@ -285,17 +299,13 @@ TEST_F(RefresherTest, AReplyFromBeforeAStopNeverLands) {
     }
     return vtest::FakeResponse::json(200, userAnswer(Json{{"permission_names", {"new_right"}}}));
   });
-  bool oldDone = false;
-  vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await EntitlementsRefresher::instance().refresh(true);
-    oldDone = true;
-  });
+  auto old = vtest::start([] { return EntitlementsRefresher::instance().refresh(true); });
   ASSERT_TRUE(vtest::waitUntil([&] { return served == 1; }));
   EntitlementsRefresher::instance().stop();
   EntitlementsRefresher::instance().start();
   refresh();
   EXPECT_EQ(cached()->user->permissionNames, QStringList{"new_right"});
-  ASSERT_TRUE(vtest::waitUntil([&] { return oldDone; }));
+  ASSERT_TRUE(vtest::finish(old));
   EXPECT_EQ(cached()->user->permissionNames, QStringList{"new_right"});
   EXPECT_EQ(published, 1);
 }
@@ -308,20 +318,23 @@ TEST_F(RefresherTest, TheTimerAndSettingsEventsAskForRefreshes) {
   ASSERT_EQ(profileCalls(), 1);
   clock.advance(EntitlementsRefresher::kPeriodMs);
   ASSERT_TRUE(vtest::waitUntil([&] { return profileCalls() == 2; }));
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+  settled();
 
   RealtimeService::instance().publishStoreSettings({"pin_changed"});
   clock.advance(20000);
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_FALSE(r.refreshing());
+  EXPECT_FALSE(r.deferredArmed());
+  settled();
   EXPECT_EQ(profileCalls(), 2);
   RealtimeService::instance().publishStoreSettings({"capabilities_updated"});
   ASSERT_TRUE(vtest::waitUntil([&] { return profileCalls() == 3; }));
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+  settled();
 
   r.stop();
   clock.advance(EntitlementsRefresher::kPeriodMs);
   RealtimeService::instance().publishStoreSettings({"capabilities_updated"});
-  vtest::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_FALSE(r.refreshing());
+  settled();
   EXPECT_EQ(profileCalls(), 3);
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/session/session_keep_alive.h"
 #include "core/time/clock.h"
@@ -37,7 +38,7 @@ class KeepAliveTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     SessionKeepAlive::resetForTesting();
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
@@ -55,7 +56,11 @@ class KeepAliveTest : public ::testing::Test {
     vwait(CacheHelper::putString("token", jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
   }
   int renewals() const { return int(backend.requestsTo("/api/auth/user/refresh").size()); }
-  void idle() { vtest::waitUntil([] { return false; }, std::chrono::milliseconds(100)); }
+  // Whatever the last call started has ended: no renewal runs and nothing
+  // is on the wire. A renewal starts within the call that asks for it.
+  static void settled() {
+    ASSERT_TRUE(vtest::waitUntil([] { return !HttpHelper::refreshInFlight() && HttpHelper::client().inFlight() == 0; }));
+  }
 
   FakeClock clock{QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC)};
   vtest::FakeBackend backend;
@@ -64,14 +69,14 @@ class KeepAliveTest : public ::testing::Test {
 TEST_F(KeepAliveTest, RenewsAtStartOnlyWhenTheTokenIsShort) {
   token(2 * 86400);
   SessionKeepAlive::instance().start();
-  idle();
+  settled();
   EXPECT_EQ(renewals(), 0);
   SessionKeepAlive::resetForTesting();
   token(20 * 3600);
   SessionKeepAlive::instance().start();
   SessionKeepAlive::instance().start();  // once per process
   ASSERT_TRUE(vtest::waitUntil([&] { return renewals() == 1; }));
-  idle();
+  settled();
   EXPECT_EQ(renewals(), 1);
 }
 
@@ -79,7 +84,7 @@ TEST_F(KeepAliveTest, ResumeRenewsOnlyATokenThatExpiresWithinADay) {
   token(2 * 86400);
   SessionKeepAlive::instance().start();
   SessionKeepAlive::instance().onResumed();
-  idle();
+  settled();
   EXPECT_EQ(renewals(), 0);
   token(20 * 3600);
   SessionKeepAlive::instance().onResumed();
@@ -89,7 +94,7 @@ TEST_F(KeepAliveTest, ResumeRenewsOnlyATokenThatExpiresWithinADay) {
 TEST_F(KeepAliveTest, TheSixHourTimerKeepsALongRunningTillSignedIn) {
   token(29 * 3600);  // 29 h left: nothing at start
   SessionKeepAlive::instance().start();
-  idle();
+  settled();
   EXPECT_EQ(renewals(), 0);
   const auto first = CacheHelper::getDataString("token");
   clock.advance(SessionKeepAlive::kPeriodMs);  // 23 h left now
@@ -99,9 +104,9 @@ TEST_F(KeepAliveTest, TheSixHourTimerKeepsALongRunningTillSignedIn) {
   ASSERT_TRUE(vtest::waitUntil([&] { return CacheHelper::getDataString("token") != first; }));
   // The new token has two days: the next two periods send nothing.
   clock.advance(SessionKeepAlive::kPeriodMs);
-  idle();
+  settled();
   clock.advance(SessionKeepAlive::kPeriodMs);
-  idle();
+  settled();
   EXPECT_EQ(renewals(), 1);
 }
 

@@ -196,7 +196,7 @@ class StoreCapsRefusalTest : public StoreCapsTest {
  protected:
   void SetUp() override {
     StoreCapsTest::SetUp();
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();

@@ -94,9 +94,9 @@ TEST_F(StartupTest, BackgroundStepsAreNotWaitedForAndTheirErrorsAreReported) {
   auto never = std::make_shared<Gate>();
   StartupSequence seq({gated("slowNetwork", Mode::Background, never), throwing("branding", Mode::Background),
                        instant("mount")});
-  bool done = false;
-  vtest::spawn([&]() -> QCoro::Task<void> { done = co_await seq.run(); });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  auto run = vtest::start([&] { return seq.run(); });
+  ASSERT_TRUE(vtest::finish(run));
+  EXPECT_EQ(run->value, true);
   EXPECT_EQ(seq.trace(), (QStringList{"spawn slowNetwork", "spawn branding", "start mount", "done mount"}));
   EXPECT_EQ(ErrorReporter::capturedCountForTesting(), 1);
   EXPECT_TRUE(ErrorReporter::lastMessageForTesting().contains("branding"));
@@ -117,10 +117,10 @@ TEST_F(StartupTest, AFailedStepStopsTheSequenceAndRetryGoesOnFromIt) {
       {"sanitise", Mode::Awaited, [&]() -> QCoro::Task<void> { ++sanitiseRuns; co_return; }},
       instant("mount"),
   });
-  bool ok = true;
-  vtest::spawn([&]() -> QCoro::Task<void> { ok = co_await seq.run(); });
+  auto run = vtest::start([&] { return seq.run(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return seq.status() == StartupSequence::Status::Failed; }));
-  EXPECT_FALSE(ok);
+  ASSERT_TRUE(vtest::finish(run));
+  EXPECT_EQ(run->value, false);
   EXPECT_EQ(seq.failedStep(), "zoom");
   EXPECT_EQ(seq.failureReason(), "zoom unreadable");
   EXPECT_EQ(sanitiseRuns, 0);
@@ -179,7 +179,7 @@ class FullStartupTest : public ::testing::Test {
 };
 
 TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
-  vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+  vtest::start([] { return vel::main({}); });
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("ar"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("ar"));
@@ -196,7 +196,7 @@ TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
   ASSERT_TRUE(CacheHelper::init().result());
   CacheHelper::putString("locale", "en_US").waitForFinished();
   CacheHelper::putString("lang", "fr").waitForFinished();
-  vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+  vtest::start([] { return vel::main({}); });
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("en_US"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("en"));
@@ -214,7 +214,7 @@ TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
   }
   setStartupStepsForTesting(steps);
   ErrorReporter::resetForTesting();
-  vtest::spawn([]() -> QCoro::Task<void> { co_await vel::main({}); });
+  vtest::start([] { return vel::main({}); });
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Failed; }));
   EXPECT_EQ(AppRoot::instance().failedStep(), "soundService");
   EXPECT_EQ(AppRoot::instance().failureReason(), "no audio device");
@@ -258,7 +258,7 @@ TEST(PrintTestHook, TakesTheProcessAndTheUiNeverStarts) {
   setStartupStepsForTesting({{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}});
 
   const QStringList printArgs{QString::fromUtf8("--print-test-receipt=Bar\nforged line")};
-  vtest::spawn([printArgs]() -> QCoro::Task<void> { co_await vel::main(printArgs); });
+  vtest::start([printArgs] { return vel::main(printArgs); });
   QCoreApplication::processEvents();
   EXPECT_EQ(exitCode, 2);  // nothing can be printed yet
   EXPECT_FALSE(ranSteps);
@@ -272,7 +272,7 @@ TEST(PrintTestHook, TakesTheProcessAndTheUiNeverStarts) {
   // Without the flag the hook yields false and the start-up runs.
   exitCode = -1;
   const QStringList otherArgs{QString::fromUtf8("--verbose")};
-  vtest::spawn([otherArgs]() -> QCoro::Task<void> { co_await vel::main(otherArgs); });
+  vtest::start([otherArgs] { return vel::main(otherArgs); });
   ASSERT_TRUE(vtest::waitUntil([&] { return ranSteps; }));
   EXPECT_EQ(exitCode, -1);
   PrintTestHook::setExitForTesting({});

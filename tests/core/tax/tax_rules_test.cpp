@@ -166,7 +166,7 @@ class TaxRulesRefreshTest : public TaxRulesTest {
     TaxRulesTest::SetUp();
     DeviceIdentity::resetForTesting();
     AppInfo::setLoaderForTesting(&vtest::testPackage);
-    HttpHelper::hooks() = {};
+    HttpHelper::setEvents(nullptr);
     vtest::installTaxRoutes(backend);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
@@ -183,12 +183,8 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   }
   void refresh(std::optional<QString> storeId)
   {
-    bool done = false;
-    auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-      co_await rules().refresh(storeId, QStringLiteral("tok-1"));
-      done = true;
-    });
-    ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+    const auto done = vtest::start([this, storeId] { return rules().refresh(storeId, QStringLiteral("tok-1")); });
+    ASSERT_TRUE(vtest::finish(done));
   }
   vtest::FakeBackend backend;
 };

@@ -73,15 +73,11 @@ TEST(FakeClockTest, StoppedTimerDoesNotFire) {
 
 TEST(FakeClockTest, SleepResumesAfterClockTime) {
   vel::FakeClock clock;
-  bool resumed = false;
-  auto task = vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await vel::Clock::sleep(5000);
-    resumed = true;
-  });
+  auto sleep = vtest::start([] { return vel::Clock::sleep(5000); });
   clock.advance(4999);
-  EXPECT_FALSE(resumed);
+  EXPECT_FALSE(sleep->done);
   clock.advance(1);
-  EXPECT_TRUE(resumed);
+  EXPECT_TRUE(sleep->done);
 }
 
 TEST(RealClockTest, SingleShotRunsOnTheEventLoop) {

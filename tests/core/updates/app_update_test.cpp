@@ -66,12 +66,7 @@ AppUpdatePlatform testPlatform() {
 }
 
 AppUpdateState runCheck(AppUpdateCubit& cubit) {
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await cubit.run();
-    done = true;
-  });
-  EXPECT_TRUE(vtest::waitUntil([&] { return done; }));
+  EXPECT_TRUE(vtest::finish(vtest::start([&] { return cubit.run(); })));
   return cubit.state();
 }
 
@@ -208,11 +203,10 @@ TEST(AppUpdateCheck, NoAnswerWithinEightSecondsFallsBackToThePatchCheck) {
   auto updater = std::make_shared<ScriptedUpdater>();
   AppUpdateCubit cubit(std::make_shared<AppUpdateService>(std::make_shared<HttpAppUpdateApi>(backend.apiUrl()), updater,
                                                           testPlatform()));
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> { co_await cubit.run(); done = true; });
+  auto run = vtest::start([&] { return cubit.run(); });
   ASSERT_TRUE(backend.waitForRequestsTo("/api/home/app-update", 1));
   clock.advance(HttpAppUpdateApi::kTimeoutMs);
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  ASSERT_TRUE(vtest::finish(run));
   EXPECT_EQ(cubit.state().kind, SK::AppUpdateUpToDateState);
   AppInfo::setLoaderForTesting({});
 }
@@ -245,9 +239,8 @@ class CodePushTest : public ::testing::Test {
   void TearDown() override { ShorebirdUpdateService::resetForTesting(); }
   ShorebirdUpdateService& service() { return ShorebirdUpdateService::instance(); }
   void await(QCoro::Task<void> task) {
-    bool done = false;
-    auto t = vtest::spawn([&]() -> QCoro::Task<void> { co_await std::move(task); done = true; });
-    ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+    auto shared = std::make_shared<QCoro::Task<void>>(std::move(task));
+    ASSERT_TRUE(vtest::finish(vtest::start([shared] { return std::move(*shared); })));
   }
   std::shared_ptr<utest::FakeCodePushClient> client;
 };
@@ -257,9 +250,9 @@ TEST_F(CodePushTest, ABuildWithoutCodePushDoesNothing) {
   await(service().start());
   EXPECT_FALSE(service().hasTimer());
   EXPECT_FALSE(service().patchNumber());
-  bool available = true;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> { available = co_await service().isPatchAvailable(); });
-  ASSERT_TRUE(vtest::waitUntil([&] { return !available; }));
+  auto available = vtest::start([&] { return service().isPatchAvailable(); });
+  ASSERT_TRUE(vtest::finish(available));
+  EXPECT_EQ(available->value, false);
   ShorebirdAppUpdater updater;
   EXPECT_FALSE(updater.isAvailable());
 }
@@ -320,9 +313,9 @@ TEST_F(CodePushTest, RestartRequiredSetsTheFlagWithoutADownloadAndErrorsKeepFlag
   client->status = CodePushClient::UpdateStatus::outdated;
   client->next.reset();
   ShorebirdAppUpdater updater;
-  bool ready = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> { ready = co_await updater.downloadLatestPatch(); });
-  ASSERT_TRUE(vtest::waitUntil([&] { return ready; }));
+  auto ready = vtest::start([&] { return updater.downloadLatestPatch(); });
+  ASSERT_TRUE(vtest::finish(ready));
+  EXPECT_EQ(ready->value, true);
   EXPECT_EQ(client->updates, 1);
 }
 

@@ -142,20 +142,17 @@ TEST(ForceUpdateInfo, ReadsA426Body) {
   EXPECT_FALSE(ForceUpdateInfo::fromJson(Json::parse("[]")));
 }
 
-TEST(UpdateRequired, The426HookShowsTheScreenWithDefaults) {
+TEST(UpdateRequired, A426BodyShowsTheScreenWithDefaults) {
   UpdateRequiredScreen::resetForTesting();
   QObject host;
   UpdateRequiredScreen::setHost(&host);
-  UpdateRequiredScreen::installHttpHook();
-  ASSERT_TRUE(HttpHelper::hooks().upgradeRequired);
-  HttpHelper::hooks().upgradeRequired(Json::parse(R"({"update_url":"   "})"));
+  UpdateRequiredScreen::showFromReplyBody(Json::parse(R"({"update_url":"   "})"));
   EXPECT_FALSE(UpdateRequiredModel::instance().shown());
-  HttpHelper::hooks().upgradeRequired(Json::parse(R"({"download_url":"https://dl/x","message":"حدّث التطبيق"})"));
+  UpdateRequiredScreen::showFromReplyBody(Json::parse(R"({"download_url":"https://dl/x","message":"حدّث التطبيق"})"));
   ASSERT_TRUE(UpdateRequiredModel::instance().shown());
   EXPECT_EQ(UpdateRequiredModel::instance().messageAr(), "حدّث التطبيق");
   EXPECT_EQ(UpdateRequiredModel::instance().messageEn(), UpdateRequiredScreen::kDefaultEn);
   UpdateRequiredScreen::setHost(nullptr);
-  HttpHelper::hooks().upgradeRequired = nullptr;
   UpdateRequiredScreen::resetForTesting();
 }
 

@@ -73,7 +73,7 @@ class BusyChipTest : public ::testing::Test {
     const int before = loads();
     clock.advance(0);
     vtest::waitUntil([&] { return loads() > before; });
-    vtest::waitUntil([&] { return c->loaded(); }, std::chrono::milliseconds(500));
+    EXPECT_TRUE(vtest::waitUntil([&] { return !c->loadRunning(); }));
     return c;
   }
   static QString iso(const QDateTime& t) { return t.toUTC().toString(Qt::ISODate); }

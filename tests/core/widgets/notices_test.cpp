@@ -2,8 +2,10 @@
 // with its hide timers, replacement rules and clearing on a page push.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -139,6 +141,40 @@ TEST_F(NoticeHostTest, KeepsTheTwoNewestNewestFirstAndCancelsTheOldestTimer) {
   EXPECT_FALSE(host->hasTimer(a));
   EXPECT_LT(a, b);
   EXPECT_LT(b, c);
+}
+
+// The banners' list follows the shown notices with the least change, so a
+// banner that stays keeps its item (and its entrance) while others come
+// and go.
+TEST_F(NoticeHostTest, TheBannerListChangesOnlyWhereTheNoticesDid) {
+  auto* list = host->rows();
+  QAbstractItemModelTester tester(list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy reset(list, &QAbstractItemModel::modelReset);
+  const auto ids = [&] {
+    QList<int> out;
+    for (const NoticeRow& r : list->rows()) out << r.id;
+    return out;
+  };
+  const int a = AppNotice::info(page, "One thing happened");
+  const int b = AppNotice::error(page, "Printer is out of paper");
+  EXPECT_EQ(ids(), (QList<int>{b, a}));
+  EXPECT_EQ(inserted.size(), 2);
+  EXPECT_EQ(list->rows().front().notice.value("title").toString(), "Printer is out of paper");
+  EXPECT_EQ(list->rows().front().notice.value("kind").toString(), "error");
+  EXPECT_EQ(list->data(list->index(0), list->roleOf("noticeId")).toInt(), b);
+
+  // A third pushes the oldest out: one row leaves, one comes, b stays.
+  const int c = AppNotice::success(page, "Saved");
+  EXPECT_EQ(ids(), (QList<int>{c, b}));
+  EXPECT_EQ(inserted.size(), 3);
+  EXPECT_EQ(removed.size(), 1);
+  clock.advance(3000);  // c hides, the error stays
+  EXPECT_EQ(ids(), (QList<int>{b}));
+  host->dismiss();
+  EXPECT_TRUE(list->rows().empty());
+  EXPECT_EQ(reset.size(), 0);
 }
 
 TEST_F(NoticeHostTest, HideTimesFollowTheKindAndErrorsStay) {

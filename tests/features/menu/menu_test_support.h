@@ -6,13 +6,11 @@
 
 namespace mtest {
 
-// QCoro::waitFor for results that have no empty state.
+// The result of a task, waited for (results without an empty state too).
 template <class T>
 T wait(QCoro::Task<T> task)
 {
-  std::optional<T> out;
-  QCoro::waitFor(vtest::spawn([&]() -> QCoro::Task<void> { out.emplace(co_await std::move(task)); }));
-  return std::move(*out);
+  return vtest::resultOf([t = std::move(task)]() mutable { return std::move(t); });
 }
 
 }  // namespace mtest

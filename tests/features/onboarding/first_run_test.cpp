@@ -15,15 +15,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// Blocks until the task ends: the body may write the test's locals.
 template <class F>
 void run(F body)
 {
-  bool done = false;
-  auto t = vtest::spawn([&, body]() -> QCoro::Task<void> {
-    co_await body();
-    done = true;
-  });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  vtest::resultOf(std::move(body));
 }
 
 struct Host {

@@ -51,8 +51,21 @@ void BrandImageItem::rebuild() {
   }
 }
 
+namespace {
+// Counts a load as in flight for its item until the load's coroutine ends.
+struct LoadInFlight {
+  LoadInFlight(QPointer<BrandImageItem> owner, int& n) : item(std::move(owner)), count(&n) { ++n; }
+  ~LoadInFlight() {
+    if (item) --*count;
+  }
+  QPointer<BrandImageItem> item;
+  int* count;
+};
+}  // namespace
+
 QCoro::Task<void> BrandImageItem::loadRemoteSvg(QString url, quint64 id) {
   QPointer<BrandImageItem> self(this);
+  const LoadInFlight counted(self, loadsInFlight_);
   auto bytes = co_await VelNetworkImage::fetch(url);
   if (!self || id != self->id_ || !bytes) co_return;
   auto renderer = std::make_unique<QSvgRenderer>(*bytes);
@@ -66,6 +79,7 @@ QCoro::Task<void> BrandImageItem::loadRemoteSvg(QString url, quint64 id) {
 
 QCoro::Task<void> BrandImageItem::loadRemoteRaster(QString url, quint64 id) {
   QPointer<BrandImageItem> self(this);
+  const LoadInFlight counted(self, loadsInFlight_);
   QImage image = co_await VelNetworkImage::load(VelNetworkImage::pixels(url));
   if (!self || id != self->id_ || image.isNull()) co_return;
   self->svg_.reset();

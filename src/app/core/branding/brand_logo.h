@@ -32,6 +32,8 @@ class BrandImageItem : public QQuickPaintedItem {
   QString imageKey() const { return key_; }
   QString shownSource() const { return shown_; }
   int remoteLoads() const { return remoteLoads_; }
+  // Remote loads started and not ended yet (shown or given up).
+  int loadsInFlight() const { return loadsInFlight_; }
 
   void paint(QPainter* painter) override;
   // The rectangle of a picture of `size` fitted inside `box` and centred.
@@ -59,6 +61,7 @@ class BrandImageItem : public QQuickPaintedItem {
   QImage raster_;
   quint64 id_ = 0;
   int remoteLoads_ = 0;
+  int loadsInFlight_ = 0;
 };
 
 class BrandLogo : public BrandImageItem {

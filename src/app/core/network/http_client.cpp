@@ -47,15 +47,19 @@ class TransferWatch : public QObject {
   enum class Phase { connecting, sending, receiving };
 
   TransferWatch(QNetworkReply* reply, bool hasBody, qint64 connectMs, qint64 sendMs, qint64 receiveMs,
-                CancelToken* cancel)
-      : reply_(reply), uploading_(hasBody), connectMs_(connectMs), sendMs_(sendMs), receiveMs_(receiveMs)
+                CancelToken* cancel, std::shared_ptr<std::array<int, 4>> counts)
+      : reply_(reply), uploading_(hasBody), connectMs_(connectMs), sendMs_(sendMs), receiveMs_(receiveMs),
+        counts_(std::move(counts))
   {
+    count(TransferPhase::waiting, +1);
     timer_.setSingleShot(true);
     connect(&timer_, &ClockTimer::timeout, this, &TransferWatch::expire);
     // The connect time-out first covers the wait for a free connection and the
     // host lookup; a new socket then gets the whole time for its connect.
     connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
-      if (phase_ == Phase::connecting) timer_.start(connectMs_);
+      if (phase_ != Phase::connecting) return;
+      timer_.start(connectMs_);
+      show(TransferPhase::connecting);
     });
     connect(reply, &QNetworkReply::encrypted, this, [this] { toSending(); });
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
@@ -80,7 +84,11 @@ class TransferWatch : public QObject {
     connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
       if (!errors.isEmpty()) certificateFailed = true;
     });
-    connect(reply, &QNetworkReply::finished, this, [this] { timer_.stop(); });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+      timer_.stop();
+      count(shown_, -1);
+      done_ = true;
+    });
     if (cancel) {
       connect(cancel, &CancelToken::cancelled, this, [this] {
         if (reply_ && !reply_->isFinished()) {
@@ -90,6 +98,11 @@ class TransferWatch : public QObject {
       });
     }
     timer_.start(connectMs_);
+  }
+
+  ~TransferWatch() override
+  {
+    if (!done_) count(shown_, -1);
   }
 
   bool connected = false;
@@ -104,12 +117,22 @@ class TransferWatch : public QObject {
     if (phase_ == Phase::receiving) return;
     phase_ = Phase::sending;
     timer_.start(sendMs_);
+    show(TransferPhase::sending);
   }
   void toReceiving()
   {
     connected = true;
     phase_ = Phase::receiving;
     timer_.start(receiveMs_);
+    show(TransferPhase::receiving);
+  }
+  void count(TransferPhase p, int by) { (*counts_)[static_cast<int>(p)] += by; }
+  void show(TransferPhase p)
+  {
+    if (done_ || p == shown_) return;
+    count(shown_, -1);
+    shown_ = p;
+    count(shown_, +1);
   }
   void expire()
   {
@@ -129,6 +152,9 @@ class TransferWatch : public QObject {
   qint64 connectMs_;
   qint64 sendMs_;
   qint64 receiveMs_;
+  std::shared_ptr<std::array<int, 4>> counts_;
+  TransferPhase shown_ = TransferPhase::waiting;
+  bool done_ = false;
 };
 
 bool isNetworkLayerError(QNetworkReply::NetworkError e)
@@ -439,7 +465,7 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
   ++inFlight_;
   TransferWatch watch(raw, options.hasBody(), options.connectTimeoutMs.value_or(settings_.connectTimeoutMs),
                       options.sendTimeoutMs.value_or(settings_.sendTimeoutMs),
-                      options.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs), options.cancelToken.get());
+                      options.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs), options.cancelToken.get(), phases_);
   // Awaited on a notifier of this frame, not on the reply: a wake-up queued
   // on the reply is lost when the reply dies with the client. It fires once,
   // when the reply finishes or the client closes, whichever is first.

@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,11 @@ class HttpInterceptor {
   // which then ends the chain as the request's success.
   virtual QCoro::Task<HttpResult> onError(TransportError error);
 };
+
+// Where a request handed to the network stands: waiting for a connection,
+// its socket connecting, its request going out, or waiting for and reading
+// its answer.
+enum class TransferPhase { waiting, connecting, sending, receiving };
 
 struct HttpClientSettings {
   QString baseUrl;  // "https://host/api", no trailing "/"
@@ -80,6 +86,8 @@ class HttpClient : public QObject {
   QNetworkAccessManager& manager() { return *manager_; }
   // Requests that have been handed to the network and not finished yet.
   int inFlight() const { return inFlight_; }
+  // Of those, the ones in this phase (its time-out runs on the phase).
+  int transfersIn(TransferPhase phase) const { return (*phases_)[static_cast<int>(phase)]; }
 
  private:
   // The interceptors and the transfer; stops where it finds the client gone.
@@ -92,6 +100,7 @@ class HttpClient : public QObject {
   QNetworkAccessManager* manager_;
   QList<std::shared_ptr<HttpInterceptor>> interceptors_;
   int inFlight_ = 0;
+  std::shared_ptr<std::array<int, 4>> phases_ = std::make_shared<std::array<int, 4>>();
 };
 
 }  // namespace vel

@@ -258,6 +258,19 @@ HttpRequestOptions markedRetry(const HttpRequestOptions& request, const QString&
   return again;
 }
 
+std::shared_ptr<HttpHelperEvents>& eventsSlot()
+{
+  static std::shared_ptr<HttpHelperEvents> slot;
+  return slot;
+}
+
+HttpHelperEvents& events()
+{
+  static HttpHelperEvents nobody;
+  const auto& installed = eventsSlot();
+  return installed ? *installed : nobody;
+}
+
 class HelperHooks : public HttpInterceptor {
  public:
   QCoro::Task<void> onRequest(HttpRequestOptions& options) override
@@ -293,7 +306,7 @@ class HelperHooks : public HttpInterceptor {
 
   QCoro::Task<void> onResponse(HttpResponse& response) override
   {
-    if (const auto& report = HttpHelper::hooks().reportApiAnswer) report();
+    events().apiAnswered();
     if (StoreSyncOnly::until() && !StoreSyncOnly::isSyncPath(response.request.path)) StoreSyncOnly::clear();
     for (const auto& listener : replyListeners()) {
       try {
@@ -308,16 +321,15 @@ class HelperHooks : public HttpInterceptor {
   QCoro::Task<HttpResult> onError(TransportError error) override
   {
     if (!error.response) {
-      const auto& report = HttpHelper::hooks().reportApiFailure;
       switch (error.kind) {
         case TransportErrorKind::connectionTimeout:
         case TransportErrorKind::sendTimeout:
         case TransportErrorKind::receiveTimeout:
         case TransportErrorKind::unknown:
-          if (report) report(false, error.url);
+          events().apiFailed(false, error.url);
           break;
         case TransportErrorKind::connectionError:
-          if (report) report(true, error.url);
+          events().apiFailed(true, error.url);
           break;
         default: break;
       }
@@ -325,12 +337,10 @@ class HelperHooks : public HttpInterceptor {
     if (error.kind != TransportErrorKind::badResponse || !error.response) co_return error;
     switch (error.response->status) {
       case 426:
-        if (const auto& upgrade = HttpHelper::hooks().upgradeRequired) {
-          try {
-            upgrade(error.body());
-          } catch (...) {
-            reportCaught(u"the update-required gate");
-          }
+        try {
+          events().upgradeRequired(error.body());
+        } catch (...) {
+          reportCaught(u"the update-required gate");
         }
         co_return error;
       case 401: co_return co_await on401(std::move(error));
@@ -457,11 +467,9 @@ void HttpHelper::clearReplyListeners() { replyListeners().clear(); }
 
 int HttpHelper::replyListenerCount() { return static_cast<int>(replyListeners().size()); }
 
-HttpHelper::Hooks& HttpHelper::hooks()
-{
-  static Hooks h;
-  return h;
-}
+void HttpHelper::setEvents(std::shared_ptr<HttpHelperEvents> events) { eventsSlot() = std::move(events); }
+
+bool HttpHelper::hasEvents() { return eventsSlot() != nullptr; }
 
 void HttpHelper::init()
 {
@@ -472,11 +480,11 @@ void HttpHelper::init()
   const quint64 generation = s.generation;
   loadPackageInfo(generation);
   startDeviceIdLoad(generation);
-  if (const auto& start = hooks().startErrorReporter) start(s.baseUrl);
+  events().clientStarting(s.baseUrl);
 
   s.client = new HttpClient(settingsFor(s.baseUrl), QCoreApplication::instance());
   s.bare = new HttpClient(settingsFor(s.baseUrl), QCoreApplication::instance());
-  if (const auto& reporting = hooks().errorReportingInterceptor) s.client->addInterceptor(reporting());
+  if (auto reporting = events().errorReportingInterceptor()) s.client->addInterceptor(std::move(reporting));
   s.client->addInterceptor(std::make_shared<HelperHooks>());
 }
 

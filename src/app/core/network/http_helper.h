@@ -62,24 +62,32 @@ class HttpSessionPort {
   virtual void go(const QString& path) = 0;
 };
 
+// What the shared client tells parts of the till that are not its own, and
+// the one thing it asks of them. The composition root installs the running
+// till's (HttpHelper::setEvents); without one, nobody is told.
+class HttpHelperEvents {
+ public:
+  virtual ~HttpHelperEvents() = default;
+  // For the reachability monitor: an API answer arrived / a request failed
+  // (cantConnect for a refused or unreachable connection).
+  virtual void apiAnswered() {}
+  virtual void apiFailed(bool /*cantConnect*/, const QUrl& /*url*/) {}
+  // A 426 answer: the update gate reads the body and shows the
+  // update-required screen (once per process).
+  virtual void upgradeRequired(const nlohmann::ordered_json& /*body*/) {}
+  // Called by init with the base address, before the client exists: the
+  // error reporter starts here.
+  virtual void clientStarting(const QString& /*baseUrl*/) {}
+  // The error-reporting interceptor, installed first by init (none: no
+  // reporting).
+  virtual std::shared_ptr<HttpInterceptor> errorReportingInterceptor() { return nullptr; }
+};
+
 class HttpHelper {
  public:
-  // Calls out to parts of the program that are not the client's own. Each may
-  // be left empty.
-  struct Hooks {
-    // The reachability monitor: an API answer arrived / a request failed
-    // (cantConnect for a refused or unreachable connection).
-    std::function<void()> reportApiAnswer;
-    std::function<void(bool cantConnect, const QUrl& url)> reportApiFailure;
-    // A 426 answer: the update gate reads the body and shows the
-    // update-required screen (once per process).
-    std::function<void(const nlohmann::ordered_json& body)> upgradeRequired;
-    // Called by init with the base address: starts the error reporter.
-    std::function<void(const QString& baseUrl)> startErrorReporter;
-    // The error-reporting interceptor, installed first by init.
-    std::function<std::shared_ptr<HttpInterceptor>()> errorReportingInterceptor;
-  };
-  static Hooks& hooks();
+  // Takes effect at once; null tells nobody.
+  static void setEvents(std::shared_ptr<HttpHelperEvents> events);
+  static bool hasEvents();
 
   static void setSessionPort(std::shared_ptr<HttpSessionPort> port);
   static bool hasSessionPort();

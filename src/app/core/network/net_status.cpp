@@ -142,14 +142,6 @@ bool NetStatus::isLinkUp(ConnectivitySource::Status status) {
   return false;
 }
 
-void NetStatus::installHooks() {
-  auto& hooks = HttpHelper::hooks();
-  hooks.reportApiAnswer = [] { NetStatus::instance().reportApiAnswer(); };
-  hooks.reportApiFailure = [](bool cantConnect, const QUrl& url) {
-    NetStatus::instance().reportApiFailure(cantConnect, kDefaultFailureGapMs, url);
-  };
-}
-
 void NetStatus::ensureStarted() {
   if (started_) return;
   started_ = true;

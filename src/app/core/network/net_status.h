@@ -88,9 +88,6 @@ class NetStatus : public QObject {
   // Wi-Fi, mobile, Ethernet and VPN are a link; anything else is none.
   static bool isLinkUp(ConnectivitySource::Status status);
 
-  // Points the HTTP client's reachability hooks at this monitor.
-  static void installHooks();
-
   // Configuration, before the first use. The API base address defaults to
   // HttpHelper::baseUrl(); the connectivity source to the system's.
   void setApiBaseUrl(const QString& baseUrl);

@@ -63,13 +63,22 @@ Json listOrNull(const std::optional<QStringList>& list) {
   return arr;
 }
 
+std::shared_ptr<ProfileRefreshParts>& partsSlot() {
+  static std::shared_ptr<ProfileRefreshParts> slot;
+  return slot;
+}
+
+// Shared, so a part replaced during a refresh stays alive until it is done.
+std::shared_ptr<ProfileRefreshParts> parts() {
+  static const auto base = std::make_shared<ProfileRefreshParts>();
+  const auto& installed = partsSlot();
+  return installed ? installed : base;
+}
+
 QCoro::Task<void> guardedTheme() {
   try {
-    auto& hook = EntitlementsRefresher::hooks().refreshTheme;
-    if (hook)
-      co_await hook();
-    else
-      co_await PosThemeController::instance().refresh();
+    const auto p = parts();
+    co_await p->refreshTheme();
   } catch (...) {
     reportCaught(u"refreshing the store theme");
   }
@@ -107,10 +116,13 @@ void EntitlementsRefresher::addProfileListener(std::shared_ptr<ProfileAnswerList
   if (listener) profileListeners_.push_back(std::move(listener));
 }
 
-EntitlementsRefresher::Hooks& EntitlementsRefresher::hooks() {
-  static Hooks h;
-  return h;
-}
+QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_return; }
+
+QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_await PosThemeController::instance().refresh(); }
+
+void EntitlementsRefresher::setParts(std::shared_ptr<ProfileRefreshParts> parts) { partsSlot() = std::move(parts); }
+
+bool EntitlementsRefresher::hasParts() { return partsSlot() != nullptr; }
 
 EntitlementsRefresher& EntitlementsRefresher::instance() {
   if (!slot()) slot() = new EntitlementsRefresher();
@@ -170,6 +182,7 @@ void EntitlementsRefresher::stop() {
 
 bool EntitlementsRefresher::isRunning() const { return periodic_ != nullptr; }
 bool EntitlementsRefresher::deferredArmed() const { return deferred_->isActive(); }
+bool EntitlementsRefresher::refreshing() const { return flight_->isRunning(); }
 
 void EntitlementsRefresher::requestRefresh(bool force) { detachedRefresh(force); }
 
@@ -234,13 +247,14 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
     co_await std::move(theme);
     throw std::runtime_error("cached user unreadable: " + error.toStdString());
   }
-  if (cached && cached->user && hooks().refreshTaxRules) {
+  if (cached && cached->user) {
     std::optional<QString> storeId;
     if (cached->user->store) storeId = nonEmpty(cached->user->store->id);
     if (!storeId) storeId = nonEmpty(cached->user->storeId);
     if (storeId) {
       try {
-        co_await hooks().refreshTaxRules(*storeId, token);
+        const auto p = parts();
+        co_await p->refreshTaxRules(*storeId, token);
       } catch (...) {
         reportCaught(u"refreshing the tax rules");
       }
@@ -289,8 +303,7 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
   if (!sameUserAndStore(*copy->user, fresh)) co_return;
 
   const QString signatureBefore = rightsSignature(*copy);
-  QStringList navBefore;
-  if (hooks().visibleNavIds) navBefore = hooks().visibleNavIds();
+  const QStringList navBefore = parts()->visibleNavIds();
   User& user = *copy->user;
   const QString scannerBefore =
       user.store && user.store->scannerConfig ? QString::fromStdString(user.store->scannerConfig->dump()) : QString();

@@ -39,6 +39,20 @@ class ProfileAnswerListener {
   virtual void applyProfileAnswer(const nlohmann::ordered_json& answer) = 0;
 };
 
+// What the profile refresh asks of parts that are not its own. The
+// composition root installs the running till's (setParts); the base answers
+// for a till that has none of them.
+class ProfileRefreshParts {
+ public:
+  virtual ~ProfileRefreshParts() = default;
+  // The navigation items visible now (the side bar model); none by default.
+  virtual QStringList visibleNavIds() { return {}; }
+  // The store's tax rules for a store id, with the token; nothing by default.
+  virtual QCoro::Task<void> refreshTaxRules(QString storeId, QString token);
+  // The store theme; the theme controller's refresh by default.
+  virtual QCoro::Task<void> refreshTheme();
+};
+
 class EntitlementsRefresher : public QObject {
   Q_OBJECT
 
@@ -46,16 +60,9 @@ class EntitlementsRefresher : public QObject {
   static constexpr qint64 kPeriodMs = 600'000;
   static constexpr qint64 kFloorMs = 15'000;
 
-  // Calls out to parts that are not this one's; each may be left empty.
-  struct Hooks {
-    // The navigation items visible now (the side bar model).
-    std::function<QStringList()> visibleNavIds;
-    // The store's tax rules for a store id, with the token.
-    std::function<QCoro::Task<void>(QString storeId, QString token)> refreshTaxRules;
-    // The store theme; the theme controller's refresh when empty.
-    std::function<QCoro::Task<void>()> refreshTheme;
-  };
-  static Hooks& hooks();
+  // Takes effect at once; null puts the base parts back.
+  static void setParts(std::shared_ptr<ProfileRefreshParts> parts);
+  static bool hasParts();
 
   static EntitlementsRefresher& instance();
 
@@ -66,6 +73,8 @@ class EntitlementsRefresher : public QObject {
   void start();
   void stop();
   bool isRunning() const;
+  // A refresh is out now (it starts within the call that asks for it).
+  bool refreshing() const;
   // Completes when the refresh is done (or at once inside the floor).
   QCoro::Task<void> refresh(bool force = false);
   // Detached form for timers and events; errors swallowed.

@@ -26,7 +26,6 @@ QString translated(const char* key, const QString& en, const QString& ar) {
 
 AppUpdateGateController::AppUpdateGateController(QObject* parent) : QObject(parent) {
   UpdateRequiredScreen::setHost(this);
-  UpdateRequiredScreen::installHttpHook();
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
       if (s == Qt::ApplicationActive) resumed();

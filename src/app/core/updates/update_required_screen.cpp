@@ -64,10 +64,6 @@ bool UpdateRequiredScreen::showFromReplyBody(const nlohmann::ordered_json& body)
   return showOnce(context, info->messageAr, info->messageEn, info->link);
 }
 
-void UpdateRequiredScreen::installHttpHook() {
-  HttpHelper::hooks().upgradeRequired = [](const nlohmann::ordered_json& body) { showFromReplyBody(body); };
-}
-
 void UpdateRequiredScreen::setHost(QObject* host) { hostSlot() = host; }
 QObject* UpdateRequiredScreen::host() { return hostSlot().data(); }
 

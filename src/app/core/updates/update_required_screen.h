@@ -30,8 +30,6 @@ class UpdateRequiredScreen {
   // The 426 road: reads the body as ForceUpdateInfo and shows the screen in
   // the root navigator's page (or the gate when there is none yet).
   static bool showFromReplyBody(const nlohmann::ordered_json& body);
-  // Connects the HTTP client's 426 hook to showFromReplyBody.
-  static void installHttpHook();
   // The gate that hosts the screen registers here; it is the context of last
   // resort for the 426 road.
   static void setHost(QObject* host);

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -33,6 +34,19 @@ QList<QQuickItem*> noticeBanners(QQuickItem* from) {
   if (from->objectName().startsWith("notice-") && !from->objectName().startsWith("notice-dismiss")) out.append(from);
   for (QQuickItem* child : from->childItems()) out += noticeBanners(child);
   return out;
+}
+
+// The first item below `from` whose property `name` reads `value`.
+QQuickItem* itemWith(QQuickItem* from, const char* name, const QVariant& value) {
+  if (!from) return nullptr;
+  if (from->property(name) == value) return from;
+  for (QQuickItem* child : from->childItems())
+    if (QQuickItem* hit = itemWith(child, name, value)) return hit;
+  return nullptr;
+}
+
+QImage threeQuarters(const QImage& shot) {
+  return shot.scaled(shot.width() * 3 / 4, shot.height() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 class KitUiTest : public ::testing::Test {
@@ -84,32 +98,25 @@ TEST_F(KitUiTest, ConfirmIsTrueOnlyFromTheConfirmButton) {
   load("import QtQuick\nItem { }");
   AppRoot::instance().setWindow(view.get());
   for (const char* how : {"voDialog.primary", "voDialog.secondary", "voDialog.close"}) {
-    std::optional<bool> answer;
-    auto task = vtest::spawn([&]() -> QCoro::Task<void> {
-      ConfirmRequest r;
-      r.title = "Sign out?";
-      r.confirmLabel = "Yes";
-      answer = co_await VoDialogPresenter::confirm(r);
-    });
-    click(how);
-    ASSERT_TRUE(vtest::waitUntil([&] { return answer.has_value(); })) << how;
-    EXPECT_EQ(*answer, std::string(how) == "voDialog.primary") << how;
-    QCoro::waitFor(std::move(task));
-  }
-  // A custom confirm key replaces the default one.
-  std::optional<bool> answer;
-  auto task = vtest::spawn([&]() -> QCoro::Task<void> {
     ConfirmRequest r;
     r.title = "Sign out?";
     r.confirmLabel = "Yes";
-    r.confirmKey = "settings-logout-confirm";
-    answer = co_await VoDialogPresenter::confirm(r);
-  });
+    auto answer = vtest::start([&] { return VoDialogPresenter::confirm(r); });
+    click(how);
+    ASSERT_TRUE(vtest::finish(answer)) << how;
+    EXPECT_EQ(answer->value, std::string(how) == "voDialog.primary") << how;
+  }
+  // A custom confirm key replaces the default one.
+  ConfirmRequest r;
+  r.title = "Sign out?";
+  r.confirmLabel = "Yes";
+  r.confirmKey = "settings-logout-confirm";
+  auto answer = vtest::start([&] { return VoDialogPresenter::confirm(r); });
   ASSERT_TRUE(waitFor("settings-logout-confirm"));
   EXPECT_FALSE(find("voDialog.primary"));
   click("settings-logout-confirm");
-  ASSERT_TRUE(vtest::waitUntil([&] { return answer.has_value(); }));
-  EXPECT_TRUE(*answer);
+  ASSERT_TRUE(vtest::finish(answer));
+  EXPECT_EQ(answer->value, true);
 }
 
 TEST_F(KitUiTest, ReasonDialogValidatesThenGivesCodeAndNote) {
@@ -223,6 +230,7 @@ LoadingOverlayHost {
 struct Look {
   const char* mode;
   const char* lang;
+  bool kept;  // compared with its kept reference; the others are only saved
 };
 
 TEST_F(KitUiTest, NeedsNetNoteIsTheMutedIconAndTextAtTheCallersSize) {
@@ -260,12 +268,13 @@ TEST_F(KitUiTest, NeedsNetNoteIsTheMutedIconAndTextAtTheCallersSize) {
   }
 }
 
-// Each look drawn and saved for people to look at; what a picture cannot
-// check by itself is asserted: both notices in, the sides swapped right to
-// left, and the page drawn in the mode's own background.
+// Each look drawn; three are compared with their kept references, and what
+// a picture cannot check by itself is asserted for all: both notices in, the
+// sides swapped right to left, and the page drawn in the mode's own
+// background.
 TEST_F(KitUiTest, GalleryScreenshots) {
-  const Look looks[] = {{"light", "en"}, {"light", "ar"}, {"dark", "en"},
-                        {"dark", "ar"},  {"black", "en"}, {"black", "ar"}};
+  const Look looks[] = {{"light", "en", true}, {"light", "ar", false}, {"dark", "en", false},
+                        {"dark", "ar", true},  {"black", "en", false}, {"black", "ar", true}};
   for (const Look& look : looks) {
     SCOPED_TRACE(std::string(look.mode) + " " + look.lang);
     QCoro::waitFor(PosThemeController::instance().setAppearance(look.mode));
@@ -279,9 +288,10 @@ TEST_F(KitUiTest, GalleryScreenshots) {
     }));
     const QImage shot = view->grabWindow();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(vtest::saveShot(
-        shot.scaled(shot.width() * 3 / 4, shot.height() * 3 / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-        QString("kit_gallery_%1_%2.png").arg(look.mode, look.lang)));
+    const QImage small = threeQuarters(shot);
+    const QString name = QString("kit_gallery_%1_%2.png").arg(look.mode, look.lang);
+    if (look.kept) EXPECT_TRUE(vtest::compareShot(small, name));
+    else EXPECT_TRUE(vtest::saveShot(small, name));
     // Right to left really mirrors: the first column sits on the right.
     QQuickItem* dialog = find("voDialog");
     ASSERT_TRUE(dialog);
@@ -293,6 +303,33 @@ TEST_F(KitUiTest, GalleryScreenshots) {
     else if (std::string(look.mode) == "black") EXPECT_EQ(qGray(corner), 0);
     else EXPECT_LT(qGray(corner), 60);
   }
+}
+
+// The comparison is no formality: the gallery as kept matches its
+// reference, and the same page with one banner in another tone does not,
+// with the render, the reference and their difference left in the build.
+TEST_F(KitUiTest, TheScreenshotComparisonReportsOneChangedItem) {
+  QCoro::waitFor(PosThemeController::instance().setAppearance("light"));
+  load("import QtQuick\nimport Velmora\nKitGallery {}", {1100, 860});
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    const auto banners = noticeBanners(view->contentItem());
+    return banners.size() == 2 &&
+           std::all_of(banners.begin(), banners.end(), [](QQuickItem* b) { return b->opacity() >= 1; });
+  }));
+  const QString reference = vtest::referencePath("kit_gallery_light_en.png");
+  ASSERT_TRUE(vtest::matchesReference(threeQuarters(view->grabWindow()), reference));
+
+  QQuickItem* strip = itemWith(view->contentItem(), "text", QStringLiteral("Shift open"));
+  ASSERT_TRUE(strip);
+  ASSERT_EQ(strip->property("tone").toString(), "success");
+  strip->setProperty("tone", "danger");
+  const ::testing::AssertionResult changed = vtest::matchesReference(threeQuarters(view->grabWindow()), reference);
+  EXPECT_FALSE(changed);
+  EXPECT_NE(std::string(changed.message()).find("differs from its reference"), std::string::npos) << changed.message();
+  const QDir diff(QDir(vtest::binDir()).filePath("../shots/diff"));
+  for (const char* file : {"kit_gallery_light_en.render.png", "kit_gallery_light_en.expected.png",
+                           "kit_gallery_light_en.diff.png"})
+    EXPECT_TRUE(QFile::exists(diff.filePath(file))) << file;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 template <class F>
 void settle(F&& call)
 {
-  QCoro::waitFor(vtest::spawn([&]() -> QCoro::Task<void> { co_await call(); }));
+  vtest::resultOf(call);
 }
 
 QString keyOf(const std::optional<SheetMessage>& m) { return m ? m->key : QStringLiteral("<none>"); }
@@ -192,13 +192,9 @@ TEST_F(PinResetSheetTest, AnswerAfterDismissChangesNothing)
   slow.delayMs = 150;
   backend.enqueue("POST", "/api/auth/user/pos-pin/reset/request", slow);
   PinResetSheet s;
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await s.request();
-    done = true;
-  });
+  auto request = vtest::start([&] { return s.request(); });
   s.dismiss();
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  ASSERT_TRUE(vtest::finish(request));
   EXPECT_FALSE(s.codeSent());
   EXPECT_TRUE(s.destinationHint().isEmpty());
 }

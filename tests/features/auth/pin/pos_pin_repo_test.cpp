@@ -15,15 +15,12 @@ namespace {
 template <class F>
 std::optional<PosPinError> failureOf(F&& call)
 {
-  std::optional<PosPinError> out;
-  QCoro::waitFor(vtest::spawn([&]() -> QCoro::Task<void> {
-    try {
-      co_await call();
-    } catch (const PosPinError& e) {
-      out = e;
-    }
-  }));
-  return out;
+  try {
+    vtest::resultOf(call);
+  } catch (const PosPinError& e) {
+    return e;
+  }
+  return std::nullopt;
 }
 
 class PosPinRepoTest : public PinFixture {
@@ -160,21 +157,13 @@ TEST_F(PosPinRepoTest, VerifyGivesUpAfterFiveSecondsOfClockTime)
   slow.delayMs = 60000;
   backend.enqueue("POST", "/api/auth/user/pos-pin/verify", slow);
   vel::FakeClock clock;
-  std::optional<PosPinError> err;
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    try {
-      co_await repo.verifyPin(deviceId, "4321", "demo-token-102");
-    } catch (const PosPinError& e) {
-      err = e;
-    }
-    done = true;
-  });
+  auto verify = vtest::start([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
   ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/pos-pin/verify", 1));
   clock.advance(4999);
-  EXPECT_FALSE(done);
+  EXPECT_FALSE(verify->done);
   clock.advance(1);
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  ASSERT_TRUE(vtest::finish(verify));
+  const auto err = verify->errorAs<PosPinError>();
   ASSERT_TRUE(err);
   EXPECT_EQ(err->kind, PosPinErrorKind::timeout);
   EXPECT_EQ(err->messageKey, "pos_pin_err_timeout");

@@ -17,9 +17,14 @@ class PinScreenUi : public pvtest::ViewFixture {
   void loadPin(bool lock = false, QSize size = {1000, 800})
   {
     load(QStringLiteral("PinCodeScreen { anchors.fill: parent; lock: %1 }").arg(lock ? "true" : "false"), size);
-    // The PIN status has loaded when the title settles.
+    // The PIN status has loaded (and the title settled) once the page's
+    // holder knows whether a PIN is set and waits for nothing.
     ASSERT_TRUE(vtest::waitUntil([&] { return !backend.requestsTo("/api/auth/user/pos-pin/status").isEmpty(); }));
-    QTest::qWait(50);
+    auto* page = find("page.PinCodeScreen");
+    ASSERT_TRUE(page);
+    auto* vm = page->findChild<PinScreenModel*>();
+    ASSERT_TRUE(vm);
+    ASSERT_TRUE(vtest::waitUntil([&] { return vm->cubit() && !vm->cubit()->busy(); }));
   }
   int filled() { return find("pin.dots") ? find("pin.dots")->property("filled").toInt() : -1; }
 };
@@ -151,7 +156,7 @@ TEST_F(PinScreenUi, AnEndedSessionLeavesOnlyTheStoreSignIn)
   EXPECT_FALSE(text("pin.status").isEmpty());
   click("pin-key-1");
   EXPECT_EQ(filled(), 0);
-  vtest::saveShot(view->grabWindow(), "pin_session_ended_en_1000.png");
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "pin_session_ended_en_1000.png"));
 }
 
 TEST_F(PinScreenUi, ForgotPinResetsByCodeAndUnlocks)
@@ -161,7 +166,7 @@ TEST_F(PinScreenUi, ForgotPinResetsByCodeAndUnlocks)
   loadPin();
   click("pin.forgotPin");
   ASSERT_TRUE(vtest::waitUntil([&] { return text("pinReset.sent").contains("78"); }));
-  vtest::saveShot(view->grabWindow(), "pin_reset_dialog_en_1000.png");
+  vtest::saveShot(vtest::settledGrab(view.get()), "pin_reset_dialog_en_1000.png");
   // A five-digit code is refused before anything is sent.
   type("pin-reset-code", "12345");
   type("pin-reset-new", "2580");
@@ -203,11 +208,11 @@ TEST_F(PinScreenUi, Screenshots)
   view->resize(1000, 800);
   for (const char* mode : {"dark", "black"}) {
     QCoro::waitFor(PosThemeController::instance().setAppearance(mode));
-    QTest::qWait(300);
+    ASSERT_TRUE(vtest::waitUntil([] { return !ThemeTransition::instance().isRunning(); }));
     for (const char* lang : {"ar", "en"}) {
       I18n::instance().setCurrentLanguage(lang);
-      QTest::qWait(30);
-      EXPECT_TRUE(vtest::saveShot(view->grabWindow(), QString("pin_screen_%1_%2_1000.png").arg(mode, lang)));
+      vtest::drainEvents();
+      vtest::saveShot(vtest::settledGrab(view.get()), QString("pin_screen_%1_%2_1000.png").arg(mode, lang));
     }
   }
 }

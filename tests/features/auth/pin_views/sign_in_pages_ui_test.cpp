@@ -37,10 +37,12 @@ TEST_F(SignInPagesUi, BranchScreenListsLabelsAndSelects)
   // Neither name: "Branch" and the position.
   QQuickItem* list = find("branch.list");
   ASSERT_TRUE(list);
-  const QVariantList rows = list->property("model").toList();
-  ASSERT_EQ(rows.size(), 3);
-  EXPECT_EQ(rows[1].toMap()["label"], "الفرع الثاني");
-  EXPECT_EQ(rows[2].toMap()["label"], "Branch 3");
+  auto* rows = qvariant_cast<QAbstractItemModel*>(list->property("model"));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->rowCount(), 3);
+  const int labelRole = rows->roleNames().key("label");
+  EXPECT_EQ(rows->data(rows->index(1, 0), labelRole).toString(), "الفرع الثاني");
+  EXPECT_EQ(rows->data(rows->index(2, 0), labelRole).toString(), "Branch 3");
   click("branch.card.12");
   ASSERT_TRUE(vtest::waitUntil([&] { return appRouter()->location() == "/layoutScreen"; }));
   EXPECT_EQ(CacheHelper::getDataString("branchId").value_or(""), "12");
@@ -60,23 +62,19 @@ TEST_F(SignInPagesUi, BranchSheetClosesWithTrueOnlyAfterAChoice)
 {
   setBranches({{{"id", 11}, {"name_en", "Downtown"}}, {{"id", 12}, {"name_en", "Airport"}}});
   load("Item { }");
-  std::optional<std::optional<bool>> answer;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> { answer = co_await showBranchSelectionSheet(); });
+  auto answer = vtest::start([] { return showBranchSelectionSheet(); });
   ASSERT_TRUE(waitFor("branchSheet.title"));
   // A tap above the sheet dismisses it.
   QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(20, 20));
-  ASSERT_TRUE(vtest::waitUntil([&] { return answer.has_value(); }));
-  EXPECT_FALSE(answer->has_value());  // dismissed: nothing, not false
-  QCoro::waitFor(std::move(t));
+  ASSERT_TRUE(vtest::finish(answer));
+  EXPECT_FALSE(answer->value->has_value());  // dismissed: nothing, not false
 
-  answer.reset();
-  auto t2 = vtest::spawn([&]() -> QCoro::Task<void> { answer = co_await showBranchSelectionSheet(); });
+  answer = vtest::start([] { return showBranchSelectionSheet(); });
   ASSERT_TRUE(waitFor("branch.card.11"));
-  vtest::saveShot(view->grabWindow(), "branch_sheet_en_1000.png");
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "branch_sheet_en_1000.png"));
   click("branch.card.11");
-  ASSERT_TRUE(vtest::waitUntil([&] { return answer.has_value(); }));
-  EXPECT_EQ(*answer, std::optional<bool>(true));
-  QCoro::waitFor(std::move(t2));
+  ASSERT_TRUE(vtest::finish(answer));
+  EXPECT_EQ(*answer->value, std::optional<bool>(true));
 }
 
 TEST_F(SignInPagesUi, ChangePasswordChecksLocallyThenForcedModeIsPrefilled)
@@ -145,24 +143,19 @@ TEST_F(SignInPagesUi, ForgotPasswordRequestsACodeAndCountsDown)
 TEST_F(SignInPagesUi, EmployeeForgotPinSendsTheCleanedPhone)
 {
   load("Item { }");
-  bool finished = false;
-  std::optional<LoginModel> model;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    model = co_await showEmployeeForgotPin([]() -> QCoro::Task<nlohmann::ordered_json> {
-      co_return nlohmann::ordered_json{{"app", "pos"}, {"platform", "windows"}, {"device_id", "dev-1"}};
-    });
-    finished = true;
-  });
+  auto deviceBody = []() -> QCoro::Task<nlohmann::ordered_json> {
+    co_return nlohmann::ordered_json{{"app", "pos"}, {"platform", "windows"}, {"device_id", "dev-1"}};
+  };
+  auto model = vtest::start([&] { return showEmployeeForgotPin(deviceBody); });
   ASSERT_TRUE(waitFor("emp-forgot-phone"));
   type("emp-forgot-phone", "12345");
   click("emp-forgot-primary");
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/phone/request-otp").isEmpty());
   EXPECT_FALSE(find("emp-forgot-error") == nullptr);
-  vtest::saveShot(view->grabWindow(), "emp_forgot_pin_en_1000.png");
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "emp_forgot_pin_en_1000.png"));
   click("emp-forgot-close");
-  ASSERT_TRUE(vtest::waitUntil([&] { return finished; }));
-  EXPECT_FALSE(model.has_value());
-  QCoro::waitFor(std::move(t));
+  ASSERT_TRUE(vtest::finish(model));
+  EXPECT_FALSE(model->value->has_value());
 }
 
 TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
@@ -174,20 +167,18 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
     return vtest::FakeResponse::json(200, {{"shift", {{"id", 5}, {"status", "open"}}}, {"carried_order_ids", {1, 2, 3}}});
   });
   load("Item { }");
-  std::optional<bool> opened;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> { opened = co_await showOpenShiftFirst(); });
+  auto opened = vtest::start([] { return showOpenShiftFirst(); });
   ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
   for (const char* k : {"firstRun.shift.key.0", "firstRun.shift.key.1", "firstRun.shift.key.5", "firstRun.shift.key.."})
     click(k);
   EXPECT_EQ(text("firstRun.shift.amount"), "15.");
-  vtest::saveShot(view->grabWindow(), "open_shift_first_en_1000.png");
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "open_shift_first_en_1000.png"));
   click("firstRun.shift.open");
   ASSERT_TRUE(waitFor("firstRun.shift.error"));
-  EXPECT_FALSE(opened.has_value());
+  EXPECT_FALSE(opened->done);
   click("firstRun.shift.open");
-  ASSERT_TRUE(vtest::waitUntil([&] { return opened.has_value(); }));
-  EXPECT_TRUE(*opened);
-  QCoro::waitFor(std::move(t));
+  ASSERT_TRUE(vtest::finish(opened));
+  EXPECT_EQ(opened->value, true);
   const auto sent = backend.requestsTo("/api/store/shift/open");
   ASSERT_EQ(sent.size(), 2);
   EXPECT_DOUBLE_EQ(sent[1].json()["opening_cash"].get<double>(), 15.0);

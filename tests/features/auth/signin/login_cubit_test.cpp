@@ -268,14 +268,10 @@ TEST_F(LoginCubitTest, SecondAttemptWhileLoadingIsIgnored)
   });
   LoginCubit c;
   useEmail(c, "owner@demo.test", "x");
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await c.login();
-    done = true;
-  });
+  auto first = vtest::start([&] { return c.login(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return c.state().kind == LoginState::Kind::loading; }));
   run([&c]() { return c.login(); });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  ASSERT_TRUE(vtest::finish(first));
   EXPECT_EQ(loginCalls("/api/auth/user/login"), 1);
 }
 

@@ -32,7 +32,7 @@ class SignInFixture : public ::testing::Test {
     vel::SessionEnd::resetForTesting();
     vel::AccountReset::clearStepsForTesting();
     vel::PinHandover::resetForTesting();
-    vel::HttpHelper::hooks() = {};
+    vel::HttpHelper::setEvents(nullptr);
     installRoutes();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
@@ -49,16 +49,13 @@ class SignInFixture : public ::testing::Test {
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
-  // Runs a task to its end, spinning the event loop.
+  // Runs a task to its end, spinning the event loop. It blocks until the
+  // end (a hang is the test's time-out): the body may write the test's
+  // locals, so nothing may return before it has finished.
   template <class F>
   void run(F body)
   {
-    bool done = false;
-    auto t = vtest::spawn([&, body]() -> QCoro::Task<void> {
-      co_await body();
-      done = true;
-    });
-    ASSERT_TRUE(vtest::waitUntil([&] { return done; }, std::chrono::seconds(10)));
+    vtest::resultOf(std::move(body));
   }
 
   // The PIN and flow tests add the PIN routes.

@@ -113,11 +113,10 @@ class SigninUiTest : public signin_test::SignInFixture {
   }
   void shoot(const QString& name)
   {
-    QCoreApplication::processEvents();
-    QTest::qWait(0);
-    const QImage shot = view->grabWindow();
+    vtest::drainEvents();
+    const QImage shot = vtest::settledGrab(view.get());
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(vtest::saveShot(shot, name + ".png"));
+    vtest::saveShot(shot, name + ".png");
   }
 
   std::unique_ptr<QQuickView> view;

@@ -15,12 +15,7 @@ using namespace vel;
 namespace {
 
 void precache(std::optional<QString> url) {
-  bool done = false;
-  auto t = vtest::spawn([&]() -> QCoro::Task<void> {
-    co_await StoreLogoCache::precacheAsync(url);
-    done = true;
-  });
-  ASSERT_TRUE(vtest::waitUntil([&] { return done; }));
+  ASSERT_TRUE(vtest::finish(vtest::start([url] { return StoreLogoCache::precacheAsync(url); })));
 }
 
 TEST(StoreLogoCache, DownloadsOncePerAddressAndSwallowsErrors) {

@@ -97,7 +97,10 @@ QCoro::Task<void> BusyToggleChipState::load() {
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   if (!busyAllowed() || token.isEmpty()) co_return;
   QPointer<BusyToggleChipState> self(this);
+  ++loadsRunning_;
   const HttpResult r = co_await HttpHelper::getDataWithToken(token, QStringLiteral("/store/branch-busy"));
+  // What follows runs to its end without waiting.
+  if (self) --self->loadsRunning_;
   if (!self || !r.ok()) co_return;
   const auto& body = r.data();
   const nlohmann::ordered_json empty = nlohmann::ordered_json::array();

@@ -61,6 +61,8 @@ class BusyToggleChipState : public QObject {
   Q_INVOKABLE void applyRow(const QString& presetKey);
 
   bool loaded() const { return entry_.has_value(); }
+  // A load of the branch list is out.
+  bool loadRunning() const { return loadsRunning_ > 0; }
   bool applying() const { return applying_; }
   bool busyActive() const;
   bool paused() const;
@@ -95,6 +97,7 @@ class BusyToggleChipState : public QObject {
   std::optional<QVariantMap> entry_;
   QVariantList presets_;
   bool applying_ = false;
+  int loadsRunning_ = 0;
   void pin(std::optional<bool>& slot, bool v);
   std::optional<bool> listedPin_;
   std::optional<bool> onlineOrderingPin_;

@@ -27,32 +27,6 @@ Item {
         anchors.fill: parent
     }
 
-    // The shown notices by id, so that a banner keeps its item (and its
-    // entrance) while others come and go around it.
-    property var noticeById: ({})
-    ListModel { id: shownModel }
-    function syncShown() {
-        const next = hostState.notices
-        const byId = {}
-        for (const n of next) byId[n.id] = n
-        host.noticeById = byId
-        for (let i = shownModel.count - 1; i >= 0; --i)
-            if (byId[shownModel.get(i).nid] === undefined) shownModel.remove(i)
-        for (let j = 0; j < next.length; ++j) {
-            if (j < shownModel.count && shownModel.get(j).nid === next[j].id) continue
-            let at = -1
-            for (let k = j + 1; k < shownModel.count; ++k)
-                if (shownModel.get(k).nid === next[j].id) { at = k; break }
-            if (at >= 0) shownModel.move(at, j, 1)
-            else shownModel.insert(j, {nid: next[j].id})
-        }
-    }
-    Connections {
-        target: hostState
-        function onNoticesChanged() { host.syncShown() }
-    }
-    Component.onCompleted: syncShown()
-
     Column {
         id: column
         z: 1000
@@ -60,13 +34,16 @@ Item {
         width: Math.min(560, host.width - 2 * host.sideInset)
         anchors.horizontalCenter: parent.horizontalCenter
         y: host.topOffset >= 0 ? host.topOffset : 12
+        // The C++ list tells the repeater which notice came, went or
+        // changed, so a banner keeps its item (and its entrance) while
+        // others come and go around it.
         Repeater {
-            model: shownModel
+            model: hostState.notices
             delegate: Item {
                 id: slot
-                required property int nid
-                readonly property var modelData: host.noticeById[nid] || null
-                objectName: "notice-" + nid
+                required property int noticeId
+                required property var notice
+                objectName: "notice-" + noticeId
                 width: column.width
                 height: b.height
                 opacity: 0
@@ -79,16 +56,16 @@ Item {
                 }
                 AppNoticeBanner {
                     id: b
-                    notice: slot.modelData
+                    notice: slot.notice
                     closable: true
                     width: parent.width
-                    onCloseRequested: hostState.dismissOne(slot.nid)
-                    onActionRequested: hostState.runAction(slot.nid)
+                    onCloseRequested: hostState.dismissOne(slot.noticeId)
+                    onActionRequested: hostState.runAction(slot.noticeId)
                     // Swiped sideways, it closes.
                     DragHandler {
-                        objectName: "notice-dismiss-" + slot.nid
+                        objectName: "notice-dismiss-" + slot.noticeId
                         yAxis.enabled: false
-                        onActiveChanged: if (!active && Math.abs(b.x) > b.width / 3) hostState.dismissOne(slot.nid)
+                        onActiveChanged: if (!active && Math.abs(b.x) > b.width / 3) hostState.dismissOne(slot.noticeId)
                                          else if (!active) b.x = 0
                     }
                 }

@@ -102,7 +102,14 @@ NoticeParts NoticeData::parts() const {
 
 // ---- host state ------------------------------------------------------------
 
-AppNoticeHostState::AppNoticeHostState(QObject* parent) : QObject(parent) {
+AppNoticeHostState::AppNoticeHostState(QObject* parent)
+    : QObject(parent),
+      rows_(std::make_unique<ListModel<NoticeRow>>(
+          [](const NoticeRow& r) { return QString::number(r.id); },
+          std::vector<ListModel<NoticeRow>::Role>{
+              {"noticeId", [](const NoticeRow& r) { return QVariant(r.id); }},
+              {"notice", [](const NoticeRow& r) { return QVariant(r.notice); }},
+          })) {
   hosts().append(this);
   installRouteHook();
 }
@@ -166,7 +173,7 @@ void AppNoticeHostState::present(NoticeData notice) {
     cancelTimer(shown_.last().id);
     shown_.removeLast();
   }
-  emit noticesChanged();
+  shownChanged();
   if (sticky) return;
   if (const auto ms = noticeAutoHideMs(kind)) {
     auto* timer = new ClockTimer(this);
@@ -182,7 +189,7 @@ void AppNoticeHostState::dismissOne(int id) {
     if (shown_[i].id != id) continue;
     cancelTimer(id);
     shown_.removeAt(i);
-    emit noticesChanged();
+    shownChanged();
     return;
   }
 }
@@ -195,7 +202,7 @@ void AppNoticeHostState::dismiss() {
   timers_.clear();
   if (shown_.isEmpty()) return;
   shown_.clear();
-  emit noticesChanged();
+  shownChanged();
 }
 
 void AppNoticeHostState::runAction(int id) {
@@ -214,23 +221,35 @@ QList<int> AppNoticeHostState::shownIds() const {
   return ids;
 }
 
+namespace {
+QVariantMap noticeForView(const NoticeData& n) {
+  const NoticeParts p = n.parts();
+  return QVariantMap{
+      {QStringLiteral("id"), n.id},
+      {QStringLiteral("kind"), noticeKindName(n.kind)},
+      {QStringLiteral("title"), p.title},
+      {QStringLiteral("detail"), p.detail.value_or(QString())},
+      {QStringLiteral("actionLabel"), n.actionLabel.value_or(QString())},
+      {QStringLiteral("hasAction"), n.actionLabel && !n.actionLabel->isEmpty() && bool(n.onAction)},
+      {QStringLiteral("sticky"), n.sticky},
+      {QStringLiteral("icon"), n.icon},
+      {QStringLiteral("leading"), n.leading},
+  };
+}
+}  // namespace
+
 QVariantList AppNoticeHostState::noticesForView() const {
   QVariantList list;
-  for (const NoticeData& n : shown_) {
-    const NoticeParts p = n.parts();
-    list.append(QVariantMap{
-        {QStringLiteral("id"), n.id},
-        {QStringLiteral("kind"), noticeKindName(n.kind)},
-        {QStringLiteral("title"), p.title},
-        {QStringLiteral("detail"), p.detail.value_or(QString())},
-        {QStringLiteral("actionLabel"), n.actionLabel.value_or(QString())},
-        {QStringLiteral("hasAction"), n.actionLabel && !n.actionLabel->isEmpty() && bool(n.onAction)},
-        {QStringLiteral("sticky"), n.sticky},
-        {QStringLiteral("icon"), n.icon},
-        {QStringLiteral("leading"), n.leading},
-    });
-  }
+  for (const NoticeData& n : shown_) list.append(noticeForView(n));
   return list;
+}
+
+void AppNoticeHostState::shownChanged() {
+  std::vector<NoticeRow> next;
+  next.reserve(std::size_t(shown_.size()));
+  for (const NoticeData& n : shown_) next.push_back({n.id, noticeForView(n)});
+  rows_->replace(std::move(next));
+  emit noticesChanged();
 }
 
 // ---- sanitiser -------------------------------------------------------------

@@ -13,7 +13,10 @@
 #include <QtQuick/QQuickItem>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "core/state/list_model.h"
 
 
 namespace vel {
@@ -63,6 +66,14 @@ struct NoticeOptions {
   QString leading;
 };
 
+// A shown notice as its banner reads it.
+struct NoticeRow {
+  int id = 0;
+  // {id, kind, title, detail, actionLabel, hasAction, sticky, icon, leading}
+  QVariantMap notice;
+  bool operator==(const NoticeRow&) const = default;
+};
+
 // One host's shown notices (newest first) and their timers. The QML
 // AppNoticeHost holds one; the root's is the global one.
 class AppNoticeHostState : public QObject {
@@ -73,8 +84,9 @@ class AppNoticeHostState : public QObject {
   // dialog is the top-most one; the dialog keeps this up to date.
   Q_PROPERTY(bool onTop READ onTop WRITE setOnTop NOTIFY onTopChanged)
   Q_PROPERTY(QQuickItem* hostItem READ hostItem WRITE setHostItem NOTIFY hostItemChanged)
-  // [{id, kind, title, detail, actionLabel, hasAction, sticky, icon, leading}]
-  Q_PROPERTY(QVariantList notices READ noticesForView NOTIFY noticesChanged)
+  // The shown notices, newest first; roles noticeId and notice (the map of
+  // noticesForView()).
+  Q_PROPERTY(QAbstractListModel* notices READ noticeRows CONSTANT)
 
  public:
   static constexpr int kMaxShown = 2;
@@ -103,6 +115,8 @@ class AppNoticeHostState : public QObject {
   QList<int> shownIds() const;
   bool hasTimer(int id) const { return timers_.contains(id); }
   QVariantList noticesForView() const;
+  ListModel<NoticeRow>* rows() const { return rows_.get(); }
+  QAbstractListModel* noticeRows() const { return rows_.get(); }
 
  signals:
   void globalChanged();
@@ -112,12 +126,15 @@ class AppNoticeHostState : public QObject {
 
  private:
   void cancelTimer(int id);
+  // Hands the shown notices to the list and tells the listeners.
+  void shownChanged();
 
   bool global_ = false;
   bool onTop_ = true;
   QPointer<QQuickItem> hostItem_;
   QList<NoticeData> shown_;
   QHash<int, ClockTimer*> timers_;
+  std::unique_ptr<ListModel<NoticeRow>> rows_;
 };
 
 class AppNotice {

@@ -86,7 +86,7 @@ PinCodeCubit::PinCodeCubit(bool lockMode, PinViewContext view, QObject* parent)
 
 PinCodeCubit::~PinCodeCubit() = default;
 
-PosPinRepo& PinCodeCubit::repo() const { return repoOverride ? *repoOverride : PosPinRepo::instance(); }
+PosPinRepo& PinCodeCubit::repo() const { return PosPinRepo::instance(); }
 
 void PinCodeCubit::emitKind(Kind kind)
 {

@@ -124,9 +124,6 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   bool signInRequired() const { return state().signInRequired; }
   QString stateName() const { return pinCodeStateName(state().kind); }
 
-  // Where the PIN calls go; tests may swap it.
-  static inline PosPinRepo* repoOverride = nullptr;
-
  private:
   void emitKind(PinCodeState::Kind kind);
   void toast(const QString& key, const TrArgs& args = {});

@@ -40,12 +40,16 @@ Item {
         model: vm.branches
         ScrollBar.vertical: ScrollBar {}
         delegate: AppCard {
-            required property var modelData
-            objectName: "branch.card." + modelData.id
+            id: card
+            required property string branchId
+            required property string label
+            required property string address
+            required property bool pending
+            objectName: "branch.card." + branchId
             width: view.width
             tappable: !vm.loading
             padding: 16
-            onTapped: vm.select(modelData.id)
+            onTapped: vm.select(branchId)
             Item {
                 width: parent.width
                 implicitHeight: Math.max(texts.implicitHeight, 28)
@@ -60,7 +64,7 @@ Item {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         elide: Text.ElideRight
-                        text: modelData.label
+                        text: card.label
                         color: AppTokens.ink
                         font.family: Typography.bodyLg.font.family
                         font.pixelSize: 17
@@ -69,11 +73,11 @@ Item {
                     Text {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
-                        visible: modelData.address !== ""
+                        visible: card.address !== ""
                         wrapMode: Text.WordWrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
-                        text: modelData.address
+                        text: card.address
                         color: AppTokens.inkMuted
                         font.family: Typography.bodySm.font.family
                         font.pixelSize: 13
@@ -85,14 +89,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24; height: 24
                     BusyIndicator {
-                        objectName: "branch.spinner." + modelData.id
+                        objectName: "branch.spinner." + card.branchId
                         anchors.fill: parent
-                        visible: modelData.pending
+                        visible: card.pending
                         running: visible
                     }
                     PinViewIcon {
                         anchors.fill: parent
-                        visible: !modelData.pending
+                        visible: !card.pending
                         name: "chevron"
                         mirrored: I18n.isRtl
                         color: AppTokens.muted

@@ -8,29 +8,53 @@
 namespace vel {
 
 BranchListModel::BranchListModel(QObject* parent)
-    : QObject(parent), cubit_(std::make_unique<BranchSelectionCubit>(repoFactory() ? repoFactory()() : nullptr))
+    : QObject(parent),
+      rows_(std::make_unique<ListModel<BranchRow>>(
+          [](const BranchRow& r) { return r.id; },
+          std::vector<ListModel<BranchRow>::Role>{
+              {"branchId", [](const BranchRow& r) { return QVariant(r.id); }},
+              {"label", [](const BranchRow& r) { return QVariant(r.label); }},
+              {"address", [](const BranchRow& r) { return QVariant(r.address); }},
+              {"pending", [](const BranchRow& r) { return QVariant(r.pending); }},
+          })),
+      cubit_(std::make_unique<BranchSelectionCubit>(repoFactory() ? repoFactory()() : nullptr))
 {
   lastStatus_ = cubit_->state().status;
   connect(cubit_.get(), &CubitBase::stateChanged, this, &BranchListModel::onState);
-  connect(&I18n::instance(), &I18n::localeChanged, this, &BranchListModel::changed);
+  // The labels are in the language of the moment.
+  connect(&I18n::instance(), &I18n::localeChanged, this, &BranchListModel::refresh);
+  lastLoading_ = loading();
+  lastEmpty_ = empty();
+  rows_->replace(branches());
 }
 
 BranchListModel::~BranchListModel() { cubit_->close(); }
 
-QVariantList BranchListModel::branches() const
+std::vector<BranchRow> BranchListModel::branches() const
 {
   const auto& s = cubit_->state();
   const QString lang = I18n::instance().isArabic() ? QStringLiteral("ar") : QStringLiteral("en");
-  QVariantList out;
+  std::vector<BranchRow> out;
   int position = 0;
   for (const BranchOption& b : s.branches) {
     ++position;
-    out.append(QVariantMap{{QStringLiteral("id"), b.id},
-                           {QStringLiteral("label"), b.label(lang, position)},
-                           {QStringLiteral("address"), b.address},
-                           {QStringLiteral("pending"), s.status == BranchSelectionStatus::loading && s.selectedId == b.id}});
+    out.push_back({b.id, b.label(lang, position), b.address,
+                   s.status == BranchSelectionStatus::loading && s.selectedId == b.id});
   }
   return out;
+}
+
+void BranchListModel::refresh()
+{
+  rows_->replace(branches());
+  if (const bool l = loading(); l != lastLoading_) {
+    lastLoading_ = l;
+    emit loadingChanged();
+  }
+  if (const bool e = empty(); e != lastEmpty_) {
+    lastEmpty_ = e;
+    emit emptyChanged();
+  }
 }
 
 void BranchListModel::select(const QString& id)
@@ -50,7 +74,7 @@ void BranchListModel::onState()
   const auto& s = cubit_->state();
   const bool statusChanged = s.status != lastStatus_;
   lastStatus_ = s.status;
-  emit changed();
+  refresh();
   if (!statusChanged) return;
   if (s.status == BranchSelectionStatus::success) {
     emit selected();

@@ -11,17 +11,27 @@
 
 #include <memory>
 
+#include "core/state/list_model.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
 
 namespace vel {
 
+// One branch card.
+struct BranchRow {
+  QString id;
+  QString label;
+  QString address;
+  bool pending = false;  // its selection runs
+  bool operator==(const BranchRow&) const = default;
+};
+
 class BranchListModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  // [{id, label, address, pending}]
-  Q_PROPERTY(QVariantList branches READ branches NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // Roles: branchId, label, address, pending.
+  Q_PROPERTY(QAbstractListModel* branches READ branchRows CONSTANT)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
   // Where the failure notice is shown from.
   Q_PROPERTY(QQuickItem* noticeContext MEMBER noticeContext_)
 
@@ -31,7 +41,10 @@ class BranchListModel : public QObject {
 
   Q_INVOKABLE void select(const QString& id);
 
-  QVariantList branches() const;
+  // The cards for the state, in the state's order.
+  std::vector<BranchRow> branches() const;
+  ListModel<BranchRow>* rows() const { return rows_.get(); }
+  QAbstractListModel* branchRows() const { return rows_.get(); }
   bool loading() const { return cubit_->state().status == BranchSelectionStatus::loading; }
   bool empty() const { return cubit_->state().branches.empty(); }
   BranchSelectionCubit* cubit() const { return cubit_.get(); }
@@ -48,13 +61,18 @@ class BranchListModel : public QObject {
   }
 
  signals:
-  void changed();
+  void loadingChanged();
+  void emptyChanged();
   void selected();
   void failed(const QString& message);
 
  private:
   void onState();
+  void refresh();
+  std::unique_ptr<ListModel<BranchRow>> rows_;
   std::unique_ptr<BranchSelectionCubit> cubit_;
+  bool lastLoading_ = false;
+  bool lastEmpty_ = true;
   BranchSelectionStatus lastStatus_ = BranchSelectionStatus::initial;
   QQuickItem* noticeContext_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
+#include "core/state/property_changes.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/forgot_password_cubit.h"
@@ -51,7 +52,13 @@ double PasswordStrengthRules::fill(const QString& password) const
 
 ChangePasswordModel::ChangePasswordModel(QObject* parent) : QObject(parent)
 {
-  connect(&I18n::instance(), &I18n::localeChanged, this, &ChangePasswordModel::changed);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &ChangePasswordModel::refresh);
+  changes_ = std::make_unique<PropertyChanges>(this);
+}
+
+void ChangePasswordModel::refresh()
+{
+  if (changes_) changes_->notify();
 }
 
 ChangePasswordModel::~ChangePasswordModel() { detach(); }
@@ -69,9 +76,9 @@ void ChangePasswordModel::create()
   QVariant v = args_;
   if (v.userType() == qMetaTypeId<QJSValue>()) v = v.value<QJSValue>().toVariant();
   if (v.metaType() == QMetaType::fromType<ForcedPasswordChangeArgs>()) args = v.value<ForcedPasswordChangeArgs>();
-  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args, repoFactory() ? repoFactory()() : nullptr, loginRepoOverride);
+  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args, repoFactory() ? repoFactory()() : nullptr);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ChangePasswordModel::onState);
-  emit changed();
+  refresh();
 }
 
 void ChangePasswordModel::setForced(bool v)
@@ -80,21 +87,21 @@ void ChangePasswordModel::setForced(bool v)
   forced_ = v;
   // The mode is fixed when the page is built.
   if (completed_) create();
-  emit changed();
+  refresh();
 }
 
 void ChangePasswordModel::setForcedArgs(const QVariant& v)
 {
   args_ = v;
   if (completed_) create();
-  emit changed();
+  refresh();
 }
 
 void ChangePasswordModel::setCurrentPassword(const QString& v)
 {
   if (!cubit_ || cubit_->currentPassword == v) return;
   cubit_->currentPassword = v;
-  emit changed();
+  refresh();
 }
 
 void ChangePasswordModel::setNewPassword(const QString& v)
@@ -103,7 +110,7 @@ void ChangePasswordModel::setNewPassword(const QString& v)
   cubit_->newPassword = v;
   // Typing clears the field's error until the next check.
   newErrorHidden_ = true;
-  emit changed();
+  refresh();
 }
 
 void ChangePasswordModel::setConfirmation(const QString& v)
@@ -111,7 +118,7 @@ void ChangePasswordModel::setConfirmation(const QString& v)
   if (!cubit_ || cubit_->confirmation == v) return;
   cubit_->confirmation = v;
   confirmErrorHidden_ = true;
-  emit changed();
+  refresh();
 }
 
 namespace {
@@ -163,7 +170,7 @@ void ChangePasswordModel::onState()
   const bool fresh = outcome != lastOutcome_;
   newErrorHidden_ = confirmErrorHidden_ = false;
   lastOutcome_ = outcome;
-  emit changed();
+  refresh();
   if (!fresh || !attached_) return;
   auto tr = [](const char* key) { return I18n::instance().text(QString::fromLatin1(key)); };
   switch (outcome) {

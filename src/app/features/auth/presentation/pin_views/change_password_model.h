@@ -14,6 +14,8 @@
 
 namespace vel {
 
+class PropertyChanges;
+
 enum class PasswordStrength { weak, fair, strong };
 
 // Fewer than 8 characters: weak; the policy met: strong; else one point each
@@ -36,18 +38,18 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(bool forced READ forced WRITE setForced NOTIFY changed)
+  Q_PROPERTY(bool forced READ forced WRITE setForced NOTIFY forcedChanged)
   // A ForcedPasswordChangeArgs, or nothing.
-  Q_PROPERTY(QVariant forcedArgs READ forcedArgs WRITE setForcedArgs NOTIFY changed)
+  Q_PROPERTY(QVariant forcedArgs READ forcedArgs WRITE setForcedArgs NOTIFY forcedArgsChanged)
   Q_PROPERTY(QQuickItem* noticeContext MEMBER noticeContext_)
-  Q_PROPERTY(QString currentPassword READ currentPassword WRITE setCurrentPassword NOTIFY changed)
-  Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY changed)
-  Q_PROPERTY(QString confirmation READ confirmation WRITE setConfirmation NOTIFY changed)
-  Q_PROPERTY(QString currentError READ currentError NOTIFY changed)
-  Q_PROPERTY(QString newError READ newError NOTIFY changed)
-  Q_PROPERTY(QString confirmError READ confirmError NOTIFY changed)
-  Q_PROPERTY(QString generalError READ generalError NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(QString currentPassword READ currentPassword WRITE setCurrentPassword NOTIFY currentPasswordChanged)
+  Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY newPasswordChanged)
+  Q_PROPERTY(QString confirmation READ confirmation WRITE setConfirmation NOTIFY confirmationChanged)
+  Q_PROPERTY(QString currentError READ currentError NOTIFY currentErrorChanged)
+  Q_PROPERTY(QString newError READ newError NOTIFY newErrorChanged)
+  Q_PROPERTY(QString confirmError READ confirmError NOTIFY confirmErrorChanged)
+  Q_PROPERTY(QString generalError READ generalError NOTIFY generalErrorChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
  public:
   explicit ChangePasswordModel(QObject* parent = nullptr);
@@ -84,12 +86,22 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
     static std::function<std::shared_ptr<AuthRepo>()> fn;
     return fn;
   }
-  static inline LoginRepo* loginRepoOverride = nullptr;
 
  signals:
-  void changed();
+  void forcedChanged();
+  void forcedArgsChanged();
+  void currentPasswordChanged();
+  void newPasswordChanged();
+  void confirmationChanged();
+  void currentErrorChanged();
+  void newErrorChanged();
+  void confirmErrorChanged();
+  void generalErrorChanged();
+  void busyChanged();
 
  private:
+  // Emits the signals of the properties whose value changed.
+  void refresh();
   void create();
   void onState();
 
@@ -102,6 +114,7 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
   ChangePasswordState::Outcome lastOutcome_ = ChangePasswordState::Outcome::none;
   QQuickItem* noticeContext_ = nullptr;
   std::unique_ptr<ChangePasswordCubit> cubit_;
+  std::unique_ptr<PropertyChanges> changes_;
 };
 
 }  // namespace vel

@@ -4,6 +4,7 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
+#include "core/state/property_changes.h"
 #include "features/auth/data/errors/auth_error.h"
 #include "features/auth/presentation/complete_login.h"
 #include "core/routes/forced_password_change_args.h"
@@ -18,7 +19,13 @@ QString textOf(const QString& key) { return I18n::instance().text(key); }
 
 ForgotPasswordModel::ForgotPasswordModel(QObject* parent) : QObject(parent)
 {
-  connect(&I18n::instance(), &I18n::localeChanged, this, &ForgotPasswordModel::changed);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &ForgotPasswordModel::refresh);
+  changes_ = std::make_unique<PropertyChanges>(this);
+}
+
+void ForgotPasswordModel::refresh()
+{
+  if (changes_) changes_->notify();
 }
 
 ForgotPasswordModel::~ForgotPasswordModel() { stop(); }
@@ -27,7 +34,7 @@ void ForgotPasswordModel::start(const QString& account)
 {
   stop();
   cubit_ = std::make_unique<ForgotPasswordCubit>();
-  login_ = std::make_unique<LoginCubit>(loginRepoOverride);
+  login_ = std::make_unique<LoginCubit>();
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onState);
   connect(login_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onLoginState);
   codeStep_ = false;
@@ -37,7 +44,7 @@ void ForgotPasswordModel::start(const QString& account)
   inlineError_.clear();
   cubit_->accountText = account;
   cubit_->onAccountChanged();
-  emit changed();
+  refresh();
 }
 
 void ForgotPasswordModel::stop()
@@ -58,7 +65,7 @@ void ForgotPasswordModel::editAccount(const QString& text)
   cubit_->accountText = text;
   fieldError_.clear();
   cubit_->onAccountChanged();
-  emit changed();
+  refresh();
 }
 
 void ForgotPasswordModel::send()
@@ -67,7 +74,7 @@ void ForgotPasswordModel::send()
   const auto problem = cubit_->validateAccount();
   fieldError_ = problem ? textOf(*problem) : QString();
   inlineError_.clear();
-  emit changed();
+  refresh();
   if (!problem) cubit_->requestCode();
 }
 
@@ -111,7 +118,7 @@ void ForgotPasswordModel::editCode(const QString& text)
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < 6) digits.append(c);
   cubit_->code = digits;
   inlineError_.clear();
-  emit changed();
+  refresh();
 }
 
 void ForgotPasswordModel::editPassword(const QString& text)
@@ -119,7 +126,7 @@ void ForgotPasswordModel::editPassword(const QString& text)
   if (!cubit_) return;
   cubit_->password = text;
   inlineError_.clear();
-  emit changed();
+  refresh();
 }
 
 void ForgotPasswordModel::editConfirmation(const QString& text)
@@ -127,13 +134,13 @@ void ForgotPasswordModel::editConfirmation(const QString& text)
   if (!cubit_) return;
   cubit_->confirmation = text;
   inlineError_.clear();
-  emit changed();
+  refresh();
 }
 
 void ForgotPasswordModel::togglePasswords()
 {
   passwordsHidden_ = !passwordsHidden_;
-  emit changed();
+  refresh();
 }
 
 QString ForgotPasswordModel::resendLabel() const
@@ -165,11 +172,11 @@ void ForgotPasswordModel::save()
   if (!cubit_ || busy()) return;
   if (const auto problem = cubit_->validateCodeStep()) {
     inlineError_ = textOf(*problem);
-    emit changed();
+    refresh();
     return;
   }
   inlineError_.clear();
-  emit changed();
+  refresh();
   cubit_->resetPassword();
 }
 
@@ -178,7 +185,7 @@ void ForgotPasswordModel::changeAccount()
   if (busy()) return;
   codeStep_ = false;
   inlineError_.clear();
-  emit changed();
+  refresh();
 }
 
 void ForgotPasswordModel::back()
@@ -186,7 +193,7 @@ void ForgotPasswordModel::back()
   if (codeStep_) {
     codeStep_ = false;
     inlineError_.clear();
-    emit changed();
+    refresh();
     return;
   }
   emit closeRequested();
@@ -224,7 +231,7 @@ void ForgotPasswordModel::onState()
         login_->password = cubit_->password;
         login_->login();
       } else {
-        emit changed();
+        refresh();
         emit closeRequested();
         return;
       }
@@ -232,7 +239,7 @@ void ForgotPasswordModel::onState()
     case Kind::initial:
     case Kind::tick: break;
   }
-  emit changed();
+  refresh();
 }
 
 void ForgotPasswordModel::onLoginState()
@@ -250,7 +257,7 @@ void ForgotPasswordModel::onLoginState()
     case LoginState::Kind::error:
       signingIn_ = false;
       inlineError_ = AuthErrorText::localized(s.error);
-      emit changed();
+      refresh();
       break;
     default: break;
   }

@@ -15,29 +15,31 @@
 
 namespace vel {
 
+class PropertyChanges;
+
 class ForgotPasswordModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString account READ account NOTIFY changed)
-  Q_PROPERTY(bool accountIsEmail READ accountIsEmail NOTIFY changed)
-  Q_PROPERTY(QString channel READ channel NOTIFY changed)
-  Q_PROPERTY(QString countryCode READ countryCode NOTIFY changed)
+  Q_PROPERTY(QString account READ account NOTIFY accountChanged)
+  Q_PROPERTY(bool accountIsEmail READ accountIsEmail NOTIFY accountIsEmailChanged)
+  Q_PROPERTY(QString channel READ channel NOTIFY channelChanged)
+  Q_PROPERTY(QString countryCode READ countryCode NOTIFY countryCodeChanged)
   // [{code, label}] in the offered order.
-  Q_PROPERTY(QVariantList countries READ countries NOTIFY changed)
-  Q_PROPERTY(bool codeStep READ codeStep NOTIFY changed)
-  Q_PROPERTY(QString fieldError READ fieldError NOTIFY changed)
-  Q_PROPERTY(QString inlineError READ inlineError NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY changed)
-  Q_PROPERTY(QString resendLabel READ resendLabel NOTIFY changed)
-  Q_PROPERTY(bool canResend READ canResend NOTIFY changed)
-  Q_PROPERTY(QString code READ code NOTIFY changed)
-  Q_PROPERTY(QString password READ password NOTIFY changed)
-  Q_PROPERTY(QString confirmation READ confirmation NOTIFY changed)
+  Q_PROPERTY(QVariantList countries READ countries NOTIFY countriesChanged)
+  Q_PROPERTY(bool codeStep READ codeStep NOTIFY codeStepChanged)
+  Q_PROPERTY(QString fieldError READ fieldError NOTIFY fieldErrorChanged)
+  Q_PROPERTY(QString inlineError READ inlineError NOTIFY inlineErrorChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
+  Q_PROPERTY(QString resendLabel READ resendLabel NOTIFY resendLabelChanged)
+  Q_PROPERTY(bool canResend READ canResend NOTIFY canResendChanged)
+  Q_PROPERTY(QString code READ code NOTIFY codeChanged)
+  Q_PROPERTY(QString password READ password NOTIFY passwordChanged)
+  Q_PROPERTY(QString confirmation READ confirmation NOTIFY confirmationChanged)
   // [{key, text, met}] in the rules' order, for the typed password.
-  Q_PROPERTY(QVariantList rules READ rules NOTIFY changed)
-  Q_PROPERTY(bool passwordsHidden READ passwordsHidden NOTIFY changed)
-  Q_PROPERTY(QString codeSubtitle READ codeSubtitle NOTIFY changed)
+  Q_PROPERTY(QVariantList rules READ rules NOTIFY rulesChanged)
+  Q_PROPERTY(bool passwordsHidden READ passwordsHidden NOTIFY passwordsHiddenChanged)
+  Q_PROPERTY(QString codeSubtitle READ codeSubtitle NOTIFY codeSubtitleChanged)
 
  public:
   explicit ForgotPasswordModel(QObject* parent = nullptr);
@@ -85,14 +87,31 @@ class ForgotPasswordModel : public QObject {
 
   ForgotPasswordCubit* cubit() const { return cubit_.get(); }
   LoginCubit* loginCubit() const { return login_.get(); }
-  // Where the sign-in after the reset goes; tests may swap it.
-  static inline LoginRepo* loginRepoOverride = nullptr;
 
  signals:
-  void changed();
+  void accountChanged();
+  void accountIsEmailChanged();
+  void channelChanged();
+  void countryCodeChanged();
+  void countriesChanged();
+  void codeStepChanged();
+  void fieldErrorChanged();
+  void inlineErrorChanged();
+  void busyChanged();
+  void secondsLeftChanged();
+  void resendLabelChanged();
+  void canResendChanged();
+  void codeChanged();
+  void passwordChanged();
+  void confirmationChanged();
+  void rulesChanged();
+  void passwordsHiddenChanged();
+  void codeSubtitleChanged();
   void closeRequested();
 
  private:
+  // Emits the signals of the properties whose value changed.
+  void refresh();
   void onState();
   void onLoginState();
   static QString errorText(const ForgotPasswordState& s);
@@ -104,6 +123,7 @@ class ForgotPasswordModel : public QObject {
   bool busy_ = false;
   bool signingIn_ = false;
   QString fieldError_, inlineError_;
+  std::unique_ptr<PropertyChanges> changes_;
 };
 
 }  // namespace vel

@@ -9,6 +9,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
+#include "core/state/property_changes.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/employee_switch.h"
@@ -19,13 +20,23 @@ namespace vel {
 
 PinScreenModel::PinScreenModel(QObject* parent) : QObject(parent)
 {
-  connect(&I18n::instance(), &I18n::localeChanged, this, &PinScreenModel::changed);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &PinScreenModel::refresh);
+  changes_ = std::make_unique<PropertyChanges>(this);
+}
+
+void PinScreenModel::refresh()
+{
+  if (changes_) changes_->notify();
 }
 
 PinScreenModel::~PinScreenModel()
 {
   attached_ = false;
-  if (cubit_) cubit_->close();
+  if (cubit_) {
+    cubit_->close();
+    // Nothing reads this half-destroyed model any more.
+    disconnect(cubit_.get(), nullptr, this, nullptr);
+  }
 }
 
 void PinScreenModel::setLockMode(bool v)
@@ -34,7 +45,7 @@ void PinScreenModel::setLockMode(bool v)
   lockMode_ = v;
   // The cubit takes its mode at creation; a page is built with its mode set.
   if (completed_ && !cubit_) create();
-  emit changed();
+  refresh();
 }
 
 PinViewContext PinScreenModel::viewContext()
@@ -62,9 +73,9 @@ void PinScreenModel::create()
 {
   if (cubit_) return;
   cubit_ = std::make_unique<PinCodeCubit>(lockMode_, viewContext());
-  connect(cubit_.get(), &CubitBase::stateChanged, this, &PinScreenModel::changed);
+  connect(cubit_.get(), &CubitBase::stateChanged, this, &PinScreenModel::refresh);
   cubit_->startPinStatusLoad();
-  emit changed();
+  refresh();
   // After the first frame: the page is on screen before a dialog opens.
   QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
 }
@@ -251,7 +262,7 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
   if (leaving_) co_return;
   QPointer<PinScreenModel> self(this);
   leaving_ = true;
-  emit changed();
+  refresh();
   try {
     SwitchView view = SwitchView::app();
     view.mounted = [self] { return self && self->mounted(); };
@@ -269,7 +280,7 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
   if (mounted())
     if (auto* nav = Navigation::current()) nav->go(QStringLiteral("/LoginScreen"));
   leaving_ = false;
-  emit changed();
+  refresh();
 }
 
 void PinScreenModel::resetDialogClosed(const QVariant& newPin)

@@ -18,6 +18,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class PropertyChanges;
+
 // What the heading depends on.
 struct PinHeadingFacts {
   bool lockMode = false;
@@ -57,22 +59,22 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(bool lockMode READ lockMode WRITE setLockMode NOTIFY changed)
-  Q_PROPERTY(PinCodeCubit* cubit READ cubit NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-  Q_PROPERTY(QString headerIcon READ headerIcon NOTIFY changed)
-  Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
-  Q_PROPERTY(bool showProgress READ showProgress NOTIFY changed)
-  Q_PROPERTY(bool padEnabled READ padEnabled NOTIFY changed)
-  Q_PROPERTY(int filled READ filled NOTIFY changed)
-  Q_PROPERTY(int errorCount READ errorCount NOTIFY changed)
-  Q_PROPERTY(bool showStoreSignIn READ showStoreSignIn NOTIFY changed)
-  Q_PROPERTY(bool showChangePassword READ showChangePassword NOTIFY changed)
-  Q_PROPERTY(bool showForgotPin READ showForgotPin NOTIFY changed)
-  Q_PROPERTY(bool showSwitchUser READ showSwitchUser NOTIFY changed)
-  Q_PROPERTY(bool leaving READ leaving NOTIFY changed)
-  Q_PROPERTY(QString storeSignInLabel READ storeSignInLabel NOTIFY changed)
+  Q_PROPERTY(bool lockMode READ lockMode WRITE setLockMode NOTIFY lockModeChanged)
+  Q_PROPERTY(PinCodeCubit* cubit READ cubit NOTIFY cubitChanged)
+  Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+  Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+  Q_PROPERTY(QString headerIcon READ headerIcon NOTIFY headerIconChanged)
+  Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+  Q_PROPERTY(bool showProgress READ showProgress NOTIFY showProgressChanged)
+  Q_PROPERTY(bool padEnabled READ padEnabled NOTIFY padEnabledChanged)
+  Q_PROPERTY(int filled READ filled NOTIFY filledChanged)
+  Q_PROPERTY(int errorCount READ errorCount NOTIFY errorCountChanged)
+  Q_PROPERTY(bool showStoreSignIn READ showStoreSignIn NOTIFY showStoreSignInChanged)
+  Q_PROPERTY(bool showChangePassword READ showChangePassword NOTIFY showChangePasswordChanged)
+  Q_PROPERTY(bool showForgotPin READ showForgotPin NOTIFY showForgotPinChanged)
+  Q_PROPERTY(bool showSwitchUser READ showSwitchUser NOTIFY showSwitchUserChanged)
+  Q_PROPERTY(bool leaving READ leaving NOTIFY leavingChanged)
+  Q_PROPERTY(QString storeSignInLabel READ storeSignInLabel NOTIFY storeSignInLabelChanged)
 
  public:
   explicit PinScreenModel(QObject* parent = nullptr);
@@ -125,7 +127,22 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   }
 
  signals:
-  void changed();
+  void lockModeChanged();
+  void cubitChanged();
+  void titleChanged();
+  void subtitleChanged();
+  void headerIconChanged();
+  void statusTextChanged();
+  void showProgressChanged();
+  void padEnabledChanged();
+  void filledChanged();
+  void errorCountChanged();
+  void showStoreSignInChanged();
+  void showChangePasswordChanged();
+  void showForgotPinChanged();
+  void showSwitchUserChanged();
+  void leavingChanged();
+  void storeSignInLabelChanged();
   // The view opens the PIN reset by code.
   void openPinReset();
   // The view pushes the forgot-password page with an empty account.
@@ -133,6 +150,8 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
 
  private:
   void create();
+  // Emits the signals of the properties whose value changed.
+  void refresh();
   QCoro::Task<void> afterFirstFrame();
   QCoro::Task<void> runLeave(bool setEmployeeMode);
   QCoro::Task<void> forgotPinByPassword();
@@ -144,6 +163,7 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   bool attached_ = true;
   bool leaving_ = false;
   std::unique_ptr<PinCodeCubit> cubit_;
+  std::unique_ptr<PropertyChanges> changes_;
 };
 
 }  // namespace vel

@@ -134,8 +134,8 @@ EmployeeForgotPinModel::~EmployeeForgotPinModel()
 void EmployeeForgotPinModel::start()
 {
   if (sheet_) sheet_->dismiss();
-  sheet_ = std::make_unique<EmployeeForgotPinSheet>(deviceBodyOverride ? deviceBodyOverride
-                                                                       : EmployeeForgotPinSheet::DeviceBodySource(&defaultDeviceBody));
+  sheet_ = std::make_unique<EmployeeForgotPinSheet>(openerDeviceBody ? openerDeviceBody
+                                                                     : EmployeeForgotPinSheet::DeviceBodySource(&defaultDeviceBody));
   connect(sheet_.get(), &EmployeeForgotPinSheet::changed, this, [this] {
     errorHidden_ = false;
     emit changed();

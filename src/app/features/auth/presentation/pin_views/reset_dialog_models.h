@@ -85,9 +85,10 @@ class EmployeeForgotPinModel : public QObject {
   explicit EmployeeForgotPinModel(QObject* parent = nullptr);
   ~EmployeeForgotPinModel() override;
 
-  // The device fields of a phone sign-in; the default collects them as the
-  // sign-in does.
-  static inline EmployeeForgotPinSheet::DeviceBodySource deviceBodyOverride;
+  // The device fields of a phone sign-in, handed over by the opener of the
+  // dialog (showEmployeeForgotPin) for as long as it is open; without one
+  // they are collected as the sign-in does.
+  static inline EmployeeForgotPinSheet::DeviceBodySource openerDeviceBody;
   // The session of the last dialog that signed in (read by its opener).
   static inline std::optional<LoginModel> lastResult;
 

@@ -64,11 +64,11 @@ QCoro::Task<std::optional<QString>> showPinResetByCode()
 QCoro::Task<std::optional<LoginModel>> showEmployeeForgotPin(EmployeeForgotPinSheet::DeviceBodySource deviceBody)
 {
   // The dialog's model reads its device fields from here while it is open.
-  const auto previous = EmployeeForgotPinModel::deviceBodyOverride;
-  if (deviceBody) EmployeeForgotPinModel::deviceBodyOverride = deviceBody;
+  const auto previous = EmployeeForgotPinModel::openerDeviceBody;
+  if (deviceBody) EmployeeForgotPinModel::openerDeviceBody = deviceBody;
   std::optional<LoginModel> result;
   const QVariant v = co_await showPopupInWindow(QStringLiteral("EmployeeForgotPinDialog"));
-  EmployeeForgotPinModel::deviceBodyOverride = previous;
+  EmployeeForgotPinModel::openerDeviceBody = previous;
   if (v.toBool()) result = EmployeeForgotPinModel::lastResult;
   EmployeeForgotPinModel::lastResult.reset();
   co_return result;

@@ -8,6 +8,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
+#include "core/state/property_changes.h"
 #include "core/time/clock.h"
 #include "core/utils/validators.h"
 #include "features/auth/domain/login_input_rules.h"
@@ -46,13 +47,19 @@ LoginViewModel::LoginViewModel(QObject* parent)
       approvalTimer_(std::make_unique<ClockTimer>())
 {
   banner_ = std::make_unique<SessionEndBannerModel>(reason_);
-  connect(banner_.get(), &SessionEndBannerModel::changed, this, &LoginViewModel::changed);
+  connect(banner_.get(), &SessionEndBannerModel::changed, this, &LoginViewModel::refresh);
   if (reason_) banner_->startCounting();
   approvalTimer_->setSingleShot(true);
   connect(approvalTimer_.get(), &ClockTimer::timeout, this, &LoginViewModel::onApprovalTimer);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &LoginViewModel::onState);
-  connect(&I18n::instance(), &I18n::revisionChanged, this, &LoginViewModel::changed);
+  connect(&I18n::instance(), &I18n::revisionChanged, this, &LoginViewModel::refresh);
   settleActiveField();
+  changes_ = std::make_unique<PropertyChanges>(this);
+}
+
+void LoginViewModel::refresh()
+{
+  if (changes_) changes_->notify();
 }
 
 LoginViewModel::~LoginViewModel()
@@ -76,7 +83,7 @@ void LoginViewModel::setEmail(const QString& v)
   if (v == cubit_->email) return;
   cubit_->email = v;
   markEdited();
-  emit changed();
+  refresh();
 }
 
 void LoginViewModel::setPassword(const QString& v)
@@ -84,7 +91,7 @@ void LoginViewModel::setPassword(const QString& v)
   if (v == cubit_->password) return;
   cubit_->password = v;
   markEdited();
-  emit changed();
+  refresh();
 }
 
 bool LoginViewModel::busy() const { return cubit_->state().kind == LoginState::Kind::loading; }
@@ -206,7 +213,7 @@ void LoginViewModel::setEmployeeMode(bool employee)
   stopApprovalPoll();
   cubit_->setEmployeeMode(employee);
   settleActiveField();
-  emit changed();
+  refresh();
 }
 
 void LoginViewModel::markEdited()
@@ -225,7 +232,7 @@ bool LoginViewModel::typeChar(const QString& ch)
   if (!fits || field.size() >= most) return false;
   field.append(c);
   markEdited();
-  emit changed();
+  refresh();
   return true;
 }
 
@@ -236,13 +243,13 @@ void LoginViewModel::deleteChar()
   if (field.isEmpty()) return;
   field.chop(1);
   markEdited();
-  emit changed();
+  refresh();
 }
 
 void LoginViewModel::activate(bool employee)
 {
   employeeActive_ = employee;
-  emit changed();
+  refresh();
   emit focusActiveField();
 }
 
@@ -299,7 +306,7 @@ void LoginViewModel::submit()
   if (busy()) return;
   submitted_ = true;
   if (!fieldsOk()) {
-    emit changed();
+    refresh();
     return;
   }
   if (employeeMode()) {
@@ -307,17 +314,17 @@ void LoginViewModel::submit()
     pinStepOpen_ = true;
     pinError_.clear();
     pinPending_ = false;
-    emit changed();
+    refresh();
     return;
   }
-  emit changed();
+  refresh();
   login();
 }
 
 void LoginViewModel::dismissDeviceScreen()
 {
   deviceDismissed_ = true;
-  emit changed();
+  refresh();
 }
 
 void LoginViewModel::forgotPassword() { emit forgotPasswordRequested(email().trimmed()); }
@@ -334,7 +341,7 @@ void LoginViewModel::onState()
   syncApprovalPoll();
   const LoginState& s = cubit_->state();
   if (pinStepOpen_ && s.kind == LoginState::Kind::error) handlePinStepState();
-  emit changed();
+  refresh();
   // Leaving replaces this screen: do it after the holder has finished
   // emitting, never from inside its signal.
   if (s.kind == LoginState::Kind::success) {
@@ -374,7 +381,7 @@ void LoginViewModel::onApprovalTimer()
   if (cubit_->isClosed()) return;
   if (employeeMode() || !isPendingDevice()) {
     approvalTries_ = 0;
-    emit changed();
+    refresh();
     return;
   }
   ++approvalTries_;
@@ -385,7 +392,7 @@ void LoginViewModel::onApprovalTimer()
     login();
   else
     scheduleApprovalPoll();
-  emit changed();
+  refresh();
 }
 
 void LoginViewModel::handlePinStepState()
@@ -411,7 +418,7 @@ void LoginViewModel::pinDigit(const QString& digit)
   if (cubit_->pin.size() >= 4) return;
   cubit_->pin.append(digit);
   pinError_.clear();
-  emit changed();
+  refresh();
   if (cubit_->pin.size() == 4) login();
 }
 
@@ -419,7 +426,7 @@ void LoginViewModel::pinDelete()
 {
   if (!pinStepOpen_ || cubit_->pin.isEmpty()) return;
   cubit_->pin.chop(1);
-  emit changed();
+  refresh();
 }
 
 bool LoginViewModel::pinHandleKey(int key, const QString& text)
@@ -441,7 +448,7 @@ void LoginViewModel::pinBack()
   pinPending_ = false;
   pinError_.clear();
   cubit_->pin.clear();
-  emit changed();
+  refresh();
   emit focusActiveField();
 }
 
@@ -449,10 +456,10 @@ void LoginViewModel::pinRetry()
 {
   pinPending_ = false;
   pinError_.clear();
-  emit changed();
+  refresh();
   if (rememberedPin_.size() == 4) {
     cubit_->pin = rememberedPin_;
-    emit changed();
+    refresh();
     login();
   }
 }

@@ -20,41 +20,42 @@ namespace vel {
 class ClockTimer;
 class LoginCubit;
 struct LoginState;
+class PropertyChanges;
 class SessionEndBannerModel;
 
 class LoginViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool employeeMode READ employeeMode NOTIFY changed)
-  Q_PROPERTY(QString storeCode READ storeCode NOTIFY changed)
-  Q_PROPERTY(QString employeeCode READ employeeCode NOTIFY changed)
-  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
-  Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
-  Q_PROPERTY(QString pin READ pin NOTIFY changed)
-  Q_PROPERTY(bool employeeActive READ employeeActive NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(bool succeeded READ succeeded NOTIFY changed)
-  Q_PROPERTY(QString stateKind READ stateKind NOTIFY changed)
-  Q_PROPERTY(bool submitted READ submitted NOTIFY changed)
-  Q_PROPERTY(QString storeCodeError READ storeCodeError NOTIFY changed)
-  Q_PROPERTY(QString employeeCodeError READ employeeCodeError NOTIFY changed)
-  Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
-  Q_PROPERTY(QString inlineError READ inlineError NOTIFY changed)
-  Q_PROPERTY(QString pendingHint READ pendingHint NOTIFY changed)
-  Q_PROPERTY(QString nextLabel READ nextLabel NOTIFY changed)
-  Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY changed)
-  Q_PROPERTY(bool showDeviceScreen READ showDeviceScreen NOTIFY changed)
-  Q_PROPERTY(QString deviceKind READ deviceKind NOTIFY changed)
-  Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY changed)
+  Q_PROPERTY(bool employeeMode READ employeeMode NOTIFY employeeModeChanged)
+  Q_PROPERTY(QString storeCode READ storeCode NOTIFY storeCodeChanged)
+  Q_PROPERTY(QString employeeCode READ employeeCode NOTIFY employeeCodeChanged)
+  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+  Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+  Q_PROPERTY(QString pin READ pin NOTIFY pinChanged)
+  Q_PROPERTY(bool employeeActive READ employeeActive NOTIFY employeeActiveChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(bool succeeded READ succeeded NOTIFY succeededChanged)
+  Q_PROPERTY(QString stateKind READ stateKind NOTIFY stateKindChanged)
+  Q_PROPERTY(bool submitted READ submitted NOTIFY submittedChanged)
+  Q_PROPERTY(QString storeCodeError READ storeCodeError NOTIFY storeCodeErrorChanged)
+  Q_PROPERTY(QString employeeCodeError READ employeeCodeError NOTIFY employeeCodeErrorChanged)
+  Q_PROPERTY(QString emailError READ emailError NOTIFY emailErrorChanged)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY passwordErrorChanged)
+  Q_PROPERTY(QString inlineError READ inlineError NOTIFY inlineErrorChanged)
+  Q_PROPERTY(QString pendingHint READ pendingHint NOTIFY pendingHintChanged)
+  Q_PROPERTY(QString nextLabel READ nextLabel NOTIFY nextLabelChanged)
+  Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY nextEnabledChanged)
+  Q_PROPERTY(bool showDeviceScreen READ showDeviceScreen NOTIFY showDeviceScreenChanged)
+  Q_PROPERTY(QString deviceKind READ deviceKind NOTIFY deviceKindChanged)
+  Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY hasBannerChanged)
   Q_PROPERTY(QObject* banner READ bannerObject CONSTANT)
-  Q_PROPERTY(bool approvalScheduled READ approvalScheduled NOTIFY changed)
-  Q_PROPERTY(int approvalTries READ approvalTries NOTIFY changed)
+  Q_PROPERTY(bool approvalScheduled READ approvalScheduled NOTIFY approvalScheduledChanged)
+  Q_PROPERTY(int approvalTries READ approvalTries NOTIFY approvalTriesChanged)
   // The employee PIN step over the form.
-  Q_PROPERTY(bool pinStepOpen READ pinStepOpen NOTIFY changed)
-  Q_PROPERTY(QString pinError READ pinError NOTIFY changed)
-  Q_PROPERTY(int pinErrorCount READ pinErrorCount NOTIFY changed)
-  Q_PROPERTY(bool pinPending READ pinPending NOTIFY changed)
+  Q_PROPERTY(bool pinStepOpen READ pinStepOpen NOTIFY pinStepOpenChanged)
+  Q_PROPERTY(QString pinError READ pinError NOTIFY pinErrorChanged)
+  Q_PROPERTY(int pinErrorCount READ pinErrorCount NOTIFY pinErrorCountChanged)
+  Q_PROPERTY(bool pinPending READ pinPending NOTIFY pinPendingChanged)
 
  public:
   static constexpr int kApprovalFastMs = 30'000;
@@ -133,13 +134,42 @@ class LoginViewModel : public QObject {
   Q_INVOKABLE void pinForgot();
 
  signals:
-  void changed();
+  void employeeModeChanged();
+  void storeCodeChanged();
+  void employeeCodeChanged();
+  void emailChanged();
+  void passwordChanged();
+  void pinChanged();
+  void employeeActiveChanged();
+  void busyChanged();
+  void succeededChanged();
+  void stateKindChanged();
+  void submittedChanged();
+  void storeCodeErrorChanged();
+  void employeeCodeErrorChanged();
+  void emailErrorChanged();
+  void passwordErrorChanged();
+  void inlineErrorChanged();
+  void pendingHintChanged();
+  void nextLabelChanged();
+  void nextEnabledChanged();
+  void showDeviceScreenChanged();
+  void deviceKindChanged();
+  void hasBannerChanged();
+  void approvalScheduledChanged();
+  void approvalTriesChanged();
+  void pinStepOpenChanged();
+  void pinErrorChanged();
+  void pinErrorCountChanged();
+  void pinPendingChanged();
   // The active code field should take the focus.
   void focusActiveField();
   void forgotPasswordRequested(const QString& email);
 
  private:
   QCoro::Task<void> runForgotPin();
+  // Emits the signals of the properties whose value changed.
+  void refresh();
   void onState();
   void syncApprovalPoll();
   void scheduleApprovalPoll();
@@ -167,6 +197,7 @@ class LoginViewModel : public QObject {
   bool pinPending_ = false;
   bool forgotPinOpen_ = false;
   QString rememberedPin_;
+  std::unique_ptr<PropertyChanges> changes_;
 };
 
 }  // namespace vel
