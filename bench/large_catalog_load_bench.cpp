@@ -35,6 +35,15 @@
 using namespace vel;
 using json = nlohmann::ordered_json;
 
+
+// Figures mean something only from an optimised build; an unoptimised one
+// (the CI's check build, which only proves the benchmark runs) uses a tenth
+// of the rows so the run stays short.
+#ifdef __OPTIMIZE__
+constexpr int kRows50k = 50000;
+#else
+constexpr int kRows50k = 5000;
+#endif
 namespace {
 
 constexpr int kPage = 2000;
@@ -154,7 +163,7 @@ void BM_FullPassFinish(benchmark::State& state)
   state.counters["first_ms"] = first * 1000;
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_FullPassFinish)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullPassFinish)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ColdLoad(benchmark::State& state)
 {
@@ -177,7 +186,7 @@ void BM_ColdLoad(benchmark::State& state)
   state.counters["snapshot_MiB"] = double(snapshot.size()) / (1024.0 * 1024.0);
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ColdLoad)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColdLoad)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Where a cold load and a compaction spend their time, step by step (ms).
 void BM_LoadSteps(benchmark::State& state)
@@ -208,7 +217,7 @@ void BM_LoadSteps(benchmark::State& state)
     state.counters["release"] = release * 1000;
   }
 }
-BENCHMARK(BM_LoadSteps)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadSteps)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Runs the service's load with an idle timer on the UI thread and records
 // the longest gap between two of its runs: what the UI thread spent at once.
@@ -266,7 +275,7 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
   state.counters["ui_cpu_ms"] = maxCpu;
   state.counters["wall_ms"] = wall / double(state.iterations());
 }
-BENCHMARK(BM_ServiceLoadUiThread)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ServiceLoadUiThread)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // A first sync end to end: 25 pages of 2,000 rows from the fake back end on
 // loopback (served from this same thread), the preview of page 1, the finish
@@ -302,7 +311,7 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   state.counters["preview_ms"] = preview;
   HttpHelper::resetForTesting();
 }
-BENCHMARK(BM_FirstSyncThroughTheFeed)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstSyncThroughTheFeed)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
 #include "auth_routes.h"
+#include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -34,6 +35,7 @@
 #include "di/service_locator.h"
 #include "fake_backend.h"
 #include "features/auth/domain/employee_switch.h"
+#include "features/menu/data/large/large_catalog.h"
 #include "features/orders/presentation/new_order_alerts.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
@@ -140,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(Till, AccountEnd, ::testing::Values(End::refusedRefresh
                          [](const auto& info) {
                            return std::string(info.param == End::refusedRefresh ? "RefusedRefresh" : "OwnSignOut");
                          });
+
+TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
+{
+  CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+  ASSERT_TRUE(currency);
+  EXPECT_EQ(LargeCatalog::shared()->reads().priceDecimals(), currency->decimals());
+  // A store that sells in dinars shows three places.
+  vtest::resultOf([currency] { return currency->applyFromStoreProfile(QStringLiteral("KWD")); });
+  ASSERT_EQ(currency->decimals(), 3);
+  EXPECT_EQ(LargeCatalog::shared()->reads().priceDecimals(), 3);
+}
 
 TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 {
