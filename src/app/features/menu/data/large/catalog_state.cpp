@@ -11,6 +11,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The value kept under `key`, or none.
+template <class Map, class Key>
+auto valueAt(const Map& map, const Key& key) -> std::optional<typename Map::mapped_type>
+{
+  const auto it = map.constFind(key);
+  if (it == map.cend()) return std::nullopt;
+  return *it;
+}
+
+// The row list kept under `key` (read in place), or null.
+template <class Map, class Key>
+const std::vector<int>* rowsAt(const Map& map, const Key& key)
+{
+  const auto it = map.constFind(key);
+  return it == map.cend() ? nullptr : &*it;
+}
+
 std::optional<QString> stateCodeText(const Json& v)
 {
   const auto t = coerceString(v);
@@ -178,55 +195,20 @@ std::pair<int, int> CatalogState::prefixRange(QStringView prefix) const
   return {lo, end};
 }
 
-std::optional<int> CatalogState::rowOf(const QString& id) const
-{
-  const auto it = byId_.constFind(id);
-  if (it == byId_.cend()) return std::nullopt;
-  return *it;
-}
+std::optional<int> CatalogState::rowOf(const QString& id) const { return valueAt(byId_, id); }
 
-std::optional<CatalogState::Code> CatalogState::code(const QString& key) const
-{
-  const auto it = codes_.constFind(key);
-  if (it == codes_.cend()) return std::nullopt;
-  return *it;
-}
+std::optional<CatalogState::Code> CatalogState::code(const QString& key) const { return valueAt(codes_, key); }
 
-std::optional<int> CatalogState::scaleRow(const QString& key) const
-{
-  const auto it = scaleRefs_.constFind(key);
-  if (it == scaleRefs_.cend()) return std::nullopt;
-  return *it;
-}
+std::optional<int> CatalogState::scaleRow(const QString& key) const { return valueAt(scaleRefs_, key); }
 
-const std::vector<int>* CatalogState::categoryRows(const QString& categoryId) const
-{
-  const auto it = byCategory_.constFind(categoryId);
-  return it == byCategory_.cend() ? nullptr : &*it;
-}
+const std::vector<int>* CatalogState::categoryRows(const QString& categoryId) const { return rowsAt(byCategory_, categoryId); }
 
-const std::vector<int>* CatalogState::rowsWithPair(char16_t a, char16_t b) const
-{
-  const auto it = pairs_.constFind(pairKey(a, b));
-  return it == pairs_.cend() ? nullptr : &*it;
-}
+const std::vector<int>* CatalogState::rowsWithPair(char16_t a, char16_t b) const { return rowsAt(pairs_, pairKey(a, b)); }
 
-const std::vector<int>* CatalogState::rowsWithUnit(char16_t a) const
-{
-  const auto it = units_.constFind(a);
-  return it == units_.cend() ? nullptr : &*it;
-}
+const std::vector<int>* CatalogState::rowsWithUnit(char16_t a) const { return rowsAt(units_, a); }
 
-const std::vector<int>* CatalogState::rowsWithWordPair(char16_t a, char16_t b) const
-{
-  const auto it = wordPairs_.constFind(pairKey(a, b));
-  return it == wordPairs_.cend() ? nullptr : &*it;
-}
+const std::vector<int>* CatalogState::rowsWithWordPair(char16_t a, char16_t b) const { return rowsAt(wordPairs_, pairKey(a, b)); }
 
-const std::vector<int>* CatalogState::rowsWithWordUnit(char16_t a) const
-{
-  const auto it = wordUnits_.constFind(a);
-  return it == wordUnits_.cend() ? nullptr : &*it;
-}
+const std::vector<int>* CatalogState::rowsWithWordUnit(char16_t a) const { return rowsAt(wordUnits_, a); }
 
 }  // namespace vel
