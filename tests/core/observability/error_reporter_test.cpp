@@ -29,13 +29,13 @@ class ErrorReporterTest : public ::testing::Test {
   void accept(int status = 200) { backend.reply("POST", "/api/client-errors", status, Json{{"ok", true}}); }
   void init() { ErrorReporter::init(backend.apiUrl()); }
   QList<vtest::FakeRequest> batches() const { return backend.requestsTo("/api/client-errors", "POST"); }
-  static Json queue() { return ErrorReporter::queueForTesting(); }
+  static Json queue() { return ErrorReporter::pendingQueue(); }
   static Json stored() {
     const auto text = CacheHelper::getDataString(ErrorReporter::kQueueKey);
     return text ? Json::parse(text->toStdString(), nullptr, false) : Json();
   }
   static void settle() {
-    ASSERT_TRUE(vtest::waitUntil([] { return !ErrorReporter::isFlushingForTesting(); }));
+    ASSERT_TRUE(vtest::waitUntil([] { return !ErrorReporter::isFlushing(); }));
   }
   static void captureMany(int n, const QString& prefix = "boom") {
     for (int i = 0; i < n; ++i) ErrorReporter::capture(Level::Error, QStringLiteral("%1 %2").arg(prefix).arg(i));
@@ -113,7 +113,7 @@ TEST_F(ErrorReporterTest, NothingCapturedDuringAFlushIsLost) {
     return r;
   });
   captureMany(20);
-  ASSERT_TRUE(ErrorReporter::isFlushingForTesting());
+  ASSERT_TRUE(ErrorReporter::isFlushing());
   // A repeat of an event that is out with the batch, and a new one.
   for (int i = 0; i < 3; ++i) ErrorReporter::capture(Level::Error, "boom 3");
   ErrorReporter::capture(Level::Warning, "late");
@@ -187,11 +187,11 @@ TEST_F(ErrorReporterTest, SecretsAndQueryStringsNeverReachTheQueue) {
   ErrorReporter::capture(Level::Error, "GET https://api.example.test/store/orders?token=abc&page=2 failed",
                          "/auth/user/login?pin=1234",
                          R"({"password":"hunter2","note":"x"} Authorization: Bearer eyJabc.def.ghi)");
-  const std::string stored = ErrorReporter::queueForTesting().dump();
+  const std::string stored = ErrorReporter::pendingQueue().dump();
   for (const char* secret : {"abc&page", "token=abc", "1234", "hunter2", "eyJabc"})
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
   EXPECT_NE(stored.find("https://api.example.test/store/orders failed"), std::string::npos);
-  EXPECT_EQ(ErrorReporter::queueForTesting()[0]["route"], "/auth/user/login");
+  EXPECT_EQ(ErrorReporter::pendingQueue()[0]["route"], "/auth/user/login");
 }
 
 TEST(ErrorReporterScrub, KeepsOrdinaryTextAndMasksSecrets) {

@@ -57,13 +57,13 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
   ErrorReporter::resetForTesting();
   ErrorReporter::init(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort()));
   ErrorReporter::wireGlobalHandlers();
-  const int before = ErrorReporter::capturedCountForTesting();
+  const int before = ErrorReporter::capturedCount();
 
   // A full batch goes out and stays out while the workers capture.
   for (int i = 0; i < ErrorReporter::kBatchSize; ++i)
     ErrorReporter::capture(Level::Warning, QStringLiteral("seed %1").arg(i));
   ASSERT_TRUE(spinUntil([&] { return !peers.empty(); }));
-  ASSERT_TRUE(ErrorReporter::isFlushingForTesting());
+  ASSERT_TRUE(ErrorReporter::isFlushing());
 
   constexpr int kWorkers = 4;
   constexpr int kRounds = 400;
@@ -88,7 +88,7 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
   for (auto& t : workers) t.join();
   QCoreApplication::processEvents();
 
-  const Json queue = ErrorReporter::queueForTesting();
+  const Json queue = ErrorReporter::pendingQueue();
   const auto counts = countsByMessage(queue);
   for (int w = 0; w < kWorkers; ++w) {
     SCOPED_TRACE(w);
@@ -100,13 +100,13 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
   EXPECT_EQ(counts.at("ui"), ui);
   for (int i = 0; i < ErrorReporter::kBatchSize; ++i) EXPECT_EQ(counts.at("seed " + std::to_string(i)), 1);
   EXPECT_EQ(counts.size(), size_t(ErrorReporter::kBatchSize + kWorkers * 4 + 1));
-  EXPECT_EQ(ErrorReporter::capturedCountForTesting() - before,
+  EXPECT_EQ(ErrorReporter::capturedCount() - before,
             ErrorReporter::kBatchSize + kWorkers * kRounds * 3 + ui);
   // A restart finds every event (raised counts reach the store with the
   // next write of the queue).
   const Json stored = Json::parse(CacheHelper::getDataString(ErrorReporter::kQueueKey)->toStdString());
   EXPECT_EQ(countsByMessage(stored).size(), counts.size());
-  EXPECT_TRUE(ErrorReporter::isFlushingForTesting());
+  EXPECT_TRUE(ErrorReporter::isFlushing());
 
   ErrorReporter::resetForTesting();
   CacheHelper::initInMemoryForTesting();

@@ -98,8 +98,8 @@ TEST_F(StartupTest, BackgroundStepsAreNotWaitedForAndTheirErrorsAreReported) {
   ASSERT_TRUE(vtest::finish(run));
   EXPECT_EQ(run->value, true);
   EXPECT_EQ(seq.trace(), (QStringList{"spawn slowNetwork", "spawn branding", "start mount", "done mount"}));
-  EXPECT_EQ(ErrorReporter::capturedCountForTesting(), 1);
-  EXPECT_TRUE(ErrorReporter::lastMessageForTesting().contains("branding"));
+  EXPECT_EQ(ErrorReporter::capturedCount(), 1);
+  EXPECT_TRUE(ErrorReporter::lastMessage().contains("branding"));
   never->release();
 }
 
@@ -126,7 +126,7 @@ TEST_F(StartupTest, AFailedStepStopsTheSequenceAndRetryGoesOnFromIt) {
   EXPECT_EQ(sanitiseRuns, 0);
   EXPECT_FALSE(seq.trace().contains("start mount"));
   EXPECT_EQ(seq.trace().mid(2), (QStringList{"start cache", "start zoom", "done cache", "fail zoom"}));
-  EXPECT_EQ(ErrorReporter::capturedCountForTesting(), 1);
+  EXPECT_EQ(ErrorReporter::capturedCount(), 1);
 
   failNext = false;
   seq.retry();
@@ -218,7 +218,7 @@ TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Failed; }));
   EXPECT_EQ(AppRoot::instance().failedStep(), "soundService");
   EXPECT_EQ(AppRoot::instance().failureReason(), "no audio device");
-  EXPECT_GE(ErrorReporter::capturedCountForTesting(), 1);
+  EXPECT_GE(ErrorReporter::capturedCount(), 1);
   EXPECT_FALSE(startupSequence()->trace().contains("spawn scaleService"));
 
   soundBroken = false;

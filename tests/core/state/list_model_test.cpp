@@ -27,9 +27,9 @@ std::unique_ptr<ListModel<Item>> makeModel() {
 }
 
 // "a b c" -> rows keyed a, b, c; "b=x" gives b the name x; "c*3" the qty 3.
-std::vector<Item> rows(const QString& spec) {
+std::vector<Item> rows(const QString& words) {
   std::vector<Item> out;
-  for (const QString& word : spec.split(' ', Qt::SkipEmptyParts)) {
+  for (const QString& word : words.split(' ', Qt::SkipEmptyParts)) {
     Item i;
     QString rest = word;
     if (const qsizetype star = rest.indexOf('*'); star > 0) {

@@ -532,19 +532,19 @@ std::shared_ptr<HttpInterceptor> ErrorReporter::makeInterceptor() {
   return std::make_shared<ErrorReportingInterceptor>();
 }
 
-int ErrorReporter::capturedCountForTesting() {
+int ErrorReporter::capturedCount() {
   Lock lock(stateMutex());
   return st().captured;
 }
-QString ErrorReporter::lastMessageForTesting() {
+QString ErrorReporter::lastMessage() {
   Lock lock(stateMutex());
   return st().lastMessage;
 }
-nlohmann::ordered_json ErrorReporter::queueForTesting() {
+nlohmann::ordered_json ErrorReporter::pendingQueue() {
   Lock lock(stateMutex());
   return queueJsonLocked();
 }
-bool ErrorReporter::isFlushingForTesting() {
+bool ErrorReporter::isFlushing() {
   Lock lock(stateMutex());
   return st().flushing;
 }

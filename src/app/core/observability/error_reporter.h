@@ -67,11 +67,12 @@ class ErrorReporter {
   // connection errors as warnings; the error passes on unchanged.
   static std::shared_ptr<HttpInterceptor> makeInterceptor();
 
-  // For tests.
-  static int capturedCountForTesting();
-  static QString lastMessageForTesting();
-  static nlohmann::ordered_json queueForTesting();
-  static bool isFlushingForTesting();
+  // What the reporter has seen and still holds (read-only, for status and
+  // checks).
+  static int capturedCount();
+  static QString lastMessage();
+  static nlohmann::ordered_json pendingQueue();
+  static bool isFlushing();
   static void resetForTesting();
 };
 

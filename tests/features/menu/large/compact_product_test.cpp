@@ -95,9 +95,9 @@ TEST(CompactProductTest, ReadsListsAndPharmacySpec) {
   EXPECT_EQ(r->sellUnits, Json::array({Json::array({"u1"})}));
   EXPECT_EQ(r->variants, std::nullopt);
   EXPECT_EQ(r->extraBarcodes, (QStringList{"111", "222"}));
-  ASSERT_TRUE(r->pharmacySpec);
-  EXPECT_EQ((*r->pharmacySpec)[0], "5 mg");
-  EXPECT_EQ((*r->pharmacySpec)[3], std::nullopt);
+  ASSERT_TRUE(r->pharmacyDetails);
+  EXPECT_EQ((*r->pharmacyDetails)[0], "5 mg");
+  EXPECT_EQ((*r->pharmacyDetails)[3], std::nullopt);
 
   const auto none = CompactProduct::fromFeed(
       Json{{"id", "a"}, {"w", "weight"}, {"su", Json::array({"x"})}, {"a", Json::array({nullptr})},
@@ -106,7 +106,7 @@ TEST(CompactProductTest, ReadsListsAndPharmacySpec) {
   EXPECT_EQ(none->weightSpec, std::nullopt);
   EXPECT_EQ(none->sellUnits, Json::array());  // a non-empty list with no entry lists
   EXPECT_EQ(none->extraBarcodes, QStringList());
-  EXPECT_EQ(none->pharmacySpec, std::nullopt);
+  EXPECT_EQ(none->pharmacyDetails, std::nullopt);
 }
 
 TEST(CompactProductTest, FoldsNamesAndCodeIntoOneText) {
@@ -203,7 +203,7 @@ TEST(CompactProductTest, BodyHasTheBackEndShape) {
   EXPECT_EQ(body["sell_units"][0]["is_active"], false);
   EXPECT_EQ(body["barcodes"].dump(), R"([{"id":null,"barcode":"333","kind":"manufacturer"}])");
 
-  // Weight keys only for a weighed row with a spec; an empty spec sells by weight.
+  // Weight keys only for a weighed row with a weight entry; an empty entry sells by weight.
   const Json noFlag = CompactProduct::fromFeed(Json{{"id", "a"}, {"w", Json::array({"weight"})}}, kBase)->toBody();
   EXPECT_FALSE(noFlag.contains("sell_by"));
   const Json empty = CompactProduct::fromFeed(Json{{"id", "a"}, {"f", 2}, {"w", Json::array()}}, kBase)->toBody();

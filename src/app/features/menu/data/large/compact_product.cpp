@@ -115,13 +115,13 @@ std::optional<CompactProduct> CompactProduct::fromFeed(const Json& row, const QS
     r.extraBarcodes = codes;
   }
   if (const Json& sp = jsonField(row, "sp"); sp.is_array()) {
-    std::array<std::optional<QString>, 4> spec;
+    std::array<std::optional<QString>, 4> details;
     bool any = false;
-    for (size_t i = 0; i < spec.size(); ++i) {
-      spec[i] = rowText(feedPos(sp, i));
-      any = any || spec[i].has_value();
+    for (size_t i = 0; i < details.size(); ++i) {
+      details[i] = rowText(feedPos(sp, i));
+      any = any || details[i].has_value();
     }
-    if (any) r.pharmacySpec = spec;
+    if (any) r.pharmacyDetails = details;
   }
   r.folded = joinFolded(r);
   return r;
@@ -151,9 +151,9 @@ Json CompactProduct::toFeed() const
     for (const QString& c : *extraBarcodes) a.push_back(c.toStdString());
     j["a"] = std::move(a);
   }
-  if (pharmacySpec) {
+  if (pharmacyDetails) {
     Json sp = Json::array();
-    for (const auto& v : *pharmacySpec) sp.push_back(writeText(v));
+    for (const auto& v : *pharmacyDetails) sp.push_back(writeText(v));
     j["sp"] = std::move(sp);
   }
   if (thumbnail) j["th"] = thumbnail->toStdString();
@@ -198,9 +198,9 @@ Json CompactProduct::toBody(int priceDecimals) const
   b["barcode"] = writeText(barcode);
   b["requires_prescription"] = requiresPrescription();
   if (categoryId) b["category"] = Json{{"id", categoryId->toStdString()}};
-  if (pharmacySpec)
+  if (pharmacyDetails)
     for (size_t i = 0; i < 4; ++i)
-      if ((*pharmacySpec)[i]) b[kPharmacyKeys[i]] = (*pharmacySpec)[i]->toStdString();
+      if ((*pharmacyDetails)[i]) b[kPharmacyKeys[i]] = (*pharmacyDetails)[i]->toStdString();
   if (isWeighed() && weightSpec) {
     const auto sellBy = rowText(feedPos(*weightSpec, 0));
     b["sell_by"] = weightSpec->empty() ? Json("weight") : writeText(sellBy);
@@ -239,11 +239,11 @@ Products CompactProduct::toProducts(int priceDecimals) const
     c.id = categoryId;
     p.category = c;
   }
-  if (pharmacySpec) {
-    p.strength = (*pharmacySpec)[0];
-    p.dosageFormAr = (*pharmacySpec)[1];
-    p.dosageFormEn = (*pharmacySpec)[2];
-    p.packSize = (*pharmacySpec)[3];
+  if (pharmacyDetails) {
+    p.strength = (*pharmacyDetails)[0];
+    p.dosageFormAr = (*pharmacyDetails)[1];
+    p.dosageFormEn = (*pharmacyDetails)[2];
+    p.packSize = (*pharmacyDetails)[3];
   }
   if (isWeighed() && weightSpec) {
     p.sellBy = weightSpec->empty() ? std::optional<QString>(QStringLiteral("weight")) : rowText(feedPos(*weightSpec, 0));

@@ -48,7 +48,7 @@ struct CompactProduct {
   // never written.
   QString folded;
   // Strength, Arabic and English dosage form, pack size.
-  std::optional<std::array<std::optional<QString>, 4>> pharmacySpec;
+  std::optional<std::array<std::optional<QString>, 4>> pharmacyDetails;
   std::optional<QString> thumbnail;  // absolute; only with a photo
 
   // None when the row's id is missing, blank or "null". Relative photo and
