@@ -1,16 +1,19 @@
 #include "test_support.h"
 
-#include <QQuickItem>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QQuickWindow>
 #include <QDeadlineTimer>
+#include <QQuickItem>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
 
 namespace vtest {
 
@@ -152,6 +155,16 @@ QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout)
       },
       timeout);
   return last;
+}
+
+::testing::AssertionResult startClientOn(FakeBackend& backend)
+{
+  vel::CacheHelper::initInMemoryForTesting();
+  if (!backend.start()) return ::testing::AssertionFailure() << "the fake back end did not start";
+  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+  vel::HttpHelper::resetForTesting();
+  vel::HttpHelper::init();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace vtest

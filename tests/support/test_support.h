@@ -113,6 +113,13 @@ auto resultOf(F&& call, std::chrono::milliseconds timeout = std::chrono::seconds
 // turn (Qt delivers an event posted during a round only in the next one).
 void drainEvents();
 
+class FakeBackend;
+
+// The set-up of most tests that talk to the fake back end: in-memory
+// preferences, `backend` started, and the shared client made afresh with it
+// as its base address.
+::testing::AssertionResult startClientOn(FakeBackend& backend);
+
 // The repository's source folder and the build's bin folder (set by CTest).
 QString sourceDir();
 QString binDir();

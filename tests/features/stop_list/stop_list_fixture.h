@@ -43,11 +43,7 @@ inline Json menuProducts() {
 class StopListFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend));
     vtest::installCatalogRoutes(backend);
     vtest::installStopListRoutes(backend);
     backend.seed()["products"] = menuProducts();

@@ -25,11 +25,7 @@ const QString kDeviceToken = "/api/store/notifications/device-token/55";
 class LayoutLogoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend));
     backend.reply("POST", "/api/auth/user/logout", 200, json{{"message", "ok"}});
     backend.reply("DELETE", "/api/store/notifications/device-token/:id", 200, json::object());
     // Records how many back-end calls had arrived when the push token went.

@@ -320,11 +320,7 @@ TEST(LargeMergeTileTest, LiveTileFieldsWinOverTheBody) {
 class LargeBodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend));
     CacheHelper::putString("token", "tok").waitForFinished();
     backend.on("GET", "/api/store/product/:id", [](const vtest::FakeRequest& r) {
       const QString id = r.path.section('/', -1);
