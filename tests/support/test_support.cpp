@@ -37,6 +37,13 @@ void drainEvents() {
 QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR", QStringLiteral(VELMORA_SOURCE_DIR_DEFAULT)); }
 QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR", QStringLiteral(VELMORA_BIN_DIR_DEFAULT)); }
 
+QString jwtWithExp(qint64 exp)
+{
+  const QByteArray payload = QByteArray("{\"exp\":") + QByteArray::number(exp) + "}";
+  return "eyJhbGciOiJIUzI1NiJ9." +
+         QString::fromLatin1(payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) + ".sig";
+}
+
 namespace {
 
 QString shotsDir() { return QDir(binDir()).filePath(QStringLiteral("../shots")); }

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test programs.
 #include <QCoroTask>
+#include <QFuture>
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
@@ -108,6 +109,19 @@ auto resultOf(F&& call, std::chrono::milliseconds timeout = std::chrono::seconds
   if (started->error) std::rethrow_exception(started->error);
   if constexpr (!std::is_void_v<T>) return std::move(*started->value);
 }
+
+// The result of a future that ends without the event loop (the preference
+// store's writes, the caches' loads).
+template <class T>
+T futureResult(QFuture<T> future)
+{
+  future.waitForFinished();
+  return future.result();
+}
+
+// A JWT-shaped token (unsigned) whose payload says it expires at `exp`,
+// seconds since the epoch.
+QString jwtWithExp(qint64 exp);
 
 // Delivers the events posted so far and the ones their handlers post in
 // turn (Qt delivers an event posted during a round only in the next one).

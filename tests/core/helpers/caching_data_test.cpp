@@ -11,11 +11,6 @@ using vel::LoginModel;
 
 namespace {
 
-bool done(QFuture<bool> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 LoginModel signIn(const char* userId, const char* token = "tok-abc") {
   return LoginModel::fromJson(nlohmann::ordered_json::parse(QStringLiteral(R"({
     "access_token": "%1", "token_type": "Bearer", "expires_in": 3600,
@@ -42,7 +37,7 @@ TEST_F(CachingDataTest, NoUserDataGivesNothing) {
 }
 
 TEST_F(CachingDataTest, TheSharedUserIsMemoisedUntilUserDataChanges) {
-  ASSERT_TRUE(done(data.replaceCachedUserData(signIn("1"))));
+  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("1"))));
   const auto first = data.getCachedUserData();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(data.getCachedUserData(), first);
@@ -53,7 +48,7 @@ TEST_F(CachingDataTest, TheSharedUserIsMemoisedUntilUserDataChanges) {
   copy->user->nameEn = QStringLiteral("changed");
   EXPECT_EQ(first->user->nameEn, QStringLiteral("Sara"));
 
-  ASSERT_TRUE(done(data.replaceCachedUserData(signIn("2"))));
+  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("2"))));
   const auto second = data.getCachedUserData();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
@@ -65,7 +60,7 @@ TEST_F(CachingDataTest, TheSharedUserIsMemoisedUntilUserDataChanges) {
 
 TEST_F(CachingDataTest, TheStoredTextCarriesNoTokenAndTheUserGetsTheCurrentOne) {
   CacheHelper::putString("token", "tok-abc");
-  ASSERT_TRUE(done(data.cacheUserDataInfo(signIn("1", "tok-abc"))));
+  ASSERT_TRUE(vtest::futureResult(data.cacheUserDataInfo(signIn("1", "tok-abc"))));
   const QString text = *CacheHelper::getDataString("userdata");
   EXPECT_FALSE(text.contains("tok-abc"));
   EXPECT_FALSE(text.contains("access_token"));
@@ -104,14 +99,14 @@ TEST_F(CachingDataTest, UnreadableUserDataFailsWithoutCrashing) {
     EXPECT_FALSE(error.isEmpty());
   }
   // A good text after a bad one reads again.
-  ASSERT_TRUE(done(data.replaceCachedUserData(signIn("3"))));
+  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("3"))));
   ASSERT_NE(data.getCachedUserData(), nullptr);
   EXPECT_EQ(data.getCachedUserData()->user->id, QStringLiteral("3"));
 }
 
 TEST_F(CachingDataTest, CacheUserDataInfoStampsTheLocalSignInTime) {
   vel::FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
-  ASSERT_TRUE(done(data.cacheUserDataInfo(signIn("1"))));
+  ASSERT_TRUE(vtest::futureResult(data.cacheUserDataInfo(signIn("1"))));
   EXPECT_EQ(CacheHelper::getDataString("last_login_at"), QStringLiteral("2026-03-04T05:06:07.089"));
   EXPECT_EQ(data.getLastLoginAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
 
@@ -124,20 +119,20 @@ TEST_F(CachingDataTest, CacheUserDataInfoStampsTheLocalSignInTime) {
 }
 
 TEST_F(CachingDataTest, UpdateCachedStoreLogoRewritesOnlyAUserWithAStore) {
-  ASSERT_TRUE(done(data.replaceCachedUserData(signIn("1"))));
+  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("1"))));
   const auto before = data.getCachedUserData();
-  ASSERT_TRUE(done(data.updateCachedStoreLogo("https://cdn.example/new.png")));
+  ASSERT_TRUE(vtest::futureResult(data.updateCachedStoreLogo("https://cdn.example/new.png")));
   const auto after = data.getCachedUserData();
   EXPECT_NE(after, before);
   EXPECT_EQ(after->user->store->logo, QStringLiteral("https://cdn.example/new.png"));
   EXPECT_EQ(after->user->store->name, QStringLiteral("Dukkan"));
 
   CacheHelper::putString("userdata", R"({"user":{"id":"1"}})");
-  ASSERT_TRUE(done(data.updateCachedStoreLogo("x.png")));
+  ASSERT_TRUE(vtest::futureResult(data.updateCachedStoreLogo("x.png")));
   EXPECT_EQ(CacheHelper::getDataString("userdata"), QStringLiteral(R"({"user":{"id":"1"}})"));
 
   CacheHelper::putString("userdata", "garbage");
-  EXPECT_FALSE(done(data.updateCachedStoreLogo("x.png")));
+  EXPECT_FALSE(vtest::futureResult(data.updateCachedStoreLogo("x.png")));
   EXPECT_EQ(CacheHelper::getDataString("userdata"), QStringLiteral("garbage"));
 }
 

@@ -27,13 +27,6 @@ namespace {
 using vtest::testPackage;
 
 // The JWT payload {"exp": exp} in a three-part token.
-QString jwtWithExp(qint64 exp)
-{
-  const QByteArray payload = QByteArray("{\"exp\":") + QByteArray::number(exp) + "}";
-  return "eyJhbGciOiJIUzI1NiJ9." +
-         QString::fromLatin1(payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) + ".sig";
-}
-
 class HttpHelperTest : public ::testing::Test {
  protected:
   void SetUp() override
@@ -590,9 +583,9 @@ TEST_F(HttpHelperTest, StoreSyncOnlyRefusalStartsTheMode)
 TEST_F(HttpHelperTest, TokenRotationFollowsTheJwtExpiry)
 {
   const qint64 now = 1767261600;
-  EXPECT_FALSE(HttpHelper::tokenNeedsRotation(jwtWithExp(now + 86400), now));
-  EXPECT_TRUE(HttpHelper::tokenNeedsRotation(jwtWithExp(now + 86399), now));
-  EXPECT_TRUE(HttpHelper::tokenNeedsRotation(jwtWithExp(now - 10), now));
+  EXPECT_FALSE(HttpHelper::tokenNeedsRotation(vtest::jwtWithExp(now + 86400), now));
+  EXPECT_TRUE(HttpHelper::tokenNeedsRotation(vtest::jwtWithExp(now + 86399), now));
+  EXPECT_TRUE(HttpHelper::tokenNeedsRotation(vtest::jwtWithExp(now - 10), now));
   EXPECT_TRUE(HttpHelper::tokenNeedsRotation("opaque-token", now));
   EXPECT_TRUE(HttpHelper::tokenNeedsRotation("a.b", now));
   EXPECT_TRUE(HttpHelper::tokenNeedsRotation("a.!!!.c", now));
@@ -607,11 +600,11 @@ TEST_F(HttpHelperTest, QuietRefreshRunsOnlyWhenTheTokenIsDueAndSwallowsErrors)
 {
   FakeClock clock(QDateTime::fromSecsSinceEpoch(1767261600, Qt::UTC));
   backend.reply("POST", "/api/auth/user/refresh", 200, Json{{"access_token", "rotated"}});
-  put("token", jwtWithExp(1767261600 + 7 * 86400));
+  put("token", vtest::jwtWithExp(1767261600 + 7 * 86400));
   wait(HttpHelper::refreshSessionQuietly());
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/refresh").isEmpty());
 
-  put("token", jwtWithExp(1767261600 + 3600));
+  put("token", vtest::jwtWithExp(1767261600 + 3600));
   wait(HttpHelper::refreshSessionQuietly());
   EXPECT_EQ(backend.requestsTo("/api/auth/user/refresh").size(), 1);
   EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("rotated"));

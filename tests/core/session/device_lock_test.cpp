@@ -33,12 +33,6 @@ class PressTaker : public QQuickItem {
 };
 
 // Blocks until a preference write has landed.
-template <typename T>
-T vwait(QFuture<T> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 class DeviceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,7 +73,7 @@ TEST_F(DeviceLockTest, IdleMinutesComeFromThePreference) {
   EXPECT_EQ(DeviceLock::instance().idleMinutes(), 0);
   for (const auto& [stored, read] : std::vector<std::pair<QVariant, int>>{{7, 7}, {-3, 0}, {"5", 0}, {true, 0}}) {
     DeviceLock::resetForTesting();
-    vwait(CacheHelper::put(DeviceLock::kPrefKey, stored));
+    vtest::futureResult(CacheHelper::put(DeviceLock::kPrefKey, stored));
     EXPECT_EQ(DeviceLock::instance().idleMinutes(), read) << stored.toString().toStdString();
   }
   DeviceLock::instance().setIdleMinutes(12);

@@ -26,12 +26,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // Blocks until a preference write has landed.
-template <typename T>
-T vwait(QFuture<T> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 const char* kProfile = "/api/auth/user/profile";
 
 Json cachedUser() {
@@ -85,7 +79,7 @@ class RefresherTest : public ::testing::Test {
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
     HttpHelper::init();
-    vwait(CacheHelper::putString("token", "tok"));
+    vtest::futureResult(CacheHelper::putString("token", "tok"));
     setCached(cachedUser());
     backend.reply("GET", "/api/store/branch/b1", 200, Json{{"branch", {{"id", "b1"}, {"service_charge_pct", 10.0}}}});
     profile(userAnswer(Json::object()));
@@ -99,7 +93,7 @@ class RefresherTest : public ::testing::Test {
   }
 
   static void setCached(const Json& j) {
-    vwait(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(j)));
+    vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(j)));
   }
   static std::optional<LoginModel> cached() { return CachingData::instance().getCachedUserDataCopy(); }
   // A profile answer whose user is the cached one plus `extra`.
@@ -160,7 +154,7 @@ TEST_F(RefresherTest, UnforcedCallsInsideTheFloorBecomeOneDeferredRefresh) {
 }
 
 TEST_F(RefresherTest, NoTokenNoRefresh) {
-  vwait(CacheHelper::removeData("token"));
+  vtest::futureResult(CacheHelper::removeData("token"));
   refresh();
   EXPECT_EQ(profileCalls(), 0);
   EXPECT_EQ(themeRefreshes, 0);
@@ -272,7 +266,7 @@ TEST_F(RefresherTest, BranchPricingFollowsTheSelectedBranch) {
   EXPECT_EQ(cached()->branches->at(0)["service_charge_pct"].dump(), "10");
   EXPECT_EQ(backend.requestsTo("/api/store/branch/2").size(), 0);
 
-  vwait(CacheHelper::putString("branchId", "2"));
+  vtest::futureResult(CacheHelper::putString("branchId", "2"));
   refresh();
   ASSERT_EQ(backend.requestsTo("/api/store/branch/2").size(), 1);
   const auto user = cached();

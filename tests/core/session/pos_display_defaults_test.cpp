@@ -14,12 +14,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // Blocks until a preference write has landed.
-template <typename T>
-T vwait(QFuture<T> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 class DisplayDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,7 +61,7 @@ TEST_F(DisplayDefaultsTest, NullResetsAMissingKeyKeepsAndRepeatsWriteOnce) {
   const Json answer{{"pos_display_defaults", {{"nav_mode", "letters"}}}};
   PosDisplayDefaults::instance().applyFrom(answer);
   ASSERT_EQ(changes, 1);
-  vwait(CacheHelper::removeData(PosDisplayDefaults::kPrefKey));
+  vtest::futureResult(CacheHelper::removeData(PosDisplayDefaults::kPrefKey));
   PosDisplayDefaults::instance().applyFrom(answer);
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(CacheHelper::getDataString(PosDisplayDefaults::kPrefKey).has_value());
@@ -96,13 +90,13 @@ class OfflineConfigCacheTest : public ::testing::Test {
 };
 
 TEST_F(OfflineConfigCacheTest, EntriesBelongToOneStoreAndBranch) {
-  vwait(CacheHelper::putString("storeId", "s1"));
+  vtest::futureResult(CacheHelper::putString("storeId", "s1"));
   OfflineConfigCache::save("zones", Json{{"zones", Json::array({1, 2})}});
   EXPECT_TRUE(CacheHelper::getDataString("pos.offlineCfg.zones.s1.").has_value());
   EXPECT_EQ(OfflineConfigCache::read("zones"), (Json{{"zones", Json::array({1, 2})}}));
-  vwait(CacheHelper::putString("branchId", "b1"));
+  vtest::futureResult(CacheHelper::putString("branchId", "b1"));
   EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
-  vwait(CacheHelper::putInt("branchId", 7));
+  vtest::futureResult(CacheHelper::putInt("branchId", 7));
   OfflineConfigCache::save("store", Json{{"name", "x"}});
   EXPECT_TRUE(CacheHelper::getDataString("pos.offlineCfg.store.s1.7").has_value());
 }
@@ -111,7 +105,7 @@ TEST_F(OfflineConfigCacheTest, NoIdsNoEntriesAndOnlyObjectsAreKept) {
   OfflineConfigCache::save("zones", Json{{"a", 1}});
   EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
   EXPECT_FALSE(OfflineConfigCache::keyFor("zones").has_value());
-  vwait(CacheHelper::putString("branchId", "b1"));
+  vtest::futureResult(CacheHelper::putString("branchId", "b1"));
   OfflineConfigCache::save("categories", Json::array({1, 2}));
   EXPECT_FALSE(CacheHelper::getDataString("pos.offlineCfg.categories..b1").has_value());
   CacheHelper::putString("pos.offlineCfg.categories..b1", "[1,2]");

@@ -19,19 +19,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // Blocks until a preference write has landed.
-template <typename T>
-T vwait(QFuture<T> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 constexpr qint64 kStart = 1767261600;
-
-QString jwtWithExp(qint64 exp) {
-  const QByteArray payload = QByteArray("{\"exp\":") + QByteArray::number(exp) + "}";
-  return "eyJhbGciOiJIUzI1NiJ9." +
-         QString::fromLatin1(payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) + ".sig";
-}
 
 class KeepAliveTest : public ::testing::Test {
  protected:
@@ -45,7 +33,7 @@ class KeepAliveTest : public ::testing::Test {
     HttpHelper::init();
     // Every renewal hands out a token good for two more days.
     backend.on("POST", "/api/auth/user/refresh", [](const vtest::FakeRequest&) {
-      return vtest::FakeResponse::json(200, Json{{"access_token", jwtWithExp(Clock::nowMs() / 1000 + 2 * 86400).toStdString()}});
+      return vtest::FakeResponse::json(200, Json{{"access_token", vtest::jwtWithExp(Clock::nowMs() / 1000 + 2 * 86400).toStdString()}});
     });
   }
   void TearDown() override {
@@ -53,7 +41,7 @@ class KeepAliveTest : public ::testing::Test {
     HttpHelper::resetForTesting();
   }
   void token(qint64 secondsLeft) {
-    vwait(CacheHelper::putString("token", jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
+    vtest::futureResult(CacheHelper::putString("token", vtest::jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
   }
   int renewals() const { return int(backend.requestsTo("/api/auth/user/refresh").size()); }
   // Whatever the last call started has ended: no renewal runs and nothing

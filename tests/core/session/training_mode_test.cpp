@@ -5,18 +5,13 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/session/training_mode.h"
+#include "test_support.h"
 
 using namespace vel;
 
 namespace {
 
 // Blocks until a preference write has landed.
-template <typename T>
-T vwait(QFuture<T> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 class TrainingModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,24 +30,24 @@ TEST_F(TrainingModeTest, OffOnAFreshInstallAndKeptAcrossRestarts) {
   auto stored = TrainingMode::set(true);
   EXPECT_TRUE(TrainingMode::isOn());  // at once, before the write lands
   EXPECT_EQ(told, 1);
-  EXPECT_TRUE(vwait(stored));
+  EXPECT_TRUE(vtest::futureResult(stored));
   TrainingMode::set(true);
   EXPECT_EQ(told, 1);
   TrainingMode::resetForTesting();
   EXPECT_TRUE(TrainingMode::isOn());
-  vwait(TrainingMode::set(false));
+  vtest::futureResult(TrainingMode::set(false));
   TrainingMode::resetForTesting();
   EXPECT_FALSE(TrainingMode::isOn());
 }
 
 TEST_F(TrainingModeTest, PracticeOrdersCountUpFromAnythingUnreadable) {
-  for (int i = 0; i < 3; ++i) vwait(TrainingMode::recordPracticeOrder());
+  for (int i = 0; i < 3; ++i) vtest::futureResult(TrainingMode::recordPracticeOrder());
   EXPECT_EQ(TrainingMode::practiceCount(), 3);
   for (const QVariant& bad : {QVariant("seven"), QVariant(-4), QVariant(2.5)}) {
-    vwait(CacheHelper::put(TrainingMode::kCountKey, bad));
+    vtest::futureResult(CacheHelper::put(TrainingMode::kCountKey, bad));
     EXPECT_EQ(TrainingMode::practiceCount(), 0) << bad.toString().toStdString();
   }
-  vwait(TrainingMode::recordPracticeOrder());
+  vtest::futureResult(TrainingMode::recordPracticeOrder());
   EXPECT_EQ(CacheHelper::getDataInt(TrainingMode::kCountKey), 1);
 }
 

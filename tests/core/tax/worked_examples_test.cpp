@@ -25,7 +25,7 @@ QString totalsText(const PosTaxTotals& t)
   return fixed2(t.serviceCharge) + " | " + fixed2(t.tax) + " | " + fixed2(t.total) + " | " + lines.join(u';');
 }
 
-PosExtraTax extra(const char* type, const char* rate) { return PosExtraTax{type, std::nullopt, std::nullopt, dec(rate)}; }
+PosExtraTax workedExtra(const char* type, const char* rate) { return PosExtraTax{type, std::nullopt, std::nullopt, dec(rate)}; }
 
 QString extrasText(const QList<PosExtraTax>& taxes)
 {
@@ -89,10 +89,10 @@ TEST_F(WorkedExamples, EveryExampleMatchesExactly)
   const std::vector<Row> rows = {
       // Tax engine.
       {"engine A, exclusive with one extra",
-       [] { return totalsText(posOrderTotals({extra("tourism", "2.5")}, false, 10, 100, 15)); },
+       [] { return totalsText(posOrderTotals({workedExtra("tourism", "2.5")}, false, 10, 100, 15)); },
        "10.00 | 19.25 | 129.25 | vat 15 16.50;tourism 2.5 2.75"},
       {"engine B, inclusive with one extra",
-       [] { return totalsText(posOrderTotals({extra("tourism", "5")}, true, 0, 115, 15)); },
+       [] { return totalsText(posOrderTotals({workedExtra("tourism", "5")}, true, 0, 115, 15)); },
        "0.00 | 19.17 | 115.00 | vat 15 14.38;tourism 5 4.79"},
       {"engine C, inclusive, VAT only", [] { return totalsText(posOrderTotals({}, true, 0, 115, 15)); },
        "0.00 | 15.00 | 115.00 | vat 15 15.00"},
@@ -102,7 +102,7 @@ TEST_F(WorkedExamples, EveryExampleMatchesExactly)
       {"engine E, inclusive, two extras",
        [] {
          return totalsText(
-             posOrderTotals({extra("municipality", "2.5"), extra("tourism", "5")}, true, 10, dec("86.96"), 15));
+             posOrderTotals({workedExtra("municipality", "2.5"), workedExtra("tourism", "5")}, true, 10, dec("86.96"), 15));
        },
        "8.70 | 17.57 | 95.66 | vat 15 11.72;municipality 2.5 1.95;tourism 5 3.90"},
 

@@ -22,7 +22,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QCoro::Task<PackageInfo> package77() { co_return PackageInfo{"Velmora", "2.5.0", "77"}; }
+QCoro::Task<PackageInfo> gatePackage77() { co_return PackageInfo{"Velmora", "2.5.0", "77"}; }
 
 class QueueApi : public AppUpdateApi {
  public:
@@ -54,7 +54,7 @@ class RecordingOpener : public UpdateUrlOpener {
 class GateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppInfo::setLoaderForTesting(&package77);
+    AppInfo::setLoaderForTesting(&gatePackage77);
     UpdateRequiredScreen::resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     api = std::make_shared<QueueApi>();

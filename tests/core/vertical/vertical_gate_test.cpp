@@ -18,12 +18,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // Blocks until a preference write has landed.
-template <typename T>
-T vwait(QFuture<T> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 class VerticalGateTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +28,7 @@ class VerticalGateTest : public ::testing::Test {
   void TearDown() override { StoreCapabilities::resetForTesting(); }
   static void store(const Json& s) {
     Json user{{"id", "u1"}, {"store", s}};
-    vwait(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+    vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
 };
 

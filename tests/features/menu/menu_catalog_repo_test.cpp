@@ -28,7 +28,7 @@ namespace {
 
 const QString kPath = "/api/store/product";
 
-QByteArray readAll(const QString& path)
+QByteArray repoReadAll(const QString& path)
 {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -127,7 +127,7 @@ TEST_F(MenuCatalogTest, AFirstStartShowsPageOneEarlyThenTheWholeMenuAndKeepsItOn
   EXPECT_FALSE(repo->productsFor(MenuCatalogRepo::scopeFor(1)));
 
   // The cache holds the three page bodies exactly as they came.
-  const QByteArray file = readAll(repo->cachePath(scope));
+  const QByteArray file = repoReadAll(repo->cachePath(scope));
   ASSERT_TRUE(file.startsWith("{\"v\":2,\"truncated\":false,\"pages\":[{"));
   const json doc = json::parse(file.toStdString());
   ASSERT_EQ(doc["pages"].size(), 3u);
@@ -169,7 +169,7 @@ TEST_F(MenuCatalogTest, MoreThanFiftyPagesAreCutAndMarkedTruncated) {
   EXPECT_EQ(pagesAsked().size(), 50);
   EXPECT_TRUE(repo->truncatedFor(scope));
   EXPECT_EQ(repo->productsFor(scope)->size(), 5000);
-  EXPECT_TRUE(readAll(repo->cachePath(scope)).startsWith("{\"v\":2,\"truncated\":true,"));
+  EXPECT_TRUE(repoReadAll(repo->cachePath(scope)).startsWith("{\"v\":2,\"truncated\":true,"));
 }
 
 TEST_F(MenuCatalogTest, TheLastPageIsReadAsAWholeNumberElseFetchingStopsAtAShortPage) {
@@ -273,7 +273,7 @@ TEST_F(MenuCatalogTest, AnOlderCacheFormIsShownAndTheNextRefetchRewritesIt) {
   QCoro::waitFor(repo->loadCached(scope, {}));
   EXPECT_EQ(ids(repo->productsFor(scope)), (QStringList{"5", "5"}));
   ASSERT_TRUE(revalidate());
-  EXPECT_TRUE(readAll(repo->cachePath(scope)).startsWith("{\"v\":2,"));
+  EXPECT_TRUE(repoReadAll(repo->cachePath(scope)).startsWith("{\"v\":2,"));
 }
 
 TEST_F(MenuCatalogTest, UnreadableCacheFilesLeaveTheRepositoryAsItWas) {

@@ -12,7 +12,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Products read(const char* text) { return Products::fromJson(Json::parse(text)); }
+Products readProduct(const char* text) { return Products::fromJson(Json::parse(text)); }
 
 }  // namespace
 
@@ -32,8 +32,8 @@ TEST(Products, AvailabilityFlagTable)
       {"out of stock is not a stop", R"({"is_available": 1, "stock_status": "out_of_stock"})", true},
       {"availability objects never change it", R"({"availability": {"status": "out_of_stock"}})", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(read(c.body).isAvailable, c.available) << c.name;
-  EXPECT_EQ(read(R"({"stock_status": "sold_out_today"})").stockStatus, "sold_out_today");
+  for (const auto& c : cases) EXPECT_EQ(readProduct(c.body).isAvailable, c.available) << c.name;
+  EXPECT_EQ(readProduct(R"({"stock_status": "sold_out_today"})").stockStatus, "sold_out_today");
 }
 
 TEST(Products, BranchAvailabilityWinsWhenItSaysSomething)
@@ -51,7 +51,7 @@ TEST(Products, BranchAvailabilityWinsWhenItSaysSomething)
       {"non-object availability ignored", R"({"stock_quantity": "4", "availability": "low"})", std::nullopt, 4},
   };
   for (const auto& c : cases) {
-    const Products p = read(c.body);
+    const Products p = readProduct(c.body);
     EXPECT_EQ(p.availabilityStatus, c.status) << c.name;
     EXPECT_EQ(p.stockQuantity, c.qty) << c.name;
   }
@@ -59,7 +59,7 @@ TEST(Products, BranchAvailabilityWinsWhenItSaysSomething)
 
 TEST(Products, ScalarsAreReadLeniently)
 {
-  const Products p = read(R"({"id": 42, "price": 12.0, "cost": "12.50", "is_retail": "1", "status": true,
+  const Products p = readProduct(R"({"id": 42, "price": 12.0, "cost": "12.50", "is_retail": "1", "status": true,
       "name": null, "product_code": false, "barcode": " 0123 ", "strength": "  ", "pack_size": " 20 tabs ",
       "requires_prescription": 1, "is_controlled": "1"})");
   EXPECT_EQ(p.id, "42");
@@ -74,7 +74,7 @@ TEST(Products, ScalarsAreReadLeniently)
   EXPECT_EQ(p.packSize, "20 tabs");
   EXPECT_EQ(p.requiresPrescription, true);
   EXPECT_EQ(p.isControlled, false);
-  EXPECT_EQ(read(R"({"price": "12.50"})").price, "12.50");
+  EXPECT_EQ(readProduct(R"({"price": "12.50"})").price, "12.50");
   // A product that is not even an object reads as an empty one.
   EXPECT_EQ(Products::fromJson(Json::array({1, 2})).id, std::nullopt);
 }
@@ -86,18 +86,18 @@ TEST(Products, DeliveryFlagTable)
       {R"({"is_delivery": 1})", true}, {R"({"is_delivery": "1"})", true}, {R"({"is_delivery": "true"})", false},
       {R"({"is_delivery": 0})", false}, {R"({"is_delivery": {}})", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(read(c.body).isDelivery, c.out) << c.body;
+  for (const auto& c : cases) EXPECT_EQ(readProduct(c.body).isDelivery, c.out) << c.body;
 }
 
 TEST(Products, WronglyTypedCategoryIsAbsentNotFatal)
 {
   for (const char* body : {R"({"id": 1, "category": 5})", R"({"id": 1, "category": "Drinks"})",
                            R"({"id": 1, "category": [1]})", R"({"id": 1, "category": null})"}) {
-    const Products p = read(body);
+    const Products p = readProduct(body);
     EXPECT_EQ(p.id, "1") << body;
     EXPECT_FALSE(p.category.has_value()) << body;
   }
-  const Products p = read(R"({"category": {"id": 3, "name_ar": "مشروبات", "reference_number": "12", "products_count": 4.7}})");
+  const Products p = readProduct(R"({"category": {"id": 3, "name_ar": "مشروبات", "reference_number": "12", "products_count": 4.7}})");
   ASSERT_TRUE(p.category);
   EXPECT_EQ(p.category->id, "3");
   EXPECT_EQ(p.category->nameAr, QStringLiteral("مشروبات"));
@@ -107,7 +107,7 @@ TEST(Products, WronglyTypedCategoryIsAbsentNotFatal)
 
 TEST(Products, ListsKeepOnlyObjects)
 {
-  const Products p = read(R"({"variants": [{"id": 1}, 2, "x", null, {"id": 3}], "barcodes": {"a": {"barcode": "1"}},
+  const Products p = readProduct(R"({"variants": [{"id": 1}, 2, "x", null, {"id": 3}], "barcodes": {"a": {"barcode": "1"}},
       "sell_units": [{"id": "box"}, 7], "option_groups": "none"})");
   ASSERT_EQ(p.variants.size(), 2u);
   EXPECT_EQ(p.variants[1]["id"], 3);
@@ -140,7 +140,7 @@ TEST(Products, VariantActivityTable)
 
 TEST(Products, OptionGroupsAndOptions)
 {
-  const Products p = read(R"({"option_groups": [
+  const Products p = readProduct(R"({"option_groups": [
       {"id": 9, "name": "Size", "options": [{"id": "s", "name": "Small", "name_en": "S", "price_delta": "1.25"},
                                             {"id": 2, "price_delta": "free"}, "junk"]},
       {"id": "g2", "name_ar": "إضافات", "max": "3", "min": 2.5},
@@ -195,11 +195,11 @@ TEST(Products, SellUnitTable)
 
 TEST(Products, Getters)
 {
-  EXPECT_EQ(read(R"({"thumb_url": "   ", "photo": "p.png"})").tileImage(), "p.png");
-  EXPECT_EQ(read(R"({"thumb_url": " t.png ", "photo": "p.png"})").tileImage(), "t.png");
-  EXPECT_EQ(read(R"({})").tileImage(), std::nullopt);
-  EXPECT_TRUE(read(R"({"sell_by": "weight"})").sellsByWeight());
-  EXPECT_FALSE(read(R"({"sell_by": "Weight"})").sellsByWeight());
+  EXPECT_EQ(readProduct(R"({"thumb_url": "   ", "photo": "p.png"})").tileImage(), "p.png");
+  EXPECT_EQ(readProduct(R"({"thumb_url": " t.png ", "photo": "p.png"})").tileImage(), "t.png");
+  EXPECT_EQ(readProduct(R"({})").tileImage(), std::nullopt);
+  EXPECT_TRUE(readProduct(R"({"sell_by": "weight"})").sellsByWeight());
+  EXPECT_FALSE(readProduct(R"({"sell_by": "Weight"})").sellsByWeight());
   EXPECT_TRUE(isHardStopStatus(QStringLiteral("stopped")));
   EXPECT_FALSE(isHardStopStatus(QStringLiteral("Stopped")));
   EXPECT_FALSE(isHardStopStatus(std::nullopt));
@@ -207,17 +207,17 @@ TEST(Products, Getters)
 
 TEST(Products, DetailLine)
 {
-  const Products full = read(R"({"strength": "500 mg", "dosage_form_ar": "أقراص", "dosage_form_en": "Tablets",
+  const Products full = readProduct(R"({"strength": "500 mg", "dosage_form_ar": "أقراص", "dosage_form_en": "Tablets",
       "pack_size": "20"})");
   EXPECT_EQ(full.detailLine(true), QStringLiteral("500 mg · أقراص · 20"));
   EXPECT_EQ(full.detailLine(false), QStringLiteral("500 mg · Tablets · 20"));
-  EXPECT_EQ(read(R"({"strength": " ", "dosage_form_en": "Syrup"})").detailLine(true), QStringLiteral("Syrup"));
-  EXPECT_EQ(read(R"({"strength": "", "dosage_form_ar": " ", "pack_size": null})").detailLine(false), std::nullopt);
+  EXPECT_EQ(readProduct(R"({"strength": " ", "dosage_form_en": "Syrup"})").detailLine(true), QStringLiteral("Syrup"));
+  EXPECT_EQ(readProduct(R"({"strength": "", "dosage_form_ar": " ", "pack_size": null})").detailLine(false), std::nullopt);
 }
 
 TEST(Products, WrittenInKeyOrderAndReadBack)
 {
-  const Products p = read(R"({"id": 5, "name": "Tea", "thumb_url": "t", "price": "3.50", "category": {"id": 1},
+  const Products p = readProduct(R"({"id": 5, "name": "Tea", "thumb_url": "t", "price": "3.50", "category": {"id": 1},
       "is_available": 0, "stock_status": "stopped", "resume_at": "2026-01-01", "availability": {"status": "low"},
       "variants": [{"id": 1}], "sell_units": [{"id": 2}], "option_groups": [{"id": 3}], "is_delivery": 1,
       "barcodes": [{"id": 1, "barcode": "629", "kind": "ean"}]})");
@@ -246,15 +246,15 @@ TEST(Products, WrittenInKeyOrderAndReadBack)
 TEST(Products, KitchenRouteIsReportedOnlyFromTheUiThread)
 {
   KitchenSend::clearProductRoutes();
-  read(R"({"id": 1, "kitchen_route_effective": "counter", "kitchen_route": "kitchen"})");
-  read(R"({"id": 2, "kitchen_route_effective": null, "kitchen_route": "kitchen"})");
-  read(R"({"id": "", "kitchen_route": "counter"})");
-  read(R"({"id": 4})");
+  readProduct(R"({"id": 1, "kitchen_route_effective": "counter", "kitchen_route": "kitchen"})");
+  readProduct(R"({"id": 2, "kitchen_route_effective": null, "kitchen_route": "kitchen"})");
+  readProduct(R"({"id": "", "kitchen_route": "counter"})");
+  readProduct(R"({"id": 4})");
   EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("1")), true);
   EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("2")), false);
   EXPECT_EQ(KitchenSend::isCounterProduct(QString()), std::nullopt);
   EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("4")), std::nullopt);
-  QtConcurrent::run([] { return read(R"({"id": 5, "kitchen_route": "counter"})"); }).waitForFinished();
+  QtConcurrent::run([] { return readProduct(R"({"id": 5, "kitchen_route": "counter"})"); }).waitForFinished();
   EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("5")), std::nullopt);
   KitchenSend::clearProductRoutes();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/models/model_fields.h"
 #include "core/utils/json_readers.h"
 #include "model_parse_error.h"
 
@@ -15,18 +16,11 @@ namespace vel::authjson {
 
 using Json = nlohmann::ordered_json;
 
-// The "text form" of a member: absent for null or missing, else its text.
-inline std::optional<QString> text(const Json& j, std::string_view key) {
-  return coerceString(jsonField(j, key));
-}
-
-inline std::optional<qint64> integer(const Json& j, std::string_view key) {
-  return coerceInt(jsonField(j, key));
-}
-
-inline Json write(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
-inline Json write(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
-inline Json write(const std::optional<bool>& v) { return v ? Json(*v) : Json(); }
+// The lenient member readers and writers are the catalog records' own, so
+// that files using both sets of helpers see one function, not two.
+using modeljson::integer;
+using modeljson::text;
+using modeljson::write;
 
 // A nested record: null or missing gives nullptr; an object is returned; any
 // other value fails the whole record.

@@ -58,7 +58,7 @@ struct ReporterState {
   QString lastMessage;
 };
 
-ReporterState& st() {
+ReporterState& reporterState() {
   static ReporterState s;
   return s;
 }
@@ -100,7 +100,7 @@ QString capStack(const QString& stack) {
 
 Json queueJsonLocked() {
   Json arr = Json::array();
-  for (const auto& e : st().queue) arr.push_back(e);
+  for (const auto& e : reporterState().queue) arr.push_back(e);
   return arr;
 }
 
@@ -130,7 +130,7 @@ void persistLocked() {
 // Drops the oldest events past the cap, keeping the fold positions and the
 // in-flight count in step with the queue.
 void enforceCapLocked() {
-  auto& s = st();
+  auto& s = reporterState();
   qsizetype drop = 0;
   qint64 bytes = s.queueBytes;
   const qsizetype n = qsizetype(s.queue.size());
@@ -152,7 +152,7 @@ void enforceCapLocked() {
 }
 
 void recountBytesLocked() {
-  auto& s = st();
+  auto& s = reporterState();
   s.queueBytes = 0;
   for (const auto& e : s.queue) s.queueBytes += sizeOf(e);
 }
@@ -174,22 +174,22 @@ QCoro::Task<void> loadDeviceFacts(quint64 generation) {
     const auto info = co_await AppInfo::packageInfo();
     {
       Lock lock(stateMutex());
-      if (st().generation != generation) co_return;
+      if (reporterState().generation != generation) co_return;
       if (info) {
-        if (!info->version.isEmpty()) st().version = info->version;
-        if (!info->buildNumber.isEmpty()) st().build = info->buildNumber;
+        if (!info->version.isEmpty()) reporterState().version = info->version;
+        if (!info->buildNumber.isEmpty()) reporterState().build = info->buildNumber;
       }
     }
     const QString model = co_await DeviceIdentity::model();
     {
       Lock lock(stateMutex());
-      if (st().generation != generation) co_return;
-      st().device = model;
+      if (reporterState().generation != generation) co_return;
+      reporterState().device = model;
     }
     const QString os = co_await DeviceIdentity::osVersion();
     Lock lock(stateMutex());
-    if (st().generation != generation) co_return;
-    st().os = os;
+    if (reporterState().generation != generation) co_return;
+    reporterState().os = os;
   } catch (...) {
     // A fact that cannot be read is sent as unknown; the reporter does not
     // report itself.
@@ -203,7 +203,7 @@ bool loadPersistedQueueLocked() {
     if (!text || text->isEmpty()) return false;
     const Json arr = Json::parse(text->toStdString(), nullptr, false);
     if (!arr.is_array() || arr.empty()) return false;
-    auto& s = st();
+    auto& s = reporterState();
     for (const auto& e : arr)
       if (e.is_object()) s.queue.push_back(e);
     recountBytesLocked();
@@ -243,7 +243,7 @@ QString levelName(ErrorReporter::Level level) {
 // queue has grown to a batch and should be sent.
 bool recordLocked(ErrorReporter::Level level, const QString& cleanMessage, const QString& route,
                   const QString& stack) {
-  auto& s = st();
+  auto& s = reporterState();
   const QString key = levelName(level) + QLatin1Char('|') + cleanMessage.left(200);
   const qint64 now = Clock::nowMs();
   auto it = s.folds.find(key);
@@ -288,7 +288,7 @@ void captureOnAnyThread(ErrorReporter::Level level, const QString& message, cons
     Lock lock(stateMutex());
     recording = true;
     const auto done = qScopeGuard([] { recording = false; });
-    auto& s = st();
+    auto& s = reporterState();
     ++s.captured;
     s.lastMessage = message;
     // Under the lock too: the patterns are shared by every thread.
@@ -365,7 +365,7 @@ class ErrorReportingInterceptor final : public HttpInterceptor {
 }  // namespace
 
 void ErrorReporter::init(const QString& apiBaseUrl) {
-  auto& s = st();
+  auto& s = reporterState();
   std::unique_lock lock(stateMutex());
   if (s.initialised) return;
   try {
@@ -457,7 +457,7 @@ QString ErrorReporter::describe(std::exception_ptr error) {
 }
 
 QCoro::Task<void> ErrorReporter::flush() {
-  auto& s = st();
+  auto& s = reporterState();
   quint64 generation = 0;
   HttpRequestOptions options;
   QPointer<HttpClient> client;
@@ -498,7 +498,7 @@ QCoro::Task<void> ErrorReporter::flush() {
     std::optional<QFuture<bool>> written;
     {
       Lock lock(stateMutex());
-      if (st().generation != generation) co_return;
+      if (reporterState().generation != generation) co_return;
       if (status >= 200 && status < 300) {
         // Only what went out leaves; events captured meanwhile stay. Those the
         // cap dropped during the flush are gone already.
@@ -520,7 +520,7 @@ QCoro::Task<void> ErrorReporter::flush() {
     // report itself.
   }
   Lock lock(stateMutex());
-  if (st().generation != generation) co_return;
+  if (reporterState().generation != generation) co_return;
   s.flushing = false;
   s.inFlight = 0;
   s.droppedInFlight = 0;
@@ -534,11 +534,11 @@ std::shared_ptr<HttpInterceptor> ErrorReporter::makeInterceptor() {
 
 int ErrorReporter::capturedCount() {
   Lock lock(stateMutex());
-  return st().captured;
+  return reporterState().captured;
 }
 QString ErrorReporter::lastMessage() {
   Lock lock(stateMutex());
-  return st().lastMessage;
+  return reporterState().lastMessage;
 }
 nlohmann::ordered_json ErrorReporter::pendingQueue() {
   Lock lock(stateMutex());
@@ -546,7 +546,7 @@ nlohmann::ordered_json ErrorReporter::pendingQueue() {
 }
 bool ErrorReporter::isFlushing() {
   Lock lock(stateMutex());
-  return st().flushing;
+  return reporterState().flushing;
 }
 
 void ErrorReporter::resetForTesting() {
@@ -555,7 +555,7 @@ void ErrorReporter::resetForTesting() {
   QObject* lifecycle = nullptr;
   {
     Lock lock(stateMutex());
-    auto& s = st();
+    auto& s = reporterState();
     const quint64 generation = s.generation + 1;
     client = s.client;
     timer = s.timer;

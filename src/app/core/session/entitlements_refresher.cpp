@@ -24,7 +24,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-EntitlementsRefresher*& slot() {
+EntitlementsRefresher*& refresherSlot() {
   static EntitlementsRefresher* s = nullptr;
   return s;
 }
@@ -64,8 +64,8 @@ Json listOrNull(const std::optional<QStringList>& list) {
 }
 
 std::shared_ptr<ProfileRefreshParts>& partsSlot() {
-  static std::shared_ptr<ProfileRefreshParts> slot;
-  return slot;
+  static std::shared_ptr<ProfileRefreshParts> refresherSlot;
+  return refresherSlot;
 }
 
 // Shared, so a part replaced during a refresh stays alive until it is done.
@@ -125,8 +125,8 @@ void EntitlementsRefresher::setParts(std::shared_ptr<ProfileRefreshParts> parts)
 bool EntitlementsRefresher::hasParts() { return partsSlot() != nullptr; }
 
 EntitlementsRefresher& EntitlementsRefresher::instance() {
-  if (!slot()) slot() = new EntitlementsRefresher();
-  return *slot();
+  if (!refresherSlot()) refresherSlot() = new EntitlementsRefresher();
+  return *refresherSlot();
 }
 
 EntitlementsRefresher::EntitlementsRefresher() : flight_(std::make_unique<SingleFlight<bool>>()) {
@@ -141,8 +141,8 @@ EntitlementsRefresher::EntitlementsRefresher() : flight_(std::make_unique<Single
 EntitlementsRefresher::~EntitlementsRefresher() = default;
 
 void EntitlementsRefresher::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete refresherSlot();
+  refresherSlot() = nullptr;
 }
 
 void EntitlementsRefresher::start() {

@@ -24,7 +24,7 @@ std::optional<QString> field(const Json& obj, const char* key, std::initializer_
 
 Json textOrNull(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(nullptr); }
 
-PosDisplayDefaults*& slot() {
+PosDisplayDefaults*& displayDefaultsSlot() {
   static PosDisplayDefaults* s = nullptr;
   return s;
 }
@@ -51,13 +51,13 @@ Json PosDisplayDefaultsData::toJson() const {
 }
 
 PosDisplayDefaults& PosDisplayDefaults::instance() {
-  if (!slot()) slot() = new PosDisplayDefaults();
-  return *slot();
+  if (!displayDefaultsSlot()) displayDefaultsSlot() = new PosDisplayDefaults();
+  return *displayDefaultsSlot();
 }
 
 void PosDisplayDefaults::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete displayDefaultsSlot();
+  displayDefaultsSlot() = nullptr;
 }
 
 const PosDisplayDefaultsData& PosDisplayDefaults::value() {

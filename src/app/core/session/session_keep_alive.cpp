@@ -10,7 +10,7 @@
 namespace vel {
 namespace {
 
-SessionKeepAlive*& slot() {
+SessionKeepAlive*& keepAliveSlot() {
   static SessionKeepAlive* s = nullptr;
   return s;
 }
@@ -26,13 +26,13 @@ QCoro::Task<void> renewQuietly() {
 }  // namespace
 
 SessionKeepAlive& SessionKeepAlive::instance() {
-  if (!slot()) slot() = new SessionKeepAlive();
-  return *slot();
+  if (!keepAliveSlot()) keepAliveSlot() = new SessionKeepAlive();
+  return *keepAliveSlot();
 }
 
 void SessionKeepAlive::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete keepAliveSlot();
+  keepAliveSlot() = nullptr;
 }
 
 void SessionKeepAlive::start() {

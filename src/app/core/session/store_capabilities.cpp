@@ -85,7 +85,7 @@ Json entry(const Json& obj, const char* key) {
   return it == obj.end() ? Json() : *it;
 }
 
-StoreCapabilities*& slot() {
+StoreCapabilities*& capabilitiesSlot() {
   static StoreCapabilities* s = nullptr;
   return s;
 }
@@ -199,13 +199,13 @@ StoreCaps StoreCaps::fromCacheJson(const Json& json) {
 }
 
 StoreCapabilities& StoreCapabilities::instance() {
-  if (!slot()) slot() = new StoreCapabilities();
-  return *slot();
+  if (!capabilitiesSlot()) capabilitiesSlot() = new StoreCapabilities();
+  return *capabilitiesSlot();
 }
 
 void StoreCapabilities::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete capabilitiesSlot();
+  capabilitiesSlot() = nullptr;
   installed() = false;
 }
 

@@ -7,7 +7,7 @@
 namespace vel {
 namespace {
 
-TrainingMode*& slot() {
+TrainingMode*& trainingSlot() {
   static TrainingMode* s = nullptr;
   return s;
 }
@@ -15,8 +15,8 @@ TrainingMode*& slot() {
 }  // namespace
 
 TrainingMode& TrainingMode::instance() {
-  if (!slot()) slot() = new TrainingMode();
-  return *slot();
+  if (!trainingSlot()) trainingSlot() = new TrainingMode();
+  return *trainingSlot();
 }
 
 TrainingMode* TrainingMode::create(QQmlEngine*, QJSEngine*) {
@@ -26,8 +26,8 @@ TrainingMode* TrainingMode::create(QQmlEngine*, QJSEngine*) {
 }
 
 void TrainingMode::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete trainingSlot();
+  trainingSlot() = nullptr;
 }
 
 bool TrainingMode::enabled() {

@@ -9,9 +9,9 @@
 namespace vel {
 namespace {
 
-const PosThemeData& theme() { return PosThemeController::current(); }
-bool dark() { return theme().isDark(); }
-const ThemePalette& palette() { return ThemePalettes::forTheme(theme()); }
+const PosThemeData& colorTheme() { return PosThemeController::current(); }
+bool dark() { return colorTheme().isDark(); }
+const ThemePalette& palette() { return ThemePalettes::forTheme(colorTheme()); }
 
 }  // namespace
 
@@ -34,21 +34,21 @@ QRgb withOpacity(QRgb color, double opacity) {
   return (static_cast<QRgb>(a) << 24) | (color & 0x00FFFFFFu);
 }
 
-QRgb ColorManager::blueMainColor() { return theme().primary; }
-QRgb ColorManager::brandInk() { return dark() ? themecolor::kWhite : theme().primary; }
-QRgb ColorManager::brandFill() { return dark() ? themecolor::kWhite : theme().primary; }
+QRgb ColorManager::blueMainColor() { return colorTheme().primary; }
+QRgb ColorManager::brandInk() { return dark() ? themecolor::kWhite : colorTheme().primary; }
+QRgb ColorManager::brandFill() { return dark() ? themecolor::kWhite : colorTheme().primary; }
 QRgb ColorManager::onBrandFill() { return dark() ? themecolor::kNavy : themecolor::kWhite; }
-QRgb ColorManager::accentColor() { return theme().accent; }
-QRgb ColorManager::navyColor() { return theme().buttonPrimary; }
-QRgb ColorManager::onNavyColor() { return theme().buttonOnPrimary; }
-QRgb ColorManager::buttonColor() { return dark() ? theme().darkButton() : theme().buttonPrimary; }
-QRgb ColorManager::onButtonColor() { return dark() ? theme().darkOnButton() : theme().buttonOnPrimary; }
-QRgb ColorManager::darkTextColor() { return dark() ? palette().ink : theme().primary; }
+QRgb ColorManager::accentColor() { return colorTheme().accent; }
+QRgb ColorManager::navyColor() { return colorTheme().buttonPrimary; }
+QRgb ColorManager::onNavyColor() { return colorTheme().buttonOnPrimary; }
+QRgb ColorManager::buttonColor() { return dark() ? colorTheme().darkButton() : colorTheme().buttonPrimary; }
+QRgb ColorManager::onButtonColor() { return dark() ? colorTheme().darkOnButton() : colorTheme().buttonOnPrimary; }
+QRgb ColorManager::darkTextColor() { return dark() ? palette().ink : colorTheme().primary; }
 QRgb ColorManager::inkColor() { return dark() ? palette().ink : 0xFF0F172A; }
 QRgb ColorManager::gryColor() { return dark() ? palette().mutedInk : 0xFF475569; }
 QRgb ColorManager::bgLightColor() {
   if (dark()) return palette().canvas;
-  const QRgb bg = theme().background;
+  const QRgb bg = colorTheme().background;
   return bg == themecolor::kWhite ? 0xFFF4F6FA : bg;
 }
 QRgb ColorManager::surfaceColor() { return dark() ? palette().surface : themecolor::kWhite; }
@@ -56,7 +56,7 @@ QRgb ColorManager::fieldColor() { return dark() ? palette().field : 0xFFF6F8FB; 
 QRgb ColorManager::lightGeryColor() { return dark() ? palette().field : 0xFFFAFAFA; }
 QRgb ColorManager::trackColor() { return dark() ? palette().field : 0xFFEEF1F6; }
 QRgb ColorManager::mediumGreyColor() { return dark() ? palette().border : 0xFFCBD3E1; }
-QRgb ColorManager::layoutPanelBorder() { return dark() ? palette().border : withOpacity(theme().primary, 0.28); }
+QRgb ColorManager::layoutPanelBorder() { return dark() ? palette().border : withOpacity(colorTheme().primary, 0.28); }
 QRgb ColorManager::fieldBorderColor() { return dark() ? palette().fieldBorder : 0xFF8792A8; }
 QRgb ColorManager::focusRingColor() { return dark() ? 0xFFF97316 : 0xFFC2410C; }
 QRgb ColorManager::selectedTint() { return dark() ? withOpacity(themecolor::kWhite, 0.10) : 0xFFF2F7FF; }
@@ -76,7 +76,7 @@ QRgb ColorManager::borderOr(QRgb light) { return dark() ? palette().border : lig
 QRgb ColorManager::inkOr(QRgb light) { return dark() ? palette().ink : light; }
 
 QRgb PosVerticalColor::current() {
-  const auto& t = theme();
+  const auto& t = colorTheme();
   return t.primary == themecolor::kNavy ? t.accent : t.primary;
 }
 

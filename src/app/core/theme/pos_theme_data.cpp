@@ -44,7 +44,7 @@ std::optional<QString> address(const json& doc, const char* key) {
   return trimmed;
 }
 
-json textOrNull(const std::optional<QString>& s) { return s ? json(s->toStdString()) : json(nullptr); }
+json themeTextOrNull(const std::optional<QString>& s) { return s ? json(s->toStdString()) : json(nullptr); }
 
 // HSL hue in degrees, 0 for greys.
 double hslHue(QRgb c) {
@@ -196,9 +196,9 @@ json PosThemeData::toJson() const {
   j["logo_mode"] = logoMode.toStdString();
   j["show_name"] = showName;
   j["name_mode_set"] = nameModeSet;
-  j["logo_url"] = textOrNull(logoUrl);
-  j["icon_url"] = textOrNull(iconUrl);
-  j["icon_dark_url"] = textOrNull(iconDarkUrl);
+  j["logo_url"] = themeTextOrNull(logoUrl);
+  j["icon_url"] = themeTextOrNull(iconUrl);
+  j["icon_dark_url"] = themeTextOrNull(iconDarkUrl);
   j["can_customize"] = canCustomize;
   j["button_primary"] = toHex(buttonPrimary).toStdString();
   j["button_on_primary"] = toHex(buttonOnPrimary).toStdString();

@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-PosQuickMute*& slot() {
+PosQuickMute*& quickMuteSlot() {
   static PosQuickMute* s = nullptr;
   return s;
 }
@@ -31,13 +31,13 @@ const Json* findRequest(const Json& value, int depth) {
 }  // namespace
 
 PosQuickMute& PosQuickMute::instance() {
-  if (!slot()) slot() = new PosQuickMute();
-  return *slot();
+  if (!quickMuteSlot()) quickMuteSlot() = new PosQuickMute();
+  return *quickMuteSlot();
 }
 
 void PosQuickMute::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete quickMuteSlot();
+  quickMuteSlot() = nullptr;
 }
 
 bool PosQuickMute::isMuted() const { return forever_ || (untilMs_ && *untilMs_ > Clock::nowMs()); }

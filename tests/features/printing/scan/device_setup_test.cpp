@@ -15,12 +15,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-template <typename T>
-T vwait(QFuture<T> f) {
-  f.waitForFinished();
-  return f.result();
-}
-
 class DeviceSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +28,7 @@ class DeviceSetupTest : public ::testing::Test {
     StoreCapabilities::resetForTesting();
   }
   static void signIn(const Json& user) {
-    vwait(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+    vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
 };
 

@@ -23,7 +23,7 @@ namespace {
 
 QString pref(const char* key) { return CacheHelper::getDataString(QString::fromLatin1(key)).value_or(QString()); }
 
-QString idKey(const Json& row) { return coerceString(jsonField(row, "id")).value_or(QString()); }
+QString menuRepoIdKey(const Json& row) { return coerceString(jsonField(row, "id")).value_or(QString()); }
 
 // Runs on a background worker: the first of the files that exists, decoded
 // into records with their search texts.
@@ -227,7 +227,7 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
   QSet<QString> seen;
   for (const MenuPage& page : pages)
     for (const Json& row : page.rows) {
-      const QString key = idKey(row);
+      const QString key = menuRepoIdKey(row);
       if (seen.contains(key)) continue;
       seen.insert(key);
       rows.push_back(row);

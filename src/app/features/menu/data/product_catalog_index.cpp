@@ -40,7 +40,7 @@ bool allDigits(const QString& s)
   return true;
 }
 
-QString text(const Json& obj, std::string_view key) { return coerceString(jsonField(obj, key)).value_or(QString()); }
+QString indexText(const Json& obj, std::string_view key) { return coerceString(jsonField(obj, key)).value_or(QString()); }
 
 Json fieldOrNull(const Json& obj, std::string_view key) { return jsonField(obj, key); }
 
@@ -73,7 +73,7 @@ void forEachCode(const Json& body, Fn&& fn)
   if (const Json* variants = list("variants"))
     for (const Json& v : *variants) {
       if (!v.is_object()) continue;
-      const QString bc = withoutBlanks(text(v, "barcode"));
+      const QString bc = withoutBlanks(indexText(v, "barcode"));
       if (bc.isEmpty()) continue;
       Json match = Json::object();
       match["id"] = fieldOrNull(v, "id");
@@ -87,7 +87,7 @@ void forEachCode(const Json& body, Fn&& fn)
   if (const Json* units = list("sell_units"))
     for (const Json& u : *units) {
       if (!u.is_object() || isInactiveUnit(u)) continue;
-      const QString bc = withoutBlanks(text(u, "barcode"));
+      const QString bc = withoutBlanks(indexText(u, "barcode"));
       if (bc.isEmpty()) continue;
       Json match = Json::object();
       match["id"] = fieldOrNull(u, "id");
@@ -98,12 +98,12 @@ void forEachCode(const Json& body, Fn&& fn)
       match["barcode"] = bc.toStdString();
       fn(K::sellUnit, ProductCatalogIndex::barcodeKey(bc), std::move(match));
     }
-  const QString main = withoutBlanks(text(body, "barcode"));
+  const QString main = withoutBlanks(indexText(body, "barcode"));
   if (!main.isEmpty()) fn(K::mainBarcode, ProductCatalogIndex::barcodeKey(main), Json::object());
   if (const Json* extra = list("barcodes"))
     for (const Json& b : *extra) {
       if (!b.is_object()) continue;
-      const QString bc = withoutBlanks(text(b, "barcode"));
+      const QString bc = withoutBlanks(indexText(b, "barcode"));
       if (bc.isEmpty()) continue;
       Json match = Json::object();
       const auto id = coerceString(jsonField(b, "id"));
@@ -113,11 +113,11 @@ void forEachCode(const Json& body, Fn&& fn)
       match["kind"] = kind.is_null() ? Json("manufacturer") : kind;
       fn(K::extraBarcode, ProductCatalogIndex::barcodeKey(bc), std::move(match));
     }
-  const QString code = withoutBlanks(text(body, "product_code"));
+  const QString code = withoutBlanks(indexText(body, "product_code"));
   if (!code.isEmpty()) fn(K::productCode, ProductCatalogIndex::barcodeKey(code), Json::object());
-  if (text(body, "sell_by") == QLatin1String("weight")) {
-    QString ref = text(body, "scale_item_ref");
-    if (ref.trimmed().isEmpty()) ref = text(body, "product_code");
+  if (indexText(body, "sell_by") == QLatin1String("weight")) {
+    QString ref = indexText(body, "scale_item_ref");
+    if (ref.trimmed().isEmpty()) ref = indexText(body, "product_code");
     ref = withoutBlanks(ref);
     if (allDigits(ref)) fn(K::scaleRef, ProductCatalogIndex::bareScaleRef(ref), Json::object());
   }
@@ -220,7 +220,7 @@ void ProductCatalogIndex::unindexBody(CodeLayer& layer, const QString& id, const
 
 void ProductCatalogIndex::put(const Json& body)
 {
-  const QString id = text(body, "id");
+  const QString id = indexText(body, "id");
   if (id.isEmpty()) return;
   Json copy = body;
   if (copy.contains("price") && !copy["price"].is_null()) copy["price"] = priceText(copy["price"]);
@@ -319,7 +319,7 @@ void ProductCatalogIndex::absorbMenuBodies(std::vector<MenuBody> bodies)
   menu_.clear();
   menuBodies_.clear();
   for (MenuBody& b : bodies) {
-    const QString id = text(b.body, "id");
+    const QString id = indexText(b.body, "id");
     if (id.isEmpty()) continue;
     menuBodies_.insert(id, std::move(b.body));
     indexBody(menu_, id, b.indexed);
@@ -491,11 +491,11 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
       if (!p.is_object()) continue;
       const Json& deleted = jsonField(p, "deleted");
       if (deleted.is_boolean() && deleted.get<bool>())
-        remove(text(p, "id"));
+        remove(indexText(p, "id"));
       else
         put(p);
     }
-  const QString syncedAt = text(data, "synced_at");
+  const QString syncedAt = indexText(data, "synced_at");
   const QString nextCursor = syncedAt.isEmpty() ? cursor_ : syncedAt;
   // The cursor moves only once the bodies it describes are on disk with it.
   const bool written = co_await persist(nextCursor);

@@ -13,7 +13,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const bool kTexts = [] {
+const bool kPosPinTexts = [] {
   ErrorTexts::addFallbacks({
       {"pos_pin_err_timeout", "No internet — try again.", "مفيش نت — جرّب تاني"},
       {"pos_pin_err_network", "No internet — try again.", "مفيش نت — جرّب تاني"},
@@ -107,19 +107,19 @@ QString posPinErrorKindName(PosPinErrorKind kind)
 
 PosPinError PosPinError::unknownError()
 {
-  (void)kTexts;
+  (void)kPosPinTexts;
   return make(PosPinErrorKind::unknown, "pos_pin_err_unknown");
 }
 
 PosPinError PosPinError::timeoutError()
 {
-  (void)kTexts;
+  (void)kPosPinTexts;
   return make(PosPinErrorKind::timeout, "pos_pin_err_timeout");
 }
 
 PosPinError PosPinErrorMapper::fromException(const TransportError& error)
 {
-  (void)kTexts;
+  (void)kPosPinTexts;
   switch (error.kind) {
     case TransportErrorKind::connectionTimeout:
     case TransportErrorKind::sendTimeout:
@@ -138,7 +138,7 @@ PosPinError PosPinErrorMapper::fromException(const TransportError& error)
 
 PosPinError PosPinErrorMapper::fromResponse(int status, const Json& body)
 {
-  (void)kTexts;
+  (void)kPosPinTexts;
   const auto code = text(body, "code");
   switch (status) {
     case 401: {

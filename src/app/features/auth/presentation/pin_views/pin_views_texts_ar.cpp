@@ -3,7 +3,7 @@
 #include "core/i18n/text_tables.h"
 
 namespace {
-constexpr vel::TextEntry kTexts[] = {
+constexpr vel::TextEntry kPinViewsArTexts[] = {
     {"auth.pinNewTitle", "اختار رقم سري جديد"},
     {"auth.pinNewSub", "لازم تغيّر الرقم السري. اكتب 4 أرقام جديدة."},
     {"auth.pinConfirmTitle", "أكّد الرقم السري"},
@@ -117,5 +117,5 @@ constexpr vel::TextEntry kTexts[] = {
     {"New password", "كلمة المرور الجديدة"},
     {"Confirm new password", "تأكيد كلمة المرور الجديدة"},
 };
-const vel::TextTableRegistrar kRegistrar("ar", kTexts);
+const vel::TextTableRegistrar kPinViewsArRegistrar("ar", kPinViewsArTexts);
 }  // namespace

@@ -3,7 +3,7 @@
 #include "core/i18n/text_tables.h"
 
 namespace {
-constexpr vel::TextEntry kTexts[] = {
+constexpr vel::TextEntry kPinViewsEnTexts[] = {
     {"auth.pinNewTitle", "Choose a new PIN"},
     {"auth.pinNewSub", "Your PIN must change. Enter 4 new digits."},
     {"auth.pinConfirmTitle", "Confirm your PIN"},
@@ -117,5 +117,5 @@ constexpr vel::TextEntry kTexts[] = {
     {"New password", "New password"},
     {"Confirm new password", "Confirm new password"},
 };
-const vel::TextTableRegistrar kRegistrar("en", kTexts);
+const vel::TextTableRegistrar kPinViewsEnRegistrar("en", kPinViewsEnTexts);
 }  // namespace

@@ -24,7 +24,7 @@ namespace vel {
 namespace {
 void detach(QCoro::Task<void> task) { (void)task; }
 
-bool arabicUi() { return I18n::instance().language() == QLatin1String("ar"); }
+bool loginArabicUi() { return I18n::instance().language() == QLatin1String("ar"); }
 
 // The change-password page takes the refused e-mail and password as the
 // route's extra value; it replaces the sign-in screen.
@@ -170,7 +170,7 @@ QString LoginViewModel::pendingHint() const
 
 QString LoginViewModel::nextLabel() const
 {
-  const bool ar = arabicUi();
+  const bool ar = loginArabicUi();
   if (!employeeActive_ && !employeeCodeComplete(employeeCode()))
     return ar ? QStringLiteral("رقم الموظف") : QStringLiteral("Employee no.");
   if (employeeActive_ && !storeCodeComplete(storeCode()))

@@ -13,7 +13,7 @@
 namespace vel {
 
 namespace {
-bool englishUi() { return I18n::instance().language() == QLatin1String("en"); }
+bool checklistEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
 QString pick(bool en, const char* ar, const char* english) { return QString::fromUtf8(en ? english : ar); }
 }  // namespace
 
@@ -91,7 +91,7 @@ void SetupChecklistCardModel::setExpanded(bool v)
 QVariantList SetupChecklistCardModel::rows() const
 {
   QVariantList out;
-  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), englishUi()))
+  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), checklistEnglishUi()))
     out.append(QVariantMap{{QStringLiteral("key"), r.key},
                            {QStringLiteral("done"), r.done},
                            {QStringLiteral("label"), r.label},
@@ -100,18 +100,18 @@ QVariantList SetupChecklistCardModel::rows() const
                            {QStringLiteral("optional"), r.optional},
                            // In the card's own language, as its other texts.
                            {QStringLiteral("shownLabel"),
-                            r.optional ? r.label + QStringLiteral(" · ") + pick(englishUi(), "اختياري", "optional")
+                            r.optional ? r.label + QStringLiteral(" · ") + pick(checklistEnglishUi(), "اختياري", "optional")
                                        : r.label}});
   return out;
 }
 
-QString SetupChecklistCardModel::title() const { return pick(englishUi(), "جهّز المحل", "Set up your store"); }
-QString SetupChecklistCardModel::hideTip() const { return pick(englishUi(), "اخفيها", "Hide"); }
+QString SetupChecklistCardModel::title() const { return pick(checklistEnglishUi(), "جهّز المحل", "Set up your store"); }
+QString SetupChecklistCardModel::hideTip() const { return pick(checklistEnglishUi(), "اخفيها", "Hide"); }
 
 QString SetupChecklistCardModel::accessibleText() const
 {
   const QString n = QString::number(done()), m = QString::number(total());
-  return englishUi() ? QStringLiteral("Set up your store: ") + n + QStringLiteral(" of ") + m
+  return checklistEnglishUi() ? QStringLiteral("Set up your store: ") + n + QStringLiteral(" of ") + m
                      : QStringLiteral("جهّز المحل: ") + n + QStringLiteral(" من ") + m;
 }
 
@@ -142,7 +142,7 @@ QCoro::Task<void> SetupChecklistCardModel::check()
 
 void SetupChecklistCardModel::tapRow(const QString& key)
 {
-  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), englishUi()))
+  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), checklistEnglishUi()))
     if (r.key == key && !r.done && r.hasAction) runAction(key);
 }
 
