@@ -23,7 +23,7 @@ class RouterTest : public ::testing::Test {
   AppRouter& r() { return configureAppRouter(); }
 };
 
-struct Recorder : RouteObserver {
+struct RouteRecorder : RouteObserver {
   QStringList seen;
   void didChangeRoute(const RouteEntry* previous, const RouteEntry* current) override {
     seen.append((previous ? previous->path : QString("-")) + ">" + (current ? current->path : QString("-")));
@@ -152,7 +152,7 @@ TEST_F(RouterTest, UnknownLocationsShowTheErrorPageThenTheInitialLocation) {
 }
 
 TEST_F(RouterTest, StackOperationsAndPushResults) {
-  Recorder rec;
+  RouteRecorder rec;
   r().addObserver(&rec);
   QSignalSpy ops(&r(), &AppRouter::stackOperation);
 
