@@ -3,8 +3,7 @@
 // once per idempotency key and client order id, as a real back end must),
 // the orders list, one order and its status change, customer search and
 // creation, one customer with its pinned note. Orders live in the seed
-// under "orders", customers under
-// "customers".
+// under "orders", customers under "customers".
 namespace vtest {
 
 class FakeBackend;
