@@ -187,6 +187,13 @@ void installOrderRoutes(FakeBackend& b) {
          }
          return FakeResponse::json(200, {{"status", 200}, {"message", "ok"}, {"customers", found}});
        }));
+  // One customer, with the note the store pinned on it ("pinned_note").
+  b.on("GET", "/api/store/customer/:id", authorized([&b](const FakeRequest& req) {
+         const std::string id = req.params.value(QStringLiteral("id")).toStdString();
+         for (const auto& c : customers(b))
+           if (text(c.value("id", Json())) == id) return FakeResponse::json(200, c);
+         return refusal(404, "not_found", "Customer not found");
+       }));
   b.on("POST", "/api/store/customer", authorized([&b](const FakeRequest& req) {
          const Json body = req.json();
          if (!body.is_object() || text(body.value("phone", Json())).empty())

@@ -2,8 +2,8 @@
 // The order and customer paths of the fake back end: place-order (taken
 // once per idempotency key and client order id, as a real back end must),
 // the orders list, one order and its status change, customer search and
-// creation. Orders live in the seed under "orders", customers under
-// "customers".
+// creation, one customer with its pinned note. Orders live in the seed
+// under "orders", customers under "customers".
 namespace vtest {
 
 class FakeBackend;

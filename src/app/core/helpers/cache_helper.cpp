@@ -679,6 +679,8 @@ const QStringList& CacheHelper::keptKeys() {
       // switch itself causes, and PIN-pad feedback is a setting of the till.
       QStringLiteral("pos_switch_from_v1"),
       QStringLiteral("pin_pad_feedback_v1"),
+      // Recent customers are kept per store and outlive sign-ins.
+      QStringLiteral("recent_customers_v1"),
   };
   return kept;
 }

@@ -4,6 +4,21 @@
 #include "core/vertical/vertical_gate.h"
 
 namespace vel {
+namespace {
+
+std::optional<QString> lanHubTrimmed(const std::optional<QString>& v) {
+  if (!v) return std::nullopt;
+  const QString t = v->trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+LanHub& LanHub::instance() {
+  static LanHub hub;
+  return hub;
+}
 
 bool LanHub::kitchenSwitchOn() {
   try {
@@ -11,6 +26,23 @@ bool LanHub::kitchenSwitchOn() {
   } catch (...) {
     return false;
   }
+}
+
+void LanHub::noteTable(const std::optional<QString>& tableId, const std::optional<QString>& nameAr,
+                       const std::optional<QString>& nameEn) {
+  const auto id = lanHubTrimmed(tableId);
+  if (!id) return;
+  const auto ar = lanHubTrimmed(nameAr);
+  const auto en = lanHubTrimmed(nameEn);
+  if (!ar && !en) return;
+  if (tableNames_.size() > kMaxTableNames) tableNames_.clear();
+  tableNames_.insert(*id, LanTableNames{ar ? *ar : *en, en ? *en : *ar});
+}
+
+std::optional<LanTableNames> LanHub::tableNames(const QString& tableId) const {
+  const auto it = tableNames_.constFind(tableId.trimmed());
+  if (it == tableNames_.cend()) return std::nullopt;
+  return *it;
 }
 
 }  // namespace vel

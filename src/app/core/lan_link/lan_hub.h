@@ -1,12 +1,45 @@
 #pragma once
-// The till-side LAN hub for kitchen screens (least form: its kitchen switch).
+// The till-side LAN hub for kitchen screens (least form: its kitchen switch
+// and the table names its tickets carry).
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <optional>
+
 namespace vel {
+
+// A table's names as kitchen tickets show them; each side is filled from the
+// other when only one was known.
+struct LanTableNames {
+  QString nameAr;
+  QString nameEn;
+  bool operator==(const LanTableNames&) const = default;
+};
 
 class LanHub {
  public:
+  static constexpr int kMaxTableNames = 500;
+
+  static LanHub& instance();
+
   // Kitchen tickets are served only while the "kds" capability and the
   // KITCHEN module are both enabled; any failure counts as off.
   static bool kitchenSwitchOn();
+
+  // Remembers the names of a table (chosen, or its order loaded) for the
+  // tickets. Blank ids and names count as absent; with no name nothing is
+  // kept. Memory only; a map past its cap starts again empty.
+  void noteTable(const std::optional<QString>& tableId, const std::optional<QString>& nameAr,
+                 const std::optional<QString>& nameEn);
+  // The names noted for the table; none when it was never noted.
+  std::optional<LanTableNames> tableNames(const QString& tableId) const;
+
+  // Forgets every noted table.
+  void clearTableNames() { tableNames_.clear(); }
+
+ private:
+  LanHub() = default;
+  QHash<QString, LanTableNames> tableNames_;
 };
 
 }  // namespace vel

@@ -1,0 +1,69 @@
+#pragma once
+// The attach-customer sheet's logic: the search field runs a lookup on each
+// change (by phone when the text looks like a number, else by name), an
+// empty field lists the store's recent customers, and a tap on a row (or a
+// customer created from the sheet) is attached to the cart and closes the
+// sheet. The sheet owns one for as long as it is open.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <vector>
+
+#include "core/state/list_model.h"
+#include "features/cart/domain/cart_editors.h"
+#include "features/orders/presentation/points_cubit.h"
+
+namespace vel {
+
+class AttachCustomerModel : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QObject* rows READ rowsModel CONSTANT)
+  Q_PROPERTY(QObject* lookup READ lookupObject CONSTANT)
+  Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
+  Q_PROPERTY(bool showingRecent READ showingRecent NOTIFY rowsChanged)
+  Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
+
+ public:
+  explicit AttachCustomerModel(CartCustomerEditor& cart, CustomerRepo& repo = CustomerRepoImpl::instance(),
+                               QObject* parent = nullptr);
+
+  // The lookup pattern: a plus sign or a digit, then three or more digits,
+  // spaces or dashes.
+  static bool looksLikePhone(const QString& trimmedText);
+
+  ListModel<CustomerListRow>& rows() { return *rows_; }
+  QObject* rowsModel() { return rows_; }
+  PointsCubit& lookup() { return *lookup_; }
+  QObject* lookupObject() { return lookup_; }
+  QString searchText() const { return text_; }
+  bool showingRecent() const { return showingRecent_; }
+  bool empty() const { return shown_.empty(); }
+  bool isOpen() const { return open_; }
+
+  Q_INVOKABLE void search(const QString& text);
+  // Attaches the customer of that row and closes the sheet.
+  Q_INVOKABLE void pick(int row);
+  // The sheet went away without a pick.
+  Q_INVOKABLE void dismiss();
+
+ signals:
+  void searchTextChanged();
+  void rowsChanged();
+  // The sheet is to close: a customer was attached.
+  void closeRequested();
+
+ private:
+  void rebuild();
+  void onLookupState();
+  void attachAndClose(const Customer& customer);
+
+  CartCustomerEditor& cart_;
+  PointsCubit* lookup_;
+  ListModel<CustomerListRow>* rows_;
+  std::vector<Customer> shown_;
+  QString text_;
+  bool showingRecent_ = true;
+  bool open_ = true;
+};
+
+}  // namespace vel

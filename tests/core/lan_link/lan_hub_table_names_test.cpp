@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "core/lan_link/lan_hub.h"
+
+namespace {
+
+class LanHubTableNames : public ::testing::Test {
+ protected:
+  void SetUp() override { vel::LanHub::instance().clearTableNames(); }
+  void TearDown() override { vel::LanHub::instance().clearTableNames(); }
+  vel::LanHub& hub = vel::LanHub::instance();
+};
+
+}  // namespace
+
+TEST_F(LanHubTableNames, EachSideIsFilledFromTheOther) {
+  hub.noteTable(QStringLiteral(" t1 "), std::nullopt, QStringLiteral(" Terrace 1 "));
+  hub.noteTable(QStringLiteral("t2"), QStringLiteral("طاولة ٢"), QStringLiteral("  "));
+  hub.noteTable(QStringLiteral("t3"), QStringLiteral("طاولة ٣"), QStringLiteral("Table 3"));
+  EXPECT_EQ(hub.tableNames(QStringLiteral("t1")), (vel::LanTableNames{"Terrace 1", "Terrace 1"}));
+  EXPECT_EQ(hub.tableNames(QStringLiteral("t2")), (vel::LanTableNames{"طاولة ٢", "طاولة ٢"}));
+  EXPECT_EQ(hub.tableNames(QStringLiteral("t3")), (vel::LanTableNames{"طاولة ٣", "Table 3"}));
+  // A later note replaces the names.
+  hub.noteTable(QStringLiteral("t3"), std::nullopt, QStringLiteral("Patio"));
+  EXPECT_EQ(hub.tableNames(QStringLiteral("t3")), (vel::LanTableNames{"Patio", "Patio"}));
+}
+
+TEST_F(LanHubTableNames, BlankIdsOrNamesKeepNothing) {
+  hub.noteTable(QStringLiteral("  "), QStringLiteral("A"), QStringLiteral("B"));
+  hub.noteTable(std::nullopt, QStringLiteral("A"), QStringLiteral("B"));
+  hub.noteTable(QStringLiteral("t1"), QStringLiteral(" "), std::nullopt);
+  EXPECT_EQ(hub.tableNames(QStringLiteral("")), std::nullopt);
+  EXPECT_EQ(hub.tableNames(QStringLiteral("t1")), std::nullopt);
+  EXPECT_EQ(hub.tableNames(QStringLiteral("never")), std::nullopt);
+}
+
+TEST_F(LanHubTableNames, AMapPastItsCapStartsAgain) {
+  for (int i = 0; i <= vel::LanHub::kMaxTableNames; ++i)
+    hub.noteTable(QStringLiteral("t%1").arg(i), QStringLiteral("n"), std::nullopt);
+  EXPECT_TRUE(hub.tableNames(QStringLiteral("t0")));  // 501 held: not yet emptied
+  hub.noteTable(QStringLiteral("new"), QStringLiteral("New"), std::nullopt);
+  EXPECT_EQ(hub.tableNames(QStringLiteral("t0")), std::nullopt);
+  EXPECT_EQ(hub.tableNames(QStringLiteral("new")), (vel::LanTableNames{"New", "New"}));
+}
