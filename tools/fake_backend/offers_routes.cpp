@@ -83,7 +83,8 @@ FakeResponse approve(FakeBackend& b, const FakeRequest& req)
   const Json body = req.json();
   if (!body.is_object()) return FakeResponse::json(422, {{"message", "Bad request"}});
   const std::string id = body.value("approver_id", std::string());
-  const Json& approvers = offersSection(b, "approvers");
+  // A copy: counting the approval below may move the seed's members.
+  const Json approvers = offersSection(b, "approvers");
   if (!approvers.contains(id) || approvers[id].value("pin", std::string()) != body.value("supervisor_pin", std::string()))
     return FakeResponse::json(422, {{"message", "Wrong PIN"}});
   Json& s = offersState(b);

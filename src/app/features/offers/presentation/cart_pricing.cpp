@@ -106,13 +106,21 @@ void CartPricing::scheduleOffers()
     ++offersSeq_;
     offersLoading_ = false;
     inFlightBody_.reset();
-    if (offerEvaluation_) clearEvaluation();
+    if (offerEvaluation_) {
+      clearEvaluation();
+      followCoupon();
+    }
     emit changed();
     return;
   }
   const QString json = bodyText();
   if (offerEvaluation_ && json == appliedOffersBody_) return;
-  if (offerEvaluation_) clearEvaluation();
+  if (offerEvaluation_) {
+    // Until the next answer the totals are local, with the coupon's amount
+    // for the cart as it is now.
+    clearEvaluation();
+    followCoupon();
+  }
   if (!voucherCode_ && offersOffUntil_ && Clock::now() < *offersOffUntil_) {
     emit changed();
     return;
@@ -221,6 +229,7 @@ void CartPricing::resetOffers()
   voucherError_.reset();
   dropVoucher();
   clearEvaluation();
+  followCoupon();
   emit changed();
 }
 
@@ -352,8 +361,9 @@ QCoro::Task<std::optional<QString>> CartPricing::validateAndApplyCoupon(QString 
 
 // The coupon's amount was worked out for one subtotal. While the offers
 // answer prices the cart the server applies the code itself; otherwise a
-// changed subtotal gets the amount again, from the coupon's type and value
-// when known, else from the server.
+// changed subtotal gets the amount again at once from the coupon's type and
+// value when known, and the server checks the code against the new subtotal
+// (its minimum, its customer); charging waits for that answer.
 void CartPricing::followCoupon()
 {
   if (!cartPricingNonBlank(host_.cart().couponCode)) return;
@@ -366,7 +376,6 @@ void CartPricing::followCoupon()
     if (const auto d = couponQuote_->discountOn(subtotal, invoice.decimals())) {
       couponValue_ = *d;
       invoice.couponDiscount = *d;
-      return;
     }
   }
   revalidateCoupon(*host_.cart().couponCode, subtotal);

@@ -180,6 +180,8 @@ class CartPricing : public QObject {
   const std::optional<QString>& voucherError() const { return voucherError_; }
   Decimal couponValue() const { return couponValue_; }
   const std::optional<QString>& couponError() const { return couponError_; }
+  // The server is checking the coupon against a changed subtotal.
+  bool couponChecking() const { return couponChecking_; }
 
  signals:
   // Any field above may have changed.
