@@ -88,7 +88,8 @@ bool CartPricing::offersPendingForCurrentCart() const
 
 bool CartPricing::readyToCharge() const
 {
-  return !offersPendingForCurrentCart() && !couponChecking_ && !approvalLapsed_;
+  const bool approvalMissing = approvalLapsed_ && !host_.cart().products.empty();
+  return !offersPendingForCurrentCart() && !couponChecking_ && !approvalMissing;
 }
 
 void CartPricing::emitHost(CartPricingHost::State state)
