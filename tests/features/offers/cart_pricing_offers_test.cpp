@@ -154,5 +154,54 @@ TEST_F(CartPricingTest, AManualDiscountBesideAnAppliedAnswerIsTakenOnce)
   EXPECT_TRUE(host.draft.offersConfirmed());
 }
 
+
+TEST_F(CartPricingTest, ADisplacedPromotionAloneHasNoEffectButIsHeld)
+{
+  vtest::setOffersAnswer(backend, Json::parse(R"({"enabled": true,
+    "blocked_by_code": {"id": 3, "title": "Happy hour", "amount": 4}, "tax": {"amount": 99}, "total": 1})"));
+  host.addLine("1", "100");
+  ASSERT_TRUE(evaluateAfterDebounce(0));
+  EXPECT_TRUE(pricing.offerEvaluation());
+  EXPECT_FALSE(pricing.hasAppliedOffers());
+  EXPECT_FALSE(INVOICEController::instance().appliedOffers);
+  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), dec("115"));
+  EXPECT_TRUE(host.draft.applyOffers);
+}
+
+TEST(CartPricingTexts, ErrorsReadTheirKeyTheServersWordsOrTheInvalidText)
+{
+  vel::I18n::instance().setCurrentLanguage("en");
+  const QString invalid = translate(QStringLiteral("offers.err_voucher_invalid"));
+  EXPECT_EQ(CartPricing::localizedError(QStringLiteral("voucher_expired"), QStringLiteral("x")),
+            translate(QStringLiteral("offers.err_voucher_expired")));
+  EXPECT_EQ(CartPricing::localizedError(QStringLiteral("odd_code"), QStringLiteral("  Ask the manager  ")),
+            QStringLiteral("Ask the manager"));
+  EXPECT_EQ(CartPricing::localizedError(QStringLiteral("odd_code"), QStringLiteral("  ")), invalid);
+  EXPECT_EQ(CartPricing::localizedError(std::nullopt, std::nullopt), invalid);
+  EXPECT_NE(invalid, QStringLiteral("offers.err_voucher_invalid"));
+}
+
+TEST(CartPricingTexts, EvaluateErrorsAreRefusalsOnlyFor4xxWithACode)
+{
+  EXPECT_TRUE(OffersRepoImpl::classifyEvaluateError(500, Json{{"code", "x"}}).isEmpty());
+  EXPECT_TRUE(OffersRepoImpl::classifyEvaluateError(422, Json{{"code", ""}}).isEmpty());
+  EXPECT_TRUE(OffersRepoImpl::classifyEvaluateError(std::nullopt, Json{{"code", "x"}}).isEmpty());
+  EXPECT_TRUE(OffersRepoImpl::classifyEvaluateError(404, Json::array()).isEmpty());
+  const auto refused = OffersRepoImpl::classifyEvaluateError(409, Json{{"code", "one_code_only"}, {"message", "m"}});
+  EXPECT_EQ(refused.code, QStringLiteral("one_code_only"));
+  EXPECT_EQ(refused.message, QStringLiteral("m"));
+}
+
+TEST_F(CartPricingTest, AVoucherLookupRefusedWithoutACodeShowsItsMessage)
+{
+  backend.reply("GET", QStringLiteral("/api/store/vouchers/:code"), 409, Json{{"message", " Held at another till "}});
+  host.addLine("1", "100");
+  EXPECT_EQ(vtest::resultOf([this] { return pricing.applyVoucher(QStringLiteral("Z1")); }),
+            QStringLiteral("Held at another till"));
+  backend.reply("GET", QStringLiteral("/api/store/vouchers/:code"), 409, Json::object());
+  EXPECT_EQ(vtest::resultOf([this] { return pricing.applyVoucher(QStringLiteral("Z1")); }),
+            translate(QStringLiteral("offers.err_voucher_invalid")));
+}
+
 }  // namespace
 }  // namespace cptest
