@@ -113,7 +113,7 @@ TEST(CartDraft, OffersEvaluateBodyGolden)
   EXPECT_EQ(d.offersEvaluateBody(QStringLiteral(" V2 ")).dump(),
             R"({"order_type":"delivery","customer_id":"c9","code":"SAVE10","voucher_code":"V2","delivery_fee":15.0,)"
             R"("products":[{"product_id":"1","quantity":2},)"
-            R"({"product_id":"2","quantity":1,"manual_discount":1.01,"discount_reason":"regular"}]})");
+            R"({"product_id":"2","quantity":1}]})");
   // A fee only counts for delivery; an unreadable one is 0.
   SelectedOrderModel t = fullDelivery();
   t.orderType = QStringLiteral("take_away");

@@ -1,17 +1,71 @@
 #pragma once
-// Server-evaluated offers for the live cart.
-// Small form: the process-wide instance the live cart is built with.
+// Server-evaluated offers and reward vouchers for the live cart: the offers
+// evaluation of a cart body and the lookup of a voucher code. Both calls
+// never fail: every failure is folded into their outcome.
+#include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
 
 #include "core/widgets/custom_order_sidebar/offers_source.h"
+#include "features/offers/domain/offer_evaluation.h"
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class OffersRepoImpl final : public OffersSource {
+// One evaluation's answer: an evaluation; or a refusal code with an optional
+// message; or nothing (no usable reply: network, time-out, 5xx, unreadable).
+struct OfferEvaluateOutcome {
+  std::optional<OfferEvaluation> evaluation;
+  std::optional<QString> code;
+  std::optional<QString> message;
+
+  bool isEmpty() const { return !evaluation && !code; }
+  bool operator==(const OfferEvaluateOutcome&) const = default;
+};
+
+// A reward voucher as the server knows it.
+struct RewardVoucherInfo {
+  QString code;
+  QString status = QStringLiteral("active");
+  std::optional<QString> title;
+  std::optional<QString> customerName;
+
+  // The body's "data" when that is an object, else the body itself.
+  static RewardVoucherInfo fromJson(const nlohmann::ordered_json& body);
+  bool operator==(const RewardVoucherInfo&) const = default;
+};
+
+struct VoucherLookupOutcome {
+  std::optional<RewardVoucherInfo> info;
+  std::optional<QString> code;
+  std::optional<QString> message;
+  bool operator==(const VoucherLookupOutcome&) const = default;
+};
+
+class OffersRepo : public OffersSource {
+ public:
+  // POST "/store/offers/evaluate"; bounded by kTimeoutMs of clock time.
+  virtual QCoro::Task<OfferEvaluateOutcome> evaluate(nlohmann::ordered_json body) = 0;
+  // GET "/store/vouchers/" + the code as one path segment.
+  virtual QCoro::Task<VoucherLookupOutcome> lookupVoucher(QString code) = 0;
+
+  static constexpr qint64 kTimeoutMs = 6000;
+};
+
+class OffersRepoImpl final : public OffersRepo {
  public:
   static OffersRepoImpl& instance() {
     static OffersRepoImpl repo;
     return repo;
   }
+
+  QCoro::Task<OfferEvaluateOutcome> evaluate(nlohmann::ordered_json body) override;
+  QCoro::Task<VoucherLookupOutcome> lookupVoucher(QString code) override;
+
+  // A 4xx answer with a "code" is a refusal; anything else is no reply.
+  static OfferEvaluateOutcome classifyEvaluateError(std::optional<int> status, const nlohmann::ordered_json& body);
 
  private:
   OffersRepoImpl() = default;

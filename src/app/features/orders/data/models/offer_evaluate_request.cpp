@@ -29,6 +29,10 @@ Json OfferEvaluateRequest::body(const std::optional<QString>& couponCode, const 
   for (const auto& line : lines) {
     Json wire = line.toJson(false);
     wire.erase("note");
+    // The till takes the manual discount off the server's total itself
+    // (INVOICEController), so the server must not take it off as well.
+    wire.erase("manual_discount");
+    wire.erase("discount_reason");
     products.push_back(std::move(wire));
   }
   j["products"] = std::move(products);

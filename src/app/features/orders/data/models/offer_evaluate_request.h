@@ -17,7 +17,7 @@ class OfferEvaluateRequest {
  public:
   // "order_type"; "customer_id", "code" and "voucher_code" trimmed when not
   // blank; "delivery_fee" as a real when above 0; "products": every line's
-  // wire form without its "note".
+  // wire form without its "note" and its manual discount share.
   static nlohmann::ordered_json body(const std::optional<QString>& couponCode,
                                      const std::optional<QString>& customerId, const QString& orderType,
                                      const std::vector<SelectOrderProductModel>& lines,

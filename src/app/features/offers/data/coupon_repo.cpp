@@ -1,0 +1,127 @@
+#include "features/offers/data/coupon_repo.h"
+
+#include <QCoroTask>
+
+#include "core/network/api_path.h"
+#include "core/network/http_helper.h"
+#include "core/reporting/report_caught.h"
+#include "core/utils/json_readers.h"
+#include "core/widgets/notices/app_notice.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::optional<QString> couponRepoText(const Json& obj, const char* key)
+{
+  if (!obj.is_object() || !obj.contains(key)) return std::nullopt;
+  return coerceString(obj[key]);
+}
+
+// A number as it is; anything else read from its text; 0 when unreadable.
+Decimal couponRepoNumber(const Json& obj, const char* key)
+{
+  if (!obj.is_object() || !obj.contains(key)) return Decimal();
+  const Json& v = obj[key];
+  if (v.is_number()) return coerceDecimal(v).value_or(Decimal());
+  const auto t = coerceString(v);
+  return t ? Decimal::parse(t->trimmed()).value_or(Decimal()) : Decimal();
+}
+
+// The failure of an HTTP error: the server's "message" when it sent one.
+ServerFailure couponRepoFailure(const TransportError& e)
+{
+  const ServerFailure base = ServerFailure::fromTransportError(e);
+  if (const auto m = couponRepoText(e.body(), "message"))
+    return ServerFailure(*m, base.code, FailureKind::unknown, true, base.statusCode);
+  return ServerFailure(base.message, base.code, FailureKind::unknown, base.hasServerMessage, base.statusCode);
+}
+
+LocalFailures couponRepoLocalFailure()
+{
+  return LocalFailures(AppNotice::messageFor(QVariant(QString())), FailureKind::local);
+}
+
+}  // namespace
+
+EligibleCoupon EligibleCoupon::fromJson(const Json& j)
+{
+  EligibleCoupon c;
+  c.code = couponRepoText(j, "code").value_or(QString());
+  c.name = couponRepoText(j, "name").value_or(c.code);
+  c.type = couponRepoText(j, "type").value_or(QStringLiteral("fixed"));
+  c.value = couponRepoNumber(j, "value");
+  return c;
+}
+
+CouponQuote CouponQuote::fromJson(const Json& data)
+{
+  CouponQuote q;
+  q.code = couponRepoText(data, "code").value_or(QString());
+  q.discount = couponRepoNumber(data, "discount");
+  q.type = couponRepoText(data, "type");
+  if (data.is_object() && data.contains("value") && !data["value"].is_null()) q.value = couponRepoNumber(data, "value");
+  return q;
+}
+
+std::optional<Decimal> CouponQuote::discountOn(const Decimal& subtotal, int decimals) const
+{
+  if (!type || !value) return std::nullopt;
+  Decimal d;
+  if (*type == u"percentage" || *type == u"percent")
+    d = (*value * subtotal / Decimal(100)).roundHalfAwayFromZero(decimals);
+  else if (*type == u"fixed")
+    d = *value;
+  else
+    return std::nullopt;
+  if (d > subtotal) d = subtotal;
+  if (d.isNegative()) d = Decimal();
+  return d;
+}
+
+QCoro::Task<Result<QList<EligibleCoupon>>> CouponRepoImpl::getEligibleCoupons(QString customerId, Decimal subtotal)
+{
+  try {
+    const auto path = ApiPath::join(QStringLiteral("/store/customer"), {customerId, QStringLiteral("eligible-coupons")});
+    if (!path) co_return couponRepoLocalFailure();
+    HttpQuery query;
+    query.append({QStringLiteral("subtotal"), subtotal.toString()});
+    const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), *path, query);
+    if (!r) co_return couponRepoFailure(r.error());
+    QList<EligibleCoupon> out;
+    const Json& body = r.data();
+    if (body.is_object() && body.contains("coupons") && body["coupons"].is_array())
+      for (const Json& e : body["coupons"])
+        if (e.is_object()) out.append(EligibleCoupon::fromJson(e));
+    co_return out;
+  } catch (...) {
+    reportCaught(u"eligible coupons");
+    co_return couponRepoLocalFailure();
+  }
+}
+
+QCoro::Task<Result<CouponQuote>> CouponRepoImpl::validateCoupon(QString code, std::optional<QString> customerId,
+                                                                Decimal subtotal)
+{
+  try {
+    Json body = Json::object();
+    body["code"] = code.trimmed().toStdString();
+    body["subtotal"] = subtotal.toJson();
+    if (customerId && !customerId->isEmpty()) body["customer_id"] = customerId->toStdString();
+    const QString path = QStringLiteral("/store/coupon/validate");
+    const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), path, HttpBody(body));
+    if (!r) co_return couponRepoFailure(r.error());
+    const Json& reply = r.data();
+    if (!reply.is_object()) co_return couponRepoLocalFailure();
+    if (!reply.contains("data")) co_return CouponQuote{};
+    if (!reply["data"].is_object()) co_return couponRepoLocalFailure();
+    co_return CouponQuote::fromJson(reply["data"]);
+  } catch (...) {
+    reportCaught(u"coupon validation");
+    co_return couponRepoLocalFailure();
+  }
+}
+
+}  // namespace vel

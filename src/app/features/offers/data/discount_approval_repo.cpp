@@ -1,0 +1,93 @@
+#include "features/offers/data/discount_approval_repo.h"
+
+#include <QCoroTask>
+
+#include <algorithm>
+
+#include "core/errors/failures.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/reporting/report_caught.h"
+#include "core/utils/json_readers.h"
+
+namespace vel {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::optional<QString> approvalRepoText(const Json& obj, const char* key)
+{
+  if (!obj.is_object() || !obj.contains(key)) return std::nullopt;
+  return coerceString(obj[key]);
+}
+
+const Json* approvalRepoData(const Json& body)
+{
+  if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return nullptr;
+  return &body["data"];
+}
+
+}  // namespace
+
+QString DiscountApprovalRepoImpl::normalizePinDigits(const QString& pin)
+{
+  QString out;
+  for (const QChar c : pin) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') out += c;
+    else if (u >= 0x0660 && u <= 0x0669) out += QChar(u'0' + (u - 0x0660));
+    else if (u >= 0x06F0 && u <= 0x06F9) out += QChar(u'0' + (u - 0x06F0));
+  }
+  return out;
+}
+
+QCoro::Task<std::optional<DiscountPolicy>> DiscountApprovalRepoImpl::policy()
+{
+  try {
+    const QString path = QStringLiteral("/store/discount-policy");
+    const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), path);
+    if (!r) co_return std::nullopt;
+    const Json* data = approvalRepoData(r.data());
+    if (!data) co_return std::nullopt;
+    DiscountPolicy p;
+    if (data->contains("threshold_pct")) {
+      const Json& v = (*data)["threshold_pct"];
+      if (v.is_number()) p.limitPct = coerceDecimal(v);
+      else if (const auto t = coerceString(v)) p.limitPct = Decimal::parse(t->trimmed());
+    }
+    co_return p;
+  } catch (...) {
+    reportCaught(u"discount policy");
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<DiscountApprovalAnswer> DiscountApprovalRepoImpl::approve(QString approverId, QString pin, QString reason,
+                                                                      Decimal percent)
+{
+  const QString failed = translate(QStringLiteral("discountSheet.approvalFailed"));
+  try {
+    Json body = Json::object();
+    body["supervisor_pin"] = normalizePinDigits(pin).toStdString();
+    body["approver_id"] = approverId.toStdString();
+    body["percent"] = std::clamp(percent, Decimal(), Decimal(100)).roundHalfAwayFromZero(2).toJson();
+    body["reason"] = reason.toStdString();
+    const QString path = QStringLiteral("/store/discount-approvals");
+    const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), path, HttpBody(body));
+    if (!r) co_return DiscountApprovalAnswer{std::nullopt, r.failure().message};
+    const Json* data = approvalRepoData(r.data());
+    if (!data || !data->contains("approval_token") || (*data)["approval_token"].is_null())
+      co_return DiscountApprovalAnswer{std::nullopt, failed};
+    ManagerDiscountApproval a;
+    a.token = approvalRepoText(*data, "approval_token").value_or(QString());
+    a.approverId = approvalRepoText(*data, "approver_id").value_or(QString());
+    a.approverName = approvalRepoText(*data, "approver_name");
+    co_return DiscountApprovalAnswer{std::move(a), std::nullopt};
+  } catch (...) {
+    reportCaught(u"discount approval");
+    co_return DiscountApprovalAnswer{std::nullopt, failed};
+  }
+}
+
+}  // namespace vel
