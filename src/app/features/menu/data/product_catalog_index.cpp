@@ -11,6 +11,7 @@
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
+#include "features/menu/domain/menu_search.h"
 
 namespace vel {
 
@@ -22,15 +23,6 @@ std::shared_ptr<Products> SmallTierOnly::productById(const QString&) { return nu
 QList<std::shared_ptr<Products>> SmallTierOnly::allView() { return {}; }
 
 namespace {
-
-QString withoutBlanks(const QString& s)
-{
-  QString out;
-  out.reserve(s.size());
-  for (const QChar c : s)
-    if (!c.isSpace()) out.append(c);
-  return out;
-}
 
 bool allDigits(const QString& s)
 {

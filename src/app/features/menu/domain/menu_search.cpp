@@ -84,7 +84,6 @@ QStringList ArabicFold::tokens(const QString& text)
   return folded.split(QLatin1Char(' '));
 }
 
-namespace {
 QString withoutBlanks(const QString& s)
 {
   QString out;
@@ -93,7 +92,6 @@ QString withoutBlanks(const QString& s)
     if (!c.isSpace()) out.append(c);
   return out;
 }
-}  // namespace
 
 MenuQuery MenuQuery::from(const QString& searchText)
 {

@@ -7,6 +7,9 @@
 
 namespace vel {
 
+// The text without any white space (codes typed or scanned with gaps).
+QString withoutBlanks(const QString& s);
+
 // Lower-cases the text, drops the Arabic diacritics (U+064B..U+0652) and the
 // tatweel (U+0640), and writes the alef forms with hamza or madda as a bare
 // alef, teh marbuta as heh and alef maksura as yeh.
