@@ -177,6 +177,31 @@ TEST_F(RiskQueueTest, RefusalsThatCanPassLaterKeepTheBatchOthersDropIt) {
   }
 }
 
+TEST_F(RiskQueueTest, FlushAndWaitWaitsForTheRunningUploadThenSendsWhatCameSince) {
+  signIn("102");
+  storeEvents(1, "102");
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"accepted", 1}});
+  slow.delayMs = 300;
+  backend.enqueue("POST", kRiskPath, slow);
+  auto running = vtest::start([] { return queue().flush(); });
+  ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, 1));
+  EXPECT_TRUE(queue().isFlushing());
+  storeEvents(1, "102", 50);  // recorded while the first batch is on its way
+  auto leaving = vtest::start([] { return queue().flushAndWait(); });
+  // Polls on the clock: move it on until the first upload has ended.
+  for (int i = 0; i < 100 && !running->done; ++i) {
+    clock.advance(150);
+    vtest::waitUntil([&] { return running->done; }, std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(running->done);
+  clock.advance(150);
+  ASSERT_TRUE(vtest::finish(leaving));
+  const auto sent = backend.requestsTo(kRiskPath);
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1].json()["events"][0]["client_event_id"], "e-50");
+  EXPECT_EQ(stored(), 0);
+}
+
 TEST_F(RiskQueueTest, AnotherUsersEventsWaitForThatUser) {
   signIn("102");
   storeEvents(2, "101");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/async/async.h"
 #include "core/errors/failures.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -52,6 +53,11 @@ QCoro::Task<void> riskDetachedFlush() {
   } catch (...) {
     reportCaught(u"uploading the risk events");
   }
+}
+
+QCoro::Task<bool> riskFlushDone() {
+  co_await RiskEventQueue::instance().flush();
+  co_return true;
 }
 
 }  // namespace
@@ -324,6 +330,18 @@ QCoro::Task<void> RiskEventQueue::flush() {
   }
   flushing_ = false;
   emit flushed();
+}
+
+QCoro::Task<void> RiskEventQueue::flushAndWait() {
+  const qint64 deadline = Clock::nowMs() + 6000;
+  while (flushing_ && Clock::nowMs() < deadline) co_await Clock::sleep(150);
+  const qint64 left = deadline - Clock::nowMs();
+  if (left <= 0) co_return;
+  try {
+    co_await withTimeout(riskFlushDone(), left);
+  } catch (...) {
+    reportCaught(u"uploading the risk events before leaving");
+  }
 }
 
 void RiskEventQueue::scheduleRetry() {

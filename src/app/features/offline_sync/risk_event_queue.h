@@ -74,6 +74,8 @@ class RiskEventQueue : public QObject {
 
   // One upload; returns at once while another runs.
   QCoro::Task<void> flush();
+  // Waits for a running upload, then runs one more, all within about 6 s.
+  QCoro::Task<void> flushAndWait();
   int refreshPending();
   std::vector<QueuedRiskEvent> readAll() const;
   int pending() const { return pending_; }
