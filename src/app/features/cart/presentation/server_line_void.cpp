@@ -1,5 +1,7 @@
 #include "features/cart/presentation/server_line_void.h"
 
+#include <QtCore/QCryptographicHash>
+
 #include "core/i18n/app_i18n.h"
 #include "core/reporting/report_caught.h"
 #include "core/utils/uuid_v4.h"
@@ -12,6 +14,13 @@ bool serverLineArabicUi() { return I18n::instance().language() == QStringLiteral
 std::optional<QString> serverLineNonEmpty(const std::optional<QString>& s) {
   if (!s || s->trimmed().isEmpty()) return std::nullopt;
   return s->trimmed();
+}
+
+// The body's signature as a digest: the approval resend carries the
+// manager's PIN, which must not be kept in the clear.
+QString serverLineSignature(const QString& orderId, const nlohmann::ordered_json& body) {
+  const QByteArray text = orderId.toUtf8() + '|' + QByteArray::fromStdString(body.dump());
+  return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 
 QCoro::Task<void> serverLineDetachedReduce(ServerLineVoid* flow, quint64 identity, qint64 keep) {
@@ -53,7 +62,7 @@ ServerLineVoid::ServerLineVoid(ServerLineCart& cart, OrderActionCubit& actions, 
     : cart_(cart), actions_(actions), approval_(approval) {}
 
 QString ServerLineVoid::keyFor(const QString& orderId, const nlohmann::ordered_json& body) {
-  const QString signature = orderId + QLatin1Char('|') + QString::fromStdString(body.dump());
+  const QString signature = serverLineSignature(orderId, body);
   auto it = keys_.find(signature);
   if (it == keys_.end()) it = keys_.insert(signature, generateUuidV4());
   return *it;
@@ -61,7 +70,7 @@ QString ServerLineVoid::keyFor(const QString& orderId, const nlohmann::ordered_j
 
 QCoro::Task<bool> ServerLineVoid::send(UpdateOrderItemsParams params) {
   const nlohmann::ordered_json body = params.toJson();
-  const QString signature = params.orderId + QLatin1Char('|') + QString::fromStdString(body.dump());
+  const QString signature = serverLineSignature(params.orderId, body);
   const QString key = keyFor(params.orderId, body);
   const bool ok = co_await actions_.updateItems(std::move(params), key);
   // A body that went through is never sent again; keep the map small.

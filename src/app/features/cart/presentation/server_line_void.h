@@ -39,7 +39,7 @@ class ServerLineVoid {
   ServerLineCart& cart_;
   OrderActionCubit& actions_;
   ManagerApprovalPrompt& approval_;
-  QHash<QString, QString> keys_;  // order id + body signature -> key
+  QHash<QString, QString> keys_;  // digest of order id and body -> key
 };
 
 // The kept units of a voided server line as a new local line: a new
