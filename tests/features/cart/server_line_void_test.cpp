@@ -213,3 +213,43 @@ TEST(ServerLineKeys, TheSameBodyKeepsItsKeyAndAnotherBodyGetsANewOne) {
 
 }  // namespace
 }  // namespace server_line_test
+
+namespace server_line_test {
+namespace {
+
+TEST_F(ServerLineFixture, TheActionHolderPublishesTheEditItsConflictAndItsReset) {
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  vel::UpdateOrderItemsParams p;
+  p.orderId = QStringLiteral("500");
+  p.removeItemIds = {QStringLiteral("7002")};
+  EXPECT_TRUE(vtest::resultOf([&] { return actions.updateItems(p, QString()); }));
+  EXPECT_EQ(actions.state().status, vel::OrderActionState::Status::Success);
+  EXPECT_EQ(actions.state().type, vel::OrderActionType::modify);
+  EXPECT_EQ(actions.state().message, QStringLiteral("Order updated"));
+  EXPECT_EQ(actions.state().updatedOrder["id"], 500);
+  // An empty key is replaced by a new one.
+  EXPECT_EQ(patches().back().header("Idempotency-Key").size(), 36);
+
+  const QString path = QStringLiteral("/api/store/order/500/items");
+  backend.enqueue("PATCH", path, vtest::FakeResponse::json(409, {{"code", "order_changed"}, {"message", "x"}}));
+  EXPECT_FALSE(vtest::resultOf([&] { return actions.updateItems(p, QStringLiteral("k1")); }));
+  EXPECT_TRUE(actions.state().conflict);
+  EXPECT_EQ(actions.state().status, vel::OrderActionState::Status::Failure);
+  EXPECT_FALSE(actions.voidApprovalRequired());
+
+  backend.enqueue("PATCH", path, vtest::FakeResponse::json(422, {{"message", "PIN"}, {"errors", {{"supervisor_pin", {"required"}}}}}));
+  EXPECT_FALSE(vtest::resultOf([&] { return actions.updateItems(p, QStringLiteral("k2")); }));
+  EXPECT_TRUE(actions.state().needsSupervisor);
+  EXPECT_FALSE(actions.state().conflict);
+
+  p.removeItemIds = {QStringLiteral("7001")};
+  EXPECT_FALSE(vtest::resultOf([&] { return actions.updateItems(p, QStringLiteral("k3")); }));
+  ASSERT_TRUE(actions.voidApprovalRequired());
+  EXPECT_EQ(actions.voidApprovalRequired()->voidItemIds, QStringList{QStringLiteral("7001")});
+  actions.reset();
+  EXPECT_EQ(actions.state(), vel::OrderActionState{});
+  EXPECT_FALSE(actions.voidApprovalRequired());
+}
+
+}  // namespace
+}  // namespace server_line_test

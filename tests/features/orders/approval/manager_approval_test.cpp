@@ -108,12 +108,14 @@ class ApprovalDialogTest : public ::testing::Test {
   }
 
   std::unique_ptr<vel::ManagerApprovalCubit> open(const QString& permission, bool requireReason,
-                                                  std::optional<QString> userId = std::nullopt) {
+                                                  std::optional<QString> userId = std::nullopt,
+                                                  bool showRestock = false) {
     vel::ManagerApprovalRequest req;
     req.title = "Void";
     req.message = "Needs a manager";
     req.permission = permission;
     req.requireReason = requireReason;
+    req.showRestock = showRestock;
     auto verify = [this](vel::ManagerApprovalResult r) -> QCoro::Task<std::optional<QString>> {
       submitted.push_back(r);
       if (r.pin == QStringLiteral("1357")) co_return std::nullopt;
@@ -201,6 +203,27 @@ TEST_F(ApprovalDialogTest, ARefusalKeepsTheDialogOpenWithAnEmptyPin) {
   EXPECT_EQ(submitted[1].note, QStringLiteral("cold"));
   EXPECT_EQ(submitted[1].restock, std::nullopt);
   EXPECT_EQ(submitted[1].auditReason(), QStringLiteral("customer_cancel: cold"));
+}
+
+TEST_F(ApprovalDialogTest, TheRestockChoiceStartsOnWasteAndTravelsOnlyWhenAsked) {
+  auto dialog = open(QStringLiteral("order_void"), false, QStringLiteral("103"), true);
+  load(*dialog);
+  EXPECT_FALSE(dialog->restock());
+  for (const char* d : {"0", "0", "0", "0"}) dialog->keypad(QString::fromLatin1(d));
+  submit(*dialog);
+  ASSERT_EQ(submitted.size(), 1u);
+  EXPECT_EQ(submitted[0].restock, false);
+  EXPECT_EQ(submitted[0].reasonCode, std::nullopt);
+  EXPECT_EQ(submitted[0].auditReason(), QStringLiteral("pos_cancel"));
+  dialog->setRestock(true);
+  for (const char* d : {"1", "3", "5", "7"}) dialog->keypad(QString::fromLatin1(d));
+  submit(*dialog);
+  ASSERT_EQ(submitted.size(), 2u);
+  EXPECT_EQ(submitted[1].restock, true);
+  // Once closed, nothing more is taken.
+  dialog->keypad(QStringLiteral("1"));
+  EXPECT_EQ(dialog->pinLength(), 0);
+  EXPECT_FALSE(dialog->canSubmit());
 }
 
 TEST_F(ApprovalDialogTest, BackClosesWithFalseAndAReopenedDialogShowsTheCachedList) {
