@@ -10,6 +10,7 @@
 #include "stop_list_routes.h"
 #include "fake_backend.h"
 #include "order_routes.h"
+#include "order_items_routes.h"
 #include "parked_cart_routes.h"
 #include "offers_routes.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   vtest::installOrderRoutes(backend);
   vtest::installParkedCartRoutes(backend);
   vtest::installOffersRoutes(backend);
+  vtest::installOrderItemsRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

@@ -1,18 +1,30 @@
 #pragma once
-// The order-action state holder (accept, status changes). Small form: built
-// on its use case, in its initial state.
+// The order-action state holder: what the cashier does to an order already
+// on the back end (status changes through its use case; editing the order's
+// items, with the void approval the back end may ask for).
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
 #include <memory>
+#include <optional>
 
 #include "core/state/cubit.h"
+#include "features/orders/data/order_items_update.h"
 #include "features/orders/domain/order_use_cases.h"
 
 namespace vel {
 
+enum class OrderActionType { cancel, complete, refund, approve, modify };
+
 struct OrderActionState {
   enum class Status { Initial, Loading, Success, Failure };
   Status status = Status::Initial;
+  std::optional<OrderActionType> type;
+  QString orderId;
+  QString message;
   bool needsSupervisor = false;
   bool conflict = false;
+  nlohmann::ordered_json updatedOrder;  // the answer's "order" after an edit
   bool operator==(const OrderActionState&) const = default;
 };
 
@@ -24,8 +36,18 @@ class OrderActionCubit : public Cubit<OrderActionState> {
       : Cubit(OrderActionState{}, parent), update_(std::move(update)) {}
   const std::shared_ptr<UpdateOrderStatusUseCase>& updateUseCase() const { return update_; }
 
+  void reset();
+
+  // PATCH "/store/order/<id>/items" on the shared client under
+  // `idempotencyKey` (a new one when empty). True on success. A refusal
+  // with code "void_approval_required" also leaves voidApprovalRequired().
+  QCoro::Task<bool> updateItems(UpdateOrderItemsParams params, QString idempotencyKey);
+
+  const std::optional<VoidApprovalRequired>& voidApprovalRequired() const { return voidApproval_; }
+
  private:
   std::shared_ptr<UpdateOrderStatusUseCase> update_;
+  std::optional<VoidApprovalRequired> voidApproval_;
 };
 
 }  // namespace vel

@@ -1,0 +1,247 @@
+#include "features/orders/presentation/approval/manager_approval_cubit.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/reporting/report_caught.h"
+
+namespace vel {
+namespace {
+
+// One list per permission, signed-in user and store, for the whole process.
+QHash<QString, std::vector<approval::Approver>>& approvalListCache() {
+  static QHash<QString, std::vector<approval::Approver>> cache;
+  return cache;
+}
+
+std::optional<QString> approvalStoreId() {
+  try {
+    const auto user = CachingData::instance().getCachedUserData();
+    if (user && user->user && user->user->storeId && !user->user->storeId->isEmpty()) return user->user->storeId;
+  } catch (...) {
+    reportCaught(u"reading the signed-in store for the approvers");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ManagerApprovalCubit::ManagerApprovalCubit(ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
+                                           std::optional<QString> signedInUserId, QObject* parent)
+    : Cubit(ManagerApprovalState{}, parent),
+      request_(std::move(request)),
+      verify_(std::move(verify)),
+      userId_(std::move(signedInUserId)),
+      rows_([](const ApproverRow& r) { return r.id; },
+            {{"approverId", [](const ApproverRow& r) { return QVariant(r.id); }},
+             {"label", [](const ApproverRow& r) { return QVariant(r.label); }},
+             {"selected", [](const ApproverRow& r) { return QVariant(r.selected); }}}) {}
+
+ManagerApprovalCubit::~ManagerApprovalCubit() = default;
+
+std::optional<QString> ManagerApprovalCubit::preselect(const std::vector<approval::Approver>& approvers,
+                                                       const std::optional<QString>& userId) {
+  if (userId)
+    for (const auto& a : approvers)
+      if (a.id == *userId) return a.id;
+  if (approvers.size() == 1) return approvers.front().id;
+  return std::nullopt;
+}
+
+void ManagerApprovalCubit::clearApproverCache() { approvalListCache().clear(); }
+
+QString ManagerApprovalCubit::cacheKey() const {
+  return request_.permission + QLatin1Char('|') + userId_.value_or(QString()) + QLatin1Char('|') +
+         approvalStoreId().value_or(QString());
+}
+
+bool ManagerApprovalCubit::canSubmit() const {
+  const auto& s = state();
+  return !s.closedWith && !s.submitting && s.selectedId && isValidApprovalPin(s.pin) &&
+         (!request_.requireReason || s.reason);
+}
+
+void ManagerApprovalCubit::update(ManagerApprovalState next) {
+  const QString owner = I18n::instance().text(QStringLiteral("approval.owner"));
+  const QString you = I18n::instance().text(QStringLiteral("approval.you"));
+  std::vector<ApproverRow> rows;
+  int position = 0;
+  for (const auto& a : next.approvers) {
+    ++position;
+    QStringList parts{a.displayName(I18n::instance().language(), position)};
+    if (a.isOwner) parts << QLatin1Char('(') + owner + QLatin1Char(')');
+    if (userId_ && a.id == *userId_) parts << you;
+    rows.push_back({a.id, parts.join(QLatin1Char(' ')), next.selectedId == a.id});
+  }
+  rows_.replace(std::move(rows));
+  emitState(std::move(next));
+}
+
+void ManagerApprovalCubit::applyApprovers(std::vector<approval::Approver> list) {
+  auto s = state();
+  const bool keep = s.selectedId && std::any_of(list.begin(), list.end(),
+                                                [&](const approval::Approver& a) { return a.id == *s.selectedId; });
+  if (!keep) s.selectedId = preselect(list, userId_);
+  s.approvers = std::move(list);
+  s.loading = false;
+  s.loadError.reset();
+  update(std::move(s));
+}
+
+QCoro::Task<void> ManagerApprovalCubit::load() {
+  QPointer<ManagerApprovalCubit> self(this);
+  const QString key = cacheKey();
+  const auto cached = approvalListCache().constFind(key);
+  const bool hasCached = cached != approvalListCache().constEnd();
+  const bool silent = hasCached || (!state().loading && !state().loadError && !state().approvers.empty());
+  if (hasCached && state().loading) {
+    applyApprovers(*cached);
+  } else if (!silent) {
+    auto s = state();
+    s.loading = true;
+    s.loadError.reset();
+    update(std::move(s));
+  }
+  const QString permission = request_.permission;
+  const Result<std::vector<approval::Approver>> r = co_await fetchApprovers(permission);
+  if (!self || state().closedWith) co_return;
+  if (r) {
+    approvalListCache().insert(key, r.value());
+    if (silent && state().submitting) co_return;
+    applyApprovers(r.value());
+    co_return;
+  }
+  if (silent) co_return;
+  auto s = state();
+  const auto* server = r.failureAs<ServerFailure>();
+  s.loadError = server && server->hasServerMessage ? r.failure().message
+                                                   : I18n::instance().text(QStringLiteral("approval.loadFailed"));
+  s.loading = false;
+  update(std::move(s));
+}
+
+void ManagerApprovalCubit::reload() {
+  auto task = [](QPointer<ManagerApprovalCubit> self) -> QCoro::Task<void> {
+    if (!self) co_return;
+    try {
+      co_await self->load();
+    } catch (...) {
+      reportCaught(u"loading the approvers");
+    }
+  };
+  task(QPointer<ManagerApprovalCubit>(this));
+}
+
+void ManagerApprovalCubit::selectApprover(const QString& id) {
+  if (state().submitting) return;
+  auto s = state();
+  if (!std::any_of(s.approvers.begin(), s.approvers.end(), [&](const approval::Approver& a) { return a.id == id; })) return;
+  s.selectedId = id;
+  s.error.reset();
+  update(std::move(s));
+}
+
+void ManagerApprovalCubit::keypad(const QString& key) {
+  if (state().submitting || state().closedWith) return;
+  auto s = state();
+  if (key == QStringLiteral("<")) {
+    s.pin.chop(1);
+  } else if (key == QStringLiteral("C")) {
+    s.pin.clear();
+  } else {
+    const QString digit = normalizePinDigits(key);
+    if (digit.size() != 1 || s.pin.size() >= 6) return;
+    s.pin += digit;
+  }
+  s.error.reset();
+  update(std::move(s));
+}
+
+bool ManagerApprovalCubit::typed(const QString& text) {
+  if (text.size() != 1) return false;
+  const QString digit = normalizePinDigits(text);
+  if (digit.size() != 1) return false;
+  keypad(digit);
+  return true;
+}
+
+void ManagerApprovalCubit::chooseReason(const QString& wire) {
+  if (state().submitting) return;
+  const auto code = voidReasonFromWire(wire);
+  if (!code) return;
+  auto s = state();
+  s.reason = code;
+  update(std::move(s));
+}
+
+void ManagerApprovalCubit::setNote(const QString& note) {
+  auto s = state();
+  s.note = note.left(200);
+  update(std::move(s));
+}
+
+void ManagerApprovalCubit::setRestock(bool restock) {
+  if (state().submitting) return;
+  auto s = state();
+  s.restock = restock;
+  update(std::move(s));
+}
+
+QCoro::Task<void> ManagerApprovalCubit::submit() {
+  if (!canSubmit()) co_return;
+  QPointer<ManagerApprovalCubit> self(this);
+  auto s = state();
+  s.submitting = true;
+  s.error.reset();
+  update(s);
+  ManagerApprovalResult result;
+  result.approverId = *s.selectedId;
+  result.pin = normalizePinDigits(s.pin);
+  result.reasonCode = s.reason;
+  const QString note = s.note.trimmed();
+  if (!note.isEmpty()) result.note = note;
+  if (request_.showRestock) result.restock = s.restock;
+  std::optional<QString> answer;
+  try {
+    auto verify = verify_;
+    auto verifying = verify(std::move(result));
+    answer = co_await std::move(verifying);
+  } catch (...) {
+    reportCaught(u"verifying a manager approval");
+    answer = I18n::instance().text(QStringLiteral("Something went wrong"));
+  }
+  if (!self || state().closedWith) co_return;
+  if (!answer) {
+    finish(true);
+    co_return;
+  }
+  auto refused = state();
+  refused.submitting = false;
+  refused.error = *answer;
+  refused.pin.clear();
+  update(std::move(refused));
+}
+
+void ManagerApprovalCubit::submitFromView() {
+  auto task = [](QPointer<ManagerApprovalCubit> self) -> QCoro::Task<void> {
+    if (!self) co_return;
+    co_await self->submit();
+  };
+  task(QPointer<ManagerApprovalCubit>(this));
+}
+
+void ManagerApprovalCubit::cancel() { finish(false); }
+
+void ManagerApprovalCubit::finish(bool approved) {
+  if (state().closedWith) return;
+  auto s = state();
+  s.closedWith = approved;
+  s.pin.clear();
+  s.submitting = false;
+  update(std::move(s));
+  emit finished(approved);
+}
+
+}  // namespace vel

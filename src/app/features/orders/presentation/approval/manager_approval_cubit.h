@@ -1,0 +1,126 @@
+#pragma once
+// The state of one manager approval dialog: the approvers who hold the
+// permission (cached per permission, user and store, so a reopened dialog
+// shows them at once), the chosen approver, the PIN typed on the keypad or
+// the keyboard (4 to 6 digits, Arabic-Indic digits too), the reason and
+// note when the action asks for them, the restock choice, and the submit
+// that hands a ManagerApprovalResult to the caller's verifier. A refused
+// approval keeps the dialog open with the verifier's text and an empty PIN.
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+#include "core/state/cubit.h"
+#include "core/state/list_model.h"
+#include "features/orders/data/approvers_remote.h"
+#include "features/orders/presentation/approval/manager_approval.h"
+
+namespace vel {
+
+struct ManagerApprovalState {
+  bool loading = true;
+  std::optional<QString> loadError;
+  std::vector<approval::Approver> approvers;
+  std::optional<QString> selectedId;
+  QString pin;
+  QString note;
+  std::optional<VoidReasonCode> reason;
+  bool restock = false;  // false: the goods are recorded as waste
+  bool submitting = false;
+  std::optional<QString> error;
+  std::optional<bool> closedWith;  // set once the dialog is closed
+  bool operator==(const ManagerApprovalState&) const = default;
+};
+
+// One entry of the approver picker.
+struct ApproverRow {
+  QString id;
+  QString label;
+  bool selected = false;
+  bool operator==(const ApproverRow&) const = default;
+};
+
+class ManagerApprovalCubit : public Cubit<ManagerApprovalState> {
+  Q_OBJECT
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(QString message READ message CONSTANT)
+  Q_PROPERTY(bool requireReason READ requireReason CONSTANT)
+  Q_PROPERTY(bool showRestock READ showRestock CONSTANT)
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+  Q_PROPERTY(QString loadError READ loadError NOTIFY stateChanged)
+  Q_PROPERTY(bool hasApprovers READ hasApprovers NOTIFY stateChanged)
+  Q_PROPERTY(QAbstractItemModel* approvers READ approverModel CONSTANT)
+  Q_PROPERTY(QString selectedId READ selectedId NOTIFY stateChanged)
+  Q_PROPERTY(int pinLength READ pinLength NOTIFY stateChanged)
+  Q_PROPERTY(QString note READ note WRITE setNote NOTIFY stateChanged)
+  Q_PROPERTY(QString reason READ reasonWire NOTIFY stateChanged)
+  Q_PROPERTY(bool restock READ restock WRITE setRestock NOTIFY stateChanged)
+  Q_PROPERTY(bool submitting READ submitting NOTIFY stateChanged)
+  Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+  Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY stateChanged)
+
+ public:
+  // `signedInUserId`: read when the dialog opens; none when nobody is signed in.
+  ManagerApprovalCubit(ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
+                       std::optional<QString> signedInUserId, QObject* parent = nullptr);
+  ~ManagerApprovalCubit() override;
+
+  // The user id when listed; else the only approver; else none.
+  static std::optional<QString> preselect(const std::vector<approval::Approver>& approvers,
+                                          const std::optional<QString>& userId);
+  // Forgets every cached approver list (a new sign-in in tests).
+  static void clearApproverCache();
+
+  QString title() const { return request_.title; }
+  QString message() const { return request_.message; }
+  bool requireReason() const { return request_.requireReason; }
+  bool showRestock() const { return request_.showRestock; }
+  bool loading() const { return state().loading; }
+  QString loadError() const { return state().loadError.value_or(QString()); }
+  bool hasApprovers() const { return !state().loading && !state().loadError && !state().approvers.empty(); }
+  QAbstractItemModel* approverModel() { return &rows_; }
+  const ListModel<ApproverRow>& approverRows() const { return rows_; }
+  QString selectedId() const { return state().selectedId.value_or(QString()); }
+  int pinLength() const { return int(state().pin.size()); }
+  QString note() const { return state().note; }
+  QString reasonWire() const { return state().reason ? voidReasonWire(*state().reason) : QString(); }
+  bool restock() const { return state().restock; }
+  bool submitting() const { return state().submitting; }
+  QString error() const { return state().error.value_or(QString()); }
+  bool canSubmit() const;
+
+  // Loads (or reloads) the approvers; the cached list shows at once.
+  QCoro::Task<void> load();
+  Q_INVOKABLE void reload();
+  Q_INVOKABLE void selectApprover(const QString& id);
+  // "0".."9" (Arabic-Indic digits too), "<" deletes, "C" clears.
+  Q_INVOKABLE void keypad(const QString& key);
+  // A typed character: one digit after normalising goes to the PIN.
+  Q_INVOKABLE bool typed(const QString& text);
+  Q_INVOKABLE void chooseReason(const QString& wire);
+  void setNote(const QString& note);
+  void setRestock(bool restock);
+  // Hands the approval to the verifier when canSubmit; closes with true
+  // when it accepts, else shows its text and empties the PIN.
+  QCoro::Task<void> submit();
+  Q_INVOKABLE void submitFromView();
+  // "Back": closes with false.
+  Q_INVOKABLE void cancel();
+
+ signals:
+  void finished(bool approved);
+
+ private:
+  void applyApprovers(std::vector<approval::Approver> list);
+  void update(ManagerApprovalState next);
+  void finish(bool approved);
+  QString cacheKey() const;
+
+  ManagerApprovalRequest request_;
+  ManagerApprovalPrompt::Verifier verify_;
+  std::optional<QString> userId_;
+  ListModel<ApproverRow> rows_;
+};
+
+}  // namespace vel

@@ -1,0 +1,58 @@
+#include "features/orders/presentation/approval/manager_approval_host.h"
+
+#include <QtQml/QJSEngine>
+#include <QCoroSignal>
+
+#include <memory>
+
+#include "core/async/async_notifier.h"
+#include "core/helpers/caching_data.h"
+#include "core/reporting/report_caught.h"
+
+namespace vel {
+namespace {
+
+std::optional<QString> approvalHostUserId() {
+  try {
+    const auto login = CachingData::instance().getCachedUserData();
+    if (login && login->user && login->user->id && !login->user->id->isEmpty()) return login->user->id;
+  } catch (...) {
+    reportCaught(u"reading the signed-in user for an approval");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ManagerApprovalHost& ManagerApprovalHost::instance() {
+  static ManagerApprovalHost host;
+  return host;
+}
+
+ManagerApprovalHost* ManagerApprovalHost::create(QQmlEngine*, QJSEngine*) {
+  auto* self = &instance();
+  QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
+  return self;
+}
+
+QCoro::Task<bool> ManagerApprovalHost::ask(ManagerApprovalRequest request, Verifier verify) {
+  if (current_) co_return false;
+  auto* dialog = new ManagerApprovalCubit(std::move(request), std::move(verify), approvalHostUserId(), this);
+  auto closed = std::make_unique<AsyncNotifier>();
+  auto answer = std::make_shared<bool>(false);
+  AsyncNotifier* notifier = closed.get();
+  connect(dialog, &ManagerApprovalCubit::finished, notifier, [answer, notifier](bool approved) {
+    *answer = approved;
+    emit notifier->fired();
+  });
+  current_ = dialog;
+  emit currentChanged();
+  dialog->reload();
+  co_await qCoro(notifier, &AsyncNotifier::fired);
+  current_ = nullptr;
+  emit currentChanged();
+  dialog->deleteLater();
+  co_return *answer;
+}
+
+}  // namespace vel

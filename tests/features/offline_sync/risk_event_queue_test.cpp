@@ -1,0 +1,222 @@
+// The risk event queue: what an event stores and sends, the 500-event cap,
+// the upload in batches of 100 with what it keeps and drops, and the events
+// of another user.
+#include <gtest/gtest.h>
+
+#include "auth_routes.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "fake_backend.h"
+#include "features/offline_sync/risk_event_queue.h"
+#include "order_items_routes.h"
+#include "test_support.h"
+
+namespace {
+
+using RiskTestJson = nlohmann::ordered_json;
+const QString kRiskPath = QStringLiteral("/api/store/risk-events");
+
+class RiskQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vel::CacheHelper::initInMemoryForTesting();
+    vel::CachingData::instance().resetForTesting();
+    queue().resetForTesting();
+    vtest::installAuthRoutes(backend);
+    vtest::installOrderItemsRoutes(backend);
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+    vel::HttpHelper::resetForTesting();
+    vel::HttpHelper::init();
+  }
+  void TearDown() override {
+    queue().resetForTesting();
+    vel::HttpHelper::resetForTesting();
+    qunsetenv("VELMORA_API_BASE_URL");
+  }
+  static vel::RiskEventQueue& queue() { return vel::RiskEventQueue::instance(); }
+
+  void signIn(const char* userId) {
+    RiskTestJson j = {{"access_token", "t"}, {"user", {{"id", userId}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
+    QFuture<bool> f = vel::CachingData::instance().cacheUserDataInfo(vel::LoginModel::fromJson(j));
+    ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
+    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
+  }
+  // `n` events of `user` in the stored queue, written as the queue writes them.
+  void storeEvents(int n, const char* user, int from = 0) {
+    RiskTestJson list = RiskTestJson::array();
+    for (const auto& e : queue().readAll()) list.push_back(e.toJson());
+    for (int i = from; i < from + n; ++i) {
+      vel::QueuedRiskEvent e;
+      e.clientEventId = QStringLiteral("e-%1").arg(i);
+      e.type = QStringLiteral("item_removed_after_print");
+      e.occurredAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+      e.storeId = QStringLiteral("1");
+      e.userId = QString::fromLatin1(user);
+      list.push_back(e.toJson());
+    }
+    vel::CacheHelper::putString(QString::fromLatin1(vel::RiskEventQueue::kPreference), QString::fromStdString(list.dump()));
+  }
+  void flush() { vtest::resultOf([] { return queue().flush(); }); }
+  int stored() { return int(queue().readAll().size()); }
+
+  vtest::FakeBackend backend;
+  vel::FakeClock clock;
+};
+
+TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {
+  signIn("102");
+  vtest::resultOf([] {
+    return queue().itemRemovedAfterPrint(QStringLiteral("Latte"), QStringLiteral("7001"), QStringLiteral("500"),
+                                         QStringLiteral("42"), 2, -12.346);
+  });
+  ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, 1));
+  ASSERT_TRUE(vtest::waitUntil([] { return !queue().isFlushing(); }));
+  const auto sent = backend.requestsTo(kRiskPath)[0].json()["events"];
+  ASSERT_EQ(sent.size(), 1u);
+  const auto& e = sent[0];
+  EXPECT_EQ(e["type"], "item_removed_after_print");
+  EXPECT_EQ(e["amount"], 12.35);
+  EXPECT_EQ(e["order_id"], "500");
+  EXPECT_EQ(e["branch_id"], "11");
+  EXPECT_EQ(e["metadata"], RiskTestJson({{"item_name", "Latte"}, {"quantity", 2}, {"product_id", "42"}, {"line_id", "7001"}}));
+  EXPECT_FALSE(e.contains("store_id"));
+  EXPECT_FALSE(e.contains("user_id"));
+  EXPECT_TRUE(QString::fromStdString(e["occurred_at"].get<std::string>()).endsWith(u'Z'));
+  EXPECT_EQ(QString::fromStdString(e["client_event_id"].get<std::string>()).size(), 36);
+  EXPECT_EQ(stored(), 0);
+  EXPECT_FALSE(vel::CacheHelper::getDataString(QString::fromLatin1(vel::RiskEventQueue::kPreference)).has_value());
+  EXPECT_EQ(queue().pending(), 0);
+}
+
+TEST_F(RiskQueueTest, TheRequestFormLeavesOutWhatIsEmpty) {
+  vel::QueuedRiskEvent e;
+  e.clientEventId = "id";
+  e.type = "t";
+  e.occurredAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+  e.amount = 0.0;
+  e.orderId = QString();
+  e.metadata = RiskTestJson::object();
+  const auto body = e.toRequestBody();
+  EXPECT_EQ(body, RiskTestJson({{"client_event_id", "id"}, {"type", "t"}, {"occurred_at", "2026-01-01T09:00:00.000Z"}, {"amount", 0.0}}));
+  e.amount.reset();
+  EXPECT_FALSE(e.toRequestBody().contains("amount"));
+  // A stored time that does not parse reads as the time of reading.
+  auto stored = e.toJson();
+  EXPECT_EQ(stored.size(), 12u);
+  stored["occurred_at"] = "soon";
+  EXPECT_EQ(vel::QueuedRiskEvent::fromJson(stored).occurredAt, vel::Clock::now());
+}
+
+TEST_F(RiskQueueTest, The501stEventDropsTheOldest) {
+  storeEvents(500, "102");
+  vtest::resultOf([] { return queue().record(QStringLiteral("drawer_opened_no_sale"), RiskTestJson::object()); });
+  const auto all = queue().readAll();
+  ASSERT_EQ(all.size(), 500u);
+  EXPECT_EQ(all.front().clientEventId, QStringLiteral("e-1"));
+  EXPECT_EQ(all.back().type, QStringLiteral("drawer_opened_no_sale"));
+  // Nobody signed in: nothing is uploaded and nothing is mine.
+  EXPECT_TRUE(backend.requestsTo(kRiskPath).isEmpty());
+  EXPECT_EQ(queue().refreshPending(), 0);
+}
+
+TEST_F(RiskQueueTest, BatchesOfAHundredStopAtAServerErrorAndRetryLater) {
+  signIn("102");
+  storeEvents(250, "102");
+  EXPECT_EQ(queue().refreshPending(), 250);
+  backend.enqueue("POST", kRiskPath, vtest::FakeResponse::json(200, {{"accepted", 100}}));
+  backend.enqueue("POST", kRiskPath, vtest::FakeResponse::json(500, {{"message", "down"}}));
+  flush();
+  const auto sent = backend.requestsTo(kRiskPath);
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[0].json()["events"].size(), 100u);
+  EXPECT_EQ(sent[1].json()["events"].size(), 100u);
+  EXPECT_EQ(stored(), 150);
+  EXPECT_EQ(queue().readAll().front().clientEventId, QStringLiteral("e-100"));
+  EXPECT_EQ(queue().pending(), 150);
+  EXPECT_EQ(queue().failureStreak(), 1);
+  EXPECT_GE(queue().retryInMs(), 0);
+  EXPECT_LE(queue().retryInMs(), 60000);
+
+  // The retry sends the rest: 100, then 50. (Only up to the retry: a
+  // longer jump would also run out the time-outs of the requests it starts.)
+  clock.advance(queue().retryInMs());
+  const bool sentRest = vtest::waitUntil([this] { return backend.requestsTo(kRiskPath).size() == 4 && !queue().isFlushing(); });
+  ASSERT_TRUE(sentRest) << backend.requestsTo(kRiskPath).size() << " requests, retry in " << queue().retryInMs()
+                        << " flushing " << queue().isFlushing();
+  EXPECT_EQ(backend.requestsTo(kRiskPath)[3].json()["events"].size(), 50u);
+  EXPECT_EQ(stored(), 0);
+  EXPECT_EQ(queue().failureStreak(), 0);
+}
+
+TEST_F(RiskQueueTest, RefusalsThatCanPassLaterKeepTheBatchOthersDropIt) {
+  signIn("102");
+  struct Case {
+    vtest::FakeResponse answer;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {vtest::FakeResponse::json(403, {{"code", "sync_only"}}), true},
+      {vtest::FakeResponse::json(403, {{"error", "device_pending"}}), true},
+      {vtest::FakeResponse::json(403, {{"code", "pin_change_required"}}), true},
+      {vtest::FakeResponse::json(403, {{"code", "forbidden"}}), false},
+      {vtest::FakeResponse::json(404, {{"message", "no"}}), false},
+      {vtest::FakeResponse::json(422, {{"message", "bad"}}), false},
+      {vtest::FakeResponse::json(503, {{"message", "later"}}), true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    vel::CacheHelper::removeData(QString::fromLatin1(vel::RiskEventQueue::kPreference));
+    storeEvents(3, "102", n += 3);
+    backend.enqueue("POST", kRiskPath, c.answer);
+    flush();
+    EXPECT_EQ(stored(), c.kept ? 3 : 0) << c.answer.status << c.answer.body.constData();
+  }
+}
+
+TEST_F(RiskQueueTest, FlushAndWaitWaitsForTheRunningUploadThenSendsWhatCameSince) {
+  signIn("102");
+  storeEvents(1, "102");
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"accepted", 1}});
+  slow.delayMs = 300;
+  backend.enqueue("POST", kRiskPath, slow);
+  auto running = vtest::start([] { return queue().flush(); });
+  ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, 1));
+  EXPECT_TRUE(queue().isFlushing());
+  storeEvents(1, "102", 50);  // recorded while the first batch is on its way
+  auto leaving = vtest::start([] { return queue().flushAndWait(); });
+  // Polls on the clock: move it on until the first upload has ended.
+  for (int i = 0; i < 100 && !running->done; ++i) {
+    clock.advance(150);
+    vtest::waitUntil([&] { return running->done; }, std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(running->done);
+  clock.advance(150);
+  ASSERT_TRUE(vtest::finish(leaving));
+  const auto sent = backend.requestsTo(kRiskPath);
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1].json()["events"][0]["client_event_id"], "e-50");
+  EXPECT_EQ(stored(), 0);
+}
+
+TEST_F(RiskQueueTest, AnotherUsersEventsWaitForThatUser) {
+  signIn("102");
+  storeEvents(2, "101");
+  storeEvents(1, "102", 10);
+  EXPECT_EQ(queue().refreshPending(), 1);
+  flush();
+  ASSERT_EQ(backend.requestsTo(kRiskPath).size(), 1);
+  EXPECT_EQ(backend.requestsTo(kRiskPath)[0].json()["events"].size(), 1u);
+  EXPECT_EQ(stored(), 2);
+  EXPECT_EQ(queue().pending(), 0);
+
+  signIn("101");
+  EXPECT_EQ(queue().refreshPending(), 2);
+  flush();
+  EXPECT_EQ(stored(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The manager approval dialog on screen: a flow asks the till's prompt, the
+// cashier picks the manager and the reason and types the PIN on the keypad.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "auth_routes.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+#include "features/orders/presentation/approval/manager_approval_host.h"
+#include "order_items_routes.h"
+#include "test_support.h"
+
+namespace {
+
+class ApprovalViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vel::CacheHelper::initInMemoryForTesting();
+    vel::ManagerApprovalCubit::clearApproverCache();
+    vtest::installAuthRoutes(backend);
+    vtest::installOrderItemsRoutes(backend);
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+    vel::HttpHelper::resetForTesting();
+    vel::HttpHelper::init();
+    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(900, 1000);
+    auto* component = new QQmlComponent(view->engine(), view.get());
+    component->setData("import QtQuick\nimport Velmora\nItem { ManagerApprovalHostView {} }", QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component->create());
+    ASSERT_TRUE(item) << component->errorString().toStdString();
+    view->setContent(QUrl(), component, item);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  }
+  void TearDown() override {
+    if (auto* d = vel::ManagerApprovalHost::instance().dialog()) d->cancel();
+    vtest::drainEvents();
+    view.reset();
+    vel::HttpHelper::resetForTesting();
+    qunsetenv("VELMORA_API_BASE_URL");
+    vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  }
+  QQuickItem* find(const QString& name) {
+    QQuickItem* root = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
+    return vtest::findItem(root, name);
+  }
+  bool tap(const QString& name) {
+    if (!vtest::waitUntil([&] { return find(name) != nullptr; })) return false;
+    QQuickItem* item = find(name);
+    // The dialog's body scrolls: bring the item into view first, as a
+    // cashier would.
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+      if (!p->inherits("QQuickFlickable")) continue;
+      auto* content = p->property("contentItem").value<QQuickItem*>();
+      const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+      const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+      p->setProperty("contentY", std::clamp<qreal>(y - p->height() / 2, 0, maxY));
+      vtest::drainEvents();
+      break;
+    }
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, at.toPoint());
+    vtest::drainEvents();
+    return true;
+  }
+
+  vtest::FakeBackend backend;
+  std::unique_ptr<QQuickView> view;
+};
+
+TEST_F(ApprovalViewTest, TheCashierApprovesOnTheKeypad) {
+  auto verified = std::make_shared<QStringList>();
+  vel::ManagerApprovalRequest req;
+  req.title = QStringLiteral("Void a line sent to the kitchen");
+  req.message = QStringLiteral("Flat white × 2");
+  req.permission = QStringLiteral("order_void");
+  req.requireReason = true;
+  auto asked = vtest::start([req, verified] {
+    vel::ManagerApprovalPrompt::Verifier verify = [verified](vel::ManagerApprovalResult r) {
+      verified->push_back(r.auditReason() + QLatin1Char('/') + r.approverId);
+      return [](bool ok) -> QCoro::Task<std::optional<QString>> {
+        if (ok) co_return std::nullopt;
+        co_return QStringLiteral("Wrong manager PIN");
+      }(r.pin == QStringLiteral("1357"));
+    };
+    return vel::ManagerApprovalHost::instance().ask(req, verify);
+  });
+  const bool shown = vtest::waitUntil([&] { return find(QStringLiteral("approval.approver.103")) != nullptr; });
+  auto* open = vel::ManagerApprovalHost::instance().dialog();
+  ASSERT_TRUE(shown) << "dialog " << (open != nullptr) << " approvers " << (open && open->hasApprovers())
+                     << " card " << (find(QStringLiteral("approval.dialog")) != nullptr);
+  // A second approval while one is open is refused at once.
+  EXPECT_FALSE(vtest::resultOf([] {
+    return vel::ManagerApprovalHost::instance().ask({}, [](vel::ManagerApprovalResult) -> QCoro::Task<std::optional<QString>> {
+      co_return std::nullopt;
+    });
+  }));
+
+  ASSERT_TRUE(tap(QStringLiteral("approval.approver.103")));
+  ASSERT_TRUE(tap(QStringLiteral("approval.reason.equipment_fail")));
+  for (const char* k : {"1", "3", "5", "7"}) ASSERT_TRUE(tap(QStringLiteral("approval.key.") + QLatin1String(k)));
+  auto* dialog = vel::ManagerApprovalHost::instance().dialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->pinLength(), 4);
+  EXPECT_TRUE(dialog->canSubmit());
+  vtest::saveShot(view->grabWindow(), QStringLiteral("manager_approval_dialog.png"));
+  ASSERT_TRUE(tap(QStringLiteral("approval.approve")));
+
+  ASSERT_TRUE(vtest::finish(asked));
+  EXPECT_EQ(asked->value, true);
+  EXPECT_EQ(*verified, QStringList{QStringLiteral("equipment_fail/103")});
+  EXPECT_EQ(vel::ManagerApprovalHost::instance().dialog(), nullptr);
+}
+
+}  // namespace
