@@ -4,6 +4,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
+#include "test_support.h"
 
 using vel::CacheHelper;
 using vel::CachingData;

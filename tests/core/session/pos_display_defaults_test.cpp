@@ -7,6 +7,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/session/offline_config_cache.h"
 #include "core/session/pos_display_defaults.h"
+#include "test_support.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;

@@ -11,6 +11,7 @@
 #include "core/lan_link/lan_hub.h"
 #include "core/session/store_capabilities.h"
 #include "core/vertical/vertical_gate.h"
+#include "test_support.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;

@@ -9,6 +9,7 @@
 #include "core/session/store_capabilities.h"
 #include "features/printing/scan/device_approval_service.h"
 #include "features/printing/scan/kitchen_presence_service.h"
+#include "test_support.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;
