@@ -204,10 +204,11 @@ TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->contains("appr-secret"));
   const Json slot = Json::parse(text->toStdString());
-  EXPECT_FALSE(slot["order"].contains("manual_discount_value"));
+  // The record form writes every key; an approved value is left empty.
+  EXPECT_TRUE(slot["order"].value("manual_discount_value", Json()).is_null());
   const Json& l = slot["order"]["products"][0];
-  EXPECT_FALSE(l.contains("price_override"));
-  EXPECT_FALSE(l.contains("manual_discount"));
+  EXPECT_TRUE(l.value("price_override", Json()).is_null());
+  EXPECT_EQ(l.value("manual_discount", Json(0)), 0);
   EXPECT_EQ(l["price"], "9");
 }
 
