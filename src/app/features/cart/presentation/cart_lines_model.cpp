@@ -14,7 +14,6 @@ CartLineRow CartLineRow::of(const SelectOrderProductModel& line, int decimals)
 {
   CartLineRow r;
   r.key = QString::number(line.identity());
-  r.lineKey = line.lineKey();
   r.name = line.name;
   r.quantity = line.quantity;
   r.unitPriceText = cartRowMoney(line.initialPrice, decimals);
@@ -30,7 +29,6 @@ CartLineRow CartLineRow::of(const SelectOrderProductModel& line, int decimals)
 CartLinesModel::CartLinesModel(QObject* parent)
     : ListModel<CartLineRow>([](const CartLineRow& r) { return r.key; },
                              {{"key", [](const CartLineRow& r) { return QVariant(r.key); }},
-                              {"lineKey", [](const CartLineRow& r) { return QVariant(r.lineKey); }},
                               {"name", [](const CartLineRow& r) { return QVariant(r.name); }},
                               {"quantity", [](const CartLineRow& r) { return QVariant(r.quantity); }},
                               {"unitPriceText", [](const CartLineRow& r) { return QVariant(r.unitPriceText); }},

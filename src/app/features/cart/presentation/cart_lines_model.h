@@ -14,7 +14,6 @@ namespace vel {
 
 struct CartLineRow {
   QString key;  // the line's identity
-  QString lineKey;
   QString name;
   qint64 quantity = 1;
   QString unitPriceText;

@@ -142,6 +142,14 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState> {
   const std::optional<QString>& pinnedNote() const { return pinnedNote_; }
   double couponValue() const { return couponValue_; }
   const std::optional<RemovedCartLine>& lastRemoved() const { return lastRemoved_; }
+  // The offers evaluation's own figures; the offers work drives them.
+  static constexpr qint64 kOffersDebounceMs = 450;
+  int offersSeq = 0;
+  std::optional<QString> appliedOffersBody;
+  bool offersOffline = false;
+  bool offersLoading = false;
+  std::optional<QString> voucherCode;
+  std::optional<QString> voucherError;
   std::optional<QDateTime> offersOffUntil;
 
   // The three text fields.
@@ -154,7 +162,7 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState> {
 
   // Lines. Every index counts the cart's lines from 0; one outside them
   // changes nothing and emits nothing.
-  Q_INVOKABLE void selectOrder(const vel::SelectOrderProductModel& line);
+  void selectOrder(const SelectOrderProductModel& line);
   Q_INVOKABLE void plusCount(int index);
   Q_INVOKABLE void minesCount(int index);
   Q_INVOKABLE void removeOrder(int index);
