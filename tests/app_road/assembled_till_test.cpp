@@ -18,6 +18,8 @@
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/sounds/pos_sound_service.h"
 #include "auth_routes.h"
 #include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
@@ -80,8 +82,12 @@ class AssembledTill : public vtest::TillRoad {
   }
   static void putCart(int quantity)
   {
-    AppProviders::instance().orderDetailsCubit()->setCart(
-        Json{{"lines", Json::array({Json{{"product_id", 1}, {"quantity", quantity}}})}});
+    SelectOrderProductModel line;
+    line.productId = QStringLiteral("1");
+    line.initialPrice = QStringLiteral("3");
+    line.price = QStringLiteral("3.0");
+    line.quantity = quantity;
+    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
   }
 
 };
@@ -186,7 +192,9 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)
 {
   signInAsCashier();
+  const int sounds = PosSoundService::instance().cartAddsPlayed();
   putCart(2);
+  EXPECT_EQ(PosSoundService::instance().cartAddsPlayed(), sounds + 1);  // the till's own ports
   ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(SwitchView::app())), EmployeeSwitch::BeginResult::parked);
   ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 0);
 
