@@ -60,6 +60,14 @@ QString ksText(const KsJson& v) { return coerceString(v).value_or(QString()); }
 
 void ksRecompute() { KitchenSend::notifier().setManual(KitchenSend::isManual()); }
 
+// The mode follows the store capabilities of the instance now in use.
+void ksFollowCapabilities(KitchenSendNotifier* n)
+{
+  static QMetaObject::Connection connection;
+  QObject::disconnect(connection);
+  connection = QObject::connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, n, [] { ksRecompute(); });
+}
+
 // The place-order hooks: act only while a plan is armed.
 class KsPlaceOrderHooks final : public HttpInterceptor {
  public:
@@ -121,7 +129,7 @@ KitchenSendNotifier& KitchenSend::notifier()
 {
   static KitchenSendNotifier* n = [] {
     auto* made = new KitchenSendNotifier();
-    QObject::connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, made, [] { ksRecompute(); });
+    ksFollowCapabilities(made);
     made->setManual(isManual());
     return made;
   }();
@@ -398,41 +406,49 @@ void KitchenSend::disarm()
   b.placedOrder.reset();
 }
 
-QCoro::Task<std::optional<QString>> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic)
+QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic)
 {
-  std::optional<KsJson> placed = ksBook().placedOrder;
+  AfterPlaced out;
+  out.order = ksBook().placedOrder;
   disarm();
-  if (plan.freshEntries.empty()) co_return std::nullopt;
-  if (!plan.anyFreshUnticked())
-    co_return arabic ? QStringLiteral("👨‍🍳 اتبعت للمطبخ") : QStringLiteral("👨‍🍳 Sent to the kitchen");
-  if (orderId.isEmpty()) co_return std::nullopt;
-  if (plan.tickedFresh() == 0)
-    co_return arabic ? QStringLiteral("الطلب اتحفظ — مستني 👨‍🍳 عشان يروح المطبخ")
-                     : QStringLiteral("Order saved — held until you tap 👨‍🍳");
-  if (!placed) {
+  if (plan.freshEntries.empty()) co_return out;
+  if (!plan.anyFreshUnticked()) {
+    out.text = arabic ? QStringLiteral("👨‍🍳 اتبعت للمطبخ") : QStringLiteral("👨‍🍳 Sent to the kitchen");
+    co_return out;
+  }
+  if (orderId.isEmpty()) co_return out;
+  if (plan.tickedFresh() == 0) {
+    out.text = arabic ? QStringLiteral("الطلب اتحفظ — مستني 👨‍🍳 عشان يروح المطبخ")
+                      : QStringLiteral("Order saved — held until you tap 👨‍🍳");
+    co_return out;
+  }
+  if (!out.order) {
     const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
     if (path) {
       auto r = co_await HttpHelper::client().get(*path, {}, ksOptions(std::nullopt));
-      if (r) placed = ksObject(r.data(), "data", "order");
+      if (r) out.order = ksObject(r.data(), "data", "order");
     }
   }
-  const QStringList ids = matchFreshIds(placed, plan);
-  if (ids.isEmpty()) co_return std::nullopt;
+  const QStringList ids = matchFreshIds(out.order, plan);
+  if (ids.isEmpty()) co_return out;
   const KitchenFireResult fired = co_await fire(orderId, ids);
-  if (!fired.ok)
-    co_return arabic ? QStringLiteral("الطلب اتحفظ بس ماوصلش للمطبخ — افتحه من الطلبات ودوس 👨‍🍳")
-                     : QStringLiteral("Saved but not sent — open it from Orders and tap 👨‍🍳");
+  if (!fired.ok) {
+    out.text = arabic ? QStringLiteral("الطلب اتحفظ بس ماوصلش للمطبخ — افتحه من الطلبات ودوس 👨‍🍳")
+                      : QStringLiteral("Saved but not sent — open it from Orders and tap 👨‍🍳");
+    co_return out;
+  }
+  if (fired.order) out.order = fired.order;
   const QString n = QString::number(fired.firedIds.size());
-  co_return arabic ? QStringLiteral("👨‍🍳 اتبعت للمطبخ ") + n + QStringLiteral(" صنف — الباقي مستني")
-                   : QStringLiteral("👨‍🍳 ") + n + QStringLiteral(" sent — the rest is held");
+  out.text = arabic ? QStringLiteral("👨‍🍳 اتبعت للمطبخ ") + n + QStringLiteral(" صنف — الباقي مستني")
+                    : QStringLiteral("👨‍🍳 ") + n + QStringLiteral(" sent — the rest is held");
+  co_return out;
 }
 
 void KitchenSend::resetForTesting()
 {
-  KsBook& b = ksBook();
-  const bool installed = b.interceptorInstalled;
-  b = KsBook{};
-  b.interceptorInstalled = installed && HttpHelper::isInitialized();
+  // The shared client is made anew by the tests, without the hooks.
+  ksBook() = KsBook{};
+  ksFollowCapabilities(&notifier());
   notifier().setManual(isManual());
 }
 

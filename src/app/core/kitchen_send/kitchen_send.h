@@ -121,8 +121,13 @@ class KitchenSend {
   static void arm(std::optional<QString> clientOrderId, std::optional<KitchenFirePlan> plan);
   static void disarm();
   // After placing: fires the ticked new lines of a held order; the text
-  // to show, or none.
-  static QCoro::Task<std::optional<QString>> afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic);
+  // to show, or none, and the order as the back end last answered it (the
+  // fire's answer, else the captured place-order answer).
+  struct AfterPlaced {
+    std::optional<QString> text;
+    std::optional<nlohmann::ordered_json> order;
+  };
+  static QCoro::Task<AfterPlaced> afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic);
   static void resetForTesting();
 };
 

@@ -230,6 +230,7 @@ QCoro::Task<void> CartKitchenSend::placeNewTicket(bool arabic, bool online)
     // The placed ticket is the cart's order from now on: a second press
     // adds to it instead of placing it again.
     if (outcome.order && outcome.order->id && !outcome.order->id->isEmpty()) cart_.linkPlacedOrder(*outcome.order);
+    if (outcome.kitchenNotice) notice(QStringLiteral("success"), *outcome.kitchenNotice);
     co_return;
   }
   SelectedOrderModel& back = cart_.cart();

@@ -28,6 +28,7 @@ struct CreateOrderResult {
   CreateOrderOutcome outcome = CreateOrderOutcome::other;
   std::optional<Orders> order;  // the placed order, when read back
   QString message;              // for an error
+  std::optional<QString> kitchenNotice;  // what the kitchen plan did
 };
 
 // What the kitchen send asks of the main screen and the tables.
