@@ -97,6 +97,11 @@ QString CartKitchenSend::buttonText() const
          QStringLiteral(")");
 }
 
+QString CartKitchenSend::chipAccessibleName() const
+{
+  return cksPick(I18n::instance().isArabic(), QStringLiteral("ابعت الصنف ده للمطبخ"), QStringLiteral("Send this line to the kitchen"));
+}
+
 const SelectOrderProductModel* CartKitchenSend::lineAt(int index) const
 {
   const auto& p = cart_.cart().products;

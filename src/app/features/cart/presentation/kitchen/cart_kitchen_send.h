@@ -59,6 +59,7 @@ class CartKitchenSend : public QObject {
   Q_PROPERTY(bool buttonVisible READ buttonVisible NOTIFY changed)
   Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
   Q_PROPERTY(int revision READ revision NOTIFY changed)
+  Q_PROPERTY(QString chipAccessibleName READ chipAccessibleName NOTIFY changed)
 
  public:
   CartKitchenSend(OrderDetailsCubit& cart, std::shared_ptr<CartKitchenPorts> ports, QObject* parent = nullptr);
@@ -71,6 +72,7 @@ class CartKitchenSend : public QObject {
   bool buttonVisible() const { return manual() && applies() && pendingCount() > 0; }
   QString buttonText() const;
   int revision() const { return revision_; }
+  QString chipAccessibleName() const;
 
   // The chip of the cart line at `index`: whether it shows, its state name
   // ("fresh", "held", "sent", "counter"), label, tick and key.
