@@ -7,6 +7,7 @@
 
 #include "core/reporting/report_caught.h"
 #include "core/helpers/cache_helper.h"
+#include "core/i18n/text_tables.h"
 #include "core/kitchen_send/kitchen_send_notifier.h"
 #include "core/network/api_path.h"
 #include "core/network/http_client.h"
@@ -57,6 +58,19 @@ KsBook& ksBook()
 }
 
 QString ksText(const KsJson& v) { return coerceString(v).value_or(QString()); }
+
+// The text of `key` in Arabic or in English, whatever the UI language.
+QString ksText(bool arabic, const char* key, const QStringList& args = {})
+{
+  const QString k = QString::fromLatin1(key);
+  QString t = CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), k).value_or(k);
+  for (const QString& a : args) {
+    const qsizetype at = t.indexOf(QStringLiteral("{}"));
+    if (at < 0) break;
+    t.replace(at, 2, a);
+  }
+  return t;
+}
 
 void ksRecompute() { KitchenSend::notifier().setManual(KitchenSend::isManual()); }
 
@@ -257,14 +271,16 @@ std::optional<QString> KitchenSend::serverIdOf(quint64 identity)
 
 QString KitchenSend::labelFor(KitchenLineState state, bool arabic, const std::optional<QDateTime>& sentAt)
 {
+  const char* key = "kitchenSend.label.sent";
   switch (state) {
-    case KitchenLineState::fresh: return arabic ? QStringLiteral("للمطبخ") : QStringLiteral("Kitchen");
-    case KitchenLineState::held: return arabic ? QStringLiteral("مستني") : QStringLiteral("Held");
-    case KitchenLineState::counter: return arabic ? QStringLiteral("كاونتر") : QStringLiteral("Counter");
+    case KitchenLineState::fresh: key = "kitchenSend.label.fresh"; break;
+    case KitchenLineState::held: key = "kitchenSend.label.held"; break;
+    case KitchenLineState::counter: key = "kitchenSend.label.counter"; break;
     case KitchenLineState::sent: break;
   }
-  QString label = arabic ? QStringLiteral("اتبعت ✓") : QStringLiteral("Sent ✓");
-  if (sentAt) label += QLatin1Char(' ') + sentAt->toLocalTime().toString(QStringLiteral("HH:mm"));
+  QString label = ksText(arabic, key);
+  if (state == KitchenLineState::sent && sentAt)
+    label += QLatin1Char(' ') + sentAt->toLocalTime().toString(QStringLiteral("HH:mm"));
   return label;
 }
 
@@ -413,13 +429,12 @@ QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, 
   disarm();
   if (plan.freshEntries.empty()) co_return out;
   if (!plan.anyFreshUnticked()) {
-    out.text = arabic ? QStringLiteral("👨‍🍳 اتبعت للمطبخ") : QStringLiteral("👨‍🍳 Sent to the kitchen");
+    out.text = ksText(arabic, "kitchenSend.placed.allSent");
     co_return out;
   }
   if (orderId.isEmpty()) co_return out;
   if (plan.tickedFresh() == 0) {
-    out.text = arabic ? QStringLiteral("الطلب اتحفظ — مستني 👨‍🍳 عشان يروح المطبخ")
-                      : QStringLiteral("Order saved — held until you tap 👨‍🍳");
+    out.text = ksText(arabic, "kitchenSend.placed.allHeld");
     co_return out;
   }
   if (!out.order) {
@@ -433,14 +448,12 @@ QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, 
   if (ids.isEmpty()) co_return out;
   const KitchenFireResult fired = co_await fire(orderId, ids);
   if (!fired.ok) {
-    out.text = arabic ? QStringLiteral("الطلب اتحفظ بس ماوصلش للمطبخ — افتحه من الطلبات ودوس 👨‍🍳")
-                      : QStringLiteral("Saved but not sent — open it from Orders and tap 👨‍🍳");
+    out.text = ksText(arabic, "kitchenSend.placed.fireFailed");
     co_return out;
   }
   if (fired.order) out.order = fired.order;
   const QString n = QString::number(fired.firedIds.size());
-  out.text = arabic ? QStringLiteral("👨‍🍳 اتبعت للمطبخ ") + n + QStringLiteral(" صنف — الباقي مستني")
-                    : QStringLiteral("👨‍🍳 ") + n + QStringLiteral(" sent — the rest is held");
+  out.text = ksText(arabic, "kitchenSend.placed.partSent", {n});
   co_return out;
 }
 

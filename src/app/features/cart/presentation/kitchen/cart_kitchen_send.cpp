@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/i18n/app_i18n.h"
+#include "core/i18n/text_tables.h"
 #include "core/kitchen_send/kitchen_send_notifier.h"
 #include "core/reporting/report_caught.h"
 #include "core/utils/uuid_v4.h"
@@ -14,9 +15,19 @@ namespace vel {
 
 namespace {
 
-const QString kCksChef = QStringLiteral("\U0001F468\u200D\U0001F373");
-
-QString cksPick(bool arabic, const QString& ar, const QString& en) { return arabic ? ar : en; }
+// The text of `key` in Arabic or in English: these texts follow only
+// whether the UI is Arabic.
+QString cksText(bool arabic, const char* key, const QStringList& args = {})
+{
+  const QString k = QString::fromLatin1(key);
+  QString t = CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), k).value_or(k);
+  for (const QString& a : args) {
+    const qsizetype at = t.indexOf(QStringLiteral("{}"));
+    if (at < 0) break;
+    t.replace(at, 2, a);
+  }
+  return t;
+}
 
 QString cksStateName(KitchenLineState s)
 {
@@ -92,14 +103,13 @@ QString CartKitchenSend::buttonText() const
 {
   const bool ar = I18n::instance().isArabic();
   const int ticked = tickedCount();
-  if (ticked == 0) return cksPick(ar, QStringLiteral("علّم على صنف للمطبخ"), QStringLiteral("Tick a line for the kitchen"));
-  return cksPick(ar, QStringLiteral("ابعت للمطبخ ("), QStringLiteral("Send to kitchen (")) + QString::number(ticked) +
-         QStringLiteral(")");
+  if (ticked == 0) return cksText(ar, "cart.kitchen.tickALine");
+  return cksText(ar, "cart.kitchen.sendTicked", {QString::number(ticked)});
 }
 
 QString CartKitchenSend::chipAccessibleName() const
 {
-  return cksPick(I18n::instance().isArabic(), QStringLiteral("ابعت الصنف ده للمطبخ"), QStringLiteral("Send this line to the kitchen"));
+  return cksText(I18n::instance().isArabic(), "cart.kitchen.chipA11y");
 }
 
 const SelectOrderProductModel* CartKitchenSend::lineAt(int index) const
@@ -190,7 +200,7 @@ QCoro::Task<void> CartKitchenSend::sendCartToKitchen()
   const bool ar = I18n::instance().isArabic();
   if (plan->tickedFresh() == 0 && plan->heldTicked.isEmpty()) {
     notice(QStringLiteral("warning"),
-           cksPick(ar, QStringLiteral("علّم على صنف واحد على الأقل "), QStringLiteral("Tick at least one line ")) + kCksChef);
+           cksText(ar, "cart.kitchen.tickAtLeastOne"));
     co_return;
   }
   const bool online = co_await ports_->online();
@@ -202,9 +212,7 @@ QCoro::Task<void> CartKitchenSend::sendCartToKitchen()
     co_await sendOpenOrder(orderId, ar);
   } else {
     notice(QStringLiteral("offline"),
-           cksPick(ar, QStringLiteral("محتاج نت عشان تبعت الإضافات للمطبخ"), QStringLiteral("Internet needed to send the new lines")),
-           cksPick(ar, QStringLiteral("الطلب محفوظ — دوس ") + kCksChef + QStringLiteral(" تاني أول ما النت يرجع"),
-                   QStringLiteral("The order is saved — tap ") + kCksChef + QStringLiteral(" again once online")));
+           cksText(ar, "cart.kitchen.offlineTitle"), cksText(ar, "cart.kitchen.offlineDetail"));
   }
 }
 
@@ -265,8 +273,7 @@ QCoro::Task<void> CartKitchenSend::sendOpenOrder(QString orderId, bool arabic)
     if (!self) co_return;
     if (!added.ok) {
       notice(QStringLiteral("error"),
-             added.message.value_or(cksPick(arabic, QStringLiteral("ماقدرناش نضيف الأصناف للطلب. جرّب تاني."),
-                                            QStringLiteral("Could not add the lines. Try again."))));
+             added.message.value_or(cksText(arabic, "cart.kitchen.addFailed")));
       co_return;
     }
     batchKey_.reset();
@@ -296,20 +303,15 @@ QCoro::Task<void> CartKitchenSend::sendOpenOrder(QString orderId, bool arabic)
   if (!result || result->ok) {
     const int n = result ? int(result->firedIds.size()) : 0;
     if (n == 0)
-      notice(QStringLiteral("success"), cksPick(arabic, QStringLiteral("الأصناف اتحفظت ومستنية "), QStringLiteral("Lines saved and held ")) + kCksChef);
+      notice(QStringLiteral("success"), cksText(arabic, "cart.kitchen.savedHeld"));
     else
-      notice(QStringLiteral("success"),
-             arabic ? kCksChef + QStringLiteral(" اتبعت للمطبخ ") + QString::number(n) + QStringLiteral(" صنف")
-                    : kCksChef + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" sent to the kitchen"));
+      notice(QStringLiteral("success"), cksText(arabic, "cart.kitchen.sentCount", {QString::number(n)}));
   } else if (result->offline) {
     notice(QStringLiteral("offline"),
-           cksPick(arabic, QStringLiteral("النت فصل — الأصناف محفوظة"), QStringLiteral("Connection lost — lines saved")),
-           cksPick(arabic, QStringLiteral("دوس ") + kCksChef + QStringLiteral(" تاني أول ما النت يرجع"),
-                   QStringLiteral("Tap ") + kCksChef + QStringLiteral(" again once online")));
+           cksText(arabic, "cart.kitchen.connectionLost"), cksText(arabic, "cart.kitchen.tapAgainOnline"));
   } else {
     notice(QStringLiteral("error"),
-           result->message.value_or(cksPick(arabic, QStringLiteral("الأصناف ماوصلتش للمطبخ"), QStringLiteral("Lines didn't reach the kitchen"))),
-           cksPick(arabic, QStringLiteral("دوس ") + kCksChef + QStringLiteral(" تاني"), QStringLiteral("Tap ") + kCksChef + QStringLiteral(" again")));
+           result->message.value_or(cksText(arabic, "cart.kitchen.notReached")), cksText(arabic, "cart.kitchen.tapAgain"));
   }
 }
 
