@@ -213,7 +213,20 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
     auto placer = placer_;
     co_return co_await placer->createOrder(std::move(draft));
   }
-  bool deliveryMode() override { return wiringDeliveryMode(); }
+  // The holders are made when first read, so the controls start following
+  // the order mode at their first read of it.
+  void watch(CartKitchenSend* controls) { controls_ = controls; }
+  bool deliveryMode() override
+  {
+    LayoutCubit* layout = AppProviders::instance().layoutCubit();
+    if (!watching_ && controls_) {
+      watching_ = true;
+      QObject::connect(layout, &CubitBase::stateChanged, controls_, [c = controls_] {
+        if (c) c->contextChanged();
+      });
+    }
+    return layout->state().orderMode == 2;
+  }
   bool tableOrderSelected() override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
   // The table order holder keeps no active order of its own yet.
   void updateActiveOrderLocally(const Orders&) override {}
@@ -229,6 +242,8 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
 
  private:
   std::shared_ptr<KitchenTicketPlacer> placer_;
+  QPointer<CartKitchenSend> controls_;
+  bool watching_ = false;
 };
 
 class TillCartPaymentPorts final : public CartPaymentPorts {
@@ -260,7 +275,9 @@ void installCartKitchenControls()
 {
   AppProviders& p = AppProviders::instance();
   OrderDetailsCubit* cart = p.orderDetailsCubit();
-  auto kitchen = std::make_unique<CartKitchenSend>(*cart, std::make_shared<TillCartKitchenPorts>());
+  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>();
+  auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenPorts);
+  kitchenPorts->watch(kitchen.get());
   auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>());
   p.setCartControls(std::move(kitchen), std::move(actions));
 }

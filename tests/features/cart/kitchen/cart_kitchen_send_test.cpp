@@ -95,6 +95,17 @@ TEST_F(CartKitchenSendTest, TableOrderAddsBothNewLinesHeldAndFiresTheTickedOne)
   EXPECT_EQ(ordersHeld(), 1);
 }
 
+TEST_F(CartKitchenSendTest, ArabicNoticeCountsTheFiredLines)
+{
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  openServerOrder(Json::array(), {line("p-1"), line("p-2")});
+  sendAndWait();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" اتبعت للمطبخ 2 صنف"));
+  EXPECT_EQ(kitchen->lineLabel(0), QStringLiteral("اتبعت ✓ ") +
+                                       vel::KitchenSend::sentAt(cart->cart().products[0].identity())->toString(QStringLiteral("HH:mm")));
+}
+
 TEST_F(CartKitchenSendTest, OnlyTickedHeldLinesAreFiredWithoutAdding)
 {
   openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}},

@@ -86,6 +86,8 @@ class CartKitchenSend : public QObject {
   // The button: one send at a time.
   Q_INVOKABLE void send();
   Q_INVOKABLE void refreshSettings();
+  // The order mode or the table order changed: the controls read them again.
+  void contextChanged() { bump(); }
   QCoro::Task<void> sendCartToKitchen();
 
   static std::vector<KitchenLineRef> refsOf(const SelectedOrderModel& cart);
