@@ -189,6 +189,59 @@ class TillCartPorts final : public CartPorts {
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
 };
 
+void addResetSteps() {
+  // What belongs to the signed-in account, forgotten at every sign-out.
+  AccountReset::addStep(Stage::newOrderAlerts, []() -> QCoro::Task<void> {
+    NewOrderAlerts::instance().clear();
+    co_return;
+  });
+  AccountReset::addStep(Stage::accountState, []() -> QCoro::Task<void> {
+    AppProviders::instance().layoutCubit()->resetAccountScopedState();
+    co_return;
+  });
+  AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
+  AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
+  AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::instance().prepareForSignOut(); });
+  // Queued availability changes belong to the account that made them.
+  AccountReset::addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
+    dropUnsentChangesAtSignOut();
+    co_return;
+  });
+  AccountReset::addStep(Stage::trainingMode, []() -> QCoro::Task<void> { co_await TrainingMode::set(false); });
+  AccountReset::addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
+    FirstRunGates::resetAfterSignOut();
+    co_return;
+  });
+}
+
+// The shared client's news: reachability to the network monitor, a 426 to
+// the update gate, and the error reporter started with the client.
+class TillHttpEvents final : public HttpHelperEvents {
+ public:
+  void apiAnswered() override { NetStatus::instance().reportApiAnswer(); }
+  void apiFailed(bool cantConnect, const QUrl& url) override
+  {
+    NetStatus::instance().reportApiFailure(cantConnect, NetStatus::kDefaultFailureGapMs, url);
+  }
+  void upgradeRequired(const nlohmann::ordered_json& body) override { UpdateRequiredScreen::showFromReplyBody(body); }
+  void clientStarting(const QString& baseUrl) override
+  {
+    ErrorReporter::init(baseUrl);
+    ErrorReporter::wireGlobalHandlers();
+  }
+  std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return ErrorReporter::makeInterceptor(); }
+};
+
+// The profile refresh brings the store's tax rules along; the theme and the
+// side bar keep their own defaults.
+class TillProfileParts final : public ProfileRefreshParts {
+ public:
+  QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
+  {
+    co_await PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
+  }
+};
+
 namespace {
 
 QString wiringText(bool arabic, const char* key)
@@ -286,59 +339,6 @@ bool cartKitchenControlsInstalled()
 {
   return AppProviders::instance().cartKitchenSend() && AppProviders::instance().cartActions();
 }
-
-void addResetSteps() {
-  // What belongs to the signed-in account, forgotten at every sign-out.
-  AccountReset::addStep(Stage::newOrderAlerts, []() -> QCoro::Task<void> {
-    NewOrderAlerts::instance().clear();
-    co_return;
-  });
-  AccountReset::addStep(Stage::accountState, []() -> QCoro::Task<void> {
-    AppProviders::instance().layoutCubit()->resetAccountScopedState();
-    co_return;
-  });
-  AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
-  AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
-  AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::instance().prepareForSignOut(); });
-  // Queued availability changes belong to the account that made them.
-  AccountReset::addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
-    dropUnsentChangesAtSignOut();
-    co_return;
-  });
-  AccountReset::addStep(Stage::trainingMode, []() -> QCoro::Task<void> { co_await TrainingMode::set(false); });
-  AccountReset::addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
-    FirstRunGates::resetAfterSignOut();
-    co_return;
-  });
-}
-
-// The shared client's news: reachability to the network monitor, a 426 to
-// the update gate, and the error reporter started with the client.
-class TillHttpEvents final : public HttpHelperEvents {
- public:
-  void apiAnswered() override { NetStatus::instance().reportApiAnswer(); }
-  void apiFailed(bool cantConnect, const QUrl& url) override
-  {
-    NetStatus::instance().reportApiFailure(cantConnect, NetStatus::kDefaultFailureGapMs, url);
-  }
-  void upgradeRequired(const nlohmann::ordered_json& body) override { UpdateRequiredScreen::showFromReplyBody(body); }
-  void clientStarting(const QString& baseUrl) override
-  {
-    ErrorReporter::init(baseUrl);
-    ErrorReporter::wireGlobalHandlers();
-  }
-  std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return ErrorReporter::makeInterceptor(); }
-};
-
-// The profile refresh brings the store's tax rules along; the theme and the
-// side bar keep their own defaults.
-class TillProfileParts final : public ProfileRefreshParts {
- public:
-  QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
-  {
-    co_await PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
-  }
-};
 
 }  // namespace
 
