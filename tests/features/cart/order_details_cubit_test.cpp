@@ -93,13 +93,20 @@ SelectOrderProductModel cartTestServerLine(const char* id, const char* itemId, q
 
 class OrderDetailsCubitTest : public ::testing::Test {
  protected:
-  struct NoOffers final : vel::OffersSource {};
+  // Offers get no reply: the cart keeps its local totals.
+  struct NoOffers final : vel::OffersRepo {
+    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(CartJson) override { co_return vel::OfferEvaluateOutcome{}; }
+    QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+  };
 
   void SetUp() override
   {
     vel::INVOICEController::instance().reset();
     cart.setPorts(ports);
-    QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] { kinds.push_back(cart.state().kind); });
+    // The offers evaluation a change schedules has tests of its own.
+    QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] {
+      if (cart.state().kind != OrderDetailsKind::OffersUpdatedState) kinds.push_back(cart.state().kind);
+    });
   }
   void TearDown() override
   {
@@ -500,7 +507,7 @@ TEST_F(OrderDetailsCubitTest, DeliveryDropoffAndDetails)
     EXPECT_EQ(cart.hasValidDeliveryDropoff(), c.valid);
   }
   cart.setDeliveryDetails(QStringLiteral(" Ali "), QStringLiteral("12.50"), std::nullopt, QStringLiteral("  "),
-                          QStringLiteral(" +966 55 "), 12.5);
+                          QStringLiteral(" +966 55 "), *Decimal::parse("12.5"));
   EXPECT_EQ(cart.cart().deliveryContactName, "Ali");
   EXPECT_EQ(cart.cart().deliveryPhone, "+966 55");
   EXPECT_FALSE(cart.cart().deliveryNotes);
@@ -509,7 +516,7 @@ TEST_F(OrderDetailsCubitTest, DeliveryDropoffAndDetails)
   EXPECT_FALSE(cart.isCodDelivery());  // not a delivery order
   cart.cart().orderType = QStringLiteral("delivery");
   EXPECT_TRUE(cart.isCodDelivery());  // absent counts as cash on delivery
-  cart.setDeliveryDetails(std::nullopt, QStringLiteral("0"), false, std::nullopt, std::nullopt, 0);
+  cart.setDeliveryDetails(std::nullopt, QStringLiteral("0"), false, std::nullopt, std::nullopt, Decimal());
   EXPECT_FALSE(cart.cart().deliveryFee);
   EXPECT_EQ(vel::INVOICEController::instance().deliveryFee, Decimal());
   EXPECT_FALSE(cart.isCodDelivery());

@@ -4,6 +4,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/async/async_notifier.h"
+#include "core/time/clock.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/shift/domain/shift_guard.h"
 #include "kitchen_send_fixture.h"
@@ -13,14 +14,12 @@ namespace {
 class StubPaymentPorts final : public vel::CartPaymentPorts {
  public:
   bool delivery = false;
-  bool ready = true;
   bool isOnline = true;
   int prompts = 0;
   std::optional<bool> promptAnswer;  // none: the prompt stays open
   vel::AsyncNotifier answered;
 
   bool deliveryMode() override { return delivery; }
-  bool readyToCharge() override { return ready; }
   QCoro::Task<bool> online() override { co_return isOnline; }
   QCoro::Task<bool> promptForShift(bool) override
   {
@@ -54,6 +53,14 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
     vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id":"s1","status":"open"})"));
   }
 
+  // A line the pricing has answered: the offers wait is over.
+  void addPriced(const vel::SelectOrderProductModel& l)
+  {
+    cart->selectOrder(l);
+    clock.advance(1000);
+  }
+
+  vel::FakeClock clock;
   std::shared_ptr<StubPaymentPorts> pay = std::make_shared<StubPaymentPorts>();
   std::unique_ptr<vel::CartActions> actions;
 };
@@ -63,7 +70,7 @@ TEST_F(CartActionsTest, NothingForAnEmptyFreeOrUnpricedCart)
   openShift();
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
   actions->startPayment();  // no lines
-  cart->selectOrder(line("p-1", "0"));
+  addPriced(line("p-1", "0"));
   ASSERT_EQ(cart->lineCount(), 1);
   actions->startPayment();  // total 0
   vtest::drainEvents();
@@ -71,11 +78,12 @@ TEST_F(CartActionsTest, NothingForAnEmptyFreeOrUnpricedCart)
 
   cart->deleteAllOrder();
   cart->selectOrder(line("p-2", "12"));
-  pay->ready = false;  // the pricing has not answered this cart yet
+  ASSERT_FALSE(cart->readyToCharge());  // the offers of this cart are not in yet
   actions->startPayment();
   vtest::drainEvents();
   EXPECT_EQ(requested.count(), 0);
-  pay->ready = true;
+  clock.advance(1000);
+  ASSERT_TRUE(cart->readyToCharge());
   actions->startPayment();
   ASSERT_TRUE(vtest::waitUntil([&] { return requested.count() == 1; }));
   EXPECT_EQ(pay->prompts, 0);
@@ -83,7 +91,7 @@ TEST_F(CartActionsTest, NothingForAnEmptyFreeOrUnpricedCart)
 
 TEST_F(CartActionsTest, OneStartAtATimeWhileTheShiftPromptIsOpen)
 {
-  cart->selectOrder(line("p-1", "12"));
+  addPriced(line("p-1", "12"));
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
   actions->startPayment();
   ASSERT_TRUE(vtest::waitUntil([&] { return pay->prompts == 1; }));
@@ -99,7 +107,7 @@ TEST_F(CartActionsTest, OneStartAtATimeWhileTheShiftPromptIsOpen)
 
 TEST_F(CartActionsTest, DeclinedShiftPromptStartsNothing)
 {
-  cart->selectOrder(line("p-1", "12"));
+  addPriced(line("p-1", "12"));
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
   pay->promptAnswer = false;
   actions->startPayment();
@@ -109,7 +117,7 @@ TEST_F(CartActionsTest, DeclinedShiftPromptStartsNothing)
 
 TEST_F(CartActionsTest, OfflineBeforeAnyShiftWasLearnedGoesOn)
 {
-  cart->selectOrder(line("p-1", "12"));
+  addPriced(line("p-1", "12"));
   pay->isOnline = false;
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
   actions->startPayment();
@@ -119,7 +127,7 @@ TEST_F(CartActionsTest, OfflineBeforeAnyShiftWasLearnedGoesOn)
 
 TEST_F(CartActionsTest, CashOnDeliveryGoesToItsOwnPlacement)
 {
-  cart->selectOrder(line("p-1", "12"));
+  addPriced(line("p-1", "12"));
   cart->cart().orderType = QStringLiteral("delivery");
   pay->delivery = true;
   QSignalSpy cod(actions.get(), &vel::CartActions::codDeliveryRequested);

@@ -60,7 +60,11 @@ struct SeenNotice {
 
 class KitchenSendFixture : public ::testing::Test {
  protected:
-  struct NoOffers final : vel::OffersSource {};
+  // Offers get no reply: the cart keeps its local totals.
+  struct NoOffers final : vel::OffersRepo {
+    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(Json) override { co_return vel::OfferEvaluateOutcome{}; }
+    QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+  };
 
   void SetUp() override
   {

@@ -40,7 +40,9 @@ void CartActions::startPayment()
   if (paying_) return;
   if (cart_.cart().products.empty()) return;
   if (cart_.invoice().getTotalPriceWithVetAndDiscount() <= Decimal()) return;
-  if (!ports_->readyToCharge()) return;
+  // The pricing must have answered the cart as it is now: no stale total
+  // is charged.
+  if (!cart_.readyToCharge()) return;
   cart_.flushKitchenNotesForSubmit();
   if (isCodDeliveryCheckout()) {
     emit codDeliveryRequested();

@@ -21,8 +21,6 @@ class CartPaymentPorts {
   virtual ~CartPaymentPorts() = default;
   // The order mode is delivery.
   virtual bool deliveryMode() = 0;
-  // The pricing answered the cart as it is now (no stale total is charged).
-  virtual bool readyToCharge() = 0;
   virtual QCoro::Task<bool> online() = 0;
   // The prompt that payment needs an open shift; true when one was opened.
   virtual QCoro::Task<bool> promptForShift(bool arabic) = 0;
