@@ -8,12 +8,11 @@
 
 #include <utility>
 
+#include "core/currency/currency_cubit.h"
 #include "core/state/property_changes.h"
+#include "features/cart/presentation/order_details_cubit.h"
 
 namespace vel {
-
-class OrderDetailsCubit;
-class CurrencyCubit;
 
 // (number of lines, not of units; the total due).
 std::pair<int, double> cartTotals(const OrderDetailsCubit& cart);

@@ -5,11 +5,11 @@
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/currency/currency_cubit.h"
 #include "core/state/property_changes.h"
+#include "features/cart/presentation/order_details_cubit.h"
 
 namespace vel {
-
-class OrderDetailsCubit;
 
 class CartOrderChipsModel : public QObject {
   Q_OBJECT

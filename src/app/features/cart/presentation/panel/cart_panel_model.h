@@ -9,14 +9,13 @@
 
 #include <optional>
 
+#include "core/currency/currency_cubit.h"
 #include "core/state/property_changes.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/panel/cart_panel_rows.h"
 #include "features/cart/presentation/panel/cart_summary.h"
 
 namespace vel {
-
-class OrderDetailsCubit;
-class CurrencyCubit;
 
 class CartPanelModel : public QObject {
   Q_OBJECT
