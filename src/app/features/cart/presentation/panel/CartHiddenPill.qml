@@ -5,8 +5,8 @@ import Velmora
 Rectangle {
     id: pill
     objectName: "cart-pill"
-    property OrderDetailsCubit cart: AppProviders.orderDetailsCubit
-    property CurrencyCubit currency: AppProviders.currencyCubit
+    property QtObject cart: AppProviders.orderDetailsCubit
+    property QtObject currency: AppProviders.currencyCubit
     property bool onPaymentScreen: false
     signal expand()
     signal pay()

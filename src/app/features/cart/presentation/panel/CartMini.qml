@@ -6,8 +6,8 @@ import Velmora
 Rectangle {
     id: mini
     objectName: "cart-mini"
-    property OrderDetailsCubit cart: AppProviders.orderDetailsCubit
-    property CurrencyCubit currency: AppProviders.currencyCubit
+    property QtObject cart: AppProviders.orderDetailsCubit
+    property QtObject currency: AppProviders.currencyCubit
     property bool onPaymentScreen: false
     signal expand()
     signal hide()

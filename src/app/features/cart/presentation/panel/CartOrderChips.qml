@@ -4,7 +4,7 @@ import Velmora
 // The table chip and the add-customer chip of the cart header.
 Row {
     id: chips
-    property OrderDetailsCubit cart
+    property QtObject cart
     property int orderMode: 1
     property bool tableOrder: false
     property bool storeHasTables: false

@@ -52,17 +52,22 @@ Item {
             Item {
                 width: parent.width
                 height: 40
-                Row {
+                Item {
                     objectName: "cart-totals-toggle"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
+                    width: toggleRow.implicitWidth
                     height: 40
-                    spacing: 4
                     Accessible.role: Accessible.Button
                     Accessible.name: Tr.t("cartPanel.hide")
-                    Text { text: Tr.t("cartPanel.hide"); color: PosNavColors.text; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
-                    CartGlyph { width: 18; height: 18; name: "expand_less"; color: PosNavColors.text; anchors.verticalCenter: parent.verticalCenter }
-                    MouseArea { width: parent.width; height: parent.height; onClicked: card.panel.toggleTotals() }
+                    Row {
+                        id: toggleRow
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Text { text: Tr.t("cartPanel.hide"); color: PosNavColors.text; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+                        CartGlyph { width: 18; height: 18; name: "expand_less"; color: PosNavColors.text; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: card.panel.toggleTotals() }
                 }
             }
             Repeater {

@@ -8,8 +8,8 @@ import Velmora
 Rectangle {
     id: root
     objectName: "cart-panel"
-    property OrderDetailsCubit cart: AppProviders.orderDetailsCubit
-    property CurrencyCubit currency: AppProviders.currencyCubit
+    property QtObject cart: AppProviders.orderDetailsCubit
+    property QtObject currency: AppProviders.currencyCubit
     property int orderMode: AppProviders.layoutCubit.orderMode
     property bool tableOrder: AppProviders.tableOrderCubit.isTableOrder
     property bool paymentScreenOpen: false

@@ -34,6 +34,7 @@ Column {
             required property bool isServerLine
             required property bool showCourseAction
             width: list.width
+            height: item ? item.implicitHeight : 0
             sourceComponent: isUndo ? undoRow : lineRow
 
             Component {
