@@ -53,7 +53,7 @@ Rectangle {
                 id: payText
                 anchors.centerIn: parent
                 textFormat: Text.StyledText
-                text: Tr.t("sell.pay") + " · <b>\u2066" + vm.totalText + "\u2069</b>"
+                text: Tr.t("sell.pay") + " · <b>\u202A" + vm.totalText + "\u202C</b>"
                 color: PosThemeController.isDark ? "#022C22" : "white"
                 font.pixelSize: 15
             }

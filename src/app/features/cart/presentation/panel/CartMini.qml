@@ -61,7 +61,7 @@ Rectangle {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: "\u2066" + vm.totalText + "\u2069"
+                    text: "\u202A" + vm.totalText + "\u202C"
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 8
                     color: PosThemeController.isDark ? "#022C22" : "white"

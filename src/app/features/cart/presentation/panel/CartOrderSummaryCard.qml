@@ -29,7 +29,7 @@ Item {
             visible: card.panel && card.panel.discountText.length > 0
             anchors.right: parent.right; anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: Tr.t("cartPanel.discount") + " - \u2066" + (card.panel ? card.panel.discountText : "") + "\u2069"
+            text: Tr.t("cartPanel.discount") + " - \u202A" + (card.panel ? card.panel.discountText : "") + "\u202C"
             color: card.green
             font.pixelSize: 13; font.weight: Font.DemiBold
         }

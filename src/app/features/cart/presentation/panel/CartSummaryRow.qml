@@ -20,13 +20,18 @@ Item {
         color: AppTokens.muted
         font.pixelSize: 13
     }
-    Text {
+    // The sign stands on its own to the left of the amount in either direction.
+    Row {
         id: valueText
         objectName: "value"
-        anchors.right: parent.right
+        LayoutMirroring.enabled: false
+        readonly property bool signed: row.value.startsWith("- ") || row.value.startsWith("+ ")
+        // Not mirrored itself, so it takes the end side by hand.
+        anchors.right: Tr.isRtl ? undefined : parent.right
+        anchors.left: Tr.isRtl ? parent.left : undefined
         anchors.verticalCenter: parent.verticalCenter
-        text: "\u2066" + row.value + "\u2069"
-        color: row.valueColor
-        font.pixelSize: 13; font.weight: Font.DemiBold
+        spacing: 4
+        Text { visible: valueText.signed; text: row.value.charAt(0); color: row.valueColor; font.pixelSize: 13; font.weight: Font.DemiBold }
+        Text { text: valueText.signed ? row.value.substring(2) : row.value; color: row.valueColor; font.pixelSize: 13; font.weight: Font.DemiBold }
     }
 }

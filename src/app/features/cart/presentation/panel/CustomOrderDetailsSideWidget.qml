@@ -167,7 +167,7 @@ Rectangle {
             Text {
                 anchors.left: parent.left; anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: vm.couponCode + "  \u2066- " + vm.couponValueText + "\u2069"
+                text: vm.couponCode + "  \u202A- " + vm.couponValueText + "\u202C"
                 color: "#359742"
                 font.pixelSize: 13; font.weight: Font.DemiBold
             }
