@@ -18,7 +18,13 @@
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
+#include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/orders/presentation/approval/manager_approval_host.h"
+#include "offers_routes.h"
+#include "order_items_routes.h"
+#include "order_routes.h"
+#include "features/sounds/pos_sound_service.h"
 #include "auth_routes.h"
 #include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
@@ -97,6 +103,77 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+}
+
+// The cart's neighbours as the till wires them: lowering a line the kitchen
+// has voids it on the server order and keeps the rest as a new line; a
+// customer attached is remembered for the store and shows the note the
+// store pinned on it.
+TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCustomer)
+{
+  vtest::installOrderRoutes(backend);
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["orders"] =
+      Json::array({{{"id", 500}, {"status", "preparing"}, {"items", Json::array({{{"id", 7002}}})}}});
+  backend.seed()["customers"] =
+      Json::array({{{"id", 501}, {"name", "Sara Ahmed"}, {"phone", "500000001"}, {"pinned_note", " Nut allergy "}}});
+  signInAsCashier();
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  const Orders order = Orders::fromJson(Json{
+      {"id", 500},
+      {"status", "preparing"},
+      {"items", Json::array({{{"id", 7002}, {"quantity", 3}, {"price", "4.5"}, {"product", {{"id", 1}, {"name", "Tea"}}}}})}});
+  cart->hydrateTableOrder(order, CartTable{QStringLiteral("t1")});
+  ASSERT_EQ(cart->lineCount(), 1);
+  ASSERT_TRUE(cart->cart().products[0].isServerLine);
+
+  cart->minesCount(0);
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    return cart->lineCount() == 1 && !cart->cart().products[0].isServerLine;
+  })) << backend.requestsTo(QStringLiteral("/api/store/order/500/items"), "PATCH").size();
+  const auto patches = backend.requestsTo(QStringLiteral("/api/store/order/500/items"), "PATCH");
+  ASSERT_EQ(patches.size(), 1);
+  EXPECT_EQ(patches[0].json()["remove_item_ids"], Json::array({"7002"}));
+  EXPECT_FALSE(patches[0].header("Idempotency-Key").isEmpty());
+  EXPECT_EQ(cart->cart().products[0].quantity, 2);
+  EXPECT_EQ(cart->cart().products[0].price, "9.0");
+
+  cart->attachCustomer(Customer::fromJson(backend.seed()["customers"][0]));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->pinnedNoteText() == u"Nut allergy"; }));
+  const auto recent = RecentCustomers::load();
+  ASSERT_EQ(recent.size(), 1u);
+  EXPECT_EQ(recent[0].id, "501");
+}
+
+// The cart's pricing as the till wires it: a change asks the back end for
+// its offers and the answer prices the invoice; a discount deeper than the
+// cashier may give puts the till's own manager approval dialog up.
+TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTillsManagerApproval)
+{
+  vtest::installOffersRoutes(backend);
+  vtest::setOffersAnswer(backend, Json::parse(R"({"enabled": true, "subtotal": 6,
+      "lines": [{"source": "promotion", "id": 5, "title": "Deal", "amount": 1}],
+      "discount_total": 1, "tax": {"amount": 0.75, "lines": []}, "total": 5.75})"));
+  backend.seed()["offers"]["discount_policy"] = Json{{"threshold_pct", 10}};
+  backend.seed()["users"][1]["permission_names"] = Json::array({"order_discount"});
+  signInAsCashier();
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  putCart(2);
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/offers/evaluate"), 1));
+  ASSERT_TRUE(vtest::waitUntil([cart] { return cart->hasAppliedOffers() && !cart->offersLoading(); }));
+  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), *Decimal::parse("5.75"));
+  EXPECT_TRUE(cart->readyToCharge());
+
+  auto submitted = vtest::start([cart] {
+    return cart->pricing().submitManualDiscount(QStringLiteral("percent"), QStringLiteral("50"),
+                                                QStringLiteral("regular"));
+  });
+  ASSERT_TRUE(vtest::waitUntil([] { return ManagerApprovalHost::instance().dialog() != nullptr; }));
+  EXPECT_EQ(ManagerApprovalHost::instance().dialog()->title(), translate(QStringLiteral("discountSheet.approvalTitle")));
+  ManagerApprovalHost::instance().dialog()->cancel();
+  ASSERT_TRUE(vtest::finish(submitted));
+  EXPECT_FALSE(cart->cart().manualDiscountMode);
+  EXPECT_EQ(INVOICEController::instance().manualDiscount, Decimal());
 }
 
 // How the account ends: the back end refuses the token refresh, or the
@@ -191,7 +268,9 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)
 {
   signInAsCashier();
+  const int sounds = PosSoundService::instance().cartAddsPlayed();
   putCart(2);
+  EXPECT_EQ(PosSoundService::instance().cartAddsPlayed(), sounds + 1);  // the till's own ports
   ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(SwitchView::app())), EmployeeSwitch::BeginResult::parked);
   ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 0);
 

@@ -93,13 +93,20 @@ SelectOrderProductModel cartTestServerLine(const char* id, const char* itemId, q
 
 class OrderDetailsCubitTest : public ::testing::Test {
  protected:
-  struct NoOffers final : vel::OffersSource {};
+  // Offers get no reply: the cart keeps its local totals.
+  struct NoOffers final : vel::OffersRepo {
+    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(CartJson) override { co_return vel::OfferEvaluateOutcome{}; }
+    QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+  };
 
   void SetUp() override
   {
     vel::INVOICEController::instance().reset();
     cart.setPorts(ports);
-    QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] { kinds.push_back(cart.state().kind); });
+    // The offers evaluation a change schedules has tests of its own.
+    QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] {
+      if (cart.state().kind != OrderDetailsKind::OffersUpdatedState) kinds.push_back(cart.state().kind);
+    });
   }
   void TearDown() override
   {
@@ -175,6 +182,23 @@ TEST_F(OrderDetailsCubitTest, AScannedQuantityIsOneAdd)
   EXPECT_EQ(subtotal(), Decimal(15));
   EXPECT_EQ(ports->adds, 1);
   EXPECT_EQ(kinds.size(), 1u);
+}
+
+TEST_F(OrderDetailsCubitTest, EachAddCarriesItsOwnBatch)
+{
+  SelectOrderProductModel b1 = cartTestLine("1");
+  b1.productBatchId = QStringLiteral("B1");
+  SelectOrderProductModel b2 = cartTestLine("1");
+  b2.productBatchId = QStringLiteral("B2");
+  cart.selectOrder(b1);
+  cart.selectOrder(b2);
+  cart.selectOrder(cartTestLine("1"));  // no batch: none from the scan before
+  cart.selectOrder(b1);
+  ASSERT_EQ(cart.lineCount(), 3);
+  EXPECT_EQ(at(0).productBatchId, "B1");
+  EXPECT_EQ(at(0).quantity, 2);
+  EXPECT_EQ(at(1).productBatchId, "B2");
+  EXPECT_FALSE(at(2).productBatchId);
 }
 
 TEST_F(OrderDetailsCubitTest, AnUnreadablePriceIsRefusedNotSoldAtZero)
@@ -483,7 +507,7 @@ TEST_F(OrderDetailsCubitTest, DeliveryDropoffAndDetails)
     EXPECT_EQ(cart.hasValidDeliveryDropoff(), c.valid);
   }
   cart.setDeliveryDetails(QStringLiteral(" Ali "), QStringLiteral("12.50"), std::nullopt, QStringLiteral("  "),
-                          QStringLiteral(" +966 55 "), 12.5);
+                          QStringLiteral(" +966 55 "), *Decimal::parse("12.5"));
   EXPECT_EQ(cart.cart().deliveryContactName, "Ali");
   EXPECT_EQ(cart.cart().deliveryPhone, "+966 55");
   EXPECT_FALSE(cart.cart().deliveryNotes);
@@ -492,7 +516,7 @@ TEST_F(OrderDetailsCubitTest, DeliveryDropoffAndDetails)
   EXPECT_FALSE(cart.isCodDelivery());  // not a delivery order
   cart.cart().orderType = QStringLiteral("delivery");
   EXPECT_TRUE(cart.isCodDelivery());  // absent counts as cash on delivery
-  cart.setDeliveryDetails(std::nullopt, QStringLiteral("0"), false, std::nullopt, std::nullopt, 0);
+  cart.setDeliveryDetails(std::nullopt, QStringLiteral("0"), false, std::nullopt, std::nullopt, Decimal());
   EXPECT_FALSE(cart.cart().deliveryFee);
   EXPECT_EQ(vel::INVOICEController::instance().deliveryFee, Decimal());
   EXPECT_FALSE(cart.isCodDelivery());

@@ -76,17 +76,32 @@ void OrderDetailsCubit::setDeliveryDropoff(const QString& address, double lat, d
 void OrderDetailsCubit::setDeliveryDetails(const std::optional<QString>& contactName,
                                            const std::optional<QString>& feeText, std::optional<bool> isCod,
                                            const std::optional<QString>& notes, const std::optional<QString>& phone,
-                                           double feeAmount)
+                                           const Decimal& feeAmount)
 {
   cart_.deliveryPhone = contextTrimmedOrNone(phone);
   cart_.deliveryContactName = contextTrimmedOrNone(contactName);
   cart_.deliveryNotes = contextTrimmedOrNone(notes);
   const auto fee = contextTrimmedOrNone(feeText);
-  cart_.deliveryFee = feeAmount > 0 && fee ? fee : std::nullopt;
+  const bool charged = feeAmount > Decimal();
+  cart_.deliveryFee = charged && fee ? fee : std::nullopt;
   cart_.isCod = isCod;
-  const auto amount = feeAmount > 0 ? Decimal::fromDouble(feeAmount) : std::nullopt;
-  invoice().deliveryFee = amount ? *amount : Decimal();
+  invoice().deliveryFee = charged ? feeAmount : Decimal();
   emitKind(OrderDetailsKind::DeliveryDropoffUpdated);
+}
+
+DeliveryDraft OrderDetailsCubit::deliveryDraft() const
+{
+  DeliveryDraft d;
+  d.orderType = cart_.orderType;
+  d.address = cart_.deliveryAddress;
+  d.lat = cart_.deliveryLat;
+  d.lng = cart_.deliveryLng;
+  d.phone = cart_.deliveryPhone;
+  d.contactName = cart_.deliveryContactName;
+  d.notes = cart_.deliveryNotes;
+  d.fee = cart_.deliveryFee;
+  d.isCod = cart_.isCod;
+  return d;
 }
 
 void OrderDetailsCubit::clearDeliveryDropoff(bool emitState)
@@ -130,17 +145,6 @@ void OrderDetailsCubit::setTableDetails(const CartTable& table)
   const QString plain = table.name.value_or(QString());
   ports_->noteTable(table.id, table.nameAr.value_or(plain), table.nameEn.value_or(plain));
   emitKind(OrderDetailsKind::SetTableDetails);
-}
-
-// --- coupon ------------------------------------------------------------------
-
-void OrderDetailsCubit::applyCoupon(const QString& code, double amount)
-{
-  cart_.couponCode = code;
-  couponValue_ = amount;
-  const auto value = Decimal::fromDouble(amount);
-  invoice().couponDiscount = value ? *value : Decimal();
-  emitKind(OrderDetailsKind::GetDiscount);
 }
 
 // --- loading -----------------------------------------------------------------
@@ -234,18 +238,22 @@ bool OrderDetailsCubit::restoreParkedCart(const SelectedOrderModel& parked, cons
       setDeliveryDropoff(*parked.deliveryAddress, *parked.deliveryLat, *parked.deliveryLng);
     const auto fee = parked.deliveryFee ? Decimal::parse(*parked.deliveryFee) : std::nullopt;
     setDeliveryDetails(parked.deliveryContactName, parked.deliveryFee, parked.isCod.value_or(true),
-                       parked.deliveryNotes, parked.deliveryPhone, fee ? fee->toDouble() : 0.0);
+                       parked.deliveryNotes, parked.deliveryPhone, fee ? *fee : Decimal());
   }
-  if (contextFilled(parked.couponCode)) applyCoupon(*parked.couponCode, couponAmount);
+  pricing_.resetOffers();
+  recalculateCartTotal();
+  // The coupon's amount was given for the parked lines: it goes in once the
+  // totals are theirs, so it is not taken for a changed subtotal and checked
+  // (and perhaps dropped) again.
+  if (contextFilled(parked.couponCode))
+    pricing_.applyCoupon(*parked.couponCode, Decimal::fromDouble(couponAmount).value_or(Decimal()));
   if (customer && customer->id && !customer->id->isEmpty()) {
     attachCustomer(*customer);
   } else {
     cart_.customerId = parked.customerId;
     cart_.customerName = parked.customerName;
   }
-  resetOffers();
-  recalculateCartTotal();
-  scheduleOffers();
+  pricing_.scheduleOffers();
   emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
   return true;
 }
@@ -263,9 +271,9 @@ void OrderDetailsCubit::deleteAllOrder()
   cart_.discountApprovalToken.reset();
   cart_.discountApproverId.reset();
   cart_.discountApproverName.reset();
-  couponValue_ = 0;
+  clearCouponQuietly();
   clearDeliveryDropoff(false);
-  resetOffers();
+  pricing_.resetOffers();
   invoice().reset();
   emitKind(OrderDetailsKind::RemoveAllOrder);
 }
@@ -296,8 +304,9 @@ void OrderDetailsCubit::resetForSession()
 {
   dropUndo();
   cart_ = SelectedOrderModel();
-  resetOffers();
-  offersOffUntil.reset();
+  clearCouponQuietly();
+  pricing_.resetOffers();
+  pricing_.clearOffersRest();
   invoice().reset();
   selectedTable_.reset();
   tableLabel_.reset();
@@ -312,7 +321,6 @@ void OrderDetailsCubit::resetForSession()
   attachedCustomer_.reset();
   pinnedNote_.reset();
   ++pinnedSeq_;
-  couponValue_ = 0;
   emitKind(OrderDetailsKind::RemoveAllOrder);
 }
 
