@@ -11,6 +11,7 @@
 #include "core/time/clock.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/panel/cart_clear_undo.h"
+#include "features/offers/data/offers_repo.h"
 #include "test_support.h"
 
 namespace cpanel {
@@ -37,7 +38,13 @@ inline vel::Customer customer(const char* id, const char* name)
 
 class CartPanelFixture : public ::testing::Test {
  protected:
-  struct NoOffers final : vel::OffersSource {};
+  struct NoOffers final : vel::OffersRepo {
+    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(nlohmann::ordered_json) override
+    {
+      co_return vel::OfferEvaluateOutcome{};
+    }
+    QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+  };
 
   void SetUp() override
   {

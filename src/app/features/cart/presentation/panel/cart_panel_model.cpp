@@ -161,9 +161,7 @@ void CartPanelModel::undoRemove()
 
 void CartPanelModel::removeCoupon()
 {
-  // Until the cart's pricing is in the holder, the coupon is dropped by
-  // applying none.
-  if (cart_) cart_->applyCoupon(QString(), 0);
+  if (cart_) cart_->removeCoupon();
 }
 
 bool CartPanelModel::clearCart()
