@@ -27,10 +27,12 @@ struct LayoutCubitState {
 
 class LayoutCubit : public Cubit<LayoutCubitState> {
   Q_OBJECT
+  Q_PROPERTY(int orderMode READ orderMode NOTIFY stateChanged)
 
  public:
   explicit LayoutCubit(QObject* parent = nullptr) : Cubit(LayoutCubitState{}, parent) {}
 
+  int orderMode() const { return state().orderMode; }
   void setOrderMode(int mode)
   {
     auto s = state();

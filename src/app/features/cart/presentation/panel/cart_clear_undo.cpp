@@ -1,0 +1,52 @@
+#include "features/cart/presentation/panel/cart_clear_undo.h"
+
+#include <QtQml/QQmlEngine>
+
+#include "features/cart/presentation/order_details_cubit.h"
+
+namespace vel {
+
+CartClearUndo::CartClearUndo()
+{
+  timer_.setSingleShot(true);
+  connect(&timer_, &ClockTimer::timeout, this, &CartClearUndo::dismiss);
+}
+
+CartClearUndo& CartClearUndo::instance()
+{
+  static CartClearUndo undo;
+  return undo;
+}
+
+CartClearUndo* CartClearUndo::create(QQmlEngine*, QJSEngine*)
+{
+  auto* u = &instance();
+  QQmlEngine::setObjectOwnership(u, QQmlEngine::CppOwnership);
+  return u;
+}
+
+void CartClearUndo::offer(const std::optional<Customer>& customer, SelectedOrderModel cartCopy, double couponValue)
+{
+  timer_.stop();
+  pending_ = CartClearRecord{std::move(cartCopy), customer, couponValue};
+  timer_.start(kUndoMs);
+  emit pendingChanged();
+}
+
+void CartClearUndo::dismiss()
+{
+  timer_.stop();
+  if (!pending_) return;
+  pending_.reset();
+  emit pendingChanged();
+}
+
+bool CartClearUndo::undo(OrderDetailsCubit* cart)
+{
+  std::optional<CartClearRecord> record = pending_;
+  dismiss();
+  if (!record || !cart) return false;
+  return cart->restoreParkedCart(record->cart, record->customer, record->couponValue);
+}
+
+}  // namespace vel

@@ -1,0 +1,78 @@
+#include "features/cart/presentation/panel/cart_order_chips_model.h"
+
+#include <QtCore/QRegularExpression>
+
+#include "core/i18n/app_i18n.h"
+#include "core/vertical/vertical_gate.h"
+#include "features/cart/presentation/order_details_cubit.h"
+
+namespace vel {
+
+CartOrderChipsModel::CartOrderChipsModel(QObject* parent) : QObject(parent), props_(this)
+{
+  connect(&I18n::instance(), &I18n::localeChanged, this, &CartOrderChipsModel::refresh);
+}
+
+void CartOrderChipsModel::setCart(OrderDetailsCubit* cart)
+{
+  if (cart_ == cart) return;
+  disconnect(cartConn_);
+  cart_ = cart;
+  if (cart_) cartConn_ = connect(cart_, &CubitBase::stateChanged, this, &CartOrderChipsModel::refresh);
+  refresh();
+}
+
+void CartOrderChipsModel::setOrderMode(int mode)
+{
+  if (orderMode_ == mode) return;
+  orderMode_ = mode;
+  refresh();
+}
+
+void CartOrderChipsModel::setTableOrder(bool on)
+{
+  if (tableOrder_ == on) return;
+  tableOrder_ = on;
+  refresh();
+}
+
+void CartOrderChipsModel::setStoreHasTables(bool on)
+{
+  if (storeHasTables_ == on) return;
+  storeHasTables_ = on;
+  refresh();
+}
+
+bool CartOrderChipsModel::tableChipAllowed(int orderMode, bool tableOrder)
+{
+  if (!VerticalGate::tablesEnabled()) return false;
+  if (!OrderTypePolicy::allowedOrderTypes(VerticalGate::dineInEnabled(), VerticalGate::tablesEnabled())
+           .contains(QStringLiteral("table")))
+    return false;
+  return orderMode != 2 && !tableOrder;
+}
+
+bool CartOrderChipsModel::showTableChip() const
+{
+  if (!tableChipAllowed(orderMode_, tableOrder_)) return false;
+  return tableActive() || storeHasTables_;
+}
+
+bool CartOrderChipsModel::showCustomerChip() const { return !cart_ || !cart_->attachedCustomer(); }
+
+bool CartOrderChipsModel::tableActive() const { return cart_ && cart_->selectedTable().has_value(); }
+
+bool CartOrderChipsModel::tableNameNeedsPrefix(const QString& name)
+{
+  static const QRegularExpression re(QStringLiteral("^\\s*[A-Za-z0-9]{1,4}\\s*$"));
+  return re.match(name).hasMatch();
+}
+
+QString CartOrderChipsModel::tableValue() const
+{
+  if (!tableActive()) return translate(QStringLiteral("cartPanel.table"));
+  const QString name = cart_->selectedTable()->name.value_or(QString());
+  return tableNameNeedsPrefix(name) ? translate(QStringLiteral("sell.tableShort"), {name}) : name;
+}
+
+}  // namespace vel

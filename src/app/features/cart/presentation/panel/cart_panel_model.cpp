@@ -1,0 +1,201 @@
+#include "features/cart/presentation/panel/cart_panel_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/currency/app_currency.h"
+#include "core/currency/currency_cubit.h"
+#include "core/i18n/app_i18n.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/cart/presentation/panel/cart_clear_undo.h"
+#include "features/cart/presentation/panel/cart_compact.h"
+
+namespace vel {
+
+namespace {
+
+bool cartPanelBlank(const std::optional<QString>& v) { return !v || v->trimmed().isEmpty(); }
+
+}  // namespace
+
+CartPanelModel::CartPanelModel(QObject* parent) : QObject(parent), rows_(this), summary_(this), props_(this)
+{
+  connect(&I18n::instance(), &I18n::localeChanged, this, &CartPanelModel::refresh);
+  connect(&CartClearUndo::instance(), &CartClearUndo::pendingChanged, this, &CartPanelModel::refresh);
+}
+
+void CartPanelModel::setCart(OrderDetailsCubit* cart)
+{
+  if (cart_ == cart) return;
+  disconnect(cartConn_);
+  cart_ = cart;
+  if (cart_) cartConn_ = connect(cart_, &CubitBase::stateChanged, this, &CartPanelModel::refresh);
+  refresh();
+}
+
+void CartPanelModel::setCurrency(CurrencyCubit* currency)
+{
+  if (currency_ == currency) return;
+  disconnect(currencyConn_);
+  currency_ = currency;
+  if (currency_) currencyConn_ = connect(currency_, &CubitBase::stateChanged, this, &CartPanelModel::refresh);
+  refresh();
+}
+
+void CartPanelModel::setOrderMode(int mode)
+{
+  if (orderMode_ == mode) return;
+  orderMode_ = mode;
+  refresh();
+}
+
+void CartPanelModel::setTableOrder(bool on)
+{
+  if (tableOrder_ == on) return;
+  tableOrder_ = on;
+  refresh();
+}
+
+void CartPanelModel::setPaymentScreenOpen(bool open)
+{
+  if (paymentScreenOpen_ == open) return;
+  paymentScreenOpen_ = open;
+  // Reaching or leaving the pay screen ends a payment start.
+  paying_ = false;
+  refresh();
+}
+
+QString CartPanelModel::code() const { return currency_ ? currency_->code() : QStringLiteral("SAR"); }
+
+bool CartPanelModel::hasLines() const { return cart_ && cart_->lineCount() > 0; }
+
+bool CartPanelModel::showEmptyState() const { return !cart_ || (cart_->lineCount() == 0 && !cart_->lastRemoved()); }
+
+bool CartPanelModel::payIsCod() const { return cart_ && orderMode_ == 2 && cart_->isCodDelivery(); }
+
+QString CartPanelModel::payLabel() const
+{
+  return translate(payIsCod() ? QStringLiteral("delivery.placeCodOrder") : QStringLiteral("sell.pay"));
+}
+
+QString CartPanelModel::payAmountText() const
+{
+  if (!cart_) return formatAmountByCode(0, code());
+  return formatAmountByCode(cart_->invoice().getTotalPriceWithVetAndDiscount().toDouble(), code());
+}
+
+QString CartPanelModel::payLinesText() const
+{
+  const int n = cart_ ? cart_->lineCount() : 0;
+  return n > 0 ? QStringLiteral("  ·  ") + linesLabel(n, isArabicUi()) : QString();
+}
+
+QString CartPanelModel::orderNote() const { return cart_ ? cart_->cart().notes.value_or(QString()).trimmed() : QString(); }
+
+QString CartPanelModel::couponCode() const
+{
+  if (!hasLines() || cartPanelBlank(cart_->cart().couponCode)) return QString();
+  return *cart_->cart().couponCode;
+}
+
+QString CartPanelModel::couponValueText() const
+{
+  return cart_ ? formatAmountByCode(cart_->couponValue(), code()) : QString();
+}
+
+bool CartPanelModel::showClearUndo() const { return CartClearUndo::instance().hasPending() && !hasLines(); }
+
+QString CartPanelModel::linesLabel(int count, bool arabic) { return cartLinesLabel(count, arabic); }
+
+double CartPanelModel::totalsMaxHeight(bool expanded, double s, int n, double available)
+{
+  if (!expanded) return 56 * s + 24;
+  const double top = 190 * s + 40;
+  if (available < 0 || !std::isfinite(available)) return top;
+  return std::clamp(available - 100 * s * std::min(n, 2), 56 * s, top);
+}
+
+void CartPanelModel::refresh()
+{
+  if (cart_) {
+    // Each new cart starts with the totals folded.
+    if (cart_->lineCount() == 0) totalsExpanded_.reset();
+    rows_.replace(cartPanelRows(*cart_, code()));
+    CartSummary s = cartSummary(*cart_, code(), isArabicUi());
+    discountText_ = s.discountText;
+    summary_.replace(std::move(s.rows));
+  } else {
+    rows_.replace({});
+    summary_.replace({});
+    discountText_.clear();
+  }
+  props_.notify();
+}
+
+void CartPanelModel::toggleTotals()
+{
+  totalsExpanded_ = !totalsExpanded_.value_or(false);
+  props_.notify();
+}
+
+void CartPanelModel::plus(int index)
+{
+  if (cart_) cart_->plusCount(index);
+}
+
+void CartPanelModel::minus(int index)
+{
+  if (cart_) cart_->minesCount(index);
+}
+
+void CartPanelModel::remove(int index)
+{
+  // A line on the server order goes to the void flow through the cart.
+  if (cart_) cart_->removeOrder(index);
+}
+
+void CartPanelModel::undoRemove()
+{
+  if (cart_) cart_->undoRemove();
+}
+
+void CartPanelModel::removeCoupon()
+{
+  if (cart_) cart_->removeCoupon();
+}
+
+bool CartPanelModel::clearCart()
+{
+  if (!cart_ || cart_->lineCount() == 0) return false;
+  const SelectedOrderModel& d = cart_->cart();
+  const bool serverLine =
+      std::any_of(d.products.begin(), d.products.end(), [](const auto& l) { return l.isServerLine; });
+  if (!cartPanelBlank(d.serverOrderId) || !cartPanelBlank(d.tableId) || serverLine || tableOrder_) return true;
+  CartClearUndo::instance().offer(cart_->attachedCustomer(), d.copy(), cart_->couponValue());
+  cart_->deleteAllOrder();
+  return false;
+}
+
+void CartPanelModel::confirmClearCart()
+{
+  if (cart_) cart_->deleteAllOrder();
+}
+
+void CartPanelModel::undoClear() { CartClearUndo::instance().undo(cart_); }
+
+void CartPanelModel::pay()
+{
+  if (paying_) return;
+  paying_ = true;
+  props_.notify();
+  emit payRequested();
+}
+
+void CartPanelModel::payFinished()
+{
+  if (!paying_) return;
+  paying_ = false;
+  props_.notify();
+}
+
+}  // namespace vel
