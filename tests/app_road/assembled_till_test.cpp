@@ -18,6 +18,7 @@
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "auth_routes.h"
 #include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
@@ -80,8 +81,12 @@ class AssembledTill : public vtest::TillRoad {
   }
   static void putCart(int quantity)
   {
-    AppProviders::instance().orderDetailsCubit()->setCart(
-        Json{{"lines", Json::array({Json{{"product_id", 1}, {"quantity", quantity}}})}});
+    SelectOrderProductModel line;
+    line.productId = QStringLiteral("1");
+    line.initialPrice = QStringLiteral("3");
+    line.price = QStringLiteral("3.0");
+    line.quantity = quantity;
+    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
   }
 
 };

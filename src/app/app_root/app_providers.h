@@ -10,7 +10,7 @@
 
 #include "core/currency/currency_cubit.h"
 #include "core/updates/app_update_cubit.h"
-#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/notifications/presentation/notifications_cubit.h"

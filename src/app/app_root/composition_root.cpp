@@ -44,9 +44,9 @@
 #include "features/offline_sync/order_stamps.h"
 #include "features/offline_sync/unsynced_sign_out_guard.h"
 #include "features/onboarding/domain/first_run_gates.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/data/parked_cart_store.h"
 #include "features/orders/domain/cart_autosaver.h"
-#include "features/orders/domain/live_cart_seed.h"
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/new_order_alerts.h"
 #include "features/pharmacy/batch_expiry.h"
@@ -81,7 +81,7 @@ class TillLogoutServices final : public LogoutServices {
     co_return co_await guard->allowSignOut(context);
   }
   bool shiftOpen() override { return ShiftGuard::instance().hasActiveShift(); }
-  OrderDetailsCubit* liveCart() override { return AppProviders::instance().orderDetailsCubit(); }
+  int liveCartItemCount() override { return AppProviders::instance().orderDetailsCubit()->itemCount(); }
   void signOut() override { signOutAndShowSignIn(); }
   void lockNow(QObject* context) override { lock_(context); }
 
@@ -92,7 +92,7 @@ class TillLogoutServices final : public LogoutServices {
 
 SwitchView appSwitchView() {
   SwitchView v;
-  v.cart = AppProviders::instance().orderDetailsCubit();
+  v.cart = &AppProviders::instance().orderDetailsCubit()->liveCart();
   v.layout = AppProviders::instance().layoutCubit();
   return v;
 }
@@ -147,24 +147,41 @@ class TillTableService final : public TableService {
  public:
   bool isServingTable() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
 };
-struct ParkedCartsWiring {
-  LiveCartSeed cart;
+// Lives with the live cart it serves: a holder made anew (tests reset the
+// providers) gets a wiring of its own, and a dead one's is uninstalled.
+struct ParkedCartsWiring final : QObject {
+  explicit ParkedCartsWiring(OrderDetailsCubit& holder)
+      : QObject(&holder), cart(holder.liveCart()), autosaver{cart, sell},
+        park{ParkedCartStore::instance(), cart, sell, tables} {}
+  ~ParkedCartsWiring() override {
+    if (ParkedCartsContext::app().cart == &cart) ParkedCartsContext::install({});
+  }
+  LiveCart& cart;
   TillSellScreen sell;
   TillTableService tables;
-  CartAutosaver autosaver{cart, sell};
-  ParkCartAction park{ParkedCartStore::instance(), cart, sell, tables};
+  CartAutosaver autosaver;
+  ParkCartAction park;
 };
 void installParkedCarts() {
-  static ParkedCartsWiring* wiring = [] {
-    auto* w = new ParkedCartsWiring;  // lives as long as the process
-    w->autosaver.attachLifecycle();
-    QObject::connect(&w->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
+  OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
+  static QPointer<ParkedCartsWiring> wired;
+  if (!wired || wired->parent() != holder) {
+    wired = new ParkedCartsWiring(*holder);
+    wired->autosaver.attachLifecycle();
+    QObject::connect(&wired->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
       AppNotice::showGlobal(translate(key, args), NoticeKind(kind));
     });
-    return w;
-  }();
-  ParkedCartsContext::install({&wiring->cart, &wiring->sell, &wiring->tables, &wiring->autosaver});
+  }
+  ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver});
 }
+
+// What the live cart asks of the till. The risk-event queue, the void flow,
+// the recent customers and pinned notes keep the base's answers for now.
+class TillCartPorts final : public CartPorts {
+ public:
+  void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
+  void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
+};
 
 void addResetSteps() {
   // What belongs to the signed-in account, forgotten at every sign-out.
@@ -265,7 +282,8 @@ void CompositionRoot::wire() {
       [](const QString& key) { AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info); });
   BranchSelectionCubit::setConnectRealtime([] { RealtimeService::instance().connectBranch(); });
 
-  // Parked carts and the autosaved cart.
+  // The live cart's ports, parked carts and the autosaved cart.
+  AppProviders::instance().orderDetailsCubit()->setPorts(std::make_shared<TillCartPorts>());
   installParkedCarts();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
@@ -305,6 +323,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("pinCode.infoNotice", bool(PinCodeCubit::onInfoNotice()));
   add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
   add("parkedCarts.context", ParkedCartsContext::app().complete());
+  add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   return out;
 }

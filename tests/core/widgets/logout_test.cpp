@@ -13,7 +13,7 @@
 #include "core/i18n/app_i18n.h"
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
-#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "features/home/presentation/layout_cubit.h"
@@ -68,9 +68,15 @@ class LogoutTest : public ::testing::Test {
     CachingData::instance().resetForTesting();
   }
   static void cart(int quantity) {
-    json lines = json::array();
-    if (quantity) lines.push_back({{"product_id", 1}, {"quantity", quantity}});
-    AppProviders::instance().orderDetailsCubit()->setCart(json{{"lines", lines}});
+    OrderDetailsCubit* c = AppProviders::instance().orderDetailsCubit();
+    c->resetForSession();
+    if (!quantity) return;
+    SelectOrderProductModel l;
+    l.productId = QStringLiteral("1");
+    l.initialPrice = QStringLiteral("2");
+    l.quantity = quantity;
+    l.price = QStringLiteral("2.0");
+    c->selectOrder(l);
   }
   void run() { QCoro::waitFor(confirmAndLogout(ctx)); }
 

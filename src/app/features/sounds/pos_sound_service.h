@@ -13,10 +13,14 @@ class PosSoundService {
   // only counted.
   void playClick() { ++clicks_; }
   int clicksPlayed() const { return clicks_; }
+  // The sound of a line added to the cart; counted like the click.
+  void playCartAdd() { ++cartAdds_; }
+  int cartAddsPlayed() const { return cartAdds_; }
 
  private:
   PosSoundService() = default;
   int clicks_ = 0;
+  int cartAdds_ = 0;
 };
 
 }  // namespace vel

@@ -5,6 +5,7 @@
 #include "app_root/app_providers.h"
 #include "features/auth/domain/sign_in_hand_over.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/login_cubit.h"
 #include "features/auth/presentation/pin_code_cubit.h"
@@ -20,7 +21,7 @@ class SignInFlowTest : public flow_test::SignInFixture {
   SwitchView view()
   {
     SwitchView v;
-    v.cart = &cart;
+    v.cart = &cart.liveCart();
     v.layout = &layout;
     return v;
   }

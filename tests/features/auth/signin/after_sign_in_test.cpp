@@ -5,6 +5,7 @@
 
 #include "app_root/app_providers.h"
 #include "features/auth/domain/employee_switch.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/login_cubit.h"
 #include "features/offers/data/offers_repo.h"
@@ -20,7 +21,7 @@ class AfterSignInTest : public signin_test::SignInFixture {
   void SetUp() override
   {
     SignInFixture::SetUp();
-    view.cart = &cart;
+    view.cart = &cart.liveCart();
     view.layout = &layout;
   }
 
@@ -49,11 +50,17 @@ class AfterSignInTest : public signin_test::SignInFixture {
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
 
-  static Json lines(int n)
+  // Empties the cart, then adds `n` different products.
+  void fill(int n)
   {
-    Json l = Json::array();
-    for (int i = 0; i < n; ++i) l.push_back({{"product_id", i + 1}, {"qty", 1}});
-    return l;
+    cart.resetForSession();
+    for (int i = 0; i < n; ++i) {
+      SelectOrderProductModel l;
+      l.productId = QString::number(i + 1);
+      l.initialPrice = QStringLiteral("4");
+      l.price = QStringLiteral("4.0");
+      cart.selectOrder(l);
+    }
   }
 
   EmployeeSwitch::BeginResult begin()
@@ -173,8 +180,15 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
 {
   signInAsUser("101");
   CacheHelper::putString(EmployeeSwitch::kAutosaveKey, "{}");
-  cart.setCart(Json{{"lines", lines(3)}, {"client_order_id", "c-1"}, {"table_qr_code", "T9"}, {"table_id", "t-4"}},
-               Json{{"id", "77"}, {"name", "Sara"}}, 5.5, "no onions");
+  fill(3);
+  cart.cart().clientOrderId = "c-1";
+  cart.cart().tableId = "T9";
+  Customer sara;
+  sara.id = "77";
+  sara.name = "Sara";
+  cart.attachCustomer(sara);
+  cart.applyCoupon("SAVE", 5.5);
+  cart.setOrderNoteField("no onions");
   layout.setOrderMode(0);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
   EXPECT_EQ(cart.lineCount(), 0);
@@ -191,7 +205,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   EXPECT_FALSE(restore());
   // The first one comes back while the cart has lines: it stays parked.
   signInAsUser("101");
-  cart.setCart(Json{{"lines", lines(1)}});
+  fill(1);
   EXPECT_FALSE(restore());
   EXPECT_TRUE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
   // With an empty cart it returns in take-away mode at its table, without
@@ -199,12 +213,14 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   cart.resetAfterOrderCompleted();
   EXPECT_TRUE(restore());
   EXPECT_EQ(cart.lineCount(), 3);
-  EXPECT_EQ(cart.state().customer["name"], "Sara");
-  EXPECT_DOUBLE_EQ(cart.state().couponDiscount, 5.5);
-  EXPECT_FALSE(cart.state().draft.contains("client_order_id"));
-  EXPECT_FALSE(cart.state().draft.contains("table_qr_code"));
-  EXPECT_EQ(cart.state().draft.value("table_id", Json()), "t-4");
-  EXPECT_EQ(cart.state().draft["order_type"], "take_away");
+  ASSERT_TRUE(cart.attachedCustomer());
+  EXPECT_EQ(cart.attachedCustomer()->name, "Sara");
+  EXPECT_DOUBLE_EQ(cart.couponValue(), 5.5);
+  EXPECT_EQ(cart.cart().couponCode, "SAVE");
+  EXPECT_FALSE(cart.cart().clientOrderId);
+  EXPECT_FALSE(cart.cart().tableId);
+  EXPECT_EQ(cart.cart().notes, "no onions");
+  EXPECT_EQ(cart.cart().orderType, "take_away");
   EXPECT_EQ(layout.state().orderMode, 1);
   EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
 }
@@ -218,7 +234,7 @@ TEST_F(AfterSignInTest, CartStaysWhenTheParkedCopyCannotBeWritten)
   QFuture<bool> opened = CacheHelper::init(notADir.fileName() + "/prefs.sqlite");
   ASSERT_TRUE(vtest::waitUntil([&] { return opened.isFinished(); }));
   signInAsUser("101");
-  cart.setCart(Json{{"lines", lines(2)}});
+  fill(2);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parkFailed);
   EXPECT_EQ(cart.lineCount(), 2);  // nothing lost: the cashier is told instead
   CacheHelper::initInMemoryForTesting();
@@ -227,20 +243,21 @@ TEST_F(AfterSignInTest, CartStaysWhenTheParkedCopyCannotBeWritten)
 TEST_F(AfterSignInTest, DeliveryCartComesBackAsDelivery)
 {
   signInAsUser("101");
-  cart.setCart(Json{{"lines", lines(2)}});
+  fill(2);
   layout.setOrderMode(2);
   ASSERT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
   layout.setOrderMode(1);
   EXPECT_TRUE(restore());
   EXPECT_EQ(layout.state().orderMode, 2);
   EXPECT_EQ(layout.state().orderType, "delivery");
-  EXPECT_EQ(cart.state().draft["order_type"], "delivery");
+  EXPECT_EQ(cart.cart().orderType, "delivery");
 }
 
 TEST_F(AfterSignInTest, ServerOrderIsEmptiedNotParkedAndOtherStoreSlotsAreDropped)
 {
   signInAsUser("101");
-  cart.setCart(Json{{"lines", lines(2)}, {"order_id", "srv-9"}});
+  fill(2);
+  cart.cart().serverOrderId = "srv-9";
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::emptied);
   EXPECT_EQ(cart.lineCount(), 0);
   EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
@@ -256,18 +273,18 @@ TEST_F(AfterSignInTest, ServerOrderIsEmptiedNotParkedAndOtherStoreSlotsAreDroppe
 TEST_F(AfterSignInTest, SwitchingTwiceReplacesTheSlot)
 {
   signInAsUser("101");
-  cart.setCart(Json{{"lines", lines(1)}});
+  fill(1);
   begin();
-  cart.setCart(Json{{"lines", lines(4)}});
+  fill(4);
   begin();
   const Json slot = Json::parse(pref("pos_switch_cart_v1_1_101")->toStdString());
-  EXPECT_EQ(slot["order"]["lines"].size(), 4u);
+  EXPECT_EQ(slot["order"]["products"].size(), 4u);
 }
 
 TEST_F(AfterSignInTest, UnmountedViewIsLeftAlone)
 {
   signInAsUser("101");
-  cart.setCart(Json{{"lines", lines(2)}});
+  fill(2);
   ASSERT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
   view.mounted = [] { return false; };
   EXPECT_FALSE(restore());

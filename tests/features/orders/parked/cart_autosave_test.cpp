@@ -70,10 +70,10 @@ TEST_F(CartAutosaveTest, ASlotOfAnotherStoreOrUnreadableGivesNoneAndGoes)
 TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
 {
   FakeClock clock;
-  LiveCartSeed cart;
+  TestCart cart;
   TestSell sell;
   CartAutosaver saver(cart, sell);
-  LiveCartSeedState s;
+  CartSeed s;
   s.draft = draftOf({"Tea"});
   cart.setState(s);
   clock.advance(500);
@@ -104,7 +104,7 @@ TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
 // At start the slot comes back into an empty cart and stays until it did.
 TEST_F(CartAutosaveTest, TheSlotGoesOnlyAfterARestore)
 {
-  LiveCartSeed cart;
+  TestCart cart;
   TestSell sell;
   CartAutosaver saver(cart, sell);
   SelectedOrderModel d = draftOf({"Tea"});
@@ -112,7 +112,7 @@ TEST_F(CartAutosaveTest, TheSlotGoesOnlyAfterARestore)
   d.orderType = QStringLiteral("dine_in");
   save(d, 0);
 
-  LiveCartSeedState busy;
+  CartSeed busy;
   busy.draft = draftOf({"Cake"});
   cart.setState(busy);
   EXPECT_FALSE(saver.restoreAtStart());

@@ -1,7 +1,6 @@
 // The parked cart's record form: its key order, its lenient reading, the
 // derived texts, the wire form, and that no form keeps a manager's approval.
 #include "core/time/clock.h"
-#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "parked_fixture.h"
@@ -181,19 +180,23 @@ TEST(ParkedCartRecord, NoFormKeepsAnApproval)
   EXPECT_FALSE(ParkedCart::fromJson(stored)->order.products[0].priceOverride);
 }
 
-class NoOffers final : public OffersSource {};
-
 TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
 {
-  NoOffers offers;
-  OrderDetailsCubit cart(offers);
+  TestCart cart;
   LayoutCubit layout;
-  cart.setCart(Json{{"lines", Json::array({{{"product_id", 1}, {"price_override", 5}, {"price", "5"},
-                                            {"catalog_unit_price", "9"}, {"manual_discount", 1}}})},
-                    {"discount_approval_token", "appr-secret"},
-                    {"manual_discount_value", 10}});
+  CartSeed seed;
+  SelectOrderProductModel overridden = line("Tea");
+  overridden.productId = QStringLiteral("1");
+  overridden.priceOverride = Decimal(5);
+  overridden.initialPrice = overridden.price = QStringLiteral("5");
+  overridden.catalogUnitPrice = QStringLiteral("9");
+  overridden.manualDiscount = Decimal(1);
+  seed.draft.products.push_back(overridden);
+  seed.draft.discountApprovalToken = QStringLiteral("appr-secret");
+  seed.draft.manualDiscountValue = Decimal(10);
+  cart.setState(seed);
   SwitchView view;
-  view.cart = &cart;
+  view.cart = &cart.liveCart();
   view.layout = &layout;
   auto begun = run([view] { return EmployeeSwitch::begin(view); });
   ASSERT_EQ(begun->value, EmployeeSwitch::BeginResult::parked);
@@ -201,10 +204,11 @@ TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->contains("appr-secret"));
   const Json slot = Json::parse(text->toStdString());
-  EXPECT_FALSE(slot["order"].contains("manual_discount_value"));
-  const Json& l = slot["order"]["lines"][0];
-  EXPECT_FALSE(l.contains("price_override"));
-  EXPECT_FALSE(l.contains("manual_discount"));
+  // The record form writes every key; an approved value is left empty.
+  EXPECT_TRUE(slot["order"].value("manual_discount_value", Json()).is_null());
+  const Json& l = slot["order"]["products"][0];
+  EXPECT_TRUE(l.value("price_override", Json()).is_null());
+  EXPECT_EQ(l.value("manual_discount", Json(0)), 0);
   EXPECT_EQ(l["price"], "9");
 }
 

@@ -74,11 +74,11 @@ TEST(ParkedCrash, DISABLED_Child)
     idle.exec();
   } else if (role == "autosave") {
     FakeClock clock;
-    LiveCartSeed cart;
+    TestCart cart;
     TestSell sell;
     CartAutosaver saver(cart, sell);
     for (int i = 1; i < 100000; ++i) {
-      LiveCartSeedState s;
+      CartSeed s;
       for (int n = 0; n < 1 + i % 7; ++n) s.draft.products.push_back(line("Tea"));
       s.badgerNumber = QString::number(i);
       cart.setState(s);

@@ -27,7 +27,7 @@ class ParkedSheetUiTest : public ParkedFixture {
     AppFonts::registerAppFonts();
     PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
-    ParkedCartsContext::install({&cart, &sell, &tables, &saver});
+    ParkedCartsContext::install({&cart.liveCart(), &sell, &tables, &saver});
   }
   void TearDown() override
   {
@@ -68,7 +68,7 @@ class ParkedSheetUiTest : public ParkedFixture {
   QQuickItem* find(const QString& name) { return vtest::findItem(view->contentItem(), name); }
 
   FakeClock clock{QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC)};
-  LiveCartSeed cart;
+  TestCart cart;
   TestSell sell;
   TestTables tables;
   CartAutosaver saver{cart, sell};

@@ -40,7 +40,7 @@ class ParkedViewsTest : public ParkedFixture {
   }
   void fill(std::initializer_list<const char*> names, QString badger = {})
   {
-    LiveCartSeedState s;
+    CartSeed s;
     s.draft = draftOf(names);
     s.badgerNumber = badger;
     cart.setState(s);
@@ -57,7 +57,7 @@ class ParkedViewsTest : public ParkedFixture {
   }
 
   ParkedCartStore store;
-  LiveCartSeed cart;
+  TestCart cart;
   TestSell sell;
   TestTables tables;
   ParkCartAction action{store, cart, sell, tables};
@@ -76,7 +76,7 @@ TEST_F(ParkedViewsTest, ParkingTheCurrentCart)
   EXPECT_EQ(store.count(), 1);
 
   // With no call number the label is the attached customer's name.
-  LiveCartSeedState s;
+  CartSeed s;
   s.draft = draftOf({"Tea"});
   Customer sara;
   sara.id = QStringLiteral("501");
@@ -94,9 +94,9 @@ TEST_F(ParkedViewsTest, ParkingTheCurrentCart)
     std::optional<const char*> key;
   };
   const Case cases[] = {
-      {"continues a server order", [this] { LiveCartSeedState t; t.draft = draftOf({"Tea"}); t.draft.serverOrderId = "srv-1"; cart.setState(t); }, "hold.savedNo"},
+      {"continues a server order", [this] { CartSeed t; t.draft = draftOf({"Tea"}); t.draft.serverOrderId = "srv-1"; cart.setState(t); }, "hold.savedNo"},
       {"serving a table", [this] { fill({"Tea"}); tables.serving = true; }, "hold.tableNo"},
-      {"the cart has a table", [this] { LiveCartSeedState t; t.draft = draftOf({"Tea"}); t.draft.tableId = " t-3 "; cart.setState(t); }, "hold.tableNo"},
+      {"the cart has a table", [this] { CartSeed t; t.draft = draftOf({"Tea"}); t.draft.tableId = " t-3 "; cart.setState(t); }, "hold.tableNo"},
       {"an order is being placed", [this] { fill({"Tea"}); sell.placing = true; }, std::nullopt},
       {"the cart is empty", [this] { cart.resetAfterOrderCompleted(); }, std::nullopt},
   };

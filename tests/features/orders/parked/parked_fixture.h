@@ -12,7 +12,7 @@
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "features/orders/data/parked_cart_store.h"
-#include "features/orders/domain/live_cart_seed.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "parked_cart_routes.h"
 #include "test_support.h"
 
@@ -37,6 +37,44 @@ inline vel::SelectedOrderModel draftOf(std::initializer_list<const char*> names)
   for (const char* n : names) d.products.push_back(line(n));
   return d;
 }
+
+// A whole cart as a test sets it up.
+struct CartSeed {
+  vel::SelectedOrderModel draft;
+  std::optional<vel::Customer> customer;
+  double couponDiscount = 0;
+  QString kitchenNote;
+  QString badgerNumber;
+};
+
+struct NoOffersSource final : vel::OffersSource {};
+
+// The live cart holder, set up whole by a test: the lines are written
+// straight into the draft (as the cart's other operations write it), so
+// lines of one product stay apart as the test lists them.
+class TestCart : public vel::OrderDetailsCubit {
+ public:
+  TestCart() : vel::OrderDetailsCubit(offersSource()) {}
+  static vel::OffersSource& offersSource()
+  {
+    static NoOffersSource source;
+    return source;
+  }
+  operator vel::LiveCart&() { return liveCart(); }
+  const vel::SelectedOrderModel& draft() const { return cart(); }
+  bool hasLines() const { return !cart().products.empty(); }
+  void setState(const CartSeed& s)
+  {
+    resetForSession();
+    cart() = s.draft;
+    if (s.customer) attachCustomer(*s.customer);
+    if (s.couponDiscount != 0) applyCoupon(s.draft.couponCode.value_or(QStringLiteral("SEED")), s.couponDiscount);
+    setOrderNoteField(s.kitchenNote);
+    setBadgerField(s.badgerNumber);
+    // Any emission tells the listeners; the seat count stays as it is.
+    selectNumUser(seats());
+  }
+};
 
 // The main screen and tables as a test sets them.
 struct TestSell final : vel::SellScreen {

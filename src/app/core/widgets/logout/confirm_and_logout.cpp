@@ -6,7 +6,6 @@
 
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 
 namespace vel {
@@ -71,23 +70,6 @@ LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic) {
           pick(arabic, "خروج برضه", "Sign out anyway"), true};
 }
 
-int liveCartCount(const OrderDetailsCubit* cart) {
-  if (!cart) return 0;
-  try {
-    const auto& draft = cart->state().draft;
-    if (!draft.is_object() || !draft.contains("lines") || !draft["lines"].is_array()) return 0;
-    double sum = 0;
-    for (const auto& line : draft["lines"]) {
-      if (!line.is_object()) continue;
-      const auto q = line.contains("quantity") ? line["quantity"] : nlohmann::ordered_json(1);
-      sum += q.is_number() ? q.get<double>() : 1;
-    }
-    return int(sum);
-  } catch (...) {
-    return 0;
-  }
-}
-
 QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
   QPointer<QQuickItem> ctx(context);
   // Kept for the whole flow, so a swap mid-way cannot pull it away.
@@ -98,7 +80,7 @@ QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
   if (canSignOutDevice()) {
     if (!co_await services->mayLeaveUnsyncedData(context) || !mounted(ctx)) co_return;
     const bool shiftOpen = services->shiftOpen();
-    const LogoutPrompt prompt = logoutPrompt(shiftOpen, liveCartCount(services->liveCart()), arabic);
+    const LogoutPrompt prompt = logoutPrompt(shiftOpen, services->liveCartItemCount(), arabic);
     ConfirmRequest req;
     req.title = translate(QStringLiteral("logoutConfirm.title"));
     req.message = prompt.hasWarnings ? prompt.message : translate(QStringLiteral("settings.logoutBody"));

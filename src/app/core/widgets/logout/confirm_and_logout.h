@@ -14,8 +14,6 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class OrderDetailsCubit;
-
 // What the sign-out flow needs of other parts of the till; the composition
 // root provides it.
 class LogoutServices {
@@ -25,8 +23,8 @@ class LogoutServices {
   // unsynced-data guard asked the cashier).
   virtual QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem* context) = 0;
   virtual bool shiftOpen() = 0;
-  // The live cart; null when there is none.
-  virtual OrderDetailsCubit* liveCart() = 0;
+  // The sum of the live cart's line quantities; 0 without one.
+  virtual int liveCartItemCount() = 0;
   // The confirmed sign-out of the device.
   virtual void signOut() = 0;
   // The screen lock offered to everybody else.
@@ -42,9 +40,6 @@ struct LogoutPrompt {
   bool hasWarnings = false;
 };
 LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic);
-
-// The sum of the line quantities of the cart; 0 without one or on any failure.
-int liveCartCount(const OrderDetailsCubit* cart);
 
 QCoro::Task<void> confirmAndLogout(QQuickItem* context);
 

@@ -78,10 +78,9 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
   CacheHelper::removeData(kAutosaveKey);
 
   if (!view.isMounted() || !view.cart || !view.layout) co_return BeginResult::noCart;
-  if (view.cart->lineCount() == 0) co_return BeginResult::noCart;
+  if (!view.cart->hasLines()) co_return BeginResult::noCart;
 
-  const Json& draft = view.cart->state().draft;
-  const auto serverOrder = textField(draft, "order_id");
+  const auto serverOrder = view.cart->draft().serverOrderId;
   const bool continuesServerOrder = serverOrder && !serverOrder->trimmed().isEmpty();
   BeginResult result = BeginResult::emptied;
   if (!continuesServerOrder && nonEmpty(storeId) && nonEmpty(userId)) {
@@ -89,16 +88,15 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
     try {
       view.cart->flushKitchenNotesForSubmit();
       // The record form of a parked cart, over the live cart's own draft.
-      const auto& live = view.cart->state();
-      Json order = ParkedCart::withoutApprovals(live.draft);
+      Json order = ParkedCart::orderJson(ParkedCart::withoutApprovals(view.cart->draft()));
       order.erase("client_order_id");
       Json record = Json::object();
       record["id"] = "switch";
       record["store_id"] = storeId->toStdString();
       record["created_at"] = Clock::now().toLocalTime().toString(Qt::ISODateWithMs).toStdString();
       record["mode"] = view.layout->state().orderMode;
-      record["coupon_discount"] = live.couponDiscount;
-      if (!live.customer.is_null()) record["customer"] = live.customer;
+      record["coupon_discount"] = view.cart->couponDiscount();
+      if (view.cart->customer()) record["customer"] = view.cart->customer()->toJson();
       record["order"] = std::move(order);
       const QString key = slotKey(*storeId, *userId);
       const QString text = QString::fromStdString(record.dump());
@@ -150,8 +148,8 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
     std::optional<QString> storeId;
     int mode = 1;
     double couponDiscount = 0;
-    Json customer;
-    Json order;
+    std::optional<Customer> customer;
+    SelectedOrderModel order;
   };
   std::optional<SwitchCart> cart;
   try {
@@ -163,10 +161,11 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
       c.mode = mode.is_number() ? mode.get<int>() : 1;
       const Json coupon = j.value("coupon_discount", Json());
       c.couponDiscount = coupon.is_number() ? coupon.get<double>() : 0;
-      c.customer = j.value("customer", Json());
+      const Json customer = j.value("customer", Json());
+      if (customer.is_object()) c.customer = Customer::fromJson(customer);
       const Json order = j.value("order", Json());
       // A slot written before approvals were left out is not honoured either.
-      c.order = order.is_object() ? ParkedCart::withoutApprovals(order) : Json::object();
+      if (order.is_object()) c.order = ParkedCart::withoutApprovals(ParkedCart::orderFromJson(order));
       cart = std::move(c);
     }
   } catch (...) {
@@ -177,15 +176,15 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
     CacheHelper::removeData(key);
     co_return false;
   }
-  if (view.cart->lineCount() > 0) co_return false;
+  if (view.cart->hasLines()) co_return false;
   const bool delivery = cart->mode == 2;
   view.layout->setOrderMode(delivery ? 2 : 1);
   const QString type = delivery ? QStringLiteral("delivery") : retailOrderType();
   view.layout->setOrderType(type);
-  Json order = cart->order;
-  order["order_type"] = type.toStdString();
+  SelectedOrderModel order = cart->order;
+  order.orderType = type;
   // The QR code belongs to the table's last visit; the table itself stays.
-  order.erase("table_qr_code");
+  order.tableId.reset();
   const bool restored = view.cart->restoreParkedCart(order, cart->customer, cart->couponDiscount);
   CacheHelper::removeData(key);
   co_return restored;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/widgets/custom_order_sidebar/order_details_cubit.h"
+#include "features/orders/domain/live_cart.h"
 #include "features/home/presentation/layout_cubit.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -16,7 +16,7 @@ namespace vel {
 
 // What the switch reaches of the views that started it.
 struct SwitchView {
-  QPointer<OrderDetailsCubit> cart;
+  QPointer<LiveCart> cart;
   QPointer<LayoutCubit> layout;
   std::function<bool()> mounted = [] { return true; };
   bool isMounted() const { return mounted && mounted(); }

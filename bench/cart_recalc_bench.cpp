@@ -1,0 +1,75 @@
+// One quantity change on a 200-line cart: the line is repriced, the
+// subtotal summed again, the lines model and read properties brought up to
+// date. Beside it, the baseline of the same run: parsing and summing 200
+// line totals alone. The goal is under 0.5 ms per change in Release.
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "features/cart/presentation/order_details_cubit.h"
+
+namespace {
+
+struct CartBenchOffers final : vel::OffersSource {};
+
+std::vector<vel::SelectOrderProductModel> cartBenchLines(int n)
+{
+  std::vector<vel::SelectOrderProductModel> lines;
+  for (int i = 0; i < n; ++i) {
+    vel::SelectOrderProductModel l;
+    l.productId = QString::number(i + 1);
+    l.name = QStringLiteral("Product %1").arg(i + 1);
+    l.initialPrice = QStringLiteral("%1.25").arg(i % 50 + 1);
+    l.quantity = 2;
+    l.addonLabels = {QStringLiteral("Extra shot")};
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+void BM_PlusCount_OnCart(benchmark::State& state)
+{
+  const int n = int(state.range(0));
+  CartBenchOffers offers;
+  vel::OrderDetailsCubit cart(offers);
+  for (const auto& l : cartBenchLines(n)) cart.selectOrder(l);
+  const int mid = n / 2;
+  bool up = true;
+  for (auto _ : state) {
+    // Up and down in turn, so the cart stays the same size.
+    if (up)
+      cart.plusCount(mid);
+    else
+      cart.minesCount(mid);
+    up = !up;
+  }
+  benchmark::DoNotOptimize(vel::INVOICEController::instance().subtotal);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlusCount_OnCart)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_PlusCount_SumBaseline(benchmark::State& state)
+{
+  const auto lines = cartBenchLines(int(state.range(0)));
+  std::vector<QString> totals;
+  for (const auto& l : lines) totals.push_back(l.initialPrice);
+  for (auto _ : state) {
+    vel::Decimal sum;
+    for (const auto& t : totals) sum += vel::Decimal::parse(t).value_or(vel::Decimal());
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlusCount_SumBaseline)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

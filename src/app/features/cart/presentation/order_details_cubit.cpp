@@ -1,0 +1,422 @@
+#include "features/cart/presentation/order_details_cubit.h"
+
+#include "core/i18n/app_i18n.h"
+
+namespace vel {
+
+namespace {
+std::shared_ptr<CartPorts> orderDetailsQuietPorts()
+{
+  static const auto ports = std::make_shared<CartPorts>();
+  return ports;
+}
+}  // namespace
+
+// --- the LiveCart face -----------------------------------------------------
+
+OrderDetailsLiveCart::OrderDetailsLiveCart(OrderDetailsCubit& cart) : cart_(cart) {}
+const SelectedOrderModel& OrderDetailsLiveCart::draft() const { return cart_.cart(); }
+const std::optional<Customer>& OrderDetailsLiveCart::customer() const { return cart_.attachedCustomer(); }
+double OrderDetailsLiveCart::couponDiscount() const { return cart_.couponValue(); }
+QString OrderDetailsLiveCart::badgerNumberField() const { return cart_.badgerField(); }
+QString OrderDetailsLiveCart::kitchenNoteField() const { return cart_.orderNoteField(); }
+void OrderDetailsLiveCart::flushKitchenNotesForSubmit() { cart_.flushKitchenNotesForSubmit(); }
+void OrderDetailsLiveCart::resetAfterOrderCompleted() { cart_.resetAfterOrderCompleted(); }
+bool OrderDetailsLiveCart::restoreParkedCart(const SelectedOrderModel& draft, const std::optional<Customer>& customer,
+                                             double couponDiscount)
+{
+  return cart_.restoreParkedCart(draft, customer, couponDiscount);
+}
+
+// --- the holder --------------------------------------------------------------
+
+OrderDetailsCubit::OrderDetailsCubit(OffersSource& offers, QObject* parent)
+    : Cubit(OrderDetailsState{}, parent),
+      offersRepo_(&offers),
+      ports_(orderDetailsQuietPorts()),
+      undoTimer_(this),
+      lines_(this),
+      live_(*this),
+      props_(this)
+{
+  undoTimer_.setSingleShot(true);
+  undoTimer_.setInterval(kUndoMs);
+  connect(&undoTimer_, &ClockTimer::timeout, this, [this] { onUndoExpired(); });
+}
+
+OrderDetailsCubit::~OrderDetailsCubit() = default;
+
+void OrderDetailsCubit::setPorts(std::shared_ptr<CartPorts> ports)
+{
+  portsInstalled_ = bool(ports);
+  ports_ = ports ? std::move(ports) : orderDetailsQuietPorts();
+}
+
+void OrderDetailsCubit::setOrderNoteField(const QString& text)
+{
+  if (text == orderNoteField_) return;
+  orderNoteField_ = text;
+  emit orderNoteFieldChanged();
+}
+
+void OrderDetailsCubit::setItemNoteField(const QString& text)
+{
+  if (text == itemNoteField_) return;
+  itemNoteField_ = text;
+  emit itemNoteFieldChanged();
+}
+
+void OrderDetailsCubit::setBadgerField(const QString& text)
+{
+  if (text == badgerField_) return;
+  badgerField_ = text;
+  emit badgerFieldChanged();
+}
+
+void OrderDetailsCubit::emitKind(OrderDetailsKind kind)
+{
+  if (isClosed()) return;
+  // What runs before listeners see the state: the customer display, the
+  // offers debounce and the list the views show.
+  ports_->cartChanged();
+  if (kind != OrderDetailsKind::OffersUpdatedState) scheduleOffers();
+  lines_.setLines(cart_.products, invoice().decimals());
+  emitState(OrderDetailsState{kind, ++serial_});
+  props_.notify();
+  emit live_.changed();
+}
+
+void OrderDetailsCubit::close()
+{
+  undoTimer_.stop();
+  CubitBase::close();
+}
+
+// --- money -------------------------------------------------------------------
+
+Decimal OrderDetailsCubit::unitPriceOf(const SelectOrderProductModel& line)
+{
+  const auto unit = Decimal::parse(line.initialPrice);
+  return unit ? *unit : Decimal();
+}
+
+QString OrderDetailsCubit::priceText(const Decimal& value)
+{
+  QString t = value.toString();
+  if (!t.contains(u'.')) t += QStringLiteral(".0");
+  return t;
+}
+
+void OrderDetailsCubit::repriceLine(SelectOrderProductModel& line) const
+{
+  Decimal total = unitPriceOf(line) * Decimal(line.quantity);
+  if (line.weight) total *= *line.weight;
+  line.price = priceText(total);
+}
+
+void OrderDetailsCubit::recalculateCartTotal()
+{
+  INVOICEController& inv = invoice();
+  if (cart_.products.empty()) {
+    inv.subtotal = Decimal();
+    inv.manualDiscount = Decimal();
+    return;
+  }
+  Decimal sum;
+  for (const auto& l : cart_.products) {
+    const auto p = Decimal::parse(l.price);
+    if (p) sum += *p;
+  }
+  inv.subtotal = sum;
+  spreadManualDiscount();
+}
+
+// The manual cart discount's spread over the lines arrives with the
+// discount; until then the invoice carries the lines' current shares.
+void OrderDetailsCubit::spreadManualDiscount() { invoice().manualDiscount = cart_.manualDiscountTotal(); }
+
+// Filled by the offers evaluation.
+void OrderDetailsCubit::resetOffers() {}
+void OrderDetailsCubit::scheduleOffers() {}
+
+double OrderDetailsCubit::orderTotalDue() const { return invoice().getTotalPriceWithVetAndDiscount().toDouble(); }
+double OrderDetailsCubit::vatStore() const { return invoice().vet().toDouble(); }
+QString OrderDetailsCubit::getTotalPrice() const { return invoice().getTotalPrice(); }
+
+int OrderDetailsCubit::itemCount() const
+{
+  qint64 n = 0;
+  for (const auto& l : cart_.products) n += l.quantity;
+  return int(n);
+}
+
+// --- lines -------------------------------------------------------------------
+
+bool OrderDetailsCubit::canVoid(const SelectOrderProductModel& line) const
+{
+  return line.isServerLine && cart_.serverOrderId && !cart_.serverOrderId->trimmed().isEmpty() &&
+         line.serverItemId && !line.serverItemId->trimmed().isEmpty();
+}
+
+void OrderDetailsCubit::reportRemovedAfterKitchen(const SelectOrderProductModel& line, qint64 count)
+{
+  if (count <= 0) return;
+  Decimal amount = unitPriceOf(line) * Decimal(count);
+  if (line.weight) amount *= *line.weight;
+  ports_->itemRemovedAfterPrint(line.name, line.serverItemId, cart_.serverOrderId, line.productId, count, amount);
+}
+
+void OrderDetailsCubit::addLocalLine(SelectOrderProductModel line)
+{
+  const QString key = line.lineKey();
+  for (auto& l : cart_.products) {
+    if (l.lineKey() != key) continue;
+    l.quantity += line.quantity >= 1 ? line.quantity : 1;
+    repriceLine(l);
+    return;
+  }
+  cart_.products.push_back(std::move(line));
+}
+
+void OrderDetailsCubit::selectOrder(const SelectOrderProductModel& line)
+{
+  // Selling at 0 because a price could not be read would lose the sale's
+  // money: the add is refused and the cashier told.
+  const auto unit = Decimal::parse(line.initialPrice);
+  if (!unit || unit->isNegative()) {
+    ports_->showError(translate(QStringLiteral("cart.unreadablePrice"), {line.name}));
+    return;
+  }
+  ports_->playCartAdd();
+  SelectOrderProductModel added = line.copy();
+  if (added.quantity < 1) {
+    added.quantity = 1;
+    repriceLine(added);
+  }
+  addLocalLine(std::move(added));
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
+}
+
+void OrderDetailsCubit::plusCount(int index)
+{
+  if (!validIndex(index)) return;
+  SelectOrderProductModel& line = cart_.products[std::size_t(index)];
+  if (line.isServerLine) {
+    // The kitchen already has the server line's units: one more is a new
+    // local line that goes to the kitchen with the next round.
+    SelectOrderProductModel more = line.copy();
+    more.isServerLine = false;
+    more.serverItemId.reset();
+    more.course.reset();
+    more.quantity = 1;
+    repriceLine(more);
+    addLocalLine(std::move(more));
+  } else {
+    ++line.quantity;
+    repriceLine(line);
+  }
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::AddCount);
+}
+
+void OrderDetailsCubit::minesCount(int index)
+{
+  if (!validIndex(index)) return;
+  SelectOrderProductModel& line = cart_.products[std::size_t(index)];
+  if (line.quantity <= 1) {
+    removeOrder(index);
+    return;
+  }
+  if (canVoid(line)) {
+    ports_->reduceServerLine(line.identity(), line.quantity - 1);
+    return;
+  }
+  if (line.isServerLine) reportRemovedAfterKitchen(line, 1);
+  --line.quantity;
+  repriceLine(line);
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::MinesCount);
+}
+
+void OrderDetailsCubit::removeOrder(int index)
+{
+  if (!validIndex(index)) return;
+  const SelectOrderProductModel& line = cart_.products[std::size_t(index)];
+  if (canVoid(line)) {
+    ports_->reduceServerLine(line.identity(), 0);
+    return;
+  }
+  const bool server = line.isServerLine;
+  if (server) reportRemovedAfterKitchen(line, line.quantity);
+  SelectOrderProductModel removed = std::move(cart_.products[std::size_t(index)]);
+  cart_.products.erase(cart_.products.begin() + index);
+  undoTimer_.stop();
+  if (server) {
+    lastRemoved_.reset();
+  } else {
+    lastRemoved_ = RemovedCartLine{std::move(removed), index};
+    undoTimer_.start();
+  }
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::RemoveOrder);
+}
+
+void OrderDetailsCubit::onUndoExpired()
+{
+  if (isClosed()) return;
+  lastRemoved_.reset();
+  emitKind(OrderDetailsKind::RemoveOrder);
+}
+
+void OrderDetailsCubit::undoRemove()
+{
+  undoTimer_.stop();
+  std::optional<RemovedCartLine> slot = std::move(lastRemoved_);
+  lastRemoved_.reset();
+  if (!slot) {
+    emitKind(OrderDetailsKind::RemoveOrder);
+    return;
+  }
+  const QString key = slot->line.lineKey();
+  bool merged = false;
+  for (auto& l : cart_.products) {
+    if (l.lineKey() != key) continue;
+    l.quantity += slot->line.quantity;
+    repriceLine(l);
+    merged = true;
+    break;
+  }
+  if (!merged) {
+    const int at = std::clamp(slot->index, 0, int(cart_.products.size()));
+    cart_.products.insert(cart_.products.begin() + at, std::move(slot->line));
+  }
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
+}
+
+void OrderDetailsCubit::updateLine(int index, const QString& note, int quantity)
+{
+  if (!validIndex(index)) return;
+  SelectOrderProductModel& line = cart_.products[std::size_t(index)];
+  const qint64 next = quantity < 1 ? 1 : quantity;
+  if (line.isServerLine) {
+    if (canVoid(line)) {
+      if (next < line.quantity) {
+        ports_->reduceServerLine(line.identity(), next);
+        return;
+      }
+      if (next > line.quantity) {
+        SelectOrderProductModel more = line.copy();
+        more.isServerLine = false;
+        more.serverItemId.reset();
+        more.course.reset();
+        more.quantity = next - line.quantity;
+        repriceLine(more);
+        addLocalLine(std::move(more));
+      }
+      recalculateCartTotal();
+      emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
+      return;
+    }
+    if (next < line.quantity) reportRemovedAfterKitchen(line, line.quantity - next);
+    line.quantity = next;
+  } else {
+    line.quantity = next;
+    line.note = note.trimmed();
+  }
+  repriceLine(line);
+  foldIntoTwin(index);
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
+}
+
+void OrderDetailsCubit::replaceLine(int index, const SelectOrderProductModel& line)
+{
+  if (!validIndex(index) || cart_.products[std::size_t(index)].isServerLine) return;
+  SelectOrderProductModel next = line;
+  next.course = cart_.products[std::size_t(index)].course;
+  repriceLine(next);
+  cart_.products[std::size_t(index)] = std::move(next);
+  foldIntoTwin(index);
+  resetOffers();
+  recalculateCartTotal();
+  scheduleOffers();
+  emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
+}
+
+void OrderDetailsCubit::foldIntoTwin(int index)
+{
+  if (!validIndex(index)) return;
+  const QString key = cart_.products[std::size_t(index)].lineKey();
+  int first = -1;
+  for (int i = 0; i < int(cart_.products.size()); ++i)
+    if (cart_.products[std::size_t(i)].lineKey() == key) {
+      first = i;
+      break;
+    }
+  if (first < 0 || first == index) return;
+  SelectOrderProductModel& twin = cart_.products[std::size_t(first)];
+  twin.quantity += cart_.products[std::size_t(index)].quantity;
+  repriceLine(twin);
+  cart_.products.erase(cart_.products.begin() + index);
+}
+
+void OrderDetailsCubit::setCourse(int index, std::optional<int> course)
+{
+  if (!validIndex(index)) return;
+  SelectOrderProductModel& line = cart_.products[std::size_t(index)];
+  if (line.isServerLine) return;
+  if (course && *course >= 1 && *course <= 9)
+    line.course = *course;
+  else
+    line.course.reset();
+  emitKind(OrderDetailsKind::SelectOrder);
+}
+
+void OrderDetailsCubit::dropServerLine(const QString& serverItemId)
+{
+  for (std::size_t i = 0; i < cart_.products.size(); ++i) {
+    const auto& l = cart_.products[i];
+    if (!l.isServerLine || l.serverItemId != serverItemId) continue;
+    cart_.products.erase(cart_.products.begin() + qsizetype(i));
+    dropUndo();
+    recalculateCartTotal();
+    emitKind(OrderDetailsKind::RemoveOrder);
+    return;
+  }
+}
+
+void OrderDetailsCubit::dropUndo()
+{
+  undoTimer_.stop();
+  lastRemoved_.reset();
+}
+
+// --- notes -------------------------------------------------------------------
+
+void OrderDetailsCubit::addNoteToOrder()
+{
+  const QString note = orderNoteField_.trimmed();
+  if (note.isEmpty())
+    cart_.notes.reset();
+  else
+    cart_.notes = note;
+  emitKind(OrderDetailsKind::SelectOrder);
+}
+
+void OrderDetailsCubit::addNote(int index)
+{
+  const QString note = itemNoteField_.trimmed();
+  setItemNoteField(QString());
+  if (!validIndex(index)) return;
+  SelectOrderProductModel& line = cart_.products[std::size_t(index)];
+  // The kitchen printed the server line with its note; it stays.
+  if (line.isServerLine) return;
+  line.note = note;
+  foldIntoTwin(index);
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::SelectOrder);
+}
+
+}  // namespace vel

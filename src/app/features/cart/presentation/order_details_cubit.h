@@ -1,0 +1,297 @@
+#pragma once
+// The till's open cart: the one holder of the sale being built. It owns the
+// cart draft (whose JSON becomes the place-order body) and the context
+// around it — table, seats, attached customer and pinned note, coupon value,
+// the three text fields and the undo slot of the last removed line — and
+// keeps the invoice's subtotal and manual discount current after every
+// change of lines.
+//
+// States carry no data: each emission holds its kind and a serial of its
+// own, so two emissions of one kind both reach listeners, who read the
+// holder's fields. What the cart asks of the rest of the till (sounds,
+// notices, risk events, the server void, pinned notes) goes through
+// CartPorts, installed by the composition root.
+//
+// Lines already on the server order (server lines) are never lowered,
+// re-noted or removed here while the server can void them: those requests
+// go to CartPorts::reduceServerLine, and the void flow answers with
+// dropServerLine.
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+#include "core/state/cubit.h"
+#include "core/state/property_changes.h"
+#include "core/time/clock.h"
+#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "core/widgets/custom_order_sidebar/offers_source.h"
+#include "features/cart/domain/cart_ports.h"
+#include "features/cart/presentation/cart_lines_model.h"
+#include "features/orders/data/models/cart_draft.h"
+#include "features/orders/data/models/customer_model.h"
+#include "features/orders/data/models/orders_record.h"
+#include "features/orders/domain/live_cart.h"
+
+namespace vel {
+
+enum class OrderDetailsKind {
+  OrderDetailsInitial,
+  SelectOrderSuccessfuly,
+  AddCount,
+  MinesCount,
+  RemoveOrder,
+  RemoveAllOrder,
+  GetDiscount,
+  SelectOrder,
+  OffersUpdatedState,
+  CustomerAttachedState,
+  DeliveryDropoffUpdated,
+  HydrateTableOrderState,
+  ClearTableOrderContextState,
+  SelectNumUserState,
+  SetTableDetails,
+};
+
+// No data: the kind and the emission's serial.
+struct OrderDetailsState {
+  OrderDetailsKind kind = OrderDetailsKind::OrderDetailsInitial;
+  quint64 serial = 0;
+  bool operator==(const OrderDetailsState&) const = default;
+};
+
+// A table as the cart needs it: the one chosen for the cart, or the one a
+// table order is loaded for.
+struct CartTable {
+  QString id;
+  std::optional<QString> name, nameAr, nameEn;
+  std::optional<QString> seats;
+  bool operator==(const CartTable&) const = default;
+};
+
+// The undo slot: the removed line itself and where it stood.
+struct RemovedCartLine {
+  SelectOrderProductModel line;
+  int index = 0;
+};
+
+class OrderDetailsCubit;
+
+// The holder as parking, recalling and autosaving see it.
+class OrderDetailsLiveCart final : public LiveCart {
+  Q_OBJECT
+ public:
+  explicit OrderDetailsLiveCart(OrderDetailsCubit& cart);
+  const SelectedOrderModel& draft() const override;
+  const std::optional<Customer>& customer() const override;
+  double couponDiscount() const override;
+  QString badgerNumberField() const override;
+  QString kitchenNoteField() const override;
+  void flushKitchenNotesForSubmit() override;
+  void resetAfterOrderCompleted() override;
+  bool restoreParkedCart(const SelectedOrderModel& draft, const std::optional<Customer>& customer,
+                         double couponDiscount) override;
+
+ private:
+  OrderDetailsCubit& cart_;
+};
+
+class OrderDetailsCubit : public Cubit<OrderDetailsState> {
+  Q_OBJECT
+  Q_PROPERTY(vel::RowListModel* lines READ linesModel CONSTANT)
+  Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
+  Q_PROPERTY(int itemCount READ itemCount NOTIFY itemCountChanged)
+  Q_PROPERTY(QString subtotalText READ getTotalPrice NOTIFY subtotalTextChanged)
+  Q_PROPERTY(QString orderNote READ orderNote NOTIFY orderNoteChanged)
+  Q_PROPERTY(QString customerName READ customerName NOTIFY customerNameChanged)
+  Q_PROPERTY(bool hasCustomer READ hasCustomer NOTIFY hasCustomerChanged)
+  Q_PROPERTY(QString pinnedNoteText READ pinnedNoteText NOTIFY pinnedNoteTextChanged)
+  Q_PROPERTY(QString seatsText READ seatsText NOTIFY seatsTextChanged)
+  Q_PROPERTY(QString tableLabelText READ tableLabelText NOTIFY tableLabelTextChanged)
+  Q_PROPERTY(bool hasUndo READ hasUndo NOTIFY hasUndoChanged)
+  Q_PROPERTY(QString orderType READ orderType NOTIFY orderTypeChanged)
+  Q_PROPERTY(bool hasDeliveryDropoff READ hasValidDeliveryDropoff NOTIFY hasDeliveryDropoffChanged)
+  Q_PROPERTY(QString orderNoteField READ orderNoteField WRITE setOrderNoteField NOTIFY orderNoteFieldChanged)
+  Q_PROPERTY(QString itemNoteField READ itemNoteField WRITE setItemNoteField NOTIFY itemNoteFieldChanged)
+  Q_PROPERTY(QString badgerField READ badgerField WRITE setBadgerField NOTIFY badgerFieldChanged)
+
+ public:
+  static constexpr qint64 kUndoMs = 5000;
+
+  explicit OrderDetailsCubit(OffersSource& offers, QObject* parent = nullptr);
+  ~OrderDetailsCubit() override;
+
+  // What the cart asks of the rest of the till.
+  void setPorts(std::shared_ptr<CartPorts> ports);
+  bool hasPorts() const { return portsInstalled_; }
+  OffersSource& offersRepo() const { return *offersRepo_; }
+  LiveCart& liveCart() { return live_; }
+  CartLinesModel* linesModel() { return &lines_; }
+
+  // The open cart; the cart's other operations read and write it directly.
+  const SelectedOrderModel& cart() const { return cart_; }
+  SelectedOrderModel& cart() { return cart_; }
+  INVOICEController& invoice() const { return INVOICEController::instance(); }
+  const std::optional<CartTable>& selectedTable() const { return selectedTable_; }
+  const std::optional<QString>& tableLabel() const { return tableLabel_; }
+  QString seats() const { return seats_; }
+  bool orderOptionsSet = false;
+  int navIndex = 0;
+  const std::optional<Customer>& attachedCustomer() const { return attachedCustomer_; }
+  const std::optional<QString>& pinnedNote() const { return pinnedNote_; }
+  double couponValue() const { return couponValue_; }
+  const std::optional<RemovedCartLine>& lastRemoved() const { return lastRemoved_; }
+  // The offers evaluation's own figures; the offers work drives them.
+  static constexpr qint64 kOffersDebounceMs = 450;
+  int offersSeq = 0;
+  std::optional<QString> appliedOffersBody;
+  bool offersOffline = false;
+  bool offersLoading = false;
+  std::optional<QString> voucherCode;
+  std::optional<QString> voucherError;
+  std::optional<QDateTime> offersOffUntil;
+
+  // The three text fields.
+  QString orderNoteField() const { return orderNoteField_; }
+  void setOrderNoteField(const QString& text);
+  QString itemNoteField() const { return itemNoteField_; }
+  void setItemNoteField(const QString& text);
+  QString badgerField() const { return badgerField_; }
+  void setBadgerField(const QString& text);
+
+  // Lines. Every index counts the cart's lines from 0; one outside them
+  // changes nothing and emits nothing.
+  void selectOrder(const SelectOrderProductModel& line);
+  Q_INVOKABLE void plusCount(int index);
+  Q_INVOKABLE void minesCount(int index);
+  Q_INVOKABLE void removeOrder(int index);
+  Q_INVOKABLE void undoRemove();
+  Q_INVOKABLE void updateLine(int index, const QString& note, int quantity);
+  void replaceLine(int index, const SelectOrderProductModel& line);
+  void setCourse(int index, std::optional<int> course);
+  // The void flow's success: the server line leaves, without undo or risk
+  // event (the server recorded the void).
+  void dropServerLine(const QString& serverItemId);
+
+  double orderTotalDue() const;
+  double vatStore() const;
+  QString getTotalPrice() const;
+
+  // Notes.
+  Q_INVOKABLE void addNoteToOrder();
+  Q_INVOKABLE void addNote(int index);
+
+  // Customer.
+  void attachCustomer(const Customer& customer);
+  Q_INVOKABLE void removeAttachedCustomer();
+
+  // Delivery drop-off.
+  void setDeliveryDropoff(const QString& address, double lat, double lng);
+  void setDeliveryDetails(const std::optional<QString>& contactName, const std::optional<QString>& feeText,
+                          std::optional<bool> isCod, const std::optional<QString>& notes,
+                          const std::optional<QString>& phone, double feeAmount);
+  void clearDeliveryDropoff(bool emitState = true);
+  bool hasValidDeliveryDropoff() const;
+  bool isCodDelivery() const;
+
+  // Table and seats.
+  Q_INVOKABLE void selectNumUser(const QString& seats);
+  void setTableDetails(const CartTable& table);
+
+  // Coupon (restore step; pricing replaces it).
+  void applyCoupon(const QString& code, double amount);
+
+  // Loading and resets.
+  void hydrateTableOrder(const std::optional<Orders>& order, const CartTable& table, bool mergeLocalItems = false);
+  void clearTableOrderContext();
+  void dropServerOrderLines();
+  bool restoreParkedCart(const SelectedOrderModel& parked, const std::optional<Customer>& customer,
+                         double couponAmount);
+  Q_INVOKABLE void deleteAllOrder();
+  Q_INVOKABLE void resetAfterOrderCompleted();
+  Q_INVOKABLE void resetForSession();
+  void flushKitchenNotesForSubmit();
+
+  // Cancels the undo timer (and so its emission), then closes the holder.
+  Q_INVOKABLE void close();
+
+  // Read properties.
+  int lineCount() const { return int(cart_.products.size()); }
+  int itemCount() const;
+  QString orderNote() const { return cart_.notes.value_or(QString()); }
+  QString customerName() const { return cart_.customerName.value_or(QString()); }
+  bool hasCustomer() const { return attachedCustomer_.has_value(); }
+  QString pinnedNoteText() const { return pinnedNote_.value_or(QString()); }
+  QString seatsText() const { return seats_; }
+  QString tableLabelText() const { return tableLabel_.value_or(QString()); }
+  bool hasUndo() const { return lastRemoved_.has_value(); }
+  QString orderType() const { return cart_.orderType; }
+
+  // The unit price of a line read as a number (unreadable: 0) and the line
+  // total text the cart writes ("12.0", "7.5").
+  static Decimal unitPriceOf(const SelectOrderProductModel& line);
+  static QString priceText(const Decimal& value);
+  static std::vector<SelectOrderProductModel> mergeCartProducts(std::vector<SelectOrderProductModel> base,
+                                                                const std::vector<SelectOrderProductModel>& extra);
+
+ signals:
+  void lineCountChanged();
+  void itemCountChanged();
+  void subtotalTextChanged();
+  void orderNoteChanged();
+  void customerNameChanged();
+  void hasCustomerChanged();
+  void pinnedNoteTextChanged();
+  void seatsTextChanged();
+  void tableLabelTextChanged();
+  void hasUndoChanged();
+  void orderTypeChanged();
+  void hasDeliveryDropoffChanged();
+  void orderNoteFieldChanged();
+  void itemNoteFieldChanged();
+  void badgerFieldChanged();
+
+ private:
+  friend class OrderDetailsLiveCart;
+  static QCoro::Task<void> loadPinnedNote(QPointer<OrderDetailsCubit> self, std::shared_ptr<CartPorts> ports,
+                                          QString customerId, quint64 seq);
+
+  void emitKind(OrderDetailsKind kind);
+  bool validIndex(int index) const { return index >= 0 && index < int(cart_.products.size()); }
+  // A server line the server can void: the cart continues a server order
+  // and the line carries its item id.
+  bool canVoid(const SelectOrderProductModel& line) const;
+  // Adds `line` (already a cart line of its own) into its equal or at the end.
+  void addLocalLine(SelectOrderProductModel line);
+  void repriceLine(SelectOrderProductModel& line) const;
+  void foldIntoTwin(int index);
+  void recalculateCartTotal();
+  void spreadManualDiscount();
+  void resetOffers();
+  void scheduleOffers();
+  void reportRemovedAfterKitchen(const SelectOrderProductModel& line, qint64 count);
+  void dropUndo();
+  void onUndoExpired();
+
+  OffersSource* offersRepo_;
+  std::shared_ptr<CartPorts> ports_;
+  bool portsInstalled_ = false;
+  SelectedOrderModel cart_;
+  std::optional<CartTable> selectedTable_;
+  std::optional<QString> tableLabel_;
+  QString seats_ = QStringLiteral("0");
+  std::optional<Customer> attachedCustomer_;
+  std::optional<QString> pinnedNote_;
+  quint64 pinnedSeq_ = 0;
+  double couponValue_ = 0;
+  std::optional<RemovedCartLine> lastRemoved_;
+  ClockTimer undoTimer_;
+  QString orderNoteField_, itemNoteField_, badgerField_;
+  quint64 serial_ = 0;
+  CartLinesModel lines_;
+  OrderDetailsLiveCart live_;
+  PropertyChanges props_;
+};
+
+}  // namespace vel

@@ -1,0 +1,22 @@
+#pragma once
+// The lines of a server order as cart lines: what the cart shows of a table
+// order already on the server. Each is a server line carrying its item id.
+#include <optional>
+#include <vector>
+
+#include "features/orders/data/models/cart_line.h"
+#include "features/orders/data/models/orders_record.h"
+
+namespace vel {
+
+class TableOrderCartMapper {
+ public:
+  // Canceled and rejected items are left out, and so are items without a
+  // product id; the rest keep their order.
+  static std::vector<SelectOrderProductModel> fromOrderItems(const std::optional<Orders>& order);
+  // The name a line shows: an Arabic product name first, then English,
+  // plain and any Arabic name, else "—".
+  static QString displayName(const orders::Items& item);
+};
+
+}  // namespace vel
