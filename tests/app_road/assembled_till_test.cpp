@@ -19,6 +19,7 @@
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/sounds/pos_sound_service.h"
 #include "auth_routes.h"
 #include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
@@ -191,7 +192,9 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)
 {
   signInAsCashier();
+  const int sounds = PosSoundService::instance().cartAddsPlayed();
   putCart(2);
+  EXPECT_EQ(PosSoundService::instance().cartAddsPlayed(), sounds + 1);  // the till's own ports
   ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(SwitchView::app())), EmployeeSwitch::BeginResult::parked);
   ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 0);
 

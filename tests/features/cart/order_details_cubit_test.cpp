@@ -177,6 +177,23 @@ TEST_F(OrderDetailsCubitTest, AScannedQuantityIsOneAdd)
   EXPECT_EQ(kinds.size(), 1u);
 }
 
+TEST_F(OrderDetailsCubitTest, EachAddCarriesItsOwnBatch)
+{
+  SelectOrderProductModel b1 = cartTestLine("1");
+  b1.productBatchId = QStringLiteral("B1");
+  SelectOrderProductModel b2 = cartTestLine("1");
+  b2.productBatchId = QStringLiteral("B2");
+  cart.selectOrder(b1);
+  cart.selectOrder(b2);
+  cart.selectOrder(cartTestLine("1"));  // no batch: none from the scan before
+  cart.selectOrder(b1);
+  ASSERT_EQ(cart.lineCount(), 3);
+  EXPECT_EQ(at(0).productBatchId, "B1");
+  EXPECT_EQ(at(0).quantity, 2);
+  EXPECT_EQ(at(1).productBatchId, "B2");
+  EXPECT_FALSE(at(2).productBatchId);
+}
+
 TEST_F(OrderDetailsCubitTest, AnUnreadablePriceIsRefusedNotSoldAtZero)
 {
   vel::I18n::instance().setCurrentLanguage("en");

@@ -80,7 +80,18 @@ class ListModel : public RowListModel {
   // value changed. A list with a repeated key is taken with a reset.
   void replace(std::vector<Row> next) {
     const int before = int(rows_.size());
+    // The usual change keeps every row in its place (a quantity, a text):
+    // compared row by row, without building sets of keys.
+    if (next.size() == rows_.size()) {
+      bool inPlace = true;
+      for (std::size_t i = 0; inPlace && i < next.size(); ++i) inPlace = key_(rows_[i]) == key_(next[i]);
+      if (inPlace) {
+        for (std::size_t i = 0; i < next.size(); ++i) update(int(i), std::move(next[i]));
+        return;
+      }
+    }
     QSet<QString> nextKeys;
+    nextKeys.reserve(qsizetype(next.size()));
     for (const Row& r : next) nextKeys.insert(key_(r));
     if (nextKeys.size() != qsizetype(next.size())) {
       beginResetModel();
@@ -105,6 +116,7 @@ class ListModel : public RowListModel {
     }
 
     QSet<QString> kept;
+    kept.reserve(qsizetype(rows_.size()));
     for (const Row& r : rows_) kept.insert(key_(r));
     for (int i = 0; i < int(next.size());) {
       const QString k = key_(next[std::size_t(i)]);

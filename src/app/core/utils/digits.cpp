@@ -31,6 +31,14 @@ QString latinDigits(const QString& text)
   return out;
 }
 
+QString normalizePinDigits(const QString& text)
+{
+  QString out;
+  for (const QChar c : latinDigits(text))
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out += c;
+  return out;
+}
+
 QString NumericInput::normalize(const QString& text)
 {
   const QString trimmed = text.trimmed();

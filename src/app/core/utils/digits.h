@@ -12,6 +12,8 @@ namespace vel {
 // to "." and the Arabic thousands separator (U+066C) to ","; everything else
 // unchanged.
 QString latinDigits(const QString& text);
+// Only the digits of a typed PIN, as ASCII (the Arabic-Indic forms too).
+QString normalizePinDigits(const QString& text);
 
 class NumericInput {
  public:

@@ -9,6 +9,7 @@
 #include "core/network/http_helper.h"
 #include "core/reporting/report_caught.h"
 #include "core/utils/json_readers.h"
+#include "core/utils/digits.h"
 
 namespace vel {
 
@@ -29,18 +30,6 @@ const Json* approvalRepoData(const Json& body)
 }
 
 }  // namespace
-
-QString DiscountApprovalRepoImpl::normalizePinDigits(const QString& pin)
-{
-  QString out;
-  for (const QChar c : pin) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') out += c;
-    else if (u >= 0x0660 && u <= 0x0669) out += QChar(u'0' + (u - 0x0660));
-    else if (u >= 0x06F0 && u <= 0x06F9) out += QChar(u'0' + (u - 0x06F0));
-  }
-  return out;
-}
 
 QCoro::Task<std::optional<DiscountPolicy>> DiscountApprovalRepoImpl::policy()
 {

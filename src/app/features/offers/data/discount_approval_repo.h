@@ -38,9 +38,6 @@ class DiscountApprovalRepoImpl final : public DiscountApprovalRepo {
   QCoro::Task<DiscountApprovalAnswer> approve(QString approverId, QString pin, QString reason,
                                               Decimal percent) override;
 
-  // Digits only; Arabic-Indic and Eastern Arabic-Indic digits as ASCII.
-  static QString normalizePinDigits(const QString& pin);
-
  private:
   DiscountApprovalRepoImpl() = default;
 };

@@ -21,17 +21,6 @@ std::optional<VoidReasonCode> voidReasonFromWire(const QString& wire) {
   return std::nullopt;
 }
 
-QString normalizePinDigits(const QString& text) {
-  QString out;
-  for (const QChar ch : text) {
-    const char16_t u = ch.unicode();
-    if (u >= u'0' && u <= u'9') out += ch;
-    else if (u >= 0x0660 && u <= 0x0669) out += QChar(u'0' + (u - 0x0660));
-    else if (u >= 0x06F0 && u <= 0x06F9) out += QChar(u'0' + (u - 0x06F0));
-  }
-  return out;
-}
-
 bool isValidApprovalPin(const QString& text) {
   static const QRegularExpression kApprovalPinShape(QStringLiteral("^\\d{4,6}$"));
   return kApprovalPinShape.match(normalizePinDigits(text)).hasMatch();

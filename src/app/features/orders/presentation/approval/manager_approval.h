@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/utils/digits.h"
+
 namespace vel {
 
 enum class VoidReasonCode { wrongItem, customerCancel, equipmentFail, freeKey };
@@ -16,9 +18,6 @@ enum class VoidReasonCode { wrongItem, customerCancel, equipmentFail, freeKey };
 QString voidReasonWire(VoidReasonCode code);
 std::optional<VoidReasonCode> voidReasonFromWire(const QString& wire);
 
-// Only the digits; Arabic-Indic (U+0660..U+0669) and Extended Arabic-Indic
-// (U+06F0..U+06F9) digits become ASCII digits.
-QString normalizePinDigits(const QString& text);
 // 4 to 6 digits once normalised.
 bool isValidApprovalPin(const QString& text);
 
