@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,9 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   {
     QQuickItem* item = waitFor(name);
     ASSERT_TRUE(item) << name.toStdString();
+    // Layouts (a Flow of chips, a popup being centred) place their items at
+    // the next frame: tap where the item is once a frame has drawn it.
+    view->grabWindow();
     const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
     QCoreApplication::processEvents();
@@ -126,7 +130,13 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
       QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(view.get(), Qt::Key_Backspace);
     }
-    QTest::keyClicks(view.get(), text);
+    for (const QChar ch : text) {
+      const int key = ch.isLetterOrNumber() && ch.unicode() < 128 ? ch.toUpper().unicode() : 0;
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(view.get(), &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(view.get(), &release);
+    }
     QCoreApplication::processEvents();
   }
   QString textOf(const QString& name)

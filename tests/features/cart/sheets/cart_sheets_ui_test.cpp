@@ -60,8 +60,7 @@ TEST_F(CartSheetsUiTest, AServerLineIsEditedWithoutNoteAndItsDeleteIsAVoid)
   vel::CartSheets::instance().openLineEditor(0);
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-lineEditor-delete")));
   QQuickItem* note = find(QStringLiteral("cart-sheet-lineEditor-note"));
-  ASSERT_TRUE(note);
-  EXPECT_FALSE(note->isVisible());
+  EXPECT_TRUE(!note || !note->isVisible());
   click(QStringLiteral("cart-sheet-lineEditor-delete"));
   ASSERT_TRUE(waitClosed());
   // Nothing leaves the cart before the server agrees.

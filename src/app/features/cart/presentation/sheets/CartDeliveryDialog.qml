@@ -52,6 +52,17 @@ VoDialogPopup {
             LayoutMirroring.enabled: Tr.isRtl
             LayoutMirroring.childrenInherit: true
 
+            // The refusal first, where it is seen without scrolling.
+            Text {
+                objectName: "cart-sheet-delivery-error"
+                visible: dlg.form && dlg.form.errorText.length > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: dlg.form ? dlg.form.errorText : ""
+                color: "#FF6666"
+                font.family: "Cairo"; font.pixelSize: 14
+            }
             FieldLabel { text: Tr.t("Delivery address") }
             TextArea {
                 objectName: "cart-sheet-delivery-address"
@@ -176,16 +187,6 @@ VoDialogPopup {
                     checked: dlg.form ? dlg.form.cod : true
                     onToggled: dlg.form.cod = checked
                 }
-            }
-            Text {
-                objectName: "cart-sheet-delivery-error"
-                visible: dlg.form && dlg.form.errorText.length > 0
-                width: parent.width
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                text: dlg.form ? dlg.form.errorText : ""
-                color: "#FF6666"
-                font.family: "Cairo"; font.pixelSize: 14
             }
         }
     }

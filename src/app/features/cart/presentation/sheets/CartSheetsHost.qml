@@ -8,6 +8,8 @@ Item {
     id: host
     anchors.fill: parent
     property var cart: AppProviders.orderDetailsCubit
+    // The cart's pricing (vouchers, coupons, discounts, price overrides).
+    property var pricing: null
     property string currencyCode: AppProviders.currencyCubit ? AppProviders.currencyCubit.code : "SAR"
     // The sheet now open ("" when none) and the line it is for.
     property string current: ""
@@ -26,6 +28,10 @@ Item {
         case "lineNote": return lineNote
         case "attachCustomer": return attachCustomer
         case "deliveryAddress": return deliveryAddress
+        case "coupon": return coupon
+        case "voucher": return voucher
+        case "manualDiscount": return manualDiscount
+        case "linePrice": return linePrice
         }
         return null
     }
@@ -45,6 +51,8 @@ Item {
             host.currentIndex = -1
         })
     }
+
+    function notify(text) { AppNotices.show(host, text, {kind: "success"}) }
 
     Loader { id: loader; active: false }
 
@@ -89,6 +97,46 @@ Item {
         CartDeliveryDialog {
             id: s
             parent: host; cart: host.cart; currencyCode: host.currencyCode
+            Component.onCompleted: open()
+            onFinished: host.finish(s)
+        }
+    }
+    Component {
+        id: coupon
+        CartCouponDialog {
+            id: s
+            parent: host; cart: host.cart; pricing: host.pricing
+            Component.onCompleted: open()
+            onFinished: host.finish(s)
+            onNotice: (text) => host.notify(text)
+        }
+    }
+    Component {
+        id: voucher
+        CartVoucherDialog {
+            id: s
+            parent: host; cart: host.cart; pricing: host.pricing
+            Component.onCompleted: open()
+            onFinished: host.finish(s)
+            onNotice: (text) => host.notify(text)
+        }
+    }
+    Component {
+        id: manualDiscount
+        CartManualDiscountSheet {
+            id: s
+            parent: host; cart: host.cart; pricing: host.pricing
+            Component.onCompleted: open()
+            onFinished: host.finish(s)
+            // The coupon link: this sheet closes, then the coupon dialog opens.
+            onCouponAsked: Qt.callLater(function() { host.show("coupon", -1) })
+        }
+    }
+    Component {
+        id: linePrice
+        CartLinePriceSheet {
+            id: s
+            parent: host; cart: host.cart; pricing: host.pricing; index: host.currentIndex
             Component.onCompleted: open()
             onFinished: host.finish(s)
         }

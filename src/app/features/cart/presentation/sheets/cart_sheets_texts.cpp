@@ -1,4 +1,5 @@
-// Texts of the plain cart line editor.
+// Texts of the plain cart line editor and the close button of the
+// discount and price sheets.
 #include "core/i18n/text_tables.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr vel::TextEntry kCartLineEditorEnglish[] = {
     {"posOrders.itemNoteHint", "No onions, extra sauce…"},
     {"posOrders.saveEdit", "Save changes"},
     {"posOrders.deleteItem", "Delete item"},
+    {"hwHub.close", "Close"},
 };
 
 constexpr vel::TextEntry kCartLineEditorArabic[] = {
@@ -23,6 +25,7 @@ constexpr vel::TextEntry kCartLineEditorArabic[] = {
     {"posOrders.itemNoteHint", "بدون بصل، صوص زيادة…"},
     {"posOrders.saveEdit", "حفظ التعديل"},
     {"posOrders.deleteItem", "حذف الصنف"},
+    {"hwHub.close", "إغلاق"},
 };
 
 const vel::TextTableRegistrar kCartLineEditorEnglishTable("en", kCartLineEditorEnglish);
