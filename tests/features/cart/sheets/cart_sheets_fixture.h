@@ -31,6 +31,11 @@ class SheetsTestPorts final : public vel::CartPorts {
  public:
   std::vector<std::pair<quint64, qint64>> reductions;
   void reduceServerLine(quint64 identity, qint64 keep) override { reductions.emplace_back(identity, keep); }
+  // Customer 501 has a note pinned by the store.
+  QCoro::Task<std::optional<QString>> pinnedNote(QString customerId) override
+  {
+    co_return customerId == u"501" ? std::optional<QString>(QStringLiteral("Allergic to nuts")) : std::nullopt;
+  }
 };
 
 inline vel::SelectOrderProductModel sheetsTestLine(const char* id, const char* name, const char* unit, qint64 qty = 1)

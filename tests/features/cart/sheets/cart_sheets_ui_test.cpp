@@ -111,7 +111,8 @@ TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
   vel::Customer recent = cart_test::customer(QStringLiteral("501"), QStringLiteral("Sara Ahmed"), QStringLiteral("500000001"));
   QFuture<bool> stored = vel::RecentCustomers::remember(recent, QStringLiteral("1"));
   ASSERT_TRUE(vtest::waitUntil([&] { return stored.isFinished(); }));
-  load();
+  load("AttachedCustomerChip { objectName: \"chip\"; cart: testCart; x: 20; y: 20; width: 420 }");
+  EXPECT_FALSE(find(QStringLiteral("chip")));
 
   vel::CartSheets::instance().openAttachCustomer();
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-customer-row-501")));
@@ -122,8 +123,14 @@ TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
   ASSERT_TRUE(cart->attachedCustomer());
   EXPECT_EQ(cart->attachedCustomer()->id, std::optional<QString>(QStringLiteral("501")));
   EXPECT_EQ(cart->customerName(), QStringLiteral("Sara Ahmed"));
+  // The chip: name, the balance of the customer's record, the pinned note.
+  ASSERT_TRUE(waitFor(QStringLiteral("cart-customer-chip-note")));
+  EXPECT_EQ(textOf(QStringLiteral("cart-customer-chip-name")), QStringLiteral("Sara Ahmed · 0 pts"));
+  shot("cart_customer_chip_en.png");
 
-  vel::CartSheets::instance().openAttachCustomer();
+  // A tap on the chip opens the sheet again; a search replaces the customer.
+  click(QStringLiteral("chip"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return openSheet() == u"attachCustomer"; }));
   type(QStringLiteral("cart-sheet-customer-search"), QStringLiteral("Omar"));
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-customer-row-502")));
   EXPECT_FALSE(find(QStringLiteral("cart-sheet-customer-row-501")));
@@ -133,6 +140,10 @@ TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
   ASSERT_TRUE(waitClosed());
   EXPECT_EQ(cart->attachedCustomer()->id, std::optional<QString>(QStringLiteral("502")));
   EXPECT_EQ(cart->customerName(), QStringLiteral("Omar Ali"));
+  EXPECT_FALSE(find(QStringLiteral("cart-customer-chip-note")));
+  click(QStringLiteral("cart-customer-remove"));
+  EXPECT_FALSE(cart->hasCustomer());
+  EXPECT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("chip")) == nullptr; }));
 }
 
 TEST_F(CartSheetsUiTest, TheDeliveryDialogRefusesABadLatitudeAndSavesAGoodDropOff)
