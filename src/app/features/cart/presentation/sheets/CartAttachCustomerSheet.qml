@@ -42,6 +42,7 @@ VoSheet {
         TextField {
             id: search
             objectName: "cart-sheet-customer-search"
+            topPadding: 12; bottomPadding: 12; rightPadding: 12
             width: col.inner
             focus: true
             leftPadding: 44

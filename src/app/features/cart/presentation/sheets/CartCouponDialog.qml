@@ -57,6 +57,7 @@ VoDialogPopup {
             }
             TextField {
                 objectName: "cart-sheet-coupon-field"
+                topPadding: 12; bottomPadding: 12; leftPadding: 12; rightPadding: 12
                 width: parent.width
                 focus: true
                 placeholderText: Tr.t("Enter Coupon")

@@ -27,6 +27,7 @@ VoDialogPopup {
     }
     component Field: TextField {
         width: parent.width
+        topPadding: 10; bottomPadding: 10; leftPadding: 12; rightPadding: 12
         font.family: "Cairo"; font.pixelSize: 15
         background: Rectangle { radius: 10; color: VoDialogKit.colors.field; border.color: VoDialogKit.colors.border }
     }
@@ -67,7 +68,7 @@ VoDialogPopup {
             TextArea {
                 objectName: "cart-sheet-delivery-address"
                 width: parent.width
-                height: 64
+                height: 56
                 wrapMode: TextEdit.Wrap
                 font.family: "Cairo"; font.pixelSize: 15
                 text: dlg.form ? dlg.form.address : ""
@@ -137,28 +138,40 @@ VoDialogPopup {
                     }
                 }
             }
-            FieldLabel { text: Tr.t("delivery.notes") }
-            Field {
-                objectName: "cart-sheet-delivery-notes"
-                maximumLength: 500
-                text: dlg.form ? dlg.form.notes : ""
-                onTextEdited: dlg.form.notes = text
-            }
-            FieldLabel { text: Tr.t("delivery.fee") }
-            Field {
-                objectName: "cart-sheet-delivery-fee"
-                LayoutMirroring.enabled: false
-                rightPadding: suffix.implicitWidth + 20
-                inputMethodHints: Qt.ImhFormattedNumbersOnly
-                text: dlg.form ? dlg.form.fee : ""
-                onTextEdited: dlg.form.fee = text
-                Text {
-                    id: suffix
-                    anchors.right: parent.right; anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: dlg.currencyCode
-                    color: VoDialogKit.colors.body
-                    font.family: "Inter"; font.pixelSize: 14
+            Row {
+                width: parent.width
+                spacing: 12
+                Column {
+                    width: (parent.width - 12) / 2
+                    spacing: 4
+                    FieldLabel { text: Tr.t("delivery.notes") }
+                    Field {
+                        objectName: "cart-sheet-delivery-notes"
+                        maximumLength: 500
+                        text: dlg.form ? dlg.form.notes : ""
+                        onTextEdited: dlg.form.notes = text
+                    }
+                }
+                Column {
+                    width: (parent.width - 12) / 2
+                    spacing: 4
+                    FieldLabel { text: Tr.t("delivery.fee") }
+                    Field {
+                        objectName: "cart-sheet-delivery-fee"
+                        LayoutMirroring.enabled: false
+                        rightPadding: suffix.implicitWidth + 20
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        text: dlg.form ? dlg.form.fee : ""
+                        onTextEdited: dlg.form.fee = text
+                        Text {
+                            id: suffix
+                            anchors.right: parent.right; anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: dlg.currencyCode
+                            color: VoDialogKit.colors.body
+                            font.family: "Inter"; font.pixelSize: 14
+                        }
+                    }
                 }
             }
             Item {

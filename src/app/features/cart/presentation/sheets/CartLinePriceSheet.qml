@@ -51,6 +51,7 @@ VoSheet {
             Text { text: Tr.t("priceSheet.newPrice"); color: VoDialogKit.colors.title; font.family: "Cairo"; font.pixelSize: 13; font.weight: Font.DemiBold }
             TextField {
                 objectName: "price-new"
+                topPadding: 12; bottomPadding: 12; leftPadding: 12; rightPadding: 12
                 width: parent.width
                 LayoutMirroring.enabled: false
                 focus: true
@@ -86,6 +87,7 @@ VoSheet {
         }
         TextField {
             objectName: "cart-sheet-price-other"
+            topPadding: 12; bottomPadding: 12; leftPadding: 12; rightPadding: 12
             visible: m.reason === "other"
             width: col.inner
             maximumLength: 100

@@ -67,6 +67,7 @@ VoSheet {
             TextField {
                 id: valueField
                 objectName: "discount-value"
+                topPadding: 12; bottomPadding: 12; leftPadding: 12
                 width: parent.width
                 LayoutMirroring.enabled: false
                 focus: true
@@ -123,6 +124,7 @@ VoSheet {
         }
         TextField {
             objectName: "cart-sheet-discount-other"
+            topPadding: 12; bottomPadding: 12; leftPadding: 12; rightPadding: 12
             visible: m.reason === "other"
             width: col.inner
             maximumLength: 100

@@ -42,6 +42,7 @@ VoDialogPopup {
             TextField {
                 id: field
                 objectName: "voucher-field"
+                topPadding: 12; bottomPadding: 12; leftPadding: 12; rightPadding: 12
                 width: parent.width
                 enabled: dlg.voucher && !dlg.voucher.busy
                 focus: true
