@@ -18,7 +18,10 @@
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
+#include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "order_items_routes.h"
+#include "order_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "auth_routes.h"
 #include "core/currency/currency_cubit.h"
@@ -98,6 +101,46 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+}
+
+// The cart's neighbours as the till wires them: lowering a line the kitchen
+// has voids it on the server order and keeps the rest as a new line; a
+// customer attached is remembered for the store and shows the note the
+// store pinned on it.
+TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCustomer)
+{
+  vtest::installOrderRoutes(backend);
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["orders"] =
+      Json::array({{{"id", 500}, {"status", "preparing"}, {"items", Json::array({{{"id", 7002}}})}}});
+  backend.seed()["customers"] =
+      Json::array({{{"id", 501}, {"name", "Sara Ahmed"}, {"phone", "500000001"}, {"pinned_note", " Nut allergy "}}});
+  signInAsCashier();
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  const Orders order = Orders::fromJson(Json{
+      {"id", 500},
+      {"status", "preparing"},
+      {"items", Json::array({{{"id", 7002}, {"quantity", 3}, {"price", "4.5"}, {"product", {{"id", 1}, {"name", "Tea"}}}}})}});
+  cart->hydrateTableOrder(order, CartTable{QStringLiteral("t1")});
+  ASSERT_EQ(cart->lineCount(), 1);
+  ASSERT_TRUE(cart->cart().products[0].isServerLine);
+
+  cart->minesCount(0);
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    return cart->lineCount() == 1 && !cart->cart().products[0].isServerLine;
+  })) << backend.requestsTo(QStringLiteral("/api/store/order/500/items"), "PATCH").size();
+  const auto patches = backend.requestsTo(QStringLiteral("/api/store/order/500/items"), "PATCH");
+  ASSERT_EQ(patches.size(), 1);
+  EXPECT_EQ(patches[0].json()["remove_item_ids"], Json::array({"7002"}));
+  EXPECT_FALSE(patches[0].header("Idempotency-Key").isEmpty());
+  EXPECT_EQ(cart->cart().products[0].quantity, 2);
+  EXPECT_EQ(cart->cart().products[0].price, "9.0");
+
+  cart->attachCustomer(Customer::fromJson(backend.seed()["customers"][0]));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->pinnedNoteText() == u"Nut allergy"; }));
+  const auto recent = RecentCustomers::load();
+  ASSERT_EQ(recent.size(), 1u);
+  EXPECT_EQ(recent[0].id, "501");
 }
 
 // How the account ends: the back end refuses the token refresh, or the

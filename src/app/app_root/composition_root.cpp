@@ -44,7 +44,13 @@
 #include "features/offline_sync/order_stamps.h"
 #include "features/offline_sync/unsynced_sign_out_guard.h"
 #include "features/onboarding/domain/first_run_gates.h"
+#include "core/lan_link/lan_hub.h"
+#include "features/cart/data/customer_notes_remote.h"
+#include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/cart/presentation/server_line_void.h"
+#include "features/offline_sync/risk_event_queue.h"
+#include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/data/parked_cart_store.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/park_cart_action.h"
@@ -147,6 +153,43 @@ class TillTableService final : public TableService {
  public:
   bool isServingTable() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
 };
+// What the live cart asks of the till.
+class TillCartPorts final : public CartPorts {
+ public:
+  explicit TillCartPorts(OrderDetailsCubit& cart) : cart_(cart) {}
+  void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
+  void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
+  void itemRemovedAfterPrint(const QString& itemName, const std::optional<QString>& serverItemId,
+                             const std::optional<QString>& orderId, const QString& productId, qint64 quantity,
+                             const Decimal& amount) override
+  {
+    RiskEventQueue::instance().itemRemovedAfterPrint(itemName, serverItemId, orderId, productId, quantity,
+                                                     amount.toDouble());
+  }
+  void noteTable(const QString& tableId, const QString& nameAr, const QString& nameEn) override
+  {
+    LanHub::instance().noteTable(tableId, nameAr, nameEn);
+  }
+  void rememberCustomer(const Customer& customer) override { RecentCustomers::remember(customer); }
+  QCoro::Task<std::optional<QString>> pinnedNote(QString customerId) override
+  {
+    return CustomerNotesRemote::pinnedNote(std::move(customerId));
+  }
+  void reduceServerLine(quint64 lineIdentity, qint64 keepQuantity) override
+  {
+    // Made on the first void: the order actions come from the locator,
+    // which the start-up fills after the wiring.
+    if (!voids_)
+      voids_ = std::make_unique<ServerLineVoid>(cart_, *AppProviders::instance().orderActionCubit(),
+                                                ManagerApprovalHost::instance());
+    voids_->start(lineIdentity, keepQuantity);
+  }
+
+ private:
+  OrderDetailsCubit& cart_;
+  std::unique_ptr<ServerLineVoid> voids_;
+};
+
 // Lives with the live cart it serves: a holder made anew (tests reset the
 // providers) gets a wiring of its own, and a dead one's is uninstalled.
 struct ParkedCartsWiring final : QObject {
@@ -167,6 +210,7 @@ void installParkedCarts() {
   static QPointer<ParkedCartsWiring> wired;
   if (!wired || wired->parent() != holder) {
     wired = new ParkedCartsWiring(*holder);
+    holder->setPorts(std::make_shared<TillCartPorts>(*holder));
     wired->autosaver.attachLifecycle();
     QObject::connect(&wired->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
       AppNotice::showGlobal(translate(key, args), NoticeKind(kind));
@@ -174,14 +218,6 @@ void installParkedCarts() {
   }
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver});
 }
-
-// What the live cart asks of the till. The risk-event queue, the void flow,
-// the recent customers and pinned notes keep the base's answers for now.
-class TillCartPorts final : public CartPorts {
- public:
-  void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
-  void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
-};
 
 void addResetSteps() {
   // What belongs to the signed-in account, forgotten at every sign-out.
@@ -282,8 +318,8 @@ void CompositionRoot::wire() {
       [](const QString& key) { AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info); });
   BranchSelectionCubit::setConnectRealtime([] { RealtimeService::instance().connectBranch(); });
 
-  // The live cart's ports, parked carts and the autosaved cart.
-  AppProviders::instance().orderDetailsCubit()->setPorts(std::make_shared<TillCartPorts>());
+  // The live cart's ports, parked carts and the autosaved cart (again for
+  // each new holder).
   installParkedCarts();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());

@@ -500,7 +500,7 @@ TEST_F(OrderDetailsCubitTest, DeliveryDropoffAndDetails)
     EXPECT_EQ(cart.hasValidDeliveryDropoff(), c.valid);
   }
   cart.setDeliveryDetails(QStringLiteral(" Ali "), QStringLiteral("12.50"), std::nullopt, QStringLiteral("  "),
-                          QStringLiteral(" +966 55 "), 12.5);
+                          QStringLiteral(" +966 55 "), *Decimal::parse("12.5"));
   EXPECT_EQ(cart.cart().deliveryContactName, "Ali");
   EXPECT_EQ(cart.cart().deliveryPhone, "+966 55");
   EXPECT_FALSE(cart.cart().deliveryNotes);
@@ -509,7 +509,7 @@ TEST_F(OrderDetailsCubitTest, DeliveryDropoffAndDetails)
   EXPECT_FALSE(cart.isCodDelivery());  // not a delivery order
   cart.cart().orderType = QStringLiteral("delivery");
   EXPECT_TRUE(cart.isCodDelivery());  // absent counts as cash on delivery
-  cart.setDeliveryDetails(std::nullopt, QStringLiteral("0"), false, std::nullopt, std::nullopt, 0);
+  cart.setDeliveryDetails(std::nullopt, QStringLiteral("0"), false, std::nullopt, std::nullopt, Decimal());
   EXPECT_FALSE(cart.cart().deliveryFee);
   EXPECT_EQ(vel::INVOICEController::instance().deliveryFee, Decimal());
   EXPECT_FALSE(cart.isCodDelivery());

@@ -166,7 +166,7 @@ void OrderDetailsCubit::reportRemovedAfterKitchen(const SelectOrderProductModel&
   ports_->itemRemovedAfterPrint(line.name, line.serverItemId, cart_.serverOrderId, line.productId, count, amount);
 }
 
-void OrderDetailsCubit::addLocalLine(SelectOrderProductModel line)
+void OrderDetailsCubit::putLocalLine(SelectOrderProductModel line)
 {
   const QString key = line.lineKey();
   for (auto& l : cart_.products) {
@@ -193,7 +193,7 @@ void OrderDetailsCubit::selectOrder(const SelectOrderProductModel& line)
     added.quantity = 1;
     repriceLine(added);
   }
-  addLocalLine(std::move(added));
+  putLocalLine(std::move(added));
   recalculateCartTotal();
   emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
 }
@@ -211,7 +211,7 @@ void OrderDetailsCubit::plusCount(int index)
     more.course.reset();
     more.quantity = 1;
     repriceLine(more);
-    addLocalLine(std::move(more));
+    putLocalLine(std::move(more));
   } else {
     ++line.quantity;
     repriceLine(line);
@@ -313,7 +313,7 @@ void OrderDetailsCubit::updateLine(int index, const QString& note, int quantity)
         more.course.reset();
         more.quantity = next - line.quantity;
         repriceLine(more);
-        addLocalLine(std::move(more));
+        putLocalLine(std::move(more));
       }
       recalculateCartTotal();
       emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
@@ -418,5 +418,44 @@ void OrderDetailsCubit::addNote(int index)
   recalculateCartTotal();
   emitKind(OrderDetailsKind::SelectOrder);
 }
+
+}  // namespace vel
+
+namespace vel {
+
+QString OrderDetailsCubit::lineName(int index) const
+{
+  return validIndex(index) ? cart_.products[size_t(index)].name : QString();
+}
+
+QString OrderDetailsCubit::lineNote(int index) const
+{
+  return validIndex(index) ? cart_.products[size_t(index)].note : QString();
+}
+
+std::optional<SelectOrderProductModel> OrderDetailsCubit::lineByIdentity(quint64 identity) const
+{
+  for (const auto& l : cart_.products)
+    if (l.identity() == identity) return l;
+  return std::nullopt;
+}
+
+void OrderDetailsCubit::removeLine(quint64 identity)
+{
+  for (size_t i = 0; i < cart_.products.size(); ++i)
+    if (cart_.products[i].identity() == identity) return removeOrder(int(i));
+}
+
+void OrderDetailsCubit::addLocalLine(SelectOrderProductModel line)
+{
+  line.isServerLine = false;
+  line.serverItemId.reset();
+  repriceLine(line);
+  putLocalLine(std::move(line));
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
+}
+
+void OrderDetailsCubit::showError(const QString& text) { ports_->showError(text); }
 
 }  // namespace vel

@@ -27,7 +27,9 @@
 #include "core/time/clock.h"
 #include "core/widgets/custom_order_sidebar/invoice_controller.h"
 #include "core/widgets/custom_order_sidebar/offers_source.h"
+#include "features/cart/domain/cart_editors.h"
 #include "features/cart/domain/cart_ports.h"
+#include "features/cart/presentation/server_line_cart.h"
 #include "features/cart/presentation/cart_lines_model.h"
 #include "features/orders/data/models/cart_draft.h"
 #include "features/orders/data/models/customer_model.h"
@@ -97,7 +99,13 @@ class OrderDetailsLiveCart final : public LiveCart {
   OrderDetailsCubit& cart_;
 };
 
-class OrderDetailsCubit : public Cubit<OrderDetailsState> {
+// Besides its own operations the holder is what the cart's sheets edit
+// (customer, drop-off, notes) and what the server void works on.
+class OrderDetailsCubit : public Cubit<OrderDetailsState>,
+                          public CartCustomerEditor,
+                          public CartDeliveryEditor,
+                          public CartNotesEditor,
+                          public ServerLineCart {
   Q_OBJECT
   Q_PROPERTY(vel::RowListModel* lines READ linesModel CONSTANT)
   Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
@@ -172,25 +180,26 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState> {
   void setCourse(int index, std::optional<int> course);
   // The void flow's success: the server line leaves, without undo or risk
   // event (the server recorded the void).
-  void dropServerLine(const QString& serverItemId);
+  void dropServerLine(const QString& serverItemId) override;
 
   double orderTotalDue() const;
   double vatStore() const;
   QString getTotalPrice() const;
 
   // Notes.
-  Q_INVOKABLE void addNoteToOrder();
-  Q_INVOKABLE void addNote(int index);
+  Q_INVOKABLE void addNoteToOrder() override;
+  Q_INVOKABLE void addNote(int index) override;
 
   // Customer.
-  void attachCustomer(const Customer& customer);
+  void attachCustomer(const Customer& customer) override;
   Q_INVOKABLE void removeAttachedCustomer();
 
   // Delivery drop-off.
-  void setDeliveryDropoff(const QString& address, double lat, double lng);
+  void setDeliveryDropoff(const QString& address, double lat, double lng) override;
   void setDeliveryDetails(const std::optional<QString>& contactName, const std::optional<QString>& feeText,
                           std::optional<bool> isCod, const std::optional<QString>& notes,
-                          const std::optional<QString>& phone, double feeAmount);
+                          const std::optional<QString>& phone, const Decimal& feeAmount) override;
+  DeliveryDraft deliveryDraft() const override;
   void clearDeliveryDropoff(bool emitState = true);
   bool hasValidDeliveryDropoff() const;
   bool isCodDelivery() const;
@@ -217,7 +226,25 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState> {
   Q_INVOKABLE void close();
 
   // Read properties.
-  int lineCount() const { return int(cart_.products.size()); }
+  int lineCount() const override { return int(cart_.products.size()); }
+
+  // What the sheets read and write.
+  std::optional<QString> orderNotes() const override { return cart_.notes; }
+  QString orderNoteText() const override { return orderNoteField_; }
+  void setOrderNoteText(const QString& text) override { setOrderNoteField(text); }
+  QString lineName(int index) const override;
+  QString lineNote(int index) const override;
+  QString itemNoteText() const override { return itemNoteField_; }
+  void setItemNoteText(const QString& text) override { setItemNoteField(text); }
+
+  // What the server void works on.
+  std::optional<SelectOrderProductModel> lineByIdentity(quint64 identity) const override;
+  QString serverOrderId() const override { return cart_.serverOrderId.value_or(QString()); }
+  void removeLine(quint64 identity) override;
+  // A line of its own (merged only into an equal local line), repriced,
+  // with the totals and one emission.
+  void addLocalLine(SelectOrderProductModel line) override;
+  void showError(const QString& text) override;
   int itemCount() const;
   QString orderNote() const { return cart_.notes.value_or(QString()); }
   QString customerName() const { return cart_.customerName.value_or(QString()); }
@@ -263,7 +290,7 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState> {
   // and the line carries its item id.
   bool canVoid(const SelectOrderProductModel& line) const;
   // Adds `line` (already a cart line of its own) into its equal or at the end.
-  void addLocalLine(SelectOrderProductModel line);
+  void putLocalLine(SelectOrderProductModel line);
   void repriceLine(SelectOrderProductModel& line) const;
   void foldIntoTwin(int index);
   void recalculateCartTotal();

@@ -76,17 +76,32 @@ void OrderDetailsCubit::setDeliveryDropoff(const QString& address, double lat, d
 void OrderDetailsCubit::setDeliveryDetails(const std::optional<QString>& contactName,
                                            const std::optional<QString>& feeText, std::optional<bool> isCod,
                                            const std::optional<QString>& notes, const std::optional<QString>& phone,
-                                           double feeAmount)
+                                           const Decimal& feeAmount)
 {
   cart_.deliveryPhone = contextTrimmedOrNone(phone);
   cart_.deliveryContactName = contextTrimmedOrNone(contactName);
   cart_.deliveryNotes = contextTrimmedOrNone(notes);
   const auto fee = contextTrimmedOrNone(feeText);
-  cart_.deliveryFee = feeAmount > 0 && fee ? fee : std::nullopt;
+  const bool charged = feeAmount > Decimal();
+  cart_.deliveryFee = charged && fee ? fee : std::nullopt;
   cart_.isCod = isCod;
-  const auto amount = feeAmount > 0 ? Decimal::fromDouble(feeAmount) : std::nullopt;
-  invoice().deliveryFee = amount ? *amount : Decimal();
+  invoice().deliveryFee = charged ? feeAmount : Decimal();
   emitKind(OrderDetailsKind::DeliveryDropoffUpdated);
+}
+
+DeliveryDraft OrderDetailsCubit::deliveryDraft() const
+{
+  DeliveryDraft d;
+  d.orderType = cart_.orderType;
+  d.address = cart_.deliveryAddress;
+  d.lat = cart_.deliveryLat;
+  d.lng = cart_.deliveryLng;
+  d.phone = cart_.deliveryPhone;
+  d.contactName = cart_.deliveryContactName;
+  d.notes = cart_.deliveryNotes;
+  d.fee = cart_.deliveryFee;
+  d.isCod = cart_.isCod;
+  return d;
 }
 
 void OrderDetailsCubit::clearDeliveryDropoff(bool emitState)
@@ -234,7 +249,7 @@ bool OrderDetailsCubit::restoreParkedCart(const SelectedOrderModel& parked, cons
       setDeliveryDropoff(*parked.deliveryAddress, *parked.deliveryLat, *parked.deliveryLng);
     const auto fee = parked.deliveryFee ? Decimal::parse(*parked.deliveryFee) : std::nullopt;
     setDeliveryDetails(parked.deliveryContactName, parked.deliveryFee, parked.isCod.value_or(true),
-                       parked.deliveryNotes, parked.deliveryPhone, fee ? fee->toDouble() : 0.0);
+                       parked.deliveryNotes, parked.deliveryPhone, fee ? *fee : Decimal());
   }
   if (contextFilled(parked.couponCode)) applyCoupon(*parked.couponCode, couponAmount);
   if (customer && customer->id && !customer->id->isEmpty()) {
