@@ -3,6 +3,7 @@
 // sheet against the fake back end and the delivery drop-off with its card.
 #include "cart_sheets_fixture.h"
 
+#include "app_root/app_providers.h"
 #include "features/cart/data/recent_customers.h"
 
 using cart_sheets_test::CartSheetsUiFixture;
@@ -194,4 +195,28 @@ TEST_F(CartSheetsUiTest, TheDeliveryDialogRefusesABadLatitudeAndSavesAGoodDropOf
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-delivery-save")));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-delivery-lat")), QStringLiteral("24.7136"));
   EXPECT_FALSE(find(QStringLiteral("cart-sheet-delivery-cod"))->property("checked").toBool());
+}
+
+TEST_F(CartSheetsUiTest, PlacedWithoutBindingsTheHostOpensOnTheTillsOwnCart)
+{
+  view = std::make_unique<QQuickView>();
+  view->engine()->addImportPath(QStringLiteral("qrc:/"));
+  view->resize(1000, 800);
+  auto* component = new QQmlComponent(view->engine(), view.get());
+  component->setData("import QtQuick\nimport Velmora\nItem { CartSheetsHost { objectName: \"cart-sheets-host\" } }", QUrl());
+  auto* item = qobject_cast<QQuickItem*>(component->create());
+  ASSERT_TRUE(item) << component->errorString().toStdString();
+  view->setContent(QUrl(), component, item);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  vel::OrderDetailsCubit* till = vel::AppProviders::instance().orderDetailsCubit();
+  EXPECT_EQ(host()->property("cart").value<QObject*>(), till);
+  vel::CartSheets::instance().openOrderNote();
+  ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-note-field")));
+  type(QStringLiteral("cart-sheet-note-field"), QStringLiteral("to go"));
+  click(QStringLiteral("cart-sheet-note-save"));
+  ASSERT_TRUE(waitClosed());
+  EXPECT_EQ(till->cart().notes, std::optional<QString>(QStringLiteral("to go")));
+  view.reset();
+  vel::AppProviders::instance().resetForTesting();
 }

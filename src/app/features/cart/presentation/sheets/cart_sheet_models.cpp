@@ -4,51 +4,6 @@
 
 namespace vel {
 
-// ---- the holder as the models see it ----
-
-DeliveryDraft OrderDetailsSheetEditors::deliveryDraft() const
-{
-  const SelectedOrderModel& d = cart_.cart();
-  DeliveryDraft out;
-  if (!d.orderType.isEmpty()) out.orderType = d.orderType;
-  out.address = d.deliveryAddress;
-  out.lat = d.deliveryLat;
-  out.lng = d.deliveryLng;
-  out.phone = d.deliveryPhone;
-  out.contactName = d.deliveryContactName;
-  out.notes = d.deliveryNotes;
-  out.fee = d.deliveryFee;
-  out.isCod = d.isCod;
-  return out;
-}
-
-void OrderDetailsSheetEditors::setDeliveryDropoff(const QString& address, double lat, double lng)
-{
-  cart_.setDeliveryDropoff(address, lat, lng);
-}
-
-void OrderDetailsSheetEditors::setDeliveryDetails(const std::optional<QString>& contactName,
-                                                  const std::optional<QString>& feeText, std::optional<bool> isCod,
-                                                  const std::optional<QString>& notes,
-                                                  const std::optional<QString>& phone, const Decimal& feeAmount)
-{
-  // The holder keeps the invoice's fee as its own figure; the amount is
-  // exact here and only crosses into it.
-  cart_.setDeliveryDetails(contactName, feeText, isCod, notes, phone, feeAmount.toDouble());
-}
-
-QString OrderDetailsSheetEditors::lineName(int index) const
-{
-  const auto& lines = cart_.cart().products;
-  return index >= 0 && index < int(lines.size()) ? lines[std::size_t(index)].name : QString();
-}
-
-QString OrderDetailsSheetEditors::lineNote(int index) const
-{
-  const auto& lines = cart_.cart().products;
-  return index >= 0 && index < int(lines.size()) ? lines[std::size_t(index)].note : QString();
-}
-
 // ---- the shared glue ----
 
 void CartSheetGlue::setCart(OrderDetailsCubit* cart)
@@ -69,7 +24,6 @@ void CartSheetGlue::tryBuild()
 {
   if (built_ || !complete_ || !cart_) return;
   built_ = true;
-  editors_ = std::make_unique<OrderDetailsSheetEditors>(*cart_);
   build(*cart_);
 }
 
@@ -151,17 +105,17 @@ void CartNoteSheetModel::setLineIndex(int index)
   emit lineIndexChanged();
 }
 
-void CartNoteSheetModel::build(OrderDetailsCubit&)
+void CartNoteSheetModel::build(OrderDetailsCubit& cart)
 {
-  dialog_ = new NoteDialogModel(*editors(), std::nullopt, this);
+  dialog_ = new NoteDialogModel(cart, std::nullopt, this);
   emit built();
 }
 
 // ---- customer ----
 
-void CartAttachCustomerSheetModel::build(OrderDetailsCubit&)
+void CartAttachCustomerSheetModel::build(OrderDetailsCubit& cart)
 {
-  sheet_ = new AttachCustomerModel(*editors(), CustomerRepoImpl::instance(), this);
+  sheet_ = new AttachCustomerModel(cart, CustomerRepoImpl::instance(), this);
   emit built();
 }
 
@@ -174,9 +128,9 @@ void CartDeliverySheetModel::setCurrencyCode(const QString& code)
   emit currencyCodeChanged();
 }
 
-void CartDeliverySheetModel::build(OrderDetailsCubit&)
+void CartDeliverySheetModel::build(OrderDetailsCubit& cart)
 {
-  form_ = new DeliveryAddressForm(*editors(), currency_, this);
+  form_ = new DeliveryAddressForm(cart, currency_, this);
   emit built();
 }
 
@@ -188,8 +142,8 @@ void DeliveryCardModel::build(OrderDetailsCubit& cart)
 
 void DeliveryCardModel::refresh()
 {
-  if (!editors()) return;
-  const DeliveryCardView next = deliveryCardView(editors()->deliveryDraft());
+  if (!cart()) return;
+  const DeliveryCardView next = deliveryCardView(cart()->deliveryDraft());
   if (next == view_) return;
   view_ = next;
   emit viewChanged();

@@ -1,9 +1,8 @@
 #pragma once
 // The glue between the cart's sheets (QML) and their models: each sheet
 // makes one of these on the live cart holder it is given, and the object
-// builds the sheet's model once QML has set its properties. The holder is
-// reached through the editor interfaces the models were written against
-// (OrderDetailsSheetEditors adapts it).
+// builds the sheet's model once QML has set its properties. The models see
+// the holder through the editor interfaces it implements.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -21,34 +20,6 @@
 #include "features/cart/presentation/server_line_editor.h"
 
 namespace vel {
-
-// The live cart holder as the sheets' models see it.
-class OrderDetailsSheetEditors final : public CartCustomerEditor, public CartDeliveryEditor, public CartNotesEditor {
- public:
-  explicit OrderDetailsSheetEditors(OrderDetailsCubit& cart) : cart_(cart) {}
-
-  void attachCustomer(const Customer& customer) override { cart_.attachCustomer(customer); }
-
-  DeliveryDraft deliveryDraft() const override;
-  void setDeliveryDropoff(const QString& address, double lat, double lng) override;
-  void setDeliveryDetails(const std::optional<QString>& contactName, const std::optional<QString>& feeText,
-                          std::optional<bool> isCod, const std::optional<QString>& notes,
-                          const std::optional<QString>& phone, const Decimal& feeAmount) override;
-
-  std::optional<QString> orderNotes() const override { return cart_.cart().notes; }
-  QString orderNoteText() const override { return cart_.orderNoteField(); }
-  void setOrderNoteText(const QString& text) override { cart_.setOrderNoteField(text); }
-  void addNoteToOrder() override { cart_.addNoteToOrder(); }
-  int lineCount() const override { return cart_.lineCount(); }
-  QString lineName(int index) const override;
-  QString lineNote(int index) const override;
-  QString itemNoteText() const override { return cart_.itemNoteField(); }
-  void setItemNoteText(const QString& text) override { cart_.setItemNoteField(text); }
-  void addNote(int index) override { cart_.addNote(index); }
-
- private:
-  OrderDetailsCubit& cart_;
-};
 
 // What every sheet's glue shares: the holder it works on, and the build
 // once QML has set the properties.
@@ -71,11 +42,9 @@ class CartSheetGlue : public QObject, public QQmlParserStatus {
  protected:
   // Called once, with the holder set.
   virtual void build(OrderDetailsCubit& cart) = 0;
-  OrderDetailsSheetEditors* editors() const { return editors_.get(); }
 
  private:
   QPointer<OrderDetailsCubit> cart_;
-  std::unique_ptr<OrderDetailsSheetEditors> editors_;
   bool complete_ = false;
   bool built_ = false;
   void tryBuild();
