@@ -130,8 +130,12 @@ TEST_F(CartPricingSheetsUiTest, ACouponIsPickedFromTheCustomersChipsAfterARefuse
   cart->cart().customerId = QStringLiteral("501");
   loadPricing();
 
-  vel::CartSheets::instance().openCoupon();
+  // The coupon dialog is reached from the discount sheet's coupon link.
+  vel::CartSheets::instance().openManualDiscount();
+  click(QStringLiteral("discount-coupon-link"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return openSheet() == u"coupon"; }));
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-coupon-chip-SAVE10")));
+  EXPECT_FALSE(find(QStringLiteral("discount-apply")));
   type(QStringLiteral("cart-sheet-coupon-field"), QStringLiteral("NOPE"));
   click(QStringLiteral("cart-sheet-coupon-apply"));
   ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("cart-sheet-coupon-error")) != nullptr; }));

@@ -69,6 +69,13 @@ VoDialogPopup {
                 background: Rectangle { radius: 10; color: VoDialogKit.colors.field; border.width: 0 }
             }
             Text {
+                objectName: "cart-sheet-coupon-offline"
+                visible: !glue.online
+                text: Tr.t("net.needsNet")
+                color: AppTokens.warning
+                font.family: "Cairo"; font.pixelSize: 13
+            }
+            Text {
                 objectName: "cart-sheet-coupon-error"
                 visible: glue.error.length > 0
                 width: parent.width

@@ -167,7 +167,15 @@ VoSheet {
             variant: "text"
             icon: "check"
             label: Tr.t("discountSheet.haveCoupon")
+            hasAction: m.online
             onClicked: { sheet.closeWith(false); sheet.couponAsked() }
+        }
+        Text {
+            objectName: "cart-sheet-discount-offline"
+            visible: !m.online
+            text: Tr.t("net.needsNet")
+            color: AppTokens.warning
+            font.family: "Cairo"; font.pixelSize: 12
         }
     }
 }

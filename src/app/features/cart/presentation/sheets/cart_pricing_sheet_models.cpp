@@ -4,6 +4,7 @@
 
 #include "core/reporting/report_caught.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/net_status.h"
 #include "features/offers/data/coupon_repo.h"
 #include "features/offers/data/discount_approval_repo.h"
 
@@ -87,6 +88,14 @@ void CartPricingSheetGlue::tryBuild()
 {
   if (built_ || !complete_ || !cart_ || !pricing_) return;
   built_ = true;
+  NetStatus& net = NetStatus::instance();
+  online_ = net.isOnline();
+  connect(&net, &NetStatus::onlineChanged, this, [this] {
+    const bool now = NetStatus::instance().isOnline();
+    if (now == online_) return;
+    online_ = now;
+    emit onlineChanged();
+  });
   build();
 }
 
@@ -116,7 +125,8 @@ void CartCouponSheetModel::build()
 
 void CartCouponSheetModel::apply()
 {
-  if (!coupon_ || coupon_->couponText().trimmed().isEmpty()) return;
+  // Offline the apply button does nothing; the dialog says it needs the net.
+  if (!coupon_ || !online() || coupon_->couponText().trimmed().isEmpty()) return;
   const QString id = customerId();
   const std::optional<QString> customer = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
   coupon_->getCouponData(customer, cart()->invoice().subtotal);

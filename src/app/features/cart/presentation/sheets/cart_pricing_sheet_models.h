@@ -27,6 +27,8 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
   Q_PROPERTY(vel::OrderDetailsCubit* cart READ cart WRITE setCart NOTIFY cartChanged)
   // The pricing object the cart holder owns (a CartPricing).
   Q_PROPERTY(QObject* pricing READ pricingObject WRITE setPricingObject NOTIFY pricingChanged)
+  // The reachability monitor's flag: the coupon check needs the back end.
+  Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
 
  public:
   explicit CartPricingSheetGlue(QObject* parent = nullptr) : QObject(parent) {}
@@ -40,10 +42,12 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
   void setPricingObject(QObject* pricing) { setPricing(qobject_cast<CartPricing*>(pricing)); }
   void classBegin() override {}
   void componentComplete() override;
+  bool online() const { return online_; }
 
  signals:
   void cartChanged();
   void pricingChanged();
+  void onlineChanged();
   void closeRequested();
 
  protected:
@@ -55,6 +59,7 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
   QPointer<OrderDetailsCubit> cart_;
   QPointer<CartPricing> pricing_;
   bool complete_ = false, built_ = false;
+  bool online_ = true;
 };
 
 // The voucher dialog's holder, made for the cart's pricing.
