@@ -73,7 +73,8 @@ TEST_F(CartSheetsUiTest, AServerLineIsEditedWithoutNoteAndItsDeleteIsAVoid)
 TEST_F(CartSheetsUiTest, TheOrderNoteIsSavedTrimmedAndChipsToggleInTheText)
 {
   put({sheetsTestLine("7", "Latte", "12.5")});
-  load();
+  load("OrderNoteRow { objectName: \"note-row\"; cart: testCart; x: 20; y: 20; width: 420 }");
+  EXPECT_FALSE(find(QStringLiteral("note-row")));
   vel::CartSheets::instance().openOrderNote();
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-note-field")));
   type(QStringLiteral("cart-sheet-note-field"), QStringLiteral("  extra napkins  "));
@@ -81,9 +82,13 @@ TEST_F(CartSheetsUiTest, TheOrderNoteIsSavedTrimmedAndChipsToggleInTheText)
   click(QStringLiteral("cart-sheet-note-save"));
   ASSERT_TRUE(waitClosed());
   EXPECT_EQ(cart->cart().notes, std::optional<QString>(QStringLiteral("extra napkins")));
+  // The order-note row shows it and opens the dialog again.
+  ASSERT_TRUE(waitFor(QStringLiteral("note-row")));
+  EXPECT_TRUE(textOf(QStringLiteral("cart-order-note-row-text")).endsWith(QStringLiteral("extra napkins")));
+  shot("cart_order_note_row_en.png");
 
   // The allergy chip goes in as a part of its own and out again.
-  vel::CartSheets::instance().openOrderNote();
+  click(QStringLiteral("note-row"));
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-note-chip-allergy")));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-note-field")), QStringLiteral("extra napkins"));
   click(QStringLiteral("cart-sheet-note-chip-allergy"));
