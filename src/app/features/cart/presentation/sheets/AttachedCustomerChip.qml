@@ -30,7 +30,7 @@ Rectangle {
         color: m.avatarColor.length ? m.avatarColor : VoDialogKit.colors.field
         Text {
             anchors.centerIn: parent
-            text: m.initials
+            text: m.initials.length ? m.initials : m.name.charAt(0).toUpperCase()
             color: m.avatarTextColor.length ? m.avatarTextColor : AppTokens.ink
             font.family: "Cairo"; font.pixelSize: 13; font.weight: Font.Bold
         }

@@ -101,7 +101,7 @@ VoSheet {
                     Text {
                         visible: !row.recent
                         anchors.centerIn: parent
-                        text: row.initials
+                        text: row.initials.length ? row.initials : row.name.charAt(0).toUpperCase()
                         color: row.textColor.length ? row.textColor : VoDialogKit.colors.title
                         font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.Bold
                     }
