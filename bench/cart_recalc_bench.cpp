@@ -3,6 +3,7 @@
 // date. Beside it, the baseline of the same run: parsing and summing 200
 // line totals alone. The goal is under 0.5 ms per change in Release.
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,7 +12,14 @@
 
 namespace {
 
-struct CartBenchOffers final : vel::OffersSource {};
+// Offers get no reply; the bench measures the cart's own work.
+struct CartBenchOffers final : vel::OffersRepo {
+  QCoro::Task<vel::OfferEvaluateOutcome> evaluate(nlohmann::ordered_json) override
+  {
+    co_return vel::OfferEvaluateOutcome{};
+  }
+  QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+};
 
 std::vector<vel::SelectOrderProductModel> cartBenchLines(int n)
 {

@@ -20,6 +20,8 @@
 #include "app_root/composition_root.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/orders/presentation/approval/manager_approval_host.h"
+#include "offers_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
 #include "features/sounds/pos_sound_service.h"
@@ -141,6 +143,37 @@ TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCu
   const auto recent = RecentCustomers::load();
   ASSERT_EQ(recent.size(), 1u);
   EXPECT_EQ(recent[0].id, "501");
+}
+
+// The cart's pricing as the till wires it: a change asks the back end for
+// its offers and the answer prices the invoice; a discount deeper than the
+// cashier may give puts the till's own manager approval dialog up.
+TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTillsManagerApproval)
+{
+  vtest::installOffersRoutes(backend);
+  vtest::setOffersAnswer(backend, Json::parse(R"({"enabled": true, "subtotal": 6,
+      "lines": [{"source": "promotion", "id": 5, "title": "Deal", "amount": 1}],
+      "discount_total": 1, "tax": {"amount": 0.75, "lines": []}, "total": 5.75})"));
+  backend.seed()["offers"]["discount_policy"] = Json{{"threshold_pct", 10}};
+  backend.seed()["users"][1]["permission_names"] = Json::array({"order_discount"});
+  signInAsCashier();
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  putCart(2);
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/offers/evaluate"), 1));
+  ASSERT_TRUE(vtest::waitUntil([cart] { return cart->hasAppliedOffers() && !cart->offersLoading(); }));
+  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), *Decimal::parse("5.75"));
+  EXPECT_TRUE(cart->readyToCharge());
+
+  auto submitted = vtest::start([cart] {
+    return cart->pricing().submitManualDiscount(QStringLiteral("percent"), QStringLiteral("50"),
+                                                QStringLiteral("regular"));
+  });
+  ASSERT_TRUE(vtest::waitUntil([] { return ManagerApprovalHost::instance().dialog() != nullptr; }));
+  EXPECT_EQ(ManagerApprovalHost::instance().dialog()->title(), translate(QStringLiteral("discountSheet.approvalTitle")));
+  ManagerApprovalHost::instance().dialog()->cancel();
+  ASSERT_TRUE(vtest::finish(submitted));
+  EXPECT_FALSE(cart->cart().manualDiscountMode);
+  EXPECT_EQ(INVOICEController::instance().manualDiscount, Decimal());
 }
 
 // How the account ends: the back end refuses the token refresh, or the

@@ -190,6 +190,23 @@ class TillCartPorts final : public CartPorts {
   std::unique_ptr<ServerLineVoid> voids_;
 };
 
+// The cart pricing's manager approval is the till's own approval dialog.
+class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
+ public:
+  QCoro::Task<bool> ask(QString title, QString message, QString permission, Verify verify) override
+  {
+    ManagerApprovalRequest request;
+    request.title = std::move(title);
+    request.message = std::move(message);
+    request.permission = std::move(permission);
+    const ManagerApprovalPrompt::Verifier verifier = [verify](ManagerApprovalResult result) {
+      return verify(ManagerApprovalEntry{result.approverId, result.pin});
+    };
+    const bool approved = co_await ManagerApprovalHost::instance().ask(std::move(request), verifier);
+    co_return approved;
+  }
+};
+
 // Lives with the live cart it serves: a holder made anew (tests reset the
 // providers) gets a wiring of its own, and a dead one's is uninstalled.
 struct ParkedCartsWiring final : QObject {
@@ -211,6 +228,7 @@ void installParkedCarts() {
   if (!wired || wired->parent() != holder) {
     wired = new ParkedCartsWiring(*holder);
     holder->setPorts(std::make_shared<TillCartPorts>(*holder));
+    holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>());
     wired->autosaver.attachLifecycle();
     QObject::connect(&wired->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
       AppNotice::showGlobal(translate(key, args), NoticeKind(kind));
@@ -360,6 +378,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());
+  add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   return out;
 }

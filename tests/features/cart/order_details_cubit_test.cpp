@@ -93,13 +93,20 @@ SelectOrderProductModel cartTestServerLine(const char* id, const char* itemId, q
 
 class OrderDetailsCubitTest : public ::testing::Test {
  protected:
-  struct NoOffers final : vel::OffersSource {};
+  // Offers get no reply: the cart keeps its local totals.
+  struct NoOffers final : vel::OffersRepo {
+    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(CartJson) override { co_return vel::OfferEvaluateOutcome{}; }
+    QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+  };
 
   void SetUp() override
   {
     vel::INVOICEController::instance().reset();
     cart.setPorts(ports);
-    QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] { kinds.push_back(cart.state().kind); });
+    // The offers evaluation a change schedules has tests of its own.
+    QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] {
+      if (cart.state().kind != OrderDetailsKind::OffersUpdatedState) kinds.push_back(cart.state().kind);
+    });
   }
   void TearDown() override
   {

@@ -187,7 +187,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   sara.id = "77";
   sara.name = "Sara";
   cart.attachCustomer(sara);
-  cart.applyCoupon("SAVE", 5.5);
+  cart.applyCoupon("SAVE", *Decimal::parse("5.5"));
   cart.setOrderNoteField("no onions");
   layout.setOrderMode(0);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parked);

@@ -47,7 +47,14 @@ struct CartSeed {
   QString badgerNumber;
 };
 
-struct NoOffersSource final : vel::OffersSource {};
+// Offers get no reply: the cart keeps its local totals.
+struct NoOffersSource final : vel::OffersRepo {
+  QCoro::Task<vel::OfferEvaluateOutcome> evaluate(nlohmann::ordered_json) override
+  {
+    co_return vel::OfferEvaluateOutcome{};
+  }
+  QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+};
 
 // The live cart holder, set up whole by a test: the lines are written
 // straight into the draft (as the cart's other operations write it), so
@@ -55,7 +62,7 @@ struct NoOffersSource final : vel::OffersSource {};
 class TestCart : public vel::OrderDetailsCubit {
  public:
   TestCart() : vel::OrderDetailsCubit(offersSource()) {}
-  static vel::OffersSource& offersSource()
+  static vel::OffersRepo& offersSource()
   {
     static NoOffersSource source;
     return source;
@@ -68,7 +75,8 @@ class TestCart : public vel::OrderDetailsCubit {
     resetForSession();
     cart() = s.draft;
     if (s.customer) attachCustomer(*s.customer);
-    if (s.couponDiscount != 0) applyCoupon(s.draft.couponCode.value_or(QStringLiteral("SEED")), s.couponDiscount);
+    if (s.couponDiscount != 0) applyCoupon(s.draft.couponCode.value_or(QStringLiteral("SEED")),
+                                         vel::Decimal::fromDouble(s.couponDiscount).value_or(vel::Decimal()));
     setOrderNoteField(s.kitchenNote);
     setBadgerField(s.badgerNumber);
     // Any emission tells the listeners; the seat count stays as it is.

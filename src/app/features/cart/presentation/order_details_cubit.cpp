@@ -1,6 +1,12 @@
 #include "features/cart/presentation/order_details_cubit.h"
 
+#include <QCoroTask>
+
 #include "core/i18n/app_i18n.h"
+#include "features/offers/data/coupon_repo.h"
+#include "features/offers/data/discount_approval_repo.h"
+#include "features/offers/presentation/coupon_cubit.h"
+#include "features/offers/presentation/voucher_dialog_model.h"
 
 namespace vel {
 
@@ -28,16 +34,35 @@ bool OrderDetailsLiveCart::restoreParkedCart(const SelectedOrderModel& draft, co
   return cart_.restoreParkedCart(draft, customer, couponDiscount);
 }
 
+// --- the pricing's host ------------------------------------------------------
+
+SelectedOrderModel& OrderDetailsPricingHost::cart() { return cart_.cart_; }
+INVOICEController& OrderDetailsPricingHost::invoice() { return cart_.invoice(); }
+void OrderDetailsPricingHost::recalculateTotals() { cart_.recalculateCartTotal(); }
+void OrderDetailsPricingHost::emitState(State state)
+{
+  if (cart_.quiet_) return;
+  cart_.emitKind(state == State::OffersUpdated ? OrderDetailsKind::OffersUpdatedState : OrderDetailsKind::GetDiscount);
+}
+bool OrderDetailsPricingHost::isClosed() const { return cart_.isClosed(); }
+bool OrderDetailsPricingHost::cashierHolds(const QString& permission) const
+{
+  return CartPricing::signedInUserHolds(permission);
+}
+
 // --- the holder --------------------------------------------------------------
 
-OrderDetailsCubit::OrderDetailsCubit(OffersSource& offers, QObject* parent)
+OrderDetailsCubit::OrderDetailsCubit(OffersRepo& offers, QObject* parent)
     : Cubit(OrderDetailsState{}, parent),
       offersRepo_(&offers),
       ports_(orderDetailsQuietPorts()),
       undoTimer_(this),
       lines_(this),
       live_(*this),
-      props_(this)
+      props_(this),
+      pricingHost_(*this),
+      pricing_(pricingHost_, offers, CouponRepoImpl::instance(), DiscountApprovalRepoImpl::instance(), this),
+      offersPanel_(pricing_, this)
 {
   undoTimer_.setSingleShot(true);
   undoTimer_.setInterval(kUndoMs);
@@ -79,15 +104,19 @@ void OrderDetailsCubit::emitKind(OrderDetailsKind kind)
   // What runs before listeners see the state: the customer display, the
   // offers debounce and the list the views show.
   ports_->cartChanged();
-  if (kind != OrderDetailsKind::OffersUpdatedState) scheduleOffers();
+  if (kind != OrderDetailsKind::OffersUpdatedState) pricing_.scheduleOffers();
   lines_.setLines(cart_.products, invoice().decimals());
   emitState(OrderDetailsState{kind, ++serial_});
   props_.notify();
-  emit live_.changed();
+  // An offers state changes nothing that parking or the autosave keep (a
+  // restored cart asks for its offers again); it must not hold back the
+  // autosave of the change that asked for it.
+  if (kind != OrderDetailsKind::OffersUpdatedState) emit live_.changed();
 }
 
 void OrderDetailsCubit::close()
 {
+  pricing_.resetOffers();
   undoTimer_.stop();
   CubitBase::close();
 }
@@ -128,16 +157,51 @@ void OrderDetailsCubit::recalculateCartTotal()
     if (p) sum += *p;
   }
   inv.subtotal = sum;
-  spreadManualDiscount();
+  pricing_.spreadManualDiscount();
 }
 
-// The manual cart discount's spread over the lines arrives with the
-// discount; until then the invoice carries the lines' current shares.
-void OrderDetailsCubit::spreadManualDiscount() { invoice().manualDiscount = cart_.manualDiscountTotal(); }
+// --- pricing -----------------------------------------------------------------
 
-// Filled by the offers evaluation.
-void OrderDetailsCubit::resetOffers() {}
-void OrderDetailsCubit::scheduleOffers() {}
+QCoro::Task<std::optional<QString>> OrderDetailsCubit::applyVoucher(QString raw)
+{
+  return pricing_.applyVoucher(std::move(raw));
+}
+
+QCoro::Task<std::optional<OfferEvaluateOutcome>> OrderDetailsCubit::evaluateOffersNow()
+{
+  return pricing_.evaluateOffersNow();
+}
+
+void OrderDetailsCubit::clearCouponQuietly()
+{
+  const bool was = quiet_;
+  quiet_ = true;
+  pricing_.removeCoupon();
+  quiet_ = was;
+}
+
+VoucherDialogModel* OrderDetailsCubit::newVoucherDialog() { return new VoucherDialogModel(pricing_); }
+
+CouponCubit* OrderDetailsCubit::newCouponDialog()
+{
+  auto* dialog = new CouponCubit(CouponRepoImpl::instance());
+  // The dialog's success puts its quote (type and value with it) on the cart.
+  QPointer<CouponCubit> guarded(dialog);
+  connect(dialog, &CubitBase::stateChanged, this, [this, guarded] {
+    if (!guarded || isClosed()) return;
+    if (guarded->state().phase != CouponDialogState::Phase::success || !guarded->quote()) return;
+    pricing_.applyCouponQuote(*guarded->quote());
+  });
+  if (cart_.customerId && !cart_.customerId->isEmpty())
+    dialog->loadEligibleCoupons(*cart_.customerId, invoice().subtotal);
+  return dialog;
+}
+
+void OrderDetailsCubit::checkCoupon(CouponCubit* dialog)
+{
+  if (!dialog) return;
+  dialog->getCouponData(cart_.customerId, invoice().subtotal);
+}
 
 double OrderDetailsCubit::orderTotalDue() const { return invoice().getTotalPriceWithVetAndDiscount().toDouble(); }
 double OrderDetailsCubit::vatStore() const { return invoice().vet().toDouble(); }
@@ -339,9 +403,9 @@ void OrderDetailsCubit::replaceLine(int index, const SelectOrderProductModel& li
   repriceLine(next);
   cart_.products[std::size_t(index)] = std::move(next);
   foldIntoTwin(index);
-  resetOffers();
+  pricing_.resetOffers();
   recalculateCartTotal();
-  scheduleOffers();
+  pricing_.scheduleOffers();
   emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The till's open cart: the one holder of the sale being built. It owns the
 // cart draft (whose JSON becomes the place-order body) and the context
-// around it — table, seats, attached customer and pinned note, coupon value,
-// the three text fields and the undo slot of the last removed line — and
-// keeps the invoice's subtotal and manual discount current after every
-// change of lines.
+// around it — table, seats, attached customer and pinned note, the three
+// text fields and the undo slot of the last removed line — and keeps the
+// invoice's subtotal and manual discount current after every change of
+// lines. Its pricing (offers, voucher, coupon, manual discount, line prices
+// and their approval) is the CartPricing it owns; the holder forwards to it.
 //
 // States carry no data: each emission holds its kind and a serial of its
 // own, so two emissions of one kind both reach listeners, who read the
@@ -26,7 +27,6 @@
 #include "core/state/property_changes.h"
 #include "core/time/clock.h"
 #include "core/widgets/custom_order_sidebar/invoice_controller.h"
-#include "core/widgets/custom_order_sidebar/offers_source.h"
 #include "features/cart/domain/cart_editors.h"
 #include "features/cart/domain/cart_ports.h"
 #include "features/cart/presentation/server_line_cart.h"
@@ -34,6 +34,8 @@
 #include "features/orders/data/models/cart_draft.h"
 #include "features/orders/data/models/customer_model.h"
 #include "features/orders/data/models/orders_record.h"
+#include "features/offers/presentation/cart_offers_panel_model.h"
+#include "features/offers/presentation/cart_pricing.h"
 #include "features/orders/domain/live_cart.h"
 
 namespace vel {
@@ -79,6 +81,23 @@ struct RemovedCartLine {
 };
 
 class OrderDetailsCubit;
+class CouponCubit;
+class VoucherDialogModel;
+
+// The holder as its pricing sees it.
+class OrderDetailsPricingHost final : public CartPricingHost {
+ public:
+  explicit OrderDetailsPricingHost(OrderDetailsCubit& cart) : cart_(cart) {}
+  SelectedOrderModel& cart() override;
+  INVOICEController& invoice() override;
+  void recalculateTotals() override;
+  void emitState(State state) override;
+  bool isClosed() const override;
+  bool cashierHolds(const QString& permission) const override;
+
+ private:
+  OrderDetailsCubit& cart_;
+};
 
 // The holder as parking, recalling and autosaving see it.
 class OrderDetailsLiveCart final : public LiveCart {
@@ -123,17 +142,18 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   Q_PROPERTY(QString orderNoteField READ orderNoteField WRITE setOrderNoteField NOTIFY orderNoteFieldChanged)
   Q_PROPERTY(QString itemNoteField READ itemNoteField WRITE setItemNoteField NOTIFY itemNoteFieldChanged)
   Q_PROPERTY(QString badgerField READ badgerField WRITE setBadgerField NOTIFY badgerFieldChanged)
+  Q_PROPERTY(vel::CartOffersPanelModel* offersPanel READ offersPanel CONSTANT)
 
  public:
   static constexpr qint64 kUndoMs = 5000;
 
-  explicit OrderDetailsCubit(OffersSource& offers, QObject* parent = nullptr);
+  explicit OrderDetailsCubit(OffersRepo& offers, QObject* parent = nullptr);
   ~OrderDetailsCubit() override;
 
   // What the cart asks of the rest of the till.
   void setPorts(std::shared_ptr<CartPorts> ports);
   bool hasPorts() const { return portsInstalled_; }
-  OffersSource& offersRepo() const { return *offersRepo_; }
+  OffersRepo& offersRepo() const { return *offersRepo_; }
   LiveCart& liveCart() { return live_; }
   CartLinesModel* linesModel() { return &lines_; }
 
@@ -148,17 +168,60 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   int navIndex = 0;
   const std::optional<Customer>& attachedCustomer() const { return attachedCustomer_; }
   const std::optional<QString>& pinnedNote() const { return pinnedNote_; }
-  double couponValue() const { return couponValue_; }
   const std::optional<RemovedCartLine>& lastRemoved() const { return lastRemoved_; }
-  // The offers evaluation's own figures; the offers work drives them.
-  static constexpr qint64 kOffersDebounceMs = 450;
-  int offersSeq = 0;
-  std::optional<QString> appliedOffersBody;
-  bool offersOffline = false;
-  bool offersLoading = false;
-  std::optional<QString> voucherCode;
-  std::optional<QString> voucherError;
-  std::optional<QDateTime> offersOffUntil;
+
+  // ---- Pricing ----
+  // The cart's pricing; the root installs its approval prompt, the payment
+  // start asks it before charging.
+  CartPricing& pricing() { return pricing_; }
+  const CartPricing& pricing() const { return pricing_; }
+  CartOffersPanelModel* offersPanel() { return &offersPanel_; }
+  // Nothing may start a payment while this is false.
+  bool readyToCharge() const { return pricing_.readyToCharge(); }
+  double couponValue() const { return pricing_.couponValue().toDouble(); }
+  const std::optional<QString>& voucherCode() const { return pricing_.voucherCode(); }
+  const std::optional<QString>& voucherError() const { return pricing_.voucherError(); }
+  bool offersLoading() const { return pricing_.offersLoading(); }
+  bool offersOffline() const { return pricing_.offersOffline(); }
+  const std::optional<QDateTime>& offersOffUntil() const { return pricing_.offersOffUntil(); }
+
+  QCoro::Task<std::optional<QString>> applyVoucher(QString raw);
+  void removeVoucher() { pricing_.removeVoucher(); }
+  void applyCoupon(const QString& code, const Decimal& amount) { pricing_.applyCoupon(code, amount); }
+  void applyCouponQuote(const CouponQuote& quote) { pricing_.applyCouponQuote(quote); }
+  void setCoupon(const QString& code) { pricing_.setCoupon(code); }
+  Q_INVOKABLE void removeCoupon() { pricing_.removeCoupon(); }
+  QCoro::Task<std::optional<OfferEvaluateOutcome>> evaluateOffersNow();
+  bool hasAppliedOffers() const { return pricing_.hasAppliedOffers(); }
+  std::optional<QString> applyManualDiscount(const std::optional<ManagerDiscountApproval>& approval,
+                                             const QString& mode, const QString& reason, const Decimal& value)
+  {
+    return pricing_.applyManualDiscount(approval, mode, reason, value);
+  }
+  Q_INVOKABLE void removeManualDiscount() { pricing_.removeManualDiscount(); }
+  Decimal manualDiscountPreview(const QString& mode, const Decimal& value) const
+  {
+    return pricing_.manualDiscountPreview(mode, value);
+  }
+  Decimal projectedReductionPct(std::optional<int> editIndex = std::nullopt,
+                                std::optional<Decimal> editUnit = std::nullopt,
+                                std::optional<Decimal> orderDiscountPct = std::nullopt) const
+  {
+    return pricing_.projectedReductionPct(editIndex, editUnit, orderDiscountPct);
+  }
+  std::optional<QString> editLinePrice(int index, std::optional<Decimal> newUnitPrice,
+                                       const std::optional<QString>& reason = std::nullopt,
+                                       const std::optional<ManagerDiscountApproval>& approval = std::nullopt)
+  {
+    return pricing_.editLinePrice(index, newUnitPrice, reason, approval);
+  }
+  // The voucher and coupon dialogs of this cart, one per opened dialog
+  // (owned by the caller; QML's when called from a view). A coupon the
+  // dialog validates goes onto the cart.
+  Q_INVOKABLE vel::VoucherDialogModel* newVoucherDialog();
+  Q_INVOKABLE vel::CouponCubit* newCouponDialog();
+  // The coupon dialog's apply: its typed code against this cart.
+  Q_INVOKABLE void checkCoupon(vel::CouponCubit* dialog);
 
   // The three text fields.
   QString orderNoteField() const { return orderNoteField_; }
@@ -207,9 +270,6 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   // Table and seats.
   Q_INVOKABLE void selectNumUser(const QString& seats);
   void setTableDetails(const CartTable& table);
-
-  // Coupon (restore step; pricing replaces it).
-  void applyCoupon(const QString& code, double amount);
 
   // Loading and resets.
   void hydrateTableOrder(const std::optional<Orders>& order, const CartTable& table, bool mergeLocalItems = false);
@@ -281,6 +341,7 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
 
  private:
   friend class OrderDetailsLiveCart;
+  friend class OrderDetailsPricingHost;
   static QCoro::Task<void> loadPinnedNote(QPointer<OrderDetailsCubit> self, std::shared_ptr<CartPorts> ports,
                                           QString customerId, quint64 seq);
 
@@ -294,14 +355,14 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   void repriceLine(SelectOrderProductModel& line) const;
   void foldIntoTwin(int index);
   void recalculateCartTotal();
-  void spreadManualDiscount();
-  void resetOffers();
-  void scheduleOffers();
+  // A reset's own pricing clean-up emits nothing: the reset ends with its
+  // own state.
+  void clearCouponQuietly();
   void reportRemovedAfterKitchen(const SelectOrderProductModel& line, qint64 count);
   void dropUndo();
   void onUndoExpired();
 
-  OffersSource* offersRepo_;
+  OffersRepo* offersRepo_;
   std::shared_ptr<CartPorts> ports_;
   bool portsInstalled_ = false;
   SelectedOrderModel cart_;
@@ -311,7 +372,6 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   std::optional<Customer> attachedCustomer_;
   std::optional<QString> pinnedNote_;
   quint64 pinnedSeq_ = 0;
-  double couponValue_ = 0;
   std::optional<RemovedCartLine> lastRemoved_;
   ClockTimer undoTimer_;
   QString orderNoteField_, itemNoteField_, badgerField_;
@@ -319,6 +379,10 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   CartLinesModel lines_;
   OrderDetailsLiveCart live_;
   PropertyChanges props_;
+  bool quiet_ = false;
+  OrderDetailsPricingHost pricingHost_;
+  CartPricing pricing_;
+  CartOffersPanelModel offersPanel_;
 };
 
 }  // namespace vel

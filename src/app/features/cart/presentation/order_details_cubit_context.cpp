@@ -147,17 +147,6 @@ void OrderDetailsCubit::setTableDetails(const CartTable& table)
   emitKind(OrderDetailsKind::SetTableDetails);
 }
 
-// --- coupon ------------------------------------------------------------------
-
-void OrderDetailsCubit::applyCoupon(const QString& code, double amount)
-{
-  cart_.couponCode = code;
-  couponValue_ = amount;
-  const auto value = Decimal::fromDouble(amount);
-  invoice().couponDiscount = value ? *value : Decimal();
-  emitKind(OrderDetailsKind::GetDiscount);
-}
-
 // --- loading -----------------------------------------------------------------
 
 std::vector<SelectOrderProductModel> OrderDetailsCubit::mergeCartProducts(
@@ -251,16 +240,20 @@ bool OrderDetailsCubit::restoreParkedCart(const SelectedOrderModel& parked, cons
     setDeliveryDetails(parked.deliveryContactName, parked.deliveryFee, parked.isCod.value_or(true),
                        parked.deliveryNotes, parked.deliveryPhone, fee ? *fee : Decimal());
   }
-  if (contextFilled(parked.couponCode)) applyCoupon(*parked.couponCode, couponAmount);
+  pricing_.resetOffers();
+  recalculateCartTotal();
+  // The coupon's amount was given for the parked lines: it goes in once the
+  // totals are theirs, so it is not taken for a changed subtotal and checked
+  // (and perhaps dropped) again.
+  if (contextFilled(parked.couponCode))
+    pricing_.applyCoupon(*parked.couponCode, Decimal::fromDouble(couponAmount).value_or(Decimal()));
   if (customer && customer->id && !customer->id->isEmpty()) {
     attachCustomer(*customer);
   } else {
     cart_.customerId = parked.customerId;
     cart_.customerName = parked.customerName;
   }
-  resetOffers();
-  recalculateCartTotal();
-  scheduleOffers();
+  pricing_.scheduleOffers();
   emitKind(OrderDetailsKind::SelectOrderSuccessfuly);
   return true;
 }
@@ -278,9 +271,9 @@ void OrderDetailsCubit::deleteAllOrder()
   cart_.discountApprovalToken.reset();
   cart_.discountApproverId.reset();
   cart_.discountApproverName.reset();
-  couponValue_ = 0;
+  clearCouponQuietly();
   clearDeliveryDropoff(false);
-  resetOffers();
+  pricing_.resetOffers();
   invoice().reset();
   emitKind(OrderDetailsKind::RemoveAllOrder);
 }
@@ -311,8 +304,9 @@ void OrderDetailsCubit::resetForSession()
 {
   dropUndo();
   cart_ = SelectedOrderModel();
-  resetOffers();
-  offersOffUntil.reset();
+  clearCouponQuietly();
+  pricing_.resetOffers();
+  pricing_.clearOffersRest();
   invoice().reset();
   selectedTable_.reset();
   tableLabel_.reset();
@@ -327,7 +321,6 @@ void OrderDetailsCubit::resetForSession()
   attachedCustomer_.reset();
   pinnedNote_.reset();
   ++pinnedSeq_;
-  couponValue_ = 0;
   emitKind(OrderDetailsKind::RemoveAllOrder);
 }
 
