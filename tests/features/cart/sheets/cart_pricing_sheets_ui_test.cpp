@@ -1,9 +1,11 @@
-// The cart's pricing sheets through the real CartPricing on the live cart's
-// draft, against the fake back end: the voucher and coupon dialogs, the
+// The cart's pricing sheets through the live cart holder and the pricing it
+// owns, against the fake back end, on a FakeClock so the offers debounce
+// waits for the test: the voucher and coupon dialogs, the
 // manual discount within the limit and above it with a scripted manager
 // approval, and a line price override.
 #include "cart_sheets_fixture.h"
 
+#include "core/time/clock.h"
 #include "features/offers/presentation/cart_pricing.h"
 #include "offers_routes.h"
 
@@ -12,30 +14,6 @@ using cart_sheets_test::sheetsTestLine;
 using PricingSheetsJson = nlohmann::ordered_json;
 
 namespace {
-
-// The pricing's side of the live cart, over the holder's own draft and the
-// invoice, until the holder owns its pricing.
-class PricingSheetsHost final : public vel::CartPricingHost {
- public:
-  explicit PricingSheetsHost(vel::OrderDetailsCubit& cart) : cart_(cart) {}
-  vel::CartPricing* pricing = nullptr;
-  std::vector<State> states;
-  vel::SelectedOrderModel& cart() override { return cart_.cart(); }
-  vel::INVOICEController& invoice() override { return vel::INVOICEController::instance(); }
-  void recalculateTotals() override
-  {
-    vel::Decimal sum;
-    for (const auto& l : cart_.cart().products) sum += vel::readAmount(l.price);
-    invoice().subtotal = sum;
-    if (!cart_.cart().products.empty()) pricing->spreadManualDiscount();
-  }
-  void emitState(State s) override { states.push_back(s); }
-  bool isClosed() const override { return false; }
-  bool cashierHolds(const QString&) const override { return true; }
-
- private:
-  vel::OrderDetailsCubit& cart_;
-};
 
 // Approves as manager m1 with PIN 1234 and counts the asks.
 class PricingSheetsPrompt final : public vel::DiscountApprovalPrompt {
@@ -56,40 +34,33 @@ class CartPricingSheetsUiTest : public CartSheetsUiFixture {
   void SetUp() override
   {
     CartSheetsUiFixture::SetUp();
+    // A cashier who may give discounts and change prices (up to the limit).
+    const PricingSheetsJson login = {
+        {"access_token", "t"},
+        {"user", {{"id", "101"}, {"store_id", "1"}, {"store", {{"id", "1"}}},
+                  {"permission_names", PricingSheetsJson::array({"order_discount"})}}}};
+    QFuture<bool> signedIn = vel::CachingData::instance().cacheUserDataInfo(vel::LoginModel::fromJson(login));
+    ASSERT_TRUE(vtest::waitUntil([&] { return signedIn.isFinished(); }));
     vtest::installOffersRoutes(backend);
     PricingSheetsJson& offers = backend.seed()["offers"];
     offers["discount_policy"] = PricingSheetsJson{{"threshold_pct", 10}};
     offers["approvers"]["m1"] = PricingSheetsJson{{"pin", "1234"}, {"name", "Mona"}};
-    pricingHostHeld = std::make_unique<PricingSheetsHost>(*cart);
-    pricingHeld = std::make_unique<vel::CartPricing>(*pricingHostHeld, vel::OffersRepoImpl::instance(),
-                                                     vel::CouponRepoImpl::instance(),
-                                                     vel::DiscountApprovalRepoImpl::instance());
-    pricingHostHeld->pricing = pricingHeld.get();
-    pricingHeld->setApprovalPrompt(prompt);
+    cart->pricing().setApprovalPrompt(prompt);
   }
   void TearDown() override
   {
     view.reset();
-    pricingHeld.reset();
-    pricingHostHeld.reset();
     CartSheetsUiFixture::TearDown();
   }
-  // The cart's lines, with the invoice's subtotal made from them.
-  void lines(std::vector<vel::SelectOrderProductModel> list)
+  // Lines as the menu adds them: the holder prices the invoice.
+  void lines(const std::vector<vel::SelectOrderProductModel>& list)
   {
-    put(std::move(list));
-    pricingHostHeld->recalculateTotals();
+    for (const auto& l : list) cart->selectOrder(l);
   }
-  void loadPricing(QSize size = {1000, 800})
-  {
-    load({}, size);
-    host()->setProperty("pricing", QVariant::fromValue<QObject*>(pricingHeld.get()));
-  }
+  void loadPricing(QSize size = {1000, 800}) { load({}, size); }
   int requestsTo(const char* path) { return int(backend.requestsTo(QString::fromLatin1(path)).size()); }
 
-  // Made in SetUp, on the holder the fixture makes there.
-  std::unique_ptr<PricingSheetsHost> pricingHostHeld;
-  std::unique_ptr<vel::CartPricing> pricingHeld;
+  vel::FakeClock clock;
   std::shared_ptr<PricingSheetsPrompt> prompt = std::make_shared<PricingSheetsPrompt>();
 };
 
@@ -117,7 +88,7 @@ TEST_F(CartPricingSheetsUiTest, AVoucherIsRefusedWhenUsedAndAppliedWhenActive)
   type(QStringLiteral("voucher-field"), QStringLiteral("voucher: ab 12"), true);
   click(QStringLiteral("voucher-apply"));
   ASSERT_TRUE(waitClosed());
-  EXPECT_EQ(pricingHeld->voucherCode(), std::optional<QString>(QStringLiteral("AB12")));
+  EXPECT_EQ(cart->pricing().voucherCode(), std::optional<QString>(QStringLiteral("AB12")));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/offers/evaluate")).last().json()["voucher_code"], "AB12");
 }
 

@@ -22,6 +22,7 @@
 #include "core/widgets/custom_order_sidebar/invoice_controller.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/offers/data/offers_repo.h"
 #include "test_support.h"
 
 namespace cart_sheets_test {
@@ -52,8 +53,6 @@ inline vel::SelectOrderProductModel sheetsTestLine(const char* id, const char* n
 
 class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
  protected:
-  struct NoOffers final : vel::OffersSource {};
-
   void SetUp() override
   {
     OrdersBackendFixture::SetUp();
@@ -63,7 +62,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     vel::I18n::instance().setCurrentLanguage("en");
     vel::INVOICEController::instance().reset();
     cart_test::signInToStore(QStringLiteral("1"));
-    cart = std::make_unique<vel::OrderDetailsCubit>(offers);
+    cart = std::make_unique<vel::OrderDetailsCubit>(vel::OffersRepoImpl::instance());
     cart->setPorts(ports);
   }
   void TearDown() override
@@ -157,7 +156,6 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     EXPECT_TRUE(vtest::saveShot(image, QString::fromLatin1(name)));
   }
 
-  NoOffers offers;
   std::shared_ptr<SheetsTestPorts> ports = std::make_shared<SheetsTestPorts>();
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;

@@ -8,10 +8,9 @@ import Velmora
 Rectangle {
     id: chip
     property var cart: AppProviders.orderDetailsCubit
-    property var pricing: null
     objectName: "cart-customer-chip"
 
-    AttachedCustomerChipModel { id: m; cart: chip.cart; pricing: chip.pricing }
+    AttachedCustomerChipModel { id: m; cart: chip.cart }
 
     visible: m.shown
     implicitWidth: 360

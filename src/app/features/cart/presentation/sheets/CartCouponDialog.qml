@@ -8,13 +8,11 @@ import Velmora
 VoDialogPopup {
     id: dlg
     property var cart
-    property var pricing
     signal notice(string text)
 
     CartCouponSheetModel {
         id: glue
         cart: dlg.cart
-        pricing: dlg.pricing
         onApplied: dlg.notice(Tr.t("Coupon applied successfully"))
         onCloseRequested: dlg.closeWith(true)
     }

@@ -8,13 +8,11 @@ import Velmora
 VoSheet {
     id: sheet
     property var cart
-    property var pricing
     property int index: -1
 
     CartLinePriceSheetModel {
         id: m
         cart: sheet.cart
-        pricing: sheet.pricing
         index: sheet.index
         onCloseRequested: sheet.closeWith(true)
     }

@@ -7,13 +7,11 @@ import Velmora
 VoSheet {
     id: sheet
     property var cart
-    property var pricing
     signal couponAsked()
 
     CartManualDiscountSheetModel {
         id: m
         cart: sheet.cart
-        pricing: sheet.pricing
         onCloseRequested: sheet.closeWith(true)
     }
 

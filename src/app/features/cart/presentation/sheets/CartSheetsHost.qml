@@ -8,8 +8,6 @@ Item {
     id: host
     anchors.fill: parent
     property var cart: AppProviders.orderDetailsCubit
-    // The cart's pricing (vouchers, coupons, discounts, price overrides).
-    property var pricing: null
     property string currencyCode: AppProviders.currencyCubit ? AppProviders.currencyCubit.code : "SAR"
     // The sheet now open ("" when none) and the line it is for.
     property string current: ""
@@ -105,7 +103,7 @@ Item {
         id: coupon
         CartCouponDialog {
             id: s
-            parent: host; cart: host.cart; pricing: host.pricing
+            parent: host; cart: host.cart
             Component.onCompleted: open()
             onFinished: host.finish(s)
             onNotice: (text) => host.notify(text)
@@ -115,7 +113,7 @@ Item {
         id: voucher
         CartVoucherDialog {
             id: s
-            parent: host; cart: host.cart; pricing: host.pricing
+            parent: host; cart: host.cart
             Component.onCompleted: open()
             onFinished: host.finish(s)
             onNotice: (text) => host.notify(text)
@@ -125,7 +123,7 @@ Item {
         id: manualDiscount
         CartManualDiscountSheet {
             id: s
-            parent: host; cart: host.cart; pricing: host.pricing
+            parent: host; cart: host.cart
             Component.onCompleted: open()
             onFinished: host.finish(s)
             // The coupon link: this sheet closes, then the coupon dialog opens.
@@ -136,7 +134,7 @@ Item {
         id: linePrice
         CartLinePriceSheet {
             id: s
-            parent: host; cart: host.cart; pricing: host.pricing; index: host.currentIndex
+            parent: host; cart: host.cart; index: host.currentIndex
             Component.onCompleted: open()
             onFinished: host.finish(s)
         }

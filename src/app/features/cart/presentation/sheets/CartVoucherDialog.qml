@@ -7,10 +7,9 @@ import Velmora
 VoDialogPopup {
     id: dlg
     property var cart
-    property var pricing
     signal notice(string text)
 
-    CartVoucherSheetModel { id: glue; cart: dlg.cart; pricing: dlg.pricing }
+    CartVoucherSheetModel { id: glue; cart: dlg.cart }
     readonly property var voucher: glue.dialog
     Connections {
         target: dlg.voucher

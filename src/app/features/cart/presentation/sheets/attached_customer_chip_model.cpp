@@ -34,15 +34,6 @@ void AttachedCustomerChipModel::setCart(OrderDetailsCubit* cart)
   connectSources();
 }
 
-void AttachedCustomerChipModel::setPricingObject(QObject* pricing)
-{
-  CartPricing* next = qobject_cast<CartPricing*>(pricing);
-  if (pricing_ == next) return;
-  pricing_ = next;
-  emit cartChanged();
-  connectSources();
-}
-
 void AttachedCustomerChipModel::componentComplete()
 {
   complete_ = true;
@@ -55,16 +46,16 @@ void AttachedCustomerChipModel::connectSources()
   disconnect(cartLink_);
   disconnect(pricingLink_);
   if (cart_) cartLink_ = connect(cart_, &CubitBase::stateChanged, this, &AttachedCustomerChipModel::refresh);
-  if (pricing_) pricingLink_ = connect(pricing_, &CartPricing::changed, this, &AttachedCustomerChipModel::refresh);
+  // The offers answer's points arrive with the pricing's news.
+  if (cart_) pricingLink_ = connect(&cart_->pricing(), &CartPricing::changed, this, &AttachedCustomerChipModel::refresh);
   refresh();
 }
 
 void AttachedCustomerChipModel::refresh()
 {
-  static const std::optional<OfferEvaluation> kNone;
   const AttachedCustomerChipView next =
       cart_ ? attachedCustomerChipView(cart_->attachedCustomer(), cart_->pinnedNote(),
-                                       pricing_ ? pricing_->offerEvaluation() : kNone)
+                                       cart_->pricing().offerEvaluation())
             : AttachedCustomerChipView{};
   if (next == view_) return;
   view_ = next;

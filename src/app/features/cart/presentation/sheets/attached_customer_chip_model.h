@@ -33,8 +33,6 @@ class AttachedCustomerChipModel : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(vel::OrderDetailsCubit* cart READ cart WRITE setCart NOTIFY cartChanged)
-  // The cart's pricing (a CartPricing), for the points of the offers answer.
-  Q_PROPERTY(QObject* pricing READ pricingObject WRITE setPricingObject NOTIFY cartChanged)
   Q_PROPERTY(bool shown READ shown NOTIFY viewChanged)
   Q_PROPERTY(QString name READ name NOTIFY viewChanged)
   Q_PROPERTY(QString balance READ balance NOTIFY viewChanged)
@@ -49,8 +47,6 @@ class AttachedCustomerChipModel : public QObject, public QQmlParserStatus {
 
   OrderDetailsCubit* cart() const { return cart_; }
   void setCart(OrderDetailsCubit* cart);
-  QObject* pricingObject() const { return pricing_; }
-  void setPricingObject(QObject* pricing);
   void classBegin() override {}
   void componentComplete() override;
 
@@ -74,7 +70,6 @@ class AttachedCustomerChipModel : public QObject, public QQmlParserStatus {
   void refresh();
 
   QPointer<OrderDetailsCubit> cart_;
-  QPointer<CartPricing> pricing_;
   QMetaObject::Connection cartLink_, pricingLink_;
   bool complete_ = false;
   AttachedCustomerChipView view_;

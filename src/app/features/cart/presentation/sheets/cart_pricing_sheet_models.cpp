@@ -70,14 +70,6 @@ void CartPricingSheetGlue::setCart(OrderDetailsCubit* cart)
   tryBuild();
 }
 
-void CartPricingSheetGlue::setPricing(CartPricing* pricing)
-{
-  if (pricing_ == pricing) return;
-  pricing_ = pricing;
-  emit pricingChanged();
-  tryBuild();
-}
-
 void CartPricingSheetGlue::componentComplete()
 {
   complete_ = true;
@@ -86,7 +78,7 @@ void CartPricingSheetGlue::componentComplete()
 
 void CartPricingSheetGlue::tryBuild()
 {
-  if (built_ || !complete_ || !cart_ || !pricing_) return;
+  if (built_ || !complete_ || !cart_) return;
   built_ = true;
   NetStatus& net = NetStatus::instance();
   online_ = net.isOnline();

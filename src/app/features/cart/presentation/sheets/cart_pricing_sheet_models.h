@@ -1,7 +1,7 @@
 #pragma once
 // The glue of the cart's pricing sheets: the voucher and coupon dialogs,
 // the manual discount sheet and the line price sheet. Each works on the
-// live cart holder (`cart`) and its pricing (`pricing`), and keeps only the
+// live cart holder (`cart`) and the pricing it owns, and keeps only the
 // sheet's own view state: what was typed and chosen, the discount policy
 // fetched when the sheet opened, busy and the error under the sheet. The
 // checks, the approval and the operation itself are the pricing's.
@@ -25,8 +25,6 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(vel::OrderDetailsCubit* cart READ cart WRITE setCart NOTIFY cartChanged)
-  // The pricing object the cart holder owns (a CartPricing).
-  Q_PROPERTY(QObject* pricing READ pricingObject WRITE setPricingObject NOTIFY pricingChanged)
   // The reachability monitor's flag: the coupon check needs the back end.
   Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
 
@@ -36,17 +34,14 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
 
   OrderDetailsCubit* cart() const { return cart_; }
   void setCart(OrderDetailsCubit* cart);
-  CartPricing* pricing() const { return pricing_; }
-  void setPricing(CartPricing* pricing);
-  QObject* pricingObject() const { return pricing_; }
-  void setPricingObject(QObject* pricing) { setPricing(qobject_cast<CartPricing*>(pricing)); }
+  // The holder's own pricing.
+  CartPricing* pricing() const { return cart_ ? &cart_->pricing() : nullptr; }
   void classBegin() override {}
   void componentComplete() override;
   bool online() const { return online_; }
 
  signals:
   void cartChanged();
-  void pricingChanged();
   void onlineChanged();
   void closeRequested();
 
@@ -57,7 +52,6 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
  private:
   void tryBuild();
   QPointer<OrderDetailsCubit> cart_;
-  QPointer<CartPricing> pricing_;
   bool complete_ = false, built_ = false;
   bool online_ = true;
 };
