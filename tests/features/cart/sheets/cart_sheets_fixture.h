@@ -150,6 +150,19 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   }
   void shot(const char* name)
   {
+    // Colour transitions of a chip just tapped run over a few frames: the
+    // shot waits until the window stops advancing animations.
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(view.get(), &QQuickWindow::afterAnimating, [&frames] { ++frames; });
+    view->update();
+    int seen = -1, quietPolls = 0;
+    vtest::waitUntil([&] {
+      quietPolls = frames == seen ? quietPolls + 1 : 0;
+      seen = frames;
+      return quietPolls >= 30;
+    }, std::chrono::seconds(3));
+    QObject::disconnect(counting);
     vtest::drainEvents();
     const QImage image = vtest::settledGrab(view.get());
     ASSERT_FALSE(image.isNull());
