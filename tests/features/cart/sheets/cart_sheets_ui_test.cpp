@@ -23,6 +23,10 @@ TEST_F(CartSheetsUiTest, TheLineEditorSavesQuantityAndNoteAndDeletesWithUndo)
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-lineEditor-save")));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-lineEditor-name")), QStringLiteral("Latte"));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-lineEditor-quantity")), QStringLiteral("1"));
+  // A request for a sheet another view opens leaves this one open.
+  vel::CartSheets::instance().parkCart();
+  vtest::drainEvents();
+  EXPECT_EQ(openSheet(), QStringLiteral("lineEditor"));
   // At quantity 1 the minus key does nothing.
   click(QStringLiteral("cart-sheet-lineEditor-less"));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-lineEditor-quantity")), QStringLiteral("1"));

@@ -12,9 +12,9 @@ CartSheets& CartSheets::instance()
 
 CartSheets* CartSheets::create(QQmlEngine*, QJSEngine*)
 {
-  CartSheets* sheets = &instance();
-  QQmlEngine::setObjectOwnership(sheets, QQmlEngine::CppOwnership);
-  return sheets;
+  auto* s = &instance();
+  QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
+  return s;
 }
 
 }  // namespace vel

@@ -1,7 +1,8 @@
 #pragma once
-// The one entry through which the cart's views ask for a sheet or dialog:
-// each invokable only names the sheet (and the line it is for) in
-// sheetRequested; the sheets host placed over the pages opens it.
+// The one door from the cart's views to the sheets and dialogs that edit the
+// cart (line editor, notes, customer, delivery, coupon, voucher, discount,
+// line price) and to parking. The views ask here; the QML that opens each
+// sheet listens to sheetRequested, so no view knows another's file.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +21,7 @@ class CartSheets : public QObject {
   static CartSheets& instance();
   static CartSheets* create(QQmlEngine*, QJSEngine*);
 
+  // `index`: the cart line the sheet is for; -1 for the cart's own sheets.
   Q_INVOKABLE void openLineEditor(int index) { emit sheetRequested(QStringLiteral("lineEditor"), index); }
   Q_INVOKABLE void openOrderNote() { emit sheetRequested(QStringLiteral("orderNote"), -1); }
   Q_INVOKABLE void openLineNote(int index) { emit sheetRequested(QStringLiteral("lineNote"), index); }
@@ -29,9 +31,11 @@ class CartSheets : public QObject {
   Q_INVOKABLE void openVoucher() { emit sheetRequested(QStringLiteral("voucher"), -1); }
   Q_INVOKABLE void openManualDiscount() { emit sheetRequested(QStringLiteral("manualDiscount"), -1); }
   Q_INVOKABLE void openLinePrice(int index) { emit sheetRequested(QStringLiteral("linePrice"), index); }
+  Q_INVOKABLE void openCoursePicker(int index) { emit sheetRequested(QStringLiteral("coursePicker"), index); }
+  Q_INVOKABLE void openTablePicker() { emit sheetRequested(QStringLiteral("tablePicker"), -1); }
+  Q_INVOKABLE void parkCart() { emit sheetRequested(QStringLiteral("park"), -1); }
 
  signals:
-  // `index`: the cart line the sheet is for; -1 for the cart's own sheets.
   void sheetRequested(const QString& name, int index);
 
  private:

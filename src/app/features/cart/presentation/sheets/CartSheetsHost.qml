@@ -33,13 +33,16 @@ Item {
         }
         return null
     }
+    // Requests for sheets that other views open (the course and table
+    // pickers, parking) leave the open sheet alone.
     function show(name, index) {
         const next = componentFor(name)
+        if (!next) return
         loader.active = false
-        host.current = next ? name : ""
+        host.current = name
         host.currentIndex = index
         loader.sourceComponent = next
-        loader.active = next !== null
+        loader.active = true
     }
     function finish(item) {
         Qt.callLater(function() {
