@@ -11,6 +11,7 @@
 #include "fake_backend.h"
 #include "order_routes.h"
 #include "order_items_routes.h"
+#include "kitchen_routes.h"
 #include "parked_cart_routes.h"
 #include "offers_routes.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   vtest::installParkedCartRoutes(backend);
   vtest::installOffersRoutes(backend);
   vtest::installOrderItemsRoutes(backend);
+  vtest::installKitchenRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

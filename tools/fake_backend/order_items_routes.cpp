@@ -107,6 +107,7 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
     Json item = add;
     item["id"] = next++;
     item["order_id"] = (*order)["id"];
+    if (body.value("hold_kitchen", false) == true) item["kitchen_state"] = "held";
     kept.push_back(item);
   }
   items = kept;

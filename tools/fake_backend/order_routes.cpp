@@ -99,7 +99,8 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
                      {"product_id", p.value("product_id", Json())},
                      {"order_id", order["id"]},
                      {"quantity", p.value("quantity", Json(1))},
-                     {"price", p.value("price", Json())}});
+                     {"price", p.value("price", Json())},
+                     {"kitchen_state", body.value("hold_kitchen", false) == true ? "held" : "sent"}});
   }
   order["items"] = items;
   list.push_back(order);

@@ -84,7 +84,15 @@ AppUpdateCubit* AppProviders::appUpdateCubit() {
   return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [] { return std::make_unique<AppUpdateCubit>(); });
 }
 
+void AppProviders::setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions) {
+  cartActions_ = std::move(actions);
+  cartKitchen_ = std::move(kitchen);
+  emit cartControlsChanged();
+}
+
 void AppProviders::resetForTesting() {
+  cartActions_.reset();
+  cartKitchen_.reset();
   layout_.reset();
   payment_.reset();
   ordersList_.reset();

@@ -10,6 +10,8 @@
 
 #include "core/currency/currency_cubit.h"
 #include "core/updates/app_update_cubit.h"
+#include "features/cart/presentation/kitchen/cart_actions.h"
+#include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
@@ -40,6 +42,10 @@ class AppProviders : public QObject {
   Q_PROPERTY(vel::NotificationsCubit* notificationsCubit READ notificationsCubit CONSTANT)
   Q_PROPERTY(vel::OfflineSyncCubit* offlineSyncCubit READ offlineSyncCubit CONSTANT)
   Q_PROPERTY(vel::AppUpdateCubit* appUpdateCubit READ appUpdateCubit CONSTANT)
+  // The cart's kitchen send and pay-bar actions, made by the composition
+  // root with their ports (null before).
+  Q_PROPERTY(vel::CartKitchenSend* cartKitchenSend READ cartKitchenSend NOTIFY cartControlsChanged)
+  Q_PROPERTY(vel::CartActions* cartActions READ cartActions NOTIFY cartControlsChanged)
 
  public:
   static AppProviders& instance();
@@ -60,10 +66,16 @@ class AppProviders : public QObject {
   NotificationsCubit* notificationsCubit();
   OfflineSyncCubit* offlineSyncCubit();
   AppUpdateCubit* appUpdateCubit();
+  CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
+  CartActions* cartActions() const { return cartActions_.get(); }
+  void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
 
   // The names of the holders made so far, in the order they were made.
   QStringList createdForTesting() const { return created_; }
   void resetForTesting();
+
+ signals:
+  void cartControlsChanged();
 
  private:
   AppProviders() = default;
@@ -81,6 +93,9 @@ class AppProviders : public QObject {
   std::unique_ptr<NotificationsCubit> notifications_;
   std::unique_ptr<OfflineSyncCubit> offlineSync_;
   std::unique_ptr<AppUpdateCubit> appUpdate_;
+  // After the cart holder: they go first.
+  std::unique_ptr<CartKitchenSend> cartKitchen_;
+  std::unique_ptr<CartActions> cartActions_;
   QStringList created_;
 };
 

@@ -6,6 +6,12 @@
 #include <QCoroTask>
 
 #include "app_root/app_providers.h"
+#include "core/i18n/text_tables.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
+#include "features/orders/data/order_model_repo.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/domain/order_placement.h"
 #include "core/branding/platform_branding.h"
 #include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
@@ -290,6 +296,101 @@ class TillProfileParts final : public ProfileRefreshParts {
   }
 };
 
+namespace {
+
+QString wiringText(bool arabic, const char* key)
+{
+  const QString k = QString::fromLatin1(key);
+  return CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), k).value_or(k);
+}
+
+bool wiringDeliveryMode() { return AppProviders::instance().layoutCubit()->state().orderMode == 2; }
+
+class TillCartKitchenPorts final : public CartKitchenPorts {
+ public:
+  QCoro::Task<bool> online() override { co_return NetStatus::instance().isOnline(); }
+  QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
+  {
+    // One placement for the till, so the sale's key outlives a failed press.
+    if (!placer_) {
+      auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &OrderModelRepoImpl::instance());
+      auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
+      placer_ = std::make_shared<KitchenTicketPlacer>(std::make_shared<OrderPlacement>(repo, orders));
+    }
+    auto placer = placer_;
+    co_return co_await placer->createOrder(std::move(draft));
+  }
+  // The holders are made when first read, so the controls start following
+  // the order mode at their first read of it.
+  void watch(CartKitchenSend* controls) { controls_ = controls; }
+  bool deliveryMode() override
+  {
+    LayoutCubit* layout = AppProviders::instance().layoutCubit();
+    if (!watching_ && controls_) {
+      watching_ = true;
+      QObject::connect(layout, &CubitBase::stateChanged, controls_, [c = controls_] {
+        if (c) c->contextChanged();
+      });
+    }
+    return layout->state().orderMode == 2;
+  }
+  bool tableOrderSelected() override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
+  // The table order holder keeps no active order of its own yet.
+  void updateActiveOrderLocally(const Orders&) override {}
+  QCoro::Task<bool> confirmSendAll(bool arabic) override
+  {
+    ConfirmRequest r;
+    r.confirmLabel = wiringText(arabic, "cart.kitchen.sendAllConfirm");
+    r.title = wiringText(arabic, "cart.kitchen.sendAllTitle");
+    r.message = wiringText(arabic, "cart.kitchen.sendAllMessage");
+    r.cancelLabel = wiringText(arabic, "cart.kitchen.sendAllCancel");
+    co_return co_await VoDialogPresenter::confirm(std::move(r));
+  }
+
+ private:
+  std::shared_ptr<KitchenTicketPlacer> placer_;
+  QPointer<CartKitchenSend> controls_;
+  bool watching_ = false;
+};
+
+class TillCartPaymentPorts final : public CartPaymentPorts {
+ public:
+  bool deliveryMode() override { return wiringDeliveryMode(); }
+  QCoro::Task<bool> online() override { co_return NetStatus::instance().isOnline(); }
+  QCoro::Task<bool> promptForShift(bool arabic) override
+  {
+    ConfirmRequest r;
+    r.confirmLabel = wiringText(arabic, "cart.pay.shiftNeededOk");
+    r.title = wiringText(arabic, "cart.pay.shiftNeededTitle");
+    r.message = wiringText(arabic, "cart.pay.shiftNeededMessage");
+    r.icon = QStringLiteral("lock");
+    co_await VoDialogPresenter::confirm(std::move(r));
+    // No shift is opened from here: the cashier opens it on the shift screen.
+    co_return false;
+  }
+};
+
+}  // namespace
+
+// The cart's kitchen send and pay-bar actions with what they ask of the
+// till: the internet check, placing the cart, the order mode, the table
+// order, the dialogs and the shift.
+void installCartKitchenControls()
+{
+  AppProviders& p = AppProviders::instance();
+  OrderDetailsCubit* cart = p.orderDetailsCubit();
+  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>();
+  auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenPorts);
+  kitchenPorts->watch(kitchen.get());
+  auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>());
+  p.setCartControls(std::move(kitchen), std::move(actions));
+}
+
+bool cartKitchenControlsInstalled()
+{
+  return AppProviders::instance().cartKitchenSend() && AppProviders::instance().cartActions();
+}
+
 }  // namespace
 
 CompositionRoot& CompositionRoot::instance() {
@@ -339,6 +440,7 @@ void CompositionRoot::wire() {
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
   installParkedCarts();
+  installCartKitchenControls();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
 }
@@ -379,6 +481,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());
   add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
+  add("cart.kitchenControls", cartKitchenControlsInstalled());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   return out;
 }

@@ -1,9 +1,161 @@
 #include "core/kitchen_send/kitchen_send.h"
 
+#include <QCoroTask>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <nlohmann/json.hpp>
+
+#include "core/reporting/report_caught.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/text_tables.h"
+#include "core/kitchen_send/kitchen_send_notifier.h"
+#include "core/network/api_path.h"
+#include "core/network/http_client.h"
+#include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
+#include "core/time/clock.h"
+#include "core/utils/json_readers.h"
+#include "core/utils/uuid_v4.h"
 #include "core/vertical/vertical_gate.h"
 
+namespace {
+// The chip labels and placement notices, Arabic and English.
+
+constexpr vel::TextEntry kKitchenSendTextsEn[] = {
+    {"kitchenSend.label.fresh", "Kitchen"},
+    {"kitchenSend.label.held", "Held"},
+    {"kitchenSend.label.sent", "Sent ✓"},
+    {"kitchenSend.label.counter", "Counter"},
+    {"kitchenSend.placed.allSent", "👨‍🍳 Sent to the kitchen"},
+    {"kitchenSend.placed.allHeld", "Order saved — held until you tap 👨‍🍳"},
+    {"kitchenSend.placed.fireFailed", "Saved but not sent — open it from Orders and tap 👨‍🍳"},
+    {"kitchenSend.placed.partSent", "👨‍🍳 {} sent — the rest is held"},
+};
+const vel::TextTableRegistrar kKitchenSendTextsEnRegistrar("en", kKitchenSendTextsEn);
+
+constexpr vel::TextEntry kKitchenSendTextsAr[] = {
+    {"kitchenSend.label.fresh", "للمطبخ"},
+    {"kitchenSend.label.held", "مستني"},
+    {"kitchenSend.label.sent", "اتبعت ✓"},
+    {"kitchenSend.label.counter", "كاونتر"},
+    {"kitchenSend.placed.allSent", "👨‍🍳 اتبعت للمطبخ"},
+    {"kitchenSend.placed.allHeld", "الطلب اتحفظ — مستني 👨‍🍳 عشان يروح المطبخ"},
+    {"kitchenSend.placed.fireFailed", "الطلب اتحفظ بس ماوصلش للمطبخ — افتحه من الطلبات ودوس 👨‍🍳"},
+    {"kitchenSend.placed.partSent", "👨‍🍳 اتبعت للمطبخ {} صنف — الباقي مستني"},
+};
+const vel::TextTableRegistrar kKitchenSendTextsArRegistrar("ar", kKitchenSendTextsAr);
+}  // namespace
+
 namespace vel {
+
+namespace {
+
+using KsJson = nlohmann::ordered_json;
+
+struct KsServerLine {
+  std::optional<QString> id;
+  KitchenLineState state = KitchenLineState::sent;
+  std::optional<QDateTime> sentAt;
+};
+
+// One process-wide book, on the UI thread only.
+struct KsBook {
+  bool loaded = false;
+  bool storedManual = false;
+  std::optional<QDateTime> lastRefreshAt;
+  QHash<quint64, bool> ticks;
+  QHash<quint64, KsServerLine> server;
+  std::optional<KitchenFirePlan> armedPlan;
+  std::optional<QString> armedClientOrderId;
+  std::optional<KsJson> placedOrder;
+  bool interceptorInstalled = false;
+};
+
+KsBook& ksBook()
+{
+  static KsBook book;
+  if (!book.loaded) {
+    book.loaded = true;
+    try {
+      book.storedManual = CacheHelper::getDataString(KitchenSend::kModeKey) == QStringLiteral("manual");
+    } catch (...) {
+      book.storedManual = false;
+    }
+  }
+  return book;
+}
+
+QString ksText(const KsJson& v) { return coerceString(v).value_or(QString()); }
+
+// The text of `key` in Arabic or in English, whatever the UI language.
+QString ksText(bool arabic, const char* key, const QStringList& args = {})
+{
+  const QString k = QString::fromLatin1(key);
+  QString t = CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), k).value_or(k);
+  for (const QString& a : args) {
+    const qsizetype at = t.indexOf(QStringLiteral("{}"));
+    if (at < 0) break;
+    t.replace(at, 2, a);
+  }
+  return t;
+}
+
+void ksRecompute() { KitchenSend::notifier().setManual(KitchenSend::isManual()); }
+
+// The mode follows the store capabilities of the instance now in use.
+void ksFollowCapabilities(KitchenSendNotifier* n)
+{
+  static QMetaObject::Connection connection;
+  QObject::disconnect(connection);
+  connection = QObject::connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, n, [] { ksRecompute(); });
+}
+
+// The place-order hooks: act only while a plan is armed.
+class KsPlaceOrderHooks final : public HttpInterceptor {
+ public:
+  QCoro::Task<void> onRequest(HttpRequestOptions& options) override
+  {
+    KsBook& b = ksBook();
+    if (b.armedPlan && b.armedPlan->anyFreshUnticked() && options.path.contains(QStringLiteral("/store/order/place-order"))) {
+      if (auto* body = std::get_if<KsJson>(&options.body); body && body->is_object()) {
+        if (!b.armedClientOrderId || ksText(body->value("client_order_id", KsJson())) == *b.armedClientOrderId)
+          (*body)["hold_kitchen"] = true;
+      }
+    }
+    co_return;
+  }
+  QCoro::Task<void> onResponse(HttpResponse& response) override
+  {
+    KsBook& b = ksBook();
+    if (b.armedPlan && response.request.path.contains(QStringLiteral("/store/order/place-order")) &&
+        response.data.is_object() && response.data.contains("data") && response.data["data"].is_object())
+      b.placedOrder = response.data["data"];
+    co_return;
+  }
+};
+
+HttpHeaders ksOptions(const std::optional<QString>& idempotencyKey)
+{
+  HttpHeaders h;
+  const QString token = HttpHelper::storedToken();
+  if (!token.isEmpty()) h.set("Authorization", "Bearer " + token.toUtf8());
+  h.set("Accept", "application/json");
+  h.set("Content-Type", "application/json");
+  if (const auto branch = CacheHelper::getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
+    h.set("X-Branch-Id", branch->toUtf8());
+  if (idempotencyKey) h.set("Idempotency-Key", idempotencyKey->toUtf8());
+  return h;
+}
+
+std::optional<KsJson> ksObject(const KsJson& body, const char* first, const char* second)
+{
+  if (!body.is_object()) return std::nullopt;
+  if (body.contains(first) && body[first].is_object()) return body[first];
+  if (body.contains(second) && body[second].is_object()) return body[second];
+  return std::nullopt;
+}
+
+}  // namespace
 
 bool KitchenSend::inForce(bool ownSettingOn) {
   if (!ownSettingOn) return false;
@@ -13,6 +165,332 @@ bool KitchenSend::inForce(bool ownSettingOn) {
   } catch (...) {
     return true;
   }
+}
+
+KitchenSendNotifier& KitchenSend::notifier()
+{
+  static KitchenSendNotifier* n = [] {
+    auto* made = new KitchenSendNotifier();
+    ksFollowCapabilities(made);
+    made->setManual(isManual());
+    return made;
+  }();
+  return *n;
+}
+
+bool KitchenSend::storedManual() { return ksBook().storedManual; }
+
+bool KitchenSend::isManual() { return inForce(ksBook().storedManual); }
+
+void KitchenSend::setLocal(bool manual)
+{
+  ksBook().storedManual = manual;
+  ksRecompute();
+  try {
+    CacheHelper::putString(kModeKey, manual ? QStringLiteral("manual") : QStringLiteral("auto"));
+  } catch (...) {
+    reportCaught(u"kitchen send mode write");
+  }
+}
+
+void KitchenSend::applyPayload(const KsJson& body)
+{
+  StoreCapabilities::instance().applyFrom(body);
+  if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return;
+  const KsJson& mode = body["data"].value("kitchen_send_mode", KsJson());
+  if (!mode.is_string()) return;
+  const std::string m = mode.get<std::string>();
+  if (m == "manual") setLocal(true);
+  else if (m == "auto") setLocal(false);
+}
+
+QCoro::Task<void> KitchenSend::refresh(bool force)
+{
+  KsBook& b = ksBook();
+  const QDateTime now = Clock::now();
+  if (!force && b.lastRefreshAt && b.lastRefreshAt->msecsTo(now) <= kRefreshGapMs) co_return;
+  b.lastRefreshAt = now;
+  try {
+    const QString path = QStringLiteral("/store/kitchen-send/settings");
+    auto r = co_await HttpHelper::client().get(path, {}, ksOptions(std::nullopt));
+    if (r) applyPayload(r.data());
+  } catch (...) {
+    reportCaught(u"kitchen send settings refresh");
+  }
+}
+
+KitchenLineState KitchenSend::stateOf(const KitchenLineRef& line)
+{
+  if (!line.isServerLine)
+    return isCounterProduct(line.productId).value_or(false) ? KitchenLineState::counter : KitchenLineState::fresh;
+  const KsBook& b = ksBook();
+  const auto it = b.server.constFind(line.identity);
+  const KitchenLineState s = it == b.server.cend() ? KitchenLineState::sent : it->state;
+  if (s == KitchenLineState::held && !(notifier().manual() && isManual())) return KitchenLineState::sent;
+  return s;
+}
+
+bool KitchenSend::isTicked(const KitchenLineRef& line)
+{
+  const KitchenLineState s = stateOf(line);
+  if (s != KitchenLineState::fresh && s != KitchenLineState::held) return false;
+  return ksBook().ticks.value(line.identity, true);
+}
+
+void KitchenSend::setTicked(quint64 identity, bool ticked)
+{
+  ksBook().ticks.insert(identity, ticked);
+  notifier().bumpTicks();
+}
+
+bool KitchenSend::isPending(const KitchenLineRef& line)
+{
+  const KitchenLineState s = stateOf(line);
+  return s == KitchenLineState::fresh || s == KitchenLineState::held;
+}
+
+int KitchenSend::pendingCount(const std::vector<KitchenLineRef>& lines)
+{
+  int n = 0;
+  for (const auto& l : lines) n += isPending(l) ? 1 : 0;
+  return n;
+}
+
+int KitchenSend::tickedCount(const std::vector<KitchenLineRef>& lines)
+{
+  int n = 0;
+  for (const auto& l : lines) n += isTicked(l) ? 1 : 0;
+  return n;
+}
+
+KitchenLineState KitchenSend::lineStateFromJson(const std::optional<QString>& state)
+{
+  if (state == u"held") return KitchenLineState::held;
+  if (state == u"counter") return KitchenLineState::counter;
+  return KitchenLineState::sent;
+}
+
+void KitchenSend::rememberServerLine(quint64 identity, const std::optional<QString>& sentAt,
+                                     const std::optional<QString>& state, const std::optional<QString>& serverItemId)
+{
+  KsServerLine s;
+  s.id = serverItemId;
+  s.state = lineStateFromJson(state);
+  if (sentAt) {
+    const QDateTime t = QDateTime::fromString(*sentAt, Qt::ISODateWithMs);
+    if (t.isValid()) s.sentAt = t.toLocalTime();
+  }
+  ksBook().server.insert(identity, s);
+}
+
+std::optional<QDateTime> KitchenSend::sentAt(quint64 identity)
+{
+  const auto& srv = ksBook().server;
+  const auto it = srv.constFind(identity);
+  return it == srv.cend() ? std::nullopt : it->sentAt;
+}
+
+std::optional<QString> KitchenSend::serverIdOf(quint64 identity)
+{
+  const auto& srv = ksBook().server;
+  const auto it = srv.constFind(identity);
+  return it == srv.cend() ? std::nullopt : it->id;
+}
+
+QString KitchenSend::labelFor(KitchenLineState state, bool arabic, const std::optional<QDateTime>& sentAt)
+{
+  const char* key = "kitchenSend.label.sent";
+  switch (state) {
+    case KitchenLineState::fresh: key = "kitchenSend.label.fresh"; break;
+    case KitchenLineState::held: key = "kitchenSend.label.held"; break;
+    case KitchenLineState::counter: key = "kitchenSend.label.counter"; break;
+    case KitchenLineState::sent: break;
+  }
+  QString label = ksText(arabic, key);
+  if (state == KitchenLineState::sent && sentAt)
+    label += QLatin1Char(' ') + sentAt->toLocalTime().toString(QStringLiteral("HH:mm"));
+  return label;
+}
+
+bool KitchenFirePlan::anyFreshUnticked() const
+{
+  for (const auto& e : freshEntries)
+    if (!e.ticked) return true;
+  return false;
+}
+
+int KitchenFirePlan::tickedFresh() const
+{
+  int n = 0;
+  for (const auto& e : freshEntries) n += e.ticked ? 1 : 0;
+  return n;
+}
+
+std::optional<KitchenFirePlan> KitchenSend::planFor(const std::vector<KitchenLineRef>& lines)
+{
+  if (!(notifier().manual() && isManual())) return std::nullopt;
+  KitchenFirePlan plan;
+  const KsBook& b = ksBook();
+  for (const auto& l : lines) {
+    const KitchenLineState s = stateOf(l);
+    const auto srv = b.server.constFind(l.identity);
+    const std::optional<QString> id = srv == b.server.cend() ? std::nullopt : srv->id;
+    if (l.isServerLine && id) plan.knownServerIds.append(*id);
+    if (s == KitchenLineState::fresh) plan.freshEntries.push_back({l.productId, b.ticks.value(l.identity, true)});
+    if (s == KitchenLineState::held && b.ticks.value(l.identity, true) && id) plan.heldTicked.append(*id);
+  }
+  return plan;
+}
+
+QStringList KitchenSend::matchFreshIds(const std::optional<KsJson>& order, const KitchenFirePlan& plan)
+{
+  QStringList out = plan.heldTicked;
+  if (!order || !order->is_object() || !order->contains("items") || !(*order)["items"].is_array()) return out;
+  std::vector<const KsJson*> candidates;
+  for (const auto& item : (*order)["items"]) {
+    if (!item.is_object()) continue;
+    if (ksText(item.value("kitchen_state", KsJson())) != u"held") continue;
+    if (plan.knownServerIds.contains(ksText(item.value("id", KsJson())))) continue;
+    candidates.push_back(&item);
+  }
+  std::vector<bool> claimed(candidates.size(), false);
+  for (const auto& entry : plan.freshEntries) {
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      if (claimed[i] || ksText(candidates[i]->value("product_id", KsJson())) != entry.productId) continue;
+      claimed[i] = true;
+      const QString id = ksText(candidates[i]->value("id", KsJson()));
+      if (entry.ticked && !id.isEmpty()) out.append(id);
+      break;
+    }
+  }
+  return out;
+}
+
+QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson items, QString idempotencyKey)
+{
+  KitchenAddResult out;
+  const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId, QStringLiteral("items")});
+  if (!path) co_return out;
+  KsJson body = {{"items", std::move(items)}, {"hold_kitchen", true}};
+  HttpRequestOptions req;
+  req.method = "PATCH";
+  req.path = *path;
+  req.headers = ksOptions(idempotencyKey);
+  req.body = std::move(body);
+  auto r = co_await HttpHelper::client().send(std::move(req));
+  if (r) {
+    out.ok = true;
+    out.order = ksObject(r.data(), "order", "data");
+    co_return out;
+  }
+  const TransportError& e = r.error();
+  out.noResponse = !e.response.has_value();
+  if (e.response && e.body().is_object()) {
+    const QString m = ksText(e.body().value("message", KsJson())).trimmed();
+    if (!m.isEmpty()) out.message = m;
+  }
+  co_return out;
+}
+
+QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList ids)
+{
+  KitchenFireResult out;
+  if (ids.isEmpty()) {
+    out.ok = true;
+    out.code = QStringLiteral("nothing_to_fire");
+    co_return out;
+  }
+  const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId, QStringLiteral("kitchen"), QStringLiteral("fire")});
+  if (!path) co_return out;
+  KsJson list = KsJson::array();
+  for (const auto& id : ids) list.push_back(id.toStdString());
+  KsJson body = {{"order_item_ids", list}};
+  auto r = co_await HttpHelper::client().post(*path, std::move(body), ksOptions(generateUuidV4()));
+  if (r) {
+    const KsJson& d = r.data();
+    out.ok = true;
+    if (d.is_object()) {
+      if (d.contains("fired_item_ids") && d["fired_item_ids"].is_array())
+        for (const auto& id : d["fired_item_ids"]) out.firedIds.append(ksText(id));
+      if (d.contains("data") && d["data"].is_object()) out.order = d["data"];
+      out.code = coerceString(d.value("code", KsJson()));
+    }
+    co_return out;
+  }
+  const TransportError& e = r.error();
+  out.offline = !e.response.has_value();
+  if (e.response && e.body().is_object()) {
+    out.code = coerceString(e.body().value("code", KsJson()));
+    out.message = coerceString(e.body().value("message", KsJson()));
+  }
+  co_return out;
+}
+
+void KitchenSend::arm(std::optional<QString> clientOrderId, std::optional<KitchenFirePlan> plan)
+{
+  KsBook& b = ksBook();
+  b.armedPlan = std::move(plan);
+  b.armedClientOrderId = std::move(clientOrderId);
+  b.placedOrder.reset();
+  if (b.armedPlan && !b.interceptorInstalled) {
+    try {
+      HttpHelper::client().addInterceptor(std::make_shared<KsPlaceOrderHooks>());
+      b.interceptorInstalled = true;
+    } catch (...) {
+      reportCaught(u"kitchen send place-order hooks");
+    }
+  }
+}
+
+void KitchenSend::disarm()
+{
+  KsBook& b = ksBook();
+  b.armedPlan.reset();
+  b.armedClientOrderId.reset();
+  b.placedOrder.reset();
+}
+
+QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic)
+{
+  AfterPlaced out;
+  out.order = ksBook().placedOrder;
+  disarm();
+  if (plan.freshEntries.empty()) co_return out;
+  if (!plan.anyFreshUnticked()) {
+    out.text = ksText(arabic, "kitchenSend.placed.allSent");
+    co_return out;
+  }
+  if (orderId.isEmpty()) co_return out;
+  if (plan.tickedFresh() == 0) {
+    out.text = ksText(arabic, "kitchenSend.placed.allHeld");
+    co_return out;
+  }
+  if (!out.order) {
+    const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
+    if (path) {
+      auto r = co_await HttpHelper::client().get(*path, {}, ksOptions(std::nullopt));
+      if (r) out.order = ksObject(r.data(), "data", "order");
+    }
+  }
+  const QStringList ids = matchFreshIds(out.order, plan);
+  if (ids.isEmpty()) co_return out;
+  const KitchenFireResult fired = co_await fire(orderId, ids);
+  if (!fired.ok) {
+    out.text = ksText(arabic, "kitchenSend.placed.fireFailed");
+    co_return out;
+  }
+  if (fired.order) out.order = fired.order;
+  const QString n = QString::number(fired.firedIds.size());
+  out.text = ksText(arabic, "kitchenSend.placed.partSent", {n});
+  co_return out;
+}
+
+void KitchenSend::resetForTesting()
+{
+  // The shared client is made anew by the tests, without the hooks.
+  ksBook() = KsBook{};
+  ksFollowCapabilities(&notifier());
+  notifier().setManual(isManual());
 }
 
 }  // namespace vel

@@ -1,12 +1,66 @@
 #pragma once
 // When the till sends kitchen tickets by hand (least form: the in-force test),
 // and which products are served at the counter.
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
-#include <nlohmann/json_fwd.hpp>
+#include <QtCore/QStringList>
+#include <nlohmann/json.hpp>
 
 #include <optional>
+#include <vector>
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class KitchenSendNotifier;
+
+// In index order.
+enum class KitchenLineState { fresh, held, sent, counter };
+
+// What the kitchen send needs of one cart line: its identity (ticks and the
+// server record hang on it, so a copy() of a line starts over), whether it
+// is already on the server order, and its product.
+struct KitchenLineRef {
+  quint64 identity = 0;
+  bool isServerLine = false;
+  QString productId;
+};
+
+struct KitchenFreshEntry {
+  QString productId;
+  bool ticked = true;
+  bool operator==(const KitchenFreshEntry&) const = default;
+};
+
+// Which new lines of a cart go to the kitchen now and which held ones fire.
+struct KitchenFirePlan {
+  std::vector<KitchenFreshEntry> freshEntries;
+  QStringList heldTicked;
+  QStringList knownServerIds;
+
+  bool anyFreshUnticked() const;
+  int tickedFresh() const;
+  bool partial() const { return anyFreshUnticked() && tickedFresh() > 0; }
+};
+
+struct KitchenFireResult {
+  bool ok = false;
+  QStringList firedIds;
+  std::optional<nlohmann::ordered_json> order;  // an object
+  bool offline = false;
+  std::optional<QString> code;
+  std::optional<QString> message;
+};
+
+// The answer of adding held lines: the updated order (an object) or the
+// reason it failed.
+struct KitchenAddResult {
+  bool ok = false;
+  std::optional<nlohmann::ordered_json> order;
+  bool noResponse = false;
+  std::optional<QString> message;  // the error body's "message" when not blank
+};
 
 class KitchenSend {
  public:
@@ -22,6 +76,59 @@ class KitchenSend {
   // What the last noted route of the product said; none when never noted.
   static std::optional<bool> isCounterProduct(const QString& productId);
   static void clearProductRoutes();
+
+  // --- Mode (kitchen_send.cpp) ---
+  static inline const QString kModeKey = QStringLiteral("kitchen_send_mode_v1");
+  static constexpr qint64 kRefreshGapMs = 300'000;
+  // The listenables: the mode in force and the tick counter.
+  static KitchenSendNotifier& notifier();
+  // The stored choice is manual and the gates hold, read now.
+  static bool isManual();
+  static bool storedManual();
+  // Stores the choice, recomputes the mode and writes the preference.
+  static void setLocal(bool manual);
+  // Reads the store's setting unless it was asked for 300 s ago or less.
+  // Failures are ignored.
+  static QCoro::Task<void> refresh(bool force = false);
+  static void applyPayload(const nlohmann::ordered_json& body);
+
+  // --- Lines ---
+  static KitchenLineState stateOf(const KitchenLineRef& line);
+  static bool isTicked(const KitchenLineRef& line);
+  static void setTicked(quint64 identity, bool ticked);
+  static bool isPending(const KitchenLineRef& line);
+  static int pendingCount(const std::vector<KitchenLineRef>& lines);
+  static int tickedCount(const std::vector<KitchenLineRef>& lines);
+  static KitchenLineState lineStateFromJson(const std::optional<QString>& state);
+  static void rememberServerLine(quint64 identity, const std::optional<QString>& sentAt,
+                                 const std::optional<QString>& state, const std::optional<QString>& serverItemId);
+  static std::optional<QDateTime> sentAt(quint64 identity);
+  static std::optional<QString> serverIdOf(quint64 identity);
+  static QString labelFor(KitchenLineState state, bool arabic, const std::optional<QDateTime>& sentAt = std::nullopt);
+
+  // --- Plan, hold and fire ---
+  // None unless manual sending is in force.
+  static std::optional<KitchenFirePlan> planFor(const std::vector<KitchenLineRef>& lines);
+  static QStringList matchFreshIds(const std::optional<nlohmann::ordered_json>& order, const KitchenFirePlan& plan);
+  // PATCH the new lines held. The caller keeps the key of a batch until it
+  // succeeds or the batch changes, so a retry after a lost answer is the
+  // same write.
+  static QCoro::Task<KitchenAddResult> addHeldLines(QString orderId, nlohmann::ordered_json items,
+                                                    QString idempotencyKey);
+  static QCoro::Task<KitchenFireResult> fire(QString orderId, QStringList ids);
+  // Placing an order with a plan: the place-order body gets "hold_kitchen"
+  // while some new line is unticked, and the placed order is captured.
+  static void arm(std::optional<QString> clientOrderId, std::optional<KitchenFirePlan> plan);
+  static void disarm();
+  // After placing: fires the ticked new lines of a held order; the text
+  // to show, or none, and the order as the back end last answered it (the
+  // fire's answer, else the captured place-order answer).
+  struct AfterPlaced {
+    std::optional<QString> text;
+    std::optional<nlohmann::ordered_json> order;
+  };
+  static QCoro::Task<AfterPlaced> afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic);
+  static void resetForTesting();
 };
 
 }  // namespace vel

@@ -274,6 +274,10 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   // Loading and resets.
   void hydrateTableOrder(const std::optional<Orders>& order, const CartTable& table, bool mergeLocalItems = false);
   void clearTableOrderContext();
+  // A cart just placed as a new pending order continues that order: its
+  // lines become the order's server lines, so sending it again adds only
+  // what is new instead of placing it twice.
+  void linkPlacedOrder(const Orders& order);
   void dropServerOrderLines();
   bool restoreParkedCart(const SelectedOrderModel& parked, const std::optional<Customer>& customer,
                          double couponAmount);

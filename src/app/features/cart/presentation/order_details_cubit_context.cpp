@@ -193,6 +193,15 @@ void OrderDetailsCubit::hydrateTableOrder(const std::optional<Orders>& order, co
   emitKind(OrderDetailsKind::HydrateTableOrderState);
 }
 
+void OrderDetailsCubit::linkPlacedOrder(const Orders& order)
+{
+  cart_.serverOrderId = order.id;
+  if (order.status) cart_.status = *order.status;
+  cart_.products = TableOrderCartMapper::fromOrderItems(order);
+  recalculateCartTotal();
+  emitKind(OrderDetailsKind::HydrateTableOrderState);
+}
+
 void OrderDetailsCubit::clearTableOrderContext()
 {
   selectedTable_.reset();

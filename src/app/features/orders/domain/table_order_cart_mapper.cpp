@@ -1,5 +1,7 @@
 #include "features/orders/domain/table_order_cart_mapper.h"
 
+#include "core/kitchen_send/kitchen_send.h"
+
 namespace vel {
 
 namespace {
@@ -71,6 +73,7 @@ std::vector<SelectOrderProductModel> TableOrderCartMapper::fromOrderItems(const 
     l.isServerLine = true;
     if (item.numericId) l.serverItemId = QString::number(*item.numericId);
     if (l.productId.isEmpty()) continue;
+    KitchenSend::rememberServerLine(l.identity(), item.kitchenSentAt, item.kitchenState, l.serverItemId);
     lines.push_back(std::move(l));
   }
   return lines;

@@ -1,0 +1,79 @@
+#include "features/cart/presentation/kitchen/cart_actions.h"
+
+#include <QCoroTask>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/reporting/report_caught.h"
+#include "features/cart/presentation/kitchen/cart_kitchen_send.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/shift/domain/shift_guard.h"
+
+namespace vel {
+
+CartActions::CartActions(OrderDetailsCubit& cart, CartKitchenSend& kitchen, std::shared_ptr<CartPaymentPorts> ports,
+                         QObject* parent)
+    : QObject(parent), cart_(cart), kitchen_(kitchen), ports_(std::move(ports))
+{
+  connect(&kitchen_, &CartKitchenSend::changed, this, &CartActions::sendingChanged);
+}
+
+bool CartActions::sending() const { return kitchen_.sending(); }
+
+void CartActions::setPaying(bool paying)
+{
+  if (paying_ == paying) return;
+  paying_ = paying;
+  emit payingChanged();
+}
+
+bool CartActions::isCodDeliveryCheckout() const
+{
+  const SelectedOrderModel& c = cart_.cart();
+  return ports_->deliveryMode() && c.orderType == u"delivery" && c.isCod.value_or(true);
+}
+
+void CartActions::sendToKitchen() { kitchen_.send(); }
+
+void CartActions::startPayment()
+{
+  if (paying_) return;
+  if (cart_.cart().products.empty()) return;
+  if (cart_.invoice().getTotalPriceWithVetAndDiscount() <= Decimal()) return;
+  // The pricing must have answered the cart as it is now: no stale total
+  // is charged.
+  if (!cart_.readyToCharge()) return;
+  cart_.flushKitchenNotesForSubmit();
+  if (isCodDeliveryCheckout()) {
+    emit codDeliveryRequested();
+    return;
+  }
+  openPayPanelWithShift(QPointer<CartActions>(this));
+}
+
+QCoro::Task<bool> CartActions::ensureShiftForPayment()
+{
+  QPointer<CartActions> self(this);
+  auto ports = ports_;
+  if (ShiftGuard::instance().hasActiveShift()) co_return true;
+  const bool online = co_await ports->online();
+  if (!online && !CacheHelper::getDataString(ShiftGuard::kShiftKey)) co_return true;
+  if (!self) co_return false;
+  co_return co_await ports->promptForShift(I18n::instance().isArabic());
+}
+
+QCoro::Task<void> CartActions::openPayPanelWithShift(QPointer<CartActions> self)
+{
+  self->setPaying(true);
+  bool ok = false;
+  try {
+    ok = co_await self->ensureShiftForPayment();
+  } catch (...) {
+    reportCaught(u"payment start: the shift check");
+  }
+  if (!self) co_return;
+  self->setPaying(false);
+  if (ok) emit self->paymentRequested();
+}
+
+}  // namespace vel

@@ -1,0 +1,118 @@
+#pragma once
+// The cart's kitchen send in manual mode: the chef-hat button and the line
+// chips read it, and pressing the button places the cart as a new held
+// ticket or adds its new lines held to the open server order and fires the
+// ticked ones. Outcomes are shown as app notices (and told through
+// noticeShown).
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+#include "core/kitchen_send/kitchen_send.h"
+#include "features/orders/data/models/cart_draft.h"
+#include "features/orders/data/models/orders_record.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class OrderDetailsCubit;
+
+enum class CreateOrderOutcome { placed, savedOffline, error, other };
+
+struct CreateOrderResult {
+  CreateOrderOutcome outcome = CreateOrderOutcome::other;
+  std::optional<Orders> order;  // the placed order, when read back
+  QString message;              // for an error
+  std::optional<QString> kitchenNotice;  // what the kitchen plan did
+};
+
+// What the kitchen send asks of the main screen and the tables.
+class CartKitchenPorts {
+ public:
+  virtual ~CartKitchenPorts() = default;
+  virtual QCoro::Task<bool> online() = 0;
+  // Places the draft with the kitchen plan applied (LayoutCubit.createOrder).
+  virtual QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) = 0;
+  // The order mode is delivery.
+  virtual bool deliveryMode() = 0;
+  // The table order state has a selected table.
+  virtual bool tableOrderSelected() = 0;
+  virtual void updateActiveOrderLocally(const Orders& order) = 0;
+  // The "Send all" question.
+  virtual QCoro::Task<bool> confirmSendAll(bool arabic) = 0;
+};
+
+class CartKitchenSend : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("from AppProviders")
+  Q_PROPERTY(bool manual READ manual NOTIFY changed)
+  Q_PROPERTY(bool applies READ applies NOTIFY changed)
+  Q_PROPERTY(bool sending READ sending NOTIFY changed)
+  Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
+  Q_PROPERTY(int tickedCount READ tickedCount NOTIFY changed)
+  Q_PROPERTY(bool buttonVisible READ buttonVisible NOTIFY changed)
+  Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
+  Q_PROPERTY(int revision READ revision NOTIFY changed)
+  Q_PROPERTY(QString chipAccessibleName READ chipAccessibleName NOTIFY changed)
+
+ public:
+  CartKitchenSend(OrderDetailsCubit& cart, std::shared_ptr<CartKitchenPorts> ports, QObject* parent = nullptr);
+
+  bool manual() const;
+  bool applies() const;  // _chefHatApplies
+  bool sending() const { return sending_; }
+  int pendingCount() const;
+  int tickedCount() const;
+  bool buttonVisible() const { return manual() && applies() && pendingCount() > 0; }
+  QString buttonText() const;
+  int revision() const { return revision_; }
+  QString chipAccessibleName() const;
+
+  // The chip of the cart line at `index`: whether it shows, its state name
+  // ("fresh", "held", "sent", "counter"), label, tick and key.
+  Q_INVOKABLE bool chipVisible(int index) const;
+  Q_INVOKABLE QString lineState(int index) const;
+  Q_INVOKABLE QString lineLabel(int index) const;
+  Q_INVOKABLE bool lineTicked(int index) const;
+  Q_INVOKABLE QString chipKey(int index) const;
+  Q_INVOKABLE void toggleLine(int index);
+
+  // The button: one send at a time.
+  Q_INVOKABLE void send();
+  Q_INVOKABLE void refreshSettings();
+  // The order mode or the table order changed: the controls read them again.
+  void contextChanged() { bump(); }
+  QCoro::Task<void> sendCartToKitchen();
+
+  static std::vector<KitchenLineRef> refsOf(const SelectedOrderModel& cart);
+  static KitchenLineRef refOf(const SelectOrderProductModel& line);
+
+ signals:
+  void changed();
+  void noticeShown(const QString& kind, const QString& text, const QString& detail);
+
+ private:
+  static QCoro::Task<void> runSend(QPointer<CartKitchenSend> self);
+  QCoro::Task<void> placeNewTicket(bool arabic, bool online);
+  QCoro::Task<void> sendOpenOrder(QString orderId, bool arabic);
+  void notice(const QString& kind, const QString& text, const QString& detail = {});
+  const SelectOrderProductModel* lineAt(int index) const;
+  void bump();
+
+  OrderDetailsCubit& cart_;
+  std::shared_ptr<CartKitchenPorts> ports_;
+  bool sending_ = false;
+  int revision_ = 0;
+  // The pending batch of new lines and its key: kept until it succeeds or
+  // the batch changes, so a retry after a lost answer is the same write.
+  std::optional<QString> batchKey_;
+  std::string batchSignature_;
+};
+
+}  // namespace vel

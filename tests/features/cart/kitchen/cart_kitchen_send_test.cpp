@@ -1,0 +1,228 @@
+// Sending the cart to the kitchen by hand against the fake back end: a new
+// ticket placed once, new lines of an open order added held and the ticked
+// ones fired, the warnings and failures, and the offline "Send all" question.
+#include "kitchen_send_fixture.h"
+
+namespace {
+
+using kitchen_test::Json;
+using kitchen_test::kChef;
+
+class CartKitchenSendTest : public kitchen_test::KitchenSendFixture {};
+
+TEST_F(CartKitchenSendTest, NewTicketIsPlacedOnceWhenPressedTwiceAndTheFirstAnswerIsLost)
+{
+  cart->cart().products = {line("p-1"), line("p-2")};
+  backend.seed()["place_order_lose_answers"] = 1;
+  ASSERT_EQ(cart->badgerField(), QString());  // blank badge
+  kitchen->send();
+  kitchen->send();  // a second press while the first runs
+  ASSERT_TRUE(vtest::waitUntil([this] { return !kitchen->sending(); }));
+  const QString placePath = QStringLiteral("/api/store/order/place-order");
+  ASSERT_EQ(backend.requestsTo(placePath, "POST").size(), 1);
+  EXPECT_EQ(ordersHeld(), 1);
+  EXPECT_EQ(notices.back().kind, QStringLiteral("error"));
+  EXPECT_FALSE(cart->cart().serverOrderId.has_value());
+
+  // The cashier presses again: the same sale under the same key.
+  sendAndWait();
+  const auto placed = backend.requestsTo(placePath, "POST");
+  ASSERT_EQ(placed.size(), 2);
+  EXPECT_EQ(placed[0].header("Idempotency-Key"), placed[1].header("Idempotency-Key"));
+  EXPECT_EQ(ordersHeld(), 1);
+  for (const auto& r : placed) EXPECT_EQ(r.json().value("badger_number", Json()), "1");
+  EXPECT_FALSE(placed.front().json().contains("hold_kitchen"));  // every line ticked
+  EXPECT_EQ(cart->badgerField(), QStringLiteral("1"));
+  EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" Sent to the kitchen"));
+  // The cart now continues the placed order, so pressing again places nothing.
+  EXPECT_EQ(cart->cart().serverOrderId, QStringLiteral("ord-1"));
+  ASSERT_EQ(cart->cart().products.size(), 2u);
+  for (const auto& l : cart->cart().products) EXPECT_TRUE(l.isServerLine);
+  EXPECT_EQ(kitchen->pendingCount(), 0);
+  EXPECT_FALSE(kitchen->buttonVisible());
+  const int requestsBefore = int(backend.requests().size());
+  kitchen->send();
+  EXPECT_FALSE(kitchen->sending());
+  EXPECT_EQ(int(backend.requests().size()), requestsBefore);
+  EXPECT_EQ(ordersHeld(), 1);
+}
+
+TEST_F(CartKitchenSendTest, NewTicketWithAnUntickedLineIsHeldAndTheTickedOneFired)
+{
+  cart->cart().products = {line("p-1"), line("p-2")};
+  vel::KitchenSend::setTicked(cart->cart().products[1].identity(), false);
+  sendAndWait();
+  ASSERT_EQ(ordersHeld(), 1);
+  const auto placed = backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
+  ASSERT_EQ(placed.size(), 1);
+  EXPECT_EQ(placed.front().json().value("hold_kitchen", Json()), true);
+  const auto fired = fires(QStringLiteral("ord-1"));
+  ASSERT_EQ(fired.size(), 1);
+  EXPECT_EQ(fired.front().json()["order_item_ids"], Json::array({"101"}));
+  ASSERT_EQ(cart->cart().products.size(), 2u);
+  EXPECT_EQ(kitchen->lineState(0), QStringLiteral("sent"));
+  EXPECT_EQ(kitchen->lineState(1), QStringLiteral("held"));
+  EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" 1 sent — the rest is held"));
+}
+
+TEST_F(CartKitchenSendTest, TableOrderAddsBothNewLinesHeldAndFiresTheTickedOne)
+{
+  openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}, {"quantity", 1}}}),
+                  {line("p-1"), line("p-2")});
+  vel::KitchenSend::setTicked(cart->cart().products[2].identity(), false);
+  EXPECT_EQ(kitchen->pendingCount(), 2);
+  EXPECT_EQ(kitchen->buttonText(), QStringLiteral("Send to kitchen (1)"));
+  sendAndWait();
+
+  ASSERT_EQ(patches().size(), 1);
+  const Json body = patches().front().json();
+  EXPECT_EQ(body["hold_kitchen"], true);
+  ASSERT_EQ(body["items"].size(), 2u);
+  EXPECT_EQ(body["items"][0]["product_id"], "p-1");
+  EXPECT_EQ(body["items"][1]["product_id"], "p-2");
+  ASSERT_EQ(fires().size(), 1);
+  const Json firedIds = fires().front().json()["order_item_ids"];
+  ASSERT_EQ(firedIds.size(), 1u);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back().kind, QStringLiteral("success"));
+  EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" 1 sent to the kitchen"));
+  // The cart is the order as the fire answered it.
+  ASSERT_EQ(cart->cart().products.size(), 3u);
+  EXPECT_EQ(kitchen->lineState(0), QStringLiteral("sent"));
+  EXPECT_EQ(kitchen->lineState(1), QStringLiteral("sent"));
+  EXPECT_EQ(kitchen->lineState(2), QStringLiteral("held"));
+  EXPECT_EQ(kitchen->pendingCount(), 1);
+  EXPECT_EQ(ordersHeld(), 1);
+}
+
+TEST_F(CartKitchenSendTest, ArabicNoticeCountsTheFiredLines)
+{
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  openServerOrder(Json::array(), {line("p-1"), line("p-2")});
+  sendAndWait();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" اتبعت للمطبخ 2 صنف"));
+  EXPECT_EQ(kitchen->lineLabel(0), QStringLiteral("اتبعت ✓ ") +
+                                       vel::KitchenSend::sentAt(cart->cart().products[0].identity())->toString(QStringLiteral("HH:mm")));
+}
+
+TEST_F(CartKitchenSendTest, OnlyTickedHeldLinesAreFiredWithoutAdding)
+{
+  openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}},
+                               {{"id", 501}, {"product_id", "p-8"}, {"kitchen_state", "held"}}}));
+  EXPECT_EQ(kitchen->lineState(1), QStringLiteral("held"));
+  EXPECT_TRUE(kitchen->lineTicked(1));
+  sendAndWait();
+  EXPECT_TRUE(patches().isEmpty());
+  ASSERT_EQ(fires().size(), 1);
+  EXPECT_EQ(fires().front().json()["order_item_ids"], Json::array({"501"}));
+  EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" 1 sent to the kitchen"));
+  EXPECT_EQ(kitchen->pendingCount(), 0);
+}
+
+TEST_F(CartKitchenSendTest, NothingTickedWarnsAndSendsNothing)
+{
+  openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}}}),
+                  {line("p-1"), line("p-2")});
+  for (int i : {1, 2}) kitchen->toggleLine(i);
+  EXPECT_EQ(kitchen->tickedCount(), 0);
+  EXPECT_EQ(kitchen->buttonText(), QStringLiteral("Tick a line for the kitchen"));
+  EXPECT_EQ(kitchen->lineLabel(1), QStringLiteral("Held"));
+  kitchen->send();  // disabled: nothing starts
+  EXPECT_FALSE(kitchen->sending());
+  vtest::resultOf([this]() -> QCoro::Task<void> { co_await kitchen->sendCartToKitchen(); });
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, QStringLiteral("warning"));
+  EXPECT_EQ(notices[0].text, QStringLiteral("Tick at least one line ") + kChef);
+  EXPECT_TRUE(patches().isEmpty());
+  EXPECT_TRUE(fires().isEmpty());
+}
+
+TEST_F(CartKitchenSendTest, AddFailureShowsTheServerMessageAndFiresNothing)
+{
+  openServerOrder(Json::array(), {line("p-1")});
+  cart->cart().serverOrderId = QStringLiteral("ord-404");
+  sendAndWait();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, QStringLiteral("error"));
+  EXPECT_EQ(notices[0].text, QStringLiteral("Order not found"));
+  EXPECT_TRUE(fires(QStringLiteral("ord-404")).isEmpty());
+  ASSERT_EQ(cart->cart().products.size(), 1u);
+  EXPECT_FALSE(cart->cart().products[0].isServerLine);
+}
+
+TEST_F(CartKitchenSendTest, AddRetriedAfterALostAnswerUsesTheSameKey)
+{
+  openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}}}), {line("p-1")});
+  backend.seed()["order_items_lose_answers"] = 1;
+  sendAndWait();
+  ASSERT_EQ(patches().size(), 1);
+  EXPECT_EQ(notices.back().text, QStringLiteral("Could not add the lines. Try again."));
+  EXPECT_TRUE(fires().isEmpty());
+  sendAndWait();
+  ASSERT_EQ(patches().size(), 2);
+  EXPECT_EQ(patches()[0].header("Idempotency-Key"), patches()[1].header("Idempotency-Key"));
+  // Added once on the back end, and fired.
+  EXPECT_EQ(backend.seed()["orders"][0]["items"].size(), 2u);
+  EXPECT_EQ(fires().size(), 1);
+  EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" 1 sent to the kitchen"));
+
+  // A changed batch of new lines gets a key of its own.
+  cart->cart().products.push_back(line("p-3"));
+  sendAndWait();
+  ASSERT_EQ(patches().size(), 3);
+  EXPECT_NE(patches()[2].header("Idempotency-Key"), patches()[1].header("Idempotency-Key"));
+}
+
+TEST_F(CartKitchenSendTest, OfflineOpenOrderSendsNothing)
+{
+  openServerOrder(Json::array(), {line("p-1")});
+  ports->isOnline = false;
+  sendAndWait();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, QStringLiteral("offline"));
+  EXPECT_EQ(notices[0].text, QStringLiteral("Internet needed to send the new lines"));
+  EXPECT_TRUE(patches().isEmpty());
+}
+
+TEST_F(CartKitchenSendTest, OfflinePartialPlanAsksToSendAllAndDecliningLeavesTheCart)
+{
+  cart->cart().products = {line("p-1"), line("p-2")};
+  vel::KitchenSend::setTicked(cart->cart().products[1].identity(), false);
+  ports->isOnline = false;
+  ports->confirmAnswer = false;
+  sendAndWait();
+  EXPECT_EQ(ports->confirmations, 1);
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST").isEmpty());
+  EXPECT_EQ(cart->cart().status, QStringLiteral("pending"));
+  EXPECT_EQ(cart->cart().paymentStatus, QStringLiteral("paid"));
+  EXPECT_EQ(cart->badgerField(), QString());
+  EXPECT_FALSE(kitchen->lineTicked(1));
+}
+
+TEST_F(CartKitchenSendTest, FailedPlacementPutsTheFieldsBack)
+{
+  cart->cart().products = {line("p-1")};
+  cart->cart().badger = QStringLiteral("7");
+  backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"),
+                  vtest::FakeResponse::json(422, {{"code", "invalid_body"}, {"message", "The product is off"}}));
+  sendAndWait();
+  EXPECT_EQ(cart->cart().paymentStatus, QStringLiteral("paid"));
+  EXPECT_EQ(cart->cart().badger, QStringLiteral("7"));
+  EXPECT_FALSE(cart->cart().serverOrderId.has_value());
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back().kind, QStringLiteral("error"));
+}
+
+TEST_F(CartKitchenSendTest, NothingWithoutManualMode)
+{
+  vel::KitchenSend::setLocal(false);
+  cart->cart().products = {line("p-1")};
+  EXPECT_FALSE(kitchen->buttonVisible());
+  EXPECT_FALSE(kitchen->chipVisible(0));
+  vtest::resultOf([this]() -> QCoro::Task<void> { co_await kitchen->sendCartToKitchen(); });
+  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST").isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#pragma once
+// The kitchen send tests' set-up: a signed-in till on the fake back end
+// with its order, item and kitchen routes, manual kitchen send stored, the
+// live cart, and the kitchen send with ports the test steers.
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "auth_routes.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/kitchen_send/kitchen_send.h"
+#include "core/network/http_helper.h"
+#include "core/session/store_capabilities.h"
+#include "fake_backend.h"
+#include "features/cart/presentation/kitchen/cart_kitchen_send.h"
+#include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/orders/data/order_model_repo.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/domain/order_placement.h"
+#include "kitchen_routes.h"
+#include "order_items_routes.h"
+#include "order_routes.h"
+#include "test_support.h"
+
+namespace kitchen_test {
+
+using Json = nlohmann::ordered_json;
+
+class StubKitchenPorts final : public vel::CartKitchenPorts {
+ public:
+  std::shared_ptr<vel::KitchenTicketPlacer> placer;
+  bool isOnline = true;
+  bool delivery = false;
+  bool confirmAnswer = false;
+  int confirmations = 0;
+  int activeOrderUpdates = 0;
+
+  QCoro::Task<bool> online() override { co_return isOnline; }
+  QCoro::Task<vel::CreateOrderResult> createOrder(vel::SelectedOrderModel draft) override
+  {
+    co_return co_await placer->createOrder(std::move(draft));
+  }
+  bool deliveryMode() override { return delivery; }
+  bool tableOrderSelected() override { return false; }
+  void updateActiveOrderLocally(const vel::Orders&) override { ++activeOrderUpdates; }
+  QCoro::Task<bool> confirmSendAll(bool) override
+  {
+    ++confirmations;
+    co_return confirmAnswer;
+  }
+};
+
+struct SeenNotice {
+  QString kind, text, detail;
+};
+
+class KitchenSendFixture : public ::testing::Test {
+ protected:
+  // Offers get no reply: the cart keeps its local totals.
+  struct NoOffers final : vel::OffersRepo {
+    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(Json) override { co_return vel::OfferEvaluateOutcome{}; }
+    QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
+  };
+
+  void SetUp() override
+  {
+    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    vel::CacheHelper::putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
+    vel::StoreCapabilities::resetForTesting();
+    vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    vtest::installAuthRoutes(backend);
+    vtest::installOrderRoutes(backend);
+    vtest::installOrderItemsRoutes(backend);
+    vtest::installKitchenRoutes(backend);
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+    vel::HttpHelper::resetForTesting();
+    vel::HttpHelper::init();
+    vel::KitchenSend::resetForTesting();
+    vel::INVOICEController::instance().reset();
+    cart = std::make_unique<vel::OrderDetailsCubit>(offers);
+    cart->setPorts(std::make_shared<vel::CartPorts>());
+    auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &vel::OrderModelRepoImpl::instance());
+    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&vel::HttpHelper::client()));
+    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(std::make_shared<vel::OrderPlacement>(repo, orders));
+    kitchen = std::make_unique<vel::CartKitchenSend>(*cart, ports);
+    QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,
+                     [this](const QString& k, const QString& t, const QString& d) { notices.push_back({k, t, d}); });
+  }
+  void TearDown() override
+  {
+    vtest::drainEvents();
+    kitchen.reset();
+    cart.reset();
+    vel::KitchenSend::resetForTesting();
+    vel::HttpHelper::resetForTesting();
+    vel::INVOICEController::instance().reset();
+    qunsetenv("VELMORA_API_BASE_URL");
+  }
+
+  static vel::SelectOrderProductModel line(const char* productId, const char* unit = "10")
+  {
+    vel::SelectOrderProductModel l;
+    l.productId = QString::fromLatin1(productId);
+    l.name = QStringLiteral("P ") + l.productId;
+    l.initialPrice = QString::fromLatin1(unit);
+    l.price = QString::fromLatin1(unit);
+    return l;
+  }
+
+  // An order on the fake back end, and the cart continuing it with its
+  // server lines as the table order loads them.
+  void openServerOrder(const Json& items, std::vector<vel::SelectOrderProductModel> extra = {})
+  {
+    Json order = {{"id", "ord-77"}, {"status", "placed"}, {"order_type", "table"}, {"items", items}};
+    backend.seed()["orders"] = Json::array({order});
+    const vel::Orders read = vel::Orders::fromJson(order, vel::KitchenSend::isManual());
+    cart->linkPlacedOrder(read);
+    for (auto& l : extra) cart->cart().products.push_back(std::move(l));
+  }
+
+  void sendAndWait()
+  {
+    kitchen->send();
+    ASSERT_TRUE(vtest::waitUntil([this] { return !kitchen->sending(); }));
+  }
+
+  int ordersHeld() const { return int(backend.seed().value("orders", Json::array()).size()); }
+  QList<vtest::FakeRequest> patches() const
+  {
+    return backend.requestsTo(QStringLiteral("/api/store/order/ord-77/items"), "PATCH");
+  }
+  QList<vtest::FakeRequest> fires(const QString& id = QStringLiteral("ord-77")) const
+  {
+    return backend.requestsTo(QStringLiteral("/api/store/order/") + id + QStringLiteral("/kitchen/fire"), "POST");
+  }
+
+  vtest::FakeBackend backend;
+  NoOffers offers;
+  std::unique_ptr<vel::OrderDetailsCubit> cart;
+  std::shared_ptr<StubKitchenPorts> ports = std::make_shared<StubKitchenPorts>();
+  std::unique_ptr<vel::CartKitchenSend> kitchen;
+  std::vector<SeenNotice> notices;
+};
+
+inline const QString kChef = QStringLiteral("\U0001F468\u200D\U0001F373");
+
+}  // namespace kitchen_test

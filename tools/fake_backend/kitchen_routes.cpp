@@ -1,0 +1,85 @@
+// Kitchen send settings and the fire of held lines on the fake back end.
+#include "kitchen_routes.h"
+
+#include <QDateTime>
+
+#include "auth_routes.h"
+#include "fake_backend.h"
+
+namespace vtest {
+namespace {
+
+using KitchenJson = nlohmann::ordered_json;
+
+std::string kitchenText(const KitchenJson& v)
+{
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+FakeResponse kitchenRefusal(int status, const std::string& code, const std::string& message)
+{
+  return FakeResponse::json(status, {{"code", code}, {"message", message}});
+}
+
+KitchenJson* kitchenOrder(FakeBackend& b, const std::string& id)
+{
+  KitchenJson& list = b.seed()["orders"];
+  if (!list.is_array()) return nullptr;
+  for (auto& o : list)
+    if (kitchenText(o["id"]) == id) return &o;
+  return nullptr;
+}
+
+FakeResponse fireItems(FakeBackend& b, const FakeRequest& req)
+{
+  KitchenJson* order = kitchenOrder(b, req.params.value(QStringLiteral("id")).toStdString());
+  if (!order) return kitchenRefusal(404, "not_found", "Order not found");
+  const KitchenJson body = req.json();
+  if (!body.is_object() || !body.value("order_item_ids", KitchenJson()).is_array())
+    return kitchenRefusal(422, "invalid_body", "order_item_ids is required");
+  std::vector<std::string> wanted;
+  for (const auto& id : body["order_item_ids"]) wanted.push_back(kitchenText(id));
+  KitchenJson fired = KitchenJson::array();
+  const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+  KitchenJson& items = (*order)["items"];
+  if (items.is_array())
+    for (auto& item : items) {
+      const std::string id = kitchenText(item.value("id", KitchenJson()));
+      if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) continue;
+      if (item.value("kitchen_state", KitchenJson()) != "held") continue;
+      item["kitchen_state"] = "sent";
+      item["kitchen_sent_at"] = now;
+      fired.push_back(id);
+    }
+  return FakeResponse::json(200, {{"fired_item_ids", fired}, {"data", *order}});
+}
+
+}  // namespace
+
+void installKitchenRoutes(FakeBackend& b)
+{
+  auto authorized = [&b](FakeHandler h) -> FakeHandler {
+    return [&b, h = std::move(h)](const FakeRequest& req) {
+      if (!userByToken(b, req)) return kitchenRefusal(401, "unauthenticated", "Unauthenticated.");
+      return h(req);
+    };
+  };
+  b.on("GET", "/api/store/kitchen-send/settings", authorized([&b](const FakeRequest&) {
+         const KitchenJson mode = b.seed().value("kitchen_send_mode", KitchenJson("manual"));
+         return FakeResponse::json(200, {{"data", {{"kitchen_send_mode", mode}}}});
+       }));
+  FakeHandler fire = b.idempotent([&b](const FakeRequest& req) {
+    FakeResponse resp = fireItems(b, req);
+    KitchenJson& left = b.seed()["kitchen_fire_lose_answers"];
+    if (resp.status == 200 && left.is_number_integer() && left.get<int>() > 0) {
+      left = left.get<int>() - 1;
+      resp.closeAfterBytes = 0;
+    }
+    return resp;
+  });
+  b.on("POST", "/api/store/order/:id/kitchen/fire", authorized(fire));
+}
+
+}  // namespace vtest
