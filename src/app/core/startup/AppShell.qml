@@ -5,8 +5,8 @@ import Velmora
 // chain every page is drawn inside, outermost first: UI zoom (which applies
 // the text scale clamped to 0.9 .. 1.3 through ScreenUtil), the app-wide
 // notice host, the update gate, the sync-only banner layer, the new-order
-// alert host and the loading-overlay host, with the manager approval dialog
-// over the pages.
+// alert host and the loading-overlay host, with the cart's sheets and the
+// manager approval dialog over the pages.
 Item {
     id: shell
     objectName: "appShell"
@@ -39,8 +39,11 @@ Item {
                                     AppNavigator {
                                         anchors.fill: parent
                                     }
-                                    // Over every page: the manager approval
-                                    // a guarded action asks for.
+                                    // Over every page: the cart's sheets and
+                                    // dialogs, then the manager approval a
+                                    // guarded action asks for (also over a
+                                    // sheet that asked for it).
+                                    CartSheetsHost {}
                                     ManagerApprovalHostView {}
                                 }
                             }
