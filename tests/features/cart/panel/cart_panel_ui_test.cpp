@@ -151,7 +151,7 @@ TEST_F(CartPanelUiTest, StepperUndoTotalsAndPayThroughTheScreen)
   ASSERT_TRUE(waitFor(key(0)));
   ASSERT_TRUE(waitFor(key(1)));
   ASSERT_TRUE(waitFor(key(2)));
-  ASSERT_TRUE(waitFor("cart-order-note"));
+  ASSERT_TRUE(waitFor("cart-order-note-row"));
   ASSERT_TRUE(waitFor("cart-coupon-line"));
   ASSERT_TRUE(waitFor("cart-kitchen-slot") || find("cart-kitchen-slot") == nullptr);
   vel::CartPanelModel* vm = panelModel();
@@ -316,6 +316,29 @@ TEST_F(CartPanelUiTest, TheCompactViewsCountLinesAndOfferPayOnlyOffThePayScreen)
   cart.deleteAllOrder();
   EXPECT_TRUE(vtest::waitUntil([&] { return textOf("cart-mini-lines") == QStringLiteral("Empty"); }));
   EXPECT_FALSE(find("cart-count-badge"));
+}
+
+}  // namespace
+
+namespace {
+
+// Under the lines, the offers panel: a cart the server has said nothing about
+// shows only the voucher button, and the button opens the voucher dialog.
+TEST_F(CartPanelUiTest, TheOffersPanelOfAQuietCartOffersOnlyTheVoucher)
+{
+  buildCart();
+  loadPanel();
+  ASSERT_TRUE(waitFor("cart-offers-panel"));
+  ASSERT_TRUE(waitFor("voucher-open"));
+  for (const char* hidden : {"offers-applied-badge", "offers-loading", "voucher-applied-line", "voucher-error",
+                             "offers-blocked-by-code", "offers-unavailable"}) {
+    QQuickItem* item = find(QString::fromLatin1(hidden));
+    EXPECT_TRUE(!item || !item->isVisible()) << hidden;
+  }
+  QSignalSpy sheets(&vel::CartSheets::instance(), &vel::CartSheets::sheetRequested);
+  click("voucher-open");
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_EQ(sheets[0].at(0).toString(), QStringLiteral("voucher"));
 }
 
 }  // namespace

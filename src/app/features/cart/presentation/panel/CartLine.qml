@@ -206,7 +206,11 @@ SwipeDelegate {
                     font.pixelSize: 12
                 }
                 // The kitchen state of the line goes here.
-                Item { objectName: "cart-line-kitchen-slot"; width: parent.width; height: 0 }
+                KitchenLineChip {
+                    objectName: "cart-line-kitchen-slot"
+                    kitchen: AppProviders.cartKitchenSend
+                    lineIndex: line.lineIndex
+                }
                 Text {
                     objectName: "cart-line-total-" + line.rowKey
                     width: parent.width

@@ -29,7 +29,20 @@ Rectangle {
         orderMode: root.orderMode
         tableOrder: root.tableOrder
         paymentScreenOpen: root.paymentScreenOpen
-        onPayRequested: root.payRequested()
+        onPayRequested: {
+            root.payRequested()
+            const actions = AppProviders.cartActions
+            if (!actions) return
+            actions.startPayment()
+            // A start refused at once (nothing to charge, prices not final)
+            // frees the pay bar again.
+            if (!actions.paying) vm.payFinished()
+        }
+    }
+    // The pay bar's one start at a time ends when the till's own start ends.
+    Connections {
+        target: AppProviders.cartActions
+        function onPayingChanged() { if (!AppProviders.cartActions.paying) vm.payFinished() }
     }
 
     VoConfirmDialog {
@@ -89,8 +102,8 @@ Rectangle {
                 onUndo: vm.undoClear()
             }
             // The attached customer and the parked carts chips.
-            Item { objectName: "cart-customer-slot"; width: parent.width; height: 0 }
-            Item { objectName: "cart-parked-slot"; width: parent.width; height: 0 }
+            AttachedCustomerChip { width: parent.width; cart: root.cart }
+            ParkedCartsChip { visible: !vm.hasLines }
         }
 
         Flickable {
@@ -110,33 +123,18 @@ Rectangle {
                 width: scroller.width
                 spacing: 8
                 // The table-order banner or the delivery drop-off card.
-                Item { objectName: "cart-top-block-slot"; width: parent.width; height: 0 }
-                CustomOrderProductCardWidget { width: parent.width; panel: vm }
-                Rectangle {
-                    objectName: "cart-order-note"
-                    visible: vm.orderNote.length > 0
+                DeliveryAddressCard {
+                    visible: root.orderMode === 2
                     width: parent.width
-                    height: noteText.implicitHeight + 16
-                    radius: 10
-                    color: Qt.rgba(AppTokens.warning.r, AppTokens.warning.g, AppTokens.warning.b, 0.12)
-                    Row {
-                        x: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 6
-                        CartGlyph { width: 18; height: 18; name: "note"; color: AppTokens.warningInk; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            id: noteText
-                            width: scrollColumn.width - 44
-                            horizontalAlignment: Text.AlignLeft
-                            text: vm.orderNote
-                            wrapMode: Text.Wrap
-                            color: AppTokens.warningInk
-                            font.pixelSize: 13
-                        }
-                    }
-                    MouseArea { anchors.fill: parent; onClicked: CartSheets.openOrderNote() }
+                    cart: root.cart
                 }
-                Item { objectName: "cart-offers-slot"; visible: vm.hasLines; width: parent.width; height: 0 }
+                CustomOrderProductCardWidget { width: parent.width; panel: vm }
+                OrderNoteRow { width: parent.width; cart: root.cart }
+                CartOffersPanel {
+                    visible: vm.hasLines
+                    width: parent.width
+                    offers: root.cart ? root.cart.offersPanel : null
+                }
             }
         }
 
@@ -203,7 +201,18 @@ Rectangle {
             onClicked: root.backToOrder()
         }
         // The kitchen send button sits above the pay bar.
-        Item { objectName: "cart-kitchen-slot"; visible: !root.paymentScreenOpen; width: parent.width; height: 0 }
+        Item {
+            objectName: "cart-kitchen-slot"
+            visible: !root.paymentScreenOpen && chefHat.shown
+            width: parent.width
+            height: visible ? chefHat.implicitHeight : 0
+            ChefHatSendButton {
+                id: chefHat
+                width: parent.width
+                height: implicitHeight
+                kitchen: AppProviders.cartKitchenSend
+            }
+        }
         CartPayBar {
             visible: !root.paymentScreenOpen
             width: parent.width
