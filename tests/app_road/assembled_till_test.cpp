@@ -127,6 +127,10 @@ TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCu
   ASSERT_EQ(cart->lineCount(), 1);
   ASSERT_TRUE(cart->cart().products[0].isServerLine);
 
+  // The main screen shows the cart with that line.
+  ASSERT_TRUE(waitFor("cart-panel"));
+  ASSERT_TRUE(waitFor(QStringLiteral("cart-line-") + cart->cart().products[0].lineKey()));
+
   cart->minesCount(0);
   ASSERT_TRUE(vtest::waitUntil([&] {
     return cart->lineCount() == 1 && !cart->cart().products[0].isServerLine;
