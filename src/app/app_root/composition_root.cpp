@@ -300,8 +300,7 @@ namespace {
 
 QString wiringText(bool arabic, const char* key)
 {
-  const QString k = QString::fromLatin1(key);
-  return CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), k).value_or(k);
+  return translateArabicOrEnglish(arabic, QString::fromLatin1(key));
 }
 
 bool wiringDeliveryMode() { return AppProviders::instance().layoutCubit()->state().orderMode == 2; }

@@ -138,6 +138,11 @@ QString translateNamed(const QString& key, const QHash<QString, QString>& args) 
   return fillNamed(I18n::instance().text(key), args);
 }
 
+QString translateArabicOrEnglish(bool arabic, const QString& key, const QStringList& args) {
+  const QString text = CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), key).value_or(key);
+  return fillPositional(text, args);
+}
+
 QString currentUiLanguage() { return I18n::instance().language(); }
 bool isArabicUi() { return I18n::instance().isArabic(); }
 

@@ -90,6 +90,9 @@ class I18n : public QObject {
 
 QString translate(const QString& key, const QStringList& args = {});
 QString translateNamed(const QString& key, const QHash<QString, QString>& args);
+// The Arabic text of `key` when `arabic`, else the English one, whatever
+// the UI language (for texts that follow only whether the UI is Arabic).
+QString translateArabicOrEnglish(bool arabic, const QString& key, const QStringList& args = {});
 QString currentUiLanguage();
 bool isArabicUi();
 

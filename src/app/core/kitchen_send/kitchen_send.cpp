@@ -45,6 +45,7 @@ constexpr vel::TextEntry kKitchenSendTextsAr[] = {
 };
 const vel::TextTableRegistrar kKitchenSendTextsArRegistrar("ar", kKitchenSendTextsAr);
 }  // namespace
+#include "core/i18n/app_i18n.h"
 
 namespace vel {
 
@@ -90,14 +91,7 @@ QString ksText(const KsJson& v) { return coerceString(v).value_or(QString()); }
 // The text of `key` in Arabic or in English, whatever the UI language.
 QString ksText(bool arabic, const char* key, const QStringList& args = {})
 {
-  const QString k = QString::fromLatin1(key);
-  QString t = CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), k).value_or(k);
-  for (const QString& a : args) {
-    const qsizetype at = t.indexOf(QStringLiteral("{}"));
-    if (at < 0) break;
-    t.replace(at, 2, a);
-  }
-  return t;
+  return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
 }
 
 void ksRecompute() { KitchenSend::notifier().setManual(KitchenSend::isManual()); }

@@ -19,14 +19,7 @@ namespace {
 // whether the UI is Arabic.
 QString cksText(bool arabic, const char* key, const QStringList& args = {})
 {
-  const QString k = QString::fromLatin1(key);
-  QString t = CodegenLoader::find(arabic ? QStringLiteral("ar") : QStringLiteral("en"), k).value_or(k);
-  for (const QString& a : args) {
-    const qsizetype at = t.indexOf(QStringLiteral("{}"));
-    if (at < 0) break;
-    t.replace(at, 2, a);
-  }
-  return t;
+  return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
 }
 
 QString cksStateName(KitchenLineState s)
