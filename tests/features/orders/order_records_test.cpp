@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace vel;
-using namespace vel::orders;
+namespace vel::orders {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -148,3 +147,5 @@ TEST(OrderPayment, ReadsAndWrites)
   EXPECT_FALSE(odd.gateway);
   EXPECT_EQ(Category().toJson().size(), 9u);
 }
+
+}  // namespace vel::orders

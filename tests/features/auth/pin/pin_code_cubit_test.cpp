@@ -5,7 +5,7 @@
 #include "features/auth/presentation/pin_code_cubit.h"
 #include "pin_test_fixture.h"
 
-using namespace pintest;
+namespace pintest {
 using vel::PinCodeCubit;
 using PinCodeCubitKind = vel::PinCodeState::Kind;
 
@@ -383,3 +383,5 @@ TEST_F(OfflineUnlockTest, NoUserIdMeansNoOfflineCheck)
 }
 
 }  // namespace
+
+}  // namespace pintest
