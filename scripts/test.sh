@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # rebuild each other's objects.
 build=${VELMORA_BUILD_DIR:-$root/build-check}
 python3 "$root/scripts/check-layers.py"
+# File-local names unique per unity target: see "Build time" in docs/ARCHITECTURE.md.
+python3 "$root/scripts/check-unity-names.py" --self-test
+python3 "$root/scripts/check-unity-names.py"
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 # Compiled for build time: see "Build time" in docs/ARCHITECTURE.md.

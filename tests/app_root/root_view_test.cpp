@@ -26,7 +26,7 @@
 #include "di/service_locator.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -192,3 +192,5 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
   QCoro::waitFor(PosThemeController::instance().setAppearance(QStringLiteral("store")));
   PosThemeController::instance().resetForTesting();
 }
+
+}  // namespace vel

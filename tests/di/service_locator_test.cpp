@@ -25,7 +25,7 @@
 #include "features/tables/data/tables_repo.h"
 #include "features/tables/presentation/table_order_cubit.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -228,3 +228,5 @@ TEST_F(LocatorTest, UnknownTypesAndFailingConstructionsReachTheCaller) {
 
   EXPECT_THROW(l.registerFactory<Probe>("Probe", [] { return std::make_shared<Probe>(); }), LocatorError);
 }
+
+}  // namespace vel

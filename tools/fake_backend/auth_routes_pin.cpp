@@ -21,7 +21,7 @@ constexpr int kCooldownAfter = 3;
 constexpr int kLockAfter = 10;
 constexpr int kCooldownSecs = 60;
 
-std::string text(const Json& v)
+std::string authRoutesPinText(const Json& v)
 {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null()) return {};
@@ -41,7 +41,7 @@ Json* userFor(FakeBackend& b, const FakeRequest& req)
   if (!auth.startsWith("Bearer ")) return nullptr;
   const std::string token = auth.mid(7).toStdString();
   for (auto& u : b.seed()["users"])
-    if ("demo-token-" + text(u["id"]) == token || (u.contains("issued_token") && text(u["issued_token"]) == token))
+    if ("demo-token-" + authRoutesPinText(u["id"]) == token || (u.contains("issued_token") && authRoutesPinText(u["issued_token"]) == token))
       return &u;
   return nullptr;
 }
@@ -153,7 +153,7 @@ void installPinRoutes(FakeBackend& b)
     const Json body = req.json();
     if (!body.is_object() || body.value("channel", Json()) != "whatsapp")
       return refuse(422, "validation_failed", "channel must be whatsapp.");
-    const std::string phone = text(u->value("phone", Json()));
+    const std::string phone = authRoutesPinText(u->value("phone", Json()));
     if (phone.size() < 4) return refuse(422, "no_phone", "No phone on the account.");
     return FakeResponse::json(200, {{"destination_hint", "*******" + phone.substr(phone.size() - 2)}});
   });
@@ -187,11 +187,11 @@ void installPinRoutes(FakeBackend& b)
     if (!u) return unauthenticated();
     const Json body = req.json();
     if (!body.is_object()) return refuse(422, "validation_failed", "Body required.");
-    if (text(body.value("approver_id", Json())) == text((*u)["id"]))
+    if (authRoutesPinText(body.value("approver_id", Json())) == authRoutesPinText((*u)["id"]))
       return refuse(422, "approver_is_self", "You cannot approve your own reset.");
     Json* approver = nullptr;
     for (auto& other : be->seed()["users"])
-      if (text(other["id"]) == text(body.value("approver_id", Json()))) approver = &other;
+      if (authRoutesPinText(other["id"]) == authRoutesPinText(body.value("approver_id", Json()))) approver = &other;
     if (!approver || (approver->value("type", "") != "owner" && !approver->value("can_manage_security", false)))
       return refuse(403, "approver_not_authorized", "This manager may not approve resets.");
     const Json expected = approver->contains("supervisor_pin") ? (*approver)["supervisor_pin"] : approver->value("pin", Json());

@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string text(const Json& v)
+std::string catalogRoutesText(const Json& v)
 {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null()) return {};
@@ -47,7 +47,7 @@ const Json& products(FakeBackend& b)
 
 bool contains(const Json& p, const char* key, const QString& needle)
 {
-  return QString::fromStdString(text(p.value(key, Json()))).contains(needle, Qt::CaseInsensitive);
+  return QString::fromStdString(catalogRoutesText(p.value(key, Json()))).contains(needle, Qt::CaseInsensitive);
 }
 
 FakeResponse productPage(FakeBackend& b, const FakeRequest& req)
@@ -65,7 +65,7 @@ FakeResponse productPage(FakeBackend& b, const FakeRequest& req)
     if (!name.isEmpty() && !contains(p, "name", name) && !contains(p, "name_ar", name) && !contains(p, "name_en", name))
       continue;
     if (!category.isEmpty() && (!p.contains("category") || !p["category"].is_object() ||
-                                QString::fromStdString(text(p["category"].value("id", Json()))) != category))
+                                QString::fromStdString(catalogRoutesText(p["category"].value("id", Json()))) != category))
       continue;
     if (delivery && p.contains("is_delivery") && (p["is_delivery"] == 0 || p["is_delivery"] == false)) continue;
     matching.push_back(p);
@@ -95,14 +95,14 @@ FakeResponse catalogFeed(FakeBackend& b, const FakeRequest& req)
   const std::string since = req.query.queryItemValue("updated_since", QUrl::FullyDecoded).toStdString();
   Json list = Json::array();
   for (const Json& p : products(b))
-    if (since.empty() || text(p.value("updated_at", Json())) > since) list.push_back(p);
+    if (since.empty() || catalogRoutesText(p.value("updated_at", Json())) > since) list.push_back(p);
   const Json& seed = b.seed();
   if (!since.empty() && seed.contains("deleted_products"))
     for (const Json& d : seed["deleted_products"])
-      if (text(d.value("deleted_at", Json())) > since) list.push_back({{"id", d.value("id", Json())}, {"deleted", true}});
+      if (catalogRoutesText(d.value("deleted_at", Json())) > since) list.push_back({{"id", d.value("id", Json())}, {"deleted", true}});
   const std::string syncedAt =
       seed.contains("catalog_synced_at")
-          ? text(seed["catalog_synced_at"])
+          ? catalogRoutesText(seed["catalog_synced_at"])
           : QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
   return FakeResponse::json(200, {{"data", {{"products", list}, {"synced_at", syncedAt}}}});
 }

@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string text(const Json& v) {
+std::string orderRoutesText(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null()) return {};
   return v.dump();
@@ -58,7 +58,7 @@ Json slim(const Json& o) {
 
 Json* orderById(FakeBackend& b, const std::string& id) {
   for (auto& o : orders(b))
-    if (text(o["id"]) == id) return &o;
+    if (orderRoutesText(o["id"]) == id) return &o;
   return nullptr;
 }
 
@@ -70,7 +70,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
   const std::string signature = withoutId.dump();
   std::vector<std::string> keys;
   if (const QByteArray k = req.header("Idempotency-Key").trimmed(); !k.isEmpty()) keys.push_back("key:" + k.toStdString());
-  if (const std::string c = text(body.value("client_order_id", Json())); !c.empty()) keys.push_back("id:" + c);
+  if (const std::string c = orderRoutesText(body.value("client_order_id", Json())); !c.empty()) keys.push_back("id:" + c);
   for (const auto& k : keys) {
     if (!placements.contains(k)) continue;
     const Json& seen = placements[k];
@@ -117,9 +117,9 @@ FakeResponse listOrders(FakeBackend& b, const FakeRequest& req) {
   const int page = std::max(1, req.query.queryItemValue(QStringLiteral("page"), QUrl::FullyDecoded).toInt());
   Json matching = Json::array();
   for (const auto& o : orders(b)) {
-    if (!statuses.isEmpty() && !statuses.contains(QString::fromStdString(text(o["status"])))) continue;
-    if (!search.empty() && text(o["id"]) != search && text(o.value("order_number", Json())) != search &&
-        text(o.value("client_order_id", Json())) != search)
+    if (!statuses.isEmpty() && !statuses.contains(QString::fromStdString(orderRoutesText(o["status"])))) continue;
+    if (!search.empty() && orderRoutesText(o["id"]) != search && orderRoutesText(o.value("order_number", Json())) != search &&
+        orderRoutesText(o.value("client_order_id", Json())) != search)
       continue;
     matching.push_back(light ? slim(o) : o);
   }
@@ -182,8 +182,8 @@ void installOrderRoutes(FakeBackend& b) {
          const QString name = req.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded).toLower();
          Json found = Json::array();
          for (const auto& c : customers(b)) {
-           if (!phone.isEmpty() && !QString::fromStdString(text(c["phone"])).contains(phone)) continue;
-           if (!name.isEmpty() && !QString::fromStdString(text(c["name"])).toLower().contains(name)) continue;
+           if (!phone.isEmpty() && !QString::fromStdString(orderRoutesText(c["phone"])).contains(phone)) continue;
+           if (!name.isEmpty() && !QString::fromStdString(orderRoutesText(c["name"])).toLower().contains(name)) continue;
            found.push_back(c);
          }
          return FakeResponse::json(200, {{"status", 200}, {"message", "ok"}, {"customers", found}});
@@ -192,12 +192,12 @@ void installOrderRoutes(FakeBackend& b) {
   b.on("GET", "/api/store/customer/:id", authorized([&b](const FakeRequest& req) {
          const std::string id = req.params.value(QStringLiteral("id")).toStdString();
          for (const auto& c : customers(b))
-           if (text(c.value("id", Json())) == id) return FakeResponse::json(200, c);
+           if (orderRoutesText(c.value("id", Json())) == id) return FakeResponse::json(200, c);
          return refusal(404, "not_found", "Customer not found");
        }));
   b.on("POST", "/api/store/customer", authorized([&b](const FakeRequest& req) {
          const Json body = req.json();
-         if (!body.is_object() || text(body.value("phone", Json())).empty())
+         if (!body.is_object() || orderRoutesText(body.value("phone", Json())).empty())
            return refusal(422, "invalid_body", "phone is required");
          Json& list = customers(b);
          const int id = 600 + int(list.size());

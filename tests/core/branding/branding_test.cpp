@@ -15,7 +15,7 @@
 #include "test_doubles.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -249,3 +249,5 @@ TEST(VelmoraChefHat, SvgTextAccentRulesAndSharing) {
 }
 
 }  // namespace
+
+}  // namespace vel

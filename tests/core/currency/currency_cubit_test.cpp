@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -96,3 +96,5 @@ TEST_F(CurrencyCubitTest, ApplyWithoutCodeIsSar)
   EXPECT_EQ(cubit.code(), QStringLiteral("SAR"));
   EXPECT_EQ(CacheHelper::getDataString(QStringLiteral("currency")), QStringLiteral("SAR"));
 }
+
+}  // namespace vel

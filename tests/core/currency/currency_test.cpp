@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -207,3 +207,5 @@ TEST_F(CurrencyTest, MinorUnitsRoundTrip)
     }
   }
 }
+
+}  // namespace vel

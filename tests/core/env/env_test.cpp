@@ -9,7 +9,7 @@
 
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -228,3 +228,5 @@ TEST_F(AppInfoTest, TimeOutAfterThreeSecondsGivesDash)
   EXPECT_EQ(version->value, QStringLiteral("-"));
   EXPECT_EQ(loads, 1);  // both callers shared one load
 }
+
+}  // namespace vel

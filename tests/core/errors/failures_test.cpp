@@ -9,7 +9,7 @@
 #include "core/network/http_types.h"
 #include "features/pharmacy/batch_expiry.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -233,3 +233,5 @@ TEST_F(FailuresTest, ErrorTextsFallBackAndFillNamedArguments)
 }
 
 }  // namespace
+
+}  // namespace vel

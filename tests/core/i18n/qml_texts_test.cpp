@@ -10,7 +10,7 @@
 #include "core/i18n/text_tables.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -77,3 +77,5 @@ TEST(QmlTexts, EveryKeyAViewAsksForHasArabicAndEnglish)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -14,7 +14,7 @@
 #include "image_test_support.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using vtest::FakeBackend;
 using vtest::FakeResponse;
 
@@ -349,3 +349,5 @@ TEST_F(ImageCacheTest, WithoutAFolderTheCacheWorksFromTheNetworkOnly) {
 }
 
 }  // namespace
+
+}  // namespace vel

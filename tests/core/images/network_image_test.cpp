@@ -10,7 +10,7 @@
 #include "core/images/vel_network_image.h"
 #include "image_test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -172,3 +172,5 @@ TEST(VelAvatar, ContentChoice) {
 }
 
 }  // namespace
+
+}  // namespace vel

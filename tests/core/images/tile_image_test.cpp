@@ -23,7 +23,7 @@
 #include "image_test_support.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using vtest::FakeBackend;
 using vtest::FakeResponse;
 
@@ -236,3 +236,5 @@ TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {
 }
 
 }  // namespace
+
+}  // namespace vel

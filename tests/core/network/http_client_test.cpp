@@ -21,7 +21,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -530,3 +530,5 @@ TEST_F(HttpClientTest, ErrorDescriptionsCarryNoQueryOrCredentials)
 }
 
 }  // namespace
+
+}  // namespace vel

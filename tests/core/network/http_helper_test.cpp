@@ -19,7 +19,7 @@
 #include "test_doubles.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -616,3 +616,5 @@ TEST_F(HttpHelperTest, QuietRefreshRunsOnlyWhenTheTokenIsDueAndSwallowsErrors)
 }
 
 }  // namespace
+
+}  // namespace vel

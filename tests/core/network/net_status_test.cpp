@@ -9,7 +9,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -289,3 +289,5 @@ TEST(NetStatusStatic, TheSystemSourceLoadsByFeatureOrSaysItCannot) {
 }
 
 }  // namespace
+
+}  // namespace vel

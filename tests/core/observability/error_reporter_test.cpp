@@ -10,7 +10,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 using Level = ErrorReporter::Level;
 
@@ -273,3 +273,5 @@ TEST_F(ErrorReporterTest, PausingTheApplicationFlushes) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -21,7 +21,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/time/clock.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 using Level = ErrorReporter::Level;
 
@@ -144,3 +144,5 @@ TEST(ErrorReporterThreadsDeathTest, AFatalMessageOnAWorkerIsStoredBeforeTheProce
 }
 
 }  // namespace
+
+}  // namespace vel

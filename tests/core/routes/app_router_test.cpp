@@ -8,7 +8,7 @@
 #include "core/time/clock.h"
 #include "core/routes/forced_password_change_args.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -225,3 +225,5 @@ TEST_F(RouterTest, CoreServicesNavigateThroughTheInstalledRouter) {
   AppRouter::resetForTesting();
   EXPECT_EQ(Navigation::current(), nullptr);
 }
+
+}  // namespace vel

@@ -8,7 +8,7 @@
 
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -124,3 +124,5 @@ TEST(DeviceIdentityFacts, FormFactor)
   }
   EXPECT_EQ(DeviceIdentity::shortestSideDp(), 0);
 }
+
+}  // namespace vel

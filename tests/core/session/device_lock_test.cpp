@@ -15,7 +15,7 @@
 #include "core/time/clock.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -186,3 +186,5 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -20,7 +20,7 @@
 #include "features/sounds/pos_quick_mute.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -352,3 +352,5 @@ TEST(RealtimeSyncSwitch, IsFoundInItsFourPlaces) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -9,7 +9,7 @@
 #include "core/session/pos_display_defaults.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -116,3 +116,5 @@ TEST_F(OfflineConfigCacheTest, NoIdsNoEntriesAndOnlyObjectsAreKept) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -14,7 +14,7 @@
 #include "core/time/clock.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -231,3 +231,5 @@ TEST_F(SessionEndTest, BannerCountsKeptOrdersWhileShown)
 }
 
 }  // namespace
+
+}  // namespace vel

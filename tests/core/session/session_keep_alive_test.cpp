@@ -13,7 +13,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -99,3 +99,5 @@ TEST_F(KeepAliveTest, TheSixHourTimerKeepsALongRunningTillSignedIn) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -10,7 +10,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -248,3 +248,5 @@ TEST_F(StoreCapsRefusalTest, APendingDeviceClearsOnTheNextStoreAnswer) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -7,7 +7,7 @@
 #include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -126,3 +126,5 @@ TEST_F(StoreSyncOnlyTest, TextsFollowTheRequestLanguage)
 }
 
 }  // namespace
+
+}  // namespace vel

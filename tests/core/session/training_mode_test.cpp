@@ -7,7 +7,7 @@
 #include "core/session/training_mode.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -52,3 +52,5 @@ TEST_F(TrainingModeTest, PracticeOrdersCountUpFromAnythingUnreadable) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -22,7 +22,7 @@
 #include "features/printing/services/print_test_hook.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Mode = StartupStep::Mode;
 
 namespace {
@@ -288,3 +288,5 @@ TEST(ShaderWarmUp, DrawsItsSceneOffScreen) {
   PosShaderWarmUp::scheduleAfterFirstFrame(nullptr);
   EXPECT_FALSE(PosShaderWarmUp::hasRun());
 }
+
+}  // namespace vel

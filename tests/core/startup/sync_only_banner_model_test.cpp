@@ -11,7 +11,7 @@
 #include "core/startup/sync_only_banner_model.h"
 #include "core/time/clock.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -42,3 +42,5 @@ TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -7,7 +7,7 @@
 
 #include "core/state/list_model.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -135,3 +135,5 @@ TEST(ListModel, RandomReplacementsKeepTheModelConsistent) {
 }
 
 }  // namespace
+
+}  // namespace vel

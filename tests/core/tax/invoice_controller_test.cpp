@@ -5,7 +5,7 @@
 
 #include "money_fixture.h"
 
-using namespace vel;
+namespace vel {
 using vtest::dec;
 using Json = nlohmann::ordered_json;
 
@@ -202,3 +202,5 @@ TEST_F(InvoiceTest, OffersTakeTheManualShareOfThePostOfferBase)
 }
 
 }  // namespace
+
+}  // namespace vel

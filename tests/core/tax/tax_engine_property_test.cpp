@@ -9,7 +9,7 @@
 
 #include "core/tax/tax_engine.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -119,3 +119,5 @@ TEST(TaxEngineProperty, MatchesTheMinorUnitReference)
 }
 
 }  // namespace
+
+}  // namespace vel

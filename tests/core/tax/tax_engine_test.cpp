@@ -5,7 +5,7 @@
 #include "core/tax/tax_engine.h"
 #include "money_fixture.h"
 
-using namespace vel;
+namespace vel {
 using vtest::dec;
 
 namespace {
@@ -112,3 +112,5 @@ TEST(TaxEngine, RoundsAtTheCurrencyDecimals)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -4,7 +4,7 @@
 #include "core/tax/tax_line.h"
 #include "money_fixture.h"
 
-using namespace vel;
+namespace vel {
 using vtest::dec;
 using Json = nlohmann::ordered_json;
 
@@ -74,3 +74,5 @@ TEST(TaxLine, SplitOnlyWhenTwoOrMoreAddUpToTheTotal)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -13,7 +13,7 @@
 #include "test_doubles.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using vtest::dec;
 using Json = nlohmann::ordered_json;
 
@@ -246,3 +246,5 @@ TEST_F(TaxRulesRefreshTest, FailuresKeepWhatWasHeld)
 }
 
 }  // namespace
+
+}  // namespace vel

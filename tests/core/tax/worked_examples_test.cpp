@@ -9,7 +9,7 @@
 #include "core/tax/tax_engine.h"
 #include "money_fixture.h"
 
-using namespace vel;
+namespace vel {
 using vtest::dec;
 using Json = nlohmann::ordered_json;
 
@@ -203,3 +203,5 @@ TEST_F(WorkedExamples, EveryExampleMatchesExactly)
 }
 
 }  // namespace
+
+}  // namespace vel

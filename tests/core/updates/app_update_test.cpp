@@ -14,7 +14,7 @@
 #include "fake_code_push_client.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 using SK = AppUpdateState::Kind;
 
@@ -320,3 +320,5 @@ TEST_F(CodePushTest, RestartRequiredSetsTheFlagWithoutADownloadAndErrorsKeepFlag
 }
 
 }  // namespace
+
+}  // namespace vel

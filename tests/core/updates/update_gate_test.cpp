@@ -17,7 +17,7 @@
 #include "core/updates/update_required_screen.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -229,3 +229,5 @@ AppUpdateStartupGate {
 }
 
 }  // namespace
+
+}  // namespace vel

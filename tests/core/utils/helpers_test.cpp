@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 TEST(GenerateUuidV4, FormAndVersionBits)
@@ -150,3 +150,5 @@ TEST(StringManager, FixedTexts)
   EXPECT_TRUE(StringManager::ordersNeedReviewBody().startsWith(QStringLiteral("These orders were queued")));
   EXPECT_TRUE(StringManager::assignOrdersConfirmBody().endsWith(QStringLiteral("This cannot be undone.")));
 }
+
+}  // namespace vel

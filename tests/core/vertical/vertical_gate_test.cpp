@@ -13,7 +13,7 @@
 #include "core/vertical/vertical_gate.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -121,3 +121,5 @@ TEST_F(VerticalGateTest, KitchenSwitches) {
 }
 
 }  // namespace
+
+}  // namespace vel

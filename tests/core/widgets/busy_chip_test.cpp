@@ -19,7 +19,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -251,3 +251,5 @@ TEST_F(BusyChipTest, RefreshMakesEveryChipLoadAgainAndSoDoesTheTwoMinuteTimer) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -8,7 +8,7 @@
 #include "core/time/clock.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -103,3 +103,5 @@ TEST(ChipSnap, NearestChipWithin200OfTheChipsElseTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -6,7 +6,7 @@
 
 #include "core/widgets/loading_overlay/loading_overlay.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -37,3 +37,5 @@ TEST(LoadingOverlayTest, OverlappingHoldsKeepItUpUntilTheLastGoes) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -22,7 +22,7 @@
 #include <QCoroSignal>
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -186,3 +186,5 @@ TEST_F(LogoutTest, AGoneContextStartsNothing) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -13,7 +13,7 @@
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -278,3 +278,5 @@ TEST_F(NoticeHostTest, WithoutAnyHostTheNoticeIsDropped) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -10,7 +10,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -116,3 +116,5 @@ TEST_F(ReasonDialogTest, NoteIsCappedAt255) {
 }
 
 }  // namespace
+
+}  // namespace vel

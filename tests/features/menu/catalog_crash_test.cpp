@@ -16,7 +16,7 @@
 
 #include "features/menu/data/catalog_files.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -108,3 +108,5 @@ TEST(CatalogCrashTest, KillingTheTillMidWriteLeavesBothFilesWholeAndConsistent) 
 }
 
 }  // namespace
+
+}  // namespace vel

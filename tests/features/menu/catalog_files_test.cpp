@@ -8,7 +8,7 @@
 
 #include "features/menu/data/catalog_files.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -97,3 +97,5 @@ TEST(CatalogFilesTest, FilesLiveInTheApplicationDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace vel

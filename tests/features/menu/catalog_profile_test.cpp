@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -110,3 +110,5 @@ TEST(SizeChartHints, Lookups)
   const Json clash = Json::parse(R"({"shoes": {"men": [{"EU": 38, "US": 7}]}, "women_numeric": {"EU": [38], "US": [6]}})");
   EXPECT_EQ(SizeChartHints::hintFor(QStringLiteral("EU"), &clash, QStringLiteral("38.0")), QStringLiteral("US 6"));
 }
+
+}  // namespace vel

@@ -21,7 +21,7 @@
 #include "features/menu/domain/menu_list.h"
 #include "menu_test_support.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -379,3 +379,5 @@ TEST(MenuFilterTest, DeliveryKeepsProductsNotMarkedOff) {
 }
 
 }  // namespace
+
+}  // namespace vel

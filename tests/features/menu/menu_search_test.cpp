@@ -3,7 +3,7 @@
 
 #include "features/menu/domain/menu_search.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -85,3 +85,5 @@ TEST(ArabicFoldTest, FoldsTheCatalogRule) {
 }
 
 }  // namespace
+
+}  // namespace vel

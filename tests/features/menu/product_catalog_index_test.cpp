@@ -18,7 +18,7 @@
 #include "features/menu/data/product_catalog_index.h"
 #include "menu_test_support.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -384,3 +384,5 @@ TEST_F(CodeIndexTest, OnTheLargeTierEveryQuestionGoesToTheLargeCatalog) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -309,3 +309,5 @@ TEST(CategroiesModel, ReadsAndWrites)
             R"({"status":200,"categories":[{"id":"0","name":"All","name_ar":null,"name_en":null,)"
             R"("reference_number":null,"status":null,"created_at":null,"updated_at":null,"products_count":null}]})");
 }
+
+}  // namespace vel

@@ -6,7 +6,7 @@
 #include "features/menu/domain/scanned_line.h"
 #include "features/menu/domain/weight_helpers.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -198,3 +198,5 @@ TEST(WeightHelpersTest, TypedWeightsAboveTheUnitBoundAskForConfirmation) {
 }
 
 }  // namespace
+
+}  // namespace vel

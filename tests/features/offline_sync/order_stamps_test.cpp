@@ -4,7 +4,7 @@
 
 #include "features/offline_sync/order_stamps.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -68,3 +68,5 @@ TEST_F(OrderStampsTest, AtMost500OrdersAreRememberedTheOldestGoesFirst)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -10,7 +10,7 @@
 #include "features/onboarding/domain/setup_checklist.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -172,3 +172,5 @@ TEST_F(FirstRunTest, ProgressIgnoresThePracticeRow)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -302,3 +302,5 @@ TEST(ZatcaBuyer, CompletenessTable)
             R"("buyer_building_number":"1234","buyer_district":"Olaya","buyer_city":"Riyadh",)"
             R"("buyer_postal_code":"12345","buyer_crn":"1010101010"})");
 }
+
+}  // namespace vel

@@ -5,12 +5,12 @@
 
 #include <set>
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
 
-SelectOrderProductModel line(const QString& productId = QStringLiteral("42"))
+SelectOrderProductModel cartLineLine(const QString& productId = QStringLiteral("42"))
 {
   SelectOrderProductModel l;
   l.productId = productId;
@@ -20,26 +20,26 @@ SelectOrderProductModel line(const QString& productId = QStringLiteral("42"))
   return l;
 }
 
-Decimal D(const char* t) { return *Decimal::parse(t); }
+Decimal CartLineD(const char* t) { return *Decimal::parse(t); }
 
 }  // namespace
 
 TEST(CartLine, WireFormGolden)
 {
-  SelectOrderProductModel l = line();
+  SelectOrderProductModel l = cartLineLine();
   l.quantity = 2;
   l.note = QStringLiteral("  no ice ");
   l.addonLabels = {QStringLiteral("Cheese"), QStringLiteral("Olives")};
   l.addonsPrefix = QStringLiteral("Extras");
   l.variantId = QStringLiteral("7");
-  l.weight = D("0.25");
+  l.weight = CartLineD("0.25");
   l.sellUnitId = QStringLiteral("box");
   l.productBatchId = QStringLiteral("B1");
   l.rx = Json{{"doctor", "Dr. Noor"}};
   l.optionIds = {QStringLiteral("b"), QStringLiteral("a")};
-  l.manualDiscount = D("2.499");
+  l.manualDiscount = CartLineD("2.499");
   l.discountReason = QStringLiteral("damaged");
-  l.priceOverride = D("10");
+  l.priceOverride = CartLineD("10");
   l.catalogUnitPrice = QStringLiteral("12.3456");
   l.initialPrice = QStringLiteral("10");
   l.course = 9;
@@ -51,7 +51,7 @@ TEST(CartLine, WireFormGolden)
   // Offline, the catalog price before the override goes too.
   EXPECT_EQ(l.toJson(true)["captured_unit_price"].dump(), "12.346");
   // The plain line: only the three keys that are always there.
-  EXPECT_EQ(line().toJson().dump(), R"({"product_id":"42","quantity":1,"note":""})");
+  EXPECT_EQ(cartLineLine().toJson().dump(), R"({"product_id":"42","quantity":1,"note":""})");
 }
 
 TEST(CartLine, ConditionalKeysTable)
@@ -64,8 +64,8 @@ TEST(CartLine, ConditionalKeysTable)
     std::optional<const char*> value;  // dumped JSON; none = key absent
   } cases[] = {
       {"no discount", [](auto& l) { l.discountReason = QStringLiteral("x"); }, false, "discount_reason", std::nullopt},
-      {"discount 3.14159", [](auto& l) { l.manualDiscount = D("3.14159"); }, false, "manual_discount", "3.14"},
-      {"discount reason null", [](auto& l) { l.manualDiscount = D("1"); }, false, "discount_reason", "null"},
+      {"discount 3.14159", [](auto& l) { l.manualDiscount = CartLineD("3.14159"); }, false, "manual_discount", "3.14"},
+      {"discount reason null", [](auto& l) { l.manualDiscount = CartLineD("1"); }, false, "discount_reason", "null"},
       {"course 0", [](auto& l) { l.course = 0; }, false, "course", std::nullopt},
       {"course 10", [](auto& l) { l.course = 10; }, false, "course", std::nullopt},
       {"course 1", [](auto& l) { l.course = 1; }, false, "course", "1"},
@@ -79,10 +79,10 @@ TEST(CartLine, ConditionalKeysTable)
        std::nullopt},
       {"unreadable catalog price does not fall back", [](auto& l) { l.catalogUnitPrice = QStringLiteral("?"); }, true,
        "captured_unit_price", std::nullopt},
-      {"weight kept as a real", [](auto& l) { l.weight = D("1"); }, false, "weight", "1.0"},
+      {"weight kept as a real", [](auto& l) { l.weight = CartLineD("1"); }, false, "weight", "1.0"},
   };
   for (const auto& c : cases) {
-    SelectOrderProductModel l = line();
+    SelectOrderProductModel l = cartLineLine();
     c.set(l);
     const Json j = l.toJson(c.offline);
     if (c.value) {
@@ -93,8 +93,8 @@ TEST(CartLine, ConditionalKeysTable)
     }
   }
   // "price_reason" follows "price_override" at once, null without a reason.
-  SelectOrderProductModel o = line();
-  o.priceOverride = D("9.999");
+  SelectOrderProductModel o = cartLineLine();
+  o.priceOverride = CartLineD("9.999");
   o.course = 3;
   EXPECT_EQ(o.toJson().dump(),
             R"({"product_id":"42","quantity":1,"note":"","price_override":10.0,"price_reason":null,"course":3})");
@@ -112,7 +112,7 @@ TEST(CartLine, WireNoteTable)
        QStringLiteral("Extras: Cheese، Olives — no ice")},
   };
   for (const auto& c : cases) {
-    SelectOrderProductModel l = line();
+    SelectOrderProductModel l = cartLineLine();
     l.note = QString::fromUtf8(c.note);
     l.addonLabels = c.labels;
     l.addonsPrefix = QString::fromUtf8(c.prefix);
@@ -122,9 +122,9 @@ TEST(CartLine, WireNoteTable)
 
 TEST(CartLine, LineKeyDecidesWhatMerges)
 {
-  SelectOrderProductModel plain = line();
+  SelectOrderProductModel plain = cartLineLine();
   EXPECT_EQ(plain.lineKey(), "42");
-  SelectOrderProductModel full = line();
+  SelectOrderProductModel full = cartLineLine();
   full.variantId = QStringLiteral("7");
   full.optionIds = {QStringLiteral("b"), QStringLiteral("a")};
   full.note = QStringLiteral("x");
@@ -135,31 +135,31 @@ TEST(CartLine, LineKeyDecidesWhatMerges)
 
   // Same key: notes differing only in blanks, options in another order;
   // course, discount, labels and prices are not part of the key.
-  SelectOrderProductModel a = line(), b = line();
+  SelectOrderProductModel a = cartLineLine(), b = cartLineLine();
   a.note = QStringLiteral(" extra hot");
   b.note = QStringLiteral("extra hot  ");
   a.optionIds = {QStringLiteral("b"), QStringLiteral("a")};
   b.optionIds = {QStringLiteral("a"), QStringLiteral("b")};
   b.course = 2;
-  b.manualDiscount = D("1");
+  b.manualDiscount = CartLineD("1");
   b.addonLabels = {QStringLiteral("A")};
   b.price = QStringLiteral("99");
   EXPECT_EQ(a.lineKey(), b.lineKey());
   // Options sort by character code: upper case before lower case.
-  SelectOrderProductModel c = line();
+  SelectOrderProductModel c = cartLineLine();
   c.optionIds = {QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("10"), QStringLiteral("9")};
   EXPECT_EQ(c.lineKey(), "42::o:10,9,B,b");
 
   // Unique lines: weighed, overridden, server lines without an item id,
   // prescriptions (even an empty one that is not sent).
   const struct { const char* name; void (*set)(SelectOrderProductModel&); const char* marker; } unique[] = {
-      {"weighed", [](auto& l) { l.weight = D("0.5"); }, "::w::"},
-      {"override", [](auto& l) { l.priceOverride = D("5"); }, "::p::"},
+      {"weighed", [](auto& l) { l.weight = CartLineD("0.5"); }, "::w::"},
+      {"override", [](auto& l) { l.priceOverride = CartLineD("5"); }, "::p::"},
       {"server line", [](auto& l) { l.isServerLine = true; }, "::s::"},
       {"empty rx", [](auto& l) { l.rx = Json::object(); }, "::rx::"},
   };
   for (const auto& u : unique) {
-    SelectOrderProductModel x = line(), y = line();
+    SelectOrderProductModel x = cartLineLine(), y = cartLineLine();
     u.set(x);
     u.set(y);
     EXPECT_NE(x.lineKey(), y.lineKey()) << u.name;
@@ -167,13 +167,13 @@ TEST(CartLine, LineKeyDecidesWhatMerges)
         << u.name;
   }
   // A weighed line wins over every later rule.
-  SelectOrderProductModel w = line();
-  w.weight = D("1");
-  w.priceOverride = D("1");
+  SelectOrderProductModel w = cartLineLine();
+  w.weight = CartLineD("1");
+  w.priceOverride = CartLineD("1");
   w.isServerLine = true;
   EXPECT_TRUE(w.lineKey().contains(QStringLiteral("::w::")));
   // Server lines with an item id share the item's key.
-  SelectOrderProductModel s1 = line(), s2 = line();
+  SelectOrderProductModel s1 = cartLineLine(), s2 = cartLineLine();
   s1.isServerLine = s2.isServerLine = true;
   s1.serverItemId = s2.serverItemId = QStringLiteral("77");
   EXPECT_EQ(s1.lineKey(), "42::s::77");
@@ -182,10 +182,10 @@ TEST(CartLine, LineKeyDecidesWhatMerges)
 
 TEST(CartLine, CopyIsANewLine)
 {
-  SelectOrderProductModel l = line();
+  SelectOrderProductModel l = cartLineLine();
   l.rx = Json{{"a", 1}};
   l.optionIds = {QStringLiteral("x")};
-  l.weight = D("0.5");
+  l.weight = CartLineD("0.5");
   SelectOrderProductModel c = l.copy();
   EXPECT_NE(c.identity(), l.identity());
   EXPECT_NE(c.lineKey(), l.lineKey());
@@ -202,3 +202,5 @@ TEST(CartLine, CopyIsANewLine)
   for (int i = 0; i < 100; ++i) ids.insert(SelectOrderProductModel().identity());
   EXPECT_EQ(ids.size(), 100u);
 }
+
+}  // namespace vel

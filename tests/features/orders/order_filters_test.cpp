@@ -5,7 +5,7 @@
 #include "core/models/login_model.h"
 #include "features/orders/domain/order_filters.h"
 
-using namespace vel;
+namespace vel {
 using Changes = OrderFilters::Changes;
 
 namespace {
@@ -134,3 +134,5 @@ TEST(OrderFilters, UnseenCounterAndHistoryScope) {
   EXPECT_FALSE(OrderHistoryAccess::scoped(&lead));
   EXPECT_FALSE(OrderHistoryAccess::scoped(&owner));
 }
+
+}  // namespace vel

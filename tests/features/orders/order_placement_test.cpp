@@ -7,7 +7,7 @@
 #include "features/orders/domain/order_placement.h"
 #include "features/shift/domain/shift_guard.h"
 
-using namespace vel;
+namespace vel {
 using orders_test::finish;
 using Json = nlohmann::ordered_json;
 
@@ -193,3 +193,5 @@ TEST_F(OrderPlacementTest, ACorruptShiftSendsNothing) {
   EXPECT_TRUE(placed().isEmpty());
   EXPECT_EQ(CacheHelper::getDataString(ShiftGuard::kShiftKey), std::nullopt);
 }
+
+}  // namespace vel

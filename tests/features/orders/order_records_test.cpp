@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-using namespace vel;
-using namespace vel::orders;
+namespace vel::orders {
 using Json = nlohmann::ordered_json;
 
 namespace {
 
 Items item(const char* text, bool manual = false) { return Items::fromJson(Json::parse(text), manual); }
 
-std::optional<QString> dec(const std::optional<Decimal>& d)
+std::optional<QString> orderRecordsDec(const std::optional<Decimal>& d)
 {
   if (!d) return std::nullopt;
   return d->toString();
@@ -55,16 +54,16 @@ TEST(OrderItems, AmountsAreExactDecimals)
   for (const auto& c : cases) {
     Json j = {{"discount", c.in}, {"price", c.in}, {"weight", c.in}};
     const Items it = Items::fromJson(j, false);
-    EXPECT_EQ(dec(it.discount), c.out) << c.name;
-    EXPECT_EQ(dec(it.price), c.out) << c.name;
-    EXPECT_EQ(dec(it.weight), c.out) << c.name;
+    EXPECT_EQ(orderRecordsDec(it.discount), c.out) << c.name;
+    EXPECT_EQ(orderRecordsDec(it.price), c.out) << c.name;
+    EXPECT_EQ(orderRecordsDec(it.weight), c.out) << c.name;
   }
   // A boolean is a lenient number but never a weight.
   const Items flags = item(R"({"quantity": true, "discount": false, "weight": true, "unit_factor": "0.25"})");
   EXPECT_EQ(flags.quantity, 1);
-  EXPECT_EQ(dec(flags.discount), QStringLiteral("0"));
+  EXPECT_EQ(orderRecordsDec(flags.discount), QStringLiteral("0"));
   EXPECT_EQ(flags.weight, std::nullopt);
-  EXPECT_EQ(dec(flags.unitFactor), QStringLiteral("0.25"));
+  EXPECT_EQ(orderRecordsDec(flags.unitFactor), QStringLiteral("0.25"));
   // Sums of server amounts stay exact.
   const Items line = item(R"({"price": 0.1, "total_price": 0.2})");
   EXPECT_EQ((*line.price + *line.totalPrice).toString(), "0.3");
@@ -148,3 +147,5 @@ TEST(OrderPayment, ReadsAndWrites)
   EXPECT_FALSE(odd.gateway);
   EXPECT_EQ(Category().toJson().size(), 9u);
 }
+
+}  // namespace vel::orders

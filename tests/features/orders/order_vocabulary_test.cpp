@@ -4,12 +4,12 @@
 #include "core/i18n/app_i18n.h"
 #include "features/orders/domain/order_status_labels.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString en(const char* key) { return translate(QString::fromUtf8(key)); }
+QString orderVocabularyEn(const char* key) { return translate(QString::fromUtf8(key)); }
 
 // The labels are read in English; the Arabic forms are checked by name.
 class OrderVocabulary : public ::testing::Test {
@@ -23,14 +23,14 @@ orders::Payment payment(const char* json) { return orders::Payment::fromJson(Jso
 
 TEST_F(OrderVocabulary, StatusLabelsAndBadges) {
   const struct { std::optional<QString> status; QString label; AppBadgeVariant badge; } cases[] = {
-      {QStringLiteral("placed"), en("placed"), AppBadgeVariant::primary},
-      {QStringLiteral("out_for_delivery"), en("out_for_delivery"), AppBadgeVariant::primary},
-      {QStringLiteral("pos_review"), en("pos_review"), AppBadgeVariant::warning},
-      {QStringLiteral("pending"), en("In progress"), AppBadgeVariant::warning},
-      {QStringLiteral("completed"), en("Completed"), AppBadgeVariant::success},
-      {QStringLiteral("canceled"), en("Cancelled"), AppBadgeVariant::danger},
-      {QStringLiteral("delivery_failed"), en("delivery_failed"), AppBadgeVariant::danger},
-      {QStringLiteral("served"), en("served"), AppBadgeVariant::neutral},
+      {QStringLiteral("placed"), orderVocabularyEn("placed"), AppBadgeVariant::primary},
+      {QStringLiteral("out_for_delivery"), orderVocabularyEn("out_for_delivery"), AppBadgeVariant::primary},
+      {QStringLiteral("pos_review"), orderVocabularyEn("pos_review"), AppBadgeVariant::warning},
+      {QStringLiteral("pending"), orderVocabularyEn("In progress"), AppBadgeVariant::warning},
+      {QStringLiteral("completed"), orderVocabularyEn("Completed"), AppBadgeVariant::success},
+      {QStringLiteral("canceled"), orderVocabularyEn("Cancelled"), AppBadgeVariant::danger},
+      {QStringLiteral("delivery_failed"), orderVocabularyEn("delivery_failed"), AppBadgeVariant::danger},
+      {QStringLiteral("served"), orderVocabularyEn("served"), AppBadgeVariant::neutral},
       // Only the back end's spelling maps; another one is shown as it came.
       {QStringLiteral("cancelled"), QStringLiteral("cancelled"), AppBadgeVariant::neutral},
       {std::nullopt, QString(), AppBadgeVariant::neutral},
@@ -39,25 +39,25 @@ TEST_F(OrderVocabulary, StatusLabelsAndBadges) {
     EXPECT_EQ(translateOrderStatus(c.status), c.label) << qPrintable(c.status.value_or("<none>"));
     EXPECT_EQ(orderStatusBadgeVariant(c.status.value_or(QString())), c.badge) << qPrintable(c.status.value_or("<none>"));
   }
-  EXPECT_EQ(orderStatusLabel(QStringLiteral("placed")), en("orders.accepted"));
-  EXPECT_EQ(orderStatusLabel(QStringLiteral("ready")), en("ready"));
+  EXPECT_EQ(orderStatusLabel(QStringLiteral("placed")), orderVocabularyEn("orders.accepted"));
+  EXPECT_EQ(orderStatusLabel(QStringLiteral("ready")), orderVocabularyEn("ready"));
 }
 
 TEST_F(OrderVocabulary, PaymentAndOrderTypeLabels) {
-  EXPECT_EQ(translatePaymentStatus(QStringLiteral("pending")), en("payment_pending"));
-  EXPECT_EQ(paymentBadgeLabel(QStringLiteral("pending")), en("unpaid"));
-  EXPECT_EQ(translatePaymentStatus(QStringLiteral("paid")), en("payment_paid"));
+  EXPECT_EQ(translatePaymentStatus(QStringLiteral("pending")), orderVocabularyEn("payment_pending"));
+  EXPECT_EQ(paymentBadgeLabel(QStringLiteral("pending")), orderVocabularyEn("unpaid"));
+  EXPECT_EQ(translatePaymentStatus(QStringLiteral("paid")), orderVocabularyEn("payment_paid"));
   EXPECT_EQ(translatePaymentStatus(QStringLiteral("on_account")), QStringLiteral("on_account"));
   EXPECT_EQ(translatePaymentStatus(std::nullopt), QStringLiteral("\u2014"));
   EXPECT_EQ(translatePaymentStatus(QString()), QStringLiteral("\u2014"));
-  EXPECT_EQ(translateOrderType(QStringLiteral("time")), en("Scheduled"));
+  EXPECT_EQ(translateOrderType(QStringLiteral("time")), orderVocabularyEn("Scheduled"));
   EXPECT_EQ(translateOrderType(QStringLiteral("retail")), QStringLiteral("Counter sale"));
   EXPECT_EQ(translateOrderType(QStringLiteral("drive_through")), QStringLiteral("drive_through"));
   EXPECT_EQ(translateOrderType(std::nullopt), QString());
 }
 
 TEST_F(OrderVocabulary, TenderMethods) {
-  EXPECT_EQ(translateTenderMethod(QStringLiteral("cash")), en("Cash"));
+  EXPECT_EQ(translateTenderMethod(QStringLiteral("cash")), orderVocabularyEn("Cash"));
   EXPECT_EQ(translateTenderMethod(QStringLiteral("card")), QStringLiteral("Card"));
   EXPECT_EQ(translateTenderMethod(QStringLiteral("Cash")), QStringLiteral("Other method"));  // case matters
   EXPECT_EQ(translateTenderMethod(QStringLiteral("instapay")), QStringLiteral("InstaPay"));
@@ -80,7 +80,7 @@ TEST_F(OrderVocabulary, TenderMethods) {
   EXPECT_EQ(paymentMethodLabel(false, payment(R"({"method": "card", "gateway": {"name": "Pay", "name_ar": "دفع"}})")),
             QStringLiteral("Pay"));
   EXPECT_EQ(paymentMethodLabel(false, payment(R"({"method": "cash", "gateway": {"name": " ", "name_en": null}})")),
-            en("Cash"));
+            orderVocabularyEn("Cash"));
   EXPECT_EQ(paymentMethodLabel(false, payment(R"({"method": "  "})")), QStringLiteral("\u2014"));
 }
 
@@ -100,12 +100,12 @@ TEST_F(OrderVocabulary, PaymentAndCompletionRules) {
 }
 
 TEST_F(OrderVocabulary, FriendlyMessageFollowsTheKindNotTheWords) {
-  EXPECT_EQ(friendlyFailureMessage(FailureKind::connectivity), en("No internet connection. Check your network and try again."));
-  EXPECT_EQ(friendlyFailureMessage(FailureKind::timeout), en("Request timed out. Please try again."));
-  EXPECT_EQ(friendlyFailureMessage(FailureKind::rejected, 401), en("Session expired. Please sign in again."));
-  EXPECT_EQ(friendlyFailureMessage(FailureKind::rejected, 404), en("Orders could not be found."));
+  EXPECT_EQ(friendlyFailureMessage(FailureKind::connectivity), orderVocabularyEn("No internet connection. Check your network and try again."));
+  EXPECT_EQ(friendlyFailureMessage(FailureKind::timeout), orderVocabularyEn("Request timed out. Please try again."));
+  EXPECT_EQ(friendlyFailureMessage(FailureKind::rejected, 401), orderVocabularyEn("Session expired. Please sign in again."));
+  EXPECT_EQ(friendlyFailureMessage(FailureKind::rejected, 404), orderVocabularyEn("Orders could not be found."));
   // A local failure is generic whatever its error said.
-  EXPECT_EQ(friendlyFailureMessage(FailureKind::local), en("Something went wrong. Please try again."));
+  EXPECT_EQ(friendlyFailureMessage(FailureKind::local), orderVocabularyEn("Something went wrong. Please try again."));
 }
 
 TEST_F(OrderVocabulary, AgeAndDayChip) {
@@ -141,3 +141,5 @@ TEST_F(OrderVocabulary, AgeAndDayChip) {
                                  QStringLiteral("ar")),
             QStringLiteral("2024/03/01 \u2022 02:05 م"));
 }
+
+}  // namespace vel

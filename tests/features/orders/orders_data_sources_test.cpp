@@ -5,7 +5,7 @@
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_use_cases.h"
 
-using namespace vel;
+namespace vel {
 using orders_test::finish;
 using Json = nlohmann::ordered_json;
 
@@ -121,3 +121,5 @@ TEST_F(OrdersDataSources, CustomerSearchAndCreate) {
   ASSERT_TRUE(unreadable && !*unreadable);
   EXPECT_EQ(unreadable->failure().kind, FailureKind::local);
 }
+
+}  // namespace vel

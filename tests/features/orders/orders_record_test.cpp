@@ -4,14 +4,14 @@
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/domain/order_sync_merge.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
 
 Orders order(const char* json) { return Orders::fromJson(Json::parse(json)); }
 
-std::optional<QString> dec(const std::optional<Decimal>& d) {
+std::optional<QString> ordersRecordDec(const std::optional<Decimal>& d) {
   if (!d) return std::nullopt;
   return d->toString();
 }
@@ -24,8 +24,8 @@ TEST(OrdersRecord, LenientScalars) {
   EXPECT_EQ(order(R"({"order_number": ""})").orderNumber, std::nullopt);
   EXPECT_EQ(order(R"({"order_number": true})").orderNumber, 1);
   EXPECT_EQ(order(R"({"order_number": "١٢"})").orderNumber, std::nullopt);  // ids are not typed digits
-  EXPECT_EQ(dec(order(R"({"total_price": "١٢٫٥"})").totalPrice), "12.5");
-  EXPECT_EQ(dec(order(R"({"total_price": 0.1, "sub_total": "33.3300"})").totalPrice), "0.1");
+  EXPECT_EQ(ordersRecordDec(order(R"({"total_price": "١٢٫٥"})").totalPrice), "12.5");
+  EXPECT_EQ(ordersRecordDec(order(R"({"total_price": 0.1, "sub_total": "33.3300"})").totalPrice), "0.1");
   EXPECT_EQ(order(R"({})").refundedTotal, Decimal(0));
   EXPECT_EQ(order(R"({"client_order_id": "  "})").clientOrderId, std::nullopt);
   EXPECT_EQ(order(R"({"client_order_id": " k-1 "})").clientOrderId, QStringLiteral("k-1"));
@@ -218,3 +218,5 @@ TEST(OrderSyncMerge, LinesAskForARefetch) {
   EXPECT_EQ(copy.items, cached.items);
   EXPECT_EQ(cached.copyWith({.status = std::nullopt}).status, cached.status);
 }
+
+}  // namespace vel

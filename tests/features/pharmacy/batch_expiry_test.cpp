@@ -5,7 +5,7 @@
 #include "core/helpers/cache_helper.h"
 #include "features/pharmacy/batch_expiry.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -37,3 +37,5 @@ TEST(BatchExpiryTest, MessageNamesTheFirstExpiryDate)
 }
 
 }  // namespace
+
+}  // namespace vel

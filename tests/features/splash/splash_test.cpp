@@ -11,7 +11,7 @@
 #include "core/widgets/loader/dovik_loader_state.h"
 #include "features/splash/presentation/splash_controller.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 class SplashTest : public ::testing::Test {
@@ -139,3 +139,5 @@ TEST(DovikLoader, ConnectedOrUnknownNeverShowsOffline) {
   EXPECT_FALSE(st.offline());
   DovikLoaderState::setConnectivityProbeForTesting({});
 }
+
+}  // namespace vel

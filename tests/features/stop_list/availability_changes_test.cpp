@@ -11,7 +11,7 @@
 #include "features/stop_list/domain/unsent_changes.h"
 #include "stop_list_fixture.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -275,3 +275,5 @@ TEST_F(AvailabilityChangesTest, KitchenRouteChangesAreSentOnlyWhenTheyChangeSome
 }
 
 }  // namespace
+
+}  // namespace vel

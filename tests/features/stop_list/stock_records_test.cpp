@@ -7,7 +7,7 @@
 #include "features/stop_list/data/stock_records.h"
 #include "features/stop_list/presentation/stock_list_models.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -142,3 +142,5 @@ TEST_F(PendingQueueTest, ANewerChangeReplacesTheOlderAndGoesToTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -9,7 +9,7 @@
 #include "features/stop_list/presentation/stock_list_models.h"
 #include "stop_list_fixture.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -207,3 +207,5 @@ TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
 }
 
 }  // namespace
+
+}  // namespace vel

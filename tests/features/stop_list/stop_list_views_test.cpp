@@ -20,7 +20,7 @@
 #include "features/stop_list/presentation/stop_product_sheet.h"
 #include "stop_list_fixture.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -267,3 +267,5 @@ TEST_F(StopSheetActionsTest, LabelTilesGoToTheLabelActions) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -32,7 +32,7 @@ std::optional<QString> stringValue(const Json& v)
   return QString::fromStdString(v.get_ref<const std::string&>());
 }
 
-std::optional<QString> nonBlank(const Json& v)
+std::optional<QString> failuresNonBlank(const Json& v)
 {
   auto s = stringValue(v);
   if (!s || s->trimmed().isEmpty()) return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<QString> serverCode(const Json& body)
 bool bodyHasServerMessage(const Json& body)
 {
   if (!body.is_object()) return false;
-  if (nonBlank(jsonField(body, "message")) || nonBlank(jsonField(body, "error"))) return true;
+  if (failuresNonBlank(jsonField(body, "message")) || failuresNonBlank(jsonField(body, "error"))) return true;
   const Json& errors = jsonField(body, "errors");
   return errors.is_object() && !errors.empty();
 }
@@ -74,8 +74,8 @@ QString serverMessage(const Json& body, const QString& fallback)
 {
   if (body.is_object()) {
     std::optional<QString> message = ServerMessageLocale::pick(body);
-    if (!message) message = nonBlank(jsonField(body, "message"));
-    if (!message) message = nonBlank(jsonField(body, "error"));
+    if (!message) message = failuresNonBlank(jsonField(body, "message"));
+    if (!message) message = failuresNonBlank(jsonField(body, "error"));
     if (message && serverCode(body) == QStringLiteral("order_type_not_allowed")) return *message;
     const Json& errors = jsonField(body, "errors");
     if (errors.is_object() && !errors.empty()) {

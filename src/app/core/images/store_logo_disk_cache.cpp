@@ -19,15 +19,15 @@ namespace {
 struct Pending {
   detail::SharedOutcome<std::optional<QByteArray>> outcome;
 };
-struct State {
+struct StoreLogoDiskCacheState {
   QString root;
   QHash<QString, QByteArray> bytes;
   QHash<QString, std::shared_ptr<Pending>> pending;
   QHash<QString, qint64> lastFailure;
   quint64 epoch = 0;
 };
-State& state() {
-  static State s;
+StoreLogoDiskCacheState& storeLogoDiskCacheState() {
+  static StoreLogoDiskCacheState s;
   return s;
 }
 
@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QByteArray>> fetchWithTimeout(QString url) {
 }
 
 QCoro::Task<std::optional<QByteArray>> runLoad(QString url, quint64 epoch) {
-  State& s = state();
+  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
   const QString path = StoreLogoDiskCache::filePathFor(url);
   {
     QFile file(path);
@@ -77,7 +77,7 @@ QCoro::Task<void> settle(QString url, std::shared_ptr<Pending> p, quint64 epoch)
   } catch (...) {
     reportCaught(u"loading the store logo");
   }
-  State& s = state();
+  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
   if (s.pending.value(url) == p) s.pending.remove(url);
   p->outcome.value = std::move(r);
   p->outcome.finish();
@@ -85,7 +85,7 @@ QCoro::Task<void> settle(QString url, std::shared_ptr<Pending> p, quint64 epoch)
 }  // namespace
 
 QString StoreLogoDiskCache::folder() {
-  State& s = state();
+  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
   const QString root =
       s.root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : s.root;
   return root + QLatin1Char('/') + kFolderName;
@@ -96,14 +96,14 @@ QString StoreLogoDiskCache::filePathFor(const QString& url) {
 }
 
 std::optional<QByteArray> StoreLogoDiskCache::peek(const QString& url) {
-  auto it = state().bytes.constFind(url);
-  if (it == state().bytes.constEnd()) return std::nullopt;
+  auto it = storeLogoDiskCacheState().bytes.constFind(url);
+  if (it == storeLogoDiskCacheState().bytes.constEnd()) return std::nullopt;
   return *it;
 }
 
 QCoro::Task<std::optional<QByteArray>> StoreLogoDiskCache::load(QString url) {
   if (auto hit = peek(url)) co_return hit;
-  State& s = state();
+  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
   std::shared_ptr<Pending> p = s.pending.value(url);
   if (!p) {
     p = std::make_shared<Pending>();
@@ -115,7 +115,7 @@ QCoro::Task<std::optional<QByteArray>> StoreLogoDiskCache::load(QString url) {
 }
 
 void StoreLogoDiskCache::resetForTesting(const QString& root) {
-  State& s = state();
+  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
   s.root = root;
   s.bytes.clear();
   s.pending.clear();
@@ -123,6 +123,6 @@ void StoreLogoDiskCache::resetForTesting(const QString& root) {
   ++s.epoch;
 }
 
-int StoreLogoDiskCache::pendingCount() { return int(state().pending.size()); }
+int StoreLogoDiskCache::pendingCount() { return int(storeLogoDiskCacheState().pending.size()); }
 
 }  // namespace vel

@@ -4,15 +4,15 @@
 
 namespace vel {
 
-using namespace authjson;
+using Json = nlohmann::ordered_json;
 
 LoginModel LoginModel::fromJson(const Json& j) {
-  requireObject(j, "sign-in record");
+  authjson::requireObject(j, "sign-in record");
   LoginModel m;
   m.accessToken = coerceString(jsonField(j, "access_token"));
   m.tokenType = coerceString(jsonField(j, "token_type"));
   m.expiresIn = coerceInt(jsonField(j, "expires_in"));
-  if (const Json* user = nestedObject(j, "user")) m.user = User::fromJson(*user);
+  if (const Json* user = authjson::nestedObject(j, "user")) m.user = User::fromJson(*user);
   const Json& branches = jsonField(j, "branches");
   if (!branches.is_null()) m.branches = coerceMapList(branches);
   const Json& mustChange = jsonField(j, "pos_pin_must_change");
@@ -31,9 +31,9 @@ std::optional<LoginModel> LoginModel::tryFromJson(const Json& j, QString* error)
 
 Json LoginModel::toJson() const {
   Json j = Json::object();
-  j["access_token"] = write(accessToken);
-  j["token_type"] = write(tokenType);
-  j["expires_in"] = write(expiresIn);
+  j["access_token"] = authjson::write(accessToken);
+  j["token_type"] = authjson::write(tokenType);
+  j["expires_in"] = authjson::write(expiresIn);
   if (user) j["user"] = user->toJson();
   if (branches) {
     Json list = Json::array();

@@ -4,47 +4,47 @@
 
 namespace vel {
 
-using namespace authjson;
+using Json = nlohmann::ordered_json;
 
 Permissions Permissions::fromJson(const Json& j) {
-  requireObject(j, "permission entry");
+  authjson::requireObject(j, "permission entry");
   Permissions p;
-  p.id = text(j, "id");
-  readNames(j, p);
-  readStamps(j, p);
+  p.id = authjson::text(j, "id");
+  authjson::readNames(j, p);
+  authjson::readStamps(j, p);
   return p;
 }
 
 Json Permissions::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  writeNames(j, *this);
-  writeStamps(j, *this);
+  j["id"] = authjson::write(id);
+  authjson::writeNames(j, *this);
+  authjson::writeStamps(j, *this);
   return j;
 }
 
 Role Role::fromJson(const Json& j) {
-  requireObject(j, "role");
+  authjson::requireObject(j, "role");
   Role r;
-  r.id = text(j, "id");
-  readNames(j, r);
-  r.guardName = text(j, "guard_name");
-  r.storeId = text(j, "store_id");
-  readStamps(j, r);
-  r.totalPermissions = integer(j, "total_permissions");
-  r.permissions = readList<Permissions>(j, "permissions");
+  r.id = authjson::text(j, "id");
+  authjson::readNames(j, r);
+  r.guardName = authjson::text(j, "guard_name");
+  r.storeId = authjson::text(j, "store_id");
+  authjson::readStamps(j, r);
+  r.totalPermissions = authjson::integer(j, "total_permissions");
+  r.permissions = authjson::readList<Permissions>(j, "permissions");
   return r;
 }
 
 Json Role::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  writeNames(j, *this);
-  j["guard_name"] = write(guardName);
-  j["store_id"] = write(storeId);
-  writeStamps(j, *this);
-  j["total_permissions"] = write(totalPermissions);
-  if (permissions) j["permissions"] = writeList(*permissions);
+  j["id"] = authjson::write(id);
+  authjson::writeNames(j, *this);
+  j["guard_name"] = authjson::write(guardName);
+  j["store_id"] = authjson::write(storeId);
+  authjson::writeStamps(j, *this);
+  j["total_permissions"] = authjson::write(totalPermissions);
+  if (permissions) j["permissions"] = authjson::writeList(*permissions);
   return j;
 }
 

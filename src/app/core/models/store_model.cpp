@@ -4,30 +4,30 @@
 
 namespace vel {
 
-using namespace authjson;
+using Json = nlohmann::ordered_json;
 
 Types Types::fromJson(const Json& j) {
-  requireObject(j, "store type");
+  authjson::requireObject(j, "store type");
   Types t;
-  t.id = integer(j, "id");
-  readNames(j, t);
-  readStamps(j, t);
+  t.id = authjson::integer(j, "id");
+  authjson::readNames(j, t);
+  authjson::readStamps(j, t);
   return t;
 }
 
 Json Types::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  writeNames(j, *this);
-  writeStamps(j, *this);
+  j["id"] = authjson::write(id);
+  authjson::writeNames(j, *this);
+  authjson::writeStamps(j, *this);
   return j;
 }
 
 AllowedOrderType AllowedOrderType::fromJson(const Json& j) {
-  requireObject(j, "order type");
+  authjson::requireObject(j, "order type");
   AllowedOrderType t;
-  t.code = text(j, "code").value_or(QString()).trimmed();
-  t.id = text(j, "id");
+  t.code = authjson::text(j, "code").value_or(QString()).trimmed();
+  t.id = authjson::text(j, "id");
   const Json& rt = jsonField(j, "requires_table");
   t.requiresTable = (rt.is_boolean() && rt.get<bool>()) || (rt.is_number() && rt == 1);
   return t;
@@ -50,29 +50,29 @@ std::optional<Json> rawObject(const Json& j, std::string_view key) {
 }  // namespace
 
 Store Store::fromJson(const Json& j) {
-  requireObject(j, "store");
+  authjson::requireObject(j, "store");
   Store s;
-  s.id = text(j, "id");
-  readNames(j, s);
-  s.logo = text(j, "logo");
-  s.vat = text(j, "vat");
-  s.currency = text(j, "currency");
-  s.posCode = text(j, "pos_code");
-  s.review = integer(j, "review");
-  s.address = text(j, "address");
-  s.phone = text(j, "phone");
-  s.taxRegistrationNumber = text(j, "tax_registration_number");
-  s.points = integer(j, "points");
+  s.id = authjson::text(j, "id");
+  authjson::readNames(j, s);
+  s.logo = authjson::text(j, "logo");
+  s.vat = authjson::text(j, "vat");
+  s.currency = authjson::text(j, "currency");
+  s.posCode = authjson::text(j, "pos_code");
+  s.review = authjson::integer(j, "review");
+  s.address = authjson::text(j, "address");
+  s.phone = authjson::text(j, "phone");
+  s.taxRegistrationNumber = authjson::text(j, "tax_registration_number");
+  s.points = authjson::integer(j, "points");
   s.pivot = jsonField(j, "pivot");
-  s.tst = text(j, "tst");
-  s.country = text(j, "country");
+  s.tst = authjson::text(j, "tst");
+  s.country = authjson::text(j, "country");
   s.zatcaPhase2Enabled = coerceBool(jsonField(j, "zatca_phase2_enabled")).value_or(false);
   s.requireOpenShift = coerceBool(jsonField(j, "require_open_shift")).value_or(false);
-  s.categoriesCount = integer(j, "categories_count");
-  s.branchesCount = integer(j, "branches_count");
+  s.categoriesCount = authjson::integer(j, "categories_count");
+  s.branchesCount = authjson::integer(j, "branches_count");
 
-  s.types = readList<Types>(j, "types");
-  s.businessVertical = text(j, "business_vertical");
+  s.types = authjson::readList<Types>(j, "types");
+  s.businessVertical = authjson::text(j, "business_vertical");
   const Json& modules = jsonField(j, "disabled_modules");
   if (modules.is_array()) {
     QStringList list;
@@ -80,7 +80,7 @@ Store Store::fromJson(const Json& j) {
       if (auto t = coerceString(e)) list.push_back(*t);
     s.disabledModules = std::move(list);
   }
-  s.customerExperience = text(j, "customer_experience");
+  s.customerExperience = authjson::text(j, "customer_experience");
 
   const Json& orderTypes = jsonField(j, "pos_order_types");
   if (orderTypes.is_array() && !orderTypes.empty()) {
@@ -98,35 +98,35 @@ Store Store::fromJson(const Json& j) {
   s.scannerConfig = rawObject(j, "scanner_config");
   s.rxSoftConfirm = coerceBool(jsonField(j, "rx_soft_confirm")).value_or(true);
 
-  s.ownerId = text(j, "owner_id");
+  s.ownerId = authjson::text(j, "owner_id");
   if (!s.ownerId) {
     const Json& owner = jsonField(j, "owner");
-    if (owner.is_object()) s.ownerId = text(owner, "id");
+    if (owner.is_object()) s.ownerId = authjson::text(owner, "id");
   }
   return s;
 }
 
 Json Store::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  writeNames(j, *this);
-  j["logo"] = write(logo);
-  j["vat"] = write(vat);
-  j["currency"] = write(currency);
-  j["pos_code"] = write(posCode);
-  j["review"] = write(review);
-  j["address"] = write(address);
-  j["phone"] = write(phone);
-  j["tax_registration_number"] = write(taxRegistrationNumber);
-  j["points"] = write(points);
+  j["id"] = authjson::write(id);
+  authjson::writeNames(j, *this);
+  j["logo"] = authjson::write(logo);
+  j["vat"] = authjson::write(vat);
+  j["currency"] = authjson::write(currency);
+  j["pos_code"] = authjson::write(posCode);
+  j["review"] = authjson::write(review);
+  j["address"] = authjson::write(address);
+  j["phone"] = authjson::write(phone);
+  j["tax_registration_number"] = authjson::write(taxRegistrationNumber);
+  j["points"] = authjson::write(points);
   j["pivot"] = pivot;
-  j["tst"] = write(tst);
-  j["country"] = write(country);
+  j["tst"] = authjson::write(tst);
+  j["country"] = authjson::write(country);
   j["zatca_phase2_enabled"] = zatcaPhase2Enabled;
   j["require_open_shift"] = requireOpenShift;
-  j["categories_count"] = write(categoriesCount);
-  j["branches_count"] = write(branchesCount);
-  if (types) j["types"] = writeList(*types);
+  j["categories_count"] = authjson::write(categoriesCount);
+  j["branches_count"] = authjson::write(branchesCount);
+  if (types) j["types"] = authjson::writeList(*types);
   if (businessVertical) j["business_vertical"] = businessVertical->toStdString();
   if (disabledModules) {
     Json list = Json::array();
@@ -134,7 +134,7 @@ Json Store::toJson() const {
     j["disabled_modules"] = std::move(list);
   }
   if (customerExperience) j["customer_experience"] = customerExperience->toStdString();
-  if (posOrderTypes) j["pos_order_types"] = writeList(*posOrderTypes);
+  if (posOrderTypes) j["pos_order_types"] = authjson::writeList(*posOrderTypes);
   if (catalogProfile) j["catalog_profile"] = *catalogProfile;
   if (sizeCharts) j["size_charts"] = *sizeCharts;
   if (scannerConfig) j["scanner_config"] = *scannerConfig;

@@ -4,7 +4,7 @@
 
 namespace vel {
 
-using namespace authjson;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -33,27 +33,27 @@ std::optional<bool> storeOwnerFlag(const Json& v) {
 }  // namespace
 
 User User::fromJson(const Json& j) {
-  requireObject(j, "user");
+  authjson::requireObject(j, "user");
   User u;
-  u.id = text(j, "id");
-  u.nameAr = text(j, "name_ar");
-  u.nameEn = text(j, "name_en");
-  u.email = text(j, "email");
-  u.avatar = text(j, "avatar");
+  u.id = authjson::text(j, "id");
+  u.nameAr = authjson::text(j, "name_ar");
+  u.nameEn = authjson::text(j, "name_en");
+  u.email = authjson::text(j, "email");
+  u.avatar = authjson::text(j, "avatar");
   const Json& avatarDefault = jsonField(j, "avatar_is_default");
   if (avatarDefault.is_boolean()) u.avatarIsDefault = avatarDefault.get<bool>();
-  u.initials = text(j, "initials");
-  u.color = text(j, "color");
-  u.textColor = text(j, "text_color");
-  u.phone = text(j, "phone");
-  u.countryCode = text(j, "country_code");
-  u.currency = text(j, "currency");
-  u.status = integer(j, "status");
-  u.lang = text(j, "lang");
+  u.initials = authjson::text(j, "initials");
+  u.color = authjson::text(j, "color");
+  u.textColor = authjson::text(j, "text_color");
+  u.phone = authjson::text(j, "phone");
+  u.countryCode = authjson::text(j, "country_code");
+  u.currency = authjson::text(j, "currency");
+  u.status = authjson::integer(j, "status");
+  u.lang = authjson::text(j, "lang");
   u.isOnboardingCompleted = onboardingCompleted(jsonField(j, "is_onboarding_completed"));
-  u.emailVerifiedAt = text(j, "email_verified_at");
-  u.storeId = text(j, "store_id");
-  u.branchId = text(j, "branch_id");
+  u.emailVerifiedAt = authjson::text(j, "email_verified_at");
+  u.storeId = authjson::text(j, "store_id");
+  u.branchId = authjson::text(j, "branch_id");
 
   const Json& names = jsonField(j, "permission_names");
   if (names.is_array()) {
@@ -64,11 +64,11 @@ User User::fromJson(const Json& j) {
   }
 
   u.isStoreOwner = storeOwnerFlag(jsonField(j, "is_store_owner"));
-  u.employeeCode = text(j, "employee_code");
-  u.createdAt = text(j, "created_at");
-  u.updatedAt = text(j, "updated_at");
-  if (const Json* store = nestedObject(j, "store")) u.store = Store::fromJson(*store);
-  if (const Json* role = nestedObject(j, "role")) u.role = Role::fromJson(*role);
+  u.employeeCode = authjson::text(j, "employee_code");
+  u.createdAt = authjson::text(j, "created_at");
+  u.updatedAt = authjson::text(j, "updated_at");
+  if (const Json* store = authjson::nestedObject(j, "store")) u.store = Store::fromJson(*store);
+  if (const Json* role = authjson::nestedObject(j, "role")) u.role = Role::fromJson(*role);
   return u;
 }
 
@@ -83,31 +83,31 @@ std::optional<User> User::tryFromJson(const Json& j, QString* error) {
 
 Json User::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["email"] = write(email);
-  j["avatar"] = write(avatar);
+  j["id"] = authjson::write(id);
+  j["name_ar"] = authjson::write(nameAr);
+  j["name_en"] = authjson::write(nameEn);
+  j["email"] = authjson::write(email);
+  j["avatar"] = authjson::write(avatar);
   if (avatarIsDefault) j["avatar_is_default"] = *avatarIsDefault;
   if (initials) j["initials"] = initials->toStdString();
   if (color) j["color"] = color->toStdString();
   if (textColor) j["text_color"] = textColor->toStdString();
-  j["phone"] = write(phone);
-  j["country_code"] = write(countryCode);
-  j["currency"] = write(currency);
-  j["status"] = write(status);
-  j["lang"] = write(lang);
+  j["phone"] = authjson::write(phone);
+  j["country_code"] = authjson::write(countryCode);
+  j["currency"] = authjson::write(currency);
+  j["status"] = authjson::write(status);
+  j["lang"] = authjson::write(lang);
   j["is_onboarding_completed"] = isOnboardingCompleted;
-  j["email_verified_at"] = write(emailVerifiedAt);
-  j["store_id"] = write(storeId);
-  j["branch_id"] = write(branchId);
+  j["email_verified_at"] = authjson::write(emailVerifiedAt);
+  j["store_id"] = authjson::write(storeId);
+  j["branch_id"] = authjson::write(branchId);
   Json names = Json::array();
   for (const QString& n : permissionNames) names.push_back(n.toStdString());
   j["permission_names"] = std::move(names);
   if (isStoreOwner) j["is_store_owner"] = *isStoreOwner;
-  j["employee_code"] = write(employeeCode);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  j["employee_code"] = authjson::write(employeeCode);
+  j["created_at"] = authjson::write(createdAt);
+  j["updated_at"] = authjson::write(updatedAt);
   if (store) j["store"] = store->toJson();
   if (role) j["role"] = role->toJson();
   return j;

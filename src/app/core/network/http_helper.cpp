@@ -57,7 +57,7 @@ struct RefreshResult {
   }
 };
 
-struct State {
+struct HttpHelperState {
   QPointer<HttpClient> client;
   QPointer<HttpClient> bare;
   bool initialized = false;
@@ -78,9 +78,9 @@ struct State {
   std::optional<qint64> lastPinOpeningMs;
 };
 
-State& st()
+HttpHelperState& st()
 {
-  static State s;
+  static HttpHelperState s;
   return s;
 }
 
@@ -702,7 +702,7 @@ void HttpHelper::resetForTesting()
   delete s.client.data();
   delete s.bare.data();
   const quint64 generation = s.generation + 1;
-  s = State{};
+  s = HttpHelperState{};
   s.generation = generation;
 }
 

@@ -22,7 +22,7 @@ using Status = ConnectivitySource::Status;
 // a backend without the medium feature names nothing: a connected link that
 // is not named is taken as the VPN it may be rather than as no link, or such
 // a till would stay offline however well the API answers.
-std::optional<Status> statusOf(const QNetworkInformation* info) {
+std::optional<Status> netStatusStatusOf(const QNetworkInformation* info) {
   if (!info) return std::nullopt;
   switch (info->reachability()) {
     case QNetworkInformation::Reachability::Unknown: return std::nullopt;
@@ -60,7 +60,7 @@ bool SystemConnectivitySource::start() {
     if (!info) return false;
     loaded_ = true;
     const auto tell = [this, info] {
-      if (const auto s = statusOf(info)) emit statusChanged(*s);
+      if (const auto s = netStatusStatusOf(info)) emit statusChanged(*s);
     };
     connect(info, &QNetworkInformation::reachabilityChanged, this, tell);
     connect(info, &QNetworkInformation::transportMediumChanged, this, tell);
@@ -71,7 +71,7 @@ bool SystemConnectivitySource::start() {
 }
 
 std::optional<Status> SystemConnectivitySource::status() const {
-  return statusOf(loaded_ ? QNetworkInformation::instance() : nullptr);
+  return netStatusStatusOf(loaded_ ? QNetworkInformation::instance() : nullptr);
 }
 
 NetStatus& NetStatus::instance() {

@@ -15,7 +15,7 @@
 namespace vel {
 namespace {
 
-DeviceLock*& slot() {
+DeviceLock*& deviceLockSlot() {
   static DeviceLock* s = nullptr;
   return s;
 }
@@ -31,8 +31,8 @@ QCoro::Task<void> lockDetached(QPointer<QObject> context) {
 }  // namespace
 
 DeviceLock& DeviceLock::instance() {
-  if (!slot()) slot() = new DeviceLock();
-  return *slot();
+  if (!deviceLockSlot()) deviceLockSlot() = new DeviceLock();
+  return *deviceLockSlot();
 }
 
 DeviceLock* DeviceLock::create(QQmlEngine*, QJSEngine*) {
@@ -42,8 +42,8 @@ DeviceLock* DeviceLock::create(QQmlEngine*, QJSEngine*) {
 }
 
 void DeviceLock::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete deviceLockSlot();
+  deviceLockSlot() = nullptr;
 }
 
 int DeviceLock::idleMinutes() {

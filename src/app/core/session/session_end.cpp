@@ -15,7 +15,7 @@ namespace vel {
 
 namespace {
 
-const bool kTexts = [] {
+const bool kSessionEndTexts = [] {
   ErrorTexts::addFallbacks({
       {"session.ended.deviceRevoked",
        "The store owner disconnected this device — ask them to approve it again under Devices.",
@@ -39,14 +39,14 @@ const bool kTexts = [] {
   return true;
 }();
 
-struct State {
+struct SessionEndState {
   bool running = false;
   std::optional<SessionEndReason> reason;
 };
 
-State& state()
+SessionEndState& sessionEndState()
 {
-  static State s;
+  static SessionEndState s;
   return s;
 }
 
@@ -85,7 +85,7 @@ QCoro::Task<void> runStage(AccountReset::Stage stage, bool isolated)
 
 QCoro::Task<SessionEnd::Outcome> endSession(std::optional<SessionEndReason> reason)
 {
-  auto& st = state();
+  auto& st = sessionEndState();
   if (st.running) co_return SessionEnd::Outcome::alreadyRunning;
   st.running = true;
   try {
@@ -160,7 +160,7 @@ SessionEndReason SessionEndReason::from(const std::optional<QString>& code, cons
 
 QString SessionEndReason::text() const
 {
-  (void)kTexts;
+  (void)kSessionEndTexts;
   return ErrorTexts::text(messageKey);
 }
 
@@ -229,26 +229,26 @@ QCoro::Task<bool> AccountReset::run()
 QCoro::Task<SessionEnd::Outcome> SessionEnd::forceSignOut(std::optional<QString> code, std::optional<QString> reason,
                                                           std::optional<QString> serverMessage)
 {
-  if (state().running) co_return Outcome::alreadyRunning;
+  if (sessionEndState().running) co_return Outcome::alreadyRunning;
   co_return co_await endSession(SessionEndReason::from(code, reason, serverMessage));
 }
 
 QCoro::Task<SessionEnd::Outcome> SessionEnd::signOut() { co_return co_await endSession(std::nullopt); }
 
-bool SessionEnd::isRunning() { return state().running; }
+bool SessionEnd::isRunning() { return sessionEndState().running; }
 
 std::optional<SessionEndReason> SessionEnd::takeReason()
 {
-  auto r = std::move(state().reason);
-  state().reason.reset();
+  auto r = std::move(sessionEndState().reason);
+  sessionEndState().reason.reset();
   return r;
 }
 
-const std::optional<SessionEndReason>& SessionEnd::pendingReason() { return state().reason; }
+const std::optional<SessionEndReason>& SessionEnd::pendingReason() { return sessionEndState().reason; }
 
 void SessionEnd::resetForTesting()
 {
-  state() = State{};
+  sessionEndState() = SessionEndState{};
   keptOrderCounterSlot() = nullptr;
 }
 

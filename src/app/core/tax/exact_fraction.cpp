@@ -4,32 +4,32 @@ namespace vel {
 
 namespace {
 
-using Raw = ExactFraction::Raw;
+using ExactFractionRaw = ExactFraction::Raw;
 
-Raw absOf(Raw v) { return v < 0 ? -v : v; }
+ExactFractionRaw absOf(ExactFractionRaw v) { return v < 0 ? -v : v; }
 
-Raw gcdOf(Raw a, Raw b)
+ExactFractionRaw gcdOf(ExactFractionRaw a, ExactFractionRaw b)
 {
   a = absOf(a);
   b = absOf(b);
   while (b != 0) {
-    const Raw t = a % b;
+    const ExactFractionRaw t = a % b;
     a = b;
     b = t;
   }
   return a;
 }
 
-Raw mul(Raw a, Raw b)
+ExactFractionRaw mul(ExactFractionRaw a, ExactFractionRaw b)
 {
-  Raw out;
+  ExactFractionRaw out;
   if (__builtin_mul_overflow(a, b, &out)) throw std::overflow_error("fraction overflow");
   return out;
 }
 
-Raw add(Raw a, Raw b)
+ExactFractionRaw add(ExactFractionRaw a, ExactFractionRaw b)
 {
-  Raw out;
+  ExactFractionRaw out;
   if (__builtin_add_overflow(a, b, &out)) throw std::overflow_error("fraction overflow");
   return out;
 }
@@ -42,7 +42,7 @@ void ExactFraction::reduce()
     num_ = -num_;
     den_ = -den_;
   }
-  const Raw g = gcdOf(num_, den_);
+  const ExactFractionRaw g = gcdOf(num_, den_);
   if (g > 1) {
     num_ /= g;
     den_ /= g;
@@ -50,7 +50,7 @@ void ExactFraction::reduce()
   if (num_ == 0) den_ = 1;
 }
 
-ExactFraction ExactFraction::make(Raw num, Raw den)
+ExactFraction ExactFraction::make(ExactFractionRaw num, ExactFractionRaw den)
 {
   if (den == 0) throw std::domain_error("fraction division by zero");
   ExactFraction f;
@@ -62,8 +62,8 @@ ExactFraction ExactFraction::make(Raw num, Raw den)
 
 ExactFraction operator+(const ExactFraction& a, const ExactFraction& b)
 {
-  const Raw g = gcdOf(a.den_, b.den_);
-  const Raw bd = b.den_ / g;
+  const ExactFractionRaw g = gcdOf(a.den_, b.den_);
+  const ExactFractionRaw bd = b.den_ / g;
   return ExactFraction::make(add(mul(a.num_, bd), mul(b.num_, a.den_ / g)), mul(a.den_, bd));
 }
 
@@ -77,12 +77,12 @@ ExactFraction operator-(const ExactFraction& a, const ExactFraction& b)
 ExactFraction operator*(const ExactFraction& a, const ExactFraction& b)
 {
   // Cross-reduce first so the products stay small.
-  const Raw g1 = gcdOf(a.num_, b.den_);
-  const Raw g2 = gcdOf(b.num_, a.den_);
-  const Raw an = g1 > 1 ? a.num_ / g1 : a.num_;
-  const Raw bd = g1 > 1 ? b.den_ / g1 : b.den_;
-  const Raw bn = g2 > 1 ? b.num_ / g2 : b.num_;
-  const Raw ad = g2 > 1 ? a.den_ / g2 : a.den_;
+  const ExactFractionRaw g1 = gcdOf(a.num_, b.den_);
+  const ExactFractionRaw g2 = gcdOf(b.num_, a.den_);
+  const ExactFractionRaw an = g1 > 1 ? a.num_ / g1 : a.num_;
+  const ExactFractionRaw bd = g1 > 1 ? b.den_ / g1 : b.den_;
+  const ExactFractionRaw bn = g2 > 1 ? b.num_ / g2 : b.num_;
+  const ExactFractionRaw ad = g2 > 1 ? a.den_ / g2 : a.den_;
   return ExactFraction::make(mul(an, bn), mul(ad, bd));
 }
 
@@ -102,11 +102,11 @@ Decimal ExactFraction::roundHalfAwayFromZero(int places) const
 {
   if (places < 0) places = 0;
   if (places > Decimal::kPlaces) places = Decimal::kPlaces;
-  Raw scale = 1;
+  ExactFractionRaw scale = 1;
   for (int i = 0; i < places; ++i) scale *= 10;
-  const Raw n = mul(num_, scale);
-  Raw q = n / den_;
-  const Raw r = absOf(n % den_);
+  const ExactFractionRaw n = mul(num_, scale);
+  ExactFractionRaw q = n / den_;
+  const ExactFractionRaw r = absOf(n % den_);
   if (r != 0 && r >= den_ - r) q += n < 0 ? -1 : 1;
   return Decimal::fromRaw(mul(q, kUnit / scale));
 }

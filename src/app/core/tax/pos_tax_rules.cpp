@@ -27,9 +27,9 @@ std::optional<QString> cleanStr(const Json& v)
   return t;
 }
 
-Json textOrNull(const std::optional<QString>& s) { return s ? Json(s->toStdString()) : Json(nullptr); }
+Json posTaxRulesTextOrNull(const std::optional<QString>& s) { return s ? Json(s->toStdString()) : Json(nullptr); }
 
-bool nonEmpty(const std::optional<QString>& s) { return s && !s->isEmpty(); }
+bool posTaxRulesNonEmpty(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
 // A number as it is; anything else read as the text it writes as, so a
 // boolean or an object gives no rate.
@@ -65,13 +65,13 @@ Json PosTaxRule::toJson() const
   Json j = Json::object();
   j["tax_type"] = taxType.toStdString();
   j["rate"] = rate.toJson();
-  j["name_ar"] = textOrNull(nameAr);
-  j["name_en"] = textOrNull(nameEn);
-  j["branch_id"] = textOrNull(branchId);
-  j["category_id"] = textOrNull(categoryId);
-  j["product_id"] = textOrNull(productId);
-  j["effective_from"] = textOrNull(effectiveFrom);
-  j["effective_to"] = textOrNull(effectiveTo);
+  j["name_ar"] = posTaxRulesTextOrNull(nameAr);
+  j["name_en"] = posTaxRulesTextOrNull(nameEn);
+  j["branch_id"] = posTaxRulesTextOrNull(branchId);
+  j["category_id"] = posTaxRulesTextOrNull(categoryId);
+  j["product_id"] = posTaxRulesTextOrNull(productId);
+  j["effective_from"] = posTaxRulesTextOrNull(effectiveFrom);
+  j["effective_to"] = posTaxRulesTextOrNull(effectiveTo);
   return j;
 }
 
@@ -156,7 +156,7 @@ void PosTaxRules::load()
 const QList<PosTaxRule>* PosTaxRules::rulesFor(const std::optional<QString>& storeId)
 {
   load();
-  if (!nonEmpty(storeId) || !storeId_ || *storeId != *storeId_ || !rules_) return nullptr;
+  if (!posTaxRulesNonEmpty(storeId) || !storeId_ || *storeId != *storeId_ || !rules_) return nullptr;
   return &*rules_;
 }
 
@@ -177,7 +177,7 @@ Decimal PosTaxRules::vatRate(const std::optional<QString>& branchId, const std::
     return kept;
   };
 
-  if (nonEmpty(branchId)) {
+  if (posTaxRulesNonEmpty(branchId)) {
     const PosTaxRule* own = pick([&](const PosTaxRule& r) {
       return r.branchId == branchId && !r.categoryId && !r.productId;
     });
@@ -210,7 +210,7 @@ QList<PosExtraTax> PosTaxRules::extraTaxes(const std::optional<QString>& branchI
     int priority = 0;
     if (!r->branchId)
       priority = 1;
-    else if (nonEmpty(branchId) && *r->branchId == *branchId)
+    else if (posTaxRulesNonEmpty(branchId) && *r->branchId == *branchId)
       priority = 2;
     else
       continue;

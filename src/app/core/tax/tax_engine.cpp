@@ -4,23 +4,23 @@ namespace vel {
 
 namespace {
 
-using Raw = Decimal::Raw;
+using TaxEngineRaw = Decimal::Raw;
 
-Raw pow10(int n)
+TaxEngineRaw taxEnginePow10(int n)
 {
-  Raw r = 1;
+  TaxEngineRaw r = 1;
   for (int i = 0; i < n; ++i) r *= 10;
   return r;
 }
 
 // n / d rounded half away from zero; d != 0.
-Raw divideHalfAway(Raw n, Raw d)
+TaxEngineRaw taxEngineDivideHalfAway(TaxEngineRaw n, TaxEngineRaw d)
 {
-  Raw q = n / d;
-  const Raw r = n % d;
+  TaxEngineRaw q = n / d;
+  const TaxEngineRaw r = n % d;
   if (r != 0) {
-    const Raw ar = r < 0 ? -r : r;
-    const Raw ad = d < 0 ? -d : d;
+    const TaxEngineRaw ar = r < 0 ? -r : r;
+    const TaxEngineRaw ad = d < 0 ? -d : d;
     if (ar >= ad - ar) q += ((n < 0) != (d < 0)) ? -1 : 1;
   }
   return q;
@@ -39,12 +39,12 @@ Decimal mulDivRounded(const Decimal& a, const Decimal& b, const Decimal& c, int 
   if (decimals >= Decimal::kPlaces) return a * b / c;
   // a·b/c in millionths is raw(a)·raw(b)/raw(c); rounding at `decimals`
   // places divides once more by the size of one such step.
-  const Raw step = pow10(Decimal::kPlaces - decimals);
-  Raw num;
-  Raw den;
+  const TaxEngineRaw step = taxEnginePow10(Decimal::kPlaces - decimals);
+  TaxEngineRaw num;
+  TaxEngineRaw den;
   if (__builtin_mul_overflow(a.raw(), b.raw(), &num) || __builtin_mul_overflow(c.raw(), step, &den))
     return roundTaxStep(a * b / c, decimals);
-  return Decimal::fromRaw(divideHalfAway(num, den) * step);
+  return Decimal::fromRaw(taxEngineDivideHalfAway(num, den) * step);
 }
 
 PosTaxTotals posOrderTotals(const QList<PosExtraTax>& extraTaxes, bool vatInclusive, Decimal servicePct,

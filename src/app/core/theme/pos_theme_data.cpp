@@ -12,19 +12,19 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const json* member(const json& doc, const char* key) {
+const json* posThemeDataMember(const json& doc, const char* key) {
   if (!doc.is_object()) return nullptr;
   auto it = doc.find(key);
   return it == doc.end() ? nullptr : &*it;
 }
 
 bool isExactly(const json& doc, const char* key, bool value) {
-  const json* v = member(doc, key);
+  const json* v = posThemeDataMember(doc, key);
   return v && v->is_boolean() && v->get<bool>() == value;
 }
 
-std::optional<QString> text(const json& doc, const char* key) {
-  const json* v = member(doc, key);
+std::optional<QString> posThemeDataText(const json& doc, const char* key) {
+  const json* v = posThemeDataMember(doc, key);
   if (!v || !v->is_string()) return std::nullopt;
   return QString::fromStdString(v->get<std::string>());
 }
@@ -37,7 +37,7 @@ QString asText(const json& v) {
 }
 
 std::optional<QString> address(const json& doc, const char* key) {
-  auto t = text(doc, key);
+  auto t = posThemeDataText(doc, key);
   if (!t) return std::nullopt;
   const QString trimmed = t->trimmed();
   if (trimmed.isEmpty()) return std::nullopt;
@@ -113,7 +113,7 @@ PosThemeData PosThemeData::fromJson(const json& doc) {
   const char* order[2] = {"preset", "vertical_preset"};
   if (locked) std::swap(order[0], order[1]);
   for (const char* key : order) {
-    const json* v = member(d, key);
+    const json* v = posThemeDataMember(d, key);
     if (v && !v->is_null()) {
       presetName = asText(*v);
       break;
@@ -131,7 +131,7 @@ PosThemeData PosThemeData::fromJson(const json& doc) {
     t.onAccent = PosThemePresets::bestOn(t.accent);
   } else {
     auto colour = [&](const char* key, QRgb fallback) {
-      const json* v = member(d, key);
+      const json* v = posThemeDataMember(d, key);
       return v ? parseHex(*v).value_or(fallback) : fallback;
     };
     t.primary = colour("primary", p.primary);
@@ -141,9 +141,9 @@ PosThemeData PosThemeData::fromJson(const json& doc) {
     t.onAccent = colour("on_accent", PosThemePresets::bestOn(t.accent));
   }
 
-  if (const json* ms = member(d, "mode_set"); ms && ms->is_boolean()) {
+  if (const json* ms = posThemeDataMember(d, "mode_set"); ms && ms->is_boolean()) {
     t.modeSet = ms->get<bool>();
-  } else if (const json* u = member(d, "updated_at");
+  } else if (const json* u = posThemeDataMember(d, "updated_at");
              u && (u->is_null() || (u->is_string() && QString::fromStdString(u->get<std::string>()).trimmed().isEmpty()))) {
     t.modeSet = false;
   } else {
@@ -151,15 +151,15 @@ PosThemeData PosThemeData::fromJson(const json& doc) {
   }
   t.mode = QStringLiteral("light");
   if (t.modeSet) {
-    const QString m = text(d, "mode").value_or(QString()).trimmed().toLower();
+    const QString m = posThemeDataText(d, "mode").value_or(QString()).trimmed().toLower();
     if (m == QLatin1String("dark") || m == QLatin1String("black")) t.mode = m;
   }
 
   static const QStringList kLogoModes{"store", "icon", "none"};
-  const QString logoMode = text(d, "logo_mode").value_or(QString());
+  const QString logoMode = posThemeDataText(d, "logo_mode").value_or(QString());
   t.logoMode = kLogoModes.contains(logoMode) ? logoMode : QStringLiteral("store");
 
-  const json* sn = member(d, "show_name");
+  const json* sn = posThemeDataMember(d, "show_name");
   t.showName = (sn && sn->is_boolean()) ? sn->get<bool>() : true;
   t.nameModeSet = isExactly(d, "name_mode_set", true);
 
@@ -173,8 +173,8 @@ PosThemeData PosThemeData::fromJson(const json& doc) {
     t.buttonPrimary = t.primary;
     t.buttonOnPrimary = PosThemePresets::bestOn(t.primary);
   } else {
-    const json* bp = member(d, "button_primary");
-    const json* bop = member(d, "button_on_primary");
+    const json* bp = posThemeDataMember(d, "button_primary");
+    const json* bop = posThemeDataMember(d, "button_on_primary");
     t.buttonPrimary = bp ? parseHex(*bp).value_or(themecolor::kNavy) : themecolor::kNavy;
     t.buttonOnPrimary = bop ? parseHex(*bop).value_or(themecolor::kWhite) : themecolor::kWhite;
   }

@@ -35,7 +35,7 @@ UpdateMessages UpdateMessages::from(const std::optional<QString>& ar, const std:
 }
 
 namespace {
-std::optional<QString> textOf(const json& body, const char* key) {
+std::optional<QString> appUpdateTypesTextOf(const json& body, const char* key) {
   auto it = body.find(key);
   if (it == body.end() || it->is_null()) return std::nullopt;
   if (!it->is_string()) throw AppUpdateReadError(std::string("app-update reply: ") + key + " is not a text");
@@ -46,11 +46,11 @@ std::optional<QString> textOf(const json& body, const char* key) {
 AppUpdateResponse AppUpdateResponse::fromJson(const json& body) {
   if (!body.is_object()) throw AppUpdateReadError("Empty app-update response");
   AppUpdateResponse r;
-  if (auto s = textOf(body, "status")) r.status = *s;
-  r.updateUrl = textOf(body, "update_url");
-  r.messageAr = textOf(body, "message_ar");
-  r.messageEn = textOf(body, "message_en");
-  r.action = textOf(body, "action");
+  if (auto s = appUpdateTypesTextOf(body, "status")) r.status = *s;
+  r.updateUrl = appUpdateTypesTextOf(body, "update_url");
+  r.messageAr = appUpdateTypesTextOf(body, "message_ar");
+  r.messageEn = appUpdateTypesTextOf(body, "message_en");
+  r.action = appUpdateTypesTextOf(body, "action");
   auto force = body.find("force");
   r.force = force != body.end() && force->is_boolean() && force->get<bool>();
   return r;

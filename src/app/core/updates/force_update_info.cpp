@@ -7,7 +7,7 @@ namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
-QString asText(const json& v) {
+QString forceUpdateInfoAsText(const json& v) {
   if (v.is_string()) return QString::fromStdString(v.get<std::string>());
   return QString::fromStdString(v.dump());
 }
@@ -21,17 +21,17 @@ std::optional<ForceUpdateInfo> ForceUpdateInfo::fromJson(const json& body) {
   if (!body.is_object()) return std::nullopt;
   ForceUpdateInfo info;
   if (present(body, "update_url")) {
-    info.link = asText(body.at("update_url")).trimmed();
+    info.link = forceUpdateInfoAsText(body.at("update_url")).trimmed();
   } else if (present(body, "download_url")) {
-    info.link = asText(body.at("download_url")).trimmed();
+    info.link = forceUpdateInfoAsText(body.at("download_url")).trimmed();
   }
   if (info.link.isEmpty()) return std::nullopt;
   if (present(body, "message_ar")) {
-    info.messageAr = asText(body.at("message_ar"));
+    info.messageAr = forceUpdateInfoAsText(body.at("message_ar"));
   } else if (present(body, "message") && body.at("message").is_string()) {
-    info.messageAr = asText(body.at("message"));
+    info.messageAr = forceUpdateInfoAsText(body.at("message"));
   }
-  if (present(body, "message_en")) info.messageEn = asText(body.at("message_en"));
+  if (present(body, "message_en")) info.messageEn = forceUpdateInfoAsText(body.at("message_en"));
   return info;
 }
 

@@ -16,7 +16,7 @@ QCoro::Task<CodePushClient::UpdateStatus> UnavailableCodePushClient::checkForUpd
 QCoro::Task<void> UnavailableCodePushClient::update() { co_return; }
 
 namespace {
-std::unique_ptr<ShorebirdUpdateService>& slot() {
+std::unique_ptr<ShorebirdUpdateService>& shorebirdUpdateServiceSlot() {
   static std::unique_ptr<ShorebirdUpdateService> s;
   return s;
 }
@@ -26,13 +26,13 @@ ShorebirdUpdateService::ShorebirdUpdateService(std::shared_ptr<CodePushClient> c
     : client_(client ? std::move(client) : std::make_shared<UnavailableCodePushClient>()) {}
 
 ShorebirdUpdateService& ShorebirdUpdateService::instance() {
-  auto& s = slot();
+  auto& s = shorebirdUpdateServiceSlot();
   if (!s) s.reset(new ShorebirdUpdateService(nullptr));
   return *s;
 }
 
 void ShorebirdUpdateService::resetForTesting(std::shared_ptr<CodePushClient> client) {
-  slot().reset(new ShorebirdUpdateService(std::move(client)));
+  shorebirdUpdateServiceSlot().reset(new ShorebirdUpdateService(std::move(client)));
 }
 
 bool ShorebirdUpdateService::isAvailable() const { return client_->isAvailable(); }

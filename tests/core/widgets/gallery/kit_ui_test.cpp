@@ -22,7 +22,7 @@
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -333,3 +333,5 @@ TEST_F(KitUiTest, TheScreenshotComparisonReportsOneChangedItem) {
 }
 
 }  // namespace
+
+}  // namespace vel

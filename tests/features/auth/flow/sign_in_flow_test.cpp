@@ -12,7 +12,7 @@
 #include "features/offers/data/offers_repo.h"
 #include "flow_fixture.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -114,3 +114,5 @@ TEST_F(SignInFlowTest, EmployeeWithOneBranchGoesStraightToTheMainScreen)
 }
 
 }  // namespace
+
+}  // namespace vel

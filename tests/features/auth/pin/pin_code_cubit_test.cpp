@@ -5,9 +5,9 @@
 #include "features/auth/presentation/pin_code_cubit.h"
 #include "pin_test_fixture.h"
 
-using namespace pintest;
+namespace pintest {
 using vel::PinCodeCubit;
-using Kind = vel::PinCodeState::Kind;
+using PinCodeCubitKind = vel::PinCodeState::Kind;
 
 namespace {
 
@@ -41,7 +41,7 @@ class PinCodeCubitTest : public PinFixture {
   void type(PinCodeCubit& c, const QString& digits)
   {
     for (QChar d : digits) c.addNumber(QString(d));
-    ASSERT_TRUE(vtest::waitUntil([&] { return !c.busy() && c.state().kind != Kind::loading; }));
+    ASSERT_TRUE(vtest::waitUntil([&] { return !c.busy() && c.state().kind != PinCodeCubitKind::loading; }));
   }
   // A 401 that is not a PIN refusal is first taken for a stale token: the
   // client renews it and asks once more, so the back end answers twice.
@@ -71,25 +71,25 @@ TEST_F(PinCodeCubitTest, OnlineVerifyOutcomeTable)
     const char* name;
     int status;
     Json body;
-    Kind kind;
+    PinCodeCubitKind kind;
     const char* key;  // nullptr: no message
     bool confirming = false, accountLocked = false, sessionEnded = false;
     int cooldown = 0;
   };
   const Case cases[] = {
-      {"accepted", 200, {{"ok", true}}, Kind::save, nullptr},
-      {"wrong with count", 401, {{"code", "invalid_pos_pin"}, {"attempts_left", 2}}, Kind::error, "auth.pinWrongLeft"},
-      {"wrong without count", 401, {{"code", "invalid_pin"}}, Kind::error, "Incorrect PIN code"},
-      {"cooldown", 429, {{"code", "pos_pin_cooldown"}, {"retry_after", 75}}, Kind::error, "auth.pinCooldown",
+      {"accepted", 200, {{"ok", true}}, PinCodeCubitKind::save, nullptr},
+      {"wrong with count", 401, {{"code", "invalid_pos_pin"}, {"attempts_left", 2}}, PinCodeCubitKind::error, "auth.pinWrongLeft"},
+      {"wrong without count", 401, {{"code", "invalid_pin"}}, PinCodeCubitKind::error, "Incorrect PIN code"},
+      {"cooldown", 429, {{"code", "pos_pin_cooldown"}, {"retry_after", 75}}, PinCodeCubitKind::error, "auth.pinCooldown",
        false, false, false, 75},
-      {"429 minutes", 429, {{"message", "wait 15 minutes"}}, Kind::error, "pos_pin_err_locked_minutes"},
-      {"account locked", 423, {{"code", "pos_pin_account_locked"}}, Kind::error, "auth.pinAccountLocked", false, true},
-      {"not set", 404, {{"code", "pos_pin_not_set"}}, Kind::confirmNewPin, nullptr, true},
-      {"bad format", 422, {{"code", "x"}}, Kind::error, "pos_pin_err_invalid_format"},
-      {"server", 500, Json::object(), Kind::error, "pos_pin_err_server"},
-      {"other 4xx", 409, Json::object(), Kind::error, "pos_pin_err_unknown"},
-      {"session gone", 401, {{"code", "token_expired"}}, Kind::error, "session.ended.expired", false, false, true},
-      {"device pending", 403, {{"code", "device_pending"}}, Kind::error, "session.ended.devicePending", false, false,
+      {"429 minutes", 429, {{"message", "wait 15 minutes"}}, PinCodeCubitKind::error, "pos_pin_err_locked_minutes"},
+      {"account locked", 423, {{"code", "pos_pin_account_locked"}}, PinCodeCubitKind::error, "auth.pinAccountLocked", false, true},
+      {"not set", 404, {{"code", "pos_pin_not_set"}}, PinCodeCubitKind::confirmNewPin, nullptr, true},
+      {"bad format", 422, {{"code", "x"}}, PinCodeCubitKind::error, "pos_pin_err_invalid_format"},
+      {"server", 500, Json::object(), PinCodeCubitKind::error, "pos_pin_err_server"},
+      {"other 4xx", 409, Json::object(), PinCodeCubitKind::error, "pos_pin_err_unknown"},
+      {"session gone", 401, {{"code", "token_expired"}}, PinCodeCubitKind::error, "session.ended.expired", false, false, true},
+      {"device pending", 403, {{"code", "device_pending"}}, PinCodeCubitKind::error, "session.ended.devicePending", false, false,
        true},
   };
   for (const auto& c : cases) {
@@ -105,9 +105,9 @@ TEST_F(PinCodeCubitTest, OnlineVerifyOutcomeTable)
     EXPECT_EQ(s.accountLocked, c.accountLocked) << c.name;
     EXPECT_EQ(s.sessionEnded, c.sessionEnded) << c.name;
     EXPECT_EQ(s.cooldownSeconds, c.cooldown) << c.name;
-    EXPECT_EQ(s.errorCount, c.kind == Kind::error && !c.sessionEnded ? 1 : 0) << c.name;
-    EXPECT_EQ(went, c.kind == Kind::save ? QStringList{"/layoutScreen"} : QStringList{}) << c.name;
-    if (c.kind == Kind::error) {
+    EXPECT_EQ(s.errorCount, c.kind == PinCodeCubitKind::error && !c.sessionEnded ? 1 : 0) << c.name;
+    EXPECT_EQ(went, c.kind == PinCodeCubitKind::save ? QStringList{"/layoutScreen"} : QStringList{}) << c.name;
+    if (c.kind == PinCodeCubitKind::error) {
       EXPECT_TRUE(s.input.isEmpty()) << c.name;
     }
     if (c.sessionEnded) {
@@ -116,7 +116,7 @@ TEST_F(PinCodeCubitTest, OnlineVerifyOutcomeTable)
     // Digits are refused after a lock, a cool-down and a session end.
     const bool blocked = c.accountLocked || c.sessionEnded || c.cooldown > 0;
     cubit->addNumber("1");
-    EXPECT_EQ(cubit->state().input, blocked || c.kind == Kind::save ? QString(c.kind == Kind::save ? "4321" : "")
+    EXPECT_EQ(cubit->state().input, blocked || c.kind == PinCodeCubitKind::save ? QString(c.kind == PinCodeCubitKind::save ? "4321" : "")
                                                                       : QString("1"))
         << c.name;
     EXPECT_EQ(backend.queuedCount(), 0) << c.name;
@@ -128,7 +128,7 @@ TEST_F(PinCodeCubitTest, FifthDigitIgnoredAndOneSubmit)
 {
   auto c = make();
   for (QChar d : QString("43215")) c->addNumber(QString(d));
-  ASSERT_TRUE(vtest::waitUntil([&] { return c->state().kind == Kind::save; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return c->state().kind == PinCodeCubitKind::save; }));
   EXPECT_EQ(backend.requestsTo("/api/auth/user/pos-pin/verify").size(), 1);
   EXPECT_EQ(c->state().input, "4321");
   EXPECT_EQ(restores, 1);
@@ -143,9 +143,9 @@ TEST_F(PinCodeCubitTest, TwoWrongPinsShakeTwiceAndDeleteWorks)
   EXPECT_EQ(c->errorCount(), 2);
   c->addNumber("1");
   c->deleteDigit();
-  EXPECT_EQ(c->state().kind, Kind::deleted);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::deleted);
   c->deleteDigit();  // empty: nothing
-  EXPECT_EQ(c->state().kind, Kind::deleted);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::deleted);
 }
 
 TEST_F(PinCodeCubitTest, BadInputNeverReachesTheBackEnd)
@@ -176,7 +176,7 @@ TEST_F(PinCodeCubitTest, CooldownCountsDownOnTheClock)
   EXPECT_EQ(c->cooldownText(), "1:15");
   clock.advance(1000);
   EXPECT_EQ(c->cooldownText(), "1:14");
-  EXPECT_EQ(c->state().kind, Kind::initial);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::initial);
   c->addNumber("1");
   EXPECT_TRUE(c->state().input.isEmpty());
   clock.advance(74000);
@@ -213,12 +213,12 @@ TEST_F(PinCodeCubitTest, HandedOverPinForcesAReplacement)
   type(*c, "2580");
   EXPECT_EQ(c->state().messageKey, "auth.pinNewSameAsOld");
   type(*c, "1357");
-  EXPECT_EQ(c->state().kind, Kind::confirmNewPin);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::confirmNewPin);
   type(*c, "2468");
   EXPECT_EQ(c->state().messageKey, "PINs do not match");
   EXPECT_TRUE(c->state().confirming);
   type(*c, "1357");
-  EXPECT_EQ(c->state().kind, Kind::save);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::save);
   const auto reqs = backend.requestsTo("/api/auth/user/pos-pin", "POST");
   ASSERT_EQ(reqs.size(), 1);
   EXPECT_EQ(reqs[0].body, R"({"pin":"1357","pin_confirmation":"1357","current_pin":"2580"})");
@@ -234,7 +234,7 @@ TEST_F(PinCodeCubitTest, StatusMustChangeStartsReplacementAfterVerify)
   QCoro::waitFor(c->loadPinStatus());
   EXPECT_EQ(backend.requestsTo("/api/auth/user/pos-pin/status").size(), 1);
   type(*c, "4321");
-  EXPECT_EQ(c->state().kind, Kind::initial);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::initial);
   EXPECT_EQ(c->state().pinToReplace, "4321");
   EXPECT_TRUE(went.isEmpty());
 }
@@ -246,7 +246,7 @@ TEST_F(PinCodeCubitTest, FirstPinIsChosenThroughNotSet)
   QCoro::waitFor(c->loadPinStatus());
   EXPECT_EQ(c->state().pinSet, false);
   type(*c, "1234");  // unchecked locally on this path; the back end decides
-  EXPECT_EQ(c->state().kind, Kind::confirmNewPin);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::confirmNewPin);
   EXPECT_EQ(c->state().firstNewPin, "1234");
   type(*c, "1234");
   EXPECT_EQ(c->state().messageKey, "pos_pin_err_invalid_format");  // the fake back end refuses easy PINs
@@ -257,7 +257,7 @@ TEST_F(PinCodeCubitTest, LockModeReturnsToTheLockedScreen)
 {
   auto c = make(true);
   type(*c, "4321");
-  EXPECT_EQ(c->state().kind, Kind::save);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::save);
   EXPECT_EQ(wentBack, 1);
   EXPECT_TRUE(went.isEmpty());
 }
@@ -309,7 +309,7 @@ TEST_F(PinCodeCubitTest, ForgotPinResetClearsLockAndLeaves)
   ASSERT_TRUE(c->accountLocked());
   QCoro::waitFor(c->completeForgotPinReset("1357"));
   EXPECT_FALSE(c->accountLocked());
-  EXPECT_EQ(c->state().kind, Kind::save);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::save);
   EXPECT_EQ(went, QStringList{"/layoutScreen"});
   ASSERT_TRUE(offlineRecordSaved());
 }
@@ -322,7 +322,7 @@ class OfflineUnlockTest : public PinCodeCubitTest {
     PinCodeCubitTest::SetUp();
     auto c = make();
     type(*c, "4321");
-    ASSERT_EQ(c->state().kind, Kind::save);
+    ASSERT_EQ(c->state().kind, PinCodeCubitKind::save);
     ASSERT_TRUE(offlineRecordSaved());
     backend.stop();
     went.clear();
@@ -333,7 +333,7 @@ TEST_F(OfflineUnlockTest, RightPinUnlocksOffline)
 {
   auto c = make();
   type(*c, "4321");
-  EXPECT_EQ(c->state().kind, Kind::save);
+  EXPECT_EQ(c->state().kind, PinCodeCubitKind::save);
   EXPECT_EQ(notices, QStringList{"pos_pin_offline_mode"});
   EXPECT_EQ(went, QStringList{"/layoutScreen"});
 }
@@ -383,3 +383,5 @@ TEST_F(OfflineUnlockTest, NoUserIdMeansNoOfflineCheck)
 }
 
 }  // namespace
+
+}  // namespace pintest

@@ -6,7 +6,7 @@
 #include "features/auth/presentation/pin_pad_feedback.h"
 #include "pin_test_fixture.h"
 
-using namespace pintest;
+namespace pintest {
 using vel::PinPadFeedback;
 using Haptic = PinPadFeedback::Haptic;
 
@@ -63,3 +63,5 @@ TEST_F(PinPadFeedbackTest, ForcedSignOutKeepsTheSettingAndDropsTheOfflinePin)
 }
 
 }  // namespace
+
+}  // namespace pintest

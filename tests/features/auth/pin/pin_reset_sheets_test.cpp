@@ -7,7 +7,7 @@
 #include "features/auth/presentation/pin_reset_sheets.h"
 #include "pin_test_fixture.h"
 
-using namespace pintest;
+namespace pintest {
 using vel::EmployeeForgotPinSheet;
 using vel::PinResetSheet;
 using vel::SheetMessage;
@@ -303,3 +303,5 @@ TEST_F(EmployeeForgotPinTest, RequestAndVerifyRefusals)
 }
 
 }  // namespace
+
+}  // namespace pintest

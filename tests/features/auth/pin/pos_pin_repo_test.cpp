@@ -5,7 +5,7 @@
 #include "features/auth/data/pos_pin_repo.h"
 #include "pin_test_fixture.h"
 
-using namespace pintest;
+namespace pintest {
 using vel::PosPinError;
 using vel::PosPinErrorKind;
 using vel::PosPinRepo;
@@ -170,3 +170,5 @@ TEST_F(PosPinRepoTest, VerifyGivesUpAfterFiveSecondsOfClockTime)
 }
 
 }  // namespace
+
+}  // namespace pintest

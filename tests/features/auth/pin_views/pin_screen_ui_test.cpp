@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -218,3 +218,5 @@ TEST_F(PinScreenUi, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -14,7 +14,7 @@
 #include "features/onboarding/presentation/gates/open_shift_first_model.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -225,3 +225,5 @@ TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -10,7 +10,7 @@
 #include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
 #include "features/shift/domain/shift_guard.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -210,3 +210,5 @@ TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -11,7 +11,7 @@
 #include "features/offers/data/offers_repo.h"
 #include "signin_fixture.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -292,3 +292,5 @@ TEST_F(AfterSignInTest, UnmountedViewIsLeftAlone)
 }
 
 }  // namespace
+
+}  // namespace vel

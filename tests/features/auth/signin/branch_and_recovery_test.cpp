@@ -8,7 +8,7 @@
 #include "features/auth/presentation/forgot_password_cubit.h"
 #include "signin_fixture.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -314,3 +314,5 @@ TEST_F(ChangePasswordTest, ForcedWithoutEmailGoesToLoginAndBackToLoginClears)
 }
 
 }  // namespace
+
+}  // namespace vel

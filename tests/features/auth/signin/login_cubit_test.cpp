@@ -7,7 +7,7 @@
 #include "core/time/clock.h"
 #include "signin_fixture.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -310,3 +310,5 @@ TEST_F(LoginCubitTest, AHolderDeletedWhileSigningInStopsQuietly)
 }
 
 }  // namespace
+
+}  // namespace vel

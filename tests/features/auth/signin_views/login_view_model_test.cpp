@@ -11,7 +11,7 @@
 #include "features/auth/presentation/login_cubit.h"
 #include "features/auth/presentation/signin_views/session_end_banner_model.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -346,3 +346,5 @@ TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -6,7 +6,7 @@
 #include "features/auth/presentation/signin_views/pair_device_model.h"
 #include "features/onboarding/presentation/onboarding_view_model.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -156,3 +156,5 @@ TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
 }
 
 }  // namespace
+
+}  // namespace vel

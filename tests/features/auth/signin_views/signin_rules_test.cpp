@@ -19,7 +19,7 @@
 
 #include <QUrlQuery>
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -327,3 +327,5 @@ TEST(QrEncoder, KnownTextGivesVersionSizeAndFinderPatterns)
 }
 
 }  // namespace
+
+}  // namespace vel

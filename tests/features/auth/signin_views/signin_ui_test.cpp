@@ -18,7 +18,7 @@
 #include "core/time/clock.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -435,3 +435,5 @@ TEST_F(SigninUiTest, Screenshots)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -14,7 +14,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -114,3 +114,5 @@ TEST_F(LayoutLogoutTest, APushServiceThatThrowsIsIgnored) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -8,9 +8,9 @@
 #include "features/menu/data/large/catalog_state.h"
 #include "synthetic_catalog.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
-using Kind = CatalogState::CodeKind;
+using CatalogStateKind = CatalogState::CodeKind;
 
 namespace {
 
@@ -56,17 +56,17 @@ TEST(CatalogStateTest, StrongerCodeKindsWinAndEqualKindsKeepTheFirst) {
   }));
   const struct {
     const char* key;
-    Kind kind;
+    CatalogStateKind kind;
     const char* id;
     int sub;
   } cases[] = {
-      {"555", Kind::mainBarcode, "a1", 0},   // same main barcode: first in row order
-      {"888", Kind::extraBarcode, "a1", 0},  // an inactive sell unit puts nothing
-      {"999", Kind::sellUnit, "a2", 2},      // sell unit beats an earlier extra barcode
-      {"777", Kind::mainBarcode, "a3", 0},   // inactive unit "777" never put
-      {"444", Kind::variant, "a3", 0},       // variant beats a six-position unit
-      {"P-1", Kind::variant, "a3", 1},       // variant beats a product code
-      {"0036000291452", Kind::mainBarcode, "a4", 0},  // keyed as the code index keys it
+      {"555", CatalogStateKind::mainBarcode, "a1", 0},   // same main barcode: first in row order
+      {"888", CatalogStateKind::extraBarcode, "a1", 0},  // an inactive sell unit puts nothing
+      {"999", CatalogStateKind::sellUnit, "a2", 2},      // sell unit beats an earlier extra barcode
+      {"777", CatalogStateKind::mainBarcode, "a3", 0},   // inactive unit "777" never put
+      {"444", CatalogStateKind::variant, "a3", 0},       // variant beats a six-position unit
+      {"P-1", CatalogStateKind::variant, "a3", 1},       // variant beats a product code
+      {"0036000291452", CatalogStateKind::mainBarcode, "a4", 0},  // keyed as the code index keys it
   };
   for (const auto& c : cases) {
     const auto code = s->code(QString::fromLatin1(c.key));
@@ -165,3 +165,5 @@ TEST(SyntheticCatalogTest, RowsAreDeterministicAndReadable) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -5,7 +5,7 @@
 #include "features/menu/data/large/compact_product.h"
 #include "features/menu/data/models/product_model.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -236,3 +236,5 @@ TEST(CompactProductTest, TileReadsLikeItsBody) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -11,7 +11,7 @@
 #include "synthetic_catalog.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -398,3 +398,5 @@ TEST_F(LargeBodyTest, ATimedOutFetchIsOffline) {
 }
 
 }  // namespace
+
+}  // namespace vel

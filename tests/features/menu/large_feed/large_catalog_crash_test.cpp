@@ -28,7 +28,7 @@
 #include "large_catalog_routes.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -153,3 +153,5 @@ TEST(LargeCatalogCrashTest, KillingTheTillMidSyncLeavesFilesThatDescribeThemselv
 }
 
 }  // namespace
+
+}  // namespace vel

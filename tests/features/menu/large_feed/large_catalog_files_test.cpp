@@ -13,7 +13,7 @@
 
 #include "features/menu/data/large/large_catalog_files.h"
 
-using namespace vel;
+namespace vel {
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -350,3 +350,5 @@ TEST_F(LargeFilesTest, AFailedCompactionStillReturnsTheStateAndKeepsTheLogs) {
 }
 
 }  // namespace
+
+}  // namespace vel

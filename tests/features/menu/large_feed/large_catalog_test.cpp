@@ -17,9 +17,9 @@
 #include "large_catalog_routes.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
+using std::chrono_literals::operator""s;
 using json = nlohmann::ordered_json;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -397,3 +397,5 @@ TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -22,7 +22,7 @@ namespace {
 constexpr char kCrashRole[] = "VELMORA_PARKED_CRASH_ROLE";
 constexpr char kCrashDir[] = "VELMORA_PARKED_CRASH_DIR";
 
-void say(const QByteArray& line)
+void parkedCartsCrashSay(const QByteArray& line)
 {
   const QByteArray l = "\n@" + line + '\n';
   if (::write(STDOUT_FILENO, l.constData(), size_t(l.size())) != l.size()) std::_Exit(6);
@@ -62,13 +62,13 @@ TEST(ParkedCrash, DISABLED_Child)
         CacheHelper::removeData(ParkedCartStore::kLocalKey);
         continue;
       }
-      say("parked " + QByteArray::number(int(store.localCarts().size())));
+      parkedCartsCrashSay("parked " + QByteArray::number(int(store.localCarts().size())));
     }
   } else if (role == "claim") {
     auto listed = finishInChild([&store] { return store.load(); });
     for (const ParkedCart& c : *listed->value) {
       auto r = finishInChild([&store, c] { return store.claim(c); });
-      say("claimed");
+      parkedCartsCrashSay("claimed");
     }
     QEventLoop idle;  // until the parent kills it
     idle.exec();
@@ -85,7 +85,7 @@ TEST(ParkedCrash, DISABLED_Child)
       clock.advance(CartAutosaver::kDebounceMs);
       QFuture<bool> f = saver.saveNow();
       vtest::waitUntil([&] { return f.isFinished(); });
-      say("saved " + QByteArray::number(1 + i % 7));
+      parkedCartsCrashSay("saved " + QByteArray::number(1 + i % 7));
     }
   }
   std::_Exit(3);

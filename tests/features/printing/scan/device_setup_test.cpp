@@ -11,7 +11,7 @@
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -95,3 +95,5 @@ TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -10,7 +10,7 @@
 #include "features/printing/services/store_logo_cache.h"
 #include "test_support.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -49,3 +49,5 @@ TEST(StoreLogoCache, DownloadsOncePerAddressAndSwallowsErrors) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr vel::TextEntry kTexts[] = {
+constexpr vel::TextEntry kArTexts[] = {
     // Titles of the pages still to come.
     {"placeholder.shift", "الوردية"},
     {"placeholder.zReport", "تقرير Z"},
@@ -29,6 +29,6 @@ constexpr vel::TextEntry kTexts[] = {
     {"settings.appearance.black", "أسود"},
 };
 
-const vel::TextTableRegistrar kRegistrar("ar", kTexts);
+const vel::TextTableRegistrar kArTextsRegistrar("ar", kArTexts);
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr vel::TextEntry kTexts[] = {
+constexpr vel::TextEntry kEnTexts[] = {
     // Titles of the pages still to come.
     {"placeholder.shift", "Shift"},
     {"placeholder.zReport", "Z report"},
@@ -29,6 +29,6 @@ constexpr vel::TextEntry kTexts[] = {
     {"settings.appearance.black", "Black"},
 };
 
-const vel::TextTableRegistrar kRegistrar("en", kTexts);
+const vel::TextTableRegistrar kEnTextsRegistrar("en", kEnTexts);
 
 }  // namespace

@@ -37,7 +37,7 @@ std::optional<QDateTime>& lastAnnounced() {
   return t;
 }
 
-QString text(const QVariant& v) { return v.toString(); }
+QString busyToggleChipStateText(const QVariant& v) { return v.toString(); }
 
 std::optional<QDateTime> parseTime(const QVariant& v) {
   if (v.typeId() != QMetaType::QString) return std::nullopt;
@@ -147,7 +147,7 @@ std::optional<QDateTime> BusyToggleChipState::busyUntil() const {
 bool BusyToggleChipState::busyActive() const {
   if (!entry_) return false;
   const QVariant mode = entry_->value(QStringLiteral("busy_mode"));
-  return mode.isValid() && !mode.isNull() && text(mode) != QLatin1String("off");
+  return mode.isValid() && !mode.isNull() && busyToggleChipStateText(mode) != QLatin1String("off");
 }
 
 bool BusyToggleChipState::paused() const {
@@ -196,9 +196,9 @@ QVariantList BusyToggleChipState::presetRows() const {
   QVariantList rows;
   for (const QVariant& v : presets_) {
     const QVariantMap p = v.toMap();
-    if (text(p.value(QStringLiteral("mode"))) == QLatin1String("paused")) continue;
-    rows.append(QVariantMap{{QStringLiteral("key"), text(p.value(QStringLiteral("key")))},
-                            {QStringLiteral("title"), text(p.value(ar ? QStringLiteral("label_ar")
+    if (busyToggleChipStateText(p.value(QStringLiteral("mode"))) == QLatin1String("paused")) continue;
+    rows.append(QVariantMap{{QStringLiteral("key"), busyToggleChipStateText(p.value(QStringLiteral("key")))},
+                            {QStringLiteral("title"), busyToggleChipStateText(p.value(ar ? QStringLiteral("label_ar")
                                                                        : QStringLiteral("label_en")))}});
   }
   return rows;
@@ -244,13 +244,13 @@ QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
     const QVariantMap* preset = nullptr;
     QVariantMap found;
     for (const QVariant& v : std::as_const(presets_))
-      if (text(v.toMap().value(QStringLiteral("key"))) == presetKey) {
+      if (busyToggleChipStateText(v.toMap().value(QStringLiteral("key"))) == presetKey) {
         found = v.toMap();
         preset = &found;
         break;
       }
     if (!preset) co_return;
-    body["mode"] = text(found.value(QStringLiteral("mode"))).toStdString();
+    body["mode"] = busyToggleChipStateText(found.value(QStringLiteral("mode"))).toStdString();
     for (const char* k : {"extra_prep_minutes", "minutes"}) {
       const QVariant v = found.value(QString::fromLatin1(k));
       if (!v.isValid() || v.isNull()) continue;
@@ -262,7 +262,7 @@ QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
     const QVariant ind = found.value(QStringLiteral("indefinite"));
     if (ind.typeId() == QMetaType::Bool && ind.toBool()) body["indefinite"] = true;
   }
-  const QString branch = text(entry_->value(QStringLiteral("branch_id")));
+  const QString branch = busyToggleChipStateText(entry_->value(QStringLiteral("branch_id")));
   applying_ = true;
   emit changed();
   QPointer<BusyToggleChipState> self(this);

@@ -52,7 +52,7 @@ std::shared_ptr<const LoginModel> signedIn()
   }
 }
 
-std::optional<QString> storeIdOf(const LoginModel* login)
+std::optional<QString> invoiceControllerStoreIdOf(const LoginModel* login)
 {
   if (!login || !login->user) return std::nullopt;
   if (login->user->store && login->user->store->id) return login->user->store->id;
@@ -96,7 +96,7 @@ int decimalsOf(const LoginModel* login)
   return AppCurrency::fromCode(code.value_or(QStringLiteral("SAR"))).decimals();
 }
 
-Decimal atLeastZero(const Decimal& x) { return x.isNegative() ? Decimal() : x; }
+Decimal invoiceControllerAtLeastZero(const Decimal& x) { return x.isNegative() ? Decimal() : x; }
 
 template <typename T>
 T minOf(const T& a, const T& b)
@@ -134,8 +134,8 @@ OffersFigures offersFigures(const AppliedOffers& offers, const Decimal& manual, 
   const T grossOfShare = s.inclusive ? y : y + taxInY;
 
   OffersFigures out;
-  out.total = atLeastZero((T(offers.total) - grossOfShare).roundHalfAwayFromZero(s.decimals));
-  out.tax = atLeastZero((T(offers.taxAmount) - taxInY).roundHalfAwayFromZero(s.decimals));
+  out.total = invoiceControllerAtLeastZero((T(offers.total) - grossOfShare).roundHalfAwayFromZero(s.decimals));
+  out.tax = invoiceControllerAtLeastZero((T(offers.taxAmount) - taxInY).roundHalfAwayFromZero(s.decimals));
   return out;
 }
 
@@ -196,7 +196,7 @@ INVOICEController::Settings INVOICEController::settings() const
   const LoginModel* l = login.get();
   const auto branch = activeBranchOf(l);
   Settings s;
-  s.storeId = storeIdOf(l);
+  s.storeId = invoiceControllerStoreIdOf(l);
   s.branchId = branchIdOf(l, branch);
   s.vatRate = PosTaxRules::instance().vatRate(s.branchId, s.storeId, storeVatPercentOf(l));
   s.extras = PosTaxRules::instance().extraTaxes(s.branchId, s.storeId);
@@ -208,7 +208,7 @@ INVOICEController::Settings INVOICEController::settings() const
   return s;
 }
 
-std::optional<QString> INVOICEController::storeId() const { return storeIdOf(signedIn().get()); }
+std::optional<QString> INVOICEController::storeId() const { return invoiceControllerStoreIdOf(signedIn().get()); }
 
 std::optional<Json> INVOICEController::activeBranch() const { return activeBranchOf(signedIn().get()); }
 
@@ -234,7 +234,7 @@ namespace {
 
 PosTaxTotals localTotals(const INVOICEController& inv, const INVOICEController::Settings& s)
 {
-  const Decimal base = atLeastZero(inv.subtotal - inv.couponDiscount - inv.manualDiscount);
+  const Decimal base = invoiceControllerAtLeastZero(inv.subtotal - inv.couponDiscount - inv.manualDiscount);
   return posOrderTotals(s.extras, s.inclusive, s.servicePct, base, s.vatRate, s.decimals);
 }
 
@@ -244,14 +244,14 @@ Decimal INVOICEController::getTotalPriceWithVetAndDiscount() const
 {
   const Settings s = settings();
   if (appliedOffers) return offersFiguresOf(*appliedOffers, manualDiscount, subtotal, s).total;
-  return atLeastZero(roundForCurrency(localTotals(*this, s).total + deliveryFee, s.decimals));
+  return invoiceControllerAtLeastZero(roundForCurrency(localTotals(*this, s).total + deliveryFee, s.decimals));
 }
 
 Decimal INVOICEController::calcTotalVat() const
 {
   const Settings s = settings();
   if (appliedOffers) return offersFiguresOf(*appliedOffers, manualDiscount, subtotal, s).tax;
-  return atLeastZero(roundForCurrency(localTotals(*this, s).tax, s.decimals));
+  return invoiceControllerAtLeastZero(roundForCurrency(localTotals(*this, s).tax, s.decimals));
 }
 
 Decimal INVOICEController::serviceChargeAmount() const
@@ -268,7 +268,7 @@ QList<TaxLine> INVOICEController::cartTaxLines() const
     return TaxLine::shouldSplit(appliedOffers->taxLines, shown) ? appliedOffers->taxLines : QList<TaxLine>();
   }
   const PosTaxTotals local = localTotals(*this, s);
-  const Decimal shown = atLeastZero(roundForCurrency(local.tax, s.decimals));
+  const Decimal shown = invoiceControllerAtLeastZero(roundForCurrency(local.tax, s.decimals));
   return TaxLine::shouldSplit(local.lines, shown) ? local.lines : QList<TaxLine>();
 }
 

@@ -9,7 +9,7 @@ namespace vel {
 namespace {
 
 // Stroked paths on a 24 grid ("F:" prefix: filled instead).
-const QHash<QString, QString>& paths() {
+const QHash<QString, QString>& kitIconPaths() {
   static const QHash<QString, QString> t = {
       {"close", "M6 6L18 18M18 6L6 18"},
       {"check", "M5 12.5L10 17.5L19 7"},
@@ -67,10 +67,10 @@ void KitIcon::setMirrored(bool v) {
   update();
 }
 
-bool KitIcon::hasIcon(const QString& name) { return paths().contains(name); }
+bool KitIcon::hasIcon(const QString& name) { return kitIconPaths().contains(name); }
 
 void KitIcon::paint(QPainter* painter) {
-  QString d = paths().value(name_, paths().value(QStringLiteral("circle")));
+  QString d = kitIconPaths().value(name_, kitIconPaths().value(QStringLiteral("circle")));
   const bool filled = d.startsWith(QLatin1String("F:"));
   if (filled) d = d.mid(2);
   const QString c = color_.name(QColor::HexRgb);

@@ -22,7 +22,7 @@ bool& runningFlag() {
   return flag;
 }
 
-QString pick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
+QString confirmAndLogoutPick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
 
 // A context still shown in a window.
 bool mounted(const QPointer<QQuickItem>& item) { return !item.isNull() && item->window(); }
@@ -55,7 +55,7 @@ bool canSignOutDevice() {
 
 LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic) {
   QStringList warnings;
-  if (shiftOpen) warnings << pick(arabic, "الوردية لسه مفتوحة", "The shift is still open");
+  if (shiftOpen) warnings << confirmAndLogoutPick(arabic, "الوردية لسه مفتوحة", "The shift is still open");
   if (cartCount > 0) {
     if (arabic)
       warnings << (cartCount == 1 ? QStringLiteral("في السلة صنف واحد")
@@ -65,9 +65,9 @@ LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic) {
   }
   if (warnings.isEmpty()) return {};
   return {warnings.join(QStringLiteral(" · ")) + QLatin1Char('\n') +
-              pick(arabic, "الخروج بيطلّع الجهاز من المحل. ممكن تقفل الوردية الأول من «الوردية».",
+              confirmAndLogoutPick(arabic, "الخروج بيطلّع الجهاز من المحل. ممكن تقفل الوردية الأول من «الوردية».",
                    "Signing out takes this device out of the store. You can close the shift first from «Shift»."),
-          pick(arabic, "خروج برضه", "Sign out anyway"), true};
+          confirmAndLogoutPick(arabic, "خروج برضه", "Sign out anyway"), true};
 }
 
 QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
@@ -93,9 +93,9 @@ QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
     co_return;
   }
   ConfirmRequest req;
-  req.title = pick(arabic, "تسليم الكاشير لزميلك؟", "Handing over the till?");
-  req.confirmLabel = pick(arabic, "اقفل الشاشة", "Lock screen");
-  req.message = pick(arabic,
+  req.title = confirmAndLogoutPick(arabic, "تسليم الكاشير لزميلك؟", "Handing over the till?");
+  req.confirmLabel = confirmAndLogoutPick(arabic, "اقفل الشاشة", "Lock screen");
+  req.message = confirmAndLogoutPick(arabic,
                      "تسجيل خروج الجهاز لصاحب المحل أو المدير. اقفل الشاشة واختار «مستخدم تاني» — السلة بتتحفظ باسمك.",
                      "Signing the device out is for the owner or a manager. Lock the screen and pick «Another user» — "
                      "your cart is kept under your name.");

@@ -15,12 +15,12 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::optional<QString> nonEmpty(const std::optional<QString>& v)
+std::optional<QString> employeeSwitchNonEmpty(const std::optional<QString>& v)
 {
   return v && !v->isEmpty() ? v : std::nullopt;
 }
 
-std::optional<QString> textField(const Json& o, const char* key)
+std::optional<QString> employeeSwitchTextField(const Json& o, const char* key)
 {
   const auto it = o.find(key);
   if (it == o.end() || it->is_null()) return std::nullopt;
@@ -83,7 +83,7 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
   const auto serverOrder = view.cart->draft().serverOrderId;
   const bool continuesServerOrder = serverOrder && !serverOrder->trimmed().isEmpty();
   BeginResult result = BeginResult::emptied;
-  if (!continuesServerOrder && nonEmpty(storeId) && nonEmpty(userId)) {
+  if (!continuesServerOrder && employeeSwitchNonEmpty(storeId) && employeeSwitchNonEmpty(userId)) {
     result = BeginResult::parkFailed;
     try {
       view.cart->flushKitchenNotesForSubmit();
@@ -124,9 +124,9 @@ bool EmployeeSwitch::takeSameStoreSwitch()
   }
   CacheHelper::removeData(kFromKey);
   if (!note || !note->is_object()) return false;
-  const auto storeId = textField(*note, "store_id");
-  const auto branchId = textField(*note, "branch_id");
-  const auto userId = textField(*note, "user_id");
+  const auto storeId = employeeSwitchTextField(*note, "store_id");
+  const auto branchId = employeeSwitchTextField(*note, "branch_id");
+  const auto userId = employeeSwitchTextField(*note, "user_id");
   const auto currentStore = ParkedCartStore::storeId();
   const bool sameStore = storeId && !storeId->isEmpty() && storeId == currentStore;
   const bool sameBranch =
@@ -138,8 +138,8 @@ bool EmployeeSwitch::takeSameStoreSwitch()
 
 QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
 {
-  const auto storeId = nonEmpty(ParkedCartStore::storeId());
-  const auto userId = nonEmpty(ParkedCartStore::userId());
+  const auto storeId = employeeSwitchNonEmpty(ParkedCartStore::storeId());
+  const auto userId = employeeSwitchNonEmpty(ParkedCartStore::userId());
   if (!storeId || !userId) co_return false;
   const QString key = slotKey(*storeId, *userId);
   const auto text = CacheHelper::getDataString(key);
@@ -156,7 +156,7 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
     const Json j = Json::parse(text->toStdString(), nullptr, false);
     if (j.is_object()) {
       SwitchCart c;
-      c.storeId = textField(j, "store_id");
+      c.storeId = employeeSwitchTextField(j, "store_id");
       const Json mode = j.value("mode", Json());
       c.mode = mode.is_number() ? mode.get<int>() : 1;
       const Json coupon = j.value("coupon_discount", Json());

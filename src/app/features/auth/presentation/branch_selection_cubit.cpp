@@ -12,7 +12,7 @@ namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
-QString textOf(const Json& m, const char* key)
+QString branchSelectionCubitTextOf(const Json& m, const char* key)
 {
   const auto it = m.find(key);
   if (it == m.end() || it->is_null()) return {};
@@ -22,7 +22,7 @@ QString textOf(const Json& m, const char* key)
 
 BranchOption BranchOption::fromMap(const Json& m)
 {
-  return {textOf(m, "id"), textOf(m, "name_ar"), textOf(m, "name_en"), textOf(m, "address")};
+  return {branchSelectionCubitTextOf(m, "id"), branchSelectionCubitTextOf(m, "name_ar"), branchSelectionCubitTextOf(m, "name_en"), branchSelectionCubitTextOf(m, "address")};
 }
 
 QString BranchOption::label(const QString& language, int position) const

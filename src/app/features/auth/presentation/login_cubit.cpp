@@ -20,7 +20,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 const QString kModeKey = QStringLiteral("login_mode_v1");
 
-std::optional<QString> present(const QString& v)
+std::optional<QString> loginCubitPresent(const QString& v)
 {
   return v.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(v);
 }
@@ -76,10 +76,10 @@ QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts()
   auto version = AppInfo::versionWithBuild();
   d.deviceId = co_await id;
   d.macAddress = co_await mac;
-  d.deviceName = present(co_await model);
-  d.deviceModel = present(co_await bare);
-  d.deviceManufacturer = present(co_await maker);
-  d.osVersion = present(co_await os);
+  d.deviceName = loginCubitPresent(co_await model);
+  d.deviceModel = loginCubitPresent(co_await bare);
+  d.deviceManufacturer = loginCubitPresent(co_await maker);
+  d.osVersion = loginCubitPresent(co_await os);
   d.appVersion = co_await version;
   if (d.deviceId.isEmpty() || d.macAddress.isEmpty() || d.appVersion.isEmpty()) co_return std::nullopt;
   co_return d;
@@ -212,16 +212,16 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
     b["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
     b["form_factor"] = DeviceIdentity::formFactor().toStdString();
     b["screen_sw_dp"] = DeviceIdentity::shortestSideDp();
-    if (auto v = present(co_await DeviceIdentity::model())) b["device_name"] = v->toStdString();
-    if (auto v = present(co_await DeviceIdentity::modelOnly())) {
+    if (auto v = loginCubitPresent(co_await DeviceIdentity::model())) b["device_name"] = v->toStdString();
+    if (auto v = loginCubitPresent(co_await DeviceIdentity::modelOnly())) {
       b["model"] = v->toStdString();
       b["device_model"] = v->toStdString();
     }
-    if (auto v = present(co_await DeviceIdentity::manufacturer())) {
+    if (auto v = loginCubitPresent(co_await DeviceIdentity::manufacturer())) {
       b["manufacturer"] = v->toStdString();
       b["device_manufacturer"] = v->toStdString();
     }
-    if (auto v = present(co_await DeviceIdentity::osVersion())) b["os_version"] = v->toStdString();
+    if (auto v = loginCubitPresent(co_await DeviceIdentity::osVersion())) b["os_version"] = v->toStdString();
     b["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
   } catch (...) {
     reportCaught(u"reading the device details for sign-in");

@@ -20,12 +20,12 @@
 namespace vel {
 
 namespace {
-using Kind = PinCodeState::Kind;
+using PinCodeCubitKind = PinCodeState::Kind;
 
 const QString kIncorrect = QStringLiteral("Incorrect PIN code");
 const QString kMismatch = QStringLiteral("PINs do not match");
 
-const bool kTexts = [] {
+const bool kPinCodeCubitTexts = [] {
   ErrorTexts::addFallbacks({
       {"Incorrect PIN code", "Incorrect PIN code", "الرقم السري غلط"},
       {"PINs do not match", "PINs do not match", "الرقمين مش متطابقين"},
@@ -42,16 +42,16 @@ const bool kTexts = [] {
 }();
 }  // namespace
 
-QString pinCodeStateName(Kind kind)
+QString pinCodeStateName(PinCodeCubitKind kind)
 {
   switch (kind) {
-    case Kind::initial: return QStringLiteral("PinCodeInitial");
-    case Kind::loading: return QStringLiteral("PinCodeLoadingState");
-    case Kind::addNumber: return QStringLiteral("PinCodeAddNumberState");
-    case Kind::deleted: return QStringLiteral("PinCodeDeleteState");
-    case Kind::error: return QStringLiteral("PinCodeErrorState");
-    case Kind::save: return QStringLiteral("PinCodeSaveState");
-    case Kind::confirmNewPin: return QStringLiteral("PinCodeConfirmNewPinState");
+    case PinCodeCubitKind::initial: return QStringLiteral("PinCodeInitial");
+    case PinCodeCubitKind::loading: return QStringLiteral("PinCodeLoadingState");
+    case PinCodeCubitKind::addNumber: return QStringLiteral("PinCodeAddNumberState");
+    case PinCodeCubitKind::deleted: return QStringLiteral("PinCodeDeleteState");
+    case PinCodeCubitKind::error: return QStringLiteral("PinCodeErrorState");
+    case PinCodeCubitKind::save: return QStringLiteral("PinCodeSaveState");
+    case PinCodeCubitKind::confirmNewPin: return QStringLiteral("PinCodeConfirmNewPinState");
   }
   return {};
 }
@@ -71,14 +71,14 @@ PinViewContext PinViewContext::router()
 PinCodeCubit::PinCodeCubit(bool lockMode, PinViewContext view, QObject* parent)
     : Cubit<PinCodeState>(PinCodeState{}, parent), view_(std::move(view))
 {
-  (void)kTexts;
+  (void)kPinCodeCubitTexts;
   s_.lockMode = lockMode;
   if (auto pin = PinHandover::takePendingPin(); pin && !pin->isEmpty()) {
     s_.pinToReplace = *pin;
     s_.pinSet = true;
     s_.mustChange = true;
   }
-  emitKind(Kind::initial);
+  emitKind(PinCodeCubitKind::initial);
   connect(this, &CubitBase::closedChanged, this, [this] {
     if (cooldownTimer_) cooldownTimer_->stop();
   });
@@ -88,7 +88,7 @@ PinCodeCubit::~PinCodeCubit() = default;
 
 PosPinRepo& PinCodeCubit::repo() const { return PosPinRepo::instance(); }
 
-void PinCodeCubit::emitKind(Kind kind)
+void PinCodeCubit::emitKind(PinCodeCubitKind kind)
 {
   s_.kind = kind;
   ++s_.serial;
@@ -133,7 +133,7 @@ void PinCodeCubit::toast(const QString& key, const TrArgs& args)
   s_.message = ErrorTexts::text(key, args);
   ++s_.errorCount;
   s_.input.clear();
-  emitKind(Kind::error);
+  emitKind(PinCodeCubitKind::error);
 }
 
 void PinCodeCubit::toastInfo(const QString& key)
@@ -149,7 +149,7 @@ void PinCodeCubit::addNumber(const QString& digit)
   s_.input.append(digit);
   s_.messageKey.reset();
   s_.message.clear();
-  emitKind(Kind::addNumber);
+  emitKind(PinCodeCubitKind::addNumber);
   if (s_.input.size() == kPinLength && mounted()) savePaseCode();
 }
 
@@ -159,7 +159,7 @@ void PinCodeCubit::deleteDigit()
   s_.input.chop(1);
   s_.messageKey.reset();
   s_.message.clear();
-  emitKind(Kind::deleted);
+  emitKind(PinCodeCubitKind::deleted);
 }
 
 void PinCodeCubit::saveOfflineInBackground(QString userId, QString deviceId, QString pin)
@@ -184,7 +184,7 @@ void PinCodeCubit::leave()
 QString PinCodeCubit::beginCall()
 {
   s_.busy = true;
-  emitKind(Kind::loading);
+  emitKind(PinCodeCubitKind::loading);
   const QString token = storedToken();
   if (token.isEmpty()) {
     // Nothing to prove the PIN with: no call at all.
@@ -216,7 +216,7 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
     s_.input.clear();
     s_.messageKey.reset();
     s_.message.clear();
-    emitKind(Kind::confirmNewPin);
+    emitKind(PinCodeCubitKind::confirmNewPin);
     co_return;
   }
 
@@ -247,11 +247,11 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
     if (!mounted()) {
       // No navigation for a view that is gone, but whoever still reads the
       // state must not see a call running for ever.
-      emitKind(Kind::initial);
+      emitKind(PinCodeCubitKind::initial);
       co_return;
     }
     leave();
-    emitKind(Kind::save);
+    emitKind(PinCodeCubitKind::save);
     saveOfflineInBackground(userId, deviceId, pin);
     co_return;
   }
@@ -272,7 +272,7 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
       s_.confirming = true;
       s_.firstNewPin = pin;
       s_.input.clear();
-      emitKind(Kind::confirmNewPin);
+      emitKind(PinCodeCubitKind::confirmNewPin);
       co_return;
     case PosPinErrorKind::network:
     case PosPinErrorKind::timeout:
@@ -282,9 +282,9 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
         s_.busy = false;
         if (ok) {
           leave();
-          emitKind(Kind::save);
+          emitKind(PinCodeCubitKind::save);
         } else {
-          emitKind(Kind::error);
+          emitKind(PinCodeCubitKind::error);
         }
         co_return;
       }
@@ -345,7 +345,7 @@ void PinCodeCubit::onCooldownTick()
     s_.messageKey.reset();
     s_.message.clear();
   }
-  emitKind(Kind::initial);
+  emitKind(PinCodeCubitKind::initial);
 }
 
 QCoro::Task<bool> PinCodeCubit::needsReplacement()
@@ -372,7 +372,7 @@ void PinCodeCubit::startReplacement(const QString& verifiedPin)
   s_.message.clear();
   s_.input.clear();
   s_.busy = false;
-  emitKind(Kind::initial);
+  emitKind(PinCodeCubitKind::initial);
 }
 
 QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
@@ -405,7 +405,7 @@ QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
     if (!self) co_return;
     const QString userId = currentUserId();
     leave();
-    emitKind(Kind::save);
+    emitKind(PinCodeCubitKind::save);
     saveOfflineInBackground(userId, deviceId, pin);
     co_return;
   }
@@ -435,7 +435,7 @@ QCoro::Task<void> PinCodeCubit::endSession(PosPinError e)
                                                                   : QStringLiteral("session.ended.expired");
   s_.messageKey = key;
   s_.message = ErrorTexts::text(key);
-  emitKind(Kind::error);
+  emitKind(PinCodeCubitKind::error);
 }
 
 QCoro::Task<bool> PinCodeCubit::runStatusLoad()
@@ -460,7 +460,7 @@ QCoro::Task<bool> PinCodeCubit::runStatusLoad()
     co_await endSession(*failure);
     co_return false;
   }
-  if (self && !isClosed()) emitKind(Kind::initial);
+  if (self && !isClosed()) emitKind(PinCodeCubitKind::initial);
   co_return !failure;
 }
 
@@ -488,7 +488,7 @@ QCoro::Task<void> PinCodeCubit::completeForgotPinReset(QString newPin)
   if (!mounted()) co_return;
   s_.accountLocked = false;
   leave();
-  emitKind(Kind::save);
+  emitKind(PinCodeCubitKind::save);
   saveOfflineInBackground(userId, deviceId, newPin);
 }
 

@@ -17,7 +17,7 @@ namespace vel {
 namespace {
 using Json = nlohmann::ordered_json;
 
-std::optional<QString> textOf(const Json& body, const char* key)
+std::optional<QString> pinResetSheetsTextOf(const Json& body, const char* key)
 {
   if (!body.is_object()) return std::nullopt;
   const auto it = body.find(key);
@@ -71,7 +71,7 @@ QString currentUserId()
   return *cached->user->id;
 }
 
-const bool kTexts = [] {
+const bool kPinResetSheetsTexts = [] {
   ErrorTexts::addFallbacks({
       {"auth.pinResetNoPhone", "No mobile on your account — change it with your password.",
        "مفيش موبايل على حسابك — غيّره بالباسورد."},
@@ -93,15 +93,15 @@ QString Approver::label() const
 std::optional<Approver> Approver::fromJson(const Json& j)
 {
   if (!j.is_object()) return std::nullopt;
-  const auto id = textOf(j, "id");
+  const auto id = pinResetSheetsTextOf(j, "id");
   if (!id || id->isEmpty()) return std::nullopt;
-  return Approver{*id, textOf(j, "name").value_or(QString()), textOf(j, "name_ar").value_or(QString()),
-                  textOf(j, "name_en").value_or(QString())};
+  return Approver{*id, pinResetSheetsTextOf(j, "name").value_or(QString()), pinResetSheetsTextOf(j, "name_ar").value_or(QString()),
+                  pinResetSheetsTextOf(j, "name_en").value_or(QString())};
 }
 
 // --- PIN reset dialog ----------------------------------------------------
 
-PinResetSheet::PinResetSheet(QObject* parent) : QObject(parent) { (void)kTexts; }
+PinResetSheet::PinResetSheet(QObject* parent) : QObject(parent) { (void)kPinResetSheetsTexts; }
 
 void PinResetSheet::setError(std::optional<SheetMessage> e)
 {
@@ -127,7 +127,7 @@ SheetMessage PinResetSheet::messageFor(const TransportError& error)
 {
   const auto answer = answerOf(error);
   if (answer) {
-    const QString code = textOf(answer->body, "code").value_or(QString());
+    const QString code = pinResetSheetsTextOf(answer->body, "code").value_or(QString());
     if (code == QLatin1String("no_phone")) return keyed("auth.pinResetNoPhone");
     static const QStringList verbatimCodes = {"invalid_supervisor_pin", "supervisor_pin_locked", "approver_not_authorized",
                                               "approver_is_self", "pin_too_easy"};
@@ -161,7 +161,7 @@ QCoro::Task<void> PinResetSheet::request()
   if (!self || !shown_) co_return;
   if (r.ok()) {
     codeSent_ = true;
-    destinationHint_ = textOf(r.data(), "destination_hint").value_or(QString());
+    destinationHint_ = pinResetSheetsTextOf(r.data(), "destination_hint").value_or(QString());
     error_.reset();
   } else {
     error_ = messageFor(r.error());
@@ -302,7 +302,7 @@ SheetMessage EmployeeForgotPinSheet::requestError(const TransportError& error)
 {
   const auto answer = answerOf(error);
   if (!answer) return keyed("auth.reset.errorNetwork");
-  const QString code = textOf(answer->body, "code").value_or(QString());
+  const QString code = pinResetSheetsTextOf(answer->body, "code").value_or(QString());
   if (answer->status == 429 || code == QLatin1String("too_many_requests")) return keyed("auth.reset.errorWait");
   if (code == QLatin1String("invalid_phone") || answer->status == 422) return keyed("auth.empForgotPhoneRequired");
   if (code == QLatin1String("phone_channel_unavailable") || answer->status == 503)
@@ -314,7 +314,7 @@ SheetMessage EmployeeForgotPinSheet::verifyError(const TransportError& error)
 {
   const auto answer = answerOf(error);
   if (!answer) return keyed("auth.reset.errorNetwork");
-  const QString code = textOf(answer->body, "code").value_or(QString());
+  const QString code = pinResetSheetsTextOf(answer->body, "code").value_or(QString());
   if (code == QLatin1String("invalid_code")) {
     if (auto left = countOf(answer->body, "attempts_left"))
       return keyed("auth.reset.errorCodeLeft", {{QStringLiteral("n"), QString::number(*left)}});
@@ -346,7 +346,7 @@ QCoro::Task<void> EmployeeForgotPinSheet::send()
   if (r.ok()) {
     codeSent_ = true;
     code.clear();
-    destinationHint_ = latinDigits(textOf(r.data(), "destination_hint").value_or(QString()));
+    destinationHint_ = latinDigits(pinResetSheetsTextOf(r.data(), "destination_hint").value_or(QString()));
   } else {
     error_ = requestError(r.error());
   }

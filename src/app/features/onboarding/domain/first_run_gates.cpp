@@ -8,7 +8,7 @@ namespace vel {
 namespace {
 bool gRan = false;
 
-bool shown(const FirstRunHost& h) { return h.mainScreenShown && h.mainScreenShown(); }
+bool firstRunGatesShown(const FirstRunHost& h) { return h.mainScreenShown && h.mainScreenShown(); }
 
 bool shiftIsActive(const std::optional<nlohmann::ordered_json>& shift)
 {
@@ -33,22 +33,22 @@ QCoro::Task<void> runFirstRunGates(FirstRunHost host)
     if (host.storeRequiresShift && host.storeRequiresShift() && !(host.hasActiveShift && host.hasActiveShift())) {
       std::optional<nlohmann::ordered_json> shift;
       if (host.syncShiftFromBackend) shift = co_await host.syncShiftFromBackend();
-      if (!shiftIsActive(shift) && shown(host) && host.showOpenShiftFirst) co_await host.showOpenShiftFirst();
+      if (!shiftIsActive(shift) && firstRunGatesShown(host) && host.showOpenShiftFirst) co_await host.showOpenShiftFirst();
     }
   } catch (...) {
     reportCaught(u"the open-shift gate");
   }
 
   try {
-    if (shown(host) && host.warnStaleShift) co_await host.warnStaleShift();
+    if (firstRunGatesShown(host) && host.warnStaleShift) co_await host.warnStaleShift();
   } catch (...) {
     reportCaught(u"the stale-shift warning");
   }
 
   try {
-    if (shown(host) && host.shouldShowPrePrompt && host.showPrePrompt) {
+    if (firstRunGatesShown(host) && host.shouldShowPrePrompt && host.showPrePrompt) {
       const bool due = co_await host.shouldShowPrePrompt();
-      if (due && shown(host)) {
+      if (due && firstRunGatesShown(host)) {
         const bool yes = co_await host.showPrePrompt();
         if (yes) {
           if (host.requestPermission) co_await host.requestPermission();

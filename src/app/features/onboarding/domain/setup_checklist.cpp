@@ -9,7 +9,7 @@
 namespace vel {
 
 namespace {
-std::optional<QString> store()
+std::optional<QString> setupChecklistStore()
 {
   auto id = ParkedCartStore::storeId();
   if (id && id->isEmpty()) return std::nullopt;
@@ -26,7 +26,7 @@ SetupChecklist& SetupChecklist::instance()
 
 QString SetupChecklist::key(const QString& flagName)
 {
-  return QStringLiteral("setup_checklist_") + flagName + QLatin1Char('_') + store().value_or(QStringLiteral("-"));
+  return QStringLiteral("setup_checklist_") + flagName + QLatin1Char('_') + setupChecklistStore().value_or(QStringLiteral("-"));
 }
 
 void SetupChecklist::raise()
@@ -37,7 +37,7 @@ void SetupChecklist::raise()
 
 QCoro::Task<void> SetupChecklist::activate()
 {
-  if (!store() || flag(QStringLiteral("active"))) co_return;
+  if (!setupChecklistStore() || flag(QStringLiteral("active"))) co_return;
   co_await CacheHelper::putBool(key(QStringLiteral("active")), true);
   raise();
 }
@@ -50,14 +50,14 @@ QCoro::Task<void> SetupChecklist::close()
 
 QCoro::Task<void> SetupChecklist::markFirstSale()
 {
-  if (!store() || flag(QStringLiteral("first_sale"))) co_return;
+  if (!setupChecklistStore() || flag(QStringLiteral("first_sale"))) co_return;
   co_await CacheHelper::putBool(key(QStringLiteral("first_sale")), true);
   raise();
 }
 
 bool SetupChecklist::isActive()
 {
-  if (!store()) return false;
+  if (!setupChecklistStore()) return false;
   if (!flag(QStringLiteral("active"))) return false;
   return !flag(QStringLiteral("closed"));
 }

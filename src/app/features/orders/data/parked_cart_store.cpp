@@ -62,7 +62,7 @@ QStringList parkedTexts(const Json& o, const char* key)
   return out;
 }
 
-Json writeText(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
+Json parkedCartStoreWriteText(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
 Json writeDecimal(const std::optional<Decimal>& v) { return v ? v->toJson() : Json(); }
 Json writeDouble(const std::optional<double>& v) { return v ? Json(*v) : Json(); }
 
@@ -76,14 +76,14 @@ Json lineJson(const SelectOrderProductModel& l)
   j["initial_price"] = l.initialPrice.toStdString();
   j["quantity"] = l.quantity;
   j["note"] = l.note.toStdString();
-  j["variant_id"] = writeText(l.variantId);
-  j["variant_sku"] = writeText(l.variantSku);
-  j["variant_size"] = writeText(l.variantSize);
-  j["variant_color"] = writeText(l.variantColor);
+  j["variant_id"] = parkedCartStoreWriteText(l.variantId);
+  j["variant_sku"] = parkedCartStoreWriteText(l.variantSku);
+  j["variant_size"] = parkedCartStoreWriteText(l.variantSize);
+  j["variant_color"] = parkedCartStoreWriteText(l.variantColor);
   j["weight"] = writeDecimal(l.weight);
-  j["weight_unit"] = writeText(l.weightUnit);
-  j["sell_unit_id"] = writeText(l.sellUnitId);
-  j["sell_unit_name"] = writeText(l.sellUnitName);
+  j["weight_unit"] = parkedCartStoreWriteText(l.weightUnit);
+  j["sell_unit_id"] = parkedCartStoreWriteText(l.sellUnitId);
+  j["sell_unit_name"] = parkedCartStoreWriteText(l.sellUnitName);
   j["sell_unit_factor"] = writeDecimal(l.sellUnitFactor);
   Json ids = Json::array();
   for (const QString& s : l.optionIds) ids.push_back(s.toStdString());
@@ -93,11 +93,11 @@ Json lineJson(const SelectOrderProductModel& l)
   j["addon_labels"] = std::move(labels);
   j["addons_prefix"] = l.addonsPrefix.toStdString();
   j["manual_discount"] = l.manualDiscount.toJson();
-  j["discount_reason"] = writeText(l.discountReason);
+  j["discount_reason"] = parkedCartStoreWriteText(l.discountReason);
   j["price_override"] = writeDecimal(l.priceOverride);
-  j["price_reason"] = writeText(l.priceReason);
-  j["catalog_unit_price"] = writeText(l.catalogUnitPrice);
-  j["product_batch_id"] = writeText(l.productBatchId);
+  j["price_reason"] = parkedCartStoreWriteText(l.priceReason);
+  j["catalog_unit_price"] = parkedCartStoreWriteText(l.catalogUnitPrice);
+  j["product_batch_id"] = parkedCartStoreWriteText(l.productBatchId);
   j["rx"] = l.rx ? *l.rx : Json();
   return j;
 }
@@ -146,14 +146,14 @@ SelectOrderProductModel lineFromJson(const Json& o)
 Json customerJson(const Customer& c)
 {
   Json j = Json::object();
-  j["id"] = writeText(c.id);
-  j["name"] = writeText(c.name);
-  j["name_ar"] = writeText(c.nameAr);
-  j["name_en"] = writeText(c.nameEn);
-  j["phone"] = writeText(c.phone);
-  j["country_code"] = writeText(c.countryCode);
-  j["email"] = writeText(c.email);
-  j["avatar"] = writeText(c.avatar);
+  j["id"] = parkedCartStoreWriteText(c.id);
+  j["name"] = parkedCartStoreWriteText(c.name);
+  j["name_ar"] = parkedCartStoreWriteText(c.nameAr);
+  j["name_en"] = parkedCartStoreWriteText(c.nameEn);
+  j["phone"] = parkedCartStoreWriteText(c.phone);
+  j["country_code"] = parkedCartStoreWriteText(c.countryCode);
+  j["email"] = parkedCartStoreWriteText(c.email);
+  j["avatar"] = parkedCartStoreWriteText(c.avatar);
   return j;
 }
 
@@ -246,29 +246,29 @@ Json ParkedCart::orderJson(const SelectedOrderModel& draft)
 {
   const SelectedOrderModel o = withoutApprovals(draft);
   Json j = Json::object();
-  j["customer_id"] = writeText(o.customerId);
-  j["customer_name"] = writeText(o.customerName);
+  j["customer_id"] = parkedCartStoreWriteText(o.customerId);
+  j["customer_name"] = parkedCartStoreWriteText(o.customerName);
   j["method"] = o.method.toStdString();
-  j["notes"] = writeText(o.notes);
-  j["payment_notes"] = writeText(o.paymentNotes);
-  j["badger"] = writeText(o.badger);
+  j["notes"] = parkedCartStoreWriteText(o.notes);
+  j["payment_notes"] = parkedCartStoreWriteText(o.paymentNotes);
+  j["badger"] = parkedCartStoreWriteText(o.badger);
   j["order_type"] = o.orderType.toStdString();
   j["payment_status"] = o.paymentStatus.toStdString();
-  j["delivery_address"] = writeText(o.deliveryAddress);
+  j["delivery_address"] = parkedCartStoreWriteText(o.deliveryAddress);
   j["delivery_lat"] = writeDouble(o.deliveryLat);
   j["delivery_lng"] = writeDouble(o.deliveryLng);
-  j["delivery_phone"] = writeText(o.deliveryPhone);
-  j["delivery_contact_name"] = writeText(o.deliveryContactName);
-  j["delivery_notes"] = writeText(o.deliveryNotes);
-  j["delivery_fee"] = writeText(o.deliveryFee);
+  j["delivery_phone"] = parkedCartStoreWriteText(o.deliveryPhone);
+  j["delivery_contact_name"] = parkedCartStoreWriteText(o.deliveryContactName);
+  j["delivery_notes"] = parkedCartStoreWriteText(o.deliveryNotes);
+  j["delivery_fee"] = parkedCartStoreWriteText(o.deliveryFee);
   j["is_cod"] = o.isCod ? Json(*o.isCod) : Json();
-  j["coupon_code"] = writeText(o.couponCode);
-  j["manual_discount_mode"] = writeText(o.manualDiscountMode);
+  j["coupon_code"] = parkedCartStoreWriteText(o.couponCode);
+  j["manual_discount_mode"] = parkedCartStoreWriteText(o.manualDiscountMode);
   j["manual_discount_value"] = writeDecimal(o.manualDiscountValue);
-  j["manual_discount_reason"] = writeText(o.manualDiscountReason);
-  j["discount_approval_token"] = writeText(o.discountApprovalToken);
-  j["discount_approver_id"] = writeText(o.discountApproverId);
-  j["discount_approver_name"] = writeText(o.discountApproverName);
+  j["manual_discount_reason"] = parkedCartStoreWriteText(o.manualDiscountReason);
+  j["discount_approval_token"] = parkedCartStoreWriteText(o.discountApprovalToken);
+  j["discount_approver_id"] = parkedCartStoreWriteText(o.discountApproverId);
+  j["discount_approver_name"] = parkedCartStoreWriteText(o.discountApproverName);
   Json lines = Json::array();
   for (const auto& l : o.products) lines.push_back(lineJson(l));
   j["products"] = std::move(lines);
@@ -313,7 +313,7 @@ Json ParkedCart::toJson() const
 {
   Json j = Json::object();
   j["id"] = id.toStdString();
-  j["store_id"] = writeText(storeId);
+  j["store_id"] = parkedCartStoreWriteText(storeId);
   j["created_at"] = writtenTime(createdAt).toStdString();
   j["mode"] = mode;
   j["coupon_discount"] = couponDiscount;

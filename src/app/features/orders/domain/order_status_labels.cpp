@@ -55,7 +55,7 @@ bool cashTextIsArabic() {
   return false;
 }
 
-std::optional<QDateTime> parseLocal(const QString& text) {
+std::optional<QDateTime> orderStatusLabelsParseLocal(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
@@ -164,7 +164,7 @@ Decimal orderRemainingDue(const std::optional<Decimal>& amount) {
 QString formatOrderTimestamp(const QString& dateTime, const QString& localeName) {
   const QString t = dateTime.trimmed();
   if (t.isEmpty()) return kDash;
-  const auto local = parseLocal(t);
+  const auto local = orderStatusLabelsParseLocal(t);
   if (!local) return t;
   const QString pattern = QStringLiteral("yyyy/MM/dd \u2022 hh:mm a");
   const QLocale locale(localeName);
@@ -190,7 +190,7 @@ QString friendlyFailureMessage(FailureKind kind, std::optional<int> statusCode) 
 }
 
 QString orderAgeLabel(const QString& dateTime, bool arabic, std::optional<QDateTime> now) {
-  const auto at = parseLocal(dateTime);
+  const auto at = orderStatusLabelsParseLocal(dateTime);
   if (!at) return QString();
   const QDateTime current = now ? now->toLocalTime() : QDateTime::currentDateTime();
   const qint64 minutes = std::max<qint64>(0, at->secsTo(current) / 60);
@@ -210,7 +210,7 @@ QString orderAgeLabel(const QString& dateTime, bool arabic, std::optional<QDateT
 }
 
 std::optional<QString> orderDayChipLabel(const QString& dateTime, bool arabic, std::optional<QDateTime> now) {
-  const auto at = parseLocal(dateTime);
+  const auto at = orderStatusLabelsParseLocal(dateTime);
   if (!at) return std::nullopt;
   const QDate today = (now ? now->toLocalTime() : QDateTime::currentDateTime()).date();
   const qint64 days = at->date().daysTo(today);

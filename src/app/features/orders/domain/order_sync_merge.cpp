@@ -7,7 +7,7 @@
 namespace vel {
 namespace {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 bool has(const Json& j, const char* key) { return j.is_object() && j.contains(key); }
 
@@ -78,7 +78,7 @@ OrderSyncMergeResult OrderSyncMerge::merge(const Orders& cached, const Json& pat
       if (e.is_object()) entries.push_back(&e);
     result.needsRefetch = entries.size() != lines.size();
     for (const Json* e : entries) {
-      const auto found = byId.constFind(text(*e, "id").value_or(QString()));
+      const auto found = byId.constFind(modeljson::text(*e, "id").value_or(QString()));
       if (found == byId.cend()) {
         result.needsRefetch = true;
         continue;

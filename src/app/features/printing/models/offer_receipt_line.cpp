@@ -4,21 +4,21 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
 std::optional<QString> trimmedString(const Json& j, std::string_view key)
 {
-  return trimmedText(j, key);
+  return modeljson::trimmedText(j, key);
 }
 
 QString kindOf(const Json& line)
 {
-  const QString type = text(line, "type").value_or(QString());
+  const QString type = modeljson::text(line, "type").value_or(QString());
   if (type == u"free_delivery") return QStringLiteral("delivery");
   if (type == u"free_item" || type == u"coupon" || type == u"voucher") return type;
-  const QString source = text(line, "source").value_or(QString());
+  const QString source = modeljson::text(line, "source").value_or(QString());
   if (source == u"campaign" || source == u"coupon" || source == u"voucher" || source == u"points") return source;
   return QStringLiteral("promotion");
 }
@@ -46,12 +46,12 @@ Json OfferReceiptLine::toServerJson() const
 {
   Json j = Json::object();
   if (kind == u"delivery") j["type"] = "free_delivery";
-  else if (kind == u"free_item" || kind == u"coupon" || kind == u"voucher" || kind == u"points") j["type"] = write(kind);
+  else if (kind == u"free_item" || kind == u"coupon" || kind == u"voucher" || kind == u"points") j["type"] = modeljson::write(kind);
   else j["type"] = "offer";
-  j["label_ar"] = write(labelAr);
-  j["label_en"] = write(labelEn.value_or(labelAr));
+  j["label_ar"] = modeljson::write(labelAr);
+  j["label_en"] = modeljson::write(labelEn.value_or(labelAr));
   j["amount"] = amount.toJsonReal();
-  if (kind == u"campaign" || kind == u"coupon" || kind == u"voucher" || kind == u"points") j["source"] = write(kind);
+  if (kind == u"campaign" || kind == u"coupon" || kind == u"voucher" || kind == u"points") j["source"] = modeljson::write(kind);
   else j["source"] = "store";
   return j;
 }

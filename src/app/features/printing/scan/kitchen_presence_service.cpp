@@ -8,7 +8,7 @@
 namespace vel {
 namespace {
 
-KitchenPresenceService*& slot() {
+KitchenPresenceService*& kitchenPresenceServiceSlot() {
   static KitchenPresenceService* s = nullptr;
   return s;
 }
@@ -16,13 +16,13 @@ KitchenPresenceService*& slot() {
 }  // namespace
 
 KitchenPresenceService& KitchenPresenceService::instance() {
-  if (!slot()) slot() = new KitchenPresenceService();
-  return *slot();
+  if (!kitchenPresenceServiceSlot()) kitchenPresenceServiceSlot() = new KitchenPresenceService();
+  return *kitchenPresenceServiceSlot();
 }
 
 void KitchenPresenceService::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
+  delete kitchenPresenceServiceSlot();
+  kitchenPresenceServiceSlot() = nullptr;
 }
 
 void KitchenPresenceService::set(KitchenPresenceState state) {

@@ -7,7 +7,7 @@
 #include "core/time/clock.h"
 #include "features/auth/data/errors/auth_error.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -221,3 +221,5 @@ TEST_F(AuthErrorTest, LocalizedShowsTheServerMessageOnlyForSomeKinds)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -5,7 +5,7 @@
 #include "core/network/http_types.h"
 #include "features/auth/data/errors/pos_pin_error.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -100,3 +100,5 @@ TEST(PosPinErrorTest, TransportFailures)
 }
 
 }  // namespace
+
+}  // namespace vel

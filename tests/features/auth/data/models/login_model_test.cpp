@@ -5,7 +5,7 @@
 #include "core/models/model_parse_error.h"
 
 using Json = nlohmann::ordered_json;
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -335,3 +335,5 @@ TEST(LoginModelTest, OddScalarValuesBecomeAbsentOrDefault) {
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -15,7 +15,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const bool kTexts = [] {
+const bool kAuthErrorTexts = [] {
   ErrorTexts::addFallbacks({
       {"auth_err_timeout", "The server took too long to respond. Please try again.",
        "استغرق الخادم وقتا طويلا للرد. يرجى المحاولة مرة أخرى."},
@@ -80,7 +80,7 @@ const bool kTexts = [] {
   return true;
 }();
 
-bool isLowerCode(const QString& s)
+bool authErrorIsLowerCode(const QString& s)
 {
   static const QRegularExpression re(QStringLiteral("^[a-z][a-z_]*$"));
   return re.match(s).hasMatch();
@@ -194,7 +194,7 @@ QString authErrorKindName(AuthErrorKind kind)
 
 AuthError AuthError::unknownError()
 {
-  (void)kTexts;
+  (void)kAuthErrorTexts;
   return make(AuthErrorKind::unknown, "auth_err_unknown");
 }
 
@@ -210,7 +210,7 @@ std::optional<QString> AuthErrorMapper::field(const Json& body, const char* name
 std::optional<QString> AuthErrorMapper::code(const Json& body)
 {
   if (auto c = field(body, "code")) return c;
-  if (auto e = field(body, "error"); e && isLowerCode(*e)) return e;
+  if (auto e = field(body, "error"); e && authErrorIsLowerCode(*e)) return e;
   return std::nullopt;
 }
 
@@ -218,7 +218,7 @@ std::optional<QString> AuthErrorMapper::message(const Json& body)
 {
   if (auto m = ServerMessageLocale::pick(body)) return m;
   if (auto m = field(body, "message")) return m;
-  if (auto e = field(body, "error"); e && !isLowerCode(*e)) return e;
+  if (auto e = field(body, "error"); e && !authErrorIsLowerCode(*e)) return e;
   return std::nullopt;
 }
 
@@ -294,7 +294,7 @@ AuthError AuthErrorMapper::fromChangePasswordException(const TransportError& err
 
 AuthError AuthErrorMapper::fromLoginResponse(int status, const Json& body, const std::optional<QString>& retryAfter)
 {
-  (void)kTexts;
+  (void)kAuthErrorTexts;
   const auto c = code(body);
   const auto is = [&](const char* v) { return c && *c == QLatin1String(v); };
   switch (status) {
@@ -354,7 +354,7 @@ AuthError AuthErrorMapper::fromLoginResponse(int status, const Json& body, const
 AuthError AuthErrorMapper::fromChangePasswordResponse(int status, const Json& body,
                                                       const std::optional<QString>& retryAfter)
 {
-  (void)kTexts;
+  (void)kAuthErrorTexts;
   if (status == 422) {
     const QString m = message(body).value_or(QString()).toLower();
     const Json& errors = jsonField(body, "errors");
@@ -378,7 +378,7 @@ AuthError AuthErrorMapper::fromChangePasswordResponse(int status, const Json& bo
 
 QString AuthErrorText::localized(const AuthError& error)
 {
-  (void)kTexts;
+  (void)kAuthErrorTexts;
   if (error.serverMessage && !error.serverMessage->trimmed().isEmpty()) {
     switch (error.kind) {
       case AuthErrorKind::forbidden:

@@ -42,7 +42,7 @@ const bool kPosPinTexts = [] {
   return true;
 }();
 
-PosPinError make(PosPinErrorKind kind, const char* key, std::optional<int> status = std::nullopt)
+PosPinError posPinErrorMake(PosPinErrorKind kind, const char* key, std::optional<int> status = std::nullopt)
 {
   PosPinError e;
   e.kind = kind;
@@ -51,7 +51,7 @@ PosPinError make(PosPinErrorKind kind, const char* key, std::optional<int> statu
   return e;
 }
 
-std::optional<QString> text(const Json& body, const char* key)
+std::optional<QString> posPinErrorText(const Json& body, const char* key)
 {
   const Json& v = jsonField(body, key);
   if (!v.is_string() || v.get_ref<const std::string&>().empty()) return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<int> wholeNumber(const Json& body, const char* key)
   return static_cast<int>(std::trunc(qBound<double>(std::numeric_limits<int>::min(), d, std::numeric_limits<int>::max())));
 }
 
-bool isAnyOf(const std::optional<QString>& s, std::initializer_list<const char*> values)
+bool posPinErrorIsAnyOf(const std::optional<QString>& s, std::initializer_list<const char*> values)
 {
   if (!s) return false;
   for (const char* v : values)
@@ -78,9 +78,9 @@ bool isAnyOf(const std::optional<QString>& s, std::initializer_list<const char*>
 
 PosPinError sessionExpired(int status, const Json& body)
 {
-  PosPinError e = make(PosPinErrorKind::sessionExpired, "pos_pin_err_unknown", status);
-  e.code = text(body, "code");
-  e.reason = text(body, "reason");
+  PosPinError e = posPinErrorMake(PosPinErrorKind::sessionExpired, "pos_pin_err_unknown", status);
+  e.code = posPinErrorText(body, "code");
+  e.reason = posPinErrorText(body, "reason");
   return e;
 }
 
@@ -108,13 +108,13 @@ QString posPinErrorKindName(PosPinErrorKind kind)
 PosPinError PosPinError::unknownError()
 {
   (void)kPosPinTexts;
-  return make(PosPinErrorKind::unknown, "pos_pin_err_unknown");
+  return posPinErrorMake(PosPinErrorKind::unknown, "pos_pin_err_unknown");
 }
 
 PosPinError PosPinError::timeoutError()
 {
   (void)kPosPinTexts;
-  return make(PosPinErrorKind::timeout, "pos_pin_err_timeout");
+  return posPinErrorMake(PosPinErrorKind::timeout, "pos_pin_err_timeout");
 }
 
 PosPinError PosPinErrorMapper::fromException(const TransportError& error)
@@ -123,15 +123,15 @@ PosPinError PosPinErrorMapper::fromException(const TransportError& error)
   switch (error.kind) {
     case TransportErrorKind::connectionTimeout:
     case TransportErrorKind::sendTimeout:
-    case TransportErrorKind::receiveTimeout: return make(PosPinErrorKind::timeout, "pos_pin_err_timeout");
-    case TransportErrorKind::connectionError: return make(PosPinErrorKind::network, "pos_pin_err_network");
+    case TransportErrorKind::receiveTimeout: return posPinErrorMake(PosPinErrorKind::timeout, "pos_pin_err_timeout");
+    case TransportErrorKind::connectionError: return posPinErrorMake(PosPinErrorKind::network, "pos_pin_err_network");
     default: break;
   }
   if (!error.response || error.response->status <= 0) {
-    if (error.kind == TransportErrorKind::cancel) return make(PosPinErrorKind::unknown, "pos_pin_err_unknown");
+    if (error.kind == TransportErrorKind::cancel) return posPinErrorMake(PosPinErrorKind::unknown, "pos_pin_err_unknown");
     if (error.kind == TransportErrorKind::badCertificate)
-      return make(PosPinErrorKind::badCertificate, "pos_pin_err_bad_certificate");
-    return make(PosPinErrorKind::network, "pos_pin_err_network");
+      return posPinErrorMake(PosPinErrorKind::badCertificate, "pos_pin_err_bad_certificate");
+    return posPinErrorMake(PosPinErrorKind::network, "pos_pin_err_network");
   }
   return fromResponse(error.response->status, error.response->data);
 }
@@ -139,57 +139,57 @@ PosPinError PosPinErrorMapper::fromException(const TransportError& error)
 PosPinError PosPinErrorMapper::fromResponse(int status, const Json& body)
 {
   (void)kPosPinTexts;
-  const auto code = text(body, "code");
+  const auto code = posPinErrorText(body, "code");
   switch (status) {
     case 401: {
       if (const auto left = wholeNumber(body, "attempts_left")) {
-        PosPinError e = make(PosPinErrorKind::invalidPin, "auth.pinWrongLeft", status);
+        PosPinError e = posPinErrorMake(PosPinErrorKind::invalidPin, "auth.pinWrongLeft", status);
         e.attemptsLeft = left;
         e.args.insert(QStringLiteral("n"), QString::number(*left));
         return e;
       }
-      if (isAnyOf(code, {"invalid_pos_pin", "invalid_pin", "pos_pin_locked"}))
-        return make(PosPinErrorKind::invalidPin, "pos_pin_err_invalid", status);
+      if (posPinErrorIsAnyOf(code, {"invalid_pos_pin", "invalid_pin", "pos_pin_locked"}))
+        return posPinErrorMake(PosPinErrorKind::invalidPin, "pos_pin_err_invalid", status);
       return sessionExpired(status, body);
     }
     case 403:
-      if (isAnyOf(code, {"device_pending", "device_revoked", "device_denied", "device_not_allowed",
+      if (posPinErrorIsAnyOf(code, {"device_pending", "device_revoked", "device_denied", "device_not_allowed",
                          "device_not_authorized", "session_revoked", "token_revoked"}))
         return sessionExpired(status, body);
       break;
     case 404:
-      if (isAnyOf(code, {"pos_pin_not_set"})) return make(PosPinErrorKind::notSet, "pos_pin_err_not_set", status);
+      if (posPinErrorIsAnyOf(code, {"pos_pin_not_set"})) return posPinErrorMake(PosPinErrorKind::notSet, "pos_pin_err_not_set", status);
       break;
     case 422:
-      if (isAnyOf(code, {"invalid_current_pin", "invalid_password"}))
-        return make(PosPinErrorKind::wrongCurrent, "pos_pin_err_wrong_current", status);
-      return make(PosPinErrorKind::invalidFormat, "pos_pin_err_invalid_format", status);
+      if (posPinErrorIsAnyOf(code, {"invalid_current_pin", "invalid_password"}))
+        return posPinErrorMake(PosPinErrorKind::wrongCurrent, "pos_pin_err_wrong_current", status);
+      return posPinErrorMake(PosPinErrorKind::invalidFormat, "pos_pin_err_invalid_format", status);
     case 423:
-      if (isAnyOf(code, {"pos_pin_account_locked"}))
-        return make(PosPinErrorKind::accountLocked, "auth.pinAccountLocked", status);
+      if (posPinErrorIsAnyOf(code, {"pos_pin_account_locked"}))
+        return posPinErrorMake(PosPinErrorKind::accountLocked, "auth.pinAccountLocked", status);
       break;
     case 429: {
-      if (isAnyOf(code, {"pos_pin_cooldown"})) {
+      if (posPinErrorIsAnyOf(code, {"pos_pin_cooldown"})) {
         if (const auto seconds = wholeNumber(body, "retry_after")) {
-          PosPinError e = make(PosPinErrorKind::locked, "auth.pinCooldown", status);
+          PosPinError e = posPinErrorMake(PosPinErrorKind::locked, "auth.pinCooldown", status);
           e.retryAfter = seconds;
           return e;
         }
       }
-      if (const auto message = text(body, "message")) {
+      if (const auto message = posPinErrorText(body, "message")) {
         static const QRegularExpression digits(QStringLiteral("\\d+"));
         if (const auto m = digits.match(*message); m.hasMatch()) {
-          PosPinError e = make(PosPinErrorKind::locked, "pos_pin_err_locked_minutes", status);
+          PosPinError e = posPinErrorMake(PosPinErrorKind::locked, "pos_pin_err_locked_minutes", status);
           e.args.insert(QStringLiteral("minutes"), m.captured(0));
           return e;
         }
       }
-      return make(PosPinErrorKind::locked, "pos_pin_err_locked", status);
+      return posPinErrorMake(PosPinErrorKind::locked, "pos_pin_err_locked", status);
     }
     default: break;
   }
-  if (status >= 500) return make(PosPinErrorKind::server, "pos_pin_err_server", status);
-  return make(PosPinErrorKind::unknown, "pos_pin_err_unknown", status);
+  if (status >= 500) return posPinErrorMake(PosPinErrorKind::server, "pos_pin_err_server", status);
+  return posPinErrorMake(PosPinErrorKind::unknown, "pos_pin_err_unknown", status);
 }
 
 }  // namespace vel

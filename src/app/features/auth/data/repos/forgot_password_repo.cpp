@@ -33,7 +33,7 @@ Json ResetAccount::toJson() const
 
 namespace {
 
-std::optional<QString> text(const Json& body, const char* key)
+std::optional<QString> forgotPasswordRepoText(const Json& body, const char* key)
 {
   if (!body.is_object()) return std::nullopt;
   const auto it = body.find(key);
@@ -57,7 +57,7 @@ std::optional<int> number(const Json& body, const char* key)
 
 ResetFailure ResetFailure::fromReply(std::optional<int> status, const Json& body)
 {
-  const auto code = text(body, "code");
+  const auto code = forgotPasswordRepoText(body, "code");
   const auto attempts = number(body, "attempts_left");
   const auto retry = number(body, "retry_after");
   const auto make = [&](const char* key) { return ResetFailure(QString::fromLatin1(key), code, attempts, retry); };
@@ -67,7 +67,7 @@ ResetFailure ResetFailure::fromReply(std::optional<int> status, const Json& body
   if (c == "too_many_requests" || c == "locked") return make("auth.reset.errorWait");
   if (c == "too_many_attempts" || c == "code_expired") return make("auth.reset.errorCodeExpired");
   if (c == "invalid_or_expired_token" || c == "invalid_code") return make("auth.reset.errorCode");
-  if (text(body, "message").value_or(QString()).contains(QLatin1String("uppercase"))) return make("auth.reset.errorPolicy");
+  if (forgotPasswordRepoText(body, "message").value_or(QString()).contains(QLatin1String("uppercase"))) return make("auth.reset.errorPolicy");
   if (*status == 422) return make("auth.reset.errorCheck");
   return make("auth.reset.errorGeneric");
 }

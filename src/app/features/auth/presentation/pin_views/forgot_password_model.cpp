@@ -12,9 +12,9 @@
 namespace vel {
 
 namespace {
-using Kind = ForgotPasswordState::Kind;
+using ForgotPasswordModelKind = ForgotPasswordState::Kind;
 
-QString textOf(const QString& key) { return I18n::instance().text(key); }
+QString forgotPasswordModelTextOf(const QString& key) { return I18n::instance().text(key); }
 }  // namespace
 
 ForgotPasswordModel::ForgotPasswordModel(QObject* parent) : QObject(parent)
@@ -72,7 +72,7 @@ void ForgotPasswordModel::send()
 {
   if (!cubit_ || busy()) return;
   const auto problem = cubit_->validateAccount();
-  fieldError_ = problem ? textOf(*problem) : QString();
+  fieldError_ = problem ? forgotPasswordModelTextOf(*problem) : QString();
   inlineError_.clear();
   refresh();
   if (!problem) cubit_->requestCode();
@@ -101,7 +101,7 @@ QVariantList ForgotPasswordModel::countries() const
   QVariantList out;
   for (const auto& [code, key] : kCountries)
     out.append(QVariantMap{{QStringLiteral("code"), QString::fromLatin1(code)},
-                           {QStringLiteral("label"), textOf(QString::fromLatin1(key))}});
+                           {QStringLiteral("label"), forgotPasswordModelTextOf(QString::fromLatin1(key))}});
   return out;
 }
 
@@ -145,7 +145,7 @@ void ForgotPasswordModel::togglePasswords()
 
 QString ForgotPasswordModel::resendLabel() const
 {
-  if (secondsLeft() == 0) return textOf(QStringLiteral("auth.reset.resend"));
+  if (secondsLeft() == 0) return forgotPasswordModelTextOf(QStringLiteral("auth.reset.resend"));
   return I18n::instance().t(QStringLiteral("auth.reset.resendIn"), QVariantList{secondsLeft()});
 }
 
@@ -158,7 +158,7 @@ QVariantList ForgotPasswordModel::rules() const
 {
   QVariantList out;
   for (const auto& r : ForgotPasswordCubit::passwordChecks(password()))
-    out.append(QVariantMap{{QStringLiteral("key"), r.key}, {QStringLiteral("text"), textOf(r.key)}, {QStringLiteral("met"), r.met}});
+    out.append(QVariantMap{{QStringLiteral("key"), r.key}, {QStringLiteral("text"), forgotPasswordModelTextOf(r.key)}, {QStringLiteral("met"), r.met}});
   return out;
 }
 
@@ -171,7 +171,7 @@ void ForgotPasswordModel::save()
 {
   if (!cubit_ || busy()) return;
   if (const auto problem = cubit_->validateCodeStep()) {
-    inlineError_ = textOf(*problem);
+    inlineError_ = forgotPasswordModelTextOf(*problem);
     refresh();
     return;
   }
@@ -205,24 +205,24 @@ QString ForgotPasswordModel::errorText(const ForgotPasswordState& s)
     return I18n::instance().t(QStringLiteral("auth.reset.errorWaitSeconds"), QVariantList{*s.retryAfter});
   if (s.message == QLatin1String("auth.reset.errorCode") && s.attemptsLeft)
     return I18n::instance().t(QStringLiteral("auth.reset.errorCodeLeft"), QVariantMap{{QStringLiteral("n"), *s.attemptsLeft}});
-  return textOf(s.message);
+  return forgotPasswordModelTextOf(s.message);
 }
 
 void ForgotPasswordModel::onState()
 {
   const ForgotPasswordState& s = cubit_->state();
   switch (s.kind) {
-    case Kind::loading: busy_ = true; break;
-    case Kind::codeSent:
+    case ForgotPasswordModelKind::loading: busy_ = true; break;
+    case ForgotPasswordModelKind::codeSent:
       busy_ = false;
       codeStep_ = true;
       inlineError_.clear();
       break;
-    case Kind::error:
+    case ForgotPasswordModelKind::error:
       busy_ = false;
       inlineError_ = errorText(s);
       break;
-    case Kind::resetDone:
+    case ForgotPasswordModelKind::resetDone:
       busy_ = false;
       if (s.email && !s.email->isEmpty()) {
         signingIn_ = true;
@@ -236,8 +236,8 @@ void ForgotPasswordModel::onState()
         return;
       }
       break;
-    case Kind::initial:
-    case Kind::tick: break;
+    case ForgotPasswordModelKind::initial:
+    case ForgotPasswordModelKind::tick: break;
   }
   refresh();
 }

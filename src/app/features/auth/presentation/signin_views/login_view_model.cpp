@@ -22,7 +22,7 @@
 namespace vel {
 
 namespace {
-void detach(QCoro::Task<void> task) { (void)task; }
+void loginViewModelDetach(QCoro::Task<void> task) { (void)task; }
 
 bool loginArabicUi() { return I18n::instance().language() == QLatin1String("ar"); }
 
@@ -299,7 +299,7 @@ bool LoginViewModel::handleKey(int key, const QString& text)
   return true;
 }
 
-void LoginViewModel::login() { detach(cubit_->login()); }
+void LoginViewModel::login() { loginViewModelDetach(cubit_->login()); }
 
 void LoginViewModel::submit()
 {

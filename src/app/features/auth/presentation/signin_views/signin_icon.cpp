@@ -7,7 +7,7 @@
 namespace vel {
 
 namespace {
-const QHash<QString, QString>& paths()
+const QHash<QString, QString>& signinIconPaths()
 {
   static const QHash<QString, QString> table = {
       {"receipt_long", "M6 2h12v20l-2-1.5-2 1.5-2-1.5-2 1.5-2-1.5-2 1.5z M9 7h6 M9 11h6 M9 15h4"},
@@ -43,7 +43,7 @@ const QHash<QString, QString>& paths()
 
 SigninIcon::SigninIcon(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
-bool SigninIcon::hasIcon(const QString& name) { return paths().contains(name); }
+bool SigninIcon::hasIcon(const QString& name) { return signinIconPaths().contains(name); }
 
 void SigninIcon::setName(const QString& v)
 {
@@ -63,7 +63,7 @@ void SigninIcon::setColor(const QColor& c)
 
 void SigninIcon::paint(QPainter* painter)
 {
-  const QString d = paths().value(name_);
+  const QString d = signinIconPaths().value(name_);
   if (d.isEmpty()) return;
   const QByteArray svg =
       QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='%1' fill='none' "

@@ -13,7 +13,7 @@ SigninLinks::Opener& opener()
   return fn;
 }
 
-QString joined(const QString& path)
+QString signinLinksJoined(const QString& path)
 {
   QString base = SigninLinks::dashboardBase();
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
@@ -27,9 +27,9 @@ QString SigninLinks::dashboardBase()
   return fromEnv.isEmpty() ? QStringLiteral("https://dashboard.velmora.app") : fromEnv;
 }
 
-QString SigninLinks::signupUrl() { return joined(QStringLiteral("/signup?src=pos")); }
+QString SigninLinks::signupUrl() { return signinLinksJoined(QStringLiteral("/signup?src=pos")); }
 
-QString SigninLinks::devicesUrl() { return joined(QStringLiteral("/store/devices")); }
+QString SigninLinks::devicesUrl() { return signinLinksJoined(QStringLiteral("/store/devices")); }
 
 QString SigninLinks::ownerMessage(bool english)
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr vel::TextEntry kEn[] = {
+constexpr vel::TextEntry kSigninTextsEn[] = {
     {"auth.appPos", "Point of sale"},
     {"auth.back", "Back"},
     {"auth.emailLabel", "Email"},
@@ -66,7 +66,7 @@ constexpr vel::TextEntry kEn[] = {
     {"Back", "Back"},
 };
 
-constexpr vel::TextEntry kAr[] = {
+constexpr vel::TextEntry kSigninTextsAr[] = {
     {"auth.appPos", "نقطة البيع"},
     {"auth.back", "رجوع"},
     {"auth.emailLabel", "الإيميل"},
@@ -128,7 +128,7 @@ constexpr vel::TextEntry kAr[] = {
     {"Back", "رجوع"},
 };
 
-const vel::TextTableRegistrar kEnRegistrar("en", kEn);
-const vel::TextTableRegistrar kArRegistrar("ar", kAr);
+const vel::TextTableRegistrar kSigninTextsEnRegistrar("en", kSigninTextsEn);
+const vel::TextTableRegistrar kSigninTextsArRegistrar("ar", kSigninTextsAr);
 
 }  // namespace

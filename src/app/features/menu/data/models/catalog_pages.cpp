@@ -4,15 +4,15 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
 template <class Page>
 void readPaging(const Json& j, Page& page, const char* record)
 {
-  if (const Json* l = nestedObject(j, "links", record)) page.links = Links::fromJson(*l);
-  if (const Json* m = nestedObject(j, "meta", record)) page.meta = Meta::fromJson(*m);
+  if (const Json* l = modeljson::nestedObject(j, "links", record)) page.links = Links::fromJson(*l);
+  if (const Json* m = modeljson::nestedObject(j, "meta", record)) page.meta = Meta::fromJson(*m);
 }
 
 template <class Page>
@@ -27,9 +27,9 @@ void writePaging(Json& j, const Page& page)
 ProductsModel ProductsModel::fromJson(const Json& j)
 {
   ProductsModel m;
-  m.status = integer(j, "status");
-  m.message = text(j, "message");
-  m.count = integer(j, "count");
+  m.status = modeljson::integer(j, "status");
+  m.message = modeljson::text(j, "message");
+  m.count = modeljson::integer(j, "count");
   if (const Json& list = jsonField(j, "products"); !list.is_null()) {
     m.products.emplace();
     for (const Json& e : coerceMapList(list)) m.products->push_back(Products::fromJson(e));
@@ -41,9 +41,9 @@ ProductsModel ProductsModel::fromJson(const Json& j)
 Json ProductsModel::toJson() const
 {
   Json j = Json::object();
-  j["status"] = write(status);
-  j["message"] = write(message);
-  j["count"] = write(count);
+  j["status"] = modeljson::write(status);
+  j["message"] = modeljson::write(message);
+  j["count"] = modeljson::write(count);
   if (products) {
     Json a = Json::array();
     for (const auto& p : *products) a.push_back(p.toJson());
@@ -56,7 +56,7 @@ Json ProductsModel::toJson() const
 CategroiesModel CategroiesModel::fromJson(const Json& j)
 {
   CategroiesModel m;
-  m.status = integer(j, "status");
+  m.status = modeljson::integer(j, "status");
   if (const Json& list = jsonField(j, "categories"); !list.is_null()) {
     m.categories.emplace();
     for (const Json& e : coerceMapList(list)) m.categories->push_back(Categories::fromJson(e));
@@ -68,7 +68,7 @@ CategroiesModel CategroiesModel::fromJson(const Json& j)
 Json CategroiesModel::toJson() const
 {
   Json j = Json::object();
-  j["status"] = write(status);
+  j["status"] = modeljson::write(status);
   if (categories) {
     Json a = Json::array();
     for (const auto& c : *categories) a.push_back(c.toJson());

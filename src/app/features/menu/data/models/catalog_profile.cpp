@@ -5,7 +5,7 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -63,17 +63,17 @@ CatalogProfile CatalogProfile::fromJson(const Json& j)
 Json CatalogProfile::toJson() const
 {
   Json j = Json::object();
-  j["variant_attributes"] = write(variantAttributes);
-  j["sell_by"] = write(sellBy);
-  j["size_systems"] = write(sizeSystems);
-  if (defaultSizeSystem) j["default_size_system"] = write(defaultSizeSystem);
-  if (unitSystem) j["unit_system"] = write(unitSystem);
-  j["units"] = write(units);
-  if (defaultUnit) j["default_unit"] = write(defaultUnit);
+  j["variant_attributes"] = modeljson::write(variantAttributes);
+  j["sell_by"] = modeljson::write(sellBy);
+  j["size_systems"] = modeljson::write(sizeSystems);
+  if (defaultSizeSystem) j["default_size_system"] = modeljson::write(defaultSizeSystem);
+  if (unitSystem) j["unit_system"] = modeljson::write(unitSystem);
+  j["units"] = modeljson::write(units);
+  if (defaultUnit) j["default_unit"] = modeljson::write(defaultUnit);
   if (weightStep) j["weight_step"] = weightStep->toJson();
   if (variableMeasureBarcode) j["variable_measure_barcode"] = *variableMeasureBarcode;
   j["scale_enabled"] = scaleEnabled;
-  if (scaleProtocol) j["scale_protocol"] = write(scaleProtocol);
+  if (scaleProtocol) j["scale_protocol"] = modeljson::write(scaleProtocol);
   if (scaleBaudRate) j["scale_baud_rate"] = *scaleBaudRate;
   return j;
 }
@@ -98,7 +98,7 @@ bool sameSize(const Json& entry, const QString& size)
   return t == size;
 }
 
-QString entryText(const Json& v) { return coerceString(v).value_or(QStringLiteral("null")); }
+QString catalogProfileEntryText(const Json& v) { return coerceString(v).value_or(QStringLiteral("null")); }
 
 std::optional<QString> alignedHint(const Json& chart, const QString& system, const QString& size)
 {
@@ -125,7 +125,7 @@ std::optional<QString> alignedHint(const Json& chart, const QString& system, con
   for (auto it = chart.begin(); it != chart.end(); ++it) {
     if (it.key() == columnKey || it.key() == "note") continue;
     if (!it.value().is_array() || it.value().size() <= index) continue;
-    parts << QString::fromStdString(it.key()).replace(u'_', u'/') + u' ' + entryText(it.value()[index]);
+    parts << QString::fromStdString(it.key()).replace(u'_', u'/') + u' ' + catalogProfileEntryText(it.value()[index]);
   }
   if (parts.isEmpty()) return std::nullopt;
   return parts.join(kDot);
@@ -137,7 +137,7 @@ std::optional<QString> rowHint(const Json& row, const QString& system)
   for (auto it = row.begin(); it != row.end(); ++it) {
     const QString key = QString::fromStdString(it.key());
     if (key.toUpper() == system || it.key() == "note") continue;
-    parts << key.toUpper() + u' ' + entryText(it.value());
+    parts << key.toUpper() + u' ' + catalogProfileEntryText(it.value());
   }
   if (parts.isEmpty()) return std::nullopt;
   return parts.join(kDot);

@@ -4,35 +4,35 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 Categories Categories::fromJson(const Json& j)
 {
   Categories c;
-  c.id = text(j, "id");
-  c.name = text(j, "name");
-  c.nameAr = text(j, "name_ar");
-  c.nameEn = text(j, "name_en");
-  c.referenceNumber = integer(j, "reference_number");
-  c.status = integer(j, "status");
-  c.createdAt = text(j, "created_at");
-  c.updatedAt = text(j, "updated_at");
-  c.productsCount = integer(j, "products_count");
+  c.id = modeljson::text(j, "id");
+  c.name = modeljson::text(j, "name");
+  c.nameAr = modeljson::text(j, "name_ar");
+  c.nameEn = modeljson::text(j, "name_en");
+  c.referenceNumber = modeljson::integer(j, "reference_number");
+  c.status = modeljson::integer(j, "status");
+  c.createdAt = modeljson::text(j, "created_at");
+  c.updatedAt = modeljson::text(j, "updated_at");
+  c.productsCount = modeljson::integer(j, "products_count");
   return c;
 }
 
 Json Categories::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["reference_number"] = write(referenceNumber);
-  j["status"] = write(status);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
-  j["products_count"] = write(productsCount);
+  j["id"] = modeljson::write(id);
+  j["name"] = modeljson::write(name);
+  j["name_ar"] = modeljson::write(nameAr);
+  j["name_en"] = modeljson::write(nameEn);
+  j["reference_number"] = modeljson::write(referenceNumber);
+  j["status"] = modeljson::write(status);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
+  j["products_count"] = modeljson::write(productsCount);
   return j;
 }
 

@@ -9,7 +9,7 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -33,8 +33,8 @@ std::optional<qint64> textAsInteger(const Json& v)
 // "name_ar" / "name_en", falling back to "name" when missing or null.
 std::optional<QString> nameOr(const Json& j, std::string_view key)
 {
-  if (auto n = text(j, key)) return n;
-  return text(j, "name");
+  if (auto n = modeljson::text(j, key)) return n;
+  return modeljson::text(j, "name");
 }
 
 // The elements of a list that are objects; nothing for anything else.
@@ -72,7 +72,7 @@ bool isHardStopStatus(const std::optional<QString>& s)
 ProductAddonOption ProductAddonOption::fromJson(const Json& j)
 {
   ProductAddonOption o;
-  o.id = text(j, "id").value_or(QString());
+  o.id = modeljson::text(j, "id").value_or(QString());
   o.nameAr = nameOr(j, "name_ar");
   o.nameEn = nameOr(j, "name_en");
   o.priceDelta = textAsDecimal(jsonField(j, "price_delta")).value_or(Decimal());
@@ -82,12 +82,12 @@ ProductAddonOption ProductAddonOption::fromJson(const Json& j)
 ProductAddonGroup ProductAddonGroup::fromJson(const Json& j)
 {
   ProductAddonGroup g;
-  g.id = text(j, "id").value_or(QString());
+  g.id = modeljson::text(j, "id").value_or(QString());
   g.nameAr = nameOr(j, "name_ar");
   g.nameEn = nameOr(j, "name_en");
   g.min = textAsInteger(jsonField(j, "min")).value_or(0);
   g.max = textAsInteger(jsonField(j, "max")).value_or(1);
-  if (const Json* options = nestedList(j, "options", "option group")) {
+  if (const Json* options = modeljson::nestedList(j, "options", "option group")) {
     for (const Json& e : *options)
       if (e.is_object()) g.options.push_back(ProductAddonOption::fromJson(e));
   }
@@ -97,13 +97,13 @@ ProductAddonGroup ProductAddonGroup::fromJson(const Json& j)
 ProductSellUnit ProductSellUnit::fromJson(const Json& j)
 {
   ProductSellUnit u;
-  u.id = text(j, "id").value_or(QString());
-  u.nameAr = text(j, "name_ar");
-  u.nameEn = text(j, "name_en");
+  u.id = modeljson::text(j, "id").value_or(QString());
+  u.nameAr = modeljson::text(j, "name_ar");
+  u.nameEn = modeljson::text(j, "name_en");
   const Decimal factor = textAsDecimal(jsonField(j, "factor")).value_or(Decimal());
   u.factor = factor.isZero() ? Decimal(1) : factor;
   u.price = textAsDecimal(jsonField(j, "price")).value_or(Decimal());
-  u.barcode = text(j, "barcode");
+  u.barcode = modeljson::text(j, "barcode");
   const Json& active = jsonField(j, "is_active");
   u.active = !(active.is_boolean() && !active.get<bool>());
   return u;
@@ -112,58 +112,58 @@ ProductSellUnit ProductSellUnit::fromJson(const Json& j)
 Products Products::fromJson(const Json& j)
 {
   Products p;
-  p.id = text(j, "id");
-  p.name = text(j, "name");
-  p.nameAr = text(j, "name_ar");
-  p.nameEn = text(j, "name_en");
-  p.photo = text(j, "photo");
-  p.thumbUrl = text(j, "thumb_url");
-  p.imageFallback = text(j, "image_fallback");
-  p.isRetail = integer(j, "is_retail");
-  p.productCode = text(j, "product_code");
-  p.pricingMethod = text(j, "pricing_method");
-  p.price = text(j, "price");
-  p.taxGroup = text(j, "tax_group");
-  p.costCalculationMethod = text(j, "cost_calculation_method");
-  p.cost = text(j, "cost");
-  p.sellingUnit = text(j, "selling_unit");
-  if (const Json* c = nestedObject(j, "category", "product")) p.category = Categories::fromJson(*c);
-  p.status = integer(j, "status");
-  p.createdAt = text(j, "created_at");
-  p.updatedAt = text(j, "updated_at");
+  p.id = modeljson::text(j, "id");
+  p.name = modeljson::text(j, "name");
+  p.nameAr = modeljson::text(j, "name_ar");
+  p.nameEn = modeljson::text(j, "name_en");
+  p.photo = modeljson::text(j, "photo");
+  p.thumbUrl = modeljson::text(j, "thumb_url");
+  p.imageFallback = modeljson::text(j, "image_fallback");
+  p.isRetail = modeljson::integer(j, "is_retail");
+  p.productCode = modeljson::text(j, "product_code");
+  p.pricingMethod = modeljson::text(j, "pricing_method");
+  p.price = modeljson::text(j, "price");
+  p.taxGroup = modeljson::text(j, "tax_group");
+  p.costCalculationMethod = modeljson::text(j, "cost_calculation_method");
+  p.cost = modeljson::text(j, "cost");
+  p.sellingUnit = modeljson::text(j, "selling_unit");
+  if (const Json* c = modeljson::nestedObject(j, "category", "product")) p.category = Categories::fromJson(*c);
+  p.status = modeljson::integer(j, "status");
+  p.createdAt = modeljson::text(j, "created_at");
+  p.updatedAt = modeljson::text(j, "updated_at");
 
   // Availability and stock, in the order the rules build on each other.
   const Json* route = &jsonField(j, "kitchen_route_effective");
   if (route->is_null()) route = &jsonField(j, "kitchen_route");
   if (p.id && !p.id->isEmpty() && !route->is_null() && onUiThread()) KitchenSend::noteProductRoute(*p.id, *route);
 
-  p.stockQuantity = integer(j, "stock_quantity");
+  p.stockQuantity = modeljson::integer(j, "stock_quantity");
   const Json& available = jsonField(j, "is_available");
   p.isAvailable = available.is_null() || isTheNumberOne(available) || (available.is_boolean() && available.get<bool>());
-  p.stockStatus = text(j, "stock_status");
-  p.resumeAt = text(j, "resume_at");
+  p.stockStatus = modeljson::text(j, "stock_status");
+  p.resumeAt = modeljson::text(j, "resume_at");
   if (isHardStopStatus(p.stockStatus)) p.isAvailable = false;
   if (const Json& a = jsonField(j, "availability"); a.is_object()) {
-    p.availabilityStatus = text(a, "status");
+    p.availabilityStatus = modeljson::text(a, "status");
     readServings(a, p.stockQuantity);
   }
   if (const Json& b = jsonField(j, "branch_availability"); b.is_object()) {
-    if (auto s = text(b, "status")) p.availabilityStatus = s;
+    if (auto s = modeljson::text(b, "status")) p.availabilityStatus = s;
     readServings(b, p.stockQuantity);
   }
 
-  p.barcode = text(j, "barcode");
+  p.barcode = modeljson::text(j, "barcode");
   const Json& rx = jsonField(j, "requires_prescription");
   p.requiresPrescription = isTheNumberOne(rx) || (rx.is_boolean() && rx.get<bool>());
   const Json& controlled = jsonField(j, "is_controlled");
   p.isControlled = isTheNumberOne(controlled) || (controlled.is_boolean() && controlled.get<bool>());
-  p.sellBy = text(j, "sell_by");
-  p.priceUnit = text(j, "price_unit");
-  p.scaleItemRef = text(j, "scale_item_ref");
-  p.strength = trimmedText(j, "strength");
-  p.dosageFormAr = trimmedText(j, "dosage_form_ar");
-  p.dosageFormEn = trimmedText(j, "dosage_form_en");
-  p.packSize = trimmedText(j, "pack_size");
+  p.sellBy = modeljson::text(j, "sell_by");
+  p.priceUnit = modeljson::text(j, "price_unit");
+  p.scaleItemRef = modeljson::text(j, "scale_item_ref");
+  p.strength = modeljson::trimmedText(j, "strength");
+  p.dosageFormAr = modeljson::trimmedText(j, "dosage_form_ar");
+  p.dosageFormEn = modeljson::trimmedText(j, "dosage_form_en");
+  p.packSize = modeljson::trimmedText(j, "pack_size");
   p.variants = objectsOfList(jsonField(j, "variants"));
   p.barcodes = objectsOfList(jsonField(j, "barcodes"));
 
@@ -181,27 +181,27 @@ Products Products::fromJson(const Json& j)
 Json Products::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["photo"] = write(photo);
-  if (thumbUrl) j["thumb_url"] = write(thumbUrl);
-  j["image_fallback"] = write(imageFallback);
-  j["is_retail"] = write(isRetail);
-  j["product_code"] = write(productCode);
-  j["pricing_method"] = write(pricingMethod);
-  j["price"] = write(price);
-  j["tax_group"] = write(taxGroup);
-  j["cost_calculation_method"] = write(costCalculationMethod);
-  j["cost"] = write(cost);
-  j["selling_unit"] = write(sellingUnit);
+  j["id"] = modeljson::write(id);
+  j["name"] = modeljson::write(name);
+  j["name_ar"] = modeljson::write(nameAr);
+  j["name_en"] = modeljson::write(nameEn);
+  j["photo"] = modeljson::write(photo);
+  if (thumbUrl) j["thumb_url"] = modeljson::write(thumbUrl);
+  j["image_fallback"] = modeljson::write(imageFallback);
+  j["is_retail"] = modeljson::write(isRetail);
+  j["product_code"] = modeljson::write(productCode);
+  j["pricing_method"] = modeljson::write(pricingMethod);
+  j["price"] = modeljson::write(price);
+  j["tax_group"] = modeljson::write(taxGroup);
+  j["cost_calculation_method"] = modeljson::write(costCalculationMethod);
+  j["cost"] = modeljson::write(cost);
+  j["selling_unit"] = modeljson::write(sellingUnit);
   if (category) j["category"] = category->toJson();
-  j["status"] = write(status);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  j["status"] = modeljson::write(status);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
   auto optional = [&j](const char* key, const auto& v) {
-    if (v) j[key] = write(v);
+    if (v) j[key] = modeljson::write(v);
   };
   optional("stock_quantity", stockQuantity);
   optional("is_available", isAvailable);

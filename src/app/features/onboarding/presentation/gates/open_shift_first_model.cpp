@@ -17,8 +17,8 @@
 namespace vel {
 
 namespace {
-bool englishUi() { return I18n::instance().language() == QLatin1String("en"); }
-QString pick(const char* ar, const char* en) { return QString::fromUtf8(englishUi() ? en : ar); }
+bool openShiftFirstModelEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
+QString openShiftFirstModelPick(const char* ar, const char* en) { return QString::fromUtf8(openShiftFirstModelEnglishUi() ? en : ar); }
 
 // A refusal that says the shift is already open: its body is the shift.
 bool alreadyOpen(const TransportError& e)
@@ -83,7 +83,7 @@ void OpenShiftFirstModel::open()
   bool ok = false;
   const double cash = shownAmount().toDouble(&ok);
   if (!ok || cash < 0) {
-    error_ = pick("اكتب مبلغ صحيح", "Enter a valid amount");
+    error_ = openShiftFirstModelPick("اكتب مبلغ صحيح", "Enter a valid amount");
     emit changed();
     return;
   }
@@ -126,7 +126,7 @@ OpenAnswer readAnswer(const nlohmann::ordered_json& answer)
 QString carriedNotice(int count)
 {
   const QString n = QString::number(count);
-  return englishUi() ? QStringLiteral("This shift took ") + n +
+  return openShiftFirstModelEnglishUi() ? QStringLiteral("This shift took ") + n +
                            QStringLiteral(" open order(s) from the last shift — see Orders.")
                      : QStringLiteral("الوردية دي استلمت ") + n +
                            QStringLiteral(" طلب مفتوح من الوردية اللي فاتت — تلاقيهم في الطلبات.");

@@ -14,23 +14,23 @@ namespace vel {
 
 namespace {
 bool checklistEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
-QString pick(bool en, const char* ar, const char* english) { return QString::fromUtf8(en ? english : ar); }
+QString setupChecklistCardModelPick(bool en, const char* ar, const char* english) { return QString::fromUtf8(en ? english : ar); }
 }  // namespace
 
 QList<SetupChecklistRow> setupChecklistRows(const SetupChecklistProgress& p, bool trainingOn, bool en)
 {
   QList<SetupChecklistRow> rows;
-  rows.append({QStringLiteral("products"), p.products, pick(en, "ضيف أصنافك", "Add your products"),
-               pick(en, "ضيف", "Add"), true, false});
-  rows.append({QStringLiteral("printer"), p.printer, pick(en, "وصّل الطابعة", "Connect the printer"),
-               pick(en, "ظبّط", "Set up"), true, false});
+  rows.append({QStringLiteral("products"), p.products, setupChecklistCardModelPick(en, "ضيف أصنافك", "Add your products"),
+               setupChecklistCardModelPick(en, "ضيف", "Add"), true, false});
+  rows.append({QStringLiteral("printer"), p.printer, setupChecklistCardModelPick(en, "وصّل الطابعة", "Connect the printer"),
+               setupChecklistCardModelPick(en, "ظبّط", "Set up"), true, false});
   rows.append({QStringLiteral("notifications"), p.notifications,
-               pick(en, "فعّل إشعارات طلبات الأونلاين", "Turn on online-order alerts"), pick(en, "فعّل", "Turn on"), true,
+               setupChecklistCardModelPick(en, "فعّل إشعارات طلبات الأونلاين", "Turn on online-order alerts"), setupChecklistCardModelPick(en, "فعّل", "Turn on"), true,
                false});
   rows.append({QStringLiteral("practice"), p.practice,
-               pick(en, "اتمرّن على طلب (وضع التدريب)", "Practice an order (training mode)"),
-               trainingOn ? pick(en, "شغال", "On") : pick(en, "جرّب", "Try"), !trainingOn, true});
-  rows.append({QStringLiteral("firstSale"), p.firstSale, pick(en, "اعمل أول بيعة حقيقية", "Make your first real sale"),
+               setupChecklistCardModelPick(en, "اتمرّن على طلب (وضع التدريب)", "Practice an order (training mode)"),
+               trainingOn ? setupChecklistCardModelPick(en, "شغال", "On") : setupChecklistCardModelPick(en, "جرّب", "Try"), !trainingOn, true});
+  rows.append({QStringLiteral("firstSale"), p.firstSale, setupChecklistCardModelPick(en, "اعمل أول بيعة حقيقية", "Make your first real sale"),
                QString(), false, false});
   return rows;
 }
@@ -100,13 +100,13 @@ QVariantList SetupChecklistCardModel::rows() const
                            {QStringLiteral("optional"), r.optional},
                            // In the card's own language, as its other texts.
                            {QStringLiteral("shownLabel"),
-                            r.optional ? r.label + QStringLiteral(" · ") + pick(checklistEnglishUi(), "اختياري", "optional")
+                            r.optional ? r.label + QStringLiteral(" · ") + setupChecklistCardModelPick(checklistEnglishUi(), "اختياري", "optional")
                                        : r.label}});
   return out;
 }
 
-QString SetupChecklistCardModel::title() const { return pick(checklistEnglishUi(), "جهّز المحل", "Set up your store"); }
-QString SetupChecklistCardModel::hideTip() const { return pick(checklistEnglishUi(), "اخفيها", "Hide"); }
+QString SetupChecklistCardModel::title() const { return setupChecklistCardModelPick(checklistEnglishUi(), "جهّز المحل", "Set up your store"); }
+QString SetupChecklistCardModel::hideTip() const { return setupChecklistCardModelPick(checklistEnglishUi(), "اخفيها", "Hide"); }
 
 QString SetupChecklistCardModel::accessibleText() const
 {

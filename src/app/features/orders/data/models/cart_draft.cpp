@@ -9,14 +9,14 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-bool blank(const std::optional<QString>& v) { return !v || v->trimmed().isEmpty(); }
+bool cartDraftBlank(const std::optional<QString>& v) { return !v || v->trimmed().isEmpty(); }
 
 void putTrimmed(Json& j, const char* key, const std::optional<QString>& v)
 {
-  if (!blank(v)) j[key] = v->trimmed().toStdString();
+  if (!cartDraftBlank(v)) j[key] = v->trimmed().toStdString();
 }
 
-Json textOrNull(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
+Json cartDraftTextOrNull(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
 
 // A typed fee: an integer when the text is a whole-number literal ("15"),
 // else a real ("12.5", "15.0").
@@ -42,7 +42,7 @@ SelectedOrderModel SelectedOrderModel::copy() const
   return c;
 }
 
-bool SelectedOrderModel::isContinuingServerOrder() const { return !blank(serverOrderId); }
+bool SelectedOrderModel::isContinuingServerOrder() const { return !cartDraftBlank(serverOrderId); }
 
 bool SelectedOrderModel::isHeldForApproval() const
 {
@@ -114,13 +114,13 @@ Json SelectedOrderModel::toJson() const
   const bool confirmed = offersConfirmed();
   Json j = Json::object();
   j["method"] = method.toStdString();
-  j["notes"] = textOrNull(notes);
+  j["notes"] = cartDraftTextOrNull(notes);
   putTrimmed(j, "payment_notes", paymentNotes);
   j["status"] = status.toStdString();
   if (isHeldForApproval()) j["hold_for_approval"] = true;
-  j["badger_number"] = textOrNull(badger);
+  j["badger_number"] = cartDraftTextOrNull(badger);
   j["order_type"] = orderType.toStdString();
-  j["customer_id"] = textOrNull(customerId);
+  j["customer_id"] = cartDraftTextOrNull(customerId);
   j["paymentStatus"] = paymentStatus.toStdString();
   if (tableId) j["table_qr_code"] = tableId->toStdString();
   // A blank server order id is no order to continue: sending it would ask
@@ -173,7 +173,7 @@ Json SelectedOrderModel::toBatchSyncPayload(const QDateTime& capturedAt, const s
   putTrimmed(j, "code", couponCode);
   if (delivery) {
     // Coordinates go only as a complete triple with the address.
-    if (!blank(deliveryAddress) && deliveryLat && deliveryLng) {
+    if (!cartDraftBlank(deliveryAddress) && deliveryLat && deliveryLng) {
       j["delivery_address"] = deliveryAddress->trimmed().toStdString();
       j["delivery_lat"] = *deliveryLat;
       j["delivery_lng"] = *deliveryLng;

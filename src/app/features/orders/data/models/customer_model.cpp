@@ -4,14 +4,14 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 Pivot Pivot::fromJson(const Json& j) {
   Pivot p;
-  p.storeId = text(j, "store_id").value_or(QString());
-  p.customerId = text(j, "customer_id").value_or(QString());
-  p.points = decimal(j, "points").value_or(Decimal(0));
-  p.balance = decimal(j, "balance").value_or(Decimal(0));
+  p.storeId = modeljson::text(j, "store_id").value_or(QString());
+  p.customerId = modeljson::text(j, "customer_id").value_or(QString());
+  p.points = modeljson::decimal(j, "points").value_or(Decimal(0));
+  p.balance = modeljson::decimal(j, "balance").value_or(Decimal(0));
   return p;
 }
 
@@ -25,8 +25,8 @@ Json Pivot::toJson() const {
 }
 
 Location Location::fromJson(const Json& j) {
-  return {text(j, "id").value_or(QString()), text(j, "latitude").value_or(QString()),
-          text(j, "longitude").value_or(QString())};
+  return {modeljson::text(j, "id").value_or(QString()), modeljson::text(j, "latitude").value_or(QString()),
+          modeljson::text(j, "longitude").value_or(QString())};
 }
 
 Json Location::toJson() const {
@@ -39,30 +39,30 @@ Json Location::toJson() const {
 
 Customer Customer::fromJson(const Json& j) {
   Customer c;
-  c.id = text(j, "id");
-  c.name = text(j, "name");
-  c.nameAr = text(j, "name_ar");
-  c.nameEn = text(j, "name_en");
-  c.email = text(j, "email");
-  c.avatar = text(j, "avatar");
+  c.id = modeljson::text(j, "id");
+  c.name = modeljson::text(j, "name");
+  c.nameAr = modeljson::text(j, "name_ar");
+  c.nameEn = modeljson::text(j, "name_en");
+  c.email = modeljson::text(j, "email");
+  c.avatar = modeljson::text(j, "avatar");
   if (const Json& v = jsonField(j, "avatar_is_default"); v.is_boolean()) c.avatarIsDefault = v.get<bool>();
-  c.initials = text(j, "initials");
-  c.color = text(j, "color");
-  c.textColor = text(j, "text_color");
-  c.countryCode = text(j, "country_code");
-  c.phone = text(j, "phone");
-  c.notes = text(j, "notes");
-  if (const Json* l = nestedObject(j, "location", "customer")) c.location = Location::fromJson(*l);
-  c.balance = text(j, "balance");
-  c.currency = text(j, "currency");
-  c.review = text(j, "review");
-  c.reviewCount = decimal(j, "review_count");
-  c.status = text(j, "status");
-  c.language = text(j, "language");
-  c.emailVerifiedAt = text(j, "email_verified_at");
-  c.createdAt = text(j, "created_at");
-  c.updatedAt = text(j, "updated_at");
-  if (const Json* p = nestedObject(j, "pivot", "customer")) {
+  c.initials = modeljson::text(j, "initials");
+  c.color = modeljson::text(j, "color");
+  c.textColor = modeljson::text(j, "text_color");
+  c.countryCode = modeljson::text(j, "country_code");
+  c.phone = modeljson::text(j, "phone");
+  c.notes = modeljson::text(j, "notes");
+  if (const Json* l = modeljson::nestedObject(j, "location", "customer")) c.location = Location::fromJson(*l);
+  c.balance = modeljson::text(j, "balance");
+  c.currency = modeljson::text(j, "currency");
+  c.review = modeljson::text(j, "review");
+  c.reviewCount = modeljson::decimal(j, "review_count");
+  c.status = modeljson::text(j, "status");
+  c.language = modeljson::text(j, "language");
+  c.emailVerifiedAt = modeljson::text(j, "email_verified_at");
+  c.createdAt = modeljson::text(j, "created_at");
+  c.updatedAt = modeljson::text(j, "updated_at");
+  if (const Json* p = modeljson::nestedObject(j, "pivot", "customer")) {
     c.pivot = Pivot::fromJson(*p);
   } else {
     c.pivot.customerId = c.id.value_or(QString());
@@ -72,29 +72,29 @@ Customer Customer::fromJson(const Json& j) {
 
 Json Customer::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["email"] = write(email);
-  j["avatar"] = write(avatar);
-  j["avatar_is_default"] = write(avatarIsDefault);
-  j["initials"] = write(initials);
-  j["color"] = write(color);
-  j["text_color"] = write(textColor);
-  j["country_code"] = write(countryCode);
-  j["phone"] = write(phone);
-  j["notes"] = write(notes);
+  j["id"] = modeljson::write(id);
+  j["name"] = modeljson::write(name);
+  j["name_ar"] = modeljson::write(nameAr);
+  j["name_en"] = modeljson::write(nameEn);
+  j["email"] = modeljson::write(email);
+  j["avatar"] = modeljson::write(avatar);
+  j["avatar_is_default"] = modeljson::write(avatarIsDefault);
+  j["initials"] = modeljson::write(initials);
+  j["color"] = modeljson::write(color);
+  j["text_color"] = modeljson::write(textColor);
+  j["country_code"] = modeljson::write(countryCode);
+  j["phone"] = modeljson::write(phone);
+  j["notes"] = modeljson::write(notes);
   j["location"] = location ? location->toJson() : Json();
-  j["balance"] = write(balance);
-  j["currency"] = write(currency);
-  j["review"] = write(review);
-  j["review_count"] = write(reviewCount);
-  j["status"] = write(status);
-  j["language"] = write(language);
-  j["email_verified_at"] = write(emailVerifiedAt);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  j["balance"] = modeljson::write(balance);
+  j["currency"] = modeljson::write(currency);
+  j["review"] = modeljson::write(review);
+  j["review_count"] = modeljson::write(reviewCount);
+  j["status"] = modeljson::write(status);
+  j["language"] = modeljson::write(language);
+  j["email_verified_at"] = modeljson::write(emailVerifiedAt);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
   j["pivot"] = pivot.toJson();
   return j;
 }
@@ -112,8 +112,8 @@ std::optional<CustomerModel> CustomerModel::fromJson(const Json& j) {
   const Json& list = jsonField(j, "customers");
   if (!list.is_array()) return std::nullopt;
   CustomerModel m;
-  m.status = integer(j, "status");
-  m.message = text(j, "message");
+  m.status = modeljson::integer(j, "status");
+  m.message = modeljson::text(j, "message");
   for (const Json& e : list)
     if (e.is_object()) m.customers.push_back(Customer::fromJson(e));
   return m;

@@ -6,7 +6,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-void putTrimmed(Json& j, const char* key, const std::optional<QString>& v)
+void offerEvaluateRequestPutTrimmed(Json& j, const char* key, const std::optional<QString>& v)
 {
   if (!v) return;
   const QString t = v->trimmed();
@@ -21,9 +21,9 @@ Json OfferEvaluateRequest::body(const std::optional<QString>& couponCode, const 
 {
   Json j = Json::object();
   j["order_type"] = orderType.toStdString();
-  putTrimmed(j, "customer_id", customerId);
-  putTrimmed(j, "code", couponCode);
-  putTrimmed(j, "voucher_code", voucherCode);
+  offerEvaluateRequestPutTrimmed(j, "customer_id", customerId);
+  offerEvaluateRequestPutTrimmed(j, "code", couponCode);
+  offerEvaluateRequestPutTrimmed(j, "voucher_code", voucherCode);
   if (deliveryFee > 0) j["delivery_fee"] = deliveryFee.toJsonReal();
   Json products = Json::array();
   for (const auto& line : lines) {

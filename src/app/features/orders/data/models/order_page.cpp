@@ -4,28 +4,28 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 OrderModel OrderModel::fromJson(const Json& j, bool manualKitchenFiring) {
   OrderModel m;
-  m.status = integer(j, "status");
-  m.message = text(j, "message");
-  m.count = integer(j, "count");
+  m.status = modeljson::integer(j, "status");
+  m.message = modeljson::text(j, "message");
+  m.count = modeljson::integer(j, "count");
   if (const Json& list = jsonField(j, "orders"); !list.is_null()) {
     std::vector<Orders> orders;
     for (const Json& e : coerceMapList(list)) orders.push_back(Orders::fromJson(e, manualKitchenFiring));
     m.orders = std::move(orders);
   }
-  if (const Json* l = nestedObject(j, "links", "orders page")) m.links = Links::fromJson(*l);
-  if (const Json* meta = nestedObject(j, "meta", "orders page")) m.meta = Meta::fromJson(*meta);
+  if (const Json* l = modeljson::nestedObject(j, "links", "orders page")) m.links = Links::fromJson(*l);
+  if (const Json* meta = modeljson::nestedObject(j, "meta", "orders page")) m.meta = Meta::fromJson(*meta);
   return m;
 }
 
 Json OrderModel::toJson() const {
   Json j = Json::object();
-  j["status"] = write(status);
-  j["message"] = write(message);
-  j["count"] = write(count);
+  j["status"] = modeljson::write(status);
+  j["message"] = modeljson::write(message);
+  j["count"] = modeljson::write(count);
   if (orders) {
     Json a = Json::array();
     for (const auto& o : *orders) a.push_back(o.toJson());
@@ -52,7 +52,7 @@ void OrderPaymentOutcome::noteFromResponse(const QString& orderId, const Json& b
   const Json* order = &jsonField(body, "order");
   if (order->is_null()) order = &jsonField(body, "data");
   if (!order->is_object()) return;
-  const auto status = trimmedText(*order, "payment_status");
+  const auto status = modeljson::trimmedText(*order, "payment_status");
   if (!status) return;
   entries_.remove_if([&](const auto& e) { return e.first == orderId; });
   entries_.emplace_back(orderId, *status);

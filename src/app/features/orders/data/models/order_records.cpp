@@ -5,7 +5,7 @@
 
 namespace vel::orders {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -20,9 +20,9 @@ std::optional<Decimal> realOf(const Json& v)
 template <class T>
 void readNames(const Json& j, T& t)
 {
-  t.name = text(j, "name");
-  t.nameAr = text(j, "name_ar");
-  t.nameEn = text(j, "name_en");
+  t.name = modeljson::text(j, "name");
+  t.nameAr = modeljson::text(j, "name_ar");
+  t.nameEn = modeljson::text(j, "name_en");
 }
 
 }  // namespace
@@ -30,131 +30,131 @@ void readNames(const Json& j, T& t)
 Category Category::fromJson(const Json& j)
 {
   Category c;
-  c.id = text(j, "id");
+  c.id = modeljson::text(j, "id");
   readNames(j, c);
-  c.referenceNumber = integer(j, "reference_number");
-  c.status = integer(j, "status");
-  c.createdAt = text(j, "created_at");
-  c.updatedAt = text(j, "updated_at");
-  c.productsCount = integer(j, "products_count");
+  c.referenceNumber = modeljson::integer(j, "reference_number");
+  c.status = modeljson::integer(j, "status");
+  c.createdAt = modeljson::text(j, "created_at");
+  c.updatedAt = modeljson::text(j, "updated_at");
+  c.productsCount = modeljson::integer(j, "products_count");
   return c;
 }
 
 Json Category::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["reference_number"] = write(referenceNumber);
-  j["status"] = write(status);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
-  j["products_count"] = write(productsCount);
+  j["id"] = modeljson::write(id);
+  j["name"] = modeljson::write(name);
+  j["name_ar"] = modeljson::write(nameAr);
+  j["name_en"] = modeljson::write(nameEn);
+  j["reference_number"] = modeljson::write(referenceNumber);
+  j["status"] = modeljson::write(status);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
+  j["products_count"] = modeljson::write(productsCount);
   return j;
 }
 
 Product Product::fromJson(const Json& j)
 {
   Product p;
-  p.id = text(j, "id");
+  p.id = modeljson::text(j, "id");
   readNames(j, p);
-  p.photo = text(j, "photo");
-  p.isRetail = integer(j, "is_retail");
-  p.productCode = text(j, "product_code");
-  p.pricingMethod = text(j, "pricing_method");
-  p.price = text(j, "price");
-  p.taxGroup = text(j, "tax_group");
-  p.costCalculationMethod = text(j, "cost_calculation_method");
-  p.cost = text(j, "cost");
-  p.sellingUnit = text(j, "selling_unit");
-  if (const Json* c = nestedObject(j, "category", "order product")) p.category = Category::fromJson(*c);
-  p.status = integer(j, "status");
-  p.createdAt = text(j, "created_at");
-  p.updatedAt = text(j, "updated_at");
+  p.photo = modeljson::text(j, "photo");
+  p.isRetail = modeljson::integer(j, "is_retail");
+  p.productCode = modeljson::text(j, "product_code");
+  p.pricingMethod = modeljson::text(j, "pricing_method");
+  p.price = modeljson::text(j, "price");
+  p.taxGroup = modeljson::text(j, "tax_group");
+  p.costCalculationMethod = modeljson::text(j, "cost_calculation_method");
+  p.cost = modeljson::text(j, "cost");
+  p.sellingUnit = modeljson::text(j, "selling_unit");
+  if (const Json* c = modeljson::nestedObject(j, "category", "order product")) p.category = Category::fromJson(*c);
+  p.status = modeljson::integer(j, "status");
+  p.createdAt = modeljson::text(j, "created_at");
+  p.updatedAt = modeljson::text(j, "updated_at");
   p.allergens = Allergens::parse(jsonField(j, "allergens"));
-  p.sellBy = text(j, "sell_by");
-  p.priceUnit = text(j, "price_unit");
-  p.scaleItemRef = text(j, "scale_item_ref");
+  p.sellBy = modeljson::text(j, "sell_by");
+  p.priceUnit = modeljson::text(j, "price_unit");
+  p.scaleItemRef = modeljson::text(j, "scale_item_ref");
   return p;
 }
 
 Json Product::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["photo"] = write(photo);
-  j["is_retail"] = write(isRetail);
-  j["product_code"] = write(productCode);
-  j["pricing_method"] = write(pricingMethod);
-  j["price"] = write(price);
-  j["tax_group"] = write(taxGroup);
-  j["cost_calculation_method"] = write(costCalculationMethod);
-  j["cost"] = write(cost);
-  j["selling_unit"] = write(sellingUnit);
+  j["id"] = modeljson::write(id);
+  j["name"] = modeljson::write(name);
+  j["name_ar"] = modeljson::write(nameAr);
+  j["name_en"] = modeljson::write(nameEn);
+  j["photo"] = modeljson::write(photo);
+  j["is_retail"] = modeljson::write(isRetail);
+  j["product_code"] = modeljson::write(productCode);
+  j["pricing_method"] = modeljson::write(pricingMethod);
+  j["price"] = modeljson::write(price);
+  j["tax_group"] = modeljson::write(taxGroup);
+  j["cost_calculation_method"] = modeljson::write(costCalculationMethod);
+  j["cost"] = modeljson::write(cost);
+  j["selling_unit"] = modeljson::write(sellingUnit);
   if (category) j["category"] = category->toJson();
-  j["status"] = write(status);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
-  if (sellBy) j["sell_by"] = write(sellBy);
-  if (priceUnit) j["price_unit"] = write(priceUnit);
-  if (scaleItemRef) j["scale_item_ref"] = write(scaleItemRef);
-  if (!allergens.isEmpty()) j["allergens"] = write(allergens);
+  j["status"] = modeljson::write(status);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
+  if (sellBy) j["sell_by"] = modeljson::write(sellBy);
+  if (priceUnit) j["price_unit"] = modeljson::write(priceUnit);
+  if (scaleItemRef) j["scale_item_ref"] = modeljson::write(scaleItemRef);
+  if (!allergens.isEmpty()) j["allergens"] = modeljson::write(allergens);
   return j;
 }
 
 Items Items::fromJson(const Json& j, bool manualKitchenFiring)
 {
   Items it;
-  it.numericId = integer(j, "id");
-  it.id = text(j, "id");
-  it.itemStatus = text(j, "item_status");
-  it.kitchenState = text(j, "kitchen_state");
+  it.numericId = modeljson::integer(j, "id");
+  it.id = modeljson::text(j, "id");
+  it.itemStatus = modeljson::text(j, "item_status");
+  it.kitchenState = modeljson::text(j, "kitchen_state");
   if (it.kitchenState == u"held" && !manualKitchenFiring) it.kitchenState = QStringLiteral("sent");
-  it.kitchenSentAt = text(j, "kitchen_sent_at");
-  it.productId = text(j, "product_id");
-  it.orderId = text(j, "order_id");
-  it.quantity = integer(j, "quantity");
-  it.note = text(j, "note");
-  it.course = integer(j, "course");
-  it.price = decimal(j, "price");
-  it.discount = decimal(j, "discount");
-  it.totalPrice = decimal(j, "total_price");
-  it.subTotal = decimal(j, "sub_total");
+  it.kitchenSentAt = modeljson::text(j, "kitchen_sent_at");
+  it.productId = modeljson::text(j, "product_id");
+  it.orderId = modeljson::text(j, "order_id");
+  it.quantity = modeljson::integer(j, "quantity");
+  it.note = modeljson::text(j, "note");
+  it.course = modeljson::integer(j, "course");
+  it.price = modeljson::decimal(j, "price");
+  it.discount = modeljson::decimal(j, "discount");
+  it.totalPrice = modeljson::decimal(j, "total_price");
+  it.subTotal = modeljson::decimal(j, "sub_total");
   it.weight = realOf(jsonField(j, "weight"));
-  it.lineLabelAr = text(j, "line_label_ar");
-  it.sellUnitId = text(j, "sell_unit_id");
+  it.lineLabelAr = modeljson::text(j, "line_label_ar");
+  it.sellUnitId = modeljson::text(j, "sell_unit_id");
   it.unitFactor = realOf(jsonField(j, "unit_factor"));
-  it.sellUnitName = text(j, "sell_unit_name");
+  it.sellUnitName = modeljson::text(j, "sell_unit_name");
   if (const Json& options = jsonField(j, "options"); options.is_array()) {
     for (const Json& o : options)
       if (o.is_object()) it.options.push_back(o);
   }
-  if (const Json* p = nestedObject(j, "product", "order item")) it.product = Product::fromJson(*p);
+  if (const Json* p = modeljson::nestedObject(j, "product", "order item")) it.product = Product::fromJson(*p);
   return it;
 }
 
 Json Items::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(numericId);
-  j["product_id"] = write(productId);
-  j["order_id"] = write(orderId);
-  j["quantity"] = write(quantity);
-  j["note"] = write(note);
-  j["price"] = write(price);
-  j["discount"] = write(discount);
-  j["total_price"] = write(totalPrice);
-  j["sub_total"] = write(subTotal);
+  j["id"] = modeljson::write(numericId);
+  j["product_id"] = modeljson::write(productId);
+  j["order_id"] = modeljson::write(orderId);
+  j["quantity"] = modeljson::write(quantity);
+  j["note"] = modeljson::write(note);
+  j["price"] = modeljson::write(price);
+  j["discount"] = modeljson::write(discount);
+  j["total_price"] = modeljson::write(totalPrice);
+  j["sub_total"] = modeljson::write(subTotal);
   if (weight) j["weight"] = weight->toJson();
-  if (lineLabelAr) j["line_label_ar"] = write(lineLabelAr);
-  if (sellUnitId) j["sell_unit_id"] = write(sellUnitId);
+  if (lineLabelAr) j["line_label_ar"] = modeljson::write(lineLabelAr);
+  if (sellUnitId) j["sell_unit_id"] = modeljson::write(sellUnitId);
   if (unitFactor) j["unit_factor"] = unitFactor->toJson();
-  if (sellUnitName) j["sell_unit_name"] = write(sellUnitName);
+  if (sellUnitName) j["sell_unit_name"] = modeljson::write(sellUnitName);
   if (!options.empty()) j["options"] = Json(options);
   if (product) j["product"] = product->toJson();
   return j;
@@ -174,38 +174,38 @@ QString Items::optionsLabel(bool arabic) const
 
 Location Location::fromJson(const Json& j)
 {
-  return Location{text(j, "id"), text(j, "latitude"), text(j, "longitude")};
+  return Location{modeljson::text(j, "id"), modeljson::text(j, "latitude"), modeljson::text(j, "longitude")};
 }
 
 Json Location::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["latitude"] = write(latitude);
-  j["longitude"] = write(longitude);
+  j["id"] = modeljson::write(id);
+  j["latitude"] = modeljson::write(latitude);
+  j["longitude"] = modeljson::write(longitude);
   return j;
 }
 
 Customer Customer::fromJson(const Json& j)
 {
   Customer c;
-  c.id = text(j, "id");
+  c.id = modeljson::text(j, "id");
   readNames(j, c);
-  c.email = text(j, "email");
-  c.avatar = text(j, "avatar");
-  c.countryCode = text(j, "country_code");
-  c.phone = text(j, "phone");
+  c.email = modeljson::text(j, "email");
+  c.avatar = modeljson::text(j, "avatar");
+  c.countryCode = modeljson::text(j, "country_code");
+  c.phone = modeljson::text(j, "phone");
   c.notes = jsonField(j, "notes");
-  c.balance = text(j, "balance");
-  c.currency = text(j, "currency");
-  c.review = text(j, "review");
-  c.reviewCount = integer(j, "review_count");
-  c.status = text(j, "status");
-  c.language = text(j, "language");
-  c.emailVerifiedAt = text(j, "email_verified_at");
-  c.createdAt = text(j, "created_at");
-  c.updatedAt = text(j, "updated_at");
-  if (const Json* l = nestedObject(j, "location", "order customer")) c.location = Location::fromJson(*l);
+  c.balance = modeljson::text(j, "balance");
+  c.currency = modeljson::text(j, "currency");
+  c.review = modeljson::text(j, "review");
+  c.reviewCount = modeljson::integer(j, "review_count");
+  c.status = modeljson::text(j, "status");
+  c.language = modeljson::text(j, "language");
+  c.emailVerifiedAt = modeljson::text(j, "email_verified_at");
+  c.createdAt = modeljson::text(j, "created_at");
+  c.updatedAt = modeljson::text(j, "updated_at");
+  if (const Json* l = modeljson::nestedObject(j, "location", "order customer")) c.location = Location::fromJson(*l);
   c.pivot = jsonField(j, "pivot");
   return c;
 }
@@ -213,24 +213,24 @@ Customer Customer::fromJson(const Json& j)
 Json Customer::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_ar"] = write(nameAr);
-  j["name_en"] = write(nameEn);
-  j["email"] = write(email);
-  j["avatar"] = write(avatar);
-  j["country_code"] = write(countryCode);
-  j["phone"] = write(phone);
+  j["id"] = modeljson::write(id);
+  j["name"] = modeljson::write(name);
+  j["name_ar"] = modeljson::write(nameAr);
+  j["name_en"] = modeljson::write(nameEn);
+  j["email"] = modeljson::write(email);
+  j["avatar"] = modeljson::write(avatar);
+  j["country_code"] = modeljson::write(countryCode);
+  j["phone"] = modeljson::write(phone);
   j["notes"] = notes;
-  j["balance"] = write(balance);
-  j["currency"] = write(currency);
-  j["review"] = write(review);
-  j["review_count"] = write(reviewCount);
-  j["status"] = write(status);
-  j["language"] = write(language);
-  j["email_verified_at"] = write(emailVerifiedAt);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  j["balance"] = modeljson::write(balance);
+  j["currency"] = modeljson::write(currency);
+  j["review"] = modeljson::write(review);
+  j["review_count"] = modeljson::write(reviewCount);
+  j["status"] = modeljson::write(status);
+  j["language"] = modeljson::write(language);
+  j["email_verified_at"] = modeljson::write(emailVerifiedAt);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
   if (location) j["location"] = location->toJson();
   j["pivot"] = pivot;
   return j;
@@ -238,52 +238,52 @@ Json Customer::toJson() const
 
 Gateway Gateway::fromJson(const Json& j)
 {
-  return Gateway{integer(j, "id"), text(j, "name"), text(j, "name_en"), text(j, "name_ar")};
+  return Gateway{modeljson::integer(j, "id"), modeljson::text(j, "name"), modeljson::text(j, "name_en"), modeljson::text(j, "name_ar")};
 }
 
 Json Gateway::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["name"] = write(name);
-  j["name_en"] = write(nameEn);
-  j["name_ar"] = write(nameAr);
+  j["id"] = modeljson::write(id);
+  j["name"] = modeljson::write(name);
+  j["name_en"] = modeljson::write(nameEn);
+  j["name_ar"] = modeljson::write(nameAr);
   return j;
 }
 
 Payment Payment::fromJson(const Json& j)
 {
   Payment p;
-  p.id = text(j, "id");
-  p.orderId = text(j, "order_id");
-  p.storeId = text(j, "store_id");
-  p.method = text(j, "method");
-  if (const Json* g = nestedObject(j, "gateway", "payment")) p.gateway = Gateway::fromJson(*g);
-  p.status = text(j, "status");
-  p.amount = text(j, "amount");
-  p.currency = text(j, "currency");
-  p.payerEmail = text(j, "payer_email");
-  p.payerName = text(j, "payer_name");
-  p.createdAt = text(j, "created_at");
-  p.updatedAt = text(j, "updated_at");
+  p.id = modeljson::text(j, "id");
+  p.orderId = modeljson::text(j, "order_id");
+  p.storeId = modeljson::text(j, "store_id");
+  p.method = modeljson::text(j, "method");
+  if (const Json* g = modeljson::nestedObject(j, "gateway", "payment")) p.gateway = Gateway::fromJson(*g);
+  p.status = modeljson::text(j, "status");
+  p.amount = modeljson::text(j, "amount");
+  p.currency = modeljson::text(j, "currency");
+  p.payerEmail = modeljson::text(j, "payer_email");
+  p.payerName = modeljson::text(j, "payer_name");
+  p.createdAt = modeljson::text(j, "created_at");
+  p.updatedAt = modeljson::text(j, "updated_at");
   return p;
 }
 
 Json Payment::toJson() const
 {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["order_id"] = write(orderId);
-  j["store_id"] = write(storeId);
-  j["method"] = write(method);
+  j["id"] = modeljson::write(id);
+  j["order_id"] = modeljson::write(orderId);
+  j["store_id"] = modeljson::write(storeId);
+  j["method"] = modeljson::write(method);
   if (gateway) j["gateway"] = gateway->toJson();
-  j["status"] = write(status);
-  j["amount"] = write(amount);
-  j["currency"] = write(currency);
-  j["payer_email"] = write(payerEmail);
-  j["payer_name"] = write(payerName);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  j["status"] = modeljson::write(status);
+  j["amount"] = modeljson::write(amount);
+  j["currency"] = modeljson::write(currency);
+  j["payer_email"] = modeljson::write(payerEmail);
+  j["payer_name"] = modeljson::write(payerName);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
   return j;
 }
 

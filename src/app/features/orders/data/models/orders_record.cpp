@@ -9,7 +9,7 @@
 namespace vel {
 namespace {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 std::optional<Json> objectCopy(const Json& j, std::string_view key) {
   const Json& v = jsonField(j, key);
@@ -51,24 +51,24 @@ QString orderNoOf(const std::optional<QString>& display, const std::optional<qin
 
 Orders Orders::fromJson(const Json& j, bool manualKitchenFiring) {
   Orders o;
-  o.id = text(j, "id");
-  o.storeId = text(j, "store_id");
-  o.branchId = text(j, "branch_id");
-  o.orderType = text(j, "order_type");
-  o.notes = text(j, "notes");
-  o.paymentNotes = text(j, "payment_notes");
+  o.id = modeljson::text(j, "id");
+  o.storeId = modeljson::text(j, "store_id");
+  o.branchId = modeljson::text(j, "branch_id");
+  o.orderType = modeljson::text(j, "order_type");
+  o.notes = modeljson::text(j, "notes");
+  o.paymentNotes = modeljson::text(j, "payment_notes");
   o.zatcaPhase2 = objectCopy(j, "zatca_phase2");
   o.buyer = objectCopy(j, "buyer");
-  o.badgerNumber = text(j, "badger_number");
-  o.orderNumber = integer(j, "order_number");
-  o.orderNumberDisplay = text(j, "order_number_display");
-  o.clientOrderId = trimmedText(j, "client_order_id");
-  o.offlineSlipNo = trimmedText(j, "offline_slip_no");
+  o.badgerNumber = modeljson::text(j, "badger_number");
+  o.orderNumber = modeljson::integer(j, "order_number");
+  o.orderNumberDisplay = modeljson::text(j, "order_number_display");
+  o.clientOrderId = modeljson::trimmedText(j, "client_order_id");
+  o.offlineSlipNo = modeljson::trimmedText(j, "offline_slip_no");
   if (const Json& cp = jsonField(j, "card_payments"); cp.is_array())
     for (const Json& e : cp)
       if (e.is_object()) o.cardPayments.push_back(e);
-  o.pickupTime = text(j, "pickup_time");
-  o.tableQrCode = text(j, "table_qr_code");
+  o.pickupTime = modeljson::text(j, "pickup_time");
+  o.tableQrCode = modeljson::text(j, "table_qr_code");
   if (const Json& table = jsonField(j, "table"); table.is_object()) {
     for (const char* key : {"name", "name_ar", "name_en"}) {
       const Json& v = jsonField(table, key);
@@ -77,13 +77,13 @@ Orders Orders::fromJson(const Json& j, bool manualKitchenFiring) {
       break;
     }
   }
-  o.status = text(j, "status");
-  o.paymentStatus = text(j, "payment_status");
-  o.discount = decimal(j, "discount");
+  o.status = modeljson::text(j, "status");
+  o.paymentStatus = modeljson::text(j, "payment_status");
+  o.discount = modeljson::decimal(j, "discount");
   o.discountLines = OfferReceiptLine::fromDiscountLines(jsonField(j, "discount_lines"));
-  o.subTotal = decimal(j, "sub_total");
-  o.taxAmount = decimal(j, "tax_amount");
-  o.taxRate = decimal(j, "tax_rate");
+  o.subTotal = modeljson::decimal(j, "sub_total");
+  o.taxAmount = modeljson::decimal(j, "tax_amount");
+  o.taxRate = modeljson::decimal(j, "tax_rate");
   o.taxLines = TaxLine::listFrom(jsonField(j, "tax_lines"));
   if (const Json& held = jsonField(j, "held_courses"); held.is_array()) {
     for (const Json& e : held)
@@ -91,89 +91,89 @@ Orders Orders::fromJson(const Json& j, bool manualKitchenFiring) {
     std::sort(o.heldCourses.begin(), o.heldCourses.end());
     o.heldCourses.erase(std::unique(o.heldCourses.begin(), o.heldCourses.end()), o.heldCourses.end());
   }
-  o.totalPrice = decimal(j, "total_price");
-  o.promo = text(j, "promo");
-  o.paymentId = text(j, "payment_id");
-  o.createdAt = text(j, "created_at");
-  o.capturedAt = text(j, "captured_at");
-  o.updatedAt = text(j, "updated_at");
-  o.deliveryAddress = text(j, "delivery_address");
+  o.totalPrice = modeljson::decimal(j, "total_price");
+  o.promo = modeljson::text(j, "promo");
+  o.paymentId = modeljson::text(j, "payment_id");
+  o.createdAt = modeljson::text(j, "created_at");
+  o.capturedAt = modeljson::text(j, "captured_at");
+  o.updatedAt = modeljson::text(j, "updated_at");
+  o.deliveryAddress = modeljson::text(j, "delivery_address");
   o.deliveryLat = coerceDouble(jsonField(j, "delivery_lat"));
   o.deliveryLng = coerceDouble(jsonField(j, "delivery_lng"));
   if (const Json& delivery = jsonField(j, "delivery"); delivery.is_object()) {
-    o.deliveryUuid = text(delivery, "uuid");
-    o.deliveryStatus = text(delivery, "status");
+    o.deliveryUuid = modeljson::text(delivery, "uuid");
+    o.deliveryStatus = modeljson::text(delivery, "status");
     if (const Json& driver = jsonField(delivery, "driver"); driver.is_object()) {
-      o.driverName = text(driver, "name");
-      o.driverPhone = text(driver, "phone");
+      o.driverName = modeljson::text(driver, "name");
+      o.driverPhone = modeljson::text(driver, "phone");
     }
   } else {
-    o.deliveryStatus = text(j, "delivery_status");
+    o.deliveryStatus = modeljson::text(j, "delivery_status");
   }
-  o.approvedAt = text(j, "approved_at");
-  o.pickupCode = text(j, "pickup_code");
+  o.approvedAt = modeljson::text(j, "approved_at");
+  o.pickupCode = modeljson::text(j, "pickup_code");
   o.deliveryInstructions = objectCopy(j, "delivery_instructions");
-  o.customerArrivedAt = text(j, "customer_arrived_at");
+  o.customerArrivedAt = modeljson::text(j, "customer_arrived_at");
   const Json& curbside = jsonField(j, "curbside");
   o.curbside = (curbside.is_boolean() && curbside.get<bool>()) || (curbside.is_number() && curbside == 1);
   const Json& demo = jsonField(j, "is_demo");
   o.isDemo = (demo.is_boolean() && demo.get<bool>()) || (demo.is_number() && demo == 1) ||
              (demo.is_string() && demo.get<std::string>() == "1");
   if (!jsonField(j, "awaiting_payment").is_null()) o.awaitingPayment = coerceBool(jsonField(j, "awaiting_payment"));
-  o.refundedTotal = decimal(j, "refunded_total").value_or(Decimal(0));
-  o.cancelReasonCode = text(j, "cancel_reason_code");
-  o.qrUrl = text(j, "qr_url");
-  o.isSlim = text(j, "view") == QStringLiteral("list");
-  if (const Json* p = nestedObject(j, "payment", "order")) o.payment = orders::Payment::fromJson(*p);
+  o.refundedTotal = modeljson::decimal(j, "refunded_total").value_or(Decimal(0));
+  o.cancelReasonCode = modeljson::text(j, "cancel_reason_code");
+  o.qrUrl = modeljson::text(j, "qr_url");
+  o.isSlim = modeljson::text(j, "view") == QStringLiteral("list");
+  if (const Json* p = modeljson::nestedObject(j, "payment", "order")) o.payment = orders::Payment::fromJson(*p);
   if (const Json& items = jsonField(j, "items"); !items.is_null()) {
     std::vector<orders::Items> lines;
     for (const Json& e : coerceMapList(items)) lines.push_back(orders::Items::fromJson(e, manualKitchenFiring));
     o.items = std::move(lines);
   }
-  if (const Json* c = nestedObject(j, "customer", "order")) o.customer = orders::Customer::fromJson(*c);
+  if (const Json* c = modeljson::nestedObject(j, "customer", "order")) o.customer = orders::Customer::fromJson(*c);
   return o;
 }
 
 Json Orders::toJson() const {
   Json j = Json::object();
   if (isSlim) j["view"] = "list";
-  j["id"] = write(id);
-  j["store_id"] = write(storeId);
-  j["branch_id"] = write(branchId);
-  j["order_type"] = write(orderType);
-  j["notes"] = write(notes);
-  j["badger_number"] = write(badgerNumber);
+  j["id"] = modeljson::write(id);
+  j["store_id"] = modeljson::write(storeId);
+  j["branch_id"] = modeljson::write(branchId);
+  j["order_type"] = modeljson::write(orderType);
+  j["notes"] = modeljson::write(notes);
+  j["badger_number"] = modeljson::write(badgerNumber);
   if (orderNumber) j["order_number"] = *orderNumber;
-  if (orderNumberDisplay) j["order_number_display"] = write(orderNumberDisplay);
-  if (clientOrderId) j["client_order_id"] = write(clientOrderId);
-  if (offlineSlipNo) j["offline_slip_no"] = write(offlineSlipNo);
+  if (orderNumberDisplay) j["order_number_display"] = modeljson::write(orderNumberDisplay);
+  if (clientOrderId) j["client_order_id"] = modeljson::write(clientOrderId);
+  if (offlineSlipNo) j["offline_slip_no"] = modeljson::write(offlineSlipNo);
   if (!cardPayments.empty()) j["card_payments"] = Json(cardPayments);
-  j["pickup_time"] = write(pickupTime);
-  j["table_qr_code"] = write(tableQrCode);
-  j["status"] = write(status);
-  j["payment_status"] = write(paymentStatus);
-  j["awaiting_payment"] = write(awaitingPayment);
+  j["pickup_time"] = modeljson::write(pickupTime);
+  j["table_qr_code"] = modeljson::write(tableQrCode);
+  j["status"] = modeljson::write(status);
+  j["payment_status"] = modeljson::write(paymentStatus);
+  j["awaiting_payment"] = modeljson::write(awaitingPayment);
   j["refunded_total"] = refundedTotal.toJson();
-  j["cancel_reason_code"] = write(cancelReasonCode);
-  j["discount"] = write(discount);
+  j["cancel_reason_code"] = modeljson::write(cancelReasonCode);
+  j["discount"] = modeljson::write(discount);
   Json lines = Json::array();
   for (const auto& l : discountLines) lines.push_back(l.toServerJson());
   j["discount_lines"] = std::move(lines);
-  j["sub_total"] = write(subTotal);
-  j["tax_amount"] = write(taxAmount);
-  j["tax_rate"] = write(taxRate);
+  j["sub_total"] = modeljson::write(subTotal);
+  j["tax_amount"] = modeljson::write(taxAmount);
+  j["tax_rate"] = modeljson::write(taxRate);
   if (!taxLines.empty()) {
     Json taxes = Json::array();
     for (const auto& t : taxLines) taxes.push_back(t.toJson());
     j["tax_lines"] = std::move(taxes);
   }
-  j["total_price"] = write(totalPrice);
-  j["promo"] = write(promo);
-  j["payment_id"] = write(paymentId);
-  j["created_at"] = write(createdAt);
-  if (capturedAt) j["captured_at"] = write(capturedAt);
-  j["updated_at"] = write(updatedAt);
-  j["delivery_address"] = write(deliveryAddress);
+  j["total_price"] = modeljson::write(totalPrice);
+  j["promo"] = modeljson::write(promo);
+  j["payment_id"] = modeljson::write(paymentId);
+  j["created_at"] = modeljson::write(createdAt);
+  if (capturedAt) j["captured_at"] = modeljson::write(capturedAt);
+  j["updated_at"] = modeljson::write(updatedAt);
+  j["delivery_address"] = modeljson::write(deliveryAddress);
   if (deliveryInstructions) j["delivery_instructions"] = *deliveryInstructions;
   j["delivery_lat"] = deliveryLat ? Json(*deliveryLat) : Json();
   j["delivery_lng"] = deliveryLng ? Json(*deliveryLng) : Json();

@@ -6,7 +6,7 @@
 
 namespace vel {
 
-using namespace modeljson;
+using Json = nlohmann::ordered_json;
 
 namespace placed {
 
@@ -27,17 +27,17 @@ Json Product::toJson() const {
 
 Items Items::fromJson(const Json& j) {
   Items it;
-  it.id = integer(j, "id");
-  it.productId = text(j, "product_id");
-  it.orderId = text(j, "order_id");
-  it.quantity = integer(j, "quantity");
-  it.price = decimal(j, "price");
-  it.discount = decimal(j, "discount");
-  it.totalPrice = decimal(j, "total_price");
-  it.subTotal = decimal(j, "sub_total");
-  const Json* product = nestedObject(j, "product", "placed order line");
+  it.id = modeljson::integer(j, "id");
+  it.productId = modeljson::text(j, "product_id");
+  it.orderId = modeljson::text(j, "order_id");
+  it.quantity = modeljson::integer(j, "quantity");
+  it.price = modeljson::decimal(j, "price");
+  it.discount = modeljson::decimal(j, "discount");
+  it.totalPrice = modeljson::decimal(j, "total_price");
+  it.subTotal = modeljson::decimal(j, "sub_total");
+  const Json* product = modeljson::nestedObject(j, "product", "placed order line");
   if (product) it.product = Product::fromJson(*product);
-  it.weight = decimal(j, "weight");
+  it.weight = modeljson::decimal(j, "weight");
   const Json& unit = jsonField(j, "weight_unit");
   const auto raw = !unit.is_null() ? coerceString(unit)
                                    : (product ? coerceString(jsonField(*product, "price_unit")) : std::nullopt);
@@ -47,49 +47,49 @@ Items Items::fromJson(const Json& j) {
 
 Json Items::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["product_id"] = write(productId);
-  j["order_id"] = write(orderId);
-  j["quantity"] = write(quantity);
-  j["price"] = write(price);
-  j["discount"] = write(discount);
-  j["total_price"] = write(totalPrice);
-  j["sub_total"] = write(subTotal);
-  if (weight) j["weight"] = write(weight);
-  if (weightUnit) j["weight_unit"] = write(weightUnit);
+  j["id"] = modeljson::write(id);
+  j["product_id"] = modeljson::write(productId);
+  j["order_id"] = modeljson::write(orderId);
+  j["quantity"] = modeljson::write(quantity);
+  j["price"] = modeljson::write(price);
+  j["discount"] = modeljson::write(discount);
+  j["total_price"] = modeljson::write(totalPrice);
+  j["sub_total"] = modeljson::write(subTotal);
+  if (weight) j["weight"] = modeljson::write(weight);
+  if (weightUnit) j["weight_unit"] = modeljson::write(weightUnit);
   if (product) j["product"] = product->toJson();
   return j;
 }
 
 Payment Payment::fromJson(const Json& j) {
   Payment p;
-  p.id = text(j, "id");
-  p.orderId = text(j, "order_id");
-  p.storeId = text(j, "store_id");
+  p.id = modeljson::text(j, "id");
+  p.orderId = modeljson::text(j, "order_id");
+  p.storeId = modeljson::text(j, "store_id");
   p.gateway = jsonField(j, "gateway");
   p.status = jsonField(j, "status");
-  p.amount = text(j, "amount");
-  p.currency = text(j, "currency");
-  p.payerEmail = text(j, "payer_email");
-  p.payerName = text(j, "payer_name");
-  p.createdAt = text(j, "created_at");
-  p.updatedAt = text(j, "updated_at");
+  p.amount = modeljson::text(j, "amount");
+  p.currency = modeljson::text(j, "currency");
+  p.payerEmail = modeljson::text(j, "payer_email");
+  p.payerName = modeljson::text(j, "payer_name");
+  p.createdAt = modeljson::text(j, "created_at");
+  p.updatedAt = modeljson::text(j, "updated_at");
   return p;
 }
 
 Json Payment::toJson() const {
   Json j = Json::object();
-  j["id"] = write(id);
-  j["order_id"] = write(orderId);
-  j["store_id"] = write(storeId);
+  j["id"] = modeljson::write(id);
+  j["order_id"] = modeljson::write(orderId);
+  j["store_id"] = modeljson::write(storeId);
   j["gateway"] = gateway;
   j["status"] = status;
-  j["amount"] = write(amount);
-  j["currency"] = write(currency);
-  j["payer_email"] = write(payerEmail);
-  j["payer_name"] = write(payerName);
-  j["created_at"] = write(createdAt);
-  j["updated_at"] = write(updatedAt);
+  j["amount"] = modeljson::write(amount);
+  j["currency"] = modeljson::write(currency);
+  j["payer_email"] = modeljson::write(payerEmail);
+  j["payer_name"] = modeljson::write(payerName);
+  j["created_at"] = modeljson::write(createdAt);
+  j["updated_at"] = modeljson::write(updatedAt);
   return j;
 }
 
@@ -97,25 +97,25 @@ Json Payment::toJson() const {
 
 Data Data::fromJson(const Json& j) {
   Data d;
-  d.id = text(j, "id");
-  d.orderType = text(j, "order_type");
-  d.paymentNotes = text(j, "payment_notes");
+  d.id = modeljson::text(j, "id");
+  d.orderType = modeljson::text(j, "order_type");
+  d.paymentNotes = modeljson::text(j, "payment_notes");
   if (const Json& z = jsonField(j, "zatca_phase2"); z.is_object()) d.zatcaPhase2 = z;
   if (const Json& b = jsonField(j, "buyer"); b.is_object()) d.buyer = b;
-  d.badgerNumber = text(j, "badger_number");
-  d.orderNumber = integer(j, "order_number");
-  d.orderNumberDisplay = text(j, "order_number_display");
-  d.offlineSlipNo = trimmedText(j, "offline_slip_no");
+  d.badgerNumber = modeljson::text(j, "badger_number");
+  d.orderNumber = modeljson::integer(j, "order_number");
+  d.orderNumberDisplay = modeljson::text(j, "order_number_display");
+  d.offlineSlipNo = modeljson::trimmedText(j, "offline_slip_no");
   if (const Json& cp = jsonField(j, "card_payments"); cp.is_array())
     for (const Json& e : cp)
       if (e.is_object()) d.cardPayments.push_back(e);
-  d.paymentStatus = text(j, "payment_status");
-  d.discount = decimal(j, "discount");
-  d.subTotal = decimal(j, "sub_total");
-  d.taxAmount = decimal(j, "tax_amount");
-  d.taxRate = decimal(j, "tax_rate");
+  d.paymentStatus = modeljson::text(j, "payment_status");
+  d.discount = modeljson::decimal(j, "discount");
+  d.subTotal = modeljson::decimal(j, "sub_total");
+  d.taxAmount = modeljson::decimal(j, "tax_amount");
+  d.taxRate = modeljson::decimal(j, "tax_rate");
   d.taxLines = TaxLine::listFrom(jsonField(j, "tax_lines"));
-  d.totalPrice = decimal(j, "total_price");
+  d.totalPrice = modeljson::decimal(j, "total_price");
   if (const Json& items = jsonField(j, "items"); !items.is_null()) {
     std::vector<placed::Items> lines;
     for (const Json& e : coerceMapList(items)) lines.push_back(placed::Items::fromJson(e));
@@ -128,15 +128,15 @@ Data Data::fromJson(const Json& j) {
     d.customerName = coerceString(c);
   }
   if (const Json& delivery = jsonField(j, "delivery"); delivery.is_object()) {
-    d.deliveryUuid = text(delivery, "uuid");
-    d.deliveryStatus = text(delivery, "status");
+    d.deliveryUuid = modeljson::text(delivery, "uuid");
+    d.deliveryStatus = modeljson::text(delivery, "status");
   }
-  if (!d.deliveryStatus) d.deliveryStatus = text(j, "delivery_status");
-  d.qrUrl = text(j, "qr_url");
+  if (!d.deliveryStatus) d.deliveryStatus = modeljson::text(j, "delivery_status");
+  d.qrUrl = modeljson::text(j, "qr_url");
   d.discountLines = OfferReceiptLine::fromDiscountLines(jsonField(j, "discount_lines"));
-  d.clientOrderId = trimmedText(j, "client_order_id");
+  d.clientOrderId = modeljson::trimmedText(j, "client_order_id");
   // The payment is checked for its kind and not kept.
-  nestedObject(j, "payment", "placed order");
+  modeljson::nestedObject(j, "payment", "placed order");
   return d;
 }
 
@@ -144,7 +144,7 @@ QString Data::orderNo() const { return orderNoOf(orderNumberDisplay, orderNumber
 
 OrderDetails OrderDetails::fromJson(const Json& j) {
   OrderDetails o;
-  if (const Json* data = nestedObject(j, "data", "place-order answer")) o.data = Data::fromJson(*data);
+  if (const Json* data = modeljson::nestedObject(j, "data", "place-order answer")) o.data = Data::fromJson(*data);
   return o;
 }
 
