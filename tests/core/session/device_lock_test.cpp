@@ -9,10 +9,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
 #include "core/session/device_lock.h"
 #include "core/time/clock.h"
+#include "di/service_locator.h"
 #include "test_support.h"
 
 namespace vel {
@@ -154,6 +156,9 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   DeviceLock::resetForTesting();
   AppRouter::resetForTesting();
   configureAppRouter();
+  // The main screen shows the cart, whose holders come from the locator.
+  ServiceLocator::instance().resetForTesting();
+  setup();
   FakeClock clock;
   DeviceLock::instance().setIdleMinutes(5);
   QQuickView view;
@@ -183,6 +188,8 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   ASSERT_TRUE(vtest::waitUntil([] { return !DeviceLock::instance().locked(); }));
   AppRouter::resetForTesting();
   DeviceLock::resetForTesting();
+  AppProviders::instance().resetForTesting();
+  ServiceLocator::instance().resetForTesting();
 }
 
 }  // namespace

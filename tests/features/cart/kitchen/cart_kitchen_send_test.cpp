@@ -5,7 +5,7 @@
 
 namespace {
 
-using kitchen_test::Json;
+using Json = nlohmann::ordered_json;
 using kitchen_test::kChef;
 
 class CartKitchenSendTest : public kitchen_test::KitchenSendFixture {};

@@ -12,7 +12,7 @@
 
 namespace {
 
-using kitchen_test::Json;
+using Json = nlohmann::ordered_json;
 
 class KitchenControlsViewTest : public kitchen_test::KitchenSendFixture {
  protected:

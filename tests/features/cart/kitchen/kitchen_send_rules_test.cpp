@@ -8,7 +8,7 @@
 
 namespace {
 
-using kitchen_test::Json;
+using Json = nlohmann::ordered_json;
 using vel::KitchenLineRef;
 using vel::KitchenLineState;
 using vel::KitchenSend;

@@ -17,7 +17,6 @@
 
 namespace {
 
-using cpanel::line;
 using vel::CartClearUndo;
 using vel::CartPanelModel;
 using vel::Decimal;
@@ -46,7 +45,7 @@ class CartPanelRulesTest : public cpanel::CartPanelFixture {
 
 TEST_F(CartPanelRulesTest, RemovingTheMiddleLineShowsTheUndoRowInItsPlaceUntilItExpires)
 {
-  for (const char* id : {"1", "2", "3"}) cart.selectOrder(line(id));
+  for (const char* id : {"1", "2", "3"}) cart.selectOrder(cpanel::line(id));
   EXPECT_EQ(keys(), (QStringList{"Item 1", "Item 2", "Item 3"}));
   cart.removeOrder(1);
   EXPECT_EQ(keys(), (QStringList{"Item 1", "undo", "Item 3"}));
@@ -61,7 +60,7 @@ TEST_F(CartPanelRulesTest, RemovingTheMiddleLineShowsTheUndoRowInItsPlaceUntilIt
 
 TEST_F(CartPanelRulesTest, TheOnlyLineRemovedLeavesTheUndoRowAloneThenTheEmptyView)
 {
-  cart.selectOrder(line("1"));
+  cart.selectOrder(cpanel::line("1"));
   cart.removeOrder(0);
   EXPECT_EQ(keys(), QStringList{"undo"});
   EXPECT_FALSE(panel.showEmptyState());
@@ -73,7 +72,7 @@ TEST_F(CartPanelRulesTest, TheOnlyLineRemovedLeavesTheUndoRowAloneThenTheEmptyVi
 
 TEST_F(CartPanelRulesTest, AQuantityChangeRepaintsOnlyItsOwnRow)
 {
-  for (const char* id : {"1", "2", "3"}) cart.selectOrder(line(id));
+  for (const char* id : {"1", "2", "3"}) cart.selectOrder(cpanel::line(id));
   auto* model = panel.rows();
   QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -100,7 +99,7 @@ TEST_F(CartPanelRulesTest, AQuantityChangeRepaintsOnlyItsOwnRow)
 
 TEST_F(CartPanelRulesTest, LinesOfOneKeyGetTheKeyAndTheKeyWithTheirIndex)
 {
-  cart.cart().products = {line("1"), line("1")};
+  cart.cart().products = {cpanel::line("1"), cpanel::line("1")};
   cart.plusCount(0);  // any state rebuilds the rows
   ASSERT_EQ(panel.rowList().rows().size(), 2u);
   const QString key = cart.cart().products[0].lineKey();
@@ -123,13 +122,13 @@ TEST(CartPanelSubtitles, WeightAndVariantTexts)
   };
   vel::I18n::instance().setCurrentLanguage("en");
   for (const Case& c : weights) {
-    auto l = line("1");
+    auto l = cpanel::line("1");
     if (c.weight) l.weight = Decimal::parse(*c.weight);
     if (c.unit) l.weightUnit = QString::fromLatin1(*c.unit);
     EXPECT_EQ(vel::weightCartSubtitle(l), c.expected) << (c.weight ? *c.weight : "none");
   }
 
-  auto v = line("1");
+  auto v = cpanel::line("1");
   v.variantSku = QString();
   v.variantSize = QStringLiteral("L");
   v.variantColor = QStringLiteral("Red");
@@ -137,12 +136,12 @@ TEST(CartPanelSubtitles, WeightAndVariantTexts)
   v.sellUnitName = QStringLiteral("Box");
   v.variantSku = QStringLiteral("SK-1");
   EXPECT_EQ(vel::variantCartSubtitle(v), QStringLiteral("SK-1 · L · Red · Box"));
-  EXPECT_EQ(vel::variantCartSubtitle(line("2")), std::nullopt);
+  EXPECT_EQ(vel::variantCartSubtitle(cpanel::line("2")), std::nullopt);
 }
 
 TEST_F(CartPanelRulesTest, APriceOverriddenLineShowsTheOldCatalogPrice)
 {
-  auto l = line("1", "8");
+  auto l = cpanel::line("1", "8");
   l.priceOverride = Decimal::parse("8");
   l.catalogUnitPrice = QStringLiteral("10");
   cart.selectOrder(l);
@@ -153,8 +152,8 @@ TEST_F(CartPanelRulesTest, APriceOverriddenLineShowsTheOldCatalogPrice)
 
 TEST_F(CartPanelRulesTest, AQuickClearOffersAnUndoThatBringsBackLinesCustomerAndCoupon)
 {
-  cart.selectOrder(line("1"));
-  cart.selectOrder(line("2", "5", 2));
+  cart.selectOrder(cpanel::line("1"));
+  cart.selectOrder(cpanel::line("2", "5", 2));
   cart.attachCustomer(cpanel::customer("7", "Mona"));
   cart.applyCoupon(QStringLiteral("SAVE"), 3);
   EXPECT_FALSE(panel.clearCart());  // cleared at once, no question
@@ -172,12 +171,12 @@ TEST_F(CartPanelRulesTest, AQuickClearOffersAnUndoThatBringsBackLinesCustomerAnd
 
 TEST_F(CartPanelRulesTest, TheUndoEndsAfterFiveSecondsAndANewerClearReplacesIt)
 {
-  cart.selectOrder(line("1"));
+  cart.selectOrder(cpanel::line("1"));
   panel.clearCart();
   clock.advance(CartClearUndo::kUndoMs - 1);
   EXPECT_TRUE(panel.showClearUndo());
   // Adding a product hides the strip; emptying again within the time shows it.
-  cart.selectOrder(line("2"));
+  cart.selectOrder(cpanel::line("2"));
   EXPECT_FALSE(panel.showClearUndo());
   panel.clearCart();  // a second quick clear: a new record and a new 5 s
   clock.advance(CartClearUndo::kUndoMs - 1);
@@ -195,9 +194,9 @@ TEST_F(CartPanelRulesTest, TheUndoEndsAfterFiveSecondsAndANewerClearReplacesIt)
 
 TEST_F(CartPanelRulesTest, AnUndoIntoACartWithLinesRestoresNothingAndStillEnds)
 {
-  cart.selectOrder(line("1"));
+  cart.selectOrder(cpanel::line("1"));
   panel.clearCart();
-  cart.selectOrder(line("9"));
+  cart.selectOrder(cpanel::line("9"));
   EXPECT_FALSE(CartClearUndo::instance().undo(&cart));
   EXPECT_FALSE(CartClearUndo::instance().hasPending());
   ASSERT_EQ(cart.lineCount(), 1);
@@ -220,7 +219,7 @@ TEST_F(CartPanelRulesTest, ACartTiedToTheServerOrATableAsksFirstAndGivesNoUndo)
     cart.deleteAllOrder();
     panel.setTableOrder(false);
     cart.cart() = vel::SelectedOrderModel();
-    cart.selectOrder(line("1"));
+    cart.selectOrder(cpanel::line("1"));
     c.arrange();
     EXPECT_TRUE(panel.clearCart()) << c.what;
     EXPECT_EQ(cart.lineCount(), 1) << c.what;
@@ -236,7 +235,7 @@ TEST_F(CartPanelRulesTest, ACartTiedToTheServerOrATableAsksFirstAndGivesNoUndo)
 
 TEST_F(CartPanelRulesTest, ThePayBarStartsOnePaymentAtATime)
 {
-  cart.selectOrder(line("1"));
+  cart.selectOrder(cpanel::line("1"));
   QSignalSpy asked(&panel, &CartPanelModel::payRequested);
   panel.pay();
   panel.pay();
@@ -252,7 +251,7 @@ TEST_F(CartPanelRulesTest, ThePayBarStartsOnePaymentAtATime)
 
 TEST_F(CartPanelRulesTest, ThePayBarNamesTheLinesNotTheUnits)
 {
-  for (const char* id : {"1", "2", "3"}) cart.selectOrder(line(id, "10", 4));
+  for (const char* id : {"1", "2", "3"}) cart.selectOrder(cpanel::line(id, "10", 4));
   EXPECT_EQ(panel.payLinesText(), QStringLiteral("  ·  3 items"));
   EXPECT_EQ(panel.payLabel(), QStringLiteral("Pay"));
   EXPECT_EQ(panel.payAmountText(),
@@ -300,18 +299,18 @@ TEST(CartPanelLabels, TheTotalsBoxHeight)
 
 TEST_F(CartPanelRulesTest, TheTotalsFoldStartsFoldedForEveryNewCart)
 {
-  cart.selectOrder(line("1"));
+  cart.selectOrder(cpanel::line("1"));
   EXPECT_FALSE(panel.totalsExpanded());
   panel.toggleTotals();
   EXPECT_TRUE(panel.totalsExpanded());
   cart.deleteAllOrder();
-  cart.selectOrder(line("2"));
+  cart.selectOrder(cpanel::line("2"));
   EXPECT_FALSE(panel.totalsExpanded());
 }
 
 TEST_F(CartPanelRulesTest, TheTotalsCardListsDiscountsTaxAndTheDeliveryFee)
 {
-  cart.selectOrder(line("1", "100"));
+  cart.selectOrder(cpanel::line("1", "100"));
   // No discounts: the folded bar names no sum.
   EXPECT_TRUE(panel.discountText().isEmpty());
   EXPECT_EQ(summaryValue("vat"), QStringLiteral("15.00 %"));

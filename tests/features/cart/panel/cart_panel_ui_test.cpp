@@ -23,7 +23,6 @@
 
 namespace {
 
-using cpanel::line;
 
 class CartPanelUiTest : public cpanel::CartPanelFixture {
  protected:
@@ -115,16 +114,16 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   // Three lines, a customer, an order note and a coupon, all through the holder.
   void buildCart()
   {
-    auto latte = line("1", "18");
+    auto latte = cpanel::line("1", "18");
     latte.name = QStringLiteral("Latte");
     latte.addonLabels = {QStringLiteral("Oat milk"), QStringLiteral("Extra shot")};
     latte.note = QStringLiteral("Less sugar");
     cart.selectOrder(latte);
-    auto cake = line("2", "24", 2);
+    auto cake = cpanel::line("2", "24", 2);
     cake.name = QStringLiteral("Date cake");
     cake.variantSize = QStringLiteral("Large");
     cart.selectOrder(cake);
-    auto beans = line("3", "60");
+    auto beans = cpanel::line("3", "60");
     beans.name = QStringLiteral("Coffee beans");
     beans.weight = vel::Decimal::parse("0.5");
     beans.price = QStringLiteral("30");
@@ -141,7 +140,7 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
 
 TEST_F(CartPanelUiTest, StepperUndoTotalsAndPayThroughTheScreen)
 {
-  cart.selectOrder(line("9"));  // the add-customer chip shows while none is attached
+  cart.selectOrder(cpanel::line("9"));  // the add-customer chip shows while none is attached
   loadPanel();
   ASSERT_TRUE(waitFor("attach-customer-button"));
   EXPECT_FALSE(find("cart-table-chip"));  // the floor has no tables
@@ -283,7 +282,7 @@ TEST_F(CartPanelUiTest, ScreenshotsAtThreeWidthsInBothLanguages)
 
 TEST_F(CartPanelUiTest, TheCompactViewsCountLinesAndOfferPayOnlyOffThePayScreen)
 {
-  cart.selectOrder(line("1", "10", 5));
+  cart.selectOrder(cpanel::line("1", "10", 5));
   load("import QtQuick\nimport Velmora\n"
        "Rectangle { color: \"#E2E8F0\"\n"
        "  property alias mini: cartMini\n"

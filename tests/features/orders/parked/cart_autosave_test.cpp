@@ -77,7 +77,7 @@ TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
   s.draft = draftOf({"Tea"});
   cart.setState(s);
   clock.advance(500);
-  s.draft.products.push_back(line("Cake"));
+  s.draft.products.push_back(parked_test::line("Cake"));
   cart.setState(s);
   clock.advance(900);
   EXPECT_FALSE(slotHeld());  // still within a second of the last change
@@ -86,7 +86,7 @@ TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
   ASSERT_TRUE(slotHeld());
   EXPECT_EQ(slot()["order"]["products"].size(), 2u);
 
-  s.draft.products.push_back(line("Water"));
+  s.draft.products.push_back(parked_test::line("Water"));
   cart.setState(s);
   EXPECT_TRUE(saver.isPending());
   QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);

@@ -54,7 +54,7 @@ ParkedCart goldenCart()
   o.deliveryFee = QStringLiteral("10");
   o.isCod = true;
   o.couponCode = QStringLiteral("SAVE5");
-  SelectOrderProductModel l = line("Latte", 2);
+  SelectOrderProductModel l = parked_test::line("Latte", 2);
   l.price = l.initialPrice = QStringLiteral("12.5");
   l.variantId = QStringLiteral("v1");
   l.variantSize = QStringLiteral("L");
@@ -185,7 +185,7 @@ TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
   TestCart cart;
   LayoutCubit layout;
   CartSeed seed;
-  SelectOrderProductModel overridden = line("Tea");
+  SelectOrderProductModel overridden = parked_test::line("Tea");
   overridden.productId = QStringLiteral("1");
   overridden.priceOverride = Decimal(5);
   overridden.initialPrice = overridden.price = QStringLiteral("5");

@@ -79,7 +79,7 @@ TEST(ParkedCrash, DISABLED_Child)
     CartAutosaver saver(cart, sell);
     for (int i = 1; i < 100000; ++i) {
       CartSeed s;
-      for (int n = 0; n < 1 + i % 7; ++n) s.draft.products.push_back(line("Tea"));
+      for (int n = 0; n < 1 + i % 7; ++n) s.draft.products.push_back(parked_test::line("Tea"));
       s.badgerNumber = QString::number(i);
       cart.setState(s);
       clock.advance(CartAutosaver::kDebounceMs);
