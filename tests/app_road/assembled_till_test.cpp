@@ -47,7 +47,7 @@
 #include "test_support.h"
 #include "till_road_fixture.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -296,3 +296,5 @@ TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnO
 }
 
 }  // namespace
+
+}  // namespace vel

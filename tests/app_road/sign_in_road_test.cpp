@@ -27,7 +27,7 @@
 #include "test_support.h"
 #include "till_road_fixture.h"
 
-using namespace vel;
+namespace vel {
 
 namespace {
 
@@ -91,3 +91,5 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
   ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
   EXPECT_EQ(vel::CacheHelper::getDataString("branchId"), "12");
 }
+
+}  // namespace vel

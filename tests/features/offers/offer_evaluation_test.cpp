@@ -4,7 +4,7 @@
 
 #include "features/offers/domain/offer_evaluation.h"
 
-using namespace vel;
+namespace vel {
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -123,3 +123,5 @@ TEST(OfferEvaluation, EffectAndBlockedCode)
 }
 
 }  // namespace
+
+}  // namespace vel

@@ -434,6 +434,13 @@ std::optional<QString> CartPricing::applyManualDiscount(const std::optional<Mana
   cart.manualDiscountMode = mode;
   cart.manualDiscountValue = value;
   cart.manualDiscountReason = reason;
+  takeApprovalAndReprice(approval);
+  return std::nullopt;
+}
+
+void CartPricing::takeApprovalAndReprice(const std::optional<ManagerDiscountApproval>& approval)
+{
+  SelectedOrderModel& cart = host_.cart();
   if (approval) {
     cart.discountApprovalToken = approval->token;
     cart.discountApproverId = approval->approverId;
@@ -442,7 +449,6 @@ std::optional<QString> CartPricing::applyManualDiscount(const std::optional<Mana
   resetOffers();
   host_.recalculateTotals();
   emitHost(CartPricingHost::State::GetDiscount);
-  return std::nullopt;
 }
 
 void CartPricing::removeManualDiscount()
@@ -581,14 +587,7 @@ std::optional<QString> CartPricing::editLinePrice(int index, std::optional<Decim
   Decimal total = unit * Decimal(line.quantity);
   if (line.weight) total = total * *line.weight;
   line.price = lineAmountText(total);
-  if (approval) {
-    cart.discountApprovalToken = approval->token;
-    cart.discountApproverId = approval->approverId;
-    cart.discountApproverName = approval->approverName;
-  }
-  resetOffers();
-  host_.recalculateTotals();
-  emitHost(CartPricingHost::State::GetDiscount);
+  takeApprovalAndReprice(approval);
   return std::nullopt;
 }
 

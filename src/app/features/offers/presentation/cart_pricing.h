@@ -188,6 +188,9 @@ class CartPricing : public QObject {
   void changed();
 
  private:
+  // An approval given for the cut is stored on the draft; the totals and
+  // offers follow the new prices.
+  void takeApprovalAndReprice(const std::optional<ManagerDiscountApproval>& approval);
   void clearEvaluation();
   void applyEvaluation(const OfferEvaluation& evaluation, const QString& json);
   void dropVoucher();
