@@ -93,9 +93,6 @@ inline vel::SelectOrderProductModel serverLine(const char* itemId, qint64 quanti
 class ServerLineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
@@ -104,10 +101,9 @@ class ServerLineFixture : public ::testing::Test {
                                              {"status", "preparing"},
                                              {"items", Json::array({{{"id", 7001}, {"sent_to_kitchen", true}},
                                                                     {{"id", 7002}, {"sent_to_kitchen", false}}})}}});
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
     vel::HttpHelper::resetForTesting();

@@ -21,15 +21,11 @@ const QString kRiskPath = QStringLiteral("/api/store/risk-events");
 class RiskQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
-    vel::CachingData::instance().resetForTesting();
-    queue().resetForTesting();
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    vel::CachingData::instance().resetForTesting();
+    queue().resetForTesting();
   }
   void TearDown() override {
     queue().resetForTesting();

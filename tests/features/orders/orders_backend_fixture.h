@@ -45,15 +45,11 @@ inline vtest::FakeResponse brokenAnswer() {
 class OrdersBackendFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
     vel::HttpHelper::resetForTesting();

@@ -68,20 +68,16 @@ class KitchenSendFixture : public ::testing::Test {
 
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vtest::installAuthRoutes(backend);
+    vtest::installOrderRoutes(backend);
+    vtest::installOrderItemsRoutes(backend);
+    vtest::installKitchenRoutes(backend);
+    ASSERT_TRUE(vtest::startClientOn(backend));
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
     vel::CacheHelper::putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
     vel::StoreCapabilities::resetForTesting();
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-    vtest::installAuthRoutes(backend);
-    vtest::installOrderRoutes(backend);
-    vtest::installOrderItemsRoutes(backend);
-    vtest::installKitchenRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
     vel::KitchenSend::resetForTesting();
     vel::INVOICEController::instance().reset();
     cart = std::make_unique<vel::OrderDetailsCubit>(offers);

@@ -90,14 +90,10 @@ TEST(ApprovalPin, DisplayNamesFallBackInOrder) {
 class ApprovalDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
-    vel::ManagerApprovalCubit::clearApproverCache();
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    vel::ManagerApprovalCubit::clearApproverCache();
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
