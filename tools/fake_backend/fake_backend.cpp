@@ -497,6 +497,8 @@ void FakeBackend::processBuffer(Connection* c) {
       if (!url.isValid()) return fail(c, 400, "bad request target");
       req.path = url.path(QUrl::FullyDecoded);
       if (req.path.isEmpty()) req.path = QStringLiteral("/");
+      req.encodedPath = url.path(QUrl::FullyEncoded);
+      if (req.encodedPath.isEmpty()) req.encodedPath = QStringLiteral("/");
       req.query = QUrlQuery(url.query(QUrl::FullyEncoded));
 
       for (qsizetype i = 1; i < lines.size(); ++i) {

@@ -28,6 +28,7 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 struct FakeRequest {
   QByteArray method;               // "GET", "POST", ...
   QString path;                    // decoded path, without the query: "/api/store/branch/7"
+  QString encodedPath;             // the same as sent, percent-encoding kept: "/api/store/receipt/a%2Fb"
   QUrlQuery query;
   HeaderList headers;              // in arrival order
   QByteArray body;                 // de-chunked when sent chunked

@@ -14,6 +14,7 @@
 #include "kitchen_routes.h"
 #include "parked_cart_routes.h"
 #include "offers_routes.h"
+#include "receipt_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   vtest::installOffersRoutes(backend);
   vtest::installOrderItemsRoutes(backend);
   vtest::installKitchenRoutes(backend);
+  vtest::installReceiptRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

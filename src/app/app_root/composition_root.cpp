@@ -62,7 +62,9 @@
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/new_order_alerts.h"
 #include "features/pharmacy/batch_expiry.h"
+#include "features/printing/services/receipt_link_resolver.h"
 #include "features/printing/services/store_logo_cache.h"
+#include "features/printing/services/store_logo_profile_listener.h"
 #include "features/shift/domain/shift_guard.h"
 #include "features/sounds/pos_quick_mute.h"
 #include "features/sounds/pos_sound_service.h"
@@ -121,12 +123,11 @@ void followCurrencyDecimals() {
   QObject::connect(currency, &CubitBase::stateChanged, currency, apply);
 }
 
-void startRootView() {
-  std::optional<QString> logo;
-  if (auto user = CachingData::instance().getCachedUserData()) {
-    if (user->user && user->user->store && user->user->store->logo) logo = *user->user->store->logo;
-  }
-  StoreLogoCache::precache(logo);
+void startRootView(StoreLogoCache* logoCache) {
+  // The store profile kept from the last fetch; a store without a logo drops
+  // the one kept before.
+  if (auto user = CachingData::instance().getCachedUserData(); logoCache && user && user->user && user->user->store)
+    logoCache->applyStoreProfileLogo(user->user->store->logo.value_or(QString()));
   PosThemeController::instance().loadCached();
   runGuarded([]() { return PosThemeController::instance().refresh(); }, QStringLiteral("theme refresh"));
   BrandingRepository::instance().loadCached();
@@ -417,8 +418,16 @@ void CompositionRoot::wire() {
   EntitlementsRefresher::instance().addProfileListener(std::make_shared<QuickMuteProfileListener>());
   EntitlementsRefresher::setParts(std::make_shared<TillProfileParts>());
 
+  // Receipts: the store logo, fed from every fetched store profile, and the
+  // order receipt links, for the receipt composer.
+  if (!storeLogo_)
+    storeLogo_ = std::make_shared<StoreLogoCache>(StoreLogoCache::defaultDocumentsDir(),
+                                                  std::make_shared<PlainLogoDownloader>());
+  if (!receiptLinks_) receiptLinks_ = std::make_shared<ReceiptLinkResolver>();
+  EntitlementsRefresher::instance().addProfileListener(std::make_shared<StoreLogoProfileListener>(storeLogo_));
+
   // The root view and the holders it provides.
-  AppRoot::instance().setOnRootViewCreated(&startRootView);
+  AppRoot::instance().setOnRootViewCreated([logo = storeLogo_] { startRootView(logo.get()); });
   SwitchView::setAppSource(&appSwitchView);
   setCompleteLoginCurrency([] { return AppProviders::instance().currencyCubit(); });
   AppUpdateGateController::setAppCubit([] { return AppProviders::instance().appUpdateCubit(); });
@@ -462,6 +471,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
   add("entitlements.profileListener", EntitlementsRefresher::instance().profileListenerCount() > 0);
   add("entitlements.parts", EntitlementsRefresher::hasParts());
+  add("receipts.storeLogoCache", storeLogo_ != nullptr);
+  add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
   add("employeeSwitch.appView", SwitchView::hasAppSource());
   add("completeLogin.currency", hasCompleteLoginCurrency());

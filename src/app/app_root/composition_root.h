@@ -21,6 +21,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class ReceiptLinkResolver;
+class StoreLogoCache;
 class UnsyncedSignOutGuard;
 
 struct RootSeam {
@@ -40,6 +42,10 @@ class CompositionRoot {
   QList<RootSeam> seams() const;
   QStringList unsetSeams() const;
 
+  // The receipt services of the running till (made by wire()).
+  std::shared_ptr<StoreLogoCache> storeLogoCache() const { return storeLogo_; }
+  std::shared_ptr<ReceiptLinkResolver> receiptLinkResolver() const { return receiptLinks_; }
+
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
   void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter);
@@ -58,6 +64,8 @@ class CompositionRoot {
   bool wired_ = false;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
+  std::shared_ptr<StoreLogoCache> storeLogo_;
+  std::shared_ptr<ReceiptLinkResolver> receiptLinks_;
 };
 
 }  // namespace vel
