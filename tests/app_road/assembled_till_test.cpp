@@ -7,6 +7,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,6 +33,8 @@
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/routes/app_router.h"
+#include "core/helpers/caching_data.h"
+#include "core/session/entitlements_refresher.h"
 #include "core/session/session_end.h"
 #include "core/session/training_mode.h"
 #include "core/startup/root_view.h"
@@ -44,6 +47,8 @@
 #include "features/auth/domain/employee_switch.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/orders/presentation/new_order_alerts.h"
+#include "features/printing/services/store_logo_cache.h"
+#include "receipt_routes.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
 
@@ -178,6 +183,34 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
   ASSERT_TRUE(vtest::finish(submitted));
   EXPECT_FALSE(cart->cart().manualDiscountMode);
   EXPECT_EQ(INVOICEController::instance().manualDiscount, Decimal());
+}
+
+// The receipt logo as the till wires it: each fetched store profile brings
+// the store's logo address; the logo lands in the documents folder, and a
+// profile whose store has no logo any more takes it away.
+TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
+{
+  vtest::installReceiptRoutes(backend);
+  auto logo = std::make_shared<Json>(Json(backend.baseUrl().toStdString() + "/media/logos/logo.png"));
+  backend.on("GET", "/api/auth/user/profile", [logo](const vtest::FakeRequest&) {
+    const auto cached = CachingData::instance().getCachedUserDataCopy();
+    if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
+    Json user = cached->user->toJson();
+    user["store"]["logo"] = *logo;
+    return vtest::FakeResponse::json(200, Json{{"user", user}});
+  });
+  signInAsCashier();
+  const std::shared_ptr<StoreLogoCache> cache = CompositionRoot::instance().storeLogoCache();
+  ASSERT_TRUE(cache);
+  EXPECT_TRUE(cache->filePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+  vtest::resultOf([] { return EntitlementsRefresher::instance().refresh(true); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return cache->bytesInMemory() == vtest::defaultStoreLogoBytes(); }));
+  EXPECT_TRUE(QFile::exists(cache->filePath()));
+
+  *logo = nullptr;
+  vtest::resultOf([] { return EntitlementsRefresher::instance().refresh(true); });
+  EXPECT_FALSE(QFile::exists(cache->filePath()));
+  EXPECT_FALSE(cache->bytesInMemory());
 }
 
 // How the account ends: the back end refuses the token refresh, or the
