@@ -21,7 +21,9 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class PrintSpooler;
 class UnsyncedSignOutGuard;
+class WindowsPrintRouter;
 
 struct RootSeam {
   QString name;
@@ -48,6 +50,12 @@ class CompositionRoot {
   // The screen lock offered to cashiers who may not sign the device out.
   void setScreenLock(std::function<void(QObject* context)> lock);
 
+  // The system's print queues, over the one spooler of this platform (the
+  // Windows spooler, else CUPS), for the printer service and the drawer.
+  std::shared_ptr<WindowsPrintRouter> printRouter() const { return printRouter_; }
+  // Puts the router over another spooler (an in-memory one in tests).
+  void setPrintSpooler(std::shared_ptr<PrintSpooler> spooler);
+
   // Forgets that it wired (the installations stay until wired again).
   void resetForTesting();
 
@@ -58,6 +66,7 @@ class CompositionRoot {
   bool wired_ = false;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
+  std::shared_ptr<WindowsPrintRouter> printRouter_;
 };
 
 }  // namespace vel
