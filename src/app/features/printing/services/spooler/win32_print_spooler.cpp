@@ -9,6 +9,7 @@
 #include <QtPdf/QPdfDocument>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/printing/services/spooler/win32_native_calls.h"
