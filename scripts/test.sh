@@ -11,6 +11,15 @@ python3 "$root/scripts/check-unity-names.py" --self-test
 python3 "$root/scripts/check-unity-names.py"
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+
+# The Windows spooler layer is plain C++ so that it compiles for Windows
+# without a Windows Qt: check it with mingw-w64 (syntax and types only).
+win32_cxx=x86_64-w64-mingw32-g++-posix
+for f in win32_raw_spooler.cpp win32_native_calls.cpp; do
+  "$win32_cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$root/src/app" \
+    "$root/src/app/features/printing/services/spooler/$f"
+done
+echo "mingw-w64: the Windows spooler layer compiles"
 # Compiled for build time: see "Build time" in docs/ARCHITECTURE.md.
 build_type=${VELMORA_BUILD_TYPE:-Check}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \

@@ -58,6 +58,9 @@
 #include "features/offline_sync/risk_event_queue.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/data/parked_cart_store.h"
+#include "features/printing/services/spooler/cups_print_spooler.h"
+#include "features/printing/services/spooler/win32_print_spooler.h"
+#include "features/printing/services/spooler/windows_print_router.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/new_order_alerts.h"
@@ -299,6 +302,16 @@ class TillProfileParts final : public ProfileRefreshParts {
 
 namespace {
 
+// The print system of this platform.
+std::shared_ptr<PrintSpooler> platformPrintSpooler()
+{
+#ifdef _WIN32
+  return std::make_shared<Win32PrintSpooler>();
+#else
+  return std::make_shared<CupsPrintSpooler>();
+#endif
+}
+
 QString wiringText(bool arabic, const char* key)
 {
   return translateArabicOrEnglish(arabic, QString::fromLatin1(key));
@@ -451,6 +464,12 @@ void CompositionRoot::wire() {
   installCartKitchenControls();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
+  // Printing: the system's print queues.
+  if (!printRouter_) printRouter_ = std::make_shared<WindowsPrintRouter>(platformPrintSpooler());
+}
+
+void CompositionRoot::setPrintSpooler(std::shared_ptr<PrintSpooler> spooler) {
+  printRouter_ = std::make_shared<WindowsPrintRouter>(spooler ? std::move(spooler) : platformPrintSpooler());
 }
 
 void CompositionRoot::installLogout() {
@@ -493,6 +512,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
   add("cart.kitchenControls", cartKitchenControlsInstalled());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
+  add("printing.router", printRouter_ != nullptr);
   return out;
 }
 

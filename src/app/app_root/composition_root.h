@@ -23,7 +23,9 @@ namespace vel {
 
 class ReceiptLinkResolver;
 class StoreLogoCache;
+class PrintSpooler;
 class UnsyncedSignOutGuard;
+class WindowsPrintRouter;
 
 struct RootSeam {
   QString name;
@@ -54,6 +56,12 @@ class CompositionRoot {
   // The screen lock offered to cashiers who may not sign the device out.
   void setScreenLock(std::function<void(QObject* context)> lock);
 
+  // The system's print queues, over the one spooler of this platform (the
+  // Windows spooler, else CUPS), for the printer service and the drawer.
+  std::shared_ptr<WindowsPrintRouter> printRouter() const { return printRouter_; }
+  // Puts the router over another spooler (an in-memory one in tests).
+  void setPrintSpooler(std::shared_ptr<PrintSpooler> spooler);
+
   // Forgets that it wired (the installations stay until wired again).
   void resetForTesting();
 
@@ -66,6 +74,7 @@ class CompositionRoot {
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;
   std::shared_ptr<ReceiptLinkResolver> receiptLinks_;
+  std::shared_ptr<WindowsPrintRouter> printRouter_;
 };
 
 }  // namespace vel
