@@ -322,10 +322,18 @@ QCoro::Task<Unit> LargeCatalog::runLoad(QString scope)
   const auto alive = alive_;
   try {
     const LargeFinishJob job{filesFor(scope), LargeFinishMode::load};
-    const std::optional<LargeLoaded> loaded = (co_await finish(job)).loaded;
+    const LargeFinished finished = co_await finish(job);
+    const std::optional<LargeLoaded>& loaded = finished.loaded;
     if (*alive && loaded && scopeNow() == scope && !loadedFor(scope)) {
       apply(scope, loaded->state, loaded->cursor, loaded->epoch);
       lastSync_.reset();  // a state read from disk does not hold the next sync back
+      if (finished.rewrite) {
+        // An older snapshot form: written again as the state stands, on the
+        // worker, ahead of any later page append or finish.
+        lastJob_ = QtConcurrent::run(worker_.get(), [plan = *finished.rewrite, state = loaded->state]() {
+          compactLargeState(plan, *state);
+        });
+      }
     }
   } catch (...) {
     reportCaught(u"large catalog load");
