@@ -53,10 +53,25 @@ namespace {
 
 constexpr int kPage = 2000;
 
-QTemporaryDir& benchDir()
+// The files of the runs: a fresh temporary folder, or VELMORA_BENCH_DIR
+// when set, where a second run finds the files of the first and so measures
+// a cold load that is truly the first work of its process.
+struct BenchFolder {
+  QString root;
+  QString path() const { return root; }
+  QString filePath(const QString& name) const { return QDir(root).filePath(name); }
+};
+
+const BenchFolder& benchDir()
 {
-  static QTemporaryDir dir;
-  return dir;
+  static QTemporaryDir temporary;
+  static const BenchFolder folder = [] {
+    const QString kept = qEnvironmentVariable("VELMORA_BENCH_DIR");
+    if (kept.isEmpty()) return BenchFolder{temporary.path()};
+    QDir().mkpath(kept);
+    return BenchFolder{kept};
+  }();
+  return folder;
 }
 
 QByteArray readFile(const QString& path)

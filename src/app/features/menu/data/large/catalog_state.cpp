@@ -201,25 +201,36 @@ void packedPutArray(std::string& out, const std::vector<T>& v)
   out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
 }
 
-template <typename T>
-bool packedGetArray(std::string_view& in, std::vector<T>& v)
+// The element count of an array written by packedPutArray, checked against
+// what is left; the elements themselves are then copied straight into place.
+bool packedGetCount(std::string_view& in, size_t elementSize, size_t& n)
 {
   const char* p = in.data();
   const char* end = p + in.size();
-  quint64 n = 0;
-  if (!packedGetVarint(p, end, n) || n > quint64(end - p) / sizeof(T)) return false;
-  v.resize(size_t(n));
-  std::memcpy(v.data(), p, size_t(n) * sizeof(T));
-  p += size_t(n) * sizeof(T);
+  quint64 count = 0;
+  if (!packedGetVarint(p, end, count) || count > quint64(end - p) / elementSize) return false;
+  n = size_t(count);
   in.remove_prefix(size_t(p - in.data()));
+  return true;
+}
+
+template <typename T>
+bool packedGetArray(std::string_view& in, std::vector<T>& v)
+{
+  size_t n = 0;
+  if (!packedGetCount(in, sizeof(T), n)) return false;
+  v.resize(n);
+  std::memcpy(v.data(), in.data(), n * sizeof(T));
+  in.remove_prefix(n * sizeof(T));
   return true;
 }
 
 bool packedGetString(std::string_view& in, std::string& s)
 {
-  std::vector<char> chars;
-  if (!packedGetArray(in, chars)) return false;
-  s.assign(chars.begin(), chars.end());
+  size_t n = 0;
+  if (!packedGetCount(in, 1, n)) return false;
+  s.assign(in.data(), n);
+  in.remove_prefix(n);
   return true;
 }
 
@@ -468,6 +479,12 @@ CompactProduct LargeRowTable::row(int index) const
   return r;
 }
 
+void LargeRowTable::reserveMore(const LargeRowTable& like, size_t extraRows)
+{
+  reserve(size_t(like.size()) + extraRows, like.bytes_.size() + extraRows * 256,
+          size_t(like.folded_.size()) + extraRows * 128);
+}
+
 size_t LargeRowTable::bytesHeld() const
 {
   size_t n = bytes_.capacity() + starts_.capacity() * sizeof(quint32) + foldStarts_.capacity() * sizeof(quint32) +
@@ -505,10 +522,10 @@ std::optional<LargeRowTable> LargeRowTable::readFrom(std::string_view& in)
   if (!packedGetArray(in, t.starts_)) return std::nullopt;
   if (!packedGetString(in, t.bytes_)) return std::nullopt;
   if (!packedGetArray(in, t.foldStarts_)) return std::nullopt;
-  std::vector<char16_t> units;
-  if (!packedGetArray(in, units)) return std::nullopt;
-  t.folded_ = QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
-  units = {};
+  size_t units = 0;
+  if (!packedGetCount(in, sizeof(char16_t), units)) return std::nullopt;
+  t.folded_ = QString(reinterpret_cast<const QChar*>(in.data()), qsizetype(units));
+  in.remove_prefix(units * sizeof(char16_t));
 
   // Offsets must rise within their block, start at 0 and end at its end;
   // every fold ends with its separator.
@@ -521,8 +538,9 @@ std::optional<LargeRowTable> LargeRowTable::readFrom(std::string_view& in)
   if (t.starts_.size() != t.foldStarts_.size() || !rising(t.starts_, t.bytes_.size()) ||
       !rising(t.foldStarts_, size_t(t.folded_.size())))
     return std::nullopt;
+  const QChar* folded = t.folded_.constData();
   for (size_t i = 1; i < t.foldStarts_.size(); ++i)
-    if (t.foldStarts_[i] == t.foldStarts_[i - 1] || t.folded_[qsizetype(t.foldStarts_[i]) - 1] != QLatin1Char('\n'))
+    if (t.foldStarts_[i] == t.foldStarts_[i - 1] || folded[t.foldStarts_[i] - 1] != QLatin1Char('\n'))
       return std::nullopt;
   for (size_t i = 0; i < t.prefixes_.size(); ++i) t.prefixIndex_.emplace(t.prefixes_[i], quint32(i));
   return t;

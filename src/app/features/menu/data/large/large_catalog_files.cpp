@@ -218,15 +218,15 @@ LargeReplay replayLines(const QString& path, const QString& imageBase, Upsert&& 
 LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QString& imageBase)
 {
   return replayLines(
-      path, imageBase, [&rows](QString id, CompactProduct row) { rows.insert(id, std::move(row)); },
-      [&rows](const QString& id) { rows.remove(id); });
+      path, imageBase, [&rows](QString id, CompactProduct row) { rows.emplace(std::move(id), std::move(row)); },
+      [&rows](QString id) { rows.remove(id); });
 }
 
 LargeReplay replayLargeLogChanges(const QString& path, LargeRowChanges& changes, const QString& imageBase)
 {
   return replayLines(
-      path, imageBase, [&changes](QString id, CompactProduct row) { changes.insert(id, std::move(row)); },
-      [&changes](const QString& id) { changes.insert(id, std::nullopt); });
+      path, imageBase, [&changes](QString id, CompactProduct row) { changes.emplace(std::move(id), std::move(row)); },
+      [&changes](QString id) { changes.emplace(std::move(id), std::nullopt); });
 }
 
 // ---- snapshot ------------------------------------------------------------------
@@ -281,12 +281,12 @@ bool snapGetText(std::string_view& in, QString& s)
   return true;
 }
 
-bool snapIsPacked(const QByteArray& bytes)
+bool snapIsPacked(QByteArrayView bytes)
 {
   return bytes.size() >= qsizetype(sizeof kSnapMagic) && std::memcmp(bytes.constData(), kSnapMagic, sizeof kSnapMagic) == 0;
 }
 
-std::optional<LargePackedSnapshot> snapReadPacked(const QByteArray& bytes)
+std::optional<LargePackedSnapshot> snapReadPacked(QByteArrayView bytes)
 {
   if (bytes.size() < qsizetype(sizeof kSnapMagic) + 8) return std::nullopt;
   const size_t body = size_t(bytes.size()) - 8;
@@ -309,7 +309,7 @@ std::optional<LargePackedSnapshot> snapReadPacked(const QByteArray& bytes)
   return out;
 }
 
-std::optional<LargeSnapshot> decodeEarlierForm(const QByteArray& text)
+std::optional<LargeSnapshot> decodeEarlierForm(QByteArrayView text)
 {
   const LargeJson doc = parseBytes(text.constData(), text.constData() + text.size());
   if (!doc.is_object()) return std::nullopt;
@@ -321,8 +321,8 @@ std::optional<LargeSnapshot> decodeEarlierForm(const QByteArray& text)
   for (const LargeJson& row : rows) {
     if (!row.is_object()) continue;
     if (auto built = CompactProduct::fromFeed(row, QString())) {
-      const QString id = built->id;
-      out.rows.insert(id, std::move(*built));
+      QString id = built->id;
+      out.rows.emplace(std::move(id), std::move(*built));
     }
   }
   out.epoch = truncatedNumber(jsonField(doc, "epoch")).value_or(1);
@@ -342,8 +342,8 @@ std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& bytes)
   out.rows.reserve(packed->table.size());
   for (int i = 0; i < packed->table.size(); ++i) {
     CompactProduct row = packed->table.row(i);
-    const QString id = row.id;
-    out.rows.insert(id, std::move(row));
+    QString id = row.id;
+    out.rows.emplace(std::move(id), std::move(row));
   }
   out.epoch = packed->epoch;
   out.cursor = packed->cursor;
@@ -351,7 +351,7 @@ std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& bytes)
   return out;
 }
 
-std::optional<LargePackedSnapshot> readLargeSnapshot(const QByteArray& bytes)
+std::optional<LargePackedSnapshot> readLargeSnapshot(QByteArrayView bytes)
 {
   if (snapIsPacked(bytes)) return snapReadPacked(bytes);
   auto earlier = decodeEarlierForm(bytes);
@@ -403,6 +403,7 @@ LargeRowTable mergeLargeRows(const LargeRowTable& base, const LargeRowChanges& c
     return c != 0 ? c < 0 : QStringView(a.id).compare(QStringView(b.id)) < 0;
   });
   LargeRowTable out = LargeRowTable::startLike(base);
+  out.reserveMore(base, fresh.size());
   size_t j = 0;
   for (int i = 0; i < base.size(); ++i) {
     if (touched.count(base.id(i))) continue;
@@ -465,7 +466,14 @@ LargeFinished prepareLarge(const LargeFinishJob& job)
   } else {
     QFile f(job.files.snapshot);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) return out;
-    auto snapshot = readLargeSnapshot(f.readAll());
+    // Read through a mapping: the rows are copied once, into the state.
+    std::optional<LargePackedSnapshot> snapshot;
+    if (uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr) {
+      snapshot = readLargeSnapshot(QByteArrayView(mapped, f.size()));
+      f.unmap(mapped);
+    } else {
+      snapshot = readLargeSnapshot(QByteArrayView(f.readAll()));
+    }
     f.close();
     if (!snapshot) return out;
     earlierForm = snapshot->earlierForm;

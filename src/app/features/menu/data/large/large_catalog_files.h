@@ -13,6 +13,7 @@
 // Pure functions on plain values, safe on any thread: the service calls them
 // from its background worker only.
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <array>
@@ -124,7 +125,7 @@ struct LargePackedSnapshot {
   QString imageBase;
   bool earlierForm = false;  // read from the JSON form
 };
-std::optional<LargePackedSnapshot> readLargeSnapshot(const QByteArray& bytes);
+std::optional<LargePackedSnapshot> readLargeSnapshot(QByteArrayView bytes);
 // The packed form, as compaction writes it.
 QByteArray encodeLargePackedSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
                                      const std::optional<QString>& cursor);

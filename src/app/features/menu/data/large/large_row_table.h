@@ -42,6 +42,8 @@ class LargeRowTable {
 
   int size() const { return int(starts_.size()) - 1; }
   void reserve(size_t rows, size_t bytes, size_t foldedUnits);
+  // Room for like's rows and extraRows more.
+  void reserveMore(const LargeRowTable& like, size_t extraRows);
   void append(const CompactProduct& row);
   // Row `index` of `from` as it stands, without decoding it. `from`'s
   // prefixes must be the first of this table's (see startLike).
