@@ -357,9 +357,12 @@ void LargeCatalog::apply(const QString& scope, std::shared_ptr<const CatalogStat
 void LargeCatalog::releaseOnWorker(std::shared_ptr<const CatalogState> state)
 {
   // Freeing a catalog of many rows takes longer than a frame: let the worker
-  // drop what may be the last reference.
-  if (!state) return;
-  lastJob_ = QtConcurrent::run(worker_.get(), [state = std::move(state)]() mutable { state.reset(); });
+  // drop what may be the last reference, then give back what the build and
+  // the old state left free.
+  lastJob_ = QtConcurrent::run(worker_.get(), [state = std::move(state)]() mutable {
+    state.reset();
+    releaseLargeFreedMemory();
+  });
 }
 
 void LargeCatalog::clearMemory()

@@ -58,16 +58,6 @@ bool syncToDisk(QFile& f)
 #endif
 }
 
-// Building a state leaves the decoded rows and page trees it went through
-// free but still mapped; hand those pages back, so the till holds what the
-// catalog needs rather than its high-water mark.
-void trimLargeHeap()
-{
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
-
 bool removeIfThere(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
 
 // Cuts the file back to the end of its last complete line.
@@ -97,6 +87,13 @@ bool cutUnfinishedTail(QFile& f)
 }
 
 }  // namespace
+
+void releaseLargeFreedMemory()
+{
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 QString largeCatalogBaseName(const QString& scope)
 {
@@ -491,7 +488,6 @@ LargeFinished prepareLarge(const LargeFinishJob& job)
   loaded.epoch = epoch.value_or(1);
   loaded.cursor = cursor;
   out.loaded = loaded;
-  trimLargeHeap();
 
   const LargeCompactionPlan plan{job.files, replay.imageBase, loaded.epoch, loaded.cursor};
   if (job.mode == LargeFinishMode::load && earlierForm) out.rewrite = plan;

@@ -41,6 +41,13 @@ struct LargeCatalogFiles {
 QString largeCatalogBaseName(const QString& scope);
 LargeCatalogFiles largeCatalogFiles(const QString& scope, const QString& dir = catalogDataDir());
 
+// Building a state leaves the page trees and decoded rows it went through
+// free but still resident; this hands those pages back to the system, so the
+// till holds what the catalog needs rather than its high-water mark. Slow
+// enough (the next allocations fault the pages in again) to run on the
+// worker once the new state is live, not inside a load.
+void releaseLargeFreedMemory();
+
 // ---- pages and log lines -----------------------------------------------------
 
 struct LargePageMeta {
