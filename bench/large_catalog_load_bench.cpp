@@ -3,8 +3,11 @@
 //   and compacting it into the snapshot, against parsing the log's lines as
 //   JSON and nothing more ("x_parse");
 // - a cold load: the snapshot and a short delta log read into a state,
-//   against parsing the snapshot as one JSON document ("x_parse"); at
-//   200,000 rows too when VELMORA_BENCH_LARGE is set;
+//   against parsing the same rows as one JSON document, the earlier
+//   snapshot form ("x_parse"); at 200,000 rows too when VELMORA_BENCH_LARGE
+//   is set (so are the full pass and the resident memory);
+// - memory: the process's resident growth per row across a cold load, beside
+//   the bytes per row of the JSON form;
 // - the UI thread's share of a load through the service: the longest time
 //   the event loop went without running ("ui_stall_ms", wall clock, and
 //   "ui_cpu_ms", the UI thread's own CPU time in that longest stretch; goal
@@ -22,7 +25,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <malloc.h>
 #include <map>
+#include <unistd.h>
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
@@ -48,10 +53,25 @@ namespace {
 
 constexpr int kPage = 2000;
 
-QTemporaryDir& benchDir()
+// The files of the runs: a fresh temporary folder, or VELMORA_BENCH_DIR
+// when set, where a second run finds the files of the first and so measures
+// a cold load that is truly the first work of its process.
+struct BenchFolder {
+  QString root;
+  QString path() const { return root; }
+  QString filePath(const QString& name) const { return QDir(root).filePath(name); }
+};
+
+const BenchFolder& benchDir()
 {
-  static QTemporaryDir dir;
-  return dir;
+  static QTemporaryDir temporary;
+  static const BenchFolder folder = [] {
+    const QString kept = qEnvironmentVariable("VELMORA_BENCH_DIR");
+    if (kept.isEmpty()) return BenchFolder{temporary.path()};
+    QDir().mkpath(kept);
+    return BenchFolder{kept};
+  }();
+  return folder;
 }
 
 QByteArray readFile(const QString& path)
@@ -165,14 +185,65 @@ void BM_FullPassFinish(benchmark::State& state)
 }
 BENCHMARK(BM_FullPassFinish)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same rows in the earlier JSON snapshot form: what a plain load parses.
+const QByteArray& jsonSnapshotOf(int rows)
+{
+  static std::map<int, QByteArray> texts;
+  auto& text = texts[rows];
+  if (text.isEmpty()) {
+    const auto loaded = finishLarge({loadFilesOf(rows), LargeFinishMode::load});
+    text = encodeLargeSnapshot(*loaded->state, QString(), loaded->epoch, loaded->cursor);
+  }
+  return text;
+}
+
+size_t residentBytes()
+{
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = f.readAll().split(' ');
+  return fields.size() > 1 ? size_t(fields[1].toULongLong()) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// What a loaded catalog costs the till: the process's resident growth
+// across a cold load ("rss_bytes_per_row"; goal at most 600), beside the
+// bytes its containers hold ("held_bytes_per_row") and, as the plain
+// baseline, the bytes per row of the rows in the earlier JSON snapshot form
+// ("json_bytes_per_row").
+void BM_ResidentPerRow(benchmark::State& state)
+{
+  const int rows = int(state.range(0));
+  const LargeCatalogFiles files = loadFilesOf(rows);
+  const double jsonBytes = double(jsonSnapshotOf(rows).size());
+  malloc_trim(0);
+  double rss = 0;
+  double held = 0;
+  for (auto _ : state) {
+    const size_t before = residentBytes();
+    auto loaded = finishLarge({files, LargeFinishMode::load});
+    malloc_trim(0);
+    const size_t after = residentBytes();
+    if (!loaded || loaded->state->size() != rows) state.SkipWithError("load did not build the catalog");
+    rss = double(after - before) / rows;
+    held = double(loaded->state->bytesHeld()) / rows;
+    loaded.reset();
+    malloc_trim(0);
+  }
+  state.counters["rss_bytes_per_row"] = rss;
+  state.counters["held_bytes_per_row"] = held;
+  state.counters["json_bytes_per_row"] = jsonBytes / rows;
+}
+
 void BM_ColdLoad(benchmark::State& state)
 {
   const int rows = int(state.range(0));
   const LargeCatalogFiles files = loadFilesOf(rows);
   const QByteArray snapshot = readFile(files.snapshot);
   const double first = secondsOf([&] { finishLarge({files, LargeFinishMode::load}); });
-  benchmark::DoNotOptimize(json::parse(snapshot.constData()));
-  const double parse = secondsOf([&] { benchmark::DoNotOptimize(json::parse(snapshot.constData())); });
+  // The plain baseline: the same rows parsed as one JSON document.
+  const QByteArray& text = jsonSnapshotOf(rows);
+  benchmark::DoNotOptimize(json::parse(text.constData()));
+  const double parse = secondsOf([&] { benchmark::DoNotOptimize(json::parse(text.constData())); });
   double total = 0;
   for (auto _ : state) {
     total += secondsOf([&] {
@@ -194,23 +265,30 @@ void BM_LoadSteps(benchmark::State& state)
   const int rows = int(state.range(0));
   const LargeCatalogFiles files = loadFilesOf(rows);
   const QByteArray snapshot = readFile(files.snapshot);
+  const QByteArray& text = jsonSnapshotOf(rows);
   for (auto _ : state) {
     json doc;
-    const double parse = secondsOf([&] { doc = json::parse(snapshot.constData()); });
+    const double parse = secondsOf([&] { doc = json::parse(text.constData()); });
     std::vector<CompactProduct> list;
     const double feed = secondsOf([&] {
       for (const json& r : doc["rows"]) list.push_back(*CompactProduct::fromFeed(r, QString()));
     });
+    std::optional<LargePackedSnapshot> packed;
+    const double read = secondsOf([&] { packed = readLargeSnapshot(snapshot); });
     std::shared_ptr<const CatalogState> st;
     const double build = secondsOf([&] { st = CatalogState::build(std::move(list)); });
-    const double encode = secondsOf([&] { benchmark::DoNotOptimize(encodeLargeSnapshot(*st, "", 1, QString("c"))); });
+    const double index = secondsOf([&] { benchmark::DoNotOptimize(CatalogState::fromTable(std::move(packed->table))); });
+    const double encode =
+        secondsOf([&] { benchmark::DoNotOptimize(encodeLargePackedSnapshot(*st, "", 1, QString("c"))); });
     LargeCatalogReads reads;
     const double set = secondsOf([&] { reads.setState(st); });
     const double set2 = secondsOf([&] { reads.setState(nullptr); });
     const double release = secondsOf([&] { st.reset(); });
-    state.counters["parse"] = parse * 1000;
-    state.counters["fromFeed"] = feed * 1000;
+    state.counters["json_parse"] = parse * 1000;
+    state.counters["json_fromFeed"] = feed * 1000;
+    state.counters["read_packed"] = read * 1000;
     state.counters["build"] = build * 1000;
+    state.counters["index_packed"] = index * 1000;
     state.counters["encode"] = encode * 1000;
     state.counters["setState"] = set * 1000;
     state.counters["clearState"] = set2 * 1000;
@@ -319,11 +397,17 @@ int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
   // 200,000 rows on request only: CI runs the default set at -O0.
-  if (qEnvironmentVariableIsSet("VELMORA_BENCH_LARGE"))
-    benchmark::RegisterBenchmark("BM_ColdLoad", BM_ColdLoad)
+  const bool large = qEnvironmentVariableIsSet("VELMORA_BENCH_LARGE");
+  // First, so that the process holds as little as it can before it.
+  benchmark::RegisterBenchmark("BM_ResidentPerRow", BM_ResidentPerRow)->Arg(kRows50k)->Iterations(1);
+  if (large) {
+    benchmark::RegisterBenchmark("BM_ResidentPerRow", BM_ResidentPerRow)->Arg(200000)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_ColdLoad", BM_ColdLoad)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark("BM_FullPassFinish", BM_FullPassFinish)
         ->Arg(200000)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

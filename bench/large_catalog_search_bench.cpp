@@ -8,7 +8,8 @@
 //   timed alone; p50/p95/p99 of both and their ratio are reported as
 //   counters (microseconds);
 // - memory per row: heap bytes held by the rows alone and by the whole
-//   indexed state, per row;
+//   indexed state, per row; and the process's resident growth per row
+//   across building the state, beside that of the parsed feed rows;
 // - scan to cart line: a scanned barcode (or scale label) resolved by the
 //   catalog and turned into a cart line, against one hash read of a stored
 //   body turned into the same line.
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <unistd.h>
 
 #include "features/menu/data/large/large_catalog_reads.h"
 #include "features/menu/data/models/catalog_profile.h"
@@ -161,6 +164,56 @@ void BM_MemoryPerRow(benchmark::State& state)
   state.counters["state_bytes_per_row"] = b.stateBytesPerRow;
 }
 BENCHMARK(BM_MemoryPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
+
+size_t residentBytes()
+{
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long size = 0, resident = 0;
+  const int got = std::fscanf(f, "%lu %lu", &size, &resident);
+  std::fclose(f);
+  return got == 2 ? size_t(resident) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The process's resident growth per indexed row (goal: at most 600 bytes):
+// the feed rows are made first and stay, then the state is built from them
+// and whatever the build freed is handed back before reading the figure.
+// Beside it, the plain baseline: the resident cost per row of the feed rows
+// themselves as parsed JSON ("feed_rss_bytes_per_row"). Run it alone
+// (--benchmark_filter=BM_ResidentPerRow) so that nothing before it in the
+// process blurs the figure.
+void BM_ResidentPerRow(benchmark::State& state)
+{
+  const int n = int(state.range(0));
+  const QString base = QString::fromLatin1(vtest::SyntheticCatalog::kImageBase);
+  double rss = 0, feedRss = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const size_t empty = residentBytes();
+    std::vector<Json> feed = feedRows(n);
+    malloc_trim(0);
+    const size_t before = residentBytes();
+    std::shared_ptr<const CatalogState> built;
+    {
+      std::vector<CompactProduct> rows;
+      rows.reserve(size_t(n));
+      for (const Json& j : feed) rows.push_back(*CompactProduct::fromFeed(j, base));
+      built = CatalogState::build(std::move(rows));
+    }
+    malloc_trim(0);
+    const size_t after = residentBytes();
+    if (built->size() != n) state.SkipWithError("the state lost rows");
+    rss = double(after) - double(before);
+    feedRss = double(before) - double(empty);
+    built.reset();
+    feed.clear();
+    feed.shrink_to_fit();
+    malloc_trim(0);
+  }
+  state.counters["rss_bytes_per_row"] = rss / n;
+  state.counters["feed_rss_bytes_per_row"] = feedRss / n;
+}
+BENCHMARK(BM_ResidentPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
 
 constexpr int kScans = 1000;
 

@@ -106,13 +106,39 @@ qint64 expectedEpoch(int changes)
   return epoch;
 }
 
+// A snapshot in the earlier JSON form, of the base rows at change cursor 0,
+// as a till of the previous release leaves it.
+void seedEarlierSnapshot(const QString& dir)
+{
+  std::vector<CompactProduct> rows;
+  for (const json& row : crashBaseRows())
+    rows.push_back(*CompactProduct::fromFeed(row, QString::fromLatin1(vtest::SyntheticCatalog::kImageBase)));
+  const QByteArray text = encodeLargeSnapshot(*CatalogState::build(std::move(rows)),
+                                              QString::fromLatin1(vtest::SyntheticCatalog::kImageBase), 1, QString("d0"));
+  QFile f(largeCatalogFiles("1|11", dir).snapshot);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(text), text.size());
+}
+
+QByteArray snapshotHead(const QString& dir)
+{
+  QFile f(largeCatalogFiles("1|11", dir).snapshot);
+  return f.open(QIODevice::ReadOnly) ? f.read(7) : QByteArray();
+}
+
 TEST(LargeCatalogCrashTest, KillingTheTillMidSyncLeavesFilesThatDescribeThemselves) {
   int checked = 0;
   for (int run = 0; run < 8; ++run) {
     QTemporaryDir dir;
     const int pages = 2 + int(QRandomGenerator::global()->bounded(20));
     const int delayMs = int(QRandomGenerator::global()->bounded(40));
-    SCOPED_TRACE(testing::Message() << "run " << run << ", killed " << delayMs << " ms after page " << pages);
+    // Every other run starts from a snapshot of the earlier form, which the
+    // till rewrites in the packed form as it loads it: a kill may land in
+    // that rewrite too.
+    const bool earlier = run % 2 == 1;
+    if (earlier) seedEarlierSnapshot(dir.path());
+    SCOPED_TRACE(testing::Message() << "run " << run << ", killed " << delayMs << " ms after page " << pages
+                                    << (earlier ? ", from an earlier-form snapshot" : ""));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kLargeChildEnv, dir.path());
@@ -135,9 +161,11 @@ TEST(LargeCatalogCrashTest, KillingTheTillMidSyncLeavesFilesThatDescribeThemselv
     const LargeCatalogFiles files = largeCatalogFiles("1|11", dir.path());
     const auto loaded = finishLarge({files, LargeFinishMode::load});
     if (!loaded) {
+      EXPECT_FALSE(earlier) << "the earlier snapshot was lost";
       EXPECT_EQ(seen.count("tick\n"), 0) << "a finished first sync must leave a readable snapshot";
       continue;
     }
+    if (seen.count("tick\n") > 0) EXPECT_EQ(snapshotHead(dir.path()), "VLCSNAP") << "a finished sync writes the packed form";
     ASSERT_TRUE(loaded->cursor);
     ASSERT_TRUE(loaded->cursor->startsWith('d')) << loaded->cursor->toStdString();
     const int changes = loaded->cursor->mid(1).toInt();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "features/menu/data/large/large_catalog_files.h"
+#include "synthetic_catalog.h"
 
 namespace vel {
 using json = nlohmann::ordered_json;
@@ -215,6 +216,112 @@ TEST_F(LargeFilesTest, SnapshotRoundTripsAndOtherVersionsAreUnreadable) {
   ASSERT_TRUE(lenient);
   EXPECT_EQ(lenient->epoch, 1);
   EXPECT_FALSE(lenient->cursor);
+}
+
+// Rows of every shape: the synthetic catalog's and one with every field set.
+std::vector<CompactProduct> packedTestRows()
+{
+  std::vector<CompactProduct> out;
+  for (const json& r : vtest::SyntheticCatalog::rows(0, 600))
+    out.push_back(*CompactProduct::fromFeed(r, QString::fromLatin1(vtest::SyntheticCatalog::kImageBase)));
+  const json full = {{"id", "all"},          {"n_ar", "أرز"},   {"n_en", "Rice"},   {"p", "12.5"},
+                     {"c", "k"},             {"bc", "036000291452"},                 {"pc", "0042"},
+                     {"f", 14},              {"img", "x.png"},  {"u", -3},          {"s", 0},
+                     {"t", "vat"},           {"un", "kg"},      {"w", json::array({"weight", "kg", "0042"})},
+                     {"su", json::array({json::array({"u1", "علبة", "Box", 6, 70.25, "777", false})})},
+                     {"va", json::array({json::array({"v1", "L", "Red", "S1", "444", 13, true})})},
+                     {"a", json::array({"888", "999"})},    {"sp", json::array({"5 mg", nullptr, "Tab", "20"})},
+                     {"th", "/t/x.png"}};
+  out.push_back(*CompactProduct::fromFeed(full, "http://cdn/"));
+  out.push_back(*CompactProduct::fromFeed(json{{"id", "bare"}}, ""));
+  return out;
+}
+
+TEST_F(LargeFilesTest, PackedSnapshotKeepsEveryRowAndRefusesDamage) {
+  const std::vector<CompactProduct> rows = packedTestRows();
+  const auto state = CatalogState::build(rows);
+  const QByteArray bytes = encodeLargePackedSnapshot(*state, "http://cdn/", 6, QString("cur"));
+  EXPECT_TRUE(bytes.startsWith("VLCSNAP"));
+
+  const auto back = decodeLargeSnapshot(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->epoch, 6);
+  EXPECT_EQ(back->cursor, "cur");
+  EXPECT_EQ(back->imageBase, "http://cdn/");
+  ASSERT_EQ(back->rows.size(), qsizetype(rows.size()));
+  for (const CompactProduct& r : rows) EXPECT_EQ(back->rows.value(r.id), r) << r.id.toStdString();
+
+  // Read packed, the rows keep their order and need no sorting.
+  auto packed = readLargeSnapshot(bytes);
+  ASSERT_TRUE(packed);
+  EXPECT_FALSE(packed->earlierForm);
+  const auto again = CatalogState::fromTable(std::move(packed->table));
+  ASSERT_EQ(again->size(), state->size());
+  for (int i = 0; i < state->size(); ++i) ASSERT_EQ(again->row(i), state->row(i)) << i;
+  EXPECT_EQ(again->code("444"), state->code("444"));
+
+  EXPECT_FALSE(decodeLargeSnapshot(encodeLargePackedSnapshot(*state, "", 1, std::nullopt))->cursor);
+  QByteArray flipped = bytes;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x20);
+  EXPECT_FALSE(decodeLargeSnapshot(flipped)) << "a damaged snapshot is refused whole";
+  EXPECT_FALSE(decodeLargeSnapshot(bytes.left(bytes.size() - 1)));
+  EXPECT_FALSE(decodeLargeSnapshot(bytes.left(7)));
+  EXPECT_FALSE(decodeLargeSnapshot(QByteArray()));
+}
+
+TEST_F(LargeFilesTest, APackedLoadMergesTheDeltaLogInRowOrder) {
+  const std::vector<json> base = {{{"id", "a"}, {"n_en", "apple"}, {"p", 1}}, {{"id", "b"}, {"n_en", "banana"}, {"p", 1}},
+                                  {{"id", "c"}, {"n_en", "cherry"}, {"p", 1}}, {{"id", "d"}, {"n_en", "date"}, {"p", 1}}};
+  std::vector<CompactProduct> list;
+  for (const json& r : base) list.push_back(*CompactProduct::fromFeed(r, ""));
+  writeBytes(files.snapshot, encodeLargePackedSnapshot(*CatalogState::build(list), "http://cdn/", 3, QString("s1")));
+  // b renamed past the others, c removed, e and a second "apple" added.
+  QByteArray log = encodeLargeLogLine(3, "d1", std::nullopt,
+                                      json::array({{{"id", "b"}, {"n_en", "zucchini"}, {"p", 2}}, {{"id", "c"}, {"f", 1}}}));
+  log += encodeLargeLogLine(3, "d2", std::nullopt,
+                            json::array({{{"id", "e"}, {"n_en", "elder"}, {"img", "e.png"}}, {{"id", "a0"}, {"n_en", "apple"}}}));
+  writeBytes(files.deltaLog, log);
+
+  const auto loaded = finishLarge({files, LargeFinishMode::load});
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->cursor, "d2");
+  QStringList ids;
+  for (const CompactProduct& p : loaded->state->rows()) ids << p.id;
+  EXPECT_EQ(ids, (QStringList{"a", "a0", "d", "e", "b"}));
+  EXPECT_EQ(loaded->state->row(3).photo, "http://cdn/e.png") << "a delta row takes the snapshot's image base";
+  EXPECT_EQ(loaded->state->rowOf("c"), std::nullopt);
+  EXPECT_EQ(loaded->state->rowOf("b"), 4);
+}
+
+TEST_F(LargeFilesTest, AnEarlierFormSnapshotLoadsTheSameRowsAndAsksForARewrite) {
+  const std::vector<CompactProduct> rows = packedTestRows();
+  const auto state = CatalogState::build(rows);
+  writeBytes(files.snapshot, encodeLargeSnapshot(*state, "http://cdn/", 4, QString("old")));
+  writeBytes(files.deltaLog, encodeLargeLogLine(4, "old-d", std::nullopt, json::array({feedRow("sp1", 9)})));
+
+  const LargeFinished earlier = prepareLarge({files, LargeFinishMode::load});
+  ASSERT_TRUE(earlier.loaded);
+  ASSERT_TRUE(earlier.rewrite);
+  EXPECT_FALSE(earlier.compaction);
+  EXPECT_EQ(earlier.loaded->cursor, "old-d");
+  ASSERT_EQ(earlier.loaded->state->size(), state->size());
+  EXPECT_EQ(earlier.loaded->state->row(*earlier.loaded->state->rowOf("sp1")).price, 9);
+  for (int i = 0; i < state->size(); ++i) {
+    const CompactProduct r = state->row(i);
+    if (r.id != "sp1") ASSERT_EQ(earlier.loaded->state->row(*earlier.loaded->state->rowOf(r.id)), r) << i;
+  }
+
+  // The rewrite folds the log in: the packed snapshot alone gives the same.
+  compactLargeState(*earlier.rewrite, *earlier.loaded->state);
+  EXPECT_TRUE(fileBytes(files.snapshot).startsWith("VLCSNAP"));
+  EXPECT_FALSE(QFile::exists(files.deltaLog));
+  const LargeFinished packed = prepareLarge({files, LargeFinishMode::load});
+  ASSERT_TRUE(packed.loaded);
+  EXPECT_FALSE(packed.rewrite);
+  EXPECT_EQ(packed.loaded->cursor, "old-d");
+  EXPECT_EQ(packed.loaded->epoch, 4);
+  ASSERT_EQ(packed.loaded->state->size(), state->size());
+  for (int i = 0; i < state->size(); ++i) ASSERT_EQ(packed.loaded->state->row(i), earlier.loaded->state->row(i)) << i;
 }
 
 void writeSnapshot(const LargeCatalogFiles& files, std::vector<json> rows, qint64 epoch, const QString& cursor)

@@ -128,6 +128,35 @@ TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetw
   EXPECT_TRUE(sawChange);
 }
 
+TEST_F(LargeCatalogTest, ASnapshotOfTheEarlierFormIsLoadedAndWrittenAgainPacked) {
+  std::vector<CompactProduct> rows;
+  for (const json& r : vtest::SyntheticCatalog::rows(0, 300))
+    rows.push_back(*CompactProduct::fromFeed(r, QString::fromLatin1(vtest::SyntheticCatalog::kImageBase)));
+  const auto before = CatalogState::build(rows);
+  {
+    QFile f(files().snapshot);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(encodeLargeSnapshot(*before, QString(), 2, QString("d0")));
+  }
+  auto load = vtest::start([this] { return catalog->ensureLoaded(); });
+  ASSERT_TRUE(vtest::finish(load, 30s));
+  EXPECT_TRUE(catalog->active());
+  EXPECT_EQ(catalog->cursor(), "d0");
+  auto drained = vtest::start([this] { return catalog->drainWorker(); });
+  ASSERT_TRUE(vtest::finish(drained, 30s));
+
+  QFile f(files().snapshot);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray packed = f.readAll();
+  EXPECT_TRUE(packed.startsWith("VLCSNAP"));
+  const auto back = decodeLargeSnapshot(packed);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->cursor, "d0");
+  EXPECT_EQ(back->epoch, 2);
+  ASSERT_EQ(back->rows.size(), qsizetype(rows.size()));
+  for (const CompactProduct& r : rows) EXPECT_EQ(back->rows.value(r.id), r) << r.id.toStdString();
+}
+
 TEST_F(LargeCatalogTest, AnEmptyDeltaWritesNothingAndKeepsTheCursorWhenNoneIsSent) {
   firstSync();
   auto r = forced();

@@ -322,10 +322,18 @@ QCoro::Task<Unit> LargeCatalog::runLoad(QString scope)
   const auto alive = alive_;
   try {
     const LargeFinishJob job{filesFor(scope), LargeFinishMode::load};
-    const std::optional<LargeLoaded> loaded = (co_await finish(job)).loaded;
+    const LargeFinished finished = co_await finish(job);
+    const std::optional<LargeLoaded>& loaded = finished.loaded;
     if (*alive && loaded && scopeNow() == scope && !loadedFor(scope)) {
       apply(scope, loaded->state, loaded->cursor, loaded->epoch);
       lastSync_.reset();  // a state read from disk does not hold the next sync back
+      if (finished.rewrite) {
+        // An older snapshot form: written again as the state stands, on the
+        // worker, ahead of any later page append or finish.
+        lastJob_ = QtConcurrent::run(worker_.get(), [plan = *finished.rewrite, state = loaded->state]() {
+          compactLargeState(plan, *state);
+        });
+      }
     }
   } catch (...) {
     reportCaught(u"large catalog load");
@@ -349,9 +357,12 @@ void LargeCatalog::apply(const QString& scope, std::shared_ptr<const CatalogStat
 void LargeCatalog::releaseOnWorker(std::shared_ptr<const CatalogState> state)
 {
   // Freeing a catalog of many rows takes longer than a frame: let the worker
-  // drop what may be the last reference.
-  if (!state) return;
-  lastJob_ = QtConcurrent::run(worker_.get(), [state = std::move(state)]() mutable { state.reset(); });
+  // drop what may be the last reference, then give back what the build and
+  // the old state left free.
+  lastJob_ = QtConcurrent::run(worker_.get(), [state = std::move(state)]() mutable {
+    state.reset();
+    releaseLargeFreedMemory();
+  });
 }
 
 void LargeCatalog::clearMemory()

@@ -5,12 +5,18 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <unordered_set>
 #include <system_error>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 #include "core/utils/json_readers.h"
@@ -82,6 +88,13 @@ bool cutUnfinishedTail(QFile& f)
 
 }  // namespace
 
+void releaseLargeFreedMemory()
+{
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 QString largeCatalogBaseName(const QString& scope)
 {
   const QByteArray hex = QCryptographicHash::hash(scope.toUtf8(), QCryptographicHash::Sha1).toHex();
@@ -149,7 +162,12 @@ LargeIngestResult ingestLargePage(const LargeIngestJob& job)
   return out;
 }
 
-LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QString& imageBase)
+namespace {
+
+// Reads the log line by line, handing each usable row to upsert (with the
+// image base in force for it) or, for a removing row, its id to remove.
+template <typename Upsert, typename Remove>
+LargeReplay replayLines(const QString& path, const QString& imageBase, Upsert&& upsert, Remove&& remove)
 {
   LargeReplay out;
   out.imageBase = imageBase;
@@ -176,13 +194,13 @@ LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QStri
     if (products.is_array())
       for (const LargeJson& row : products) {
         if (!row.is_object()) continue;
-        const auto id = CompactProduct::feedRowId(row);
+        auto id = CompactProduct::feedRowId(row);
         if (!id) continue;
         if (CompactProduct::feedRowDeletes(row)) {
-          rows.remove(*id);
+          remove(std::move(*id));
           continue;
         }
-        if (auto built = CompactProduct::fromFeed(row, out.imageBase)) rows.insert(*id, std::move(*built));
+        if (auto built = CompactProduct::fromFeed(row, out.imageBase)) upsert(std::move(*id), std::move(*built));
       }
     if (const auto e = truncatedNumber(jsonField(line, "e"))) out.epoch = *e;
     const LargeJson& c = jsonField(line, "c");
@@ -192,9 +210,103 @@ LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QStri
   return out;
 }
 
+}  // namespace
+
+LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QString& imageBase)
+{
+  return replayLines(
+      path, imageBase, [&rows](QString id, CompactProduct row) { rows.emplace(std::move(id), std::move(row)); },
+      [&rows](QString id) { rows.remove(id); });
+}
+
+LargeReplay replayLargeLogChanges(const QString& path, LargeRowChanges& changes, const QString& imageBase)
+{
+  return replayLines(
+      path, imageBase, [&changes](QString id, CompactProduct row) { changes.emplace(std::move(id), std::move(row)); },
+      [&changes](QString id) { changes.emplace(std::move(id), std::nullopt); });
+}
+
 // ---- snapshot ------------------------------------------------------------------
 
-std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& text)
+namespace {
+
+constexpr char kSnapMagic[8] = {'V', 'L', 'C', 'S', 'N', 'A', 'P', '\n'};
+
+// A fast 64-bit checksum of the packed snapshot: it is there to refuse a
+// damaged file, not to resist tampering.
+quint64 snapChecksum(const char* p, size_t n)
+{
+  quint64 h = 0x243F6A8885A308D3ull ^ quint64(n);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    quint64 w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 31;
+  }
+  for (; i < n; ++i) h = (h ^ quint8(p[i])) * 0x100000001B3ull;
+  return h ^ (h >> 29);
+}
+
+void snapPutInt(std::string& out, quint64 v, int bytes)
+{
+  for (int i = 0; i < bytes; ++i) out.push_back(char(quint8(v >> (8 * i))));
+}
+
+bool snapGetInt(std::string_view& in, quint64& v, int bytes)
+{
+  if (in.size() < size_t(bytes)) return false;
+  v = 0;
+  for (int i = 0; i < bytes; ++i) v |= quint64(quint8(in[size_t(i)])) << (8 * i);
+  in.remove_prefix(size_t(bytes));
+  return true;
+}
+
+void snapPutText(std::string& out, const QString& s)
+{
+  const QByteArray b = s.toUtf8();
+  snapPutInt(out, quint64(b.size()), 4);
+  out.append(b.constData(), size_t(b.size()));
+}
+
+bool snapGetText(std::string_view& in, QString& s)
+{
+  quint64 n = 0;
+  if (!snapGetInt(in, n, 4) || n > in.size()) return false;
+  s = QString::fromUtf8(in.data(), qsizetype(n));
+  in.remove_prefix(size_t(n));
+  return true;
+}
+
+bool snapIsPacked(QByteArrayView bytes)
+{
+  return bytes.size() >= qsizetype(sizeof kSnapMagic) && std::memcmp(bytes.constData(), kSnapMagic, sizeof kSnapMagic) == 0;
+}
+
+std::optional<LargePackedSnapshot> snapReadPacked(QByteArrayView bytes)
+{
+  if (bytes.size() < qsizetype(sizeof kSnapMagic) + 8) return std::nullopt;
+  const size_t body = size_t(bytes.size()) - 8;
+  std::string_view sum(bytes.constData() + body, 8);
+  quint64 stored = 0;
+  if (!snapGetInt(sum, stored, 8) || stored != snapChecksum(bytes.constData(), body)) return std::nullopt;
+  std::string_view in(bytes.constData() + sizeof kSnapMagic, body - sizeof kSnapMagic);
+  quint64 version = 0, fold = 0, epoch = 0, hasCursor = 0;
+  if (!snapGetInt(in, version, 4) || version != quint64(kLargePackedSnapshotVersion)) return std::nullopt;
+  if (!snapGetInt(in, fold, 4) || fold != quint64(ArabicFold::kVersion)) return std::nullopt;
+  LargePackedSnapshot out;
+  if (!snapGetInt(in, epoch, 8) || !snapGetInt(in, hasCursor, 1)) return std::nullopt;
+  out.epoch = qint64(epoch);
+  QString cursor;
+  if (!snapGetText(in, cursor) || !snapGetText(in, out.imageBase)) return std::nullopt;
+  if (hasCursor) out.cursor = cursor;
+  auto table = LargeRowTable::readFrom(in);
+  if (!table || !in.empty()) return std::nullopt;
+  out.table = std::move(*table);
+  return out;
+}
+
+std::optional<LargeSnapshot> decodeEarlierForm(QByteArrayView text)
 {
   const LargeJson doc = parseBytes(text.constData(), text.constData() + text.size());
   if (!doc.is_object()) return std::nullopt;
@@ -206,13 +318,100 @@ std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& text)
   for (const LargeJson& row : rows) {
     if (!row.is_object()) continue;
     if (auto built = CompactProduct::fromFeed(row, QString())) {
-      const QString id = built->id;
-      out.rows.insert(id, std::move(*built));
+      QString id = built->id;
+      out.rows.emplace(std::move(id), std::move(*built));
     }
   }
   out.epoch = truncatedNumber(jsonField(doc, "epoch")).value_or(1);
   out.cursor = largeTextOf(jsonField(doc, "cursor"));
   out.imageBase = largeTextOf(jsonField(doc, "b")).value_or(QString());
+  return out;
+}
+
+}  // namespace
+
+std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& bytes)
+{
+  if (!snapIsPacked(bytes)) return decodeEarlierForm(bytes);
+  auto packed = snapReadPacked(bytes);
+  if (!packed) return std::nullopt;
+  LargeSnapshot out;
+  out.rows.reserve(packed->table.size());
+  for (int i = 0; i < packed->table.size(); ++i) {
+    CompactProduct row = packed->table.row(i);
+    QString id = row.id;
+    out.rows.emplace(std::move(id), std::move(row));
+  }
+  out.epoch = packed->epoch;
+  out.cursor = packed->cursor;
+  out.imageBase = packed->imageBase;
+  return out;
+}
+
+std::optional<LargePackedSnapshot> readLargeSnapshot(QByteArrayView bytes)
+{
+  if (snapIsPacked(bytes)) return snapReadPacked(bytes);
+  auto earlier = decodeEarlierForm(bytes);
+  if (!earlier) return std::nullopt;
+  std::vector<CompactProduct> list;
+  list.reserve(size_t(earlier->rows.size()));
+  for (auto it = earlier->rows.begin(); it != earlier->rows.end(); ++it) list.push_back(std::move(it.value()));
+  earlier->rows.clear();
+  LargePackedSnapshot out;
+  out.table = CatalogState::pack(std::move(list));
+  out.epoch = earlier->epoch;
+  out.cursor = earlier->cursor;
+  out.imageBase = earlier->imageBase;
+  out.earlierForm = true;
+  return out;
+}
+
+QByteArray encodeLargePackedSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
+                                     const std::optional<QString>& cursor)
+{
+  std::string out;
+  out.reserve(state.table().bytesHeld() + 1024);
+  out.append(kSnapMagic, sizeof kSnapMagic);
+  snapPutInt(out, quint64(kLargePackedSnapshotVersion), 4);
+  snapPutInt(out, quint64(ArabicFold::kVersion), 4);
+  snapPutInt(out, quint64(epoch), 8);
+  snapPutInt(out, cursor ? 1 : 0, 1);
+  snapPutText(out, cursor.value_or(QString()));
+  snapPutText(out, imageBase);
+  state.table().writeTo(out);
+  snapPutInt(out, snapChecksum(out.data(), out.size()), 8);
+  return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+LargeRowTable mergeLargeRows(const LargeRowTable& base, const LargeRowChanges& changes)
+{
+  // Ids the log touches (UTF-8), so the snapshot's rows are checked without
+  // decoding them.
+  std::vector<std::string> touchedIds;
+  touchedIds.reserve(size_t(changes.size()));
+  std::vector<CompactProduct> fresh;
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+    touchedIds.push_back(it.key().toUtf8().toStdString());
+    if (it.value()) fresh.push_back(*it.value());
+  }
+  std::unordered_set<std::string_view> touched(touchedIds.begin(), touchedIds.end());
+  std::sort(fresh.begin(), fresh.end(), [](const CompactProduct& a, const CompactProduct& b) {
+    const int c = QStringView(a.folded).compare(QStringView(b.folded));
+    return c != 0 ? c < 0 : QStringView(a.id).compare(QStringView(b.id)) < 0;
+  });
+  LargeRowTable out = LargeRowTable::startLike(base);
+  out.reserveMore(base, fresh.size());
+  size_t j = 0;
+  for (int i = 0; i < base.size(); ++i) {
+    if (touched.count(base.id(i))) continue;
+    while (j < fresh.size()) {
+      const int c = QStringView(fresh[j].folded).compare(base.folded(i));
+      if (c > 0 || (c == 0 && QStringView(fresh[j].id).compare(base.idText(i)) > 0)) break;
+      out.append(fresh[j++]);
+    }
+    out.appendRecordOf(base, i);
+  }
+  for (; j < fresh.size(); ++j) out.append(fresh[j]);
   return out;
 }
 
@@ -245,52 +444,66 @@ QByteArray encodeLargeSnapshot(const CatalogState& state, const QString& imageBa
 LargeFinished prepareLarge(const LargeFinishJob& job)
 {
   LargeFinished out;
-  LargeRowsById rows;
   LargeReplay replay;
   std::optional<qint64> epoch;
   std::optional<QString> cursor;
+  LargeRowTable table;
+  bool earlierForm = false;
   if (job.mode == LargeFinishMode::full || job.mode == LargeFinishMode::preview) {
+    LargeRowsById rows;
     replay = replayLargeLog(job.files.fullLog, rows, QString());
     epoch = replay.epoch;
     cursor = replay.cursor;
     replay.lines = 0;
+    std::vector<CompactProduct> list;
+    list.reserve(size_t(rows.size()));
+    for (auto it = rows.begin(); it != rows.end(); ++it) list.push_back(std::move(it.value()));
+    rows.clear();
+    table = CatalogState::pack(std::move(list));
   } else {
     QFile f(job.files.snapshot);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) return out;
-    auto snapshot = decodeLargeSnapshot(f.readAll());
+    // Read through a mapping: the rows are copied once, into the state.
+    std::optional<LargePackedSnapshot> snapshot;
+    if (uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr) {
+      snapshot = readLargeSnapshot(QByteArrayView(mapped, f.size()));
+      f.unmap(mapped);
+    } else {
+      snapshot = readLargeSnapshot(QByteArrayView(f.readAll()));
+    }
     f.close();
     if (!snapshot) return out;
-    rows = std::move(snapshot->rows);
+    earlierForm = snapshot->earlierForm;
     epoch = snapshot->epoch;
     cursor = snapshot->cursor;
-    replay = replayLargeLog(job.files.deltaLog, rows, snapshot->imageBase);
+    LargeRowChanges changes;
+    replay = replayLargeLogChanges(job.files.deltaLog, changes, snapshot->imageBase);
     if (replay.epoch) epoch = replay.epoch;
     if (replay.cursor) cursor = replay.cursor;
+    table = changes.isEmpty() ? std::move(snapshot->table) : mergeLargeRows(snapshot->table, changes);
   }
 
-  std::vector<CompactProduct> list;
-  list.reserve(size_t(rows.size()));
-  for (auto it = rows.begin(); it != rows.end(); ++it) list.push_back(std::move(it.value()));
-  rows.clear();
   LargeLoaded loaded;
-  loaded.state = CatalogState::build(std::move(list));
+  loaded.state = CatalogState::fromTable(std::move(table));
   loaded.epoch = epoch.value_or(1);
   loaded.cursor = cursor;
   out.loaded = loaded;
 
+  const LargeCompactionPlan plan{job.files, replay.imageBase, loaded.epoch, loaded.cursor};
+  if (job.mode == LargeFinishMode::load && earlierForm) out.rewrite = plan;
   if (job.mode == LargeFinishMode::preview || job.mode == LargeFinishMode::load) return out;
   if (job.mode == LargeFinishMode::delta) {
     const QFileInfo log(job.files.deltaLog);
     if (replay.lines <= kLargeCompactLines && (!log.exists() || log.size() <= kLargeCompactBytes)) return out;
   }
-  out.compaction = LargeCompactionPlan{job.files, replay.imageBase, loaded.epoch, loaded.cursor};
+  out.compaction = plan;
   return out;
 }
 
 void compactLargeState(const LargeCompactionPlan& plan, const CatalogState& state)
 {
   try {
-    compactLarge({plan.files, encodeLargeSnapshot(state, plan.imageBase, plan.epoch, plan.cursor)});
+    compactLarge({plan.files, encodeLargePackedSnapshot(state, plan.imageBase, plan.epoch, plan.cursor)});
   } catch (const std::exception&) {
     // The state stands; the logs stay until a later compaction succeeds.
   }

@@ -13,6 +13,7 @@
 // Pure functions on plain values, safe on any thread: the service calls them
 // from its background worker only.
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <array>
@@ -24,6 +25,7 @@
 #include "features/menu/data/catalog_files.h"
 #include "features/menu/data/large/catalog_state.h"
 #include "features/menu/data/large/compact_product.h"
+#include "features/menu/data/large/large_row_table.h"
 
 namespace vel {
 
@@ -38,6 +40,13 @@ struct LargeCatalogFiles {
 // "pos_catalog_v2_" + the first 16 hex digits of SHA-1(scope), in dir.
 QString largeCatalogBaseName(const QString& scope);
 LargeCatalogFiles largeCatalogFiles(const QString& scope, const QString& dir = catalogDataDir());
+
+// Building a state leaves the page trees and decoded rows it went through
+// free but still resident; this hands those pages back to the system, so the
+// till holds what the catalog needs rather than its high-water mark. Slow
+// enough (the next allocations fault the pages in again) to run on the
+// worker once the new state is live, not inside a load.
+void releaseLargeFreedMemory();
 
 // ---- pages and log lines -----------------------------------------------------
 
@@ -85,10 +94,14 @@ struct LargeReplay {
 };
 
 using LargeRowsById = QHash<QString, CompactProduct>;
+// Rows a log changes over a snapshot: the new row, or none when it removes it.
+using LargeRowChanges = QHash<QString, std::optional<CompactProduct>>;
 
 // Applies every readable line of the log to rows, in order; stops at the
 // first line that is not JSON.
 LargeReplay replayLargeLog(const QString& path, LargeRowsById& rows, const QString& imageBase);
+// The same, keeping what the log removes as well.
+LargeReplay replayLargeLogChanges(const QString& path, LargeRowChanges& changes, const QString& imageBase);
 
 // ---- snapshot ------------------------------------------------------------------
 
@@ -99,10 +112,36 @@ struct LargeSnapshot {
   QString imageBase;
 };
 
-// None when the text is not a snapshot of the current form.
-std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& text);
+// Two forms are read. The till writes the packed one: a header ("VLCSNAP",
+// the form's number, the fold version, epoch, cursor, image base), the rows
+// as the state packs them (records, folded names, image folders) and a
+// checksum of all that, so a snapshot is read without building a JSON tree
+// or folding a name, and a damaged one is refused whole. The earlier form,
+// one JSON object {"v":3,"fold_v":1,"b","epoch","cursor","rows"}, is still
+// read (and the service rewrites it in the packed form once loaded).
+inline constexpr int kLargePackedSnapshotVersion = 4;
+
+// Every row by id; none when the bytes are not a snapshot of either form,
+// or of another fold version.
+std::optional<LargeSnapshot> decodeLargeSnapshot(const QByteArray& bytes);
+// The rows packed and in state order, without decoding them.
+struct LargePackedSnapshot {
+  LargeRowTable table;
+  qint64 epoch = 1;
+  std::optional<QString> cursor;
+  QString imageBase;
+  bool earlierForm = false;  // read from the JSON form
+};
+std::optional<LargePackedSnapshot> readLargeSnapshot(QByteArrayView bytes);
+// The packed form, as compaction writes it.
+QByteArray encodeLargePackedSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
+                                     const std::optional<QString>& cursor);
+// The earlier JSON form: still read, no longer written by the till.
 QByteArray encodeLargeSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
                                const std::optional<QString>& cursor);
+// The snapshot's rows with a log's changes over them, in state order; rows
+// the log leaves alone keep their packed bytes.
+LargeRowTable mergeLargeRows(const LargeRowTable& base, const LargeRowChanges& changes);
 
 // ---- finishing a load or a sync ------------------------------------------------
 
@@ -135,6 +174,9 @@ struct LargeFinished {
   std::optional<LargeLoaded> loaded;
   // Set when the logs are due to be folded into the snapshot.
   std::optional<LargeCompactionPlan> compaction;
+  // Set by a load that read the earlier snapshot form: the service writes it
+  // again in the packed form (a compaction), so the next start reads fast.
+  std::optional<LargeCompactionPlan> rewrite;
 };
 
 // Builds the state of the job's files and says whether a compaction is due,

@@ -1,6 +1,7 @@
 #include "features/menu/data/large/large_catalog_reads.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <limits>
 
@@ -17,6 +18,9 @@ namespace vel {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// How many pieces of a query narrow the rows that may hit, at most.
+constexpr size_t kNarrowingPieces = 12;
 
 struct PreparedQuery {
   QStringList tokens;
@@ -106,45 +110,93 @@ bool holdsAllTokens(QStringView name, const QStringList& tokens, const std::vect
 
 Json entryField(const Json& entry, size_t i) { return entry.is_array() && i < entry.size() ? entry[i] : Json(); }
 
+bool bitAt(const quint64* bits, int row) { return (bits[size_t(row) >> 6] >> (row & 63)) & 1; }
+
+void setBit(std::vector<quint64>& bits, int row) { bits[size_t(row) >> 6] |= quint64(1) << (row & 63); }
+
+std::vector<int> listOfBits(const std::vector<quint64>& bits, size_t count)
+{
+  std::vector<int> out;
+  out.reserve(count);
+  for (size_t w = 0; w < bits.size(); ++w)
+    for (quint64 word = bits[w]; word; word &= word - 1) out.push_back(int(w * 64 + size_t(std::countr_zero(word))));
+  return out;
+}
+
+// The rows that may hit a search: ascending row numbers, or one bit per row
+// when most rows may.
+struct LargeReach {
+  std::vector<int> list;
+  std::vector<quint64> bits;
+  bool isBits = false;
+  size_t count = 0;
+};
+
 // The same order as rankHits without testing every possible hit: the rows
 // that may hit are put shortest name first (a counting sort, the lengths
 // being small), names starting with the query are a range of rows (rows are
 // sorted by name), and each group stops as soon as the cap is reached.
 std::vector<int> rankLazily(const CatalogState& state, const PreparedQuery& q, int exactRow, bool exactFirst,
-                            const std::vector<int>& reach, const std::vector<char>& covered, int cap)
+                            LargeReach& reach, const std::vector<char>& covered, int cap)
 {
   std::vector<int> out;
   if (exactFirst) out.push_back(exactRow);
+  const int n = state.size();
+  const size_t words = (size_t(n) + 63) / 64;
 
-  // Most rows may hit: the state's own length order, read through a mask,
-  // so a walk that stops early costs little. Else the rows sorted here.
-  const bool dense = reach.size() * 4 >= size_t(state.size());
-  std::vector<char> mask;
+  // Most rows may hit: the state's own length order, read through a bit
+  // mask, so a walk that stops early costs little. Else the rows sorted here.
+  const bool dense = reach.count * 4 >= size_t(n);
+  const quint64* mask = nullptr;
   std::vector<int> ordered;
   if (dense) {
-    mask.assign(size_t(state.size()), 0);
-    for (int r : reach) mask[size_t(r)] = 1;
+    if (!reach.isBits) {
+      reach.bits.assign(words, 0);
+      for (int r : reach.list) setBit(reach.bits, r);
+      reach.isBits = true;
+    }
+    mask = reach.bits.data();
   } else {
+    if (reach.isBits) reach.list = listOfBits(reach.bits, reach.count);
     int longest = 0;
-    for (int r : reach) longest = std::max(longest, state.foldedLength(r));
+    for (int r : reach.list) longest = std::max(longest, state.foldedLength(r));
     std::vector<int> start(size_t(longest) + 2, 0);
-    for (int r : reach) ++start[size_t(state.foldedLength(r)) + 1];
+    for (int r : reach.list) ++start[size_t(state.foldedLength(r)) + 1];
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    ordered.resize(reach.size());
-    for (int r : reach) ordered[size_t(start[size_t(state.foldedLength(r))]++)] = r;
+    ordered.resize(reach.list.size());
+    for (int r : reach.list) ordered[size_t(start[size_t(state.foldedLength(r))]++)] = r;
   }
 
   const auto [lo, hi] = state.prefixRange(q.folded);
   const auto inStarts = [lo = lo, hi = hi](int r) { return r >= lo && r < hi; };
 
   const std::vector<int>& order = dense ? state.rowsByLength() : ordered;
-  const auto mayHit = [&](int r) { return !dense || mask[size_t(r)]; };
+  const auto mayHit = [&](int r) { return !dense || bitAt(mask, r); };
+  const auto shorter = [&state](int a, int b) {
+    const int la = state.foldedLength(a), lb = state.foldedLength(b);
+    return la != lb ? la < lb : a < b;
+  };
 
-  // Group 0: every row of the range holds every token.
+  // Group 0: every row of the range holds every token. A narrow range is
+  // sorted on its own rather than found in the whole length order.
   if (hi > lo) {
-    for (int r : order) {
-      if (int(out.size()) >= cap) return out;
-      if (inStarts(r) && r != exactRow && mayHit(r)) out.push_back(r);
+    if (hi - lo <= 2048 && size_t(hi - lo) * 8 < order.size()) {
+      std::vector<int> starts;
+      const auto inReach = [&](int r) {
+        return dense ? bitAt(mask, r) : std::binary_search(reach.list.begin(), reach.list.end(), r);
+      };
+      for (int r = lo; r < hi; ++r)
+        if (r != exactRow && inReach(r)) starts.push_back(r);
+      std::sort(starts.begin(), starts.end(), shorter);
+      for (int r : starts) {
+        if (int(out.size()) >= cap) return out;
+        out.push_back(r);
+      }
+    } else {
+      for (int r : order) {
+        if (int(out.size()) >= cap) return out;
+        if (inStarts(r) && r != exactRow && mayHit(r)) out.push_back(r);
+      }
     }
   }
   if (int(out.size()) >= cap) return out;
@@ -152,24 +204,29 @@ std::vector<int> rankLazily(const CatalogState& state, const PreparedQuery& q, i
   // Group 1, and group 2 on the side (also shortest first), until the cap.
   // Only rows with a word starting with the first token's first piece can be
   // in group 1, so the others are passed over once group 2 is full.
-  const std::vector<int>* wordRows = q.first.size() == 1
-                                         ? state.rowsWithWordUnit(q.first[0].unicode())
-                                         : state.rowsWithWordPair(q.first[0].unicode(), q.first[1].unicode());
-  std::vector<char> wordMask(size_t(state.size()), 0);
-  if (wordRows)
-    for (int r : *wordRows) wordMask[size_t(r)] = 1;
+  const LargePieceRows wordPiece = q.first.size() == 1
+                                       ? state.wordUnitRows(q.first[0].unicode())
+                                       : state.wordPairRows(q.first[0].unicode(), q.first[1].unicode());
+  std::vector<quint64> wordStore;
+  const quint64* wordBits = wordPiece.bits;
+  if (!wordBits) {
+    wordStore.assign(words, 0);
+    for (int i = 0; i < wordPiece.count; ++i) setBit(wordStore, int(wordPiece.list[i]));
+    wordBits = wordStore.data();
+  }
   std::vector<int> others;
   const size_t room = size_t(cap - int(out.size()));
-  size_t words = 0;
+  size_t found = 0;
   for (int r : order) {
-    if (words >= room) break;
+    if (found >= room) break;
     if (inStarts(r) || r == exactRow || !mayHit(r)) continue;
-    if (!wordMask[size_t(r)] && others.size() >= room) continue;
+    const bool word = bitAt(wordBits, r);
+    if (!word && others.size() >= room) continue;
     const QStringView name = state.folded(r);
-    if (wordMask[size_t(r)] && (name.startsWith(q.first) || containsSpaceThen(name, q.first))) {
+    if (word && (name.startsWith(q.first) || containsSpaceThen(name, q.first))) {
       if (holdsAllTokens(name, q.tokens, covered)) {
         out.push_back(r);
-        ++words;
+        ++found;
       }
     } else if (others.size() < room && holdsAllTokens(name, q.tokens, covered)) {
       // Once group 2 has all it can show, only group 1 rows are worth testing.
@@ -189,13 +246,14 @@ std::vector<int> rankLazily(const CatalogState& state, const PreparedQuery& q, i
 
 std::shared_ptr<Products> LargeTileSource::tileAt(const std::shared_ptr<const CatalogState>& state, int row)
 {
-  const CompactProduct& r = state->row(row);
   const bool isCurrent = state == current;
+  const QString id = state->idAt(row);
   if (isCurrent)
-    if (auto* hit = cache.touch(r.id)) return *hit;
-  auto tile = std::make_shared<Products>(r.toProducts(priceDecimals));
+    if (auto* hit = cache.touch(id)) return *hit;
+  // Decoded only now: the state keeps rows packed.
+  auto tile = std::make_shared<Products>(state->row(row).toProducts(priceDecimals));
   if (hook) hook(tile);
-  if (isCurrent) cache.put(r.id, tile);
+  if (isCurrent) cache.put(id, tile);
   return tile;
 }
 
@@ -264,7 +322,7 @@ LargeProductsView LargeCatalogReads::query(const std::optional<QString>& categor
         *candidates = *rows;
       } else {
         for (int r : *rows)
-          if (state->row(r).isDelivery()) candidates->push_back(r);
+          if (state->isDelivery(r)) candidates->push_back(r);
       }
     }
   } else if (deliveryOnly) {
@@ -296,7 +354,7 @@ std::vector<int> LargeCatalogReads::search(const CatalogState& state, const QStr
   // intersected, cheaper than reading names; a token whose only piece was
   // used needs no second look.
   struct Piece {
-    const std::vector<int>* rows;
+    LargePieceRows rows;
     int token;
     bool whole;
   };
@@ -304,17 +362,17 @@ std::vector<int> LargeCatalogReads::search(const CatalogState& state, const QStr
   bool pieceMissing = false;
   for (int t = 0; t < q->tokens.size() && !pieceMissing; ++t) {
     const QString& token = q->tokens[t];
-    const auto add = [&](const std::vector<int>* list, bool whole) {
-      if (!list)
+    const auto add = [&](const LargePieceRows& rows, bool whole) {
+      if (rows.empty())
         pieceMissing = true;
       else
-        pieces.push_back({list, t, whole});
+        pieces.push_back({rows, t, whole && rows.exact});
     };
     if (token.size() == 1) {
-      add(state.rowsWithUnit(token[0].unicode()), true);
+      add(state.unitRows(token[0].unicode()), true);
     } else {
       for (qsizetype k = 0; k + 1 < token.size() && !pieceMissing; ++k)
-        add(state.rowsWithPair(token[k].unicode(), token[k + 1].unicode()), token.size() == 2);
+        add(state.pairRows(token[k].unicode(), token[k + 1].unicode()), token.size() == 2);
     }
   }
 
@@ -323,39 +381,82 @@ std::vector<int> LargeCatalogReads::search(const CatalogState& state, const QStr
     memo_ = Memo{tiles_->current, q->folded, scopeKey, std::make_shared<std::vector<int>>()};
     return exactFirst ? std::vector<int>{exactRow} : std::vector<int>{};
   }
-  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rows->size() < b.rows->size(); });
-  std::vector<char> covered(size_t(q->tokens.size()), 0);
-  // The rows that may hit: the rarest piece's list, narrowed by the walk and
-  // by the next rarest pieces (copied only when narrowed).
-  std::vector<int> narrowedRows;
-  const std::vector<int>* reachRows = pieces.front().rows;
-  const auto narrow = [&](const std::vector<int>& other) {
-    std::vector<int> next;
-    std::set_intersection(reachRows->begin(), reachRows->end(), other.begin(), other.end(), std::back_inserter(next));
-    narrowedRows.swap(next);
-    reachRows = &narrowedRows;
-  };
-  if (walk) narrow(*walk);
-  if (pieces.front().whole) covered[size_t(pieces.front().token)] = 1;
-  for (size_t i = 1; i < pieces.size() && i < 4 && reachRows->size() > 64; ++i) {
-    // A piece most rows hold narrows little for what the merge costs.
-    if (pieces[i].rows->size() > size_t(state.size()) / 2) break;
-    narrow(*pieces[i].rows);
-    if (pieces[i].whole) covered[size_t(pieces[i].token)] = 1;
+  // The rarest piece of each token first (pieces of one word narrow little
+  // after its rarest), rarest first; then the others, rarest first.
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rows.count < b.rows.count; });
+  {
+    std::vector<Piece> lead, rest;
+    std::vector<char> led(size_t(q->tokens.size()), 0);
+    for (const Piece& p : pieces) (led[size_t(p.token)]++ ? rest : lead).push_back(p);
+    pieces = std::move(lead);
+    pieces.insert(pieces.end(), rest.begin(), rest.end());
   }
-  const std::vector<int>& reach = *reachRows;
+  std::vector<char> covered(size_t(q->tokens.size()), 0);
+  const int n = state.size();
 
-  if (reach.size() > kEagerSearchRows) {
+  // The rows that may hit: the rarest piece's rows, narrowed by the walk and
+  // by the next rarest pieces. A list while few rows remain, else bits.
+  LargeReach reach;
+  const auto narrowList = [&](const LargePieceRows& other) {
+    std::vector<int> next;
+    next.reserve(std::min(reach.list.size(), size_t(other.count)));
+    if (other.dense()) {
+      for (int r : reach.list)
+        if (other.has(r)) next.push_back(r);
+    } else {
+      std::set_intersection(reach.list.begin(), reach.list.end(), other.list, other.list + other.count,
+                            std::back_inserter(next), [](auto a, auto b) { return qint64(a) < qint64(b); });
+    }
+    reach.list.swap(next);
+  };
+  const Piece& rarest = pieces.front();
+  if (walk) {
+    reach.list = *walk;
+    narrowList(rarest.rows);
+  } else if (!rarest.rows.dense()) {
+    reach.list.assign(rarest.rows.list, rarest.rows.list + rarest.rows.count);
+  } else {
+    reach.isBits = true;
+    reach.bits.assign(rarest.rows.bits, rarest.rows.bits + (size_t(n) + 63) / 64);
+  }
+  if (rarest.whole) covered[size_t(rarest.token)] = 1;
+  const auto reachSize = [&] {
+    if (!reach.isBits) return reach.list.size();
+    size_t c = 0;
+    for (quint64 w : reach.bits) c += size_t(std::popcount(w));
+    return c;
+  };
+  reach.count = reachSize();
+  // Narrowing by a bit set or through a list costs little next to reading
+  // the names it spares.
+  for (size_t i = 1; i < pieces.size() && i < kNarrowingPieces && reach.count > 64; ++i) {
+    const LargePieceRows& other = pieces[i].rows;
+    if (reach.isBits && other.dense()) {
+      for (size_t w = 0; w < reach.bits.size(); ++w) reach.bits[w] &= other.bits[w];
+    } else {
+      if (reach.isBits) {
+        reach.list = listOfBits(reach.bits, reach.count);
+        reach.isBits = false;
+        reach.bits = {};
+      }
+      narrowList(other);
+    }
+    if (pieces[i].whole) covered[size_t(pieces[i].token)] = 1;
+    reach.count = reachSize();
+  }
+
+  if (reach.count > kEagerSearchRows) {
     // Too many possible hits to test them all per keystroke: rank without
     // the full hit list, reading rows shortest name first and stopping once
     // the cap is reached. The next keystroke then starts from the index.
     memo_.reset();
     return rankLazily(state, *q, exactRow, exactFirst, reach, covered, kSearchCap);
   }
+  if (reach.isBits) reach.list = listOfBits(reach.bits, reach.count);
 
   auto hits = std::make_shared<std::vector<int>>();
-  hits->reserve(reach.size());
-  for (int row : reach)
+  hits->reserve(reach.list.size());
+  for (int row : reach.list)
     if (holdsAllTokens(state.folded(row), q->tokens, covered)) hits->push_back(row);
   memo_ = Memo{tiles_->current, q->folded, scopeKey, hits};
   return rankHits(state, *hits, exactRow, exactFirst, *q, kSearchCap);
@@ -367,7 +468,7 @@ std::vector<int> largeCatalogPlainSearch(const CatalogState& state, const QStrin
   const auto q = prepare(text);
   std::vector<int> hits;
   const auto visit = [&](int row) {
-    const QString& name = state.row(row).folded;
+    const QStringView name = state.folded(row);
     for (const QString& token : q->tokens)
       if (!name.contains(token)) return;
     hits.push_back(row);
@@ -489,7 +590,7 @@ std::optional<Json> LargeCatalogReads::lookup(const QString& code) const
   if (key.isEmpty()) return std::nullopt;
   const auto hit = state->code(key);
   if (!hit) return std::nullopt;
-  const CompactProduct& row = state->row(hit->row);
+  const CompactProduct row = state->row(hit->row);
   Json body = row.toBody(tiles_->priceDecimals);
   const auto entry = [](const std::optional<Json>& lists, int sub) {
     return lists && size_t(sub) < lists->size() ? (*lists)[size_t(sub)] : Json();
@@ -537,7 +638,7 @@ std::optional<Json> LargeCatalogReads::scaleProduct(const QString& ref) const
 
 LargeDisplayKey LargeCatalogReads::displayKeyAt(const LargeProductsView& list, int index, bool arabicUi)
 {
-  const CompactProduct& r = list.rowRecordAt(index);
+  const CompactProduct r = list.rowRecordAt(index);
   if (!arabicUi && r.nameEn) {
     const QString en = r.nameEn->trimmed();
     if (!en.isEmpty()) return {false, en};
@@ -547,7 +648,7 @@ LargeDisplayKey LargeCatalogReads::displayKeyAt(const LargeProductsView& list, i
 
 QString LargeCatalogReads::displayFoldAt(const LargeProductsView& list, int index, bool arabicUi)
 {
-  const CompactProduct& r = list.rowRecordAt(index);
+  const CompactProduct r = list.rowRecordAt(index);
   if (!arabicUi && r.nameEn) {
     const QString en = r.nameEn->trimmed();
     if (!en.isEmpty()) return ArabicFold::fold(en);

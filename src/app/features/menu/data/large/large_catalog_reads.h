@@ -118,7 +118,8 @@ class LargeProductsView {
   std::shared_ptr<Products> at(int i) const;
   // The state's row index of position i.
   int rowAt(int i) const { return rows_ ? (*rows_)[size_t(i)] : i; }
-  const CompactProduct& rowRecordAt(int i) const { return state_->row(rowAt(i)); }
+  // The row decoded.
+  CompactProduct rowRecordAt(int i) const { return state_->row(rowAt(i)); }
   const std::shared_ptr<const CatalogState>& state() const { return state_; }
   // The listed row indices (every row in order when not limited).
   std::vector<int> rowIndices() const;
