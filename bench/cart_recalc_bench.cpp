@@ -52,7 +52,7 @@ void BM_PlusCount_OnCart(benchmark::State& state)
       cart.minesCount(mid);
     up = !up;
   }
-  benchmark::DoNotOptimize(vel::INVOICEController::instance().subtotal);
+  benchmark::DoNotOptimize(cart.invoice().subtotal);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlusCount_OnCart)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);

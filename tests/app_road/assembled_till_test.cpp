@@ -165,7 +165,7 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
   putCart(2);
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/offers/evaluate"), 1));
   ASSERT_TRUE(vtest::waitUntil([cart] { return cart->hasAppliedOffers() && !cart->offersLoading(); }));
-  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), *Decimal::parse("5.75"));
+  EXPECT_EQ(cart->invoice().getTotalPriceWithVetAndDiscount(), *Decimal::parse("5.75"));
   EXPECT_TRUE(cart->readyToCharge());
 
   auto submitted = vtest::start([cart] {
@@ -177,7 +177,7 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
   ManagerApprovalHost::instance().dialog()->cancel();
   ASSERT_TRUE(vtest::finish(submitted));
   EXPECT_FALSE(cart->cart().manualDiscountMode);
-  EXPECT_EQ(INVOICEController::instance().manualDiscount, Decimal());
+  EXPECT_EQ(cart->invoice().manualDiscount, Decimal());
 }
 
 // How the account ends: the back end refuses the token refresh, or the

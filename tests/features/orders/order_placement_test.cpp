@@ -80,7 +80,7 @@ TEST(PlacedOrder, AnswerReader) {
 }
 
 TEST_F(OrderPlacementTest, TheKeyIsTheClientOrderIdAndNoKeyMeansNoHeader) {
-  const auto none = finish(OrderModelRepoImpl::instance().createOrder(*cart()));
+  const auto none = finish(OrderModelRepoImpl::instance().createOrder(PlaceOrderRequest::of(*cart())));
   ASSERT_TRUE(none && *none);
   EXPECT_FALSE(placed().last().hasHeader("Idempotency-Key"));
 
@@ -187,7 +187,7 @@ TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
 
 TEST_F(OrderPlacementTest, ACorruptShiftSendsNothing) {
   CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral("{\"status\": \"open\"}"));
-  const auto r = finish(OrderModelRepoImpl::instance().createOrder(*cart()));
+  const auto r = finish(OrderModelRepoImpl::instance().createOrder(PlaceOrderRequest::of(*cart())));
   ASSERT_TRUE(r && !*r);
   EXPECT_EQ(r->failure().kind, FailureKind::local);
   EXPECT_TRUE(placed().isEmpty());

@@ -79,7 +79,6 @@ class KitchenSendFixture : public ::testing::Test {
     vel::StoreCapabilities::resetForTesting();
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vel::KitchenSend::resetForTesting();
-    vel::INVOICEController::instance().reset();
     cart = std::make_unique<vel::OrderDetailsCubit>(offers);
     cart->setPorts(std::make_shared<vel::CartPorts>());
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &vel::OrderModelRepoImpl::instance());
@@ -96,7 +95,6 @@ class KitchenSendFixture : public ::testing::Test {
     cart.reset();
     vel::KitchenSend::resetForTesting();
     vel::HttpHelper::resetForTesting();
-    vel::INVOICEController::instance().reset();
     qunsetenv("VELMORA_API_BASE_URL");
   }
 

@@ -60,7 +60,6 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
-    vel::INVOICEController::instance().reset();
     cart_test::signInToStore(QStringLiteral("1"));
     cart = std::make_unique<vel::OrderDetailsCubit>(vel::OffersRepoImpl::instance());
     cart->setPorts(ports);
@@ -70,7 +69,6 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     view.reset();
     cart.reset();
     vtest::drainEvents();
-    vel::INVOICEController::instance().reset();
     vel::I18n::instance().resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
     OrdersBackendFixture::TearDown();

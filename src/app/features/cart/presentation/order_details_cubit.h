@@ -160,7 +160,9 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   // The open cart; the cart's other operations read and write it directly.
   const SelectedOrderModel& cart() const { return cart_; }
   SelectedOrderModel& cart() { return cart_; }
-  INVOICEController& invoice() const { return INVOICEController::instance(); }
+  // The cart's own totals, read by the panel, the pricing and the payment.
+  INVOICEController& invoice() { return invoice_; }
+  const INVOICEController& invoice() const { return invoice_; }
   const std::optional<CartTable>& selectedTable() const { return selectedTable_; }
   const std::optional<QString>& tableLabel() const { return tableLabel_; }
   QString seats() const { return seats_; }
@@ -370,6 +372,7 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   std::shared_ptr<CartPorts> ports_;
   bool portsInstalled_ = false;
   SelectedOrderModel cart_;
+  INVOICEController invoice_;
   std::optional<CartTable> selectedTable_;
   std::optional<QString> tableLabel_;
   QString seats_ = QStringLiteral("0");
