@@ -40,7 +40,8 @@ void BM_PlusCount_OnCart(benchmark::State& state)
 {
   const int n = int(state.range(0));
   CartBenchOffers offers;
-  vel::OrderDetailsCubit cart(offers);
+  vel::CartRepoSet repos;
+  vel::OrderDetailsCubit cart(repos.reposWith(offers));
   for (const auto& l : cartBenchLines(n)) cart.selectOrder(l);
   const int mid = n / 2;
   bool up = true;

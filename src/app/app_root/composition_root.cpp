@@ -312,7 +312,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   {
     // One placement for the till, so the sale's key outlives a failed press.
     if (!placer_) {
-      auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &OrderModelRepoImpl::instance());
+      auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &AppProviders::instance().orderModelRepo());
       auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
       placer_ = std::make_shared<KitchenTicketPlacer>(std::make_shared<OrderPlacement>(repo, orders));
     }

@@ -134,7 +134,8 @@ class OrderDetailsCubitTest : public ::testing::Test {
   vel::FakeClock clock;
   NoOffers offers;
   std::shared_ptr<CartTestPorts> ports = std::make_shared<CartTestPorts>();
-  OrderDetailsCubit cart{offers};
+  vel::CartRepoSet repos;
+  OrderDetailsCubit cart{repos.reposWith(offers)};
   std::vector<OrderDetailsKind> kinds;
 };
 

@@ -106,7 +106,8 @@ class OrderDetailsPricingTest : public ::testing::Test {
   const QString kEvaluate = QStringLiteral("/api/store/offers/evaluate");
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  OrderDetailsCubit cart{vel::OffersRepoImpl::instance()};
+  vel::CartRepoSet repos;
+  OrderDetailsCubit cart{repos.repos()};
   std::shared_ptr<OdpApprovalPrompt> prompt = std::make_shared<OdpApprovalPrompt>();
   std::vector<OrderDetailsKind> kinds;
 };

@@ -169,8 +169,10 @@ class CartPricingTest : public ::testing::Test {
   vtest::FakeBackend backend;
   FakeClock clock;
   TestHost host;
-  CartPricing pricing{host, OffersRepoImpl::instance(), CouponRepoImpl::instance(),
-                      DiscountApprovalRepoImpl::instance()};
+  OffersRepoImpl offersRepo;
+  CouponRepoImpl couponRepo;
+  DiscountApprovalRepoImpl approvalRepo;
+  CartPricing pricing{host, offersRepo, couponRepo, approvalRepo};
   std::shared_ptr<ScriptedApprovalPrompt> prompt = std::make_shared<ScriptedApprovalPrompt>();
 };
 

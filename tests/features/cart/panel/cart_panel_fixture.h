@@ -67,7 +67,8 @@ class CartPanelFixture : public ::testing::Test {
 
   vel::FakeClock clock;
   NoOffers offers;
-  vel::OrderDetailsCubit cart{offers};
+  vel::CartRepoSet repos;
+  vel::OrderDetailsCubit cart{repos.reposWith(offers)};
 };
 
 }  // namespace cpanel

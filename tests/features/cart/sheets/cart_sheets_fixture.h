@@ -61,7 +61,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     cart_test::signInToStore(QStringLiteral("1"));
-    cart = std::make_unique<vel::OrderDetailsCubit>(vel::OffersRepoImpl::instance());
+    cart = std::make_unique<vel::OrderDetailsCubit>(repos.repos());
     cart->setPorts(ports);
   }
   void TearDown() override
@@ -168,6 +168,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   }
 
   std::shared_ptr<SheetsTestPorts> ports = std::make_shared<SheetsTestPorts>();
+  vel::CartRepoSet repos;
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;
 };

@@ -46,14 +46,9 @@ class OrderModelRepo {
 
 class OrderModelRepoImpl final : public OrderModelRepo {
  public:
-  static OrderModelRepoImpl& instance() {
-    static OrderModelRepoImpl repo;
-    return repo;
-  }
+  OrderModelRepoImpl() = default;
   QCoro::Task<Result<OrderDetails>> createOrder(PlaceOrderRequest request) override;
 
- private:
-  OrderModelRepoImpl() = default;
 };
 
 }  // namespace vel
