@@ -99,7 +99,7 @@ class AssembledTill : public vtest::TillRoad {
 
 TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
 {
-  const auto seams = CompositionRoot::instance().seams();
+  const auto seams = root->seams();
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
@@ -193,7 +193,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
   QCoro::waitFor(PosThemeController::instance().apply(Json{{"preset", "pharmacy"}}));
   ASSERT_EQ(PosThemeController::instance().preset(), "pharmacy");
-  NewOrderAlerts::instance().add(QStringLiteral("order-77"));
+  root->newOrderAlerts().add(QStringLiteral("order-77"));
   const int resetsBefore = AppProviders::instance().layoutCubit()->state().accountResets;
 
   if (GetParam() == End::refusedRefresh) {
@@ -210,7 +210,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::getDataString("token"); }));
   EXPECT_FALSE(TrainingMode::isOn());
   EXPECT_EQ(PosThemeController::instance().preset(), "restaurant");
-  EXPECT_EQ(NewOrderAlerts::instance().pendingCount(), 0);
+  EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
   EXPECT_GT(AppProviders::instance().layoutCubit()->state().accountResets, resetsBefore);
 
   QQuickItem* banner = find("sessionEndBanner");
@@ -255,7 +255,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
   // must not reach back into a closure that is gone.
   static int asked;
   asked = 0;
-  CompositionRoot::instance().setKeptOrderCounter([]() -> QCoro::Task<int> {
+  root->setKeptOrderCounter([]() -> QCoro::Task<int> {
     ++asked;
     co_return 3;
   });
@@ -266,7 +266,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
     return kept && kept->property("text").toString().contains(QLatin1Char('3'));
   })) << asked;
   EXPECT_GE(asked, 1);
-  CompositionRoot::instance().setKeptOrderCounter(nullptr);
+  root->setKeptOrderCounter(nullptr);
 }
 
 TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)

@@ -4,10 +4,12 @@
 // a subsystem: core parts declare what they need as an interface or a
 // setter, features provide it, and only this root knows both sides.
 //
-// wire() runs once, before the start-up steps; seams() lists every
-// installation with whether it is in place, so a test can walk them. A test
-// that needs another part swaps it here (the set… members) rather than
-// reaching into the subsystem.
+// The program's entry routine makes one root for the life of the process
+// and hands it to the start-up (vel::main); a test of the assembled till
+// makes a root of its own the same way. wire() runs once per root, before
+// the start-up steps; seams() lists every installation with whether it is
+// in place, so a test can walk them. A test that needs another part swaps
+// it here (the set… members) rather than reaching into the subsystem.
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -21,6 +23,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class NewOrderAlerts;
+class RiskEventQueue;
 class UnsyncedSignOutGuard;
 
 struct RootSeam {
@@ -30,7 +34,12 @@ struct RootSeam {
 
 class CompositionRoot {
  public:
-  static CompositionRoot& instance();
+  // Makes the till's own services; wire() hands them to the parts.
+  CompositionRoot();
+  // Takes back what reaches into this root (the sign-out services).
+  ~CompositionRoot();
+  CompositionRoot(const CompositionRoot&) = delete;
+  CompositionRoot& operator=(const CompositionRoot&) = delete;
 
   // Installs every seam; later calls do nothing.
   void wire();
@@ -40,6 +49,12 @@ class CompositionRoot {
   QList<RootSeam> seams() const;
   QStringList unsetSeams() const;
 
+  // The till's services the root made, in the order it makes them.
+  // The risk events the cart and the approvals record.
+  RiskEventQueue& riskEvents() { return *riskEvents_; }
+  // The online orders waiting for the cashier (dropped at sign-out).
+  NewOrderAlerts& newOrderAlerts() { return *newOrderAlerts_; }
+
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
   void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter);
@@ -48,14 +63,12 @@ class CompositionRoot {
   // The screen lock offered to cashiers who may not sign the device out.
   void setScreenLock(std::function<void(QObject* context)> lock);
 
-  // Forgets that it wired (the installations stay until wired again).
-  void resetForTesting();
-
  private:
-  CompositionRoot() = default;
   void installLogout();
 
   bool wired_ = false;
+  std::unique_ptr<RiskEventQueue> riskEvents_;
+  std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
 };
