@@ -40,7 +40,8 @@ void BM_PlusCount_OnCart(benchmark::State& state)
 {
   const int n = int(state.range(0));
   CartBenchOffers offers;
-  vel::OrderDetailsCubit cart(offers);
+  vel::CartRepoSet repos;
+  vel::OrderDetailsCubit cart(repos.reposWith(offers));
   for (const auto& l : cartBenchLines(n)) cart.selectOrder(l);
   const int mid = n / 2;
   bool up = true;
@@ -52,7 +53,7 @@ void BM_PlusCount_OnCart(benchmark::State& state)
       cart.minesCount(mid);
     up = !up;
   }
-  benchmark::DoNotOptimize(vel::INVOICEController::instance().subtotal);
+  benchmark::DoNotOptimize(cart.invoice().subtotal);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlusCount_OnCart)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);

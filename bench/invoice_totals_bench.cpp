@@ -57,7 +57,7 @@ void BM_RecomputeTotals_Invoice(benchmark::State& state)
 {
   signInStore();
   const auto lines = lineTotals(int(state.range(0)));
-  auto& invoice = INVOICEController::instance();
+  INVOICEController invoice;
   invoice.reset();
   invoice.couponDiscount = 5;
   for (auto _ : state) {

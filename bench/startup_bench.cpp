@@ -19,6 +19,7 @@
 #include "core/routes/app_router.h"
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
+#include "app_root/composition_root.h"
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
 #include "di/service_locator.h"
@@ -101,7 +102,11 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
     const double ms = firstFrameMs(
         "import Velmora\nRoot {}",
-        [] { vel::main({}); },
+        [] {
+          // The program's one root, as the entry routine keeps it.
+          static auto* root = new vel::CompositionRoot();
+          vel::main(*root, {});
+        },
         [] { return vel::AppRoot::instance().phase() == vel::AppRoot::Phase::Mounted; });
     state.SetIterationTime(ms / 1000.0);
     app += ms;

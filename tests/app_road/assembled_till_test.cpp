@@ -104,7 +104,7 @@ class AssembledTill : public vtest::TillRoad {
 
 TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
 {
-  const auto seams = CompositionRoot::instance().seams();
+  const auto seams = root->seams();
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
@@ -170,7 +170,7 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
   putCart(2);
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/offers/evaluate"), 1));
   ASSERT_TRUE(vtest::waitUntil([cart] { return cart->hasAppliedOffers() && !cart->offersLoading(); }));
-  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), *Decimal::parse("5.75"));
+  EXPECT_EQ(cart->invoice().getTotalPriceWithVetAndDiscount(), *Decimal::parse("5.75"));
   EXPECT_TRUE(cart->readyToCharge());
 
   auto submitted = vtest::start([cart] {
@@ -182,7 +182,7 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
   ManagerApprovalHost::instance().dialog()->cancel();
   ASSERT_TRUE(vtest::finish(submitted));
   EXPECT_FALSE(cart->cart().manualDiscountMode);
-  EXPECT_EQ(INVOICEController::instance().manualDiscount, Decimal());
+  EXPECT_EQ(cart->invoice().manualDiscount, Decimal());
 }
 
 // The receipt logo as the till wires it: each fetched store profile brings
@@ -200,7 +200,7 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
     return vtest::FakeResponse::json(200, Json{{"user", user}});
   });
   signInAsCashier();
-  const std::shared_ptr<StoreLogoCache> cache = CompositionRoot::instance().storeLogoCache();
+  const std::shared_ptr<StoreLogoCache> cache = root->storeLogoCache();
   ASSERT_TRUE(cache);
   EXPECT_TRUE(cache->filePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
   vtest::resultOf([] { return EntitlementsRefresher::instance().refresh(true); });
@@ -226,7 +226,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
   QCoro::waitFor(PosThemeController::instance().apply(Json{{"preset", "pharmacy"}}));
   ASSERT_EQ(PosThemeController::instance().preset(), "pharmacy");
-  NewOrderAlerts::instance().add(QStringLiteral("order-77"));
+  root->newOrderAlerts().add(QStringLiteral("order-77"));
   const int resetsBefore = AppProviders::instance().layoutCubit()->state().accountResets;
 
   if (GetParam() == End::refusedRefresh) {
@@ -243,7 +243,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::getDataString("token"); }));
   EXPECT_FALSE(TrainingMode::isOn());
   EXPECT_EQ(PosThemeController::instance().preset(), "restaurant");
-  EXPECT_EQ(NewOrderAlerts::instance().pendingCount(), 0);
+  EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
   EXPECT_GT(AppProviders::instance().layoutCubit()->state().accountResets, resetsBefore);
 
   QQuickItem* banner = find("sessionEndBanner");
@@ -288,7 +288,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
   // must not reach back into a closure that is gone.
   static int asked;
   asked = 0;
-  CompositionRoot::instance().setKeptOrderCounter([]() -> QCoro::Task<int> {
+  root->setKeptOrderCounter([]() -> QCoro::Task<int> {
     ++asked;
     co_return 3;
   });
@@ -299,7 +299,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
     return kept && kept->property("text").toString().contains(QLatin1Char('3'));
   })) << asked;
   EXPECT_GE(asked, 1);
-  CompositionRoot::instance().setKeptOrderCounter(nullptr);
+  root->setKeptOrderCounter(nullptr);
 }
 
 TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)

@@ -39,7 +39,7 @@ class TillRoad : public ::testing::Test {
     vel::AppRouter::resetForTesting();
     vel::AppRoot::instance().resetForTesting();
     vel::AppProviders::instance().resetForTesting();
-    vel::CompositionRoot::instance().resetForTesting();
+    root = std::make_unique<vel::CompositionRoot>();
     vel::setStartupStepsForTesting({});
     vel::I18n::instance().resetForTesting();
     installAuthRoutes(backend);
@@ -59,12 +59,13 @@ class TillRoad : public ::testing::Test {
     view->setContent(QUrl(), component, item);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    start([] { return vel::main({}); });
+    start([this] { return vel::main(*root, {}); });
     ASSERT_TRUE(waitFor("page.LoginScreen"));
   }
   void TearDown() override
   {
     view.reset();
+    root.reset();
     vel::setStartupStepsForTesting({});
     vel::AppRoot::instance().resetForTesting();
     vel::AppProviders::instance().resetForTesting();
@@ -138,6 +139,8 @@ class TillRoad : public ::testing::Test {
   }
 
   FakeBackend backend;
+  // The till's graph as the program builds it, one per test.
+  std::unique_ptr<vel::CompositionRoot> root;
   std::unique_ptr<QQuickView> view;
   ulong stamp_ = 10'000;
 };

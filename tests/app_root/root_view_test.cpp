@@ -19,6 +19,7 @@
 #include "core/routes/navigation.h"
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
+#include "app_root/composition_root.h"
 #include "core/startup/root_view.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
@@ -73,10 +74,11 @@ class RootViewTest : public ::testing::Test {
     ASSERT_TRUE(item) << component->errorString().toStdString();
     view->setContent(QUrl(), component, item);
     view->show();
-    vtest::start([args] { return vel::main(args); });
+    vtest::start([this, args] { return vel::main(root, args); });
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
 
+  CompositionRoot root;
   std::unique_ptr<QQuickView> view;
 };
 

@@ -7,6 +7,7 @@
 #include "velmora_engine.h"
 
 #include "app_root/app_startup.h"
+#include "app_root/composition_root.h"
 #include "core/theme/app_tokens.h"
 
 #include <QCoroTask>
@@ -50,8 +51,10 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
 
   // Before the first frame, so no text is laid out in a fallback face first.
   vel::AppFonts::registerAppFonts();
-  // Returns once the start-up sequence has started; it does not wait for it.
-  vel::main(args);
+  // The till's one object graph, for the life of the process. main returns
+  // once the start-up sequence has started; it does not wait for it.
+  static auto* till = new vel::CompositionRoot();
+  vel::main(*till, args);
 
   auto* view = static_cast<QQuickView*>(context->view);
   QQmlEngine* engine = view->engine();

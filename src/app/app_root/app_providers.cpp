@@ -5,7 +5,6 @@
 #include "app_root/locator_setup.h"
 #include "di/service_locator.h"
 #include "features/notifications/data/notifications_repo.h"
-#include "features/offers/data/offers_repo.h"
 #include "features/orders/domain/order_use_cases.h"
 
 namespace vel {
@@ -56,7 +55,7 @@ OrderActionCubit* AppProviders::orderActionCubit() {
 }
 OrderDetailsCubit* AppProviders::orderDetailsCubit() {
   return keep<OrderDetailsCubit>(orderDetails_, "OrderDetailsCubit",
-                                 [] { return std::make_unique<OrderDetailsCubit>(OffersRepoImpl::instance()); });
+                                 [this] { return std::make_unique<OrderDetailsCubit>(cartRepos_.repos()); });
 }
 TableOrderCubit* AppProviders::tableOrderCubit() {
   if (!tableOrder_) {

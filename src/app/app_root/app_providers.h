@@ -12,11 +12,13 @@
 #include "core/updates/app_update_cubit.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
+#include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
+#include "features/orders/data/order_model_repo.h"
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/settings/presentation/setting_cubit.h"
@@ -70,6 +72,11 @@ class AppProviders : public QObject {
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
 
+  // The back-end repositories the holders are made with, one set for the
+  // process; the locator registers these same objects.
+  CartRepoSet& cartRepos() { return cartRepos_; }
+  OrderModelRepoImpl& orderModelRepo() { return orderModel_; }
+
   // The names of the holders made so far, in the order they were made.
   QStringList createdForTesting() const { return created_; }
   void resetForTesting();
@@ -82,6 +89,9 @@ class AppProviders : public QObject {
   template <class T>
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
 
+  // Before the holders: they are made with them.
+  CartRepoSet cartRepos_;
+  OrderModelRepoImpl orderModel_;
   std::unique_ptr<LayoutCubit> layout_;
   std::unique_ptr<PaymentCubit> payment_;
   std::unique_ptr<OrdersListCubit> ordersList_;

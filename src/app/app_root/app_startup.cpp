@@ -158,9 +158,9 @@ void setStartupStepsForTesting(QList<StartupStep> steps) {
   sequenceSlot() = nullptr;
 }
 
-QCoro::Task<void> _mainImpl() {
+QCoro::Task<void> _mainImpl(CompositionRoot& root) {
   // Every seam is in place before the first step can use one.
-  CompositionRoot::instance().wire();
+  root.wire();
   StartupSequence*& seq = sequenceSlot();
   if (!seq) {
     seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps() : injectedSteps());
@@ -169,10 +169,12 @@ QCoro::Task<void> _mainImpl() {
   co_await seq->run();
 }
 
-QCoro::Task<void> main(QStringList args) {
+QCoro::Task<void> main(CompositionRoot& root, QStringList args) {
   if (co_await PrintTestHook::maybeRun(args)) co_return;
   // Not awaited: main returns once the sequence has started.
-  runGuarded(&_mainImpl, QStringLiteral("start-up"));
+  CompositionRoot* wired = &root;
+  const std::function<QCoro::Task<void>()> run = [wired] { return _mainImpl(*wired); };
+  runGuarded(run, QStringLiteral("start-up"));
 }
 
 }  // namespace vel

@@ -1,12 +1,12 @@
 #pragma once
 // The app's entry and its start-up sequence.
 //
-// main(args): lets the command-line print test take the process when an
+// main(root, args): lets the command-line print test take the process when an
 // argument asks for it; otherwise starts _mainImpl under the top-level error
 // trap (uncaught errors go to ErrorReporter.captureZoneError) and returns as
 // soon as it has started.
 //
-// _mainImpl: runs the start-up steps in their fixed order (see
+// _mainImpl(root): wires the root, then runs the start-up steps in their fixed order (see
 // startupStepNames()). An awaited step that fails stops the sequence there;
 // the root then shows the fatal-error page with the reason and a retry.
 #include <QtCore/QStringList>
@@ -17,8 +17,11 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-QCoro::Task<void> main(QStringList args);
-QCoro::Task<void> _mainImpl();
+class CompositionRoot;
+
+// `root` is the caller's and outlives the start-up.
+QCoro::Task<void> main(CompositionRoot& root, QStringList args);
+QCoro::Task<void> _mainImpl(CompositionRoot& root);
 
 // The till's start-up steps, in order.
 QList<StartupStep> defaultStartupSteps();

@@ -166,15 +166,14 @@ class TillTableService final : public TableService {
 // What the live cart asks of the till.
 class TillCartPorts final : public CartPorts {
  public:
-  explicit TillCartPorts(OrderDetailsCubit& cart) : cart_(cart) {}
+  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks) : cart_(cart), risks_(&risks) {}
   void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
   void itemRemovedAfterPrint(const QString& itemName, const std::optional<QString>& serverItemId,
                              const std::optional<QString>& orderId, const QString& productId, qint64 quantity,
                              const Decimal& amount) override
   {
-    RiskEventQueue::instance().itemRemovedAfterPrint(itemName, serverItemId, orderId, productId, quantity,
-                                                     amount.toDouble());
+    if (risks_) risks_->itemRemovedAfterPrint(itemName, serverItemId, orderId, productId, quantity, amount.toDouble());
   }
   void noteTable(const QString& tableId, const QString& nameAr, const QString& nameEn) override
   {
@@ -197,6 +196,8 @@ class TillCartPorts final : public CartPorts {
 
  private:
   OrderDetailsCubit& cart_;
+  // The root's queue; a cart that outlives its root records nothing.
+  QPointer<RiskEventQueue> risks_;
   std::unique_ptr<ServerLineVoid> voids_;
 };
 
@@ -232,25 +233,27 @@ struct ParkedCartsWiring final : QObject {
   CartAutosaver autosaver;
   ParkCartAction park;
 };
-void installParkedCarts() {
+void installParkedCarts(RiskEventQueue& risks) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
   static QPointer<ParkedCartsWiring> wired;
   if (!wired || wired->parent() != holder) {
     wired = new ParkedCartsWiring(*holder);
-    holder->setPorts(std::make_shared<TillCartPorts>(*holder));
     holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>());
     wired->autosaver.attachLifecycle();
     QObject::connect(&wired->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
       AppNotice::showGlobal(translate(key, args), NoticeKind(kind));
     });
   }
+  // Each root's own ports: they reach that root's services.
+  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks));
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver});
 }
 
-void addResetSteps() {
+void addResetSteps(NewOrderAlerts& newOrders) {
   // What belongs to the signed-in account, forgotten at every sign-out.
-  AccountReset::addStep(Stage::newOrderAlerts, []() -> QCoro::Task<void> {
-    NewOrderAlerts::instance().clear();
+  const QPointer<NewOrderAlerts> alerts(&newOrders);
+  AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
+    if (alerts) alerts->clear();
     co_return;
   });
   AccountReset::addStep(Stage::accountState, []() -> QCoro::Task<void> {
@@ -326,7 +329,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   {
     // One placement for the till, so the sale's key outlives a failed press.
     if (!placer_) {
-      auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &OrderModelRepoImpl::instance());
+      auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &AppProviders::instance().orderModelRepo());
       auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
       placer_ = std::make_shared<KitchenTicketPlacer>(std::make_shared<OrderPlacement>(repo, orders));
     }
@@ -406,9 +409,11 @@ bool cartKitchenControlsInstalled()
 
 }  // namespace
 
-CompositionRoot& CompositionRoot::instance() {
-  static CompositionRoot root;
-  return root;
+CompositionRoot::CompositionRoot()
+    : riskEvents_(std::make_unique<RiskEventQueue>()), newOrderAlerts_(std::make_unique<NewOrderAlerts>()) {}
+
+CompositionRoot::~CompositionRoot() {
+  if (wired_) LogoutFlow::setServices(nullptr);
 }
 
 void CompositionRoot::wire() {
@@ -448,7 +453,7 @@ void CompositionRoot::wire() {
   NavFeedback::setPlayClick([] { PosSoundService::instance().playClick(); });
 
   // Session end and sign-out.
-  addResetSteps();
+  addResetSteps(*newOrderAlerts_);
   SessionEnd::setKeptOrderCounter(&OfflineOrderQueue::keptOrderCount);
   installLogout();
 
@@ -460,7 +465,7 @@ void CompositionRoot::wire() {
 
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
-  installParkedCarts();
+  installParkedCarts(*riskEvents_);
   installCartKitchenControls();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
@@ -535,12 +540,6 @@ void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {
   screenLock_ = std::move(lock);
   if (!screenLock_)
     screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
-}
-
-void CompositionRoot::resetForTesting() {
-  wired_ = false;
-  guard_.reset();
-  screenLock_ = nullptr;
 }
 
 }  // namespace vel

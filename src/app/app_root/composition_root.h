@@ -4,10 +4,12 @@
 // a subsystem: core parts declare what they need as an interface or a
 // setter, features provide it, and only this root knows both sides.
 //
-// wire() runs once, before the start-up steps; seams() lists every
-// installation with whether it is in place, so a test can walk them. A test
-// that needs another part swaps it here (the set… members) rather than
-// reaching into the subsystem.
+// The program's entry routine makes one root for the life of the process
+// and hands it to the start-up (vel::main); a test of the assembled till
+// makes a root of its own the same way. wire() runs once per root, before
+// the start-up steps; seams() lists every installation with whether it is
+// in place, so a test can walk them. A test that needs another part swaps
+// it here (the set… members) rather than reaching into the subsystem.
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -24,6 +26,8 @@ namespace vel {
 class ReceiptLinkResolver;
 class StoreLogoCache;
 class PrintSpooler;
+class NewOrderAlerts;
+class RiskEventQueue;
 class UnsyncedSignOutGuard;
 class WindowsPrintRouter;
 
@@ -34,7 +38,12 @@ struct RootSeam {
 
 class CompositionRoot {
  public:
-  static CompositionRoot& instance();
+  // Makes the till's own services; wire() hands them to the parts.
+  CompositionRoot();
+  // Takes back what reaches into this root (the sign-out services).
+  ~CompositionRoot();
+  CompositionRoot(const CompositionRoot&) = delete;
+  CompositionRoot& operator=(const CompositionRoot&) = delete;
 
   // Installs every seam; later calls do nothing.
   void wire();
@@ -47,6 +56,11 @@ class CompositionRoot {
   // The receipt services of the running till (made by wire()).
   std::shared_ptr<StoreLogoCache> storeLogoCache() const { return storeLogo_; }
   std::shared_ptr<ReceiptLinkResolver> receiptLinkResolver() const { return receiptLinks_; }
+  // The till's services the root made, in the order it makes them.
+  // The risk events the cart and the approvals record.
+  RiskEventQueue& riskEvents() { return *riskEvents_; }
+  // The online orders waiting for the cashier (dropped at sign-out).
+  NewOrderAlerts& newOrderAlerts() { return *newOrderAlerts_; }
 
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
@@ -62,14 +76,12 @@ class CompositionRoot {
   // Puts the router over another spooler (an in-memory one in tests).
   void setPrintSpooler(std::shared_ptr<PrintSpooler> spooler);
 
-  // Forgets that it wired (the installations stay until wired again).
-  void resetForTesting();
-
  private:
-  CompositionRoot() = default;
   void installLogout();
 
   bool wired_ = false;
+  std::unique_ptr<RiskEventQueue> riskEvents_;
+  std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;

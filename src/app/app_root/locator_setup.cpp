@@ -1,5 +1,6 @@
 #include "app_root/locator_setup.h"
 
+#include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
 #include "di/http_client_handle.h"
 #include "di/service_locator.h"
@@ -47,10 +48,14 @@ void setup() {
 
   l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return ServiceLocator::unowned<LoginRepo>(LoginRepoImpl::instance()); });
   l.registerLazySingleton<AuthRepo>("AuthRepo", [] { return std::make_shared<AuthRepo>(); });
-  l.registerLazySingleton<CouponRepo>("CouponRepo", [] { return ServiceLocator::unowned<CouponRepo>(CouponRepoImpl::instance()); });
+  // The repositories the app-wide holders are made with, not copies.
+  AppProviders& holders = AppProviders::instance();
+  l.registerLazySingleton<CouponRepo>("CouponRepo",
+                                      [&holders] { return ServiceLocator::unowned<CouponRepo>(holders.cartRepos().coupons); });
   l.registerLazySingleton<OrderModelRepo>("OrderModelRepo",
-                                          [] { return ServiceLocator::unowned<OrderModelRepo>(OrderModelRepoImpl::instance()); });
-  l.registerLazySingleton<CustomerRepo>("CustomerRepo", [] { return ServiceLocator::unowned<CustomerRepo>(CustomerRepoImpl::instance()); });
+                                          [&holders] { return ServiceLocator::unowned<OrderModelRepo>(holders.orderModelRepo()); });
+  l.registerLazySingleton<CustomerRepo>(
+      "CustomerRepo", [&holders] { return ServiceLocator::unowned<CustomerRepo>(holders.cartRepos().customers); });
   l.registerLazySingleton<InventoryRepo>("InventoryRepo",
                                          [] { return ServiceLocator::unowned<InventoryRepo>(InventoryRepoImpl::instance()); });
   l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return ServiceLocator::unowned<MyStoreRepo>(MyStoreRepoImpl::instance()); });

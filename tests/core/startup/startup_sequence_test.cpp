@@ -15,6 +15,7 @@
 #include "core/routes/app_router.h"
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
+#include "app_root/composition_root.h"
 #include "core/startup/my_state_observer.h"
 #include "core/startup/root_view.h"
 #include "core/time/clock.h"
@@ -161,6 +162,7 @@ TEST_F(StartupTest, TheTillsStepsAreInTheirFixedOrder) {
 // The till's own sequence on a fresh preference store.
 class FullStartupTest : public ::testing::Test {
  protected:
+  CompositionRoot root;
   void SetUp() override {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -179,7 +181,7 @@ class FullStartupTest : public ::testing::Test {
 };
 
 TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
-  vtest::start([] { return vel::main({}); });
+  vtest::start([this] { return vel::main(root, {}); });
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("ar"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("ar"));
@@ -196,7 +198,7 @@ TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
   ASSERT_TRUE(CacheHelper::init().result());
   CacheHelper::putString("locale", "en_US").waitForFinished();
   CacheHelper::putString("lang", "fr").waitForFinished();
-  vtest::start([] { return vel::main({}); });
+  vtest::start([this] { return vel::main(root, {}); });
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("en_US"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("en"));
@@ -214,7 +216,7 @@ TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
   }
   setStartupStepsForTesting(steps);
   ErrorReporter::resetForTesting();
-  vtest::start([] { return vel::main({}); });
+  vtest::start([this] { return vel::main(root, {}); });
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Failed; }));
   EXPECT_EQ(AppRoot::instance().failedStep(), "soundService");
   EXPECT_EQ(AppRoot::instance().failureReason(), "no audio device");
@@ -257,8 +259,9 @@ TEST(PrintTestHook, TakesTheProcessAndTheUiNeverStarts) {
   bool ranSteps = false;
   setStartupStepsForTesting({{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}});
 
+  CompositionRoot root;
   const QStringList printArgs{QString::fromUtf8("--print-test-receipt=Bar\nforged line")};
-  vtest::start([printArgs] { return vel::main(printArgs); });
+  vtest::start([&root, printArgs] { return vel::main(root, printArgs); });
   QCoreApplication::processEvents();
   EXPECT_EQ(exitCode, 2);  // nothing can be printed yet
   EXPECT_FALSE(ranSteps);
@@ -272,7 +275,7 @@ TEST(PrintTestHook, TakesTheProcessAndTheUiNeverStarts) {
   // Without the flag the hook yields false and the start-up runs.
   exitCode = -1;
   const QStringList otherArgs{QString::fromUtf8("--verbose")};
-  vtest::start([otherArgs] { return vel::main(otherArgs); });
+  vtest::start([&root, otherArgs] { return vel::main(root, otherArgs); });
   ASSERT_TRUE(vtest::waitUntil([&] { return ranSteps; }));
   EXPECT_EQ(exitCode, -1);
   PrintTestHook::setExitForTesting({});

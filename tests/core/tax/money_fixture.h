@@ -40,12 +40,10 @@ class MoneyTest : public ::testing::Test {
     vel::CacheHelper::initInMemoryForTesting();
     vel::CachingData::instance().resetForTesting();
     vel::PosTaxRules::resetForTesting();
-    vel::INVOICEController::instance().reset();
     setToday(QDate(2025, 7, 15));
   }
   void TearDown() override
   {
-    vel::INVOICEController::instance().reset();
     vel::PosTaxRules::resetForTesting();
     clock_.reset();
   }
@@ -87,7 +85,9 @@ class MoneyTest : public ::testing::Test {
             {"category_id", nullptr}, {"product_id", nullptr}, {"effective_from", from}, {"effective_to", to}};
   }
 
-  vel::INVOICEController& invoice() { return vel::INVOICEController::instance(); }
+  // Each test prices with an invoice of its own, as each cart has.
+  vel::INVOICEController& invoice() { return invoice_; }
+  vel::INVOICEController invoice_;
 
   std::unique_ptr<vel::FakeClock> clock_;
 };

@@ -52,14 +52,14 @@ class LogoutTest : public ::testing::Test {
       co_return answer;
     });
     // The till's own sign-out services, with the screen lock counted.
-    CompositionRoot::instance().wire();
-    CompositionRoot::instance().setScreenLock([this](QObject*) { ++locks; });
-    CompositionRoot::instance().setUnsyncedSignOutGuard(nullptr);
+    root = std::make_unique<CompositionRoot>();
+    root->wire();
+    root->setScreenLock([this](QObject*) { ++locks; });
+    root->setUnsyncedSignOutGuard(nullptr);
   }
   void TearDown() override {
     VoDialogPresenter::setConfirmForTesting({});
-    CompositionRoot::instance().setScreenLock(nullptr);
-    CompositionRoot::instance().setUnsyncedSignOutGuard(nullptr);
+    root.reset();
     AppProviders::instance().resetForTesting();
     I18n::instance().resetForTesting();
   }
@@ -85,6 +85,7 @@ class LogoutTest : public ::testing::Test {
   QList<ConfirmRequest> asked;
   bool answer = false;
   int locks = 0;
+  std::unique_ptr<CompositionRoot> root;
 };
 
 TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
@@ -142,7 +143,7 @@ TEST_F(LogoutTest, OwnerWithNothingOpenSeesTheQuietTextAndMayDecline) {
 
 TEST_F(LogoutTest, AGuardThatSaysNoShowsNoConfirmation) {
   user({{"id", "1"}, {"is_store_owner", true}});
-  CompositionRoot::instance().setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>([]() -> QCoro::Task<bool> { co_return false; }));
+  root->setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>([]() -> QCoro::Task<bool> { co_return false; }));
   answer = true;
   run();
   EXPECT_TRUE(asked.isEmpty());
@@ -167,7 +168,7 @@ TEST_F(LogoutTest, ASecondTapWhileTheFlowRunsDoesNothing) {
     co_await qCoro(&release, &AsyncNotifier::fired);
     co_return true;
   };
-  CompositionRoot::instance().setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>(waitForRelease));
+  root->setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>(waitForRelease));
   auto first = confirmAndLogout(ctx);
   EXPECT_TRUE(LogoutFlow::running());
   QCoro::waitFor(confirmAndLogout(ctx));

@@ -41,7 +41,8 @@ TEST_F(CustomerLookupBackend, AnOlderAnswerArrivingLateIsDropped) {
   late.delayMs = 300;
   backend.enqueue("GET", QStringLiteral("/api/store/customer"), late);
 
-  vel::PointsCubit cubit;
+  vel::CustomerRepoImpl customers;
+  vel::PointsCubit cubit{customers};
   QSignalSpy states(&cubit, &vel::CubitBase::stateChanged);
   auto older = vtest::start([&] { return cubit.getCustomerDataByName(QStringLiteral("Sa")); });
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/customer"), 1));
@@ -62,7 +63,8 @@ TEST_F(CustomerLookupBackend, ClearingTheSearchDropsTheLookupOnItsWay) {
   late.delayMs = 300;
   backend.enqueue("GET", QStringLiteral("/api/store/customer"), late);
   cart_test::RecordingCart cart;
-  vel::AttachCustomerModel sheet(cart);
+  vel::CustomerRepoImpl customers;
+  vel::AttachCustomerModel sheet(cart, customers);
   sheet.search(QStringLiteral("Sa"));
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/customer"), 1));
   sheet.search(QStringLiteral("  "));
@@ -75,7 +77,8 @@ TEST_F(CustomerLookupBackend, ClearingTheSearchDropsTheLookupOnItsWay) {
 }
 
 TEST_F(CustomerLookupBackend, ALookupFailureKeepsTheLastResult) {
-  vel::PointsCubit cubit;
+  vel::CustomerRepoImpl customers;
+  vel::PointsCubit cubit{customers};
   vtest::resultOf([&] { return cubit.getCustomerDataByPhone(QStringLiteral("500000001")); });
   ASSERT_EQ(lookupIds(cubit.foundCustomers()), QStringList({"501"}));
   backend.enqueue("GET", QStringLiteral("/api/store/customer"),
@@ -86,7 +89,8 @@ TEST_F(CustomerLookupBackend, ALookupFailureKeepsTheLastResult) {
 }
 
 TEST_F(CustomerLookupBackend, CreatingPutsTheCustomerFirstAndA422IsADuplicate) {
-  vel::PointsCubit cubit;
+  vel::CustomerRepoImpl customers;
+  vel::PointsCubit cubit{customers};
   vtest::resultOf([&] { return cubit.getCustomerDataByPhone(QStringLiteral("50000000")); });
   ASSERT_EQ(lookupIds(cubit.foundCustomers()), QStringList({"501", "502"}));
   QSignalSpy states(&cubit, &vel::CubitBase::stateChanged);

@@ -101,7 +101,6 @@ class OrderDetailsCubitTest : public ::testing::Test {
 
   void SetUp() override
   {
-    vel::INVOICEController::instance().reset();
     cart.setPorts(ports);
     // The offers evaluation a change schedules has tests of its own.
     QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] {
@@ -114,7 +113,6 @@ class OrderDetailsCubitTest : public ::testing::Test {
     for (const QString& id : ports->noteRequests)
       if (!ports->notes.count(id)) ports->answerNote(id, std::nullopt);
     vtest::drainEvents();
-    vel::INVOICEController::instance().reset();
   }
 
   // Puts lines straight into the draft, as a loaded cart has them.
@@ -125,7 +123,7 @@ class OrderDetailsCubitTest : public ::testing::Test {
     kinds.clear();
   }
   const SelectOrderProductModel& at(int i) const { return cart.cart().products.at(std::size_t(i)); }
-  Decimal subtotal() const { return vel::INVOICEController::instance().subtotal; }
+  Decimal subtotal() const { return cart.invoice().subtotal; }
   Decimal lineSum() const
   {
     Decimal s;
@@ -136,7 +134,8 @@ class OrderDetailsCubitTest : public ::testing::Test {
   vel::FakeClock clock;
   NoOffers offers;
   std::shared_ptr<CartTestPorts> ports = std::make_shared<CartTestPorts>();
-  OrderDetailsCubit cart{offers};
+  vel::CartRepoSet repos;
+  OrderDetailsCubit cart{repos.reposWith(offers)};
   std::vector<OrderDetailsKind> kinds;
 };
 
@@ -512,13 +511,13 @@ TEST_F(OrderDetailsCubitTest, DeliveryDropoffAndDetails)
   EXPECT_EQ(cart.cart().deliveryPhone, "+966 55");
   EXPECT_FALSE(cart.cart().deliveryNotes);
   EXPECT_EQ(cart.cart().deliveryFee, "12.50");
-  EXPECT_EQ(vel::INVOICEController::instance().deliveryFee, Decimal::parse("12.5"));
+  EXPECT_EQ(cart.invoice().deliveryFee, Decimal::parse("12.5"));
   EXPECT_FALSE(cart.isCodDelivery());  // not a delivery order
   cart.cart().orderType = QStringLiteral("delivery");
   EXPECT_TRUE(cart.isCodDelivery());  // absent counts as cash on delivery
   cart.setDeliveryDetails(std::nullopt, QStringLiteral("0"), false, std::nullopt, std::nullopt, Decimal());
   EXPECT_FALSE(cart.cart().deliveryFee);
-  EXPECT_EQ(vel::INVOICEController::instance().deliveryFee, Decimal());
+  EXPECT_EQ(cart.invoice().deliveryFee, Decimal());
   EXPECT_FALSE(cart.isCodDelivery());
   kinds.clear();
   cart.clearDeliveryDropoff(false);
@@ -633,9 +632,9 @@ TEST_F(OrderDetailsCubitTest, RestoringAParkedCart)
   EXPECT_FALSE(cart.cart().deliveryAddress);  // no drop-off without coordinates
   EXPECT_EQ(cart.cart().deliveryPhone, "0555");
   EXPECT_EQ(cart.cart().isCod, true);
-  EXPECT_EQ(vel::INVOICEController::instance().deliveryFee, Decimal::parse("7.25"));
+  EXPECT_EQ(cart.invoice().deliveryFee, Decimal::parse("7.25"));
   EXPECT_EQ(cart.couponValue(), 3);
-  EXPECT_EQ(vel::INVOICEController::instance().couponDiscount, Decimal(3));
+  EXPECT_EQ(cart.invoice().couponDiscount, Decimal(3));
   EXPECT_EQ(cart.orderNoteField(), "note");
   EXPECT_EQ(cart.badgerField(), "12");
   EXPECT_EQ(cart.cart().customerName, "Sara");
@@ -674,7 +673,7 @@ TEST_F(OrderDetailsCubitTest, WhatEachResetLeaves)
   EXPECT_TRUE(cart.attachedCustomer());
   EXPECT_EQ(cart.cart().notes, "n");
   EXPECT_EQ(cart.seatsText(), "4");
-  EXPECT_EQ(vel::INVOICEController::instance().couponDiscount, Decimal());
+  EXPECT_EQ(cart.invoice().couponDiscount, Decimal());
   EXPECT_EQ(kinds, std::vector<OrderDetailsKind>{OrderDetailsKind::RemoveAllOrder});
 
   fill();

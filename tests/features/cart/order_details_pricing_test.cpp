@@ -68,7 +68,6 @@ class OrderDetailsPricingTest : public ::testing::Test {
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::PosTaxRules::resetForTesting();
-    vel::INVOICEController::instance().reset();
     // Store "1", exclusive VAT of 15 %; the cashier may give discounts.
     OdpJson store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     OdpJson user = {{"id", "101"},          {"store_id", "1"}, {"branch_id", "11"},
@@ -83,7 +82,6 @@ class OrderDetailsPricingTest : public ::testing::Test {
   {
     cart.close();
     vtest::drainEvents();
-    vel::INVOICEController::instance().reset();
     vel::PosTaxRules::resetForTesting();
     vel::HttpHelper::resetForTesting();
   }
@@ -103,12 +101,13 @@ class OrderDetailsPricingTest : public ::testing::Test {
       return ::testing::AssertionFailure() << "the offers answer was not handled";
     return ::testing::AssertionSuccess();
   }
-  Decimal total() const { return vel::INVOICEController::instance().getTotalPriceWithVetAndDiscount(); }
+  Decimal total() const { return cart.invoice().getTotalPriceWithVetAndDiscount(); }
 
   const QString kEvaluate = QStringLiteral("/api/store/offers/evaluate");
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  OrderDetailsCubit cart{vel::OffersRepoImpl::instance()};
+  vel::CartRepoSet repos;
+  OrderDetailsCubit cart{repos.repos()};
   std::shared_ptr<OdpApprovalPrompt> prompt = std::make_shared<OdpApprovalPrompt>();
   std::vector<OrderDetailsKind> kinds;
 };
@@ -151,7 +150,7 @@ TEST_F(OrderDetailsPricingTest, AnAnswerForACartThatChangedIsNotChargedAndPaymen
   cart.plusCount(0);  // two units now; the answer on its way saw one
   ASSERT_TRUE(vtest::waitUntil([this] { return !cart.offersLoading(); }));
   EXPECT_FALSE(cart.hasAppliedOffers());
-  EXPECT_FALSE(vel::INVOICEController::instance().appliedOffers);
+  EXPECT_FALSE(cart.invoice().appliedOffers);
   EXPECT_FALSE(cart.cart().applyOffers);
   EXPECT_FALSE(cart.readyToCharge());
   EXPECT_EQ(total(), odpDec("230"));
@@ -173,8 +172,8 @@ TEST_F(OrderDetailsPricingTest, ARestoredParkedCartKeepsItsCouponAmount)
   vtest::drainEvents();
   EXPECT_EQ(cart.cart().couponCode, "SAVE");
   EXPECT_DOUBLE_EQ(cart.couponValue(), 7.5);
-  EXPECT_EQ(vel::INVOICEController::instance().couponDiscount, odpDec("7.5"));
-  EXPECT_EQ(vel::INVOICEController::instance().subtotal, Decimal(100));
+  EXPECT_EQ(cart.invoice().couponDiscount, odpDec("7.5"));
+  EXPECT_EQ(cart.invoice().subtotal, Decimal(100));
   EXPECT_FALSE(cart.pricing().couponChecking());
   EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/coupon/validate")).isEmpty());
   // The restored cart asks for its offers afresh.
@@ -192,7 +191,7 @@ TEST_F(OrderDetailsPricingTest, ResetForSessionForgetsThePricing)
   ASSERT_TRUE(cart.offersOffUntil());
   cart.applyCoupon(QStringLiteral("C5"), Decimal(5));
   EXPECT_FALSE(cart.applyManualDiscount(std::nullopt, QStringLiteral("amount"), QStringLiteral("r"), Decimal(10)));
-  EXPECT_EQ(vel::INVOICEController::instance().manualDiscount, Decimal(10));
+  EXPECT_EQ(cart.invoice().manualDiscount, Decimal(10));
   kinds.clear();
 
   cart.resetForSession();
@@ -201,8 +200,8 @@ TEST_F(OrderDetailsPricingTest, ResetForSessionForgetsThePricing)
   EXPECT_EQ(cart.couponValue(), 0);
   EXPECT_FALSE(cart.cart().couponCode);
   EXPECT_FALSE(cart.cart().manualDiscountMode);
-  EXPECT_EQ(vel::INVOICEController::instance().couponDiscount, Decimal());
-  EXPECT_EQ(vel::INVOICEController::instance().manualDiscount, Decimal());
+  EXPECT_EQ(cart.invoice().couponDiscount, Decimal());
+  EXPECT_EQ(cart.invoice().manualDiscount, Decimal());
   EXPECT_FALSE(cart.pricing().offersTimerActive());
   EXPECT_FALSE(cart.offersOffline());
 
@@ -226,13 +225,13 @@ TEST_F(OrderDetailsPricingTest, ADiscountOverTheCashiersLimitAsksTheManager)
   // Within the limit no manager is asked.
   EXPECT_FALSE(submit("5"));
   EXPECT_EQ(prompt->asks, 0);
-  EXPECT_EQ(vel::INVOICEController::instance().manualDiscount, Decimal(5));
+  EXPECT_EQ(cart.invoice().manualDiscount, Decimal(5));
 
   // Above it the manager's approval is asked; a cancel applies nothing.
   prompt->cancel = true;
   EXPECT_EQ(submit("20"), QString());
   EXPECT_EQ(prompt->asks, 1);
-  EXPECT_EQ(vel::INVOICEController::instance().manualDiscount, Decimal(5));
+  EXPECT_EQ(cart.invoice().manualDiscount, Decimal(5));
   EXPECT_FALSE(cart.cart().discountApprovalToken);
 
   prompt->cancel = false;
@@ -242,7 +241,7 @@ TEST_F(OrderDetailsPricingTest, ADiscountOverTheCashiersLimitAsksTheManager)
   EXPECT_EQ(prompt->lastPermission, QStringLiteral("order_discount"));
   EXPECT_EQ(cart.cart().discountApprovalToken, QStringLiteral("approval-1"));
   EXPECT_EQ(cart.cart().discountApproverName, QStringLiteral("Mona"));
-  EXPECT_EQ(vel::INVOICEController::instance().manualDiscount, Decimal(20));
+  EXPECT_EQ(cart.invoice().manualDiscount, Decimal(20));
   EXPECT_EQ(cart.cart().products[0].manualDiscount, Decimal(20));
   ASSERT_FALSE(kinds.empty());
   EXPECT_EQ(kinds.back(), OrderDetailsKind::GetDiscount);
@@ -263,7 +262,7 @@ TEST_F(OrderDetailsPricingTest, TheCouponAndVoucherDialogsWorkOnThisCart)
   cart.checkCoupon(coupon.get());
   ASSERT_TRUE(vtest::waitUntil([this] { return cart.couponValue() == 10; }));
   EXPECT_EQ(cart.cart().couponCode, "SAVE10");
-  EXPECT_EQ(vel::INVOICEController::instance().couponDiscount, Decimal(10));
+  EXPECT_EQ(cart.invoice().couponDiscount, Decimal(10));
   cart.removeCoupon();
   EXPECT_EQ(cart.couponValue(), 0);
 

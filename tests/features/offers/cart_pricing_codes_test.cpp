@@ -92,7 +92,7 @@ TEST_F(CartPricingTest, ACouponGoesOnTheDraftTheInvoiceAndTheOffersRequest)
   EXPECT_FALSE(error);
   EXPECT_EQ(host.draft.couponCode, QStringLiteral("SAVE10"));
   EXPECT_EQ(pricing.couponValue(), dec("10"));
-  EXPECT_EQ(INVOICEController::instance().couponDiscount, dec("10"));
+  EXPECT_EQ(host.invoice().couponDiscount, dec("10"));
   EXPECT_EQ(host.states.back(), State::GetDiscount);
   const Json validate = backend.requestsTo(QStringLiteral("/api/store/coupon/validate")).last().json();
   EXPECT_EQ(validate.dump(), R"({"code":"SAVE10","subtotal":100})");
@@ -106,7 +106,7 @@ TEST_F(CartPricingTest, ACouponGoesOnTheDraftTheInvoiceAndTheOffersRequest)
 
   pricing.removeCoupon();
   EXPECT_FALSE(host.draft.couponCode);
-  EXPECT_EQ(INVOICEController::instance().couponDiscount, Decimal());
+  EXPECT_EQ(host.invoice().couponDiscount, Decimal());
   ASSERT_TRUE(evaluateAfterDebounce(1));
   EXPECT_FALSE(lastEvaluateBody().contains("code"));
 }
@@ -125,7 +125,7 @@ TEST_F(CartPricingTest, ACouponFollowsTheSubtotalWhileOffersAreNotApplied)
   EXPECT_EQ(pricing.couponValue(), dec("10"));
   host.addLine("2", "50");
   EXPECT_EQ(pricing.couponValue(), dec("15"));
-  EXPECT_EQ(INVOICEController::instance().couponDiscount, dec("15"));
+  EXPECT_EQ(host.invoice().couponDiscount, dec("15"));
   EXPECT_TRUE(pricing.couponChecking());
   EXPECT_FALSE(pricing.readyToCharge());
   ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.couponChecking(); }));
@@ -148,7 +148,7 @@ TEST_F(CartPricingTest, ACouponFollowsTheSubtotalWhileOffersAreNotApplied)
   host.removeLine(1);
   ASSERT_TRUE(vtest::waitUntil([this] { return pricing.couponError().has_value(); }));
   EXPECT_FALSE(host.draft.couponCode);
-  EXPECT_EQ(INVOICEController::instance().couponDiscount, Decimal());
+  EXPECT_EQ(host.invoice().couponDiscount, Decimal());
 
   // While an offers answer prices the cart, the server applies the code.
   ASSERT_FALSE(vtest::resultOf([this] { return pricing.validateAndApplyCoupon(QStringLiteral("TEN")); }));

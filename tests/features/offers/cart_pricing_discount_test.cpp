@@ -62,15 +62,15 @@ TEST_F(CartDiscountTest, WithinTheLimitNoManagerIsAsked)
   EXPECT_EQ(host.draft.products[0].manualDiscount, dec("3.33"));
   EXPECT_EQ(host.draft.products[2].manualDiscount, dec("3.34"));
   EXPECT_EQ(host.draft.products[2].discountReason, regular);
-  EXPECT_EQ(INVOICEController::instance().manualDiscount, dec("10"));
+  EXPECT_EQ(host.invoice().manualDiscount, dec("10"));
   EXPECT_EQ(host.states.back(), State::GetDiscount);
   EXPECT_FALSE(host.draft.discountApprovalToken);
 
   // A line added later shares in the discount.
   host.addLine("4", "100");
-  EXPECT_EQ(INVOICEController::instance().manualDiscount, dec("20"));
+  EXPECT_EQ(host.invoice().manualDiscount, dec("20"));
   pricing.removeManualDiscount();
-  EXPECT_EQ(INVOICEController::instance().manualDiscount, Decimal());
+  EXPECT_EQ(host.invoice().manualDiscount, Decimal());
   EXPECT_EQ(host.draft.products[0].manualDiscount, Decimal());
 }
 
@@ -119,7 +119,7 @@ TEST_F(CartDiscountTest, AWrongPinOrACancelAppliesNothing)
   prompt->cancel = true;
   EXPECT_EQ(submitDiscount("percent", "20", regular), QString());
   EXPECT_FALSE(host.draft.manualDiscountMode);
-  EXPECT_EQ(INVOICEController::instance().manualDiscount, Decimal());
+  EXPECT_EQ(host.invoice().manualDiscount, Decimal());
 }
 
 TEST_F(CartDiscountTest, APolicyWithoutAReadableLimitAlwaysAsks)
@@ -148,7 +148,7 @@ TEST_F(CartDiscountTest, PriceOverrideLimits)
   EXPECT_EQ(line.price, QStringLiteral("36.0"));
   EXPECT_EQ(line.catalogUnitPrice, QStringLiteral("20"));
   EXPECT_EQ(line.priceOverride, dec("18"));
-  EXPECT_EQ(INVOICEController::instance().subtotal, dec("36"));
+  EXPECT_EQ(host.invoice().subtotal, dec("36"));
   EXPECT_EQ(host.states.back(), State::GetDiscount);
 
   // 17.99 goes beyond it; the first catalog price stays the reference.

@@ -42,7 +42,8 @@ class TestHost : public CartPricingHost {
   CartPricing* pricing = nullptr;
 
   SelectedOrderModel& cart() override { return draft; }
-  INVOICEController& invoice() override { return INVOICEController::instance(); }
+  INVOICEController& invoice() override { return invoice_; }
+  INVOICEController invoice_;
   void recalculateTotals() override
   {
     INVOICEController& inv = invoice();
@@ -123,7 +124,6 @@ class CartPricingTest : public ::testing::Test {
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
     PosTaxRules::resetForTesting();
-    INVOICEController::instance().reset();
     signIn();
     host.pricing = &pricing;
     pricing.setApprovalPrompt(prompt);
@@ -131,7 +131,6 @@ class CartPricingTest : public ::testing::Test {
   void TearDown() override
   {
     host.closed = true;
-    INVOICEController::instance().reset();
     PosTaxRules::resetForTesting();
     HttpHelper::resetForTesting();
   }
@@ -170,8 +169,10 @@ class CartPricingTest : public ::testing::Test {
   vtest::FakeBackend backend;
   FakeClock clock;
   TestHost host;
-  CartPricing pricing{host, OffersRepoImpl::instance(), CouponRepoImpl::instance(),
-                      DiscountApprovalRepoImpl::instance()};
+  OffersRepoImpl offersRepo;
+  CouponRepoImpl couponRepo;
+  DiscountApprovalRepoImpl approvalRepo;
+  CartPricing pricing{host, offersRepo, couponRepo, approvalRepo};
   std::shared_ptr<ScriptedApprovalPrompt> prompt = std::make_shared<ScriptedApprovalPrompt>();
 };
 

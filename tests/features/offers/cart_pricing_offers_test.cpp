@@ -25,7 +25,7 @@ TEST_F(CartPricingTest, ChangesWithinTheDebounceSendOneRequestAfterTheLast)
   EXPECT_TRUE(pricing.readyToCharge());
   EXPECT_TRUE(host.draft.offersConfirmed());
   EXPECT_EQ(host.draft.offerLines.size(), 1u);
-  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), dec("207"));
+  EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec("207"));
   EXPECT_EQ(host.states.back(), State::OffersUpdated);
 
   // A note is not sent, so the applied answer stays and nothing is asked.
@@ -47,12 +47,12 @@ TEST_F(CartPricingTest, AnAnswerForAnOlderCartIsNotAppliedAndChargingWaits)
   host.addLine("2", "100");
   ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.offersLoading(); }));
   EXPECT_FALSE(pricing.offerEvaluation());
-  EXPECT_FALSE(INVOICEController::instance().appliedOffers);
+  EXPECT_FALSE(host.invoice().appliedOffers);
   EXPECT_FALSE(host.draft.applyOffers);
   EXPECT_FALSE(pricing.readyToCharge());
   EXPECT_TRUE(pricing.offersTimerActive());
   // Meanwhile the total is the local one: 200 + 15 %.
-  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), dec("230"));
+  EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec("230"));
 
   ASSERT_TRUE(evaluateAfterDebounce(1));
   EXPECT_EQ(lastEvaluateBody()["products"].size(), 2u);
@@ -136,7 +136,7 @@ TEST_F(CartPricingTest, AManualDiscountBesideAnAppliedAnswerIsTakenOnce)
   host.addLine("2", "100");
   ASSERT_FALSE(pricing.applyManualDiscount(std::nullopt, QStringLiteral("percent"), QStringLiteral("regular"),
                                            dec("10")));
-  EXPECT_EQ(INVOICEController::instance().manualDiscount, dec("20"));
+  EXPECT_EQ(host.invoice().manualDiscount, dec("20"));
   ASSERT_TRUE(evaluateAfterDebounce(0));
   ASSERT_TRUE(pricing.hasAppliedOffers());
 
@@ -147,7 +147,7 @@ TEST_F(CartPricingTest, AManualDiscountBesideAnAppliedAnswerIsTakenOnce)
   }
   // ...and the till takes it off the server's total once: 10 % of the
   // post-offer base of 180, with its VAT: 207 - 18 * 1.15.
-  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), dec("186.3"));
+  EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec("186.3"));
   // The place-order body still carries each line's share.
   const Json order = host.draft.toJson();
   EXPECT_EQ(order["products"][0]["manual_discount"], 10.0);
@@ -163,8 +163,8 @@ TEST_F(CartPricingTest, ADisplacedPromotionAloneHasNoEffectButIsHeld)
   ASSERT_TRUE(evaluateAfterDebounce(0));
   EXPECT_TRUE(pricing.offerEvaluation());
   EXPECT_FALSE(pricing.hasAppliedOffers());
-  EXPECT_FALSE(INVOICEController::instance().appliedOffers);
-  EXPECT_EQ(INVOICEController::instance().getTotalPriceWithVetAndDiscount(), dec("115"));
+  EXPECT_FALSE(host.invoice().appliedOffers);
+  EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec("115"));
   EXPECT_TRUE(host.draft.applyOffers);
 }
 

@@ -17,7 +17,8 @@ TEST_F(CartPricingTest, TheCouponDialogShowsChipsAndValidates)
     {"code": "SAVE", "value": "7.5"},
     {"code": "VIP", "name": "Very important", "type": "percentage", "value": 12.5}])");
   backend.seed()["offers"]["coupons"]["VIP"] = Json{{"type", "percentage"}, {"value", 12.5}};
-  CouponCubit cubit(CouponRepoImpl::instance());
+  CouponRepoImpl coupons;
+  CouponCubit cubit(coupons);
   QAbstractItemModelTester tester(cubit.eligibleCoupons(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
   vtest::resultOf([&] { return cubit.loadEligibleCoupons(QStringLiteral("c9"), dec("80")); });
@@ -57,7 +58,8 @@ TEST_F(CartPricingTest, TheCouponDialogShowsChipsAndValidates)
 
 TEST_F(CartPricingTest, NoCustomerNoChips)
 {
-  CouponCubit cubit(CouponRepoImpl::instance());
+  CouponRepoImpl coupons;
+  CouponCubit cubit(coupons);
   vtest::resultOf([&] { return cubit.loadEligibleCoupons(QString(), dec("80")); });
   EXPECT_EQ(cubit.eligibleCoupons()->rowCount(), 0);
   EXPECT_TRUE(backend.requests().isEmpty());

@@ -32,7 +32,7 @@ class RiskQueueTest : public ::testing::Test {
     vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
-  static vel::RiskEventQueue& queue() { return vel::RiskEventQueue::instance(); }
+  vel::RiskEventQueue& queue() { return queue_; }
 
   void signIn(const char* userId) {
     RiskTestJson j = {{"access_token", "t"}, {"user", {{"id", userId}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
@@ -56,21 +56,22 @@ class RiskQueueTest : public ::testing::Test {
     }
     vel::CacheHelper::putString(QString::fromLatin1(vel::RiskEventQueue::kPreference), QString::fromStdString(list.dump()));
   }
-  void flush() { vtest::resultOf([] { return queue().flush(); }); }
+  void flush() { vtest::resultOf([this] { return queue().flush(); }); }
   int stored() { return int(queue().readAll().size()); }
 
   vtest::FakeBackend backend;
   vel::FakeClock clock;
+  vel::RiskEventQueue queue_;
 };
 
 TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {
   signIn("102");
-  vtest::resultOf([] {
+  vtest::resultOf([this] {
     return queue().itemRemovedAfterPrint(QStringLiteral("Latte"), QStringLiteral("7001"), QStringLiteral("500"),
                                          QStringLiteral("42"), 2, -12.346);
   });
   ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, 1));
-  ASSERT_TRUE(vtest::waitUntil([] { return !queue().isFlushing(); }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return !queue().isFlushing(); }));
   const auto sent = backend.requestsTo(kRiskPath)[0].json()["events"];
   ASSERT_EQ(sent.size(), 1u);
   const auto& e = sent[0];
@@ -109,7 +110,7 @@ TEST_F(RiskQueueTest, TheRequestFormLeavesOutWhatIsEmpty) {
 
 TEST_F(RiskQueueTest, The501stEventDropsTheOldest) {
   storeEvents(500, "102");
-  vtest::resultOf([] { return queue().record(QStringLiteral("drawer_opened_no_sale"), RiskTestJson::object()); });
+  vtest::resultOf([this] { return queue().record(QStringLiteral("drawer_opened_no_sale"), RiskTestJson::object()); });
   const auto all = queue().readAll();
   ASSERT_EQ(all.size(), 500u);
   EXPECT_EQ(all.front().clientEventId, QStringLiteral("e-1"));
@@ -179,11 +180,11 @@ TEST_F(RiskQueueTest, FlushAndWaitWaitsForTheRunningUploadThenSendsWhatCameSince
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"accepted", 1}});
   slow.delayMs = 300;
   backend.enqueue("POST", kRiskPath, slow);
-  auto running = vtest::start([] { return queue().flush(); });
+  auto running = vtest::start([this] { return queue().flush(); });
   ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, 1));
   EXPECT_TRUE(queue().isFlushing());
   storeEvents(1, "102", 50);  // recorded while the first batch is on its way
-  auto leaving = vtest::start([] { return queue().flushAndWait(); });
+  auto leaving = vtest::start([this] { return queue().flushAndWait(); });
   // Polls on the clock: move it on until the first upload has ended.
   for (int i = 0; i < 100 && !running->done; ++i) {
     clock.advance(150);

@@ -25,7 +25,8 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
 
 class OrderPlacementTest : public orders_test::OrdersBackendFixture {
  protected:
-  std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &OrderModelRepoImpl::instance()};
+  OrderModelRepoImpl repoImpl;
+  std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &repoImpl};
   void SetUp() override {
     OrdersBackendFixture::SetUp();
     orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
@@ -80,7 +81,7 @@ TEST(PlacedOrder, AnswerReader) {
 }
 
 TEST_F(OrderPlacementTest, TheKeyIsTheClientOrderIdAndNoKeyMeansNoHeader) {
-  const auto none = finish(OrderModelRepoImpl::instance().createOrder(*cart()));
+  const auto none = finish(repoImpl.createOrder(PlaceOrderRequest::of(*cart())));
   ASSERT_TRUE(none && *none);
   EXPECT_FALSE(placed().last().hasHeader("Idempotency-Key"));
 
@@ -187,7 +188,7 @@ TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
 
 TEST_F(OrderPlacementTest, ACorruptShiftSendsNothing) {
   CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral("{\"status\": \"open\"}"));
-  const auto r = finish(OrderModelRepoImpl::instance().createOrder(*cart()));
+  const auto r = finish(repoImpl.createOrder(PlaceOrderRequest::of(*cart())));
   ASSERT_TRUE(r && !*r);
   EXPECT_EQ(r->failure().kind, FailureKind::local);
   EXPECT_TRUE(placed().isEmpty());

@@ -66,10 +66,6 @@ struct KsBook {
   std::optional<QDateTime> lastRefreshAt;
   QHash<quint64, bool> ticks;
   QHash<quint64, KsServerLine> server;
-  std::optional<KitchenFirePlan> armedPlan;
-  std::optional<QString> armedClientOrderId;
-  std::optional<KsJson> placedOrder;
-  bool interceptorInstalled = false;
 };
 
 KsBook& ksBook()
@@ -103,30 +99,6 @@ void ksFollowCapabilities(KitchenSendNotifier* n)
   QObject::disconnect(connection);
   connection = QObject::connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, n, [] { ksRecompute(); });
 }
-
-// The place-order hooks: act only while a plan is armed.
-class KsPlaceOrderHooks final : public HttpInterceptor {
- public:
-  QCoro::Task<void> onRequest(HttpRequestOptions& options) override
-  {
-    KsBook& b = ksBook();
-    if (b.armedPlan && b.armedPlan->anyFreshUnticked() && options.path.contains(QStringLiteral("/store/order/place-order"))) {
-      if (auto* body = std::get_if<KsJson>(&options.body); body && body->is_object()) {
-        if (!b.armedClientOrderId || ksText(body->value("client_order_id", KsJson())) == *b.armedClientOrderId)
-          (*body)["hold_kitchen"] = true;
-      }
-    }
-    co_return;
-  }
-  QCoro::Task<void> onResponse(HttpResponse& response) override
-  {
-    KsBook& b = ksBook();
-    if (b.armedPlan && response.request.path.contains(QStringLiteral("/store/order/place-order")) &&
-        response.data.is_object() && response.data.contains("data") && response.data["data"].is_object())
-      b.placedOrder = response.data["data"];
-    co_return;
-  }
-};
 
 HttpHeaders ksOptions(const std::optional<QString>& idempotencyKey)
 {
@@ -420,35 +392,11 @@ QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList id
   co_return out;
 }
 
-void KitchenSend::arm(std::optional<QString> clientOrderId, std::optional<KitchenFirePlan> plan)
-{
-  KsBook& b = ksBook();
-  b.armedPlan = std::move(plan);
-  b.armedClientOrderId = std::move(clientOrderId);
-  b.placedOrder.reset();
-  if (b.armedPlan && !b.interceptorInstalled) {
-    try {
-      HttpHelper::client().addInterceptor(std::make_shared<KsPlaceOrderHooks>());
-      b.interceptorInstalled = true;
-    } catch (...) {
-      reportCaught(u"kitchen send place-order hooks");
-    }
-  }
-}
-
-void KitchenSend::disarm()
-{
-  KsBook& b = ksBook();
-  b.armedPlan.reset();
-  b.armedClientOrderId.reset();
-  b.placedOrder.reset();
-}
-
-QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic)
+QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan,
+                                                               std::optional<KsJson> placed, bool arabic)
 {
   AfterPlaced out;
-  out.order = ksBook().placedOrder;
-  disarm();
+  if (placed && placed->is_object()) out.order = std::move(placed);
   if (plan.freshEntries.empty()) co_return out;
   if (!plan.anyFreshUnticked()) {
     out.text = ksText(arabic, "kitchenSend.placed.allSent");
@@ -481,7 +429,6 @@ QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, 
 
 void KitchenSend::resetForTesting()
 {
-  // The shared client is made anew by the tests, without the hooks.
   ksBook() = KsBook{};
   ksFollowCapabilities(&notifier());
   notifier().setManual(isManual());

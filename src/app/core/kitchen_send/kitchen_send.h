@@ -116,18 +116,17 @@ class KitchenSend {
   static QCoro::Task<KitchenAddResult> addHeldLines(QString orderId, nlohmann::ordered_json items,
                                                     QString idempotencyKey);
   static QCoro::Task<KitchenFireResult> fire(QString orderId, QStringList ids);
-  // Placing an order with a plan: the place-order body gets "hold_kitchen"
-  // while some new line is unticked, and the placed order is captured.
-  static void arm(std::optional<QString> clientOrderId, std::optional<KitchenFirePlan> plan);
-  static void disarm();
-  // After placing: fires the ticked new lines of a held order; the text
-  // to show, or none, and the order as the back end last answered it (the
-  // fire's answer, else the captured place-order answer).
+  // After placing an order with a plan (placed with its kitchen tickets held
+  // while some new line is unticked): fires the ticked new lines of a held
+  // order; the text to show, or none, and the order as the back end last
+  // answered it (the fire's answer, else `placed`, the place-order answer's
+  // order).
   struct AfterPlaced {
     std::optional<QString> text;
     std::optional<nlohmann::ordered_json> order;
   };
-  static QCoro::Task<AfterPlaced> afterPlaced(QString orderId, KitchenFirePlan plan, bool arabic);
+  static QCoro::Task<AfterPlaced> afterPlaced(QString orderId, KitchenFirePlan plan,
+                                             std::optional<nlohmann::ordered_json> placed, bool arabic);
   static void resetForTesting();
 };
 

@@ -1,5 +1,7 @@
 #include "features/offline_sync/risk_event_queue.h"
 
+#include <QtCore/QPointer>
+
 #include <cmath>
 
 #include "core/async/async.h"
@@ -47,16 +49,18 @@ RiskSignedIn riskSignedIn() {
   return out;
 }
 
-QCoro::Task<void> riskDetachedFlush() {
+// The queue may go while an upload it started is on its way.
+QCoro::Task<void> riskDetachedFlush(QPointer<RiskEventQueue> queue) {
+  if (!queue) co_return;
   try {
-    co_await RiskEventQueue::instance().flush();
+    co_await queue->flush();
   } catch (...) {
     reportCaught(u"uploading the risk events");
   }
 }
 
-QCoro::Task<bool> riskFlushDone() {
-  co_await RiskEventQueue::instance().flush();
+QCoro::Task<bool> riskFlushDone(QPointer<RiskEventQueue> queue) {
+  if (queue) co_await queue->flush();
   co_return true;
 }
 
@@ -114,14 +118,9 @@ RiskJson QueuedRiskEvent::toRequestBody() const {
   return j;
 }
 
-RiskEventQueue& RiskEventQueue::instance() {
-  static RiskEventQueue queue;
-  return queue;
-}
-
-RiskEventQueue::RiskEventQueue() : retry_(std::make_unique<ClockTimer>()) {
+RiskEventQueue::RiskEventQueue(QObject* parent) : QObject(parent), retry_(std::make_unique<ClockTimer>()) {
   retry_->setSingleShot(true);
-  connect(retry_.get(), &ClockTimer::timeout, this, [] { riskDetachedFlush(); });
+  connect(retry_.get(), &ClockTimer::timeout, this, [this] { riskDetachedFlush(this); });
 }
 
 void RiskEventQueue::resetForTesting() {
@@ -215,7 +214,7 @@ QCoro::Task<void> RiskEventQueue::record(QString type, RiskJson metadata, std::o
     reportCaught(u"recording a risk event");
     co_return;
   }
-  riskDetachedFlush();
+  riskDetachedFlush(this);
 }
 
 QCoro::Task<void> RiskEventQueue::itemRemovedAfterPrint(QString itemName, std::optional<QString> lineId,
@@ -338,7 +337,7 @@ QCoro::Task<void> RiskEventQueue::flushAndWait() {
   const qint64 left = deadline - Clock::nowMs();
   if (left <= 0) co_return;
   try {
-    co_await withTimeout(riskFlushDone(), left);
+    co_await withTimeout(riskFlushDone(this), left);
   } catch (...) {
     reportCaught(u"uploading the risk events before leaving");
   }

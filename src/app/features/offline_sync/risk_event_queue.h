@@ -53,7 +53,8 @@ class RiskEventQueue : public QObject {
   static constexpr int kBatchSize = 100;
   static constexpr const char* kPreference = "pos_risk_events_queue_v1";
 
-  static RiskEventQueue& instance();
+  // One per till, made by the composition root; tests make their own.
+  explicit RiskEventQueue(QObject* parent = nullptr);
 
   // Stores the event, then starts an upload (not awaited).
   QCoro::Task<void> record(QString type, nlohmann::ordered_json metadata, std::optional<double> amount = std::nullopt,
@@ -91,7 +92,6 @@ class RiskEventQueue : public QObject {
   void flushed();
 
  private:
-  RiskEventQueue();
   enum class SendOutcome { sent, dropped, retry };
   QCoro::Task<SendOutcome> sendBatch(nlohmann::ordered_json events);
   void writeAll(const std::vector<QueuedRiskEvent>& events);

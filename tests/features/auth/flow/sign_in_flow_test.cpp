@@ -35,7 +35,8 @@ class SignInFlowTest : public flow_test::SignInFixture {
     ASSERT_TRUE(ok);
     nav.go("/layoutScreen");  // the screen's completion action
   }
-  OrderDetailsCubit cart{OffersRepoImpl::instance()};
+  CartRepoSet repos;
+  OrderDetailsCubit cart{repos.repos()};
   LayoutCubit layout;
 };
 

@@ -76,7 +76,8 @@ class AfterSignInTest : public signin_test::SignInFixture {
     return r;
   }
 
-  OrderDetailsCubit cart{OffersRepoImpl::instance()};
+  CartRepoSet repos;
+  OrderDetailsCubit cart{repos.repos()};
   LayoutCubit layout;
   SwitchView view;
 };

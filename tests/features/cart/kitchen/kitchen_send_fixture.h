@@ -79,10 +79,9 @@ class KitchenSendFixture : public ::testing::Test {
     vel::StoreCapabilities::resetForTesting();
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vel::KitchenSend::resetForTesting();
-    vel::INVOICEController::instance().reset();
-    cart = std::make_unique<vel::OrderDetailsCubit>(offers);
+    cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<vel::CartPorts>());
-    auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &vel::OrderModelRepoImpl::instance());
+    auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
     auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&vel::HttpHelper::client()));
     ports->placer = std::make_shared<vel::KitchenTicketPlacer>(std::make_shared<vel::OrderPlacement>(repo, orders));
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, ports);
@@ -96,7 +95,6 @@ class KitchenSendFixture : public ::testing::Test {
     cart.reset();
     vel::KitchenSend::resetForTesting();
     vel::HttpHelper::resetForTesting();
-    vel::INVOICEController::instance().reset();
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
@@ -139,6 +137,8 @@ class KitchenSendFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   NoOffers offers;
+  vel::CartRepoSet repos;
+  vel::OrderModelRepoImpl orderModel;
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::shared_ptr<StubKitchenPorts> ports = std::make_shared<StubKitchenPorts>();
   std::unique_ptr<vel::CartKitchenSend> kitchen;

@@ -55,7 +55,6 @@ class CartPanelFixture : public ::testing::Test {
     vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
     vel::CachingData::instance().resetForTesting();
     vel::PosTaxRules::resetForTesting();
-    vel::INVOICEController::instance().reset();
     vel::CartClearUndo::instance().dismiss();
   }
   void TearDown() override
@@ -63,13 +62,13 @@ class CartPanelFixture : public ::testing::Test {
     vel::CartClearUndo::instance().dismiss();
     cart.close();
     vtest::drainEvents();
-    vel::INVOICEController::instance().reset();
     vel::PosTaxRules::resetForTesting();
   }
 
   vel::FakeClock clock;
   NoOffers offers;
-  vel::OrderDetailsCubit cart{offers};
+  vel::CartRepoSet repos;
+  vel::OrderDetailsCubit cart{repos.reposWith(offers)};
 };
 
 }  // namespace cpanel

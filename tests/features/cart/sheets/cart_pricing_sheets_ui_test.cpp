@@ -117,7 +117,7 @@ TEST_F(CartPricingSheetsUiTest, ACouponIsPickedFromTheCustomersChipsAfterARefuse
   click(QStringLiteral("cart-sheet-coupon-chip-SAVE10"));
   ASSERT_TRUE(waitClosed());
   EXPECT_EQ(cart->cart().couponCode, std::optional<QString>(QStringLiteral("SAVE10")));
-  EXPECT_EQ(vel::INVOICEController::instance().couponDiscount, vel::Decimal(10));
+  EXPECT_EQ(cart->invoice().couponDiscount, vel::Decimal(10));
   const PricingSheetsJson sent = backend.requestsTo(QStringLiteral("/api/store/coupon/validate")).last().json();
   EXPECT_EQ(sent["code"], "SAVE10");
   EXPECT_EQ(sent["customer_id"], "501");
@@ -143,7 +143,7 @@ TEST_F(CartPricingSheetsUiTest, AManualDiscountWithinTheLimitAndOneAManagerAppro
   ASSERT_TRUE(waitClosed());
   EXPECT_EQ(prompt->asks, 0);
   EXPECT_EQ(cart->cart().manualDiscountMode, std::optional<QString>(QStringLiteral("percent")));
-  EXPECT_EQ(vel::INVOICEController::instance().manualDiscount, vel::Decimal(5));
+  EXPECT_EQ(cart->invoice().manualDiscount, vel::Decimal(5));
 
   // Reopened: the stored value and reason; 20 % is above the limit of 10.
   vel::CartSheets::instance().openManualDiscount();
@@ -161,7 +161,7 @@ TEST_F(CartPricingSheetsUiTest, AManualDiscountWithinTheLimitAndOneAManagerAppro
   EXPECT_EQ(prompt->asks, 1);
   EXPECT_EQ(cart->cart().discountApprovalToken, std::optional<QString>(QStringLiteral("approval-1")));
   EXPECT_EQ(cart->cart().discountApproverId, std::optional<QString>(QStringLiteral("m1")));
-  EXPECT_EQ(vel::INVOICEController::instance().manualDiscount, vel::Decimal(20));
+  EXPECT_EQ(cart->invoice().manualDiscount, vel::Decimal(20));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/discount-approvals")).last().json()["supervisor_pin"], "1234");
 }
 

@@ -60,9 +60,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
-    vel::INVOICEController::instance().reset();
     cart_test::signInToStore(QStringLiteral("1"));
-    cart = std::make_unique<vel::OrderDetailsCubit>(vel::OffersRepoImpl::instance());
+    cart = std::make_unique<vel::OrderDetailsCubit>(repos.repos());
     cart->setPorts(ports);
   }
   void TearDown() override
@@ -70,7 +69,6 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     view.reset();
     cart.reset();
     vtest::drainEvents();
-    vel::INVOICEController::instance().reset();
     vel::I18n::instance().resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
     OrdersBackendFixture::TearDown();
@@ -170,6 +168,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   }
 
   std::shared_ptr<SheetsTestPorts> ports = std::make_shared<SheetsTestPorts>();
+  vel::CartRepoSet repos;
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;
 };

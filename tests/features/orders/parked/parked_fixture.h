@@ -61,7 +61,12 @@ struct NoOffersSource final : vel::OffersRepo {
 // lines of one product stay apart as the test lists them.
 class TestCart : public vel::OrderDetailsCubit {
  public:
-  TestCart() : vel::OrderDetailsCubit(offersSource()) {}
+  TestCart() : vel::OrderDetailsCubit(repoSet().reposWith(offersSource())) {}
+  static vel::CartRepoSet& repoSet()
+  {
+    static vel::CartRepoSet set;
+    return set;
+  }
   static vel::OffersRepo& offersSource()
   {
     static NoOffersSource source;

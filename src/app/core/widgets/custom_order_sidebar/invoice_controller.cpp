@@ -151,12 +151,6 @@ OffersFigures offersFiguresOf(const AppliedOffers& offers, const Decimal& manual
 
 }  // namespace
 
-INVOICEController& INVOICEController::instance()
-{
-  static INVOICEController invoice;
-  return invoice;
-}
-
 void INVOICEController::reset()
 {
   couponDiscount = Decimal();

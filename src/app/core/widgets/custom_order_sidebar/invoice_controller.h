@@ -1,5 +1,6 @@
 #pragma once
-// The one money object of the live cart. The cart operations keep five
+// The money object of one cart: the live-cart holder owns it and hands it
+// to whoever reads the cart's totals. The cart operations keep five
 // figures current (line subtotal, coupon amount, manual discount total,
 // delivery fee, applied offers); every getter derives from them, afresh on
 // each call, what the till shows and charges, with the store's and branch's
@@ -33,7 +34,7 @@ struct AppliedOffers {
 
 class INVOICEController {
  public:
-  static INVOICEController& instance();
+  INVOICEController() = default;
 
   // Figures the cart keeps current.
   Decimal couponDiscount;
@@ -88,7 +89,6 @@ class INVOICEController {
   INVOICEController& operator=(const INVOICEController&) = delete;
 
  private:
-  INVOICEController() = default;
   Settings settings() const;
 };
 

@@ -24,7 +24,7 @@ class AttachCustomerModel : public QObject {
   Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
 
  public:
-  explicit AttachCustomerModel(CartCustomerEditor& cart, CustomerRepo& repo = CustomerRepoImpl::instance(),
+  explicit AttachCustomerModel(CartCustomerEditor& cart, CustomerRepo& repo,
                                QObject* parent = nullptr);
 
   // The lookup pattern: a plus sign or a digit, then three or more digits,

@@ -52,16 +52,16 @@ bool OrderDetailsPricingHost::cashierHolds(const QString& permission) const
 
 // --- the holder --------------------------------------------------------------
 
-OrderDetailsCubit::OrderDetailsCubit(OffersRepo& offers, QObject* parent)
+OrderDetailsCubit::OrderDetailsCubit(CartRepos repos, QObject* parent)
     : Cubit(OrderDetailsState{}, parent),
-      offersRepo_(&offers),
+      repos_(repos),
       ports_(orderDetailsQuietPorts()),
       undoTimer_(this),
       lines_(this),
       live_(*this),
       props_(this),
       pricingHost_(*this),
-      pricing_(pricingHost_, offers, CouponRepoImpl::instance(), DiscountApprovalRepoImpl::instance(), this),
+      pricing_(pricingHost_, repos.offers, repos.coupons, repos.approvals, this),
       offersPanel_(pricing_, this)
 {
   undoTimer_.setSingleShot(true);
@@ -184,7 +184,7 @@ VoucherDialogModel* OrderDetailsCubit::newVoucherDialog() { return new VoucherDi
 
 CouponCubit* OrderDetailsCubit::newCouponDialog()
 {
-  auto* dialog = new CouponCubit(CouponRepoImpl::instance());
+  auto* dialog = new CouponCubit(repos_.coupons);
   // The dialog's success puts its quote (type and value with it) on the cart.
   QPointer<CouponCubit> guarded(dialog);
   connect(dialog, &CubitBase::stateChanged, this, [this, guarded] {

@@ -27,6 +27,7 @@
 #include "core/state/property_changes.h"
 #include "core/time/clock.h"
 #include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/cart/data/cart_repos.h"
 #include "features/cart/domain/cart_editors.h"
 #include "features/cart/domain/cart_ports.h"
 #include "features/cart/presentation/server_line_cart.h"
@@ -147,20 +148,24 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
  public:
   static constexpr qint64 kUndoMs = 5000;
 
-  explicit OrderDetailsCubit(OffersRepo& offers, QObject* parent = nullptr);
+  explicit OrderDetailsCubit(CartRepos repos, QObject* parent = nullptr);
   ~OrderDetailsCubit() override;
 
   // What the cart asks of the rest of the till.
   void setPorts(std::shared_ptr<CartPorts> ports);
   bool hasPorts() const { return portsInstalled_; }
-  OffersRepo& offersRepo() const { return *offersRepo_; }
+  OffersRepo& offersRepo() const { return repos_.offers; }
+  // The repositories the cart was made with, for its sheets.
+  const CartRepos& repos() const { return repos_; }
   LiveCart& liveCart() { return live_; }
   CartLinesModel* linesModel() { return &lines_; }
 
   // The open cart; the cart's other operations read and write it directly.
   const SelectedOrderModel& cart() const { return cart_; }
   SelectedOrderModel& cart() { return cart_; }
-  INVOICEController& invoice() const { return INVOICEController::instance(); }
+  // The cart's own totals, read by the panel, the pricing and the payment.
+  INVOICEController& invoice() { return invoice_; }
+  const INVOICEController& invoice() const { return invoice_; }
   const std::optional<CartTable>& selectedTable() const { return selectedTable_; }
   const std::optional<QString>& tableLabel() const { return tableLabel_; }
   QString seats() const { return seats_; }
@@ -366,10 +371,11 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   void dropUndo();
   void onUndoExpired();
 
-  OffersRepo* offersRepo_;
+  CartRepos repos_;
   std::shared_ptr<CartPorts> ports_;
   bool portsInstalled_ = false;
   SelectedOrderModel cart_;
+  INVOICEController invoice_;
   std::optional<CartTable> selectedTable_;
   std::optional<QString> tableLabel_;
   QString seats_ = QStringLiteral("0");

@@ -52,17 +52,11 @@ class CouponRepo {
 
 class CouponRepoImpl final : public CouponRepo {
  public:
-  static CouponRepoImpl& instance() {
-    static CouponRepoImpl repo;
-    return repo;
-  }
-
+  CouponRepoImpl() = default;
   QCoro::Task<Result<QList<EligibleCoupon>>> getEligibleCoupons(QString customerId, Decimal subtotal) override;
   QCoro::Task<Result<CouponQuote>> validateCoupon(QString code, std::optional<QString> customerId,
                                                    Decimal subtotal) override;
 
- private:
-  CouponRepoImpl() = default;
 };
 
 }  // namespace vel

@@ -29,17 +29,11 @@ class DiscountApprovalRepo {
 
 class DiscountApprovalRepoImpl final : public DiscountApprovalRepo {
  public:
-  static DiscountApprovalRepoImpl& instance() {
-    static DiscountApprovalRepoImpl repo;
-    return repo;
-  }
-
+  DiscountApprovalRepoImpl() = default;
   QCoro::Task<std::optional<DiscountPolicy>> policy() override;
   QCoro::Task<DiscountApprovalAnswer> approve(QString approverId, QString pin, QString reason,
                                               Decimal percent) override;
 
- private:
-  DiscountApprovalRepoImpl() = default;
 };
 
 }  // namespace vel

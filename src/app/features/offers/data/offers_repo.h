@@ -56,19 +56,13 @@ class OffersRepo : public OffersSource {
 
 class OffersRepoImpl final : public OffersRepo {
  public:
-  static OffersRepoImpl& instance() {
-    static OffersRepoImpl repo;
-    return repo;
-  }
-
+  OffersRepoImpl() = default;
   QCoro::Task<OfferEvaluateOutcome> evaluate(nlohmann::ordered_json body) override;
   QCoro::Task<VoucherLookupOutcome> lookupVoucher(QString code) override;
 
   // A 4xx answer with a "code" is a refusal; anything else is no reply.
   static OfferEvaluateOutcome classifyEvaluateError(std::optional<int> status, const nlohmann::ordered_json& body);
 
- private:
-  OffersRepoImpl() = default;
 };
 
 }  // namespace vel

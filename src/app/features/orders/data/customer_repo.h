@@ -24,18 +24,12 @@ class CustomerRepo {
 
 class CustomerRepoImpl final : public CustomerRepo {
  public:
-  static CustomerRepoImpl& instance() {
-    static CustomerRepoImpl repo;
-    return repo;
-  }
-
+  CustomerRepoImpl() = default;
   QCoro::Task<Result<CustomerModel>> getCustomerDataByPhone(QString phone) override;
   QCoro::Task<Result<CustomerModel>> getCustomerDataByName(QString name) override;
   QCoro::Task<Result<Customer>> createCustomer(QString countryCode, std::optional<QString> email, QString name,
                                                QString phone) override;
 
- private:
-  CustomerRepoImpl() = default;
 };
 
 }  // namespace vel

@@ -15,14 +15,24 @@ LocalFailures outcomeUnknown() {
 
 }  // namespace
 
-QCoro::Task<Result<OrderDetails>> OrderModelRepoImpl::createOrder(SelectedOrderModel draft) {
+PlaceOrderRequest PlaceOrderRequest::of(const SelectedOrderModel& draft, KitchenTickets kitchen) {
+  return PlaceOrderRequest{draft.toJson(), draft.clientOrderId, kitchen};
+}
+
+nlohmann::ordered_json PlaceOrderRequest::wireBody() const {
+  nlohmann::ordered_json out = body;
+  if (kitchen == KitchenTickets::hold && out.is_object()) out["hold_kitchen"] = true;
+  return out;
+}
+
+QCoro::Task<Result<OrderDetails>> OrderModelRepoImpl::createOrder(PlaceOrderRequest request) {
   if (ShiftGuard::instance().loadValidated().corrupt)
     co_return LocalFailures(friendlyFailureMessage(FailureKind::local), FailureKind::local,
                             OrderModelRepo::kCorruptShift);
   HttpHeaders extra;
-  if (draft.clientOrderId) extra.set("Idempotency-Key", draft.clientOrderId->toUtf8());
+  if (request.idempotencyKey) extra.set("Idempotency-Key", request.idempotencyKey->toUtf8());
   const QString path = QStringLiteral("/store/order/place-order");
-  const nlohmann::ordered_json body = draft.toJson();
+  const nlohmann::ordered_json body = request.wireBody();
   const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), path, body, extra);
   if (!r) {
     // A success status whose body did not decode: the order may exist.

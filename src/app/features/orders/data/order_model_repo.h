@@ -1,7 +1,10 @@
 #pragma once
-// Placing a sale: the cart draft's place-order body posted once, with the
-// draft's client order id as its "Idempotency-Key".
+// Placing a sale: the place-order body posted once, with the sale's client
+// order id as its "Idempotency-Key".
 #include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
 
 #include "core/errors/failures.h"
 #include "features/orders/data/models/cart_draft.h"
@@ -10,6 +13,23 @@
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+// Whether the kitchen prints the new lines of the order now, or holds them
+// until the till fires the ticked ones.
+enum class KitchenTickets { send, hold };
+
+// One placement's request: the draft's body as it is sent (serialised once,
+// its "client_order_id" the key), the key and the kitchen choice.
+struct PlaceOrderRequest {
+  nlohmann::ordered_json body;
+  std::optional<QString> idempotencyKey;
+  KitchenTickets kitchen = KitchenTickets::send;
+
+  // The draft's body with its own client order id as the key.
+  static PlaceOrderRequest of(const SelectedOrderModel& draft, KitchenTickets kitchen = KitchenTickets::send);
+  // The body as sent: with "hold_kitchen" when the kitchen holds.
+  nlohmann::ordered_json wireBody() const;
+};
 
 class OrderModelRepo {
  public:
@@ -21,19 +41,14 @@ class OrderModelRepo {
   static inline const QString kCorruptShift = QStringLiteral("shift_corrupt");
 
   virtual ~OrderModelRepo() = default;
-  virtual QCoro::Task<Result<OrderDetails>> createOrder(SelectedOrderModel draft) = 0;
+  virtual QCoro::Task<Result<OrderDetails>> createOrder(PlaceOrderRequest request) = 0;
 };
 
 class OrderModelRepoImpl final : public OrderModelRepo {
  public:
-  static OrderModelRepoImpl& instance() {
-    static OrderModelRepoImpl repo;
-    return repo;
-  }
-  QCoro::Task<Result<OrderDetails>> createOrder(SelectedOrderModel draft) override;
-
- private:
   OrderModelRepoImpl() = default;
+  QCoro::Task<Result<OrderDetails>> createOrder(PlaceOrderRequest request) override;
+
 };
 
 }  // namespace vel

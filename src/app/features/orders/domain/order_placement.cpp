@@ -30,8 +30,8 @@ OrderPlacement::OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared
 
 void OrderPlacement::reset() { *state_ = State{}; }
 
-QCoro::Task<PlacementResult> OrderPlacement::place(std::shared_ptr<SelectedOrderModel> draft) {
-  return run(state_, repo_, orders_, options_, std::move(draft));
+QCoro::Task<PlacementResult> OrderPlacement::place(std::shared_ptr<SelectedOrderModel> draft, KitchenTickets kitchen) {
+  return run(state_, repo_, orders_, options_, std::move(draft), kitchen);
 }
 
 QCoro::Task<std::optional<Data>> OrderPlacement::readBack(std::shared_ptr<OrderRemoteDataSource> orders, QString key) {
@@ -51,20 +51,27 @@ QCoro::Task<std::optional<Data>> OrderPlacement::readBack(std::shared_ptr<OrderR
 
 QCoro::Task<PlacementResult> OrderPlacement::run(std::shared_ptr<State> state, std::shared_ptr<OrderModelRepo> repo,
                                                  std::shared_ptr<OrderRemoteDataSource> orders, Options options,
-                                                 std::shared_ptr<SelectedOrderModel> draft) {
-  const QString signature = orderBodySignature(*draft);
+                                                 std::shared_ptr<SelectedOrderModel> draft, KitchenTickets kitchen) {
+  // Serialised with a stand-in key so "client_order_id" keeps its place in
+  // the body; the signature leaves it out, and the real key replaces it.
+  draft->clientOrderId = state->key.value_or(QStringLiteral("-"));
+  PlaceOrderRequest request = PlaceOrderRequest::of(*draft, kitchen);
+  const QString signature = orderBodySignature(request.body);
   if (shouldRotateIdempotencyKey(state->key.has_value(), state->lastSignature, signature))
     state->key = options.newKey();
   state->lastSignature = signature;
   const QString key = *state->key;
   draft->clientOrderId = key;
+  request.body["client_order_id"] = key.toStdString();
+  request.idempotencyKey = key;
 
   PlacementResult out;
   qint64 backoff = options.conflictBackoffMs;
   for (int attempt = 0;; ++attempt) {
-    auto r = co_await repo->createOrder(*draft);
+    auto r = co_await repo->createOrder(request);
     if (r && r.value().data) {
       out.placed = r.value().data;
+      out.placedObject = r.value().dataObject;
       if (state->key == key) *state = State{};
       co_return out;
     }

@@ -15,16 +15,19 @@
 #include "core/errors/failures.h"
 #include "features/orders/data/models/cart_draft.h"
 #include "features/orders/data/models/place_order.h"
+#include "features/orders/data/order_model_repo.h"
 
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class OrderModelRepo;
 class OrderRemoteDataSource;
 
 struct PlacementResult {
   std::optional<Data> placed;
+  // The placed order's object as the place-order answer sent it (none after
+  // a read-back).
+  std::optional<nlohmann::ordered_json> placedObject;
   FailurePtr failure;  // set when not placed
   // The back end may hold the sale: do not report it as failed, and try
   // again (the key is kept).
@@ -43,9 +46,10 @@ class OrderPlacement {
   OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders);
   OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders, Options options);
 
-  // `draft`'s client order id is set to the key it was sent with; the
-  // caller keeps that draft (the kitchen send is armed with the same key).
-  QCoro::Task<PlacementResult> place(std::shared_ptr<SelectedOrderModel> draft);
+  // `draft`'s client order id is set to the key it was sent with. The draft
+  // is serialised once: every attempt sends that body.
+  QCoro::Task<PlacementResult> place(std::shared_ptr<SelectedOrderModel> draft,
+                                     KitchenTickets kitchen = KitchenTickets::send);
 
   const std::optional<QString>& key() const { return state_->key; }
   // After the cart was abandoned or replaced.
@@ -58,7 +62,7 @@ class OrderPlacement {
   };
   static QCoro::Task<PlacementResult> run(std::shared_ptr<State> state, std::shared_ptr<OrderModelRepo> repo,
                                           std::shared_ptr<OrderRemoteDataSource> orders, Options options,
-                                          std::shared_ptr<SelectedOrderModel> draft);
+                                          std::shared_ptr<SelectedOrderModel> draft, KitchenTickets kitchen);
   static QCoro::Task<std::optional<Data>> readBack(std::shared_ptr<OrderRemoteDataSource> orders, QString key);
 
   std::shared_ptr<OrderModelRepo> repo_;

@@ -2,11 +2,6 @@
 
 namespace vel {
 
-NewOrderAlerts& NewOrderAlerts::instance() {
-  static NewOrderAlerts* alerts = new NewOrderAlerts();  // lives as long as the process
-  return *alerts;
-}
-
 void NewOrderAlerts::add(const QString& orderId) {
   if (orderId.isEmpty() || pending_.contains(orderId)) return;
   pending_.append(orderId);

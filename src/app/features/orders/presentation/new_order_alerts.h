@@ -12,7 +12,8 @@ class NewOrderAlerts : public QObject {
   Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingChanged)
 
  public:
-  static NewOrderAlerts& instance();
+  // One per till, made by the composition root.
+  explicit NewOrderAlerts(QObject* parent = nullptr) : QObject(parent) {}
 
   int pendingCount() const { return static_cast<int>(pending_.size()); }
   QStringList pending() const { return pending_; }
@@ -24,7 +25,6 @@ class NewOrderAlerts : public QObject {
   void pendingChanged();
 
  private:
-  NewOrderAlerts() = default;
   QStringList pending_;
 };
 

@@ -62,7 +62,7 @@ class PointsCubit : public Cubit<PointsState> {
   Q_PROPERTY(bool creating READ creating NOTIFY stateChanged)
 
  public:
-  explicit PointsCubit(CustomerRepo& repo = CustomerRepoImpl::instance(), QObject* parent = nullptr);
+  explicit PointsCubit(CustomerRepo& repo, QObject* parent = nullptr);
 
   // The last lookup's answer; none before the first.
   const std::optional<CustomerModel>& customerModel() const { return result_; }

@@ -26,11 +26,12 @@ QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(std::shared_ptr<OrderPla
   std::optional<KitchenFirePlan> plan;
   if (!draft.isHeldForApproval() && draft.status != u"completed" && draft.status != u"canceled")
     plan = KitchenSend::planFor(CartKitchenSend::refsOf(draft));
-  KitchenSend::arm(std::nullopt, plan);
+  // The kitchen holds the new lines while some is unticked: the ticked ones
+  // are fired once the order is placed.
+  const KitchenTickets kitchen = plan && plan->anyFreshUnticked() ? KitchenTickets::hold : KitchenTickets::send;
   auto shared = std::make_shared<SelectedOrderModel>(std::move(draft));
-  const PlacementResult placed = co_await placement->place(shared);
+  const PlacementResult placed = co_await placement->place(shared, kitchen);
   if (!placed.ok()) {
-    KitchenSend::disarm();
     out.outcome = CreateOrderOutcome::error;
     out.message = placed.failure ? AppNotice::messageFor(*placed.failure) : AppNotice::genericText();
     co_return out;
@@ -39,11 +40,10 @@ QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(std::shared_ptr<OrderPla
   const QString orderId = placed.placed->id.value_or(QString());
   std::optional<nlohmann::ordered_json> order;
   if (plan) {
-    const KitchenSend::AfterPlaced after = co_await KitchenSend::afterPlaced(orderId, *plan, I18n::instance().isArabic());
+    const KitchenSend::AfterPlaced after =
+        co_await KitchenSend::afterPlaced(orderId, *plan, placed.placedObject, I18n::instance().isArabic());
     out.kitchenNotice = after.text;
     order = after.order;
-  } else {
-    KitchenSend::disarm();
   }
   if (!order && !orderId.isEmpty()) {
     // Read back, so that the cart can continue the order it just placed.

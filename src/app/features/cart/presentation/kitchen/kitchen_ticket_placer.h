@@ -1,7 +1,7 @@
 #pragma once
-// Placing the cart as an order with the kitchen plan applied: the plan is
-// armed around the place-order call (held while a new line is unticked),
-// and the ticked lines are fired once it is placed. One placement per till
+// Placing the cart as an order with the kitchen plan applied: the order is
+// placed with its kitchen tickets held while a new line is unticked, and
+// the ticked lines are fired once it is placed. One placement per till
 // keeps the sale's idempotency key, so a second press or a retry after a
 // lost answer never places the cart twice.
 #include <memory>

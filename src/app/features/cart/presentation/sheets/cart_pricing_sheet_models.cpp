@@ -108,7 +108,7 @@ QString CartCouponSheetModel::customerId() const
 
 void CartCouponSheetModel::build()
 {
-  coupon_ = new CouponCubit(CouponRepoImpl::instance(), this);
+  coupon_ = new CouponCubit(cart()->repos().coupons, this);
   connect(coupon_, &CubitBase::stateChanged, this, &CartCouponSheetModel::onCouponState);
   emit built();
   const QString id = customerId();
@@ -178,8 +178,9 @@ QCoro::Task<void> CartManualDiscountSheetModel::loadPolicy()
 {
   const std::weak_ptr<bool> alive = alive_;
   std::optional<DiscountPolicy> policy;
+  DiscountApprovalRepo* approvals = cart() ? &cart()->repos().approvals : nullptr;
   try {
-    policy = co_await DiscountApprovalRepoImpl::instance().policy();
+    if (approvals) policy = co_await approvals->policy();
   } catch (...) {
     reportCaught(u"the discount policy of the discount sheet");
   }
@@ -338,8 +339,9 @@ QCoro::Task<void> CartLinePriceSheetModel::loadPolicy()
 {
   const std::weak_ptr<bool> alive = alive_;
   std::optional<DiscountPolicy> policy;
+  DiscountApprovalRepo* approvals = cart() ? &cart()->repos().approvals : nullptr;
   try {
-    policy = co_await DiscountApprovalRepoImpl::instance().policy();
+    if (approvals) policy = co_await approvals->policy();
   } catch (...) {
     reportCaught(u"the discount policy of the line price sheet");
   }

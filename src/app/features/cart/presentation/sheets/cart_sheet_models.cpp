@@ -115,7 +115,7 @@ void CartNoteSheetModel::build(OrderDetailsCubit& cart)
 
 void CartAttachCustomerSheetModel::build(OrderDetailsCubit& cart)
 {
-  sheet_ = new AttachCustomerModel(cart, CustomerRepoImpl::instance(), this);
+  sheet_ = new AttachCustomerModel(cart, cart.repos().customers, this);
   emit built();
 }
 

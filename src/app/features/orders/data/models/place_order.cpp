@@ -144,7 +144,10 @@ QString Data::orderNo() const { return orderNoOf(orderNumberDisplay, orderNumber
 
 OrderDetails OrderDetails::fromJson(const Json& j) {
   OrderDetails o;
-  if (const Json* data = modeljson::nestedObject(j, "data", "place-order answer")) o.data = Data::fromJson(*data);
+  if (const Json* data = modeljson::nestedObject(j, "data", "place-order answer")) {
+    o.data = Data::fromJson(*data);
+    o.dataObject = *data;
+  }
   return o;
 }
 
@@ -157,6 +160,12 @@ QString orderBodySignature(SelectedOrderModel& draft) {
     ~Restore() { d.clientOrderId = v; }
   } restore{draft, remembered};
   return QString::fromStdString(draft.toJson().dump());
+}
+
+QString orderBodySignature(const Json& body) {
+  Json unkeyed = body;
+  if (unkeyed.is_object()) unkeyed.erase("client_order_id");
+  return QString::fromStdString(unkeyed.dump());
 }
 
 bool shouldRotateIdempotencyKey(bool hasKey, const std::optional<QString>& lastSignature,

@@ -86,6 +86,9 @@ struct Data {
 
 struct OrderDetails {
   std::optional<Data> data;
+  // The answer's "data" object as sent, for what continues from the placed
+  // order (the kitchen fire).
+  std::optional<nlohmann::ordered_json> dataObject;
   static OrderDetails fromJson(const nlohmann::ordered_json& j);
   bool operator==(const OrderDetails&) const = default;
 };
@@ -94,6 +97,8 @@ struct OrderDetails {
 // with the same signature are the same sale. The draft's client order id is
 // left as it was.
 QString orderBodySignature(SelectedOrderModel& draft);
+// The same of a body already made.
+QString orderBodySignature(const nlohmann::ordered_json& body);
 bool shouldRotateIdempotencyKey(bool hasKey, const std::optional<QString>& lastSignature,
                                 const QString& currentSignature);
 bool isIdempotencyConflictCode(const std::optional<QString>& code);

@@ -1,0 +1,33 @@
+#pragma once
+// The back-end repositories the live cart, its pricing and its sheets work
+// with. The holder receives them when it is made and hands them on (the
+// coupon dialog, the customer sheet, the discount sheets); none of them is
+// looked up on the way.
+#include "features/offers/data/coupon_repo.h"
+#include "features/offers/data/discount_approval_repo.h"
+#include "features/offers/data/offers_repo.h"
+#include "features/orders/data/customer_repo.h"
+
+namespace vel {
+
+struct CartRepos {
+  OffersRepo& offers;
+  CouponRepo& coupons;
+  DiscountApprovalRepo& approvals;
+  CustomerRepo& customers;
+};
+
+// The till's own repositories for one cart's owner (the app-wide holders,
+// or a test), on the shared client.
+struct CartRepoSet {
+  OffersRepoImpl offers;
+  CouponRepoImpl coupons;
+  DiscountApprovalRepoImpl approvals;
+  CustomerRepoImpl customers;
+
+  CartRepos repos() { return {offers, coupons, approvals, customers}; }
+  // The same with another offers source (a test's stand-in).
+  CartRepos reposWith(OffersRepo& otherOffers) { return {otherOffers, coupons, approvals, customers}; }
+};
+
+}  // namespace vel
