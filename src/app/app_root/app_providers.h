@@ -11,6 +11,7 @@
 #include "core/currency/currency_cubit.h"
 #include "core/updates/app_update_cubit.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
+#include "features/cart/presentation/kitchen/cart_controls.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/payment_cubit.h"
@@ -69,6 +70,8 @@ class AppProviders : public QObject {
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
+  // The same two as the cart's views read them (QML: CartControls).
+  CartControls* cartControls() { return &cartControls_; }
 
   // The names of the holders made so far, in the order they were made.
   QStringList createdForTesting() const { return created_; }
@@ -96,6 +99,7 @@ class AppProviders : public QObject {
   // After the cart holder: they go first.
   std::unique_ptr<CartKitchenSend> cartKitchen_;
   std::unique_ptr<CartActions> cartActions_;
+  CartControls cartControls_;
   QStringList created_;
 };
 

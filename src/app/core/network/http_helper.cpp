@@ -14,7 +14,7 @@
 #include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 #include "core/session/store_capabilities.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/network/http_client.h"
 #include "core/env/device_identity.h"
 #include "core/updates/shorebird_update_service.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

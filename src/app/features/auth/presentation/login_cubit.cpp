@@ -11,7 +11,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/notifications/services/fcm_service.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -8,7 +8,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/images/vel_network_image.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

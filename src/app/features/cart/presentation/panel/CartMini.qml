@@ -6,8 +6,8 @@ import Velmora
 Rectangle {
     id: mini
     objectName: "cart-mini"
-    property QtObject cart: AppProviders.orderDetailsCubit
-    property QtObject currency: AppProviders.currencyCubit
+    property QtObject cart: OpenCart
+    property QtObject currency: StoreCurrency
     property bool onPaymentScreen: false
     signal expand()
     signal hide()
