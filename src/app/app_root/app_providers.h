@@ -28,7 +28,7 @@ class QJSEngine;
 
 namespace vel {
 
-class AppProviders : public QObject {
+class AppProviders : public QObject, public CartViewSources {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -72,6 +72,9 @@ class AppProviders : public QObject {
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
   // The same two as the cart's views read them (QML: CartControls).
   CartControls* cartControls() { return &cartControls_; }
+  OrderDetailsCubit* openCart() override { return orderDetailsCubit(); }
+  CurrencyCubit* storeCurrency() override { return currencyCubit(); }
+  TableOrderCubit* tableOrderHolder() override { return tableOrderCubit(); }
 
   // The names of the holders made so far, in the order they were made.
   QStringList createdForTesting() const { return created_; }
@@ -99,7 +102,7 @@ class AppProviders : public QObject {
   // After the cart holder: they go first.
   std::unique_ptr<CartKitchenSend> cartKitchen_;
   std::unique_ptr<CartActions> cartActions_;
-  CartControls cartControls_;
+  CartControls cartControls_{*this};
   QStringList created_;
 };
 

@@ -13,17 +13,8 @@ T* keptByTheRoot(T* object) {
 
 }  // namespace
 
-OrderDetailsCubit* OpenCartForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRoot(AppProviders::instance().orderDetailsCubit());
-}
-CurrencyCubit* StoreCurrencyForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRoot(AppProviders::instance().currencyCubit());
-}
 LayoutCubit* HomeLayoutForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRoot(AppProviders::instance().layoutCubit());
-}
-TableOrderCubit* TableOrderForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRoot(AppProviders::instance().tableOrderCubit());
 }
 CartControls* CartControlsForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRoot(AppProviders::instance().cartControls());

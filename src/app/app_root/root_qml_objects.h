@@ -1,7 +1,7 @@
 #pragma once
 // The root's holders as QML names of their own, so that the views of a
-// feature read the feature's own object (OpenCart is the cart feature's
-// OrderDetailsCubit) and never the root's AppProviders. Each is made when
+// feature read the feature's own object (CartControls is the cart feature's
+// view of the open cart and its controls) and never the root's AppProviders. Each is made when
 // QML first reads it, as AppProviders makes it; the root keeps it. The QML
 // types are the holders' own classes: only the instance comes from here.
 #include <QtCore/QObject>
@@ -15,24 +15,6 @@ class QJSEngine;
 
 namespace vel {
 
-struct OpenCartForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::OrderDetailsCubit)
-  QML_NAMED_ELEMENT(OpenCart)
-  QML_SINGLETON
- public:
-  static OrderDetailsCubit* create(QQmlEngine*, QJSEngine*);
-};
-
-struct StoreCurrencyForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::CurrencyCubit)
-  QML_NAMED_ELEMENT(StoreCurrency)
-  QML_SINGLETON
- public:
-  static CurrencyCubit* create(QQmlEngine*, QJSEngine*);
-};
-
 struct HomeLayoutForeign {
   Q_GADGET
   QML_FOREIGN(vel::LayoutCubit)
@@ -42,16 +24,8 @@ struct HomeLayoutForeign {
   static LayoutCubit* create(QQmlEngine*, QJSEngine*);
 };
 
-struct TableOrderForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::TableOrderCubit)
-  QML_NAMED_ELEMENT(TableOrder)
-  QML_SINGLETON
- public:
-  static TableOrderCubit* create(QQmlEngine*, QJSEngine*);
-};
-
-// The kitchen send and the pay-bar actions, null until the root made them.
+// The open cart, the currency and the table order; the kitchen send and the
+// pay-bar actions, null until the root made them.
 struct CartControlsForeign {
   Q_GADGET
   QML_FOREIGN(vel::CartControls)

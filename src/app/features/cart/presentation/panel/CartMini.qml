@@ -6,8 +6,8 @@ import Velmora
 Rectangle {
     id: mini
     objectName: "cart-mini"
-    property QtObject cart: OpenCart
-    property QtObject currency: StoreCurrency
+    property QtObject cart: CartControls.cart
+    property QtObject currency: CartControls.currency
     property bool onPaymentScreen: false
     signal expand()
     signal hide()

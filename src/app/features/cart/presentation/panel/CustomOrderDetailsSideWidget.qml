@@ -8,11 +8,11 @@ import Velmora
 Rectangle {
     id: root
     objectName: "cart-panel"
-    property QtObject cart: OpenCart
-    property QtObject currency: StoreCurrency
+    property QtObject cart: CartControls.cart
+    property QtObject currency: CartControls.currency
     // The home screen's order mode, given by the screen that holds the panel.
     property int orderMode: 0
-    property bool tableOrder: TableOrder.isTableOrder
+    property bool tableOrder: CartControls.tableOrder.isTableOrder
     property bool paymentScreenOpen: false
     property bool storeHasTables: false
     property real textScale: 1
