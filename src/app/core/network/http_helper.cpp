@@ -129,7 +129,7 @@ QCoro::Task<void> loadPackageInfo(quint64 generation)
   if (!info || st().generation != generation) co_return;
   st().version = info->version;
   st().build = info->buildNumber;
-  st().platform = QStringLiteral("windows");
+  st().platform = QString::fromLatin1(kTillPlatform);
   st().installSource = QStringLiteral("download_page");
   // This platform reports no installer store: no raw install source.
 }

@@ -274,6 +274,8 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
   try {
     fresh = User::fromJson(*freshObject);
   } catch (...) {
+    // The user kept from before stays as it was.
+    reportCaught(u"reading the refreshed profile");
     co_return;
   }
   if (!sameUserAndStore(*cached->user, *fresh)) co_return;

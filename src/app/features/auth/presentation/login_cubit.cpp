@@ -207,7 +207,7 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
   Json b = Json::object();
   try {
     b["app"] = "pos";
-    b["platform"] = "windows";
+    b["platform"] = kTillPlatform;
     b["device_id"] = (co_await DeviceIdentity::id()).toStdString();
     b["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
     b["form_factor"] = DeviceIdentity::formFactor().toStdString();
