@@ -97,7 +97,9 @@ def main():
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     lines = app_lines(root)
-    app = per_target.get("app", 0.0) + per_target.get("src/app (files)", 0.0)
+    # The app is two libraries (app_core and app) and their generated files.
+    app = sum(v for k, v in per_target.items()
+              if k in ("app", "app_core") or k.startswith("src/app"))
     print(f"\napp: {app:.1f} s for {lines} lines of src/app (.cpp .h .qml): "
           f"{app / (lines / 1000.0):.2f} compile seconds per 1,000 lines")
 

@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""The layer check of src/app: fails when core/ includes features/, when
-anything below the composition root (core/, features/, di/) includes
-app_root/, or when folders of src/app include each other in a cycle. A folder
-is the first two levels of a path (core/network, features/auth) or a
-top-level folder (di, app_root). Usage: check-layers.py [src/app folder]"""
+"""The layer check of src/app: fails when core/ uses features/, when
+anything below the composition root (core/, features/, di/) uses app_root/,
+or when folders of src/app use each other in a cycle. A folder is the first
+two levels of a path (core/network, features/auth) or a top-level folder
+(di, app_root).
+
+A use is a C++ #include, a QML file naming a QML type of the module (a file
+type, or a C++ type registered with QML_ELEMENT / QML_NAMED_ELEMENT), and
+including a header whose functions are defined in another folder's source:
+that include counts as a use of the defining folder, and the split itself is
+reported (a header belongs to the folder whose sources define it).
+Usage: check-layers.py [src/app folder]"""
 import os, re, sys
 from collections import defaultdict
 
@@ -17,43 +24,146 @@ def folder_of(rel):
         return "."
     return "/".join(parts[:2])
 
+def rel_of(path):
+    return os.path.relpath(path, root).replace(os.sep, "/")
+
+def strip_cpp(text):
+    text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
+    text = re.sub(r'//[^\n]*', '', text)
+    return text
+
+def strip_qml(text):
+    text = strip_cpp(text)
+    return re.sub(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'|`[^`]*`', '""', text)
+
+sources = []  # (rel, text)
+qml_files = []
+for dirpath, _, files in os.walk(root):
+    for name in sorted(files):
+        path = os.path.join(dirpath, name)
+        if name.endswith((".h", ".cpp", ".hpp")):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                sources.append((rel_of(path), f.read()))
+        elif name.endswith(".qml"):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                qml_files.append((rel_of(path), f.read()))
+
 # Every header folder is an include folder and header names are unique, so a
 # bare name is found by its file name.
-by_name = {}
-for dirpath, _, files in os.walk(root):
-    for name in files:
-        if name.endswith((".h", ".hpp")):
-            by_name[name] = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+by_name = {os.path.basename(rel): rel for rel, _ in sources if rel.endswith((".h", ".hpp"))}
+
+# Where a header's free functions are defined: a function declared at
+# namespace scope in a header and defined in a source of another folder
+# (with no header of that folder declaring it) moves the header's meaning
+# there.
+decl_re = re.compile(r'^(?!\s)(?!return\b|using\b|typedef\b|friend\b|class\b|struct\b|enum\b|namespace\b|template\b|#)'
+                     r'[\w:<>,\s\*&]*?\b([a-zA-Z_]\w*)\s*\([^;{}]*\)\s*(?:noexcept\s*)?;', re.M)
+def_re = re.compile(r'^(?!\s)(?!return\b|using\b|typedef\b|class\b|struct\b|enum\b|namespace\b|template\b|#|static\b)'
+                    r'[\w:<>,\s\*&]*?\b([a-zA-Z_]\w*)\s*\([^;{}]*\)\s*(?:noexcept\s*)?\{', re.M)
+def without_anonymous_namespaces(text):
+    # Only what sits outside anonymous namespaces is visible to other files.
+    out, pos = [], 0
+    for m in re.finditer(r'\bnamespace\s*\{', text):
+        if m.start() < pos:
+            continue
+        out.append(text[pos:m.start()])
+        depth, i = 0, m.end() - 1
+        while i < len(text):
+            depth += {"{": 1, "}": -1}.get(text[i], 0)
+            i += 1
+            if depth == 0:
+                break
+        pos = i
+    out.append(text[pos:])
+    return "".join(out)
+
+declared_in = defaultdict(set)  # function name -> headers declaring it
+for rel, text in sources:
+    if rel.endswith((".h", ".hpp")):
+        for fn in decl_re.findall(strip_cpp(text)):
+            declared_in[fn].add(rel)
+defined_in = defaultdict(set)  # header -> folders of the sources defining its functions
+for rel, text in sources:
+    if not rel.endswith(".cpp"):
+        continue
+    body = without_anonymous_namespaces(strip_cpp(text))
+    own = folder_of(rel)
+    for fn in def_re.findall(body):
+        headers = declared_in.get(fn, ())
+        if not headers or any(folder_of(h) == own for h in headers):
+            continue
+        for h in headers:
+            defined_in[h].add((own, rel))
+
+errors = []
+home = {}  # header -> the folder its uses count against
+for h, places in sorted(defined_in.items()):
+    for own, rel in sorted(places):
+        errors.append(f"{h}: declared in {folder_of(h)} but defined in {rel}: "
+                      f"keep a header in the folder whose sources define it")
+    home[h] = sorted(places)[0][0]
 
 edges = defaultdict(set)
 where = {}
-errors = []
-for dirpath, _, files in os.walk(root):
-    for name in files:
-        if not name.endswith((".h", ".cpp", ".hpp")):
+def use(rel, target, what):
+    src = folder_of(rel)
+    dst = home.get(target, folder_of(target))
+    if rel.startswith("core/") and target.startswith("features/"):
+        errors.append(f"{rel}: core uses a feature: {what}")
+    if rel.startswith(("core/", "features/", "di/")) and target.startswith("app_root/"):
+        errors.append(f"{rel}: uses the composition root: {what}")
+    if dst != src:
+        edges[src].add(dst)
+        where.setdefault((src, dst), f"{rel} -> {what}")
+
+for rel, text in sources:
+    dirpath = os.path.join(root, os.path.dirname(rel))
+    for inc in include_re.findall(text):
+        if os.path.exists(os.path.join(root, inc)):
+            target = inc
+        elif os.path.exists(os.path.join(dirpath, inc)):
+            target = rel_of(os.path.join(dirpath, inc))
+        elif os.path.basename(inc) in by_name:
+            target = by_name[os.path.basename(inc)]
+        else:
             continue
-        path = os.path.join(dirpath, name)
-        rel = os.path.relpath(path, root).replace(os.sep, "/")
-        src = folder_of(rel)
-        with open(path, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        for inc in include_re.findall(text):
-            if os.path.exists(os.path.join(root, inc)):
-                target = inc
-            elif os.path.exists(os.path.join(dirpath, inc)):
-                target = os.path.relpath(os.path.join(dirpath, inc), root).replace(os.sep, "/")
-            elif os.path.basename(inc) in by_name:
-                target = by_name[os.path.basename(inc)]
-            else:
-                continue
-            if rel.startswith("core/") and target.startswith("features/"):
-                errors.append(f"{rel}: core includes a feature: {inc}")
-            if rel.startswith(("core/", "features/", "di/")) and target.startswith("app_root/"):
-                errors.append(f"{rel}: includes the composition root: {inc}")
-            dst = folder_of(target)
-            if dst != src:
-                edges[src].add(dst)
-                where.setdefault((src, dst), f"{rel} -> {inc}")
+        use(rel, target, inc)
+
+# QML types of the module: a file's type is its name; a C++ type is the
+# class marked QML_ELEMENT, or the name given to QML_NAMED_ELEMENT.
+qml_types = {}
+for rel, _ in qml_files:
+    qml_types[os.path.basename(rel)[:-4]] = rel
+# A type registered for another class (QML_FOREIGN, the root giving QML a
+# feature's holder) is that class's: it belongs where the class is declared.
+class_re = re.compile(r'\b(?:class|struct)\s+(?:\w+\s+)?([A-Z]\w*)\s*(?:final\s*)?[:{]')
+class_home = {}
+for rel, text in sources:
+    if rel.endswith(".h"):
+        for m in class_re.finditer(strip_cpp(text)):
+            class_home.setdefault(m.group(1), rel)
+for rel, text in sources:
+    if not rel.endswith(".h"):
+        continue
+    body = strip_cpp(text)
+    classes = [(m.start(), m.group(1)) for m in class_re.finditer(body)]
+    for m in re.finditer(r'\bQML_(?:NAMED_)?ELEMENT\b(?:\s*\(\s*(\w+)\s*\))?', body):
+        starts = [pos for pos, _ in classes if pos < m.start()]
+        foreign = re.search(r'\bQML_FOREIGN\s*\(\s*(?:\w+::)*(\w+)\s*\)', body[starts[-1] if starts else 0:m.start()])
+        owner = class_home.get(foreign.group(1), rel) if foreign else rel
+        if m.group(1):
+            qml_types[m.group(1)] = owner
+            continue
+        before = [c for pos, c in classes if pos < m.start()]
+        if before:
+            qml_types[before[-1]] = owner
+word_re = re.compile(r'(?<![\w.])([A-Z]\w*)\b')
+for rel, text in qml_files:
+    own = os.path.basename(rel)[:-4]
+    for name in sorted(set(word_re.findall(strip_qml(text)))):
+        target = qml_types.get(name)
+        if target and name != own:
+            use(rel, target, f"QML type {name} ({target})")
 
 # Tarjan's strongly connected components over the folder graph.
 index, low, stack, on, sccs = {}, {}, [], set(), []
@@ -80,7 +190,7 @@ for v in sorted(set(edges) | {w for ws in edges.values() for w in ws}):
 
 for comp in sccs:
     members = set(comp)
-    errors.append(f"include cycle between {len(comp)} folders: {' '.join(comp)}")
+    errors.append(f"use cycle between {len(comp)} folders: {' '.join(comp)}")
     for a in comp:
         for b in sorted(edges[a] & members):
             errors.append(f"    {a} -> {b}  ({where[(a, b)]})")

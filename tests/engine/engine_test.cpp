@@ -1,7 +1,7 @@
 // The engine host started in-process on the real app library: the app is
 // loaded by path, gets its arguments and draws its first screen; method
 // channels reach the plugins registered on the engine.
-#include "main.h"
+#include "core/platform/engine_context.h"
 #include "core/platform/method_channel.h"
 #include "test_support.h"
 #include "velmora_engine.h"

@@ -2,7 +2,7 @@
 // exists. Kept small: it records what the engine hands over, starts the app
 // (the print test may take the process there) and mounts the root of the UI
 // into the view; the root follows the start-up sequence from then on.
-#include "main.h"
+#include "core/platform/engine_context.h"
 
 #include "velmora_engine.h"
 
@@ -20,24 +20,9 @@
 namespace vel {
 namespace {
 
-QStringList& storedArguments() {
-  static QStringList args;
-  return args;
-}
-
-VelAppContext*& storedContext() {
-  static VelAppContext* context = nullptr;
-  return context;
-}
-
-void onEngineShutdown(void*) { storedContext() = nullptr; }
+void onEngineShutdown(void*) { setEngineContext(nullptr); }
 
 }  // namespace
-
-QStringList entryArguments() { return storedArguments(); }
-VelAppContext* engineContext() { return storedContext(); }
-void setEngineContext(VelAppContext* context) { storedContext() = context; }
-
 }  // namespace vel
 
 extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc, const char** argv) {
@@ -45,7 +30,7 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
 
   QStringList args;
   for (int i = 0; i < argc; ++i) args.append(QString::fromUtf8(argv[i] ? argv[i] : ""));
-  vel::storedArguments() = args;
+  vel::setEntryArguments(args);
   vel::setEngineContext(context);
   context->shutdown = &vel::onEngineShutdown;
 

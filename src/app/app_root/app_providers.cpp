@@ -86,10 +86,12 @@ AppUpdateCubit* AppProviders::appUpdateCubit() {
 void AppProviders::setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions) {
   cartActions_ = std::move(actions);
   cartKitchen_ = std::move(kitchen);
+  cartControls_.set(cartKitchen_.get(), cartActions_.get());
   emit cartControlsChanged();
 }
 
 void AppProviders::resetForTesting() {
+  cartControls_.set(nullptr, nullptr);
   cartActions_.reset();
   cartKitchen_.reset();
   layout_.reset();

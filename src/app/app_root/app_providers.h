@@ -11,6 +11,7 @@
 #include "core/currency/currency_cubit.h"
 #include "core/updates/app_update_cubit.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
+#include "features/cart/presentation/kitchen/cart_controls.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -29,7 +30,7 @@ class QJSEngine;
 
 namespace vel {
 
-class AppProviders : public QObject {
+class AppProviders : public QObject, public CartViewSources {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -71,6 +72,11 @@ class AppProviders : public QObject {
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
+  // The same two as the cart's views read them (QML: CartControls).
+  CartControls* cartControls() { return &cartControls_; }
+  OrderDetailsCubit* openCart() override { return orderDetailsCubit(); }
+  CurrencyCubit* storeCurrency() override { return currencyCubit(); }
+  TableOrderCubit* tableOrderHolder() override { return tableOrderCubit(); }
 
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
@@ -106,6 +112,7 @@ class AppProviders : public QObject {
   // After the cart holder: they go first.
   std::unique_ptr<CartKitchenSend> cartKitchen_;
   std::unique_ptr<CartActions> cartActions_;
+  CartControls cartControls_{*this};
   QStringList created_;
 };
 

@@ -24,11 +24,12 @@
 #include "core/tax/pos_tax_rules.h"
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/updates/shorebird_update_service.h"
+#include "app_root/locator_setup.h"
 #include "di/service_locator.h"
 #include "features/notifications/services/fcm_service.h"
 #include "features/printing/services/print_test_hook.h"
 #include "features/sounds/pos_sound_service.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

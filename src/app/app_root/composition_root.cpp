@@ -21,6 +21,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
+#include "core/network/error_report_upload.h"
 #include "core/observability/error_reporter.h"
 #include "core/realtime/realtime_service.h"
 #include "core/routes/app_router.h"
@@ -287,10 +288,10 @@ class TillHttpEvents final : public HttpHelperEvents {
   void upgradeRequired(const nlohmann::ordered_json& body) override { UpdateRequiredScreen::showFromReplyBody(body); }
   void clientStarting(const QString& baseUrl) override
   {
-    ErrorReporter::init(baseUrl);
+    ErrorReporter::init(makeErrorReportSender(baseUrl));
     ErrorReporter::wireGlobalHandlers();
   }
-  std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return ErrorReporter::makeInterceptor(); }
+  std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
 };
 
 // The profile refresh brings the store's tax rules along; the theme and the

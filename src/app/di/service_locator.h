@@ -95,8 +95,4 @@ std::shared_ptr<T> locate() {
   return ServiceLocator::instance().get<T>();
 }
 
-// Makes the till's registrations, once per process; a second call does
-// nothing.
-void setup();
-
 }  // namespace vel

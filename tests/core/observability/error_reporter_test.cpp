@@ -5,6 +5,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_client.h"
+#include "core/network/error_report_upload.h"
 #include "core/observability/error_reporter.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
@@ -27,7 +28,7 @@ class ErrorReporterTest : public ::testing::Test {
   void TearDown() override { ErrorReporter::resetForTesting(); }
 
   void accept(int status = 200) { backend.reply("POST", "/api/client-errors", status, Json{{"ok", true}}); }
-  void init() { ErrorReporter::init(backend.apiUrl()); }
+  void init() { ErrorReporter::init(makeErrorReportSender(backend.apiUrl())); }
   QList<vtest::FakeRequest> batches() const { return backend.requestsTo("/api/client-errors", "POST"); }
   static Json queue() { return ErrorReporter::pendingQueue(); }
   static Json stored() {
@@ -225,7 +226,7 @@ TEST_F(ErrorReporterTest, TheInterceptorReportsServerErrorsAndLostConnections) {
       {"certificate is not reported", TransportErrorKind::badCertificate, 0, std::nullopt},
       {"unknown is not reported", TransportErrorKind::unknown, 0, std::nullopt},
   };
-  auto interceptor = ErrorReporter::makeInterceptor();
+  auto interceptor = makeErrorReportingInterceptor();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ErrorReporter::resetForTesting();

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "core/network/error_report_upload.h"
 #include "core/observability/error_reporter.h"
 #include "core/time/clock.h"
 
@@ -55,7 +56,7 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
 
   CacheHelper::initInMemoryForTesting();
   ErrorReporter::resetForTesting();
-  ErrorReporter::init(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort()));
+  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())));
   ErrorReporter::wireGlobalHandlers();
   const int before = ErrorReporter::capturedCount();
 
@@ -117,7 +118,7 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
 void dieOnAWorker(const QString& path) {
   CacheHelper::init(path).waitForFinished();
   ErrorReporter::resetForTesting();
-  ErrorReporter::init(QStringLiteral("http://127.0.0.1:9/api"));
+  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")));
   ErrorReporter::wireGlobalHandlers();
   ErrorReporter::capture(Level::Warning, QStringLiteral("before"));
   std::thread([] { qFatal("worker gave up"); }).join();

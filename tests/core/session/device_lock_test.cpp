@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app_root/app_providers.h"
+#include "app_root/locator_setup.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
 #include "core/session/device_lock.h"

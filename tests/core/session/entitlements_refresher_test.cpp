@@ -10,6 +10,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
+#include "core/observability/error_reporter.h"
 #include "core/realtime/realtime_service.h"
 #include "core/realtime/sync_listener.h"
 #include "core/session/entitlements_refresher.h"
@@ -243,6 +244,21 @@ TEST_F(RefresherTest, AnAnswerAboutAnotherUserOrStoreChangesNothingAtAll) {
     EXPECT_FALSE(SyncListener::flag());
     EXPECT_EQ(published, 0);
   }
+}
+
+// A user the answer cannot be read as keeps the cached one (above) and still
+// reaches the error reporter.
+TEST_F(RefresherTest, AnUnreadableUserInTheAnswerIsReported) {
+  ErrorReporter::resetForTesting();
+  const QString before = userText();
+  const int captured = ErrorReporter::capturedCount();
+  profile(userAnswer(Json{{"permission_names", "all"}}));
+  refresh();
+  EXPECT_EQ(userText(), before);
+  EXPECT_EQ(ErrorReporter::capturedCount(), captured + 1);
+  EXPECT_TRUE(ErrorReporter::lastMessage().startsWith("reading the refreshed profile failed"))
+      << ErrorReporter::lastMessage().toStdString();
+  ErrorReporter::resetForTesting();
 }
 
 TEST_F(RefresherTest, AMatchingAnswerFeedsCapabilitiesDefaultsAndTheSyncSwitch) {

@@ -8,7 +8,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/store_sync_only.h"
-#include "core/startup/sync_only_banner_model.h"
+#include "core/widgets/notices/sync_only_banner_model.h"
 #include "core/time/clock.h"
 
 namespace vel {

@@ -9,6 +9,10 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+// The platform name the till gives the back end wherever one is asked for
+// (sign-in and device bodies, the update check, the client's headers).
+inline constexpr char kTillPlatform[] = "windows";
+
 struct PackageInfo {
   QString appName;
   QString version;

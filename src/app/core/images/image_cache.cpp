@@ -22,7 +22,7 @@
 #include "core/async/async.h"
 #include "core/async/async_notifier.h"
 #include "core/time/clock.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -11,7 +11,7 @@
 #include "core/images/image_cache.h"
 #include "core/images/vel_network_image.h"
 #include "core/time/clock.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -5,7 +5,7 @@
 #include <QtCore/QSet>
 #include <nlohmann/json.hpp>
 
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/text_tables.h"
 #include "core/kitchen_send/kitchen_send_notifier.h"

@@ -14,7 +14,7 @@
 #include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 #include <vector>
 
@@ -129,7 +129,7 @@ QCoro::Task<void> loadPackageInfo(quint64 generation)
   if (!info || st().generation != generation) co_return;
   st().version = info->version;
   st().build = info->buildNumber;
-  st().platform = QStringLiteral("windows");
+  st().platform = QString::fromLatin1(kTillPlatform);
   st().installSource = QStringLiteral("download_page");
   // This platform reports no installer store: no raw install source.
 }

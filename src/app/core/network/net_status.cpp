@@ -8,7 +8,7 @@
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

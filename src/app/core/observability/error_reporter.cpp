@@ -11,14 +11,16 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "core/helpers/cache_helper.h"
 #include "core/env/app_info.h"
-#include "core/network/http_client.h"
 #include "core/env/device_identity.h"
 #include "core/time/clock.h"
 
@@ -37,8 +39,7 @@ struct Fold {
 struct ReporterState {
   bool enabled = false;
   bool initialised = false;
-  QString endpoint;
-  HttpClient* client = nullptr;
+  std::unique_ptr<ErrorReportSender> sender;
   ClockTimer* timer = nullptr;
   QObject* lifecycle = nullptr;
   std::optional<QString> version;
@@ -64,7 +65,7 @@ ReporterState& reporterState() {
 }
 
 // Guards every field of the state: captures come from any thread that logs.
-// The UI thread owns the client and the timers; other threads only record.
+// The UI thread owns the sender and the timers; other threads only record.
 // Never held across a co_await, never held while calling out to code that
 // could capture again.
 std::mutex& stateMutex() {
@@ -160,7 +161,7 @@ void recountBytesLocked() {
 // Starting the task cannot throw: a failure inside stays in the task.
 void startFlush() { ErrorReporter::flush(); }
 
-// A flush runs on the UI thread, which owns the client.
+// A flush runs on the UI thread, which owns the sender.
 void requestFlush() {
   if (onOwnerThread()) {
     startFlush();
@@ -337,49 +338,16 @@ void terminateHandler() {
   std::abort();
 }
 
-class ErrorReportingInterceptor final : public HttpInterceptor {
- public:
-  QCoro::Task<HttpResult> onError(TransportError error) override {
-    std::optional<ErrorReporter::Level> level;
-    if (error.response && error.response->status >= 500)
-      level = ErrorReporter::Level::Error;
-    else {
-      switch (error.kind) {
-        case TransportErrorKind::connectionTimeout:
-        case TransportErrorKind::sendTimeout:
-        case TransportErrorKind::receiveTimeout:
-        case TransportErrorKind::connectionError: level = ErrorReporter::Level::Warning; break;
-        default: break;
-      }
-    }
-    if (level) {
-      // capture() never throws.
-      const QString detail = error.message.isEmpty() ? error.describe() : error.message;
-      ErrorReporter::capture(*level, QStringLiteral("HttpClient %1: %2").arg(transportErrorKindName(error.kind), detail),
-                             error.request.path);
-    }
-    co_return error;
-  }
-};
-
 }  // namespace
 
-void ErrorReporter::init(const QString& apiBaseUrl) {
+void ErrorReporter::init(std::unique_ptr<ErrorReportSender> sender) {
   auto& s = reporterState();
   std::unique_lock lock(stateMutex());
   if (s.initialised) return;
   try {
     s.initialised = true;
     s.enabled = true;
-    QString base = apiBaseUrl;
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-    s.endpoint = base + QStringLiteral("/client-errors");
-    HttpClientSettings settings;
-    settings.baseUrl = base;
-    settings.connectTimeoutMs = 8000;
-    settings.sendTimeoutMs = 8000;
-    settings.receiveTimeoutMs = 8000;
-    s.client = new HttpClient(settings, QCoreApplication::instance());
+    s.sender = std::move(sender);
 
     if (!s.lifecycle) {
       s.lifecycle = new QObject(QCoreApplication::instance());
@@ -459,11 +427,11 @@ QString ErrorReporter::describe(std::exception_ptr error) {
 QCoro::Task<void> ErrorReporter::flush() {
   auto& s = reporterState();
   quint64 generation = 0;
-  HttpRequestOptions options;
-  QPointer<HttpClient> client;
+  Json body;
+  ErrorReportSender* sender = nullptr;
   {
     Lock lock(stateMutex());
-    if (!s.enabled || s.flushing || s.queue.empty() || !s.client) co_return;
+    if (!s.enabled || s.flushing || s.queue.empty() || !s.sender) co_return;
     generation = s.generation;
     s.flushing = true;
     s.droppedInFlight = 0;
@@ -472,7 +440,6 @@ QCoro::Task<void> ErrorReporter::flush() {
       s.inFlight = qsizetype(n);
       Json events = Json::array();
       for (size_t i = 0; i < n; ++i) events.push_back(s.queue[i]);
-      Json body;
       body["app"] = "cashier";
       body["version"] = s.version ? Json(s.version->toStdString()) : Json(nullptr);
       body["build"] = s.build ? Json(s.build->toStdString()) : Json(nullptr);
@@ -480,12 +447,7 @@ QCoro::Task<void> ErrorReporter::flush() {
       body["os"] = s.os.toStdString();
       body["device"] = s.device.toStdString();
       body["events"] = std::move(events);
-      options.method = "POST";
-      options.path = QStringLiteral("/client-errors");
-      options.body = std::move(body);
-      options.headers.set("Content-Type", "application/json");
-      options.headers.set("Accept", "application/json");
-      client = s.client;
+      sender = s.sender.get();
     } catch (...) {
       s.flushing = false;
       s.inFlight = 0;
@@ -493,8 +455,8 @@ QCoro::Task<void> ErrorReporter::flush() {
     }
   }
   try {
-    const HttpResult result = co_await client->send(std::move(options));
-    const int status = result.ok() ? result.response().status : (result.error().status().value_or(0));
+    // Only locals after the wait: the sender may be gone by then.
+    const int status = co_await sender->send(std::move(body));
     std::optional<QFuture<bool>> written;
     {
       Lock lock(stateMutex());
@@ -528,10 +490,6 @@ QCoro::Task<void> ErrorReporter::flush() {
 
 void ErrorReporter::onApplicationPaused() { startFlush(); }
 
-std::shared_ptr<HttpInterceptor> ErrorReporter::makeInterceptor() {
-  return std::make_shared<ErrorReportingInterceptor>();
-}
-
 int ErrorReporter::capturedCount() {
   Lock lock(stateMutex());
   return reporterState().captured;
@@ -550,21 +508,21 @@ bool ErrorReporter::isFlushing() {
 }
 
 void ErrorReporter::resetForTesting() {
-  HttpClient* client = nullptr;
+  std::unique_ptr<ErrorReportSender> sender;
   ClockTimer* timer = nullptr;
   QObject* lifecycle = nullptr;
   {
     Lock lock(stateMutex());
     auto& s = reporterState();
     const quint64 generation = s.generation + 1;
-    client = s.client;
+    sender = std::move(s.sender);
     timer = s.timer;
     lifecycle = s.lifecycle;
     s = ReporterState{};
     s.generation = generation;
   }
-  // Outside the lock: a flush in flight ends (as a cancel) when its client goes.
-  delete client;
+  // Outside the lock: a flush in flight ends (as a cancel) when its sender goes.
+  sender.reset();
   delete timer;
   delete lifecycle;
 }

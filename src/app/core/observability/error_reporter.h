@@ -25,7 +25,16 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class HttpInterceptor;
+// Where the reporter's batches go: the back end's "/client-errors" through
+// the reporter's own HTTP client (makeErrorReportSender, core/network), or a
+// test's stand-in. Used on the UI thread only.
+class ErrorReportSender {
+ public:
+  virtual ~ErrorReportSender() = default;
+  // Posts one batch; the answer's HTTP status, 0 when none came. The sender
+  // may be destroyed while a send waits: the send then ends at once.
+  virtual QCoro::Task<int> send(nlohmann::ordered_json body) = 0;
+};
 
 class ErrorReporter {
  public:
@@ -39,9 +48,9 @@ class ErrorReporter {
   static constexpr qint64 kMaxQueuedBytes = 256 * 1024;
   static inline const QString kQueueKey = QStringLiteral("vlm_error_queue_v1");
 
-  // Runs once; later calls do nothing. Starts the flush timer, loads the
-  // persisted queue and flushes it when it is not empty.
-  static void init(const QString& apiBaseUrl);
+  // Runs once; later calls do nothing. Keeps the sender, starts the flush
+  // timer, loads the persisted queue and flushes it when it is not empty.
+  static void init(std::unique_ptr<ErrorReportSender> sender);
   // Installs Qt's message handler (critical and fatal messages, QML errors)
   // and the terminate handler for exceptions that escape the event loop.
   static void wireGlobalHandlers();
@@ -62,10 +71,6 @@ class ErrorReporter {
 
   // Query strings and secret fields removed from a text before it is kept.
   static QString scrub(const QString& text);
-
-  // The HTTP client's first interceptor: 500 and up as errors, time-outs and
-  // connection errors as warnings; the error passes on unchanged.
-  static std::shared_ptr<HttpInterceptor> makeInterceptor();
 
   // What the reporter has seen and still holds (read-only, for status and
   // checks).

@@ -1,4 +1,4 @@
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 #include <exception>
 

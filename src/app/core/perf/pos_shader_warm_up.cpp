@@ -1,5 +1,5 @@
 #include "core/perf/pos_shader_warm_up.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QLinearGradient>

@@ -1,6 +1,6 @@
 #include "core/platform/method_channel.h"
 
-#include "main.h"
+#include "core/platform/engine_context.h"
 #include "velmora_engine.h"
 
 #include <QHash>

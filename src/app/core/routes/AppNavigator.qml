@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The root navigator: a StackView that mirrors AppRouter's stack.
 StackView {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A page whose screen is still to come: its title and its location.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // Shown for a location that matches no route: a spinner for one frame, then
 // the router goes on to the initial location.

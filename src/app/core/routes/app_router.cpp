@@ -127,7 +127,7 @@ QUrl AppRouter::pageSource(const QString& page) {
       {QStringLiteral("DevicesScreen"), QStringLiteral("features/printing/presentation/DevicesScreen.qml")},
       {QStringLiteral("DeviceInfoScreen"), QStringLiteral("features/settings/presentation/DeviceInfoScreen.qml")},
       {QStringLiteral("ScaleSettingsScreen"), QStringLiteral("features/settings/presentation/ScaleSettingsScreen.qml")},
-      {QStringLiteral("RouteErrorPage"), QStringLiteral("core/routes/RouteErrorPage.qml")},
+      {QStringLiteral("RouteErrorPage"), QStringLiteral("Core/routes/RouteErrorPage.qml")},
   };
   const auto it = files.constFind(page);
   if (it == files.cend()) return {};

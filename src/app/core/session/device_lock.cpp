@@ -10,7 +10,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
 #include "core/time/clock.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {

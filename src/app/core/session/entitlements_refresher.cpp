@@ -17,7 +17,7 @@
 #include "core/session/store_capabilities.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {
@@ -274,6 +274,8 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
   try {
     fresh = User::fromJson(*freshObject);
   } catch (...) {
+    // The user kept from before stays as it was.
+    reportCaught(u"reading the refreshed profile");
     co_return;
   }
   if (!sameUserAndStore(*cached->user, *fresh)) co_return;

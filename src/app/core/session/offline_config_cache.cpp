@@ -1,7 +1,7 @@
 #include "core/session/offline_config_cache.h"
 
 #include "core/helpers/cache_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {

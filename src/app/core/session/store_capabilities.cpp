@@ -6,7 +6,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // Shown instead of an empty window when a start-up step failed: what went
 // wrong and a way to try again.

@@ -8,6 +8,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
+#include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
 
@@ -129,6 +130,8 @@ QCoro::Task<void> PosTaxRules::refresh(std::optional<QString> storeId, QString t
     stored["rules"] = std::move(list);
     co_await CacheHelper::putString(kPrefKey, QString::fromStdString(stored.dump()));
   } catch (...) {
+    // The rules held before stay in use.
+    reportCaught(u"refreshing the tax rules");
   }
 }
 
@@ -149,7 +152,9 @@ void PosTaxRules::load()
       if (auto r = PosTaxRule::fromJson(e)) read.append(std::move(*r));
     rules_ = std::move(read);
   } catch (...) {
+    // Unreadable: no rules, as for a list never stored.
     rules_.reset();
+    reportCaught(u"reading the kept tax rules");
   }
 }
 

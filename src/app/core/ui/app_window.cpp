@@ -4,7 +4,7 @@
 #include <QtQuick/QQuickView>
 #include <QtQuick/QQuickWindow>
 
-#include "main.h"
+#include "core/platform/engine_context.h"
 #include "velmora_engine.h"
 
 namespace vel {

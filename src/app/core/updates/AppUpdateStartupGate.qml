@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // A link of the root's wrapper chain: runs the update check after the first
 // frame and on every return to the foreground, shows the update banner over

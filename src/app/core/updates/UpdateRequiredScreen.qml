@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The blocking update-required page: nothing behind it can be reached and
 // every way back (back key, Escape, back gesture) is refused.

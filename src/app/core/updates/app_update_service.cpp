@@ -11,7 +11,8 @@
 #include "core/network/http_client.h"
 #include "core/env/device_identity.h"
 #include "core/updates/shorebird_update_service.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
+#include "core/env/app_info.h"
 
 namespace vel {
 
@@ -20,7 +21,7 @@ using OK = AppUpdateOutcome::Kind;
 HttpQuery AppUpdateRequest::query() const {
   HttpQuery q;
   q.append({QStringLiteral("app"), QStringLiteral("pos")});
-  q.append({QStringLiteral("platform"), QStringLiteral("windows")});
+  q.append({QStringLiteral("platform"), QString::fromLatin1(kTillPlatform)});
   q.append({QStringLiteral("version"), version});
   q.append({QStringLiteral("build"), QString::number(build)});
   auto add = [&q](const char* key, const std::optional<QString>& v) {

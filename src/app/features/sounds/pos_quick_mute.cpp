@@ -4,7 +4,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {

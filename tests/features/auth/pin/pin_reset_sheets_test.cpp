@@ -162,6 +162,23 @@ TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedP
   EXPECT_EQ(sent[1].body, R"({"approver_id":"101","supervisor_pin":"9090","pin":"2468","pin_confirmation":"2468"})");
 }
 
+// The view reads the sheet on each change: the last change after a refusal
+// finds the manager PIN gone, so the field does not keep showing it.
+TEST_F(PinResetSheetTest, TheViewHearsThatARefusedManagerPinIsGone)
+{
+  PinResetSheet s;
+  settle([&] { return s.openManager(); });
+  ASSERT_EQ(s.chosenApprover(), "101");
+  fill(s, "", "2468", "2468");
+  s.managerPin = "1111";
+  QStringList seenOnChange;
+  QObject::connect(&s, &PinResetSheet::changed, [&] { seenOnChange << s.managerPin; });
+  settle([&] { return s.saveByManager(); });
+  ASSERT_EQ(keyOf(s.error()), "The manager PIN is wrong.");
+  ASSERT_FALSE(seenOnChange.isEmpty());
+  EXPECT_EQ(seenOnChange.last(), "") << seenOnChange.join(",").toStdString();
+}
+
 TEST_F(PinResetSheetTest, TheSignedInUserIsNeverAnApprover)
 {
   signIn("101");

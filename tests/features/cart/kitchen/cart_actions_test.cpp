@@ -1,6 +1,7 @@
 // Starting the payment from the pay bar: nothing for an empty, free or
 // not-yet-priced cart, one start at a time, the shift check and the
 // cash-on-delivery hand-off.
+#include <QCoroSignal>
 #include <QtTest/QSignalSpy>
 
 #include "core/async/async_notifier.h"

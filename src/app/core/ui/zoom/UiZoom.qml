@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // Applies the UI zoom to everything inside it: the content is laid out in a
 // box of the zoomed size (width / zoom by height / zoom) and scaled by the

@@ -8,6 +8,7 @@
 #include "core/tax/exact_fraction.h"
 #include "core/tax/tax_engine.h"
 #include "core/utils/json_readers.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -48,6 +49,7 @@ std::shared_ptr<const LoginModel> signedIn()
   try {
     return CachingData::instance().getCachedUserData();
   } catch (...) {
+    reportCaught(u"reading the signed-in user for the invoice");
     return nullptr;
   }
 }
@@ -69,6 +71,8 @@ std::optional<Json> activeBranchOf(const LoginModel* login)
       if (coerceString(jsonField(b, "id")) == wanted) return b;
     if (login->branches->size() == 1) return login->branches->front();
   } catch (...) {
+    // The invoice goes without the branch's details.
+    reportCaught(u"finding the invoice's branch");
   }
   return std::nullopt;
 }

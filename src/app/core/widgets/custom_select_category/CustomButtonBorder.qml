@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // The category pill of the menu's category strip.
 Rectangle {

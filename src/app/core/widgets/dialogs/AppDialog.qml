@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // A plain dialog: title with a close button, scrollable content and a row
 // of actions at the end edge. Closes on a tap outside.

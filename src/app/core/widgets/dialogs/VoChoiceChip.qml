@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A reason chip: a pill with an icon and the label; selected in the button colour.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A yes/no question: true only from the confirm button; the cancel button,
 // the close button, a barrier tap or Escape give false.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The one dialog card: a tone-coloured icon circle, title, optional message
 // and body, up to two large buttons and a close button. Also the content of

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Velmora
+import Velmora.Core
 
 // The modal frame of the dialog family: the common barrier, 24 away from
 // the window edges, closed by a barrier tap when dismissible. `finished`

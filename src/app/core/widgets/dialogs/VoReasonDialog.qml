@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // Pick a reason and write a note. `answered` carries {reason, note,
 // reasonCode, auditText}, or null when the cashier backs out.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // A modal bottom sheet: surface background, top corners 24, at most
 // min(window, 840) wide, or 90 % of the window up to 1100 when wide.

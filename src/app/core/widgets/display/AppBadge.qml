@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A status badge: the variant's colour at 10 % behind a semibold caption.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A card surface with one shadow (black at 5 %, elevation/2 down, blur
 // elevation × 2); tappable only with an action.

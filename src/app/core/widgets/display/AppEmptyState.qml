@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // Icon, title and optional message (both looked up as keys), and an
 // optional action button, centred.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The app's centred spinner in the theme primary.
 Item {

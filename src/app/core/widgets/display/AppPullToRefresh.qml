@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // Pull-to-refresh around a Flickable child: pulled past 64 at the top, it
 // runs `refresh` (which calls done() when finished) and spins until then.

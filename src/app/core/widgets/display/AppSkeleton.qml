@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A loading placeholder with a sweeping shimmer.
 Rectangle {

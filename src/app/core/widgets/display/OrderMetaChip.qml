@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // Icon and label on one line; the tooltip, when not empty, is also the
 // accessible label.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The kit's animated button: filled, outline, text or destructive; sm, md or
 // lg. Without an action (hasAction false) or while loading it is inactive:

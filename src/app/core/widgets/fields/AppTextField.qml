@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The token-styled field of the sign-in screens: label above, error text
 // below when given and not empty.

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A field label, with a red " *" when mandatory (required).
 Text {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The compact field of the sale and payment screens.
 Column {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A key hint ("F8", "Esc"), shown only once a hardware keyboard was seen.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // Its content at 1.06 when selected, 1.0 otherwise.
 Item {

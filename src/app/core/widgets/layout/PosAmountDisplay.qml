@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A large amount read-out: label, amount and currency (left to right in
 // every language, scaled down to fit), and an optional error line.

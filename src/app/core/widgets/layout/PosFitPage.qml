@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A back-office page: a 68 high header (back, icon tile, title, subtitle,
 // actions) over a body inside the inset.

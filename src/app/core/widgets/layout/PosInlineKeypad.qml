@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // The inline numeric keypad: 1-9, ".", 0, del; always left to right, at
 // most 360 high. A long press on del clears. Takes the keyboard focus and

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A bordered panel on the surface colour.
 Rectangle {

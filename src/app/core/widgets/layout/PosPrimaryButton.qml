@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The large filled action button; a busy one shows a spinner and ignores taps.
 Rectangle {

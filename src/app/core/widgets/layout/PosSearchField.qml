@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
 // The search field look: surface fill, search icon at the start, border in
 // the neutral tone (35 %, full while focused).

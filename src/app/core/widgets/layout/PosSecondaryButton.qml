@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // The outlined secondary button in the neutral tone.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A tinted status strip: icon, text, and the detail at the end.
 Rectangle {

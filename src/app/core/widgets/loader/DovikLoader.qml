@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Velmora
+import Velmora.Core
 
 // The brand loader of the splash screen (56 x 56): the animated mark, a note
 // after 3 s that the app is still getting ready, and after 8 s without a

@@ -1,6 +1,6 @@
 import QtQuick
 import Qt.labs.lottieqt
-import Velmora
+import Velmora.Core
 
 // The brand mark animation fitted into its box, looping; its last frame
 // while animations are off. The player draws at the composition's own size

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Velmora
+import Velmora.Core
 
 // Hosts the app-wide loading overlay over the page it wraps: while
 // LoadingOverlay is held, a dimmed barrier with the app's spinner covers the

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // One in-app notice drawn as a banner card. `notice` is one entry of a
 // host's list ({id, kind, title, detail, actionLabel, hasAction}); the

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // A host of in-app notices over its content: the root's app-wide one
 // (global, inset 16) or a local one inside a dialog or sheet. At most two

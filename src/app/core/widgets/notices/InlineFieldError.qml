@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // The error line under a form field; nothing for a blank message.
 Row {

@@ -7,7 +7,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/time/clock.h"
 #include "features/orders/data/parked_cart_store.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -11,7 +11,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/notifications/services/fcm_service.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -207,7 +207,7 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
   Json b = Json::object();
   try {
     b["app"] = "pos";
-    b["platform"] = "windows";
+    b["platform"] = kTillPlatform;
     b["device_id"] = (co_await DeviceIdentity::id()).toStdString();
     b["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
     b["form_factor"] = DeviceIdentity::formFactor().toStdString();

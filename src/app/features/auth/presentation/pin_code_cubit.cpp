@@ -15,7 +15,7 @@
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/data/pos_pin_repo.h"
 #include "features/auth/domain/pin_rules.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -267,8 +267,12 @@ QCoro::Task<void> PinResetSheet::saveByManager()
   body["approver_id"] = chosenApprover_->toStdString();
   body["supervisor_pin"] = managerPin.trimmed().toStdString();
   const bool ok = co_await postNewPin(QStringLiteral("/auth/user/pos-pin/reset/manager"), std::move(body));
-  // A refused manager PIN is typed again, never kept.
-  if (!ok && self && shown_) managerPin.clear();
+  // A refused manager PIN is typed again, never kept: the view hears of it,
+  // as the refusal's own change came before the PIN was gone.
+  if (!ok && self && shown_) {
+    managerPin.clear();
+    emit changed();
+  }
 }
 
 // --- employee forgot-PIN dialog ------------------------------------------

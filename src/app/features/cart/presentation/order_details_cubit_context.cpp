@@ -2,7 +2,7 @@
 // seats, the coupon a restore brings, and loading and resetting the cart.
 #include <QCoroTask>
 
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/domain/table_order_cart_mapper.h"
 

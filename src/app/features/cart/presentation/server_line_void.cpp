@@ -3,7 +3,7 @@
 #include <QtCore/QCryptographicHash>
 
 #include "core/i18n/app_i18n.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/utils/uuid_v4.h"
 
 namespace vel {

@@ -35,13 +35,14 @@ DeviceLockGuard {
         CustomOrderDetailsSideWidget {
             anchors.fill: parent
             visible: screen.cartExpanded
+            orderMode: HomeLayout.orderMode
         }
         CartMini {
             anchors.fill: parent
             visible: CartPanelPrefs.collapsed && !CartPanelPrefs.hidden
             onExpand: CartPanelPrefs.expand()
             onHide: CartPanelPrefs.hide()
-            onPay: if (AppProviders.cartActions) AppProviders.cartActions.startPayment()
+            onPay: if (CartControls.actions) CartControls.actions.startPayment()
         }
     }
     CartHiddenPill {
@@ -50,6 +51,6 @@ DeviceLockGuard {
         anchors.bottom: parent.bottom
         anchors.margins: 20
         onExpand: CartPanelPrefs.expand()
-        onPay: if (AppProviders.cartActions) AppProviders.cartActions.startPayment()
+        onPay: if (CartControls.actions) CartControls.actions.startPayment()
     }
 }

@@ -10,7 +10,7 @@
 #include "core/env/device_identity.h"
 #include "core/session/session_end.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -4,7 +4,7 @@
 
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/utils/json_readers.h"
 #include "core/widgets/notices/app_notice.h"
 

@@ -7,7 +7,7 @@
 #include "core/errors/failures.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/utils/json_readers.h"
 #include "core/utils/digits.h"
 

@@ -3,7 +3,7 @@
 #include <QCoroTask>
 
 #include "core/async/async.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/utils/json_readers.h"

@@ -5,7 +5,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/widgets/custom_order_sidebar/invoice_controller.h"
 #include "features/orders/data/models/cart_draft.h"
 

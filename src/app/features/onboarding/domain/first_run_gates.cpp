@@ -1,5 +1,5 @@
 #include "features/onboarding/domain/first_run_gates.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 #include <QCoroTask>
 

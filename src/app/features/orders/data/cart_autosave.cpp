@@ -3,7 +3,7 @@
 #include <QtCore/QPromise>
 
 #include "core/helpers/cache_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 
 namespace vel {

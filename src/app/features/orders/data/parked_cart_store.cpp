@@ -8,7 +8,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "core/utils/uuid_v4.h"
 

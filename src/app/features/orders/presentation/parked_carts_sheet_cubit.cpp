@@ -3,7 +3,7 @@
 #include <QCoroTask>
 
 #include "core/i18n/app_i18n.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 

@@ -6,7 +6,7 @@
 #include "core/async/async.h"
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -16,7 +16,7 @@
 
 #include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 
 namespace vel {

@@ -9,6 +9,7 @@
 #include "core/errors/failures.h"
 #include "features/auth/data/errors/auth_error.h"
 #include "core/models/login_model.h"
+#include "core/env/app_info.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -40,7 +41,7 @@ struct LoginRequest {
   QString password;  // as typed
   std::optional<EmployeeCredentials> employee;
   DeviceFacts device;
-  QString platform = QStringLiteral("windows");
+  QString platform = QString::fromLatin1(kTillPlatform);
 };
 
 // message = the error's key, code = the name of its kind.

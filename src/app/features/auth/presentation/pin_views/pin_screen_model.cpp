@@ -14,7 +14,7 @@
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/auth/presentation/pin_pad_feedback.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -95,7 +95,7 @@ QCoro::Task<Json> PairDeviceModel::body(QString code)
   out["device_id"] = (co_await DeviceIdentity::id()).toStdString();
   try {
     out["app"] = "pos";
-    out["platform"] = "windows";
+    out["platform"] = kTillPlatform;
     out["form_factor"] = DeviceIdentity::formFactor().toStdString();
     out["screen_sw_dp"] = DeviceIdentity::shortestSideDp();
     // Looked up together, each sent only when it says something.

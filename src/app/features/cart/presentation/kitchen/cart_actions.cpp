@@ -4,7 +4,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/shift/domain/shift_guard.h"

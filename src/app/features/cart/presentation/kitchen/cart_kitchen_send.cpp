@@ -6,7 +6,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/i18n/text_tables.h"
 #include "core/kitchen_send/kitchen_send_notifier.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/utils/uuid_v4.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/cart/presentation/order_details_cubit.h"

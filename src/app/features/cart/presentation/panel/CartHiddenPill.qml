@@ -5,8 +5,8 @@ import Velmora
 Rectangle {
     id: pill
     objectName: "cart-pill"
-    property QtObject cart: AppProviders.orderDetailsCubit
-    property QtObject currency: AppProviders.currencyCubit
+    property QtObject cart: CartControls.cart
+    property QtObject currency: CartControls.currency
     property bool onPaymentScreen: false
     signal expand()
     signal pay()

@@ -208,7 +208,7 @@ SwipeDelegate {
                 // The kitchen state of the line goes here.
                 KitchenLineChip {
                     objectName: "cart-line-kitchen-slot"
-                    kitchen: AppProviders.cartKitchenSend
+                    kitchen: CartControls.kitchen
                     lineIndex: line.lineIndex
                 }
                 Text {

@@ -6,8 +6,8 @@ import Velmora
 Rectangle {
     id: mini
     objectName: "cart-mini"
-    property QtObject cart: AppProviders.orderDetailsCubit
-    property QtObject currency: AppProviders.currencyCubit
+    property QtObject cart: CartControls.cart
+    property QtObject currency: CartControls.currency
     property bool onPaymentScreen: false
     signal expand()
     signal hide()

@@ -8,10 +8,11 @@ import Velmora
 Rectangle {
     id: root
     objectName: "cart-panel"
-    property QtObject cart: AppProviders.orderDetailsCubit
-    property QtObject currency: AppProviders.currencyCubit
-    property int orderMode: AppProviders.layoutCubit.orderMode
-    property bool tableOrder: AppProviders.tableOrderCubit.isTableOrder
+    property QtObject cart: CartControls.cart
+    property QtObject currency: CartControls.currency
+    // The home screen's order mode, given by the screen that holds the panel.
+    property int orderMode: 0
+    property bool tableOrder: CartControls.tableOrder.isTableOrder
     property bool paymentScreenOpen: false
     property bool storeHasTables: false
     property real textScale: 1
@@ -31,7 +32,7 @@ Rectangle {
         paymentScreenOpen: root.paymentScreenOpen
         onPayRequested: {
             root.payRequested()
-            const actions = AppProviders.cartActions
+            const actions = CartControls.actions
             if (!actions) return
             actions.startPayment()
             // A start refused at once (nothing to charge, prices not final)
@@ -41,8 +42,8 @@ Rectangle {
     }
     // The pay bar's one start at a time ends when the till's own start ends.
     Connections {
-        target: AppProviders.cartActions
-        function onPayingChanged() { if (!AppProviders.cartActions.paying) vm.payFinished() }
+        target: CartControls.actions
+        function onPayingChanged() { if (!CartControls.actions.paying) vm.payFinished() }
     }
 
     VoConfirmDialog {
@@ -210,7 +211,7 @@ Rectangle {
                 id: chefHat
                 width: parent.width
                 height: implicitHeight
-                kitchen: AppProviders.cartKitchenSend
+                kitchen: CartControls.kitchen
             }
         }
         CartPayBar {

@@ -7,7 +7,7 @@ import Velmora
 // elsewhere opens the attach sheet again. Nothing while no customer is on.
 Rectangle {
     id: chip
-    property var cart: AppProviders.orderDetailsCubit
+    property var cart: CartControls.cart
     objectName: "cart-customer-chip"
 
     AttachedCustomerChipModel { id: m; cart: chip.cart }

@@ -7,8 +7,8 @@ import Velmora
 Item {
     id: host
     anchors.fill: parent
-    property var cart: AppProviders.orderDetailsCubit
-    property string currencyCode: AppProviders.currencyCubit ? AppProviders.currencyCubit.code : "SAR"
+    property var cart: CartControls.cart
+    property string currencyCode: CartControls.currency ? CartControls.currency.code : "SAR"
     // The sheet now open ("" when none) and the line it is for.
     property string current: ""
     property int currentIndex: -1

@@ -5,7 +5,7 @@ import Velmora
 // contact, how it is paid and the fee. A tap opens the delivery dialog.
 Rectangle {
     id: cardView
-    property var cart: AppProviders.orderDetailsCubit
+    property var cart: CartControls.cart
     objectName: "delivery-address-card"
 
     DeliveryCardModel { id: view; cart: cardView.cart }

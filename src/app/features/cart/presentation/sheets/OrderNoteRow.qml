@@ -6,7 +6,7 @@ import Velmora
 // the cart has no note.
 Rectangle {
     id: row
-    property var cart: AppProviders.orderDetailsCubit
+    property var cart: CartControls.cart
     readonly property string note: cart ? cart.orderNote.trim() : ""
     objectName: "cart-order-note-row"
 

@@ -2,7 +2,7 @@
 
 #include <QCoroTask>
 
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/net_status.h"
 #include "features/offers/data/coupon_repo.h"

@@ -9,7 +9,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
 

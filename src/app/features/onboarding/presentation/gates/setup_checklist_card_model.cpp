@@ -8,7 +8,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/training_mode.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 

@@ -5,7 +5,7 @@
 
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {

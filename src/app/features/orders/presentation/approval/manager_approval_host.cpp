@@ -7,7 +7,7 @@
 
 #include "core/async/async_notifier.h"
 #include "core/helpers/caching_data.h"
-#include "core/reporting/report_caught.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 namespace {

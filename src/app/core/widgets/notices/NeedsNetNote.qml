@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // The small note beside a control that works only online: a Wi-Fi-off icon
 // two sizes larger than the text, 4 apart, in the muted text colour.

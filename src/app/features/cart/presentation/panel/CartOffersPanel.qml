@@ -9,7 +9,7 @@ import Velmora
 Column {
     id: panel
     objectName: "cart-offers-panel"
-    property CartOffersPanelModel offers: AppProviders.orderDetailsCubit ? AppProviders.orderDetailsCubit.offersPanel : null
+    property CartOffersPanelModel offers: CartControls.cart ? CartControls.cart.offersPanel : null
     readonly property color muted: PosThemeController.isDark ? "#CBD5E1" : "#64748B"
     spacing: 6
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 
 // While the store is paused (sync-only) and a session token is cached, a
 // sticky warning banner stands at the top and the page fills the space

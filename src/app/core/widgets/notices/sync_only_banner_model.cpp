@@ -1,4 +1,4 @@
-#include "core/startup/sync_only_banner_model.h"
+#include "core/widgets/notices/sync_only_banner_model.h"
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"

@@ -1,0 +1,23 @@
+#include "app_root/root_qml_objects.h"
+
+#include <QtQml/QQmlEngine>
+
+namespace vel {
+namespace {
+
+template <class T>
+T* keptByTheRoot(T* object) {
+  QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+  return object;
+}
+
+}  // namespace
+
+LayoutCubit* HomeLayoutForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRoot(AppProviders::instance().layoutCubit());
+}
+CartControls* CartControlsForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRoot(AppProviders::instance().cartControls());
+}
+
+}  // namespace vel

@@ -1,0 +1,38 @@
+#pragma once
+// The root's holders as QML names of their own, so that the views of a
+// feature read the feature's own object (CartControls is the cart feature's
+// view of the open cart and its controls) and never the root's AppProviders. Each is made when
+// QML first reads it, as AppProviders makes it; the root keeps it. The QML
+// types are the holders' own classes: only the instance comes from here.
+#include <QtCore/QObject>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include "app_root/app_providers.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vel {
+
+struct HomeLayoutForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::LayoutCubit)
+  QML_NAMED_ELEMENT(HomeLayout)
+  QML_SINGLETON
+ public:
+  static LayoutCubit* create(QQmlEngine*, QJSEngine*);
+};
+
+// The open cart, the currency and the table order; the kitchen send and the
+// pay-bar actions, null until the root made them.
+struct CartControlsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CartControls)
+  QML_NAMED_ELEMENT(CartControls)
+  QML_SINGLETON
+ public:
+  static CartControls* create(QQmlEngine*, QJSEngine*);
+};
+
+}  // namespace vel
