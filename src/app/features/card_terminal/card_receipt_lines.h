@@ -1,0 +1,21 @@
+#pragma once
+// The card slip rows a receipt prints for an order. Until the till records
+// its own terminal attempts these come from the order's server card payment
+// (the first one): card tail, approval code, reference number and terminal.
+#include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "features/card_terminal/receipt_card_line.h"
+
+namespace vel {
+
+class CardReceiptLines {
+ public:
+  // Empty when there is nothing to print or the payments cannot be read.
+  static std::vector<ReceiptCardLine> forOrder(const QString& orderId, bool arabic,
+                                               const std::vector<nlohmann::ordered_json>& server = {});
+};
+
+}  // namespace vel
