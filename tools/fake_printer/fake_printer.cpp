@@ -39,23 +39,43 @@ void FakePrinter::accept() {
     const int index = int(records_.size());
     records_.append(Record{});
     socket->setParent(this);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {
-      records_[index].bytes += socket->readAll();
-      emit bytesReceived(index);
-    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] { take(index, socket, socket->readAll()); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket, index] {
-      records_[index].bytes += socket->readAll();
+      take(index, nullptr, socket->readAll());
       records_[index].closed = true;
       socket->deleteLater();
       emit connectionClosed(index);
     });
     emit connectionOpened(index);
     // Bytes that came with the connection itself.
-    if (socket->bytesAvailable() > 0) {
-      records_[index].bytes += socket->readAll();
-      emit bytesReceived(index);
+    if (socket->bytesAvailable() > 0)
+      take(index, socket, socket->readAll());
+  }
+}
+
+void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
+  if (bytes.isEmpty())
+    return;
+  Record& record = records_[index];
+  record.bytes += bytes;
+  // Only whole commands are acted on; a command split across reads waits
+  // for the rest.
+  const EscPosParse parse = parseEscPos(record.bytes.mid(record.answeredUpTo));
+  record.answeredUpTo += parse.consumed;
+  for (const EscPosItem& item : parse.items) {
+    if (item.kind == EscPosItem::drawerPulse) {
+      drawerOpen_ = !drawerOpen_;
+    } else if (item.kind == EscPosItem::statusQuery) {
+      ++statusQueries_;
+      if (!status_ || !socket)
+        continue;
+      quint8 answer = *status_;
+      if ((answer & 0x93) == 0x12)
+        answer = drawerOpen_ ? quint8(answer | 0x04) : quint8(answer & ~0x04);
+      socket->write(QByteArray(1, char(answer)));
     }
   }
+  emit bytesReceived(index);
 }
 
 bool FakePrinter::waitForClosed(int count, std::chrono::milliseconds guard) {

@@ -2,13 +2,18 @@
 // A stand-in for a network receipt printer, for tests and local runs: it
 // listens on 127.0.0.1 (raw TCP, as a printer's port 9100 does) and keeps
 // every byte each connection sent, one record per connection in the order
-// they were accepted. It answers nothing yet.
+// they were accepted. It reads the ESC/POS commands as they arrive: a status
+// query (DLE EOT) is answered with the status byte, whose drawer bit a drawer
+// pulse (ESC p) flips, and raster images can be read back.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
 
 #include <chrono>
+#include <optional>
+
+#include "escpos_parser.h"
 
 class QTcpSocket;
 
@@ -33,6 +38,19 @@ class FakePrinter : public QObject {
   // Every byte of every connection, in order of connection.
   QByteArray allBytes() const;
 
+  // What a connection sent, read back as commands, and its raster images
+  // (the blocks of one tall image joined).
+  EscPosParse commands(int connection) const { return parseEscPos(bytes(connection)); }
+  QList<QImage> rasters(int connection) const { return escPosRasters(commands(connection), true); }
+
+  // The byte answered to every DLE EOT query (0x12: online, drawer closed);
+  // none: queries go unanswered. A byte of the valid form (AND 0x93 = 0x12)
+  // carries the drawer sensor in bit 0x04; any other is sent as it is.
+  void setStatusByte(std::optional<quint8> status) { status_ = status; }
+  bool drawerOpen() const { return drawerOpen_; }
+  void setDrawerOpen(bool open) { drawerOpen_ = open; }
+  int statusQueries() const { return statusQueries_; }
+
   // Runs the event loop until `count` connections have been closed by their
   // sender, or the guard time ran out; answers whether they were.
   bool waitForClosed(int count, std::chrono::milliseconds guard = std::chrono::seconds(20));
@@ -46,9 +64,15 @@ class FakePrinter : public QObject {
   struct Record {
     QByteArray bytes;
     bool closed = false;
+    qsizetype answeredUpTo = 0;  // bytes whose commands were acted on
   };
 
   void accept();
+  void take(int index, QTcpSocket* socket, const QByteArray& bytes);
+
+  std::optional<quint8> status_ = quint8(0x12);
+  bool drawerOpen_ = false;
+  int statusQueries_ = 0;
 
   QTcpServer server_;
   QList<Record> records_;
