@@ -400,8 +400,7 @@ TEST_F(Composer, OfflineCartWithAndWithoutTotals)
 
 TEST(ComposerRules, OfflineTotalsFromTheInvoice)
 {
-  INVOICEController& inv = INVOICEController::instance();
-  inv.reset();
+  INVOICEController inv;
   inv.subtotal = composerDec("100");
   inv.couponDiscount = composerDec("5");
   inv.manualDiscount = composerDec("2");
@@ -415,7 +414,6 @@ TEST(ComposerRules, OfflineTotalsFromTheInvoice)
   t = OfflineSlipTotals::fromInvoice(inv);
   EXPECT_EQ(t.subtotal, composerDec("90"));
   EXPECT_EQ(t.discount, composerDec("12"));
-  inv.reset();
 }
 
 }  // namespace
