@@ -230,6 +230,33 @@ std::vector<placed::Items> composerPlacedItemsOf(const Orders& order) {
   return out;
 }
 
+// A server order's money as the receipt shows it. The order list's row and
+// the placed order's details carry these fields under the same names.
+template <typename ServerOrder>
+void composerFillOrderTotals(ReceiptData& r, const ServerOrder& order, bool arabic) {
+  r.subtotal = order.subTotal.value_or(Decimal());
+  r.discount = order.discount.value_or(Decimal());
+  r.discountLines = ReceiptComposer::discountLinesFor(order.discountLines, arabic, order.discount);
+  r.vatRate = order.taxRate.value_or(Decimal());
+  r.vatAmount = ReceiptComposer::computeTaxAmount(order.discount, order.subTotal, order.taxAmount, order.taxRate,
+                                                  order.totalPrice);
+  r.taxLines = ReceiptComposer::taxLinesFor(order.taxLines, r.vatAmount, arabic);
+  r.grandTotal = order.totalPrice.value_or(Decimal());
+}
+
+// The code, e-invoice state, buyer and card slips of a server order; they
+// need the totals filled first (the e-invoice code carries them).
+template <typename ServerOrder>
+QCoro::Task<void> composerFillOrderTail(ReceiptData& r, std::shared_ptr<ReceiptComposerSources> sources,
+                                        ComposerStoreHeader h, ReceiptQrMode mode, bool arabic,
+                                        const ServerOrder& order) {
+  ComposerQrInput qr{mode, order.id, r.dateTime, r.grandTotal, r.vatAmount};
+  r.qrPayload = co_await composerQrText(sources, h, qr);
+  composerApplyOrderPhase2(r, h, mode, arabic, order.zatcaPhase2);
+  r.buyerLines = ReceiptComposer::buyerLinesFrom(order.buyer, arabic);
+  r.cardLines = sources->cardLines(order.id.value_or(QString()), arabic, order.cardPayments);
+}
+
 }  // namespace
 
 ReceiptComposer::ReceiptComposer(std::shared_ptr<ReceiptComposerSources> sources) : sources_(std::move(sources)) {}
@@ -260,20 +287,10 @@ QCoro::Task<ReceiptData> ReceiptComposer::fromOrdersListRow(QString currency, bo
   r.paymentNotes = order.paymentNotes;
   r.lines = composerOrderLines(composerPlacedItemsOf(order), arabic);
   r.currency = currency;
-  r.subtotal = order.subTotal.value_or(Decimal());
-  r.discount = order.discount.value_or(Decimal());
-  r.discountLines = discountLinesFor(order.discountLines, arabic, order.discount);
-  r.vatRate = order.taxRate.value_or(Decimal());
-  r.vatAmount = computeTaxAmount(order.discount, order.subTotal, order.taxAmount, order.taxRate, order.totalPrice);
-  r.taxLines = taxLinesFor(order.taxLines, r.vatAmount, arabic);
-  r.grandTotal = order.totalPrice.value_or(Decimal());
+  composerFillOrderTotals(r, order, arabic);
   r.paymentMethod = paymentMethod;
   r.paymentStatusLabel = paymentStatusLabel;
-  ComposerQrInput qr{mode, order.id, r.dateTime, r.grandTotal, r.vatAmount};
-  r.qrPayload = co_await composerQrText(sources_, h, qr);
-  composerApplyOrderPhase2(r, h, mode, arabic, order.zatcaPhase2);
-  r.buyerLines = buyerLinesFrom(order.buyer, arabic);
-  r.cardLines = sources_->cardLines(order.id.value_or(QString()), arabic, order.cardPayments);
+  co_await composerFillOrderTail(r, sources_, h, mode, arabic, order);
   r.isReprint = isReprint;
   co_return r;
 }
@@ -294,22 +311,12 @@ QCoro::Task<ReceiptData> ReceiptComposer::fromOrderDetails(QString currency, boo
   r.paymentNotes = order.paymentNotes;
   r.lines = composerOrderLines(order.items.value_or(std::vector<placed::Items>()), arabic);
   r.currency = currency;
-  r.subtotal = order.subTotal.value_or(Decimal());
-  r.discount = order.discount.value_or(Decimal());
-  r.discountLines = discountLinesFor(order.discountLines, arabic, order.discount);
-  r.vatRate = order.taxRate.value_or(Decimal());
-  r.vatAmount = computeTaxAmount(order.discount, order.subTotal, order.taxAmount, order.taxRate, order.totalPrice);
-  r.taxLines = taxLinesFor(order.taxLines, r.vatAmount, arabic);
-  r.grandTotal = order.totalPrice.value_or(Decimal());
+  composerFillOrderTotals(r, order, arabic);
   r.paymentMethod = paymentMethod;
   r.paymentStatusLabel = extras.paymentStatusLabel;
   r.paidAmount = extras.paidAmount;
   r.changeDue = extras.changeDue;
-  ComposerQrInput qr{mode, order.id, r.dateTime, r.grandTotal, r.vatAmount};
-  r.qrPayload = co_await composerQrText(sources_, h, qr);
-  composerApplyOrderPhase2(r, h, mode, arabic, order.zatcaPhase2);
-  r.buyerLines = buyerLinesFrom(order.buyer, arabic);
-  r.cardLines = sources_->cardLines(order.id.value_or(QString()), arabic, order.cardPayments);
+  co_await composerFillOrderTail(r, sources_, h, mode, arabic, order);
   r.isReprint = extras.isReprint;
   co_return r;
 }
