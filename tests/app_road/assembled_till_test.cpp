@@ -21,6 +21,7 @@
 #include "app_root/composition_root.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "offers_routes.h"
 #include "order_items_routes.h"
@@ -108,6 +109,18 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+}
+
+// The orders' data source the till locates notes each status change's
+// payment outcome into the till's one memory, the one the root's other
+// order calls share.
+TEST_F(AssembledTill, OrderStatusChangesNoteIntoTheTillsOnePaymentMemory)
+{
+  const auto located = std::dynamic_pointer_cast<vel::OrderRemoteDataSourceImpl>(vel::locate<vel::OrderRemoteDataSource>());
+  ASSERT_TRUE(located);
+  ASSERT_TRUE(vel::AppProviders::instance().paymentOutcome());
+  EXPECT_EQ(located->paymentOutcome(), vel::AppProviders::instance().paymentOutcome());
+  EXPECT_EQ(vel::locate<vel::OrderRemoteDataSource>(), located) << "one data source for the till";
 }
 
 // The cart's neighbours as the till wires them: lowering a line the kitchen
