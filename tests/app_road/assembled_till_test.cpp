@@ -21,10 +21,13 @@
 #include "app_root/composition_root.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/data/parked_cart_store.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "offers_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
+#include "parked_cart_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "auth_routes.h"
 #include "core/currency/currency_cubit.h"
@@ -108,6 +111,34 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+}
+
+// The orders' data source the till locates notes each status change's
+// payment outcome into the till's one memory, the one the root's other
+// order calls share.
+TEST_F(AssembledTill, OrderStatusChangesNoteIntoTheTillsOnePaymentMemory)
+{
+  const auto located = std::dynamic_pointer_cast<vel::OrderRemoteDataSourceImpl>(vel::locate<vel::OrderRemoteDataSource>());
+  ASSERT_TRUE(located);
+  ASSERT_TRUE(vel::AppProviders::instance().paymentOutcome());
+  EXPECT_EQ(located->paymentOutcome(), vel::AppProviders::instance().paymentOutcome());
+  EXPECT_EQ(vel::locate<vel::OrderRemoteDataSource>(), located) << "one data source for the till";
+}
+
+// The cart panel's "more" menu parks the open cart in the running till: the
+// cart empties and the parked carts chip counts it.
+TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
+{
+  vtest::installParkedCartRoutes(backend);
+  signInAsCashier();
+  putCart(2);
+  ASSERT_TRUE(waitFor("cart-panel"));
+  click("cart-more");
+  click("cart-more-hold");
+  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
+  EXPECT_TRUE(vtest::waitUntil([] { return ParkedCartStore::instance().count() == 1; }));
+  EXPECT_TRUE(waitFor("parked-carts-chip"));
 }
 
 // The cart's neighbours as the till wires them: lowering a line the kitchen

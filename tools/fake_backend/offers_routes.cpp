@@ -46,15 +46,10 @@ FakeResponse evaluate(FakeBackend& b, const FakeRequest& req)
   const Json& cfg = offersSection(b, "evaluate");
   const int status = cfg.contains("status") ? cfg["status"].get<int>() : 200;
   Json answer = cfg.contains("answer") ? cfg["answer"] : Json{{"enabled", true}};
-  if (status == 200 && answer.is_object()) {
-    const Json body = req.json();
-    double taken = 0;
-    if (body.is_object() && body.contains("products") && body["products"].is_array())
-      for (const Json& p : body["products"])
-        if (p.is_object() && p.contains("manual_discount")) taken += offersNumber(p["manual_discount"]);
-    Json& target = answer.contains("data") && answer["data"].is_object() ? answer["data"] : answer;
-    if (taken > 0 && target.contains("total")) target["total"] = offersRound2(offersNumber(target["total"]) - taken);
-  }
+  // The answer's total is the amount due before the cart's manual discount,
+  // whatever manual shares the lines carry: the till takes that discount
+  // off itself.
+  (void)req;
   FakeResponse r = FakeResponse::json(status, answer);
   r.delayMs = cfg.contains("delay_ms") ? cfg["delay_ms"].get<int>() : 0;
   return r;

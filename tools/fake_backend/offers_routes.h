@@ -3,8 +3,8 @@
 // object so a test sets what the server answers:
 //   "evaluate": {"answer": {...}, "status": 200, "delay_ms": 0}
 //       POST "/store/offers/evaluate" answers "answer" with "status" after
-//       "delay_ms"; like a server that honours a line's "manual_discount",
-//       a 200 answer's "total" is lowered by every such share it received.
+//       "delay_ms"; its "total" is the amount due before the cart's manual
+//       discount, whatever "manual_discount" shares the lines carry.
 //       Without an "answer": {"enabled": true} and no effect.
 //   "vouchers": {"CODE": {...voucher...}}
 //       GET "/store/vouchers/:code": 200 {"data": voucher}, else 404.

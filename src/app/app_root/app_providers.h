@@ -19,6 +19,7 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
+#include "features/orders/data/models/order_page.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/orders_list_cubit.h"
@@ -82,6 +83,9 @@ class AppProviders : public QObject, public CartViewSources {
   // process; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
   OrderModelRepoImpl& orderModelRepo() { return orderModel_; }
+  // The payment status each order status change reported, one memory for
+  // the running till: every order data source the till makes notes into it.
+  const std::shared_ptr<OrderPaymentOutcome>& paymentOutcome() const { return paymentOutcome_; }
 
   // The names of the holders made so far, in the order they were made.
   QStringList createdForTesting() const { return created_; }
@@ -98,6 +102,7 @@ class AppProviders : public QObject, public CartViewSources {
   // Before the holders: they are made with them.
   CartRepoSet cartRepos_;
   OrderModelRepoImpl orderModel_;
+  std::shared_ptr<OrderPaymentOutcome> paymentOutcome_ = std::make_shared<OrderPaymentOutcome>();
   std::unique_ptr<LayoutCubit> layout_;
   std::unique_ptr<PaymentCubit> payment_;
   std::unique_ptr<OrdersListCubit> ordersList_;

@@ -54,6 +54,7 @@
 #include "core/lan_link/lan_hub.h"
 #include "features/cart/data/customer_notes_remote.h"
 #include "features/cart/data/recent_customers.h"
+#include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/server_line_void.h"
 #include "features/offline_sync/risk_event_queue.h"
@@ -233,12 +234,23 @@ struct ParkedCartsWiring final : QObject {
   TillTableService tables;
   CartAutosaver autosaver;
   ParkCartAction park;
+  // The cart panel's "more" menu asks for parking through CartSheets.
+  QMetaObject::Connection parkRequests;
 };
+QPointer<ParkedCartsWiring>& parkedCartsWiring() {
+  static QPointer<ParkedCartsWiring> wired;
+  return wired;
+}
 void installParkedCarts(RiskEventQueue& risks) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
-  static QPointer<ParkedCartsWiring> wired;
+  QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
   if (!wired || wired->parent() != holder) {
     wired = new ParkedCartsWiring(*holder);
+    ParkCartAction* park = &wired->park;
+    wired->parkRequests = QObject::connect(&CartSheets::instance(), &CartSheets::sheetRequested, park,
+                                           [park](const QString& name, int) {
+                                             if (name == u"park") park->parkCurrentCart();
+                                           });
     holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>());
     wired->autosaver.attachLifecycle();
     QObject::connect(&wired->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
@@ -331,7 +343,8 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
     // One placement for the till, so the sale's key outlives a failed press.
     if (!placer_) {
       auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &AppProviders::instance().orderModelRepo());
-      auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
+      auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()),
+                                                                AppProviders::instance().paymentOutcome());
       placer_ = std::make_shared<KitchenTicketPlacer>(std::make_shared<OrderPlacement>(repo, orders));
     }
     auto placer = placer_;
@@ -514,6 +527,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("pinCode.infoNotice", bool(PinCodeCubit::onInfoNotice()));
   add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
   add("parkedCarts.context", ParkedCartsContext::app().complete());
+  add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
   add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());
   add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
   add("cart.kitchenControls", cartKitchenControlsInstalled());

@@ -64,8 +64,8 @@ void setup() {
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
   l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [] { return std::make_shared<PerformanceRepo>(); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });
-  l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", []() -> Ptr<OrderRemoteDataSource> {
-    return std::make_shared<OrderRemoteDataSourceImpl>(sharedHttpClient());
+  l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [&holders]() -> Ptr<OrderRemoteDataSource> {
+    return std::make_shared<OrderRemoteDataSourceImpl>(sharedHttpClient(), holders.paymentOutcome());
   });
   l.registerLazySingleton<OrdersRepository>("OrdersRepository", []() -> Ptr<OrdersRepository> {
     return std::make_shared<OrdersRepositoryImpl>(locate<OrderRemoteDataSource>());

@@ -159,25 +159,34 @@ TEST_F(InvoiceTest, TaxLinesShowOnlyWhenTheyAddUp)
   EXPECT_TRUE(inv.cartTaxLines().isEmpty()) << "one line: the total alone";
 }
 
-TEST_F(InvoiceTest, OffersTakeTheManualShareOfThePostOfferBase)
+TEST_F(InvoiceTest, OffersTakeTheManualDiscountCappedAtThePostOfferBase)
 {
   auto& inv = signedInWith(Json{{"id", 11}});
-  // Half the cart off by hand, and the server's offers already took 40 of
-  // 100: the manual half is of the 60 left, 30 (34.50 with VAT), not 50.
-  inv.subtotal = 100;
-  inv.manualDiscount = 50;
+  // The cart's figure is taken as it is (the cart measured it against the
+  // post-offer base); with VAT: 207 - 20 * 1.15 on a 200 cart whose offers
+  // took 20.
+  inv.subtotal = 200;
   inv.couponDiscount = 5;  // carried by the offers request, not used here
   inv.deliveryFee = 9;     // likewise
-  inv.appliedOffers = offers("100", "40", "69", "9");
-  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), dec("34.5"));
-  EXPECT_EQ(inv.calcTotalVat(), dec("4.5"));
+  inv.appliedOffers = offers("200", "20", "207", "27");
+  const struct {
+    const char* manual;
+    const char* total;
+    const char* tax;
+  } cases[] = {
+      {"20", "184", "24"},     // "20 off" stays 20, not 18
+      {"18", "186.3", "24.3"}, // "10 %" as the cart spreads it
+      {"180", "0", "0"},       // all that the offers left
+      {"500", "0", "0"},       // never more than that
+  };
+  for (const auto& c : cases) {
+    inv.manualDiscount = dec(c.manual);
+    EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), dec(c.total)) << c.manual;
+    EXPECT_EQ(inv.calcTotalVat(), dec(c.tax)) << c.manual;
+  }
   EXPECT_EQ(inv.serviceChargeAmount(), 0) << "from the local engine";
 
-  // A manual discount above the subtotal takes the whole post-offer base at
-  // most, and the figures stop at zero.
-  inv.manualDiscount = 150;
-  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), 0);
-  EXPECT_EQ(inv.calcTotalVat(), 0);
+  inv.subtotal = 100;
   inv.manualDiscount = 10;
   inv.appliedOffers = offers("100", "0", "5", "1");
   EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), 0) << "5 less 11.50, clamped";
@@ -192,10 +201,10 @@ TEST_F(InvoiceTest, OffersTakeTheManualShareOfThePostOfferBase)
   EXPECT_EQ(inv.calcTotalVat(), dec("9.01"));
 
   // Inclusive: the share's tax is the part inside it, as one exact fraction
-  // (a third of the 110 left with 10 % service is 40.333…; 15/115 of it is tax).
+  // (36.666… with 10 % service is 40.333…; 15/115 of it is tax).
   auto& incl = signedInWith(Json{{"id", 11}, {"vat_inclusive_pricing", true}, {"service_charge_pct", 10}});
-  incl.subtotal = 300;
-  incl.manualDiscount = 100;
+  incl.subtotal = 110;
+  incl.manualDiscount = *Decimal::parse("36.666667");
   incl.appliedOffers = offers("110", "0", "121", "15.78");
   EXPECT_EQ(incl.getTotalPriceWithVetAndDiscount(), dec("80.67")) << "121 - 40.333…";
   EXPECT_EQ(incl.calcTotalVat(), dec("10.52")) << "15.78 - 5.2608…";

@@ -197,6 +197,28 @@ TEST_F(WorkedExamples, EveryExampleMatchesExactly)
          return invoiceText(inv);
        },
        "169.00 | 22.05 | 19.00 | none"},
+      // 200 of lines, offers took 20 (180 + 15 % VAT = 207): "20 off" stays
+      // 20; "10 %" is of the 180 left, 18, as the cart spreads it.
+      {"offers took 20 of 200, 20 off",
+       [&] {
+         auto& inv = invoiceFor(Json{{"id", "11"}}, vat15);
+         inv.subtotal = 200;
+         inv.manualDiscount = 20;
+         inv.appliedOffers = offersOf("207.00", "27.00");
+         inv.appliedOffers->discountTotal = 20;
+         return invoiceText(inv);
+       },
+       "184.00 | 24.00 | 0.00 | none"},
+      {"offers took 20 of 200, 10 %",
+       [&] {
+         auto& inv = invoiceFor(Json{{"id", "11"}}, vat15);
+         inv.subtotal = 200;
+         inv.manualDiscount = 18;
+         inv.appliedOffers = offersOf("207.00", "27.00");
+         inv.appliedOffers->discountTotal = 20;
+         return invoiceText(inv);
+       },
+       "186.30 | 24.30 | 0.00 | none"},
   };
 
   for (const auto& row : rows) EXPECT_EQ(row.got(), QString::fromUtf8(row.want)) << row.name;

@@ -16,6 +16,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/cart/presentation/panel/cart_panel_model.h"
 #include "features/offers/presentation/coupon_cubit.h"
 #include "features/offers/presentation/voucher_dialog_model.h"
 #include "offers_routes.h"
@@ -246,6 +247,70 @@ TEST_F(OrderDetailsPricingTest, ADiscountOverTheCashiersLimitAsksTheManager)
   ASSERT_FALSE(kinds.empty());
   EXPECT_EQ(kinds.back(), OrderDetailsKind::GetDiscount);
   EXPECT_FALSE(cart.pricing().approvalRequired());
+}
+
+// Pay never ends in silence: while the offers are checked the pay bar says
+// so, and when an approval lapsed it asks the manager again.
+TEST_F(OrderDetailsPricingTest, ThePayBarSaysWhyPayWaitsAndAsksTheManagerAgain)
+{
+  backend.seed()["offers"]["discount_policy"] = OdpJson{{"threshold_pct", 10}};
+  backend.seed()["offers"]["approvers"]["m1"] = OdpJson{{"pin", "1234"}, {"name", "Mona"}};
+  vel::CartPanelModel panel;
+  panel.setCart(&cart);
+  EXPECT_EQ(panel.payHold(), QString()) << "an empty cart has nothing to wait for";
+
+  cart.selectOrder(odpLine("1", "100"));
+  cart.selectOrder(odpLine("2", "100"));
+  EXPECT_EQ(panel.payHold(), QStringLiteral("offers"));
+  EXPECT_EQ(panel.payHoldText(), vel::translate(QStringLiteral("cartPanel.waitingForOffers")));
+  EXPECT_FALSE(cart.readyToCharge());
+  clock.advance(vel::CartPricing::kOffersDebounceMs);
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(panel.payHold(), QString());
+  EXPECT_TRUE(cart.readyToCharge());
+
+  // 30 off 200 (15 %) approved; with one line left it cuts 30 %.
+  ASSERT_FALSE(vtest::resultOf([this] {
+    return cart.pricing().submitManualDiscount(QStringLiteral("amount"), QStringLiteral("30"), QStringLiteral("regular"));
+  }));
+  ASSERT_EQ(prompt->asks, 1);
+  cart.removeOrder(1);
+  EXPECT_TRUE(cart.pricing().approvalRequired());
+  EXPECT_EQ(panel.payHold(), QStringLiteral("approval"));
+  EXPECT_EQ(panel.payHoldText(), vel::translate(QStringLiteral("cartPanel.approvalLapsed")));
+
+  panel.askManagerAgain();
+  ASSERT_TRUE(vtest::waitUntil([this] { return !cart.pricing().approvalRequired(); }));
+  EXPECT_EQ(prompt->asks, 2);
+  EXPECT_TRUE(cart.cart().discountApprovalToken);
+  clock.advance(vel::CartPricing::kOffersDebounceMs);
+  ASSERT_TRUE(vtest::waitUntil([&] { return panel.payHold().isEmpty(); }));
+  EXPECT_TRUE(cart.readyToCharge());
+}
+
+// A coupon the server drops on its check against a changed cart is named in
+// the panel with the server's reason, until the cashier taps it away.
+TEST_F(OrderDetailsPricingTest, ADroppedCouponIsNamedInThePanel)
+{
+  backend.seed()["offers"]["coupons"]["FIX5"] = OdpJson{{"type", "fixed"}, {"value", 5}, {"min_subtotal", 120}};
+  vel::CartPanelModel panel;
+  panel.setCart(&cart);
+  cart.selectOrder(odpLine("1", "100"));
+  cart.selectOrder(odpLine("2", "50"));
+  ASSERT_FALSE(vtest::resultOf([this] { return cart.pricing().validateAndApplyCoupon(QStringLiteral("FIX5")); }));
+  EXPECT_EQ(panel.couponCode(), QStringLiteral("FIX5"));
+  EXPECT_EQ(panel.couponNotice(), QString());
+
+  cart.removeOrder(1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !panel.couponNotice().isEmpty(); }));
+  EXPECT_EQ(panel.couponCode(), QString());
+  ASSERT_TRUE(cart.pricing().couponError());
+  EXPECT_EQ(panel.couponNotice(),
+            vel::translateNamed(QStringLiteral("cartPanel.couponDropped"),
+                                {{"code", "FIX5"}, {"reason", *cart.pricing().couponError()}}));
+  EXPECT_FALSE(cart.pricing().couponError()->isEmpty());
+  panel.dismissCouponNotice();
+  EXPECT_EQ(panel.couponNotice(), QString());
 }
 
 // The dialogs the holder makes work on its own pricing: a validated coupon

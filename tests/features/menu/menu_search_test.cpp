@@ -1,6 +1,8 @@
 // Search folding and the matching of prepared product texts.
 #include <gtest/gtest.h>
 
+#include "features/menu/data/models/product_model.h"
+#include "features/menu/domain/menu_list.h"
 #include "features/menu/domain/menu_search.h"
 
 namespace vel {
@@ -82,6 +84,33 @@ TEST(ArabicFoldTest, FoldsTheCatalogRule) {
     EXPECT_EQ(ArabicFold::fold(QString::fromUtf16(c.in)), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
   EXPECT_EQ(ArabicFold::tokens(QStringLiteral(" Green  tea ")), (QStringList{"green", "tea"}));
   EXPECT_TRUE(ArabicFold::tokens(QString::fromUtf16(u"\u064B\u064C ")).isEmpty());
+}
+
+}  // namespace
+
+}  // namespace vel
+
+namespace vel {
+
+namespace {
+
+// A barcode given to a product in place (the stop-product sheet, a label
+// print) is found by the next search; the old code no longer is.
+TEST(MenuListTest, SearchReadsTheCodesAsTheyAreNow) {
+  auto p = std::make_shared<Products>();
+  p->id = QStringLiteral("1");
+  p->name = QStringLiteral("Latte");
+  p->barcode = QStringLiteral(" 111 ");
+  p->productCode = QStringLiteral("LAT-1");
+  const MenuList list({p});
+  ASSERT_EQ(filterMenu(list, std::nullopt, QStringLiteral("111")).size(), 1);
+
+  p->barcode = QStringLiteral("6281000000035");
+  p->productCode = QStringLiteral("LAT-NEW");
+  EXPECT_EQ(filterMenu(list, std::nullopt, QStringLiteral("6281000000035")).size(), 1);
+  EXPECT_EQ(filterMenu(list, std::nullopt, QStringLiteral("111")).size(), 0);
+  EXPECT_EQ(filterMenu(list, std::nullopt, QStringLiteral("lat-new")).size(), 1);
+  EXPECT_EQ(filterMenu(list, std::nullopt, QStringLiteral("latte")).size(), 1) << "names as prepared";
 }
 
 }  // namespace

@@ -129,31 +129,74 @@ TEST_F(CartPricingTest, ACartContinuingAServerOrderIsNeverEvaluated)
   EXPECT_EQ(evaluateRequests(), 0);
 }
 
-TEST_F(CartPricingTest, AManualDiscountBesideAnAppliedAnswerIsTakenOnce)
+// 200 of lines, offers taking 20 of them (207 with 15 % VAT): a cashier's
+// amount stays what was typed, a percent is of the 180 the offers left, and
+// the invoice, the place-order shares and the offers request carry one figure.
+TEST_F(CartPricingTest, AManualDiscountBesideAnAppliedAnswerIsOneFigure)
 {
-  vtest::setOffersAnswer(backend, promoAnswer());
+  struct Case {
+    const char* mode;
+    const char* value;
+    const char* figure;
+    const char* share;  // each of the two lines
+    const char* total;  // 207 less the figure with its VAT
+    int requests;       // a percent moves with the answer, so it is asked once more
+  };
+  const Case cases[] = {
+      {"amount", "20", "20", "10", "184", 1},
+      {"percent", "10", "18", "9", "186.3", 2},
+      {"amount", "500", "180", "90", "0", 2},  // capped at what the offers left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.value);
+    backend.clearRequests();
+    pricing.resetOffers();
+    host.draft.products.clear();
+    host.draft.manualDiscountMode.reset();
+    vtest::setOffersAnswer(backend, promoAnswer());
+    host.addLine("1", "100");
+    host.addLine("2", "100");
+    ASSERT_FALSE(pricing.applyManualDiscount(std::nullopt, QString::fromLatin1(c.mode), QStringLiteral("regular"),
+                                             dec(c.value)));
+    for (int r = 0; r < c.requests; ++r) ASSERT_TRUE(evaluateAfterDebounce(r));
+    ASSERT_TRUE(pricing.hasAppliedOffers());
+    EXPECT_FALSE(pricing.offersTimerActive()) << "the shares settled";
+
+    EXPECT_EQ(host.invoice().manualDiscount, dec(c.figure));
+    EXPECT_EQ(host.draft.manualDiscountTotal(), dec(c.figure));
+    EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec(c.total));
+    const Json order = host.draft.toJson();
+    ASSERT_TRUE(host.draft.offersConfirmed());
+    for (const Json& p : {order["products"][0], order["products"][1], lastEvaluateBody()["products"][0],
+                          lastEvaluateBody()["products"][1]}) {
+      EXPECT_EQ(coerceDecimal(p["manual_discount"]).value_or(Decimal(-1)), dec(c.share)) << p.dump();
+      EXPECT_EQ(p["discount_reason"], "regular");
+    }
+  }
+}
+
+// The shares of a percent discount follow the answer; a server whose offers
+// follow the shares in turn is asked a bounded number of times.
+TEST_F(CartPricingTest, SharesThatNeverSettleEndInLocalPrices)
+{
+  int n = 0;
+  backend.on("POST", kEvaluatePath, [&n](const vtest::FakeRequest&) {
+    ++n;  // every answer takes a little more off
+    Json a = Json::parse(R"({"enabled": true, "subtotal": 200, "tax": {"amount": 27, "lines": []}, "total": 207})");
+    a["lines"] = Json::array({Json{{"source", "promotion"}, {"id", 5}, {"title", "Deal"}, {"amount", 20 + n}}});
+    a["discount_total"] = 20 + n;
+    return vtest::FakeResponse::json(200, a);
+  });
   host.addLine("1", "100");
   host.addLine("2", "100");
   ASSERT_FALSE(pricing.applyManualDiscount(std::nullopt, QStringLiteral("percent"), QStringLiteral("regular"),
                                            dec("10")));
-  EXPECT_EQ(host.invoice().manualDiscount, dec("20"));
-  ASSERT_TRUE(evaluateAfterDebounce(0));
-  ASSERT_TRUE(pricing.hasAppliedOffers());
-
-  // The server prices the cart without the manual discount...
-  for (const auto& p : lastEvaluateBody()["products"]) {
-    EXPECT_FALSE(p.contains("manual_discount"));
-    EXPECT_FALSE(p.contains("discount_reason"));
-  }
-  // ...and the till takes it off the server's total once: 10 % of the
-  // post-offer base of 180, with its VAT: 207 - 18 * 1.15.
-  EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec("186.3"));
-  // The place-order body still carries each line's share.
-  const Json order = host.draft.toJson();
-  EXPECT_EQ(order["products"][0]["manual_discount"], 10.0);
-  EXPECT_TRUE(host.draft.offersConfirmed());
+  for (int r = 0; r <= CartPricing::kMaxReshareAsks; ++r) ASSERT_TRUE(evaluateAfterDebounce(r));
+  EXPECT_FALSE(pricing.offersTimerActive());
+  EXPECT_FALSE(pricing.hasAppliedOffers());
+  EXPECT_EQ(host.invoice().manualDiscount, dec("20")) << "10 % of the local 200";
+  EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec("207"));
 }
-
 
 TEST_F(CartPricingTest, ADisplacedPromotionAloneHasNoEffectButIsHeld)
 {

@@ -113,7 +113,7 @@ TEST(CartDraft, OffersEvaluateBodyGolden)
   EXPECT_EQ(d.offersEvaluateBody(QStringLiteral(" V2 ")).dump(),
             R"({"order_type":"delivery","customer_id":"c9","code":"SAVE10","voucher_code":"V2","delivery_fee":15.0,)"
             R"("products":[{"product_id":"1","quantity":2},)"
-            R"({"product_id":"2","quantity":1}]})");
+            R"({"product_id":"2","quantity":1,"manual_discount":1.01,"discount_reason":"regular"}]})");
   // A fee only counts for delivery; an unreadable one is 0.
   SelectedOrderModel t = fullDelivery();
   t.orderType = QStringLiteral("take_away");
@@ -121,6 +121,45 @@ TEST(CartDraft, OffersEvaluateBodyGolden)
   t.orderType = QStringLiteral("delivery");
   t.deliveryFee = QStringLiteral("free");
   EXPECT_FALSE(t.offersEvaluateBody(std::nullopt).contains("delivery_fee"));
+}
+
+// The amounts the till computed are written at the store currency's places,
+// in the place-order body and the offers body alike.
+TEST(CartDraft, AmountsFollowTheCurrencyDecimals)
+{
+  struct Case {
+    int decimals;
+    const char* shares[3];
+    const char* override;
+    const char* products;  // the place-order body's lines
+  };
+  const Case cases[] = {
+      {2, {"0.33", "0.33", "0.34"}, "1.255",
+       R"([{"product_id":"a","quantity":1,"note":"","manual_discount":0.33,"discount_reason":"regular",)"
+       R"("price_override":1.26,"price_reason":"damaged"},)"
+       R"({"product_id":"b","quantity":1,"note":"","manual_discount":0.33,"discount_reason":"regular"},)"
+       R"({"product_id":"c","quantity":1,"note":"","manual_discount":0.34,"discount_reason":"regular"}])"},
+      {3, {"0.333", "0.333", "0.334"}, "1.255",
+       R"([{"product_id":"a","quantity":1,"note":"","manual_discount":0.333,"discount_reason":"regular",)"
+       R"("price_override":1.255,"price_reason":"damaged"},)"
+       R"({"product_id":"b","quantity":1,"note":"","manual_discount":0.333,"discount_reason":"regular"},)"
+       R"({"product_id":"c","quantity":1,"note":"","manual_discount":0.334,"discount_reason":"regular"}])"},
+  };
+  for (const Case& c : cases) {
+    SelectedOrderModel d({line("a"), line("b"), line("c")});
+    d.amountDecimals = c.decimals;
+    for (int i = 0; i < 3; ++i) {
+      d.products[std::size_t(i)].manualDiscount = D(c.shares[i]);
+      d.products[std::size_t(i)].discountReason = QStringLiteral("regular");
+    }
+    d.products[0].priceOverride = D(c.override);
+    d.products[0].priceReason = QStringLiteral("damaged");
+    EXPECT_EQ(d.toJson()["products"].dump(), c.products) << c.decimals;
+    // The offers body is the same lines without their notes.
+    Json lines = Json::parse(c.products);
+    for (auto& l : lines) l.erase("note");
+    EXPECT_EQ(d.offersEvaluateBody(std::nullopt)["products"].dump(), lines.dump()) << c.decimals;
+  }
 }
 
 TEST(CartDraft, BatchSyncPayloadGolden)
@@ -250,6 +289,10 @@ TEST(CartDraft, OffersStopBeingConfirmedWhenTheCartChanges)
   SelectedOrderModel n = fullDelivery();
   n.products[0].note = QStringLiteral("cold");
   EXPECT_TRUE(n.offersConfirmed());
+  // A changed manual share is part of it: the offers must be asked again.
+  SelectedOrderModel m = fullDelivery();
+  m.products[1].manualDiscount = D("2");
+  EXPECT_FALSE(m.offersConfirmed());
   // Without a voucher in use a blank voucher sends no key.
   SelectedOrderModel v = fullDelivery();
   v.voucherCode = QStringLiteral("  ");

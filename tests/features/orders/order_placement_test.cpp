@@ -167,13 +167,23 @@ TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
   const QString path = QStringLiteral("/api/store/order/place-order");
   // The route takes the order, but the answer's body is broken.
   backend.enqueue("POST", path, [this](const vtest::FakeRequest& req) {
-    backend.seed()["orders"].push_back({{"id", "ord-77"}, {"order_number", 77}, {"status", "placed"},
-                                         {"client_order_id", req.json()["client_order_id"]}});
+    backend.seed()["orders"].push_back(
+        {{"id", "ord-77"}, {"order_number", 77}, {"status", "placed"},
+         {"client_order_id", req.json()["client_order_id"]}, {"payment_notes", "paid at door"},
+         {"zatca_phase2", {{"uuid", "z-1"}}}, {"buyer", {{"name", "Acme"}}}, {"qr_url", "https://r.example/q/77"},
+         {"delivery", {{"uuid", "d-1"}, {"status", "assigned"}}}});
     return vtest::FakeResponse::raw(200, "<html>oops", "text/html");
   });
   const auto r = finish(placement->place(cart()));
   ASSERT_TRUE(r && r->ok());
   EXPECT_EQ(r->placed->orderNo(), QStringLiteral("077"));
+  // The read-back keeps what a receipt prints from the placed order.
+  EXPECT_EQ(r->placed->paymentNotes, QStringLiteral("paid at door"));
+  EXPECT_EQ(r->placed->zatcaPhase2, Json({{"uuid", "z-1"}}));
+  EXPECT_EQ(r->placed->buyer, Json({{"name", "Acme"}}));
+  EXPECT_EQ(r->placed->qrUrl, QStringLiteral("https://r.example/q/77"));
+  EXPECT_EQ(r->placed->deliveryUuid, QStringLiteral("d-1"));
+  EXPECT_EQ(r->placed->deliveryStatus, QStringLiteral("assigned"));
   EXPECT_EQ(placed().size(), 1);
   const auto lookup = backend.requestsTo(QStringLiteral("/api/store/order"), "GET").last();
   EXPECT_EQ(lookup.query.queryItemValue(QStringLiteral("search")), QStringLiteral("key-1"));

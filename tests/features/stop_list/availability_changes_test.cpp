@@ -237,6 +237,41 @@ TEST_F(AvailabilityChangesTest, AChangeQueuedWhileAReplayWaitsIsKeptAndSentInIts
   EXPECT_EQ(stopCalls(), (QStringList{"POST /api/store/product/1/stop", "DELETE /api/store/product/1/stop"}));
 }
 
+// The retry timer's own replay clears the offline note once the queue is
+// sent; without a store id the replay waits and reports nothing emptied.
+TEST_F(AvailabilityChangesTest, TheTimersReplayClearsTheNoteAndNoStoreWaits) {
+  FakeClock clock;
+  backend.stop();
+  change("product", "1", ItemState::stopped);
+  ASSERT_TRUE(cubit->state().offlineNote);
+  EXPECT_EQ(replay(), PendingOpsReplay::End::stopped);
+  ASSERT_EQ(cubit->replayer()->nextTryInMs(), PendingOpsReplay::kFirstPauseMs);
+
+  ASSERT_TRUE(backend.start());
+  backend.clearRequests();
+  QSignalSpy emptied(cubit->replayer(), &PendingOpsReplay::emptied);
+  clock.advance(PendingOpsReplay::kFirstPauseMs);
+  ASSERT_TRUE(vtest::waitUntil([&] { return emptied.count() == 1; }));
+  EXPECT_EQ(stopCalls(), QStringList{"POST /api/store/product/1/stop"});
+  EXPECT_TRUE(queued().isEmpty());
+  EXPECT_FALSE(cubit->state().offlineNote);
+
+  // No store id yet: nothing is sent, nothing is called emptied, and the
+  // change waits for a later try.
+  PendingOpsQueue::write({op("product", "2", "stopped")});
+  PendingOpsReplay waiting(std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>()),
+                           [] { return OpScope{}; });
+  QSignalSpy waitingEmptied(&waiting, &PendingOpsReplay::emptied);
+  backend.clearRequests();
+  auto r = vtest::start([&] { return waiting.flush(); });
+  ASSERT_TRUE(vtest::finish(r));
+  EXPECT_EQ(r->value, PendingOpsReplay::End::waiting);
+  EXPECT_EQ(waitingEmptied.count(), 0);
+  EXPECT_TRUE(stopCalls().isEmpty());
+  EXPECT_EQ(queued(), QStringList{"product:2=stopped"});
+  EXPECT_GE(waiting.nextTryInMs(), 0);
+}
+
 TEST_F(AvailabilityChangesTest, SignOutShowsTheUnsentChangesThenForgetsThem) {
   PendingOpsQueue::write({op("product", "7", "stopped"), op("option", "21", "available")});
   EXPECT_EQ(dropUnsentChangesAtSignOut(),

@@ -1,6 +1,8 @@
 // Rows read from product pages and the stop list, and the stored queue.
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
+
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "features/stop_list/data/pending_ops_queue.h"
@@ -83,6 +85,20 @@ TEST(StockRows, PricesDropDecimalsOnlyWhenWhole) {
   EXPECT_EQ(stockPriceText(*Decimal::parse("12")), "12");
   EXPECT_EQ(stockPriceText(*Decimal::parse("12.5")), "12.50");
   EXPECT_EQ(stockPriceText(*Decimal::parse("0.125")), "0.13");
+}
+
+// The resume time names its weekday in the UI language, its digits Latin.
+TEST(StockRows, TheResumeTimeFollowsTheUiLanguage) {
+  const QDateTime friday(QDate(2026, 1, 2), QTime(15, 30));  // local time
+  const QString wire = friday.toUTC().toString(Qt::ISODate);
+  EXPECT_EQ(stockResumeText(wire, "en"), "Fri 15:30");
+  const QString arabic = stockResumeText(wire, "ar");
+  EXPECT_EQ(arabic, QLocale(QStringLiteral("ar")).dayName(5, QLocale::ShortFormat) + " 15:30");
+  EXPECT_NE(arabic, "Fri 15:30");
+  I18n::instance().setCurrentLanguage("ar");
+  EXPECT_EQ(stockResumeText(wire), arabic);
+  I18n::instance().setCurrentLanguage("en");
+  EXPECT_EQ(stockResumeText("soon"), "soon");
 }
 
 TEST(StockRows, ANonObjectStopListMeansEveryTargetReadsItsOwnStatus) {

@@ -28,17 +28,21 @@ namespace {
 class RecordingLabels final : public ProductLabelActions {
  public:
   QStringList calls;
+  QList<const Products*> records;
   QCoro::Task<void> printLabel(QQuickItem*, std::shared_ptr<Products> p) override {
     calls << "print " + p->id.value_or("");
+    records << p.get();
     p->barcode = QStringLiteral("999");  // the print sheet gave it a barcode
     co_return;
   }
   QCoro::Task<void> editBarcode(QQuickItem*, std::shared_ptr<Products> p) override {
     calls << "barcode " + p->id.value_or("");
+    records << p.get();
     co_return;
   }
   QCoro::Task<void> linkBarcode(QQuickItem*, std::shared_ptr<Products> p) override {
     calls << "link " + p->id.value_or("");
+    records << p.get();
     co_return;
   }
 };
@@ -201,21 +205,18 @@ TEST(StopSheetRules, TilesFollowTheFlagsTheRightsAndTheVertical) {
     for (const auto& t : stopSheetTiles(p, stopped, g)) out << t.key + (t.enabled ? "" : "(off)");
     return out;
   };
-  EXPECT_EQ(keys({true, true, false, true}),
+  EXPECT_EQ(keys({true, false, true}),
             (QStringList{"product-customize", "stop-toggle", "print-barcode-label", "product-barcode"}));
-  EXPECT_EQ(keys({false, true, false, false}), (QStringList{"stop-toggle", "print-barcode-label"}));
-  EXPECT_EQ(keys({false, true, true, true}), (QStringList{"stop-toggle", "print-barcode-label", "link-barcode"}));
-  // Without the availability right the toggle stays, but does nothing.
-  EXPECT_EQ(keys({false, false, false, false}), (QStringList{"stop-toggle(off)", "print-barcode-label"}));
-  const auto tiles = stopSheetTiles(p, true, {false, true, false, true});
+  EXPECT_EQ(keys({false, false, false}), (QStringList{"stop-toggle", "print-barcode-label"}));
+  EXPECT_EQ(keys({false, true, true}), (QStringList{"stop-toggle", "print-barcode-label", "link-barcode"}));
+  const auto tiles = stopSheetTiles(p, true, {false, false, true});
   EXPECT_EQ(tiles[0].label, "Make available");
   EXPECT_EQ(tiles[0].color, "#00CC66");
   EXPECT_EQ(tiles[2].detail, QString(QChar(0x200E)) + "628");
   EXPECT_EQ(stopSheetTiles(p, false, {})[0].label, "Stop selling");
 
-  StopProductSheetModel model("t", stopSheetTiles(p, false, {false, false, false, false}));
+  StopProductSheetModel model("t", stopSheetTiles(p, false, {false, false, false}));
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  model.choose("stop");  // not allowed: no answer
   model.choose("barcode");  // not shown: no answer
   EXPECT_FALSE(model.answered());
   model.choose("sticker");
@@ -224,9 +225,9 @@ TEST(StopSheetRules, TilesFollowTheFlagsTheRightsAndTheVertical) {
 
 class StopSheetActionsTest : public sltest::StopListFixture {
  protected:
-  bool carryOut(std::shared_ptr<Products> p, bool mayToggle, const char* answer) {
+  bool carryOut(std::shared_ptr<Products> p, const char* answer) {
     auto r = vtest::start([=, this] {
-      return sheet.carryOut(QPointer<QQuickItem>(&context), p, isManuallyStopped(*p), mayToggle, QString(answer));
+      return sheet.carryOut(QPointer<QQuickItem>(&context), p, isManuallyStopped(*p), QString(answer));
     });
     EXPECT_TRUE(vtest::finish(r));
     return r->value.value_or(true);
@@ -239,7 +240,7 @@ class StopSheetActionsTest : public sltest::StopListFixture {
 TEST_F(StopSheetActionsTest, StoppingSendsAnEmptyBodyAndMarksTheRecordStopped) {
   auto p = std::make_shared<Products>(Products::fromJson(
       Json::parse(R"({"id": 1, "is_available": false, "availability": {"status": "out_of_stock"}, "resume_at": "r"})")));
-  EXPECT_FALSE(carryOut(p, true, "stop"));
+  EXPECT_FALSE(carryOut(p, "stop"));
   EXPECT_EQ(stopCalls(), QStringList{"POST /api/store/product/1/stop"});
   EXPECT_EQ(backend.requests().last().json(), Json::object());
   EXPECT_EQ(p->isAvailable, false);
@@ -247,21 +248,24 @@ TEST_F(StopSheetActionsTest, StoppingSendsAnEmptyBodyAndMarksTheRecordStopped) {
   EXPECT_EQ(p->resumeAt, "r");  // not touched by a stop
 }
 
-TEST_F(StopSheetActionsTest, ARefusalOrAMissingRightLeavesTheRecordAlone) {
+TEST_F(StopSheetActionsTest, ARefusalLeavesTheRecordAlone) {
   auto p = std::make_shared<Products>(Products::fromJson(Json::parse(R"({"id": 1})")));
   const Products before = *p;
-  EXPECT_FALSE(carryOut(p, false, "stop"));
-  EXPECT_TRUE(stopCalls().isEmpty());
+  // The toggle is offered to every user: the back end decides, and its
+  // refusal leaves the record as it was.
   backend.reply("POST", "/api/store/product/:id/stop", 403, Json{{"message", "Not your branch"}});
-  EXPECT_FALSE(carryOut(p, true, "stop"));
+  EXPECT_FALSE(carryOut(p, "stop"));
   EXPECT_EQ(stopCalls().size(), 1);
   EXPECT_EQ(*p, before);
 }
 
 TEST_F(StopSheetActionsTest, LabelTilesGoToTheLabelActions) {
   auto p = std::make_shared<Products>(Products::fromJson(Json::parse(R"({"id": 4})")));
-  for (const char* answer : {"sticker", "barcode", "link"}) EXPECT_FALSE(carryOut(p, true, answer));
+  for (const char* answer : {"sticker", "barcode", "link"}) EXPECT_FALSE(carryOut(p, answer));
   EXPECT_EQ(labels->calls, (QStringList{"print 4", "barcode 4", "link 4"}));
+  // Each action worked on the menu's own record, not a copy: a barcode the
+  // print or the editor gives lands on the tile's product.
+  EXPECT_EQ(labels->records, (QList<const Products*>{p.get(), p.get(), p.get()}));
   EXPECT_EQ(p->barcode, "999");
   EXPECT_TRUE(stopCalls().isEmpty());
 }

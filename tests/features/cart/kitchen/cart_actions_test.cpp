@@ -80,9 +80,12 @@ TEST_F(CartActionsTest, NothingForAnEmptyFreeOrUnpricedCart)
   cart->deleteAllOrder();
   cart->selectOrder(line("p-2", "12"));
   ASSERT_FALSE(cart->readyToCharge());  // the offers of this cart are not in yet
+  QSignalSpy waits(actions.get(), &vel::CartActions::paymentWaits);
   actions->startPayment();
   vtest::drainEvents();
   EXPECT_EQ(requested.count(), 0);
+  ASSERT_EQ(waits.count(), 1) << "the press says why it waits";
+  EXPECT_EQ(waits.first().first().toString(), vel::translate(QStringLiteral("cartPanel.waitingForOffers")));
   clock.advance(1000);
   ASSERT_TRUE(cart->readyToCharge());
   actions->startPayment();

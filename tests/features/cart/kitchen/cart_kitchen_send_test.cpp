@@ -214,6 +214,75 @@ TEST_F(CartKitchenSendTest, FailedPlacementPutsTheFieldsBack)
   EXPECT_EQ(notices.back().kind, QStringLiteral("error"));
 }
 
+// An answer that cannot be read, and a read-back that does not find the
+// ticket: the outcome is unknown, said so, and the cart keeps the body it
+// sent, so the next press sends the same sale under the same key.
+TEST_F(CartKitchenSendTest, AnUnknownOutcomeIsSaidSoAndTheKeyKept)
+{
+  cart->cart().products = {line("p-1")};
+  cart->cart().badger = QStringLiteral("7");
+  const QString placePath = QStringLiteral("/api/store/order/place-order");
+  backend.enqueue("POST", placePath, vtest::FakeResponse::json(200, {{"data", "weird"}}));
+  sendAndWait();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back().kind, QStringLiteral("warning"));
+  EXPECT_EQ(notices.back().text, vel::translate(QStringLiteral("cart.kitchen.outcomeUnknown")));
+  EXPECT_EQ(cart->cart().status, QStringLiteral("pending"));
+  EXPECT_FALSE(cart->cart().serverOrderId.has_value());
+
+  sendAndWait();
+  const auto placed = backend.requestsTo(placePath, "POST");
+  ASSERT_EQ(placed.size(), 2);
+  EXPECT_EQ(placed[0].header("Idempotency-Key"), placed[1].header("Idempotency-Key"));
+  EXPECT_EQ(placed[0].body, placed[1].body);
+  EXPECT_EQ(cart->cart().serverOrderId, QStringLiteral("ord-1"));
+}
+
+// The placed ticket becomes the cart's order: its applied offers stay (the
+// sale is charged what they made it) and its lines keep what the cashier
+// saw on them.
+TEST_F(CartKitchenSendTest, AfterASendTheCartKeepsItsOffersAndItsLinesTheirTexts)
+{
+  vel::FakeClock clock;
+  offers.answer = Json::parse(R"({"enabled": true, "subtotal": 28,
+    "lines": [{"source": "promotion", "id": 5, "title": "Deal", "amount": 3}],
+    "discount_total": 3, "tax": {"amount": 3.75, "lines": []}, "total": 28.75})");
+  auto latte = line("p-1", "10");
+  latte.addonLabels = {QStringLiteral("Oat milk")};
+  latte.addonsPrefix = QStringLiteral("With");
+  latte.variantId = QStringLiteral("v-9");
+  latte.variantSize = QStringLiteral("Large");
+  latte.course = 2;
+  auto cake = line("p-2", "18");
+  cake.priceOverride = vel::Decimal(18);
+  cake.priceReason = QStringLiteral("damaged");
+  cake.catalogUnitPrice = QStringLiteral("20");
+  cart->selectOrder(latte);
+  cart->selectOrder(cake);
+  ASSERT_TRUE(vtest::resultOf([this] { return cart->evaluateOffersNow(); }));
+  ASSERT_TRUE(cart->pricing().hasAppliedOffers());
+  const vel::Decimal charged = cart->invoice().getTotalPriceWithVetAndDiscount();
+  EXPECT_EQ(charged, *vel::Decimal::parse("28.75"));
+
+  sendAndWait();
+  ASSERT_EQ(cart->cart().serverOrderId, QStringLiteral("ord-1"));
+  EXPECT_TRUE(cart->pricing().hasAppliedOffers());
+  EXPECT_EQ(cart->invoice().getTotalPriceWithVetAndDiscount(), charged);
+  const auto& lines = cart->cart().products;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].isServerLine);
+  EXPECT_EQ(lines[0].addonLabels, QStringList{QStringLiteral("Oat milk")});
+  EXPECT_EQ(lines[0].variantSize, QStringLiteral("Large"));
+  EXPECT_EQ(lines[0].course, 2);
+  EXPECT_EQ(lines[0].note, QString()) << "the add-ons are not folded into the note";
+  EXPECT_EQ(lines[1].priceOverride, std::optional<vel::Decimal>(vel::Decimal(18)));
+  EXPECT_EQ(lines[1].catalogUnitPrice, QStringLiteral("20"));
+
+  // A new line ends what the placed order's offers covered.
+  cart->selectOrder(line("p-3", "5"));
+  EXPECT_FALSE(cart->pricing().hasAppliedOffers());
+}
+
 TEST_F(CartKitchenSendTest, NothingWithoutManualMode)
 {
   vel::KitchenSend::setLocal(false);

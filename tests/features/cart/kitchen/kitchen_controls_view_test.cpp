@@ -75,7 +75,7 @@ TEST_F(KitchenControlsViewTest, ChipsAndButtonInManualMode)
   EXPECT_FALSE(find(chipKey(1)));            // the sent line is a tag
   EXPECT_EQ(find(QStringLiteral("cart-chef-hat-label-1"))->property("text").toString(), QStringLiteral("Sent ✓"));
   EXPECT_EQ(find(QStringLiteral("cart-chef-hat-label-0"))->property("text").toString(), QStringLiteral("Kitchen"));
-  EXPECT_TRUE(vtest::saveShot(vtest::settledGrab(view.get()), QStringLiteral("cart_kitchen_controls.png")));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("cart_kitchen_controls.png")));
 
   click(freshChip);
   EXPECT_FALSE(kitchen->lineTicked(0));

@@ -60,9 +60,16 @@ struct SeenNotice {
 
 class KitchenSendFixture : public ::testing::Test {
  protected:
-  // Offers get no reply: the cart keeps its local totals.
+  // Offers get no reply unless a test gives one: the cart keeps its local
+  // totals.
   struct NoOffers final : vel::OffersRepo {
-    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(Json) override { co_return vel::OfferEvaluateOutcome{}; }
+    std::optional<Json> answer;
+    QCoro::Task<vel::OfferEvaluateOutcome> evaluate(Json) override
+    {
+      vel::OfferEvaluateOutcome out;
+      if (answer) out.evaluation = vel::OfferEvaluation::fromJson(*answer);
+      co_return out;
+    }
     QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
   };
 

@@ -19,6 +19,10 @@
 #include "core/theme/pos_theme_controller.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/panel/cart_panel_model.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+#include "features/orders/data/parked_cart_store.h"
+#include "parked_cart_routes.h"
 #include "cart_panel_fixture.h"
 
 namespace {
@@ -152,7 +156,7 @@ TEST_F(CartPanelUiTest, StepperUndoTotalsAndPayThroughTheScreen)
   ASSERT_TRUE(waitFor(key(2)));
   ASSERT_TRUE(waitFor("cart-order-note-row"));
   ASSERT_TRUE(waitFor("cart-coupon-line"));
-  ASSERT_TRUE(waitFor("cart-kitchen-slot") || find("cart-kitchen-slot") == nullptr);
+  EXPECT_FALSE(find("cart-kitchen-slot")) << "a till without a kitchen send shows no kitchen button";
   vel::CartPanelModel* vm = panelModel();
   ASSERT_TRUE(vm);
   QAbstractItemModelTester tester(vm->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -195,7 +199,19 @@ TEST_F(CartPanelUiTest, StepperUndoTotalsAndPayThroughTheScreen)
   cart.minesCount(2);
   EXPECT_TRUE(gone("cart-totals-row-delivery"));
 
-  // The pay bar shows the invoice's total and starts one payment at a time.
+  // While the offers are still being checked the pay bar says so and takes
+  // no press; once they answered it shows the invoice's total and starts
+  // one payment at a time.
+  ASSERT_TRUE(cart.pricing().offersTimerActive());
+  EXPECT_EQ(textOf("cart-pay-hold"), vel::translate(QStringLiteral("cartPanel.waitingForOffers")));
+  EXPECT_FALSE(find("cart-pay")->isEnabled());
+  // (The coupon's check against the changed subtotal asks the offers once
+  // more when it ends.)
+  EXPECT_TRUE(vtest::waitUntil([&] {
+    clock.advance(vel::CartPricing::kOffersDebounceMs);
+    return find("cart-pay-hold") == nullptr;
+  })) << vm->payHold().toStdString();
+  EXPECT_TRUE(find("cart-pay")->isEnabled());
   EXPECT_TRUE(textOf("cart-pay-text").contains(money(inv.getTotalPriceWithVetAndDiscount())));
   EXPECT_TRUE(textOf("cart-pay-text").contains(QStringLiteral("3&nbsp;items")));
   QSignalSpy pays(vm, &vel::CartPanelModel::payRequested);
@@ -261,9 +277,61 @@ TEST_F(CartPanelUiTest, WithThePayScreenOpenThePanelRestsAndOffersTheWayBack)
   EXPECT_EQ(sheets.size(), 0);
 }
 
+// The parked carts chip in the panel follows its own rule: hidden while
+// nothing is parked, shown once a cart is parked, also with a cart open.
+TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
+{
+  loadPanel();
+  (void)vtest::settledGrab(view.get());
+  EXPECT_FALSE(find("parked-carts-chip")) << "nothing is parked: hidden";
+  // One cart parked on the back end.
+  vtest::FakeBackend backend;
+  vtest::installParkedCartRoutes(backend);
+  ASSERT_TRUE(vtest::startClientOn(backend));
+  vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  const vel::SelectedOrderModel parked({cpanel::line("5")});
+  ASSERT_EQ(vtest::resultOf([&] {
+              return vel::ParkedCartStore::instance().park(std::nullopt, QStringLiteral("A1"), 1, parked, 0);
+            }),
+            vel::ParkResult::parked);
+  cart.selectOrder(cpanel::line("1"));
+  ASSERT_TRUE(waitFor(key(0)));
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("parked-carts-chip") != nullptr; })) << "one parked, a cart open";
+  view.reset();
+  vel::HttpHelper::resetForTesting();
+}
+
+// A line already on the server offers no note (it is not sent again, so the
+// note would vanish); a new line keeps its note, price and delete.
+TEST_F(CartPanelUiTest, AServerLineOffersNoNote)
+{
+  auto served = cpanel::line("1", "18");
+  served.isServerLine = true;
+  served.serverItemId = QStringLiteral("it-1");
+  cart.selectOrder(served);
+  cart.selectOrder(cpanel::line("2", "24"));
+  loadPanel();
+  ASSERT_TRUE(waitFor(key(0)));
+  ASSERT_TRUE(waitFor(key(1)));
+  ASSERT_TRUE(cart.cart().products[0].isServerLine);
+  // The end pane is where price and note sit: a server line has none.
+  QObject* served0 = find(key(0));
+  QObject* fresh1 = find(key(1));
+  ASSERT_TRUE(served0 && fresh1);
+  QObject* servedSwipe = served0->property("swipe").value<QObject*>();
+  QObject* freshSwipe = fresh1->property("swipe").value<QObject*>();
+  ASSERT_TRUE(servedSwipe && freshSwipe);
+  const char* endSide = vel::I18n::instance().isArabic() ? "left" : "right";
+  const char* startSide = vel::I18n::instance().isArabic() ? "right" : "left";
+  EXPECT_FALSE(servedSwipe->property(endSide).value<QObject*>());
+  EXPECT_TRUE(servedSwipe->property(startSide).value<QObject*>()) << "delete stays";
+  EXPECT_TRUE(freshSwipe->property(endSide).value<QObject*>());
+}
+
 TEST_F(CartPanelUiTest, ScreenshotsAtThreeWidthsInBothLanguages)
 {
   buildCart();
+  clock.advance(vel::CartPricing::kOffersDebounceMs);  // the pay bar shows the total
   for (const char* lang : {"ar", "en"}) {
     vel::I18n::instance().setCurrentLanguage(lang);
     vel::setCurrencyLabelArabicDefault(QLatin1String(lang) == u"ar");
@@ -273,7 +341,7 @@ TEST_F(CartPanelUiTest, ScreenshotsAtThreeWidthsInBothLanguages)
       if (!find("cart-totals-toggle")) click("cart-totals-folded");
       ASSERT_TRUE(waitFor("cart-totals-toggle"));
       const QString name = QStringLiteral("cart_panel_%1_%2.png").arg(QLatin1String(lang)).arg(width);
-      EXPECT_TRUE(vtest::saveShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
+      EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
       view.reset();
     }
   }
@@ -306,6 +374,7 @@ TEST_F(CartPanelUiTest, TheCompactViewsCountLinesAndOfferPayOnlyOffThePayScreen)
   EXPECT_EQ(hide.size(), 1);
   EXPECT_EQ(expand.size(), 1);
   EXPECT_EQ(pay.size(), 1);
+  // The pill is still sliding in after the restore press: saved, not kept.
   EXPECT_TRUE(vtest::saveShot(vtest::settledGrab(view.get()), QStringLiteral("cart_compact_en.png")));
 
   mini->setProperty("onPaymentScreen", true);

@@ -200,3 +200,35 @@ TEST_F(CartPricingSheetsUiTest, ALinePriceIsOverriddenAndTheCatalogPriceRestored
   EXPECT_FALSE(line(0).priceOverride);
   EXPECT_EQ(line(0).initialPrice, QStringLiteral("20"));
 }
+
+// Amounts typed with Arabic-Indic digits and the Arabic decimal separator
+// reach the sheets as numbers.
+TEST_F(CartPricingSheetsUiTest, ArabicDigitsAreTypedIntoTheDiscountAndPriceFields)
+{
+  lines({sheetsTestLine("1", "Latte", "60"), sheetsTestLine("2", "Cake", "40")});
+  loadPricing();
+
+  vel::CartSheets::instance().openManualDiscount();
+  ASSERT_TRUE(waitFor(QStringLiteral("discount-apply")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("discount-apply"))->property("hasAction").toBool(); }));
+  click(QStringLiteral("discount-mode-amount"));
+  type(QStringLiteral("discount-value"), QString::fromUtf8("\u0667\u066B\u0665"));  // ٧٫٥
+  EXPECT_EQ(textOf(QStringLiteral("cart-sheet-discount-preview")),
+            vel::translateNamed(QStringLiteral("discountSheet.preview"),
+                                {{"amount", "7.50"}, {"pct", "7.5"}, {"after", "92.50"}}));
+  click(QStringLiteral("discount-reason-regular"));
+  click(QStringLiteral("discount-apply"));
+  ASSERT_TRUE(waitClosed());
+  EXPECT_EQ(cart->invoice().manualDiscount, *vel::Decimal::parse("7.5"));
+
+  vel::CartSheets::instance().openLinePrice(1);
+  ASSERT_TRUE(waitFor(QStringLiteral("price-new")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("price-save"))->property("hasAction").toBool(); }));
+  type(QStringLiteral("price-new"), QString::fromUtf8("\u06F3\u06F8"));  // Persian ۳۸
+  EXPECT_EQ(textOf(QStringLiteral("cart-sheet-price-cut")),
+            vel::translateNamed(QStringLiteral("priceSheet.cut"), {{"pct", "5.0"}}));
+  click(QStringLiteral("price-reason-damaged"));
+  click(QStringLiteral("price-save"));
+  ASSERT_TRUE(waitClosed());
+  EXPECT_EQ(line(1).priceOverride, std::optional<vel::Decimal>(vel::Decimal(38)));
+}

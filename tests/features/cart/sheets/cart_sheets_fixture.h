@@ -9,6 +9,8 @@
 #include <QQuickView>
 #include <QKeyEvent>
 #include <QTest>
+
+#include <source_location>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -146,7 +148,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     QQuickItem* item = waitFor(name);
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
   }
-  void shot(const char* name)
+  // Compared with its kept reference beside the tests (reference/<name>).
+  void shot(const char* name, std::source_location where = std::source_location::current())
   {
     // Colour transitions of a chip just tapped run over a few frames: the
     // shot waits until the window stops advancing animations.
@@ -164,7 +167,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     vtest::drainEvents();
     const QImage image = vtest::settledGrab(view.get());
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(vtest::saveShot(image, QString::fromLatin1(name)));
+    EXPECT_TRUE(vtest::compareShot(image, QString::fromLatin1(name), {}, where));
   }
 
   std::shared_ptr<SheetsTestPorts> ports = std::make_shared<SheetsTestPorts>();

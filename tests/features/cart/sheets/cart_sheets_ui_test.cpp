@@ -5,6 +5,7 @@
 
 #include "app_root/app_providers.h"
 #include "features/cart/data/recent_customers.h"
+#include "features/cart/presentation/attach_customer_model.h"
 
 using cart_sheets_test::CartSheetsUiFixture;
 using cart_sheets_test::sheetsTestLine;
@@ -154,6 +155,44 @@ TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
   click(QStringLiteral("cart-customer-remove"));
   EXPECT_FALSE(cart->hasCustomer());
   EXPECT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("chip")) == nullptr; }));
+}
+
+// The sheet's "Add new customer": the form checks its fields when saved,
+// the back end creates the customer, and it is attached at once.
+TEST_F(CartSheetsUiTest, ANewCustomerIsCreatedFromTheSheetAndAttached)
+{
+  load();
+  vel::CartSheets::instance().openAttachCustomer();
+  click(QStringLiteral("cart-sheet-customer-add"));
+  ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-customer-new-name")));
+  EXPECT_FALSE(find(QStringLiteral("cart-sheet-customer-add")) &&
+               find(QStringLiteral("cart-sheet-customer-add"))->isVisible());
+
+  // Nothing typed: both required fields say so, nothing is sent.
+  click(QStringLiteral("cart-sheet-customer-save"));
+  QObject* open = host()->property("sheet").value<QObject*>();
+  auto* model = open ? qobject_cast<vel::AttachCustomerModel*>(open->property("model").value<QObject*>()) : nullptr;
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->nameError(), vel::translate(QStringLiteral("Customer name is required")));
+  EXPECT_EQ(model->phoneError(), vel::translate(QStringLiteral("Phone number is required")));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/customer"), "POST").isEmpty());
+
+  type(QStringLiteral("cart-sheet-customer-new-name"), QStringLiteral("Huda"));
+  type(QStringLiteral("cart-sheet-customer-new-phone"), QStringLiteral("500000009"));
+  type(QStringLiteral("cart-sheet-customer-new-email"), QStringLiteral("not-an-email"));
+  click(QStringLiteral("cart-sheet-customer-save"));
+  EXPECT_EQ(model->emailError(), vel::translate(QStringLiteral("Enter a valid email")));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/customer"), "POST").isEmpty());
+
+  type(QStringLiteral("cart-sheet-customer-new-email"), QStringLiteral("huda@example.com"), true);
+  click(QStringLiteral("cart-sheet-customer-save"));
+  ASSERT_TRUE(waitClosed());
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/customer"), "POST");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent.last().json()["phone"], "500000009");
+  EXPECT_EQ(sent.last().json()["country_code"], "+966");
+  ASSERT_TRUE(cart->attachedCustomer());
+  EXPECT_EQ(cart->customerName(), QStringLiteral("Huda"));
 }
 
 TEST_F(CartSheetsUiTest, TheDeliveryDialogRefusesABadLatitudeAndSavesAGoodDropOff)

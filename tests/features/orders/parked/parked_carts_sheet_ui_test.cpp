@@ -104,6 +104,16 @@ TEST_F(ParkedSheetUiTest, TheChipShowsOnlyWithParkedCartsAndOpensTheSheet)
   serverCart("s-1", nullptr, 1, {"Tea"}, 1);
   clock.advance(ParkedCartsChipModel::kReloadMs);
   ASSERT_TRUE(vtest::waitUntil([&] { return find("parked-carts-chip") != nullptr; }));
+
+  // Pressed, it opens the sheet with the parked cart in it.
+  EXPECT_FALSE(find("parked-title"));
+  QQuickItem* chip = find("parked-carts-chip");
+  ASSERT_TRUE(vtest::waitUntil([&] { return chip->isVisible() && chip->width() > 0; }));
+  (void)vtest::settledGrab(view.get());
+  const QPointF c = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+  QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("parked-title") != nullptr && find("parked-title")->isVisible(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("parked-s-1") != nullptr; }));
 }
 
 }  // namespace

@@ -180,9 +180,18 @@ TEST_F(ParkedViewsTest, TheSheetListsRecallsAndDeletes)
   run([&sheet] { return sheet.reload(); });
   EXPECT_EQ(sheet.carts()->rowCount(), 2);
 
+  // A reload changes the list row by row: the recalled cart's row goes,
+  // the other keeps its delegate.
+  QSignalSpy resets(sheet.carts(), &QAbstractItemModel::modelReset);
+  QSignalSpy removed(sheet.carts(), &QAbstractItemModel::rowsRemoved);
   QSignalSpy recalled(&sheet, &ParkedCartsSheetCubit::recalled);
   run([&sheet] { return sheet.recallCart("s-1"); });
   EXPECT_EQ(recalled.count(), 1);
+  run([&sheet] { return sheet.reload(); });
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(removed.count(), 1);
+  ASSERT_EQ(sheet.carts()->rowCount(), 1);
+  EXPECT_EQ(sheet.carts()->index(0).data(ParkedCartsListModel::CartIdRole), "s-2");
   EXPECT_EQ(cart.draft().products.size(), 2u);
   EXPECT_EQ(localCount(), 0);
   EXPECT_FALSE(sheet.busy());

@@ -109,10 +109,11 @@ T minOf(const T& a, const T& b)
 }
 
 // The totals of an applied offers answer less the cart's manual discount.
-// The discount is the cart's manual share (manual ÷ local subtotal, at most
-// all of it) of the post-offer base, so a discount the offers already took
-// off is not taken again. Computed in T (an exact fraction, or Decimal when
-// the fraction would overflow) and rounded once.
+// The cart measures the discount against the post-offer base itself (a
+// percent of it, an amount as typed); here it is only capped at that base,
+// so a discount the offers already took off is not taken again. Computed in
+// T (an exact fraction, or Decimal when the fraction would overflow) and
+// rounded once.
 struct OffersFigures {
   Decimal total;
   Decimal tax;
@@ -124,12 +125,12 @@ OffersFigures offersFigures(const AppliedOffers& offers, const Decimal& manual, 
 {
   const T zero(0);
   const T hundred(100);
+  Q_UNUSED(subtotal);
   T share = zero;
   if (manual > Decimal()) {
-    const T ratio = subtotal > Decimal() ? minOf(T(manual) / T(subtotal), T(1)) : T(1);
     T postBase = T(offers.subtotal) - T(offers.discountTotal);
     if (postBase.isNegative()) postBase = zero;
-    share = ratio * postBase;
+    share = minOf(T(manual), postBase);
   }
   const T c = s.combinedRate();
   const T y = share * (hundred + T(s.servicePct)) / hundred;  // the share with its service charge

@@ -4,6 +4,12 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 
+#include <QCoroTask>
+
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/models/login_model.h"
+#include "core/observability/report_caught.h"
 #include "features/cart/data/recent_customers.h"
 
 namespace vel {
@@ -43,8 +49,57 @@ void AttachCustomerModel::rebuild() {
   emit rowsChanged();
 }
 
+QString AttachCustomerModel::countryCode() const {
+  try {
+    const auto cached = CachingData::instance().getCachedUserData();
+    if (cached && cached->user && cached->user->countryCode && !cached->user->countryCode->trimmed().isEmpty())
+      return cached->user->countryCode->trimmed();
+  } catch (...) {
+    reportCaught(u"the new customer's country code");
+  }
+  return QStringLiteral("+966");
+}
+
+void AttachCustomerModel::setAdding(bool on) {
+  if (adding_ == on) return;
+  adding_ = on;
+  nameError_.clear();
+  phoneError_.clear();
+  emailError_.clear();
+  createError_.clear();
+  emit addChanged();
+}
+
+void AttachCustomerModel::createCustomer(const QString& name, const QString& phone, const QString& email) {
+  if (!open_ || creating()) return;
+  static const QRegularExpression kEmailPattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+  const QString n = name.trimmed(), p = phone.trimmed(), e = email.trimmed();
+  nameError_ = n.isEmpty() ? translate(QStringLiteral("Customer name is required")) : QString();
+  phoneError_ = p.isEmpty() ? translate(QStringLiteral("Phone number is required")) : QString();
+  emailError_ = !e.isEmpty() && !kEmailPattern.match(e).hasMatch() ? translate(QStringLiteral("Enter a valid email"))
+                                                                    : QString();
+  createError_.clear();
+  emit addChanged();
+  if (!nameError_.isEmpty() || !phoneError_.isEmpty() || !emailError_.isEmpty()) return;
+  typedPhone_ = p;
+  lookup_->createCustomer(countryCode(), e.isEmpty() ? std::nullopt : std::optional<QString>(e), n, p);
+}
+
 void AttachCustomerModel::onLookupState() {
-  if (lookup_->state().kind == PointsState::Kind::createCustomerSuccess) {
+  const PointsState::Kind kind = lookup_->state().kind;
+  if (kind == PointsState::Kind::createCustomerError) {
+    createError_ = lookup_->state().message;
+    emit addChanged();
+  } else if (kind == PointsState::Kind::createCustomerDuplicate) {
+    // The back end knows the phone already: that customer is listed.
+    createError_ = lookup_->state().message;
+    adding_ = false;
+    emit addChanged();
+    search(typedPhone_);
+  } else if (kind == PointsState::Kind::createCustomerLoading) {
+    emit addChanged();
+  }
+  if (kind == PointsState::Kind::createCustomerSuccess) {
     // After the dialog's own reaction to the same state, and only while the
     // sheet is still there.
     QPointer<AttachCustomerModel> self(this);

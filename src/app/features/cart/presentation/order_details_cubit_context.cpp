@@ -195,9 +195,41 @@ void OrderDetailsCubit::hydrateTableOrder(const std::optional<Orders>& order, co
 
 void OrderDetailsCubit::linkPlacedOrder(const Orders& order)
 {
+  std::vector<SelectOrderProductModel> before = std::move(cart_.products);
   cart_.serverOrderId = order.id;
   if (order.status) cart_.status = *order.status;
   cart_.products = TableOrderCartMapper::fromOrderItems(order);
+  // The order's lines carry what the back end keeps; what the cashier saw
+  // on the lines just sent (add-ons, variant, course, a changed price) is
+  // taken over from them, each cart line at most once, in cart order.
+  std::vector<bool> taken(before.size(), false);
+  for (SelectOrderProductModel& line : cart_.products) {
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const SelectOrderProductModel& sent = before[i];
+      if (taken[i] || sent.productId != line.productId || sent.quantity != line.quantity) continue;
+      taken[i] = true;
+      line.note = sent.note;
+      line.addonLabels = sent.addonLabels;
+      line.addonsPrefix = sent.addonsPrefix;
+      line.variantId = sent.variantId;
+      line.variantSku = sent.variantSku;
+      line.variantSize = sent.variantSize;
+      line.variantColor = sent.variantColor;
+      line.sellUnitId = sent.sellUnitId;
+      line.sellUnitName = sent.sellUnitName;
+      line.sellUnitFactor = sent.sellUnitFactor;
+      line.optionIds = sent.optionIds;
+      if (!line.course) line.course = sent.course;
+      line.priceOverride = sent.priceOverride;
+      line.priceReason = sent.priceReason;
+      line.catalogUnitPrice = sent.catalogUnitPrice;
+      if (line.name.trimmed().isEmpty()) line.name = sent.name;
+      if (line.image.isEmpty()) line.image = sent.image;
+      break;
+    }
+  }
+  // The offers applied to the sale stay with the order it became.
+  pricing_.keepOffersFor(cart_.serverOrderId);
   recalculateCartTotal();
   emitKind(OrderDetailsKind::HydrateTableOrderState);
 }

@@ -6,6 +6,17 @@ namespace vel {
 
 namespace {
 QString folded(const std::optional<QString>& name) { return name && !name->isEmpty() ? foldArabic(*name) : QString(); }
+
+// The codes as the record holds them now: the stop-product sheet and the
+// label print change a product's barcode in place, and a scan of the new
+// code must find it.
+void menuListCodesNow(MenuSearchKeys& k, const Products& p)
+{
+  k.hasBarcode = p.barcode.has_value();
+  k.barcode = p.barcode ? p.barcode->trimmed() : QString();
+  k.hasProductCode = p.productCode.has_value();
+  k.productCode = p.productCode ? p.productCode->toLower() : QString();
+}
 }  // namespace
 
 MenuSearchKeys searchKeysFor(const Products& p)
@@ -14,14 +25,7 @@ MenuSearchKeys searchKeysFor(const Products& p)
   k.nameAr = folded(p.nameAr);
   k.nameEn = folded(p.nameEn);
   k.name = folded(p.name);
-  if (p.barcode) {
-    k.barcode = p.barcode->trimmed();
-    k.hasBarcode = true;
-  }
-  if (p.productCode) {
-    k.productCode = p.productCode->toLower();
-    k.hasProductCode = true;
-  }
+  menuListCodesNow(k, p);
   return k;
 }
 
@@ -40,7 +44,12 @@ MenuList filterMenu(const MenuList& list, const std::optional<QString>& category
   for (qsizetype i = 0; i < list.size(); ++i) {
     const Products& p = *list.products_[i];
     if (byCategory && !(p.category && p.category->id == *categoryId)) continue;
-    if (!query.isEmpty() && !matchesMenuQuery(list.keys_[i], query)) continue;
+    if (!query.isEmpty()) {
+      // Names are prepared once; the codes are read as they are now.
+      MenuSearchKeys keys = list.keys_[i];
+      menuListCodesNow(keys, p);
+      if (!matchesMenuQuery(keys, query)) continue;
+    }
     out.append(list.products_[i], list.keys_[i]);
   }
   return out;

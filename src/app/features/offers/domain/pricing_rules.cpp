@@ -131,6 +131,11 @@ std::optional<Decimal> parseTyped(const QString& text)
   return Decimal::parse(t);
 }
 
+QRegularExpression typedAmountPattern()
+{
+  return QRegularExpression(QStringLiteral("[0-9\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}.,\\x{066B}]*"));
+}
+
 QString normalizeVoucherCode(const QString& raw)
 {
   QString s = raw.trimmed();

@@ -4,6 +4,7 @@
 // the lines, its preview, the deepest cut any line would get, the cashier's
 // discount policy, the manager approval it may call for, and the voucher code
 // as the cashier types or scans it.
+#include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 
 #include <optional>
@@ -72,6 +73,9 @@ Decimal cutPct(const Decimal& catalog, const std::optional<Decimal>& price);
 // A typed amount: trimmed, a comma read as the decimal point, Arabic-Indic
 // digits accepted; none when it does not read as a number.
 std::optional<Decimal> parseTyped(const QString& text);
+// What a money field lets the cashier type: ASCII, Arabic-Indic and Persian
+// digits, ".", "," and the Arabic decimal separator.
+QRegularExpression typedAmountPattern();
 
 // A voucher code as typed or scanned: a "voucher:" prefix dropped, a link
 // reduced to its "code" (else "voucher") query value or last path segment,

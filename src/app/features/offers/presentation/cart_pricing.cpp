@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
+
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
@@ -99,10 +101,30 @@ void CartPricing::emitHost(CartPricingHost::State state)
   host_.emitState(state);
 }
 
+void CartPricing::keepOffersFor(const std::optional<QString>& orderId)
+{
+  const auto id = cartPricingNonBlank(orderId);
+  keptForOrder_ = hasAppliedOffers() && id ? id : std::nullopt;
+}
+
+bool CartPricing::keepsOffersForOrder() const
+{
+  const SelectedOrderModel& cart = host_.cart();
+  if (!keptForOrder_ || !offerEvaluation_ || cart.serverOrderId != keptForOrder_) return false;
+  for (const auto& line : cart.products)
+    if (!line.isServerLine) return false;
+  return true;
+}
+
 void CartPricing::scheduleOffers()
 {
   if (host_.isClosed()) return;
   if (!offersEligible()) {
+    if (keepsOffersForOrder()) {
+      offersTimer_.stop();
+      emit changed();
+      return;
+    }
     offersTimer_.stop();
     ++offersSeq_;
     offersLoading_ = false;
@@ -183,6 +205,24 @@ QCoro::Task<std::optional<OfferEvaluateOutcome>> CartPricing::evaluateOffersNow(
     if (evaluation.enabled || sentVoucher) {
       offersOffUntil_.reset();
       applyEvaluation(evaluation, json);
+      // A percent discount (or one capped by what the offers left) is
+      // measured against the answer, so its shares may move: the request
+      // then no longer matches the answer, and the cart asks again.
+      if (host_.cart().manualDiscountMode) host_.recalculateTotals();
+      if (bodyText() != json) {
+        if (reshareAsks_ < kMaxReshareAsks) {
+          ++reshareAsks_;
+          followCoupon();
+          emitHost(CartPricingHost::State::OffersUpdated);
+          scheduleOffers();
+          co_return outcome;
+        }
+        // The shares never settle: price locally rather than charge an
+        // answer for another request.
+        clearEvaluation();
+        host_.recalculateTotals();
+      }
+      reshareAsks_ = 0;
     } else {
       offersOffUntil_ = Clock::now().addMSecs(kOffersRestMs);
       clearEvaluation();
@@ -210,6 +250,7 @@ void CartPricing::applyEvaluation(const OfferEvaluation& evaluation, const QStri
 
 void CartPricing::clearEvaluation()
 {
+  keptForOrder_.reset();
   offerEvaluation_.reset();
   appliedOffersBody_.reset();
   host_.invoice().appliedOffers.reset();
@@ -227,6 +268,7 @@ void CartPricing::resetOffers()
   offersLoading_ = false;
   inFlightBody_.reset();
   offersOffline_ = false;
+  reshareAsks_ = 0;
   voucherError_.reset();
   dropVoucher();
   clearEvaluation();
@@ -302,6 +344,14 @@ void CartPricing::removeVoucher()
 
 // ---- Coupon ----
 
+void CartPricing::dismissDroppedCoupon()
+{
+  if (!droppedCoupon_) return;
+  droppedCoupon_.reset();
+  couponError_.reset();
+  emit changed();
+}
+
 void CartPricing::setCoupon(const QString& code)
 {
   const QString t = code.trimmed();
@@ -319,6 +369,7 @@ void CartPricing::applyCoupon(const QString& code, const Decimal& discount)
   ++couponCheckSeq_;
   couponChecking_ = false;
   couponError_.reset();
+  droppedCoupon_.reset();
   emitHost(CartPricingHost::State::GetDiscount);
 }
 
@@ -332,6 +383,7 @@ void CartPricing::applyCouponQuote(const CouponQuote& quote)
   ++couponCheckSeq_;
   couponChecking_ = false;
   couponError_.reset();
+  droppedCoupon_.reset();
   emitHost(CartPricingHost::State::GetDiscount);
 }
 
@@ -344,6 +396,7 @@ void CartPricing::removeCoupon()
   ++couponCheckSeq_;
   couponChecking_ = false;
   couponError_.reset();
+  droppedCoupon_.reset();
   emitHost(CartPricingHost::State::GetDiscount);
 }
 
@@ -405,7 +458,8 @@ QCoro::Task<void> CartPricing::revalidateCoupon(QString code, Decimal subtotal)
   const bool refused = server && server->statusCode && *server->statusCode >= 400 && *server->statusCode < 500;
   couponError_ = r.failure().message;
   if (refused) {
-    // The coupon no longer holds for this cart.
+    // The coupon no longer holds for this cart; the cashier is told which.
+    droppedCoupon_ = code;
     host_.cart().couponCode.reset();
     couponValue_ = Decimal();
     invoice.couponDiscount = Decimal();
@@ -478,11 +532,16 @@ void CartPricing::spreadManualDiscount()
   }
   const bool active = cart.manualDiscountMode && cart.manualDiscountValue && *cart.manualDiscountValue > Decimal() &&
                       !cart.products.empty();
+  cart.amountDecimals = invoice.decimals();
   if (!active) {
     invoice.manualDiscount = Decimal();
   } else {
+    // The figure is made here once; the invoice, the place-order body's line
+    // shares and the audit event all carry it. While offers are applied it
+    // is measured against what the offers left: a percent of that, an amount
+    // as typed, never more than is left.
     const Decimal amount = PricingRules::discountAmount(*cart.manualDiscountMode, *cart.manualDiscountValue,
-                                                        invoice.subtotal);
+                                                        discountBase());
     std::vector<Decimal> totals;
     totals.reserve(cart.products.size());
     for (const auto& line : cart.products) totals.push_back(readAmount(line.price));
@@ -498,9 +557,18 @@ void CartPricing::spreadManualDiscount()
   followApproval();
 }
 
+Decimal CartPricing::discountBase() const
+{
+  const INVOICEController& invoice = host_.invoice();
+  if (!invoice.appliedOffers) return invoice.subtotal;
+  Decimal left = invoice.appliedOffers->subtotal - invoice.appliedOffers->discountTotal;
+  if (left.isNegative()) left = Decimal();
+  return std::min(left, invoice.subtotal);
+}
+
 Decimal CartPricing::manualDiscountPreview(const QString& mode, const Decimal& value) const
 {
-  return PricingRules::discountAmount(mode, value, host_.invoice().subtotal);
+  return PricingRules::discountAmount(mode, value, discountBase());
 }
 
 Decimal CartPricing::orderDiscountPct() const

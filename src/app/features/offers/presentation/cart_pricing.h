@@ -81,6 +81,9 @@ class CartPricing : public QObject {
  public:
   static constexpr qint64 kOffersDebounceMs = 450;
   static constexpr qint64 kOffersRestMs = 600 * 1000;
+  // Answers in a row that may move a percent discount's shares and so ask
+  // again, before the cart prices locally instead.
+  static constexpr int kMaxReshareAsks = 3;
   // What a cashier must hold to give a discount or change a price; also the
   // permission the approving manager needs.
   static constexpr const char* kDiscountPermission = "order_discount";
@@ -104,6 +107,10 @@ class CartPricing : public QObject {
   void resetOffers();
   // A new sign-in: the offers rest ends too.
   void clearOffersRest() { offersOffUntil_.reset(); }
+  // The cart became the server order `orderId` (a kitchen send placed it):
+  // an applied answer stays while the cart holds only that order's lines,
+  // so the sale is charged what its offers made it. Any new line ends it.
+  void keepOffersFor(const std::optional<QString>& orderId);
   nlohmann::ordered_json offersBody() const;
   bool offersEligible() const;
   bool hasAppliedOffers() const;
@@ -139,6 +146,8 @@ class CartPricing : public QObject {
   // Called by the holder's recalculation; also follows the coupon and the
   // approval as the cart changes.
   void spreadManualDiscount();
+  // The amount a discount of this mode and value takes: of the subtotal, or
+  // while offers are applied of what they left.
   Decimal manualDiscountPreview(const QString& mode, const Decimal& value) const;
   Decimal projectedReductionPct(std::optional<int> editIndex = std::nullopt,
                                 std::optional<Decimal> editUnit = std::nullopt,
@@ -180,6 +189,10 @@ class CartPricing : public QObject {
   const std::optional<QString>& voucherError() const { return voucherError_; }
   Decimal couponValue() const { return couponValue_; }
   const std::optional<QString>& couponError() const { return couponError_; }
+  // The code the server refused on its check against a changed cart (its
+  // reason is couponError), until the cashier dismisses it or sets a coupon.
+  const std::optional<QString>& droppedCoupon() const { return droppedCoupon_; }
+  void dismissDroppedCoupon();
   // The server is checking the coupon against a changed subtotal.
   bool couponChecking() const { return couponChecking_; }
 
@@ -192,6 +205,7 @@ class CartPricing : public QObject {
   // offers follow the new prices.
   void takeApprovalAndReprice(const std::optional<ManagerDiscountApproval>& approval);
   void clearEvaluation();
+  bool keepsOffersForOrder() const;
   void applyEvaluation(const OfferEvaluation& evaluation, const QString& json);
   void dropVoucher();
   QString bodyText() const;
@@ -202,6 +216,8 @@ class CartPricing : public QObject {
   QCoro::Task<void> revalidateCoupon(QString code, Decimal subtotal);
   std::optional<QString> refusalUnlessPermitted() const;
   Decimal orderDiscountPct() const;
+  // What the manual discount is measured against.
+  Decimal discountBase() const;
 
   CartPricingHost& host_;
   OffersRepo& offers_;
@@ -221,6 +237,11 @@ class CartPricing : public QObject {
   std::optional<RewardVoucherInfo> voucherInfo_;
   std::optional<QString> voucherError_;
   std::optional<QDateTime> offersOffUntil_;
+  // Answers in a row whose applying moved the manual shares, so that the
+  // cart asked again; bounded so that a server whose offers follow the
+  // shares cannot keep the till asking.
+  int reshareAsks_ = 0;
+  std::optional<QString> keptForOrder_;
 
   Decimal couponValue_;
   std::optional<CouponQuote> couponQuote_;  // type and value, when known
@@ -228,6 +249,7 @@ class CartPricing : public QObject {
   int couponCheckSeq_ = 0;
   bool couponChecking_ = false;
   std::optional<QString> couponError_;
+  std::optional<QString> droppedCoupon_;
 
   // The approval on the draft and the deepest cut it was given for.
   std::optional<QString> approvedToken_;

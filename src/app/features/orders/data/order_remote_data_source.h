@@ -32,6 +32,7 @@ class OrderRemoteDataSourceImpl final : public OrderRemoteDataSource {
   explicit OrderRemoteDataSourceImpl(HttpClientHandle client, std::shared_ptr<OrderPaymentOutcome> outcome = {})
       : client_(client), outcome_(std::move(outcome)) {}
   HttpClientHandle client() const { return client_; }
+  const std::shared_ptr<OrderPaymentOutcome>& paymentOutcome() const { return outcome_; }
 
   QCoro::Task<Result<OrderModel>> fetchOrders(GetOrdersParams params) override;
   QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams params) override;

@@ -17,6 +17,22 @@ namespace {
 const char* const kAllStatuses =
     "pos_review,placed,preparing,ready,served,out_for_delivery,delivered,delivery_failed,canceled,completed";
 
+// The placed order as the place-order answer would have had it, from the
+// order the read-back found. The order record's wire form leaves out what
+// the answer holds besides (e-invoice, buyer, payment notes, QR link,
+// delivery): they are taken from the record itself, so a receipt printed
+// from a read-back lacks nothing.
+Data orderPlacementDataOf(const Orders& o) {
+  Data d = Data::fromJson(o.toJson());
+  d.paymentNotes = o.paymentNotes;
+  d.zatcaPhase2 = o.zatcaPhase2;
+  d.buyer = o.buyer;
+  d.qrUrl = o.qrUrl;
+  d.deliveryUuid = o.deliveryUuid;
+  d.deliveryStatus = o.deliveryStatus;
+  return d;
+}
+
 }  // namespace
 
 OrderPlacement::OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders)
@@ -45,7 +61,7 @@ QCoro::Task<std::optional<Data>> OrderPlacement::readBack(std::shared_ptr<OrderR
   const auto page = co_await orders->fetchOrders(q);
   if (!page || !page.value().orders) co_return std::nullopt;
   for (const Orders& o : *page.value().orders)
-    if (o.clientOrderId == key) co_return Data::fromJson(o.toJson());
+    if (o.clientOrderId == key) co_return orderPlacementDataOf(o);
   co_return std::nullopt;
 }
 

@@ -6,9 +6,17 @@
 
 namespace vel {
 
-int ParkedCartsListModel::rowCount(const QModelIndex& parent) const
+ParkedCartsListModel::ParkedCartsListModel(QObject* parent)
+    : ListModel<ParkedCartRow>(
+          [](const ParkedCartRow& r) { return r.id; },
+          {{"cartId", [](const ParkedCartRow& r) { return QVariant(r.id); }},
+           {"rowKey", [](const ParkedCartRow& r) { return QVariant(QStringLiteral("parked-") + r.id); }},
+           {"recallKey", [](const ParkedCartRow& r) { return QVariant(QStringLiteral("parked-recall-") + r.id); }},
+           {"title", [](const ParkedCartRow& r) { return QVariant(r.title); }},
+           {"preview", [](const ParkedCartRow& r) { return QVariant(r.preview); }},
+           {"age", [this](const ParkedCartRow& r) { return QVariant(ageOf(r)); }}},
+          parent)
 {
-  return parent.isValid() ? 0 : int(carts_.size());
 }
 
 QString ParkedCartsListModel::modeLabel(int mode)
@@ -18,7 +26,7 @@ QString ParkedCartsListModel::modeLabel(int mode)
   return translate(QStringLiteral("Take Away"));
 }
 
-QString ParkedCartsListModel::title(const ParkedCart& cart) const
+QString ParkedCartsListModel::title(const ParkedCart& cart)
 {
   QStringList parts;
   if (cart.label) parts << *cart.label;
@@ -26,37 +34,19 @@ QString ParkedCartsListModel::title(const ParkedCart& cart) const
   return parts.join(QStringLiteral(" · "));
 }
 
-QVariant ParkedCartsListModel::data(const QModelIndex& index, int role) const
+QString ParkedCartsListModel::ageOf(const ParkedCartRow& row) const
 {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const ParkedCart& c = carts_[std::size_t(index.row())];
-  switch (role) {
-    case CartIdRole: return c.id;
-    case RowKeyRole: return QStringLiteral("parked-") + c.id;
-    case RecallKeyRole: return QStringLiteral("parked-recall-") + c.id;
-    case Qt::DisplayRole:
-    case TitleRole: return title(c);
-    case PreviewRole: return c.preview();
-    case AgeRole:
-      return orderAgeLabel(c.createdAt.toString(Qt::ISODateWithMs), I18n::instance().isArabic(),
-                           now_ ? now_ : std::optional<QDateTime>(Clock::now()));
-    default: return {};
-  }
-}
-
-QHash<int, QByteArray> ParkedCartsListModel::roleNames() const
-{
-  return {{CartIdRole, "cartId"},   {RowKeyRole, "rowKey"}, {RecallKeyRole, "recallKey"},
-          {TitleRole, "title"},     {PreviewRole, "preview"}, {AgeRole, "age"}};
+  return orderAgeLabel(row.createdAt.toString(Qt::ISODateWithMs), I18n::instance().isArabic(),
+                       now_ ? now_ : std::optional<QDateTime>(Clock::now()));
 }
 
 void ParkedCartsListModel::setCarts(std::vector<ParkedCart> carts)
 {
-  const bool countMoved = carts.size() != carts_.size();
-  beginResetModel();
+  std::vector<ParkedCartRow> rows;
+  rows.reserve(carts.size());
+  for (const ParkedCart& c : carts) rows.push_back({c.id, title(c), c.preview(), c.createdAt});
   carts_ = std::move(carts);
-  endResetModel();
-  if (countMoved) emit countChanged();
+  replace(std::move(rows));
 }
 
 }  // namespace vel

@@ -29,7 +29,7 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
-  Q_PROPERTY(vel::ParkedCartsListModel* carts READ carts CONSTANT)
+  Q_PROPERTY(vel::RowListModel* carts READ cartsModel CONSTANT)
 
  public:
   // On the till's own holders (QML).
@@ -40,6 +40,7 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   bool busy() const { return state().busy; }
   bool empty() const { return state().carts.empty(); }
   ParkedCartsListModel* carts() { return &rows_; }
+  RowListModel* cartsModel() { return &rows_; }
 
   Q_INVOKABLE void open() { reload(); }
   Q_INVOKABLE void recall(const QString& id) { recallCart(id); }

@@ -1,9 +1,12 @@
 #include "features/stop_list/data/stock_records.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/utils/digits.h"
 
 namespace vel {
 
@@ -183,11 +186,15 @@ std::vector<StockRow> stockRowsFrom(const std::vector<StockJson>& products, cons
 
 QString stockPriceText(const Decimal& price) { return price.isWhole() ? price.toFixed(0) : price.toFixed(2); }
 
-QString stockResumeText(const QString& resumeAt) {
+QString stockResumeText(const QString& resumeAt) { return stockResumeText(resumeAt, I18n::instance().language()); }
+
+QString stockResumeText(const QString& resumeAt, const QString& language) {
   QDateTime at = QDateTime::fromString(resumeAt.trimmed(), Qt::ISODateWithMs);
   if (!at.isValid()) at = QDateTime::fromString(resumeAt.trimmed(), Qt::ISODate);
   if (!at.isValid()) return resumeAt;
-  return at.toLocalTime().toString(QStringLiteral("ddd HH:mm"));
+  // QDateTime::toString names the weekday in English whatever the UI says.
+  const QLocale locale(language);
+  return latinDigits(locale.toString(at.toLocalTime(), QStringLiteral("ddd HH:mm")));
 }
 
 OpScope OpScope::signedIn() {

@@ -72,9 +72,11 @@ std::vector<StockRow> stockRowsFrom(const std::vector<nlohmann::ordered_json>& p
 
 // "12" for a whole price, "12.50" otherwise.
 QString stockPriceText(const Decimal& price);
-// The resume time in local time as "EEE HH:mm"; the text itself when it is
-// not a date and time.
+// The resume time in local time as "EEE HH:mm", the weekday in the UI
+// language (its digits kept Latin); the text itself when it is not a date
+// and time.
 QString stockResumeText(const QString& resumeAt);
+QString stockResumeText(const QString& resumeAt, const QString& language);
 
 // The account a change was made under.
 struct OpScope {

@@ -36,14 +36,19 @@ QCoro::Task<PendingOpsReplay::End> PendingOpsReplay::flush() {
   End end = End::emptied;
   for (;;) {
     const OpScope scope = scope_();
+    if (scope.storeId.isEmpty()) {
+      // Whose changes to send is not known yet.
+      end = End::waiting;
+      if (!PendingOpsQueue::read().empty()) planRetry();
+      break;
+    }
     std::optional<PendingOp> next;
     // Changes made under another account are never sent for this one.
-    if (!scope.storeId.isEmpty())
-      for (const PendingOp& op : PendingOpsQueue::read())
-        if (op.scope == scope) {
-          next = op;
-          break;
-        }
+    for (const PendingOp& op : PendingOpsQueue::read())
+      if (op.scope == scope) {
+        next = op;
+        break;
+      }
     if (!next) break;
     const HttpResult result = co_await repo->sendState(next->kind, next->id, next->state);
     if (!self) co_return End::stopped;
@@ -71,6 +76,7 @@ QCoro::Task<PendingOpsReplay::End> PendingOpsReplay::flush() {
   }
   running_ = false;
   emit runningChanged();
+  if (end == End::emptied) emit emptied();
   co_return end;
 }
 

@@ -4,7 +4,9 @@
 // dropped and reported; one that meets no connection, a 5xx, a 408 or a 429
 // goes back to the end of the queue and the replay tries again after a
 // growing pause (2 s, 4 s, ... at most 60 s) for as long as its owner lives.
-// One replay at a time: a trigger during a replay is dropped.
+// One replay at a time: a trigger during a replay is dropped. Without a
+// store id the replay waits (tries again after the pause) rather than
+// reporting the queue emptied.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -30,6 +32,7 @@ class PendingOpsReplay : public QObject {
     emptied,  // nothing of this account is left to send
     stopped,  // stopped at a change that failed
     busy,     // another replay was running; this one did nothing
+    waiting,  // no store is known yet: nothing was sent, the queue waits
   };
 
   PendingOpsReplay(std::shared_ptr<StopListRepository> repo, std::function<OpScope()> scope,
@@ -43,6 +46,9 @@ class PendingOpsReplay : public QObject {
 
  signals:
   void runningChanged();
+  // A replay (also one the retry timer started) sent every change of this
+  // account.
+  void emptied();
   // The back end refused a queued change; it is gone from the queue.
   void refused(const vel::PendingOp& op, const QString& message);
 

@@ -75,6 +75,14 @@ StockScreenCubit::StockScreenCubit(std::shared_ptr<StopListRemote> remote, std::
     s.replaying = replay_->running();
     emitState(std::move(s));
   });
+  // Whichever replay empties the queue (the screen's or the retry timer's)
+  // takes the offline note away.
+  connect(replay_, &PendingOpsReplay::emptied, this, [this] {
+    if (!state().offlineNote) return;
+    auto s = state();
+    s.offlineNote = false;
+    emitState(std::move(s));
+  });
   connect(replay_, &PendingOpsReplay::refused, this, [this](const PendingOp& op, const QString& message) {
     QString name = op.id;
     for (const StockRow& r : state().rows) {

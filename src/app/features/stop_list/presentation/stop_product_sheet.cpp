@@ -12,8 +12,8 @@
 #include "core/i18n/app_i18n.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/stop_list/data/stock_records.h"
 #include "features/stop_list/data/stop_list_repository.h"
-#include "features/stop_list/presentation/stock_screen_cubit.h"
 
 namespace vel {
 
@@ -36,7 +36,6 @@ bool isManuallyStopped(const Products& product) {
 StopSheetGates StopSheetGates::current(bool customise) {
   StopSheetGates g;
   g.customise = customise;
-  g.mayToggle = StockScreenCubit::accessAllowed();
   g.pharmacy = VerticalGate::isPharmacy();
   if (auto cached = CachingData::instance().getCachedUserData(); cached && cached->user)
     g.canEditProducts = cached->user->holds(QStringLiteral("product_edit"));
@@ -55,7 +54,7 @@ std::vector<StopSheetTile> stopSheetTiles(const Products& product, bool stopped,
   out.push_back({QStringLiteral("stop-toggle"), QStringLiteral("stop"),
                  translate(stopped ? QStringLiteral("Make available") : QStringLiteral("Stop selling")), std::nullopt,
                  stopped ? QStringLiteral("play") : QStringLiteral("cancel"),
-                 stopped ? QStringLiteral("#00CC66") : QStringLiteral("#FF6666"), gates.mayToggle});
+                 stopped ? QStringLiteral("#00CC66") : QStringLiteral("#FF6666"), true});
   out.push_back({QStringLiteral("print-barcode-label"), QStringLiteral("sticker"), translate(QStringLiteral("printSticker")),
                  std::nullopt, QStringLiteral("store"), QString(), true});
   if (!gates.pharmacy && gates.canEditProducts) {
@@ -152,15 +151,15 @@ QCoro::Task<bool> StopProductSheet::show(QQuickItem* context, std::shared_ptr<Pr
     QMetaObject::invokeMethod(guard, "close");
     guard->deleteLater();
   }
-  co_return co_await carryOut(ctx, product, stopped, gates.mayToggle, model->answer());
+  co_return co_await carryOut(ctx, product, stopped, model->answer());
 }
 
 QCoro::Task<bool> StopProductSheet::carryOut(QPointer<QQuickItem> context, std::shared_ptr<Products> product,
-                                             bool stopped, bool mayToggle, std::optional<QString> answer) {
+                                             bool stopped, std::optional<QString> answer) {
   if (!answer || !context || !product) co_return false;
   if (*answer == QLatin1String("customize")) co_return true;
   if (*answer == QLatin1String("stop")) {
-    if (!mayToggle || !product->id) co_return false;
+    if (!product->id) co_return false;
     const std::shared_ptr<StopListRemote> remote = remote_;
     const HttpResult r = co_await remote->setStopped(*product->id, !stopped);
     if (!r.ok()) {

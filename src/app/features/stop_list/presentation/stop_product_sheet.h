@@ -2,7 +2,8 @@
 // The action sheet of a menu tile's long press: customise, stop selling or
 // make available again, print a label, edit or link a barcode. A stop or
 // resume changes the menu's own product record in place, so the tile shows
-// it at once. The stop toggle follows the availability screen's rule.
+// it at once. The stop toggle is always offered: the back end decides
+// whether this user may stop the product, and its refusal is shown.
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -52,7 +53,6 @@ struct StopSheetTile {
 // What decides the tiles besides the product.
 struct StopSheetGates {
   bool customise = false;
-  bool mayToggle = false;        // the availability rule
   bool pharmacy = false;         // the store's business vertical
   bool canEditProducts = false;  // holds "product_edit"
   // Read now from the signed-in user and the stored rights.
@@ -106,7 +106,7 @@ class StopProductSheet {
   // The second half of show(): the chosen answer (none: dismissed) for a
   // product whose manual stop was read when the sheet opened.
   QCoro::Task<bool> carryOut(QPointer<QQuickItem> context, std::shared_ptr<Products> product, bool manuallyStopped,
-                             bool mayToggle, std::optional<QString> answer);
+                             std::optional<QString> answer);
 
   // The model of the sheet as it opens now.
   static std::unique_ptr<StopProductSheetModel> modelFor(const Products& product, const StopSheetGates& gates);

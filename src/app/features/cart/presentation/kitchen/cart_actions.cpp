@@ -5,6 +5,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/shift/domain/shift_guard.h"
@@ -41,8 +42,20 @@ void CartActions::startPayment()
   if (cart_.cart().products.empty()) return;
   if (cart_.invoice().getTotalPriceWithVetAndDiscount() <= Decimal()) return;
   // The pricing must have answered the cart as it is now: no stale total
-  // is charged.
-  if (!cart_.readyToCharge()) return;
+  // is charged. The press says why it waits (the keyboard's and the compact
+  // views' pay have no bar of their own to show it), and a lapsed approval
+  // is asked for again.
+  if (!cart_.readyToCharge()) {
+    if (cart_.pricing().approvalRequired()) {
+      cart_.pricing().reapprove();
+      return;
+    }
+    const QString why = translate(cart_.pricing().couponChecking() ? QStringLiteral("cartPanel.checkingCoupon")
+                                                                   : QStringLiteral("cartPanel.waitingForOffers"));
+    emit paymentWaits(why);
+    AppNotice::showGlobal(why, NoticeKind::info);
+    return;
+  }
   cart_.flushKitchenNotesForSubmit();
   if (isCodDeliveryCheckout()) {
     emit codDeliveryRequested();

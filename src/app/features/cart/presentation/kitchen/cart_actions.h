@@ -56,6 +56,9 @@ class CartActions : public QObject {
   void paymentRequested();
   // The main screen runs the cash-on-delivery placement.
   void codDeliveryRequested();
+  // A start that must wait (offers or a coupon still checked) says why; the
+  // same text is shown as a notice.
+  void paymentWaits(const QString& why);
 
  private:
   static QCoro::Task<void> openPayPanelWithShift(QPointer<CartActions> self);

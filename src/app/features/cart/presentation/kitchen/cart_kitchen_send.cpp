@@ -239,6 +239,13 @@ QCoro::Task<void> CartKitchenSend::placeNewTicket(bool arabic, bool online)
     if (outcome.kitchenNotice) notice(QStringLiteral("success"), *outcome.kitchenNotice);
     co_return;
   }
+  if (outcome.outcome == CreateOrderOutcome::unknown) {
+    // The ticket may be on the back end: the cart keeps the body it sent,
+    // so a second press sends the same sale under the same key.
+    notice(QStringLiteral("warning"), cksText(arabic, "cart.kitchen.outcomeUnknown"),
+           cksText(arabic, "cart.kitchen.outcomeUnknownDetail"));
+    co_return;
+  }
   SelectedOrderModel& back = cart_.cart();
   back.status = oldStatus;
   back.paymentStatus = oldPayment;

@@ -22,7 +22,10 @@ namespace vel {
 
 class OrderDetailsCubit;
 
-enum class CreateOrderOutcome { placed, savedOffline, error, other };
+// unknown: the back end may hold the ticket (its answer was lost and the
+// read-back did not find it); the key is kept so that sending again cannot
+// place it twice.
+enum class CreateOrderOutcome { placed, savedOffline, error, unknown, other };
 
 struct CreateOrderResult {
   CreateOrderOutcome outcome = CreateOrderOutcome::other;

@@ -32,7 +32,7 @@ QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(std::shared_ptr<OrderPla
   auto shared = std::make_shared<SelectedOrderModel>(std::move(draft));
   const PlacementResult placed = co_await placement->place(shared, kitchen);
   if (!placed.ok()) {
-    out.outcome = CreateOrderOutcome::error;
+    out.outcome = placed.outcomeUnknown ? CreateOrderOutcome::unknown : CreateOrderOutcome::error;
     out.message = placed.failure ? AppNotice::messageFor(*placed.failure) : AppNotice::genericText();
     co_return out;
   }

@@ -4,7 +4,8 @@ import Velmora
 
 // One cart line: picture, name and subtitles, total, stepper. Swiping it
 // sideways shows delete at the start edge and price, course and note at the
-// end edge; a tap anywhere else opens the line editor.
+// end edge; a tap anywhere else opens the line editor. A line already on the
+// server has no end pane: it is not sent again, so a note on it would vanish.
 SwipeDelegate {
     id: line
     property int lineIndex
@@ -25,12 +26,12 @@ SwipeDelegate {
     signal plus()
     signal removeLine()
 
-    readonly property real endFactor: isServerLine ? 0.22 : (showCourseAction ? 0.66 : 0.44)
+    readonly property real endFactor: showCourseAction ? 0.66 : 0.44
     objectName: "cart-line-" + rowKey
     padding: 0
     implicitHeight: content.implicitHeight + 20
-    swipe.left: Tr.isRtl ? endPane : startPane
-    swipe.right: Tr.isRtl ? startPane : endPane
+    swipe.left: Tr.isRtl ? (isServerLine ? null : endPane) : startPane
+    swipe.right: Tr.isRtl ? startPane : (isServerLine ? null : endPane)
     onClicked: CartSheets.openLineEditor(lineIndex)
 
     background: Rectangle {
@@ -69,11 +70,11 @@ SwipeDelegate {
             height: line.height
             anchors.right: Tr.isRtl ? undefined : parent.right
             anchors.left: Tr.isRtl ? parent.left : undefined
-            readonly property int actions: line.isServerLine ? 1 : (line.showCourseAction ? 3 : 2)
+            readonly property int actions: line.showCourseAction ? 3 : 2
             readonly property real cell: line.width * line.endFactor / actions
             Repeater {
                 model: [
-                    { "key": "price", "shown": !line.isServerLine, "label": "priceSheet.action", "icon": "price", "tint": "#0F766E" },
+                    { "key": "price", "shown": true, "label": "priceSheet.action", "icon": "price", "tint": "#0F766E" },
                     { "key": "course", "shown": line.showCourseAction, "label": "courses.action", "icon": "restaurant", "tint": "#64748B" },
                     { "key": "note", "shown": true, "label": "Note", "icon": "note", "tint": ColorManager.blueMainColor }
                 ]

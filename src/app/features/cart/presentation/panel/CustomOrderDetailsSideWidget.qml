@@ -102,9 +102,10 @@ Rectangle {
                 shown: vm.showClearUndo
                 onUndo: vm.undoClear()
             }
-            // The attached customer and the parked carts chips.
+            // The attached customer and the parked carts chips; the parked
+            // chip shows itself while any cart is parked, with a cart open too.
             AttachedCustomerChip { width: parent.width; cart: root.cart }
-            ParkedCartsChip { visible: !vm.hasLines }
+            ParkedCartsChip {}
         }
 
         Flickable {
@@ -144,8 +145,9 @@ Rectangle {
             objectName: "cart-totals-box"
             visible: vm.hasLines
             anchors.left: parent.left; anchors.right: parent.right
-            anchors.bottom: couponLine.top; anchors.bottomMargin: couponLine.visible ? 8 : 0
+            anchors.bottom: couponNotice.top; anchors.bottomMargin: couponNotice.visible ? 8 : 0
             readonly property real available: body.height - top.height - 8 - (couponLine.visible ? couponLine.height + 8 : 0)
+                                              - (couponNotice.visible ? couponNotice.height + 8 : 0)
             height: visible ? Math.min(summary.implicitHeight,
                                        vm.totalsMaxHeight(vm.totalsExpanded, root.textScale, root.cart ? root.cart.lineCount : 0, available)) : 0
             contentWidth: width
@@ -153,6 +155,30 @@ Rectangle {
             clip: true
             interactive: contentHeight > height
             CartOrderSummaryCard { id: summary; width: totalsBox.width; panel: vm }
+        }
+
+        // A coupon the server dropped on its re-check: named, with the
+        // reason; a tap dismisses it.
+        Rectangle {
+            id: couponNotice
+            objectName: "cart-coupon-dropped"
+            visible: vm.couponNotice.length > 0
+            anchors.left: parent.left; anchors.right: parent.right
+            anchors.bottom: couponLine.top; anchors.bottomMargin: couponLine.visible ? 8 : 0
+            height: visible ? noticeText.implicitHeight + 16 : 0
+            radius: 10
+            color: Qt.rgba(0.86, 0.15, 0.15, 0.10)
+            Text {
+                id: noticeText
+                objectName: "cart-coupon-dropped-text"
+                anchors.left: parent.left; anchors.right: parent.right; anchors.margins: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: vm.couponNotice
+                wrapMode: Text.Wrap
+                color: PosThemeController.isDark ? "#FCA5A5" : "#B91C1C"
+                font.pixelSize: 13; font.weight: Font.DemiBold
+            }
+            MouseArea { anchors.fill: parent; onClicked: vm.dismissCouponNotice() }
         }
 
         Rectangle {
@@ -222,7 +248,11 @@ Rectangle {
             linesText: vm.payLinesText
             cod: vm.payIsCod
             busy: vm.paying
-            onClicked: vm.pay()
+            hold: vm.payHold
+            holdText: vm.payHoldText
+            askAgainLabel: Tr.t("cartPanel.askManagerAgain")
+            onClicked: if (hold === "") vm.pay()
+            onAskManagerAgain: vm.askManagerAgain()
         }
     }
 }

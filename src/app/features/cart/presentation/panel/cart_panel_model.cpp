@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoroTask>
+
 #include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
@@ -28,8 +30,13 @@ void CartPanelModel::setCart(OrderDetailsCubit* cart)
 {
   if (cart_ == cart) return;
   disconnect(cartConn_);
+  disconnect(pricingConn_);
   cart_ = cart;
-  if (cart_) cartConn_ = connect(cart_, &CubitBase::stateChanged, this, &CartPanelModel::refresh);
+  if (cart_) {
+    cartConn_ = connect(cart_, &CubitBase::stateChanged, this, &CartPanelModel::refresh);
+    // The debounce and the coupon check change without a cart state.
+    pricingConn_ = connect(&cart_->pricing(), &CartPricing::changed, this, &CartPanelModel::refresh);
+  }
   refresh();
 }
 
@@ -90,6 +97,31 @@ QString CartPanelModel::payLinesText() const
   return n > 0 ? QStringLiteral("  ·  ") + linesLabel(n, isArabicUi()) : QString();
 }
 
+QString CartPanelModel::payHold() const
+{
+  if (!cart_ || cart_->lineCount() == 0) return QString();
+  const CartPricing& pricing = cart_->pricing();
+  if (pricing.approvalRequired()) return QStringLiteral("approval");
+  if (pricing.offersPendingForCurrentCart()) return QStringLiteral("offers");
+  if (pricing.couponChecking()) return QStringLiteral("coupon");
+  return QString();
+}
+
+QString CartPanelModel::payHoldText() const
+{
+  const QString hold = payHold();
+  if (hold == u"approval") return translate(QStringLiteral("cartPanel.approvalLapsed"));
+  if (hold == u"offers") return translate(QStringLiteral("cartPanel.waitingForOffers"));
+  if (hold == u"coupon") return translate(QStringLiteral("cartPanel.checkingCoupon"));
+  return QString();
+}
+
+void CartPanelModel::askManagerAgain()
+{
+  if (!cart_ || !cart_->pricing().approvalRequired()) return;
+  cart_->pricing().reapprove();
+}
+
 QString CartPanelModel::orderNote() const { return cart_ ? cart_->cart().notes.value_or(QString()).trimmed() : QString(); }
 
 QString CartPanelModel::couponCode() const
@@ -101,6 +133,19 @@ QString CartPanelModel::couponCode() const
 QString CartPanelModel::couponValueText() const
 {
   return cart_ ? formatAmountByCode(cart_->couponValue(), code()) : QString();
+}
+
+QString CartPanelModel::couponNotice() const
+{
+  if (!cart_ || !cart_->pricing().droppedCoupon()) return QString();
+  return translateNamed(QStringLiteral("cartPanel.couponDropped"),
+                        {{QStringLiteral("code"), *cart_->pricing().droppedCoupon()},
+                         {QStringLiteral("reason"), cart_->pricing().couponError().value_or(QString())}});
+}
+
+void CartPanelModel::dismissCouponNotice()
+{
+  if (cart_) cart_->pricing().dismissDroppedCoupon();
 }
 
 bool CartPanelModel::showClearUndo() const { return CartClearUndo::instance().hasPending() && !hasLines(); }

@@ -39,9 +39,16 @@ class CartPanelModel : public QObject {
   Q_PROPERTY(QString payAmountText READ payAmountText NOTIFY payAmountTextChanged)
   Q_PROPERTY(QString payLinesText READ payLinesText NOTIFY payLinesTextChanged)
   Q_PROPERTY(bool paying READ paying NOTIFY payingChanged)
+  // Why pay cannot start now: "" (it can), "offers" or "coupon" (the prices
+  // are still being checked: wait), "approval" (an approval lapsed: the pay
+  // bar asks the manager again).
+  Q_PROPERTY(QString payHold READ payHold NOTIFY payHoldChanged)
+  Q_PROPERTY(QString payHoldText READ payHoldText NOTIFY payHoldTextChanged)
   Q_PROPERTY(QString orderNote READ orderNote NOTIFY orderNoteChanged)
   Q_PROPERTY(QString couponCode READ couponCode NOTIFY couponCodeChanged)
   Q_PROPERTY(QString couponValueText READ couponValueText NOTIFY couponValueTextChanged)
+  // A coupon the server dropped on its re-check, named with its reason.
+  Q_PROPERTY(QString couponNotice READ couponNotice NOTIFY couponNoticeChanged)
   Q_PROPERTY(bool showClearUndo READ showClearUndo NOTIFY showClearUndoChanged)
 
  public:
@@ -73,9 +80,12 @@ class CartPanelModel : public QObject {
   QString payAmountText() const;
   QString payLinesText() const;
   bool paying() const { return paying_; }
+  QString payHold() const;
+  QString payHoldText() const;
   QString orderNote() const;
   QString couponCode() const;
   QString couponValueText() const;
+  QString couponNotice() const;
   bool showClearUndo() const;
 
   // "صنف واحد" / "1 item", …: the pay bar's count of lines.
@@ -91,6 +101,7 @@ class CartPanelModel : public QObject {
   Q_INVOKABLE void remove(int index);
   Q_INVOKABLE void undoRemove();
   Q_INVOKABLE void removeCoupon();
+  Q_INVOKABLE void dismissCouponNotice();
   // Clears at once with an undo when nothing of the cart is on the server,
   // and answers false; else answers true: the view asks first and calls
   // confirmClearCart on yes.
@@ -101,6 +112,8 @@ class CartPanelModel : public QObject {
   Q_INVOKABLE void pay();
   // The payment start has ended (opened the pay screen, refused, failed).
   Q_INVOKABLE void payFinished();
+  // The pay bar's press while an approval lapsed: the manager approval again.
+  Q_INVOKABLE void askManagerAgain();
 
  signals:
   void cartChanged();
@@ -118,9 +131,12 @@ class CartPanelModel : public QObject {
   void payAmountTextChanged();
   void payLinesTextChanged();
   void payingChanged();
+  void payHoldChanged();
+  void payHoldTextChanged();
   void orderNoteChanged();
   void couponCodeChanged();
   void couponValueTextChanged();
+  void couponNoticeChanged();
   void showClearUndoChanged();
   // The pay bar was pressed (and no start is running).
   void payRequested();
@@ -131,7 +147,7 @@ class CartPanelModel : public QObject {
 
   QPointer<OrderDetailsCubit> cart_;
   QPointer<CurrencyCubit> currency_;
-  QMetaObject::Connection cartConn_, currencyConn_;
+  QMetaObject::Connection cartConn_, pricingConn_, currencyConn_;
   int orderMode_ = 1;
   bool tableOrder_ = false;
   bool paymentScreenOpen_ = false;

@@ -49,6 +49,11 @@ constexpr vel::TextEntry kCartPanelEnglish[] = {
     {"cartPanel.cart", "Cart"},
     {"cartPanel.cartEmptyTap", "Cart empty, tap to open"},
     {"cartPanel.tapToOpen", "tap to open"},
+    {"cartPanel.waitingForOffers", "Checking offers… pay in a moment"},
+    {"cartPanel.checkingCoupon", "Checking the coupon… pay in a moment"},
+    {"cartPanel.approvalLapsed", "The discount needs a manager again"},
+    {"cartPanel.askManagerAgain", "Ask the manager again"},
+    {"cartPanel.couponDropped", "Coupon {code} was removed: {reason}"},
 };
 
 constexpr vel::TextEntry kCartPanelArabic[] = {
@@ -95,6 +100,11 @@ constexpr vel::TextEntry kCartPanelArabic[] = {
     {"cartPanel.cart", "السلة"},
     {"cartPanel.cartEmptyTap", "السلة فاضية، اضغط للعرض"},
     {"cartPanel.tapToOpen", "اضغط للعرض"},
+    {"cartPanel.waitingForOffers", "بنراجع العروض… ادفع بعد لحظة"},
+    {"cartPanel.checkingCoupon", "بنراجع الكوبون… ادفع بعد لحظة"},
+    {"cartPanel.approvalLapsed", "الخصم محتاج موافقة المدير تاني"},
+    {"cartPanel.askManagerAgain", "اطلب موافقة المدير تاني"},
+    {"cartPanel.couponDropped", "الكوبون {code} اتشال: {reason}"},
 };
 
 const vel::TextTableRegistrar kCartPanelEnglishTable("en", kCartPanelEnglish);

@@ -4,7 +4,8 @@ import Velmora
 
 // The attach-customer sheet: a search by phone or name (each change looks
 // up), the recent customers while the search is empty, and a tap that
-// attaches the customer and closes the sheet.
+// attaches the customer and closes the sheet. "Add new customer" opens a
+// short form whose created customer is attached the same way.
 VoSheet {
     id: sheet
     property var cart
@@ -53,16 +54,106 @@ VoSheet {
             KitIcon { x: 12; anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: "search"; color: VoDialogKit.colors.body }
             background: Rectangle { radius: 10; color: VoDialogKit.colors.field; border.color: VoDialogKit.colors.border }
         }
+        Item {
+            width: col.inner
+            height: addButton.implicitHeight
+            visible: sheet.model && !sheet.model.adding
+            ToolButton {
+                id: addButton
+                objectName: "cart-sheet-customer-add"
+                anchors.right: parent.right
+                onClicked: sheet.model.setAdding(true)
+                contentItem: Row {
+                    spacing: 6
+                    CartGlyph { width: 18; height: 18; name: "person_add"; color: ColorManager.blueMainColor; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: Tr.t("Add new customer"); color: ColorManager.blueMainColor; font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold }
+                }
+            }
+        }
+        Column {
+            id: addForm
+            objectName: "cart-sheet-customer-form"
+            visible: sheet.model && sheet.model.adding
+            width: col.inner
+            spacing: 8
+            component FormField: Column {
+                id: ff
+                property alias field: input
+                property string label
+                property string error
+                property string prefix
+                width: addForm.width
+                spacing: 4
+                Text { text: ff.label; color: VoDialogKit.colors.body; font.family: "Cairo"; font.pixelSize: 13 }
+                TextField {
+                    id: input
+                    width: ff.width
+                    topPadding: 10; bottomPadding: 10; rightPadding: 12
+                    leftPadding: ff.prefix.length ? prefixText.implicitWidth + 20 : 12
+                    font.family: "Cairo"; font.pixelSize: 15
+                    Text { id: prefixText; visible: ff.prefix.length > 0; x: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2066" + ff.prefix + "\u2069"; color: VoDialogKit.colors.body; font.family: "Inter"; font.pixelSize: 15 }
+                    background: Rectangle { radius: 10; color: VoDialogKit.colors.field; border.color: ff.error.length ? "#DC2626" : VoDialogKit.colors.border }
+                }
+                Text { visible: ff.error.length > 0; text: ff.error; color: "#DC2626"; font.family: "Cairo"; font.pixelSize: 12 }
+            }
+            FormField {
+                id: newName
+                objectName: "cart-sheet-customer-new-name-box"
+                field.objectName: "cart-sheet-customer-new-name"
+                label: Tr.t("Customer Name")
+                error: sheet.model ? sheet.model.nameError : ""
+            }
+            FormField {
+                id: newPhone
+                field.objectName: "cart-sheet-customer-new-phone"
+                field.inputMethodHints: Qt.ImhDialableCharactersOnly
+                field.validator: RegularExpressionValidator { regularExpression: /[0-9+ ]*/ }
+                label: Tr.t("Phone")
+                prefix: sheet.model ? sheet.model.countryCode + "  " : ""
+                error: sheet.model ? sheet.model.phoneError : ""
+            }
+            FormField {
+                id: newEmail
+                field.objectName: "cart-sheet-customer-new-email"
+                field.inputMethodHints: Qt.ImhEmailCharactersOnly
+                label: Tr.t("Email (optional)")
+                error: sheet.model ? sheet.model.emailError : ""
+            }
+            Text {
+                objectName: "cart-sheet-customer-create-error"
+                visible: sheet.model && sheet.model.createError.length > 0
+                width: addForm.width
+                wrapMode: Text.Wrap
+                text: sheet.model ? sheet.model.createError : ""
+                color: "#DC2626"
+                font.family: "Cairo"; font.pixelSize: 13
+            }
+            Row {
+                spacing: 8
+                Button {
+                    objectName: "cart-sheet-customer-save"
+                    text: Tr.t("Save")
+                    enabled: sheet.model && !sheet.model.creating
+                    onClicked: sheet.model.createCustomer(newName.field.text, newPhone.field.text, newEmail.field.text)
+                }
+                Button {
+                    objectName: "cart-sheet-customer-cancel-add"
+                    text: Tr.t("Cancel")
+                    flat: true
+                    onClicked: sheet.model.setAdding(false)
+                }
+            }
+        }
         Text {
             objectName: "cart-sheet-customer-recent"
-            visible: sheet.model && sheet.model.showingRecent && !sheet.model.empty
+            visible: sheet.model && !sheet.model.adding && sheet.model.showingRecent && !sheet.model.empty
             text: Tr.t("customers.recent")
             color: VoDialogKit.colors.body
             font.family: "Cairo"; font.pixelSize: 13; font.weight: Font.DemiBold
         }
         Text {
             objectName: "cart-sheet-customer-empty"
-            visible: sheet.model && sheet.model.empty
+            visible: sheet.model && !sheet.model.adding && sheet.model.empty
             width: col.inner
             height: 80
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
@@ -73,7 +164,7 @@ VoSheet {
         ListView {
             id: list
             objectName: "cart-sheet-customer-list"
-            visible: sheet.model && !sheet.model.empty
+            visible: sheet.model && !sheet.model.adding && !sheet.model.empty
             width: col.inner
             height: Math.min(contentHeight, 320)
             clip: true

@@ -54,7 +54,9 @@ VoSheet {
                 LayoutMirroring.enabled: false
                 focus: true
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
+                // Arabic-Indic and Persian digits and the Arabic decimal separator are
+                // read by the model as their Latin forms.
+                validator: RegularExpressionValidator { regularExpression: m.typedPattern }
                 font.family: "Inter"; font.pixelSize: 18
                 text: m.price
                 onTextChanged: if (text !== m.price) m.price = text

@@ -71,7 +71,9 @@ VoSheet {
                 focus: true
                 rightPadding: 36
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
+                // Arabic-Indic and Persian digits and the Arabic decimal separator are
+                // read by the model as their Latin forms.
+                validator: RegularExpressionValidator { regularExpression: m.typedPattern }
                 font.family: "Inter"; font.pixelSize: 18
                 text: m.value
                 onTextChanged: if (text !== m.value) m.value = text

@@ -1,4 +1,7 @@
 #pragma once
+#include <QtCore/QRegularExpression>
+
+#include "features/offers/domain/pricing_rules.h"
 // The glue of the cart's pricing sheets: the voucher and coupon dialogs,
 // the manual discount sheet and the line price sheet. Each works on the
 // live cart holder (`cart`) and the pricing it owns, and keeps only the
@@ -132,6 +135,8 @@ class CartManualDiscountSheetModel : public CartPricingSheetGlue {
   QML_ELEMENT
   Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY viewChanged)
   Q_PROPERTY(QString value READ value WRITE setValue NOTIFY viewChanged)
+  // What the value field lets through (PricingRules::typedAmountPattern).
+  Q_PROPERTY(QRegularExpression typedPattern READ typedPattern CONSTANT)
   Q_PROPERTY(QString reason READ reason WRITE setReason NOTIFY viewChanged)
   Q_PROPERTY(QString otherReason READ otherReason WRITE setOtherReason NOTIFY viewChanged)
   Q_PROPERTY(QString previewText READ previewText NOTIFY viewChanged)
@@ -144,6 +149,7 @@ class CartManualDiscountSheetModel : public CartPricingSheetGlue {
   Q_PROPERTY(QString error READ error NOTIFY viewChanged)
 
  public:
+  static QRegularExpression typedPattern() { return PricingRules::typedAmountPattern(); }
   explicit CartManualDiscountSheetModel(QObject* parent = nullptr) : CartPricingSheetGlue(parent) {}
 
   QString mode() const { return mode_; }
@@ -199,6 +205,7 @@ class CartLinePriceSheetModel : public CartPricingSheetGlue {
   Q_PROPERTY(QString title READ title NOTIFY viewChanged)
   Q_PROPERTY(QString catalogText READ catalogText NOTIFY viewChanged)
   Q_PROPERTY(QString price READ price WRITE setPrice NOTIFY viewChanged)
+  Q_PROPERTY(QRegularExpression typedPattern READ typedPattern CONSTANT)
   Q_PROPERTY(QString cutText READ cutText NOTIFY viewChanged)
   Q_PROPERTY(QString reason READ reason WRITE setReason NOTIFY viewChanged)
   Q_PROPERTY(QString otherReason READ otherReason WRITE setOtherReason NOTIFY viewChanged)
@@ -211,6 +218,7 @@ class CartLinePriceSheetModel : public CartPricingSheetGlue {
   Q_PROPERTY(QString error READ error NOTIFY viewChanged)
 
  public:
+  static QRegularExpression typedPattern() { return PricingRules::typedAmountPattern(); }
   explicit CartLinePriceSheetModel(QObject* parent = nullptr) : CartPricingSheetGlue(parent) {}
 
   int index() const { return index_; }

@@ -104,7 +104,7 @@ Json SelectedOrderModel::linesJson(bool offline) const
   const bool continuing = isContinuingServerOrder();
   Json a = Json::array();
   for (const auto& l : products)
-    if (!continuing || !l.isServerLine) a.push_back(l.toJson(offline));
+    if (!continuing || !l.isServerLine) a.push_back(l.toJson(offline, amountDecimals));
   return a;
 }
 
@@ -150,7 +150,7 @@ Json SelectedOrderModel::offersEvaluateBody(const std::optional<QString>& vouche
 {
   Decimal fee;
   if (orderType == u"delivery") fee = Decimal::parse(deliveryFee.value_or(QString()).trimmed()).value_or(Decimal());
-  return OfferEvaluateRequest::body(couponCode, customerId, orderType, products, voucher, fee);
+  return OfferEvaluateRequest::body(couponCode, customerId, orderType, products, voucher, fee, amountDecimals);
 }
 
 Json SelectedOrderModel::toBatchSyncPayload(const QDateTime& capturedAt, const std::optional<QString>& cashierId,

@@ -58,6 +58,10 @@ class SelectedOrderModel {
   std::optional<ZatcaBuyer> zatcaBuyer;
   bool holdForApproval = false;
   std::optional<nlohmann::ordered_json> cardPayment;  // passed through unchanged
+  // Places of the store currency: the bodies write the amounts the till
+  // computed at them (a 3-decimal store sends 0.333, not 0.33). The live
+  // cart sets it whenever it prices the lines.
+  int amountDecimals = 2;
 
   // Every field but clientOrderId; each line by its own copy().
   SelectedOrderModel copy() const;

@@ -51,7 +51,7 @@ QString SelectOrderProductModel::lineKey() const
   return parts.join(QStringLiteral("::"));
 }
 
-Json SelectOrderProductModel::toJson(bool offline) const
+Json SelectOrderProductModel::toJson(bool offline, int decimals) const
 {
   Json j = Json::object();
   j["product_id"] = productId.toStdString();
@@ -68,11 +68,11 @@ Json SelectOrderProductModel::toJson(bool offline) const
     j["options"] = std::move(ids);
   }
   if (manualDiscount > 0) {
-    j["manual_discount"] = manualDiscount.roundHalfAwayFromZero(2).toJsonReal();
+    j["manual_discount"] = manualDiscount.roundHalfAwayFromZero(decimals).toJsonReal();
     j["discount_reason"] = discountReason ? Json(discountReason->toStdString()) : Json();
   }
   if (priceOverride) {
-    j["price_override"] = priceOverride->roundHalfAwayFromZero(2).toJsonReal();
+    j["price_override"] = priceOverride->roundHalfAwayFromZero(decimals).toJsonReal();
     j["price_reason"] = priceReason ? Json(priceReason->toStdString()) : Json();
   }
   if (course && *course >= 1 && *course <= 9) j["course"] = *course;

@@ -59,7 +59,9 @@ class SelectOrderProductModel {
   SelectOrderProductModel copy() const;
 
   // The wire form; `offline` adds the captured catalog unit price.
-  nlohmann::ordered_json toJson(bool offline = false) const;
+  // Amounts the till computed (the manual discount share, a price override)
+  // are written at `decimals`, the store currency's places.
+  nlohmann::ordered_json toJson(bool offline = false, int decimals = 2) const;
   // The note as the back end receives it: add-on labels, then the note.
   QString wireNote() const;
   // Equal keys merge: same product, variant, sell unit, batch, option set

@@ -17,7 +17,7 @@ void offerEvaluateRequestPutTrimmed(Json& j, const char* key, const std::optiona
 
 Json OfferEvaluateRequest::body(const std::optional<QString>& couponCode, const std::optional<QString>& customerId,
                                 const QString& orderType, const std::vector<SelectOrderProductModel>& lines,
-                                const std::optional<QString>& voucherCode, Decimal deliveryFee)
+                                const std::optional<QString>& voucherCode, Decimal deliveryFee, int decimals)
 {
   Json j = Json::object();
   j["order_type"] = orderType.toStdString();
@@ -27,12 +27,11 @@ Json OfferEvaluateRequest::body(const std::optional<QString>& couponCode, const 
   if (deliveryFee > 0) j["delivery_fee"] = deliveryFee.toJsonReal();
   Json products = Json::array();
   for (const auto& line : lines) {
-    Json wire = line.toJson(false);
+    Json wire = line.toJson(false, decimals);
+    // A note changes no price: leaving it out keeps an applied answer when
+    // only a note changes. The manual share stays, so a changed discount
+    // asks the offers again.
     wire.erase("note");
-    // The till takes the manual discount off the server's total itself
-    // (INVOICEController), so the server must not take it off as well.
-    wire.erase("manual_discount");
-    wire.erase("discount_reason");
     products.push_back(std::move(wire));
   }
   j["products"] = std::move(products);

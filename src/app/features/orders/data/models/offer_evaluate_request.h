@@ -17,11 +17,12 @@ class OfferEvaluateRequest {
  public:
   // "order_type"; "customer_id", "code" and "voucher_code" trimmed when not
   // blank; "delivery_fee" as a real when above 0; "products": every line's
-  // wire form without its "note" and its manual discount share.
+  // wire form without its "note", its amounts at `decimals`.
   static nlohmann::ordered_json body(const std::optional<QString>& couponCode,
                                      const std::optional<QString>& customerId, const QString& orderType,
                                      const std::vector<SelectOrderProductModel>& lines,
-                                     const std::optional<QString>& voucherCode, Decimal deliveryFee);
+                                     const std::optional<QString>& voucherCode, Decimal deliveryFee,
+                                     int decimals = 2);
 };
 
 }  // namespace vel
