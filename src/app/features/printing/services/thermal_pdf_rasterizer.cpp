@@ -17,7 +17,6 @@
 #include <QCoroFuture>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "core/theme/app_tokens.h"
@@ -66,20 +65,32 @@ std::vector<RasterizedPdfPage> ThermalPdfRasterizer::rasterAt(const QByteArray& 
       throw PrinterException(PrinterErrorCode::pdfConversionFailed, QStringLiteral("Failed to rasterize PDF pages."),
                              QStringLiteral("page %1 has no size").arg(i));
     }
-    // QtPdf leaves the page transparent where nothing is drawn; the paper is white.
-    QImage page(pixels, QImage::Format_RGBA8888);
-    page.fill(Qt::white);
-    {
-      const QImage rendered = document.render(i, pixels);
-      QPainter painter(&page);
-      painter.drawImage(0, 0, rendered);
+    // QtPdf leaves the page transparent where nothing is drawn; the paper is
+    // white. Laid on white while copied out, in one pass: a premultiplied
+    // channel over white is the channel plus what the alpha leaves uncovered.
+    QImage rendered = document.render(i, pixels);
+    if (rendered.isNull() || rendered.size() != pixels) {
+      throw PrinterException(PrinterErrorCode::pdfConversionFailed, QStringLiteral("Failed to rasterize PDF pages."),
+                             QStringLiteral("page %1 did not render").arg(i));
     }
+    if (rendered.format() != QImage::Format_ARGB32_Premultiplied)
+      rendered = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     RasterizedPdfPage out;
-    out.width = page.width();
-    out.height = page.height();
-    out.pixels.resize(qsizetype(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-      std::memcpy(out.pixels.data() + qsizetype(y) * out.width * 4, page.constScanLine(y), size_t(out.width) * 4);
+    out.width = rendered.width();
+    out.height = rendered.height();
+    out.pixels = QByteArray(qsizetype(out.width) * out.height * 4, Qt::Uninitialized);
+    auto* dst = reinterpret_cast<uchar*>(out.pixels.data());
+    for (int y = 0; y < out.height; ++y) {
+      const auto* src = reinterpret_cast<const QRgb*>(rendered.constScanLine(y));
+      for (int x = 0; x < out.width; ++x, dst += 4) {
+        const QRgb px = src[x];
+        const int uncovered = 255 - qAlpha(px);
+        dst[0] = uchar(qRed(px) + uncovered);
+        dst[1] = uchar(qGreen(px) + uncovered);
+        dst[2] = uchar(qBlue(px) + uncovered);
+        dst[3] = 255;
+      }
+    }
     pages.push_back(std::move(out));
   }
   return pages;
