@@ -133,8 +133,8 @@ QCoro::Task<bool> bluetoothSliceOnce(std::shared_ptr<BluetoothPrinterPlugin> plu
   co_return co_await plugin->write(slice);
 }
 
-QCoro::Task<bool> officeQueueRefusesRaw(const WindowsPrintRouter& router, QString queue) {
-  const std::optional<WindowsPrinterInfo> info = co_await router.findAsync(queue);
+QCoro::Task<bool> officeQueueRefusesRaw(std::shared_ptr<WindowsPrintRouter> router, QString queue) {
+  const std::optional<WindowsPrinterInfo> info = co_await router->findAsync(queue);
   co_return info && !WindowsRawPrinter::isDevicePath(queue) && !WindowsRawPrinter::isCups(queue) &&
       WindowsPrintRouter::kindOf(*info) == WindowsPrinterKind::office;
 }
@@ -709,7 +709,7 @@ QCoro::Task<void> BluetoothPosPrinterService::writeBytesChunked(QByteArray bytes
   switch (loadTransport()) {
     case PrinterTransport::system: {
       const QString queue = loadSystemPrinter();
-      if (co_await officeQueueRefusesRaw(*router_, queue))
+      if (co_await officeQueueRefusesRaw(router_, queue))
         throw PrinterException(PrinterErrorCode::printFailed, QStringLiteral("Office printer cannot take raw ESC/POS."));
       co_await writeSystemQueue(queue, bytes);
       co_return;
