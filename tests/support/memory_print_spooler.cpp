@@ -27,9 +27,10 @@ void MemoryPrintSpooler::setOpenable(QStringList names) {
   openable_ = std::move(names);
 }
 
-void MemoryPrintSpooler::refuseWrites(std::optional<QString> message) {
+void MemoryPrintSpooler::refuseWrites(std::optional<QString> message, bool documentStarted) {
   std::lock_guard lock(mutex_);
   writeFailure_ = std::move(message);
+  failureAfterStart_ = documentStarted;
 }
 
 void MemoryPrintSpooler::refusePdf(bool refuse) {
@@ -78,7 +79,7 @@ bool MemoryPrintSpooler::portExists(const QString& deviceName) {
 void MemoryPrintSpooler::writeRaw(const QString& name, const QByteArray& bytes, const QString& job) {
   std::lock_guard lock(mutex_);
   if (writeFailure_)
-    throw vel::PrintSpoolerError(*writeFailure_);
+    throw vel::PrintSpoolerError(*writeFailure_, failureAfterStart_);
   documents_.append(Document{Kind::raw, name, bytes, job, QThread::currentThreadId()});
 }
 

@@ -32,8 +32,9 @@ class MemoryPrintSpooler : public vel::PrintSpooler {
   void setExistingPorts(QStringList ports);
   // Queues outside the list (shared ones) that open.
   void setOpenable(QStringList names);
-  // Raw and device writes fail with this message (none: they succeed).
-  void refuseWrites(std::optional<QString> message);
+  // Raw and device writes fail with this message (none: they succeed);
+  // `documentStarted`: as a queue that failed after opening the document.
+  void refuseWrites(std::optional<QString> message, bool documentStarted = false);
   // Driver prints answer "not accepted".
   void refusePdf(bool refuse);
   // list() throws, as a spooler that cannot be asked.
@@ -57,6 +58,7 @@ class MemoryPrintSpooler : public vel::PrintSpooler {
   QStringList ports_;
   QStringList openable_;
   std::optional<QString> writeFailure_;
+  bool failureAfterStart_ = false;
   bool refusePdf_ = false;
   bool failListing_ = false;
   QList<Document> documents_;

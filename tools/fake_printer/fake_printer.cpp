@@ -5,6 +5,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace vtest {
 
 FakePrinter::FakePrinter(QObject* parent) : QObject(parent) {
@@ -13,7 +19,21 @@ FakePrinter::FakePrinter(QObject* parent) : QObject(parent) {
 
 FakePrinter::~FakePrinter() { stop(); }
 
-bool FakePrinter::start(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool FakePrinter::start(quint16 port) {
+  if (!server_.listen(QHostAddress::LocalHost, port))
+    return false;
+  applyWindow();
+  return true;
+}
+
+void FakePrinter::applyWindow() {
+  // A small receive window (inherited by accepted connections) makes a
+  // sender's buffers fill soon, so a fault meets it mid-stream.
+  if (!server_.isListening() || !(stall_ || resetAfter_))
+    return;
+  const int size = 4096;
+  ::setsockopt(int(server_.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
 
 void FakePrinter::stop() { server_.close(); }
 
@@ -34,11 +54,67 @@ QByteArray FakePrinter::allBytes() const {
   return out;
 }
 
+void FakePrinter::resetAfter(std::optional<qsizetype> bytes) {
+  resetAfter_ = bytes;
+  applyWindow();
+}
+
+void FakePrinter::stallReading(bool stall) {
+  stall_ = stall;
+  applyWindow();
+}
+
+quint16 FakePrinter::closedPort() {
+  // Bound and released: the system does not hand the port out again at once.
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
 void FakePrinter::accept() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
     const int index = int(records_.size());
     records_.append(Record{});
     socket->setParent(this);
+    if (stall_) {
+      // Qt stops reading from the system once its buffer holds this much.
+      socket->setReadBufferSize(1);
+      connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {
+        if (records_[index].bytes.isEmpty())
+          take(index, socket, socket->read(1));
+      });
+      connect(socket, &QTcpSocket::disconnected, this, [this, socket, index] {
+        records_[index].closed = true;
+        socket->deleteLater();
+        emit connectionClosed(index);
+      });
+      emit connectionOpened(index);
+      continue;
+    }
+    if (resetAfter_) {
+      const qsizetype limit = *resetAfter_;
+      socket->setReadBufferSize(4096);
+      connect(socket, &QTcpSocket::readyRead, this, [this, socket, index, limit] {
+        if (records_[index].closed)
+          return;
+        const qsizetype room = limit - records_[index].bytes.size();
+        take(index, socket, socket->read(std::max<qsizetype>(room, 0)));
+        if (records_[index].bytes.size() >= limit) {
+          // Linger 0: the close is a reset, whatever is still unread.
+          struct linger hard = {1, 0};
+          ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+          ++resets_;
+          records_[index].closed = true;
+          socket->abort();
+          socket->deleteLater();
+          emit connectionClosed(index);
+        }
+      });
+      emit connectionOpened(index);
+      continue;
+    }
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] { take(index, socket, socket->readAll()); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket, index] {
       take(index, nullptr, socket->readAll());
@@ -76,6 +152,40 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
     }
   }
   emit bytesReceived(index);
+}
+
+UnacceptingListener::~UnacceptingListener() {
+  for (int fd : fillers_)
+    ::close(fd);
+  if (listener_ >= 0)
+    ::close(listener_);
+}
+
+bool UnacceptingListener::start() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (listener_ < 0)
+    return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    return false;
+  // A backlog of 0 holds one finished connection; the next requests are dropped.
+  if (::listen(listener_, 0) != 0)
+    return false;
+  socklen_t length = sizeof address;
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  for (int i = 0; i < 2; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+      return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    fillers_.append(fd);
+  }
+  return true;
 }
 
 bool FakePrinter::waitForClosed(int count, std::chrono::milliseconds guard) {

@@ -51,6 +51,19 @@ class FakePrinter : public QObject {
   void setDrawerOpen(bool open) { drawerOpen_ = open; }
   int statusQueries() const { return statusQueries_; }
 
+  // Faults, for the connections accepted after the call:
+  // each connection is reset (RST, not a graceful close) once it has sent
+  // `bytes` bytes; none: never.
+  void resetAfter(std::optional<qsizetype> bytes);
+  // Reads the first bytes of each connection, then nothing more, so the
+  // sender's buffers fill and its writes stall.
+  void stallReading(bool stall);
+  // Connections reset so far.
+  int resets() const { return resets_; }
+
+  // A port on 127.0.0.1 that nothing listens on (a connect is refused).
+  static quint16 closedPort();
+
   // Runs the event loop until `count` connections have been closed by their
   // sender, or the guard time ran out; answers whether they were.
   bool waitForClosed(int count, std::chrono::milliseconds guard = std::chrono::seconds(20));
@@ -68,14 +81,38 @@ class FakePrinter : public QObject {
   };
 
   void accept();
+  void applyWindow();
   void take(int index, QTcpSocket* socket, const QByteArray& bytes);
 
+  std::optional<qsizetype> resetAfter_;
+  bool stall_ = false;
+  int resets_ = 0;
   std::optional<quint8> status_ = quint8(0x12);
   bool drawerOpen_ = false;
   int statusQueries_ = 0;
 
   QTcpServer server_;
   QList<Record> records_;
+};
+
+// A listener whose accept queue is full and that never accepts: the system
+// drops every further connection request, so a connect neither succeeds nor
+// fails until the caller's own time-out.
+class UnacceptingListener {
+ public:
+  UnacceptingListener() = default;
+  ~UnacceptingListener();
+  UnacceptingListener(const UnacceptingListener&) = delete;
+  UnacceptingListener& operator=(const UnacceptingListener&) = delete;
+
+  // Listens on 127.0.0.1 (port chosen by the system) and fills the queue.
+  bool start();
+  quint16 port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  QList<int> fillers_;
+  quint16 port_ = 0;
 };
 
 }  // namespace vtest

@@ -63,6 +63,10 @@
 #include "features/printing/services/spooler/cups_print_spooler.h"
 #include "features/printing/services/spooler/win32_print_spooler.h"
 #include "features/printing/services/spooler/windows_print_router.h"
+#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/lan/lan_print_route.h"
+#include "features/printing/services/usb/android_usb_printer.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/new_order_alerts.h"
@@ -483,12 +487,31 @@ void CompositionRoot::wire() {
   installCartKitchenControls();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
-  // Printing: the system's print queues.
+  // Printing: the system's print queues, then the printer service over them.
   if (!printRouter_) printRouter_ = std::make_shared<WindowsPrintRouter>(platformPrintSpooler());
+  buildPrinterService();
+}
+
+void CompositionRoot::buildPrinterService() {
+  if (!osProbe_) osProbe_ = std::make_shared<SystemOsProbe>();
+  if (!bluetoothPlugin_) bluetoothPlugin_ = std::make_shared<ChannelBluetoothPrinterPlugin>();
+  // The network scan belongs to device discovery; until it is built a scan
+  // finds nothing and only a saved or typed LAN printer is used.
+  lanRoute_ = std::make_shared<LanPrintRoute>(osProbe_, std::make_shared<TcpEscPosProbe>(),
+                                              std::make_shared<NoPrinterScanEngine>());
+  if (!usbPrinter_) usbPrinter_ = std::make_shared<AndroidUsbPrinter>(std::make_shared<DesktopUsbPrinterPort>());
+  printerService_ = std::make_shared<BluetoothPosPrinterService>(printRouter_, lanRoute_, usbPrinter_, bluetoothPlugin_);
+}
+
+void CompositionRoot::setPrinterPlatform(std::shared_ptr<OsProbe> os, std::shared_ptr<BluetoothPrinterPlugin> bluetooth) {
+  osProbe_ = std::move(os);
+  bluetoothPlugin_ = std::move(bluetooth);
+  if (printerService_) buildPrinterService();
 }
 
 void CompositionRoot::setPrintSpooler(std::shared_ptr<PrintSpooler> spooler) {
   printRouter_ = std::make_shared<WindowsPrintRouter>(spooler ? std::move(spooler) : platformPrintSpooler());
+  if (printerService_) buildPrinterService();
 }
 
 void CompositionRoot::installLogout() {
@@ -533,6 +556,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("cart.kitchenControls", cartKitchenControlsInstalled());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
+  add("printing.printerService", printerService_ != nullptr);
   return out;
 }
 

@@ -30,6 +30,11 @@ class NewOrderAlerts;
 class RiskEventQueue;
 class UnsyncedSignOutGuard;
 class WindowsPrintRouter;
+class BluetoothPosPrinterService;
+class BluetoothPrinterPlugin;
+class LanPrintRoute;
+class AndroidUsbPrinter;
+class OsProbe;
 
 struct RootSeam {
   QString name;
@@ -73,8 +78,17 @@ class CompositionRoot {
   // The system's print queues, over the one spooler of this platform (the
   // Windows spooler, else CUPS), for the printer service and the drawer.
   std::shared_ptr<WindowsPrintRouter> printRouter() const { return printRouter_; }
-  // Puts the router over another spooler (an in-memory one in tests).
+  // Puts the router over another spooler (an in-memory one in tests); the
+  // printer service is made again over it.
   void setPrintSpooler(std::shared_ptr<PrintSpooler> spooler);
+
+  // The till's one printer service (made by wire()) over the print queues,
+  // the LAN route, the USB layer and the Bluetooth printer plugin.
+  std::shared_ptr<BluetoothPosPrinterService> printerService() const { return printerService_; }
+  // Swaps the platform parts the printer service reaches the hardware by:
+  // the till's network facts (a test gives loopback ones) and the Bluetooth
+  // plugin. None keeps the platform's own.
+  void setPrinterPlatform(std::shared_ptr<OsProbe> os, std::shared_ptr<BluetoothPrinterPlugin> bluetooth);
 
  private:
   void installLogout();
@@ -86,7 +100,14 @@ class CompositionRoot {
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;
   std::shared_ptr<ReceiptLinkResolver> receiptLinks_;
+  void buildPrinterService();
+
   std::shared_ptr<WindowsPrintRouter> printRouter_;
+  std::shared_ptr<OsProbe> osProbe_;
+  std::shared_ptr<BluetoothPrinterPlugin> bluetoothPlugin_;
+  std::shared_ptr<LanPrintRoute> lanRoute_;
+  std::shared_ptr<AndroidUsbPrinter> usbPrinter_;
+  std::shared_ptr<BluetoothPosPrinterService> printerService_;
 };
 
 }  // namespace vel

@@ -34,9 +34,9 @@ QImage ReceiptRaster::prepareForThermal(const RasterizedPdfPage& page, const Pri
   // One pass: composite on white, luminance, threshold. Bytes the page lacks
   // (a short buffer) stay white rather than being read past the end.
   QImage bw(page.width, page.height, QImage::Format_RGBA8888);
-  bw.fill(Qt::white);
   const auto* src = reinterpret_cast<const std::uint8_t*>(page.pixels.constData());
   const qsizetype available = page.pixels.size() / 4;
+  if (available < qsizetype(page.width) * page.height) bw.fill(Qt::white);
   for (int y = 0; y < page.height; ++y) {
     const qsizetype rowStart = qsizetype(y) * page.width;
     if (rowStart >= available) break;

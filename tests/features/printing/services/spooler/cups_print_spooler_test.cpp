@@ -244,7 +244,9 @@ TEST_F(CupsPrintSpoolerTest, UnknownQueuesAreRefused) {
   for (const QString& name : {QStringLiteral("cups:fake"), QStringLiteral("nope"), QStringLiteral("COM3")}) {
     auto raw = vtest::start([&] { return router->writeRawAsync(name, QByteArray("x")); });
     ASSERT_TRUE(vtest::finish(raw, std::chrono::seconds(30)));
-    EXPECT_TRUE(raw->threw<PrintSpoolerError>()) << name.toStdString();
+    ASSERT_TRUE(raw->threw<PrintSpoolerError>()) << name.toStdString();
+    // Refused before any document was opened: nothing can be on paper.
+    EXPECT_FALSE(raw->errorAs<PrintSpoolerError>()->documentStarted()) << name.toStdString();
   }
   EXPECT_EQ(printer.connections(), 0);
 }

@@ -239,13 +239,17 @@ TEST(Win32RawSpooler, SpoolerWriteCleansUpInOrderOnEveryPath) {
     calls.failing = c.failing;
     calls.shortBy = c.shortBy;
     std::string failure;
+    bool started = false;
     try {
       RawSpooler(calls).writeSpooler(L"cups:POS", win32TestBytes("\x1b@receipt"), 10, L"Velmora POS");
     } catch (const SpoolerFailure& e) {
       failure = e.what();
+      started = e.documentStarted();
     }
     EXPECT_EQ(calls.log, c.log) << c.what;
     EXPECT_EQ(failure, c.failure) << c.what;
+    // Only a failure inside the opened document may have reached the paper.
+    EXPECT_EQ(started, failure.rfind("WritePrinter", 0) == 0) << c.what;
     EXPECT_EQ(calls.opened, L"cups:POS") << c.what;
   }
 }

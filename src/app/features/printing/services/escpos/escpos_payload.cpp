@@ -1,5 +1,7 @@
 #include "features/printing/services/escpos/escpos_payload.h"
 
+#include <QtGui/QRgb>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -64,7 +66,10 @@ QByteArray EscPosGenerator::rasterBlock(const QImage& image) {
 QByteArray gsV0Raster(const QImage& image) {
   QByteArray out;
   if (image.isNull() || image.width() <= 0 || image.height() <= 0) return out;
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  // The thermal raster is RGBA8888 already: its grey is read in place
+  // (the channels are equal there) rather than converted into a copy.
+  const bool rgba = image.format() == QImage::Format_RGBA8888;
+  const QImage grey = rgba ? image : image.convertToFormat(QImage::Format_Grayscale8);
   const int width = grey.width();
   const int height = grey.height();
   const int rowBytes = (width + 7) / 8;
@@ -81,7 +86,13 @@ QByteArray gsV0Raster(const QImage& image) {
         std::uint8_t packed = 0;
         for (int bit = 0; bit < 8; ++bit) {
           const int x = b * 8 + bit;
-          if (x < width && line[x] < 128) packed |= std::uint8_t(0x80 >> bit);
+          if (x >= width) break;
+          int level = line[x];
+          if (rgba) {
+            const std::uint8_t* p = line + x * 4;
+            level = p[0] == p[1] && p[1] == p[2] ? p[0] : qGray(p[0], p[1], p[2]);
+          }
+          if (level < 128) packed |= std::uint8_t(0x80 >> bit);
         }
         out.append(char(packed));
       }

@@ -83,8 +83,10 @@ int cupsCreateQueueJob(http_t* http, const QByteArray& queue, const QByteArray& 
 }
 
 // A job of one document sent in one stream; answers the failure, or empty.
+// `started` tells whether the document had been opened before it failed.
 QString cupsSendDocument(const QString& server, const QString& name, const QByteArray& bytes, const QString& job,
-                         const char* format) {
+                         const char* format, bool* started = nullptr) {
+  if (started) *started = false;
   CupsLink link(server);
   if (!link.http())
     return QStringLiteral("CUPS server not reachable (%1)").arg(cupsLastText());
@@ -98,6 +100,7 @@ QString cupsSendDocument(const QString& server, const QString& name, const QByte
     cupsCancelJob2(link.http(), queue.constData(), id, 0);
     return failure;
   }
+  if (started) *started = true;
   if (!bytes.isEmpty() &&
       cupsWriteRequestData(link.http(), bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE) {
     const QString failure = QStringLiteral("cupsWriteRequestData failed (%1)").arg(cupsLastText());
@@ -229,9 +232,10 @@ void CupsPrintSpooler::writeRaw(const QString& name, const QByteArray& bytes, co
       throw PrintSpoolerError(QStringLiteral("Create-Job failed (no queue named %1)").arg(name));
     return;
   }
-  const QString failure = cupsSendDocument(server_, name, bytes, job, CUPS_FORMAT_RAW);
+  bool started = false;
+  const QString failure = cupsSendDocument(server_, name, bytes, job, CUPS_FORMAT_RAW, &started);
   if (!failure.isEmpty())
-    throw PrintSpoolerError(failure);
+    throw PrintSpoolerError(failure, started);
 }
 
 void CupsPrintSpooler::writeDevice(const QString& path, const QByteArray&) {

@@ -19,8 +19,15 @@ namespace vel {
 
 class PrintSpoolerError : public std::runtime_error {
  public:
-  explicit PrintSpoolerError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  // `documentStarted`: the queue had opened the document before it failed,
+  // so part of it may already be on paper.
+  explicit PrintSpoolerError(const QString& message, bool documentStarted = false)
+      : std::runtime_error(message.toStdString()), documentStarted_(documentStarted) {}
   QString message() const { return QString::fromStdString(what()); }
+  bool documentStarted() const { return documentStarted_; }
+
+ private:
+  bool documentStarted_ = false;
 };
 
 class PrintSpooler {

@@ -26,7 +26,7 @@ auto withWin32Spooler(win32::SpoolerCalls& calls, F&& f) {
   try {
     return f(spooler);
   } catch (const win32::SpoolerFailure& failure) {
-    throw PrintSpoolerError(QString::fromStdString(failure.what()));
+    throw PrintSpoolerError(QString::fromStdString(failure.what()), failure.documentStarted());
   }
 }
 

@@ -113,7 +113,7 @@ void RawSpooler::writeSpooler(const std::wstring& name, const unsigned char* dat
   calls_.endDocPrinter(printer);
   calls_.closePrinter(printer);
   if (!failure.empty())
-    throw SpoolerFailure(failure);
+    throw SpoolerFailure(failure, true);
 }
 
 void RawSpooler::writeDevice(const std::wstring& path, const unsigned char* data, std::size_t length) {

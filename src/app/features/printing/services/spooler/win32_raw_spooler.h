@@ -14,7 +14,13 @@ namespace vel::win32 {
 
 class SpoolerFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // `documentStarted`: StartDocPrinter had succeeded before the failure.
+  explicit SpoolerFailure(const std::string& message, bool documentStarted = false)
+      : std::runtime_error(message), documentStarted_(documentStarted) {}
+  bool documentStarted() const { return documentStarted_; }
+
+ private:
+  bool documentStarted_ = false;
 };
 
 struct RawQueue {

@@ -39,6 +39,11 @@ struct RouterWorkerResult {
   QString failure;
 };
 
+struct RouterWriteFailure {
+  QString message;  // empty: written
+  bool documentStarted = false;
+};
+
 struct ListAndDefault {
   QList<WindowsPrinterInfo> printers;
   QString defaultName;
@@ -211,20 +216,22 @@ QCoro::Task<std::optional<WindowsPrintTarget>> WindowsPrintRouter::resolveAsync(
 
 QCoro::Task<void> WindowsPrintRouter::writeRawAsync(QString printer, QByteArray bytes, QString job) const {
   const WindowsRawPrinter raw = raw_;
-  auto work = [raw, printer, bytes, job]() -> QString {
+  auto work = [raw, printer, bytes, job]() -> RouterWriteFailure {
     try {
       raw.write(printer, bytes, job);
       return {};
+    } catch (const PrintSpoolerError& e) {
+      return {e.message(), e.documentStarted()};
     } catch (const std::exception& e) {
-      return QString::fromStdString(e.what());
+      return {QString::fromStdString(e.what()), false};
     } catch (...) {
-      return QStringLiteral("Raw write failed");
+      return {QStringLiteral("Raw write failed"), false};
     }
   };
-  QFuture<QString> written = QtConcurrent::run(work);
-  const QString failure = co_await written;
-  if (!failure.isEmpty())
-    throw PrintSpoolerError(failure);
+  QFuture<RouterWriteFailure> written = QtConcurrent::run(work);
+  const RouterWriteFailure failure = co_await written;
+  if (!failure.message.isEmpty())
+    throw PrintSpoolerError(failure.message, failure.documentStarted);
 }
 
 QCoro::Task<void> WindowsPrintRouter::printOffice(QString printer, QByteArray receiptPdf) const {
