@@ -119,8 +119,8 @@ class CatalogState {
   };
 
   LargeRowTable table_;
-  std::vector<quint32> idSlots_;
-  std::vector<CodeSlot> codeSlots_;
+  LargeVector<quint32> idSlots_;
+  LargeVector<CodeSlot> codeSlots_;
   QHash<QString, int> scaleRefs_;
   QHash<QString, std::vector<int>> byCategory_;
   QHash<QString, int> categoryCounts_;
@@ -136,8 +136,8 @@ class CatalogState {
   std::vector<quint16> alphabet_;  // code unit -> letter number; kNoLetter when never seen
   int letters_ = 0;
   QHash<quint64, PieceSlot> pieces_;
-  std::vector<quint32> pieceRows_;
-  std::vector<quint64> pieceBits_;
+  LargeVector<quint32> pieceRows_;
+  LargeVector<quint64> pieceBits_;
 };
 
 }  // namespace vel
