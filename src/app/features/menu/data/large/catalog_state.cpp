@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -171,49 +172,24 @@ void packedPutCode(std::string& out, quint64& count, quint8 kind, int sub, std::
 // The codes a row puts, in the order the code table takes them.
 void packedCodesOf(const LargeRowFields& r, std::string& out, quint64& count, std::string& key)
 {
-  const auto putText = [&](const std::optional<QString>& text, quint8 kind, int sub) {
-    if (!text) return;
-    const QByteArray utf8 = text->toUtf8();
-    packedBarcodeKey(std::string_view(utf8.constData(), size_t(utf8.size())), key);
-    packedPutCode(out, count, kind, sub, key);
-  };
   const auto putView = [&](const std::optional<std::string_view>& text, quint8 kind, int sub) {
     if (!text) return;
     packedBarcodeKey(*text, key);
     packedPutCode(out, count, kind, sub, key);
   };
-  if (r.variants) {
-    int sub = 0;
-    for (const packedRowJson& e : *r.variants) {
-      if (e.size() > 4) putText(tableCodeText(e[4]), 0, sub);
-      ++sub;
-    }
-  }
-  if (r.sellUnits) {
-    int sub = 0;
-    for (const packedRowJson& e : *r.sellUnits) {
-      if (e.size() > 5 && (e.size() < 7 || !tableUnitInactive(e[6]))) putText(tableCodeText(e[5]), 1, sub);
-      ++sub;
-    }
-  }
+  for (const LargeRowFields::EntryCode& c : r.variantCodes) putView(c.text, 0, c.sub);
+  for (const LargeRowFields::EntryCode& c : r.unitCodes) putView(c.text, 1, c.sub);
   putView(r.barcode, 2, 0);
   if (r.hasExtraBarcodes)
     for (size_t sub = 0; sub < r.extraBarcodes.size(); ++sub) putView(r.extraBarcodes[sub], 3, int(sub));
   putView(r.productCode, 4, 0);
   if (r.flags & CompactProduct::kWeighedFlag) {
-    std::optional<QString> ref;
-    if (r.weightSpec && r.weightSpec->is_array() && r.weightSpec->size() > 2) ref = tableCodeText((*r.weightSpec)[2]);
-    std::string refText;
-    if (ref) {
-      refText = ref->toUtf8().toStdString();
-    } else if (r.productCode) {
-      refText.assign(*r.productCode);
-    }
+    const std::optional<std::string_view> ref = r.weightRef ? r.weightRef : r.productCode;
     // Trimmed already; only digits are a reference, its leading zeros dropped.
-    if (packedAllDigits(refText)) {
+    if (ref && packedAllDigits(*ref)) {
       size_t zeros = 0;
-      while (zeros < refText.size() && refText[zeros] == '0') ++zeros;
-      key = zeros == refText.size() ? std::string("0") : refText.substr(zeros);
+      while (zeros < ref->size() && (*ref)[zeros] == '0') ++zeros;
+      key = zeros == ref->size() ? std::string("0") : std::string(ref->substr(zeros));
       packedPutCode(out, count, LargeRowTable::kScaleRefKind, 0, key);
     }
   }
@@ -308,7 +284,7 @@ struct packedFolder {
 
 // A CompactProduct's fields as UTF-8, kept alive while its record is written.
 struct packedUtf8Row {
-  std::vector<std::string> texts;
+  std::deque<std::string> texts;  // views into them stay valid as more are added
   LargeRowFields fields;
 
   std::optional<std::string_view> keep(const std::optional<QString>& t)
@@ -319,7 +295,6 @@ struct packedUtf8Row {
 
   explicit packedUtf8Row(const CompactProduct& r)
   {
-    texts.reserve(16 + size_t(r.extraBarcodes ? r.extraBarcodes->size() : 0));
     fields.id = texts.emplace_back(r.id.toUtf8().toStdString());
     fields.flags = r.flags;
     fields.categoryId = keep(r.categoryId);
@@ -333,9 +308,28 @@ struct packedUtf8Row {
     fields.status = r.status;
     fields.taxGroup = keep(r.taxGroup);
     fields.sellingUnit = keep(r.sellingUnit);
-    fields.weightSpec = r.weightSpec ? &*r.weightSpec : nullptr;
-    fields.sellUnits = r.sellUnits ? &*r.sellUnits : nullptr;
-    fields.variants = r.variants ? &*r.variants : nullptr;
+    if (r.weightSpec) {
+      fields.weightSpec = texts.emplace_back(packedJsonText(*r.weightSpec));
+      if (r.weightSpec->is_array() && r.weightSpec->size() > 2) fields.weightRef = keep(tableCodeText((*r.weightSpec)[2]));
+    }
+    if (r.sellUnits) {
+      fields.sellUnits = texts.emplace_back(packedJsonText(*r.sellUnits));
+      int sub = 0;
+      for (const packedRowJson& e : *r.sellUnits) {
+        if (e.size() > 5 && (e.size() < 7 || !tableUnitInactive(e[6])))
+          if (const auto t = keep(tableCodeText(e[5]))) fields.unitCodes.push_back({sub, *t});
+        ++sub;
+      }
+    }
+    if (r.variants) {
+      fields.variants = texts.emplace_back(packedJsonText(*r.variants));
+      int sub = 0;
+      for (const packedRowJson& e : *r.variants) {
+        if (e.size() > 4)
+          if (const auto t = keep(tableCodeText(e[4]))) fields.variantCodes.push_back({sub, *t});
+        ++sub;
+      }
+    }
     fields.hasExtraBarcodes = r.extraBarcodes.has_value();
     if (r.extraBarcodes)
       for (const QString& c : *r.extraBarcodes) fields.extraBarcodes.push_back(*keep(c));
@@ -457,10 +451,15 @@ std::optional<QString> LargeRowTable::readImage(const char*& p, const char* end)
 
 void LargeRowFields::clear()
 {
-  std::vector<std::string_view> keep = std::move(extraBarcodes);
+  std::vector<std::string_view> extra = std::move(extraBarcodes);
+  std::vector<EntryCode> variant = std::move(variantCodes), unit = std::move(unitCodes);
   *this = LargeRowFields();
-  extraBarcodes = std::move(keep);
+  extraBarcodes = std::move(extra);
+  variantCodes = std::move(variant);
+  unitCodes = std::move(unit);
   extraBarcodes.clear();
+  variantCodes.clear();
+  unitCodes.clear();
 }
 
 void LargeRowTable::append(const CompactProduct& r)
@@ -536,9 +535,9 @@ void LargeRowTable::putRecord(const LargeRowFields& r)
   if (r.status) packedPutSigned(out, *r.status);
   if (r.taxGroup) packedPutBytes(out, *r.taxGroup);
   if (r.sellingUnit) packedPutBytes(out, *r.sellingUnit);
-  if (r.weightSpec) packedPutBytes(out, packedJsonText(*r.weightSpec));
-  if (r.sellUnits) packedPutBytes(out, packedJsonText(*r.sellUnits));
-  if (r.variants) packedPutBytes(out, packedJsonText(*r.variants));
+  if (r.weightSpec) packedPutBytes(out, *r.weightSpec);
+  if (r.sellUnits) packedPutBytes(out, *r.sellUnits);
+  if (r.variants) packedPutBytes(out, *r.variants);
   if (r.hasExtraBarcodes) {
     packedPutVarint(out, quint64(r.extraBarcodes.size()));
     for (const std::string_view c : r.extraBarcodes) packedPutBytes(out, c);

@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,14 @@ using FeedJson = nlohmann::ordered_json;
 
 bool feedIsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Bytes a JSON string may hold as they are: printable ASCII but the quote
+// and the backslash.
+constexpr auto feedPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = c != '"' && c != '\\';
+  return t;
+}();
+
 bool feedHex4(const char*& p, const char* end, unsigned& v)
 {
   if (end - p < 4) return false;
@@ -47,7 +56,7 @@ bool feedHex4(const char*& p, const char* end, unsigned& v)
 
 // One multi-byte UTF-8 sequence, well formed as RFC 3629 has it (no
 // overlong forms, no surrogates, nothing past U+10FFFF).
-bool feedUtf8(const char*& p, const char* end)
+inline bool feedUtf8(const char*& p, const char* end)
 {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   const auto left = end - p;
@@ -127,6 +136,16 @@ char32_t feedCodePoint(const unsigned char* p)
   if (p[0] < 0xF0) return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
   return char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
 }
+
+// A block read into without first being cleared.
+struct FeedBlock {
+  explicit FeedBlock(size_t n) : data(static_cast<char*>(largeBlockAllocate(n))), size(n) {}
+  ~FeedBlock() { largeBlockFree(data, size); }
+  FeedBlock(const FeedBlock&) = delete;
+  FeedBlock& operator=(const FeedBlock&) = delete;
+  char* data;
+  size_t size;
+};
 
 // Texts that must outlive the row being read (decoded, trimmed, joined).
 class FeedScratch {
@@ -258,15 +277,55 @@ struct FeedRowSpans {
   }
 };
 
-// The element lists of a non-empty list; other elements dropped.
-bool feedListOfLists(const LargeJsonSpan& v, FeedJson& out)
+// A unit's active flag that turns its code off: false, or a number equal to 0.
+bool feedInactive(const LargeJsonSpan& v)
+{
+  if (v.kind == LargeJsonSpan::Kind::boolean) return v.raw == "false";
+  if (v.kind == LargeJsonSpan::Kind::integer || v.kind == LargeJsonSpan::Kind::number) {
+    double d = 0;
+    const auto r = std::from_chars(v.raw.data(), v.raw.data() + v.raw.size(), d);
+    if (r.ec == std::errc()) return d == 0.0;
+    return feedTree(v).get<double>() == 0.0;
+  }
+  return false;
+}
+
+// The list entries of a non-empty list (other elements dropped) as a JSON
+// text, and the code each entry puts: the text at codeAt, for a sell unit
+// only while its flag at codeAt + 1 (when it has one) is not off.
+bool feedEntries(const LargeJsonSpan& v, size_t codeAt, bool unitRule, FeedScratch& scratch,
+                 std::optional<std::string_view>& text, std::vector<LargeRowFields::EntryCode>& codes)
 {
   if (v.kind != LargeJsonSpan::Kind::array) return false;
-  FeedJson all = feedTree(v);
-  if (!all.is_array() || all.empty()) return false;
-  out = FeedJson::array();
-  for (FeedJson& e : all)
-    if (e.is_array()) out.push_back(std::move(e));
+  bool any = false, allLists = true;
+  int sub = 0;
+  std::vector<LargeJsonSpan> at;
+  LargeJsonScanner::elements(v, [&](const LargeJsonSpan& e) {
+    any = true;
+    if (e.kind != LargeJsonSpan::Kind::array) {
+      allLists = false;
+      return;
+    }
+    at.clear();
+    LargeJsonScanner::elements(e, [&](const LargeJsonSpan& x) { at.push_back(x); });
+    if (at.size() > codeAt && (!unitRule || at.size() < codeAt + 2 || !feedInactive(at[codeAt + 1])))
+      if (const auto t = feedText(at[codeAt], scratch)) codes.push_back({sub, *t});
+    ++sub;
+  });
+  if (!any) return false;
+  if (allLists) {
+    text = v.raw;
+    return true;
+  }
+  std::string& out = scratch.next();
+  out.push_back('[');
+  LargeJsonScanner::elements(v, [&](const LargeJsonSpan& e) {
+    if (e.kind != LargeJsonSpan::Kind::array) return;
+    if (out.size() > 1) out.push_back(',');
+    out.append(e.raw);
+  });
+  out.push_back(']');
+  text = std::string_view(out);
   return true;
 }
 
@@ -307,11 +366,14 @@ class FeedRowReader {
     r.u = feedInteger(m.u).value_or(0);
     r.status = feedInteger(m.status);
     if (m.weight.kind == LargeJsonSpan::Kind::array) {
-      weight_ = feedTree(m.weight);
-      r.weightSpec = &weight_;
+      r.weightSpec = m.weight.raw;
+      size_t i = 0;
+      LargeJsonScanner::elements(m.weight, [&](const LargeJsonSpan& e) {
+        if (i++ == 2) r.weightRef = feedText(e, scratch_);
+      });
     }
-    if (feedListOfLists(m.sellUnits, sellUnits_)) r.sellUnits = &sellUnits_;
-    if (feedListOfLists(m.variants, variants_)) r.variants = &variants_;
+    feedEntries(m.sellUnits, 5, true, scratch_, r.sellUnits, r.unitCodes);
+    feedEntries(m.variants, 4, false, scratch_, r.variants, r.variantCodes);
     if (m.extra.kind == LargeJsonSpan::Kind::array && m.extra.raw.find_first_not_of(" \t\r\n", 1) != m.extra.raw.size() - 1) {
       r.hasExtraBarcodes = true;
       LargeJsonScanner::elements(m.extra, [&](const LargeJsonSpan& e) {
@@ -334,7 +396,6 @@ class FeedRowReader {
   LargeFeedRows& rows_;
   FeedScratch scratch_;
   LargeRowFields fields_;
-  FeedJson weight_, sellUnits_, variants_;
 };
 
 quint64 feedHash(std::string_view s)
@@ -346,6 +407,9 @@ quint64 feedHash(std::string_view s)
   }
   return h ^ (h >> 29);
 }
+
+// A slot: the row + 1 below, the hash's upper half above.
+quint64 feedSlot(quint32 row, quint64 h) { return (h & 0xffffffff00000000ull) | (quint64(row) + 1); }
 
 bool feedAscii(std::string_view s)
 {
@@ -364,6 +428,55 @@ int feedCompareIds(std::string_view a, std::string_view b)
 }  // namespace
 
 // ---- the scanner ---------------------------------------------------------------
+
+bool LargeJsonScanner::skipValid(const char*& p, const char* end, LargeJsonSpan& out)
+{
+  const char* start = p;
+  if (p >= end) return false;
+  out.escaped = false;
+  const char c = *p;
+  if (c == '"') {
+    ++p;
+    while (p < end && *p != '"') {
+      if (*p == '\\') {
+        out.escaped = true;
+        ++p;
+      }
+      ++p;
+    }
+    if (p >= end) return false;
+    ++p;
+    out.kind = LargeJsonSpan::Kind::string;
+  } else if (c == '[' || c == '{') {
+    int depth = 0;
+    while (p < end) {
+      const char d = *p++;
+      if (d == '"') {
+        while (p < end && *p != '"') p += *p == '\\' ? 2 : 1;
+        ++p;
+      } else if (d == '[' || d == '{') {
+        ++depth;
+      } else if (d == ']' || d == '}') {
+        if (--depth == 0) break;
+      }
+    }
+    if (depth != 0 || p > end) return false;
+    out.kind = c == '[' ? LargeJsonSpan::Kind::array : LargeJsonSpan::Kind::object;
+  } else if (c == 't' || c == 'f' || c == 'n') {
+    p += c == 'f' ? 5 : 4;
+    if (p > end) return false;
+    out.kind = c == 'n' ? LargeJsonSpan::Kind::null : LargeJsonSpan::Kind::boolean;
+  } else {
+    bool real = false;
+    while (p < end && *p != ',' && *p != ']' && *p != '}' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') {
+      real = real || *p == '.' || *p == 'e' || *p == 'E';
+      ++p;
+    }
+    out.kind = real ? LargeJsonSpan::Kind::number : LargeJsonSpan::Kind::integer;
+  }
+  out.raw = std::string_view(start, size_t(p - start));
+  return true;
+}
 
 void LargeJsonScanner::blanks()
 {
@@ -389,7 +502,7 @@ bool LargeJsonScanner::string(LargeJsonSpan& out)
   ++p_;
   bool escaped = false;
   while (true) {
-    while (p_ < end_ && quint8(*p_) >= 0x20 && quint8(*p_) < 0x80 && *p_ != '"' && *p_ != '\\') ++p_;
+    while (p_ < end_ && feedPlain[quint8(*p_)]) ++p_;
     if (p_ >= end_) return false;
     const quint8 c = quint8(*p_);
     if (c == '"') {
@@ -575,51 +688,54 @@ void LargeFeedRows::reserve(size_t rows, size_t bytes)
     slots_.assign(n, 0);
     for (size_t r = 0; r < alive_.size(); ++r) {
       if (!alive_[r]) continue;
-      const std::string_view id = table_.id(int(r));
-      size_t at = feedHash(id) & (slots_.size() - 1);
+      const quint64 h = feedHash(table_.id(int(r)));
+      size_t at = h & (slots_.size() - 1);
       while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = quint32(r) + 1;
+      slots_[at] = feedSlot(quint32(r), h);
     }
   }
 }
 
 void LargeFeedRows::grow() { reserve(std::max<size_t>(64, alive_.size() * 2), 0); }
 
-int LargeFeedRows::find(std::string_view id) const
+int LargeFeedRows::find(std::string_view id, quint64 h) const
 {
   if (slots_.empty()) return -1;
   const size_t mask = slots_.size() - 1;
-  for (size_t at = feedHash(id) & mask;; at = (at + 1) & mask) {
-    if (slots_[at] == 0) return -int(at) - 2;  // free: where it would go
-    if (table_.id(int(slots_[at]) - 1) == id) return int(at);
+  const quint32 tag = quint32(h >> 32);
+  for (size_t at = h & mask;; at = (at + 1) & mask) {
+    const quint64 slot = slots_[at];
+    if (slot == 0) return -int(at) - 2;  // free: where it would go
+    if (quint32(slot >> 32) == tag && table_.id(int(quint32(slot)) - 1) == id) return int(at);
   }
 }
 
 void LargeFeedRows::upsert(const LargeRowFields& row)
 {
   if ((alive_.size() + 1) * 3 / 2 >= slots_.size()) grow();
-  const int at = find(row.id);
+  const quint64 h = feedHash(row.id);
+  const int at = find(row.id, h);
   const quint32 index = quint32(alive_.size());
   table_.append(row);
   alive_.push_back(1);
   ++live_;
   if (at >= 0) {
-    const quint32 old = slots_[size_t(at)] - 1;
+    const quint32 old = quint32(slots_[size_t(at)]) - 1;
     if (alive_[old]) {
       alive_[old] = 0;
       --live_;
     }
-    slots_[size_t(at)] = index + 1;
+    slots_[size_t(at)] = feedSlot(index, h);
   } else {
-    slots_[size_t(-at - 2)] = index + 1;
+    slots_[size_t(-at - 2)] = feedSlot(index, h);
   }
 }
 
 void LargeFeedRows::remove(std::string_view id)
 {
-  const int at = find(id);
+  const int at = find(id, feedHash(id));
   if (at < 0) return;
-  const quint32 row = slots_[size_t(at)] - 1;
+  const quint32 row = quint32(slots_[size_t(at)]) - 1;
   if (alive_[row]) {
     alive_[row] = 0;
     --live_;
@@ -652,11 +768,11 @@ LargeReplay replayLargeLogPacked(const QString& path, LargeFeedRows& rows, const
   QFile f(path);
   if (!f.exists() || !f.open(QIODevice::ReadOnly)) return out;
   // Read into a block of its own: a full-sync log runs to tens of mebibytes.
-  LargeBytes text;
-  text.resize(size_t(std::max<qint64>(f.size(), 0)));
-  const qint64 got = text.empty() ? 0 : f.read(text.data(), qint64(text.size()));
+  const size_t size = size_t(std::max<qint64>(f.size(), 0));
+  const FeedBlock block(size);
+  const qint64 got = size ? f.read(block.data, qint64(size)) : 0;
   f.close();
-  text.resize(size_t(std::max<qint64>(got, 0)));
+  const std::string_view text(block.data, size_t(std::max<qint64>(got, 0)));
   // A log line holds a row in about 230 bytes, its record about 150.
   rows.reserve(text.size() / 200 + 16, text.size() * 3 / 4);
   std::string base = imageBase.toUtf8().toStdString();

@@ -58,6 +58,13 @@ class LargeJsonScanner {
   static void elements(const LargeJsonSpan& array, F&& f);
 
  private:
+  static void skipBlanks(const char*& p, const char* end)
+  {
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+  }
+  // The next value of a text already checked, found without checking it
+  // again.
+  static bool skipValid(const char*& p, const char* end, LargeJsonSpan& out);
   void blanks();
   bool string(LargeJsonSpan& out);
   bool number(LargeJsonSpan& out);
@@ -84,12 +91,12 @@ class LargeFeedRows {
   LargeRowTable packed() const;
 
  private:
-  int find(std::string_view id) const;
+  int find(std::string_view id, quint64 hash) const;
   void grow();
 
   LargeRowTable table_;
   std::vector<char> alive_;
-  std::vector<quint32> slots_;  // row + 1; 0 is free
+  std::vector<quint64> slots_;  // row + 1 and the id's hash; 0 is free
   int live_ = 0;
 };
 
@@ -102,34 +109,36 @@ LargeReplay replayLargeLogPacked(const QString& path, LargeFeedRows& rows, const
 template <typename F>
 void LargeJsonScanner::members(const LargeJsonSpan& object, F&& f)
 {
-  LargeJsonScanner s(object.raw.data() + 1, object.raw.data() + object.raw.size() - 1);
+  const char* p = object.raw.data() + 1;
+  const char* const end = object.raw.data() + object.raw.size() - 1;
   LargeJsonSpan key, value;
   while (true) {
-    s.blanks();
-    if (s.p_ >= s.end_ || !s.string(key)) return;
-    s.blanks();
-    ++s.p_;  // ':'
-    s.blanks();
-    if (!s.value(value)) return;
+    skipBlanks(p, end);
+    if (p >= end || !skipValid(p, end, key)) return;
+    skipBlanks(p, end);
+    ++p;  // ':'
+    skipBlanks(p, end);
+    if (!skipValid(p, end, value)) return;
     f(key, value);
-    s.blanks();
-    if (s.p_ >= s.end_) return;
-    ++s.p_;  // ','
+    skipBlanks(p, end);
+    if (p >= end) return;
+    ++p;  // ','
   }
 }
 
 template <typename F>
 void LargeJsonScanner::elements(const LargeJsonSpan& array, F&& f)
 {
-  LargeJsonScanner s(array.raw.data() + 1, array.raw.data() + array.raw.size() - 1);
+  const char* p = array.raw.data() + 1;
+  const char* const end = array.raw.data() + array.raw.size() - 1;
   LargeJsonSpan value;
   while (true) {
-    s.blanks();
-    if (s.p_ >= s.end_ || !s.value(value)) return;
+    skipBlanks(p, end);
+    if (p >= end || !skipValid(p, end, value)) return;
     f(value);
-    s.blanks();
-    if (s.p_ >= s.end_) return;
-    ++s.p_;  // ','
+    skipBlanks(p, end);
+    if (p >= end) return;
+    ++p;  // ','
   }
 }
 

@@ -38,8 +38,7 @@ struct LargeRowCode {
 
 // One row's fields as UTF-8 views, already read the way CompactProduct reads
 // a feed row (texts trimmed, blank and "null" texts none, images absolute):
-// what a record is written from. The lists of lists stay JSON trees, which
-// few rows have; the views must outlive the append.
+// what a record is written from. The views must outlive the append.
 struct LargeRowFields {
   std::string_view id;
   qint64 flags = 0;
@@ -54,9 +53,19 @@ struct LargeRowFields {
   std::optional<qint64> status;
   std::optional<std::string_view> taxGroup;
   std::optional<std::string_view> sellingUnit;
-  const nlohmann::ordered_json* weightSpec = nullptr;
-  const nlohmann::ordered_json* sellUnits = nullptr;
-  const nlohmann::ordered_json* variants = nullptr;
+  // The lists as JSON texts (variants and sell units holding only their
+  // list entries), and the codes their entries put: the text at the code's
+  // position read by the text rule, with the entry's index.
+  std::optional<std::string_view> weightSpec;
+  std::optional<std::string_view> sellUnits;
+  std::optional<std::string_view> variants;
+  struct EntryCode {
+    int sub = 0;
+    std::string_view text;
+  };
+  std::vector<EntryCode> variantCodes;
+  std::vector<EntryCode> unitCodes;
+  std::optional<std::string_view> weightRef;  // the weight spec's third position
   bool hasExtraBarcodes = false;
   std::vector<std::string_view> extraBarcodes;
   bool hasPharmacy = false;
