@@ -942,9 +942,13 @@ void CatalogState::indexPieces()
     }
   }
   const size_t letters = size_t(letters_);
-  const size_t total = 2 * letters + 2 * letters * letters;
-  // Family bases: units, pairs, word-start units, word-start pairs.
+  // Family bases: units, pairs, word-start units, word-start pairs, then
+  // runs of three ASCII digits (codes and sizes share their pairs with
+  // nearly every row; their triples tell rows apart).
   const size_t pairBase = letters, wordUnitBase = letters + letters * letters, wordPairBase = 2 * letters + letters * letters;
+  const size_t tripleBase = 2 * letters + 2 * letters * letters;
+  const size_t total = tripleBase + 1000;
+  const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
 
   std::vector<int> stamp(total, -1);
   std::vector<quint32> count(total, 0);
@@ -960,6 +964,8 @@ void CatalogState::indexPieces()
       const bool wordStart = k == 0 || u[k - 1] == u' ';
       visit(a);
       if (pair) visit(pairBase + a * letters + b);
+      if (k + 2 < len && digit(u[k]) && digit(u[k + 1]) && digit(u[k + 2]))
+        visit(tripleBase + size_t(u[k] - u'0') * 100 + size_t(u[k + 1] - u'0') * 10 + size_t(u[k + 2] - u'0'));
       if (wordStart) {
         visit(wordUnitBase + a);
         if (pair) visit(wordPairBase + a * letters + b);
@@ -987,6 +993,10 @@ void CatalogState::indexPieces()
     } else {
       at[s] = quint32(listed);
       listed += count[s];
+    }
+    if (s >= tripleBase) {
+      pieces_.insert(quint64(s), PieceSlot{at[s], count[s], dense, true});
+      continue;
     }
     size_t a = 0, b = 0;
     if (s < pairBase) {
@@ -1019,11 +1029,14 @@ void CatalogState::indexPieces()
 LargePieceRows CatalogState::piece(int family, char16_t a, char16_t b) const
 {
   if (alphabet_.empty()) return {};
-  const quint16 la = alphabet_[a];
+  const quint16 la = family == 4 ? 0 : alphabet_[a];
   if (la == kNoLetter) return {};
   const size_t letters = size_t(letters_);
   size_t s = 0;
-  if (family == 0 || family == 2) {
+  if (family == 4) {
+    // a: the three digits as a number.
+    s = 2 * letters + 2 * letters * letters + a;
+  } else if (family == 0 || family == 2) {
     s = (family == 0 ? 0 : letters + letters * letters) + la;
   } else {
     const quint16 lb = alphabet_[b];
@@ -1047,6 +1060,13 @@ LargePieceRows CatalogState::pairRows(char16_t a, char16_t b) const { return pie
 LargePieceRows CatalogState::unitRows(char16_t a) const { return piece(0, a, 0); }
 LargePieceRows CatalogState::wordPairRows(char16_t a, char16_t b) const { return piece(3, a, b); }
 LargePieceRows CatalogState::wordUnitRows(char16_t a) const { return piece(2, a, 0); }
+
+LargePieceRows CatalogState::digitTripleRows(char16_t a, char16_t b, char16_t c) const
+{
+  const auto isDigit = [](char16_t d) { return d >= u'0' && d <= u'9'; };
+  if (!isDigit(a) || !isDigit(b) || !isDigit(c)) return {};
+  return piece(4, char16_t((a - u'0') * 100 + (b - u'0') * 10 + (c - u'0')), 0);
+}
 
 std::unique_ptr<const std::vector<int>> CatalogState::rowsWithPair(char16_t a, char16_t b) const
 {

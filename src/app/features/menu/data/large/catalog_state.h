@@ -88,6 +88,9 @@ class CatalogState {
   // The same for the first two code units (or the first one) of a word.
   LargePieceRows wordPairRows(char16_t a, char16_t b) const;
   LargePieceRows wordUnitRows(char16_t a) const;
+  // Rows whose folded name holds the three ASCII digits in a row; empty when
+  // none does (or when they are not all digits).
+  LargePieceRows digitTripleRows(char16_t a, char16_t b, char16_t c) const;
   // The same as lists (null when none), for tests.
   std::unique_ptr<const std::vector<int>> rowsWithPair(char16_t a, char16_t b) const;
   std::unique_ptr<const std::vector<int>> rowsWithUnit(char16_t a) const;
