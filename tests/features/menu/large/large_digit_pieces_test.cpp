@@ -4,6 +4,8 @@
 // hit, nor one holding the run be missed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "features/menu/data/large/catalog_state.h"
 #include "features/menu/data/large/large_catalog_reads.h"
 

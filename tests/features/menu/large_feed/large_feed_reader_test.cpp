@@ -218,6 +218,27 @@ TEST(LargeFeedFoldTest, FoldingFromUtf8AgreesWithArabicFoldOnEveryCodeUnit) {
   }
 }
 
+// Compaction writes the snapshot part by part, its checksum fed as it goes:
+// the file must hold exactly the bytes of the one-buffer encoding, whatever
+// the lengths of the parts (row counts that leave every remainder of 8).
+TEST_F(LargeFeedReaderTest, TheSnapshotWrittenPartByPartIsTheEncodedOne) {
+  for (const int rows : {0, 1, 2, 3, 5, 8, 13, 40}) {
+    std::vector<CompactProduct> list;
+    for (const json& j : vtest::SyntheticCatalog::rows(0, rows))
+      list.push_back(*CompactProduct::fromFeed(j, QString::fromLatin1(vtest::SyntheticCatalog::kImageBase)));
+    const auto state = CatalogState::build(std::move(list));
+    const QString file = dir.filePath(QStringLiteral("snap-%1").arg(rows));
+    ASSERT_TRUE(writeLargePackedSnapshot(file, *state, "http://b/", 3, QString("cur")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    EXPECT_EQ(written, encodeLargePackedSnapshot(*state, "http://b/", 3, QString("cur"))) << rows;
+    const auto back = readLargeSnapshot(written);
+    ASSERT_TRUE(back) << rows;
+    EXPECT_EQ(back->table.size(), rows);
+  }
+}
+
 // Codes keyed from UTF-8: the same keys as ProductCatalogIndex::barcodeKey.
 TEST(LargeFeedCodesTest, CodeKeysAgreeWithTheCatalogIndexRule) {
   const QString codes[] = {"628000000001", "0628000000001", "06280000000012", "16280000000012", " 12 34 ",
