@@ -161,7 +161,10 @@ void BM_MemoryPerRow(benchmark::State& state)
   const Built& b = catalogOf(int(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(b.state->size());
   state.counters["row_bytes_per_row"] = b.rowBytesPerRow;
+  // Heap bytes only: the state's big blocks are mapped on their own and do
+  // not show there; what its containers hold is beside it.
   state.counters["state_bytes_per_row"] = b.stateBytesPerRow;
+  state.counters["held_bytes_per_row"] = double(b.state->bytesHeld()) / double(b.state->size());
 }
 BENCHMARK(BM_MemoryPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
 

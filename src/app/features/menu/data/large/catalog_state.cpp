@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +39,8 @@ enum packedRowField : quint32 {
   kFieldThumbnail = 1u << 15,
 };
 
-void packedPutVarint(std::string& out, quint64 v)
+template <typename S>
+void packedPutVarint(S& out, quint64 v)
 {
   while (v >= 0x80) {
     out.push_back(char(quint8(v) | 0x80));
@@ -47,15 +49,15 @@ void packedPutVarint(std::string& out, quint64 v)
   out.push_back(char(v));
 }
 
-void packedPutSigned(std::string& out, qint64 v) { packedPutVarint(out, (quint64(v) << 1) ^ quint64(v >> 63)); }
+template <typename S>
+void packedPutSigned(S& out, qint64 v) { packedPutVarint(out, (quint64(v) << 1) ^ quint64(v >> 63)); }
 
-void packedPutBytes(std::string& out, std::string_view s)
+template <typename S>
+void packedPutBytes(S& out, std::string_view s)
 {
   packedPutVarint(out, s.size());
   out.append(s);
 }
-
-void packedPutText(std::string& out, const QString& s) { packedPutBytes(out, s.toUtf8().toStdString()); }
 
 // Bounds-checked reading: a record is only ever read from bytes this code
 // wrote, and a snapshot is checked whole before its records are read, so a
@@ -116,14 +118,6 @@ std::optional<QString> tableCodeText(const packedRowJson& v)
   return s;
 }
 
-bool tableAllDigits(const QString& s)
-{
-  if (s.isEmpty()) return false;
-  for (const QChar c : s)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
-
 bool tableUnitInactive(const packedRowJson& flag)
 {
   if (flag.is_boolean()) return !flag.get<bool>();
@@ -131,49 +125,220 @@ bool tableUnitInactive(const packedRowJson& flag)
   return false;
 }
 
-struct packedPendingCode {
-  quint8 kind;
-  int sub;
-  std::string key;
-};
+bool packedIsAscii(std::string_view s)
+{
+  for (const char c : s)
+    if (quint8(c) >= 0x80) return false;
+  return true;
+}
+
+bool packedAllDigits(std::string_view s)
+{
+  if (s.empty()) return false;
+  for (const char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// ProductCatalogIndex::barcodeKey of a UTF-8 text. Codes are nearly always
+// ASCII, where the blanks it drops are the ASCII ones; anything else goes
+// through the QString rule itself.
+void packedBarcodeKey(std::string_view text, std::string& out)
+{
+  out.clear();
+  if (!packedIsAscii(text)) {
+    out = ProductCatalogIndex::barcodeKey(QString::fromUtf8(text.data(), qsizetype(text.size()))).toUtf8().toStdString();
+    return;
+  }
+  for (const char c : text)
+    if (c != ' ' && !(c >= '\t' && c <= '\r')) out.push_back(c);
+  if (!packedAllDigits(out)) return;
+  if (out.size() == 12)
+    out.insert(out.begin(), '0');
+  else if (out.size() == 14 && out.front() == '0')
+    out.erase(out.begin());
+}
+
+// Appends one code (kind, entry, key) to out; an empty key puts none.
+void packedPutCode(std::string& out, quint64& count, quint8 kind, int sub, std::string_view key)
+{
+  if (key.empty()) return;
+  out.push_back(char(kind));
+  packedPutVarint(out, quint64(sub));
+  packedPutBytes(out, key);
+  ++count;
+}
 
 // The codes a row puts, in the order the code table takes them.
-std::vector<packedPendingCode> packedCodesOf(const CompactProduct& r)
+void packedCodesOf(const LargeRowFields& r, std::string& out, quint64& count, std::string& key)
 {
-  std::vector<packedPendingCode> out;
-  const auto put = [&out](const std::optional<QString>& text, quint8 kind, int sub) {
+  const auto putView = [&](const std::optional<std::string_view>& text, quint8 kind, int sub) {
     if (!text) return;
-    const QString key = ProductCatalogIndex::barcodeKey(*text);
-    if (key.isEmpty()) return;
-    out.push_back({kind, sub, key.toUtf8().toStdString()});
+    packedBarcodeKey(*text, key);
+    packedPutCode(out, count, kind, sub, key);
   };
-  if (r.variants) {
-    int sub = 0;
-    for (const packedRowJson& e : *r.variants) {
-      if (e.size() > 4) put(tableCodeText(e[4]), 0, sub);
-      ++sub;
+  for (const LargeRowFields::EntryCode& c : r.variantCodes) putView(c.text, 0, c.sub);
+  for (const LargeRowFields::EntryCode& c : r.unitCodes) putView(c.text, 1, c.sub);
+  putView(r.barcode, 2, 0);
+  if (r.hasExtraBarcodes)
+    for (size_t sub = 0; sub < r.extraBarcodes.size(); ++sub) putView(r.extraBarcodes[sub], 3, int(sub));
+  putView(r.productCode, 4, 0);
+  if (r.flags & CompactProduct::kWeighedFlag) {
+    const std::optional<std::string_view> ref = r.weightRef ? r.weightRef : r.productCode;
+    // Trimmed already; only digits are a reference, its leading zeros dropped.
+    if (ref && packedAllDigits(*ref)) {
+      size_t zeros = 0;
+      while (zeros < ref->size() && (*ref)[zeros] == '0') ++zeros;
+      key = zeros == ref->size() ? std::string("0") : std::string(ref->substr(zeros));
+      packedPutCode(out, count, LargeRowTable::kScaleRefKind, 0, key);
     }
   }
-  if (r.sellUnits) {
-    int sub = 0;
-    for (const packedRowJson& e : *r.sellUnits) {
-      if (e.size() > 5 && (e.size() < 7 || !tableUnitInactive(e[6]))) put(tableCodeText(e[5]), 1, sub);
-      ++sub;
-    }
-  }
-  put(r.barcode, 2, 0);
-  if (r.extraBarcodes)
-    for (int sub = 0; sub < r.extraBarcodes->size(); ++sub) put(r.extraBarcodes->at(sub), 3, sub);
-  put(r.productCode, 4, 0);
-  if (r.isWeighed()) {
-    std::optional<QString> ref;
-    if (r.weightSpec && r.weightSpec->is_array() && r.weightSpec->size() > 2) ref = tableCodeText((*r.weightSpec)[2]);
-    if (!ref) ref = r.productCode;
-    if (ref && tableAllDigits(*ref))
-      out.push_back({LargeRowTable::kScaleRefKind, 0, ProductCatalogIndex::bareScaleRef(*ref).toUtf8().toStdString()});
-  }
-  return out;
 }
+
+// One UTF-16 code unit through ArabicFold: 0 when dropped, ' ' for a blank.
+inline char16_t packedFoldUnit(char16_t u)
+{
+  if ((u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640 || u == 0x061C || (u >= 0x200B && u <= 0x200F) ||
+      u == 0xFEFF)
+    return 0;
+  if ((u >= 0x0009 && u <= 0x000D) || u == 0x0020 || u == 0x00A0) return u' ';
+  switch (u) {
+  case 0x0622:
+  case 0x0623:
+  case 0x0625:
+  case 0x0671:
+    return 0x0627;
+  case 0x0624:
+    return 0x0648;
+  case 0x0626:
+  case 0x0649:
+    return 0x064A;
+  case 0x0629:
+    return 0x0647;
+  default:
+    if (u >= 0x0660 && u <= 0x0669) return char16_t(u'0' + (u - 0x0660));
+    if (u >= 0x06F0 && u <= 0x06F9) return char16_t(u'0' + (u - 0x06F0));
+    if (u >= u'A' && u <= u'Z') return char16_t(u + (u'a' - u'A'));
+    return u;
+  }
+}
+
+// Folds UTF-8 texts one after the other as if joined by single spaces,
+// appending to a QString: the same as ArabicFold::fold of the joined text.
+struct packedFolder {
+  LargeUnits& out;
+  size_t start;
+  bool pending = false;
+
+  void put(char16_t u)
+  {
+    const char16_t f = packedFoldUnit(u);
+    if (f == 0) return;
+    if (f == u' ') {
+      pending = out.size() > start;
+      return;
+    }
+    if (pending) {
+      out.push_back(u' ');
+      pending = false;
+    }
+    out.push_back(f);
+  }
+  void blank() { pending = out.size() > start; }
+  // Well-formed UTF-8 (it came through a JSON reader or a QString).
+  void text(std::string_view s)
+  {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+      const unsigned char b = *p;
+      if (b < 0x80) {
+        put(char16_t(b));
+        ++p;
+        continue;
+      }
+      char32_t cp = 0;
+      int more = 0;
+      if (b >= 0xF0) {
+        cp = b & 0x07;
+        more = 3;
+      } else if (b >= 0xE0) {
+        cp = b & 0x0F;
+        more = 2;
+      } else {
+        cp = b & 0x1F;
+        more = 1;
+      }
+      ++p;
+      for (int i = 0; i < more && p < end; ++i) cp = (cp << 6) | (*p++ & 0x3F);
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        put(char16_t(0xD800 + (cp >> 10)));
+        put(char16_t(0xDC00 + (cp & 0x3FF)));
+      } else {
+        put(char16_t(cp));
+      }
+    }
+  }
+};
+
+// A CompactProduct's fields as UTF-8, kept alive while its record is written.
+struct packedUtf8Row {
+  std::deque<std::string> texts;  // views into them stay valid as more are added
+  LargeRowFields fields;
+
+  std::optional<std::string_view> keep(const std::optional<QString>& t)
+  {
+    if (!t) return std::nullopt;
+    return texts.emplace_back(t->toUtf8().toStdString());
+  }
+
+  explicit packedUtf8Row(const CompactProduct& r)
+  {
+    fields.id = texts.emplace_back(r.id.toUtf8().toStdString());
+    fields.flags = r.flags;
+    fields.categoryId = keep(r.categoryId);
+    fields.nameAr = keep(r.nameAr);
+    fields.nameEn = keep(r.nameEn);
+    fields.price = r.price;
+    fields.barcode = keep(r.barcode);
+    fields.productCode = keep(r.productCode);
+    fields.photo = keep(r.photo);
+    fields.u = r.u;
+    fields.status = r.status;
+    fields.taxGroup = keep(r.taxGroup);
+    fields.sellingUnit = keep(r.sellingUnit);
+    if (r.weightSpec) {
+      fields.weightSpec = texts.emplace_back(packedJsonText(*r.weightSpec));
+      if (r.weightSpec->is_array() && r.weightSpec->size() > 2) fields.weightRef = keep(tableCodeText((*r.weightSpec)[2]));
+    }
+    if (r.sellUnits) {
+      fields.sellUnits = texts.emplace_back(packedJsonText(*r.sellUnits));
+      int sub = 0;
+      for (const packedRowJson& e : *r.sellUnits) {
+        if (e.size() > 5 && (e.size() < 7 || !tableUnitInactive(e[6])))
+          if (const auto t = keep(tableCodeText(e[5]))) fields.unitCodes.push_back({sub, *t});
+        ++sub;
+      }
+    }
+    if (r.variants) {
+      fields.variants = texts.emplace_back(packedJsonText(*r.variants));
+      int sub = 0;
+      for (const packedRowJson& e : *r.variants) {
+        if (e.size() > 4)
+          if (const auto t = keep(tableCodeText(e[4]))) fields.variantCodes.push_back({sub, *t});
+        ++sub;
+      }
+    }
+    fields.hasExtraBarcodes = r.extraBarcodes.has_value();
+    if (r.extraBarcodes)
+      for (const QString& c : *r.extraBarcodes) fields.extraBarcodes.push_back(*keep(c));
+    fields.hasPharmacy = r.pharmacyDetails.has_value();
+    if (r.pharmacyDetails)
+      for (size_t i = 0; i < 4; ++i) fields.pharmacy[i] = keep((*r.pharmacyDetails)[i]);
+    fields.thumbnail = keep(r.thumbnail);
+  }
+};
 
 // Skips id, flags and category; leaves p at the code count.
 void packedSkipHead(const char*& p, const char* end)
@@ -194,14 +359,7 @@ void packedSkipCodes(const char*& p, const char* end)
   }
 }
 
-template <typename T>
-void packedPutArray(std::string& out, const std::vector<T>& v)
-{
-  packedPutVarint(out, v.size());
-  out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
-}
-
-// The element count of an array written by packedPutArray, checked against
+// The element count of an array written by writeParts, checked against
 // what is left; the elements themselves are then copied straight into place.
 bool packedGetCount(std::string_view& in, size_t elementSize, size_t& n)
 {
@@ -214,9 +372,10 @@ bool packedGetCount(std::string_view& in, size_t elementSize, size_t& n)
   return true;
 }
 
-template <typename T>
-bool packedGetArray(std::string_view& in, std::vector<T>& v)
+template <typename V>
+bool packedGetArray(std::string_view& in, V& v)
 {
+  using T = typename V::value_type;
   size_t n = 0;
   if (!packedGetCount(in, sizeof(T), n)) return false;
   v.resize(n);
@@ -225,7 +384,8 @@ bool packedGetArray(std::string_view& in, std::vector<T>& v)
   return true;
 }
 
-bool packedGetString(std::string_view& in, std::string& s)
+template <typename S>
+bool packedGetString(std::string_view& in, S& s)
 {
   size_t n = 0;
   if (!packedGetCount(in, 1, n)) return false;
@@ -243,7 +403,7 @@ void LargeRowTable::reserve(size_t rows, size_t bytes, size_t foldedUnits)
   starts_.reserve(rows + 1);
   foldStarts_.reserve(rows + 1);
   bytes_.reserve(bytes);
-  folded_.reserve(qsizetype(foldedUnits));
+  folded_.reserve(foldedUnits);
 }
 
 LargeRowTable LargeRowTable::startLike(const LargeRowTable& from)
@@ -254,24 +414,29 @@ LargeRowTable LargeRowTable::startLike(const LargeRowTable& from)
   return t;
 }
 
-void LargeRowTable::putImage(std::string& out, const std::optional<QString>& image)
+void LargeRowTable::putImage(LargeBytes& out, std::string_view s)
 {
   // The folder (up to the last "/") goes to the prefix table.
-  const std::string s = image->toUtf8().toStdString();
   const size_t slash = s.rfind('/');
-  if (slash == std::string::npos) {
+  if (slash == std::string_view::npos) {
     packedPutVarint(out, 0);
     packedPutBytes(out, s);
     return;
   }
-  std::string folder = s.substr(0, slash + 1);
-  auto it = prefixIndex_.find(folder);
-  if (it == prefixIndex_.end()) {
-    prefixes_.push_back(folder);
-    it = prefixIndex_.emplace(std::move(folder), quint32(prefixes_.size() - 1)).first;
+  const std::string_view folder = s.substr(0, slash + 1);
+  // Rows of one store share a folder or two: the last one found is tried first.
+  quint32 at = lastPrefix_;
+  if (at >= prefixes_.size() || prefixes_[at] != folder) {
+    auto it = prefixIndex_.find(std::string(folder));
+    if (it == prefixIndex_.end()) {
+      prefixes_.emplace_back(folder);
+      it = prefixIndex_.emplace(std::string(folder), quint32(prefixes_.size() - 1)).first;
+    }
+    at = it->second;
+    lastPrefix_ = at;
   }
-  packedPutVarint(out, quint64(it->second) + 1);
-  packedPutBytes(out, std::string_view(s).substr(slash + 1));
+  packedPutVarint(out, quint64(at) + 1);
+  packedPutBytes(out, s.substr(slash + 1));
 }
 
 std::optional<QString> LargeRowTable::readImage(const char*& p, const char* end) const
@@ -284,26 +449,59 @@ std::optional<QString> LargeRowTable::readImage(const char*& p, const char* end)
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+void LargeRowFields::clear()
+{
+  std::vector<std::string_view> extra = std::move(extraBarcodes);
+  std::vector<EntryCode> variant = std::move(variantCodes), unit = std::move(unitCodes);
+  *this = LargeRowFields();
+  extraBarcodes = std::move(extra);
+  variantCodes = std::move(variant);
+  unitCodes = std::move(unit);
+  extraBarcodes.clear();
+  variantCodes.clear();
+  unitCodes.clear();
+}
+
 void LargeRowTable::append(const CompactProduct& r)
 {
-  std::string out;
-  out.reserve(160);
-  packedPutText(out, r.id);
+  const packedUtf8Row row(r);
+  putRecord(row.fields);
+  folded_.append(reinterpret_cast<const char16_t*>(r.folded.utf16()), size_t(r.folded.size()));
+  folded_.push_back(u'\n');
+  foldStarts_.push_back(quint32(folded_.size()));
+}
+
+void LargeRowTable::append(const LargeRowFields& r)
+{
+  putRecord(r);
+  packedFolder fold{folded_, folded_.size()};
+  bool first = true;
+  for (const auto* t : {&r.nameAr, &r.nameEn, &r.productCode}) {
+    if (!*t) continue;
+    if (!first) fold.blank();
+    first = false;
+    fold.text(**t);
+  }
+  folded_.push_back(u'\n');
+  foldStarts_.push_back(quint32(folded_.size()));
+}
+
+void LargeRowTable::putRecord(const LargeRowFields& r)
+{
+  LargeBytes& out = bytes_;
+  packedPutBytes(out, r.id);
   packedPutSigned(out, r.flags);
   if (r.categoryId) {
-    const std::string c = r.categoryId->toUtf8().toStdString();
-    packedPutVarint(out, c.size() + 1);
-    out.append(c);
+    packedPutVarint(out, r.categoryId->size() + 1);
+    out.append(*r.categoryId);
   } else {
     packedPutVarint(out, 0);
   }
-  const std::vector<packedPendingCode> codes = packedCodesOf(r);
-  packedPutVarint(out, codes.size());
-  for (const packedPendingCode& c : codes) {
-    out.push_back(char(c.kind));
-    packedPutVarint(out, quint64(c.sub));
-    packedPutBytes(out, c.key);
-  }
+  codeScratch_.clear();
+  quint64 codes = 0;
+  packedCodesOf(r, codeScratch_, codes, keyScratch_);
+  packedPutVarint(out, codes);
+  out.append(codeScratch_);
 
   quint32 mask = 0;
   if (r.nameAr) mask |= kFieldNameAr;
@@ -319,54 +517,50 @@ void LargeRowTable::append(const CompactProduct& r)
   if (r.weightSpec) mask |= kFieldWeightSpec;
   if (r.sellUnits) mask |= kFieldSellUnits;
   if (r.variants) mask |= kFieldVariants;
-  if (r.extraBarcodes) mask |= kFieldExtraBarcodes;
-  if (r.pharmacyDetails) mask |= kFieldPharmacy;
+  if (r.hasExtraBarcodes) mask |= kFieldExtraBarcodes;
+  if (r.hasPharmacy) mask |= kFieldPharmacy;
   if (r.thumbnail) mask |= kFieldThumbnail;
   packedPutVarint(out, mask);
-  if (r.nameAr) packedPutText(out, *r.nameAr);
-  if (r.nameEn) packedPutText(out, *r.nameEn);
+  if (r.nameAr) packedPutBytes(out, *r.nameAr);
+  if (r.nameEn) packedPutBytes(out, *r.nameEn);
   if (r.price != 0) {
     char raw[sizeof(double)];
     std::memcpy(raw, &r.price, sizeof raw);
     out.append(raw, sizeof raw);
   }
-  if (r.barcode) packedPutText(out, *r.barcode);
-  if (r.productCode) packedPutText(out, *r.productCode);
-  if (r.photo) putImage(out, r.photo);
+  if (r.barcode) packedPutBytes(out, *r.barcode);
+  if (r.productCode) packedPutBytes(out, *r.productCode);
+  if (r.photo) putImage(out, *r.photo);
   if (r.u != 0) packedPutSigned(out, r.u);
   if (r.status) packedPutSigned(out, *r.status);
-  if (r.taxGroup) packedPutText(out, *r.taxGroup);
-  if (r.sellingUnit) packedPutText(out, *r.sellingUnit);
-  if (r.weightSpec) packedPutBytes(out, packedJsonText(*r.weightSpec));
-  if (r.sellUnits) packedPutBytes(out, packedJsonText(*r.sellUnits));
-  if (r.variants) packedPutBytes(out, packedJsonText(*r.variants));
-  if (r.extraBarcodes) {
-    packedPutVarint(out, quint64(r.extraBarcodes->size()));
-    for (const QString& c : *r.extraBarcodes) packedPutText(out, c);
+  if (r.taxGroup) packedPutBytes(out, *r.taxGroup);
+  if (r.sellingUnit) packedPutBytes(out, *r.sellingUnit);
+  if (r.weightSpec) packedPutBytes(out, *r.weightSpec);
+  if (r.sellUnits) packedPutBytes(out, *r.sellUnits);
+  if (r.variants) packedPutBytes(out, *r.variants);
+  if (r.hasExtraBarcodes) {
+    packedPutVarint(out, quint64(r.extraBarcodes.size()));
+    for (const std::string_view c : r.extraBarcodes) packedPutBytes(out, c);
   }
-  if (r.pharmacyDetails) {
+  if (r.hasPharmacy) {
     quint8 present = 0;
     for (size_t i = 0; i < 4; ++i)
-      if ((*r.pharmacyDetails)[i]) present |= quint8(1u << i);
+      if (r.pharmacy[i]) present |= quint8(1u << i);
     out.push_back(char(present));
-    for (const auto& t : *r.pharmacyDetails)
-      if (t) packedPutText(out, *t);
+    for (const auto& t : r.pharmacy)
+      if (t) packedPutBytes(out, *t);
   }
-  if (r.thumbnail) putImage(out, r.thumbnail);
-
-  bytes_.append(out);
+  if (r.thumbnail) putImage(out, *r.thumbnail);
   starts_.push_back(quint32(bytes_.size()));
-  folded_.append(r.folded);
-  folded_.append(QLatin1Char('\n'));
-  foldStarts_.push_back(quint32(folded_.size()));
 }
 
 void LargeRowTable::appendRecordOf(const LargeRowTable& from, int index)
 {
   bytes_.append(from.record(index), size_t(from.recordEnd(index) - from.record(index)));
   starts_.push_back(quint32(bytes_.size()));
-  folded_.append(from.folded(index));
-  folded_.append(QLatin1Char('\n'));
+  const QStringView f = from.folded(index);
+  folded_.append(f.utf16(), size_t(f.size()));
+  folded_.push_back(u'\n');
   foldStarts_.push_back(quint32(folded_.size()));
 }
 
@@ -482,27 +676,42 @@ CompactProduct LargeRowTable::row(int index) const
 void LargeRowTable::reserveMore(const LargeRowTable& like, size_t extraRows)
 {
   reserve(size_t(like.size()) + extraRows, like.bytes_.size() + extraRows * 256,
-          size_t(like.folded_.size()) + extraRows * 128);
+          like.folded_.size() + extraRows * 128);
 }
 
 size_t LargeRowTable::bytesHeld() const
 {
   size_t n = bytes_.capacity() + starts_.capacity() * sizeof(quint32) + foldStarts_.capacity() * sizeof(quint32) +
-             size_t(folded_.capacity()) * sizeof(QChar);
+             folded_.capacity() * sizeof(char16_t);
   for (const std::string& s : prefixes_) n += s.capacity();
   return n;
 }
 
+void LargeRowTable::writeParts(const std::function<void(std::string_view)>& put) const
+{
+  std::string head;
+  packedPutVarint(head, prefixes_.size());
+  for (const std::string& s : prefixes_) packedPutBytes(head, s);
+  packedPutVarint(head, starts_.size());
+  put(head);
+  put(std::string_view(reinterpret_cast<const char*>(starts_.data()), starts_.size() * sizeof(quint32)));
+  head.clear();
+  packedPutVarint(head, bytes_.size());
+  put(head);
+  put(std::string_view(bytes_.data(), bytes_.size()));
+  head.clear();
+  packedPutVarint(head, foldStarts_.size());
+  put(head);
+  put(std::string_view(reinterpret_cast<const char*>(foldStarts_.data()), foldStarts_.size() * sizeof(quint32)));
+  head.clear();
+  packedPutVarint(head, quint64(folded_.size()));
+  put(head);
+  put(std::string_view(reinterpret_cast<const char*>(folded_.data()), folded_.size() * sizeof(char16_t)));
+}
+
 void LargeRowTable::writeTo(std::string& out) const
 {
-  packedPutVarint(out, prefixes_.size());
-  for (const std::string& s : prefixes_) packedPutBytes(out, s);
-  packedPutArray(out, starts_);
-  packedPutVarint(out, bytes_.size());
-  out.append(bytes_);
-  packedPutArray(out, foldStarts_);
-  packedPutVarint(out, quint64(folded_.size()));
-  out.append(reinterpret_cast<const char*>(folded_.constData()), size_t(folded_.size()) * sizeof(QChar));
+  writeParts([&out](std::string_view part) { out.append(part); });
 }
 
 std::optional<LargeRowTable> LargeRowTable::readFrom(std::string_view& in)
@@ -524,12 +733,13 @@ std::optional<LargeRowTable> LargeRowTable::readFrom(std::string_view& in)
   if (!packedGetArray(in, t.foldStarts_)) return std::nullopt;
   size_t units = 0;
   if (!packedGetCount(in, sizeof(char16_t), units)) return std::nullopt;
-  t.folded_ = QString(reinterpret_cast<const QChar*>(in.data()), qsizetype(units));
+  t.folded_.resize(units);
+  std::memcpy(t.folded_.data(), in.data(), units * sizeof(char16_t));
   in.remove_prefix(units * sizeof(char16_t));
 
   // Offsets must rise within their block, start at 0 and end at its end;
   // every fold ends with its separator.
-  const auto rising = [](const std::vector<quint32>& v, size_t total) {
+  const auto rising = [](const LargeVector<quint32>& v, size_t total) {
     if (v.empty() || v.front() != 0 || v.back() != total) return false;
     for (size_t i = 1; i < v.size(); ++i)
       if (v[i] < v[i - 1]) return false;
@@ -538,9 +748,9 @@ std::optional<LargeRowTable> LargeRowTable::readFrom(std::string_view& in)
   if (t.starts_.size() != t.foldStarts_.size() || !rising(t.starts_, t.bytes_.size()) ||
       !rising(t.foldStarts_, size_t(t.folded_.size())))
     return std::nullopt;
-  const QChar* folded = t.folded_.constData();
+  const char16_t* folded = t.folded_.data();
   for (size_t i = 1; i < t.foldStarts_.size(); ++i)
-    if (t.foldStarts_[i] == t.foldStarts_[i - 1] || folded[t.foldStarts_[i] - 1] != QLatin1Char('\n'))
+    if (t.foldStarts_[i] == t.foldStarts_[i - 1] || folded[t.foldStarts_[i] - 1] != u'\n')
       return std::nullopt;
   for (size_t i = 0; i < t.prefixes_.size(); ++i) t.prefixIndex_.emplace(t.prefixes_[i], quint32(i));
   return t;
@@ -732,9 +942,13 @@ void CatalogState::indexPieces()
     }
   }
   const size_t letters = size_t(letters_);
-  const size_t total = 2 * letters + 2 * letters * letters;
-  // Family bases: units, pairs, word-start units, word-start pairs.
+  // Family bases: units, pairs, word-start units, word-start pairs, then
+  // runs of three ASCII digits (codes and sizes share their pairs with
+  // nearly every row; their triples tell rows apart).
   const size_t pairBase = letters, wordUnitBase = letters + letters * letters, wordPairBase = 2 * letters + letters * letters;
+  const size_t tripleBase = 2 * letters + 2 * letters * letters;
+  const size_t total = tripleBase + 1000;
+  const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
 
   std::vector<int> stamp(total, -1);
   std::vector<quint32> count(total, 0);
@@ -750,6 +964,8 @@ void CatalogState::indexPieces()
       const bool wordStart = k == 0 || u[k - 1] == u' ';
       visit(a);
       if (pair) visit(pairBase + a * letters + b);
+      if (k + 2 < len && digit(u[k]) && digit(u[k + 1]) && digit(u[k + 2]))
+        visit(tripleBase + size_t(u[k] - u'0') * 100 + size_t(u[k + 1] - u'0') * 10 + size_t(u[k + 2] - u'0'));
       if (wordStart) {
         visit(wordUnitBase + a);
         if (pair) visit(wordPairBase + a * letters + b);
@@ -777,6 +993,10 @@ void CatalogState::indexPieces()
     } else {
       at[s] = quint32(listed);
       listed += count[s];
+    }
+    if (s >= tripleBase) {
+      pieces_.insert(quint64(s), PieceSlot{at[s], count[s], dense, true});
+      continue;
     }
     size_t a = 0, b = 0;
     if (s < pairBase) {
@@ -809,11 +1029,14 @@ void CatalogState::indexPieces()
 LargePieceRows CatalogState::piece(int family, char16_t a, char16_t b) const
 {
   if (alphabet_.empty()) return {};
-  const quint16 la = alphabet_[a];
+  const quint16 la = family == 4 ? 0 : alphabet_[a];
   if (la == kNoLetter) return {};
   const size_t letters = size_t(letters_);
   size_t s = 0;
-  if (family == 0 || family == 2) {
+  if (family == 4) {
+    // a: the three digits as a number.
+    s = 2 * letters + 2 * letters * letters + a;
+  } else if (family == 0 || family == 2) {
     s = (family == 0 ? 0 : letters + letters * letters) + la;
   } else {
     const quint16 lb = alphabet_[b];
@@ -837,6 +1060,13 @@ LargePieceRows CatalogState::pairRows(char16_t a, char16_t b) const { return pie
 LargePieceRows CatalogState::unitRows(char16_t a) const { return piece(0, a, 0); }
 LargePieceRows CatalogState::wordPairRows(char16_t a, char16_t b) const { return piece(3, a, b); }
 LargePieceRows CatalogState::wordUnitRows(char16_t a) const { return piece(2, a, 0); }
+
+LargePieceRows CatalogState::digitTripleRows(char16_t a, char16_t b, char16_t c) const
+{
+  const auto isDigit = [](char16_t d) { return d >= u'0' && d <= u'9'; };
+  if (!isDigit(a) || !isDigit(b) || !isDigit(c)) return {};
+  return piece(4, char16_t((a - u'0') * 100 + (b - u'0') * 10 + (c - u'0')), 0);
+}
 
 std::unique_ptr<const std::vector<int>> CatalogState::rowsWithPair(char16_t a, char16_t b) const
 {

@@ -88,6 +88,9 @@ class CatalogState {
   // The same for the first two code units (or the first one) of a word.
   LargePieceRows wordPairRows(char16_t a, char16_t b) const;
   LargePieceRows wordUnitRows(char16_t a) const;
+  // Rows whose folded name holds the three ASCII digits in a row; empty when
+  // none does (or when they are not all digits).
+  LargePieceRows digitTripleRows(char16_t a, char16_t b, char16_t c) const;
   // The same as lists (null when none), for tests.
   std::unique_ptr<const std::vector<int>> rowsWithPair(char16_t a, char16_t b) const;
   std::unique_ptr<const std::vector<int>> rowsWithUnit(char16_t a) const;
@@ -119,8 +122,8 @@ class CatalogState {
   };
 
   LargeRowTable table_;
-  std::vector<quint32> idSlots_;
-  std::vector<CodeSlot> codeSlots_;
+  LargeVector<quint32> idSlots_;
+  LargeVector<CodeSlot> codeSlots_;
   QHash<QString, int> scaleRefs_;
   QHash<QString, std::vector<int>> byCategory_;
   QHash<QString, int> categoryCounts_;
@@ -136,8 +139,8 @@ class CatalogState {
   std::vector<quint16> alphabet_;  // code unit -> letter number; kNoLetter when never seen
   int letters_ = 0;
   QHash<quint64, PieceSlot> pieces_;
-  std::vector<quint32> pieceRows_;
-  std::vector<quint64> pieceBits_;
+  LargeVector<quint32> pieceRows_;
+  LargeVector<quint64> pieceBits_;
 };
 
 }  // namespace vel

@@ -4,8 +4,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string_view>
 #include <unordered_set>
@@ -20,6 +22,7 @@
 #endif
 
 #include "core/utils/json_readers.h"
+#include "features/menu/data/large/large_feed_reader.h"
 #include "features/menu/domain/menu_search.h"
 
 namespace vel {
@@ -233,19 +236,60 @@ namespace {
 constexpr char kSnapMagic[8] = {'V', 'L', 'C', 'S', 'N', 'A', 'P', '\n'};
 
 // A fast 64-bit checksum of the packed snapshot: it is there to refuse a
-// damaged file, not to resist tampering.
+// damaged file, not to resist tampering. Fed in parts of any length (the
+// total given first), it gives what one pass over the whole would.
+class SnapChecksum {
+ public:
+  explicit SnapChecksum(size_t total) : h_(0x243F6A8885A308D3ull ^ quint64(total)), words_(total & ~size_t(7)) {}
+  void add(const char* p, size_t n)
+  {
+    while (n > 0) {
+      if (pos_ >= words_) {
+        // The last total % 8 bytes, one by one.
+        h_ = (h_ ^ quint8(*p++)) * 0x100000001B3ull;
+        --n;
+        ++pos_;
+      } else if (held_ == 0 && n >= 8) {
+        const size_t k = std::min(n, words_ - pos_) & ~size_t(7);
+        for (size_t i = 0; i < k; i += 8) takeWord(p + i);
+        p += k;
+        n -= k;
+        pos_ += k;
+        if (k == 0) break;
+      } else {
+        word_[held_++] = *p++;
+        --n;
+        ++pos_;
+        if (held_ == 8) {
+          takeWord(word_);
+          held_ = 0;
+        }
+      }
+    }
+  }
+  quint64 value() const { return h_ ^ (h_ >> 29); }
+
+ private:
+  void takeWord(const char* p)
+  {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+    h_ ^= h_ >> 31;
+  }
+
+  quint64 h_;
+  size_t words_;
+  size_t pos_ = 0;
+  char word_[8] = {};
+  size_t held_ = 0;
+};
+
 quint64 snapChecksum(const char* p, size_t n)
 {
-  quint64 h = 0x243F6A8885A308D3ull ^ quint64(n);
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    quint64 w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 31;
-  }
-  for (; i < n; ++i) h = (h ^ quint8(p[i])) * 0x100000001B3ull;
-  return h ^ (h >> 29);
+  SnapChecksum sum(n);
+  sum.add(p, n);
+  return sum.value();
 }
 
 void snapPutInt(std::string& out, quint64 v, int bytes)
@@ -366,21 +410,67 @@ std::optional<LargePackedSnapshot> readLargeSnapshot(QByteArrayView bytes)
   return out;
 }
 
+namespace {
+
+// The packed snapshot in parts, in file order, checksum last.
+void snapParts(const CatalogState& state, const QString& imageBase, qint64 epoch, const std::optional<QString>& cursor,
+               const std::function<void(std::string_view)>& put)
+{
+  std::string head(kSnapMagic, sizeof kSnapMagic);
+  snapPutInt(head, quint64(kLargePackedSnapshotVersion), 4);
+  snapPutInt(head, quint64(ArabicFold::kVersion), 4);
+  snapPutInt(head, quint64(epoch), 8);
+  snapPutInt(head, cursor ? 1 : 0, 1);
+  snapPutText(head, cursor.value_or(QString()));
+  snapPutText(head, imageBase);
+  size_t total = head.size();
+  state.table().writeParts([&total](std::string_view part) { total += part.size(); });
+  SnapChecksum sum(total);
+  const auto feed = [&](std::string_view part) {
+    sum.add(part.data(), part.size());
+    put(part);
+  };
+  feed(head);
+  state.table().writeParts(feed);
+  std::string tail;
+  snapPutInt(tail, sum.value(), 8);
+  put(tail);
+}
+
+}  // namespace
+
 QByteArray encodeLargePackedSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
                                      const std::optional<QString>& cursor)
 {
-  std::string out;
-  out.reserve(state.table().bytesHeld() + 1024);
-  out.append(kSnapMagic, sizeof kSnapMagic);
-  snapPutInt(out, quint64(kLargePackedSnapshotVersion), 4);
-  snapPutInt(out, quint64(ArabicFold::kVersion), 4);
-  snapPutInt(out, quint64(epoch), 8);
-  snapPutInt(out, cursor ? 1 : 0, 1);
-  snapPutText(out, cursor.value_or(QString()));
-  snapPutText(out, imageBase);
-  state.table().writeTo(out);
-  snapPutInt(out, snapChecksum(out.data(), out.size()), 8);
-  return QByteArray(out.data(), qsizetype(out.size()));
+  QByteArray out;
+  out.reserve(qsizetype(state.table().bytesHeld() + 1024));
+  snapParts(state, imageBase, epoch, cursor,
+            [&out](std::string_view part) { out.append(part.data(), qsizetype(part.size())); });
+  return out;
+}
+
+bool writeLargePackedSnapshot(const QString& path, const CatalogState& state, const QString& imageBase, qint64 epoch,
+                              const std::optional<QString>& cursor)
+{
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
+  bool ok = true;
+  std::string small;  // the short parts, gathered so the file gets few writes
+  const auto flushSmall = [&] {
+    if (ok && !small.empty()) ok = f.write(small.data(), qint64(small.size())) == qint64(small.size());
+    small.clear();
+  };
+  snapParts(state, imageBase, epoch, cursor, [&](std::string_view part) {
+    if (part.size() < 64 * 1024) {
+      small.append(part);
+      return;
+    }
+    flushSmall();
+    if (ok) ok = f.write(part.data(), qint64(part.size())) == qint64(part.size());
+  });
+  flushSmall();
+  return ok && syncToDisk(f);
 }
 
 LargeRowTable mergeLargeRows(const LargeRowTable& base, const LargeRowChanges& changes)
@@ -450,16 +540,13 @@ LargeFinished prepareLarge(const LargeFinishJob& job)
   LargeRowTable table;
   bool earlierForm = false;
   if (job.mode == LargeFinishMode::full || job.mode == LargeFinishMode::preview) {
-    LargeRowsById rows;
-    replay = replayLargeLog(job.files.fullLog, rows, QString());
+    // Rows go from the log's text straight into packed records.
+    LargeFeedRows rows;
+    replay = replayLargeLogPacked(job.files.fullLog, rows, QString());
     epoch = replay.epoch;
     cursor = replay.cursor;
     replay.lines = 0;
-    std::vector<CompactProduct> list;
-    list.reserve(size_t(rows.size()));
-    for (auto it = rows.begin(); it != rows.end(); ++it) list.push_back(std::move(it.value()));
-    rows.clear();
-    table = CatalogState::pack(std::move(list));
+    table = rows.packed();
   } else {
     QFile f(job.files.snapshot);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) return out;
@@ -503,7 +590,12 @@ LargeFinished prepareLarge(const LargeFinishJob& job)
 void compactLargeState(const LargeCompactionPlan& plan, const CatalogState& state)
 {
   try {
-    compactLarge({plan.files, encodeLargePackedSnapshot(state, plan.imageBase, plan.epoch, plan.cursor)});
+    // The snapshot goes from the state's own storage to the file, then the
+    // same steps as compactLarge after its first.
+    if (!writeLargePackedSnapshot(plan.files.snapshotPart(), state, plan.imageBase, plan.epoch, plan.cursor)) return;
+    const LargeCompaction job{plan.files, QByteArray()};
+    for (const LargeCompactionStep step : kLargeCompactionSteps)
+      if (step != LargeCompactionStep::writePart && !runLargeCompactionStep(job, step)) return;
   } catch (const std::exception&) {
     // The state stands; the logs stay until a later compaction succeeds.
   }

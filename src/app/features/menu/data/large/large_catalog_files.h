@@ -136,6 +136,11 @@ std::optional<LargePackedSnapshot> readLargeSnapshot(QByteArrayView bytes);
 // The packed form, as compaction writes it.
 QByteArray encodeLargePackedSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
                                      const std::optional<QString>& cursor);
+// The packed form written straight to a file and synced, as compaction
+// writes its part file: the same bytes as encodeLargePackedSnapshot without
+// a copy of the rows in memory. False when it could not be written whole.
+bool writeLargePackedSnapshot(const QString& path, const CatalogState& state, const QString& imageBase, qint64 epoch,
+                              const std::optional<QString>& cursor);
 // The earlier JSON form: still read, no longer written by the till.
 QByteArray encodeLargeSnapshot(const CatalogState& state, const QString& imageBase, qint64 epoch,
                                const std::optional<QString>& cursor);

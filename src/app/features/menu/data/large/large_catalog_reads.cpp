@@ -110,6 +110,34 @@ bool holdsAllTokens(QStringView name, const QStringList& tokens, const std::vect
 
 Json entryField(const Json& entry, size_t i) { return entry.is_array() && i < entry.size() ? entry[i] : Json(); }
 
+// The rows a bit set holds. Counted with the processor's own instruction
+// where it has one: the generic build would count in software, which a
+// search over every row's bit pays several times per keystroke.
+size_t bitsSetPortable(const quint64* w, size_t n)
+{
+  size_t c = 0;
+  for (size_t i = 0; i < n; ++i) c += size_t(std::popcount(w[i]));
+  return c;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("popcnt"))) size_t bitsSetPopcnt(const quint64* w, size_t n)
+{
+  size_t c = 0;
+  for (size_t i = 0; i < n; ++i) c += size_t(__builtin_popcountll(w[i]));
+  return c;
+}
+#endif
+
+size_t bitsSet(const quint64* w, size_t n)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+  static const bool hardware = __builtin_cpu_supports("popcnt");
+  if (hardware) return bitsSetPopcnt(w, n);
+#endif
+  return bitsSetPortable(w, n);
+}
+
 bool bitAt(const quint64* bits, int row) { return (bits[size_t(row) >> 6] >> (row & 63)) & 1; }
 
 void setBit(std::vector<quint64>& bits, int row) { bits[size_t(row) >> 6] |= quint64(1) << (row & 63); }
@@ -373,6 +401,10 @@ std::vector<int> LargeCatalogReads::search(const CatalogState& state, const QStr
     } else {
       for (qsizetype k = 0; k + 1 < token.size() && !pieceMissing; ++k)
         add(state.pairRows(token[k].unicode(), token[k + 1].unicode()), token.size() == 2);
+      const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+      for (qsizetype k = 0; k + 2 < token.size() && !pieceMissing; ++k)
+        if (isDigit(token[k]) && isDigit(token[k + 1]) && isDigit(token[k + 2]))
+          add(state.digitTripleRows(token[k].unicode(), token[k + 1].unicode(), token[k + 2].unicode()), false);
     }
   }
 
@@ -422,9 +454,7 @@ std::vector<int> LargeCatalogReads::search(const CatalogState& state, const QStr
   if (rarest.whole) covered[size_t(rarest.token)] = 1;
   const auto reachSize = [&] {
     if (!reach.isBits) return reach.list.size();
-    size_t c = 0;
-    for (quint64 w : reach.bits) c += size_t(std::popcount(w));
-    return c;
+    return bitsSet(reach.bits.data(), reach.bits.size());
   };
   reach.count = reachSize();
   // Narrowing by a bit set or through a list costs little next to reading

@@ -14,6 +14,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "features/menu/data/large/compact_product.h"
+#include "features/menu/data/large/large_block_allocator.h"
 
 namespace vel {
 
@@ -31,6 +34,45 @@ struct LargeRowCode {
   quint8 kind = 0;
   int sub = 0;
   std::string_view key;
+};
+
+// One row's fields as UTF-8 views, already read the way CompactProduct reads
+// a feed row (texts trimmed, blank and "null" texts none, images absolute):
+// what a record is written from. The views must outlive the append.
+struct LargeRowFields {
+  std::string_view id;
+  qint64 flags = 0;
+  std::optional<std::string_view> categoryId;
+  std::optional<std::string_view> nameAr;
+  std::optional<std::string_view> nameEn;
+  double price = 0;
+  std::optional<std::string_view> barcode;
+  std::optional<std::string_view> productCode;
+  std::optional<std::string_view> photo;
+  qint64 u = 0;
+  std::optional<qint64> status;
+  std::optional<std::string_view> taxGroup;
+  std::optional<std::string_view> sellingUnit;
+  // The lists as JSON texts (variants and sell units holding only their
+  // list entries), and the codes their entries put: the text at the code's
+  // position read by the text rule, with the entry's index.
+  std::optional<std::string_view> weightSpec;
+  std::optional<std::string_view> sellUnits;
+  std::optional<std::string_view> variants;
+  struct EntryCode {
+    int sub = 0;
+    std::string_view text;
+  };
+  std::vector<EntryCode> variantCodes;
+  std::vector<EntryCode> unitCodes;
+  std::optional<std::string_view> weightRef;  // the weight spec's third position
+  bool hasExtraBarcodes = false;
+  std::vector<std::string_view> extraBarcodes;
+  bool hasPharmacy = false;
+  std::array<std::optional<std::string_view>, 4> pharmacy;
+  std::optional<std::string_view> thumbnail;
+
+  void clear();
 };
 
 class LargeRowTable {
@@ -45,6 +87,8 @@ class LargeRowTable {
   // Room for like's rows and extraRows more.
   void reserveMore(const LargeRowTable& like, size_t extraRows);
   void append(const CompactProduct& row);
+  // The same record from views; the folded name is computed from them.
+  void append(const LargeRowFields& row);
   // Row `index` of `from` as it stands, without decoding it. `from`'s
   // prefixes must be the first of this table's (see startLike).
   void appendRecordOf(const LargeRowTable& from, int index);
@@ -75,7 +119,7 @@ class LargeRowTable {
 
   QStringView folded(int index) const
   {
-    return QStringView(folded_).mid(qsizetype(foldStarts_[size_t(index)]), foldedLength(index));
+    return QStringView(folded_.data() + foldStarts_[size_t(index)], qsizetype(foldedLength(index)));
   }
   int foldedLength(int index) const { return int(foldStarts_[size_t(index) + 1] - foldStarts_[size_t(index)]) - 1; }
 
@@ -85,6 +129,9 @@ class LargeRowTable {
   // The table as bytes (the snapshot's body), and back. None when the bytes
   // do not hold a whole, consistent table.
   void writeTo(std::string& out) const;
+  // The same bytes in parts, the large ones straight from the table's own
+  // storage (a snapshot is written without a copy of the rows).
+  void writeParts(const std::function<void(std::string_view)>& put) const;
   static std::optional<LargeRowTable> readFrom(std::string_view& in);
 
   bool operator==(const LargeRowTable&) const = delete;
@@ -92,15 +139,19 @@ class LargeRowTable {
  private:
   const char* record(int index) const { return bytes_.data() + starts_[size_t(index)]; }
   const char* recordEnd(int index) const { return bytes_.data() + starts_[size_t(index) + 1]; }
-  void putImage(std::string& out, const std::optional<QString>& image);
+  void putRecord(const LargeRowFields& r);
+  void putImage(LargeBytes& out, std::string_view image);
   std::optional<QString> readImage(const char*& p, const char* end) const;
 
-  std::string bytes_;
-  std::vector<quint32> starts_;       // size() + 1
-  QString folded_;                    // each folded name followed by '\n' (never part of a fold)
-  std::vector<quint32> foldStarts_;   // size() + 1
+  LargeBytes bytes_;
+  LargeVector<quint32> starts_;       // size() + 1
+  LargeUnits folded_;                 // each folded name followed by '\n' (never part of a fold)
+  LargeVector<quint32> foldStarts_;   // size() + 1
   std::vector<std::string> prefixes_;
   std::unordered_map<std::string, quint32> prefixIndex_;  // while rows are appended
+  quint32 lastPrefix_ = 0;
+  std::string codeScratch_;  // while a record is written
+  std::string keyScratch_;
 };
 
 }  // namespace vel
