@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "client_start.h"
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -75,10 +76,7 @@ class RefresherTest : public ::testing::Test {
     PosQuickMute::resetForTesting();
     refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes));
     HttpHelper::setEvents(nullptr);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
     setCached(cachedUser());
     backend.reply("GET", "/api/store/branch/b1", 200, Json{{"branch", {{"id", "b1"}, {"service_charge_pct", 10.0}}}});

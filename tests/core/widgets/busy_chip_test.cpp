@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <nlohmann/json.hpp>
 
+#include "client_start.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -45,10 +46,7 @@ class BusyChipTest : public ::testing::Test {
     auto l = std::make_unique<TestLink>();
     link = l.get();
     net.setConnectivitySource(std::move(l));
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     put("token", "tok");
     put("branchId", "7");
     CacheHelper::putBool("can_branch_busy_toggle", true).waitForFinished();
