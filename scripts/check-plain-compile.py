@@ -15,6 +15,10 @@ precompiled header's), and a source whose hash is listed is skipped. What
 decides whether a file compiles alone is exactly that text (the flags and
 system headers are the build's own), so the skip is sound.
 
+A source that is first in its batch was compiled by the unity build exactly
+as the plain build compiles it; it is listed without another compile, so a
+batch that shifts (a file added) costs nothing for it.
+
 Usage: check-plain-compile.py BUILD [--all] [--update] [-j N]
   --all     compile every batched source, listed or not
   --update  write the hashes of the sources that compiled to the list
@@ -110,12 +114,14 @@ def main():
                 pch_text = text_of(argv[i + 1]).decode("utf-8", "replace")
                 pch_headers = [p for p in re.findall(r'#include\s+"([^"]+)"', pch_text) if p.startswith(repo)]
         # The first file of a batch sees nothing of the others: the unity
-        # build itself compiled it as the plain build does.
-        for source in members[1:]:
+        # build itself compiled it as the plain build does, so it is listed
+        # without a compile (and stays listed when another build batches it
+        # later in a batch).
+        for i, source in enumerate(members):
             # The project's own sources; generated ones (QML compiled to
             # C++) are Qt's and sit in the build folder.
             if source.startswith(own_sources):
-                jobs.append((source, argv, entry["directory"], pch_headers))
+                jobs.append((source, argv, entry["directory"], pch_headers, i == 0))
 
     listed = set()
     if os.path.exists(listed_path):
@@ -124,10 +130,14 @@ def main():
 
     todo = []
     keep = {}
-    for source, argv, directory, pch_headers in jobs:
+    firsts = 0
+    for source, argv, directory, pch_headers, first in jobs:
         key = f"{fingerprint(source, pch_headers)} {rel(source)}"
         keep[rel(source)] = key
-        if args.all or key not in listed:
+        if first:
+            listed.add(key)
+            firsts += 1
+        elif args.all or key not in listed:
             todo.append((source, argv, directory, key))
 
     def compile_alone(job):
@@ -164,8 +174,9 @@ def main():
                     "# by a hash of their text and of every project header they reach.\n")
             for line in sorted(l for l in listed if l in current and l.split(" ", 1)[1] not in failed):
                 f.write(line + "\n")
-    print(f"plain compile: {len(todo)} of {len(jobs)} batched sources compiled alone, "
-          f"{len(jobs) - len(todo)} unchanged since listed, {len(failed)} failed")
+    print(f"plain compile: {len(todo)} of {len(jobs) - firsts} batched sources compiled alone, "
+          f"{len(jobs) - firsts - len(todo)} unchanged since listed ({firsts} first in their batch), "
+          f"{len(failed)} failed")
     sys.exit(1 if failed else 0)
 
 if __name__ == "__main__":

@@ -25,6 +25,10 @@ build_type=${VELMORA_BUILD_TYPE:-Check}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 cmake --build "$build" -j "$jobs"
+# The plain (non-unity) build keeps compiling: each source a batch holds after
+# another is compiled alone (syntax only), unless scripts/plain-compile-checked.txt
+# lists it unchanged. See "Build time" in docs/ARCHITECTURE.md.
+python3 "$root/scripts/check-plain-compile.py" "$build" -j "$jobs"
 
 # Fuzz targets: a clang project of their own (fuzz/). Each runs for a bounded
 # time from the seed corpus; a crash or sanitizer report fails the run. Runs

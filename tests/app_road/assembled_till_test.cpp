@@ -234,12 +234,12 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
   const std::shared_ptr<StoreLogoCache> cache = root->storeLogoCache();
   ASSERT_TRUE(cache);
   EXPECT_TRUE(cache->filePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
-  vtest::resultOf([] { return EntitlementsRefresher::instance().refresh(true); });
+  vtest::resultOf([this] { return root->entitlements().refresh(true); });
   ASSERT_TRUE(vtest::waitUntil([&] { return cache->bytesInMemory() == vtest::defaultStoreLogoBytes(); }));
   EXPECT_TRUE(QFile::exists(cache->filePath()));
 
   *logo = nullptr;
-  vtest::resultOf([] { return EntitlementsRefresher::instance().refresh(true); });
+  vtest::resultOf([this] { return root->entitlements().refresh(true); });
   EXPECT_FALSE(QFile::exists(cache->filePath()));
   EXPECT_FALSE(cache->bytesInMemory());
 }

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "client_start.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -164,13 +166,18 @@ QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout)
   return last;
 }
 
-::testing::AssertionResult startClientOn(FakeBackend& backend)
+::testing::AssertionResult startClientOn(FakeBackend& backend) { return startClientOn(backend, ClientStart{}); }
+
+::testing::AssertionResult startClientOn(FakeBackend& backend, ClientStart how)
 {
-  vel::CacheHelper::initInMemoryForTesting();
+  if (how.freshPreferences) vel::CacheHelper::initInMemoryForTesting();
   if (!backend.start()) return ::testing::AssertionFailure() << "the fake back end did not start";
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   vel::HttpHelper::resetForTesting();
   vel::HttpHelper::init();
+  if (how.waitForIdentity &&
+      !waitUntil([] { return vel::HttpHelper::deviceId() && vel::HttpHelper::appVersion(); }))
+    return ::testing::AssertionFailure() << "the client never knew the device id and the app version";
   return ::testing::AssertionSuccess();
 }
 

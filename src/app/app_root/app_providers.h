@@ -4,11 +4,13 @@
 // root view (createAtStart); every other holder when it is first read.
 // QML reads them as AppProviders.<name>.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 #include "core/currency/currency_cubit.h"
+#include "core/network/net_status.h"
 #include "core/updates/app_update_cubit.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
@@ -79,6 +81,11 @@ class AppProviders : public QObject, public CartViewSources {
   CurrencyCubit* storeCurrency() override { return currencyCubit(); }
   TableOrderCubit* tableOrderHolder() override { return tableOrderCubit(); }
 
+  // The composition root's reachability monitor, as QML reads it
+  // (NetStatus); the root gives it in wire(), and it goes with the root.
+  NetStatus* netStatus() const { return net_; }
+  void setNetStatus(NetStatus* net) { net_ = net; }
+
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
@@ -119,6 +126,7 @@ class AppProviders : public QObject, public CartViewSources {
   std::unique_ptr<CartActions> cartActions_;
   CartControls cartControls_{*this};
   QStringList created_;
+  QPointer<NetStatus> net_;
 };
 
 }  // namespace vel

@@ -103,7 +103,7 @@ class TillLogoutServices final : public LogoutServices {
     if (!guard) co_return true;
     co_return co_await guard->allowSignOut(context);
   }
-  bool shiftOpen() override { return ShiftGuard::instance().hasActiveShift(); }
+  bool shiftOpen() override { return ShiftGuard::hasActiveShift(); }
   int liveCartItemCount() override { return AppProviders::instance().orderDetailsCubit()->itemCount(); }
   void signOut() override { signOutAndShowSignIn(); }
   void lockNow(QObject* context) override { lock_(context); }
@@ -296,10 +296,14 @@ void addResetSteps(NewOrderAlerts& newOrders) {
 // the update gate, and the error reporter started with the client.
 class TillHttpEvents final : public HttpHelperEvents {
  public:
-  void apiAnswered() override { NetStatus::instance().reportApiAnswer(); }
+  explicit TillHttpEvents(NetStatus& net) : net_(&net) {}
+  void apiAnswered() override
+  {
+    if (net_) net_->reportApiAnswer();
+  }
   void apiFailed(bool cantConnect, const QUrl& url) override
   {
-    NetStatus::instance().reportApiFailure(cantConnect, NetStatus::kDefaultFailureGapMs, url);
+    if (net_) net_->reportApiFailure(cantConnect, NetStatus::kDefaultFailureGapMs, url);
   }
   void upgradeRequired(const nlohmann::ordered_json& body) override { UpdateRequiredScreen::showFromReplyBody(body); }
   void clientStarting(const QString& baseUrl) override
@@ -308,6 +312,10 @@ class TillHttpEvents final : public HttpHelperEvents {
     ErrorReporter::wireGlobalHandlers();
   }
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
+
+ private:
+  // The root's monitor; a client that outlives its root reports to none.
+  QPointer<NetStatus> net_;
 };
 
 // The profile refresh brings the store's tax rules along; the theme and the
@@ -339,9 +347,14 @@ QString wiringText(bool arabic, const char* key)
 
 bool wiringDeliveryMode() { return AppProviders::instance().layoutCubit()->state().orderMode == 2; }
 
+// Offline when the root's monitor says so; without one (its root gone) the
+// till is taken as online, as the monitor starts.
+bool wiringOnline(const QPointer<NetStatus>& net) { return !net || net->isOnline(); }
+
 class TillCartKitchenPorts final : public CartKitchenPorts {
  public:
-  QCoro::Task<bool> online() override { co_return NetStatus::instance().isOnline(); }
+  explicit TillCartKitchenPorts(NetStatus& net) : net_(&net) {}
+  QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
     // One placement for the till, so the sale's key outlives a failed press.
@@ -382,6 +395,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   }
 
  private:
+  QPointer<NetStatus> net_;
   std::shared_ptr<KitchenTicketPlacer> placer_;
   QPointer<CartKitchenSend> controls_;
   bool watching_ = false;
@@ -389,8 +403,9 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
 
 class TillCartPaymentPorts final : public CartPaymentPorts {
  public:
+  explicit TillCartPaymentPorts(NetStatus& net) : net_(&net) {}
   bool deliveryMode() override { return wiringDeliveryMode(); }
-  QCoro::Task<bool> online() override { co_return NetStatus::instance().isOnline(); }
+  QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<bool> promptForShift(bool arabic) override
   {
     ConfirmRequest r;
@@ -402,6 +417,9 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
     // No shift is opened from here: the cashier opens it on the shift screen.
     co_return false;
   }
+
+ private:
+  QPointer<NetStatus> net_;
 };
 
 }  // namespace
@@ -409,14 +427,14 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
 // The cart's kitchen send and pay-bar actions with what they ask of the
 // till: the internet check, placing the cart, the order mode, the table
 // order, the dialogs and the shift.
-void installCartKitchenControls()
+void installCartKitchenControls(NetStatus& net)
 {
   AppProviders& p = AppProviders::instance();
   OrderDetailsCubit* cart = p.orderDetailsCubit();
-  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>();
+  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(net);
   auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>());
+  auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(net));
   p.setCartControls(std::move(kitchen), std::move(actions));
 }
 
@@ -428,7 +446,10 @@ bool cartKitchenControlsInstalled()
 }  // namespace
 
 CompositionRoot::CompositionRoot()
-    : riskEvents_(std::make_unique<RiskEventQueue>()), newOrderAlerts_(std::make_unique<NewOrderAlerts>()) {}
+    : net_(std::make_unique<NetStatus>()),
+      riskEvents_(std::make_unique<RiskEventQueue>()),
+      newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
+      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())) {}
 
 CompositionRoot::~CompositionRoot() {
   if (wired_) LogoutFlow::setServices(nullptr);
@@ -441,18 +462,17 @@ void CompositionRoot::wire() {
   // nothing twice.
   ServerFailure::clearRefusalWordings();
   HttpHelper::clearReplyListeners();
-  EntitlementsRefresher::instance().clearProfileListeners();
   AccountReset::clearSteps();
 
   // Preferences, errors and the network.
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  HttpHelper::setEvents(std::make_shared<TillHttpEvents>());
+  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_));
+  AppProviders::instance().setNetStatus(net_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
-  EntitlementsRefresher::instance().addProfileListener(std::make_shared<QuickMuteProfileListener>());
-  EntitlementsRefresher::setParts(std::make_shared<TillProfileParts>());
+  entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>());
 
   // Receipts: the store logo, fed from every fetched store profile, and the
   // order receipt links, for the receipt composer.
@@ -460,7 +480,7 @@ void CompositionRoot::wire() {
     storeLogo_ = std::make_shared<StoreLogoCache>(StoreLogoCache::defaultDocumentsDir(),
                                                   std::make_shared<PlainLogoDownloader>());
   if (!receiptLinks_) receiptLinks_ = std::make_shared<ReceiptLinkResolver>();
-  EntitlementsRefresher::instance().addProfileListener(std::make_shared<StoreLogoProfileListener>(storeLogo_));
+  entitlements_->addProfileListener(std::make_shared<StoreLogoProfileListener>(storeLogo_));
 
   // The root view and the holders it provides.
   AppRoot::instance().setOnRootViewCreated([logo = storeLogo_] { startRootView(logo.get()); });
@@ -484,7 +504,7 @@ void CompositionRoot::wire() {
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
   installParkedCarts(*riskEvents_);
-  installCartKitchenControls();
+  installCartKitchenControls(*net_);
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
   // Printing: the system's print queues, then the printer service over them.
@@ -530,8 +550,9 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("httpHelper.events", HttpHelper::hasEvents());
   add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
-  add("entitlements.profileListener", EntitlementsRefresher::instance().profileListenerCount() > 0);
-  add("entitlements.parts", EntitlementsRefresher::hasParts());
+  add("qml.netStatus", AppProviders::instance().netStatus() == net_.get());
+  add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
+  add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);
   add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());

@@ -23,9 +23,11 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class EntitlementsRefresher;
 class ReceiptLinkResolver;
 class StoreLogoCache;
 class PrintSpooler;
+class NetStatus;
 class NewOrderAlerts;
 class RiskEventQueue;
 class UnsyncedSignOutGuard;
@@ -66,6 +68,10 @@ class CompositionRoot {
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
   NewOrderAlerts& newOrderAlerts() { return *newOrderAlerts_; }
+  // Whether the back end can be reached (QML: NetStatus).
+  NetStatus& netStatus() { return *net_; }
+  // The profile refresh that brings changed rights and store settings in.
+  EntitlementsRefresher& entitlements() { return *entitlements_; }
 
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
@@ -94,8 +100,10 @@ class CompositionRoot {
   void installLogout();
 
   bool wired_ = false;
+  std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
+  std::unique_ptr<EntitlementsRefresher> entitlements_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;

@@ -58,7 +58,7 @@ void setup() {
       "CustomerRepo", [&holders] { return ServiceLocator::unowned<CustomerRepo>(holders.cartRepos().customers); });
   l.registerLazySingleton<InventoryRepo>("InventoryRepo",
                                          [] { return ServiceLocator::unowned<InventoryRepo>(InventoryRepoImpl::instance()); });
-  l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return ServiceLocator::unowned<MyStoreRepo>(MyStoreRepoImpl::instance()); });
+  l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return std::make_shared<MyStoreRepoImpl>(); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [] { return std::make_shared<ShiftRepo>(); });
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });

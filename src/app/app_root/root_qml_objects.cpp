@@ -20,4 +20,9 @@ CartControls* CartControlsForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRoot(AppProviders::instance().cartControls());
 }
 
+NetStatus* NetStatusForeign::create(QQmlEngine*, QJSEngine*) {
+  NetStatus* net = AppProviders::instance().netStatus();
+  return net ? keptByTheRoot(net) : nullptr;
+}
+
 }  // namespace vel

@@ -35,4 +35,14 @@ struct CartControlsForeign {
   static CartControls* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's reachability monitor, for the views that follow it.
+struct NetStatusForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::NetStatus)
+  QML_NAMED_ELEMENT(NetStatus)
+  QML_SINGLETON
+ public:
+  static NetStatus* create(QQmlEngine*, QJSEngine*);
+};
+
 }  // namespace vel

@@ -4,6 +4,7 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "client_start.h"
 #include "core/branding/brand_logo.h"
 #include "core/branding/platform_branding.h"
 #include "core/branding/velmora_chef_hat.h"
@@ -68,11 +69,8 @@ TEST(BrandingData, DocumentRules) {
 
 TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothing) {
   vtest::FakeBackend backend;
-  ASSERT_TRUE(backend.start());
-  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   AppInfo::setLoaderForTesting(&testPackage);
-  HttpHelper::resetForTesting();
-  HttpHelper::init();
+  ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
   int notified = 0;
   auto c = QObject::connect(&BrandingRepository::instance(), &BrandingRepository::changed, [&] { ++notified; });
 

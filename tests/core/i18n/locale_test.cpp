@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -101,6 +102,16 @@ TEST(LocaleRulesTest, LegacyCodesAndArabicTest) {
   for (const auto& c : vel::languageChoices()) pickerOrder << c.code;
   EXPECT_EQ(pickerOrder, (QStringList{"ar", "en", "fr", "es", "zh", "de"}));
   EXPECT_EQ(vel::languageChoices()[1].name, "English (UK)");
+}
+
+TEST_F(LocaleStartTest, ThePickersReadTheLanguagesAsRows) {
+  auto* rows = vel::I18n::instance().languages();
+  QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(rows->rowCount(), int(vel::languageChoices().size()));
+  for (int i = 0; i < rows->rowCount(); ++i) {
+    EXPECT_EQ(rows->data(rows->index(i), rows->roleOf("code")).toString(), vel::languageChoices()[std::size_t(i)].code);
+    EXPECT_EQ(rows->data(rows->index(i), rows->roleOf("name")).toString(), vel::languageChoices()[std::size_t(i)].name);
+  }
 }
 
 TEST(LocaleRulesTest, FlagCodes) {

@@ -38,12 +38,11 @@ class NetStatusTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     ASSERT_TRUE(backend.start());
     healthy();
-    NetStatus::resetForTesting();
   }
-  void TearDown() override { NetStatus::resetForTesting(); }
+  NetStatus& current() { return *status_; }
 
   NetStatus& monitor(bool loads = true, std::optional<Status> initial = Status::ethernet) {
-    auto& net = NetStatus::instance();
+    auto& net = current();
     net.setApiBaseUrl(backend.apiUrl());
     auto source = std::make_unique<FakeConnectivity>(loads, initial);
     link = source.get();
@@ -55,7 +54,7 @@ class NetStatusTest : public ::testing::Test {
     return net;
   }
   void healthy() { backend.reply("GET", "/up", 200, Json{{"status", "ok"}}); }
-  void settle() { ASSERT_TRUE(vtest::waitUntil([] { return !NetStatus::instance().probing(); })); }
+  void settle() { ASSERT_TRUE(vtest::waitUntil([this] { return !status_->probing(); })); }
   int probes() const { return int(backend.requestsTo("/up").size()); }
 
   FakeClock clock;
@@ -63,6 +62,7 @@ class NetStatusTest : public ::testing::Test {
   FakeConnectivity* link = nullptr;
   int generalChecks = 0;
   bool generalAnswer = true;
+  std::unique_ptr<NetStatus> status_ = std::make_unique<NetStatus>();
 };
 
 struct Step {
@@ -78,7 +78,7 @@ TEST_F(NetStatusTest, FollowsTheStateTable) {
   auto& net = monitor();
   const QUrl api(backend.apiUrl() + "/store/orders");
   const std::vector<Step> steps = {
-      {"first read probes at once", [](NetStatusTest&) { NetStatus::instance().isOnline(); }, true, 0, 30000, 1},
+      {"first read probes at once", [](NetStatusTest& t) { t.current().isOnline(); }, true, 0, 30000, 1},
       {"a 500 from /up is one failure: still online, retry in 5 s",
        [](NetStatusTest& t) {
          t.backend.reply("GET", "/up", 500, Json{{"status", "down"}});
@@ -88,7 +88,7 @@ TEST_F(NetStatusTest, FollowsTheStateTable) {
       {"a second failure turns it offline, probes every 8 s", [](NetStatusTest& t) { t.clock.advance(5000); }, false,
        2, 8000, 1},
       {"an API answer with the link up brings it back",
-       [](NetStatusTest&) { NetStatus::instance().reportApiAnswer(); }, true, 0, 30000, 0},
+       [](NetStatusTest& t) { t.current().reportApiAnswer(); }, true, 0, 30000, 0},
       {"a 200 whose body lacks the status key is a failure",
        [](NetStatusTest& t) {
          t.backend.reply("GET", "/up", 200, Json{{"ok", true}});
@@ -103,42 +103,42 @@ TEST_F(NetStatusTest, FollowsTheStateTable) {
        true, 0, 30000, 1},
       {"the link drops: offline at once", [](NetStatusTest& t) { t.link->set(false); }, false, 2, 8000, 0},
       {"an API answer while the link is down does not bring it back",
-       [](NetStatusTest&) { NetStatus::instance().reportApiAnswer(); }, false, 0, 8000, 0},
+       [](NetStatusTest& t) { t.current().reportApiAnswer(); }, false, 0, 8000, 0},
       {"a good probe with the link down keeps it offline", [](NetStatusTest& t) { t.clock.advance(8000); }, false, 0,
        8000, 1},
       {"the link returns: a probe brings it back", [](NetStatusTest& t) { t.link->set(true); }, true, 0, 30000, 1},
       {"one cannot-connect report probes (and the probe succeeds)",
-       [api](NetStatusTest&) { NetStatus::instance().reportApiFailure(true, 3000, api); }, true, 0, 30000, 1},
+       [api](NetStatusTest& t) { t.current().reportApiFailure(true, 3000, api); }, true, 0, 30000, 1},
       {"a second one 4 s later turns it offline without a probe",
        [api](NetStatusTest& t) {
          t.clock.advance(4000);
-         NetStatus::instance().reportApiFailure(true, 3000, api);
+         t.current().reportApiFailure(true, 3000, api);
        },
        false, 2, 8000, 0},
       {"the offline probe brings it back", [](NetStatusTest& t) { t.clock.advance(8000); }, true, 0, 30000, 1},
       {"cannot-connect reports 6 s apart each probe instead",
        [api](NetStatusTest& t) {
-         NetStatus::instance().reportApiFailure(true, 3000, api);
+         t.current().reportApiFailure(true, 3000, api);
          t.settle();
          t.clock.advance(6000);
-         NetStatus::instance().reportApiFailure(true, 3000, api);
+         t.current().reportApiFailure(true, 3000, api);
        },
        true, 0, 30000, 2},
       {"a time-out of another host changes nothing",
-       [](NetStatusTest&) { NetStatus::instance().reportApiFailure(false, 3000, QUrl("http://127.0.0.2:9100/print")); },
+       [](NetStatusTest& t) { t.current().reportApiFailure(false, 3000, QUrl("http://127.0.0.2:9100/print")); },
        true, 0, 30000, 0},
       {"a time-out of the API probes; a second within the gap does not",
        [api](NetStatusTest& t) {
-         NetStatus::instance().reportApiFailure(false, 3000, api);
+         t.current().reportApiFailure(false, 3000, api);
          t.settle();
          t.clock.advance(2000);
-         NetStatus::instance().reportApiFailure(false, 3000, api);
+         t.current().reportApiFailure(false, 3000, api);
        },
        true, 0, 28000, 1},
       {"past the gap it probes again",
        [api](NetStatusTest& t) {
          t.clock.advance(1000);
-         NetStatus::instance().reportApiFailure(false, 3000, api);
+         t.current().reportApiFailure(false, 3000, api);
        },
        true, 0, 30000, 1},
   };
@@ -265,15 +265,15 @@ TEST_F(NetStatusTest, CheckInternetUsesRecentEvidenceFirst) {
   settle();
   net.reportApiAnswer();
   clock.advance(19000);
-  EXPECT_TRUE(QCoro::waitFor(checkInternet()));
+  EXPECT_TRUE(QCoro::waitFor(net.checkInternet()));
   EXPECT_EQ(generalChecks, 0);
   clock.advance(2000);
   generalAnswer = false;
-  EXPECT_FALSE(QCoro::waitFor(checkInternet()));
+  EXPECT_FALSE(QCoro::waitFor(net.checkInternet()));
   EXPECT_EQ(generalChecks, 1);
   link->set(false);
   generalAnswer = true;
-  EXPECT_FALSE(QCoro::waitFor(checkInternet()));
+  EXPECT_FALSE(QCoro::waitFor(net.checkInternet()));
   EXPECT_EQ(generalChecks, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "client_start.h"
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -73,23 +74,18 @@ class RefresherTest : public ::testing::Test {
     StoreCapabilities::resetForTesting();
     PosDisplayDefaults::resetForTesting();
     PosQuickMute::resetForTesting();
-    EntitlementsRefresher::resetForTesting();
-    EntitlementsRefresher::setParts(std::make_shared<CountingParts>(&themeRefreshes));
+    refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes));
     HttpHelper::setEvents(nullptr);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
     setCached(cachedUser());
     backend.reply("GET", "/api/store/branch/b1", 200, Json{{"branch", {{"id", "b1"}, {"service_charge_pct", 10.0}}}});
     profile(userAnswer(Json::object()));
-    QObject::connect(&EntitlementsRefresher::instance(), &EntitlementsRefresher::lastChangeChanged, &ctx,
+    QObject::connect(refresher.get(), &EntitlementsRefresher::lastChangeChanged, &ctx,
                      [this] { ++published; });
   }
   void TearDown() override {
-    EntitlementsRefresher::resetForTesting();
-    EntitlementsRefresher::setParts(nullptr);
+    refresher.reset();
     HttpHelper::resetForTesting();
   }
 
@@ -105,14 +101,14 @@ class RefresherTest : public ::testing::Test {
   }
   void profile(const Json& body) { backend.reply("GET", kProfile, 200, body); }
   void refresh(bool force = true) {
-    vtest::resultOf([force] { return EntitlementsRefresher::instance().refresh(force); });
+    vtest::resultOf([this, force] { return refresher->refresh(force); });
   }
   int profileCalls() const { return int(backend.requestsTo(kProfile).size()); }
   // Whatever the last event started has ended: no refresh runs and nothing
   // is on the wire.
-  static void settled() {
+  void settled() {
     ASSERT_TRUE(vtest::waitUntil(
-        [] { return !EntitlementsRefresher::instance().refreshing() && HttpHelper::client().inFlight() == 0; }));
+        [this] { return !refresher->refreshing() && HttpHelper::client().inFlight() == 0; }));
   }
   QString userText() const { return CacheHelper::getDataString("userdata").value_or(QString()); }
 
@@ -121,6 +117,7 @@ class RefresherTest : public ::testing::Test {
   QObject ctx;
   int published = 0;
   int themeRefreshes = 0;
+  std::unique_ptr<EntitlementsRefresher> refresher;
 };
 
 TEST_F(RefresherTest, CallersDuringARunShareIt) {
@@ -129,8 +126,8 @@ TEST_F(RefresherTest, CallersDuringARunShareIt) {
     r.delayMs = 150;
     return r;
   });
-  auto a = vtest::start([] { return EntitlementsRefresher::instance().refresh(true); });
-  auto b = vtest::start([] { return EntitlementsRefresher::instance().refresh(true); });
+  auto a = vtest::start([this] { return refresher->refresh(true); });
+  auto b = vtest::start([this] { return refresher->refresh(true); });
   ASSERT_TRUE(vtest::finish(a));
   ASSERT_TRUE(vtest::finish(b));
   EXPECT_EQ(profileCalls(), 1);
@@ -143,13 +140,13 @@ TEST_F(RefresherTest, UnforcedCallsInsideTheFloorBecomeOneDeferredRefresh) {
   clock.advance(5000);
   refresh(false);
   EXPECT_EQ(profileCalls(), 1);
-  EXPECT_TRUE(EntitlementsRefresher::instance().deferredArmed());
+  EXPECT_TRUE(refresher->deferredArmed());
   refresh(false);  // arms no second timer
   clock.advance(9999);
   EXPECT_EQ(profileCalls(), 1);
   clock.advance(1);
   ASSERT_TRUE(vtest::waitUntil([&] { return profileCalls() == 2; }));
-  ASSERT_TRUE(vtest::waitUntil([&] { return !EntitlementsRefresher::instance().deferredArmed(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !refresher->deferredArmed(); }));
   settled();
   EXPECT_EQ(profileCalls(), 2);
 }
@@ -171,7 +168,7 @@ TEST_F(RefresherTest, ANewPermissionRewritesTheUserAndPublishesAChange) {
   EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), true);
   EXPECT_EQ(CacheHelper::getDataBool("can_branch_busy_toggle"), true);
   ASSERT_EQ(published, 1);
-  EXPECT_EQ(EntitlementsRefresher::instance().lastChange()->previousVisibleIds, (QStringList{"sale", "orders"}));
+  EXPECT_EQ(refresher->lastChange()->previousVisibleIds, (QStringList{"sale", "orders"}));
 }
 
 TEST_F(RefresherTest, ANameThatOnlyContainsARightGrantsNothing) {
@@ -309,10 +306,10 @@ TEST_F(RefresherTest, AReplyFromBeforeAStopNeverLands) {
     }
     return vtest::FakeResponse::json(200, userAnswer(Json{{"permission_names", {"new_right"}}}));
   });
-  auto old = vtest::start([] { return EntitlementsRefresher::instance().refresh(true); });
+  auto old = vtest::start([this] { return refresher->refresh(true); });
   ASSERT_TRUE(vtest::waitUntil([&] { return served == 1; }));
-  EntitlementsRefresher::instance().stop();
-  EntitlementsRefresher::instance().start();
+  refresher->stop();
+  refresher->start();
   refresh();
   EXPECT_EQ(cached()->user->permissionNames, QStringList{"new_right"});
   ASSERT_TRUE(vtest::finish(old));
@@ -321,7 +318,7 @@ TEST_F(RefresherTest, AReplyFromBeforeAStopNeverLands) {
 }
 
 TEST_F(RefresherTest, TheTimerAndSettingsEventsAskForRefreshes) {
-  auto& r = EntitlementsRefresher::instance();
+  auto& r = *refresher;
   r.start();
   r.start();
   refresh();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "client_start.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
@@ -27,10 +28,7 @@ class KeepAliveTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     SessionKeepAlive::resetForTesting();
     HttpHelper::setEvents(nullptr);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     // Every renewal hands out a token good for two more days.
     backend.on("POST", "/api/auth/user/refresh", [](const vtest::FakeRequest&) {
       return vtest::FakeResponse::json(200, Json{{"access_token", vtest::jwtWithExp(Clock::nowMs() / 1000 + 2 * 86400).toStdString()}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "client_start.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
@@ -197,10 +198,7 @@ class StoreCapsRefusalTest : public StoreCapsTest {
   void SetUp() override {
     StoreCapsTest::SetUp();
     HttpHelper::setEvents(nullptr);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     StoreCapabilities::install();
     StoreCapabilities::install();  // once only
   }

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include "client_start.h"
 #include "core/env/app_info.h"
 #include "core/network/http_helper.h"
 #include "core/env/device_identity.h"
@@ -168,11 +169,7 @@ class TaxRulesRefreshTest : public TaxRulesTest {
     AppInfo::setLoaderForTesting(&vtest::testPackage);
     HttpHelper::setEvents(nullptr);
     vtest::installTaxRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::deviceId() && HttpHelper::appVersion(); }));
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
   }
   void TearDown() override
   {

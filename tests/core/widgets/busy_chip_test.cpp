@@ -2,12 +2,14 @@
 // its label, the resume timer and applying a change.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <nlohmann/json.hpp>
 
+#include "client_start.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -41,14 +43,10 @@ class BusyChipTest : public ::testing::Test {
     I18n::instance().setCurrentLanguage("en");
     BusyToggleChipState::resetForTesting();
     StoreCapabilities::resetForTesting();
-    NetStatus::resetForTesting();
     auto l = std::make_unique<TestLink>();
     link = l.get();
-    NetStatus::instance().setConnectivitySource(std::move(l));
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    HttpHelper::init();
+    net.setConnectivitySource(std::move(l));
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     put("token", "tok");
     put("branchId", "7");
     CacheHelper::putBool("can_branch_busy_toggle", true).waitForFinished();
@@ -58,7 +56,6 @@ class BusyChipTest : public ::testing::Test {
     host.setGlobal(true);
   }
   void TearDown() override {
-    NetStatus::resetForTesting();
     StoreCapabilities::resetForTesting();
     HttpHelper::resetForTesting();
     I18n::instance().resetForTesting();
@@ -70,6 +67,7 @@ class BusyChipTest : public ::testing::Test {
   std::unique_ptr<BusyToggleChipState> chip() {
     auto c = std::make_unique<BusyToggleChipState>();
     c->setProperty("context", QVariant::fromValue(root));
+    c->setNet(&net);
     const int before = loads();
     clock.advance(0);
     vtest::waitUntil([&] { return loads() > before; });
@@ -80,6 +78,7 @@ class BusyChipTest : public ::testing::Test {
   static QString hhmm(const QDateTime& t) { return t.toLocalTime().toString("HH:mm"); }
 
   FakeClock clock;
+  NetStatus net;
   vtest::FakeBackend backend;
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;
@@ -141,14 +140,14 @@ TEST_F(BusyChipTest, FollowsTheStoreCapabilitiesAndReachability) {
   EXPECT_FALSE(c->online());
   EXPECT_FALSE(c->showChip());
   link->set(true);
-  NetStatus::instance().reportApiAnswer();
+  net.reportApiAnswer();
   EXPECT_TRUE(c->online());
   EXPECT_TRUE(c->showChip());
 
   // A pinned value wins over the live one.
   c->setOnline(false);
   EXPECT_FALSE(c->online());
-  EXPECT_TRUE(NetStatus::instance().isOnline());
+  EXPECT_TRUE(net.isOnline());
 }
 
 TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {
@@ -208,9 +207,11 @@ TEST_F(BusyChipTest, AppliesAPresetWithItsFieldsAndShowsTheFirstPartOfTheMessage
   backend.reply("PUT", "/api/store/branch-busy/7", 200,
                 json{{"data", {{"branch_id", 7}, {"busy_mode", "busy"}}}, {"message", "Busy mode on / تم"}});
   auto c = chip();
-  const auto rows = c->presetRows();
-  ASSERT_EQ(rows.size(), 1);  // the paused preset is not a row
-  EXPECT_EQ(rows[0].toMap().value("key"), "p15");
+  auto* rows = c->presetRows();
+  QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(rows->rowCount(), 1);  // the paused preset is not a row
+  EXPECT_EQ(rows->data(rows->index(0), rows->roleOf("key")).toString(), "p15");
+  EXPECT_EQ(rows->data(rows->index(0), rows->roleOf("title")).toString(), "+15 min");
   QCoro::waitFor(c->apply("p15"));
   const auto puts = backend.requestsTo("/api/store/branch-busy/7", "PUT");
   ASSERT_EQ(puts.size(), 1);

@@ -2,7 +2,9 @@
 // dialog's validation and result.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
@@ -88,6 +90,43 @@ TEST_F(ReasonDialogTest, OtherMakesTheNoteRequiredAndDelayOptional) {
   EXPECT_TRUE(m.valid());
   m.select("no_such_reason");
   EXPECT_EQ(m.selectedCode(), "delay");
+}
+
+TEST_F(ReasonDialogTest, ChipRowsFollowTheListAndTheChoice) {
+  VoReasonDialogModel m;
+  auto* rows = m.reasonRows();
+  QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(rows->rowCount(), 5);
+  const int code = rows->roleOf("code");
+  const int selected = rows->roleOf("selected");
+  const auto selectedCodes = [&] {
+    QStringList out;
+    for (int i = 0; i < rows->rowCount(); ++i)
+      if (rows->data(rows->index(i), selected).toBool()) out << rows->data(rows->index(i), code).toString();
+    return out;
+  };
+  EXPECT_TRUE(selectedCodes().isEmpty());
+
+  // A choice touches only the chips whose state changes; nothing is reset.
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+  m.select("delay");
+  EXPECT_EQ(selectedCodes(), QStringList{"delay"});
+  EXPECT_EQ(changed.size(), 1);
+  m.select("other");
+  EXPECT_EQ(selectedCodes(), QStringList{"other"});
+  EXPECT_EQ(changed.size(), 3);
+  m.select("no_such_reason");
+  EXPECT_EQ(changed.size(), 3);
+
+  // A list without the chosen one drops the choice with it.
+  m.setReasonList({{"delay", "voReason.delay", "clock", false}});
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(rows->data(rows->index(0), rows->roleOf("icon")).toString(), "clock");
+  EXPECT_TRUE(selectedCodes().isEmpty());
+  m.setReasonList({});
+  EXPECT_EQ(rows->count(), 0);
+  EXPECT_EQ(reset.size(), 0);
 }
 
 TEST_F(ReasonDialogTest, AuditTextCarriesTheStableCodeNotTheLabel) {

@@ -1,5 +1,7 @@
 // First-run gates and the setup checklist flags.
+#include <QAbstractItemModelTester>
 #include <QCoroFuture>
+#include <QSignalSpy>
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "core/models/login_model.h"
 #include "features/onboarding/domain/first_run_gates.h"
 #include "features/onboarding/domain/setup_checklist.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
 #include "test_support.h"
 
 namespace vel {
@@ -157,6 +160,30 @@ TEST_F(FirstRunTest, ChecklistLifecycle)
   cacheStore("6");  // another store has its own flags
   EXPECT_FALSE(SetupChecklist::isActive());
   EXPECT_FALSE(SetupChecklist::firstSaleDone());
+}
+
+TEST_F(FirstRunTest, TheCardRowsFollowTheStepsWithoutAReset)
+{
+  cacheStore("s1");
+  run([] { return SetupChecklist::activate(); });
+  SetupChecklistCardModel card;
+  auto* rows = card.rows();
+  QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(rows->rowCount(), 5);
+  const auto value = [rows](int row, const char* role) { return rows->data(rows->index(row), rows->roleOf(role)); };
+  EXPECT_EQ(value(4, "key").toString(), "firstSale");
+  EXPECT_FALSE(value(4, "done").toBool());
+  // The optional step carries its mark.
+  EXPECT_EQ(value(3, "key").toString(), "practice");
+  EXPECT_TRUE(value(3, "shownLabel").toString().contains(QStringLiteral(" · ")));
+
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  run([] { return SetupChecklist::markFirstSale(); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return value(4, "done").toBool(); }));
+  EXPECT_FALSE(value(4, "tappable").toBool());
+  EXPECT_TRUE(value(4, "actionLabel").toString().isEmpty());
+  EXPECT_EQ(resets.size(), 0);
+  EXPECT_EQ(rows->rowCount(), 5);
 }
 
 TEST_F(FirstRunTest, ProgressIgnoresThePracticeRow)

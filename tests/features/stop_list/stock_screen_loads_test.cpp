@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include "core/time/clock.h"
 #include "features/stop_list/data/stop_list_remote.h"
@@ -134,6 +135,18 @@ TEST_F(StockLoadsTest, ChipsFilterTheRowsAndAStoppedOptionOpensItsProduct) {
   EXPECT_EQ(rows.index(3).data(StockRowsModel::NameRole), "Size · Large");
   EXPECT_EQ(rows.index(3).data(StockRowsModel::StateWordRole), "stopped");
 
+  // Closing and opening Latte takes its option rows out and puts them back;
+  // the other rows and the chips keep their items.
+  QSignalSpy rowResets(&rows, &QAbstractItemModel::modelReset);
+  QSignalSpy rowsRemoved(&rows, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy chipResets(&chips, &QAbstractItemModel::modelReset);
+  cubit->toggleExpanded("2");
+  EXPECT_EQ(rows.rowCount(), 3);
+  EXPECT_EQ(rowsRemoved.size(), 1);
+  cubit->toggleExpanded("2");
+  EXPECT_EQ(rows.rowCount(), 5);
+  EXPECT_EQ(rowResets.size(), 0);
+
   auto pick = vtest::start([&]() -> QCoro::Task<void> {
     cubit->selectCategory(QStringLiteral("2"));  // a numeric id matches its text
     co_return;
@@ -144,6 +157,7 @@ TEST_F(StockLoadsTest, ChipsFilterTheRowsAndAStoppedOptionOpensItsProduct) {
   EXPECT_EQ(backend.requestsTo(kProducts).last().query.queryItemValue("category_id"), "2");
   EXPECT_EQ(ids(*cubit), QStringList{"3"});
   EXPECT_TRUE(chips.index(2).data(StockCategoriesModel::SelectedRole).toBool());
+  EXPECT_EQ(chipResets.size(), 0);
   cubit->toggleExpanded("2");
   EXPECT_FALSE(cubit->state().expanded.contains("2"));
 }

@@ -19,6 +19,7 @@
 #include "features/stop_list/presentation/stock_screen_model.h"
 #include "features/stop_list/presentation/stop_product_sheet.h"
 #include "stop_list_fixture.h"
+#include "qml_view_host.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;
@@ -64,17 +65,9 @@ class StopListViewsTest : public sltest::StopListFixture {
     StopListFixture::TearDown();
   }
   void load(const QByteArray& qml, QSize size = {1000, 700}) {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(size);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData(qml, QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QString why;
+    view = vtest::showQml(qml, {size, {}}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) {
     QQuickItem* root = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();

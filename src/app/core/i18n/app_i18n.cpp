@@ -58,11 +58,15 @@ I18n* I18n::create(QQmlEngine*, QJSEngine*) {
 
 bool I18n::isRtl() const { return isRtlLanguage(language_); }
 
-QVariantList I18n::languages() const {
-  QVariantList out;
-  for (const auto& c : languageChoices()) out << QVariantMap{{"code", c.code}, {"name", c.name}};
-  return out;
+I18n::I18n()
+    : languages_([](const LanguageChoice& c) { return c.code; },
+                 {{"code", [](const LanguageChoice& c) { return QVariant(c.code); }},
+                  {"name", [](const LanguageChoice& c) { return QVariant(c.name); }}},
+                 this) {
+  languages_.replace(languageChoices());
 }
+
+ListModel<LanguageChoice>* I18n::languages() { return &languages_; }
 
 QString I18n::text(const QString& key) const {
   if (auto t = CodegenLoader::find(language_, key)) return *t;

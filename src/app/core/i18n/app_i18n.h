@@ -20,6 +20,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/i18n/locale_rules.h"
+#include "core/state/list_model.h"
+
 #include <optional>
 
 class QQmlEngine;
@@ -40,8 +43,8 @@ class I18n : public QObject {
   // Grows on every change of the texts shown; bindings that read it
   // re-evaluate after a language switch.
   Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-  // [{code, name}] in the pickers' order.
-  Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+  // The pickers' rows (code, name: the language's own name), in order.
+  Q_PROPERTY(QObject* languages READ languages CONSTANT)
 
  public:
   static I18n& instance();
@@ -54,7 +57,7 @@ class I18n : public QObject {
   bool isRtl() const;
   Qt::LayoutDirection layoutDirection() const { return isRtl() ? Qt::RightToLeft : Qt::LeftToRight; }
   int revision() const { return revision_; }
-  QVariantList languages() const;
+  ListModel<LanguageChoice>* languages();
 
   // Current language, then English, then the key itself.
   QString text(const QString& key) const;
@@ -83,9 +86,10 @@ class I18n : public QObject {
   void revisionChanged();
 
  private:
-  I18n() = default;
+  I18n();
   QString language_ = QStringLiteral("ar");
   int revision_ = 0;
+  ListModel<LanguageChoice> languages_;
 };
 
 QString translate(const QString& key, const QStringList& args = {});

@@ -19,6 +19,7 @@ bool isSupportedLanguage(const QString& language);  // case-sensitive
 struct LanguageChoice {
   QString code;
   QString name;  // the language's own name
+  bool operator==(const LanguageChoice&) const = default;
 };
 // What the language pickers list, in their order.
 const std::vector<LanguageChoice>& languageChoices();

@@ -1,21 +1,19 @@
 #include "core/images/vel_network_image.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QCoroTask>
 #include <QtConcurrent/QtConcurrent>
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QUrl>
+#include <QtCore/QPointer>
 #include <QtGui/QImageReader>
 #include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
 
 #include <cmath>
 
-#include "core/async/async_notifier.h"
-#include "core/time/clock.h"
+#include "core/network/bounded_download.h"
 
 namespace vel {
 
@@ -111,71 +109,10 @@ QNetworkAccessManager* VelNetworkImage::network() {
   return nam;
 }
 
-namespace {
-struct Fetch {
-  QByteArray buffer;
-  std::optional<QByteArray> result;
-  bool done = false;
-  AsyncNotifier notifier;
-  ClockTimer timeout;
-  QPointer<QNetworkReply> reply;
-  void finish(std::optional<QByteArray> r) {
-    if (done) return;
-    done = true;
-    result = std::move(r);
-    timeout.stop();
-    // Aborted from the event loop, not from inside the reply's own signal.
-    if (reply && reply->isRunning()) {
-      QPointer<QNetworkReply> r = reply;
-      QTimer::singleShot(0, r, [r] {
-        if (r && r->isRunning()) r->abort();
-      });
-    }
-    emit notifier.fired();
-  }
-};
-}  // namespace
-
 QCoro::Task<std::optional<QByteArray>> VelNetworkImage::fetch(QString url) {
-  const QUrl parsed(url.trimmed(), QUrl::StrictMode);
-  const QString scheme = parsed.scheme().toLower();
-  if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != u"http" && scheme != u"https")) co_return std::nullopt;
-  QNetworkRequest request(parsed);
-  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-  auto f = std::make_shared<Fetch>();
-  QNetworkReply* reply = network()->get(request);
-  f->reply = reply;
-  QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-  std::weak_ptr<Fetch> w = f;
-  QObject::connect(reply, &QNetworkReply::readyRead, &f->notifier, [w, reply] {
-    auto s = w.lock();
-    if (!s || s->done) return;
-    s->buffer += reply->readAll();
-    if (s->buffer.size() > kMaxBytes) s->finish(std::nullopt);
-  });
-  QObject::connect(reply, &QNetworkReply::finished, &f->notifier, [w, reply] {
-    auto s = w.lock();
-    if (!s || s->done) return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-      s->finish(std::nullopt);
-      return;
-    }
-    s->buffer += reply->readAll();
-    if (s->buffer.isEmpty() || s->buffer.size() > kMaxBytes) {
-      s->finish(std::nullopt);
-      return;
-    }
-    s->finish(std::move(s->buffer));
-  });
-  f->timeout.setSingleShot(true);
-  QObject::connect(&f->timeout, &ClockTimer::timeout, &f->notifier, [w] {
-    if (auto s = w.lock()) s->finish(std::nullopt);
-  });
-  f->timeout.start(kFetchTimeoutMs);
-  if (!f->done) co_await qCoro(&f->notifier, &AsyncNotifier::fired);
-  co_return std::move(f->result);
+  auto body = co_await boundedDownload(network(), std::move(url), DownloadBounds{kMaxBytes, 0, kFetchTimeoutMs});
+  if (body && body->isEmpty()) co_return std::nullopt;
+  co_return body;
 }
 
 QCoro::Task<QImage> VelNetworkImage::load(VelImageSource source) {

@@ -40,11 +40,6 @@ std::optional<Status> netStatusStatusOf(const QNetworkInformation* info) {
   return Status::vpn;
 }
 
-NetStatus*& slot() {
-  static NetStatus* s = nullptr;
-  return s;
-}
-
 }  // namespace
 
 bool SystemConnectivitySource::start() {
@@ -74,23 +69,13 @@ std::optional<Status> SystemConnectivitySource::status() const {
   return netStatusStatusOf(loaded_ ? QNetworkInformation::instance() : nullptr);
 }
 
-NetStatus& NetStatus::instance() {
-  if (!slot()) slot() = new NetStatus();
-  return *slot();
-}
-
-NetStatus::NetStatus() {
+NetStatus::NetStatus(QObject* parent) : QObject(parent) {
   timer_ = new ClockTimer(this);
   timer_->setSingleShot(true);
   connect(timer_, &ClockTimer::timeout, this, [this] { probeSoon(); });
 }
 
 NetStatus::~NetStatus() = default;
-
-void NetStatus::resetForTesting() {
-  delete slot();
-  slot() = nullptr;
-}
 
 void NetStatus::setApiBaseUrl(const QString& baseUrl) {
   baseUrl_ = baseUrl;
@@ -299,12 +284,11 @@ QCoro::Task<bool> NetStatus::generalCheck() {
   co_return co_await probeNow();
 }
 
-QCoro::Task<bool> checkInternet() {
-  auto& net = NetStatus::instance();
-  if (net.apiKnownDown()) co_return false;
-  if (net.reachableWithin()) co_return true;
+QCoro::Task<bool> NetStatus::checkInternet() {
+  if (apiKnownDown()) co_return false;
+  if (reachableWithin()) co_return true;
   try {
-    co_return co_await net.generalCheck();
+    co_return co_await generalCheck();
   } catch (...) {
     co_return false;
   }

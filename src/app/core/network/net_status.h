@@ -66,7 +66,10 @@ class NetStatus : public QObject {
   static constexpr qint64 kDefaultFailureGapMs = 3'000;
   static constexpr qint64 kFreshAnswerMs = 20'000;
 
-  static NetStatus& instance();
+  // The composition root makes the till's one (QML: NetStatus); a test
+  // makes its own.
+  explicit NetStatus(QObject* parent = nullptr);
+  ~NetStatus() override;
 
   // Start monitoring when needed, then answer.
   bool isOnline();
@@ -106,16 +109,14 @@ class NetStatus : public QObject {
   // Runs the general check (the last step of checkInternet).
   QCoro::Task<bool> generalCheck();
 
-  // A fresh, unstarted monitor; for tests.
-  static void resetForTesting();
+  // False when the API is known to be down; true when it answered in the
+  // last 20 s; otherwise the general check decides.
+  QCoro::Task<bool> checkInternet();
 
  signals:
   void onlineChanged(bool online);
 
  private:
-  NetStatus();
-  ~NetStatus() override;
-
   void ensureStarted();
   void applyStatus(ConnectivitySource::Status status);
   void setOnline(bool online);
@@ -140,9 +141,5 @@ class NetStatus : public QObject {
   std::unique_ptr<ConnectivitySource> source_;
   std::function<QCoro::Task<bool>()> generalCheck_;
 };
-
-// False when the API is known to be down; true when it answered in the last
-// 20 s; otherwise the general check decides.
-QCoro::Task<bool> checkInternet();
 
 }  // namespace vel

@@ -24,11 +24,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-EntitlementsRefresher*& refresherSlot() {
-  static EntitlementsRefresher* s = nullptr;
-  return s;
-}
-
 QString textOf(const Json& v) {
   if (v.is_string()) return QString::fromStdString(v.get<std::string>()).trimmed();
   if (v.is_number_integer() || v.is_number_unsigned()) return QString::number(v.get<qint64>());
@@ -63,30 +58,17 @@ Json listOrNull(const std::optional<QStringList>& list) {
   return arr;
 }
 
-std::shared_ptr<ProfileRefreshParts>& partsSlot() {
-  static std::shared_ptr<ProfileRefreshParts> refresherSlot;
-  return refresherSlot;
-}
-
-// Shared, so a part replaced during a refresh stays alive until it is done.
-std::shared_ptr<ProfileRefreshParts> parts() {
-  static const auto base = std::make_shared<ProfileRefreshParts>();
-  const auto& installed = partsSlot();
-  return installed ? installed : base;
-}
-
-QCoro::Task<void> guardedTheme() {
+QCoro::Task<void> guardedTheme(std::shared_ptr<ProfileRefreshParts> p) {
   try {
-    const auto p = parts();
     co_await p->refreshTheme();
   } catch (...) {
     reportCaught(u"refreshing the store theme");
   }
 }
 
-QCoro::Task<void> detachedRefresh(bool force) {
+QCoro::Task<void> detachedRefresh(QPointer<EntitlementsRefresher> refresher, bool force) {
   try {
-    co_await EntitlementsRefresher::instance().refresh(force);
+    if (refresher) co_await refresher->refresh(force);
   } catch (...) {
     reportCaught(u"the profile refresh");
   }
@@ -120,16 +102,9 @@ QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_re
 
 QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_await PosThemeController::instance().refresh(); }
 
-void EntitlementsRefresher::setParts(std::shared_ptr<ProfileRefreshParts> parts) { partsSlot() = std::move(parts); }
-
-bool EntitlementsRefresher::hasParts() { return partsSlot() != nullptr; }
-
-EntitlementsRefresher& EntitlementsRefresher::instance() {
-  if (!refresherSlot()) refresherSlot() = new EntitlementsRefresher();
-  return *refresherSlot();
-}
-
-EntitlementsRefresher::EntitlementsRefresher() : flight_(std::make_unique<SingleFlight<bool>>()) {
+EntitlementsRefresher::EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, QObject* parent)
+    : QObject(parent), flight_(std::make_unique<SingleFlight<bool>>()),
+      parts_(parts ? parts : std::make_shared<ProfileRefreshParts>()), ownParts_(parts != nullptr) {
   deferred_ = new ClockTimer(this);
   deferred_->setSingleShot(true);
   connect(deferred_, &ClockTimer::timeout, this, [this] {
@@ -139,11 +114,6 @@ EntitlementsRefresher::EntitlementsRefresher() : flight_(std::make_unique<Single
 }
 
 EntitlementsRefresher::~EntitlementsRefresher() = default;
-
-void EntitlementsRefresher::resetForTesting() {
-  delete refresherSlot();
-  refresherSlot() = nullptr;
-}
 
 void EntitlementsRefresher::start() {
   if (!periodic_) {
@@ -184,7 +154,7 @@ bool EntitlementsRefresher::isRunning() const { return periodic_ != nullptr; }
 bool EntitlementsRefresher::deferredArmed() const { return deferred_->isActive(); }
 bool EntitlementsRefresher::refreshing() const { return flight_->isRunning(); }
 
-void EntitlementsRefresher::requestRefresh(bool force) { detachedRefresh(force); }
+void EntitlementsRefresher::requestRefresh(bool force) { detachedRefresh(QPointer<EntitlementsRefresher>(this), force); }
 
 QCoro::Task<void> EntitlementsRefresher::refresh(bool force) {
   if (!flight_->isRunning() && !force && lastFinishedMs_ && Clock::nowMs() - *lastFinishedMs_ < kFloorMs) {
@@ -217,7 +187,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
   if (token.isEmpty()) co_return;
   QPointer<EntitlementsRefresher> self(this);
 
-  QCoro::Task<void> theme = guardedTheme();
+  QCoro::Task<void> theme = guardedTheme(parts_);
 
   try {
     const HttpResult r = co_await HttpHelper::getDataWithToken(token, QStringLiteral("/auth/user/profile"));
@@ -253,7 +223,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
     if (!storeId) storeId = nonEmpty(cached->user->storeId);
     if (storeId) {
       try {
-        const auto p = parts();
+        const auto p = parts_;
         co_await p->refreshTaxRules(*storeId, token);
       } catch (...) {
         reportCaught(u"refreshing the tax rules");
@@ -305,7 +275,7 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
   if (!sameUserAndStore(*copy->user, fresh)) co_return;
 
   const QString signatureBefore = rightsSignature(*copy);
-  const QStringList navBefore = parts()->visibleNavIds();
+  const QStringList navBefore = parts_->visibleNavIds();
   User& user = *copy->user;
   const QString scannerBefore =
       user.store && user.store->scannerConfig ? QString::fromStdString(user.store->scannerConfig->dump()) : QString();

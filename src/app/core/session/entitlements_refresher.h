@@ -40,8 +40,8 @@ class ProfileAnswerListener {
 };
 
 // What the profile refresh asks of parts that are not its own. The
-// composition root installs the running till's (setParts); the base answers
-// for a till that has none of them.
+// composition root makes the refresher with the running till's; the base
+// answers for a till that has none of them.
 class ProfileRefreshParts {
  public:
   virtual ~ProfileRefreshParts() = default;
@@ -60,11 +60,11 @@ class EntitlementsRefresher : public QObject {
   static constexpr qint64 kPeriodMs = 600'000;
   static constexpr qint64 kFloorMs = 15'000;
 
-  // Takes effect at once; null puts the base parts back.
-  static void setParts(std::shared_ptr<ProfileRefreshParts> parts);
-  static bool hasParts();
-
-  static EntitlementsRefresher& instance();
+  // The composition root makes the till's one; null parts are the base ones.
+  explicit EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, QObject* parent = nullptr);
+  ~EntitlementsRefresher() override;
+  // Whether it was made with parts of its own (not the base ones).
+  bool hasParts() const { return ownParts_; }
 
   void addProfileListener(std::shared_ptr<ProfileAnswerListener> listener);
   void clearProfileListeners() { profileListeners_.clear(); }
@@ -91,15 +91,10 @@ class EntitlementsRefresher : public QObject {
   // the user's own.
   static QString currentBranchId(const LoginModel& model);
 
-  static void resetForTesting();
-
  signals:
   void lastChangeChanged();
 
  private:
-  EntitlementsRefresher();
-  ~EntitlementsRefresher() override;
-
   QCoro::Task<bool> runOnce(quint64 generation);
   QCoro::Task<void> oneRefresh(quint64 generation);
   QCoro::Task<void> applyProfile(nlohmann::ordered_json body, quint64 generation);
@@ -113,6 +108,9 @@ class EntitlementsRefresher : public QObject {
   std::optional<qint64> lastFinishedMs_;
   std::optional<EntitlementsChange> lastChange_;
   std::vector<std::shared_ptr<ProfileAnswerListener>> profileListeners_;
+  // Shared, so a refresh out keeps the parts it started with.
+  std::shared_ptr<ProfileRefreshParts> parts_;
+  bool ownParts_ = false;
   // Raised by stop(): answers of a run started before it are dropped.
   quint64 generation_ = 0;
 };

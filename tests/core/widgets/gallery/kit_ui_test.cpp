@@ -20,6 +20,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
+#include "qml_view_host.h"
 #include "test_support.h"
 
 namespace vel {
@@ -64,17 +65,9 @@ class KitUiTest : public ::testing::Test {
     I18n::instance().resetForTesting();
   }
   void load(const QByteArray& qml, QSize size = {900, 700}) {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(size);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData(qml, QUrl::fromLocalFile(vtest::sourceDir() + "/tests/core/widgets/gallery/"));
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QString why;
+    view = vtest::showQml(qml, {size, QUrl::fromLocalFile(vtest::sourceDir() + "/tests/core/widgets/gallery/")}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
   QQuickItem* waitFor(const QString& name) {

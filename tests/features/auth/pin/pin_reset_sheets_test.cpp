@@ -1,10 +1,12 @@
 // The two forgot-PIN dialogs against the fake back end: what each sends, what
 // each refuses locally, and the message of every refusal.
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
 #include "features/auth/presentation/login_cubit.h"
 #include "features/auth/presentation/pin_reset_sheets.h"
+#include "features/auth/presentation/pin_views/reset_dialog_models.h"
 #include "pin_test_fixture.h"
 
 namespace pintest {
@@ -129,6 +131,23 @@ TEST_F(PinResetSheetTest, RefusalMessages)
   backend.stop();
   settle([&] { return s.request(); });
   EXPECT_EQ(keyOf(s.error()), "auth.reset.errorNetwork");
+}
+
+TEST_F(PinResetSheetTest, TheDialogShowsTheApproversAsChipsWithTheChosenOne)
+{
+  vel::PinResetDialogModel vm;
+  vm.start();
+  auto* chips = vm.approvers();
+  QAbstractItemModelTester tester(chips, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(chips->rowCount(), 0);
+  // The code request the dialog starts with ends first.
+  ASSERT_TRUE(vtest::waitUntil([&] { return !vm.busy(); }));
+  vm.openManager();
+  ASSERT_TRUE(vtest::waitUntil([&] { return chips->rowCount() == 1; }));
+  EXPECT_EQ(chips->data(chips->index(0), chips->roleOf("approverId")).toString(), "101");
+  EXPECT_TRUE(chips->data(chips->index(0), chips->roleOf("selected")).toBool());
+  EXPECT_EQ(chips->data(chips->index(0), chips->roleOf("label")).toString(), QString::fromUtf8("المالك التجريبي"));
+  vm.dismiss();
 }
 
 TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedPin)

@@ -25,7 +25,7 @@ std::optional<PosPinError> failureOf(F&& call)
 
 class PosPinRepoTest : public PinFixture {
  protected:
-  PosPinRepo& repo = PosPinRepo::instance();
+  PosPinRepo repo;
 };
 
 TEST_F(PosPinRepoTest, VerifySendsExactBodyAndHeaders)

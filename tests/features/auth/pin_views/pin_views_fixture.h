@@ -16,6 +16,7 @@
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/theme/qml_theme.h"
+#include "qml_view_host.h"
 
 namespace pvtest {
 
@@ -45,23 +46,14 @@ class ViewFixture : public pintest::PinFixture {
   // `body` is placed inside a mirrored root, as the app's root does.
   void load(const QString& body, QSize size = {1000, 800})
   {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(size);
-    vel::AppRoot::instance().setWindow(view.get());
-    auto* component = new QQmlComponent(view->engine(), view.get());
     const QString qml = QStringLiteral(
                             "import QtQuick\nimport Velmora\nItem {\n"
                             "  id: root\n  LayoutMirroring.enabled: I18n.isRtl\n"
                             "  LayoutMirroring.childrenInherit: true\n%1\n}\n")
                             .arg(body);
-    component->setData(qml.toUtf8(), QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QString why;
+    view = vtest::showQml(qml.toUtf8(), {size, {}, [](QQuickView& shown) { vel::AppRoot::instance().setWindow(&shown); }}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
   QQuickItem* waitFor(const QString& name)

@@ -185,7 +185,7 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
   // The retry from the same sheet reuses its key.
   EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
   EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
-  EXPECT_TRUE(ShiftGuard::instance().hasActiveShift());
+  EXPECT_TRUE(ShiftGuard::hasActiveShift());
 }
 
 TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "client_start.h"
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -34,11 +35,7 @@ class SignInFixture : public ::testing::Test {
     vel::PinHandover::resetForTesting();
     vel::HttpHelper::setEvents(nullptr);
     installRoutes();
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
-    ASSERT_TRUE(vtest::waitUntil([] { return vel::HttpHelper::deviceId() && vel::HttpHelper::appVersion(); }));
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
     vel::Navigation::install(&nav);
   }
   void TearDown() override

@@ -1,5 +1,6 @@
 // Pairing a waiting device by code and completing onboarding, against the
 // fake back end.
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
 
 #include "../signin/signin_fixture.h"
@@ -121,6 +122,9 @@ class OnboardingTest : public signin_test::SignInFixture {
 TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
 {
   OnboardingViewModel vm;
+  QAbstractItemModelTester tester(vm.slides(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  // The last slide is the one whose Next finishes.
+  ASSERT_EQ(vm.slides()->rowCount(), vm.count());
   vm.next();
   vm.next();
   ASSERT_TRUE(vm.last());

@@ -17,6 +17,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
+#include "qml_view_host.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;
@@ -54,17 +55,9 @@ class SigninUiTest : public signin_test::SignInFixture {
 
   void load(const QByteArray& type, QSize size = {1000, 800})
   {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(size);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import Velmora\n" + type + " {}", QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QString why;
+    view = vtest::showQml("import Velmora\n" + type + " {}", {size, {}}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
   QQuickItem* findAnywhere(const QString& name)

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "kitchen_send_fixture.h"
+#include "qml_view_host.h"
 
 namespace {
 
@@ -23,21 +24,17 @@ class KitchenControlsViewTest : public kitchen_test::KitchenSendFixture {
   }
   void load()
   {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->engine()->rootContext()->setContextProperty(QStringLiteral("ks"), kitchen.get());
-    view->resize(420, 400);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import QtQuick\nimport Velmora\n"
-                       "Column { width: 420; spacing: 4\n"
-                       "  ChefHatSendButton { kitchen: ks; width: 300 }\n"
-                       "  Repeater { model: 3; KitchenLineChip { kitchen: ks; lineIndex: index } } }",
-                       QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QObject* ks = kitchen.get();
+    const auto withKitchen = [ks](QQuickView& shown) {
+      shown.engine()->rootContext()->setContextProperty(QStringLiteral("ks"), ks);
+    };
+    QString why;
+    view = vtest::showQml("import QtQuick\nimport Velmora\n"
+                          "Column { width: 420; spacing: 4\n"
+                          "  ChefHatSendButton { kitchen: ks; width: 300 }\n"
+                          "  Repeater { model: 3; KitchenLineChip { kitchen: ks; lineIndex: index } } }",
+                          {{420, 400}, {}, withKitchen, false}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return vtest::findItem(view->contentItem(), name); }
   QString chipKey(int i) const

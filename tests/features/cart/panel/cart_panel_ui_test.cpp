@@ -24,6 +24,7 @@
 #include "features/orders/data/parked_cart_store.h"
 #include "parked_cart_routes.h"
 #include "cart_panel_fixture.h"
+#include "qml_view_host.h"
 
 namespace {
 
@@ -46,19 +47,13 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   }
   void load(const QByteArray& qml, QSize size)
   {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->rootContext()->setContextProperty(QStringLiteral("testCart"), &cart);
-    view->rootContext()->setContextProperty(QStringLiteral("testCurrency"), &currency);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(size);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData(qml, QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const auto withCart = [this](QQuickView& shown) {
+      shown.rootContext()->setContextProperty(QStringLiteral("testCart"), &cart);
+      shown.rootContext()->setContextProperty(QStringLiteral("testCurrency"), &currency);
+    };
+    QString why;
+    view = vtest::showQml(qml, {size, {}, withCart}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   void loadPanel(QSize size = {1000, 760})
   {

@@ -26,6 +26,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/offers/data/offers_repo.h"
 #include "test_support.h"
+#include "qml_view_host.h"
 
 namespace cart_sheets_test {
 
@@ -86,20 +87,15 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   // The host over a white page, with `extra` QML beside it.
   void load(const QByteArray& extra = {}, QSize size = {1000, 800})
   {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->rootContext()->setContextProperty(QStringLiteral("testCart"), cart.get());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(size);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import QtQuick\nimport Velmora\nRectangle { color: \"#F1F5F9\"\n" + extra +
-                           "\nCartSheetsHost { objectName: \"cart-sheets-host\"; cart: testCart; currencyCode: \"SAR\" } }",
-                       QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QObject* testCart = cart.get();
+    const auto withCart = [testCart](QQuickView& shown) {
+      shown.rootContext()->setContextProperty(QStringLiteral("testCart"), testCart);
+    };
+    QString why;
+    view = vtest::showQml("import QtQuick\nimport Velmora\nRectangle { color: \"#F1F5F9\"\n" + extra +
+                              "\nCartSheetsHost { objectName: \"cart-sheets-host\"; cart: testCart; currencyCode: \"SAR\" } }",
+                          {size, {}, withCart}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* host() { return find(QStringLiteral("cart-sheets-host")); }
   QString openSheet() { return host()->property("current").toString(); }

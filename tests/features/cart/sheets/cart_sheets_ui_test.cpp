@@ -6,6 +6,7 @@
 #include "app_root/app_providers.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/attach_customer_model.h"
+#include "qml_view_host.h"
 
 using cart_sheets_test::CartSheetsUiFixture;
 using cart_sheets_test::sheetsTestLine;
@@ -247,16 +248,10 @@ TEST_F(CartSheetsUiTest, TheDeliveryDialogRefusesABadLatitudeAndSavesAGoodDropOf
 
 TEST_F(CartSheetsUiTest, PlacedWithoutBindingsTheHostOpensOnTheTillsOwnCart)
 {
-  view = std::make_unique<QQuickView>();
-  view->engine()->addImportPath(QStringLiteral("qrc:/"));
-  view->resize(1000, 800);
-  auto* component = new QQmlComponent(view->engine(), view.get());
-  component->setData("import QtQuick\nimport Velmora\nItem { CartSheetsHost { objectName: \"cart-sheets-host\" } }", QUrl());
-  auto* item = qobject_cast<QQuickItem*>(component->create());
-  ASSERT_TRUE(item) << component->errorString().toStdString();
-  view->setContent(QUrl(), component, item);
-  view->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  QString why;
+  view = vtest::showQml("import QtQuick\nimport Velmora\nItem { CartSheetsHost { objectName: \"cart-sheets-host\" } }",
+                        {{1000, 800}, {}, {}, false}, &why);
+  ASSERT_TRUE(view) << why.toStdString();
   vel::OrderDetailsCubit* till = vel::AppProviders::instance().orderDetailsCubit();
   EXPECT_EQ(host()->property("cart").value<QObject*>(), till);
   vel::CartSheets::instance().openOrderNote();

@@ -14,6 +14,7 @@
 #include "fake_backend.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "order_items_routes.h"
+#include "qml_view_host.h"
 #include "test_support.h"
 
 namespace {
@@ -27,17 +28,9 @@ class ApprovalViewTest : public ::testing::Test {
     vel::ManagerApprovalCubit::clearApproverCache();
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(900, 1000);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import QtQuick\nimport Velmora\nItem { ManagerApprovalHostView {} }", QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QString why;
+    view = vtest::showQml("import QtQuick\nimport Velmora\nItem { ManagerApprovalHostView {} }", {{900, 1000}, {}}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   void TearDown() override {
     if (auto* d = vel::ManagerApprovalHost::instance().dialog()) d->cancel();

@@ -13,6 +13,7 @@
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/parked_carts_sheet_cubit.h"
 #include "parked_fixture.h"
+#include "qml_view_host.h"
 
 using namespace vel;
 using namespace parked_test;
@@ -51,19 +52,10 @@ class ParkedSheetUiTest : public ParkedFixture {
   }
   QQuickItem* load(const QByteArray& source, QSize size)
   {
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(size);
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import QtQuick\nimport Velmora\n" + source, QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    EXPECT_TRUE(item) << component->errorString().toStdString();
-    if (!item) return nullptr;
-    view->setContent(QUrl(), component, item);
-    view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    return item;
+    QString why;
+    view = vtest::showQml("import QtQuick\nimport Velmora\n" + source, {size}, &why);
+    EXPECT_TRUE(view) << why.toStdString();
+    return view ? view->rootObject() : nullptr;
   }
   QQuickItem* find(const QString& name) { return vtest::findItem(view->contentItem(), name); }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "client_start.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
@@ -117,10 +118,7 @@ class ParkedFixture : public ::testing::Test {
     signInStore("1");
     vtest::installAuthRoutes(backend);
     vtest::installParkedCartRoutes(backend);
-    ASSERT_TRUE(backend.start());
-    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::HttpHelper::resetForTesting();
-    vel::HttpHelper::init();
+    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
   }
   void TearDown() override
   {

@@ -57,14 +57,20 @@ QString pick(bool arabic, const char* ar, const char* en) { return QString::from
 }  // namespace
 
 BusyToggleChipState::BusyToggleChipState(QObject* parent)
-    : QObject(parent), refreshTimer_(new ClockTimer(this)), resumeTimer_(new ClockTimer(this)) {
+    : QObject(parent),
+      presetRows_([](const BusyPresetRow& r) { return r.key; },
+                  {{"key", [](const BusyPresetRow& r) { return QVariant(r.key); }},
+                   {"title", [](const BusyPresetRow& r) { return QVariant(r.title); }}},
+                  this),
+      refreshTimer_(new ClockTimer(this)),
+      resumeTimer_(new ClockTimer(this)) {
+  connect(&I18n::instance(), &I18n::localeChanged, this, &BusyToggleChipState::showPresets);
   resumeTimer_->setSingleShot(true);
   connect(resumeTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::onResume);
   connect(refreshTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::reload);
   connect(&RefreshTick::instance(), &RefreshTick::ticked, this, &BusyToggleChipState::reload);
   connect(&I18n::instance(), &I18n::localeChanged, this, &BusyToggleChipState::changed);
   connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this, &BusyToggleChipState::changed);
-  connect(&NetStatus::instance().listenable(), &NetStatus::onlineChanged, this, &BusyToggleChipState::changed);
   refreshTimer_->start(kRefreshMs);
   // The first load once the creator has set its bindings.
   Clock::singleShot(0, this, [this] { reload(); });
@@ -121,6 +127,7 @@ QCoro::Task<void> BusyToggleChipState::load() {
   if (!chosen) {
     entry_.reset();
     presets_.clear();
+    showPresets();
     resumeTimer_->stop();
     emit changed();
     co_return;
@@ -136,6 +143,7 @@ void BusyToggleChipState::setEntry(const nlohmann::ordered_json& entry) {
   presets_.clear();
   for (const QVariant& p : map.value(QStringLiteral("presets")).toList())
     if (p.typeId() == QMetaType::QVariantMap) presets_.append(p);
+  showPresets();
   emit changed();
 }
 
@@ -191,17 +199,16 @@ QString BusyToggleChipState::label() const {
   return pick(ar, "الفرع شغال", "Accepting orders");
 }
 
-QVariantList BusyToggleChipState::presetRows() const {
+void BusyToggleChipState::showPresets() {
   const bool ar = isArabicUi();
-  QVariantList rows;
-  for (const QVariant& v : presets_) {
+  std::vector<BusyPresetRow> rows;
+  for (const QVariant& v : std::as_const(presets_)) {
     const QVariantMap p = v.toMap();
     if (busyToggleChipStateText(p.value(QStringLiteral("mode"))) == QLatin1String("paused")) continue;
-    rows.append(QVariantMap{{QStringLiteral("key"), busyToggleChipStateText(p.value(QStringLiteral("key")))},
-                            {QStringLiteral("title"), busyToggleChipStateText(p.value(ar ? QStringLiteral("label_ar")
-                                                                       : QStringLiteral("label_en")))}});
+    rows.push_back({busyToggleChipStateText(p.value(QStringLiteral("key"))),
+                    busyToggleChipStateText(p.value(ar ? QStringLiteral("label_ar") : QStringLiteral("label_en")))});
   }
-  return rows;
+  presetRows_.replace(std::move(rows));
 }
 
 bool BusyToggleChipState::showHeading() const { return !presets_.isEmpty() || (busyActive() && !paused()); }
@@ -224,7 +231,18 @@ bool BusyToggleChipState::posPauseAllowed() const {
   return StoreCapabilities::instance().caps().posPauseAllowed.value_or(true);
 }
 
-bool BusyToggleChipState::online() const { return onlinePin_.value_or(NetStatus::instance().isOnline()); }
+bool BusyToggleChipState::online() const {
+  if (onlinePin_) return *onlinePin_;
+  return net_ ? net_->isOnline() : true;
+}
+
+void BusyToggleChipState::setNet(NetStatus* net) {
+  if (net == net_) return;
+  disconnect(netSub_);
+  net_ = net;
+  if (net_) netSub_ = connect(&net_->listenable(), &NetStatus::onlineChanged, this, &BusyToggleChipState::changed);
+  emit changed();
+}
 
 void BusyToggleChipState::pin(std::optional<bool>& slot, bool v) {
   if (slot == v) return;

@@ -4,6 +4,7 @@
 // 120 s and flip it back to normal when a pause ends.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -11,12 +12,21 @@
 
 #include <optional>
 
+#include "core/network/net_status.h"
+#include "core/state/list_model.h"
+
 class QQuickItem;
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
 class ClockTimer;
+
+struct BusyPresetRow {
+  QString key;
+  QString title;
+  bool operator==(const BusyPresetRow&) const = default;
+};
 
 class BusyToggleChipState : public QObject {
   Q_OBJECT
@@ -26,12 +36,15 @@ class BusyToggleChipState : public QObject {
   Q_PROPERTY(bool busyActive READ busyActive NOTIFY changed)
   Q_PROPERTY(bool paused READ paused NOTIFY changed)
   Q_PROPERTY(QString label READ label NOTIFY changed)
-  Q_PROPERTY(QVariantList presetRows READ presetRows NOTIFY changed)
+  // The presets a cashier can pick (key, title), without the paused ones.
+  Q_PROPERTY(QObject* presetRows READ presetRows CONSTANT)
   Q_PROPERTY(bool showHeading READ showHeading NOTIFY changed)
   Q_PROPERTY(bool allowed READ allowed NOTIFY changed)
-  // What the store capabilities (StoreCapabilities) and reachability
-  // (NetStatus) say now; the chip follows both. Setting one pins it, for a
-  // view that shows the chip in a given state (a preview or a gallery).
+  // What the store capabilities (StoreCapabilities) and reachability (the
+  // till's NetStatus, given as net) say now; the chip follows both. Setting
+  // one pins it, for a view that shows the chip in a given state (a preview
+  // or a gallery). Without a monitor the chip counts as online.
+  Q_PROPERTY(vel::NetStatus* net READ net WRITE setNet NOTIFY changed)
   Q_PROPERTY(bool listed READ listed WRITE setListed NOTIFY changed)
   Q_PROPERTY(bool onlineOrdering READ onlineOrdering WRITE setOnlineOrdering NOTIFY changed)
   Q_PROPERTY(bool posPauseAllowed READ posPauseAllowed WRITE setPosPauseAllowed NOTIFY changed)
@@ -67,7 +80,7 @@ class BusyToggleChipState : public QObject {
   bool busyActive() const;
   bool paused() const;
   QString label() const;
-  QVariantList presetRows() const;
+  ListModel<BusyPresetRow>* presetRows() { return &presetRows_; }
   bool showHeading() const;
   bool allowed() const { return busyAllowed(); }
   bool showChip() const;
@@ -80,6 +93,8 @@ class BusyToggleChipState : public QObject {
   void setOnlineOrdering(bool v) { pin(onlineOrderingPin_, v); }
   void setPosPauseAllowed(bool v) { pin(posPauseAllowedPin_, v); }
   void setOnline(bool v) { pin(onlinePin_, v); }
+  NetStatus* net() const { return net_; }
+  void setNet(NetStatus* net);
   std::optional<QDateTime> busyUntil() const;
   const std::optional<QVariantMap>& entry() const { return entry_; }
   bool resumeTimerActive() const;
@@ -91,11 +106,13 @@ class BusyToggleChipState : public QObject {
 
  private:
   void setEntry(const nlohmann::ordered_json& entry);
+  void showPresets();
   void armResumeTimer();
   void onResume();
 
   std::optional<QVariantMap> entry_;
   QVariantList presets_;
+  ListModel<BusyPresetRow> presetRows_;
   bool applying_ = false;
   int loadsRunning_ = 0;
   void pin(std::optional<bool>& slot, bool v);
@@ -103,6 +120,8 @@ class BusyToggleChipState : public QObject {
   std::optional<bool> onlineOrderingPin_;
   std::optional<bool> posPauseAllowedPin_;
   std::optional<bool> onlinePin_;
+  QPointer<NetStatus> net_;
+  QMetaObject::Connection netSub_;
   QQuickItem* context_ = nullptr;
   ClockTimer* refreshTimer_;
   ClockTimer* resumeTimer_;

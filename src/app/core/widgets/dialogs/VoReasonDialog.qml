@@ -40,25 +40,27 @@ VoDialogPopup {
             width: parent.width
             spacing: 0
             Text {
-                visible: rm.reasons.length > 0
+                visible: rm.reasonRows.count > 0
                 text: Tr.t("voDialog.pickReason")
                 color: card.c.body
                 font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold
             }
-            Item { width: 1; height: rm.reasons.length > 0 ? 10 : 0 }
+            Item { width: 1; height: rm.reasonRows.count > 0 ? 10 : 0 }
             Flow {
-                visible: rm.reasons.length > 0
+                visible: rm.reasonRows.count > 0
                 width: parent.width
                 spacing: 10
                 Repeater {
-                    model: rm.reasons
+                    model: rm.reasonRows
                     delegate: VoChoiceChip {
-                        required property var modelData
-                        objectName: "voReason." + modelData.code
-                        label: Tr.t(modelData.labelKey)
-                        icon: modelData.icon
-                        selected: rm.selectedCode === modelData.code
-                        onTapped: rm.select(modelData.code)
+                        required property string code
+                        required property string labelKey
+                        // The chip's own properties, filled from the roles.
+                        required icon
+                        required selected
+                        objectName: "voReason." + code
+                        label: Tr.t(labelKey)
+                        onTapped: rm.select(code)
                     }
                 }
             }
@@ -70,7 +72,7 @@ VoDialogPopup {
                 color: card.c.dark ? "#FCA5A5" : "#B91C1C"
                 font.family: "Cairo"; font.pixelSize: 13
             }
-            Item { width: 1; height: rm.reasons.length > 0 ? 18 : 0 }
+            Item { width: 1; height: rm.reasonRows.count > 0 ? 18 : 0 }
             Text {
                 text: rm.noteNeeded ? Tr.t("voDialog.noteLabelRequired") : Tr.t("voDialog.noteLabelOptional")
                 color: card.c.body

@@ -69,11 +69,30 @@ QString VoReasonResult::displayText() const { return joined(reason, note); }
 
 // ---- reason dialog ---------------------------------------------------------
 
-VoReasonDialogModel::VoReasonDialogModel(QObject* parent) : QObject(parent), reasons_(defaultVoReasons()) {}
+VoReasonDialogModel::VoReasonDialogModel(QObject* parent)
+    : QObject(parent),
+      reasons_(defaultVoReasons()),
+      rows_([](const VoReasonRow& r) { return r.code; },
+            {{"code", [](const VoReasonRow& r) { return QVariant(r.code); }},
+             {"labelKey", [](const VoReasonRow& r) { return QVariant(r.labelKey); }},
+             {"icon", [](const VoReasonRow& r) { return QVariant(r.icon); }},
+             {"noteRequired", [](const VoReasonRow& r) { return QVariant(r.noteRequired); }},
+             {"selected", [](const VoReasonRow& r) { return QVariant(r.selected); }}},
+            this) {
+  showRows();
+}
+
+void VoReasonDialogModel::showRows() {
+  std::vector<VoReasonRow> rows;
+  rows.reserve(std::size_t(reasons_.size()));
+  for (const VoReason& r : reasons_) rows.push_back({r.code, r.labelKey, r.icon, r.noteRequired, r.code == selected_});
+  rows_.replace(std::move(rows));
+}
 
 void VoReasonDialogModel::setReasonList(QList<VoReason> reasons) {
   reasons_ = std::move(reasons);
   if (!selectedReason()) selected_.clear();
+  showRows();
   emit changed();
 }
 
@@ -132,6 +151,7 @@ void VoReasonDialogModel::select(const QString& code) {
   for (const VoReason& r : reasons_) {
     if (r.code != code) continue;
     selected_ = code;
+    showRows();
     emit changed();
     return;
   }

@@ -8,6 +8,8 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/state/list_model.h"
+
 #include <functional>
 #include <optional>
 
@@ -62,6 +64,16 @@ struct VoReasonResult {
   QString displayText() const;
 };
 
+// One reason chip as the dialog shows it.
+struct VoReasonRow {
+  QString code;
+  QString labelKey;
+  QString icon;
+  bool noteRequired = false;
+  bool selected = false;
+  bool operator==(const VoReasonRow&) const = default;
+};
+
 // The reason dialog's state while it is open.
 class VoReasonDialogModel : public QObject {
   Q_OBJECT
@@ -70,6 +82,8 @@ class VoReasonDialogModel : public QObject {
   // [{code, label, icon, noteRequired}]; defaults to the five reasons. Set
   // an empty list for a note-only dialog.
   Q_PROPERTY(QVariantList reasons READ reasonsForView WRITE setReasons NOTIFY changed)
+  // The chips: code, labelKey, icon, noteRequired, selected.
+  Q_PROPERTY(QObject* reasonRows READ reasonRows CONSTANT)
   Q_PROPERTY(QString selectedCode READ selectedCode NOTIFY changed)
   Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
   Q_PROPERTY(bool submitted READ submitted NOTIFY changed)
@@ -87,6 +101,7 @@ class VoReasonDialogModel : public QObject {
   void setNoteRequired(bool v);
   QVariantList reasonsForView() const;
   void setReasons(const QVariantList& reasons);
+  ListModel<VoReasonRow>* reasonRows() { return &rows_; }
   QString selectedCode() const { return selected_; }
   QString note() const { return note_; }
   void setNote(const QString& note);
@@ -107,11 +122,13 @@ class VoReasonDialogModel : public QObject {
 
  private:
   const VoReason* selectedReason() const;
+  void showRows();
   QList<VoReason> reasons_;
   bool noteRequired_ = false;
   QString selected_;
   QString note_;
   bool submitted_ = false;
+  ListModel<VoReasonRow> rows_;
 };
 
 struct ConfirmRequest {

@@ -17,12 +17,6 @@ PosPinError toPinError(const HttpResult& r)
 }
 }  // namespace
 
-PosPinRepo& PosPinRepo::instance()
-{
-  static PosPinRepo repo;
-  return repo;
-}
-
 HttpHeaders PosPinRepo::authHeaders(const QString& token)
 {
   return HttpHeaders{{"Authorization", "Bearer " + token.toUtf8()},

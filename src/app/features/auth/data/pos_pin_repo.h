@@ -1,6 +1,6 @@
 #pragma once
 // The POS PIN calls. Every failure is thrown as a PosPinError; callers never
-// see the HTTP client's own error.
+// see the HTTP client's own error. It keeps nothing between calls.
 #include <QtCore/QString>
 #include <optional>
 
@@ -21,14 +21,12 @@ class PosPinRepo {
  public:
   static constexpr qint64 kVerifyLimitMs = 5000;
 
-  static PosPinRepo& instance();
-
   // GET "/auth/user/pos-pin/status".
-  QCoro::Task<PosPinStatus> status(QString token);
+  static QCoro::Task<PosPinStatus> status(QString token);
   // POST "/auth/user/pos-pin/verify" {"pin", "device_id"}; 5 s at most.
-  QCoro::Task<void> verifyPin(QString deviceId, QString pin, QString token);
+  static QCoro::Task<void> verifyPin(QString deviceId, QString pin, QString token);
   // POST "/auth/user/pos-pin" {"pin", "pin_confirmation", "current_pin"?, "password"?}.
-  QCoro::Task<void> setPin(std::optional<QString> currentPin, QString newPin, QString token,
+  static QCoro::Task<void> setPin(std::optional<QString> currentPin, QString newPin, QString token,
                            std::optional<QString> password = std::nullopt);
 
   static HttpHeaders authHeaders(const QString& token);

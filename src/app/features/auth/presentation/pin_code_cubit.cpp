@@ -86,7 +86,6 @@ PinCodeCubit::PinCodeCubit(bool lockMode, PinViewContext view, QObject* parent)
 
 PinCodeCubit::~PinCodeCubit() = default;
 
-PosPinRepo& PinCodeCubit::repo() const { return PosPinRepo::instance(); }
 
 void PinCodeCubit::emitKind(PinCodeCubitKind kind)
 {
@@ -228,7 +227,7 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
   const QString userId = currentUserId();
   std::optional<PosPinError> failure;
   try {
-    co_await repo().verifyPin(deviceId, pin, token);
+    co_await PosPinRepo::verifyPin(deviceId, pin, token);
   } catch (const PosPinError& e) {
     failure = e;
   } catch (...) {
@@ -387,7 +386,7 @@ QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
   if (token.isEmpty()) co_return;
   std::optional<PosPinError> failure;
   try {
-    co_await repo().setPin(s_.pinToReplace, pin, token);
+    co_await PosPinRepo::setPin(s_.pinToReplace, pin, token);
   } catch (const PosPinError& e) {
     failure = e;
   } catch (...) {
@@ -446,7 +445,7 @@ QCoro::Task<bool> PinCodeCubit::runStatusLoad()
   std::optional<PosPinError> failure;
   PosPinStatus status;
   try {
-    status = co_await repo().status(token);
+    status = co_await PosPinRepo::status(token);
   } catch (const PosPinError& e) {
     failure = e;
   } catch (...) {

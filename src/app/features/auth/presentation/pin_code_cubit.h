@@ -16,7 +16,6 @@
 namespace vel {
 
 class ClockTimer;
-class PosPinRepo;
 
 struct PinCodeState {
   enum class Kind { initial, loading, addNumber, deleted, error, save, confirmNewPin };
@@ -145,7 +144,6 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   // Starts a server call (busy, loading) and gives the cached token; without
   // one the step has already ended with its message and the text is empty.
   QString beginCall();
-  PosPinRepo& repo() const;
 
   PinViewContext view_;
   PinCodeState s_;  // the working copy; emitted whole by emitKind

@@ -37,7 +37,10 @@ Rectangle {
         Repeater {
             model: vm.slides
             Item {
-                required property var modelData
+                id: slide
+                required property string icon
+                required property string title
+                required property string body
                 required property int index
                 Flickable {
                     id: slideScroll
@@ -55,12 +58,12 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 150 * page.s; height: width; radius: width / 2
                             color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.08)
-                            SigninIcon { anchors.centerIn: parent; width: 72 * page.s; height: width; name: modelData.icon; color: page.primary }
+                            SigninIcon { anchors.centerIn: parent; width: 72 * page.s; height: width; name: slide.icon; color: page.primary }
                         }
                         Item { width: 1; height: 40 * page.s }
                         Text {
                             width: parent.width
-                            text: Tr.t(modelData.title)
+                            text: Tr.t(slide.title)
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
                             color: ColorManager.darkTextColor
@@ -69,7 +72,7 @@ Rectangle {
                         Item { width: 1; height: 16 * page.s }
                         Text {
                             width: parent.width
-                            text: Tr.t(modelData.body)
+                            text: Tr.t(slide.body)
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
                             lineHeight: 1.5

@@ -23,24 +23,25 @@ QCoro::Task<bool> OnboardingService::complete()
   }
 }
 
-OnboardingViewModel::OnboardingViewModel(QObject* parent) : QObject(parent) {}
-
-QVariantList OnboardingViewModel::slides() const
+OnboardingViewModel::OnboardingViewModel(QObject* parent)
+    : QObject(parent),
+      slides_([](const OnboardingSlide& s) { return s.icon; },
+              {{"icon", [](const OnboardingSlide& s) { return QVariant(s.icon); }},
+               {"title", [](const OnboardingSlide& s) { return QVariant(s.title); }},
+               {"body", [](const OnboardingSlide& s) { return QVariant(s.body); }}},
+              this)
 {
-  return {
-      QVariantMap{{"icon", "receipt_long"},
-                  {"title", "Take orders with ease"},
-                  {"body", "Create and manage dine-in, takeaway and table orders in seconds — all from one screen."}},
-      QVariantMap{{"icon", "sync"},
-                  {"title", "Stay in sync, in real time"},
-                  {"body", "Order status updates live between the cashier and the kitchen, so nothing gets missed."}},
-      QVariantMap{{"icon", "payments"},
-                  {"title", "Payments & shifts made simple"},
-                  {"body", "Accept payments, split bills and close shifts with clear, reliable reports."}},
-  };
+  slides_.replace({
+      {"receipt_long", "Take orders with ease",
+       "Create and manage dine-in, takeaway and table orders in seconds — all from one screen."},
+      {"sync", "Stay in sync, in real time",
+       "Order status updates live between the cashier and the kitchen, so nothing gets missed."},
+      {"payments", "Payments & shifts made simple",
+       "Accept payments, split bills and close shifts with clear, reliable reports."},
+  });
 }
 
-int OnboardingViewModel::count() const { return 3; }
+int OnboardingViewModel::count() const { return slides_.rowCount(); }
 
 void OnboardingViewModel::setIndex(int v)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The onboarding slides' state and the completion that follows them.
 #include <QtCore/QObject>
-#include <QtCore/QVariantList>
+#include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "core/state/list_model.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -16,6 +18,13 @@ class OnboardingService {
   static QCoro::Task<bool> complete();
 };
 
+struct OnboardingSlide {
+  QString icon;
+  QString title;  // text keys
+  QString body;
+  bool operator==(const OnboardingSlide&) const = default;
+};
+
 class OnboardingViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -23,8 +32,8 @@ class OnboardingViewModel : public QObject {
   Q_PROPERTY(int count READ count CONSTANT)
   Q_PROPERTY(bool finishing READ finishing NOTIFY changed)
   Q_PROPERTY(bool last READ last NOTIFY changed)
-  // [{icon, title, body}]: title and body are text keys.
-  Q_PROPERTY(QVariantList slides READ slides CONSTANT)
+  // The slides (icon, title, body): title and body are text keys.
+  Q_PROPERTY(QObject* slides READ slides CONSTANT)
 
  public:
   explicit OnboardingViewModel(QObject* parent = nullptr);
@@ -34,7 +43,7 @@ class OnboardingViewModel : public QObject {
   int count() const;
   bool finishing() const { return finishing_; }
   bool last() const { return index_ == count() - 1; }
-  QVariantList slides() const;
+  ListModel<OnboardingSlide>* slides() { return &slides_; }
 
   // Next: the next slide, or finish on the last one.
   Q_INVOKABLE void next();
@@ -50,6 +59,7 @@ class OnboardingViewModel : public QObject {
  private:
   int index_ = 0;
   bool finishing_ = false;
+  ListModel<OnboardingSlide> slides_;
 };
 
 }  // namespace vel

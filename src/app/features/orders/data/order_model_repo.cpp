@@ -26,7 +26,7 @@ nlohmann::ordered_json PlaceOrderRequest::wireBody() const {
 }
 
 QCoro::Task<Result<OrderDetails>> OrderModelRepoImpl::createOrder(PlaceOrderRequest request) {
-  if (ShiftGuard::instance().loadValidated().corrupt)
+  if (ShiftGuard::loadValidated().corrupt)
     co_return LocalFailures(friendlyFailureMessage(FailureKind::local), FailureKind::local,
                             OrderModelRepo::kCorruptShift);
   HttpHeaders extra;

@@ -1,67 +1,24 @@
 #include "features/printing/services/store_logo_cache.h"
 
-#include <QCoroSignal>
 #include <QCoroTask>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QTimer>
-#include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
-#include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
+#include "core/network/bounded_download.h"
 #include "core/observability/report_caught.h"
-#include "core/time/clock.h"
 
 namespace vel {
-
-namespace {
-
-struct LogoFetch {
-  QByteArray buffer;
-  std::optional<QByteArray> result;
-  bool done = false;
-  AsyncNotifier notifier;
-  ClockTimer connectTimer;
-  ClockTimer responseTimer;
-  QPointer<QNetworkReply> reply;
-
-  void finish(std::optional<QByteArray> r) {
-    if (done) return;
-    done = true;
-    result = std::move(r);
-    connectTimer.stop();
-    responseTimer.stop();
-    // Closed in every case; aborted from the event loop, not from inside the
-    // reply's own signal.
-    if (reply) {
-      QPointer<QNetworkReply> open = reply;
-      QTimer::singleShot(0, open, [open] {
-        if (!open) return;
-        if (open->isRunning()) open->abort();
-        open->deleteLater();
-      });
-    }
-    emit notifier.fired();
-  }
-};
-
-}  // namespace
 
 PlainLogoDownloader::PlainLogoDownloader() = default;
 PlainLogoDownloader::~PlainLogoDownloader() = default;
 
-bool PlainLogoDownloader::isFetchable(const QString& address) {
-  const QUrl url(address.trimmed(), QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-}
+bool PlainLogoDownloader::isFetchable(const QString& address) { return isPlainHttpAddress(address); }
 
 QCoro::Task<std::optional<QByteArray>> PlainLogoDownloader::download(QString address) {
   if (!isFetchable(address)) co_return std::nullopt;
@@ -70,47 +27,8 @@ QCoro::Task<std::optional<QByteArray>> PlainLogoDownloader::download(QString add
     // A redirect may not lead to a weaker scheme (nor away from http/https).
     network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
   }
-  QNetworkRequest request{QUrl(address.trimmed(), QUrl::StrictMode)};
-  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-  auto f = std::make_shared<LogoFetch>();
-  QNetworkReply* reply = network_->get(request);
-  f->reply = reply;
-  std::weak_ptr<LogoFetch> w = f;
-  QObject::connect(reply, &QNetworkReply::requestSent, &f->notifier, [w] {
-    if (auto s = w.lock()) s->connectTimer.stop();
-  });
-  QObject::connect(reply, &QNetworkReply::readyRead, &f->notifier, [w, reply] {
-    auto s = w.lock();
-    if (!s || s->done) return;
-    s->buffer += reply->readAll();
-    if (s->buffer.size() > kMaxBytes) s->finish(std::nullopt);
-  });
-  QObject::connect(reply, &QNetworkReply::finished, &f->notifier, [w, reply] {
-    auto s = w.lock();
-    if (!s || s->done) return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-      s->finish(std::nullopt);
-      return;
-    }
-    s->buffer += reply->readAll();
-    if (s->buffer.size() > kMaxBytes) {
-      s->finish(std::nullopt);
-      return;
-    }
-    s->finish(std::move(s->buffer));
-  });
-  for (ClockTimer* t : {&f->connectTimer, &f->responseTimer}) {
-    t->setSingleShot(true);
-    QObject::connect(t, &ClockTimer::timeout, &f->notifier, [w] {
-      if (auto s = w.lock()) s->finish(std::nullopt);
-    });
-  }
-  f->connectTimer.start(kConnectTimeoutMs);
-  f->responseTimer.start(kResponseTimeoutMs);
-  if (!f->done) co_await qCoro(&f->notifier, &AsyncNotifier::fired);
-  co_return std::optional<QByteArray>(f->result);
+  co_return co_await boundedDownload(network_.get(), std::move(address),
+                                     DownloadBounds{kMaxBytes, kConnectTimeoutMs, kResponseTimeoutMs});
 }
 
 struct StoreLogoCache::State {

@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in store's data.
-// Small form: the interface the locator hands out and its process-wide
-// implementation; the operations arrive with the feature that owns them.
+// Small form: the interface the locator hands out and the implementation the
+// root registers; the operations arrive with the feature that owns them.
 
 namespace vel {
 
@@ -10,15 +10,6 @@ class MyStoreRepo {
   virtual ~MyStoreRepo() = default;
 };
 
-class MyStoreRepoImpl final : public MyStoreRepo {
- public:
-  static MyStoreRepoImpl& instance() {
-    static MyStoreRepoImpl repo;
-    return repo;
-  }
-
- private:
-  MyStoreRepoImpl() = default;
-};
+class MyStoreRepoImpl final : public MyStoreRepo {};
 
 }  // namespace vel

@@ -13,7 +13,7 @@ Row {
     readonly property BusyToggleChipState busyState: chipState
     spacing: 8
 
-    BusyToggleChipState { id: chipState; context: root; onApplied: sheet.close() }
+    BusyToggleChipState { id: chipState; context: root; net: NetStatus; onApplied: sheet.close() }
 
     Row {
         objectName: "pos.notListedLine"
@@ -95,17 +95,19 @@ Row {
             Repeater {
                 model: chipState.presetRows
                 delegate: Rectangle {
-                    required property var modelData
-                    objectName: "busy.preset." + modelData.key
+                    id: preset
+                    required property string key
+                    required property string title
+                    objectName: "busy.preset." + key
                     width: sheet.width - 32; height: 52; radius: 12
                     color: "transparent"
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 12
                         KitIcon { width: 22; height: 22; name: "flame"; color: ColorManager.accentColor; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: parent.parent.modelData.title; color: VoDialogKit.colors.title; font.pixelSize: 16 }
+                        Text { text: preset.title; color: VoDialogKit.colors.title; font.pixelSize: 16 }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: chipState.applyRow(parent.modelData.key) }
+                    MouseArea { anchors.fill: parent; onClicked: chipState.applyRow(preset.key) }
                 }
             }
             Item { width: 1; height: 8 }

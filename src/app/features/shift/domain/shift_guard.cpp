@@ -6,12 +6,7 @@
 
 namespace vel {
 
-ShiftGuard& ShiftGuard::instance() {
-  static ShiftGuard guard;
-  return guard;
-}
-
-bool ShiftGuard::hasActiveShift() const {
+bool ShiftGuard::hasActiveShift() {
   const auto raw = CacheHelper::getDataString(kShiftKey);
   if (!raw) return false;
   const auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);

@@ -1,7 +1,8 @@
 #pragma once
 // The till's knowledge of the current shift. Small form: what the sign-out
 // confirmation asks of it (is a shift open, forget it); the shift subsystem
-// brings the back-end sync.
+// brings the back-end sync. It keeps nothing of its own: every answer is read
+// from the preference store ("current_shift_data").
 #include <QtCore/QString>
 #include <nlohmann/json.hpp>
 
@@ -12,10 +13,9 @@ namespace vel {
 class ShiftGuard {
  public:
   static inline const QString kShiftKey = QStringLiteral("current_shift_data");
-  static ShiftGuard& instance();
   // A known current shift whose status is "open" or "reconciliation".
-  bool hasActiveShift() const;
-  void clear();
+  static bool hasActiveShift();
+  static void clear();
 
   // The stored current shift checked before a sale is placed. `corrupt`: a
   // record was stored that is not an object or has no id; it has been
@@ -24,7 +24,7 @@ class ShiftGuard {
     std::optional<nlohmann::ordered_json> shift;
     bool corrupt = false;
   };
-  Loaded loadValidated();
+  static Loaded loadValidated();
 };
 
 }  // namespace vel

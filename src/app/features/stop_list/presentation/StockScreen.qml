@@ -13,6 +13,7 @@ Rectangle {
     StockScreenModel {
         id: vm
         noticeContext: screen
+        net: NetStatus
     }
     Component.onCompleted: vm.open()
 

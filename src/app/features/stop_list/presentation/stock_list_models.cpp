@@ -59,70 +59,51 @@ std::vector<StockListEntry> stockListEntries(const StockScreenState& state, bool
   return out;
 }
 
-StockRowsModel::StockRowsModel(StockScreenCubit* cubit, QObject* parent) : QAbstractListModel(parent), cubit_(cubit) {
+namespace {
+
+template <class Row, class Field>
+typename ListModel<Row>::Role stockRole(const char* name, Field field) {
+  return {name, [field](const Row& r) { return QVariant(r.*field); }};
+}
+
+}  // namespace
+
+StockRowsModel::StockRowsModel(StockScreenCubit* cubit, QObject* parent)
+    : ListModel<StockListEntry>(
+          [](const StockListEntry& e) { return e.kind + u':' + e.productId + u':' + e.id; },
+          {stockRole<StockListEntry>("kind", &StockListEntry::kind),
+           stockRole<StockListEntry>("entryId", &StockListEntry::id),
+           stockRole<StockListEntry>("productId", &StockListEntry::productId),
+           stockRole<StockListEntry>("name", &StockListEntry::name),
+           stockRole<StockListEntry>("subtitle", &StockListEntry::subtitle),
+           stockRole<StockListEntry>("stateWord", &StockListEntry::stateWord),
+           stockRole<StockListEntry>("stateLabel", &StockListEntry::stateLabel),
+           stockRole<StockListEntry>("stateIcon", &StockListEntry::stateIcon),
+           stockRole<StockListEntry>("busy", &StockListEntry::busy),
+           stockRole<StockListEntry>("hasOptions", &StockListEntry::hasOptions),
+           stockRole<StockListEntry>("expanded", &StockListEntry::expanded),
+           stockRole<StockListEntry>("kitchenRoute", &StockListEntry::kitchenRoute),
+           stockRole<StockListEntry>("routeBusy", &StockListEntry::routeBusy)},
+          parent),
+      cubit_(cubit) {
   connect(cubit, &CubitBase::stateChanged, this, &StockRowsModel::rebuild);
   connect(&I18n::instance(), &I18n::revisionChanged, this, &StockRowsModel::rebuild);
   rebuild();
 }
 
 void StockRowsModel::rebuild() {
-  if (!cubit_) return;
-  auto next = stockListEntries(cubit_->state(), isArabicUi());
-  if (next == entries_) return;
-  const bool sameShape = next.size() == entries_.size() &&
-                         std::equal(next.begin(), next.end(), entries_.begin(), [](const auto& a, const auto& b) {
-                           return a.kind == b.kind && a.id == b.id && a.productId == b.productId;
-                         });
-  if (sameShape) {
-    // Same rows, new content (a state, a spinner): the list keeps its place.
-    for (size_t i = 0; i < next.size(); ++i) {
-      if (next[i] == entries_[i]) continue;
-      entries_[i] = next[i];
-      const QModelIndex at = index(int(i));
-      emit dataChanged(at, at);
-    }
-    return;
-  }
-  beginResetModel();
-  entries_ = std::move(next);
-  endResetModel();
-  emit countChanged();
-}
-
-int StockRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
-
-QVariant StockRowsModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const StockListEntry& e = entries_[size_t(index.row())];
-  switch (role) {
-    case KindRole: return e.kind;
-    case IdRole: return e.id;
-    case ProductIdRole: return e.productId;
-    case Qt::DisplayRole:
-    case NameRole: return e.name;
-    case SubtitleRole: return e.subtitle;
-    case StateWordRole: return e.stateWord;
-    case StateLabelRole: return e.stateLabel;
-    case StateIconRole: return e.stateIcon;
-    case BusyRole: return e.busy;
-    case HasOptionsRole: return e.hasOptions;
-    case ExpandedRole: return e.expanded;
-    case KitchenRouteRole: return e.kitchenRoute;
-    case RouteBusyRole: return e.routeBusy;
-    default: return {};
-  }
-}
-
-QHash<int, QByteArray> StockRowsModel::roleNames() const {
-  return {{KindRole, "kind"},           {IdRole, "entryId"},          {ProductIdRole, "productId"},
-          {NameRole, "name"},           {SubtitleRole, "subtitle"},   {StateWordRole, "stateWord"},
-          {StateLabelRole, "stateLabel"}, {StateIconRole, "stateIcon"}, {BusyRole, "busy"},
-          {HasOptionsRole, "hasOptions"}, {ExpandedRole, "expanded"},
-          {KitchenRouteRole, "kitchenRoute"}, {RouteBusyRole, "routeBusy"}};
+  if (cubit_) replace(stockListEntries(cubit_->state(), isArabicUi()));
 }
 
 StockCategoriesModel::StockCategoriesModel(StockScreenCubit* cubit, QObject* parent)
-    : QAbstractListModel(parent), cubit_(cubit) {
+    : ListModel<StockCategoryChip>(
+          [](const StockCategoryChip& c) { return c.isAll ? QStringLiteral("*") : u'c' + c.id; },
+          {stockRole<StockCategoryChip>("chipId", &StockCategoryChip::id),
+           stockRole<StockCategoryChip>("label", &StockCategoryChip::label),
+           stockRole<StockCategoryChip>("selected", &StockCategoryChip::selected),
+           stockRole<StockCategoryChip>("isAll", &StockCategoryChip::isAll)},
+          parent),
+      cubit_(cubit) {
   connect(cubit, &CubitBase::stateChanged, this, &StockCategoriesModel::rebuild);
   connect(&I18n::instance(), &I18n::revisionChanged, this, &StockCategoriesModel::rebuild);
   rebuild();
@@ -132,33 +113,11 @@ void StockCategoriesModel::rebuild() {
   if (!cubit_) return;
   const StockScreenState& s = cubit_->state();
   const bool arabic = isArabicUi();
-  std::vector<Chip> next;
+  std::vector<StockCategoryChip> next;
   next.push_back({QString(), translate(QStringLiteral("All")), !s.selectedCategory, true});
   for (const StockCategory& c : s.categories)
     next.push_back({c.id, c.label(arabic), s.selectedCategory == c.id, false});
-  if (next == chips_) return;
-  beginResetModel();
-  chips_ = std::move(next);
-  endResetModel();
-}
-
-int StockCategoriesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(chips_.size()); }
-
-QVariant StockCategoriesModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const Chip& c = chips_[size_t(index.row())];
-  switch (role) {
-    case IdRole: return c.id;
-    case Qt::DisplayRole:
-    case LabelRole: return c.label;
-    case SelectedRole: return c.selected;
-    case IsAllRole: return c.isAll;
-    default: return {};
-  }
-}
-
-QHash<int, QByteArray> StockCategoriesModel::roleNames() const {
-  return {{IdRole, "chipId"}, {LabelRole, "label"}, {SelectedRole, "selected"}, {IsAllRole, "isAll"}};
+  replace(std::move(next));
 }
 
 }  // namespace vel

@@ -2,12 +2,12 @@
 // The availability screen's lists as QML sees them: the visible product rows
 // with the option rows of the open products under them, and the category
 // chips ("All" first). Both follow the screen's state holder.
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <vector>
 
+#include "core/state/list_model.h"
 #include "features/stop_list/presentation/stock_screen_cubit.h"
 
 namespace vel {
@@ -34,10 +34,20 @@ std::vector<StockListEntry> stockListEntries(const StockScreenState& state, bool
 // The product row's second line.
 QString stockRowSubtitle(const StockRow& row);
 
-class StockRowsModel : public QAbstractListModel {
+struct StockCategoryChip {
+  QString id;
+  QString label;
+  bool selected = false;
+  bool isAll = false;
+  bool operator==(const StockCategoryChip&) const = default;
+};
+
+// Keyed by kind, product and id: a state change updates the rows it touches,
+// an opened product inserts its option rows, and the rest stay in place.
+class StockRowsModel : public ListModel<StockListEntry> {
   Q_OBJECT
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
+  // The roles in their order (the first is Qt::UserRole + 1).
   enum Role {
     KindRole = Qt::UserRole + 1,
     IdRole,
@@ -55,42 +65,23 @@ class StockRowsModel : public QAbstractListModel {
   };
   explicit StockRowsModel(StockScreenCubit* cubit, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-  int count() const { return int(entries_.size()); }
-  const std::vector<StockListEntry>& entries() const { return entries_; }
-
- signals:
-  void countChanged();
+  const std::vector<StockListEntry>& entries() const { return rows(); }
 
  private:
   void rebuild();
   QPointer<StockScreenCubit> cubit_;
-  std::vector<StockListEntry> entries_;
 };
 
-class StockCategoriesModel : public QAbstractListModel {
+// "All" first, then the store's categories.
+class StockCategoriesModel : public ListModel<StockCategoryChip> {
   Q_OBJECT
  public:
   enum Role { IdRole = Qt::UserRole + 1, LabelRole, SelectedRole, IsAllRole };
   explicit StockCategoriesModel(StockScreenCubit* cubit, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
  private:
-  struct Chip {
-    QString id;
-    QString label;
-    bool selected = false;
-    bool isAll = false;
-    bool operator==(const Chip&) const = default;
-  };
   void rebuild();
   QPointer<StockScreenCubit> cubit_;
-  std::vector<Chip> chips_;
 };
 
 }  // namespace vel

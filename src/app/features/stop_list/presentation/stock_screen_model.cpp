@@ -5,7 +5,6 @@
 #include <QCoroTask>
 
 #include "core/i18n/app_i18n.h"
-#include "core/network/net_status.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stop_list/data/stop_list_remote.h"
@@ -35,11 +34,18 @@ StockScreenModel::StockScreenModel(QObject* parent)
           [this] { AppNotice::success(noticeContext_, translate(QStringLiteral("kitchenRoute.saved"))); });
   connect(cubit_, &StockScreenCubit::queuedChangeDropped, this,
           [this](const QString& text) { AppNotice::warning(noticeContext_, text); });
-  // Whatever the new state of the link, the queue gets a chance.
-  connect(&NetStatus::instance(), &NetStatus::onlineChanged, cubit_, [this] { cubit_->onConnectivityChanged(); });
 }
 
 StockScreenModel::~StockScreenModel() = default;
+
+void StockScreenModel::setNet(NetStatus* net) {
+  if (net == net_) return;
+  disconnect(netSub_);
+  net_ = net;
+  // Whatever the new state of the link, the queue gets a chance.
+  if (net_) netSub_ = connect(net_, &NetStatus::onlineChanged, cubit_, [this] { cubit_->onConnectivityChanged(); });
+  emit netChanged();
+}
 
 QString StockScreenModel::errorText() const {
   const auto& e = cubit_->state().loadError;

@@ -3,12 +3,14 @@
 // the texts of its bars and the user's actions. Notices go to the nearest
 // notice host of the screen.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
 #include <memory>
 
+#include "core/network/net_status.h"
 #include "features/stop_list/presentation/stock_list_models.h"
 #include "features/stop_list/presentation/stock_screen_cubit.h"
 
@@ -29,6 +31,9 @@ class StockScreenModel : public QObject {
   Q_PROPERTY(bool showRoutes READ showRoutes NOTIFY changed)
   Q_PROPERTY(QObject* categories READ categories CONSTANT)
   Q_PROPERTY(QQuickItem* noticeContext MEMBER noticeContext_)
+  // The till's reachability monitor: whatever the new state of the link,
+  // the queue of availability changes gets a chance.
+  Q_PROPERTY(vel::NetStatus* net READ net WRITE setNet NOTIFY netChanged)
 
  public:
   explicit StockScreenModel(QObject* parent = nullptr);
@@ -45,6 +50,8 @@ class StockScreenModel : public QObject {
   bool showRoutes() const;
   QObject* categories() const { return categories_; }
   StockScreenCubit* cubit() const { return cubit_; }
+  NetStatus* net() const { return net_; }
+  void setNet(NetStatus* net);
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void setSearch(const QString& text) { cubit_->setSearchText(text); }
@@ -62,12 +69,15 @@ class StockScreenModel : public QObject {
  signals:
   void changed();
   void refreshed();
+  void netChanged();
 
  private:
   StockScreenCubit* cubit_ = nullptr;
   StockRowsModel* rows_ = nullptr;
   StockCategoriesModel* categories_ = nullptr;
   QQuickItem* noticeContext_ = nullptr;
+  QPointer<NetStatus> net_;
+  QMetaObject::Connection netSub_;
   bool allowed_ = false;
 };
 

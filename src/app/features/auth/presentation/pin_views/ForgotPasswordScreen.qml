@@ -106,12 +106,14 @@ AuthShell {
                 Repeater {
                     model: vm.countries
                     PinChip {
-                        required property var modelData
-                        objectName: "auth.reset.country." + modelData.code
-                        label: modelData.label + " " + modelData.code
+                        id: country
+                        required property string code
+                        required property string countryLabel
+                        objectName: "auth.reset.country." + code
+                        label: countryLabel + " " + code
                         ltrLabel: true
-                        selected: vm.countryCode === modelData.code
-                        onTapped: vm.chooseCountry(modelData.code)
+                        selected: vm.countryCode === code
+                        onTapped: vm.chooseCountry(country.code)
                     }
                 }
             }
@@ -216,20 +218,23 @@ AuthShell {
                 Repeater {
                     model: vm.rules
                     Row {
-                        required property var modelData
-                        objectName: "auth.reset.rule." + modelData.key
+                        id: rule
+                        required property string key
+                        required property string text
+                        required property bool met
+                        objectName: "auth.reset.rule." + key
                         spacing: 8
                         KitIcon {
                             width: 18; height: 18
                             anchors.verticalCenter: parent.verticalCenter
-                            name: modelData.met ? "check_circle" : "circle"
-                            color: modelData.met ? "#047857" : "#94A3B8"
+                            name: rule.met ? "check_circle" : "circle"
+                            color: rule.met ? "#047857" : "#94A3B8"
                         }
                         Text {
                             horizontalAlignment: Text.AlignLeft
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.text
-                            color: modelData.met ? "#047857" : "#64748B"
+                            text: rule.text
+                            color: rule.met ? "#047857" : "#64748B"
                             font.family: Typography.bodySm.font.family
                             font.pixelSize: 13
                         }

@@ -78,7 +78,7 @@ VoDialogPopup {
                 Column {
                     width: parent.width
                     spacing: 10
-                    visible: vm.managerMode && !vm.approversLoading && vm.approvers.length > 0
+                    visible: vm.managerMode && !vm.approversLoading && vm.approvers.count > 0
                     Text {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
@@ -94,12 +94,14 @@ VoDialogPopup {
                         Repeater {
                             model: vm.approvers
                             VoChoiceChip {
-                                required property var modelData
-                                objectName: "pin-manager-" + modelData.id
-                                label: modelData.label
-                                selected: modelData.selected
+                                id: approver
+                                required property string approverId
+                                // The chip's own properties, filled from the roles.
+                                required label
+                                required selected
+                                objectName: "pin-manager-" + approverId
                                 enabled: !vm.busy
-                                onTapped: vm.chooseApprover(modelData.id)
+                                onTapped: vm.chooseApprover(approver.approverId)
                             }
                         }
                     }
@@ -119,7 +121,7 @@ VoDialogPopup {
                 Column {
                     width: parent.width
                     spacing: 10
-                    visible: (vm.managerMode && vm.approvers.length > 0) || (!vm.managerMode && vm.codeSent)
+                    visible: (vm.managerMode && vm.approvers.count > 0) || (!vm.managerMode && vm.codeSent)
                     AppTextField {
                         objectName: "pin-reset-code"
                         visible: !vm.managerMode

@@ -17,15 +17,45 @@ using ForgotPasswordModelKind = ForgotPasswordState::Kind;
 QString forgotPasswordModelTextOf(const QString& key) { return I18n::instance().text(key); }
 }  // namespace
 
-ForgotPasswordModel::ForgotPasswordModel(QObject* parent) : QObject(parent)
+ForgotPasswordModel::ForgotPasswordModel(QObject* parent)
+    : QObject(parent),
+      countries_([](const ResetCountryRow& r) { return r.code; },
+                 {{"code", [](const ResetCountryRow& r) { return QVariant(r.code); }},
+                  {"countryLabel", [](const ResetCountryRow& r) { return QVariant(r.countryLabel); }}},
+                 this),
+      rules_([](const ResetRuleRow& r) { return r.key; },
+             {{"key", [](const ResetRuleRow& r) { return QVariant(r.key); }},
+              {"text", [](const ResetRuleRow& r) { return QVariant(r.text); }},
+              {"met", [](const ResetRuleRow& r) { return QVariant(r.met); }}},
+             this)
 {
   connect(&I18n::instance(), &I18n::localeChanged, this, &ForgotPasswordModel::refresh);
   changes_ = std::make_unique<PropertyChanges>(this);
+  showLists();
 }
 
 void ForgotPasswordModel::refresh()
 {
+  showLists();
   if (changes_) changes_->notify();
+}
+
+void ForgotPasswordModel::showLists()
+{
+  static const std::pair<const char*, const char*> kCountries[] = {
+      {"+20", "auth.reset.countryEg"},
+      {"+966", "auth.reset.countrySa"},
+      {"+971", "auth.reset.countryAe"},
+      {"+965", "auth.reset.countryKw"},
+  };
+  std::vector<ResetCountryRow> countries;
+  for (const auto& [code, key] : kCountries)
+    countries.push_back({QString::fromLatin1(code), forgotPasswordModelTextOf(QString::fromLatin1(key))});
+  countries_.replace(std::move(countries));
+  std::vector<ResetRuleRow> rules;
+  for (const auto& r : ForgotPasswordCubit::passwordChecks(password()))
+    rules.push_back({r.key, forgotPasswordModelTextOf(r.key), r.met});
+  rules_.replace(std::move(rules));
 }
 
 ForgotPasswordModel::~ForgotPasswordModel() { stop(); }
@@ -90,21 +120,6 @@ void ForgotPasswordModel::chooseChannel(const QString& name)
     if (resetChannelName(c) == name) cubit_->setChannel(c);
 }
 
-QVariantList ForgotPasswordModel::countries() const
-{
-  static const std::pair<const char*, const char*> kCountries[] = {
-      {"+20", "auth.reset.countryEg"},
-      {"+966", "auth.reset.countrySa"},
-      {"+971", "auth.reset.countryAe"},
-      {"+965", "auth.reset.countryKw"},
-  };
-  QVariantList out;
-  for (const auto& [code, key] : kCountries)
-    out.append(QVariantMap{{QStringLiteral("code"), QString::fromLatin1(code)},
-                           {QStringLiteral("label"), forgotPasswordModelTextOf(QString::fromLatin1(key))}});
-  return out;
-}
-
 void ForgotPasswordModel::chooseCountry(const QString& code)
 {
   if (cubit_) cubit_->setCountryCode(code);
@@ -152,14 +167,6 @@ QString ForgotPasswordModel::resendLabel() const
 void ForgotPasswordModel::resend()
 {
   if (cubit_ && canResend()) cubit_->resendCode();
-}
-
-QVariantList ForgotPasswordModel::rules() const
-{
-  QVariantList out;
-  for (const auto& r : ForgotPasswordCubit::passwordChecks(password()))
-    out.append(QVariantMap{{QStringLiteral("key"), r.key}, {QStringLiteral("text"), forgotPasswordModelTextOf(r.key)}, {QStringLiteral("met"), r.met}});
-  return out;
 }
 
 QString ForgotPasswordModel::codeSubtitle() const

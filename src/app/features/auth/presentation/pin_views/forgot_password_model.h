@@ -4,18 +4,30 @@
 // new password once the reset is done.
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
 
+#include "core/state/list_model.h"
 #include "features/auth/presentation/forgot_password_cubit.h"
 #include "features/auth/presentation/login_cubit.h"
 
 namespace vel {
 
 class PropertyChanges;
+
+struct ResetCountryRow {
+  QString code;
+  QString countryLabel;
+  bool operator==(const ResetCountryRow&) const = default;
+};
+struct ResetRuleRow {
+  QString key;
+  QString text;
+  bool met = false;
+  bool operator==(const ResetRuleRow&) const = default;
+};
 
 class ForgotPasswordModel : public QObject {
   Q_OBJECT
@@ -24,8 +36,8 @@ class ForgotPasswordModel : public QObject {
   Q_PROPERTY(bool accountIsEmail READ accountIsEmail NOTIFY accountIsEmailChanged)
   Q_PROPERTY(QString channel READ channel NOTIFY channelChanged)
   Q_PROPERTY(QString countryCode READ countryCode NOTIFY countryCodeChanged)
-  // [{code, label}] in the offered order.
-  Q_PROPERTY(QVariantList countries READ countries NOTIFY countriesChanged)
+  // The offered countries in order (code, countryLabel).
+  Q_PROPERTY(QObject* countries READ countries CONSTANT)
   Q_PROPERTY(bool codeStep READ codeStep NOTIFY codeStepChanged)
   Q_PROPERTY(QString fieldError READ fieldError NOTIFY fieldErrorChanged)
   Q_PROPERTY(QString inlineError READ inlineError NOTIFY inlineErrorChanged)
@@ -36,8 +48,8 @@ class ForgotPasswordModel : public QObject {
   Q_PROPERTY(QString code READ code NOTIFY codeChanged)
   Q_PROPERTY(QString password READ password NOTIFY passwordChanged)
   Q_PROPERTY(QString confirmation READ confirmation NOTIFY confirmationChanged)
-  // [{key, text, met}] in the rules' order, for the typed password.
-  Q_PROPERTY(QVariantList rules READ rules NOTIFY rulesChanged)
+  // The password rules in order (key, text, met), for the typed password.
+  Q_PROPERTY(QObject* rules READ rules CONSTANT)
   Q_PROPERTY(bool passwordsHidden READ passwordsHidden NOTIFY passwordsHiddenChanged)
   Q_PROPERTY(QString codeSubtitle READ codeSubtitle NOTIFY codeSubtitleChanged)
 
@@ -70,7 +82,7 @@ class ForgotPasswordModel : public QObject {
   bool accountIsEmail() const { return cubit_ && cubit_->accountIsEmail(); }
   QString channel() const;
   QString countryCode() const { return cubit_ ? cubit_->countryCode() : QString(); }
-  QVariantList countries() const;
+  ListModel<ResetCountryRow>* countries() { return &countries_; }
   bool codeStep() const { return codeStep_; }
   QString fieldError() const { return fieldError_; }
   QString inlineError() const { return inlineError_; }
@@ -81,7 +93,7 @@ class ForgotPasswordModel : public QObject {
   QString code() const { return cubit_ ? cubit_->code : QString(); }
   QString password() const { return cubit_ ? cubit_->password : QString(); }
   QString confirmation() const { return cubit_ ? cubit_->confirmation : QString(); }
-  QVariantList rules() const;
+  ListModel<ResetRuleRow>* rules() { return &rules_; }
   bool passwordsHidden() const { return passwordsHidden_; }
   QString codeSubtitle() const;
 
@@ -93,7 +105,6 @@ class ForgotPasswordModel : public QObject {
   void accountIsEmailChanged();
   void channelChanged();
   void countryCodeChanged();
-  void countriesChanged();
   void codeStepChanged();
   void fieldErrorChanged();
   void inlineErrorChanged();
@@ -104,7 +115,6 @@ class ForgotPasswordModel : public QObject {
   void codeChanged();
   void passwordChanged();
   void confirmationChanged();
-  void rulesChanged();
   void passwordsHiddenChanged();
   void codeSubtitleChanged();
   void closeRequested();
@@ -112,6 +122,7 @@ class ForgotPasswordModel : public QObject {
  private:
   // Emits the signals of the properties whose value changed.
   void refresh();
+  void showLists();
   void onState();
   void onLoginState();
   static QString errorText(const ForgotPasswordState& s);
@@ -123,6 +134,8 @@ class ForgotPasswordModel : public QObject {
   bool busy_ = false;
   bool signingIn_ = false;
   QString fieldError_, inlineError_;
+  ListModel<ResetCountryRow> countries_;
+  ListModel<ResetRuleRow> rules_;
   std::unique_ptr<PropertyChanges> changes_;
 };
 

@@ -12,8 +12,16 @@ namespace vel {
 
 // ---- PIN reset by code or by a manager ------------------------------------------
 
-PinResetDialogModel::PinResetDialogModel(QObject* parent) : QObject(parent)
+PinResetDialogModel::PinResetDialogModel(QObject* parent)
+    : QObject(parent),
+      approvers_([](const PinApproverRow& r) { return r.id; },
+                 {{"approverId", [](const PinApproverRow& r) { return QVariant(r.id); }},
+                  {"label", [](const PinApproverRow& r) { return QVariant(r.label); }},
+                  {"selected", [](const PinApproverRow& r) { return QVariant(r.selected); }}},
+                 this)
 {
+  // Whatever changes the dialog's state changes the chips with it.
+  connect(this, &PinResetDialogModel::changed, this, &PinResetDialogModel::showApprovers);
   connect(&I18n::instance(), &I18n::localeChanged, this, &PinResetDialogModel::changed);
 }
 
@@ -96,15 +104,12 @@ QString PinResetDialogModel::sentLine() const
   return I18n::instance().t(QStringLiteral("auth.pinResetSub"), QVariantList{sheet_->destinationHint()});
 }
 
-QVariantList PinResetDialogModel::approvers() const
+void PinResetDialogModel::showApprovers()
 {
-  QVariantList out;
-  if (!sheet_) return out;
-  for (const Approver& a : sheet_->approvers())
-    out.append(QVariantMap{{QStringLiteral("id"), a.id},
-                           {QStringLiteral("label"), a.label()},
-                           {QStringLiteral("selected"), sheet_->chosenApprover() == a.id}});
-  return out;
+  std::vector<PinApproverRow> rows;
+  if (sheet_)
+    for (const Approver& a : sheet_->approvers()) rows.push_back({a.id, a.label(), sheet_->chosenApprover() == a.id});
+  approvers_.replace(std::move(rows));
 }
 
 // ---- the employee's forgotten PIN -------------------------------------------------

@@ -9,9 +9,17 @@
 
 #include <memory>
 
+#include "core/state/list_model.h"
 #include "features/auth/presentation/pin_reset_sheets.h"
 
 namespace vel {
+
+struct PinApproverRow {
+  QString id;
+  QString label;
+  bool selected = false;
+  bool operator==(const PinApproverRow&) const = default;
+};
 
 class PinResetDialogModel : public QObject {
   Q_OBJECT
@@ -26,8 +34,8 @@ class PinResetDialogModel : public QObject {
   Q_PROPERTY(QString sentLine READ sentLine NOTIFY changed)
   Q_PROPERTY(bool managerMode READ managerMode NOTIFY changed)
   Q_PROPERTY(bool approversLoading READ approversLoading NOTIFY changed)
-  // [{id, label, selected}]
-  Q_PROPERTY(QVariantList approvers READ approvers NOTIFY changed)
+  // The managers who may approve (approverId, label, selected).
+  Q_PROPERTY(QObject* approvers READ approvers CONSTANT)
   Q_PROPERTY(bool canSaveByManager READ canSaveByManager NOTIFY changed)
 
  public:
@@ -58,7 +66,7 @@ class PinResetDialogModel : public QObject {
   QString sentLine() const;
   bool managerMode() const { return sheet_ && sheet_->managerMode(); }
   bool approversLoading() const { return sheet_ && sheet_->approversLoading(); }
-  QVariantList approvers() const;
+  ListModel<PinApproverRow>* approvers() { return &approvers_; }
   bool canSaveByManager() const { return sheet_ && !sheet_->approvers().isEmpty(); }
   PinResetSheet* sheet() const { return sheet_.get(); }
 
@@ -68,7 +76,9 @@ class PinResetDialogModel : public QObject {
   void succeeded(const QString& newPin);
 
  private:
+  void showApprovers();
   std::unique_ptr<PinResetSheet> sheet_;
+  ListModel<PinApproverRow> approvers_;
 };
 
 class EmployeeForgotPinModel : public QObject {

@@ -9,9 +9,6 @@ Item {
     objectName: "auth.language"
     implicitWidth: 40
     implicitHeight: 40
-    readonly property var languages: [
-        { code: "ar", name: "العربية" }, { code: "en", name: "English (UK)" }, { code: "fr", name: "Français" },
-        { code: "es", name: "Español" }, { code: "zh", name: "中文" }, { code: "de", name: "Deutsch" } ]
 
     Accessible.role: Accessible.Button
     Accessible.name: Tr.t("settings.language")
@@ -48,10 +45,12 @@ Item {
         y: button.height
         width: 220
         Repeater {
-            model: button.languages
+            model: I18n.languages
             MenuItem {
-                required property var modelData
-                objectName: "auth-lang-" + modelData.code
+                id: choice
+                required property string code
+                required property string name
+                objectName: "auth-lang-" + code
                 height: 48
                 contentItem: Row {
                     spacing: 10
@@ -60,20 +59,20 @@ Item {
                         width: 18; height: 48
                         SigninIcon {
                             anchors.centerIn: parent
-                            visible: I18n.language === modelData.code
+                            visible: I18n.language === choice.code
                             width: 18; height: 18; name: "check"
                             color: VoDialogKit.colors.dark ? "white" : ColorManager.blueMainColor
                         }
                     }
-                    Flag { anchors.verticalCenter: parent.verticalCenter; code: modelData.code; size: 22 }
+                    Flag { anchors.verticalCenter: parent.verticalCenter; code: choice.code; size: 22 }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.name
+                        text: choice.name
                         color: AppTokens.ink
                         font.family: "Cairo"; font.pixelSize: 15
                     }
                 }
-                onTriggered: I18n.switchLocale(modelData.code)
+                onTriggered: I18n.switchLocale(choice.code)
             }
         }
     }

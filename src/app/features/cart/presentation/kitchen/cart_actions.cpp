@@ -68,7 +68,7 @@ QCoro::Task<bool> CartActions::ensureShiftForPayment()
 {
   QPointer<CartActions> self(this);
   auto ports = ports_;
-  if (ShiftGuard::instance().hasActiveShift()) co_return true;
+  if (ShiftGuard::hasActiveShift()) co_return true;
   const bool online = co_await ports->online();
   if (!online && !CacheHelper::getDataString(ShiftGuard::kShiftKey)) co_return true;
   if (!self) co_return false;

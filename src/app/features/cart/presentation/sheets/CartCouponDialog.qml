@@ -13,6 +13,7 @@ VoDialogPopup {
     CartCouponSheetModel {
         id: glue
         cart: dlg.cart
+        net: NetStatus
         onApplied: dlg.notice(Tr.t("Coupon applied successfully"))
         onCloseRequested: dlg.closeWith(true)
     }

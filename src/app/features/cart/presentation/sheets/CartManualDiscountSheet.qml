@@ -12,6 +12,7 @@ VoSheet {
     CartManualDiscountSheetModel {
         id: m
         cart: sheet.cart
+        net: NetStatus
         onCloseRequested: sheet.closeWith(true)
     }
 

@@ -9,7 +9,7 @@ VoDialogPopup {
     property var cart
     signal notice(string text)
 
-    CartVoucherSheetModel { id: glue; cart: dlg.cart }
+    CartVoucherSheetModel { id: glue; cart: dlg.cart; net: NetStatus }
     readonly property var voucher: glue.dialog
     Connections {
         target: dlg.voucher

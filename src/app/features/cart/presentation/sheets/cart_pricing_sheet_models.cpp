@@ -80,15 +80,27 @@ void CartPricingSheetGlue::tryBuild()
 {
   if (built_ || !complete_ || !cart_) return;
   built_ = true;
-  NetStatus& net = NetStatus::instance();
-  online_ = net.isOnline();
-  connect(&net, &NetStatus::onlineChanged, this, [this] {
-    const bool now = NetStatus::instance().isOnline();
+  if (net_) online_ = net_->isOnline();
+  build();
+}
+
+void CartPricingSheetGlue::setNet(NetStatus* net)
+{
+  if (net == net_) return;
+  disconnect(netSub_);
+  net_ = net;
+  emit netChanged();
+  if (!net_) return;
+  netSub_ = connect(net_, &NetStatus::onlineChanged, this, [this] {
+    const bool now = net_ && net_->isOnline();
     if (now == online_) return;
     online_ = now;
     emit onlineChanged();
   });
-  build();
+  if (built_ && net_->isOnline() != online_) {
+    online_ = !online_;
+    emit onlineChanged();
+  }
 }
 
 // ---- voucher ----

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/network/net_status.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/offers/presentation/cart_pricing.h"
 #include "features/offers/presentation/coupon_cubit.h"
@@ -29,6 +30,8 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(vel::OrderDetailsCubit* cart READ cart WRITE setCart NOTIFY cartChanged)
   // The reachability monitor's flag: the coupon check needs the back end.
+  // Without a monitor (net) it counts as online.
+  Q_PROPERTY(vel::NetStatus* net READ net WRITE setNet NOTIFY netChanged)
   Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
 
  public:
@@ -42,9 +45,12 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
   void classBegin() override {}
   void componentComplete() override;
   bool online() const { return online_; }
+  NetStatus* net() const { return net_; }
+  void setNet(NetStatus* net);
 
  signals:
   void cartChanged();
+  void netChanged();
   void onlineChanged();
   void closeRequested();
 
@@ -55,6 +61,8 @@ class CartPricingSheetGlue : public QObject, public QQmlParserStatus {
  private:
   void tryBuild();
   QPointer<OrderDetailsCubit> cart_;
+  QPointer<NetStatus> net_;
+  QMetaObject::Connection netSub_;
   bool complete_ = false, built_ = false;
   bool online_ = true;
 };

@@ -110,20 +110,25 @@ Item {
             }
 
             Repeater {
-                model: vm.expanded ? vm.rows : []
+                model: vm.expanded ? vm.rows : null
                 Item {
-                    required property var modelData
-                    objectName: "setup.checklist." + modelData.key
+                    id: step
+                    required property string key
+                    required property bool done
+                    required property string shownLabel
+                    required property string actionLabel
+                    required property bool tappable
+                    objectName: "setup.checklist." + key
                     width: column.width
                     height: Math.max(48, rowText.implicitHeight + 12)
-                    MouseArea { anchors.fill: parent; enabled: modelData.tappable; onClicked: vm.tapRow(modelData.key) }
+                    MouseArea { anchors.fill: parent; enabled: step.tappable; onClicked: vm.tapRow(step.key) }
                     KitIcon {
                         id: mark
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         width: 22; height: 22
-                        name: modelData.done ? "check_circle" : "circle"
-                        color: modelData.done ? AppTokens.success : AppTokens.inkMuted
+                        name: step.done ? "check_circle" : "circle"
+                        color: step.done ? AppTokens.success : AppTokens.inkMuted
                     }
                     Text {
                         horizontalAlignment: Text.AlignLeft
@@ -134,9 +139,9 @@ Item {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
-                        text: modelData.shownLabel
-                        color: modelData.done ? AppTokens.inkMuted : AppTokens.ink
-                        font.strikeout: modelData.done
+                        text: step.shownLabel
+                        color: step.done ? AppTokens.inkMuted : AppTokens.ink
+                        font.strikeout: step.done
                         font.family: Typography.bodyMd.font.family
                         font.pixelSize: 15
                     }
@@ -145,9 +150,9 @@ Item {
                         id: action
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.actionLabel
+                        text: step.actionLabel
                         visible: text !== ""
-                        color: modelData.tappable ? AppTokens.brand : AppTokens.inkMuted
+                        color: step.tappable ? AppTokens.brand : AppTokens.inkMuted
                         font.family: Typography.bodyMd.font.family
                         font.pixelSize: 15
                         font.weight: Font.Bold

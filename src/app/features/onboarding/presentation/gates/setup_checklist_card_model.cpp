@@ -41,12 +41,23 @@ SetupChecklistCardModel::Services& SetupChecklistCardModel::services()
   return s;
 }
 
-SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent) : QObject(parent)
+SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent)
+    : QObject(parent),
+      rows_([](const SetupChecklistShownRow& r) { return r.key; },
+            {{"key", [](const SetupChecklistShownRow& r) { return QVariant(r.key); }},
+             {"done", [](const SetupChecklistShownRow& r) { return QVariant(r.done); }},
+             {"shownLabel", [](const SetupChecklistShownRow& r) { return QVariant(r.shownLabel); }},
+             {"actionLabel", [](const SetupChecklistShownRow& r) { return QVariant(r.actionLabel); }},
+             {"tappable", [](const SetupChecklistShownRow& r) { return QVariant(r.tappable); }}},
+            this)
 {
+  // Every change of what the card shows redraws the rows with it.
+  connect(this, &SetupChecklistCardModel::changed, this, &SetupChecklistCardModel::showRows);
   connect(&SetupChecklist::instance(), &SetupChecklist::changed, this, [this] { check(); });
   connect(&TrainingMode::instance(), &TrainingMode::enabledChanged, this, &SetupChecklistCardModel::onRedraw);
   connect(&TrainingMode::instance(), &TrainingMode::practiceCountChanged, this, &SetupChecklistCardModel::onRedraw);
   connect(&I18n::instance(), &I18n::localeChanged, this, &SetupChecklistCardModel::changed);
+  showRows();
   check();
 }
 
@@ -88,21 +99,17 @@ void SetupChecklistCardModel::setExpanded(bool v)
   emit changed();
 }
 
-QVariantList SetupChecklistCardModel::rows() const
+void SetupChecklistCardModel::showRows()
 {
-  QVariantList out;
-  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), checklistEnglishUi()))
-    out.append(QVariantMap{{QStringLiteral("key"), r.key},
-                           {QStringLiteral("done"), r.done},
-                           {QStringLiteral("label"), r.label},
-                           {QStringLiteral("actionLabel"), r.done ? QString() : r.actionLabel},
-                           {QStringLiteral("tappable"), !r.done && r.hasAction},
-                           {QStringLiteral("optional"), r.optional},
-                           // In the card's own language, as its other texts.
-                           {QStringLiteral("shownLabel"),
-                            r.optional ? r.label + QStringLiteral(" · ") + setupChecklistCardModelPick(checklistEnglishUi(), "اختياري", "optional")
-                                       : r.label}});
-  return out;
+  const bool en = checklistEnglishUi();
+  std::vector<SetupChecklistShownRow> out;
+  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), en))
+    out.push_back({r.key, r.done,
+                   // In the card's own language, as its other texts.
+                   r.optional ? r.label + QStringLiteral(" · ") + setupChecklistCardModelPick(en, "اختياري", "optional")
+                              : r.label,
+                   r.done ? QString() : r.actionLabel, !r.done && r.hasAction});
+  rows_.replace(std::move(out));
 }
 
 QString SetupChecklistCardModel::title() const { return setupChecklistCardModelPick(checklistEnglishUi(), "جهّز المحل", "Set up your store"); }

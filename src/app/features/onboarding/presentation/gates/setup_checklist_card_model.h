@@ -4,11 +4,11 @@
 // notification permission (one at a time; a failure keeps the old answers).
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
+#include "core/state/list_model.h"
 #include "features/onboarding/domain/setup_checklist.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -25,6 +25,17 @@ struct SetupChecklistRow {
   bool operator==(const SetupChecklistRow&) const = default;
 };
 
+// A row as the card shows it: the label with its "optional" mark, the
+// action only while the step is open.
+struct SetupChecklistShownRow {
+  QString key;
+  bool done = false;
+  QString shownLabel;
+  QString actionLabel;
+  bool tappable = false;
+  bool operator==(const SetupChecklistShownRow&) const = default;
+};
+
 // The rows in their order, in Arabic unless the UI is English.
 QList<SetupChecklistRow> setupChecklistRows(const SetupChecklistProgress& p, bool trainingOn, bool english);
 
@@ -33,8 +44,8 @@ class SetupChecklistCardModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
   Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
-  // [{key, done, label, actionLabel, tappable, optional, shownLabel}]
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  // The rows: key, done, shownLabel, actionLabel, tappable.
+  Q_PROPERTY(QObject* rows READ rows CONSTANT)
   Q_PROPERTY(int done READ done NOTIFY changed)
   Q_PROPERTY(int total READ total CONSTANT)
   Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -63,7 +74,7 @@ class SetupChecklistCardModel : public QObject {
   bool shown() const;
   bool expanded() const { return expanded_; }
   void setExpanded(bool v);
-  QVariantList rows() const;
+  ListModel<SetupChecklistShownRow>* rows() { return &rows_; }
   int done() const { return progress().done(); }
   int total() const { return SetupChecklistProgress::required(); }
   QString title() const;
@@ -84,6 +95,7 @@ class SetupChecklistCardModel : public QObject {
 
  private:
   void onRedraw();
+  void showRows();
   QCoro::Task<void> runAction(QString key);
 
   bool expanded_ = true;
@@ -92,6 +104,7 @@ class SetupChecklistCardModel : public QObject {
   bool checking_ = false;
   bool closing_ = false;
   bool alive_ = true;
+  ListModel<SetupChecklistShownRow> rows_;
 };
 
 }  // namespace vel

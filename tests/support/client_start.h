@@ -1,0 +1,21 @@
+#pragma once
+// The start of the fake back end with what a test adds to the usual one
+// (vtest::startClientOn in test_support.h: in-memory preferences, the back
+// end started, the shared client made afresh with it as its base address).
+#include <gtest/gtest.h>
+
+namespace vtest {
+
+class FakeBackend;
+
+struct ClientStart {
+  // A new in-memory preference store first; false keeps what the test put.
+  bool freshPreferences = true;
+  // Returns once the client knows the device id and the app version (the
+  // headers every request carries).
+  bool waitForIdentity = false;
+};
+
+::testing::AssertionResult startClientOn(FakeBackend& backend, ClientStart how);
+
+}  // namespace vtest
