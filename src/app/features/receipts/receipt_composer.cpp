@@ -244,17 +244,14 @@ void composerFillOrderTotals(ReceiptData& r, const ServerOrder& order, bool arab
   r.grandTotal = order.totalPrice.value_or(Decimal());
 }
 
-// The code, e-invoice state, buyer and card slips of a server order; they
-// need the totals filled first (the e-invoice code carries them).
+// The e-invoice state, buyer and card slips of a server order; its code is
+// made first (the e-invoice state may replace it).
 template <typename ServerOrder>
-QCoro::Task<void> composerFillOrderTail(ReceiptData& r, std::shared_ptr<ReceiptComposerSources> sources,
-                                        ComposerStoreHeader h, ReceiptQrMode mode, bool arabic,
-                                        const ServerOrder& order) {
-  ComposerQrInput qr{mode, order.id, r.dateTime, r.grandTotal, r.vatAmount};
-  r.qrPayload = co_await composerQrText(sources, h, qr);
+void composerFillOrderExtras(ReceiptData& r, ReceiptComposerSources& sources, const ComposerStoreHeader& h,
+                             ReceiptQrMode mode, bool arabic, const ServerOrder& order) {
   composerApplyOrderPhase2(r, h, mode, arabic, order.zatcaPhase2);
   r.buyerLines = ReceiptComposer::buyerLinesFrom(order.buyer, arabic);
-  r.cardLines = sources->cardLines(order.id.value_or(QString()), arabic, order.cardPayments);
+  r.cardLines = sources.cardLines(order.id.value_or(QString()), arabic, order.cardPayments);
 }
 
 }  // namespace
@@ -290,7 +287,9 @@ QCoro::Task<ReceiptData> ReceiptComposer::fromOrdersListRow(QString currency, bo
   composerFillOrderTotals(r, order, arabic);
   r.paymentMethod = paymentMethod;
   r.paymentStatusLabel = paymentStatusLabel;
-  co_await composerFillOrderTail(r, sources_, h, mode, arabic, order);
+  ComposerQrInput qr{mode, order.id, r.dateTime, r.grandTotal, r.vatAmount};
+  r.qrPayload = co_await composerQrText(sources_, h, qr);
+  composerFillOrderExtras(r, *sources_, h, mode, arabic, order);
   r.isReprint = isReprint;
   co_return r;
 }
@@ -316,7 +315,9 @@ QCoro::Task<ReceiptData> ReceiptComposer::fromOrderDetails(QString currency, boo
   r.paymentStatusLabel = extras.paymentStatusLabel;
   r.paidAmount = extras.paidAmount;
   r.changeDue = extras.changeDue;
-  co_await composerFillOrderTail(r, sources_, h, mode, arabic, order);
+  ComposerQrInput qr{mode, order.id, r.dateTime, r.grandTotal, r.vatAmount};
+  r.qrPayload = co_await composerQrText(sources_, h, qr);
+  composerFillOrderExtras(r, *sources_, h, mode, arabic, order);
   r.isReprint = extras.isReprint;
   co_return r;
 }
