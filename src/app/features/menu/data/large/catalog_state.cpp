@@ -767,17 +767,6 @@ constexpr quint16 kNoLetter = 0xffff;
 // are then only a superset of the rows holding the text.
 constexpr int kMaxLetters = 512;
 
-// FNV-1a: keys are short (ids, barcodes), and it is the same on every run,
-// which matters for nothing stored but keeps probes reproducible.
-quint64 stateHash(std::string_view s)
-{
-  quint64 h = 1469598103934665603ull;
-  for (const char c : s) {
-    h ^= quint8(c);
-    h *= 1099511628211ull;
-  }
-  return h ^ (h >> 29);
-}
 
 size_t slotsFor(size_t entries)
 {
@@ -858,7 +847,7 @@ void CatalogState::index()
   std::unordered_map<std::string_view, std::vector<int>> categories;
   for (int i = 0; i < n; ++i) {
     const std::string_view id = table_.id(i);
-    for (size_t at = stateHash(id) & idMask;; at = (at + 1) & idMask) {
+    for (size_t at = largeKeyHash(id) & idMask;; at = (at + 1) & idMask) {
       if (idSlots_[at] == 0) {
         idSlots_[at] = quint32(i) + 1;
         break;
@@ -911,7 +900,7 @@ void CatalogState::indexCodes()
         continue;
       }
       if (c.sub > 0xffff) continue;  // no real row has that many entries
-      const quint64 h = stateHash(c.key);
+      const quint64 h = largeKeyHash(c.key);
       const quint8 tag = quint8(h >> 56);
       for (size_t at = h & mask;; at = (at + 1) & mask) {
         CodeSlot& slot = codeSlots_[at];
@@ -1109,7 +1098,7 @@ std::optional<int> CatalogState::rowOf(const QString& id) const
   const QByteArray utf8 = id.toUtf8();
   const std::string_view key = utf8View(utf8);
   const size_t mask = idSlots_.size() - 1;
-  for (size_t at = stateHash(key) & mask; idSlots_[at] != 0; at = (at + 1) & mask)
+  for (size_t at = largeKeyHash(key) & mask; idSlots_[at] != 0; at = (at + 1) & mask)
     if (table_.id(int(idSlots_[at]) - 1) == key) return int(idSlots_[at]) - 1;
   return std::nullopt;
 }
@@ -1119,7 +1108,7 @@ std::optional<CatalogState::Code> CatalogState::code(const QString& key) const
   if (codeSlots_.empty() || key.isEmpty()) return std::nullopt;
   const QByteArray utf8 = key.toUtf8();
   const std::string_view k = utf8View(utf8);
-  const quint64 h = stateHash(k);
+  const quint64 h = largeKeyHash(k);
   const quint8 tag = quint8(h >> 56);
   const size_t mask = codeSlots_.size() - 1;
   for (size_t at = h & mask; codeSlots_[at].row1 != 0; at = (at + 1) & mask) {

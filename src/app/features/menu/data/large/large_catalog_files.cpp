@@ -31,16 +31,6 @@ namespace {
 
 using LargeJson = nlohmann::ordered_json;
 
-std::optional<qint64> truncatedNumber(const LargeJson& v)
-{
-  if (v.is_number_integer()) return v.get<qint64>();
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
-    return qint64(std::trunc(d));
-  }
-  return std::nullopt;
-}
 
 bool numberEquals(const LargeJson& v, int want)
 {
@@ -145,7 +135,7 @@ LargeIngestResult ingestLargePage(const LargeIngestJob& job)
   if (!data.is_object() || !numberEquals(jsonField(data, "v"), 2)) return out;
 
   LargePageMeta meta;
-  meta.epoch = truncatedNumber(jsonField(data, "epoch")).value_or(1);
+  meta.epoch = largeTruncatedNumber(jsonField(data, "epoch")).value_or(1);
   const LargeJson& productsField = jsonField(data, "products");
   static const LargeJson kNoRows = LargeJson::array();
   const LargeJson& products = productsField.is_array() ? productsField : kNoRows;
@@ -205,7 +195,7 @@ LargeReplay replayLines(const QString& path, const QString& imageBase, Upsert&& 
         }
         if (auto built = CompactProduct::fromFeed(row, out.imageBase)) upsert(std::move(*id), std::move(*built));
       }
-    if (const auto e = truncatedNumber(jsonField(line, "e"))) out.epoch = *e;
+    if (const auto e = largeTruncatedNumber(jsonField(line, "e"))) out.epoch = *e;
     const LargeJson& c = jsonField(line, "c");
     if (c.is_string() && !c.get_ref<const std::string&>().empty()) out.cursor = QString::fromStdString(c.get<std::string>());
     ++out.lines;
@@ -366,7 +356,7 @@ std::optional<LargeSnapshot> decodeEarlierForm(QByteArrayView text)
       out.rows.emplace(std::move(id), std::move(*built));
     }
   }
-  out.epoch = truncatedNumber(jsonField(doc, "epoch")).value_or(1);
+  out.epoch = largeTruncatedNumber(jsonField(doc, "epoch")).value_or(1);
   out.cursor = largeTextOf(jsonField(doc, "cursor"));
   out.imageBase = largeTextOf(jsonField(doc, "b")).value_or(QString());
   return out;
@@ -640,6 +630,17 @@ bool compactLarge(const LargeCompaction& job)
   for (const LargeCompactionStep step : kLargeCompactionSteps)
     if (!runLargeCompactionStep(job, step)) return false;
   return true;
+}
+
+std::optional<qint64> largeTruncatedNumber(const nlohmann::ordered_json& v)
+{
+  if (v.is_number_integer()) return v.get<qint64>();
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
+    return qint64(std::trunc(d));
+  }
+  return std::nullopt;
 }
 
 }  // namespace vel

@@ -211,4 +211,8 @@ struct LargeCompaction {
 bool runLargeCompactionStep(const LargeCompaction& job, LargeCompactionStep step);
 bool compactLarge(const LargeCompaction& job);
 
+// A stored whole number (epochs, versions): a fraction is cut off, and a
+// value past qint64's range or not a number is none.
+std::optional<qint64> largeTruncatedNumber(const nlohmann::ordered_json& v);
+
 }  // namespace vel

@@ -115,16 +115,6 @@ std::optional<qint64> feedInt64(std::string_view raw)
   return v;
 }
 
-std::optional<qint64> feedTruncated(const FeedJson& v)
-{
-  if (v.is_number_integer()) return v.get<qint64>();
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
-    return qint64(std::trunc(d));
-  }
-  return std::nullopt;
-}
 
 bool feedSpace(char32_t cp) { return cp < 0x10000 && QChar::isSpace(cp); }
 
@@ -398,15 +388,6 @@ class FeedRowReader {
   LargeRowFields fields_;
 };
 
-quint64 feedHash(std::string_view s)
-{
-  quint64 h = 1469598103934665603ull;
-  for (const char c : s) {
-    h ^= quint8(c);
-    h *= 1099511628211ull;
-  }
-  return h ^ (h >> 29);
-}
 
 // A slot: the row + 1 below, the hash's upper half above.
 quint64 feedSlot(quint32 row, quint64 h) { return (h & 0xffffffff00000000ull) | (quint64(row) + 1); }
@@ -688,7 +669,7 @@ void LargeFeedRows::reserve(size_t rows, size_t bytes)
     slots_.assign(n, 0);
     for (size_t r = 0; r < alive_.size(); ++r) {
       if (!alive_[r]) continue;
-      const quint64 h = feedHash(table_.id(int(r)));
+      const quint64 h = largeKeyHash(table_.id(int(r)));
       size_t at = h & (slots_.size() - 1);
       while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
       slots_[at] = feedSlot(quint32(r), h);
@@ -713,7 +694,7 @@ int LargeFeedRows::find(std::string_view id, quint64 h) const
 void LargeFeedRows::upsert(const LargeRowFields& row)
 {
   if ((alive_.size() + 1) * 3 / 2 >= slots_.size()) grow();
-  const quint64 h = feedHash(row.id);
+  const quint64 h = largeKeyHash(row.id);
   const int at = find(row.id, h);
   const quint32 index = quint32(alive_.size());
   table_.append(row);
@@ -733,7 +714,7 @@ void LargeFeedRows::upsert(const LargeRowFields& row)
 
 void LargeFeedRows::remove(std::string_view id)
 {
-  const int at = find(id, feedHash(id));
+  const int at = find(id, largeKeyHash(id));
   if (at < 0) return;
   const quint32 row = quint32(slots_[size_t(at)]) - 1;
   if (alive_[row]) {
@@ -817,7 +798,7 @@ LargeReplay replayLargeLogPacked(const QString& path, LargeFeedRows& rows, const
         if (row.kind == LargeJsonSpan::Kind::object) reader.read(row, base);
       });
     if (e.kind == LargeJsonSpan::Kind::integer || e.kind == LargeJsonSpan::Kind::number)
-      if (const auto epoch = feedTruncated(feedTree(e))) out.epoch = *epoch;
+      if (const auto epoch = largeTruncatedNumber(feedTree(e))) out.epoch = *epoch;
     if (c.kind == LargeJsonSpan::Kind::string) {
       std::string cursor = feedString(c);
       if (!cursor.empty()) out.cursor = QString::fromStdString(cursor);

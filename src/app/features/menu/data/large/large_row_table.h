@@ -12,6 +12,7 @@
 // Plain data, no Qt object inside: built on the background worker and read
 // from any thread once built.
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 #include <QtCore/QStringView>
 
 #include <array>
@@ -153,5 +154,18 @@ class LargeRowTable {
   std::string codeScratch_;  // while a record is written
   std::string keyScratch_;
 };
+
+// FNV-1a over an id or code key. The state's tables and the feed reader
+// probe with it, so both must hash alike; the same on every run, which keeps
+// probes reproducible.
+inline quint64 largeKeyHash(std::string_view s)
+{
+  quint64 h = 1469598103934665603ull;
+  for (const char c : s) {
+    h ^= quint8(c);
+    h *= 1099511628211ull;
+  }
+  return h ^ (h >> 29);
+}
 
 }  // namespace vel
