@@ -361,7 +361,7 @@ class FakeLarge final : public LargeCatalogPort {
     return std::nullopt;
   }
   std::shared_ptr<Products> productById(const QString&) override { return nullptr; }
-  QList<std::shared_ptr<Products>> allView() override { return {}; }
+  CatalogProductList allView() override { return {}; }
 };
 
 TEST_F(CodeIndexTest, OnTheLargeTierEveryQuestionGoesToTheLargeCatalog) {

@@ -412,6 +412,17 @@ TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
   EXPECT_EQ(catalog->length(), 5000);
   EXPECT_EQ(catalog->query(std::nullopt, false, "").size(), 5000);
 
+  // Every product through the index, and no tile made until a row is read.
+  const int tilesBefore = int(catalog->builtTiles().size());
+  const CatalogProductList all = index.allProducts();
+  EXPECT_EQ(all.size(), 5000);
+  EXPECT_EQ(int(catalog->builtTiles().size()), tilesBefore);
+  const std::shared_ptr<Products> last = all.at(4999);
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(last->id);
+  EXPECT_LE(int(catalog->builtTiles().size()), tilesBefore + 1);
+  EXPECT_FALSE(all.at(5000));
+
   // Small tier: the menu reads answer empty, the loaded rows still resolve codes.
   CacheHelper::putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
   EXPECT_FALSE(catalog->active());

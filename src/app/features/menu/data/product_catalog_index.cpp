@@ -20,7 +20,7 @@ using Json = nlohmann::ordered_json;
 QCoro::Task<void> SmallTierOnly::ensureLoaded() { co_return; }
 QCoro::Task<Result<Unit>> SmallTierOnly::sync(bool) { co_return Result<Unit>(Unit{}); }
 std::shared_ptr<Products> SmallTierOnly::productById(const QString&) { return nullptr; }
-QList<std::shared_ptr<Products>> SmallTierOnly::allView() { return {}; }
+CatalogProductList SmallTierOnly::allView() { return {}; }
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,26 @@ struct Products;
 
 // What the index needs of the large catalog. SmallTierOnly (below) is the
 // stand-in for a till that has none: always small, never active.
+// The catalog's products in order, read one at a time: over a large
+// catalog a row's tile is made when the row is read, never all at once.
+class CatalogProductList {
+ public:
+  using Reader = std::function<std::shared_ptr<Products>(int)>;
+  CatalogProductList() = default;
+  explicit CatalogProductList(QList<std::shared_ptr<Products>> items)
+      : size_(int(items.size())),
+        at_([items = std::move(items)](int i) { return items.at(i); }) {}
+  CatalogProductList(int size, Reader at) : size_(size), at_(std::move(at)) {}
+
+  int size() const { return size_; }
+  bool isEmpty() const { return size_ == 0; }
+  std::shared_ptr<Products> at(int i) const { return i >= 0 && i < size_ ? at_(i) : nullptr; }
+
+ private:
+  int size_ = 0;
+  Reader at_;
+};
+
 class LargeCatalogPort {
  public:
   virtual ~LargeCatalogPort() = default;
@@ -56,7 +77,7 @@ class LargeCatalogPort {
   virtual std::optional<nlohmann::ordered_json> productBodyById(const QString& id) = 0;
   // The cached full body of the id or else its tile.
   virtual std::shared_ptr<Products> productById(const QString& id) = 0;
-  virtual QList<std::shared_ptr<Products>> allView() = 0;
+  virtual CatalogProductList allView() = 0;
 };
 
 class SmallTierOnly final : public LargeCatalogPort {
@@ -69,7 +90,7 @@ class SmallTierOnly final : public LargeCatalogPort {
   std::optional<nlohmann::ordered_json> scaleProduct(const QString&) override { return std::nullopt; }
   std::optional<nlohmann::ordered_json> productBodyById(const QString&) override { return std::nullopt; }
   std::shared_ptr<Products> productById(const QString&) override;
-  QList<std::shared_ptr<Products>> allView() override;
+  CatalogProductList allView() override;
 };
 
 class ProductCatalogIndex {
@@ -110,7 +131,7 @@ class ProductCatalogIndex {
   std::optional<nlohmann::ordered_json> scaleProduct(const QString& ref) const;
   std::optional<nlohmann::ordered_json> productBodyById(const QString& id) const;
   std::shared_ptr<Products> productById(const QString& id) const;
-  QList<std::shared_ptr<Products>> allProducts() const;
+  CatalogProductList allProducts() const;
   bool isReady() const;
 
   // The menu list that the menu catalog published.

@@ -14,13 +14,13 @@ std::shared_ptr<Products> ProductCatalogIndex::productById(const QString& id) co
   return std::make_shared<Products>(Products::fromJson(*it));
 }
 
-QList<std::shared_ptr<Products>> ProductCatalogIndex::allProducts() const
+CatalogProductList ProductCatalogIndex::allProducts() const
 {
   if (large_->active()) return large_->allView();
   QList<std::shared_ptr<Products>> out;
   out.reserve(qsizetype(order_.size()));
   for (const QString& id : order_) out.append(std::make_shared<Products>(Products::fromJson(synced_.value(id))));
-  return out;
+  return CatalogProductList(std::move(out));
 }
 
 void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Products>>& products)

@@ -490,13 +490,11 @@ std::shared_ptr<Products> LargeCatalog::productById(const QString& id)
   return reads_.productById(id);
 }
 
-QList<std::shared_ptr<Products>> LargeCatalog::allView()
+CatalogProductList LargeCatalog::allView()
 {
-  QList<std::shared_ptr<Products>> out;
-  const LargeProductsView all = allRows();
-  out.reserve(all.size());
-  for (int i = 0; i < all.size(); ++i) out.append(all.at(i));
-  return out;
+  LargeProductsView all = allRows();
+  const int size = all.size();
+  return CatalogProductList(size, [all = std::move(all)](int i) { return all.at(i); });
 }
 
 }  // namespace vel

@@ -117,7 +117,7 @@ class LargeCatalog final : public LargeCatalogPort {
   std::optional<nlohmann::ordered_json> scaleProduct(const QString& ref) override;
   std::optional<nlohmann::ordered_json> productBodyById(const QString& id) override;
   std::shared_ptr<Products> productById(const QString& id) override;
-  QList<std::shared_ptr<Products>> allView() override;
+  CatalogProductList allView() override;
 
  private:
   struct PassOutcome;
