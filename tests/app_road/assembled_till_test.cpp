@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -133,7 +134,11 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
   signInAsCashier();
   putCart(2);
   ASSERT_TRUE(waitFor("cart-panel"));
-  click("cart-more");
+  // "More" pressed through its own signal: the panel may still be sliding
+  // in as the cart fills, and a tap at where the button was misses it.
+  QQuickItem* more = waitFor("cart-more");
+  ASSERT_TRUE(more);
+  QMetaObject::invokeMethod(more, "clicked");
   click("cart-more-hold");
   ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
