@@ -80,7 +80,7 @@ json trickyRows()
       {{"id", "img2"}, {"img", "rel/y.png"}, {"th", "https://cdn/t.png"}},
       {{"id", "img3"}, {"img", nullptr}, {"th", "/t/z.png"}},
       {{"id", "img4"}, {"img", "noslash.png"}},
-      // Lists: weight specs, units, variants, extra codes, pharmacy spec.
+      // Lists: weight lists, units, variants, extra codes, pharmacy fields.
       {{"id", "w1"}, {"n_en", "Cheese"}, {"f", 2}, {"pc", "000123"}, {"w", json::array({"weight", "kg"})}},
       {{"id", "w2"}, {"n_en", "Dates"}, {"f", 2}, {"w", json::array({"weight", nullptr, " 0042 "})}},
       {{"id", "w3"}, {"n_en", "Figs"}, {"f", 2}, {"pc", "A12"}, {"w", json::array()}},

@@ -66,7 +66,7 @@ struct LargeRowFields {
   };
   std::vector<EntryCode> variantCodes;
   std::vector<EntryCode> unitCodes;
-  std::optional<std::string_view> weightRef;  // the weight spec's third position
+  std::optional<std::string_view> weightRef;  // the third entry of the weight list: the scale reference
   bool hasExtraBarcodes = false;
   std::vector<std::string_view> extraBarcodes;
   bool hasPharmacy = false;

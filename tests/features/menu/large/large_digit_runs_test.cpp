@@ -25,7 +25,7 @@ std::shared_ptr<const CatalogState> digitRows()
   return CatalogState::build(std::move(rows));
 }
 
-TEST(LargeDigitPiecesTest, TriplesHoldExactlyTheRowsWithTheRun) {
+TEST(LargeDigitRunsTest, TriplesHoldExactlyTheRowsWithTheRun) {
   const auto s = digitRows();
   std::vector<QString> ids;
   for (const int r : s->digitTripleRows(u'0', u'1', u'2').rows()) ids.push_back(s->idAt(r));
@@ -35,7 +35,7 @@ TEST(LargeDigitPiecesTest, TriplesHoldExactlyTheRowsWithTheRun) {
   EXPECT_TRUE(s->digitTripleRows(u'0', u'x', u'2').empty()) << "only digits make a triple";
 }
 
-TEST(LargeDigitPiecesTest, ACodeFragmentFindsTheRowsHoldingItAsThePlainScanDoes) {
+TEST(LargeDigitRunsTest, ACodeFragmentFindsTheRowsHoldingItAsThePlainScanDoes) {
   const auto s = digitRows();
   LargeCatalogReads reads;
   reads.setState(s);
