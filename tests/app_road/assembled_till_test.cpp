@@ -20,6 +20,7 @@
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
+#include "features/auth/domain/sign_in_ports.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/data/order_remote_data_source.h"
@@ -309,6 +310,17 @@ TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
   EXPECT_EQ(LargeCatalog::shared()->reads().priceDecimals(), 3);
 }
 
+// The sign-in hands the signed-in store's currency to the till's own
+// holder, through the ports the root gives the sign-in views.
+TEST_F(AssembledTill, SigningInAppliesTheStoreCurrencyToTheTillsHolder)
+{
+  backend.seed()["store"]["currency"] = "KWD";
+  signInAsCashier();
+  CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+  ASSERT_TRUE(vtest::waitUntil([currency] { return currency->decimals() == 3; }));
+  EXPECT_EQ(&root->signInPorts(), AppProviders::instance().signInPorts());
+}
+
 TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 {
   signInAsCashier();
@@ -344,7 +356,7 @@ TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnO
   const int sounds = PosSoundService::instance().cartAddsPlayed();
   putCart(2);
   EXPECT_EQ(PosSoundService::instance().cartAddsPlayed(), sounds + 1);  // the till's own ports
-  ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(SwitchView::app())), EmployeeSwitch::BeginResult::parked);
+  ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(root->signInPorts().switchView())), EmployeeSwitch::BeginResult::parked);
   ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 0);
 
   // The same cashier takes the till back: leaving the PIN screen brings the cart back.

@@ -12,6 +12,7 @@
 #include "core/currency/currency_cubit.h"
 #include "core/network/net_status.h"
 #include "core/updates/app_update_cubit.h"
+#include "features/auth/domain/sign_in_ports.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
@@ -85,6 +86,9 @@ class AppProviders : public QObject, public CartViewSources {
   // (NetStatus); the root gives it in wire(), and it goes with the root.
   NetStatus* netStatus() const { return net_; }
   void setNetStatus(NetStatus* net) { net_ = net; }
+  // What the sign-in views ask of the till (SignInPorts); the root's.
+  SignInPorts* signInPorts() const { return signIn_; }
+  void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
 
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
@@ -127,6 +131,7 @@ class AppProviders : public QObject, public CartViewSources {
   CartControls cartControls_{*this};
   QStringList created_;
   QPointer<NetStatus> net_;
+  QPointer<SignInPorts> signIn_;
 };
 
 }  // namespace vel

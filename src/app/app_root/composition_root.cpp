@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "app_root/app_providers.h"
+#include "app_root/till_sign_in_ports.h"
 #include "core/i18n/text_tables.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
@@ -112,15 +113,6 @@ class TillLogoutServices final : public LogoutServices {
   std::function<UnsyncedSignOutGuard*()> guard_;
   std::function<void(QObject*)> lock_;
 };
-
-SwitchView appSwitchView() {
-  SwitchView v;
-  v.cart = &AppProviders::instance().orderDetailsCubit()->liveCart();
-  v.layout = AppProviders::instance().layoutCubit();
-  return v;
-}
-
-QCoro::Task<void> restoreParkedCart() { co_await EmployeeSwitch::restoreFor(SwitchView::app()); }
 
 // Part of the root view's creation: the store logo, the theme, the branding,
 // the keep-alive and the holders that exist from the start, in that order.
@@ -449,7 +441,8 @@ CompositionRoot::CompositionRoot()
     : net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
-      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())) {}
+      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())),
+      signIn_(std::make_unique<TillSignInPorts>()) {}
 
 CompositionRoot::~CompositionRoot() {
   if (wired_) LogoutFlow::setServices(nullptr);
@@ -484,8 +477,7 @@ void CompositionRoot::wire() {
 
   // The root view and the holders it provides.
   AppRoot::instance().setOnRootViewCreated([logo = storeLogo_] { startRootView(logo.get()); });
-  SwitchView::setAppSource(&appSwitchView);
-  setCompleteLoginCurrency([] { return AppProviders::instance().currencyCubit(); });
+  AppProviders::instance().setSignInPorts(signIn_.get());
   AppUpdateGateController::setAppCubit([] { return AppProviders::instance().appUpdateCubit(); });
   installNoticeRouteHook();
   NavFeedback::setPlayClick([] { PosSoundService::instance().playClick(); });
@@ -494,12 +486,6 @@ void CompositionRoot::wire() {
   addResetSteps(*newOrderAlerts_);
   SessionEnd::setKeptOrderCounter(&OfflineOrderQueue::keptOrderCount);
   installLogout();
-
-  // Sign-in and the PIN screen.
-  PinCodeCubit::setOnRestoreEmployee([] { restoreParkedCart(); });
-  PinCodeCubit::setOnInfoNotice(
-      [](const QString& key) { AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info); });
-  BranchSelectionCubit::setConnectRealtime([] { RealtimeService::instance().connectBranch(); });
 
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
@@ -556,8 +542,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("receipts.storeLogoCache", storeLogo_ != nullptr);
   add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
-  add("employeeSwitch.appView", SwitchView::hasAppSource());
-  add("completeLogin.currency", hasCompleteLoginCurrency());
+  add("signIn.ports", AppProviders::instance().signInPorts() == signIn_.get());
   add("appUpdateGate.cubit", AppUpdateGateController::hasAppCubit());
   add("router.pagePushed", bool(AppNoticeRouteObserver::onPagePushed()));
   add("navFeedback.click", bool(NavFeedback::playClick()));
@@ -567,9 +552,6 @@ QList<RootSeam> CompositionRoot::seams() const {
   }
   add("sessionEnd.keptOrderCounter", bool(SessionEnd::keptOrderCounter()));
   add("logout.services", LogoutFlow::services() != nullptr);
-  add("pinCode.restoreEmployee", bool(PinCodeCubit::onRestoreEmployee()));
-  add("pinCode.infoNotice", bool(PinCodeCubit::onInfoNotice()));
-  add("branchSelection.connectRealtime", bool(BranchSelectionCubit::connectRealtime()));
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
   add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());

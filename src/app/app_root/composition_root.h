@@ -24,6 +24,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class EntitlementsRefresher;
+class SignInPorts;
 class ReceiptLinkResolver;
 class StoreLogoCache;
 class PrintSpooler;
@@ -72,6 +73,8 @@ class CompositionRoot {
   NetStatus& netStatus() { return *net_; }
   // The profile refresh that brings changed rights and store settings in.
   EntitlementsRefresher& entitlements() { return *entitlements_; }
+  // What sign-in and the PIN screen ask of the till (QML: SignInPorts).
+  SignInPorts& signInPorts() { return *signIn_; }
 
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
@@ -104,6 +107,7 @@ class CompositionRoot {
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::unique_ptr<EntitlementsRefresher> entitlements_;
+  std::unique_ptr<SignInPorts> signIn_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;

@@ -25,4 +25,9 @@ NetStatus* NetStatusForeign::create(QQmlEngine*, QJSEngine*) {
   return net ? keptByTheRoot(net) : nullptr;
 }
 
+SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
+  SignInPorts* ports = AppProviders::instance().signInPorts();
+  return ports ? keptByTheRoot(ports) : nullptr;
+}
+
 }  // namespace vel

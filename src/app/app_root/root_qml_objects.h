@@ -45,4 +45,14 @@ struct NetStatusForeign {
   static NetStatus* create(QQmlEngine*, QJSEngine*);
 };
 
+// What the sign-in, PIN and branch views ask of the till.
+struct SignInPortsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SignInPorts)
+  QML_NAMED_ELEMENT(SignInPorts)
+  QML_SINGLETON
+ public:
+  static SignInPorts* create(QQmlEngine*, QJSEngine*);
+};
+
 }  // namespace vel

@@ -16,14 +16,6 @@ class PinCodeCubitTest : public PinFixture {
   void SetUp() override
   {
     PinFixture::SetUp();
-    PinCodeCubit::setOnInfoNotice([this](const QString& key) { notices << key; });
-    PinCodeCubit::setOnRestoreEmployee([this] { ++restores; });
-  }
-  void TearDown() override
-  {
-    PinCodeCubit::setOnInfoNotice({});
-    PinCodeCubit::setOnRestoreEmployee({});
-    PinFixture::TearDown();
   }
 
   vel::PinViewContext view()
@@ -35,7 +27,13 @@ class PinCodeCubitTest : public PinFixture {
     v.go = [this](const QString& l) { went << l; };
     return v;
   }
-  std::unique_ptr<PinCodeCubit> make(bool lock = false) { return std::make_unique<PinCodeCubit>(lock, view()); }
+  std::unique_ptr<PinCodeCubit> make(bool lock = false)
+  {
+    auto c = std::make_unique<PinCodeCubit>(lock, view());
+    QObject::connect(c.get(), &PinCodeCubit::infoNotice, [this](const QString& key) { notices << key; });
+    QObject::connect(c.get(), &PinCodeCubit::leaving, [this] { ++restores; });
+    return c;
+  }
 
   // Types the digits and waits until the submit they caused has settled.
   void type(PinCodeCubit& c, const QString& digits)

@@ -54,11 +54,11 @@ TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
   CacheHelper::putString("branchId", "11");
   std::optional<QString> branchAtConnect;
   int connects = 0;
-  BranchSelectionCubit::setConnectRealtime([&] {
+  BranchSelectionCubit c;
+  QObject::connect(&c, &BranchSelectionCubit::branchAccepted, [&] {
     ++connects;
     branchAtConnect = pref("branchId");
   });
-  BranchSelectionCubit c;
   QList<BranchSelectionStatus> seen;
   QObject::connect(&c, &CubitBase::stateChanged, [&] { seen << c.state().status; });
 
@@ -78,7 +78,6 @@ TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
   EXPECT_EQ(req.json(), (Json{{"branch_id", "12"}}));
   EXPECT_EQ(req.header("Authorization"), "Bearer demo-token-101");
   EXPECT_EQ(req.header("X-Branch-Id"), "11");  // the branch before the choice
-  BranchSelectionCubit::setConnectRealtime(nullptr);
 }
 
 TEST_F(BranchTest, TransportFailureIsAFailureState)

@@ -29,10 +29,8 @@ QByteArray systemRandom(int n)
   return out;
 }
 
-QByteArray random(int n)
-{
-  return OfflinePinVerifier::randomBytes() ? OfflinePinVerifier::randomBytes()(n) : systemRandom(n);
-}
+// Salts are 16 bytes, secrets 32.
+QByteArray random(int n) { return systemRandom(n); }
 
 std::optional<QByteArray> decodeBase64(const QString& text, int expectedSize)
 {

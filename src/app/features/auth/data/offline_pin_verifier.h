@@ -16,7 +16,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFuture>
 #include <QtCore/QString>
-#include <functional>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
@@ -82,14 +81,6 @@ class OfflinePinVerifier {
   // The till secret; made (and durably stored) when absent. Nothing when it
   // cannot be stored.
   static QCoro::Task<std::optional<QByteArray>> tillSecret(bool create);
-
-  // The random source (16-byte salts, 32-byte secrets); tests may replace it.
-  static void setRandomBytes(std::function<QByteArray(int)> fn) { randomBytesSlot() = std::move(fn); }
-  static const std::function<QByteArray(int)>& randomBytes() { return randomBytesSlot(); }
-  static std::function<QByteArray(int)>& randomBytesSlot() {
-    static std::function<QByteArray(int)> fn;
-    return fn;
-  }
 };
 
 }  // namespace vel

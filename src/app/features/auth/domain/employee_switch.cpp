@@ -48,18 +48,6 @@ QString retailOrderType()
 
 }  // namespace
 
-namespace {
-std::function<SwitchView()>& appSource()
-{
-  static std::function<SwitchView()> source;
-  return source;
-}
-}  // namespace
-
-SwitchView SwitchView::app() { return appSource() ? appSource()() : SwitchView{}; }
-void SwitchView::setAppSource(std::function<SwitchView()> source) { appSource() = std::move(source); }
-bool SwitchView::hasAppSource() { return bool(appSource()); }
-
 QString EmployeeSwitch::slotKey(const QString& storeId, const QString& userId)
 {
   return kCartPrefix + QLatin1Char('_') + storeId + QLatin1Char('_') + userId;

@@ -20,11 +20,6 @@ struct SwitchView {
   QPointer<LayoutCubit> layout;
   std::function<bool()> mounted = [] { return true; };
   bool isMounted() const { return mounted && mounted(); }
-  // The holders the root view provides, from the source the composition
-  // root sets; empty holders when none is set.
-  static SwitchView app();
-  static void setAppSource(std::function<SwitchView()> source);
-  static bool hasAppSource();
 };
 
 class EmployeeSwitch {

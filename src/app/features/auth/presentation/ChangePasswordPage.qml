@@ -23,6 +23,7 @@ FocusScope {
 
     ChangePasswordModel {
         id: vm
+        ports: SignInPorts
         forced: page.forced
         forcedArgs: page.forcedArgs
         noticeContext: page

@@ -11,6 +11,7 @@ Item {
 
     LoginViewModel {
         id: vm
+        ports: SignInPorts
         onFocusActiveField: keyScope.forceActiveFocus()
         onForgotPasswordRequested: (email) => forgotPassword.openWith(email)
     }

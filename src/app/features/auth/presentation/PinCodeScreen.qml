@@ -11,7 +11,7 @@ FocusScope {
     // The root navigator's system back: refused in lock mode.
     readonly property bool backAllowed: !lock
 
-    PinScreenModel { id: vm; lockMode: page.lock }
+    PinScreenModel { id: vm; lockMode: page.lock; ports: SignInPorts }
 
     focus: true
     Component.onCompleted: forceActiveFocus()

@@ -72,7 +72,7 @@ QCoro::Task<bool> BranchSelectionCubit::selectBranch(QString branchId)
   const Result<QString> r = co_await repo_->selectBranch(branchId);
   if (!self) co_return r.ok();
   if (r.ok()) {
-    if (connectRealtime()) connectRealtime()();
+    emit branchAccepted();
     emitState(state().copyWith(BranchSelectionStatus::success));
     co_return true;
   }

@@ -51,13 +51,9 @@ class BranchSelectionCubit : public Cubit<BranchSelectionState> {
 
   QCoro::Task<bool> selectBranch(QString branchId);
 
-  // Asked to move the realtime channel once a branch was accepted.
-  static void setConnectRealtime(std::function<void()> fn) { connectRealtimeSlot() = std::move(fn); }
-  static const std::function<void()>& connectRealtime() { return connectRealtimeSlot(); }
-  static std::function<void()>& connectRealtimeSlot() {
-    static std::function<void()> fn;
-    return fn;
-  }
+ signals:
+  // The back end accepted the branch: the realtime channel should follow it.
+  void branchAccepted();
 
  private:
   void loadCached();

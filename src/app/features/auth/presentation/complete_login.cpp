@@ -1,36 +1,35 @@
 #include "features/auth/presentation/complete_login.h"
 
 #include <QCoroTask>
+#include <QtCore/QPointer>
 
 #include "core/routes/navigation.h"
 #include "core/currency/currency_cubit.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_hand_over.h"
+#include "features/auth/domain/sign_in_ports.h"
 #include "features/auth/presentation/login_cubit.h"
 
 namespace vel {
 
 namespace {
-std::function<CurrencyCubit*()>& currencyHolder()
-{
-  static std::function<CurrencyCubit*()> holder;
-  return holder;
-}
 QCoro::Task<void> restoreDetached(SwitchView view)
 {
   co_await EmployeeSwitch::restoreFor(std::move(view));
 }
-QCoro::Task<void> applyCurrency(std::optional<QString> code)
+QCoro::Task<void> applyCurrency(QPointer<CurrencyCubit> currency, std::optional<QString> code)
 {
-  CurrencyCubit* currency = currencyHolder() ? currencyHolder()() : nullptr;
   if (currency) co_await currency->applyFromStoreProfile(code);
 }
 }  // namespace
 
-void setCompleteLoginCurrency(std::function<CurrencyCubit*()> holder) { currencyHolder() = std::move(holder); }
-bool hasCompleteLoginCurrency() { return bool(currencyHolder()); }
+QString completeLogin(const LoginCubit& cubit, SignInPorts* ports)
+{
+  if (!ports) return completeLogin(cubit, SwitchView{});
+  return completeLogin(cubit, ports->switchView(), ports->currency());
+}
 
-QString completeLogin(const LoginCubit& cubit, SwitchView view)
+QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* currencyHolder)
 {
   if (!EmployeeSwitch::takeSameStoreSwitch() && view.layout) view.layout->resetAccountScopedState();
   (void)restoreDetached(view);
@@ -42,7 +41,7 @@ QString completeLogin(const LoginCubit& cubit, SwitchView view)
     else
       currency = m->user->currency;
   }
-  (void)applyCurrency(currency);
+  (void)applyCurrency(QPointer<CurrencyCubit>(currencyHolder), currency);
 
   QString next;
   if (cubit.phoneCodeSignIn()) {

@@ -3,22 +3,20 @@
 // signed-in person, the store currency, and the next screen.
 #include <QtCore/QString>
 
-#include <functional>
-
 #include "features/auth/domain/employee_switch.h"
 
 namespace vel {
 
 class LoginCubit;
 class CurrencyCubit;
+class SignInPorts;
 
-// Starts the cart restore, applies the currency and navigates (replacing the
-// location); returns the location it went to.
-QString completeLogin(const LoginCubit& cubit, SwitchView view = SwitchView::app());
-
-// The app-wide currency holder the store currency is applied to; the
-// composition root sets it.
-void setCompleteLoginCurrency(std::function<CurrencyCubit*()> holder);
-bool hasCompleteLoginCurrency();
+// Starts the cart restore, applies the store currency to `currency` (when
+// given) and navigates (replacing the location); returns the location it
+// went to.
+QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* currency = nullptr);
+// The same over the till's holders; without ports nothing is restored or
+// applied.
+QString completeLogin(const LoginCubit& cubit, SignInPorts* ports);
 
 }  // namespace vel

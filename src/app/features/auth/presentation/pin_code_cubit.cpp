@@ -137,7 +137,7 @@ void PinCodeCubit::toast(const QString& key, const TrArgs& args)
 
 void PinCodeCubit::toastInfo(const QString& key)
 {
-  if (onInfoNotice()) onInfoNotice()(key);
+  emit infoNotice(key);
 }
 
 void PinCodeCubit::addNumber(const QString& digit)
@@ -172,7 +172,7 @@ void PinCodeCubit::saveOfflineInBackground(QString userId, QString deviceId, QSt
 void PinCodeCubit::leave()
 {
   if (!mounted()) return;
-  if (onRestoreEmployee()) onRestoreEmployee()();
+  emit leaving();
   if (s_.lockMode && view_.canGoBack && view_.canGoBack()) {
     if (view_.goBack) view_.goBack();
     return;

@@ -75,22 +75,6 @@ class PinCodeCubit : public Cubit<PinCodeState> {
                         QObject* parent = nullptr);
   ~PinCodeCubit() override;
 
-  // Hooks to parts built elsewhere; each may be left empty.
-  // EmployeeSwitch.restoreFor, started without waiting when the screen is left.
-  static void setOnRestoreEmployee(std::function<void()> fn) { onRestoreEmployeeSlot() = std::move(fn); }
-  static const std::function<void()>& onRestoreEmployee() { return onRestoreEmployeeSlot(); }
-  static std::function<void()>& onRestoreEmployeeSlot() {
-    static std::function<void()> fn;
-    return fn;
-  }
-  // The global info notice (AppNotice.showGlobal) with a message key.
-  static void setOnInfoNotice(std::function<void(const QString& key)> fn) { onInfoNoticeSlot() = std::move(fn); }
-  static const std::function<void(const QString& key)>& onInfoNotice() { return onInfoNoticeSlot(); }
-  static std::function<void(const QString& key)>& onInfoNoticeSlot() {
-    static std::function<void(const QString& key)> fn;
-    return fn;
-  }
-
   static constexpr int kPinLength = 4;
 
   Q_INVOKABLE void addNumber(const QString& digit);
@@ -122,6 +106,12 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   bool sessionEnded() const { return state().sessionEnded; }
   bool signInRequired() const { return state().signInRequired; }
   QString stateName() const { return pinCodeStateName(state().kind); }
+
+ signals:
+  // A global info notice with a message key is due.
+  void infoNotice(const QString& key);
+  // The screen is being left: the cashier's parked cart may come back.
+  void leaving();
 
  private:
   void emitKind(PinCodeState::Kind kind);

@@ -11,6 +11,7 @@ Item {
 
     BranchListModel {
         id: vm
+        ports: SignInPorts
         noticeContext: list
         onSelected: list.selected()
     }

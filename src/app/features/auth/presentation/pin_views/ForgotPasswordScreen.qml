@@ -18,6 +18,7 @@ AuthShell {
 
     ForgotPasswordModel {
         id: vm
+        ports: SignInPorts
         onCloseRequested: screen.closed()
     }
 

@@ -17,10 +17,13 @@ BranchListModel::BranchListModel(QObject* parent)
               {"address", [](const BranchRow& r) { return QVariant(r.address); }},
               {"pending", [](const BranchRow& r) { return QVariant(r.pending); }},
           })),
-      cubit_(std::make_unique<BranchSelectionCubit>(repoFactory() ? repoFactory()() : nullptr))
+      cubit_(std::make_unique<BranchSelectionCubit>())
 {
   lastStatus_ = cubit_->state().status;
   connect(cubit_.get(), &CubitBase::stateChanged, this, &BranchListModel::onState);
+  connect(cubit_.get(), &BranchSelectionCubit::branchAccepted, this, [this] {
+    if (ports_) ports_->connectRealtime();
+  });
   // The labels are in the language of the moment.
   connect(&I18n::instance(), &I18n::localeChanged, this, &BranchListModel::refresh);
   lastLoading_ = loading();

@@ -4,6 +4,7 @@
 // change of status (success runs the host's action once, a failure shows
 // its notice once).
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "core/state/list_model.h"
+#include "features/auth/domain/sign_in_ports.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
 
 namespace vel {
@@ -34,8 +36,12 @@ class BranchListModel : public QObject {
   Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
   // Where the failure notice is shown from.
   Q_PROPERTY(QQuickItem* noticeContext MEMBER noticeContext_)
+  // The till around the list (the realtime channel follows the branch).
+  Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
 
  public:
+  SignInPorts* ports() const { return ports_; }
+  void setPorts(SignInPorts* ports) { ports_ = ports; }
   explicit BranchListModel(QObject* parent = nullptr);
   ~BranchListModel() override;
 
@@ -52,14 +58,6 @@ class BranchListModel : public QObject {
   // The failure notice's text: the state's message, or the fixed one.
   static QString failureText(const BranchSelectionState& s);
 
-  // Tests may give the holders another repository.
-  static void setRepoFactory(std::function<std::shared_ptr<BranchSelectionRepo>()> fn) { repoFactorySlot() = std::move(fn); }
-  static const std::function<std::shared_ptr<BranchSelectionRepo>()>& repoFactory() { return repoFactorySlot(); }
-  static std::function<std::shared_ptr<BranchSelectionRepo>()>& repoFactorySlot() {
-    static std::function<std::shared_ptr<BranchSelectionRepo>()> fn;
-    return fn;
-  }
-
  signals:
   void loadingChanged();
   void emptyChanged();
@@ -75,6 +73,7 @@ class BranchListModel : public QObject {
   bool lastEmpty_ = true;
   BranchSelectionStatus lastStatus_ = BranchSelectionStatus::initial;
   QQuickItem* noticeContext_ = nullptr;
+  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

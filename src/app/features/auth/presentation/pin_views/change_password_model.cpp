@@ -76,7 +76,7 @@ void ChangePasswordModel::create()
   QVariant v = args_;
   if (v.userType() == qMetaTypeId<QJSValue>()) v = v.value<QJSValue>().toVariant();
   if (v.metaType() == QMetaType::fromType<ForcedPasswordChangeArgs>()) args = v.value<ForcedPasswordChangeArgs>();
-  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args, repoFactory() ? repoFactory()() : nullptr);
+  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ChangePasswordModel::onState);
   refresh();
 }
@@ -179,7 +179,7 @@ void ChangePasswordModel::onState()
       if (AppRouter* r = appRouter()) r->pop();
       break;
     case Outcome::signingIn: AppNotice::info(noticeContext_, tr("auth_pw_changed_signing_in")); break;
-    case Outcome::signedIn: completeLogin(cubit_->loginCubit()); break;
+    case Outcome::signedIn: completeLogin(cubit_->loginCubit(), ports_.data()); break;
     case Outcome::toLogin:
       if (!backRequested_) AppNotice::success(noticeContext_, tr("Password changed successfully"));
       if (auto* nav = Navigation::current()) nav->go(QStringLiteral("/LoginScreen"));

@@ -2,6 +2,7 @@
 // The change-password page as QML sees it (normal and forced modes) over a
 // ChangePasswordCubit, and the strength rule of its meter.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtQml/QQmlParserStatus>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "features/auth/presentation/change_password_cubit.h"
+#include "features/auth/domain/sign_in_ports.h"
 
 namespace vel {
 
@@ -38,6 +40,8 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  // The till around the sign-in (SignInPorts in QML); none in a view made alone.
+  Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
   Q_PROPERTY(bool forced READ forced WRITE setForced NOTIFY forcedChanged)
   // A ForcedPasswordChangeArgs, or nothing.
   Q_PROPERTY(QVariant forcedArgs READ forcedArgs WRITE setForcedArgs NOTIFY forcedArgsChanged)
@@ -52,6 +56,8 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
  public:
+  SignInPorts* ports() const { return ports_; }
+  void setPorts(SignInPorts* ports) { ports_ = ports; }
   explicit ChangePasswordModel(QObject* parent = nullptr);
   ~ChangePasswordModel() override;
 
@@ -79,13 +85,6 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void detach();
 
   ChangePasswordCubit* cubit() const { return cubit_.get(); }
-  // Where the change and the sign-in go; tests may swap them.
-  static void setRepoFactory(std::function<std::shared_ptr<AuthRepo>()> fn) { repoFactorySlot() = std::move(fn); }
-  static const std::function<std::shared_ptr<AuthRepo>()>& repoFactory() { return repoFactorySlot(); }
-  static std::function<std::shared_ptr<AuthRepo>()>& repoFactorySlot() {
-    static std::function<std::shared_ptr<AuthRepo>()> fn;
-    return fn;
-  }
 
  signals:
   void forcedChanged();
@@ -115,6 +114,7 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
   QQuickItem* noticeContext_ = nullptr;
   std::unique_ptr<ChangePasswordCubit> cubit_;
   std::unique_ptr<PropertyChanges> changes_;
+  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

@@ -254,7 +254,7 @@ void ForgotPasswordModel::onLoginState()
   const LoginState& s = login_->state();
   switch (s.kind) {
     case LoginState::Kind::success:
-      completeLogin(*login_);
+      completeLogin(*login_, ports_.data());
       break;
     case LoginState::Kind::passwordMustChange:
       if (AppRouter* r = appRouter())

@@ -3,6 +3,7 @@
 // step over one ForgotPasswordCubit, and a LoginCubit that signs in with the
 // new password once the reset is done.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,6 +13,7 @@
 #include "core/state/list_model.h"
 #include "features/auth/presentation/forgot_password_cubit.h"
 #include "features/auth/presentation/login_cubit.h"
+#include "features/auth/domain/sign_in_ports.h"
 
 namespace vel {
 
@@ -32,6 +34,8 @@ struct ResetRuleRow {
 class ForgotPasswordModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // The till around the sign-in (SignInPorts in QML); none in a view made alone.
+  Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
   Q_PROPERTY(QString account READ account NOTIFY accountChanged)
   Q_PROPERTY(bool accountIsEmail READ accountIsEmail NOTIFY accountIsEmailChanged)
   Q_PROPERTY(QString channel READ channel NOTIFY channelChanged)
@@ -54,6 +58,8 @@ class ForgotPasswordModel : public QObject {
   Q_PROPERTY(QString codeSubtitle READ codeSubtitle NOTIFY codeSubtitleChanged)
 
  public:
+  SignInPorts* ports() const { return ports_; }
+  void setPorts(SignInPorts* ports) { ports_ = ports; }
   explicit ForgotPasswordModel(QObject* parent = nullptr);
   ~ForgotPasswordModel() override;
 
@@ -137,6 +143,7 @@ class ForgotPasswordModel : public QObject {
   ListModel<ResetCountryRow> countries_;
   ListModel<ResetRuleRow> rules_;
   std::unique_ptr<PropertyChanges> changes_;
+  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

@@ -74,6 +74,12 @@ void PinScreenModel::create()
   if (cubit_) return;
   cubit_ = std::make_unique<PinCodeCubit>(lockMode_, viewContext());
   connect(cubit_.get(), &CubitBase::stateChanged, this, &PinScreenModel::refresh);
+  connect(cubit_.get(), &PinCodeCubit::infoNotice, this, [this](const QString& key) {
+    if (ports_) ports_->showInfoNotice(key);
+  });
+  connect(cubit_.get(), &PinCodeCubit::leaving, this, [this] {
+    if (ports_) ports_->restoreEmployeeCart();
+  });
   cubit_->startPinStatusLoad();
   refresh();
   // After the first frame: the page is on screen before a dialog opens.
@@ -264,7 +270,7 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
   leaving_ = true;
   refresh();
   try {
-    SwitchView view = SwitchView::app();
+    SwitchView view = ports_ ? ports_->switchView() : SwitchView{};
     view.mounted = [self] { return self && self->mounted(); };
     const auto result = co_await EmployeeSwitch::begin(view);
     if (result == EmployeeSwitch::BeginResult::parkFailed)
@@ -296,11 +302,12 @@ void PinScreenModel::resetDialogClosed(const QVariant& newPin)
 
 QCoro::Task<void> PinScreenModel::forgotPinByPassword()
 {
-  if (!changePinByPassword()) co_return;
+  QPointer<SignInPorts> ports = ports_;
+  if (!ports) co_return;
   QPointer<PinScreenModel> self(this);
   std::optional<QString> pin;
   try {
-    pin = co_await changePinByPassword()(I18n::instance().text(QStringLiteral("forgot_pin_question")));
+    pin = co_await ports->changePinByPassword(I18n::instance().text(QStringLiteral("forgot_pin_question")));
   } catch (...) {
     reportCaught(u"changing the PIN by password");
   }

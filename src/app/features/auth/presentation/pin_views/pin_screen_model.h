@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "features/auth/presentation/pin_code_cubit.h"
+#include "features/auth/domain/sign_in_ports.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -59,6 +60,8 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  // The till around the sign-in (SignInPorts in QML); none in a view made alone.
+  Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
   Q_PROPERTY(bool lockMode READ lockMode WRITE setLockMode NOTIFY lockModeChanged)
   Q_PROPERTY(PinCodeCubit* cubit READ cubit NOTIFY cubitChanged)
   Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -77,6 +80,8 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString storeSignInLabel READ storeSignInLabel NOTIFY storeSignInLabelChanged)
 
  public:
+  SignInPorts* ports() const { return ports_; }
+  void setPorts(SignInPorts* ports) { ports_ = ports; }
   explicit PinScreenModel(QObject* parent = nullptr);
   ~PinScreenModel() override;
 
@@ -117,15 +122,6 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   // The page is about to go: the cubit is closed and late steps stop.
   Q_INVOKABLE void detach();
 
-  // The change-PIN dialog in password-only mode (settings); completes with
-  // the new PIN, or nothing. Unset: there is no reset by password here.
-  static void setChangePinByPassword(std::function<QCoro::Task<std::optional<QString>>(QString title)> fn) { changePinByPasswordSlot() = std::move(fn); }
-  static const std::function<QCoro::Task<std::optional<QString>>(QString title)>& changePinByPassword() { return changePinByPasswordSlot(); }
-  static std::function<QCoro::Task<std::optional<QString>>(QString title)>& changePinByPasswordSlot() {
-    static std::function<QCoro::Task<std::optional<QString>>(QString title)> fn;
-    return fn;
-  }
-
  signals:
   void lockModeChanged();
   void cubitChanged();
@@ -164,6 +160,7 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   bool leaving_ = false;
   std::unique_ptr<PinCodeCubit> cubit_;
   std::unique_ptr<PropertyChanges> changes_;
+  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

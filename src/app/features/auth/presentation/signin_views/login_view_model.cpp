@@ -346,7 +346,7 @@ void LoginViewModel::onState()
   // emitting, never from inside its signal.
   if (s.kind == LoginState::Kind::success) {
     QTimer::singleShot(0, this, [this] {
-      if (succeeded()) completeLogin(*cubit_);
+      if (succeeded()) completeLogin(*cubit_, ports_.data());
     });
   } else if (s.kind == LoginState::Kind::passwordMustChange) {
     const LoginState copy = s;

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/session/session_end.h"
+#include "features/auth/domain/sign_in_ports.h"
 
 namespace vel {
 
@@ -26,6 +27,8 @@ class SessionEndBannerModel;
 class LoginViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // The till around the sign-in (SignInPorts in QML); none in a view made alone.
+  Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
   Q_PROPERTY(bool employeeMode READ employeeMode NOTIFY employeeModeChanged)
   Q_PROPERTY(QString storeCode READ storeCode NOTIFY storeCodeChanged)
   Q_PROPERTY(QString employeeCode READ employeeCode NOTIFY employeeCodeChanged)
@@ -58,6 +61,8 @@ class LoginViewModel : public QObject {
   Q_PROPERTY(bool pinPending READ pinPending NOTIFY pinPendingChanged)
 
  public:
+  SignInPorts* ports() const { return ports_; }
+  void setPorts(SignInPorts* ports) { ports_ = ports; }
   static constexpr int kApprovalFastMs = 30'000;
   static constexpr int kApprovalSlowMs = 60'000;
   static constexpr int kApprovalFastTries = 20;
@@ -198,6 +203,7 @@ class LoginViewModel : public QObject {
   bool forgotPinOpen_ = false;
   QString rememberedPin_;
   std::unique_ptr<PropertyChanges> changes_;
+  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

@@ -1,0 +1,34 @@
+#include "app_root/till_sign_in_ports.h"
+
+#include <QCoroTask>
+
+#include "app_root/app_providers.h"
+#include "core/errors/error_texts.h"
+#include "core/realtime/realtime_service.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/cart/presentation/order_details_cubit.h"
+
+namespace vel {
+
+SwitchView TillSignInPorts::switchView()
+{
+  SwitchView v;
+  if (OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit()) v.cart = &cart->liveCart();
+  v.layout = AppProviders::instance().layoutCubit();
+  return v;
+}
+
+CurrencyCubit* TillSignInPorts::currency() { return AppProviders::instance().currencyCubit(); }
+
+void TillSignInPorts::restoreEmployeeCart() { (void)EmployeeSwitch::restoreFor(switchView()); }
+
+void TillSignInPorts::showInfoNotice(const QString& key)
+{
+  AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info);
+}
+
+void TillSignInPorts::connectRealtime() { RealtimeService::instance().connectBranch(); }
+
+QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }
+
+}  // namespace vel

@@ -1,0 +1,25 @@
+#pragma once
+// The sign-in's ports as the running till answers them: the root view's
+// holders, the app-wide currency, the parked cart of the returning cashier,
+// the global notices and the realtime channel.
+#include "features/auth/domain/sign_in_ports.h"
+
+namespace vel {
+
+class TillSignInPorts final : public SignInPorts {
+  Q_OBJECT
+
+ public:
+  using SignInPorts::SignInPorts;
+
+  SwitchView switchView() override;
+  CurrencyCubit* currency() override;
+  void restoreEmployeeCart() override;
+  void showInfoNotice(const QString& key) override;
+  void connectRealtime() override;
+  // The settings' change-PIN dialog is not part of this till yet: the reset
+  // by password ends without a PIN, and the PIN screen stays as it was.
+  QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
+};
+
+}  // namespace vel

@@ -1,0 +1,40 @@
+#pragma once
+// What sign-in, the PIN screen and the branch choice ask of the till around
+// them. The composition root gives the one implementation and registers it
+// for QML as `SignInPorts`; the sign-in views hand it to their models
+// (`LoginViewModel { ports: SignInPorts }`), and a test gives its own.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+#include "features/auth/domain/employee_switch.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class CurrencyCubit;
+
+class SignInPorts : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  // The open cart and the main state the root view provides.
+  virtual SwitchView switchView() = 0;
+  // The app-wide currency holder the signed-in store's currency goes to.
+  virtual CurrencyCubit* currency() = 0;
+  // Brings the cashier's parked cart back; started without waiting.
+  virtual void restoreEmployeeCart() = 0;
+  // The global info notice with a message key.
+  virtual void showInfoNotice(const QString& key) = 0;
+  // Moves the realtime channel to the branch just accepted.
+  virtual void connectRealtime() = 0;
+  // The change-PIN dialog in its password-only form, titled `title`; the new
+  // PIN, or none when it was closed.
+  virtual QCoro::Task<std::optional<QString>> changePinByPassword(QString title) = 0;
+};
+
+}  // namespace vel
