@@ -111,6 +111,9 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
                            "loadingOverlayHost", "rootNavigator"})
     EXPECT_TRUE(find(host)) << host;
   EXPECT_FALSE(find("storeSyncOnly.banner"));
+  // The update gate checks through the root's own update holder.
+  EXPECT_EQ(QQmlProperty::read(find("appUpdateStartupGate"), "cubit").value<QObject*>(),
+            AppProviders::instance().appUpdateCubit());
 
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_login.png"));
 }

@@ -30,6 +30,7 @@ Item {
                     anchors.fill: parent
                     AppUpdateStartupGate {
                         anchors.fill: parent
+                        cubit: AppProviders.appUpdateCubit
                         SyncOnlyBannerLayer {
                             anchors.fill: parent
                             NewOrderAlertHost {

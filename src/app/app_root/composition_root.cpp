@@ -36,7 +36,6 @@
 #include "core/startup/startup_sequence.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/theme/pos_theme_controller.h"
-#include "core/updates/app_update_gate.h"
 #include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/logout/confirm_and_logout.h"
@@ -478,7 +477,6 @@ void CompositionRoot::wire() {
   // The root view and the holders it provides.
   AppRoot::instance().setOnRootViewCreated([logo = storeLogo_] { startRootView(logo.get()); });
   AppProviders::instance().setSignInPorts(signIn_.get());
-  AppUpdateGateController::setAppCubit([] { return AppProviders::instance().appUpdateCubit(); });
   installNoticeRouteHook();
   NavFeedback::setPlayClick([] { PosSoundService::instance().playClick(); });
 
@@ -543,7 +541,6 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
   add("signIn.ports", AppProviders::instance().signInPorts() == signIn_.get());
-  add("appUpdateGate.cubit", AppUpdateGateController::hasAppCubit());
   add("router.pagePushed", bool(AppNoticeRouteObserver::onPagePushed()));
   add("navFeedback.click", bool(NavFeedback::playClick()));
   for (Stage stage : AccountReset::stages()) {

@@ -12,10 +12,6 @@ using SK = AppUpdateState::Kind;
 
 namespace {
 
-std::function<AppUpdateCubit*()>& appCubit() {
-  static std::function<AppUpdateCubit*()> holder;
-  return holder;
-}
 QString translated(const char* key, const QString& en, const QString& ar) {
   const QString k = QString::fromLatin1(key);
   const QString t = translate(k);
@@ -59,13 +55,8 @@ QString AppUpdateGateController::closeLabel() const {
   return translated("close", QStringLiteral("Close"), QStringLiteral("إغلاق"));
 }
 
-void AppUpdateGateController::setAppCubit(std::function<AppUpdateCubit*()> holder) { appCubit() = std::move(holder); }
-bool AppUpdateGateController::hasAppCubit() { return bool(appCubit()); }
-
 void AppUpdateGateController::runCheck() {
   if (!active_) return;
-  // The root's holder, made on first use, unless the view gave one.
-  if (!cubit_ && appCubit()) setCubit(appCubit()());
   if (!cubit_) return;
   ++checksStarted_;
   cubit_->check();

@@ -7,7 +7,6 @@
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 
 #include "core/updates/app_update_cubit.h"
 
@@ -30,11 +29,8 @@ class AppUpdateGateController : public QObject {
   ~AppUpdateGateController() override;
 
   AppUpdateCubit* cubit() const { return cubit_; }
+  // The root's holder; the view that places the gate gives it.
   void setCubit(AppUpdateCubit* cubit);
-  // The root's holder, used when the view gave none; the composition root
-  // sets where it comes from.
-  static void setAppCubit(std::function<AppUpdateCubit*()> holder);
-  static bool hasAppCubit();
   bool active() const { return active_; }
   void setActive(bool v);
 
