@@ -214,9 +214,9 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
     return cart->pricing().submitManualDiscount(QStringLiteral("percent"), QStringLiteral("50"),
                                                 QStringLiteral("regular"));
   });
-  ASSERT_TRUE(vtest::waitUntil([] { return ManagerApprovalHost::instance().dialog() != nullptr; }));
-  EXPECT_EQ(ManagerApprovalHost::instance().dialog()->title(), translate(QStringLiteral("discountSheet.approvalTitle")));
-  ManagerApprovalHost::instance().dialog()->cancel();
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->approvals().dialog() != nullptr; }));
+  EXPECT_EQ(root->approvals().dialog()->title(), translate(QStringLiteral("discountSheet.approvalTitle")));
+  root->approvals().dialog()->cancel();
   ASSERT_TRUE(vtest::finish(submitted));
   EXPECT_FALSE(cart->cart().manualDiscountMode);
   EXPECT_EQ(cart->invoice().manualDiscount, Decimal());

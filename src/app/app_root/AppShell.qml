@@ -45,7 +45,7 @@ Item {
                                     // guarded action asks for (also over a
                                     // sheet that asked for it).
                                     CartSheetsHost {}
-                                    ManagerApprovalHostView {}
+                                    ManagerApprovalHostView { host: AppProviders.approvals }
                                 }
                             }
                         }

@@ -24,6 +24,7 @@
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/data/models/order_page.h"
 #include "features/orders/data/order_model_repo.h"
+#include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/settings/presentation/setting_cubit.h"
@@ -53,6 +54,8 @@ class AppProviders : public QObject, public CartViewSources {
   // root with their ports (null before).
   Q_PROPERTY(vel::CartKitchenSend* cartKitchenSend READ cartKitchenSend NOTIFY cartControlsChanged)
   Q_PROPERTY(vel::CartActions* cartActions READ cartActions NOTIFY cartControlsChanged)
+  // The root's manager approval host, for the view that shows its dialog.
+  Q_PROPERTY(vel::ManagerApprovalHost* approvals READ approvals NOTIFY approvalsChanged)
 
  public:
   static AppProviders& instance();
@@ -89,6 +92,12 @@ class AppProviders : public QObject, public CartViewSources {
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
+  ManagerApprovalHost* approvals() const { return approvals_; }
+  void setApprovals(ManagerApprovalHost* host) {
+    if (approvals_ == host) return;
+    approvals_ = host;
+    emit approvalsChanged();
+  }
 
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
@@ -104,6 +113,7 @@ class AppProviders : public QObject, public CartViewSources {
 
  signals:
   void cartControlsChanged();
+  void approvalsChanged();
 
  private:
   AppProviders() = default;
@@ -132,6 +142,7 @@ class AppProviders : public QObject, public CartViewSources {
   QStringList created_;
   QPointer<NetStatus> net_;
   QPointer<SignInPorts> signIn_;
+  QPointer<ManagerApprovalHost> approvals_;
 };
 
 }  // namespace vel

@@ -163,7 +163,8 @@ class TillTableService final : public TableService {
 // What the live cart asks of the till.
 class TillCartPorts final : public CartPorts {
  public:
-  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks) : cart_(cart), risks_(&risks) {}
+  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks, ManagerApprovalHost& approvals)
+      : cart_(cart), risks_(&risks), approvals_(&approvals) {}
   void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
   void itemRemovedAfterPrint(const QString& itemName, const std::optional<QString>& serverItemId,
@@ -185,9 +186,9 @@ class TillCartPorts final : public CartPorts {
   {
     // Made on the first void: the order actions come from the locator,
     // which the start-up fills after the wiring.
+    if (!approvals_) return;
     if (!voids_)
-      voids_ = std::make_unique<ServerLineVoid>(cart_, *AppProviders::instance().orderActionCubit(),
-                                                ManagerApprovalHost::instance());
+      voids_ = std::make_unique<ServerLineVoid>(cart_, *AppProviders::instance().orderActionCubit(), *approvals_);
     voids_->start(lineIdentity, keepQuantity);
   }
 
@@ -195,14 +196,19 @@ class TillCartPorts final : public CartPorts {
   OrderDetailsCubit& cart_;
   // The root's queue; a cart that outlives its root records nothing.
   QPointer<RiskEventQueue> risks_;
+  QPointer<ManagerApprovalHost> approvals_;
   std::unique_ptr<ServerLineVoid> voids_;
 };
 
 // The cart pricing's manager approval is the till's own approval dialog.
 class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
  public:
+  explicit TillDiscountApprovalPrompt(ManagerApprovalHost& approvals) : approvals_(&approvals) {}
   QCoro::Task<bool> ask(QString title, QString message, QString permission, Verify verify) override
   {
+    // A cart that outlives its root asks nobody: nothing is approved.
+    QPointer<ManagerApprovalHost> approvals = approvals_;
+    if (!approvals) co_return false;
     ManagerApprovalRequest request;
     request.title = std::move(title);
     request.message = std::move(message);
@@ -210,9 +216,12 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
     const ManagerApprovalPrompt::Verifier verifier = [verify](ManagerApprovalResult result) {
       return verify(ManagerApprovalEntry{result.approverId, result.pin});
     };
-    const bool approved = co_await ManagerApprovalHost::instance().ask(std::move(request), verifier);
+    const bool approved = co_await approvals->ask(std::move(request), verifier);
     co_return approved;
   }
+
+ private:
+  QPointer<ManagerApprovalHost> approvals_;
 };
 
 // Lives with the live cart it serves: a holder made anew (tests reset the
@@ -236,7 +245,7 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
   static QPointer<ParkedCartsWiring> wired;
   return wired;
 }
-void installParkedCarts(RiskEventQueue& risks) {
+void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
   if (!wired || wired->parent() != holder) {
@@ -246,14 +255,14 @@ void installParkedCarts(RiskEventQueue& risks) {
                                            [park](const QString& name, int) {
                                              if (name == u"park") park->parkCurrentCart();
                                            });
-    holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>());
     wired->autosaver.attachLifecycle();
     QObject::connect(&wired->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
       AppNotice::showGlobal(translate(key, args), NoticeKind(kind));
     });
   }
   // Each root's own ports: they reach that root's services.
-  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks));
+  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals));
+  holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver});
 }
 
@@ -441,7 +450,8 @@ CompositionRoot::CompositionRoot()
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())),
-      signIn_(std::make_unique<TillSignInPorts>()) {}
+      signIn_(std::make_unique<TillSignInPorts>()),
+      approvals_(std::make_unique<ManagerApprovalHost>()) {}
 
 CompositionRoot::~CompositionRoot() {
   if (wired_) LogoutFlow::setServices(nullptr);
@@ -487,7 +497,8 @@ void CompositionRoot::wire() {
 
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
-  installParkedCarts(*riskEvents_);
+  AppProviders::instance().setApprovals(approvals_.get());
+  installParkedCarts(*riskEvents_, *approvals_);
   installCartKitchenControls(*net_);
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
@@ -541,6 +552,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
   add("signIn.ports", AppProviders::instance().signInPorts() == signIn_.get());
+  add("approvals.host", AppProviders::instance().approvals() == approvals_.get());
   add("router.pagePushed", bool(AppNoticeRouteObserver::onPagePushed()));
   add("navFeedback.click", bool(NavFeedback::playClick()));
   for (Stage stage : AccountReset::stages()) {

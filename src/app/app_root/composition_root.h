@@ -25,6 +25,7 @@ namespace vel {
 
 class EntitlementsRefresher;
 class SignInPorts;
+class ManagerApprovalHost;
 class ReceiptLinkResolver;
 class StoreLogoCache;
 class PrintSpooler;
@@ -75,6 +76,8 @@ class CompositionRoot {
   EntitlementsRefresher& entitlements() { return *entitlements_; }
   // What sign-in and the PIN screen ask of the till (QML: SignInPorts).
   SignInPorts& signInPorts() { return *signIn_; }
+  // The manager approval prompt every guarded action asks.
+  ManagerApprovalHost& approvals() { return *approvals_; }
 
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
@@ -108,6 +111,7 @@ class CompositionRoot {
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::unique_ptr<EntitlementsRefresher> entitlements_;
   std::unique_ptr<SignInPorts> signIn_;
+  std::unique_ptr<ManagerApprovalHost> approvals_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;

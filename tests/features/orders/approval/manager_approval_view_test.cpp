@@ -1,6 +1,7 @@
 // The manager approval dialog on screen: a flow asks the till's prompt, the
 // cashier picks the manager and the reason and types the PIN on the keypad.
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -29,11 +30,13 @@ class ApprovalViewTest : public ::testing::Test {
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     QString why;
-    view = vtest::showQml("import QtQuick\nimport Velmora\nItem { ManagerApprovalHostView {} }", {{900, 1000}, {}}, &why);
+    vtest::QmlViewOptions options{{900, 1000}, {}};
+    options.beforeCreate = [this](QQuickView& v) { v.rootContext()->setContextProperty("approvals", &host); };
+    view = vtest::showQml("import QtQuick\nimport Velmora\nItem { ManagerApprovalHostView { host: approvals } }", options, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   void TearDown() override {
-    if (auto* d = vel::ManagerApprovalHost::instance().dialog()) d->cancel();
+    if (auto* d = host.dialog()) d->cancel();
     vtest::drainEvents();
     view.reset();
     vel::HttpHelper::resetForTesting();
@@ -65,6 +68,7 @@ class ApprovalViewTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
+  vel::ManagerApprovalHost host;
   std::unique_ptr<QQuickView> view;
 };
 
@@ -75,7 +79,7 @@ TEST_F(ApprovalViewTest, TheCashierApprovesOnTheKeypad) {
   req.message = QStringLiteral("Flat white × 2");
   req.permission = QStringLiteral("order_void");
   req.requireReason = true;
-  auto asked = vtest::start([req, verified] {
+  auto asked = vtest::start([this, req, verified] {
     vel::ManagerApprovalPrompt::Verifier verify = [verified](vel::ManagerApprovalResult r) {
       verified->push_back(r.auditReason() + QLatin1Char('/') + r.approverId);
       return [](bool ok) -> QCoro::Task<std::optional<QString>> {
@@ -83,15 +87,15 @@ TEST_F(ApprovalViewTest, TheCashierApprovesOnTheKeypad) {
         co_return QStringLiteral("Wrong manager PIN");
       }(r.pin == QStringLiteral("1357"));
     };
-    return vel::ManagerApprovalHost::instance().ask(req, verify);
+    return host.ask(req, verify);
   });
   const bool shown = vtest::waitUntil([&] { return find(QStringLiteral("approval.approver.103")) != nullptr; });
-  auto* open = vel::ManagerApprovalHost::instance().dialog();
+  auto* open = host.dialog();
   ASSERT_TRUE(shown) << "dialog " << (open != nullptr) << " approvers " << (open && open->hasApprovers())
                      << " card " << (find(QStringLiteral("approval.dialog")) != nullptr);
   // A second approval while one is open is refused at once.
-  EXPECT_FALSE(vtest::resultOf([] {
-    return vel::ManagerApprovalHost::instance().ask({}, [](vel::ManagerApprovalResult) -> QCoro::Task<std::optional<QString>> {
+  EXPECT_FALSE(vtest::resultOf([this] {
+    return host.ask({}, [](vel::ManagerApprovalResult) -> QCoro::Task<std::optional<QString>> {
       co_return std::nullopt;
     });
   }));
@@ -99,7 +103,7 @@ TEST_F(ApprovalViewTest, TheCashierApprovesOnTheKeypad) {
   ASSERT_TRUE(tap(QStringLiteral("approval.approver.103")));
   ASSERT_TRUE(tap(QStringLiteral("approval.reason.equipment_fail")));
   for (const char* k : {"1", "3", "5", "7"}) ASSERT_TRUE(tap(QStringLiteral("approval.key.") + QLatin1String(k)));
-  auto* dialog = vel::ManagerApprovalHost::instance().dialog();
+  auto* dialog = host.dialog();
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->pinLength(), 4);
   EXPECT_TRUE(dialog->canSubmit());
@@ -109,7 +113,7 @@ TEST_F(ApprovalViewTest, TheCashierApprovesOnTheKeypad) {
   ASSERT_TRUE(vtest::finish(asked));
   EXPECT_EQ(asked->value, true);
   EXPECT_EQ(*verified, QStringList{QStringLiteral("equipment_fail/103")});
-  EXPECT_EQ(vel::ManagerApprovalHost::instance().dialog(), nullptr);
+  EXPECT_EQ(host.dialog(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "features/orders/presentation/approval/manager_approval_host.h"
 
-#include <QtQml/QJSEngine>
 #include <QCoroSignal>
 
 #include <memory>
@@ -23,17 +22,6 @@ std::optional<QString> approvalHostUserId() {
 }
 
 }  // namespace
-
-ManagerApprovalHost& ManagerApprovalHost::instance() {
-  static ManagerApprovalHost host;
-  return host;
-}
-
-ManagerApprovalHost* ManagerApprovalHost::create(QQmlEngine*, QJSEngine*) {
-  auto* self = &instance();
-  QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
-  return self;
-}
 
 QCoro::Task<bool> ManagerApprovalHost::ask(ManagerApprovalRequest request, Verifier verify) {
   if (current_) co_return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The till's manager approval prompt: ask() puts a dialog holder up for the
 // view (ManagerApprovalHostView shows ManagerApprovalDialog over it) and
-// waits until the dialog closes. One dialog at a time.
+// waits until the dialog closes. One dialog at a time. The composition root
+// makes the till's one host; the view that shows it is given it.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -9,20 +10,16 @@
 #include "features/orders/presentation/approval/manager_approval.h"
 #include "features/orders/presentation/approval/manager_approval_cubit.h"
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace vel {
 
 class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
   Q_OBJECT
   QML_ELEMENT
-  QML_SINGLETON
+  QML_UNCREATABLE("the till has one, made by its composition root")
   Q_PROPERTY(QObject* current READ current NOTIFY currentChanged)
 
  public:
-  static ManagerApprovalHost& instance();
-  static ManagerApprovalHost* create(QQmlEngine*, QJSEngine*);
+  explicit ManagerApprovalHost(QObject* parent = nullptr) : QObject(parent) {}
 
   // False at once while another approval is open.
   QCoro::Task<bool> ask(ManagerApprovalRequest request, Verifier verify) override;
@@ -33,7 +30,6 @@ class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
   void currentChanged();
 
  private:
-  ManagerApprovalHost() = default;
   QPointer<ManagerApprovalCubit> current_;
 };
 
