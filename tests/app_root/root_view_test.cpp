@@ -25,6 +25,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/state/cubit.h"
 #include "di/service_locator.h"
+#include "qml_view_host.h"
 #include "test_support.h"
 
 namespace vel {
@@ -63,17 +64,11 @@ class RootViewTest : public ::testing::Test {
 
   // As the app's entry routine does: the root first, then the start-up.
   void start(QStringList args = {}) {
-    view = std::make_unique<QQuickView>();
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1194, 834);
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    AppRoot::instance().setWindow(view.get());
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import Velmora\nRoot {}", QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
+    vtest::QmlViewOptions options{.size = {1194, 834}};
+    options.beforeCreate = [](QQuickView& v) { AppRoot::instance().setWindow(&v); };
+    QString why;
+    view = vtest::showQml("import Velmora\nRoot {}", options, &why);
+    ASSERT_TRUE(view) << why.toStdString();
     vtest::start([this, args] { return vel::main(root, args); });
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }

@@ -16,6 +16,7 @@
 #include "core/session/device_lock.h"
 #include "core/time/clock.h"
 #include "di/service_locator.h"
+#include "qml_view_host.h"
 #include "test_support.h"
 
 namespace vel {
@@ -162,17 +163,10 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   setup();
   FakeClock clock;
   DeviceLock::instance().setIdleMinutes(5);
-  QQuickView view;
-  view.engine()->addImportPath(QStringLiteral("qrc:/"));
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  view.resize(400, 300);
-  auto* component = new QQmlComponent(view.engine(), &view);
-  component->setData("import Velmora\nLayoutScreen {}", QUrl());
-  auto* item = qobject_cast<QQuickItem*>(component->create());
-  ASSERT_TRUE(item) << component->errorString().toStdString();
-  view.setContent(QUrl(), component, item);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QString why;
+  const std::unique_ptr<QQuickView> shown = vtest::showQml("import Velmora\nLayoutScreen {}", {.size = {400, 300}}, &why);
+  ASSERT_TRUE(shown) << why.toStdString();
+  QQuickView& view = *shown;
   const auto locks = [] {
     int n = 0;
     for (const auto& e : appRouter()->entries())

@@ -15,6 +15,7 @@
 #include "core/updates/app_update_gate.h"
 #include "core/updates/force_update_info.h"
 #include "core/updates/update_required_screen.h"
+#include "qml_view_host.h"
 #include "test_support.h"
 
 namespace vel {
@@ -161,11 +162,8 @@ TEST(UpdateRequired, TheScreenCannotBeLeft) {
   auto opener = std::make_shared<RecordingOpener>();
   UpdateRequiredModel::instance().setOpener(opener);
 
-  QQuickView view;
-  view.engine()->addImportPath(QStringLiteral("qrc:/"));
-  view.resize(800, 600);
-  QQmlComponent component(view.engine());
-  component.setData(R"(
+  QString why;
+  const std::unique_ptr<QQuickView> shown = vtest::showQml(R"(
 import QtQuick
 import Velmora
 AppUpdateStartupGate {
@@ -182,13 +180,11 @@ AppUpdateStartupGate {
         MouseArea { anchors.fill: parent; onClicked: gate.clicksSeen++ }
     }
 }
-)", QUrl());
-  std::unique_ptr<QObject> root(component.create());
-  ASSERT_TRUE(root) << component.errorString().toStdString();
-  auto* item = qobject_cast<QQuickItem*>(root.get());
-  view.setContent(QUrl(), &component, item);
-  view.show();
-  ASSERT_TRUE(vtest::waitUntil([&] { return view.isExposed(); }));
+)", {.size = {800, 600}}, &why);
+  ASSERT_TRUE(shown) << why.toStdString();
+  QQuickView& view = *shown;
+  auto* item = view.rootObject();
+  QObject* root = item;
   auto* page = item->findChild<QQuickItem*>("page");
   ASSERT_TRUE(page);
   page->forceActiveFocus();
