@@ -21,6 +21,7 @@
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
 #include "features/auth/domain/sign_in_ports.h"
+#include "features/sounds/pos_quick_mute.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/data/order_remote_data_source.h"
@@ -248,6 +249,24 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
   vtest::resultOf([this] { return root->entitlements().refresh(true); });
   EXPECT_FALSE(QFile::exists(cache->filePath()));
   EXPECT_FALSE(cache->bytesInMemory());
+}
+
+// The dashboard's unmute reaches the till's own quick mute through the
+// profile refresh.
+TEST_F(AssembledTill, AnUnmuteFromTheDashboardEndsTheTillsQuickMute)
+{
+  backend.on("GET", "/api/auth/user/profile", [](const vtest::FakeRequest&) {
+    const auto cached = CachingData::instance().getCachedUserDataCopy();
+    if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
+    return vtest::FakeResponse::json(200, Json{{"user", cached->user->toJson()},
+                                               {"device", {{"unmute_requested_at", 1765000000000LL}}}});
+  });
+  signInAsCashier();
+  root->quickMute().muteForever();
+  ASSERT_TRUE(root->quickMute().isMuted());
+  vtest::resultOf([this] { return root->entitlements().refresh(true); });
+  EXPECT_FALSE(root->quickMute().isMuted());
+  EXPECT_TRUE(root->quickMute().remoteNoteAtMs());
 }
 
 // How the account ends: the back end refuses the token refresh, or the

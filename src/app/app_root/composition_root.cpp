@@ -451,7 +451,8 @@ CompositionRoot::CompositionRoot()
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())),
       signIn_(std::make_unique<TillSignInPorts>()),
-      approvals_(std::make_unique<ManagerApprovalHost>()) {}
+      approvals_(std::make_unique<ManagerApprovalHost>()),
+      quickMute_(std::make_unique<PosQuickMute>()) {}
 
 CompositionRoot::~CompositionRoot() {
   if (wired_) LogoutFlow::setServices(nullptr);
@@ -474,7 +475,7 @@ void CompositionRoot::wire() {
   AppProviders::instance().setNetStatus(net_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
-  entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>());
+  entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
 
   // Receipts: the store logo, fed from every fetched store profile, and the
   // order receipt links, for the receipt composer.

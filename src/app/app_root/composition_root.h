@@ -26,6 +26,7 @@ namespace vel {
 class EntitlementsRefresher;
 class SignInPorts;
 class ManagerApprovalHost;
+class PosQuickMute;
 class ReceiptLinkResolver;
 class StoreLogoCache;
 class PrintSpooler;
@@ -78,6 +79,8 @@ class CompositionRoot {
   SignInPorts& signInPorts() { return *signIn_; }
   // The manager approval prompt every guarded action asks.
   ManagerApprovalHost& approvals() { return *approvals_; }
+  // The quick mute of the till's sounds (unmuted from the dashboard too).
+  PosQuickMute& quickMute() { return *quickMute_; }
 
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
@@ -112,6 +115,7 @@ class CompositionRoot {
   std::unique_ptr<EntitlementsRefresher> entitlements_;
   std::unique_ptr<SignInPorts> signIn_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
+  std::unique_ptr<PosQuickMute> quickMute_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;

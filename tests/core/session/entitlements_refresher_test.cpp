@@ -19,7 +19,6 @@
 #include "core/session/store_capabilities.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
-#include "features/sounds/pos_quick_mute.h"
 #include "test_support.h"
 
 namespace vel {
@@ -73,7 +72,6 @@ class RefresherTest : public ::testing::Test {
     CachingData::instance().resetForTesting();
     StoreCapabilities::resetForTesting();
     PosDisplayDefaults::resetForTesting();
-    PosQuickMute::resetForTesting();
     refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes));
     HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));

@@ -11,11 +11,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-PosQuickMute*& quickMuteSlot() {
-  static PosQuickMute* s = nullptr;
-  return s;
-}
-
 const Json* findRequest(const Json& value, int depth) {
   if (!value.is_object() || depth >= 5) return nullptr;
   if (auto it = value.find("unmute_requested_at"); it != value.end()) return &*it;
@@ -29,16 +24,6 @@ const Json* findRequest(const Json& value, int depth) {
 }
 
 }  // namespace
-
-PosQuickMute& PosQuickMute::instance() {
-  if (!quickMuteSlot()) quickMuteSlot() = new PosQuickMute();
-  return *quickMuteSlot();
-}
-
-void PosQuickMute::resetForTesting() {
-  delete quickMuteSlot();
-  quickMuteSlot() = nullptr;
-}
 
 bool PosQuickMute::isMuted() const { return forever_ || (untilMs_ && *untilMs_ > Clock::nowMs()); }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Quick mute of the till's sounds (least form: the mute state the PIN key
-// tones read and the remote unmute from the store's dashboard).
+// tones read and the remote unmute from the store's dashboard). The
+// composition root makes the till's one.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,7 +19,7 @@ class PosQuickMute : public QObject {
   static inline const QString kHandledKey = QStringLiteral("pos_quick_mute_remote_handled_ms");
   static constexpr qint64 kNoteMs = 120'000;
 
-  static PosQuickMute& instance();
+  explicit PosQuickMute(QObject* parent = nullptr) : QObject(parent) {}
 
   bool isMuted() const;
   void muteUntil(qint64 untilMs);
@@ -32,14 +34,10 @@ class PosQuickMute : public QObject {
   // The request time in milliseconds since the epoch, or nothing.
   static std::optional<qint64> requestTimeIn(const nlohmann::ordered_json& answer);
 
-  static void resetForTesting();
-
  signals:
   void changed();
 
  private:
-  PosQuickMute() = default;
-
   std::optional<qint64> untilMs_;
   bool forever_ = false;
   std::optional<qint64> noteAtMs_;
@@ -49,7 +47,14 @@ class PosQuickMute : public QObject {
 // The remote unmute, fed from the profile refresh.
 class QuickMuteProfileListener final : public ProfileAnswerListener {
  public:
-  void applyProfileAnswer(const nlohmann::ordered_json& answer) override { PosQuickMute::instance().applyRemote(answer); }
+  explicit QuickMuteProfileListener(PosQuickMute& mute) : mute_(&mute) {}
+  void applyProfileAnswer(const nlohmann::ordered_json& answer) override
+  {
+    if (mute_) mute_->applyRemote(answer);
+  }
+
+ private:
+  QPointer<PosQuickMute> mute_;
 };
 
 }  // namespace vel
