@@ -22,10 +22,8 @@ class DeviceSetupTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
     StoreCapabilities::resetForTesting();
-    KitchenPresenceService::resetForTesting();
   }
   void TearDown() override {
-    KitchenPresenceService::resetForTesting();
     StoreCapabilities::resetForTesting();
   }
   static void signIn(const Json& user) {
@@ -65,7 +63,7 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
 }
 
 TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
-  auto& presence = KitchenPresenceService::instance();
+  KitchenPresenceService presence;
   int asked = 0;
   KitchenPresenceState answer = KitchenPresenceState::online;
   presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {

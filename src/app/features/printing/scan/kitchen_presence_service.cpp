@@ -6,24 +6,6 @@
 #include "core/session/store_capabilities.h"
 
 namespace vel {
-namespace {
-
-KitchenPresenceService*& kitchenPresenceServiceSlot() {
-  static KitchenPresenceService* s = nullptr;
-  return s;
-}
-
-}  // namespace
-
-KitchenPresenceService& KitchenPresenceService::instance() {
-  if (!kitchenPresenceServiceSlot()) kitchenPresenceServiceSlot() = new KitchenPresenceService();
-  return *kitchenPresenceServiceSlot();
-}
-
-void KitchenPresenceService::resetForTesting() {
-  delete kitchenPresenceServiceSlot();
-  kitchenPresenceServiceSlot() = nullptr;
-}
 
 void KitchenPresenceService::set(KitchenPresenceState state) {
   if (current_ == state) return;

@@ -18,7 +18,7 @@ class KitchenPresenceService : public QObject {
   // it is empty a refresh with kitchen screens on keeps the current value.
   using Fetch = std::function<QCoro::Task<KitchenPresenceState>()>;
 
-  static KitchenPresenceService& instance();
+  explicit KitchenPresenceService(QObject* parent = nullptr) : QObject(parent) {}
 
   KitchenPresenceState current() const { return current_; }
   void setFetch(Fetch fetch) { fetch_ = std::move(fetch); }
@@ -27,13 +27,10 @@ class KitchenPresenceService : public QObject {
   // the store's "kds" capability is off; `unknown` when the asking fails.
   QCoro::Task<KitchenPresenceState> refresh();
 
-  static void resetForTesting();
-
  signals:
   void presenceChanged();
 
  private:
-  KitchenPresenceService() = default;
   void set(KitchenPresenceState state);
 
   KitchenPresenceState current_ = KitchenPresenceState::unknown;
