@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "features/menu/data/large/large_catalog_reads.h"
-#include "features/menu/data/models/catalog_profile.h"
+#include "core/models/catalog_profile.h"
 #include "features/menu/domain/scanned_line.h"
 #include "synthetic_catalog.h"
 

@@ -7,7 +7,8 @@
 #include <cstdlib>
 
 #include "features/menu/data/models/catalog_pages.h"
-#include "features/menu/data/models/catalog_profile.h"
+#include "core/models/catalog_profile.h"
+#include "features/menu/data/models/size_chart_hints.h"
 #include "features/menu/data/models/product_model.h"
 
 namespace {

@@ -166,6 +166,20 @@ QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout)
   return last;
 }
 
+bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
+{
+  // Animations declared in QML are QObject children of the item they sit in
+  // (a value source like "NumberAnimation on x" too), so the content item's
+  // descendants hold them all.
+  const auto running = [window] {
+    const QList<QObject*> all = window->contentItem()->findChildren<QObject*>();
+    return std::any_of(all.cbegin(), all.cend(), [](const QObject* o) {
+      return o->inherits("QQuickAbstractAnimation") && o->property("running").toBool();
+    });
+  };
+  return waitUntil([&] { return !running(); }, timeout);
+}
+
 ::testing::AssertionResult startClientOn(FakeBackend& backend) { return startClientOn(backend, ClientStart{}); }
 
 ::testing::AssertionResult startClientOn(FakeBackend& backend, ClientStart how)

@@ -186,6 +186,12 @@ QString referencePath(const QString& name, std::source_location where = std::sou
 // Gives the last grab if the window keeps changing for `timeout`.
 QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+// Waits until no QML animation of the window's scene runs (a slide-in, a
+// badge pop): their `running` turning false is the event a shot of a view
+// that animates as it appears waits for. False when one still runs at the
+// time-out.
+bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
 // The first visible item below `from` (itself included) with this objectName;
 // hidden subtrees are skipped, as a cashier cannot reach them.
 QQuickItem* findItem(QQuickItem* from, const QString& name);

@@ -123,6 +123,10 @@ TEST_F(StoreSyncOnlyTest, TextsFollowTheRequestLanguage)
   ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(isoIn(3600))));
   CacheHelper::putString("lang", "ar");
   EXPECT_TRUE(StoreSyncOnly::bannerMessage().contains(QStringLiteral(" (لحد ")));
+  // The Arabic banner writes its time with Latin digits, as the English one.
+  const QString time = QLocale(QLocale::English).toString(*StoreSyncOnly::until(), QStringLiteral("dd/MM HH:mm"));
+  EXPECT_TRUE(StoreSyncOnly::bannerMessage().contains(QStringLiteral(" (لحد ") + time + u')'))
+      << StoreSyncOnly::bannerMessage().toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/kitchen_send/kitchen_send.h"
+#include "core/models/catalog_profile.h"
 #include "core/lan_link/lan_hub.h"
 #include "core/session/store_capabilities.h"
 #include "core/vertical/vertical_gate.h"
@@ -40,7 +41,7 @@ TEST_F(VerticalGateTest, WithNobodySignedInEverythingIsTheRestaurantDefault) {
   EXPECT_TRUE(VerticalGate::apiOrderTypes().isEmpty());
   EXPECT_FALSE(VerticalGate::hasFixedRetailOrderType());
   EXPECT_EQ(VerticalGate::retailOrderType(), "take_away");
-  EXPECT_EQ(VerticalGate::catalogProfile(), VerticalGate::defaultCatalogProfile());
+  EXPECT_EQ(VerticalGate::catalogProfile(), CatalogProfile());
   EXPECT_FALSE(VerticalGate::sellsByWeight());
   EXPECT_FALSE(VerticalGate::sizeCharts().has_value());
 }
@@ -105,6 +106,37 @@ TEST_F(VerticalGateTest, CatalogProfileAndSizeCharts) {
   EXPECT_TRUE(VerticalGate::sizeCharts().has_value());
   store(Json{{"catalog_profile", {{"sell_by", "WEIGHT"}}}});
   EXPECT_FALSE(VerticalGate::sellsByWeight());
+}
+
+// The profile reaches its readers as the record read with the store: text
+// members already coerced, the same after the cached user is written and
+// read back, the default when the store has none or sends no object.
+TEST_F(VerticalGateTest, CatalogProfileIsTheRecordReadWithTheStore) {
+  store(Json{{"catalog_profile",
+              {{"sell_by", "weight"}, {"weight_step", "0.05"}, {"default_unit", "g"}, {"scale_enabled", 1},
+               {"scale_baud_rate", "9600"}, {"variable_measure_barcode", {{"prefixes", {"2"}}}}}}});
+  const CatalogProfile p = VerticalGate::catalogProfile();
+  EXPECT_TRUE(p.sellsByWeight());
+  EXPECT_EQ(p.weightStep, Decimal::parse("0.05"));
+  EXPECT_EQ(p.defaultUnit, "g");
+  EXPECT_FALSE(p.scaleEnabled);
+  EXPECT_EQ(p.scaleBaudRate, 9600);
+  ASSERT_TRUE(p.variableMeasureBarcode);
+  EXPECT_EQ(p.variableMeasureBarcode->dump(), R"({"prefixes":["2"]})");
+
+  // What the cache holds is the record's written form, and reads back the same.
+  const auto cached = CachingData::instance().getCachedUserData();
+  ASSERT_TRUE(cached && cached->user && cached->user->store && cached->user->store->catalogProfile);
+  const Json written = cached->user->store->toJson()["catalog_profile"];
+  EXPECT_EQ(written["weight_step"].dump(), "0.05");
+  EXPECT_EQ(written["scale_baud_rate"].dump(), "9600");
+  CachingData::instance().resetForTesting();
+  EXPECT_EQ(VerticalGate::catalogProfile(), p);
+
+  for (const Json& none : {Json{{"catalog_profile", Json::array()}}, Json{{"catalog_profile", nullptr}}, Json::object()}) {
+    store(none);
+    EXPECT_EQ(VerticalGate::catalogProfile(), CatalogProfile()) << none.dump();
+  }
 }
 
 TEST_F(VerticalGateTest, KitchenSwitches) {

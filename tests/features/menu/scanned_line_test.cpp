@@ -1,10 +1,15 @@
 // Scanned bodies becoming cart lines, and the weight entry helpers.
 #include <gtest/gtest.h>
 
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/models/login_model.h"
+#include "core/vertical/vertical_gate.h"
 #include "features/menu/data/large/catalog_state.h"
 #include "features/menu/data/large/large_catalog_reads.h"
 #include "features/menu/domain/scanned_line.h"
 #include "features/menu/domain/weight_helpers.h"
+#include "test_support.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;
@@ -108,6 +113,25 @@ TEST(ScannedLineTest, WeighedLines) {
   for (const Json& body : none) EXPECT_FALSE(resolveWeightScanLine("Dates", body, profile)) << body.dump();
 }
 
+// The scan pipeline passes the signed-in store's profile: its step and its
+// unit, read with the store, decide the weighed line.
+TEST(ScannedLineTest, WeighedLineFollowsTheSignedInStoresProfile) {
+  CacheHelper::initInMemoryForTesting();
+  CachingData::instance().resetForTesting();
+  const Json store{{"catalog_profile", {{"weight_step", "0.25"}, {"default_unit", "lb"}}}};
+  vtest::futureResult(CachingData::instance().replaceCachedUserData(
+      LoginModel::fromJson(Json{{"user", {{"id", "u1"}, {"store", store}}}})));
+  const Json body{{"id", "d1"},
+                  {"price", "10"},
+                  {"_weight_scan", {{"variable_measure", {{"item_ref", "0042"}, {"weight_kg", "0.4823"}}}}}};
+  const auto line = resolveWeightScanLine("Dates", body, VerticalGate::catalogProfile());
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->weight, *Decimal::parse("0.5"));
+  EXPECT_EQ(line->weightUnit, "lb");
+  EXPECT_EQ(line->price, "5.0");
+  CachingData::instance().resetForTesting();
+}
+
 TEST(ScannedLineTest, LabelPriceAdjustment) {
   const auto body = [](Json difference) {
     return Json{{"_weight_scan",
@@ -169,6 +193,16 @@ TEST(WeightHelpersTest, MoneyAndRecentWeights) {
   EXPECT_DOUBLE_EQ(MoneyToWeight::weightFor(5, 0.005, 12), 0.415);
   EXPECT_DOUBLE_EQ(MoneyToWeight::weightFor(0, 0.005, 12), 0);
   EXPECT_DOUBLE_EQ(MoneyToWeight::weightFor(5, 0.005, 0), 0);
+
+  // The sheets snap to the store's step, or 0.005 when it has none.
+  CatalogProfile coarse;
+  coarse.weightStep = *Decimal::parse("0.25");
+  EXPECT_DOUBLE_EQ(MoneyToWeight::sheetStep(CatalogProfile()), MoneyToWeight::kDefaultStep);
+  EXPECT_DOUBLE_EQ(MoneyToWeight::sheetStep(coarse), 0.25);
+  EXPECT_DOUBLE_EQ(MoneyToWeight::weightFor(5, CatalogProfile(), 12), 0.415);
+  EXPECT_DOUBLE_EQ(MoneyToWeight::weightFor(5, coarse, 12), 0.5);
+  EXPECT_DOUBLE_EQ(WeightEntryLogic::snap(coarse, 1.13), 1.25);
+  EXPECT_DOUBLE_EQ(WeightEntryLogic::snap(CatalogProfile(), 1.13), 1.13);
 
   EXPECT_EQ(RecentWeights::push({1.50004, 2, 3}, 1.5), (QList<double>{1.5, 2, 3}));
   EXPECT_EQ(RecentWeights::push({1, 2, 3}, 0.7), (QList<double>{0.7, 1, 2}));

@@ -46,6 +46,7 @@ constexpr vel::TextEntry kKitchenSendTextsAr[] = {
 const vel::TextTableRegistrar kKitchenSendTextsArRegistrar("ar", kKitchenSendTextsAr);
 }  // namespace
 #include "core/i18n/app_i18n.h"
+#include "core/i18n/time_text.h"
 
 namespace vel {
 
@@ -274,7 +275,7 @@ QString KitchenSend::labelFor(KitchenLineState state, bool arabic, const std::op
   }
   QString label = ksText(arabic, key);
   if (state == KitchenLineState::sent && sentAt)
-    label += QLatin1Char(' ') + sentAt->toLocalTime().toString(QStringLiteral("HH:mm"));
+    label += QLatin1Char(' ') + localTimeText(*sentAt, QStringLiteral("HH:mm"));
   return label;
 }
 

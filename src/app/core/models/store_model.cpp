@@ -93,7 +93,8 @@ Store Store::fromJson(const Json& j) {
     if (!list.empty()) s.posOrderTypes = std::move(list);
   }
 
-  s.catalogProfile = rawObject(j, "catalog_profile");
+  if (const Json& profile = jsonField(j, "catalog_profile"); profile.is_object())
+    s.catalogProfile = CatalogProfile::fromJson(profile);
   s.sizeCharts = rawObject(j, "size_charts");
   s.scannerConfig = rawObject(j, "scanner_config");
   s.rxSoftConfirm = coerceBool(jsonField(j, "rx_soft_confirm")).value_or(true);
@@ -135,7 +136,7 @@ Json Store::toJson() const {
   }
   if (customerExperience) j["customer_experience"] = customerExperience->toStdString();
   if (posOrderTypes) j["pos_order_types"] = authjson::writeList(*posOrderTypes);
-  if (catalogProfile) j["catalog_profile"] = *catalogProfile;
+  if (catalogProfile) j["catalog_profile"] = catalogProfile->toJson();
   if (sizeCharts) j["size_charts"] = *sizeCharts;
   if (scannerConfig) j["scanner_config"] = *scannerConfig;
   j["rx_soft_confirm"] = rxSoftConfirm;

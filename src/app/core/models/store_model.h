@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/models/catalog_profile.h"
+
 namespace vel {
 
 // One type the store is registered under.
@@ -64,8 +66,9 @@ struct Store {
   std::optional<QString> customerExperience;
   // Absent: the back end names no order types for this store.
   std::optional<std::vector<AllowedOrderType>> posOrderTypes;
+  // Read once, here, when "catalog_profile" is an object; absent otherwise.
+  std::optional<CatalogProfile> catalogProfile;
   // Raw JSON objects, kept and written back as they came.
-  std::optional<nlohmann::ordered_json> catalogProfile;
   std::optional<nlohmann::ordered_json> sizeCharts;
   std::optional<nlohmann::ordered_json> scannerConfig;
   bool rxSoftConfirm = true;

@@ -1,8 +1,8 @@
 #include "core/network/store_sync_only.h"
 
-#include <QtCore/QLocale>
 #include <nlohmann/json.hpp>
 
+#include "core/i18n/time_text.h"
 #include "core/network/api_language.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
@@ -85,7 +85,7 @@ QString StoreSyncOnly::bannerMessage()
   QString text = ar ? QStringLiteral("المحل متوقف مؤقتًا، فالبيع الجديد واقف")
                     : QStringLiteral("This store is paused, so new sales are stopped");
   if (const auto end = until()) {
-    const QString time = QLocale(QLocale::English).toString(*end, QStringLiteral("dd/MM HH:mm"));
+    const QString time = localTimeText(*end, QStringLiteral("dd/MM HH:mm"), Keys::apiAcceptLanguage());
     text += ar ? QStringLiteral(" (لحد ") + time + QLatin1Char(')') : QStringLiteral(" (until ") + time + QLatin1Char(')');
   }
   text += ar ? QStringLiteral(". الطلبات المحفوظة أوفلاين بتترفع عادي، وتقدر تقفل الوردية.")

@@ -92,24 +92,10 @@ bool VerticalGate::hasRetailAndDelivery() {
   return codes && codes->contains(QStringLiteral("retail")) && codes->contains(QStringLiteral("delivery"));
 }
 
-Json VerticalGate::defaultCatalogProfile() {
-  return Json{{"sell_by", "unit"},
-              {"variant_attributes", Json::array()},
-              {"size_systems", Json::array()},
-              {"units", Json::array()},
-              {"scale_enabled", false}};
-}
-
-Json VerticalGate::catalogProfile() {
+CatalogProfile VerticalGate::catalogProfile() {
   const auto store = cachedStore();
-  if (store && store->catalogProfile && store->catalogProfile->is_object()) return *store->catalogProfile;
-  return defaultCatalogProfile();
-}
-
-bool VerticalGate::sellsByWeight() {
-  const Json profile = catalogProfile();
-  auto it = profile.find("sell_by");
-  return it != profile.end() && it->is_string() && it->get<std::string>() == "weight";
+  if (store && store->catalogProfile) return *store->catalogProfile;
+  return CatalogProfile();
 }
 
 std::optional<Json> VerticalGate::sizeCharts() {

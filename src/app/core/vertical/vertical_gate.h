@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/models/catalog_profile.h"
+
 namespace vel {
 
 class OrderTypePolicy {
@@ -46,11 +48,10 @@ class VerticalGate {
   static QString retailOrderType();
   static bool hasRetailAndDelivery();
 
-  // The store's catalog profile, else the default one (sell by "unit",
-  // empty lists, scale off).
-  static nlohmann::ordered_json catalogProfile();
-  static nlohmann::ordered_json defaultCatalogProfile();
-  static bool sellsByWeight();
+  // The store's catalog profile as read with the store, else the default one
+  // (sell by "unit", empty lists, scale off).
+  static CatalogProfile catalogProfile();
+  static bool sellsByWeight() { return catalogProfile().sellsByWeight(); }
   static std::optional<nlohmann::ordered_json> sizeCharts();
 };
 

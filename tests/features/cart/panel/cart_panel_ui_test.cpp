@@ -369,8 +369,10 @@ TEST_F(CartPanelUiTest, TheCompactViewsCountLinesAndOfferPayOnlyOffThePayScreen)
   EXPECT_EQ(hide.size(), 1);
   EXPECT_EQ(expand.size(), 1);
   EXPECT_EQ(pay.size(), 1);
-  // The pill is still sliding in after the restore press: saved, not kept.
-  EXPECT_TRUE(vtest::saveShot(vtest::settledGrab(view.get()), QStringLiteral("cart_compact_en.png")));
+  // The pill slides in and the badge pops as the view appears: the shot waits
+  // until both have ended.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("cart_compact_en.png")));
 
   mini->setProperty("onPaymentScreen", true);
   pill->setProperty("onPaymentScreen", true);

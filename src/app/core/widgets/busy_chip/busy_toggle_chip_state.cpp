@@ -9,6 +9,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/i18n/time_text.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
@@ -50,7 +51,7 @@ std::optional<QDateTime> parseTime(const QVariant& v) {
   return t.toLocalTime();
 }
 
-QString hhmm(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("HH:mm")); }
+QString hhmm(const QDateTime& t) { return localTimeText(t, QStringLiteral("HH:mm")); }
 
 QString pick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
 

@@ -131,8 +131,7 @@ std::optional<SelectOrderProductModel> resolveWeightScanLine(const QString& disp
   std::optional<QString> priceUnit = trimmedOrNone(body, "price_unit");
   if (!priceUnit) priceUnit = profile.defaultUnit;
 
-  const std::optional<double> step = profile.weightStep ? std::optional<double>(profile.weightStep->toDouble()) : std::nullopt;
-  const double weight = scan->lineTotal ? scan->quantityInPriceUnit : WeightEntryLogic::snap(step, scan->quantityInPriceUnit);
+  const double weight = scan->lineTotal ? scan->quantityInPriceUnit : WeightEntryLogic::snap(profile, scan->quantityInPriceUnit);
   if (!(weight > 0)) return std::nullopt;
   const auto weightDecimal = Decimal::fromDouble(weight);
   if (!weightDecimal) return std::nullopt;

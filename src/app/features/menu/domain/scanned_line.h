@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "features/menu/data/models/catalog_profile.h"
+#include "core/models/catalog_profile.h"
 #include "features/orders/data/models/cart_line.h"
 
 namespace vel {
@@ -35,6 +35,7 @@ SelectOrderProductModel resolveScannedLine(const QString& displayName, const nlo
 
 // The weighed line of a body carrying a weight-scan block; none when the
 // block is missing or unusable, so the caller adds the plain line instead.
+// The profile is the store's (`VerticalGate::catalogProfile()`).
 std::optional<SelectOrderProductModel> resolveWeightScanLine(const QString& displayName,
                                                              const nlohmann::ordered_json& body,
                                                              const CatalogProfile& profile);

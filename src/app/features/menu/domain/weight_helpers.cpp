@@ -43,6 +43,12 @@ double WeightEntryLogic::snap(std::optional<double> step, double weight)
   return std::round(n * *step * p) / p;
 }
 
+std::optional<double> WeightEntryLogic::stepOf(const CatalogProfile& profile)
+{
+  if (!profile.weightStep) return std::nullopt;
+  return profile.weightStep->toDouble();
+}
+
 SmartWeightInput SmartWeightInput::parse(const QString& text)
 {
   const QString t = text.trimmed();
@@ -54,6 +60,11 @@ SmartWeightInput SmartWeightInput::parse(const QString& text)
     return {double(grams) / 1000.0, grams};
   }
   return {*v, std::nullopt};
+}
+
+double MoneyToWeight::sheetStep(const CatalogProfile& profile)
+{
+  return WeightEntryLogic::stepOf(profile).value_or(kDefaultStep);
 }
 
 double MoneyToWeight::weightFor(double amount, std::optional<double> step, double unitPrice)

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "core/models/catalog_profile.h"
+
 namespace vel {
 
 // The number's shortest decimal text with at least one decimal (12.0, 12.5).
@@ -20,6 +22,10 @@ struct WeightEntryLogic {
   // zero), cleaned to the step's decimals; 0 for a weight not above 0; the
   // weight as it is without a positive step.
   static double snap(std::optional<double> step, double weight);
+  // The store's weight step as a double; none when the profile has none.
+  static std::optional<double> stepOf(const CatalogProfile& profile);
+  // Snapped to the store's own step (unchanged when it has none).
+  static double snap(const CatalogProfile& profile, double weight) { return snap(stepOf(profile), weight); }
 };
 
 struct SmartWeightInput {
@@ -37,6 +43,13 @@ struct MoneyToWeight {
   static constexpr double kDefaultStep = 0.005;
   // amount / unitPrice snapped to the step; 0 unless both are above 0.
   static double weightFor(double amount, std::optional<double> step, double unitPrice);
+  // The step the weight entry and options sheets snap to: the store's, else
+  // kDefaultStep.
+  static double sheetStep(const CatalogProfile& profile);
+  static double weightFor(double amount, const CatalogProfile& profile, double unitPrice)
+  {
+    return weightFor(amount, sheetStep(profile), unitPrice);
+  }
 };
 
 struct RecentWeights {

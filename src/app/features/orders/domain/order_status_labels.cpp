@@ -5,7 +5,7 @@
 
 #include "core/errors/failures.h"
 #include "core/i18n/app_i18n.h"
-#include "core/utils/digits.h"
+#include "core/i18n/time_text.h"
 
 namespace vel {
 namespace {
@@ -172,7 +172,7 @@ QString formatOrderTimestamp(const QString& dateTime, const QString& localeName)
   // formatting failure, answered in the default locale without conversion.
   if (locale.language() == QLocale::C && !localeName.startsWith(u'C'))
     return QLocale().toString(*local, pattern);
-  return latinDigits(locale.toString(*local, pattern));
+  return localTimeText(*local, pattern, localeName);
 }
 
 QString friendlyFailureMessage(FailureKind kind, std::optional<int> statusCode) {

@@ -1,12 +1,11 @@
 #include "features/stop_list/data/stock_records.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QLocale>
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/utils/digits.h"
+#include "core/i18n/time_text.h"
 
 namespace vel {
 
@@ -192,9 +191,7 @@ QString stockResumeText(const QString& resumeAt, const QString& language) {
   QDateTime at = QDateTime::fromString(resumeAt.trimmed(), Qt::ISODateWithMs);
   if (!at.isValid()) at = QDateTime::fromString(resumeAt.trimmed(), Qt::ISODate);
   if (!at.isValid()) return resumeAt;
-  // QDateTime::toString names the weekday in English whatever the UI says.
-  const QLocale locale(language);
-  return latinDigits(locale.toString(at.toLocalTime(), QStringLiteral("ddd HH:mm")));
+  return localTimeText(at, QStringLiteral("ddd HH:mm"), language);
 }
 
 OpScope OpScope::signedIn() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/models/catalog_profile.h"
 #include "core/models/model_parse_error.h"
 
 using Json = nlohmann::ordered_json;
@@ -88,7 +89,7 @@ TEST(LoginModelTest, ReadsTheLenientShapes) {
   EXPECT_EQ(s.posOrderTypes->at(0).code, QStringLiteral("take_away"));
   EXPECT_EQ(s.posOrderTypes->at(0).id, QStringLiteral("2"));
   EXPECT_TRUE(s.posOrderTypes->at(1).requiresTable);
-  EXPECT_EQ(s.catalogProfile, parse(R"({"sell_by": "weight", "units": ["kg"], "scale_enabled": true})"));
+  EXPECT_EQ(s.catalogProfile, CatalogProfile::fromJson(parse(R"({"sell_by": "weight", "units": ["kg"], "scale_enabled": true})")));
   ASSERT_TRUE(u.role);
   EXPECT_EQ(u.role->totalPermissions, 2);
   ASSERT_TRUE(u.role->permissions);

@@ -2,7 +2,10 @@
 // How a store sells: by unit or weight, its variant attributes and size
 // systems, units and weight step, the layout of its weighed-label barcodes
 // and its scale settings. Part of the signed-in user's store
-// ("catalog_profile"), so it survives restarts with the cached user.
+// ("catalog_profile"): read into this record once, when the store is read,
+// and written back with the cached user, so it survives restarts. Everything
+// that weighs, snaps or reads scale labels takes this record from
+// `VerticalGate::catalogProfile()`, never the JSON.
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <nlohmann/json.hpp>
@@ -38,15 +41,6 @@ struct CatalogProfile {
   bool hasSizeSystemHints() const { return sizeSystems.size() >= 2 && defaultSizeSystem.has_value(); }
 
   bool operator==(const CatalogProfile&) const = default;
-};
-
-// The hint line the options sheet shows for a chosen size: the equivalent
-// sizes and measures from the store's "size_charts".
-class SizeChartHints {
- public:
-  // None when the charts are null, the size is blank or nothing matches.
-  static std::optional<QString> hintFor(const QString& sizeSystem, const nlohmann::ordered_json* charts,
-                                        const QString& size);
 };
 
 }  // namespace vel
