@@ -18,7 +18,9 @@
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/payment_cubit.h"
+#include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/presentation/order_type_segment_model.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/data/models/order_page.h"
@@ -86,6 +88,13 @@ class AppProviders : public QObject, public CartViewSources {
   NetStatus* netStatus() const { return net_; }
   void setNetStatus(NetStatus* net) { net_ = net; }
 
+  // The composition root's order types of the till and visible side bar,
+  // as QML reads them (OrderTypeTill, SideBar); they go with the root.
+  OrderTypeTill* orderTypeTill() const { return orderTypeTill_; }
+  void setOrderTypeTill(OrderTypeTill* till) { orderTypeTill_ = till; }
+  SideBarListModel* sideBar() const { return sideBar_; }
+  void setSideBar(SideBarListModel* sideBar) { sideBar_ = sideBar; }
+
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
@@ -127,6 +136,8 @@ class AppProviders : public QObject, public CartViewSources {
   CartControls cartControls_{*this};
   QStringList created_;
   QPointer<NetStatus> net_;
+  QPointer<OrderTypeTill> orderTypeTill_;
+  QPointer<SideBarListModel> sideBar_;
 };
 
 }  // namespace vel

@@ -25,4 +25,18 @@ NetStatus* NetStatusForeign::create(QQmlEngine*, QJSEngine*) {
   return net ? keptByTheRoot(net) : nullptr;
 }
 
+PaymentCubit* PaymentPagesForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRoot(AppProviders::instance().paymentCubit());
+}
+
+OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine*, QJSEngine*) {
+  OrderTypeTill* till = AppProviders::instance().orderTypeTill();
+  return till ? keptByTheRoot(till) : nullptr;
+}
+
+SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
+  SideBarListModel* sideBar = AppProviders::instance().sideBar();
+  return sideBar ? keptByTheRoot(sideBar) : nullptr;
+}
+
 }  // namespace vel
