@@ -93,7 +93,9 @@ class AppProviders : public QObject, public CartViewSources {
   OrderTypeTill* orderTypeTill() const { return orderTypeTill_; }
   void setOrderTypeTill(OrderTypeTill* till) { orderTypeTill_ = till; }
   SideBarListModel* sideBar() const { return sideBar_; }
-  void setSideBar(SideBarListModel* sideBar) { sideBar_ = sideBar; }
+  // The side bar reads the entries again at every change of the main state
+  // (sign-in and sign-out reset it), once the main state is made.
+  void setSideBar(SideBarListModel* sideBar);
 
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
@@ -112,6 +114,7 @@ class AppProviders : public QObject, public CartViewSources {
 
  private:
   AppProviders() = default;
+  void followWithSideBar(LayoutCubit* layout);
   template <class T>
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
 

@@ -604,7 +604,6 @@ void CompositionRoot::installSaleNavigation() {
   SideBarListModel* sideBar = sideBar_.get();
   saleNavigation_ << QObject::connect(entitlements_.get(), &EntitlementsRefresher::lastChangeChanged, sideBar,
                                       &SideBarListModel::refresh);
-  saleNavigation_ << QObject::connect(p.layoutCubit(), &CubitBase::stateChanged, sideBar, &SideBarListModel::refresh);
   p.setSideBar(sideBar);
   const std::weak_ptr<PaymentOrigin> origin = paymentOrigin_;
   saleNavigation_ << QObject::connect(p.cartActions(), &CartActions::paymentRequested, p.cartActions(), [origin] {
@@ -680,7 +679,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("cart.kitchenControls", cartKitchenControlsInstalled());
   add("qml.sideBar", AppProviders::instance().sideBar() == sideBar_.get());
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
-  add("payment.originCapture", saleNavigation_.size() == 3 && bool(saleNavigation_.last()));
+  add("payment.originCapture", saleNavigation_.size() == 2 && bool(saleNavigation_.last()));
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
   add("printing.printerService", printerService_ != nullptr);

@@ -36,7 +36,9 @@ OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine*, QJSEngine*) {
 
 SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
   SideBarListModel* sideBar = AppProviders::instance().sideBar();
-  return sideBar ? keptByTheRoot(sideBar) : nullptr;
+  if (!sideBar) return nullptr;
+  sideBar->refresh();
+  return keptByTheRoot(sideBar);
 }
 
 }  // namespace vel

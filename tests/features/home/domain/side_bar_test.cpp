@@ -114,6 +114,8 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
   cacheSideBarStore({});
   vel::SideBarListModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(model.rowCount(), 0) << "nothing read before the first refresh";
+  model.refresh();
   QSignalSpy idsChanged(&model, &vel::SideBarListModel::idsChanged);
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), 4);
   ASSERT_GE(model.roleOf("drawn"), 0);

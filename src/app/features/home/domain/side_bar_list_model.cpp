@@ -21,8 +21,9 @@ SideBarListModel::SideBarListModel(QObject* parent)
                                 [](const SideBarModel& e) { return sideBarRoleValue(e.group != PosNavGroup::hidden); }}},
                               parent)
 {
+  // Nothing is read yet: the root makes the model before the preferences
+  // are open; the first reader refreshes it.
   connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this, &SideBarListModel::refresh);
-  refresh();
 }
 
 QStringList SideBarListModel::ids() const

@@ -1,9 +1,9 @@
 #pragma once
-// The visible side bar entries as QML reads them. It reads the entries again
-// on refresh(): the store capabilities' changes call it by themselves; the
-// composition root connects the rest (the profile refresh, sign-in and
-// sign-out). Rows are keyed by id, so a change moves, adds or drops only the
-// entries it concerns.
+// The visible side bar entries as QML reads them. It reads the entries on
+// refresh() (empty until the first): the store capabilities' changes call it
+// by themselves, the root's wiring the rest (the profile refresh, and every
+// change of the main state, which sign-in and sign-out reset). Rows are keyed
+// by id, so a change moves, adds or drops only the entries it concerns.
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
