@@ -33,6 +33,7 @@
 #include "parked_cart_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "auth_routes.h"
+#include "delivery_routes.h"
 #include "core/currency/currency_cubit.h"
 #include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
@@ -146,6 +147,37 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
   EXPECT_TRUE(vtest::waitUntil([] { return ParkedCartStore::instance().count() == 1; }));
   EXPECT_TRUE(waitFor("parked-carts-chip"));
+}
+
+// The cart header's order-type segment in the running till: the delivery
+// chip (shown once the store's delivery settings arrived) empties the cart
+// into an unpaid cash-on-delivery order and puts the pay screen back on its
+// cash page; take-away leaves delivery again.
+TEST_F(AssembledTill, TheOrderTypeSegmentTurnsTheCartIntoCashOnDelivery)
+{
+  vtest::installDeliveryRoutes(backend);
+  signInAsCashier();
+  putCart(2);
+  ASSERT_TRUE(waitFor("cart-panel"));
+  AppProviders& p = AppProviders::instance();
+  p.paymentCubit()->changeState(0);
+  LayoutCubit* main = p.layoutCubit();
+  OrderDetailsCubit* cart = p.orderDetailsCubit();
+  ASSERT_TRUE(waitFor("order-type-delivery"));
+  ASSERT_TRUE(tapUntil("order-type-delivery", [&] { return main->orderMode() == 2; }));
+  EXPECT_EQ(cart->lineCount(), 0);
+  EXPECT_EQ(cart->cart().orderType, QStringLiteral("delivery"));
+  EXPECT_EQ(cart->cart().method, QStringLiteral("cash"));
+  EXPECT_EQ(cart->cart().paymentStatus, QStringLiteral("pending"));
+  EXPECT_EQ(cart->cart().isCod, std::optional<bool>(true));
+  EXPECT_EQ(main->state().orderType, QStringLiteral("delivery"));
+  EXPECT_EQ(p.paymentCubit()->index(), 1);
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/delivery/settings"), "GET").size(), 1);
+
+  putCart(1);
+  ASSERT_TRUE(tapUntil("order-type-take-away", [&] { return main->orderMode() == 1; }));
+  EXPECT_EQ(cart->lineCount(), 0) << "leaving delivery empties the cart again";
+  EXPECT_EQ(cart->cart().orderType, QStringLiteral("take_away"));
 }
 
 // The cart's neighbours as the till wires them: lowering a line the kitchen

@@ -37,7 +37,21 @@ void AppProviders::createAtStart() {
 }
 
 LayoutCubit* AppProviders::layoutCubit() {
-  return keep<LayoutCubit>(layout_, "LayoutCubit", [] { return std::make_unique<LayoutCubit>(); });
+  return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
+    auto layout = std::make_unique<LayoutCubit>();
+    followWithSideBar(layout.get());
+    return layout;
+  });
+}
+
+void AppProviders::setSideBar(SideBarListModel* sideBar) {
+  sideBar_ = sideBar;
+  if (layout_) followWithSideBar(layout_.get());
+}
+
+void AppProviders::followWithSideBar(LayoutCubit* layout) {
+  if (sideBar_) QObject::connect(layout, &CubitBase::stateChanged, sideBar_.data(), &SideBarListModel::refresh,
+                                 Qt::UniqueConnection);
 }
 PaymentCubit* AppProviders::paymentCubit() {
   return keep<PaymentCubit>(payment_, "PaymentCubit", [] { return std::make_unique<PaymentCubit>(); });

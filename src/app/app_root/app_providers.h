@@ -19,7 +19,9 @@
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/payment_cubit.h"
+#include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/presentation/order_type_segment_model.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/data/models/order_page.h"
@@ -99,6 +101,15 @@ class AppProviders : public QObject, public CartViewSources {
     emit approvalsChanged();
   }
 
+  // The composition root's order types of the till and visible side bar,
+  // as QML reads them (OrderTypeTill, SideBar); they go with the root.
+  OrderTypeTill* orderTypeTill() const { return orderTypeTill_; }
+  void setOrderTypeTill(OrderTypeTill* till) { orderTypeTill_ = till; }
+  SideBarListModel* sideBar() const { return sideBar_; }
+  // The side bar reads the entries again at every change of the main state
+  // (sign-in and sign-out reset it), once the main state is made.
+  void setSideBar(SideBarListModel* sideBar);
+
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
@@ -117,6 +128,7 @@ class AppProviders : public QObject, public CartViewSources {
 
  private:
   AppProviders() = default;
+  void followWithSideBar(LayoutCubit* layout);
   template <class T>
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
 
@@ -143,6 +155,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<NetStatus> net_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
+  QPointer<OrderTypeTill> orderTypeTill_;
+  QPointer<SideBarListModel> sideBar_;
 };
 
 }  // namespace vel

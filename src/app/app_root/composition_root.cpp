@@ -57,6 +57,12 @@
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/server_line_void.h"
+#include "features/checkout/presentation/payment_origin.h"
+#include "features/delivery/data/delivery_sources.h"
+#include "features/home/domain/side_bar.h"
+#include "features/home/domain/side_bar_list_model.h"
+#include "features/menu/presentation/order_type_segment_model.h"
+#include "di/service_locator.h"
 #include "features/offline_sync/risk_event_queue.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/data/parked_cart_store.h"
@@ -318,10 +324,11 @@ class TillHttpEvents final : public HttpHelperEvents {
   QPointer<NetStatus> net_;
 };
 
-// The profile refresh brings the store's tax rules along; the theme and the
-// side bar keep their own defaults.
+// The profile refresh compares the side bar before and after and brings the
+// store's tax rules along; the theme keeps its own default.
 class TillProfileParts final : public ProfileRefreshParts {
  public:
+  QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current()); }
   QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
   {
     co_await PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
@@ -422,6 +429,79 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
   QPointer<NetStatus> net_;
 };
 
+// The order-type segment's view of the till: the main state's mode and type,
+// the live cart, the table order, the pay page and the delivery settings of
+// the locator's repository. Read from the providers on every call, as the
+// holders are made when first read.
+class TillOrderTypes final : public OrderTypeTill {
+ public:
+  int orderMode() const override
+  {
+    follow();
+    return layout()->orderMode();
+  }
+  bool tableOrderActive() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
+  // This build's settings holder does not load the store data yet, and
+  // while it is not loaded the flag reads false.
+  bool storeDeliveryModule() const override { return false; }
+  std::shared_ptr<DeliveryRepository> deliveryRepository() const override { return locate<DeliveryRepository>(); }
+  void setOrderMode(int mode) override { layout()->setOrderMode(mode); }
+  void setOrderType(const QString& type) override { layout()->setOrderType(type); }
+  void emptyCart() override { cart()->deleteAllOrder(); }
+  void leaveTable() override { cart()->leaveTable(); }
+  void setCartOrderType(const QString& type) override { cart()->cart().orderType = type; }
+  void clearDeliveryDropoff() override { cart()->clearDeliveryDropoff(); }
+  void setCashOnDelivery() override
+  {
+    SelectedOrderModel& draft = cart()->cart();
+    draft.method = QStringLiteral("cash");
+    draft.paymentStatus = QStringLiteral("pending");
+    draft.isCod = true;
+  }
+  void showCashPayPage() override { AppProviders::instance().paymentCubit()->changeState(int(PayPage::cash)); }
+  void reloadProducts(int mode) override
+  {
+    LayoutCubit* main = layout();
+    const QString query;
+    main->products(query, mode);
+  }
+
+ private:
+  static LayoutCubit* layout() { return AppProviders::instance().layoutCubit(); }
+  static OrderDetailsCubit* cart() { return AppProviders::instance().orderDetailsCubit(); }
+  // The holders are made when first read (the table order needs the
+  // locator, filled by the start-up after the wiring): followed from the
+  // segment's first read on, and again when one was made anew.
+  void follow() const
+  {
+    AppProviders& p = AppProviders::instance();
+    auto* self = const_cast<TillOrderTypes*>(this);
+    const auto changed = [self] { emit self->changed(); };
+    for (CubitBase* holder : {static_cast<CubitBase*>(p.layoutCubit()), static_cast<CubitBase*>(p.tableOrderCubit()),
+                              static_cast<CubitBase*>(p.settingCubit())})
+      if (!followed_.contains(holder)) {
+        followed_.append(holder);
+        connect(holder, &CubitBase::stateChanged, self, changed);
+      }
+  }
+  mutable QList<QPointer<CubitBase>> followed_;
+};
+
+// Where the pay screen was opened from: the main state's pane, the live
+// cart's navigation position and the visible side bar.
+class TillPaymentOriginHost final : public PaymentOriginHost {
+ public:
+  QString currentPane() override { return AppProviders::instance().layoutCubit()->pane(); }
+  bool hideOrder() override { return AppProviders::instance().layoutCubit()->hideOrder(); }
+  int navIndex() override { return AppProviders::instance().orderDetailsCubit()->navIndex; }
+  void setNavIndex(int index) override { AppProviders::instance().orderDetailsCubit()->navIndex = index; }
+  int visibleNavCount() override { return int(visibleSideBarList().size()); }
+  void selectWidget(const QString& pane, bool hideOrder) override
+  {
+    AppProviders::instance().layoutCubit()->selectWidget(pane, hideOrder);
+  }
+};
+
 }  // namespace
 
 // The cart's kitchen send and pay-bar actions with what they ask of the
@@ -452,10 +532,13 @@ CompositionRoot::CompositionRoot()
       entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())),
       signIn_(std::make_unique<TillSignInPorts>()),
       approvals_(std::make_unique<ManagerApprovalHost>()),
-      quickMute_(std::make_unique<PosQuickMute>()) {}
+      quickMute_(std::make_unique<PosQuickMute>()),
+      sideBar_(std::make_unique<SideBarListModel>()),
+      paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
   if (wired_) LogoutFlow::setServices(nullptr);
+  for (const auto& c : saleNavigation_) QObject::disconnect(c);
 }
 
 void CompositionRoot::wire() {
@@ -501,11 +584,30 @@ void CompositionRoot::wire() {
   AppProviders::instance().setApprovals(approvals_.get());
   installParkedCarts(*riskEvents_, *approvals_);
   installCartKitchenControls(*net_);
+  installSaleNavigation();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
   // Printing: the system's print queues, then the printer service over them.
   if (!printRouter_) printRouter_ = std::make_shared<WindowsPrintRouter>(platformPrintSpooler());
   buildPrinterService();
+}
+
+// The sale's navigation: the side bar follows the profile refresh, sign-in
+// and sign-out; the pay action notes where the pay screen was opened from;
+// the cart header's segment switches the order type.
+void CompositionRoot::installSaleNavigation() {
+  AppProviders& p = AppProviders::instance();
+  SideBarListModel* sideBar = sideBar_.get();
+  saleNavigation_ << QObject::connect(entitlements_.get(), &EntitlementsRefresher::lastChangeChanged, sideBar,
+                                      &SideBarListModel::refresh);
+  p.setSideBar(sideBar);
+  const std::weak_ptr<PaymentOrigin> origin = paymentOrigin_;
+  saleNavigation_ << QObject::connect(p.cartActions(), &CartActions::paymentRequested, p.cartActions(), [origin] {
+    if (const auto held = origin.lock())
+      held->capture([](const QString& pane) { return pane == PaymentOrigin::kPayPane; });
+  });
+  orderTypes_ = std::make_unique<TillOrderTypes>();
+  p.setOrderTypeTill(orderTypes_.get());
 }
 
 void CompositionRoot::buildPrinterService() {
@@ -567,6 +669,9 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());
   add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
   add("cart.kitchenControls", cartKitchenControlsInstalled());
+  add("qml.sideBar", AppProviders::instance().sideBar() == sideBar_.get());
+  add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
+  add("payment.originCapture", saleNavigation_.size() == 2 && bool(saleNavigation_.last()));
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
   add("printing.printerService", printerService_ != nullptr);

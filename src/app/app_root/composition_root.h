@@ -11,6 +11,7 @@
 // in place, so a test can walk them. A test that needs another part swaps
 // it here (the set… members) rather than reaching into the subsystem.
 #include <QtCore/QList>
+#include <QtCore/QMetaObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -40,6 +41,9 @@ class BluetoothPrinterPlugin;
 class LanPrintRoute;
 class AndroidUsbPrinter;
 class OsProbe;
+class OrderTypeTill;
+class PaymentOrigin;
+class SideBarListModel;
 
 struct RootSeam {
   QString name;
@@ -82,6 +86,14 @@ class CompositionRoot {
   // The quick mute of the till's sounds (unmuted from the dashboard too).
   PosQuickMute& quickMute() { return *quickMute_; }
 
+  // Where the pay screen was opened from (the cart's pay action fills it).
+  PaymentOrigin& paymentOrigin() { return *paymentOrigin_; }
+  // The visible side bar entries (QML: SideBar).
+  SideBarListModel& sideBar() { return *sideBar_; }
+  // The order types as the cart header's segment switches them (QML:
+  // OrderTypeTill).
+  OrderTypeTill& orderTypes() { return *orderTypes_; }
+
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
   void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter);
@@ -116,6 +128,11 @@ class CompositionRoot {
   std::unique_ptr<SignInPorts> signIn_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   std::unique_ptr<PosQuickMute> quickMute_;
+  std::unique_ptr<SideBarListModel> sideBar_;
+  std::shared_ptr<PaymentOrigin> paymentOrigin_;
+  std::unique_ptr<OrderTypeTill> orderTypes_;
+  void installSaleNavigation();
+  QList<QMetaObject::Connection> saleNavigation_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;
   std::function<void(QObject*)> screenLock_;
   std::shared_ptr<StoreLogoCache> storeLogo_;

@@ -30,4 +30,20 @@ SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
   return ports ? keptByTheRoot(ports) : nullptr;
 }
 
+PaymentCubit* PaymentPagesForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRoot(AppProviders::instance().paymentCubit());
+}
+
+OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine*, QJSEngine*) {
+  OrderTypeTill* till = AppProviders::instance().orderTypeTill();
+  return till ? keptByTheRoot(till) : nullptr;
+}
+
+SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
+  SideBarListModel* sideBar = AppProviders::instance().sideBar();
+  if (!sideBar) return nullptr;
+  sideBar->refresh();
+  return keptByTheRoot(sideBar);
+}
+
 }  // namespace vel

@@ -55,4 +55,35 @@ struct SignInPortsForeign {
   static SignInPorts* create(QQmlEngine*, QJSEngine*);
 };
 
+// The pay page selector of the pay screen.
+struct PaymentPagesForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PaymentCubit)
+  QML_NAMED_ELEMENT(PaymentPages)
+  QML_SINGLETON
+ public:
+  static PaymentCubit* create(QQmlEngine*, QJSEngine*);
+};
+
+// What the cart header's order-type segment reads and switches; null
+// without a root.
+struct OrderTypeTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::OrderTypeTill)
+  QML_NAMED_ELEMENT(OrderTypeTill)
+  QML_SINGLETON
+ public:
+  static OrderTypeTill* create(QQmlEngine*, QJSEngine*);
+};
+
+// The visible side bar entries; null without a root.
+struct SideBarForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SideBarListModel)
+  QML_NAMED_ELEMENT(SideBar)
+  QML_SINGLETON
+ public:
+  static SideBarListModel* create(QQmlEngine*, QJSEngine*);
+};
+
 }  // namespace vel

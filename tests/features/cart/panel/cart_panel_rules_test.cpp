@@ -11,6 +11,7 @@
 #include "core/helpers/cache_helper.h"
 #include "features/cart/presentation/panel/cart_compact.h"
 #include "features/cart/presentation/panel/cart_order_chips_model.h"
+#include "features/checkout/domain/fast_checkout.h"
 #include "features/cart/presentation/panel/cart_panel_model.h"
 #include "features/home/presentation/cart_panel_prefs.h"
 #include "cart_panel_fixture.h"
@@ -352,7 +353,7 @@ TEST(CartPanelChips, TableNamesThatTakeThePrefix)
   const Case cases[] = {{"12", true}, {" A1 ", true}, {"A123", true}, {"A1234", false}, {"Terrace", false}, {"", false},
                         {"طاولة", false}};
   for (const Case& c : cases)
-    EXPECT_EQ(vel::CartOrderChipsModel::tableNameNeedsPrefix(QString::fromUtf8(c.name)), c.prefix) << c.name;
+    EXPECT_EQ(vel::fast_checkout::tableNameNeedsPrefix(QString::fromUtf8(c.name)), c.prefix) << c.name;
 }
 
 TEST_F(CartPanelRulesTest, TheChipsFollowTheCustomerTheTableAndTheMode)

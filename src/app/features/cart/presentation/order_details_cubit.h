@@ -279,6 +279,9 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   // Loading and resets.
   void hydrateTableOrder(const std::optional<Orders>& order, const CartTable& table, bool mergeLocalItems = false);
   void clearTableOrderContext();
+  // Leaving dine in: the draft's table code, the table and its label go,
+  // without an announcement of their own.
+  void leaveTable();
   // A cart just placed as a new pending order continues that order: its
   // lines become the order's server lines, so sending it again adds only
   // what is new instead of placing it twice.

@@ -244,6 +244,13 @@ void OrderDetailsCubit::clearTableOrderContext()
   emitKind(OrderDetailsKind::ClearTableOrderContextState);
 }
 
+void OrderDetailsCubit::leaveTable()
+{
+  selectedTable_.reset();
+  tableLabel_.reset();
+  cart_.tableId.reset();
+}
+
 void OrderDetailsCubit::dropServerOrderLines()
 {
   cart_.serverOrderId.reset();

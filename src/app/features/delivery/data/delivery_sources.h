@@ -1,20 +1,28 @@
 #pragma once
-// Delivery and fleet data sources and repositories.
-// Small form: constructed as the locator constructs them. The remote data
-// sources are given no HTTP client and fall back to their default one.
+// Delivery and fleet data sources and repositories, as the locator makes
+// them: the remote data sources are given no HTTP client and use the shared
+// one. Of the delivery calls the till makes the settings one so far.
 #include <QtCore/QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/async/async.h"
+#include "core/errors/failures.h"
+#include "core/network/http_types.h"
 #include "di/http_client_handle.h"
+#include "features/delivery/data/delivery_settings.h"
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
 class DeliveryRemoteDataSource {
  public:
   virtual ~DeliveryRemoteDataSource() = default;
+  // GET on the delivery client: the answer body, or the failure.
+  virtual QCoro::Task<Result<nlohmann::ordered_json>> get(QString path, HttpQuery query) = 0;
 };
 
 class DeliveryRemoteDataSourceImpl final : public DeliveryRemoteDataSource {
@@ -22,27 +30,49 @@ class DeliveryRemoteDataSourceImpl final : public DeliveryRemoteDataSource {
   explicit DeliveryRemoteDataSourceImpl(std::optional<HttpClientHandle> client = std::nullopt)
       : client_(client.value_or(defaultHttpClient())) {}
   HttpClientHandle client() const { return client_; }
+  // "Accept" and, with a stored token, its bearer "Authorization".
+  QCoro::Task<Result<nlohmann::ordered_json>> get(QString path, HttpQuery query) override;
 
  private:
   HttpClientHandle client_;
 };
 
+using DeliverySettingsResult = Result<DeliverySettings>;
+
 class DeliveryRepository {
  public:
   virtual ~DeliveryRepository() = default;
+  // The settings at hand without a request: those read for the current
+  // store, else the offline copy of this store and branch, else none.
+  virtual std::optional<DeliverySettings> cachedSettings() = 0;
+  // The settings: reused for 20 s after a fetch, one request for callers
+  // that ask together. A failure changes nothing kept.
+  virtual QCoro::Task<DeliverySettingsResult> getSettings() = 0;
 };
 
 class DeliveryRepositoryImpl final : public DeliveryRepository {
  public:
+  static constexpr qint64 kSettingsReuseMs = 20'000;
   using StoreIdSource = std::function<std::optional<QString>()>;
   DeliveryRepositoryImpl(std::shared_ptr<DeliveryRemoteDataSource> remote, StoreIdSource storeId)
       : remote_(std::move(remote)), storeId_(std::move(storeId)) {}
   const std::shared_ptr<DeliveryRemoteDataSource>& remote() const { return remote_; }
   std::optional<QString> storeId() const { return storeId_ ? storeId_() : std::nullopt; }
 
+  std::optional<DeliverySettings> cachedSettings() override;
+  QCoro::Task<DeliverySettingsResult> getSettings() override;
+
  private:
+  static QCoro::Task<DeliverySettingsResult> fetchSettings(std::shared_ptr<DeliveryRemoteDataSource> remote,
+                                                          std::weak_ptr<bool> alive, DeliveryRepositoryImpl* self);
+
   std::shared_ptr<DeliveryRemoteDataSource> remote_;
   StoreIdSource storeId_;
+  std::optional<DeliverySettings> settings_;
+  std::optional<QString> settingsStore_;
+  std::optional<qint64> fetchedAtMs_;
+  SingleFlight<DeliverySettingsResult> settingsFlight_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class FleetRemoteDataSource {

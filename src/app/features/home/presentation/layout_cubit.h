@@ -4,11 +4,11 @@
 // account-scoped reset; the main screen brings the rest.
 #include <QtCore/QString>
 
+#include <QCoroTask>
+
 #include <functional>
 
 #include "core/state/cubit.h"
-
-namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
@@ -61,6 +61,23 @@ class LayoutCubit : public Cubit<LayoutCubitState> {
   // build, so the default completes at once; tests put their own here.
   static std::function<QCoro::Task<void>()>& deletePushToken();
 
+  // minimal form until the placement lands
+  QString pane() const { return minimalPane_; }
+  bool hideOrder() const { return minimalHideOrder_; }
+  void selectWidget(const QString& pane, bool hideOrder = false)
+  {
+    minimalPane_ = pane;
+    minimalHideOrder_ = hideOrder;
+  }
+  QCoro::Task<void> products(QString query, int mode, bool refresh = false)
+  {
+    (void)query;
+    (void)mode;
+    (void)refresh;
+    co_return;
+  }
+  // end of the minimal form
+
   // On sign-out or a change of store or branch.
   void resetAccountScopedState()
   {
@@ -68,6 +85,11 @@ class LayoutCubit : public Cubit<LayoutCubitState> {
     s.accountResets = state().accountResets + 1;
     emitState(s);
   }
+
+ private:
+  // minimal form until the placement lands
+  QString minimalPane_ = QStringLiteral("menu");
+  bool minimalHideOrder_ = false;
 };
 
 }  // namespace vel

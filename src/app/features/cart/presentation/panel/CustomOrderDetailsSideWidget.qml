@@ -77,6 +77,7 @@ Rectangle {
                     objectName: "cart-order-type-slot"
                     width: header.width - chips.width - more.width - (chips.visible ? 6 : 0) - (more.visible ? 6 : 0)
                     height: parent.height
+                    OrderTypeSegment { width: parent.width; anchors.verticalCenter: parent.verticalCenter }
                 }
                 CartOrderChips {
                     id: chips

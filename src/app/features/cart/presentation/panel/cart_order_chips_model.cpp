@@ -1,10 +1,9 @@
 #include "features/cart/presentation/panel/cart_order_chips_model.h"
 
-#include <QtCore/QRegularExpression>
-
 #include "core/i18n/app_i18n.h"
 #include "core/vertical/vertical_gate.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/checkout/domain/fast_checkout.h"
 
 namespace vel {
 
@@ -62,17 +61,11 @@ bool CartOrderChipsModel::showCustomerChip() const { return !cart_ || !cart_->at
 
 bool CartOrderChipsModel::tableActive() const { return cart_ && cart_->selectedTable().has_value(); }
 
-bool CartOrderChipsModel::tableNameNeedsPrefix(const QString& name)
-{
-  static const QRegularExpression re(QStringLiteral("^\\s*[A-Za-z0-9]{1,4}\\s*$"));
-  return re.match(name).hasMatch();
-}
-
 QString CartOrderChipsModel::tableValue() const
 {
   if (!tableActive()) return translate(QStringLiteral("cartPanel.table"));
   const QString name = cart_->selectedTable()->name.value_or(QString());
-  return tableNameNeedsPrefix(name) ? translate(QStringLiteral("sell.tableShort"), {name}) : name;
+  return fast_checkout::tableNameNeedsPrefix(name) ? translate(QStringLiteral("sell.tableShort"), {name}) : name;
 }
 
 }  // namespace vel

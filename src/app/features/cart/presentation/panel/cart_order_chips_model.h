@@ -41,8 +41,6 @@ class CartOrderChipsModel : public QObject {
   bool tableActive() const;
   QString tableValue() const;
 
-  // One to four ASCII letters or digits, blanks around allowed.
-  static bool tableNameNeedsPrefix(const QString& name);
   // The table chip may show for this store and mode at all.
   static bool tableChipAllowed(int orderMode, bool tableOrder);
 

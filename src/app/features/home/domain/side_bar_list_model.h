@@ -1,0 +1,35 @@
+#pragma once
+// The visible side bar entries as QML reads them. It reads the entries on
+// refresh() (empty until the first): the store capabilities' changes call it
+// by themselves, the root's wiring the rest (the profile refresh, and every
+// change of the main state, which sign-in and sign-out reset). Rows are keyed
+// by id, so a change moves, adds or drops only the entries it concerns.
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "core/state/list_model.h"
+#include "features/home/domain/side_bar.h"
+
+namespace vel {
+
+class SideBarListModel : public ListModel<SideBarModel> {
+  Q_OBJECT
+
+ public:
+  explicit SideBarListModel(QObject* parent = nullptr);
+
+  // The ids in order (the main screen compares them to notice a change).
+  QStringList ids() const;
+  Q_INVOKABLE int indexOf(const QString& id) const;
+  // Reads the facts again and makes the visible list current.
+  Q_INVOKABLE void refresh();
+  const PosNavFacts& facts() const { return facts_; }
+
+ signals:
+  void idsChanged();
+
+ private:
+  PosNavFacts facts_;
+};
+
+}  // namespace vel

@@ -1,0 +1,200 @@
+// The store's delivery settings: read from the back end's answer, kept per
+// store, reused for 20 s and shared by callers that ask together; the
+// holder a screen part keeps and whether it shows delivery at all.
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+#include "client_start.h"
+#include "core/helpers/cache_helper.h"
+#include "core/session/offline_config_cache.h"
+#include "core/session/store_capabilities.h"
+#include "core/time/clock.h"
+#include "delivery_routes.h"
+#include "fake_backend.h"
+#include "features/delivery/data/delivery_sources.h"
+#include "features/delivery/presentation/delivery_settings_cubit.h"
+#include "test_support.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using vel::DeliverySettings;
+
+TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
+{
+  const struct {
+    const char* what;
+    Json data;
+    bool module, enabled;
+    DeliverySettings::FleetMode fleet;
+  } cases[] = {
+      {"nothing sent", Json::object(), true, true, DeliverySettings::FleetMode::own},
+      {"no fleet", {{"fleet_mode", "none"}}, true, false, DeliverySettings::FleetMode::none},
+      {"an unknown fleet word", {{"fleet_mode", "drones"}}, true, true, DeliverySettings::FleetMode::own},
+      {"module off", {{"delivery_module_enabled", false}}, false, false, DeliverySettings::FleetMode::own},
+      {"null switches read false",
+       {{"delivery_module_enabled", nullptr}, {"delivery_enabled", nullptr}},
+       false, false, DeliverySettings::FleetMode::own},
+      {"switches as text and numbers",
+       {{"delivery_module_enabled", "1"}, {"delivery_enabled", 0}},
+       true, false, DeliverySettings::FleetMode::own},
+      {"delivery on though the fleet is none",
+       {{"fleet_mode", "none"}, {"delivery_enabled", true}},
+       true, true, DeliverySettings::FleetMode::none},
+  };
+  for (const auto& c : cases) {
+    const auto s = DeliverySettings::fromJson(c.data);
+    EXPECT_EQ(s.moduleEnabled, c.module) << c.what;
+    EXPECT_EQ(s.deliveryEnabled, c.enabled) << c.what;
+    EXPECT_EQ(s.fleetMode, c.fleet) << c.what;
+  }
+  EXPECT_EQ(DeliverySettings::fromJson({{"currency", "EGP"}, {"uses_platform_pool", true}}).currency,
+            QStringLiteral("EGP"));
+}
+
+TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
+{
+  vel::StoreCapabilities::resetForTesting();
+  vel::DeliverySettingsState none;
+  EXPECT_TRUE(none.deliveryVisible(true)) << "no settings: the fallback";
+  EXPECT_FALSE(none.deliveryVisible(false));
+  vel::DeliverySettingsState on;
+  on.settings = DeliverySettings::fromJson(Json::object());
+  EXPECT_TRUE(on.deliveryVisible(false));
+  vel::DeliverySettingsState noFleet;
+  noFleet.settings = DeliverySettings::fromJson({{"fleet_mode", "none"}, {"delivery_enabled", true}});
+  EXPECT_FALSE(noFleet.deliveryVisible(true));
+  vel::DeliverySettingsState moduleOff;
+  moduleOff.settings = DeliverySettings::fromJson({{"delivery_module_enabled", false}, {"delivery_enabled", true}});
+  EXPECT_FALSE(moduleOff.deliveryVisible(true));
+  vel::DeliverySettingsState switchedOff;
+  switchedOff.settings = DeliverySettings::fromJson({{"delivery_enabled", false}});
+  EXPECT_FALSE(switchedOff.deliveryVisible(true));
+
+  vel::StoreCapabilities::instance().applyFrom({{"capabilities", {{"delivery", false}}}});
+  EXPECT_FALSE(on.deliveryVisible(true)) << "the store's capability comes first";
+  EXPECT_FALSE(none.deliveryVisible(true));
+  vel::StoreCapabilities::resetForTesting();
+}
+
+class DeliveryRepositoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    vel::StoreCapabilities::resetForTesting();
+    vtest::installDeliveryRoutes(backend);
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    // Made on the client just started, as the locator makes it on the shared one.
+    repo = std::make_shared<vel::DeliveryRepositoryImpl>(std::make_shared<vel::DeliveryRemoteDataSourceImpl>(),
+                                                         &DeliveryRepositoryTest::storeOf);
+    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
+    useStore("1");
+  }
+  void TearDown() override { vel::StoreCapabilities::resetForTesting(); }
+  void useStore(const char* id)
+  {
+    vel::CacheHelper::putString(QStringLiteral("storeId"), QString::fromLatin1(id)).waitForFinished();
+    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
+  }
+  int settingsRequests() const { return int(backend.requestsTo(QStringLiteral("/api/store/delivery/settings")).size()); }
+  static std::optional<QString> storeOf() { return vel::CacheHelper::getDataString(QStringLiteral("storeId")); }
+
+  vel::FakeClock clock;
+  vtest::FakeBackend backend;
+  std::shared_ptr<vel::DeliveryRepositoryImpl> repo;
+};
+
+TEST_F(DeliveryRepositoryTest, TwoLoadsTogetherSendOneRequestAndAFetchIsReusedFor20Seconds)
+{
+  backend.seed()["delivery_settings"] = {{"fleet_mode", "own"}, {"delivery_enabled", false}, {"currency", "EGP"}};
+  auto first = vtest::start([r = repo] { return r->getSettings(); });
+  auto second = vtest::start([r = repo] { return r->getSettings(); });
+  ASSERT_TRUE(vtest::finish(first));
+  ASSERT_TRUE(vtest::finish(second));
+  ASSERT_TRUE(first->value->ok());
+  ASSERT_TRUE(second->value->ok());
+  EXPECT_EQ(first->value->value(), second->value->value());
+  EXPECT_FALSE(first->value->value().deliveryEnabled);
+  EXPECT_EQ(settingsRequests(), 1);
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/delivery/settings")).front();
+  EXPECT_EQ(sent.header("Authorization"), QByteArray("Bearer t-1"));
+  EXPECT_EQ(sent.header("Accept"), QByteArray("application/json"));
+
+  clock.advance(19'000);
+  ASSERT_TRUE(vtest::resultOf([r = repo] { return r->getSettings(); }).ok());
+  EXPECT_EQ(settingsRequests(), 1) << "19 s later the fetch is reused";
+  clock.advance(2'000);
+  ASSERT_TRUE(vtest::resultOf([r = repo] { return r->getSettings(); }).ok());
+  EXPECT_EQ(settingsRequests(), 2) << "21 s later it is asked again";
+
+  // The copy kept for this store and branch serves a repository made after
+  // a restart, before it asks anything.
+  auto restarted = std::make_shared<vel::DeliveryRepositoryImpl>(std::make_shared<vel::DeliveryRemoteDataSourceImpl>(),
+                                                                 &DeliveryRepositoryTest::storeOf);
+  ASSERT_TRUE(restarted->cachedSettings());
+  EXPECT_EQ(restarted->cachedSettings()->currency, QStringLiteral("EGP"));
+}
+
+TEST_F(DeliveryRepositoryTest, AnotherStoreNeverSeesTheSettingsOfTheFirst)
+{
+  ASSERT_TRUE(vtest::resultOf([r = repo] { return r->getSettings(); }).ok());
+  ASSERT_TRUE(repo->cachedSettings());
+  useStore("2");
+  EXPECT_FALSE(repo->cachedSettings()) << "no copy for store 2";
+  ASSERT_TRUE(vtest::resultOf([r = repo] { return r->getSettings(); }).ok());
+  EXPECT_EQ(settingsRequests(), 2) << "the first store's fetch time does not count for the second";
+}
+
+TEST_F(DeliveryRepositoryTest, AFailedLoadKeepsWhatWasKeptAndTheNextLoadAsksAtOnce)
+{
+  ASSERT_TRUE(vtest::resultOf([r = repo] { return r->getSettings(); }).ok());
+  clock.advance(21'000);
+  backend.enqueue("GET", QStringLiteral("/api/store/delivery/settings"),
+                  vtest::FakeResponse::json(503, {{"message", "down"}}));
+  EXPECT_FALSE(vtest::resultOf([r = repo] { return r->getSettings(); }).ok());
+  ASSERT_TRUE(repo->cachedSettings());
+  EXPECT_TRUE(repo->cachedSettings()->deliveryEnabled);
+  ASSERT_TRUE(vtest::resultOf([r = repo] { return r->getSettings(); }).ok());
+  EXPECT_EQ(settingsRequests(), 3);
+}
+
+TEST_F(DeliveryRepositoryTest, TheHolderStartsFromTheKeptSettingsLoadsAndFollowsTheCapabilities)
+{
+  vel::OfflineConfigCache::save(QStringLiteral("delivery_settings"), {{"delivery_enabled", false}});
+  vtest::drainEvents();
+  vel::DeliverySettingsCubit holder(repo);
+  ASSERT_TRUE(holder.state().settings);
+  EXPECT_FALSE(holder.deliveryVisible(true)) << "the kept copy says off";
+  QSignalSpy states(&holder, &vel::CubitBase::stateChanged);
+
+  auto load = vtest::start([&holder] { return holder.load(); });
+  ASSERT_TRUE(vtest::finish(load));
+  EXPECT_EQ(states.count(), 2) << "loading, then the answer";
+  EXPECT_FALSE(holder.state().loading);
+  EXPECT_TRUE(holder.deliveryVisible(false));
+
+  // The settings answer carries the capabilities: delivery switched off.
+  clock.advance(21'000);
+  backend.enqueue("GET", QStringLiteral("/api/store/delivery/settings"),
+                  vtest::FakeResponse::json(200, {{"data", {{"delivery_enabled", true}}},
+                                                  {"capabilities", {{"delivery", false}}}}));
+  ASSERT_TRUE(vtest::finish(vtest::start([&holder] { return holder.load(); })));
+  EXPECT_FALSE(holder.deliveryVisible(true));
+
+  // A failure keeps the settings held and says why.
+  clock.advance(21'000);
+  backend.enqueue("GET", QStringLiteral("/api/store/delivery/settings"),
+                  vtest::FakeResponse::json(500, {{"message", "broken"}}));
+  ASSERT_TRUE(vtest::finish(vtest::start([&holder] { return holder.load(); })));
+  ASSERT_TRUE(holder.state().settings);
+  EXPECT_TRUE(holder.state().error);
+
+  // A capability change alone is told to the listeners as a new state.
+  const int before = int(states.count());
+  vel::StoreCapabilities::instance().applyFrom({{"capabilities", {{"delivery", true}}}});
+  EXPECT_EQ(states.count(), before + 1);
+  EXPECT_TRUE(holder.deliveryVisible(false));
+}
+
+}  // namespace
