@@ -32,23 +32,34 @@ python3 "$root/scripts/check-plain-compile.py" "$build" -j "$jobs"
 
 # Fuzz targets: a clang project of their own (fuzz/). Each runs for a bounded
 # time from the seed corpus; a crash or sanitizer report fails the run. Runs
-# before ctest so that ctest's summary stays the last thing printed.
+# before ctest so that ctest's summary stays the last thing printed. The four
+# run at once, each for its own 20 s: the wall clock is what CI pays for.
 fuzz_build="$build-fuzz"
 cmake -S "$root/fuzz" -B "$fuzz_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$fuzz_build" -j "$jobs"
-for target in login_model json_readers catalog_records order_records; do
+fuzz_targets=(login_model json_readers catalog_records order_records)
+fuzz_pids=()
+for target in "${fuzz_targets[@]}"; do
   work="$fuzz_build/corpus-$target"
   mkdir -p "$work"
+  "$fuzz_build/${target}_fuzzer" -max_total_time=20 -print_final_stats=1 \
+    -artifact_prefix="$fuzz_build/crash-$target-" "$work" "$root/fuzz/corpus/$target" \
+    >"$fuzz_build/$target.log" 2>&1 &
+  fuzz_pids+=($!)
+done
+fuzz_failed=0
+for i in "${!fuzz_targets[@]}"; do
+  target=${fuzz_targets[$i]}
   log="$fuzz_build/$target.log"
-  if "$fuzz_build/${target}_fuzzer" -max_total_time=20 -print_final_stats=1 \
-      -artifact_prefix="$fuzz_build/crash-$target-" "$work" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
+  if wait "${fuzz_pids[$i]}"; then
     echo "fuzz $target: no crash ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
   else
     tail -n 60 "$log"
     echo "fuzz $target: FAILED (inputs in $fuzz_build/crash-$target-*)" >&2
-    exit 1
+    fuzz_failed=1
   fi
 done
+[ "$fuzz_failed" = 0 ] || exit 1
 
 # ThreadSanitizer target: a project of its own (tsan/) that builds the error
 # reporter instrumented with its many-thread test. Bounded to 60 s; any race
