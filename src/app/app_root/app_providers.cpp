@@ -37,7 +37,11 @@ void AppProviders::createAtStart() {
 }
 
 LayoutCubit* AppProviders::layoutCubit() {
-  return keep<LayoutCubit>(layout_, "LayoutCubit", [] { return std::make_unique<LayoutCubit>(); });
+  return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
+    LayoutServices services = layoutServices_;
+    services.cart = orderDetailsCubit();
+    return std::make_unique<LayoutCubit>(std::move(services));
+  });
 }
 PaymentCubit* AppProviders::paymentCubit() {
   return keep<PaymentCubit>(payment_, "PaymentCubit", [] { return std::make_unique<PaymentCubit>(); });
@@ -95,6 +99,7 @@ void AppProviders::resetForTesting() {
   cartActions_.reset();
   cartKitchen_.reset();
   layout_.reset();
+  layoutServices_ = {};
   payment_.reset();
   ordersList_.reset();
   orderAction_.reset();

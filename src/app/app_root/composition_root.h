@@ -37,6 +37,7 @@ class BluetoothPrinterPlugin;
 class LanPrintRoute;
 class AndroidUsbPrinter;
 class OsProbe;
+class OfflineOrderStore;
 
 struct RootSeam {
   QString name;
@@ -73,6 +74,10 @@ class CompositionRoot {
   // The profile refresh that brings changed rights and store settings in.
   EntitlementsRefresher& entitlements() { return *entitlements_; }
 
+  // The sales queued on this device until the back end takes them (in the
+  // application data folder, so a new root over it finds them again).
+  std::shared_ptr<OfflineOrderStore> offlineOrders() const { return offlineStore_; }
+
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
   void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter);
@@ -98,6 +103,8 @@ class CompositionRoot {
 
  private:
   void installLogout();
+  void installLayoutServices();
+  std::shared_ptr<OfflineOrderStore> offlineStore_;
 
   bool wired_ = false;
   std::unique_ptr<NetStatus> net_;
