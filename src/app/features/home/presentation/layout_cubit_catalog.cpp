@@ -36,6 +36,11 @@ bool catalogOtherBranch(const CatalogJson& record) {
   return !theirs.isEmpty() && !ours.isEmpty() && theirs != ours;
 }
 
+// A saved categories answer is applied only with at least one category.
+bool catalogUsableCopy(const std::optional<CatalogJson>& saved) {
+  return saved && saved->contains("categories") && (*saved)["categories"].is_array() && !(*saved)["categories"].empty();
+}
+
 bool catalogHardStop(const std::optional<QString>& s) {
   return s == QStringLiteral("stopped") || s == QStringLiteral("sold_out_today");
 }
@@ -228,8 +233,7 @@ QCoro::Task<void> LayoutCubit::categories() {
   if (!categoriesModel_) {
     // A saved copy with no categories at all is not applied.
     const auto saved = OfflineConfigCache::read(QStringLiteral("categories"));
-    if (saved && saved->contains("categories") && (*saved)["categories"].is_array() && !(*saved)["categories"].empty())
-      applied = applyCategoriesAnswer(*saved);
+    if (catalogUsableCopy(saved)) applied = applyCategoriesAnswer(*saved);
   }
   if (!applied) emitLayout(LayoutStateKind::categoriesLoading);
   const HttpQuery query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("100")}};
@@ -250,7 +254,7 @@ QCoro::Task<void> LayoutCubit::categories() {
   }
   if (applied) co_return;
   const auto saved = OfflineConfigCache::read(QStringLiteral("categories"));
-  if (saved && self->applyCategoriesAnswer(*saved)) co_return;
+  if (catalogUsableCopy(saved) && self->applyCategoriesAnswer(*saved)) co_return;
   const QString message = r.failure().message;
   const bool isOnline = co_await self->online();
   if (!self) co_return;
