@@ -6,6 +6,8 @@
 
 #include "auth_routes.h"
 #include "catalog_routes.h"
+#include "large_catalog_routes.h"
+#include "features/menu/data/large/large_catalog.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/session/offline_config_cache.h"
@@ -237,6 +239,31 @@ TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
   EXPECT_TRUE(keyed.searchQuery().isEmpty());
   EXPECT_FALSE(keyed.idempotencyKey());
   EXPECT_EQ(keyed.state().accountResets, 1);
+}
+
+// A store on the large tier shows the large catalog's lazy list: all of it
+// at the counter, a search narrows it, and a reset drops it.
+TEST_F(LayoutCatalogTest, ALargeStoreShowsTheLargeCatalog)
+{
+  vtest::LargeCatalogFeed feed{backend, 120};
+  feed.install();
+  CacheHelper::putString(QStringLiteral("pos_catalog_tier_v1|1|11"), QStringLiteral("large")).waitForFinished();
+  LargeCatalog::shared()->clearMemory();
+  vtest::resultOf([&] { return layout->products(QString(), 1, true); }, std::chrono::seconds(60));
+  ASSERT_TRUE(layout->largeCatalogShown());
+  ASSERT_TRUE(layout->largeVisible());
+  EXPECT_EQ(layout->largeVisible()->size(), 120);
+  EXPECT_EQ(layout->state().last.kind, LayoutStateKind::productsSuccess);
+  const QString name = layout->largeVisible()->at(0)->name.value_or(QString());
+  ASSERT_FALSE(name.isEmpty());
+  vtest::resultOf([&] { return layout->products(name, 1); }, std::chrono::seconds(60));
+  EXPECT_GE(layout->largeVisible()->size(), 1);
+  EXPECT_LT(layout->largeVisible()->size(), 120);
+
+  layout->resetAccountScopedState();
+  EXPECT_FALSE(layout->largeCatalogShown());
+  EXPECT_FALSE(layout->largeVisible());
+  CacheHelper::removeData(QStringLiteral("pos_catalog_tier_v1|1|11")).waitForFinished();
 }
 
 }  // namespace

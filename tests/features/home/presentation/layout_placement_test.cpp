@@ -167,6 +167,33 @@ TEST_F(LayoutPlacementTest, TheKeyFollowsTheBodyAcrossRetries)
   EXPECT_EQ(sent[2].header("Idempotency-Key"), QByteArray("key-2"));
 }
 
+// A manual card block is written anew on every press of pay, its capture
+// time with it: the retry keeps the key and sends the first time, so the
+// back end sees the same body under the same key.
+TEST_F(LayoutPlacementTest, ACardsCaptureTimeDoesNotMakeTheRetryAnotherSale)
+{
+  backend.seed()["place_order_faults"] = Json::array({"shift_required"});
+  const auto card = [](const char* at) {
+    SelectedOrderModel draft = sale(1, "credit");
+    draft.cardPayment = Json{{"provider", "manual"}, {"last4", "4242"}, {"captured_at", at}};
+    return draft;
+  };
+  EXPECT_EQ(place(card("2026-12-16T09:00:00Z"))->kind, LayoutStateKind::createOrderShiftRequired);
+  const auto placed = place(card("2026-12-16T09:00:07Z"));
+  ASSERT_EQ(placed->kind, LayoutStateKind::createOrderSuccess) << placed->message.toStdString();
+  const auto sent = placements();
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(sent[1].json()["card_payment"]["captured_at"], "2026-12-16T09:00:00Z");
+  EXPECT_EQ(placed->report->model.cardPayment->value("captured_at", Json()), "2026-12-16T09:00:00Z");
+  // Another card line is another sale.
+  SelectedOrderModel other = card("2026-12-16T09:01:00Z");
+  other.cardPayment->operator[]("last4") = "1111";
+  ASSERT_EQ(place(other)->kind, LayoutStateKind::createOrderSuccess);
+  EXPECT_NE(placements().last().header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+  EXPECT_EQ(placements().last().json()["card_payment"]["captured_at"], "2026-12-16T09:01:00Z");
+}
+
 // Five place-order requests for one sale, through a 5xx, a time-out whose
 // read-back fails, and a conflict: one order on the back end, and every
 // request under the one key.

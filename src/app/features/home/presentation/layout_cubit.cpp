@@ -4,6 +4,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/domain/payment_amounts.h"
 #include "features/home/presentation/placement_report.h"
+#include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/menu_catalog_repo.h"
 #include "features/orders/domain/order_placement.h"
 
@@ -43,8 +44,8 @@ void LayoutCubit::emitLayout(LayoutStateKind kind, QString message, std::shared_
   ++s.emission;
   // A placement's report ends it: the flag drops in the same emission, so
   // a listener of the report sees the till ready for the next sale.
-  if (kind != LayoutStateKind::createOrderLoading && kind >= LayoutStateKind::createOrderSuccess)
-    s.isPlacingOrder = false;
+  if (kind == LayoutStateKind::createOrderLoading) s.isPlacingOrder = true;
+  else if (kind >= LayoutStateKind::createOrderSuccess) s.isPlacingOrder = false;
   emitState(s);
 }
 
@@ -171,6 +172,9 @@ void LayoutCubit::resetAccountScopedState() {
   loadedScope_.reset();
   visibleProducts_ = MenuList();
   MenuCatalogRepo::instance().clearMemory();
+  LargeCatalog::shared()->clearMemory();
+  largeCatalogShown_ = false;
+  largeVisible_.reset();
   categoryFilter_.reset();
   shownCategoryFilter_.reset();
   availabilityPatches_.clear();

@@ -31,6 +31,7 @@ namespace vel {
 
 class CardPaymentBinding;
 class KitchenAutoTicket;
+class LargeProductsView;
 class LaterCourseHolds;
 class NetStatus;
 class OfflineOrderStore;
@@ -196,6 +197,13 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   void tables();
   // Realtime availability records; true when a shown product changed.
   bool applyAvailability(const std::vector<nlohmann::ordered_json>& records);
+  // Re-reads the large catalog into the shown list.
+  void repaintLargeCatalog();
+  // The shown list: the small catalog's (visibleProducts), or, while the
+  // large catalog is shown, its lazy view (largeVisible).
+  bool largeCatalogShown() const { return largeCatalogShown_; }
+  // None unless the large catalog is shown.
+  std::shared_ptr<const LargeProductsView> largeVisible() const { return largeVisible_; }
   const MenuList& visibleProducts() const { return visibleProducts_; }
   const std::optional<MenuList>& productsModel() const { return productsModel_; }
   const std::optional<std::vector<Categories>>& categoriesModel() const { return categoriesModel_; }
@@ -232,6 +240,9 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   void applyMenuFilter();
   void patchTiles(const QList<ProductRef>& products, bool& changed) const;
   static QCoro::Task<void> runProducts(QPointer<LayoutCubit> self, QString query, int mode, bool refresh);
+  static QCoro::Task<void> runProductsLarge(QPointer<LayoutCubit> self, QString query, int mode, bool refresh);
+  static QCoro::Task<void> checkTier(QPointer<LayoutCubit> self, QString query, int mode);
+  void showLarge();
   static QCoro::Task<void> runTables(QPointer<LayoutCubit> self);
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);
 
@@ -246,6 +257,9 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   std::optional<MenuList> productsModel_;
   std::map<QString, nlohmann::ordered_json> availabilityPatches_;
   MenuList visibleProducts_;
+  bool largeCatalogShown_ = false;
+  bool tileHookInstalled_ = false;
+  std::shared_ptr<const LargeProductsView> largeVisible_;
   std::optional<MenuList> serverSearchResults_;
   QString searchQuery_;
   int searchSeq_ = 0;

@@ -11,6 +11,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/session/offline_config_cache.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/menu_catalog_repo.h"
 #include "features/menu/data/models/product_model.h"
 #include "features/sounds/pos_sound_service.h"
@@ -50,6 +51,7 @@ bool catalogHardStop(const std::optional<QString>& s) {
 // ---- Products ----
 
 QCoro::Task<void> LayoutCubit::products(QString query, int mode, bool refresh) {
+  if (LargeCatalog::shared()->isLarge()) return runProductsLarge(QPointer<LayoutCubit>(this), std::move(query), mode, refresh);
   return runProducts(QPointer<LayoutCubit>(this), std::move(query), mode, refresh);
 }
 
@@ -67,6 +69,12 @@ void LayoutCubit::showProducts(const QString& scope, bool channelFilter) {
 }
 
 void LayoutCubit::applyMenuFilter() {
+  if (largeCatalogShown_) {
+    // The large tier narrows for delivery only.
+    largeVisible_ = std::make_shared<const LargeProductsView>(
+        LargeCatalog::shared()->query(categoryFilter_, state().orderMode == 2, searchQuery_));
+    return;
+  }
   if (serverSearchResults_) {
     visibleProducts_ = *serverSearchResults_;
     return;
@@ -77,6 +85,8 @@ void LayoutCubit::applyMenuFilter() {
 QCoro::Task<void> LayoutCubit::runProducts(QPointer<LayoutCubit> self, QString query, int mode, bool refresh) {
   if (!self) co_return;
   MenuCatalogRepo& repo = MenuCatalogRepo::instance();
+  self->largeCatalogShown_ = false;
+  self->largeVisible_.reset();
   const QString trimmed = query.trimmed();
   self->searchQuery_ = trimmed;
   self->serverSearchResults_.reset();
@@ -130,6 +140,84 @@ QCoro::Task<void> LayoutCubit::runProducts(QPointer<LayoutCubit> self, QString q
       self->emitLayout(LayoutStateKind::productsSuccess);
     }
   }
+  checkTier(self, trimmed, mode);
+}
+
+// A store whose catalog grew large (or shrank) is loaded again on its new
+// tier; not awaited by the load that asked.
+QCoro::Task<void> LayoutCubit::checkTier(QPointer<LayoutCubit> self, QString query, int mode) {
+  const auto tier = co_await LargeCatalog::shared()->probeTier();
+  if (!tier || !self || self->isClosed() || self->searchQuery_ != query.trimmed()) co_return;
+  co_await self->products(query, mode, true);
+}
+
+void LayoutCubit::showLarge() {
+  LargeCatalog& large = *LargeCatalog::shared();
+  if (!large.active() || isClosed()) return;
+  largeCatalogShown_ = true;
+  productsModel_.reset();
+  applyMenuFilter();
+  shownCategoryFilter_ = categoryFilter_;
+  emitLayout(LayoutStateKind::productsSuccess);
+}
+
+void LayoutCubit::repaintLargeCatalog() {
+  if (isClosed() || !largeCatalogShown_ || !LargeCatalog::shared()->active()) return;
+  applyMenuFilter();
+  emitLayout(LayoutStateKind::productsSuccess);
+}
+
+QCoro::Task<void> LayoutCubit::runProductsLarge(QPointer<LayoutCubit> self, QString query, int mode, bool refresh) {
+  if (!self) co_return;
+  std::shared_ptr<LargeCatalog> large = LargeCatalog::shared();
+  self->searchQuery_ = query.trimmed();
+  self->serverSearchResults_.reset();
+  if (!self->tileHookInstalled_) {
+    // Every tile the large catalog builds gets the latest availability.
+    self->tileHookInstalled_ = true;
+    QPointer<LayoutCubit> guard = self;
+    large->reads().setTileHook([guard](const std::shared_ptr<Products>& tile) {
+      bool changed = false;
+      if (guard && tile) guard->patchTiles({tile}, changed);
+    });
+  }
+  const QString scope = LargeCatalog::scopeNow();
+  const std::optional<QString> filterAtStart = self->categoryFilter_;
+  if (!large->active()) {
+    if (self->loadedScope_ != scope) self->productsModel_.reset();
+    co_await large->ensureLoaded();
+    if (!self) co_return;
+  }
+  self->loadedScope_ = scope;
+  if (large->active()) self->showLarge();
+  else self->emitLayout(LayoutStateKind::productsLoading);
+
+  LargeCatalog::SyncOptions options;
+  options.force = refresh;
+  options.onFirstPage = [self] {
+    if (self) self->showLarge();
+  };
+  const auto synced = co_await large->sync(options);
+  if (!self || self->loadedScope_ != scope) co_return;
+  if (!synced || synced->ok()) {
+    if (large->active()) {
+      self->showLarge();
+    } else if (LargeCatalog::tierFor(scope) != QStringLiteral("large")) {
+      self->largeCatalogShown_ = false;
+      co_await runProducts(self, query, mode, true);
+    }
+    co_return;
+  }
+  if (large->active()) co_return;  // a list shown stays shown
+  if (self->shownCategoryFilter_ == filterAtStart) self->shownCategoryFilter_.reset();
+  const bool isOnline = co_await self->online();
+  if (!self) co_return;
+  if (isOnline) {
+    PosSoundService::instance().playErrorToast();
+    self->emitLayout(LayoutStateKind::productsError);
+  } else {
+    self->emitLayout(LayoutStateKind::productsOffline);
+  }
 }
 
 void LayoutCubit::setCategoryFilter(const QString& categoryId) {
@@ -147,7 +235,8 @@ bool LayoutCubit::applyAvailability(const std::vector<nlohmann::ordered_json>& r
     availabilityPatches_[*id] = r;
   }
   bool changed = false;
-  if (productsModel_) patchTiles(productsModel_->products(), changed);
+  if (largeCatalogShown_ && LargeCatalog::shared()->active()) patchTiles(LargeCatalog::shared()->builtTiles(), changed);
+  else if (productsModel_) patchTiles(productsModel_->products(), changed);
   if (changed) {
     applyMenuFilter();
     emitLayout(LayoutStateKind::productsSuccess);

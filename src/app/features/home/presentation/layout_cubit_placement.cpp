@@ -141,12 +141,7 @@ QCoro::Task<std::optional<LayoutState>> LayoutCubit::runCreateOrder(QPointer<Lay
     self->emitLayout(LayoutStateKind::createOrderError, text);
     co_return self->state().last;
   }
-  {
-    auto s = self->state();
-    s.isPlacingOrder = true;
-    self->emitState(s);
-  }
-  self->emitLayout(LayoutStateKind::createOrderLoading);
+  self->emitLayout(LayoutStateKind::createOrderLoading);  // sets isPlacingOrder
   sub->arabic = arabic;
   sub->splitPayment = splitPayment;
   sub->awaitKitchen = awaitKitchen;
