@@ -15,6 +15,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
+#include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/session/training_mode.h"
 #include "core/time/clock.h"
