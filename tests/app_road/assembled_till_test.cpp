@@ -30,6 +30,12 @@
 #include "offers_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
+#include "kitchen_routes.h"
+#include "core/kitchen_send/kitchen_send.h"
+#include "features/cart/presentation/kitchen/cart_kitchen_send.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/home/presentation/placement_report.h"
+#include "features/offline_sync/offline_order_store.h"
 #include "parked_cart_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "auth_routes.h"
@@ -375,7 +381,7 @@ TEST_F(AssembledTill, SigningInAppliesTheStoreCurrencyToTheTillsHolder)
 TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 {
   signInAsCashier();
-  // The till's own queue keeps nothing yet: no kept line.
+  // The till's own queue is empty: no kept line.
   QCoro::waitFor(SessionEnd::forceSignOut(QStringLiteral("session_expired")));
   ASSERT_TRUE(waitFor("sessionEndBanner.message"));
   // With nothing kept the banner has no kept line at all, or an empty one.
@@ -425,6 +431,68 @@ TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnO
   pin("pin.pad", "4321");
   EXPECT_TRUE(noticeShown(ErrorTexts::text(QStringLiteral("pos_pin_offline_mode"))));
   EXPECT_TRUE(backOnMainScreen(std::chrono::seconds(15)));
+}
+
+// The cart's kitchen send places the new ticket through the main state the
+// root built: one request under the sale's key, and the cart goes on from
+// the placed order.
+TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
+{
+  vtest::installOrderRoutes(backend);
+  vtest::installKitchenRoutes(backend);
+  signInAsCashier();
+  KitchenSend::setLocal(true);
+  ASSERT_TRUE(KitchenSend::isManual()) << "manual kitchen send in force for the demo store";
+  putCart(2);
+  CartKitchenSend* kitchen = AppProviders::instance().cartKitchenSend();
+  ASSERT_TRUE(kitchen);
+  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  std::vector<LayoutStateKind> seen;
+  QObject::connect(layout, &CubitBase::stateChanged, layout, [&] { seen.push_back(layout->state().last.kind); });
+  kitchen->send();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !kitchen->sending() && !layout->isPlacingOrder(); }));
+  const auto placed = backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
+  ASSERT_EQ(placed.size(), 1);
+  EXPECT_EQ(placed[0].header("Idempotency-Key").toStdString(), placed[0].json()["client_order_id"].get<std::string>());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), LayoutStateKind::createOrderLoading), seen.end());
+  EXPECT_EQ(layout->state().last.kind, LayoutStateKind::createOrderSuccess);
+  EXPECT_TRUE(AppProviders::instance().orderDetailsCubit()->cart().serverOrderId.has_value());
+  KitchenSend::setLocal(false);
+}
+
+// A cash sale made while the back end is gone is queued once on disk, and a
+// new root over the same data folder (the till started again) finds it.
+TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
+{
+  signInAsCashier();
+  putCart(1);
+  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+  draft.method = QStringLiteral("cash");
+  layout->setPaidAmount(QStringLiteral("10"));
+  backend.stop();
+  const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
+  ASSERT_TRUE(state);
+  ASSERT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline) << state->message.toStdString();
+  const QString clientId = state->report->model.clientOrderId.value_or(QString());
+  ASSERT_FALSE(clientId.isEmpty());
+  const auto held = vtest::resultOf([&] { return root->offlineOrders()->orders(); });
+  ASSERT_TRUE(held);
+  ASSERT_EQ(held->size(), 1u);
+  EXPECT_EQ(held->front().clientOrderId, clientId);
+
+  // The till started again over the same folder.
+  view.reset();
+  root.reset();
+  AppProviders::instance().resetForTesting();
+  root = std::make_unique<CompositionRoot>();
+  root->wire();
+  const auto again = vtest::resultOf([&] { return root->offlineOrders()->orders(); });
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->size(), 1u);
+  EXPECT_EQ(again->front().clientOrderId, clientId);
+  EXPECT_EQ(again->front().payload["method"], "cash");
+  EXPECT_EQ(vtest::resultOf([] { return SessionEnd::keptOrderCounter()(); }), 1) << "the sign-out banner counts it";
 }
 
 }  // namespace

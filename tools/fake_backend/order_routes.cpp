@@ -8,7 +8,19 @@
 //
 // Seed knobs a test may set: "place_order_lose_answers": N takes the next N
 // orders (or repeats) and drops their answers; "place_order_slow_answers": N
-// answers them two minutes late.
+// answers them two minutes late. "place_order_faults": a list of faults, one
+// taken by each place-order request in turn:
+//   "lose"        the order is taken (or repeated) and the answer dropped;
+//   "slow"        taken, answered two minutes late (the till times out);
+//   "5xx"         503 before anything is taken;
+//   "5xx_after"   taken, then answered 500;
+//   any other text, such as "idempotency_conflict", "shift_required",
+//   "shift_in_count", "table_has_open_order", "branch_not_selected": refused
+//   with that code (409 for the conflict, else 422) and nothing taken.
+//
+// The zones of a branch with their tables: GET
+// "/store/zone/showByBranchID/<branch id>" answers the seed's "zones" (an
+// object with a "data" list) for any branch id, or {"data": []}.
 #include <QUrlQuery>
 
 #include "auth_routes.h"
@@ -147,6 +159,20 @@ void installOrderRoutes(FakeBackend& b) {
     };
   };
   b.on("POST", "/api/store/order/place-order", authorized([&b, placements](const FakeRequest& req) {
+         Json& faults = b.seed()["place_order_faults"];
+         if (faults.is_array() && !faults.empty()) {
+           const std::string fault = orderRoutesText(faults.front());
+           faults.erase(faults.begin());
+           if (fault == "5xx") return refusal(503, "server_unavailable", "Service unavailable");
+           if (fault == "lose" || fault == "slow" || fault == "5xx_after") {
+             FakeResponse taken = placeOrder(b, *placements, req);
+             if (fault == "lose") taken.closeAfterBytes = 0;
+             else if (fault == "slow") taken.delayMs = 120000;
+             else return refusal(500, "server_error", "Internal error");
+             return taken;
+           }
+           return refusal(fault == "idempotency_conflict" ? 409 : 422, fault, "Refused: " + fault);
+         }
          FakeResponse resp = placeOrder(b, *placements, req);
          // Faults after the order was taken: the answer is lost, or so late
          // that the till gives up waiting.
@@ -159,6 +185,10 @@ void installOrderRoutes(FakeBackend& b) {
            break;
          }
          return resp;
+       }));
+  b.on("GET", "/api/store/zone/showByBranchID/:id", authorized([&b](const FakeRequest&) {
+         const Json zones = b.seed().value("zones", Json());
+         return FakeResponse::json(200, zones.is_object() ? zones : Json{{"data", Json::array()}});
        }));
   b.on("GET", "/api/store/order", authorized([&b](const FakeRequest& req) { return listOrders(b, req); }));
   b.on("GET", "/api/store/order/:id", authorized([&b](const FakeRequest& req) {

@@ -38,7 +38,9 @@ void AppProviders::createAtStart() {
 
 LayoutCubit* AppProviders::layoutCubit() {
   return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
-    auto layout = std::make_unique<LayoutCubit>();
+    LayoutServices services = layoutServices_;
+    services.cart = orderDetailsCubit();
+    auto layout = std::make_unique<LayoutCubit>(std::move(services));
     followWithSideBar(layout.get());
     return layout;
   });
@@ -109,6 +111,7 @@ void AppProviders::resetForTesting() {
   cartActions_.reset();
   cartKitchen_.reset();
   layout_.reset();
+  layoutServices_ = {};
   payment_.reset();
   ordersList_.reset();
   orderAction_.reset();

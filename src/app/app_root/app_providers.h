@@ -68,6 +68,10 @@ class AppProviders : public QObject, public CartViewSources {
   void createAtStart();
 
   LayoutCubit* layoutCubit();
+  // What the main state places orders through; the composition root gives
+  // them in wire(), before anything reads the main state.
+  void setLayoutServices(LayoutServices services) { layoutServices_ = std::move(services); }
+  bool hasLayoutServices() const { return layoutServices_.placement && layoutServices_.offlineStore; }
   PaymentCubit* paymentCubit();
   OrdersListCubit* ordersListCubit();
   OrderActionCubit* orderActionCubit();
@@ -136,6 +140,7 @@ class AppProviders : public QObject, public CartViewSources {
   CartRepoSet cartRepos_;
   OrderModelRepoImpl orderModel_;
   std::shared_ptr<OrderPaymentOutcome> paymentOutcome_ = std::make_shared<OrderPaymentOutcome>();
+  LayoutServices layoutServices_;
   std::unique_ptr<LayoutCubit> layout_;
   std::unique_ptr<PaymentCubit> payment_;
   std::unique_ptr<OrdersListCubit> ordersList_;

@@ -47,7 +47,8 @@
 #include "features/auth/presentation/pin_code_cubit.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/product_catalog_index.h"
-#include "features/offline_sync/offline_order_queue.h"
+#include "features/offline_sync/offline_order_store.h"
+#include "features/home/domain/placement_ports.h"
 #include "features/offline_sync/order_stamps.h"
 #include "features/offline_sync/unsynced_sign_out_guard.h"
 #include "features/onboarding/domain/first_run_gates.h"
@@ -364,15 +365,10 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
-    // One placement for the till, so the sale's key outlives a failed press.
-    if (!placer_) {
-      auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &AppProviders::instance().orderModelRepo());
-      auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()),
-                                                                AppProviders::instance().paymentOutcome());
-      placer_ = std::make_shared<KitchenTicketPlacer>(std::make_shared<OrderPlacement>(repo, orders));
-    }
-    auto placer = placer_;
-    co_return co_await placer->createOrder(std::move(draft));
+    // The till's one placement path: the main state's, with its key, its
+    // offline queue and its outcomes.
+    KitchenTicketPlacer placer(*AppProviders::instance().layoutCubit());
+    co_return co_await placer.createOrder(std::move(draft));
   }
   // The holders are made when first read, so the controls start following
   // the order mode at their first read of it.
@@ -403,7 +399,6 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
 
  private:
   QPointer<NetStatus> net_;
-  std::shared_ptr<KitchenTicketPlacer> placer_;
   QPointer<CartKitchenSend> controls_;
   bool watching_ = false;
 };
@@ -574,9 +569,13 @@ void CompositionRoot::wire() {
   installNoticeRouteHook();
   NavFeedback::setPlayClick([] { PosSoundService::instance().playClick(); });
 
+  // Order placement: the main state places every sale through the one
+  // placement (its key) and queues what cannot reach the back end.
+  installLayoutServices();
+
   // Session end and sign-out.
   addResetSteps(*newOrderAlerts_);
-  SessionEnd::setKeptOrderCounter(&OfflineOrderQueue::keptOrderCount);
+  setKeptOrderCounter({});
   installLogout();
 
   // The live cart's ports, parked carts and the autosaved cart (again for
@@ -608,6 +607,26 @@ void CompositionRoot::installSaleNavigation() {
   });
   orderTypes_ = std::make_unique<TillOrderTypes>();
   p.setOrderTypeTill(orderTypes_.get());
+}
+
+void CompositionRoot::installLayoutServices() {
+  if (!offlineStore_) offlineStore_ = std::make_shared<OfflineOrderStore>();
+  AppProviders& p = AppProviders::instance();
+  auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &p.orderModelRepo());
+  auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()), p.paymentOutcome());
+  OrderPlacement::Options options;
+  options.resolveUnanswered = true;
+  LayoutServices services;
+  services.placement = std::make_shared<OrderPlacement>(repo, orders, options);
+  services.offlineStore = offlineStore_;
+  // Until their subsystems arrive: no automatic kitchen ticket, no card
+  // terminal to bind, no courses to hold.
+  services.kitchenAutoTicket = std::make_shared<NoKitchenAutoTicket>();
+  services.cardPayments = std::make_shared<NoCardPaymentBinding>();
+  services.courses = std::make_shared<NoLaterCourseHolds>();
+  services.net = net_.get();
+  services.riskEvents = riskEvents_.get();
+  p.setLayoutServices(std::move(services));
 }
 
 void CompositionRoot::buildPrinterService() {
@@ -672,6 +691,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.sideBar", AppProviders::instance().sideBar() == sideBar_.get());
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
   add("payment.originCapture", saleNavigation_.size() == 2 && bool(saleNavigation_.last()));
+  add("layout.placement", AppProviders::instance().hasLayoutServices());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
   add("printing.printerService", printerService_ != nullptr);
@@ -686,7 +706,15 @@ QStringList CompositionRoot::unsetSeams() const {
 }
 
 void CompositionRoot::setKeptOrderCounter(std::function<QCoro::Task<int>()> counter) {
-  SessionEnd::setKeptOrderCounter(counter ? std::move(counter) : std::function<QCoro::Task<int>()>(&OfflineOrderQueue::keptOrderCount));
+  if (!counter) {
+    // The sales the root's offline queue still holds.
+    counter = [store = std::weak_ptr<OfflineOrderStore>(offlineStore_)]() -> QCoro::Task<int> {
+      auto held = store.lock();
+      if (!held) co_return 0;
+      co_return co_await held->keptOrderCount();
+    };
+  }
+  SessionEnd::setKeptOrderCounter(std::move(counter));
 }
 
 void CompositionRoot::setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard) {

@@ -44,6 +44,7 @@ class OsProbe;
 class OrderTypeTill;
 class PaymentOrigin;
 class SideBarListModel;
+class OfflineOrderStore;
 
 struct RootSeam {
   QString name;
@@ -94,6 +95,10 @@ class CompositionRoot {
   // OrderTypeTill).
   OrderTypeTill& orderTypes() { return *orderTypes_; }
 
+  // The sales queued on this device until the back end takes them (in the
+  // application data folder, so a new root over it finds them again).
+  std::shared_ptr<OfflineOrderStore> offlineOrders() const { return offlineStore_; }
+
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
   void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter);
@@ -119,6 +124,8 @@ class CompositionRoot {
 
  private:
   void installLogout();
+  void installLayoutServices();
+  std::shared_ptr<OfflineOrderStore> offlineStore_;
 
   bool wired_ = false;
   std::unique_ptr<NetStatus> net_;

@@ -30,6 +30,8 @@ constexpr vel::TextEntry kKitchenSendTextsEn[] = {
     {"kitchenSend.placed.allHeld", "Order saved — held until you tap 👨‍🍳"},
     {"kitchenSend.placed.fireFailed", "Saved but not sent — open it from Orders and tap 👨‍🍳"},
     {"kitchenSend.placed.partSent", "👨‍🍳 {} sent — the rest is held"},
+    {"kitchenSend.offline.held", "Saved and held 👨‍🍳 — send it from Orders once online"},
+    {"kitchenSend.offline.goes", "👨‍🍳 Goes to the kitchen as soon as the internet is back"},
 };
 const vel::TextTableRegistrar kKitchenSendTextsEnRegistrar("en", kKitchenSendTextsEn);
 
@@ -42,6 +44,8 @@ constexpr vel::TextEntry kKitchenSendTextsAr[] = {
     {"kitchenSend.placed.allHeld", "الطلب اتحفظ — مستني 👨‍🍳 عشان يروح المطبخ"},
     {"kitchenSend.placed.fireFailed", "الطلب اتحفظ بس ماوصلش للمطبخ — افتحه من الطلبات ودوس 👨‍🍳"},
     {"kitchenSend.placed.partSent", "👨‍🍳 اتبعت للمطبخ {} صنف — الباقي مستني"},
+    {"kitchenSend.offline.held", "اتحفظ ومستني 👨‍🍳 — ابعته من الطلبات أول ما النت يرجع"},
+    {"kitchenSend.offline.goes", "👨‍🍳 هيروح المطبخ أول ما النت يرجع"},
 };
 const vel::TextTableRegistrar kKitchenSendTextsArRegistrar("ar", kKitchenSendTextsAr);
 }  // namespace
@@ -426,6 +430,17 @@ QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, 
   const QString n = QString::number(fired.firedIds.size());
   out.text = ksText(arabic, "kitchenSend.placed.partSent", {n});
   co_return out;
+}
+
+std::optional<QString> KitchenSend::offlineNotice(const std::optional<KitchenFirePlan>& plan, bool arabic)
+{
+  if (!plan || plan->freshEntries.empty()) return std::nullopt;
+  return ksText(arabic, plan->anyFreshUnticked() ? "kitchenSend.offline.held" : "kitchenSend.offline.goes");
+}
+
+void KitchenSend::decorateOffline(nlohmann::ordered_json& payload, const std::optional<KitchenFirePlan>& plan)
+{
+  if (plan && plan->anyFreshUnticked() && payload.is_object()) payload["hold_kitchen"] = true;
 }
 
 void KitchenSend::resetForTesting()

@@ -127,6 +127,12 @@ class KitchenSend {
   };
   static QCoro::Task<AfterPlaced> afterPlaced(QString orderId, KitchenFirePlan plan,
                                              std::optional<nlohmann::ordered_json> placed, bool arabic);
+  // An offline sale with kitchen lines: the note for its saved notice
+  // (held when some new line is unticked), none without such lines.
+  static std::optional<QString> offlineNotice(const std::optional<KitchenFirePlan>& plan, bool arabic);
+  // Marks an offline payload "hold_kitchen" when some new line is unticked,
+  // so the upload places it with its kitchen tickets held.
+  static void decorateOffline(nlohmann::ordered_json& payload, const std::optional<KitchenFirePlan>& plan);
   static void resetForTesting();
 };
 

@@ -16,11 +16,18 @@ class PosSoundService {
   // The sound of a line added to the cart; counted like the click.
   void playCartAdd() { ++cartAdds_; }
   int cartAddsPlayed() const { return cartAdds_; }
+  // A placed order, and a failed load the cashier should notice.
+  void playOrderPlaced() { ++ordersPlaced_; }
+  int ordersPlacedPlayed() const { return ordersPlaced_; }
+  void playErrorToast() { ++errorToasts_; }
+  int errorToastsPlayed() const { return errorToasts_; }
 
  private:
   PosSoundService() = default;
   int clicks_ = 0;
   int cartAdds_ = 0;
+  int ordersPlaced_ = 0;
+  int errorToasts_ = 0;
 };
 
 }  // namespace vel

@@ -37,7 +37,7 @@ class SignInFlowTest : public flow_test::SignInFixture {
   }
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout;
+  LayoutCubit layout{LayoutServices{}};
 };
 
 TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)

@@ -78,7 +78,7 @@ class AfterSignInTest : public signin_test::SignInFixture {
 
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout;
+  LayoutCubit layout{LayoutServices{}};
   SwitchView view;
 };
 

@@ -18,19 +18,14 @@ TEST_F(CartKitchenSendTest, NewTicketIsPlacedOnceWhenPressedTwiceAndTheFirstAnsw
   kitchen->send();
   kitchen->send();  // a second press while the first runs
   ASSERT_TRUE(vtest::waitUntil([this] { return !kitchen->sending(); }));
+  // The lost answer is read back by the ticket's client order id: placed
+  // once, and never queued offline.
   const QString placePath = QStringLiteral("/api/store/order/place-order");
-  ASSERT_EQ(backend.requestsTo(placePath, "POST").size(), 1);
-  EXPECT_EQ(ordersHeld(), 1);
-  EXPECT_EQ(notices.back().kind, QStringLiteral("error"));
-  EXPECT_FALSE(cart->cart().serverOrderId.has_value());
-
-  // The cashier presses again: the same sale under the same key.
-  sendAndWait();
   const auto placed = backend.requestsTo(placePath, "POST");
-  ASSERT_EQ(placed.size(), 2);
-  EXPECT_EQ(placed[0].header("Idempotency-Key"), placed[1].header("Idempotency-Key"));
+  ASSERT_EQ(placed.size(), 1);
+  EXPECT_EQ(placed[0].header("Idempotency-Key"), QByteArray(placed[0].json()["client_order_id"].get<std::string>().c_str()));
   EXPECT_EQ(ordersHeld(), 1);
-  for (const auto& r : placed) EXPECT_EQ(r.json().value("badger_number", Json()), "1");
+  EXPECT_EQ(placed[0].json().value("badger_number", Json()), "1");
   EXPECT_FALSE(placed.front().json().contains("hold_kitchen"));  // every line ticked
   EXPECT_EQ(cart->badgerField(), QStringLiteral("1"));
   EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" Sent to the kitchen"));

@@ -3,6 +3,7 @@
 // with its order, item and kitchen routes, manual kitchen send stored, the
 // live cart, and the kitchen send with ports the test steers.
 #include <QCoroTask>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +21,8 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/offline_sync/offline_order_store.h"
 #include "features/orders/domain/order_placement.h"
 #include "kitchen_routes.h"
 #include "order_items_routes.h"
@@ -85,12 +88,21 @@ class KitchenSendFixture : public ::testing::Test {
     vel::CacheHelper::putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
     vel::StoreCapabilities::resetForTesting();
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    vel::CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
     vel::KitchenSend::resetForTesting();
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<vel::CartPorts>());
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
     auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&vel::HttpHelper::client()));
-    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(std::make_shared<vel::OrderPlacement>(repo, orders));
+    // The kitchen send places through the main state, as in the till.
+    vel::LayoutServices services;
+    vel::OrderPlacement::Options options;
+    options.resolveUnanswered = true;
+    services.placement = std::make_shared<vel::OrderPlacement>(repo, orders, options);
+    services.offlineStore = std::make_shared<vel::OfflineOrderStore>(queueDir.filePath("queue.sqlite"));
+    services.cart = cart.get();
+    layout = std::make_unique<vel::LayoutCubit>(std::move(services));
+    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout);
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, ports);
     QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,
                      [this](const QString& k, const QString& t, const QString& d) { notices.push_back({k, t, d}); });
@@ -99,6 +111,8 @@ class KitchenSendFixture : public ::testing::Test {
   {
     vtest::drainEvents();
     kitchen.reset();
+    ports->placer.reset();
+    layout.reset();
     cart.reset();
     vel::KitchenSend::resetForTesting();
     vel::HttpHelper::resetForTesting();
@@ -147,6 +161,8 @@ class KitchenSendFixture : public ::testing::Test {
   vel::CartRepoSet repos;
   vel::OrderModelRepoImpl orderModel;
   std::unique_ptr<vel::OrderDetailsCubit> cart;
+  QTemporaryDir queueDir;
+  std::unique_ptr<vel::LayoutCubit> layout;
   std::shared_ptr<StubKitchenPorts> ports = std::make_shared<StubKitchenPorts>();
   std::unique_ptr<vel::CartKitchenSend> kitchen;
   std::vector<SeenNotice> notices;

@@ -50,7 +50,7 @@ class LayoutLogoutTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  LayoutCubit cubit;
+  LayoutCubit cubit{LayoutServices{}};
   QList<int> pushDeletedAfter;
 };
 

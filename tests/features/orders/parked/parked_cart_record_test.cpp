@@ -183,7 +183,7 @@ TEST(ParkedCartRecord, NoFormKeepsAnApproval)
 TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
 {
   TestCart cart;
-  LayoutCubit layout;
+  LayoutCubit layout{LayoutServices{}};
   CartSeed seed;
   SelectOrderProductModel overridden = parked_test::line("Tea");
   overridden.productId = QStringLiteral("1");

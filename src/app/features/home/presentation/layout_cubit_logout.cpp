@@ -67,6 +67,8 @@ std::function<QCoro::Task<void>()>& LayoutCubit::deletePushToken() {
 QCoro::Task<void> LayoutCubit::logout() {
   auto s = state();
   s.session = LayoutCubitState::Session::loggingOut;
+  s.last = LayoutState{LayoutStateKind::logoutLoading};
+  ++s.emission;
   emitState(s);
   resetAccountScopedState();
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
@@ -81,6 +83,8 @@ QCoro::Task<void> LayoutCubit::logout() {
   if (!self) co_return;
   auto done = self->state();
   done.session = LayoutCubitState::Session::loggedOut;
+  done.last = LayoutState{LayoutStateKind::logoutSuccess};
+  ++done.emission;
   self->emitState(done);
 }
 

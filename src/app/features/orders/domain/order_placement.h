@@ -5,7 +5,16 @@
 // key, so the back end answers it again instead of taking a second order;
 // only a changed cart gets a new key. A success answer that cannot be read
 // is never reported as a failed sale: the order is read back by its client
-// order id.
+// order id. With resolveUnanswered, so is a sale whose answer never came (a
+// lost answer, a time-out, a 5xx): read back first, then sent once more
+// under the same key; only when the back end cannot be reached at all is
+// it left to the caller (`unreachable`), to be queued offline under that
+// same id.
+//
+// A manual card block's "captured_at" is written when the cashier presses
+// pay, so it differs on every press: it is left out of the body signature,
+// and a kept key sends the time of its first body, so a retry is the same
+// body under the same key.
 #include <QtCore/QString>
 
 #include <functional>
@@ -32,6 +41,9 @@ struct PlacementResult {
   // The back end may hold the sale: do not report it as failed, and try
   // again (the key is kept).
   bool outcomeUnknown = false;
+  // The failure was a connection failure and neither the placement nor its
+  // read-back reached the back end.
+  bool unreachable = false;
   bool ok() const { return placed.has_value(); }
 };
 
@@ -41,6 +53,9 @@ class OrderPlacement {
     int conflictRetries = 3;        // same key, after a back-off
     qint64 conflictBackoffMs = 800;  // doubled on each retry
     std::function<QString()> newKey;  // a UUID v4 by default
+    // Resolve a sale whose answer never came online (read back, then the
+    // same key once more) before reporting it.
+    bool resolveUnanswered = false;
   };
 
   OrderPlacement(std::shared_ptr<OrderModelRepo> repo, std::shared_ptr<OrderRemoteDataSource> orders);
@@ -51,6 +66,11 @@ class OrderPlacement {
   QCoro::Task<PlacementResult> place(std::shared_ptr<SelectedOrderModel> draft,
                                      KitchenTickets kitchen = KitchenTickets::send);
 
+  // The key the draft goes out under, without sending it: written into the
+  // draft's client order id (a new key when the body changed). place()
+  // does the same first.
+  QString prepare(SelectedOrderModel& draft, KitchenTickets kitchen = KitchenTickets::send);
+
   const std::optional<QString>& key() const { return state_->key; }
   // After the cart was abandoned or replaced.
   void reset();
@@ -59,11 +79,19 @@ class OrderPlacement {
   struct State {
     std::optional<QString> key;
     std::optional<QString> lastSignature;
+    // The card block's capture time the key was first sent with.
+    std::optional<nlohmann::ordered_json> capturedAt;
+  };
+  struct ReadBack {
+    std::optional<Data> found;
+    bool reached = false;  // the orders list answered
   };
   static QCoro::Task<PlacementResult> run(std::shared_ptr<State> state, std::shared_ptr<OrderModelRepo> repo,
                                           std::shared_ptr<OrderRemoteDataSource> orders, Options options,
                                           std::shared_ptr<SelectedOrderModel> draft, KitchenTickets kitchen);
-  static QCoro::Task<std::optional<Data>> readBack(std::shared_ptr<OrderRemoteDataSource> orders, QString key);
+  static PlaceOrderRequest prepareRequest(State& state, const Options& options, SelectedOrderModel& draft,
+                                          KitchenTickets kitchen);
+  static QCoro::Task<ReadBack> readBack(std::shared_ptr<OrderRemoteDataSource> orders, QString key);
 
   std::shared_ptr<OrderModelRepo> repo_;
   std::shared_ptr<OrderRemoteDataSource> orders_;

@@ -15,6 +15,23 @@ bool ShiftGuard::hasActiveShift() {
   return s == "open" || s == "reconciliation";
 }
 
+std::optional<QString> ShiftGuard::activeShiftId() {
+  if (!hasActiveShift()) return std::nullopt;
+  const auto j = nlohmann::ordered_json::parse(CacheHelper::getDataString(kShiftKey)->toStdString(), nullptr, false);
+  if (!j.contains("id")) return std::nullopt;
+  const auto& id = j["id"];
+  QString text;
+  if (id.is_string()) text = QString::fromStdString(id.get<std::string>());
+  else if (id.is_number_integer()) text = QString::number(id.get<qint64>());
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  return text;
+}
+
+bool ShiftGuard::paymentBlockedNoShift() {
+  if (!CacheHelper::get(kShiftKey)) return false;  // not known yet
+  return !activeShiftId();
+}
+
 void ShiftGuard::clear() { CacheHelper::removeData(kShiftKey); }
 
 ShiftGuard::Loaded ShiftGuard::loadValidated() {

@@ -16,6 +16,11 @@ class ShiftGuard {
   // A known current shift whose status is "open" or "reconciliation".
   static bool hasActiveShift();
   static void clear();
+  // A paid sale may not be queued offline: the shift state is known (a
+  // current shift record is stored) and no shift with an id is active.
+  static bool paymentBlockedNoShift();
+  // The id of the active current shift, none without one.
+  static std::optional<QString> activeShiftId();
 
   // The stored current shift checked before a sale is placed. `corrupt`: a
   // record was stored that is not an object or has no id; it has been

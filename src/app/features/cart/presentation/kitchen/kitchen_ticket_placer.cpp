@@ -3,48 +3,40 @@
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
-#include "core/errors/failures.h"
-#include "core/i18n/app_i18n.h"
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
-#include "core/widgets/notices/app_notice.h"
-#include "features/orders/domain/order_placement.h"
+#include "features/orders/domain/cart_order_placer.h"
 
 namespace vel {
 
-KitchenTicketPlacer::KitchenTicketPlacer(std::shared_ptr<OrderPlacement> placement) : placement_(std::move(placement)) {}
+KitchenTicketPlacer::KitchenTicketPlacer(CartOrderPlacer& placer) : placer_(&placer) {}
 
 QCoro::Task<CreateOrderResult> KitchenTicketPlacer::createOrder(SelectedOrderModel draft)
 {
-  return run(placement_, std::move(draft));
+  return run(placer_, std::move(draft));
 }
 
-QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(std::shared_ptr<OrderPlacement> placement, SelectedOrderModel draft)
+QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(CartOrderPlacer* placer, SelectedOrderModel draft)
 {
   CreateOrderResult out;
-  // No plan for an order held for approval or already closed.
-  std::optional<KitchenFirePlan> plan;
-  if (!draft.isHeldForApproval() && draft.status != u"completed" && draft.status != u"canceled")
-    plan = KitchenSend::planFor(CartKitchenSend::refsOf(draft));
-  // The kitchen holds the new lines while some is unticked: the ticked ones
-  // are fired once the order is placed.
-  const KitchenTickets kitchen = plan && plan->anyFreshUnticked() ? KitchenTickets::hold : KitchenTickets::send;
-  auto shared = std::make_shared<SelectedOrderModel>(std::move(draft));
-  const PlacementResult placed = co_await placement->place(shared, kitchen);
-  if (!placed.ok()) {
-    out.outcome = placed.outcomeUnknown ? CreateOrderOutcome::unknown : CreateOrderOutcome::error;
-    out.message = placed.failure ? AppNotice::messageFor(*placed.failure) : AppNotice::genericText();
-    co_return out;
+  const CartPlacement placed = co_await placer->placeCart(std::move(draft));
+  switch (placed.outcome) {
+    case CartPlacement::Outcome::placed: out.outcome = CreateOrderOutcome::placed; break;
+    case CartPlacement::Outcome::savedOffline: out.outcome = CreateOrderOutcome::savedOffline; co_return out;
+    case CartPlacement::Outcome::unknown:
+      out.outcome = CreateOrderOutcome::unknown;
+      out.message = placed.message;
+      co_return out;
+    case CartPlacement::Outcome::error:
+      out.outcome = CreateOrderOutcome::error;
+      out.message = placed.message;
+      co_return out;
+    case CartPlacement::Outcome::busy:
+    case CartPlacement::Outcome::other: co_return out;
   }
-  out.outcome = CreateOrderOutcome::placed;
-  const QString orderId = placed.placed->id.value_or(QString());
-  std::optional<nlohmann::ordered_json> order;
-  if (plan) {
-    const KitchenSend::AfterPlaced after =
-        co_await KitchenSend::afterPlaced(orderId, *plan, placed.placedObject, I18n::instance().isArabic());
-    out.kitchenNotice = after.text;
-    order = after.order;
-  }
+  out.kitchenNotice = placed.kitchenNotice;
+  const QString orderId = placed.placed ? placed.placed->id.value_or(QString()) : QString();
+  std::optional<nlohmann::ordered_json> order = placed.order;
   if (!order && !orderId.isEmpty()) {
     // Read back, so that the cart can continue the order it just placed.
     const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});

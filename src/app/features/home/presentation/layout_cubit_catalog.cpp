@@ -1,0 +1,396 @@
+// The menu's products (small catalog), the categories, the tables and the
+// realtime availability patches of the main state.
+#include <QtCore/QPointer>
+
+#include <QCoroTask>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/api_path.h"
+#include "core/network/http_helper.h"
+#include "core/network/net_status.h"
+#include "core/i18n/app_i18n.h"
+#include "core/session/offline_config_cache.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/data/models/product_model.h"
+#include "features/sounds/pos_sound_service.h"
+
+namespace vel {
+namespace {
+
+using CatalogJson = nlohmann::ordered_json;
+
+std::optional<QString> catalogText(const CatalogJson& j, const char* key) {
+  if (!j.is_object() || !j.contains(key)) return std::nullopt;
+  const auto& v = j[key];
+  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
+  if (v.is_number_integer()) return QString::number(v.get<qint64>());
+  return std::nullopt;
+}
+
+// A record of another branch, when the stock is kept per branch.
+bool catalogOtherBranch(const CatalogJson& record) {
+  if (catalogText(record, "inventory_mode") != QStringLiteral("per_branch")) return false;
+  const QString theirs = catalogText(record, "branch_id").value_or(QString());
+  const QString ours = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  return !theirs.isEmpty() && !ours.isEmpty() && theirs != ours;
+}
+
+// A saved categories answer is applied only with at least one category.
+bool catalogUsableCopy(const std::optional<CatalogJson>& saved) {
+  return saved && saved->contains("categories") && (*saved)["categories"].is_array() && !(*saved)["categories"].empty();
+}
+
+bool catalogHardStop(const std::optional<QString>& s) {
+  return s == QStringLiteral("stopped") || s == QStringLiteral("sold_out_today");
+}
+
+}  // namespace
+
+// ---- Products ----
+
+QCoro::Task<void> LayoutCubit::products(QString query, int mode, bool refresh) {
+  if (LargeCatalog::shared()->isLarge()) return runProductsLarge(QPointer<LayoutCubit>(this), std::move(query), mode, refresh);
+  return runProducts(QPointer<LayoutCubit>(this), std::move(query), mode, refresh);
+}
+
+void LayoutCubit::showProducts(const QString& scope, bool channelFilter) {
+  MenuCatalogRepo& repo = MenuCatalogRepo::instance();
+  const auto list = repo.productsFor(scope);
+  if (!list) return;
+  MenuList shown = filterChannel(*list, channelFilter);
+  productsModel_ = shown;
+  bool changed = false;
+  patchTiles(shown.products(), changed);
+  applyMenuFilter();
+  shownCategoryFilter_ = categoryFilter_;
+  emitLayout(LayoutStateKind::productsSuccess);
+}
+
+void LayoutCubit::applyMenuFilter() {
+  if (largeCatalogShown_) {
+    // The large tier narrows for delivery only.
+    largeVisible_ = std::make_shared<const LargeProductsView>(
+        LargeCatalog::shared()->query(categoryFilter_, state().orderMode == 2, searchQuery_));
+    return;
+  }
+  if (serverSearchResults_) {
+    visibleProducts_ = *serverSearchResults_;
+    return;
+  }
+  visibleProducts_ = productsModel_ ? filterMenu(*productsModel_, categoryFilter_, searchQuery_) : MenuList();
+}
+
+QCoro::Task<void> LayoutCubit::runProducts(QPointer<LayoutCubit> self, QString query, int mode, bool refresh) {
+  if (!self) co_return;
+  MenuCatalogRepo& repo = MenuCatalogRepo::instance();
+  self->largeCatalogShown_ = false;
+  self->largeVisible_.reset();
+  const QString trimmed = query.trimmed();
+  self->searchQuery_ = trimmed;
+  self->serverSearchResults_.reset();
+  const bool channelFilter = mode != 0;
+  const QString scope = MenuCatalogRepo::scopeFor(0);
+  const std::optional<QString> filterAtStart = self->categoryFilter_;
+  if (!repo.productsFor(scope)) {
+    if (self->loadedScope_ != scope) self->productsModel_.reset();
+    const QStringList fallback{MenuCatalogRepo::scopeFor(1)};
+    co_await repo.loadCached(scope, fallback);
+    if (!self) co_return;
+  }
+  self->loadedScope_ = scope;
+  if (repo.productsFor(scope)) self->showProducts(scope, channelFilter);
+  else self->emitLayout(LayoutStateKind::productsLoading);
+
+  QPointer<LayoutCubit> guard = self;
+  auto revalidation = repo.revalidate(scope, refresh, [guard, scope, channelFilter] {
+    if (guard && guard->loadedScope_ == scope) guard->showProducts(scope, channelFilter);
+  });
+  if (revalidation) {
+    const Result<bool> r = co_await std::move(*revalidation);
+    if (!self) co_return;
+    if (r.ok()) {
+      if (self->loadedScope_ == scope) self->showProducts(scope, channelFilter);
+    } else if (!repo.productsFor(scope)) {
+      if (self->shownCategoryFilter_ == filterAtStart) self->shownCategoryFilter_.reset();
+      const bool isOnline = co_await self->online();
+      if (!self) co_return;
+      if (isOnline) {
+        PosSoundService::instance().playErrorToast();
+        self->emitLayout(LayoutStateKind::productsError);
+      } else {
+        self->emitLayout(LayoutStateKind::productsOffline);
+      }
+      co_return;
+    }
+  }
+
+  // A menu cut at its page limit is searched on the server too.
+  if (!self->searchQuery_.isEmpty() && repo.truncatedFor(scope)) {
+    const int seq = ++self->searchSeq_;
+    const std::optional<QString> category = self->categoryFilter_;
+    const auto hits = co_await repo.searchServer(trimmed, channelFilter ? 1 : 0, category);
+    if (!self || seq != self->searchSeq_ || self->searchQuery_ != trimmed) co_return;
+    if (hits.ok()) {
+      bool changed = false;
+      self->patchTiles(hits.value(), changed);
+      self->serverSearchResults_ = MenuList(hits.value());
+      self->applyMenuFilter();
+      self->emitLayout(LayoutStateKind::productsSuccess);
+    }
+  }
+  checkTier(self, trimmed, mode);
+}
+
+// A store whose catalog grew large (or shrank) is loaded again on its new
+// tier; not awaited by the load that asked.
+QCoro::Task<void> LayoutCubit::checkTier(QPointer<LayoutCubit> self, QString query, int mode) {
+  const auto tier = co_await LargeCatalog::shared()->probeTier();
+  if (!tier || !self || self->isClosed() || self->searchQuery_ != query.trimmed()) co_return;
+  co_await self->products(query, mode, true);
+}
+
+void LayoutCubit::showLarge() {
+  LargeCatalog& large = *LargeCatalog::shared();
+  if (!large.active() || isClosed()) return;
+  largeCatalogShown_ = true;
+  productsModel_.reset();
+  applyMenuFilter();
+  shownCategoryFilter_ = categoryFilter_;
+  emitLayout(LayoutStateKind::productsSuccess);
+}
+
+void LayoutCubit::repaintLargeCatalog() {
+  if (isClosed() || !largeCatalogShown_ || !LargeCatalog::shared()->active()) return;
+  applyMenuFilter();
+  emitLayout(LayoutStateKind::productsSuccess);
+}
+
+QCoro::Task<void> LayoutCubit::runProductsLarge(QPointer<LayoutCubit> self, QString query, int mode, bool refresh) {
+  if (!self) co_return;
+  std::shared_ptr<LargeCatalog> large = LargeCatalog::shared();
+  self->searchQuery_ = query.trimmed();
+  self->serverSearchResults_.reset();
+  if (!self->tileHookInstalled_) {
+    // Every tile the large catalog builds gets the latest availability.
+    self->tileHookInstalled_ = true;
+    QPointer<LayoutCubit> guard = self;
+    large->reads().setTileHook([guard](const std::shared_ptr<Products>& tile) {
+      bool changed = false;
+      if (guard && tile) guard->patchTiles({tile}, changed);
+    });
+  }
+  const QString scope = LargeCatalog::scopeNow();
+  const std::optional<QString> filterAtStart = self->categoryFilter_;
+  if (!large->active()) {
+    if (self->loadedScope_ != scope) self->productsModel_.reset();
+    co_await large->ensureLoaded();
+    if (!self) co_return;
+  }
+  self->loadedScope_ = scope;
+  if (large->active()) self->showLarge();
+  else self->emitLayout(LayoutStateKind::productsLoading);
+
+  LargeCatalog::SyncOptions options;
+  options.force = refresh;
+  options.onFirstPage = [self] {
+    if (self) self->showLarge();
+  };
+  const auto synced = co_await large->sync(options);
+  if (!self || self->loadedScope_ != scope) co_return;
+  if (!synced || synced->ok()) {
+    if (large->active()) {
+      self->showLarge();
+    } else if (LargeCatalog::tierFor(scope) != QStringLiteral("large")) {
+      self->largeCatalogShown_ = false;
+      co_await runProducts(self, query, mode, true);
+    }
+    co_return;
+  }
+  if (large->active()) co_return;  // a list shown stays shown
+  if (self->shownCategoryFilter_ == filterAtStart) self->shownCategoryFilter_.reset();
+  const bool isOnline = co_await self->online();
+  if (!self) co_return;
+  if (isOnline) {
+    PosSoundService::instance().playErrorToast();
+    self->emitLayout(LayoutStateKind::productsError);
+  } else {
+    self->emitLayout(LayoutStateKind::productsOffline);
+  }
+}
+
+void LayoutCubit::setCategoryFilter(const QString& categoryId) {
+  categoryFilter_ = categoryId;
+  emitLayout(LayoutStateKind::categoryFilterChanged);
+  products(QString(), state().orderMode);
+}
+
+// ---- Availability ----
+
+bool LayoutCubit::applyAvailability(const std::vector<nlohmann::ordered_json>& records) {
+  for (const auto& r : records) {
+    const auto id = catalogText(r, "product_id");
+    if (!id || catalogOtherBranch(r)) continue;
+    availabilityPatches_[*id] = r;
+  }
+  bool changed = false;
+  if (largeCatalogShown_ && LargeCatalog::shared()->active()) patchTiles(LargeCatalog::shared()->builtTiles(), changed);
+  else if (productsModel_) patchTiles(productsModel_->products(), changed);
+  if (changed) {
+    applyMenuFilter();
+    emitLayout(LayoutStateKind::productsSuccess);
+  }
+  return changed;
+}
+
+void LayoutCubit::patchTiles(const QList<ProductRef>& products, bool& changed) const {
+  if (availabilityPatches_.empty()) return;
+  for (const ProductRef& p : products) {
+    if (!p || !p->id) continue;
+    const auto found = availabilityPatches_.find(*p->id);
+    if (found == availabilityPatches_.end()) continue;
+    const CatalogJson& r = found->second;
+    if (catalogOtherBranch(r)) continue;
+    const bool perBranch = catalogText(r, "inventory_mode") == QStringLiteral("per_branch");
+    const std::optional<QString> status = perBranch && r.contains("branch_status") ? catalogText(r, "branch_status")
+                                                                                   : catalogText(r, "status");
+    const char* servingsKey = perBranch && r.contains("branch_servings_left") ? "branch_servings_left" : "servings_left";
+    const std::optional<QString> stock = catalogText(r, "stock_status");
+    const bool hasResume = r.contains("resume_at");
+    const std::optional<QString> resume = catalogText(r, "resume_at");
+
+    if (p->availabilityStatus != status) {
+      changed = true;
+      p->availabilityStatus = status;
+    }
+    const auto wasAvailable = p->isAvailable;
+    const auto wasStock = p->stockStatus;
+    const auto wasResume = p->resumeAt;
+    if (r.contains("is_available") && r["is_available"].is_boolean()) {
+      const bool available = r["is_available"].get<bool>();
+      p->isAvailable = available;
+      if (available) {
+        p->stockStatus = stock ? stock : status;
+        p->resumeAt.reset();
+      } else if (stock == QStringLiteral("sold_out_today") || stock == QStringLiteral("stopped") ||
+                 stock == QStringLiteral("out_of_stock")) {
+        p->stockStatus = stock;
+        if (hasResume) p->resumeAt = resume;
+      } else if (status == QStringLiteral("out_of_stock")) {
+        p->stockStatus = status;
+      } else {
+        p->stockStatus = wasStock == QStringLiteral("sold_out_today") ? QStringLiteral("sold_out_today")
+                                                                      : QStringLiteral("stopped");
+      }
+    } else if (catalogHardStop(stock)) {
+      p->isAvailable = false;
+      p->stockStatus = stock;
+      if (hasResume) p->resumeAt = resume;
+    } else if (status == QStringLiteral("out_of_stock")) {
+      p->isAvailable = false;
+    } else if (status && !catalogHardStop(p->stockStatus)) {
+      p->isAvailable = true;
+    }
+    if (p->isAvailable != wasAvailable || p->stockStatus != wasStock || p->resumeAt != wasResume) changed = true;
+    if (r.contains(servingsKey) && r[servingsKey].is_number()) p->stockQuantity = qint64(r[servingsKey].get<double>());
+  }
+}
+
+// ---- Categories ----
+
+bool LayoutCubit::applyCategoriesAnswer(const nlohmann::ordered_json& answer) {
+  if (!answer.is_object() || !answer.contains("categories") || !answer["categories"].is_array()) return false;
+  std::vector<Categories> list;
+  Categories all;
+  all.id = QStringLiteral("0");
+  all.name = QStringLiteral("All");
+  list.push_back(all);
+  for (const auto& c : answer["categories"]) list.push_back(Categories::fromJson(c));
+  bool keep = false;
+  for (const auto& c : list)
+    if (categoryFilter_ && c.id == categoryFilter_) keep = true;
+  if (!keep) categoryFilter_ = list.front().id;
+  categoriesModel_ = std::move(list);
+  emitLayout(LayoutStateKind::categoriesSuccess);
+  return true;
+}
+
+QCoro::Task<void> LayoutCubit::categories() {
+  QPointer<LayoutCubit> self(this);
+  bool applied = false;
+  if (!categoriesModel_) {
+    // A saved copy with no categories at all is not applied.
+    const auto saved = OfflineConfigCache::read(QStringLiteral("categories"));
+    if (catalogUsableCopy(saved)) applied = applyCategoriesAnswer(*saved);
+  }
+  if (!applied) emitLayout(LayoutStateKind::categoriesLoading);
+  const HttpQuery query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("100")}};
+  const QString token = HttpHelper::storedToken();
+  const QString path = QStringLiteral("/store/category");
+  const HttpResult r = co_await HttpHelper::getDataWithToken(token, path, query);
+  if (!self) co_return;
+  if (r) {
+    const auto& body = r.data();
+    if (body.is_object() && body.contains("categories") && body["categories"].is_array()) {
+      OfflineConfigCache::save(QStringLiteral("categories"), body);
+      self->applyCategoriesAnswer(body);
+    } else if (!applied) {
+      PosSoundService::instance().playErrorToast();
+      self->emitLayout(LayoutStateKind::categoriesError, translate(QStringLiteral("layout.categoriesFailed")));
+    }
+    co_return;
+  }
+  if (applied) co_return;
+  const auto saved = OfflineConfigCache::read(QStringLiteral("categories"));
+  if (catalogUsableCopy(saved) && self->applyCategoriesAnswer(*saved)) co_return;
+  const QString message = r.failure().message;
+  const bool isOnline = co_await self->online();
+  if (!self) co_return;
+  if (isOnline) {
+    PosSoundService::instance().playErrorToast();
+    self->emitLayout(LayoutStateKind::categoriesError, message);
+  } else {
+    self->emitLayout(LayoutStateKind::categoriesOffline);
+  }
+}
+
+// ---- Tables ----
+
+void LayoutCubit::tables() { runTables(QPointer<LayoutCubit>(this)); }
+
+QCoro::Task<void> LayoutCubit::runTables(QPointer<LayoutCubit> self) {
+  if (!self) co_return;
+  bool fromCopy = false;
+  if (!self->zones_) {
+    if (auto saved = OfflineConfigCache::read(QStringLiteral("zones"))) {
+      self->zones_ = std::move(saved);
+      fromCopy = true;
+      self->emitLayout(LayoutStateKind::tablesSuccess);
+    }
+  }
+  if (!fromCopy) self->emitLayout(LayoutStateKind::tablesLoading);
+  const QString branch = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  // The branch id is one encoded path segment: it cannot reach another path.
+  const auto path = ApiPath::withId(QStringLiteral("/store/zone/showByBranchID"), branch);
+  HttpResult r;
+  const QString token = HttpHelper::storedToken();
+  if (path) r = co_await HttpHelper::getDataWithToken(token, *path);
+  if (!self) co_return;
+  if (path && r && r.data().is_object()) {
+    self->zones_ = r.data();
+    OfflineConfigCache::save(QStringLiteral("zones"), r.data());
+    self->emitLayout(LayoutStateKind::tablesSuccess);
+    co_return;
+  }
+  if (self->zones_) co_return;
+  if (auto saved = OfflineConfigCache::read(QStringLiteral("zones"))) {
+    self->zones_ = std::move(saved);
+    self->emitLayout(LayoutStateKind::tablesSuccess);
+    co_return;
+  }
+  PosSoundService::instance().playErrorToast();
+  self->emitLayout(LayoutStateKind::tablesError);
+}
+
+}  // namespace vel

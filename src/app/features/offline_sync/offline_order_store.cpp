@@ -1,0 +1,230 @@
+#include "features/offline_sync/offline_order_store.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <sqlite3.h>
+
+#include "core/observability/report_caught.h"
+
+namespace vel {
+
+struct OfflineOrderStore::Worker {
+  explicit Worker(QString file) : path(std::move(file)) { pool.setMaxThreadCount(1); }
+  ~Worker()
+  {
+    pool.waitForDone();
+    if (db) sqlite3_close(db);
+  }
+
+  // Opens the file once; a failed open is tried again on the next call.
+  bool open()
+  {
+    if (db) return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = path.toUtf8();
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+      if (handle) sqlite3_close(handle);
+      return false;
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    // A queued sale is the only copy of it: every commit reaches the disk.
+    const char* setup =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS queued_orders ("
+        " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " client_order_id TEXT NOT NULL UNIQUE,"
+        " payload TEXT NOT NULL,"
+        " created_at TEXT NOT NULL,"
+        " status TEXT NOT NULL,"
+        " store_id TEXT,"
+        " local_total TEXT);";
+    if (sqlite3_exec(handle, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
+    db = handle;
+    return true;
+  }
+
+  std::optional<int> waiting()
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM queued_orders WHERE status <> 'synced'", -1, &st, nullptr) !=
+        SQLITE_OK)
+      return std::nullopt;
+    std::optional<int> n;
+    if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  }
+
+  std::optional<bool> holds(const QByteArray& clientId)
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM queued_orders WHERE client_order_id = ?", -1, &st, nullptr) != SQLITE_OK)
+      return std::nullopt;
+    sqlite3_bind_text(st, 1, clientId.constData(), int(clientId.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    return std::nullopt;
+  }
+
+  bool insert(const QueuedOrder& o)
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "INSERT INTO queued_orders (client_order_id, payload, created_at, status, store_id, "
+                           "local_total) VALUES (?, ?, ?, ?, ?, ?)",
+                           -1, &st, nullptr) != SQLITE_OK)
+      return false;
+    const QByteArray id = o.clientOrderId.toUtf8();
+    const std::string payload = o.payload.dump();
+    const QByteArray created = o.createdAt.toUTC().toString(Qt::ISODateWithMs).toUtf8();
+    const QByteArray status = o.status.toUtf8();
+    const QByteArray store = o.storeId.value_or(QString()).toUtf8();
+    const std::string total = o.localTotal ? o.localTotal->toStdString() : std::string();
+    sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, payload.data(), int(payload.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, created.constData(), int(created.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 4, status.constData(), int(status.size()), SQLITE_STATIC);
+    if (o.storeId) sqlite3_bind_text(st, 5, store.constData(), int(store.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(st, 5);
+    if (o.localTotal) sqlite3_bind_text(st, 6, total.data(), int(total.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(st, 6);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return ok;
+  }
+
+  EnqueueResult enqueue(const QueuedOrder& order)
+  {
+    EnqueueResult out;
+    out.storageFailed = true;
+    if (!open()) return out;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return out;
+    const auto rollback = [this] { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); };
+    const auto known = holds(order.clientOrderId.toUtf8());
+    const auto before = waiting();
+    if (!known || !before) {
+      rollback();
+      return out;
+    }
+    out.storageFailed = false;
+    if (*known) {
+      rollback();
+      out.accepted = true;
+      out.queued = *before;
+      out.warn = *before >= kWarnSize;
+      return out;
+    }
+    if (*before >= kLimit) {
+      rollback();
+      out.queued = *before;
+      out.warn = true;
+      return out;
+    }
+    if (!insert(order) || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      rollback();
+      out.storageFailed = true;
+      out.queued = *before;
+      return out;
+    }
+    out.accepted = true;
+    out.queued = *before + 1;
+    out.warn = out.queued >= kWarnSize;
+    return out;
+  }
+
+  std::optional<std::vector<QueuedOrder>> all()
+  {
+    if (!open()) return std::nullopt;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT client_order_id, payload, created_at, status, store_id, local_total "
+                           "FROM queued_orders ORDER BY seq",
+                           -1, &st, nullptr) != SQLITE_OK)
+      return std::nullopt;
+    const auto text = [st](int col) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                               sqlite3_column_bytes(st, col));
+    };
+    std::vector<QueuedOrder> out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      QueuedOrder o;
+      o.clientOrderId = text(0);
+      o.payload = nlohmann::ordered_json::parse(text(1).toStdString(), nullptr, false);
+      o.createdAt = QDateTime::fromString(text(2), Qt::ISODateWithMs);
+      o.status = text(3);
+      if (sqlite3_column_type(st, 4) != SQLITE_NULL) o.storeId = text(4);
+      if (sqlite3_column_type(st, 5) != SQLITE_NULL) o.localTotal = Decimal::parse(text(5));
+      out.push_back(std::move(o));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return out;
+  }
+
+  QString path;
+  QThreadPool pool;
+  sqlite3* db = nullptr;  // used on the pool's thread only
+};
+
+OfflineOrderStore::OfflineOrderStore(QString path) : path_(std::move(path)), worker_(std::make_shared<Worker>(path_)) {}
+
+OfflineOrderStore::~OfflineOrderStore() = default;
+
+QString OfflineOrderStore::defaultPath()
+{
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .filePath(QString::fromLatin1(kFileName));
+}
+
+QCoro::Task<EnqueueResult> OfflineOrderStore::enqueue(QueuedOrder order)
+{
+  // The frame keeps the worker alive until the write is done.
+  std::shared_ptr<Worker> worker = worker_;
+  Worker* w = worker.get();
+  try {
+    // Named first: g++ 12 destroys a capturing lambda written inside the
+    // awaited call twice.
+    const auto write = [w, order = std::move(order)] { return w->enqueue(order); };
+    QFuture<EnqueueResult> done = QtConcurrent::run(&w->pool, write);
+    co_return co_await done;
+  } catch (...) {
+    reportCaught(u"queuing a sale offline");
+  }
+  EnqueueResult failed;
+  failed.storageFailed = true;
+  co_return failed;
+}
+
+QCoro::Task<std::optional<std::vector<QueuedOrder>>> OfflineOrderStore::orders()
+{
+  std::shared_ptr<Worker> worker = worker_;
+  Worker* w = worker.get();
+  const auto read = [w] { return w->all(); };
+  QFuture<std::optional<std::vector<QueuedOrder>>> done = QtConcurrent::run(&w->pool, read);
+  co_return co_await done;
+}
+
+QCoro::Task<int> OfflineOrderStore::keptOrderCount()
+{
+  std::shared_ptr<Worker> worker = worker_;
+  Worker* w = worker.get();
+  const auto count = [w] { return w->open() ? w->waiting().value_or(0) : 0; };
+  QFuture<int> done = QtConcurrent::run(&w->pool, count);
+  co_return co_await done;
+}
+
+}  // namespace vel

@@ -1,0 +1,136 @@
+// The offline queue on disk: one row a sale, kept across a restart, its
+// warning and its limit, and a file that cannot be written reported as such.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include "features/offline_sync/offline_order_store.h"
+#include "test_support.h"
+
+namespace vel {
+namespace {
+
+QueuedOrder storeSale(const QString& id, const char* total = "12.5")
+{
+  QueuedOrder o;
+  o.clientOrderId = id;
+  o.payload = {{"method", "cash"}, {"products", nlohmann::ordered_json::array({{{"product_id", "1"}}})}};
+  o.createdAt = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0, 250), Qt::UTC);
+  o.storeId = QStringLiteral("1");
+  o.localTotal = Decimal::parse(total);
+  return o;
+}
+
+// Puts `n` synced-or-not sales straight into the file, in one transaction,
+// as a long day offline would have left it.
+void storeSeedRows(const QString& path, int n, const char* status = "pending")
+{
+  {
+    OfflineOrderStore store(path);  // makes the table
+    vtest::resultOf([&] { return store.keptOrderCount(); });
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO queued_orders (client_order_id, payload, created_at, status) VALUES (?, '{}', "
+                     "'2026-12-16T09:00:00.000Z', ?)",
+                     -1, &st, nullptr);
+  for (int i = 0; i < n; ++i) {
+    const QByteArray id = "seed-" + QByteArray::number(i) + "-" + status;
+    sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, status, -1, SQLITE_STATIC);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+class OfflineOrderStoreTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path() const { return dir.filePath(QStringLiteral("queue/offline_orders.sqlite")); }
+  EnqueueResult enqueue(OfflineOrderStore& store, QueuedOrder o)
+  {
+    return vtest::resultOf([&] { return store.enqueue(o); });
+  }
+};
+
+TEST_F(OfflineOrderStoreTest, ASaleIsKeptOnceAndSurvivesARestart)
+{
+  {
+    OfflineOrderStore store(path());
+    const EnqueueResult first = enqueue(store, storeSale("a"));
+    EXPECT_TRUE(first.accepted);
+    EXPECT_EQ(first.queued, 1);
+    EXPECT_FALSE(first.warn || first.storageFailed);
+    // The same client id again (a retry of the same sale): accepted, unchanged.
+    const EnqueueResult again = enqueue(store, storeSale("a", "99"));
+    EXPECT_TRUE(again.accepted);
+    EXPECT_EQ(again.queued, 1);
+    EXPECT_TRUE(enqueue(store, storeSale("b")).accepted);
+  }
+  OfflineOrderStore reopened(path());
+  const auto held = vtest::resultOf([&] { return reopened.orders(); });
+  ASSERT_TRUE(held);
+  ASSERT_EQ(held->size(), 2u);
+  EXPECT_EQ(held->at(0), storeSale("a")) << "the first body, not the retry's";
+  EXPECT_EQ(held->at(1).clientOrderId, QStringLiteral("b"));
+  EXPECT_EQ(vtest::resultOf([&] { return reopened.keptOrderCount(); }), 2);
+}
+
+// Synced rows do not count against the queue.
+TEST_F(OfflineOrderStoreTest, WarningAndLimitCountTheSalesStillWaiting)
+{
+  struct Case {
+    int waiting;
+    int synced;
+    bool accepted;
+    int queued;
+    bool warn;
+  };
+  const Case cases[] = {
+      {3'998, 0, true, 3'999, false},
+      {3'999, 0, true, 4'000, true},  // the 4,000th tells the count
+      {19'999, 0, true, 20'000, true},
+      {20'000, 0, false, 20'000, true},  // the 20,001st is refused
+      {19'999, 50, true, 20'000, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.waiting);
+    const QString file = dir.filePath(QStringLiteral("limits-%1.sqlite").arg(n++));
+    storeSeedRows(file, c.waiting);
+    if (c.synced) storeSeedRows(file, c.synced, "synced");
+    OfflineOrderStore store(file);
+    const EnqueueResult r = enqueue(store, storeSale("new"));
+    EXPECT_EQ(r.accepted, c.accepted);
+    EXPECT_EQ(r.queued, c.queued);
+    EXPECT_EQ(r.warn, c.warn);
+    EXPECT_FALSE(r.storageFailed);
+  }
+}
+
+TEST_F(OfflineOrderStoreTest, AFileThatCannotBeWrittenIsAStorageFailure)
+{
+  // A plain file where the store's folder should be.
+  QFile blocker(dir.filePath(QStringLiteral("blocked")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  OfflineOrderStore store(dir.filePath(QStringLiteral("blocked/offline_orders.sqlite")));
+  const EnqueueResult r = enqueue(store, storeSale("a"));
+  EXPECT_FALSE(r.accepted);
+  EXPECT_TRUE(r.storageFailed);
+  EXPECT_FALSE(vtest::resultOf([&] { return store.orders(); }));
+  EXPECT_EQ(vtest::resultOf([&] { return store.keptOrderCount(); }), 0);
+}
+
+}  // namespace
+}  // namespace vel
