@@ -159,8 +159,7 @@ class TillSellScreen final : public SellScreen {
         if (t.code == QLatin1String("retail")) return QStringLiteral("retail");
     return QStringLiteral("take_away");
   }
-  // No order is placed from this build's main screen yet.
-  bool isPlacingOrder() const override { return false; }
+  bool isPlacingOrder() const override { return AppProviders::instance().layoutCubit()->isPlacingOrder(); }
   void resetPaymentFields() override { AppProviders::instance().layoutCubit()->resetPaymentFields(); }
 };
 class TillTableService final : public TableService {
