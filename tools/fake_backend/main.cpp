@@ -15,6 +15,7 @@
 #include "parked_cart_routes.h"
 #include "offers_routes.h"
 #include "receipt_routes.h"
+#include "printer_settings_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   vtest::installOrderItemsRoutes(backend);
   vtest::installKitchenRoutes(backend);
   vtest::installReceiptRoutes(backend);
+  vtest::installPrinterSettingsRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

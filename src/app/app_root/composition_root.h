@@ -37,6 +37,13 @@ class BluetoothPrinterPlugin;
 class LanPrintRoute;
 class AndroidUsbPrinter;
 class OsProbe;
+class PendingPrintQueue;
+class PrintJobLedger;
+class PrintedIncomingOrders;
+class ReceiptComposer;
+class ReceiptPrintService;
+class ReceiptSettingsStore;
+class QueuedTicketPrinter;
 
 struct RootSeam {
   QString name;
@@ -96,6 +103,16 @@ class CompositionRoot {
   // plugin. None keeps the platform's own.
   void setPrinterPlatform(std::shared_ptr<OsProbe> os, std::shared_ptr<BluetoothPrinterPlugin> bluetooth);
 
+  // Receipt printing over the printer service (made by wire(), and again
+  // with it): the receipt settings, the print-job ledger, the pending-print
+  // queue (started with the root view), the printed incoming orders and the receipt
+  // print service the sale completion calls.
+  ReceiptSettingsStore& receiptSettings() { return *receiptSettings_; }
+  PrintJobLedger& printJobLedger() { return *printLedger_; }
+  PendingPrintQueue& pendingPrints() { return *pendingPrints_; }
+  PrintedIncomingOrders& printedIncomingOrders() { return *printedOrders_; }
+  ReceiptPrintService& receiptPrints() { return *receiptPrints_; }
+
  private:
   void installLogout();
 
@@ -116,6 +133,18 @@ class CompositionRoot {
   std::shared_ptr<LanPrintRoute> lanRoute_;
   std::shared_ptr<AndroidUsbPrinter> usbPrinter_;
   std::shared_ptr<BluetoothPosPrinterService> printerService_;
+
+  void buildReceiptPrinting();
+  // Once the preferences are open (the root view is there).
+  void startPendingPrints();
+  bool pendingPrintsStarted_ = false;
+  std::unique_ptr<PrintJobLedger> printLedger_;
+  std::unique_ptr<PrintedIncomingOrders> printedOrders_;
+  std::shared_ptr<QueuedTicketPrinter> queuedTickets_;
+  std::unique_ptr<PendingPrintQueue> pendingPrints_;
+  std::unique_ptr<ReceiptSettingsStore> receiptSettings_;
+  std::shared_ptr<ReceiptComposer> receiptComposer_;
+  std::unique_ptr<ReceiptPrintService> receiptPrints_;
 };
 
 }  // namespace vel

@@ -16,11 +16,15 @@ class PosSoundService {
   // The sound of a line added to the cart; counted like the click.
   void playCartAdd() { ++cartAdds_; }
   int cartAddsPlayed() const { return cartAdds_; }
+  // The short tick after a receipt printed; counted like the click.
+  void playInvoicePrinted() { ++invoicesPrinted_; }
+  int invoicePrintedPlayed() const { return invoicesPrinted_; }
 
  private:
   PosSoundService() = default;
   int clicks_ = 0;
   int cartAdds_ = 0;
+  int invoicesPrinted_ = 0;
 };
 
 }  // namespace vel
