@@ -11,6 +11,7 @@
 #include "app_root/composition_root.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
+#include "core/realtime/realtime_service.h"
 #include "core/time/clock.h"
 #include "fake_printer.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -23,6 +24,7 @@
 #include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
+#include "features/printing/services/receipt_settings_store.h"
 #include "features/receipts/receipt_print_service.h"
 #include "features/sounds/pos_sound_service.h"
 #include "order_routes.h"
@@ -134,6 +136,17 @@ TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
     return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
   });
   EXPECT_EQ(cuts(), 1);
+}
+
+TEST_F(ReceiptPrintingRoad, ThePrinterSettingsEventRefreshesTheReceiptSettings)
+{
+  signInAsCashier();
+  backend.seed()["printer_settings"]["receipt"]["copies"] = 3;
+  backend.seed()["printer_settings"].erase("receipt_version");
+  const int before = int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size());
+  RealtimeService::instance().publishPrinterSettingsUpdated();
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/printer-settings"), before + 1));
+  EXPECT_TRUE(vtest::waitUntil([&] { return root->receiptSettings().load(false).copies == 3; }));
 }
 
 TEST_F(ReceiptPrintingRoad, WithThePrinterOffTheReceiptWaitsAndPrintsWhenThePrinterIsBack)

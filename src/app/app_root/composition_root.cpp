@@ -464,6 +464,7 @@ CompositionRoot::CompositionRoot()
       entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())) {}
 
 CompositionRoot::~CompositionRoot() {
+  QObject::disconnect(settingsEvents_);
   if (!wired_) return;
   LogoutFlow::setServices(nullptr);
   // The root view's start reaches into this root's print queue.
@@ -582,6 +583,15 @@ QString receiptPublicSite()
 
 }  // namespace
 
+// A refresh whose failure is ignored: the next load tries again.
+static QCoro::Task<void> receiptSettingsRefreshQuietly(ReceiptSettingsStore* store)
+{
+  try {
+    co_await store->refresh();
+  } catch (...) {
+  }
+}
+
 // Made again with the printer service (a test swaps its platform), over the
 // same stored ledger, queue and settings.
 void CompositionRoot::buildReceiptPrinting() {
@@ -596,6 +606,10 @@ void CompositionRoot::buildReceiptPrinting() {
       *printLedger_, printerService_, queuedTickets_);
   receiptSettings_ = std::make_unique<ReceiptSettingsStore>(printerService_,
                                                             std::make_shared<PrinterSettingsRemoteDataSource>());
+  // The branch channel says the store changed its printer settings.
+  QObject::disconnect(settingsEvents_);
+  settingsEvents_ = QObject::connect(&RealtimeService::instance(), &RealtimeService::printerSettingsUpdated,
+                                     [store = receiptSettings_.get()] { receiptSettingsRefreshQuietly(store); });
   receiptComposer_ = std::make_shared<ReceiptComposer>(
       std::make_shared<TillReceiptComposerSources>(storeLogo_, receiptLinks_, receiptPublicSite()));
   receiptPrints_ = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{printerService_, *receiptSettings_,
@@ -663,6 +677,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("printing.receiptSettings", receiptSettings_ != nullptr);
   add("printing.pendingPrints", pendingPrints_ != nullptr);
   add("printing.receiptPrints", receiptPrints_ != nullptr);
+  add("printing.settingsEvents", bool(settingsEvents_));
   return out;
 }
 

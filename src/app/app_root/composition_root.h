@@ -11,6 +11,7 @@
 // in place, so a test can walk them. A test that needs another part swaps
 // it here (the set… members) rather than reaching into the subsystem.
 #include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -138,6 +139,7 @@ class CompositionRoot {
   // Once the preferences are open (the root view is there).
   void startPendingPrints();
   bool pendingPrintsStarted_ = false;
+  QMetaObject::Connection settingsEvents_;
   std::unique_ptr<PrintJobLedger> printLedger_;
   std::unique_ptr<PrintedIncomingOrders> printedOrders_;
   std::shared_ptr<QueuedTicketPrinter> queuedTickets_;

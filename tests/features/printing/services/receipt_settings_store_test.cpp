@@ -99,6 +99,28 @@ TEST_F(ReceiptSettingsStoreTest, AFirstStartSeedsTheOverridesFromThePrinterAndAp
   EXPECT_TRUE(CacheHelper::getDataInt(ReceiptSettingsStore::kFetchedPrefix + QStringLiteral("12:7")).has_value());
 }
 
+TEST_F(ReceiptSettingsStoreTest, TheOlderSingleTemplateMovesIntoTheScopeOnceAndCountsAsStale)
+{
+  ReceiptSettings old;
+  old.copies = 3;
+  old.paperSize = PrinterPaperSize::mm58;
+  old.invertColors = true;
+  CacheHelper::putString(ReceiptSettingsStore::kLegacyTemplateKey, old.encode());
+  CacheHelper::putInt(ReceiptSettingsStore::kLegacyFetchedKey, 1);
+  vtest::setPrinterSettingsBehaviour(backend, QStringLiteral("no_answer"));  // the refresh it starts stays out
+
+  const ReceiptSettings s = store.load();
+  EXPECT_EQ(s.copies, 3);
+  EXPECT_EQ(s.paperSize, PrinterPaperSize::mm58);
+  EXPECT_TRUE(s.invertColors);
+  EXPECT_EQ(ReceiptSettings::decode(*pref(ReceiptSettingsStore::kTemplatePrefix + QStringLiteral("12:7"))).copies, 3);
+  EXPECT_FALSE(CacheHelper::get(ReceiptSettingsStore::kLegacyTemplateKey).has_value());
+  EXPECT_FALSE(CacheHelper::get(ReceiptSettingsStore::kLegacyFetchedKey).has_value());
+  EXPECT_EQ(Json::parse(pref(ReceiptSettingsStore::kOverridesKey)->toStdString()),
+            (Json{{"paper_size", "mm58"}, {"invert_colors", true}}));
+  EXPECT_TRUE(store.isRefreshing()) << "no fetch time: stale";
+}
+
 TEST_F(ReceiptSettingsStoreTest, TheVersionDecidesWhetherTheTemplateIsReplaced)
 {
   FakeClock clock;
