@@ -16,6 +16,7 @@
 #include "offers_routes.h"
 #include "receipt_routes.h"
 #include "delivery_routes.h"
+#include "printer_settings_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   vtest::installKitchenRoutes(backend);
   vtest::installReceiptRoutes(backend);
   vtest::installDeliveryRoutes(backend);
+  vtest::installPrinterSettingsRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

@@ -29,7 +29,7 @@ bool FakePrinter::start(quint16 port) {
 void FakePrinter::applyWindow() {
   // A small receive window (inherited by accepted connections) makes a
   // sender's buffers fill soon, so a fault meets it mid-stream.
-  if (!server_.isListening() || !(stall_ || resetAfter_))
+  if (!server_.isListening() || !(stall_ || resetAfter_ || stallFrom_))
     return;
   const int size = 4096;
   ::setsockopt(int(server_.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
@@ -37,7 +37,31 @@ void FakePrinter::applyWindow() {
 
 void FakePrinter::stop() { server_.close(); }
 
-quint16 FakePrinter::port() const { return server_.serverPort(); }
+void FakePrinter::stallFrom(std::optional<int> connection) {
+  stallFrom_ = connection;
+  applyWindow();
+}
+
+void FakePrinter::goDown() {
+  if (down_)
+    return;
+  downPort_ = server_.serverPort();
+  down_ = true;
+  server_.close();
+  for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+    socket->abort();
+}
+
+bool FakePrinter::comeUp() {
+  if (!down_)
+    return true;
+  if (!start(downPort_))
+    return false;
+  down_ = false;
+  return true;
+}
+
+quint16 FakePrinter::port() const { return down_ ? downPort_ : server_.serverPort(); }
 
 QByteArray FakePrinter::bytes(int connection) const {
   return connection >= 0 && connection < records_.size() ? records_[connection].bytes : QByteArray();
@@ -78,7 +102,7 @@ void FakePrinter::accept() {
     const int index = int(records_.size());
     records_.append(Record{});
     socket->setParent(this);
-    if (stall_) {
+    if (stall_ || (stallFrom_ && index >= *stallFrom_)) {
       // Qt stops reading from the system once its buffer holds this much.
       socket->setReadBufferSize(1);
       connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {

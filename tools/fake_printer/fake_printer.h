@@ -58,6 +58,16 @@ class FakePrinter : public QObject {
   // Reads the first bytes of each connection, then nothing more, so the
   // sender's buffers fill and its writes stall.
   void stallReading(bool stall);
+  // Connections from the n-th on (0-based) stall as with stallReading.
+  void stallFrom(std::optional<int> connection);
+
+  // Switched off: nothing listens on its port any more (a connect is
+  // refused) and open connections are reset. comeUp() listens on the same
+  // port again; the recorded connections are kept.
+  void goDown();
+  bool comeUp();
+  bool isDown() const { return down_; }
+
   // Connections reset so far.
   int resets() const { return resets_; }
 
@@ -86,6 +96,9 @@ class FakePrinter : public QObject {
 
   std::optional<qsizetype> resetAfter_;
   bool stall_ = false;
+  std::optional<int> stallFrom_;
+  bool down_ = false;
+  quint16 downPort_ = 0;
   int resets_ = 0;
   std::optional<quint8> status_ = quint8(0x12);
   bool drawerOpen_ = false;

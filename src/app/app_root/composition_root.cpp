@@ -5,6 +5,9 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+
 #include "app_root/app_providers.h"
 #include "app_root/till_sign_in_ports.h"
 #include "core/i18n/text_tables.h"
@@ -24,6 +27,7 @@
 #include "core/network/net_status.h"
 #include "core/network/error_report_upload.h"
 #include "core/observability/error_reporter.h"
+#include "core/observability/report_caught.h"
 #include "core/realtime/realtime_service.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
@@ -79,6 +83,15 @@
 #include "features/orders/presentation/new_order_alerts.h"
 #include "features/pharmacy/batch_expiry.h"
 #include "features/printing/services/receipt_link_resolver.h"
+#include "features/printing/services/pending_print_queue.h"
+#include "features/printing/services/print_job_ledger.h"
+#include "features/printing/services/printed_incoming_orders.h"
+#include "features/receipts/receipt_print_service.h"
+#include "features/printing/services/receipt_settings_store.h"
+#include "features/printing/services/till_queued_ticket_printer.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+#include "features/receipts/receipt_composer.h"
+#include "features/receipts/receipt_composer_sources.h"
 #include "features/printing/services/store_logo_cache.h"
 #include "features/printing/services/store_logo_profile_listener.h"
 #include "features/shift/domain/shift_guard.h"
@@ -527,12 +540,17 @@ CompositionRoot::CompositionRoot()
       signIn_(std::make_unique<TillSignInPorts>()),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
+      kitchenPresence_(std::make_unique<KitchenPresenceService>()),
       sideBar_(std::make_unique<SideBarListModel>()),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
-  if (wired_) LogoutFlow::setServices(nullptr);
+  QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
+  if (!wired_) return;
+  LogoutFlow::setServices(nullptr);
+  // The root view's start reaches into this root's print queue.
+  AppRoot::instance().setOnRootViewCreated({});
 }
 
 void CompositionRoot::wire() {
@@ -563,7 +581,12 @@ void CompositionRoot::wire() {
   entitlements_->addProfileListener(std::make_shared<StoreLogoProfileListener>(storeLogo_));
 
   // The root view and the holders it provides.
-  AppRoot::instance().setOnRootViewCreated([logo = storeLogo_] { startRootView(logo.get()); });
+  // With the root view the preferences are open: receipts that waited for
+  // their printer start printing again.
+  AppRoot::instance().setOnRootViewCreated([this, logo = storeLogo_] {
+    startRootView(logo.get());
+    startPendingPrints();
+  });
   AppProviders::instance().setSignInPorts(signIn_.get());
   installNoticeRouteHook();
   NavFeedback::setPlayClick([] { PosSoundService::instance().playClick(); });
@@ -628,6 +651,11 @@ void CompositionRoot::installLayoutServices() {
   p.setLayoutServices(std::move(services));
 }
 
+void CompositionRoot::startPendingPrints() {
+  pendingPrintsStarted_ = true;
+  if (pendingPrints_) pendingPrints_->start();
+}
+
 void CompositionRoot::buildPrinterService() {
   if (!osProbe_) osProbe_ = std::make_shared<SystemOsProbe>();
   if (!bluetoothPlugin_) bluetoothPlugin_ = std::make_shared<ChannelBluetoothPrinterPlugin>();
@@ -637,6 +665,86 @@ void CompositionRoot::buildPrinterService() {
                                               std::make_shared<NoPrinterScanEngine>());
   if (!usbPrinter_) usbPrinter_ = std::make_shared<AndroidUsbPrinter>(std::make_shared<DesktopUsbPrinterPort>());
   printerService_ = std::make_shared<BluetoothPosPrinterService>(printRouter_, lanRoute_, usbPrinter_, bluetoothPlugin_);
+  buildReceiptPrinting();
+}
+
+namespace {
+
+// The receipt print service's neighbours in the running till.
+class TillReceiptPrintPorts final : public ReceiptPrintPorts {
+ public:
+  explicit TillReceiptPrintPorts(KitchenPresenceService& kitchens) : kitchens_(&kitchens) {}
+  bool kitchenDisplayPresent() override
+  {
+    if (!kitchens_) return false;
+    const KitchenPresenceState s = kitchens_->current();
+    return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
+  }
+  void playInvoicePrinted() override { PosSoundService::instance().playInvoicePrinted(); }
+  QString currencyCode() override
+  {
+    CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+    return currency ? currency->code() : QStringLiteral("SAR");
+  }
+  int currencyDecimals() override
+  {
+    CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+    return currency ? currency->decimals() : 2;
+  }
+
+ private:
+  QPointer<KitchenPresenceService> kitchens_;
+};
+
+// The store's public site, for the order links receipts print: a
+// configuration value (VELMORA_PUBLIC_SITE_URL), https by default.
+QString receiptPublicSite()
+{
+  const QString configured = qEnvironmentVariable("VELMORA_PUBLIC_SITE_URL").trimmed();
+  return configured.isEmpty() ? QStringLiteral("https://velmora.app") : configured;
+}
+
+}  // namespace
+
+// A refresh the realtime channel asked for; a failure is reported and the
+// next load tries again. The store is held for the refresh's length, as the
+// root may make a new one meanwhile.
+static QCoro::Task<void> receiptSettingsRefreshQuietly(std::shared_ptr<ReceiptSettingsStore> store)
+{
+  try {
+    co_await store->refresh();
+  } catch (...) {
+    reportCaught(u"refreshing the receipt settings");
+  }
+}
+
+// Made again with the printer service (a test swaps its platform), over the
+// same stored ledger, queue and settings.
+void CompositionRoot::buildReceiptPrinting() {
+  receiptPrints_.reset();
+  pendingPrints_.reset();
+  if (!printLedger_) printLedger_ = std::make_unique<PrintJobLedger>();
+  printLedger_->reload();
+  if (!printedOrders_) printedOrders_ = std::make_unique<PrintedIncomingOrders>();
+  queuedTickets_ = std::make_shared<TillQueuedTicketPrinter>(printerService_);
+  pendingPrints_ = std::make_unique<PendingPrintQueue>(
+      QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("pending_prints")),
+      *printLedger_, printerService_, queuedTickets_);
+  receiptSettings_ = std::make_shared<ReceiptSettingsStore>(printerService_,
+                                                            std::make_shared<PrinterSettingsRemoteDataSource>());
+  // The branch channel says the store changed its printer settings.
+  QObject::disconnect(settingsEvents_);
+  settingsEvents_ = QObject::connect(&RealtimeService::instance(), &RealtimeService::printerSettingsUpdated,
+                                     [store = std::weak_ptr<ReceiptSettingsStore>(receiptSettings_)] {
+                                       if (auto held = store.lock()) receiptSettingsRefreshQuietly(held);
+                                     });
+  receiptComposer_ = std::make_shared<ReceiptComposer>(
+      std::make_shared<TillReceiptComposerSources>(storeLogo_, receiptLinks_, receiptPublicSite()));
+  receiptPrints_ = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{printerService_, *receiptSettings_,
+                                                                           *pendingPrints_, *printLedger_,
+                                                                           *printedOrders_, receiptComposer_,
+                                                                           std::make_shared<TillReceiptPrintPorts>(*kitchenPresence_)});
+  if (pendingPrintsStarted_) pendingPrints_->start();
 }
 
 void CompositionRoot::setPrinterPlatform(std::shared_ptr<OsProbe> os, std::shared_ptr<BluetoothPrinterPlugin> bluetooth) {
@@ -694,6 +802,10 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
   add("printing.printerService", printerService_ != nullptr);
+  add("printing.receiptSettings", receiptSettings_ != nullptr);
+  add("printing.pendingPrints", pendingPrints_ != nullptr);
+  add("printing.receiptPrints", receiptPrints_ != nullptr);
+  add("printing.settingsEvents", bool(settingsEvents_));
   return out;
 }
 

@@ -12,6 +12,7 @@
 // it here (the set… members) rather than reaching into the subsystem.
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -28,6 +29,7 @@ class EntitlementsRefresher;
 class SignInPorts;
 class ManagerApprovalHost;
 class PosQuickMute;
+class KitchenPresenceService;
 class ReceiptLinkResolver;
 class StoreLogoCache;
 class PrintSpooler;
@@ -45,6 +47,13 @@ class OrderTypeTill;
 class PaymentOrigin;
 class SideBarListModel;
 class OfflineOrderStore;
+class PendingPrintQueue;
+class PrintJobLedger;
+class PrintedIncomingOrders;
+class ReceiptComposer;
+class ReceiptPrintService;
+class ReceiptSettingsStore;
+class QueuedTicketPrinter;
 
 struct RootSeam {
   QString name;
@@ -122,6 +131,16 @@ class CompositionRoot {
   // plugin. None keeps the platform's own.
   void setPrinterPlatform(std::shared_ptr<OsProbe> os, std::shared_ptr<BluetoothPrinterPlugin> bluetooth);
 
+  // Receipt printing over the printer service (made by wire(), and again
+  // with it): the receipt settings, the print-job ledger, the pending-print
+  // queue (started with the root view), the printed incoming orders and the receipt
+  // print service the sale completion calls.
+  ReceiptSettingsStore& receiptSettings() { return *receiptSettings_; }
+  PrintJobLedger& printJobLedger() { return *printLedger_; }
+  PendingPrintQueue& pendingPrints() { return *pendingPrints_; }
+  PrintedIncomingOrders& printedIncomingOrders() { return *printedOrders_; }
+  ReceiptPrintService& receiptPrints() { return *receiptPrints_; }
+
  private:
   void installLogout();
   void installLayoutServices();
@@ -135,6 +154,8 @@ class CompositionRoot {
   std::unique_ptr<SignInPorts> signIn_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   std::unique_ptr<PosQuickMute> quickMute_;
+  // Whether the branch's kitchen screens are there (asked by the receipts).
+  std::unique_ptr<KitchenPresenceService> kitchenPresence_;
   std::unique_ptr<SideBarListModel> sideBar_;
   std::shared_ptr<PaymentOrigin> paymentOrigin_;
   std::unique_ptr<OrderTypeTill> orderTypes_;
@@ -152,6 +173,19 @@ class CompositionRoot {
   std::shared_ptr<LanPrintRoute> lanRoute_;
   std::shared_ptr<AndroidUsbPrinter> usbPrinter_;
   std::shared_ptr<BluetoothPosPrinterService> printerService_;
+
+  void buildReceiptPrinting();
+  // Once the preferences are open (the root view is there).
+  void startPendingPrints();
+  bool pendingPrintsStarted_ = false;
+  QMetaObject::Connection settingsEvents_;
+  std::unique_ptr<PrintJobLedger> printLedger_;
+  std::unique_ptr<PrintedIncomingOrders> printedOrders_;
+  std::shared_ptr<QueuedTicketPrinter> queuedTickets_;
+  std::unique_ptr<PendingPrintQueue> pendingPrints_;
+  std::shared_ptr<ReceiptSettingsStore> receiptSettings_;
+  std::shared_ptr<ReceiptComposer> receiptComposer_;
+  std::unique_ptr<ReceiptPrintService> receiptPrints_;
 };
 
 }  // namespace vel

@@ -1,6 +1,6 @@
 #pragma once
 // The realtime channel of the branch (least form: the store-settings events
-// its listeners subscribe to; the channel itself arrives with the sync code).
+// and printer-settings events its listeners subscribe to; the channel itself arrives with the sync code).
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -17,6 +17,8 @@ class RealtimeService : public QObject {
   static RealtimeService& instance();
   // Hands one "store.settings_changed" event to the listeners.
   void publishStoreSettings(const StoreSettingsEvent& event) { emit storeSettingsEvent(event); }
+  // Hands one "printer_settings.updated" event to the listeners.
+  void publishPrinterSettingsUpdated() { emit printerSettingsUpdated(); }
   // (Re)joins the channel of the branch now chosen. Until the channel is
   // built this only counts the requests.
   void connectBranch() { ++connectRequests_; }
@@ -24,6 +26,7 @@ class RealtimeService : public QObject {
 
  signals:
   void storeSettingsEvent(const vel::StoreSettingsEvent& event);
+  void printerSettingsUpdated();
 
  private:
   RealtimeService() = default;

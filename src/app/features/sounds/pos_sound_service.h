@@ -21,6 +21,9 @@ class PosSoundService {
   int ordersPlacedPlayed() const { return ordersPlaced_; }
   void playErrorToast() { ++errorToasts_; }
   int errorToastsPlayed() const { return errorToasts_; }
+  // The short tick after a receipt printed; counted like the click.
+  void playInvoicePrinted() { ++invoicesPrinted_; }
+  int invoicePrintedPlayed() const { return invoicesPrinted_; }
 
  private:
   PosSoundService() = default;
@@ -28,6 +31,7 @@ class PosSoundService {
   int cartAdds_ = 0;
   int ordersPlaced_ = 0;
   int errorToasts_ = 0;
+  int invoicesPrinted_ = 0;
 };
 
 }  // namespace vel

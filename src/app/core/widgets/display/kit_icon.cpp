@@ -35,6 +35,8 @@ const QHash<QString, QString>& kitIconPaths() {
       {"circle", "F:M12 6a6 6 0 1 0 0.01 0z"},
       {"inbox", "M3 13l3-8h12l3 8v6H3z M3 13h5l1 3h6l1-3h5"},
       {"store", "M4 10h16v10H4z M3 10l2-6h14l2 6 M10 20v-5h4v5"},
+      {"print", "M7 8V3h10v5 M5 8h14a2 2 0 0 1 2 2v6h-4 M7 16H3v-6a2 2 0 0 1 2-2 M7 13h10v8H7z"},
+      {"print_disabled", "M7 8V3h10v5 M5 8h14a2 2 0 0 1 2 2v6h-4 M7 16H3v-6a2 2 0 0 1 2-2 M7 13h10v8H7z M3 3L21 21"},
   };
   return t;
 }

@@ -1,0 +1,244 @@
+// From the cash confirm of a placed sale to the last byte of its 30-line
+// receipt at a fake printer on 127.0.0.1: the receipt print service composes,
+// renders, rasterises and sends it through the printer service (ledger and
+// queue included). The baseline beside it writes the same bytes to the same
+// printer through a bare socket. Compare each figure with its baseline.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpSocket>
+#include <benchmark/benchmark.h>
+#include <QCoroTask>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/helpers/cache_helper.h"
+#include "fake_printer.h"
+#include "features/orders/data/models/place_order.h"
+#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/lan/lan_print_route.h"
+#include "features/printing/services/pending_print_queue.h"
+#include "features/printing/services/print_job_ledger.h"
+#include "features/printing/services/printed_incoming_orders.h"
+#include "features/printing/services/receipt_pdf_renderer.h"
+#include "features/receipts/receipt_print_service.h"
+#include "features/printing/services/receipt_settings_store.h"
+#include "features/printing/services/spooler/print_spooler.h"
+#include "features/printing/services/spooler/windows_print_router.h"
+#include "features/printing/services/till_queued_ticket_printer.h"
+#include "features/printing/services/usb/android_usb_printer.h"
+#include "features/receipts/receipt_composer.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class PrintBenchSources final : public vel::ReceiptComposerSources {
+ public:
+  std::optional<vel::LoginModel> session() override { return std::nullopt; }
+  std::optional<QString> preferredBranchId() override { return std::nullopt; }
+  QCoro::Task<std::optional<QByteArray>> loadLogo() override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> receiptLink(QString) override { co_return std::nullopt; }
+  std::vector<vel::ReceiptCardLine> cardLines(const QString&, bool, const std::vector<Json>&) override { return {}; }
+  QString publicSiteAddress() override { return QStringLiteral("https://velmora.example"); }
+  QDateTime now() override { return QDateTime(QDate(2026, 3, 1), QTime(20, 30)); }
+};
+
+class PrintBenchRemote final : public vel::PrinterSettingsRemoteDataSource {
+ public:
+  QCoro::Task<vel::PrinterSettingsPayload> fetch() override { co_return vel::PrinterSettingsPayload{}; }
+};
+
+class PrintBenchPorts final : public vel::ReceiptPrintPorts {
+ public:
+  bool kitchenDisplayPresent() override { return false; }
+  void playInvoicePrinted() override {}
+  QString currencyCode() override { return QStringLiteral("SAR"); }
+  int currencyDecimals() override { return 2; }
+};
+
+class PrintBenchSpooler final : public vel::PrintSpooler {
+ public:
+  QList<vel::WindowsPrinterInfo> list() override { return {}; }
+  QString defaultName() override { return {}; }
+  bool canOpen(const QString&) override { return false; }
+  bool portExists(const QString&) override { return false; }
+  void writeRaw(const QString&, const QByteArray&, const QString&) override {}
+  void writeDevice(const QString&, const QByteArray&) override {}
+  bool printPdf(const QString&, const QByteArray&, const QString&) override { return false; }
+};
+
+class PrintBenchOs final : public vel::OsProbe {
+ public:
+  QList<vel::ScanSubnet> subnets() override { return {}; }
+  QStringList localAddresses() override { return {}; }
+};
+
+class PrintBenchProbe final : public vel::EscPosProbe {
+ public:
+  QCoro::Task<vel::EscPosIdentity> identify(QString, int, qint64, std::optional<QString>) override
+  {
+    co_return vel::EscPosIdentity{false};
+  }
+};
+
+class PrintBenchBluetooth final : public vel::BluetoothPrinterPlugin {
+ public:
+  QCoro::Task<bool> permissionGranted() override { co_return false; }
+  QCoro::Task<bool> isEnabled() override { co_return false; }
+  QCoro::Task<QList<vel::PrinterDevice>> pairedDevices() override { co_return QList<vel::PrinterDevice>{}; }
+  QCoro::Task<bool> isConnected() override { co_return false; }
+  QCoro::Task<bool> connect(QString) override { co_return false; }
+  QCoro::Task<void> disconnect() override { co_return; }
+  QCoro::Task<bool> write(QByteArray) override { co_return false; }
+};
+
+// A placed cash sale of 30 lines, as the place-order answer gives it.
+vel::Data benchSale()
+{
+  const char* const names[] = {"Arabic coffee", "Mint tea", "Butter croissant", "Date cake", "Fresh orange juice"};
+  Json items = Json::array();
+  for (int i = 0; i < 30; ++i)
+    items.push_back({{"id", 9000 + i},
+                     {"quantity", 1 + i % 3},
+                     {"price", std::to_string(10 + i) + ".50"},
+                     {"product", {{"id", i + 1}, {"name", names[i % 5]}}}});
+  return vel::Data::fromJson(Json{{"id", "bench-sale"}, {"order_number", 42}, {"order_type", "dine_in"},
+                                  {"payment_status", "paid"}, {"items", items}, {"total", "900"}});
+}
+
+bool spinUntil(const std::function<bool()>& done)
+{
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+struct PrintBenchTill {
+  vtest::FakePrinter printer;
+  QTemporaryDir dir;
+  std::shared_ptr<vel::BluetoothPosPrinterService> service;
+  vel::PrintJobLedger ledger;
+  std::unique_ptr<vel::PendingPrintQueue> queue;
+  std::unique_ptr<vel::ReceiptSettingsStore> settings;
+  vel::PrintedIncomingOrders printed;
+  std::unique_ptr<vel::ReceiptPrintService> receipts;
+
+  PrintBenchTill()
+  {
+    vel::CacheHelper::initInMemoryForTesting();
+    printer.start();
+    auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<PrintBenchOs>(), std::make_shared<PrintBenchProbe>(),
+                                                    std::make_shared<vel::NoPrinterScanEngine>());
+    service = std::make_shared<vel::BluetoothPosPrinterService>(
+        std::make_shared<vel::WindowsPrintRouter>(std::make_shared<PrintBenchSpooler>()), lan,
+        std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>()),
+        std::make_shared<PrintBenchBluetooth>());
+    vel::PrinterProfile p;
+    p.id = QStringLiteral("front");
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = printer.port();
+    p.isDefault = true;
+    service->saveProfiles({p});
+    service->saveActiveProfileId(p.id);
+    service->markPrinterConfigured();
+    service->saveTransport(vel::PrinterTransport::network);
+    service->saveNetworkHost(QStringLiteral("127.0.0.1"));
+    service->saveNetworkPort(printer.port());
+    queue = std::make_unique<vel::PendingPrintQueue>(dir.filePath(QStringLiteral("pending_prints")), ledger, service,
+                                                     std::make_shared<vel::TillQueuedTicketPrinter>(service));
+    settings = std::make_unique<vel::ReceiptSettingsStore>(service, std::make_shared<PrintBenchRemote>());
+    receipts = std::make_unique<vel::ReceiptPrintService>(vel::ReceiptPrintParts{
+        service, *settings, *queue, ledger, printed,
+        std::make_shared<vel::ReceiptComposer>(std::make_shared<PrintBenchSources>()),
+        std::make_shared<PrintBenchPorts>()});
+  }
+  qsizetype received() const { return printer.allBytes().size(); }
+};
+
+// Made on first use and gone before the application object.
+std::unique_ptr<PrintBenchTill>& benchTillSlot()
+{
+  static std::unique_ptr<PrintBenchTill> till;
+  return till;
+}
+
+PrintBenchTill& benchTill()
+{
+  if (!benchTillSlot()) benchTillSlot() = std::make_unique<PrintBenchTill>();
+  return *benchTillSlot();
+}
+
+void BM_ReceiptPrint_CashConfirmToLastByte30Lines(benchmark::State& state)
+{
+  PrintBenchTill& till = benchTill();
+  const vel::Data sale = benchSale();
+  for (auto _ : state) {
+    const qsizetype before = till.received();
+    // The cashier's print: it always prints (the ledger does not skip it).
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<void> {
+      co_await till.receipts->printOrderDirectSafe(vel::Decimal(100), nullptr, sale, vel::Decimal(1000),
+                                                   QStringLiteral("Cash"));
+      done = true;
+    };
+    auto task = run();
+    spinUntil([&] { return done; });
+    // The last byte: the cut of this receipt at the printer.
+    spinUntil([&] { return till.printer.allBytes().mid(before).endsWith(QByteArray("\x1D\x56\x30", 3)); });
+    state.counters["bytes"] = double(till.received() - before);
+  }
+}
+BENCHMARK(BM_ReceiptPrint_CashConfirmToLastByte30Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReceiptPrint_BareSocketBaseline(benchmark::State& state)
+{
+  PrintBenchTill& till = benchTill();
+  // The bytes of one printed receipt, as the printer received them.
+  QByteArray payload;
+  {
+    const qsizetype before = till.received();
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<void> {
+      co_await till.receipts->printOrderDirectSafe(vel::Decimal(100), nullptr, benchSale(), vel::Decimal(1000),
+                                                   QStringLiteral("Cash"));
+      done = true;
+    };
+    auto task = run();
+    spinUntil([&] { return done; });
+    spinUntil([&] { return till.printer.allBytes().mid(before).endsWith(QByteArray("\x1D\x56\x30", 3)); });
+    payload = till.printer.allBytes().mid(before);
+  }
+  for (auto _ : state) {
+    const qsizetype before = till.received();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, till.printer.port());
+    spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+    socket.write(payload);
+    spinUntil([&] { return till.received() - before >= payload.size(); });
+    socket.disconnectFromHost();
+  }
+  state.counters["bytes"] = double(payload.size());
+}
+BENCHMARK(BM_ReceiptPrint_BareSocketBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  vel::ReceiptPdfRenderer::ensureFonts();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  benchTillSlot().reset();
+  return 0;
+}

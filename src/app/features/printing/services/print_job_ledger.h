@@ -1,0 +1,57 @@
+#pragma once
+// What became of the last print under each print key, so that one receipt is
+// not printed twice by accident: an automatic print skips a key it already
+// knows, and the pending-print queue never replays a key whose print may be
+// on paper. Every print through it runs one sequence: connect with back-off,
+// mark the key "sending" (on disk before the first byte leaves), print, mark
+// the outcome.
+//
+// A print that failed before any byte left clears the key; only a print cut
+// off after bytes left (a partial write, or an error of unknown kind) leaves
+// it uncertain. The back-off waits run on vel::Clock.
+#include <QtCore/QFuture>
+#include <QtCore/QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+enum class PrintJobState { sending, printed, uncertain };
+QString printJobStateName(PrintJobState state);
+
+class PrintJobLedger {
+ public:
+  using Step = std::function<QCoro::Task<void>()>;
+  static constexpr int kMaxKeys = 300;
+  static constexpr std::array<qint64, 3> kConnectWaitsMs{1000, 3000, 8000};
+  static inline const QString kPrefKey = QStringLiteral("print_job_ledger_v1");
+
+  // True when the print step ran to its end; false when skipped because
+  // `skipKnown` is set and the key has a state. Errors of either step pass
+  // on after the key was updated. A blank key is not tracked.
+  QCoro::Task<bool> run(bool skipKnown, Step connect, std::optional<QString> key, Step print);
+
+  // The key as given, not trimmed.
+  std::optional<PrintJobState> stateOf(const QString& key);
+  // Keys sending or uncertain.
+  int unresolvedCount();
+  // Forgets what is in memory, so the next read loads the stored ledger
+  // (a till started again over the same preferences).
+  void reload() { loaded_ = false; }
+
+ private:
+  void ensureLoaded();
+  QFuture<bool> set(const QString& key, std::optional<PrintJobState> state);
+  static QCoro::Task<void> connectWithBackoff(Step connect);
+
+  bool loaded_ = false;
+  std::vector<std::pair<QString, PrintJobState>> entries_;  // oldest write first
+};
+
+}  // namespace vel

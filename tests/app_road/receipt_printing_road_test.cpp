@@ -1,0 +1,178 @@
+// Receipt printing in the till as the program puts it together: a sale is
+// placed through the till's own order placement and its receipt printed by
+// the root's receipt print service to a fake printer on 127.0.0.1; with the
+// printer switched off the receipt waits in the root's queue and prints once
+// the printer is back.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "core/network/http_client.h"
+#include "core/network/http_helper.h"
+#include "core/realtime/realtime_service.h"
+#include "core/time/clock.h"
+#include "fake_printer.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/orders/data/order_model_repo.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/domain/order_placement.h"
+#include "features/printing/models/printer_profile.h"
+#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/lan/lan_print_route.h"
+#include "features/printing/services/pending_print_queue.h"
+#include "features/printing/services/print_job_ledger.h"
+#include "features/printing/services/receipt_settings_store.h"
+#include "features/receipts/receipt_print_service.h"
+#include "features/sounds/pos_sound_service.h"
+#include "order_routes.h"
+#include "printer_settings_routes.h"
+#include "test_support.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+// The till's network facts on a test machine: loopback only.
+class RoadLoopbackOs final : public OsProbe {
+ public:
+  QList<ScanSubnet> subnets() override { return {}; }
+  QStringList localAddresses() override { return {QStringLiteral("127.0.0.1")}; }
+};
+
+class RoadNoBluetooth final : public BluetoothPrinterPlugin {
+ public:
+  QCoro::Task<bool> permissionGranted() override { co_return false; }
+  QCoro::Task<bool> isEnabled() override { co_return false; }
+  QCoro::Task<QList<PrinterDevice>> pairedDevices() override { co_return QList<PrinterDevice>{}; }
+  QCoro::Task<bool> isConnected() override { co_return false; }
+  QCoro::Task<bool> connect(QString) override { co_return false; }
+  QCoro::Task<void> disconnect() override { co_return; }
+  QCoro::Task<bool> write(QByteArray) override { co_return false; }
+};
+
+class ReceiptPrintingRoad : public vtest::TillRoad {
+ protected:
+  void SetUp() override
+  {
+    vtest::installOrderRoutes(backend);
+    vtest::installPrinterSettingsRoutes(backend);
+    TillRoad::SetUp();
+    ASSERT_TRUE(printer.start());
+    root->setPrinterPlatform(std::make_shared<RoadLoopbackOs>(), std::make_shared<RoadNoBluetooth>());
+    // The fake printer set up as the till's receipt printer.
+    BluetoothPosPrinterService& service = *root->printerService();
+    PrinterProfile p;
+    p.id = QStringLiteral("front");
+    p.name = QStringLiteral("Front");
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = printer.port();
+    p.isDefault = true;
+    service.saveProfiles({p});
+    service.saveActiveProfileId(p.id);
+    service.markPrinterConfigured();
+    service.saveTransport(PrinterTransport::network);
+    service.saveNetworkHost(QStringLiteral("127.0.0.1"));
+    service.saveNetworkPort(printer.port());
+  }
+  void signInAsCashier()
+  {
+    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
+      click("login.mode.employee");
+      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
+    }
+    click("login.storeCode");
+    keypad("CAFE42");
+    click("codeKeypad.next");
+    keypad("1001");
+    click("codeKeypad.next");
+    pin("employeePin.pad", "4321");
+    ASSERT_TRUE(onPage("page.LayoutScreen"));
+  }
+  // Two teas in the till's cart, placed as a cash sale through the till's
+  // order placement.
+  Data sellTwoTeas()
+  {
+    SelectOrderProductModel line;
+    line.productId = QStringLiteral("1");
+    line.initialPrice = QStringLiteral("3");
+    line.price = QStringLiteral("6.0");
+    line.quantity = 2;
+    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    cart->selectOrder(line);
+    const OrderDetailsCubit& held = *cart;
+    auto draft = std::make_shared<SelectedOrderModel>(held.cart());
+    draft->method = QStringLiteral("cash");
+    auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &AppProviders::instance().orderModelRepo());
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()),
+                                                              AppProviders::instance().paymentOutcome());
+    OrderPlacement placement(repo, orders);
+    const PlacementResult result = vtest::resultOf([&] { return placement.place(draft); });
+    EXPECT_TRUE(result.ok());
+    return result.placed.value_or(Data{});
+  }
+  int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
+
+  vtest::FakePrinter printer;
+};
+
+TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
+{
+  signInAsCashier();
+  const Data sale = sellTwoTeas();
+  ASSERT_TRUE(sale.id.has_value());
+  const int ticks = PosSoundService::instance().invoicePrintedPlayed();
+  vtest::resultOf([&] {
+    return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
+  });
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(20)));
+  EXPECT_FALSE(printer.rasters(printer.connections() - 1).isEmpty());
+  EXPECT_EQ(root->printJobLedger().stateOf(*sale.id), PrintJobState::printed);
+  EXPECT_EQ(PosSoundService::instance().invoicePrintedPlayed(), ticks + 1);
+  // The sale is known now: an automatic print of it again prints nothing.
+  vtest::resultOf([&] {
+    return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
+  });
+  EXPECT_EQ(cuts(), 1);
+}
+
+TEST_F(ReceiptPrintingRoad, ThePrinterSettingsEventRefreshesTheReceiptSettings)
+{
+  signInAsCashier();
+  backend.seed()["printer_settings"]["receipt"]["copies"] = 3;
+  backend.seed()["printer_settings"].erase("receipt_version");
+  const int before = int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size());
+  RealtimeService::instance().publishPrinterSettingsUpdated();
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/printer-settings"), before + 1));
+  EXPECT_TRUE(vtest::waitUntil([&] { return root->receiptSettings().load(false).copies == 3; }));
+}
+
+TEST_F(ReceiptPrintingRoad, WithThePrinterOffTheReceiptWaitsAndPrintsWhenThePrinterIsBack)
+{
+  signInAsCashier();
+  const Data sale = sellTwoTeas();
+  ASSERT_TRUE(sale.id.has_value());
+  printer.goDown();
+  FakeClock clock;
+  auto printing = vtest::start([&] {
+    return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
+  });
+  // Every connect is refused at once; the connect back-off runs on the clock.
+  for (int i = 0; i < 40 && !printing->done; ++i)
+    if (!vtest::waitUntil([&] { return printing->done; }, std::chrono::milliseconds(100))) clock.advance(1000);
+  ASSERT_TRUE(printing->done);
+  ASSERT_EQ(root->pendingPrints().jobs().size(), 1);
+  EXPECT_EQ(root->pendingPrints().jobs().front().id, *sale.id);
+  EXPECT_EQ(cuts(), 0);
+
+  ASSERT_TRUE(printer.comeUp());
+  clock.advance(PendingPrintQueue::kRetryMs[0]);
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return root->printJobLedger().stateOf(*sale.id) == PrintJobState::printed; }));
+}
+
+}  // namespace
+}  // namespace vel
