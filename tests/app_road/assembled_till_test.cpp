@@ -75,20 +75,6 @@ using vtest::findItem;
 class AssembledTill : public vtest::TillRoad {
  protected:
   // The demo cashier signs in by store code, employee number and PIN.
-  void signInAsCashier()
-  {
-    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
-      click("login.mode.employee");
-      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
-    }
-    click("login.storeCode");
-    keypad("CAFE42");
-    click("codeKeypad.next");
-    keypad("1001");
-    click("codeKeypad.next");
-    pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
-  }
   bool backOnMainScreen(std::chrono::milliseconds within = std::chrono::seconds(10))
   {
     return vtest::waitUntil([] { return appRouter()->currentPageName() == "LayoutScreen"; }, within);

@@ -77,20 +77,6 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     service.saveNetworkHost(QStringLiteral("127.0.0.1"));
     service.saveNetworkPort(printer.port());
   }
-  void signInAsCashier()
-  {
-    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
-      click("login.mode.employee");
-      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
-    }
-    click("login.storeCode");
-    keypad("CAFE42");
-    click("codeKeypad.next");
-    keypad("1001");
-    click("codeKeypad.next");
-    pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen"));
-  }
   // Two teas in the till's cart, placed as a cash sale through the till's
   // order placement.
   Data sellTwoTeas()

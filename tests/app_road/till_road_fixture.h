@@ -132,6 +132,22 @@ class TillRoad : public ::testing::Test {
     for (const QChar ch : text) QTest::keyClick(view.get(), ch.toLatin1());
   }
   bool onPage(const char* page) { return waitFor(QString::fromLatin1(page)) != nullptr; }
+  // The seeded demo cashier of store CAFE42, signed in with the employee
+  // code and PIN as at the till, ending on the main screen.
+  void signInAsCashier()
+  {
+    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
+      click("login.mode.employee");
+      waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
+    }
+    click("login.storeCode");
+    keypad("CAFE42");
+    click("codeKeypad.next");
+    keypad("1001");
+    click("codeKeypad.next");
+    pin("employeePin.pad", "4321");
+    ASSERT_TRUE(onPage("page.LayoutScreen")) << vel::appRouter()->location().toStdString();
+  }
   void lock()
   {
     vel::appRouter()->push("/pinCodeScreen?lock=1");

@@ -242,6 +242,7 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   static QCoro::Task<void> runProducts(QPointer<LayoutCubit> self, QString query, int mode, bool refresh);
   static QCoro::Task<void> runProductsLarge(QPointer<LayoutCubit> self, QString query, int mode, bool refresh);
   static QCoro::Task<void> checkTier(QPointer<LayoutCubit> self, QString query, int mode);
+  static QCoro::Task<void> reportNoProducts(QPointer<LayoutCubit> self, std::optional<QString> filterAtStart);
   void showLarge();
   static QCoro::Task<void> runTables(QPointer<LayoutCubit> self);
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);

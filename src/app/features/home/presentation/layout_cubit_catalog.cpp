@@ -113,15 +113,7 @@ QCoro::Task<void> LayoutCubit::runProducts(QPointer<LayoutCubit> self, QString q
     if (r.ok()) {
       if (self->loadedScope_ == scope) self->showProducts(scope, channelFilter);
     } else if (!repo.productsFor(scope)) {
-      if (self->shownCategoryFilter_ == filterAtStart) self->shownCategoryFilter_.reset();
-      const bool isOnline = co_await self->online();
-      if (!self) co_return;
-      if (isOnline) {
-        PosSoundService::instance().playErrorToast();
-        self->emitLayout(LayoutStateKind::productsError);
-      } else {
-        self->emitLayout(LayoutStateKind::productsOffline);
-      }
+      co_await reportNoProducts(self, filterAtStart);
       co_return;
     }
   }
@@ -145,6 +137,21 @@ QCoro::Task<void> LayoutCubit::runProducts(QPointer<LayoutCubit> self, QString q
 
 // A store whose catalog grew large (or shrank) is loaded again on its new
 // tier; not awaited by the load that asked.
+// Nothing to show for the scope and its load failed: an error online, the
+// offline state without a link; the filter noted at the start is no longer
+// the shown one.
+QCoro::Task<void> LayoutCubit::reportNoProducts(QPointer<LayoutCubit> self, std::optional<QString> filterAtStart) {
+  if (self->shownCategoryFilter_ == filterAtStart) self->shownCategoryFilter_.reset();
+  const bool isOnline = co_await self->online();
+  if (!self) co_return;
+  if (isOnline) {
+    PosSoundService::instance().playErrorToast();
+    self->emitLayout(LayoutStateKind::productsError);
+  } else {
+    self->emitLayout(LayoutStateKind::productsOffline);
+  }
+}
+
 QCoro::Task<void> LayoutCubit::checkTier(QPointer<LayoutCubit> self, QString query, int mode) {
   const auto tier = co_await LargeCatalog::shared()->probeTier();
   if (!tier || !self || self->isClosed() || self->searchQuery_ != query.trimmed()) co_return;
@@ -209,15 +216,7 @@ QCoro::Task<void> LayoutCubit::runProductsLarge(QPointer<LayoutCubit> self, QStr
     co_return;
   }
   if (large->active()) co_return;  // a list shown stays shown
-  if (self->shownCategoryFilter_ == filterAtStart) self->shownCategoryFilter_.reset();
-  const bool isOnline = co_await self->online();
-  if (!self) co_return;
-  if (isOnline) {
-    PosSoundService::instance().playErrorToast();
-    self->emitLayout(LayoutStateKind::productsError);
-  } else {
-    self->emitLayout(LayoutStateKind::productsOffline);
-  }
+  co_await reportNoProducts(self, filterAtStart);
 }
 
 void LayoutCubit::setCategoryFilter(const QString& categoryId) {
