@@ -94,6 +94,9 @@ TEST_F(StoreLogo, AServerThatDoesNotAnswerGivesNoNewLogoAfterTwelveSeconds)
   FakeClock clock;
   auto running = vtest::start([this] { return cache.precache(logoUrl("silent.png")); });
   ASSERT_TRUE(backend.waitForRequestsTo("/media/logos/silent.png", 1));
+  // The client's own word that the request left (which ends the connect
+  // bound) reaches it a moment after the server has read it.
+  vtest::drainEvents();
   clock.advance(PlainLogoDownloader::kResponseTimeoutMs - 1);
   EXPECT_FALSE(running->done);
   clock.advance(1);
