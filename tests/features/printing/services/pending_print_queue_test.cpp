@@ -251,11 +251,14 @@ TEST_F(PendingPrintQueueTest, RetryNowAnswersDroppedForAnUnknownIdAndBusyDuringA
   tickets->printFailure = [&] {
     while (!release) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   };
-  auto draining = vtest::start([&] { return queue().drain(); });
+  // Asked for at the first turn of the event loop after the drain began:
+  // while its print waits, or earlier, when the drain is still before its
+  // print (the drain may reach the print before it first yields).
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(retry(QStringLiteral("k1")), PendingReplay::busy);
     release = true;
   });
+  auto draining = vtest::start([&] { return queue().drain(); });
   ASSERT_TRUE(vtest::finish(draining));
   EXPECT_TRUE(release);
   EXPECT_TRUE(queue().jobs().isEmpty());
