@@ -372,7 +372,12 @@ TEST_F(CartPanelUiTest, TheCompactViewsCountLinesAndOfferPayOnlyOffThePayScreen)
   // The pill slides in and the badge pops as the view appears: the shot waits
   // until both have ended.
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("cart_compact_en.png")));
+  // The pill's label lands on a sub-pixel position that follows the slide's
+  // last frame, so its glyph edges may differ a little from run to run (a
+  // fifth of a percent of the view); a moved or missing part differs by far
+  // more.
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("cart_compact_en.png"),
+                                 vtest::ShotTolerance{.channel = 16, .share = 0.005}));
 
   mini->setProperty("onPaymentScreen", true);
   pill->setProperty("onPaymentScreen", true);
