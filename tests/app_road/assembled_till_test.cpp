@@ -446,6 +446,50 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   KitchenSend::setLocal(false);
 }
 
+// While the main state places the cart, the cart on screen is the order:
+// lines, discounts and the sale's type refuse every change, with a notice,
+// and take changes again once the order is placed.
+TEST_F(AssembledTill, TheCartIsReadOnlyWhileItIsBeingPlaced)
+{
+  vtest::installOrderRoutes(backend);
+  vtest::installDeliveryRoutes(backend);
+  signInAsCashier();
+  putCart(1);
+  ASSERT_TRUE(waitFor("order-type-delivery"));
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"data", {{"id", "ord-held"}}}});
+  slow.delayMs = 1500;
+  backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), slow);
+  SelectedOrderModel draft = cart->cart();
+  draft.method = QStringLiteral("cash");
+  layout->setPaidAmount(QStringLiteral("10"));
+  auto placing = vtest::start([&] { return layout->createOrder(draft); });
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/order/place-order"), 1));
+  ASSERT_TRUE(layout->isPlacingOrder());
+
+  cart->plusCount(0);
+  cart->minesCount(0);
+  cart->removeOrder(0);
+  putCart(4);
+  cart->deleteAllOrder();
+  const auto discount = vtest::resultOf(
+      [&] { return cart->pricing().submitManualDiscount(QStringLiteral("amount"), QStringLiteral("1"), std::nullopt); });
+  ASSERT_TRUE(discount);
+  const int modeBefore = layout->orderMode();
+  click(modeBefore == 2 ? QStringLiteral("order-type-take-away") : QStringLiteral("order-type-delivery"));
+  EXPECT_EQ(layout->orderMode(), modeBefore);
+  ASSERT_EQ(cart->cart().products.size(), 1u);
+  EXPECT_EQ(cart->cart().products.front().quantity, 1);
+  EXPECT_FALSE(cart->cart().manualDiscountValue.has_value());
+  EXPECT_TRUE(noticeShown(translate(QStringLiteral("cart.placingOrder"))));
+
+  ASSERT_TRUE(vtest::finish(placing));
+  EXPECT_FALSE(layout->isPlacingOrder());
+  cart->plusCount(0);
+  EXPECT_EQ(cart->cart().products.front().quantity, 2);
+}
+
 // A cash sale made while the back end is gone is queued once on disk, and a
 // new root over the same data folder (the till started again) finds it.
 TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)

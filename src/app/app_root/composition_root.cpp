@@ -186,6 +186,7 @@ class TillCartPorts final : public CartPorts {
       : cart_(cart), risks_(&risks), approvals_(&approvals) {}
   void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
+  bool placingOrder() const override { return AppProviders::instance().layoutCubit()->isPlacingOrder(); }
   void itemRemovedAfterPrint(const QString& itemName, const std::optional<QString>& serverItemId,
                              const std::optional<QString>& orderId, const QString& productId, qint64 quantity,
                              const Decimal& amount) override
@@ -448,6 +449,7 @@ class TillOrderTypes final : public OrderTypeTill {
     return layout()->orderMode();
   }
   bool tableOrderActive() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
+  bool placingOrder() const override { return layout()->isPlacingOrder(); }
   // This build's settings holder does not load the store data yet, and
   // while it is not loaded the flag reads false.
   bool storeDeliveryModule() const override { return false; }

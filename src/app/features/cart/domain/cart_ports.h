@@ -32,6 +32,9 @@ class CartPorts {
     Q_UNUSED(itemName); Q_UNUSED(serverItemId); Q_UNUSED(orderId); Q_UNUSED(productId);
     Q_UNUSED(quantity); Q_UNUSED(amount);
   }
+  // True while the main state places this cart as an order: the cashier's
+  // edits are refused then, so the order placed is the cart on screen.
+  virtual bool placingOrder() const { return false; }
   // After every state the cart emits (the customer display follows it).
   virtual void cartChanged() {}
   // The names kitchen tickets give the table.

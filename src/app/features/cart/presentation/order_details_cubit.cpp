@@ -49,6 +49,7 @@ bool OrderDetailsPricingHost::cashierHolds(const QString& permission) const
 {
   return CartPricing::signedInUserHolds(permission);
 }
+bool OrderDetailsPricingHost::refusesEdits() { return cart_.refusesEdits(); }
 
 // --- the holder --------------------------------------------------------------
 
@@ -112,6 +113,13 @@ void OrderDetailsCubit::emitKind(OrderDetailsKind kind)
   // restored cart asks for its offers again); it must not hold back the
   // autosave of the change that asked for it.
   if (kind != OrderDetailsKind::OffersUpdatedState) emit live_.changed();
+}
+
+bool OrderDetailsCubit::refusesEdits()
+{
+  if (!ports_->placingOrder()) return false;
+  ports_->showError(translate(QStringLiteral("cart.placingOrder")));
+  return true;
 }
 
 void OrderDetailsCubit::close()
@@ -244,6 +252,7 @@ void OrderDetailsCubit::putLocalLine(SelectOrderProductModel line)
 
 void OrderDetailsCubit::selectOrder(const SelectOrderProductModel& line)
 {
+  if (refusesEdits()) return;
   // Selling at 0 because a price could not be read would lose the sale's
   // money: the add is refused and the cashier told.
   const auto unit = Decimal::parse(line.initialPrice);
@@ -264,6 +273,7 @@ void OrderDetailsCubit::selectOrder(const SelectOrderProductModel& line)
 
 void OrderDetailsCubit::plusCount(int index)
 {
+  if (refusesEdits()) return;
   if (!validIndex(index)) return;
   SelectOrderProductModel& line = cart_.products[std::size_t(index)];
   if (line.isServerLine) {
@@ -286,6 +296,7 @@ void OrderDetailsCubit::plusCount(int index)
 
 void OrderDetailsCubit::minesCount(int index)
 {
+  if (refusesEdits()) return;
   if (!validIndex(index)) return;
   SelectOrderProductModel& line = cart_.products[std::size_t(index)];
   if (line.quantity <= 1) {
@@ -305,6 +316,7 @@ void OrderDetailsCubit::minesCount(int index)
 
 void OrderDetailsCubit::removeOrder(int index)
 {
+  if (refusesEdits()) return;
   if (!validIndex(index)) return;
   const SelectOrderProductModel& line = cart_.products[std::size_t(index)];
   if (canVoid(line)) {
@@ -335,6 +347,7 @@ void OrderDetailsCubit::onUndoExpired()
 
 void OrderDetailsCubit::undoRemove()
 {
+  if (refusesEdits()) return;
   undoTimer_.stop();
   std::optional<RemovedCartLine> slot = std::move(lastRemoved_);
   lastRemoved_.reset();
@@ -361,6 +374,7 @@ void OrderDetailsCubit::undoRemove()
 
 void OrderDetailsCubit::updateLine(int index, const QString& note, int quantity)
 {
+  if (refusesEdits()) return;
   if (!validIndex(index)) return;
   SelectOrderProductModel& line = cart_.products[std::size_t(index)];
   const qint64 next = quantity < 1 ? 1 : quantity;
@@ -397,6 +411,7 @@ void OrderDetailsCubit::updateLine(int index, const QString& note, int quantity)
 
 void OrderDetailsCubit::replaceLine(int index, const SelectOrderProductModel& line)
 {
+  if (refusesEdits()) return;
   if (!validIndex(index) || cart_.products[std::size_t(index)].isServerLine) return;
   SelectOrderProductModel next = line;
   next.course = cart_.products[std::size_t(index)].course;
@@ -428,6 +443,7 @@ void OrderDetailsCubit::foldIntoTwin(int index)
 
 void OrderDetailsCubit::setCourse(int index, std::optional<int> course)
 {
+  if (refusesEdits()) return;
   if (!validIndex(index)) return;
   SelectOrderProductModel& line = cart_.products[std::size_t(index)];
   if (line.isServerLine) return;
@@ -461,6 +477,7 @@ void OrderDetailsCubit::dropUndo()
 
 void OrderDetailsCubit::addNoteToOrder()
 {
+  if (refusesEdits()) return;
   const QString note = orderNoteField_.trimmed();
   if (note.isEmpty())
     cart_.notes.reset();
@@ -471,6 +488,7 @@ void OrderDetailsCubit::addNoteToOrder()
 
 void OrderDetailsCubit::addNote(int index)
 {
+  if (refusesEdits()) return;
   const QString note = itemNoteField_.trimmed();
   setItemNoteField(QString());
   if (!validIndex(index)) return;
@@ -506,12 +524,14 @@ std::optional<SelectOrderProductModel> OrderDetailsCubit::lineByIdentity(quint64
 
 void OrderDetailsCubit::removeLine(quint64 identity)
 {
+  if (refusesEdits()) return;
   for (size_t i = 0; i < cart_.products.size(); ++i)
     if (cart_.products[i].identity() == identity) return removeOrder(int(i));
 }
 
 void OrderDetailsCubit::addLocalLine(SelectOrderProductModel line)
 {
+  if (refusesEdits()) return;
   line.isServerLine = false;
   line.serverItemId.reset();
   repriceLine(line);

@@ -95,6 +95,7 @@ class OrderDetailsPricingHost final : public CartPricingHost {
   void emitState(State state) override;
   bool isClosed() const override;
   bool cashierHolds(const QString& permission) const override;
+  bool refusesEdits() override;
 
  private:
   OrderDetailsCubit& cart_;
@@ -195,7 +196,10 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   void applyCoupon(const QString& code, const Decimal& amount) { pricing_.applyCoupon(code, amount); }
   void applyCouponQuote(const CouponQuote& quote) { pricing_.applyCouponQuote(quote); }
   void setCoupon(const QString& code) { pricing_.setCoupon(code); }
-  Q_INVOKABLE void removeCoupon() { pricing_.removeCoupon(); }
+  Q_INVOKABLE void removeCoupon()
+  {
+    if (!refusesEdits()) pricing_.removeCoupon();
+  }
   QCoro::Task<std::optional<OfferEvaluateOutcome>> evaluateOffersNow();
   bool hasAppliedOffers() const { return pricing_.hasAppliedOffers(); }
   std::optional<QString> applyManualDiscount(const std::optional<ManagerDiscountApproval>& approval,
@@ -358,6 +362,9 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
                                           QString customerId, quint64 seq);
 
   void emitKind(OrderDetailsKind kind);
+  // While the cart is being placed as an order the cashier's edits are
+  // refused with a notice: the order placed is the cart the cashier sees.
+  bool refusesEdits();
   bool validIndex(int index) const { return index >= 0 && index < int(cart_.products.size()); }
   // A server line the server can void: the cart continues a server order
   // and the line carries its item id.

@@ -23,6 +23,7 @@ bool contextFilled(const std::optional<QString>& v) { return v && !v->trimmed().
 
 void OrderDetailsCubit::attachCustomer(const Customer& customer)
 {
+  if (refusesEdits()) return;
   attachedCustomer_ = customer;
   ports_->rememberCustomer(customer);
   cart_.customerId = customer.id;
@@ -55,6 +56,7 @@ QCoro::Task<void> OrderDetailsCubit::loadPinnedNote(QPointer<OrderDetailsCubit> 
 
 void OrderDetailsCubit::removeAttachedCustomer()
 {
+  if (refusesEdits()) return;
   attachedCustomer_.reset();
   pinnedNote_.reset();
   ++pinnedSeq_;
@@ -310,6 +312,7 @@ bool OrderDetailsCubit::restoreParkedCart(const SelectedOrderModel& parked, cons
 
 void OrderDetailsCubit::deleteAllOrder()
 {
+  if (refusesEdits()) return;
   dropUndo();
   cart_.products.clear();
   cart_.couponCode.reset();

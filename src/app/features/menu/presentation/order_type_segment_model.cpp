@@ -128,7 +128,7 @@ void OrderTypeSegmentModel::tap(const QString& chipKey)
 
 void OrderTypeSegmentModel::selectMode(int mode)
 {
-  if (!till_ || mode < 0 || mode > 2) return;
+  if (!till_ || mode < 0 || mode > 2 || till_->placingOrder()) return;
   // Keep a guard: a step's announcement may rebuild this model or end it.
   const QPointer<OrderTypeTill> till = till_;
   const int current = till->orderMode();

@@ -29,6 +29,8 @@ class OrderTypeTill : public QObject {
   virtual int orderMode() const { return 1; }
   // A table order is open in the cart.
   virtual bool tableOrderActive() const { return false; }
+  // An order is being placed: the sale's type cannot change under it.
+  virtual bool placingOrder() const { return false; }
   // The store data's "delivery_module_enabled"; false while it is not loaded.
   virtual bool storeDeliveryModule() const { return false; }
   virtual std::shared_ptr<DeliveryRepository> deliveryRepository() const { return nullptr; }

@@ -294,6 +294,7 @@ void CartPricing::dropVoucher()
 
 QCoro::Task<std::optional<QString>> CartPricing::applyVoucher(QString raw)
 {
+  if (host_.refusesEdits()) co_return QString();
   const std::weak_ptr<bool> alive = alive_;
   auto fail = [this](const QString& text) -> std::optional<QString> {
     offersLoading_ = false;
@@ -334,6 +335,7 @@ QCoro::Task<std::optional<QString>> CartPricing::applyVoucher(QString raw)
 
 void CartPricing::removeVoucher()
 {
+  if (host_.refusesEdits()) return;
   dropVoucher();
   voucherError_.reset();
   clearEvaluation();
@@ -402,6 +404,7 @@ void CartPricing::removeCoupon()
 
 QCoro::Task<std::optional<QString>> CartPricing::validateAndApplyCoupon(QString code)
 {
+  if (host_.refusesEdits()) co_return QString();
   const QString trimmed = code.trimmed();
   if (trimmed.isEmpty()) co_return std::nullopt;
   const std::weak_ptr<bool> alive = alive_;
@@ -483,6 +486,7 @@ std::optional<QString> CartPricing::applyManualDiscount(const std::optional<Mana
                                                         const QString& mode, const QString& reason,
                                                         const Decimal& value)
 {
+  if (host_.refusesEdits()) return QString();
   if (auto refusal = refusalUnlessPermitted()) return refusal;
   SelectedOrderModel& cart = host_.cart();
   cart.manualDiscountMode = mode;
@@ -507,6 +511,7 @@ void CartPricing::takeApprovalAndReprice(const std::optional<ManagerDiscountAppr
 
 void CartPricing::removeManualDiscount()
 {
+  if (host_.refusesEdits()) return;
   SelectedOrderModel& cart = host_.cart();
   cart.manualDiscountMode.reset();
   cart.manualDiscountValue.reset();
@@ -634,6 +639,7 @@ std::optional<QString> CartPricing::editLinePrice(int index, std::optional<Decim
                                                   const std::optional<QString>& reason,
                                                   const std::optional<ManagerDiscountApproval>& approval)
 {
+  if (host_.refusesEdits()) return QString();
   if (auto refusal = refusalUnlessPermitted()) return refusal;
   SelectedOrderModel& cart = host_.cart();
   if (index < 0 || index >= int(cart.products.size())) return std::nullopt;
@@ -684,6 +690,8 @@ QCoro::Task<std::optional<ManagerDiscountApproval>> CartPricing::requestDiscount
 QCoro::Task<std::optional<QString>> CartPricing::submitManualDiscount(QString mode, QString typedValue,
                                                                      std::optional<QString> reason)
 {
+  if (host_.refusesEdits()) co_return QString();
+  if (host_.refusesEdits()) co_return QString();
   const std::weak_ptr<bool> alive = alive_;
   const Decimal input = PricingRules::parseTyped(typedValue).value_or(Decimal());
   if (input <= Decimal()) co_return translate(QStringLiteral("discountSheet.enterValue"));

@@ -54,6 +54,8 @@ class CartPricingHost {
   virtual bool isClosed() const = 0;
   // The signed-in cashier holds this permission (CartPricing::signedInUserHolds).
   virtual bool cashierHolds(const QString& permission) const = 0;
+  // True (after telling the cashier why) when the cart takes no edit now.
+  virtual bool refusesEdits() { return false; }
 };
 
 // One submit of the manager approval dialog.
