@@ -20,6 +20,8 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/domain/side_bar_list_model.h"
+#include "features/home/presentation/account_sheet.h"
+#include "features/home/presentation/cart_panel_prefs.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/notifications/presentation/notifications_cubit.h"
@@ -30,6 +32,8 @@
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/settings/presentation/setting_cubit.h"
+#include "features/sounds/pos_quick_mute.h"
+#include "features/sounds/quick_sound_button.h"
 #include "features/tables/presentation/table_order_cubit.h"
 
 class QQmlEngine;
@@ -110,6 +114,20 @@ class AppProviders : public QObject, public CartViewSources {
   OrderTypeTill* orderTypeTill() const { return orderTypeTill_; }
   void setOrderTypeTill(OrderTypeTill* till) { orderTypeTill_ = till; }
   SideBarListModel* sideBar() const { return sideBar_; }
+  // The root's cart panel layout (QML: CartPanelPrefs).
+  CartPanelPrefs* cartPanelPrefs() const { return cartPanel_; }
+  void setCartPanelPrefs(CartPanelPrefs* prefs) { cartPanel_ = prefs; }
+  // The root's employee switch, quick mute and its manager gate (QML:
+  // AccountSwitch, QuickMute, QuickMuteGate).
+  EmployeeSwitchFlow* accountSwitch() const { return accountSwitch_; }
+  void setAccountSwitch(EmployeeSwitchFlow* flow) { accountSwitch_ = flow; }
+  PosQuickMute* quickMute() const { return quickMute_; }
+  QuickMuteGate* quickMuteGate() const { return quickMuteGate_; }
+  void setQuickMute(PosQuickMute* mute, QuickMuteGate* gate)
+  {
+    quickMute_ = mute;
+    quickMuteGate_ = gate;
+  }
   // The side bar reads the entries again at every change of the main state
   // (sign-in and sign-out reset it), once the main state is made.
   void setSideBar(SideBarListModel* sideBar);
@@ -162,6 +180,10 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
   QPointer<SideBarListModel> sideBar_;
+  QPointer<CartPanelPrefs> cartPanel_;
+  QPointer<EmployeeSwitchFlow> accountSwitch_;
+  QPointer<PosQuickMute> quickMute_;
+  QPointer<QuickMuteGate> quickMuteGate_;
 };
 
 }  // namespace vel

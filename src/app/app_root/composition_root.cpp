@@ -66,6 +66,8 @@
 #include "features/delivery/data/delivery_sources.h"
 #include "features/home/domain/side_bar.h"
 #include "features/home/domain/side_bar_list_model.h"
+#include "features/home/presentation/account_sheet.h"
+#include "features/home/presentation/cart_panel_prefs.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "di/service_locator.h"
 #include "features/offline_sync/risk_event_queue.h"
@@ -97,6 +99,7 @@
 #include "features/shift/domain/shift_guard.h"
 #include "features/sounds/pos_quick_mute.h"
 #include "features/sounds/pos_sound_service.h"
+#include "features/sounds/quick_sound_button.h"
 #include "features/stop_list/domain/unsent_changes.h"
 
 namespace vel {
@@ -532,6 +535,37 @@ bool cartKitchenControlsInstalled()
   return AppProviders::instance().cartKitchenSend() && AppProviders::instance().cartActions();
 }
 
+// The account sheet's employee switch: the sign-in subsystem's switch on
+// the root view's cart and main state; a cart that could not be parked
+// stays, and the cashier is told.
+class TillEmployeeSwitchPort final : public EmployeeSwitchPort {
+ public:
+  explicit TillEmployeeSwitchPort(SignInPorts& ports) : ports_(&ports) {}
+  QCoro::Task<void> parkOutgoingCart() override
+  {
+    QPointer<SignInPorts> ports = ports_;
+    const SwitchView view = ports ? ports->switchView() : SwitchView{};
+    const EmployeeSwitch::BeginResult result = co_await EmployeeSwitch::begin(view);
+    if (result == EmployeeSwitch::BeginResult::parkFailed)
+      AppNotice::showGlobal(I18n::instance().text(QStringLiteral("auth.switchParkFailed")), NoticeKind::warning);
+  }
+
+ private:
+  QPointer<SignInPorts> ports_;
+};
+
+// Muting for good needs a manager's approval; the settings subsystem's
+// manager gate (which checks the PIN) is not part of this till yet, so
+// nothing is approved and the cashier is told why.
+class TillQuickMuteGate final : public QuickMuteGate {
+ public:
+  QCoro::Task<bool> requireManager(QString, QString) override
+  {
+    AppNotice::showGlobal(translate(QStringLiteral("quickSound.gateUnavailable")), NoticeKind::warning);
+    co_return false;
+  }
+};
+
 }  // namespace
 
 CompositionRoot::CompositionRoot()
@@ -542,6 +576,9 @@ CompositionRoot::CompositionRoot()
       signIn_(std::make_unique<TillSignInPorts>()),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
+      cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
+      accountSwitch_(std::make_unique<EmployeeSwitchFlow>(std::make_shared<TillEmployeeSwitchPort>(*signIn_))),
+      quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       kitchenPresence_(std::make_unique<KitchenPresenceService>()),
       sideBar_(std::make_unique<SideBarListModel>()),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
@@ -631,6 +668,9 @@ void CompositionRoot::installSaleNavigation() {
   });
   orderTypes_ = std::make_unique<TillOrderTypes>();
   p.setOrderTypeTill(orderTypes_.get());
+  p.setCartPanelPrefs(cartPanel_.get());
+  p.setAccountSwitch(accountSwitch_.get());
+  p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
 }
 
 void CompositionRoot::installLayoutServices() {
@@ -798,6 +838,10 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
   add("cart.kitchenControls", cartKitchenControlsInstalled());
   add("qml.sideBar", AppProviders::instance().sideBar() == sideBar_.get());
+  add("qml.cartPanelPrefs", AppProviders::instance().cartPanelPrefs() == cartPanel_.get());
+  add("qml.accountSwitch", AppProviders::instance().accountSwitch() == accountSwitch_.get());
+  add("qml.quickMute", AppProviders::instance().quickMute() == quickMute_.get() &&
+                           AppProviders::instance().quickMuteGate() == quickMuteGate_.get());
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
   add("payment.originCapture", saleNavigation_.size() == 2 && bool(saleNavigation_.last()));
   add("layout.placement", AppProviders::instance().hasLayoutServices());

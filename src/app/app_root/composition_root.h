@@ -29,6 +29,9 @@ class EntitlementsRefresher;
 class SignInPorts;
 class ManagerApprovalHost;
 class PosQuickMute;
+class CartPanelPrefs;
+class EmployeeSwitchFlow;
+class QuickMuteGate;
 class KitchenPresenceService;
 class ReceiptLinkResolver;
 class StoreLogoCache;
@@ -95,6 +98,13 @@ class CompositionRoot {
   ManagerApprovalHost& approvals() { return *approvals_; }
   // The quick mute of the till's sounds (unmuted from the dashboard too).
   PosQuickMute& quickMute() { return *quickMute_; }
+  // How the sale screen shows the cart panel (QML: CartPanelPrefs).
+  CartPanelPrefs& cartPanel() { return *cartPanel_; }
+  // The account sheet's employee switch: the outgoing cashier's cart parked
+  // under their name, one switch at a time (QML: AccountSwitch).
+  EmployeeSwitchFlow& accountSwitch() { return *accountSwitch_; }
+  // What muting the sounds for good asks first (QML: QuickMuteGate).
+  QuickMuteGate& quickMuteGate() { return *quickMuteGate_; }
 
   // Where the pay screen was opened from (the cart's pay action fills it).
   PaymentOrigin& paymentOrigin() { return *paymentOrigin_; }
@@ -154,6 +164,9 @@ class CompositionRoot {
   std::unique_ptr<SignInPorts> signIn_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   std::unique_ptr<PosQuickMute> quickMute_;
+  std::unique_ptr<CartPanelPrefs> cartPanel_;
+  std::unique_ptr<EmployeeSwitchFlow> accountSwitch_;
+  std::unique_ptr<QuickMuteGate> quickMuteGate_;
   // Whether the branch's kitchen screens are there (asked by the receipts).
   std::unique_ptr<KitchenPresenceService> kitchenPresence_;
   std::unique_ptr<SideBarListModel> sideBar_;

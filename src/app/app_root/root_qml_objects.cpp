@@ -46,4 +46,24 @@ SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRoot(sideBar);
 }
 
+CartPanelPrefs* CartPanelPrefsForeign::create(QQmlEngine*, QJSEngine*) {
+  CartPanelPrefs* prefs = AppProviders::instance().cartPanelPrefs();
+  return prefs ? keptByTheRoot(prefs) : nullptr;
+}
+
+EmployeeSwitchFlow* AccountSwitchForeign::create(QQmlEngine*, QJSEngine*) {
+  EmployeeSwitchFlow* flow = AppProviders::instance().accountSwitch();
+  return flow ? keptByTheRoot(flow) : nullptr;
+}
+
+PosQuickMute* QuickMuteForeign::create(QQmlEngine*, QJSEngine*) {
+  PosQuickMute* mute = AppProviders::instance().quickMute();
+  return mute ? keptByTheRoot(mute) : nullptr;
+}
+
+QuickMuteGate* QuickMuteGateForeign::create(QQmlEngine*, QJSEngine*) {
+  QuickMuteGate* gate = AppProviders::instance().quickMuteGate();
+  return gate ? keptByTheRoot(gate) : nullptr;
+}
+
 }  // namespace vel

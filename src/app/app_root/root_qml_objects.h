@@ -86,4 +86,45 @@ struct SideBarForeign {
   static SideBarListModel* create(QQmlEngine*, QJSEngine*);
 };
 
+// The cart panel's layout (expanded at a snap, collapsed, hidden); null
+// without a root.
+struct CartPanelPrefsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CartPanelPrefs)
+  QML_NAMED_ELEMENT(CartPanelPrefs)
+  QML_SINGLETON
+ public:
+  static CartPanelPrefs* create(QQmlEngine*, QJSEngine*);
+};
+
+// The account sheet's employee switch, one at a time for the till; null
+// without a root.
+struct AccountSwitchForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::EmployeeSwitchFlow)
+  QML_NAMED_ELEMENT(AccountSwitch)
+  QML_SINGLETON
+ public:
+  static EmployeeSwitchFlow* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's quick mute of its sounds and the manager gate muting for good
+// asks; null without a root.
+struct QuickMuteForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PosQuickMute)
+  QML_NAMED_ELEMENT(QuickMute)
+  QML_SINGLETON
+ public:
+  static PosQuickMute* create(QQmlEngine*, QJSEngine*);
+};
+struct QuickMuteGateForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::QuickMuteGate)
+  QML_NAMED_ELEMENT(QuickMuteGate)
+  QML_SINGLETON
+ public:
+  static QuickMuteGate* create(QQmlEngine*, QJSEngine*);
+};
+
 }  // namespace vel

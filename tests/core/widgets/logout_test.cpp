@@ -92,10 +92,15 @@ TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
   EXPECT_FALSE(canSignOutDevice());  // no user
   user({{"id", "1"}, {"is_store_owner", true}});
   EXPECT_TRUE(canSignOutDevice());
-  user({{"id", "2"}, {"role", {{"name", "Shift MANAGER"}}}});
+  user({{"id", "2"}, {"role", {{"name", " MANAGER "}}}});
   EXPECT_TRUE(canSignOutDevice());
-  user({{"id", "3"}, {"role", {{"name_en", "Store manager"}}}});
+  user({{"id", "3"}, {"role", {{"name_en", "Manager"}}}});
   EXPECT_TRUE(canSignOutDevice());
+  // A name that merely holds the word is another role.
+  user({{"id", "5"}, {"role", {{"name", "Shift MANAGER"}}}});
+  EXPECT_FALSE(canSignOutDevice());
+  user({{"id", "6"}, {"role", {{"name_en", "Assistant manager"}}}});
+  EXPECT_FALSE(canSignOutDevice());
   user({{"id", "4"}, {"role", {{"name", "Cashier"}, {"name_en", "manager"}}}});
   EXPECT_FALSE(canSignOutDevice());  // "name" wins over "name_en"
   CacheHelper::putString("userdata", "{broken").waitForFinished();

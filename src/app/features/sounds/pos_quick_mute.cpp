@@ -27,23 +27,56 @@ const Json* findRequest(const Json& value, int depth) {
 
 bool PosQuickMute::isMuted() const { return forever_ || (untilMs_ && *untilMs_ > Clock::nowMs()); }
 
+void PosQuickMute::tap() {
+  if (isMuted()) resume();
+  else muteUntil(Clock::nowMs() + kTapMuteMs);
+}
+
+void PosQuickMute::noteLocalChange() {
+  noteAtMs_.reset();
+  ++noteGeneration_;
+  CacheHelper::putInt(kChangedKey, Clock::nowMs());
+}
+
+// The timed mute ends by itself: listeners hear of it at its end.
+void PosQuickMute::armEnd() {
+  const quint64 generation = ++untilGeneration_;
+  if (!untilMs_) return;
+  const qint64 left = *untilMs_ - Clock::nowMs();
+  if (left <= 0) return;
+  Clock::singleShot(left, this, [this, generation] {
+    if (generation != untilGeneration_) return;
+    emit changed();
+  });
+}
+
 void PosQuickMute::muteUntil(qint64 untilMs) {
   untilMs_ = untilMs;
-  noteAtMs_.reset();
+  forever_ = false;
+  CacheHelper::putInt(kUntilKey, untilMs);
+  CacheHelper::removeData(kForeverKey);
+  noteLocalChange();
+  armEnd();
   emit changed();
 }
 
 void PosQuickMute::muteForever() {
   untilMs_.reset();
   forever_ = true;
-  noteAtMs_.reset();
+  CacheHelper::removeData(kUntilKey);
+  CacheHelper::putBool(kForeverKey, true);
+  noteLocalChange();
+  armEnd();
   emit changed();
 }
 
 void PosQuickMute::resume() {
   untilMs_.reset();
   forever_ = false;
-  noteAtMs_.reset();
+  CacheHelper::removeData(kUntilKey);
+  CacheHelper::removeData(kForeverKey);
+  noteLocalChange();
+  armEnd();
   emit changed();
 }
 
@@ -72,6 +105,9 @@ void PosQuickMute::applyRemote(const Json& answer) {
     if (wasMuted) {
       untilMs_.reset();
       forever_ = false;
+      ++untilGeneration_;
+      CacheHelper::removeData(kUntilKey);
+      CacheHelper::removeData(kForeverKey);
     }
     CacheHelper::putInt(kHandledKey, *at);
     if (wasMuted) {

@@ -17,11 +17,23 @@ class PosQuickMute : public QObject {
   Q_OBJECT
  public:
   static inline const QString kHandledKey = QStringLiteral("pos_quick_mute_remote_handled_ms");
+  static inline const QString kUntilKey = QStringLiteral("pos_quick_mute_until_ms");
+  static inline const QString kForeverKey = QStringLiteral("pos_quick_mute_forever");
+  static inline const QString kChangedKey = QStringLiteral("pos_quick_mute_changed_ms");
   static constexpr qint64 kNoteMs = 120'000;
+  static constexpr qint64 kTapMuteMs = 600'000;
 
   explicit PosQuickMute(QObject* parent = nullptr) : QObject(parent) {}
 
   bool isMuted() const;
+  // The end of a timed mute (milliseconds since the epoch), kept until a
+  // change drops it; and the mute for good.
+  std::optional<qint64> untilMs() const { return untilMs_; }
+  bool isForever() const { return forever_; }
+  // Muted: sound on. Otherwise muted for the next ten minutes.
+  void tap();
+  // Each local change is stored with its time and clears the remote note; a
+  // timed mute tells its end through changed().
   void muteUntil(qint64 untilMs);
   void muteForever();
   void resume();
@@ -38,7 +50,11 @@ class PosQuickMute : public QObject {
   void changed();
 
  private:
+  void noteLocalChange();
+  void armEnd();
+
   std::optional<qint64> untilMs_;
+  quint64 untilGeneration_ = 0;
   bool forever_ = false;
   std::optional<qint64> noteAtMs_;
   quint64 noteGeneration_ = 0;

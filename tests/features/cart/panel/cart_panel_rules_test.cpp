@@ -387,7 +387,7 @@ TEST_F(CartPanelRulesTest, TheChipsFollowTheCustomerTheTableAndTheMode)
 
 TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
 {
-  auto& prefs = vel::CartPanelPrefs::instance();
+  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>()};
   prefs.expand(0);
   QSignalSpy changed(&prefs, &vel::CartPanelPrefs::layoutChanged);
   prefs.expand();  // unchanged: nothing happens
@@ -395,15 +395,15 @@ TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
   prefs.toggleCollapse();
   EXPECT_TRUE(prefs.collapsed());
   prefs.toggleCollapse();
-  EXPECT_EQ(prefs.layout(), vel::CartPanelPrefs::State::expanded);
+  EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.hide();
   EXPECT_TRUE(prefs.hidden());
   EXPECT_EQ(vel::CacheHelper::getDataString(vel::CartPanelPrefs::kPanelKey), QStringLiteral("hidden"));
   prefs.toggleCollapse();  // a hidden panel expands
-  EXPECT_EQ(prefs.layout(), vel::CartPanelPrefs::State::expanded);
+  EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.toggleHidden();
   prefs.toggleHidden();
-  EXPECT_EQ(prefs.layout(), vel::CartPanelPrefs::State::expanded);
+  EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.expand(7);
   EXPECT_EQ(prefs.snap(), 2);
   EXPECT_EQ(vel::CacheHelper::getDataInt(vel::CartPanelPrefs::kSnapKey), 2);

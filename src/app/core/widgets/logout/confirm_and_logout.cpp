@@ -47,7 +47,7 @@ bool canSignOutDevice() {
     if (u.isOwner()) return true;
     if (!u.role) return false;
     const QString name = u.role->name ? *u.role->name : u.role->nameEn.value_or(QString());
-    return name.trimmed().toLower().contains(QLatin1String("manager"));
+    return name.trimmed().compare(QLatin1String("manager"), Qt::CaseInsensitive) == 0;
   } catch (...) {
     return false;
   }

@@ -31,7 +31,8 @@ class LogoutServices {
   virtual void lockNow(QObject* context) = 0;
 };
 
-// The cached user is the owner, or their role name contains "manager".
+// The cached user is the owner, or their role is named "manager" (any
+// letter case): a role whose name merely contains the word is not.
 bool canSignOutDevice();
 
 struct LogoutPrompt {

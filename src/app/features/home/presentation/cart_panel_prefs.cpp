@@ -1,75 +1,129 @@
 #include "features/home/presentation/cart_panel_prefs.h"
 
-#include <QtQml/QQmlEngine>
-
 #include <algorithm>
 
 #include "core/helpers/cache_helper.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
-namespace {
-
-QString cartPanelStateName(CartPanelPrefs::State s)
+QString cartPanelStateName(CartPanelState state)
 {
-  switch (s) {
-    case CartPanelPrefs::State::collapsed: return QStringLiteral("collapsed");
-    case CartPanelPrefs::State::hidden: return QStringLiteral("hidden");
-    case CartPanelPrefs::State::expanded: break;
+  switch (state) {
+    case CartPanelState::collapsed: return QStringLiteral("collapsed");
+    case CartPanelState::hidden: return QStringLiteral("hidden");
+    case CartPanelState::expanded: break;
   }
   return QStringLiteral("expanded");
 }
 
+std::optional<QString> CacheHelperCartPanelStore::panelState()
+{
+  return CacheHelper::getDataString(CartPanelPrefs::kPanelKey);
+}
+
+std::optional<qint64> CacheHelperCartPanelStore::snap() { return CacheHelper::getDataInt(CartPanelPrefs::kSnapKey); }
+
+void CacheHelperCartPanelStore::write(const QString& state, int snap)
+{
+  CacheHelper::putString(CartPanelPrefs::kPanelKey, state);
+  CacheHelper::putInt(CartPanelPrefs::kSnapKey, snap);
+}
+
+namespace {
+
+CartLayout cartPanelRead(CartPanelStore& store)
+{
+  try {
+    CartLayout out;
+    const std::optional<qint64> snap = store.snap();
+    out.snap = snap && *snap >= 0 && *snap <= 2 ? int(*snap) : 1;
+    const QString state = store.panelState().value_or(QString());
+    // A hidden cart comes back as the strip after a restart.
+    out.state = state == u"collapsed" || state == u"hidden" ? CartPanelState::collapsed : CartPanelState::expanded;
+    return out;
+  } catch (...) {
+    return CartLayout{};
+  }
+}
+
 }  // namespace
 
-CartPanelPrefs::CartPanelPrefs() { reload(); }
-
-CartPanelPrefs& CartPanelPrefs::instance()
+CartPanelPrefs::CartPanelPrefs(std::shared_ptr<CartPanelStore> store, QObject* parent)
+    : QObject(parent), store_(std::move(store))
 {
-  static CartPanelPrefs prefs;
-  return prefs;
 }
 
-CartPanelPrefs* CartPanelPrefs::create(QQmlEngine*, QJSEngine*)
+CartLayout CartPanelPrefs::layout() const
 {
-  auto* p = &instance();
-  QQmlEngine::setObjectOwnership(p, QQmlEngine::CppOwnership);
-  return p;
+  if (!layout_) layout_ = store_ ? cartPanelRead(*store_) : CartLayout{};
+  return *layout_;
 }
 
-void CartPanelPrefs::reload()
+void CartPanelPrefs::set(CartLayout next)
 {
-  const QString stored = CacheHelper::getDataString(kPanelKey).value_or(QString());
-  State s = State::expanded;
-  if (stored == u"collapsed") s = State::collapsed;
-  else if (stored == u"hidden") s = State::hidden;
-  const int snap = int(std::clamp<qint64>(CacheHelper::getDataInt(kSnapKey).value_or(0), 0, 2));
-  if (s == state_ && snap == snap_) return;
-  state_ = s;
-  snap_ = snap;
+  if (next == layout()) return;
+  layout_ = next;
+  if (store_) {
+    try {
+      store_->write(cartPanelStateName(next.state), next.snap);
+    } catch (...) {
+      // The panel keeps the new layout for this run.
+      reportCaught(u"storing the cart panel layout");
+    }
+  }
   emit layoutChanged();
 }
 
-void CartPanelPrefs::set(State state, int snap)
+void CartPanelPrefs::collapse() { set(layout().copyWith(CartPanelState::collapsed)); }
+
+void CartPanelPrefs::expand(int snap)
 {
-  if (state == state_ && snap == snap_) return;
-  const bool snapChanged = snap != snap_;
-  state_ = state;
-  snap_ = snap;
-  CacheHelper::putString(kPanelKey, cartPanelStateName(state));
-  if (snapChanged) CacheHelper::putInt(kSnapKey, snap);
-  emit layoutChanged();
+  set(layout().copyWith(CartPanelState::expanded,
+                        snap < 0 ? std::nullopt : std::optional<int>(std::clamp(snap, 0, 2))));
 }
 
-void CartPanelPrefs::expand(int snap) { set(State::expanded, snap < 0 ? snap_ : std::clamp(snap, 0, 2)); }
-
-void CartPanelPrefs::hide() { set(State::hidden, snap_); }
+void CartPanelPrefs::hide() { set(layout().copyWith(CartPanelState::hidden)); }
 
 void CartPanelPrefs::toggleCollapse()
 {
-  set(state_ == State::expanded ? State::collapsed : State::expanded, snap_);
+  set(layout().copyWith(expanded() ? CartPanelState::collapsed : CartPanelState::expanded));
 }
 
-void CartPanelPrefs::toggleHidden() { set(state_ == State::hidden ? State::expanded : State::hidden, snap_); }
+void CartPanelPrefs::toggleHidden()
+{
+  set(layout().copyWith(hidden() ? CartPanelState::expanded : CartPanelState::hidden));
+}
+
+void CartPanelPrefs::revealIfHidden()
+{
+  if (hidden()) set(layout().copyWith(CartPanelState::collapsed));
+}
+
+double CartPanelPrefs::minExpandedWidth(double textScale) { return textScale >= kLargeTextScale ? 380 : 340; }
+
+double CartPanelPrefs::collapsedWidth(double textScale) { return textScale >= kLargeTextScale ? 128 : 112; }
+
+double CartPanelPrefs::snapWidth(int snap, double available, double textScale)
+{
+  const double width = available * kSnapFractions[std::clamp(snap, 0, 2)];
+  return std::max(width, minExpandedWidth(textScale));
+}
+
+QList<int> CartPanelPrefs::allowedSnaps(double available, double textScale)
+{
+  QList<int> out{0};
+  for (int snap : {1, 2})
+    if (available - snapWidth(snap, available, textScale) - kSeamWidth >= kMinContentWidth) out << snap;
+  return out;
+}
+
+int CartPanelPrefs::effectiveSnap(int preferred, double available, double textScale)
+{
+  int best = 0;
+  for (int snap : allowedSnaps(available, textScale))
+    if (snap <= preferred) best = snap;
+  return best;
+}
 
 }  // namespace vel

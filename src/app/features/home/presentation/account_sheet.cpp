@@ -1,0 +1,173 @@
+#include "features/home/presentation/account_sheet.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/models/login_model.h"
+#include "core/models/user_model.h"
+#include "core/observability/report_caught.h"
+#include "core/routes/navigation.h"
+#include "core/widgets/logout/confirm_and_logout.h"
+#include "features/shift/domain/shift_guard.h"
+
+namespace vel {
+
+namespace {
+
+QString accountFirstOf(std::initializer_list<const std::optional<QString>*> values)
+{
+  for (const auto* v : values)
+    if (*v && !(*v)->trimmed().isEmpty()) return (*v)->trimmed();
+  return {};
+}
+
+bool accountShiftActive(const nlohmann::ordered_json& shift)
+{
+  const auto it = shift.find("status");
+  if (it == shift.end() || !it->is_string()) return false;
+  const std::string status = it->get<std::string>();
+  return status == "open" || status == "reconciliation";
+}
+
+}  // namespace
+
+QString PosShiftFooter::two(qint64 n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+
+QString PosShiftFooter::nameOf(const User& user, bool arabic)
+{
+  return arabic ? accountFirstOf({&user.nameAr, &user.nameEn}) : accountFirstOf({&user.nameEn, &user.nameAr});
+}
+
+QString PosShiftFooter::roleOf(const User& user, bool arabic)
+{
+  if (!user.role) return {};
+  const Role& r = *user.role;
+  return arabic ? accountFirstOf({&r.nameAr, &r.name}) : accountFirstOf({&r.nameEn, &r.nameAr, &r.name});
+}
+
+QString PosShiftFooter::storeNameOf(const User& user, bool arabic)
+{
+  if (!user.store) return {};
+  const Store& s = *user.store;
+  return arabic ? accountFirstOf({&s.nameAr, &s.name}) : accountFirstOf({&s.nameEn, &s.name});
+}
+
+QString PosShiftFooter::titleLine(const User* user, bool arabic)
+{
+  if (!user) return {};
+  QStringList parts;
+  for (const QString& part : {nameOf(*user, arabic), roleOf(*user, arabic)})
+    if (!part.isEmpty()) parts << part;
+  return parts.join(QStringLiteral(" · "));
+}
+
+QString PosShiftFooter::shiftLine(const std::optional<nlohmann::ordered_json>& shift, bool corrupt)
+{
+  if (corrupt || !shift || !shift->is_object() || !accountShiftActive(*shift))
+    return translate(QStringLiteral("nav.noShift"));
+  const auto it = shift->find("opened_at");
+  QDateTime opened;
+  if (it != shift->end() && it->is_string())
+    opened = QDateTime::fromString(QString::fromStdString(it->get<std::string>()).trimmed(), Qt::ISODateWithMs);
+  if (!opened.isValid()) return translate(QStringLiteral("nav.shiftOpen"));
+  const QDateTime local = opened.toLocalTime();
+  return translate(QStringLiteral("nav.shiftSince"),
+                   {two(local.time().hour()) + QLatin1Char(':') + two(local.time().minute())});
+}
+
+// ---- the employee switch ----
+
+EmployeeSwitchFlow::EmployeeSwitchFlow(std::shared_ptr<EmployeeSwitchPort> port, QObject* parent)
+    : QObject(parent), port_(std::move(port))
+{
+}
+
+void EmployeeSwitchFlow::setRunning(bool running)
+{
+  if (running_ == running) return;
+  running_ = running;
+  emit runningChanged();
+}
+
+QCoro::Task<void> EmployeeSwitchFlow::run(std::function<bool()> shown)
+{
+  if (running_ || !shown || !shown()) co_return;
+  QPointer<EmployeeSwitchFlow> self(this);
+  const std::shared_ptr<EmployeeSwitchPort> port = port_;
+  setRunning(true);
+  try {
+    if (port) co_await port->parkOutgoingCart();
+  } catch (...) {
+    if (self) self->setRunning(false);
+    throw;
+  }
+  // The sign-in screen opens on the employee code and PIN; a failed write
+  // only loses that.
+  const QString employeeMode = QStringLiteral("employee");
+  co_await CacheHelper::putString(kLoginModeKey, employeeMode);
+  if (shown())
+    if (Navigation* nav = Navigation::current()) nav->go(QStringLiteral("/LoginScreen"));
+  if (self) self->setRunning(false);
+}
+
+namespace {
+
+QCoro::Task<void> accountSwitchGuarded(QPointer<EmployeeSwitchFlow> flow, QPointer<QQuickItem> context)
+{
+  if (!flow) co_return;
+  try {
+    const std::function<bool()> shown = [context] { return context && context->window(); };
+    co_await flow->run(shown);
+  } catch (...) {
+    reportCaught(u"switching the employee");
+  }
+}
+
+}  // namespace
+
+void EmployeeSwitchFlow::start(QQuickItem* context) { accountSwitchGuarded(this, context); }
+
+// ---- the footer's model ----
+
+PosAccountModel::PosAccountModel(QObject* parent) : QObject(parent)
+{
+  connect(&I18n::instance(), &I18n::revisionChanged, this, &PosAccountModel::refresh);
+  refresh();
+}
+
+void PosAccountModel::refresh()
+{
+  const bool arabic = isArabicUi();
+  std::shared_ptr<const LoginModel> login;
+  try {
+    login = CachingData::instance().getCachedUserData();
+  } catch (...) {
+    login.reset();
+  }
+  const User* user = login && login->user ? &*login->user : nullptr;
+  titleLine_ = PosShiftFooter::titleLine(user, arabic);
+  try {
+    const ShiftGuard::Loaded loaded = ShiftGuard::loadValidated();
+    shiftLine_ = PosShiftFooter::shiftLine(loaded.shift, loaded.corrupt);
+  } catch (...) {
+    shiftLine_ = PosShiftFooter::shiftLine(std::nullopt, true);
+  }
+  avatarUrl_ = user ? user->avatar.value_or(QString()) : QString();
+  avatarIsDefault_ = user && user->avatarIsDefault ? QVariant(*user->avatarIsDefault) : QVariant();
+  initials_ = user ? user->initials.value_or(QString()) : QString();
+  avatarColor_ = user ? user->color.value_or(QString()) : QString();
+  avatarTextColor_ = user ? user->textColor.value_or(QString()) : QString();
+  name_ = user ? PosShiftFooter::nameOf(*user, arabic) : QString();
+  storeLogo_ = user && user->store ? user->store->logo.value_or(QString()) : QString();
+  storeName_ = user ? PosShiftFooter::storeNameOf(*user, arabic) : QString();
+  canSignOut_ = canSignOutDevice();
+  emit changed();
+}
+
+}  // namespace vel

@@ -1,0 +1,193 @@
+// The quick sound button over the till's quick mute: the countdown, a tap
+// and a second tap, the mute running out, the long press with and without
+// the manager's approval, and the dashboard's remote unmute.
+#include <gtest/gtest.h>
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QtTest/QSignalSpy>
+
+#include <nlohmann/json.hpp>
+
+#include "core/async/async_notifier.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/time/clock.h"
+#include "features/sounds/pos_quick_mute.h"
+#include "features/sounds/quick_sound_button.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(QuickMuteCountdown, WholeSecondsLeftAndNeverBelowZero)
+{
+  const qint64 end = 1'000'000'000;
+  struct Case {
+    qint64 leftMs;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {600'000, "10:00"}, {599'999, "9:59"}, {599'001, "9:59"}, {545'000, "9:05"}, {60'000, "1:00"},
+      {59'999, "0:59"},   {1'000, "0:01"},   {999, "0:00"},     {0, "0:00"},       {-3'000, "0:00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vel::quickMuteCountdown(end, end - c.leftMs), QString::fromLatin1(c.shown)) << c.leftMs;
+}
+
+// A gate the test answers.
+struct AnsweredGate final : vel::QuickMuteGate {
+  vel::AsyncNotifier answered;
+  std::optional<bool> answer;
+  int asks = 0;
+  QString englishTitle;
+  QCoro::Task<bool> requireManager(QString, QString titleEn) override
+  {
+    ++asks;
+    englishTitle = titleEn;
+    while (!answer) co_await qCoro(&answered, &vel::AsyncNotifier::fired);
+    co_return *answer;
+  }
+  void give(bool granted)
+  {
+    answer = granted;
+    emit answered.fired();
+  }
+};
+
+class QuickSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    vel::CacheHelper::initInMemoryForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+    button.setMuteObject(&mute);
+    button.setGateObject(&gate);
+  }
+  void TearDown() override { vel::I18n::instance().setCurrentLanguage("en"); }
+
+  vel::FakeClock clock;
+  vel::PosQuickMute mute;
+  AnsweredGate gate;
+  vel::QuickSoundModel button;
+};
+
+TEST_F(QuickSoundTest, ATapMutesForTenMinutesWithACountdownThatEndsByItself)
+{
+  EXPECT_EQ(button.icon(), QStringLiteral("speaker"));
+  EXPECT_EQ(button.label(), QStringLiteral("Sound"));
+  EXPECT_EQ(button.iconSize(), 24);
+  button.tap();
+  EXPECT_TRUE(mute.isMuted());
+  EXPECT_EQ(vel::CacheHelper::getDataInt(vel::PosQuickMute::kUntilKey), vel::Clock::nowMs() + 600'000);
+  EXPECT_EQ(button.icon(), QStringLiteral("bell"));
+  EXPECT_TRUE(button.ticking());
+  EXPECT_EQ(button.iconSize(), 20);
+  clock.advance(1);
+  EXPECT_EQ(button.subLabel(), QStringLiteral("9:59"));
+  EXPECT_EQ(button.label(), QStringLiteral("Muted 9:59"));
+
+  QSignalSpy redraws(&button, &vel::QuickSoundModel::changed);
+  clock.advance(1000);
+  EXPECT_EQ(redraws.size(), 1) << "one redraw a second";
+  EXPECT_EQ(button.subLabel(), QStringLiteral("9:58"));
+  clock.advance(4 * 60'000 + 53'000);
+  EXPECT_EQ(button.subLabel(), QStringLiteral("5:05"));
+
+  // The ten minutes run out: back to the speaker without a tap, and the
+  // countdown never shows less than nothing.
+  clock.advance(5 * 60'000 + 6'000);
+  EXPECT_FALSE(mute.isMuted());
+  EXPECT_EQ(button.icon(), QStringLiteral("speaker"));
+  EXPECT_EQ(button.subLabel(), QString());
+  EXPECT_FALSE(button.ticking());
+  EXPECT_EQ(vel::quickMuteCountdown(*mute.untilMs(), vel::Clock::nowMs()), QStringLiteral("0:00"));
+}
+
+TEST_F(QuickSoundTest, ASecondTapTurnsTheSoundOnAtOnce)
+{
+  button.tap();
+  clock.advance(30'000);
+  button.tap();
+  EXPECT_FALSE(mute.isMuted());
+  EXPECT_FALSE(button.ticking());
+  EXPECT_EQ(button.label(), QStringLiteral("Sound"));
+  EXPECT_FALSE(vel::CacheHelper::getDataInt(vel::PosQuickMute::kUntilKey));
+  EXPECT_EQ(vel::CacheHelper::getDataInt(vel::PosQuickMute::kChangedKey), vel::Clock::nowMs());
+}
+
+TEST_F(QuickSoundTest, ALongPressMutesForGoodOnlyWithAManagersApproval)
+{
+  auto refused = vtest::start([&] { return button.runLongPress(); });
+  EXPECT_TRUE(button.busy());
+  auto second = vtest::start([&] { return button.runLongPress(); });
+  EXPECT_TRUE(second->done);
+  EXPECT_EQ(gate.asks, 1) << "one approval at a time";
+  EXPECT_EQ(gate.englishTitle, QStringLiteral("Mute for good (new-order sound too)"));
+  gate.give(false);
+  ASSERT_TRUE(vtest::finish(refused));
+  EXPECT_FALSE(button.busy());
+  EXPECT_FALSE(mute.isMuted()) << "a refused or cancelled PIN changes nothing";
+
+  gate.answer.reset();
+  auto granted = vtest::start([&] { return button.runLongPress(); });
+  gate.give(true);
+  ASSERT_TRUE(vtest::finish(granted));
+  EXPECT_TRUE(mute.isForever());
+  EXPECT_EQ(vel::CacheHelper::getDataBool(vel::PosQuickMute::kForeverKey), true);
+  EXPECT_EQ(button.icon(), QStringLiteral("mute_forever"));
+  EXPECT_EQ(button.subLabel(), QStringLiteral("Always"));
+  EXPECT_EQ(button.label(), QStringLiteral("Muted for good"));
+  EXPECT_FALSE(button.ticking());
+
+  // Muted for good, a long press turns the sound on without a PIN.
+  auto resume = vtest::start([&] { return button.runLongPress(); });
+  ASSERT_TRUE(vtest::finish(resume));
+  EXPECT_EQ(gate.asks, 2);
+  EXPECT_FALSE(mute.isMuted());
+  EXPECT_FALSE(vel::CacheHelper::getDataBool(vel::PosQuickMute::kForeverKey));
+}
+
+TEST_F(QuickSoundTest, ARemoteUnmuteShowsItsNoteUntilTheNextLocalChangeOr120Seconds)
+{
+  QSignalSpy noted(&button, &vel::QuickSoundModel::noteArrived);
+  button.tap();
+  mute.applyRemote(nlohmann::ordered_json{{"unmute_requested_at", 1765000000000LL}});
+  EXPECT_FALSE(mute.isMuted());
+  EXPECT_EQ(noted.size(), 1) << "the tooltip opens by itself";
+  EXPECT_EQ(button.noteText(), QStringLiteral("Sound on"));
+  EXPECT_EQ(button.icon(), QStringLiteral("speaker"));
+  EXPECT_EQ(button.label(), QStringLiteral("Sound · Manager turned sound on from the store dashboard"));
+  EXPECT_EQ(button.iconSize(), 20);
+  EXPECT_FALSE(button.ticking());
+  clock.advance(120'000);
+  EXPECT_EQ(button.noteText(), QString());
+  EXPECT_EQ(noted.size(), 1);
+
+  // Again; a local change clears it at once, and the old note's timer does
+  // not end a newer note early.
+  button.tap();
+  mute.applyRemote(nlohmann::ordered_json{{"unmute_requested_at", 1765000001000LL}});
+  EXPECT_EQ(noted.size(), 2);
+  clock.advance(60'000);
+  button.tap();
+  EXPECT_EQ(button.noteText(), QString());
+  mute.applyRemote(nlohmann::ordered_json{{"unmute_requested_at", 1765000002000LL}});
+  EXPECT_EQ(noted.size(), 3);
+  clock.advance(60'000);
+  EXPECT_EQ(button.noteText(), QStringLiteral("Sound on"));
+  clock.advance(60'000);
+  EXPECT_EQ(button.noteText(), QString());
+}
+
+TEST_F(QuickSoundTest, TheTextsFollowTheLanguage)
+{
+  button.tap();
+  clock.advance(1);
+  vel::I18n::instance().setCurrentLanguage("ar");
+  EXPECT_EQ(button.label(), QStringLiteral("صامت 9:59"));
+  EXPECT_EQ(button.hint(),
+            QStringLiteral("دوسة: صامت 10 دقايق · دوسة طويلة: صامت دايماً (PIN المدير) · دوسة وهو صامت: الصوت يرجع"));
+  EXPECT_EQ(button.tooltip(), button.label() + QStringLiteral(" · ") + button.hint());
+}
+
+}  // namespace
