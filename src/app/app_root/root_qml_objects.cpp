@@ -46,4 +46,9 @@ SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRoot(sideBar);
 }
 
+CheckoutFactory* CheckoutForeign::create(QQmlEngine*, QJSEngine*) {
+  CheckoutFactory* checkout = AppProviders::instance().checkout();
+  return checkout ? keptByTheRoot(checkout) : nullptr;
+}
+
 }  // namespace vel
