@@ -70,6 +70,7 @@
 #include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/presentation/payment_origin.h"
 #include "features/onboarding/domain/setup_checklist.h"
+#include "features/home/presentation/placement_report.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/domain/order_status_labels.h"
 #include "features/printing/models/pending_print_job.h"
@@ -965,12 +966,21 @@ void CompositionRoot::installCheckout() {
       *seen = s.emission;
       const auto held = listener.lock();
       if (!held) return;
+      std::optional<PlacementReportKind> kind;
       switch (s.last.kind) {
-        case LayoutStateKind::createOrderSuccess: held->onPlacement(PlacementReportKind::placed); break;
-        case LayoutStateKind::createOrderSavedOffline: held->onPlacement(PlacementReportKind::savedOffline); break;
-        case LayoutStateKind::createOrderTrainingDone: held->onPlacement(PlacementReportKind::trainingDone); break;
+        case LayoutStateKind::createOrderSuccess:
+          // A kitchen send or a split payment's first step leaves the order
+          // open on the cart: its payment is still to come.
+          if (!s.last.report || (!s.last.report->splitPayment && s.last.report->model.paymentStatus != u"pending"))
+            kind = PlacementReportKind::placed;
+          break;
+        case LayoutStateKind::createOrderSavedOffline: kind = PlacementReportKind::savedOffline; break;
+        case LayoutStateKind::createOrderTrainingDone: kind = PlacementReportKind::trainingDone; break;
         default: break;
       }
+      if (!kind) return;
+      // After the placement has handed its state to whoever awaited it.
+      QMetaObject::invokeMethod(layout, [held, k = *kind] { held->onPlacement(k); }, Qt::QueuedConnection);
     });
   });
 }

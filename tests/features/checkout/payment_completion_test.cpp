@@ -148,6 +148,7 @@ TEST(PaymentCompletion, ChangeIsShownFromAHundredth)
 // is then a reprint.
 TEST(PaymentCompletion, TheAutomaticReceiptAndThePrintButton)
 {
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   for (const bool readable : {true, false}) {
     SCOPED_TRACE(readable ? "the order reads" : "the order cannot be read");
     auto ports = std::make_shared<RecordingCompletionPorts>();
