@@ -38,6 +38,8 @@
 #include "features/offline_sync/offline_order_store.h"
 #include "parked_cart_routes.h"
 #include "features/sounds/pos_sound_service.h"
+#include "features/checkout/presentation/checkout_cubit.h"
+#include "features/checkout/presentation/checkout_factory.h"
 #include "auth_routes.h"
 #include "delivery_routes.h"
 #include "core/currency/currency_cubit.h"
@@ -523,6 +525,44 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
   EXPECT_EQ(again->front().clientOrderId, clientId);
   EXPECT_EQ(again->front().payload["method"], "cash");
   EXPECT_EQ(vtest::resultOf([] { return SessionEnd::keptOrderCounter()(); }), 1) << "the sign-out banner counts it";
+}
+
+
+// A placed sale sends the till back to a new sale through the root's
+// clean-up: the cart emptied, the payment fields and the pay page reset.
+// The pay screens reach the root's checkout factory as QML does.
+TEST_F(AssembledTill, APlacedSaleIsCleanedUpAndTheCheckoutIsTheRoots)
+{
+  vtest::installOrderRoutes(backend);
+  signInAsCashier();
+  putCart(2);
+  AppProviders& p = AppProviders::instance();
+  LayoutCubit* layout = p.layoutCubit();
+  p.paymentCubit()->changeState(int(PayPage::cash));
+  layout->setPaymentMethod(QStringLiteral("cash"));
+  layout->setPaidAmount(QStringLiteral("10"));
+  SelectedOrderModel draft = p.orderDetailsCubit()->cart();
+  draft.method = QStringLiteral("cash");
+  const auto state = vtest::resultOf([&] { return layout->createOrder(draft); });
+  ASSERT_TRUE(state);
+  ASSERT_EQ(state->kind, LayoutStateKind::createOrderSuccess) << state->message.toStdString();
+  ASSERT_TRUE(vtest::waitUntil([&] { return p.paymentCubit()->index() == 0; }));
+  EXPECT_EQ(layout->paymentMethod(), QStringLiteral("credit"));
+  EXPECT_TRUE(layout->paidAmount().isEmpty());
+  EXPECT_EQ(p.orderDetailsCubit()->itemCount(), 0);
+
+  ASSERT_EQ(p.checkout(), &root->checkout());
+  CheckoutCubit* checkout = p.checkout()->open(QStringLiteral("ord-1"), QStringLiteral("75"), QStringLiteral("cash"));
+  ASSERT_TRUE(checkout);
+  ASSERT_EQ(checkout->tenders().size(), 1u);
+  EXPECT_EQ(checkout->tenders()[0].amount, Decimal(75));
+  EXPECT_TRUE(checkout->canConfirm());
+  EXPECT_EQ(p.checkout()->openCount(), 1);
+  EXPECT_TRUE(checkout->dismiss());
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return p.checkout()->openCount() == 0;
+  })) << "gone once closed";
 }
 
 }  // namespace

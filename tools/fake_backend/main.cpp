@@ -17,6 +17,7 @@
 #include "receipt_routes.h"
 #include "delivery_routes.h"
 #include "printer_settings_routes.h"
+#include "checkout_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   vtest::installReceiptRoutes(backend);
   vtest::installDeliveryRoutes(backend);
   vtest::installPrinterSettingsRoutes(backend);
+  vtest::installCheckoutRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

@@ -42,6 +42,7 @@ LayoutCubit* AppProviders::layoutCubit() {
     services.cart = orderDetailsCubit();
     auto layout = std::make_unique<LayoutCubit>(std::move(services));
     followWithSideBar(layout.get());
+    if (layoutFollower_) layoutFollower_(layout.get());
     return layout;
   });
 }
@@ -49,6 +50,11 @@ LayoutCubit* AppProviders::layoutCubit() {
 void AppProviders::setSideBar(SideBarListModel* sideBar) {
   sideBar_ = sideBar;
   if (layout_) followWithSideBar(layout_.get());
+}
+
+void AppProviders::setLayoutFollower(std::function<void(LayoutCubit*)> follower) {
+  layoutFollower_ = std::move(follower);
+  if (layout_ && layoutFollower_) layoutFollower_(layout_.get());
 }
 
 void AppProviders::followWithSideBar(LayoutCubit* layout) {

@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/currency/currency_cubit.h"
@@ -18,6 +19,7 @@
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
@@ -109,6 +111,14 @@ class AppProviders : public QObject, public CartViewSources {
     emit approvalsChanged();
   }
 
+  // The root's checkout factory, as QML reads it (Checkout); it goes with
+  // the root.
+  CheckoutFactory* checkout() const { return checkout_; }
+  void setCheckout(CheckoutFactory* checkout) { checkout_ = checkout; }
+  // Told of every state the main state emits, also of a main state made
+  // anew; the root's after-payment clean-up listens here.
+  void setLayoutFollower(std::function<void(LayoutCubit*)> follower);
+
   // The composition root's order types of the till and visible side bar,
   // as QML reads them (OrderTypeTill, SideBar); they go with the root.
   OrderTypeTill* orderTypeTill() const { return orderTypeTill_; }
@@ -184,6 +194,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<EmployeeSwitchFlow> accountSwitch_;
   QPointer<PosQuickMute> quickMute_;
   QPointer<QuickMuteGate> quickMuteGate_;
+  QPointer<CheckoutFactory> checkout_;
+  std::function<void(LayoutCubit*)> layoutFollower_;
 };
 
 }  // namespace vel

@@ -23,6 +23,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/network/error_report_upload.h"
@@ -62,7 +63,17 @@
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/server_line_void.h"
+#include "features/checkout/data/checkout_remote_ds.h"
+#include "features/checkout/domain/order_completion_reset.h"
+#include "features/checkout/domain/payment_completion.h"
+#include "features/checkout/presentation/checkout_cubit.h"
+#include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/presentation/payment_origin.h"
+#include "features/onboarding/domain/setup_checklist.h"
+#include "features/home/presentation/placement_report.h"
+#include "features/orders/data/models/orders_record.h"
+#include "features/orders/domain/order_status_labels.h"
+#include "features/printing/models/pending_print_job.h"
 #include "features/delivery/data/delivery_sources.h"
 #include "features/home/domain/side_bar.h"
 #include "features/home/domain/side_bar_list_model.h"
@@ -650,6 +661,7 @@ void CompositionRoot::wire() {
   // Printing: the system's print queues, then the printer service over them.
   if (!printRouter_) printRouter_ = std::make_shared<WindowsPrintRouter>(platformPrintSpooler());
   buildPrinterService();
+  installCheckout();
 }
 
 // The sale's navigation: the side bar follows the profile refresh, sign-in
@@ -800,6 +812,221 @@ void CompositionRoot::setPrintSpooler(std::shared_ptr<PrintSpooler> spooler) {
   if (printerService_) buildPrinterService();
 }
 
+namespace {
+
+// What a checkout asks of the till: the live cart's total, the sounds and
+// the language. The sound service has no payment sounds of its own yet: the
+// order chime and the error sound stand in.
+class TillCheckoutPorts final : public CheckoutPorts {
+ public:
+  Decimal cartTotal() override { return AppProviders::instance().orderDetailsCubit()->invoice().getTotalPriceWithVetAndDiscount(); }
+  void playPaymentSuccess() override { PosSoundService::instance().playOrderPlaced(); }
+  void playPaymentFailed() override { PosSoundService::instance().playErrorToast(); }
+  bool isArabic() override { return isArabicUi(); }
+};
+
+// The after-payment clean-up over the root's holders.
+class TillOrderContextPorts final : public OrderContextPorts {
+ public:
+  void resetCartAfterOrder() override { AppProviders::instance().orderDetailsCubit()->resetAfterOrderCompleted(); }
+  void clearCartTableContext() override { AppProviders::instance().orderDetailsCubit()->clearTableOrderContext(); }
+  bool onTable() override
+  {
+    const LayoutCubitState& s = AppProviders::instance().layoutCubit()->state();
+    return s.orderType == u"table" || s.tableCode.has_value();
+  }
+  void resetToTakeaway() override { AppProviders::instance().layoutCubit()->resetToTakeawayMode(); }
+  // The table order holder keeps no table of its own yet: nothing to clear.
+  bool clearTableOrder() override { return false; }
+  void resetPaymentFields() override { AppProviders::instance().layoutCubit()->resetPaymentFields(); }
+  void showPayPage(int index) override { AppProviders::instance().paymentCubit()->changeState(index); }
+  // The root navigator keeps no stack of pop-ups to close yet.
+  void popPopups() override {}
+  void showFirstPane() override
+  {
+    AppProviders::instance().layoutCubit()->selectWidget(LayoutCubit::firstSideBarPane(), false);
+  }
+  std::optional<QString> rootLanguage() override
+  {
+    const Navigation* nav = Navigation::current();
+    if (!nav || !nav->isMounted()) return std::nullopt;
+    return currentUiLanguage();
+  }
+  void showSuccessNotice(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::success); }
+  void noteSetupChange() override { SetupChecklist::raise(); }
+  void markFirstSale() override { runGuarded([] { return SetupChecklist::markFirstSale(); }, QStringLiteral("first sale")); }
+};
+
+// The drawer pulse: ESC p, pin 2, 50 ms on, 500 ms off.
+QCoro::Task<void> kickDrawerQuietly(std::shared_ptr<BluetoothPosPrinterService> printer)
+{
+  if (!printer) co_return;
+  const std::optional<bool> open = CacheHelper::getDataBool(QStringLiteral("auto_open_drawer_on_cash_v1"));
+  if (open && !*open) co_return;
+  bool configured = false;
+  try {
+    configured = co_await printer->hasConfiguredPrinter();
+    if (!configured) co_return;
+    co_await printer->ensureConnected();
+    const QByteArray pulse("\x1b\x70\x00\x19\xfa", 5);
+    co_await printer->writeBytesChunked(pulse, 5'000);
+  } catch (...) {
+    if (configured) AppNotice::showGlobal(translate(QStringLiteral("hwHub.test.drawerCashFail")), NoticeKind::warning);
+  }
+}
+
+// The table of a paid order is closed once per table and order at a time.
+QCoro::Task<void> closeTableOrderOnce(std::shared_ptr<QSet<QString>> running, QString tableId, QString orderId)
+{
+  const QString pair = tableId + QLatin1Char('|') + orderId;
+  if (running->contains(pair)) co_return;
+  running->insert(pair);
+  if (const auto path = ApiPath::join(QStringLiteral("/store/v2/tables"), {tableId, QStringLiteral("close-order")})) {
+    const HttpResult r = co_await HttpHelper::post(*path);
+    if (!r) reportCaught(u"closing the paid table's order");
+  }
+  running->remove(pair);
+}
+
+// The receipt of a paid order: the automatic one under its own print key,
+// which the print-job ledger prints once; the success view's button as the
+// cashier's print with its notices.
+QCoro::Task<void> printPaidOrder(ReceiptPrintService* prints, std::shared_ptr<ReceiptComposer> composer,
+                                 ReceiptSettingsStore* settingsStore, nlohmann::ordered_json record, QString key, QString label,
+                                 bool reprint, bool automatic)
+{
+  Orders order = Orders::fromJson(record);
+  if (!automatic) {
+    co_await prints->printOrderFromListSafe(nullptr, std::move(order), label, reprint);
+    co_return;
+  }
+  const bool arabic = isArabicUi();
+  const ReceiptSettings settings = settingsStore->load();
+  const QString currency = AppProviders::instance().currencyCubit()->code();
+  const QString orderType = translateOrderType(order.orderType);
+  const std::optional<QString> status = ReceiptPrintService::paymentStatusLabel(order.paymentStatus, arabic);
+  const std::optional<QString> method = label;
+  ReceiptData data =
+      co_await composer->fromOrdersListRow(currency, arabic, false, std::move(order), orderType, method, status, settings.qrMode);
+  const std::optional<QString> jobKey = key;
+  co_await prints->printReceipt(true, arabic, std::move(data), settings, jobKey);
+}
+
+class TillCompletionPorts final : public CompletionPorts {
+ public:
+  explicit TillCompletionPorts(CompositionRoot& root) : root_(root) {}
+  bool contextMounted() override { return true; }
+  bool isArabic() override { return isArabicUi(); }
+  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  void kickDrawer() override { kickDrawerQuietly(root_.printerService()); }
+  QCoro::Task<std::optional<SettledOrder>> readOrder(QString orderId) override
+  {
+    const std::shared_ptr<CheckoutRemoteDs> remote = root_.checkoutRemote();
+    const Result<nlohmann::ordered_json> read = co_await remote->fetchOrder(orderId);
+    if (!read) co_return std::nullopt;
+    const Orders order = Orders::fromJson(read.value());
+    SettledOrder out;
+    out.orderNumber = order.orderNo();
+    const QString table = order.tableName.value_or(QString()).trimmed();
+    out.target = !table.isEmpty() ? table
+                 : order.orderType && !order.orderType->trimmed().isEmpty() ? vel::translateOrderType(order.orderType)
+                                                                             : QString();
+    out.record = read.value();
+    co_return out;
+  }
+  // The orders list and the table order keep no rows this can read yet.
+  PaidSuccessIds localIds(const QString&) override { return {}; }
+  std::optional<std::pair<QString, QString>> cartContinues(const QString& orderId) override
+  {
+    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    if (orderId.isEmpty() || cart->serverOrderId().trimmed() != orderId) return std::nullopt;
+    return std::pair{cart->orderType(), cart->cart().tableId.value_or(QString())};
+  }
+  void freeTable(bool, const QString& orderId, const QString& tableId) override
+  {
+    if (orderId.trimmed().isEmpty() || tableId.trimmed().isEmpty()) return;
+    closeTableOrderOnce(tablesClosing_, tableId.trimmed(), orderId.trimmed());
+  }
+  void resetOrderContext() override
+  {
+    TillOrderContextPorts ports;
+    vel::resetOrderContext(ports);
+  }
+  QString translateOrderType(const QString& type) override { return vel::translateOrderType(type); }
+  QCoro::Task<bool> autoPrints() override
+  {
+    const ReceiptSettings settings = root_.receiptSettings().load();
+    if (settings.autoPrintOnOrderCreate) co_return *settings.autoPrintOnOrderCreate;
+    co_return co_await printerConfigured();
+  }
+  QCoro::Task<bool> printerConfigured() override
+  {
+    const std::shared_ptr<BluetoothPosPrinterService> printer = root_.printerService();
+    if (!printer) co_return false;
+    co_return co_await printer->hasConfiguredPrinter();
+  }
+  QCoro::Task<void> printReceipt(nlohmann::ordered_json record, QString printKey, QString methodLabel, bool reprint,
+                                 bool automatic) override
+  {
+    co_await printPaidOrder(&root_.receiptPrints(), root_.receiptComposer(), &root_.receiptSettings(),
+                            std::move(record), std::move(printKey), std::move(methodLabel), reprint, automatic);
+  }
+  // The paid success view is not built yet: a success notice with the
+  // change says the payment went through.
+  QCoro::Task<void> showPaidSuccess(PaidSuccessRequest request) override
+  {
+    QString text = translate(QStringLiteral("checkout.paid"));
+    if (request.change)
+      text += QStringLiteral(" — ") + translate(QStringLiteral("Change")) + QStringLiteral(": ") +
+              request.change->toFixed(2) + QLatin1Char(' ') + currencyLabel(request.currencyCode);
+    AppNotice::showGlobal(text, NoticeKind::success, request.payMethodLabel);
+    co_return;
+  }
+
+ private:
+  CompositionRoot& root_;
+  std::shared_ptr<QSet<QString>> tablesClosing_ = std::make_shared<QSet<QString>>();
+};
+
+}  // namespace
+
+// Checkout: one data source, one payment completion and the factory the pay
+// screens open a split payment with (QML: Checkout); the after-payment
+// clean-up follows the main state's placement reports.
+void CompositionRoot::installCheckout() {
+  if (!checkoutRemote_) checkoutRemote_ = std::make_shared<CheckoutRemoteDs>();
+  if (!completion_) completion_ = std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(*this));
+  checkout_ = std::make_unique<CheckoutFactory>(checkoutRemote_, std::make_shared<TillCheckoutPorts>(), completion_);
+  AppProviders::instance().setCheckout(checkout_.get());
+  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>());
+  const std::weak_ptr<OrderCompletionResetListener> listener = completionReset_;
+  AppProviders::instance().setLayoutFollower([listener](LayoutCubit* layout) {
+    auto seen = std::make_shared<int>(layout->state().emission);
+    QObject::connect(layout, &CubitBase::stateChanged, layout, [layout, seen, listener] {
+      const LayoutCubitState& s = layout->state();
+      if (s.emission == *seen) return;
+      *seen = s.emission;
+      const auto held = listener.lock();
+      if (!held) return;
+      std::optional<PlacementReportKind> kind;
+      switch (s.last.kind) {
+        case LayoutStateKind::createOrderSuccess:
+          // A kitchen send or a split payment's first step leaves the order
+          // open on the cart: its payment is still to come.
+          if (!s.last.report || (!s.last.report->splitPayment && s.last.report->model.paymentStatus != u"pending"))
+            kind = PlacementReportKind::placed;
+          break;
+        case LayoutStateKind::createOrderSavedOffline: kind = PlacementReportKind::savedOffline; break;
+        case LayoutStateKind::createOrderTrainingDone: kind = PlacementReportKind::trainingDone; break;
+        default: break;
+      }
+      if (!kind) return;
+      // After the placement has handed its state to whoever awaited it.
+      QMetaObject::invokeMethod(layout, [held, k = *kind] { held->onPlacement(k); }, Qt::QueuedConnection);
+    });
+  });
+}
+
 void CompositionRoot::installLogout() {
   if (!guard_) guard_ = std::make_shared<UnsyncedSignOutGuard>();
   if (!screenLock_)
@@ -852,6 +1079,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("printing.pendingPrints", pendingPrints_ != nullptr);
   add("printing.receiptPrints", receiptPrints_ != nullptr);
   add("printing.settingsEvents", bool(settingsEvents_));
+  add("qml.checkout", checkout_ && AppProviders::instance().checkout() == checkout_.get());
+  add("checkout.completionReset", completionReset_ != nullptr);
   return out;
 }
 

@@ -57,6 +57,10 @@ class ReceiptComposer;
 class ReceiptPrintService;
 class ReceiptSettingsStore;
 class QueuedTicketPrinter;
+class CheckoutRemoteDs;
+class CheckoutFactory;
+class PaymentCompletion;
+class OrderCompletionResetListener;
 
 struct RootSeam {
   QString name;
@@ -151,7 +155,20 @@ class CompositionRoot {
   PrintedIncomingOrders& printedIncomingOrders() { return *printedOrders_; }
   ReceiptPrintService& receiptPrints() { return *receiptPrints_; }
 
+  // Checkout (made by wire()): the back-end calls, the payment completion
+  // with its claims, and the factory a pay screen opens a split payment
+  // with (QML: Checkout).
+  std::shared_ptr<CheckoutRemoteDs> checkoutRemote() const { return checkoutRemote_; }
+  PaymentCompletion& paymentCompletion() { return *completion_; }
+  CheckoutFactory& checkout() { return *checkout_; }
+  std::shared_ptr<ReceiptComposer> receiptComposer() const { return receiptComposer_; }
+
  private:
+  void installCheckout();
+  std::shared_ptr<CheckoutRemoteDs> checkoutRemote_;
+  std::shared_ptr<PaymentCompletion> completion_;
+  std::unique_ptr<CheckoutFactory> checkout_;
+  std::shared_ptr<OrderCompletionResetListener> completionReset_;
   void installLogout();
   void installLayoutServices();
   std::shared_ptr<OfflineOrderStore> offlineStore_;

@@ -66,4 +66,9 @@ QuickMuteGate* QuickMuteGateForeign::create(QQmlEngine*, QJSEngine*) {
   return gate ? keptByTheRoot(gate) : nullptr;
 }
 
+CheckoutFactory* CheckoutForeign::create(QQmlEngine*, QJSEngine*) {
+  CheckoutFactory* checkout = AppProviders::instance().checkout();
+  return checkout ? keptByTheRoot(checkout) : nullptr;
+}
+
 }  // namespace vel

@@ -127,4 +127,15 @@ struct QuickMuteGateForeign {
   static QuickMuteGate* create(QQmlEngine*, QJSEngine*);
 };
 
+// The checkout factory a pay screen opens a split payment with; null
+// without a root.
+struct CheckoutForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CheckoutFactory)
+  QML_NAMED_ELEMENT(Checkout)
+  QML_SINGLETON
+ public:
+  static CheckoutFactory* create(QQmlEngine*, QJSEngine*);
+};
+
 }  // namespace vel

@@ -1,0 +1,165 @@
+// The settle key and outcome, and the checkout calls the fake back end
+// answers: approvers with their fallback, the refund body, the own
+// supervisor PIN.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+
+#include "auth_routes.h"
+#include "checkout_routes.h"
+#include "core/errors/failures.h"
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+#include "features/checkout/data/checkout_remote_ds.h"
+#include "features/checkout/domain/settle_key.h"
+#include "test_support.h"
+
+namespace vel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(SettleKey, OneKeyPerSetOfTenderIds)
+{
+  SettleKey key;
+  const QString first = key.keyFor({QStringLiteral("t2"), QStringLiteral("t1")});
+  EXPECT_EQ(key.keyFor({QStringLiteral("t1"), QStringLiteral("t2")}), first) << "in any order";
+  EXPECT_EQ(key.signature(), QStringLiteral("t1,t2"));
+  // Kept through any failure of the same set: the retry is the same request.
+  for (FailureKind kind : {FailureKind::timeout, FailureKind::connectivity, FailureKind::rejected, FailureKind::serverError}) {
+    key.afterFailure(LocalFailures(QStringLiteral("x"), kind));
+    EXPECT_EQ(key.keyFor({QStringLiteral("t1"), QStringLiteral("t2")}), first);
+  }
+  const QString third = key.keyFor({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")});
+  EXPECT_NE(third, first);
+  key.afterRefusal();
+  EXPECT_NE(key.keyFor({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}), third);
+
+  EXPECT_EQ(SettleKey::capturedCardMessage(Json{{"captured_card", false}}, false), std::nullopt);
+  EXPECT_EQ(SettleKey::capturedCardMessage(Json{{"captured_card", true}, {"message", "  Reverse it  "}}, false),
+            QStringLiteral("Reverse it"));
+  EXPECT_TRUE(SettleKey::capturedCardMessage(Json{{"captured_card", true}}, false)->startsWith(u"A card already charged"));
+}
+
+TEST(SettleOutcome, RecordedPerOrderUpToSixtyFour)
+{
+  SettleOutcome::clear();
+  const SettleOutcome fallback;
+  struct Case {
+    Json reply;
+    SettleOutcome outcome;
+  };
+  const Case cases[] = {
+      {Json{{"message", "ok"}}, fallback},
+      {Json{{"order", {{"status", " "}}}}, fallback},
+      {Json{{"order", {{"status", "completed"}, {"payment_status", "partially_refunded"}, {"updated_at", "t"}}}},
+       SettleOutcome{QStringLiteral("completed"), QStringLiteral("partially_refunded"), QStringLiteral("t")}},
+      {Json{{"order", {{"status", "served"}}}}, SettleOutcome{QStringLiteral("served"), QStringLiteral("paid"), std::nullopt}},
+  };
+  for (const Case& k : cases) EXPECT_EQ(SettleOutcome::fromResponse(k.reply), k.outcome) << k.reply.dump();
+
+  EXPECT_EQ(SettleOutcome::take(QStringLiteral("never")), std::nullopt);
+  EXPECT_EQ(SettleOutcome::takeOrLegacy(QStringLiteral("never")), fallback);
+  SettleOutcome::record(QString(), Json{{"order", {{"status", "x"}}}});
+  for (int i = 1; i <= 65; ++i) SettleOutcome::record(QStringLiteral("o%1").arg(i), Json::object());
+  EXPECT_EQ(SettleOutcome::take(QStringLiteral("o1")), std::nullopt) << "the first recorded went";
+  EXPECT_TRUE(SettleOutcome::take(QStringLiteral("o2")).has_value());
+  EXPECT_EQ(SettleOutcome::take(QStringLiteral("o2")), std::nullopt) << "taken once";
+  SettleOutcome::clear();
+}
+
+class CheckoutRemoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    vtest::installAuthRoutes(backend);
+    vtest::installCheckoutRoutes(backend);
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    backend.seed()["orders"] = Json::array({{{"id", "ord-1"}, {"total_price", 50}, {"payment_status", "paid"}}});
+  }
+  void TearDown() override
+  {
+    vtest::drainEvents();
+    HttpHelper::resetForTesting();
+    SettleOutcome::clear();
+  }
+  vtest::FakeBackend backend;
+  CheckoutRemoteDs remote;
+};
+
+TEST_F(CheckoutRemoteTest, ApproversOfAnUnknownPermissionAreAskedAsOrderVoid)
+{
+  for (const char* permission : {"order_refund", "branch_edit"}) {
+    SCOPED_TRACE(permission);
+    backend.clearRequests();
+    const auto r = vtest::resultOf([&] { return remote.fetchApprovers(QString::fromLatin1(permission)); });
+    ASSERT_TRUE(r.ok()) << r.failure().message.toStdString();
+    ASSERT_EQ(r.value().size(), 1u);
+    EXPECT_EQ(r.value()[0].id, QStringLiteral("101"));
+    EXPECT_TRUE(r.value()[0].isOwner);
+    const auto asked = backend.requestsTo(QStringLiteral("/api/store/users/approvers"));
+    ASSERT_EQ(asked.size(), std::string(permission) == "branch_edit" ? 2 : 1);
+    EXPECT_EQ(asked.last().query.queryItemValue(QStringLiteral("permission")),
+              std::string(permission) == "branch_edit" ? QStringLiteral("order_void") : QString::fromLatin1(permission));
+  }
+  checkout::Approver a;
+  a.nameEn = QStringLiteral("Mona");
+  EXPECT_EQ(a.displayName(QStringLiteral("ar"), 1), QStringLiteral("Mona"));
+  EXPECT_EQ(checkout::Approver{}.displayName(QStringLiteral("en"), 2), QStringLiteral("Manager 2"));
+  EXPECT_EQ(checkout::Approver{}.displayName(QStringLiteral("ar"), 2), QStringLiteral("مدير 2"));
+  EXPECT_TRUE(checkout::Approver::listFromResponse(Json{{"data", Json::array({{{"name", "no id"}}, 5})}}).empty());
+}
+
+TEST_F(CheckoutRemoteTest, TheRefundBodyAndItsKey)
+{
+  const QDateTime at(QDate(2026, 12, 16), QTime(10, 30), Qt::LocalTime);
+  const RefundRequest full = RefundRequest::make(QStringLiteral("ord-1"), RefundType::full, Decimal(50),
+                                                 RefundReason::customerCancel, at);
+  EXPECT_EQ(full.idempotencyKey.size(), 36);
+  const Json body = full.toJson();
+  EXPECT_FALSE(body.contains("line_item_id"));
+  EXPECT_EQ(body["refund_type"], "full");
+  EXPECT_TRUE(body["supervisor_pin"].is_null());
+  EXPECT_TRUE(body["approver_id"].is_null());
+  EXPECT_EQ(body["requested_at"], "2026-12-16T10:30:00.000");
+  const auto r = vtest::resultOf([&] { return remote.refundOrder(full); });
+  ASSERT_TRUE(r.ok());
+  vtest::resultOf([&] { return remote.refundOrder(full); });
+  EXPECT_EQ(backend.seed()["refunds"].size(), 1u) << "one refund for one key";
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/ord-1/refund"));
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), full.idempotencyKey.toUtf8());
+  EXPECT_EQ(RefundRequest::make(QStringLiteral("o"), RefundType::partialLineItem, Decimal(5), RefundReason::wrongItem, at,
+                                QStringLiteral("k-1"), QStringLiteral("line-3"))
+                .toJson()["line_item_id"],
+            "line-3");
+}
+
+TEST_F(CheckoutRemoteTest, TheOwnSupervisorPin)
+{
+  EXPECT_EQ(vtest::resultOf([&] { return remote.setOwnSupervisorPin(QStringLiteral("2468"), QStringLiteral("102")); }),
+            std::nullopt);
+  const auto refused = vtest::resultOf([&] { return remote.setOwnSupervisorPin(QStringLiteral("12"), QStringLiteral("102")); });
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_FALSE(refused->isEmpty());
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/employees/102/supervisor-pin"), "PUT");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[0].json(), Json({{"pin", "2468"}, {"pin_confirmation", "2468"}}));
+  EXPECT_EQ(sent[0].header("Accept"), QByteArray("application/json"));
+}
+
+// A settle of an order paid before is a success that says so, and records
+// the order's payment status.
+TEST_F(CheckoutRemoteTest, AnOrderPaidBeforeSettlesAsAlreadyPaid)
+{
+  backend.seed()["orders"][0]["payment_status"] = "partially_refunded";
+  const auto r = vtest::resultOf([&] { return remote.settle(QStringLiteral("k"), QStringLiteral("ord-1"), {QStringLiteral("t")}); });
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value()["already_paid"], true);
+  EXPECT_EQ(SettleOutcome::take(QStringLiteral("ord-1")),
+            (SettleOutcome{QStringLiteral("completed"), QStringLiteral("partially_refunded"), std::nullopt}));
+}
+
+}  // namespace
+}  // namespace vel

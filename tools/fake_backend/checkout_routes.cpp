@@ -1,0 +1,246 @@
+#include "checkout_routes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "auth_routes.h"
+#include "fake_backend.h"
+
+namespace vtest {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string checkoutRoutesText(const Json& v)
+{
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+// Amounts in millionths, so sums are exact.
+long long checkoutRoutesMicros(const Json& v)
+{
+  if (v.is_number_integer()) return v.get<long long>() * 1000000;
+  if (v.is_number()) return (long long)std::llround(v.get<double>() * 1000000.0);
+  if (v.is_string()) return (long long)std::llround(std::stod("0" + v.get<std::string>()) * 1000000.0);
+  return 0;
+}
+
+FakeResponse checkoutRefusal(int status, const std::string& code, const std::string& message, Json extra = Json::object())
+{
+  Json body = {{"code", code}, {"message", message}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) body[it.key()] = it.value();
+  return FakeResponse::json(status, body);
+}
+
+Json* checkoutOrder(FakeBackend& b, const QString& id)
+{
+  Json& list = b.seed()["orders"];
+  if (!list.is_array()) list = Json::array();
+  for (auto& o : list)
+    if (checkoutRoutesText(o["id"]) == id.toStdString()) return &o;
+  return nullptr;
+}
+
+Json& tendersOf(Json& order)
+{
+  Json& t = order["tenders"];
+  if (!t.is_array()) t = Json::array();
+  return t;
+}
+
+std::string nextFault(FakeBackend& b, const char* knob)
+{
+  Json& faults = b.seed()[knob];
+  if (!faults.is_array() || faults.empty()) return {};
+  const std::string fault = checkoutRoutesText(faults.front());
+  faults.erase(faults.begin());
+  return fault;
+}
+
+// The fault around a write: before it ("5xx"), or on its answer.
+FakeResponse withFault(const std::string& fault, const FakeRequest& req, const FakeHandler& write)
+{
+  if (fault == "5xx") return checkoutRefusal(503, "server_unavailable", "Service unavailable");
+  FakeResponse resp = write(req);
+  if (fault == "lose") resp.closeAfterBytes = 0;
+  else if (fault == "slow") resp.delayMs = 120000;
+  else if (fault == "5xx_after") return checkoutRefusal(500, "server_error", "Internal error");
+  return resp;
+}
+
+int nextTenderNumber(FakeBackend& b)
+{
+  Json& n = b.seed()["next_tender_number"];
+  const int number = n.is_number_integer() ? n.get<int>() : 1;
+  n = number + 1;
+  return number;
+}
+
+// Paid, and perhaps refunded since.
+bool checkoutRoutesPaid(const Json& order)
+{
+  const std::string s = checkoutRoutesText(order.value("payment_status", Json()));
+  return s == "paid" || s == "partially_refunded" || s == "refunded";
+}
+
+bool tenderLive(const Json& t)
+{
+  const std::string s = checkoutRoutesText(t.value("status", Json()));
+  return s == "pending" || s == "settled";
+}
+
+FakeResponse addTender(FakeBackend& b, const FakeRequest& req)
+{
+  Json* order = checkoutOrder(b, req.params.value(QStringLiteral("id")));
+  if (!order) return checkoutRefusal(404, "not_found", "Order not found");
+  if (checkoutRoutesPaid(*order))
+    return checkoutRefusal(409, "ALREADY_PAID", "The order is paid already", {{"payment_status", (*order)["payment_status"]}});
+  const Json body = req.json();
+  const std::string method = body.is_object() ? checkoutRoutesText(body.value("method", Json())) : std::string();
+  if (method.empty() || !body.contains("amount") || checkoutRoutesMicros(body["amount"]) <= 0)
+    return checkoutRefusal(422, "invalid_body", "method and a positive amount are required");
+  Json tender = {{"id", "tnd-" + std::to_string(nextTenderNumber(b))},
+                 {"method", method},
+                 {"amount", body["amount"]},
+                 {"status", "pending"}};
+  tendersOf(*order).push_back(tender);
+  return FakeResponse::json(201, {{"tender", tender}});
+}
+
+FakeResponse removeTender(FakeBackend& b, const FakeRequest& req)
+{
+  Json* order = checkoutOrder(b, req.params.value(QStringLiteral("id")));
+  if (!order) return checkoutRefusal(404, "not_found", "Order not found");
+  const std::string tid = req.params.value(QStringLiteral("tid")).toStdString();
+  Json& tenders = tendersOf(*order);
+  for (auto it = tenders.begin(); it != tenders.end(); ++it) {
+    if (checkoutRoutesText((*it)["id"]) != tid) continue;
+    if (it->value("captured", false) == true) {
+      const Json body = req.json();
+      const bool approved = body.is_object() && body.value("terminal_reversed", false) == true &&
+                            !checkoutRoutesText(body.value("supervisor_pin", Json())).empty() &&
+                            !checkoutRoutesText(body.value("approver_id", Json())).empty();
+      if (!approved)
+        return checkoutRefusal(422, "card_tender_captured",
+                               "This card was charged on the terminal: reverse it there, then remove it with a manager PIN");
+    }
+    (*it)["status"] = "voided";
+    return FakeResponse::json(200, {{"message", "Tender removed"}});
+  }
+  return checkoutRefusal(404, "not_found", "Tender not found");
+}
+
+FakeResponse settleOrder(FakeBackend& b, const FakeRequest& req, const std::string& fault)
+{
+  Json* order = checkoutOrder(b, req.params.value(QStringLiteral("id")));
+  if (!order) return checkoutRefusal(404, "not_found", "Order not found");
+  Json& tenders = tendersOf(*order);
+  if (fault == "already_paid") (*order)["payment_status"] = "paid";
+  if (fault == "card_tender_captured") {
+    const Json amount = b.seed().value("captured_amount", Json(10));
+    tenders.push_back({{"id", "tnd-" + std::to_string(nextTenderNumber(b))},
+                       {"method", "card"},
+                       {"amount", amount},
+                       {"status", "pending"},
+                       {"captured", true}});
+  }
+  if (checkoutRoutesPaid(*order))
+    return checkoutRefusal(409, "ALREADY_PAID", "The order is paid already",
+                           {{"payment_status", order->value("payment_status", Json("paid"))}});
+  const Json body = req.json();
+  const Json ids = body.is_object() ? body.value("tender_ids", Json()) : Json();
+  if (!ids.is_array() || ids.empty()) return checkoutRefusal(422, "invalid_body", "tender_ids is required");
+  std::vector<std::string> wanted;
+  for (const auto& id : ids) wanted.push_back(checkoutRoutesText(id));
+  for (const auto& t : tenders)
+    if (t.value("captured", false) == true && tenderLive(t) &&
+        std::find(wanted.begin(), wanted.end(), checkoutRoutesText(t["id"])) == wanted.end())
+      return checkoutRefusal(409, "card_tender_captured", "A card charged on the terminal is not in this bill",
+                             {{"tender_id", t["id"]}, {"amount", t["amount"]}});
+  long long paid = 0;
+  for (const std::string& id : wanted) {
+    const auto it = std::find_if(tenders.begin(), tenders.end(),
+                                 [&](const Json& t) { return checkoutRoutesText(t["id"]) == id && tenderLive(t); });
+    if (it == tenders.end()) return checkoutRefusal(422, "unknown_tender", "No such tender on this order: " + id);
+    paid += checkoutRoutesMicros((*it)["amount"]);
+  }
+  if (paid < checkoutRoutesMicros(order->value("total_price", Json(0))))
+    return checkoutRefusal(422, "tenders_do_not_cover", "The tenders do not cover the order total");
+  for (auto& t : tenders)
+    if (std::find(wanted.begin(), wanted.end(), checkoutRoutesText(t["id"])) != wanted.end()) t["status"] = "settled";
+  (*order)["payment_status"] = "paid";
+  (*order)["status"] = "completed";
+  (*order)["updated_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+  const Json settles = b.seed().value("settles_taken", Json(0));
+  b.seed()["settles_taken"] = settles.get<int>() + 1;
+  if (fault == "partial") return FakeResponse::json(200, {{"message", "ok"}});
+  return FakeResponse::json(200, {{"message", "Order settled"}, {"order", *order}});
+}
+
+}  // namespace
+
+void installCheckoutRoutes(FakeBackend& b)
+{
+  auto authorized = [&b](FakeHandler h) -> FakeHandler {
+    return [&b, h = std::move(h)](const FakeRequest& req) {
+      if (!userByToken(b, req)) return checkoutRefusal(401, "unauthenticated", "Unauthenticated.");
+      return h(req);
+    };
+  };
+  // The faults are drawn per request, outside the key's memory, so a retry
+  // meets the next fault (or none) and then the first answer.
+  const FakeHandler tenderWrite = b.idempotent([&b](const FakeRequest& req) { return addTender(b, req); });
+  b.on("POST", "/api/store/order/:id/tenders", authorized([&b, tenderWrite](const FakeRequest& req) {
+         return withFault(nextFault(b, "tender_faults"), req, tenderWrite);
+       }));
+  b.on("DELETE", "/api/store/order/:id/tenders/:tid", authorized([&b](const FakeRequest& req) {
+         return withFault(nextFault(b, "tender_delete_faults"), req,
+                          [&b](const FakeRequest& r) { return removeTender(b, r); });
+       }));
+  auto settleFault = std::make_shared<std::string>();
+  const FakeHandler settleWrite =
+      b.idempotent([&b, settleFault](const FakeRequest& req) { return settleOrder(b, req, *settleFault); });
+  b.on("POST", "/api/store/order/:id/settle", authorized([&b, settleWrite, settleFault](const FakeRequest& req) {
+         *settleFault = nextFault(b, "settle_faults");
+         const std::string wire = *settleFault == "partial" || *settleFault == "already_paid" ||
+                                          *settleFault == "card_tender_captured"
+                                      ? std::string()
+                                      : *settleFault;
+         return withFault(wire, req, settleWrite);
+       }));
+  const FakeHandler refundWrite = b.idempotent([&b](const FakeRequest& req) {
+    Json* order = checkoutOrder(b, req.params.value(QStringLiteral("id")));
+    if (!order) return checkoutRefusal(404, "not_found", "Order not found");
+    const Json body = req.json();
+    if (!body.is_object() || !body.contains("refund_type")) return checkoutRefusal(422, "invalid_body", "refund_type is required");
+    Json& refunds = b.seed()["refunds"];
+    if (!refunds.is_array()) refunds = Json::array();
+    refunds.push_back(body);
+    (*order)["payment_status"] = body["refund_type"] == "full" ? "refunded" : "partially_refunded";
+    return FakeResponse::json(200, {{"message", "Refunded"}, {"order", *order}});
+  });
+  b.on("POST", "/api/store/order/:id/refund", authorized(refundWrite));
+  b.on("GET", "/api/store/users/approvers", authorized([&b](const FakeRequest& req) {
+         const QString permission = req.query.queryItemValue(QStringLiteral("permission"), QUrl::FullyDecoded);
+         if (permission == u"controlled_dispense" || permission == u"store_settings_manage" || permission == u"branch_edit")
+           return checkoutRefusal(422, "unknown_permission", "Unknown permission");
+         Json list = b.seed().value("approvers", Json());
+         if (!list.is_array()) list = Json::array({{{"id", 101}, {"name", "Demo Owner"}, {"is_owner", 1}}});
+         return FakeResponse::json(200, {{"data", list}, {"permission", permission.toStdString()}});
+       }));
+  b.on("PUT", "/api/store/employees/:id/supervisor-pin", authorized([](const FakeRequest& req) {
+         const Json body = req.json();
+         const std::string pin = body.is_object() ? checkoutRoutesText(body.value("pin", Json())) : std::string();
+         const bool digits = !pin.empty() && std::all_of(pin.begin(), pin.end(), [](char c) { return c >= '0' && c <= '9'; });
+         if (!digits || pin.size() < 4 || pin.size() > 6 || body.value("pin_confirmation", Json()) != Json(pin))
+           return checkoutRefusal(422, "invalid_pin", "The PIN must be 4 to 6 digits, typed twice");
+         return FakeResponse::json(200, {{"message", "Supervisor PIN saved"}});
+       }));
+}
+
+}  // namespace vtest
