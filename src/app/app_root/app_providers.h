@@ -22,6 +22,7 @@
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/presentation/order_type_segment_model.h"
+#include "features/menu/presentation/sale_pane_till.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/data/models/order_page.h"
@@ -109,6 +110,9 @@ class AppProviders : public QObject, public CartViewSources {
   // as QML reads them (OrderTypeTill, SideBar); they go with the root.
   OrderTypeTill* orderTypeTill() const { return orderTypeTill_; }
   void setOrderTypeTill(OrderTypeTill* till) { orderTypeTill_ = till; }
+  // The sale menu pane's view of the till (SalePaneTill); the root's.
+  SalePaneTill* salePaneTill() const { return salePaneTill_; }
+  void setSalePaneTill(SalePaneTill* till) { salePaneTill_ = till; }
   SideBarListModel* sideBar() const { return sideBar_; }
   // The side bar reads the entries again at every change of the main state
   // (sign-in and sign-out reset it), once the main state is made.
@@ -161,6 +165,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
+  QPointer<SalePaneTill> salePaneTill_;
   QPointer<SideBarListModel> sideBar_;
 };
 

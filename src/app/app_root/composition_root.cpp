@@ -10,6 +10,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/till_sign_in_ports.h"
+#include "app_root/till_sale_pane.h"
 #include "core/i18n/text_tables.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
@@ -629,6 +630,8 @@ void CompositionRoot::installSaleNavigation() {
   });
   orderTypes_ = std::make_unique<TillOrderTypes>();
   p.setOrderTypeTill(orderTypes_.get());
+  salePane_ = makeTillSalePane();
+  p.setSalePaneTill(salePane_.get());
 }
 
 void CompositionRoot::installLayoutServices() {
@@ -797,6 +800,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("cart.kitchenControls", cartKitchenControlsInstalled());
   add("qml.sideBar", AppProviders::instance().sideBar() == sideBar_.get());
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
+  add("qml.salePaneTill", salePane_ && AppProviders::instance().salePaneTill() == salePane_.get());
   add("payment.originCapture", saleNavigation_.size() == 2 && bool(saleNavigation_.last()));
   add("layout.placement", AppProviders::instance().hasLayoutServices());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
