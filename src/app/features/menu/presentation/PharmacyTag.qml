@@ -15,7 +15,7 @@ Rectangle {
     Text {
         id: tagText
         anchors.centerIn: parent
-        text: tag.controlled ? (Tr.isArabic ? "جدول" : "CTRL") : "Rx"
+        text: tag.controlled ? Tr.t("menu.tag.controlled") : "Rx"
         color: tag.tint; font.bold: true; font.pixelSize: tag.fontSize
     }
 }

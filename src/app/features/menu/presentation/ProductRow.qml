@@ -32,7 +32,7 @@ Item {
     signal longPressed()
     objectName: "product-row-" + productId
     Accessible.role: Accessible.Button
-    Accessible.name: [name, price, detail.trim(), stockText, needsPrescription ? "Rx" : ""].filter(function(s) { return s.length > 0 }).join("، ")
+    Accessible.name: [name, price, detail.trim(), stockText, needsPrescription ? "Rx" : ""].filter(function(s) { return s.length > 0 }).join(Tr.t("menu.rowLabelSeparator"))
     Accessible.ignored: false
 
     Rectangle {

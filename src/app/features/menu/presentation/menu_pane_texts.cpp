@@ -25,6 +25,9 @@ constexpr vel::TextEntry kMenuPaneEnglish[] = {
     {"menu.scanNotInBuild", "Scanning is not in this build yet"},
     {"menu.emptyMenu", "Your menu has no products yet"},
     {"menu.refresh", "Refresh"},
+    {"menu.tag.controlled", "CTRL"},
+    // A row's accessible label joins its parts so in every language.
+    {"menu.rowLabelSeparator", "، "},
     // The navigation tool bar.
     {"menu.view.cards", "Cards"},
     {"menu.view.list", "List"},
@@ -68,6 +71,8 @@ constexpr vel::TextEntry kMenuPaneArabic[] = {
     {"menu.scanNotInBuild", "المسح مش موجود في النسخة دي لسه"},
     {"menu.emptyMenu", "مفيش منتجات في المنيو لسه"},
     {"menu.refresh", "تحديث"},
+    {"menu.tag.controlled", "جدول"},
+    {"menu.rowLabelSeparator", "، "},
     {"menu.view.cards", "كروت"},
     {"menu.view.list", "قايمة"},
     {"menu.view.compact", "مختصر"},
