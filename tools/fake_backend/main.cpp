@@ -7,6 +7,7 @@
 #include "auth_routes.h"
 #include "store_routes.h"
 #include "catalog_routes.h"
+#include "menu_catalog.h"
 #include "stop_list_routes.h"
 #include "fake_backend.h"
 #include "order_routes.h"
@@ -30,8 +31,12 @@ int main(int argc, char** argv) {
                                       QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed JSON file (default: the demo store)."),
                                       QStringLiteral("FILE"));
+  const QCommandLineOption menuOption(QStringLiteral("menu"),
+                                      QStringLiteral("Serve a generated menu of N products instead of the seed's."),
+                                      QStringLiteral("N"));
   parser.addOption(portOption);
   parser.addOption(seedOption);
+  parser.addOption(menuOption);
   parser.process(app);
 
   bool ok = false;
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load seed %s\n", qPrintable(parser.value(seedOption)));
     return 2;
   }
+  if (parser.isSet(menuOption)) backend.seed()["products"] = vtest::MenuCatalog::products(parser.value(menuOption).toInt());
   vtest::installAuthRoutes(backend);
   vtest::installTaxRoutes(backend);
   vtest::installCatalogRoutes(backend);

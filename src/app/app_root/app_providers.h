@@ -26,6 +26,7 @@
 #include "features/home/presentation/cart_panel_prefs.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/presentation/order_type_segment_model.h"
+#include "features/menu/presentation/sale_pane_till.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/data/models/order_page.h"
@@ -123,6 +124,9 @@ class AppProviders : public QObject, public CartViewSources {
   // as QML reads them (OrderTypeTill, SideBar); they go with the root.
   OrderTypeTill* orderTypeTill() const { return orderTypeTill_; }
   void setOrderTypeTill(OrderTypeTill* till) { orderTypeTill_ = till; }
+  // The sale menu pane's view of the till (SalePaneTill); the root's.
+  SalePaneTill* salePaneTill() const { return salePaneTill_; }
+  void setSalePaneTill(SalePaneTill* till) { salePaneTill_ = till; }
   SideBarListModel* sideBar() const { return sideBar_; }
   // The root's cart panel layout (QML: CartPanelPrefs).
   CartPanelPrefs* cartPanelPrefs() const { return cartPanel_; }
@@ -189,6 +193,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
+  QPointer<SalePaneTill> salePaneTill_;
   QPointer<SideBarListModel> sideBar_;
   QPointer<CartPanelPrefs> cartPanel_;
   QPointer<EmployeeSwitchFlow> accountSwitch_;

@@ -10,6 +10,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/till_sign_in_ports.h"
+#include "app_root/till_sale_pane.h"
 #include "core/i18n/text_tables.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
@@ -683,6 +684,8 @@ void CompositionRoot::installSaleNavigation() {
   p.setCartPanelPrefs(cartPanel_.get());
   p.setAccountSwitch(accountSwitch_.get());
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
+  salePane_ = makeTillSalePane();
+  p.setSalePaneTill(salePane_.get());
 }
 
 void CompositionRoot::installLayoutServices() {
@@ -1070,6 +1073,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.quickMute", AppProviders::instance().quickMute() == quickMute_.get() &&
                            AppProviders::instance().quickMuteGate() == quickMuteGate_.get());
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
+  add("qml.salePaneTill", salePane_ && AppProviders::instance().salePaneTill() == salePane_.get());
   add("payment.originCapture", saleNavigation_.size() == 2 && bool(saleNavigation_.last()));
   add("layout.placement", AppProviders::instance().hasLayoutServices());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());

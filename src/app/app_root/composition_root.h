@@ -47,6 +47,7 @@ class LanPrintRoute;
 class AndroidUsbPrinter;
 class OsProbe;
 class OrderTypeTill;
+class SalePaneTill;
 class PaymentOrigin;
 class SideBarListModel;
 class OfflineOrderStore;
@@ -117,6 +118,8 @@ class CompositionRoot {
   // The order types as the cart header's segment switches them (QML:
   // OrderTypeTill).
   OrderTypeTill& orderTypes() { return *orderTypes_; }
+  // The sale menu pane's view of the till (QML: SalePaneTill).
+  SalePaneTill& salePane() { return *salePane_; }
 
   // The sales queued on this device until the back end takes them (in the
   // application data folder, so a new root over it finds them again).
@@ -189,6 +192,7 @@ class CompositionRoot {
   std::unique_ptr<SideBarListModel> sideBar_;
   std::shared_ptr<PaymentOrigin> paymentOrigin_;
   std::unique_ptr<OrderTypeTill> orderTypes_;
+  std::unique_ptr<SalePaneTill> salePane_;
   void installSaleNavigation();
   QList<QMetaObject::Connection> saleNavigation_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;

@@ -39,6 +39,11 @@ OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine*, QJSEngine*) {
   return till ? keptByTheRoot(till) : nullptr;
 }
 
+SalePaneTill* SalePaneTillForeign::create(QQmlEngine*, QJSEngine*) {
+  SalePaneTill* till = AppProviders::instance().salePaneTill();
+  return till ? keptByTheRoot(till) : nullptr;
+}
+
 SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
   SideBarListModel* sideBar = AppProviders::instance().sideBar();
   if (!sideBar) return nullptr;

@@ -76,6 +76,16 @@ struct OrderTypeTillForeign {
   static OrderTypeTill* create(QQmlEngine*, QJSEngine*);
 };
 
+// The sale menu pane's view of the till; null without a root.
+struct SalePaneTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SalePaneTill)
+  QML_NAMED_ELEMENT(SalePaneTill)
+  QML_SINGLETON
+ public:
+  static SalePaneTill* create(QQmlEngine*, QJSEngine*);
+};
+
 // The visible side bar entries; null without a root.
 struct SideBarForeign {
   Q_GADGET

@@ -1,0 +1,128 @@
+#include "app_root/till_sale_pane.h"
+
+#include <QtCore/QPointer>
+
+#include "app_root/app_providers.h"
+#include "core/currency/currency_cubit.h"
+#include "core/i18n/app_i18n.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/cart/presentation/kitchen/cart_actions.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/home/presentation/cart_panel_prefs.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/menu/domain/menu_view_prefs.h"
+
+namespace vel {
+namespace {
+
+// The options sheet, the weight entry and the product sheet are not built
+// yet: each says so and completes with nothing, so nothing reaches the cart.
+class NotYetProductSheets final : public ProductSheets {
+ public:
+  void openOptions(QQuickItem* context, ProductRef, const QString&, std::optional<double>, Done done) override {
+    AppNotice::info(context, translate(QStringLiteral("menu.optionsNotInBuild")));
+    done(std::nullopt);
+  }
+  void openWeightEntry(QQuickItem* context, ProductRef, const QString&, std::optional<double>,
+                       std::function<void(std::optional<Decimal>)> done) override {
+    AppNotice::info(context, translate(QStringLiteral("menu.weightNotInBuild")));
+    done(std::nullopt);
+  }
+  void openProductActions(QQuickItem* context, ProductRef, bool, std::function<void(bool)> done) override {
+    AppNotice::info(context, translate(QStringLiteral("menu.productActionsNotInBuild")));
+    done(false);
+  }
+};
+
+MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
+  switch (kind) {
+    case LayoutStateKind::initial: return MenuCatalogState::initial;
+    case LayoutStateKind::productsLoading: return MenuCatalogState::loading;
+    case LayoutStateKind::productsSuccess: return MenuCatalogState::success;
+    case LayoutStateKind::productsError: return MenuCatalogState::error;
+    case LayoutStateKind::productsOffline: return MenuCatalogState::offline;
+    case LayoutStateKind::categoryFilterChanged: return MenuCatalogState::categoryFilterChanged;
+    default: return MenuCatalogState::other;
+  }
+}
+
+// Read from the providers on every call, as the holders are made when first read.
+class TillSalePane final : public SalePaneTill {
+ public:
+  TillSalePane() {
+    QObject::connect(&CartPanelPrefs::instance(), &CartPanelPrefs::layoutChanged, this,
+                     &SalePaneTill::cartPanelChanged);
+  }
+
+  MenuCatalogState catalogState() const override { return tillSalePaneState(layout()->state().last.kind); }
+  bool hasProductPage() const override { return layout()->largeCatalogShown() || layout()->productsModel().has_value(); }
+  bool pageHasProducts() const override {
+    if (layout()->largeCatalogShown()) return layout()->largeVisible() != nullptr;
+    return layout()->productsModel() && !layout()->productsModel()->isEmpty();
+  }
+  ShownProducts shownProducts() const override {
+    ShownProducts shown;
+    if (layout()->largeCatalogShown()) shown.large = layout()->largeVisible();
+    else shown.list = layout()->visibleProducts();
+    return shown;
+  }
+  std::optional<QString> categoryFilter() const override { return layout()->categoryFilter(); }
+  QString searchText() const override { return layout()->searchQuery(); }
+  bool deliveryMenu() const override { return layout()->orderMode() == 2; }
+  void reloadProducts(const QString& query, bool refresh) override {
+    LayoutCubit* main = layout();
+    main->products(query, main->orderMode(), refresh);
+  }
+  void setCategoryFilter(const QString& categoryId) override { layout()->setCategoryFilter(categoryId); }
+
+  std::vector<SelectOrderProductModel> cartLines() const override { return cart()->cart().products; }
+  void addCartLine(const SelectOrderProductModel& line) override { cart()->selectOrder(line); }
+  void removeCartLine(int index) override { cart()->removeOrder(index); }
+  void setRunningCartTotal(const Decimal& total) override { layout()->setCartLines(cart()->cart().products, total); }
+  void startPayment() override {
+    if (CartActions* actions = AppProviders::instance().cartActions()) actions->startPayment();
+  }
+  QString currencyCode() const override { return AppProviders::instance().currencyCubit()->code(); }
+
+  bool cartPanelHidden() const override { return CartPanelPrefs::instance().hidden(); }
+  void toggleCartCollapse() override { CartPanelPrefs::instance().toggleCollapse(); }
+  void toggleCartHidden() override { CartPanelPrefs::instance().toggleHidden(); }
+
+  // Made on first use: the preferences are open by then.
+  MenuViewPrefs* viewPrefs() override {
+    if (!prefs_) prefs_ = std::make_unique<MenuViewPrefs>(tillCatalogFacts());
+    return prefs_.get();
+  }
+  ProductSheets* sheets() override { return &sheets_; }
+
+ private:
+  // The holders are made when first read, so they are followed from the
+  // pane's first read on, and again when one was made anew.
+  LayoutCubit* layout() const {
+    LayoutCubit* main = AppProviders::instance().layoutCubit();
+    follow(main, &SalePaneTill::catalogChanged);
+    return main;
+  }
+  OrderDetailsCubit* cart() const {
+    OrderDetailsCubit* open = AppProviders::instance().orderDetailsCubit();
+    follow(open, &SalePaneTill::cartChanged);
+    return open;
+  }
+  void follow(CubitBase* holder, void (SalePaneTill::*signal)()) const {
+    for (const auto& f : followed_)
+      if (f == holder) return;
+    followed_.append(holder);
+    auto* self = const_cast<TillSalePane*>(this);
+    QObject::connect(holder, &CubitBase::stateChanged, self, [self, signal] { emit(self->*signal)(); });
+  }
+  mutable QList<QPointer<CubitBase>> followed_;
+
+  std::unique_ptr<MenuViewPrefs> prefs_;
+  NotYetProductSheets sheets_;
+};
+
+}  // namespace
+
+std::unique_ptr<SalePaneTill> makeTillSalePane() { return std::make_unique<TillSalePane>(); }
+
+}  // namespace vel

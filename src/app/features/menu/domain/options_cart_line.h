@@ -1,0 +1,40 @@
+#pragma once
+// A choice made for a product (a quick pick, a weight, the options sheet)
+// and the one cart line it becomes: its name, unit and line price, and
+// every field the order body, the kitchen ticket and the merge key read.
+#include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+#include "core/money/decimal.h"
+#include "features/menu/data/models/product_model.h"
+#include "features/orders/data/models/cart_line.h"
+
+namespace vel {
+
+struct ProductOptionsResult {
+  std::optional<nlohmann::ordered_json> variant;  // the variant's map as the server sent it
+  std::optional<Decimal> weightKg;
+  std::optional<ProductSellUnit> sellUnit;
+  std::vector<ProductAddonOption> addons;
+  qint64 quantity = 1;
+  QString note;
+};
+
+// The texts the line carries that depend on the interface.
+struct OptionsLineTexts {
+  bool arabic = false;
+  QString extrasPrefix;       // the translation of "Extras"
+  QString profileDefaultUnit;  // the catalog profile's default unit, for weighed lines
+};
+
+SelectOrderProductModel buildOptionsCartLine(const Products& product, const QString& displayName,
+                                             const ProductOptionsResult& result, const OptionsLineTexts& texts);
+
+// The text form the cart reads money in: shortest exact, a whole number
+// with one zero decimal ("15.0", "12.5").
+QString cartMoneyText(const Decimal& value);
+
+}  // namespace vel

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// The product area: the loading skeleton, the offline and empty messages,
+// or the products as a tile grid or as rows (with or without pictures) by
+// the view preference. The grid fades back in when its column count
+// changes; pulling the list down reloads the products.
+Item {
+    id: sections
+    property MenuPaneModel pane
+    property int animMs: 180
+    readonly property int view: pane ? pane.view : 0
+    readonly property var prefs: pane ? pane.prefs : null
+    readonly property int viewMode: prefs ? prefs.viewMode : 0
+    readonly property int cardSize: prefs ? prefs.cardSize : 1
+    readonly property real avail: Math.max(0, width - 32)
+    readonly property int columns: { cardSize; return pane ? pane.columnsFor(avail) : 2 }
+    readonly property real tileWidth: { cardSize; return pane ? pane.tileWidthFor(avail) : avail }
+    readonly property real tileHeight: { cardSize; return pane ? pane.tileHeightFor(tileWidth, ScreenUtil.textScale) : 180 }
+    readonly property real tileScale: { cardSize; return pane ? pane.tileTextScale(ScreenUtil.textScale) : 1 }
+    readonly property real rowHeight: { cardSize; viewMode; return pane ? pane.rowHeight(ScreenUtil.textScale) : 72 }
+    readonly property real bottomPad: pane && pane.cartPanelHidden ? 84 : 16
+    function scrollToTop() {
+        if (gridLoader.item) gridLoader.item.positionViewAtBeginning()
+        if (rowsLoader.item) rowsLoader.item.positionViewAtBeginning()
+    }
+
+    // Loading: three rows of grey tiles.
+    Grid {
+        visible: sections.view === 0
+        x: 16
+        columns: sections.columns
+        spacing: 10
+        Repeater {
+            model: sections.view === 0 ? sections.columns * 3 : 0
+            AppSkeleton { width: sections.tileWidth; height: sections.tileHeight; cornerRadius: 12 }
+        }
+    }
+
+    Column {
+        objectName: "menu-offline"
+        visible: sections.view === 1
+        anchors.centerIn: parent
+        spacing: 12
+        KitIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "wifi_off"; color: AppTokens.inkMuted }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: Tr.t("No internet connection"); color: AppTokens.inkMuted; font.pixelSize: 16 }
+    }
+
+    Column {
+        objectName: "menu-empty"
+        visible: sections.view === 2
+        anchors.centerIn: parent
+        spacing: 12
+        KitIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "store"; color: AppTokens.inkMuted }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: Tr.t("menu.emptyMenu"); color: AppTokens.ink; font.pixelSize: 16 }
+        AppButton {
+            objectName: "menu-empty-refresh"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: Tr.t("menu.refresh")
+            onClicked: sections.pane.refresh()
+        }
+    }
+
+    Column {
+        objectName: "menu-no-results"
+        visible: sections.view === 3
+        anchors.centerIn: parent
+        spacing: 8
+        KitIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "inbox"; color: AppTokens.inkMuted }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: Tr.t("No products found"); color: AppTokens.ink; font.pixelSize: 16; font.bold: true }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: Tr.t("Try another category or search term"); color: AppTokens.inkMuted; font.pixelSize: 13 }
+    }
+
+    Loader {
+        id: gridLoader
+        anchors.fill: parent
+        active: sections.view === 4 && sections.viewMode === 0
+        sourceComponent: GridView {
+            id: grid
+            objectName: "product-grid"
+            clip: true
+            // Each cell carries its gap after the tile, so the last one's gap
+            // takes part of the end padding.
+            leftMargin: 16; rightMargin: 6; bottomMargin: sections.bottomPad
+            cellWidth: sections.tileWidth + 10
+            cellHeight: sections.tileHeight + 10
+            boundsBehavior: Flickable.DragOverBounds
+            model: sections.pane.products
+            reuseItems: true
+            onDragEnded: if (contentY < originY - 80) sections.pane.refresh()
+            // The jump to a new column count, softened.
+            property int shownColumns: sections.columns
+            onShownColumnsChanged: if (sections.animMs > 0) reflow.restart()
+            NumberAnimation { id: reflow; target: grid; property: "opacity"; from: 0.55; to: 1; duration: 180; easing.type: Easing.OutQuad }
+            delegate: ProductTile {
+                width: sections.tileWidth
+                height: sections.tileHeight
+                textScale: sections.tileScale
+                onTapped: sections.pane.tap(index)
+                onLongPressed: sections.pane.longPress(index)
+            }
+        }
+    }
+
+    Loader {
+        id: rowsLoader
+        anchors.fill: parent
+        active: sections.view === 4 && sections.viewMode !== 0
+        sourceComponent: ListView {
+            objectName: "product-rows"
+            clip: true
+            leftMargin: 16; rightMargin: 16; bottomMargin: sections.bottomPad
+            boundsBehavior: Flickable.DragOverBounds
+            model: sections.pane.products
+            reuseItems: true
+            onDragEnded: if (contentY < originY - 80) sections.pane.refresh()
+            delegate: ProductRow {
+                width: ListView.view.width - 32
+                height: sections.rowHeight
+                showPicture: sections.viewMode === 1
+                pictureSize: sections.pane.rowPictureSize()
+                onTapped: sections.pane.tap(index)
+                onLongPressed: sections.pane.longPress(index)
+            }
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#include "features/menu/presentation/product_grid_model.h"
+
+#include "core/i18n/app_i18n.h"
+#include "features/menu/data/large/large_catalog_reads.h"
+#include "features/menu/data/models/product_model.h"
+#include "features/menu/presentation/product_tile_facts.h"
+
+namespace vel {
+
+int ShownProducts::size() const { return large ? large->size() : int(list.size()); }
+
+ProductRef ShownProducts::at(int i) const {
+  if (i < 0 || i >= size()) return nullptr;
+  return large ? large->at(i) : list.at(i);
+}
+
+SectionsView decideSectionsView(const SectionsFacts& f) {
+  const bool failed = f.state == MenuCatalogState::error || f.state == MenuCatalogState::offline;
+  if (f.state == MenuCatalogState::loading || (!f.hasProductPage && !failed)) return SectionsView::skeleton;
+  if (f.state == MenuCatalogState::offline && (!f.hasProductPage || !f.pageHasProducts)) return SectionsView::offline;
+  if (f.listEmpty) {
+    const bool allCategories = !f.categoryFilter || *f.categoryFilter == QStringLiteral("0");
+    return allCategories && f.searchText.trimmed().isEmpty() ? SectionsView::emptyMenu : SectionsView::noResults;
+  }
+  return SectionsView::products;
+}
+
+bool sectionsRebuildOn(MenuCatalogState state) { return state != MenuCatalogState::other; }
+
+QHash<QString, qint64> inCartCounts(const std::vector<SelectOrderProductModel>& lines) {
+  QHash<QString, qint64> counts;
+  for (const SelectOrderProductModel& l : lines)
+    if (!l.productId.isEmpty()) counts[l.productId] += l.quantity;
+  return counts;
+}
+
+ProductGridModel::ProductGridModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int ProductGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : products_.size(); }
+
+QHash<int, QByteArray> ProductGridModel::roleNames() const {
+  return {{productIdRole, "productId"},
+          {nameRole, "name"},
+          {priceRole, "price"},
+          {imageRole, "image"},
+          {imageFallbackRole, "imageFallback"},
+          {unavailableRole, "unavailable"},
+          {outOfStockRole, "outOfStock"},
+          {lowRole, "low"},
+          {stockMarkRole, "stockMark"},
+          {stockTextRole, "stockText"},
+          {inCartCountRole, "inCartCount"},
+          {inCartTextRole, "inCartText"},
+          {needsPrescriptionRole, "needsPrescription"},
+          {controlledRole, "controlled"},
+          {showRxRole, "showRx"},
+          {detailRole, "detail"}};
+}
+
+QVariant ProductGridModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const ProductRef p = products_.at(index.row());
+  if (!p) return {};
+  const QString id = p->id.value_or(QString());
+  switch (role) {
+    case productIdRole: return id;
+    case nameRole: return pickLocalizedName(LocalizedNames{p->nameAr, p->name, p->nameEn}, arabic_);
+    case priceRole: return p->price.value_or(QString());
+    case imageRole: return p->tileImage().value_or(QString());
+    case imageFallbackRole: return p->imageFallback.value_or(QString());
+    case unavailableRole: return stockFactsOf(*p).unavailable;
+    case outOfStockRole: return stockFactsOf(*p).outOfStock;
+    case lowRole: return stockFactsOf(*p).low;
+    case stockMarkRole: return int(stockMarkOf(stockFactsOf(*p)));
+    case stockTextRole: {
+      const QString key = stockMarkKey(stockMarkOf(stockFactsOf(*p)));
+      return key.isEmpty() ? QString() : translate(key);
+    }
+    case inCartCountRole: return counts_.value(id);
+    case inCartTextRole: return inCartBadgeText(counts_.value(id));
+    case needsPrescriptionRole: return p->requiresPrescription.value_or(false);
+    case controlledRole: return p->isControlled.value_or(false);
+    case showRxRole:
+      return showRxOnTile(p->isControlled.value_or(false), p->requiresPrescription.value_or(false), vertical_);
+    case detailRole: return p->detailLine(arabic_).value_or(QString());
+    default: return {};
+  }
+}
+
+void ProductGridModel::setProducts(ShownProducts products, bool arabic, QString businessVertical) {
+  if (products == products_ && arabic == arabic_ && businessVertical == vertical_) return;
+  const int before = products_.size();
+  beginResetModel();
+  products_ = std::move(products);
+  arabic_ = arabic;
+  vertical_ = std::move(businessVertical);
+  endResetModel();
+  if (before != products_.size()) emit countChanged();
+}
+
+void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {
+  if (counts == counts_) return;
+  QSet<QString> changed;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (counts_.value(it.key()) != it.value()) changed.insert(it.key());
+  for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
+    if (!counts.contains(it.key())) changed.insert(it.key());
+  counts_ = std::move(counts);
+  if (changed.isEmpty()) return;
+  const int n = products_.size();
+  if (products_.large) {
+    // Finding the rows would build every tile of a large catalog: the view
+    // reads the counts of the cells it shows again.
+    if (n > 0) emit dataChanged(index(0), index(n - 1), {inCartCountRole, inCartTextRole});
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const ProductRef p = products_.at(i);
+    if (p && p->id && changed.contains(*p->id)) {
+      const QModelIndex at = index(i);
+      emit dataChanged(at, at, {inCartCountRole, inCartTextRole});
+    }
+  }
+}
+
+ProductRef ProductGridModel::productAt(int row) const { return products_.at(row); }
+
+int ProductGridModel::rowOf(const QString& productId) const {
+  const int n = products_.size();
+  for (int i = 0; i < n; ++i) {
+    const ProductRef p = products_.at(i);
+    if (p && p->id == productId) return i;
+  }
+  return -1;
+}
+
+}  // namespace vel

@@ -1,0 +1,83 @@
+#pragma once
+// The product area's list as QML reads it: one row per shown product, in
+// list order, with what a tile or row shows of it. Rows are made when the
+// view asks for them (a large catalog lists hundreds of thousands), and a
+// change of the cart's counts reports only the rows whose count changed.
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include "features/menu/presentation/sale_pane_till.h"
+
+namespace vel {
+
+// What the area shows, decided on each rebuild.
+enum class SectionsView { skeleton, offline, emptyMenu, noResults, products };
+
+struct SectionsFacts {
+  MenuCatalogState state = MenuCatalogState::initial;
+  bool hasProductPage = false;
+  bool pageHasProducts = false;
+  bool listEmpty = true;
+  std::optional<QString> categoryFilter;
+  QString searchText;
+};
+
+SectionsView decideSectionsView(const SectionsFacts& facts);
+// The states on which the area rebuilds; the others leave it as it is.
+bool sectionsRebuildOn(MenuCatalogState state);
+
+// The sum of the quantities of the cart's lines per product id.
+QHash<QString, qint64> inCartCounts(const std::vector<SelectOrderProductModel>& lines);
+
+class ProductGridModel : public QAbstractListModel {
+  Q_OBJECT
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+ public:
+  enum Role {
+    productIdRole = Qt::UserRole + 1,
+    nameRole,
+    priceRole,
+    imageRole,
+    imageFallbackRole,
+    unavailableRole,
+    outOfStockRole,
+    lowRole,
+    stockMarkRole,   // 0 none, 1 out of stock, 2 stopped, 3 low
+    stockTextRole,   // the mark's text in the interface language
+    inCartCountRole,
+    inCartTextRole,
+    needsPrescriptionRole,
+    controlledRole,
+    showRxRole,
+    detailRole,
+  };
+
+  explicit ProductGridModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+  int count() const { return rowCount(); }
+
+  // A new list resets the rows; the same list keeps them.
+  void setProducts(ShownProducts products, bool arabic, QString businessVertical);
+  // Reports the rows whose count changed.
+  void setCartCounts(QHash<QString, qint64> counts);
+  ProductRef productAt(int row) const;
+  // The row of a product id, or -1.
+  Q_INVOKABLE int rowOf(const QString& productId) const;
+  const ShownProducts& products() const { return products_; }
+
+ signals:
+  void countChanged();
+
+ private:
+  ShownProducts products_;
+  bool arabic_ = false;
+  QString vertical_;
+  QHash<QString, qint64> counts_;
+};
+
+}  // namespace vel

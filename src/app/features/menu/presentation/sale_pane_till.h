@@ -1,0 +1,108 @@
+#pragma once
+// The till as the sale menu pane sees it: the main state's shown products
+// and their load state, the category filter, the live cart's lines and its
+// add path, the payment start and the cart panel's layout. The composition
+// root implements it over the main state, the live cart and the cart panel
+// preferences, which the menu may not use itself; the base answers for a
+// till with nothing loaded and changes nothing.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/money/decimal.h"
+#include "features/menu/domain/menu_list.h"
+#include "features/menu/domain/options_cart_line.h"
+#include "features/orders/data/models/cart_line.h"
+
+class QQuickItem;
+
+namespace vel {
+
+class LargeProductsView;
+class MenuViewPrefs;
+
+// The main state's catalog states the product area follows.
+enum class MenuCatalogState { initial, loading, success, error, offline, categoryFilterChanged, other };
+
+// The products shown now: the small catalog's list or the large one's view.
+struct ShownProducts {
+  MenuList list;
+  std::shared_ptr<const LargeProductsView> large;
+  int size() const;
+  ProductRef at(int i) const;
+  bool operator==(const ShownProducts& o) const { return list == o.list && large == o.large; }
+};
+
+// The options sheet and the weight entry; each completes with the choice,
+// or with none when it was dismissed.
+class ProductSheets {
+ public:
+  using Done = std::function<void(std::optional<ProductOptionsResult>)>;
+  virtual ~ProductSheets() = default;
+  virtual void openOptions(QQuickItem* context, ProductRef product, const QString& displayName,
+                           std::optional<double> liveScaleKg, Done done) = 0;
+  virtual void openWeightEntry(QQuickItem* context, ProductRef product, const QString& displayName,
+                               std::optional<double> liveScaleKg, std::function<void(std::optional<Decimal>)> done) = 0;
+  // The long press's product sheet; done(true) when the cashier asked to
+  // customise the product.
+  virtual void openProductActions(QQuickItem* context, ProductRef product, bool offerCustomise,
+                                  std::function<void(bool)> done) = 0;
+};
+
+class SalePaneTill : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  // ---- The main state's catalog ----
+  virtual MenuCatalogState catalogState() const { return MenuCatalogState::initial; }
+  // A product page has been loaded (the list may still be empty).
+  virtual bool hasProductPage() const { return false; }
+  // The loaded page holds products.
+  virtual bool pageHasProducts() const { return false; }
+  virtual ShownProducts shownProducts() const { return {}; }
+  virtual std::optional<QString> categoryFilter() const { return std::nullopt; }
+  virtual QString searchText() const { return {}; }
+  // The order is for delivery (the menu shows the delivery menu).
+  virtual bool deliveryMenu() const { return false; }
+  virtual void reloadProducts(const QString& query, bool refresh) { (void)query, (void)refresh; }
+  virtual void setCategoryFilter(const QString& categoryId) { (void)categoryId; }
+
+  // ---- The live cart ----
+  virtual std::vector<SelectOrderProductModel> cartLines() const { return {}; }
+  // Through the cart's own add: merged into a line with the same key or appended.
+  virtual void addCartLine(const SelectOrderProductModel& line) { (void)line; }
+  virtual void removeCartLine(int index) { (void)index; }
+  // The main state's running total of the cart.
+  virtual void setRunningCartTotal(const Decimal& total) { (void)total; }
+  virtual void startPayment() {}
+  // The store currency's code (the quick pick's prices).
+  virtual QString currencyCode() const { return QStringLiteral("SAR"); }
+
+  // ---- The cart panel ----
+  virtual bool cartPanelHidden() const { return false; }
+  virtual void toggleCartCollapse() {}
+  virtual void toggleCartHidden() {}
+
+  // The menu's view preferences and sheets; none without a root.
+  virtual MenuViewPrefs* viewPrefs() { return nullptr; }
+  virtual ProductSheets* sheets() { return nullptr; }
+
+  // The last full product refresh, shared by every pane of this till (ms
+  // since the epoch).
+  std::optional<qint64> lastFullRefreshMs;
+
+ signals:
+  // The main state emitted a state.
+  void catalogChanged();
+  void cartChanged();
+  void cartPanelChanged();
+};
+
+}  // namespace vel

@@ -1,0 +1,183 @@
+// The sale menu pane on screen over the fake back end's 5,000-product menu,
+// wired by the real root: a search typed into the field, a product tile
+// tapped, the line in the live cart; the tile grid and the row view in
+// Arabic and English against their references.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "auth_routes.h"
+#include "catalog_routes.h"
+#include "core/currency/app_currency.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/theme/app_tokens.h"
+#include "core/theme/pos_theme_controller.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/domain/menu_view_prefs.h"
+#include "features/menu/presentation/sale_pane_till.h"
+#include "fake_backend.h"
+#include "menu_catalog.h"
+#include "offers_routes.h"
+#include "order_routes.h"
+#include "qml_view_host.h"
+#include "test_support.h"
+
+namespace {
+
+class MenuPaneUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    backend.seed()["products"] = vtest::MenuCatalog::products(5000);
+    vtest::installAuthRoutes(backend);
+    vtest::installCatalogRoutes(backend);
+    vtest::installOrderRoutes(backend);
+    vtest::installOffersRoutes(backend);
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
+      vel::CacheHelper::putString(k, v).waitForFinished();
+    vel::CachingData::instance().resetForTesting();
+    vel::MenuCatalogRepo::instance().clearMemory();
+    vel::AppProviders::instance().resetForTesting();
+    vel::AppFonts::registerAppFonts();
+    vel::PosThemeController::instance().resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+    vel::setCurrencyLabelArabicDefault(false);
+    root = std::make_unique<vel::CompositionRoot>();
+    root->wire();
+  }
+  void TearDown() override
+  {
+    view.reset();
+    root.reset();
+    vtest::drainEvents();
+    vel::AppProviders::instance().resetForTesting();
+    vel::MenuCatalogRepo::instance().clearMemory();
+    vel::HttpHelper::resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+  }
+  void show(QSize size = {1000, 720})
+  {
+    QString why;
+    view = vtest::showQml("import QtQuick\nimport Velmora\nCustomProductWidget {}", {size, {}, {}, true}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
+  }
+  QQuickItem* find(const QString& name)
+  {
+    QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
+    return vtest::findItem(top, name);
+  }
+  QQuickItem* waitFor(const QString& name)
+  {
+    QQuickItem* hit = nullptr;
+    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(20));
+    return hit;
+  }
+  void click(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    (void)vtest::settledGrab(view.get());
+    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+    QCoreApplication::processEvents();
+  }
+  // Keys as a hardware keyboard gives them, to the window.
+  void typeText(const char* text)
+  {
+    for (const char* c = text; *c; ++c) QTest::keyClick(view.get(), *c);
+  }
+  vel::OrderDetailsCubit& cart() { return *vel::AppProviders::instance().orderDetailsCubit(); }
+  vel::MenuViewPrefs& prefs() { return *root->salePane().viewPrefs(); }
+  // The whole menu is in: its last page reached the list (a take-away sale
+  // shows the products not kept off the counter channel).
+  bool wholeMenuShown()
+  {
+    int expected = 0;
+    for (const auto& p : backend.seed()["products"]) expected += p.value("is_delivery", 1) != 0;
+    return vtest::waitUntil([&] { return root->salePane().shownProducts().size() == expected; },
+                            std::chrono::seconds(60));
+  }
+
+  vtest::FakeBackend backend;
+  std::unique_ptr<vel::CompositionRoot> root;
+  std::unique_ptr<QQuickView> view;
+};
+
+TEST_F(MenuPaneUiTest, ASearchedProductTappedLandsInTheLiveCart)
+{
+  show();
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  ASSERT_TRUE(wholeMenuShown());
+  click("menu-search-open");
+  QQuickItem* input = waitFor("menu-search.input");
+  ASSERT_TRUE(input);
+  ASSERT_TRUE(vtest::waitUntil([&] { return input->hasActiveFocus(); }));
+  typeText("Water Classic 13");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->salePane().shownProducts().size() < 10; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(waitFor("product-tile-m13"));
+  EXPECT_FALSE(find("product-tile-m1"));
+  click("product-tile-m13");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !cart().cart().products.empty(); }));
+  const vel::SelectOrderProductModel& line = cart().cart().products.front();
+  EXPECT_EQ(line.productId, "m13");
+  EXPECT_EQ(line.name, "Water Classic 13");
+  EXPECT_EQ(line.quantity, 1);
+  EXPECT_EQ(line.price, QString::fromStdString(vtest::MenuCatalog::product(12)["price"].get<std::string>()));
+  // The tile shows the count, the main state the running total.
+  ASSERT_TRUE(waitFor("tile-in-cart"));
+  EXPECT_EQ(vel::AppProviders::instance().layoutCubit()->cartTotal(), *vel::Decimal::parse(line.price));
+
+  // A stopped product is refused with its notice; the cart keeps its one line.
+  QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+  for (int i = 0; i < 20; ++i) QTest::keyClick(view.get(), Qt::Key_Backspace);
+  typeText("Croissant Special 34");  // m34: position 33, stopped
+  ASSERT_TRUE(waitFor("product-tile-m34"));
+  click("product-tile-m34");
+  vtest::drainEvents();
+  EXPECT_EQ(cart().cart().products.size(), 1u);
+}
+
+TEST_F(MenuPaneUiTest, ShortcutsReachTheTillFromTheWindow)
+{
+  show();
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  const bool letters = prefs().lettersOn();
+  QTest::keyClick(view.get(), Qt::Key_F7);
+  EXPECT_NE(prefs().lettersOn(), letters);
+  QTest::keyClick(view.get(), Qt::Key_F2);
+  QQuickItem* input = waitFor("menu-search.input");
+  ASSERT_TRUE(input);
+  EXPECT_TRUE(vtest::waitUntil([&] { return input->hasActiveFocus(); }));
+}
+
+TEST_F(MenuPaneUiTest, GridAndRowsInBothLanguages)
+{
+  for (const char* lang : {"en", "ar"}) {
+    vel::I18n::instance().setCurrentLanguage(lang);
+    vel::setCurrencyLabelArabicDefault(QLatin1String(lang) == u"ar");
+    for (const vel::ProductViewMode mode : {vel::ProductViewMode::cards, vel::ProductViewMode::list}) {
+      prefs().pickViewMode(mode);
+      show();
+      ASSERT_TRUE(waitFor(mode == vel::ProductViewMode::cards ? "product-tile-m1" : "product-row-m1"));
+      ASSERT_TRUE(wholeMenuShown());
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      const QString name = QStringLiteral("menu_%1_%2.png")
+                               .arg(mode == vel::ProductViewMode::cards ? QStringLiteral("grid") : QStringLiteral("rows"))
+                               .arg(QLatin1String(lang));
+      EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
+      view.reset();
+    }
+  }
+}
+
+}  // namespace
