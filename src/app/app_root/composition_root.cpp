@@ -684,7 +684,7 @@ void CompositionRoot::installSaleNavigation() {
   p.setCartPanelPrefs(cartPanel_.get());
   p.setAccountSwitch(accountSwitch_.get());
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
-  salePane_ = makeTillSalePane();
+  salePane_ = makeTillSalePane(*cartPanel_);
   p.setSalePaneTill(salePane_.get());
 }
 

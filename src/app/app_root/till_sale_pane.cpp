@@ -49,9 +49,8 @@ MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
-  TillSalePane() {
-    QObject::connect(&CartPanelPrefs::instance(), &CartPanelPrefs::layoutChanged, this,
-                     &SalePaneTill::cartPanelChanged);
+  explicit TillSalePane(CartPanelPrefs& cartPanel) : cartPanel_(cartPanel) {
+    QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
   MenuCatalogState catalogState() const override { return tillSalePaneState(layout()->state().last.kind); }
@@ -84,9 +83,9 @@ class TillSalePane final : public SalePaneTill {
   }
   QString currencyCode() const override { return AppProviders::instance().currencyCubit()->code(); }
 
-  bool cartPanelHidden() const override { return CartPanelPrefs::instance().hidden(); }
-  void toggleCartCollapse() override { CartPanelPrefs::instance().toggleCollapse(); }
-  void toggleCartHidden() override { CartPanelPrefs::instance().toggleHidden(); }
+  bool cartPanelHidden() const override { return cartPanel_.hidden(); }
+  void toggleCartCollapse() override { cartPanel_.toggleCollapse(); }
+  void toggleCartHidden() override { cartPanel_.toggleHidden(); }
 
   // Made on first use: the preferences are open by then.
   MenuViewPrefs* viewPrefs() override {
@@ -117,12 +116,15 @@ class TillSalePane final : public SalePaneTill {
   }
   mutable QList<QPointer<CubitBase>> followed_;
 
+  CartPanelPrefs& cartPanel_;
   std::unique_ptr<MenuViewPrefs> prefs_;
   NotYetProductSheets sheets_;
 };
 
 }  // namespace
 
-std::unique_ptr<SalePaneTill> makeTillSalePane() { return std::make_unique<TillSalePane>(); }
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel) {
+  return std::make_unique<TillSalePane>(cartPanel);
+}
 
 }  // namespace vel

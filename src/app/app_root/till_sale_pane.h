@@ -9,6 +9,8 @@
 
 namespace vel {
 
-std::unique_ptr<SalePaneTill> makeTillSalePane();
+class CartPanelPrefs;
+
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel);
 
 }  // namespace vel
