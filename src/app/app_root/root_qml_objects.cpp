@@ -11,6 +11,11 @@ T* keptByTheRoot(T* object) {
   return object;
 }
 
+template <class T>
+T* keptByTheRootOrNull(T* object) {
+  return object ? keptByTheRoot(object) : nullptr;
+}
+
 }  // namespace
 
 LayoutCubit* HomeLayoutForeign::create(QQmlEngine*, QJSEngine*) {
@@ -44,6 +49,19 @@ SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
   if (!sideBar) return nullptr;
   sideBar->refresh();
   return keptByTheRoot(sideBar);
+}
+
+AdaptiveNavigation* AdaptiveNavigationForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().navigation());
+}
+PosNavCollapse* PosNavCollapseForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().navCollapse());
+}
+SaleTabVisibility* SaleTabVisibilityForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().saleTab());
+}
+MainScreenParts* MainScreenPartsForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().mainScreenParts());
 }
 
 }  // namespace vel
