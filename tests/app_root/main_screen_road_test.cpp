@@ -118,6 +118,16 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   EXPECT_EQ(find("page.menu"), salePage.data());
   ASSERT_TRUE(vtest::waitUntil([&] { return root->saleTab().onScreen(); }));
 
+  // The account's reset takes the selection back to the menu, and the
+  // rail follows.
+  click("pos-nav-orders");
+  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"orders"; }));
+  AppProviders::instance().layoutCubit()->resetAccountScopedState();
+  EXPECT_EQ(root->navigation().selectedId(), "menu");
+  EXPECT_EQ(pane(), "menu");
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("pos-nav-menu") && find("pos-nav-menu")->property("selected").toBool(); }));
+  EXPECT_FALSE(find("pos-nav-orders")->property("selected").toBool());
+
   // Two lines, then the window's close: the next start brings them back.
   putLine("1", 2);
   putLine("2", 1);

@@ -16,6 +16,7 @@
 #include "core/startup/root_view.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/auth/presentation/pin_views/view_presenter.h"
 #include "features/home/domain/nav_badges.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/orders/domain/cart_autosaver.h"
@@ -169,6 +170,43 @@ void TillMainScreenParts::applyAvailability(const std::vector<nlohmann::ordered_
 {
   AppProviders::instance().layoutCubit()->applyAvailability(records);
 }
+
+namespace {
+
+QCoro::Task<void> tillAskForBranch()
+{
+  try {
+    const std::optional<bool> chosen = co_await showBranchSelectionSheet();
+    if (chosen && *chosen)
+      AppNotice::showGlobal(translate(QStringLiteral("main.branchChosen")), NoticeKind::info);
+  } catch (...) {
+    reportCaught(u"the branch sheet after a placement");
+  }
+}
+
+// The shift screen is not part of this build: the prompt tells the cashier
+// what the sale waits for.
+QCoro::Task<void> tillShiftPrompt(QString message)
+{
+  const bool arabic = I18n::instance().isArabic();
+  ConfirmRequest r;
+  r.title = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededTitle"));
+  r.message = message.isEmpty() ? translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededMessage"))
+                                : message;
+  r.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededOk"));
+  r.icon = QStringLiteral("lock");
+  try {
+    co_await VoDialogPresenter::confirm(std::move(r));
+  } catch (...) {
+    reportCaught(u"the shift prompt after a placement");
+  }
+}
+
+}  // namespace
+
+void TillMainScreenParts::askForBranch() { tillAskForBranch(); }
+void TillMainScreenParts::promptPayNeedsShift() { tillShiftPrompt(QString()); }
+void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShiftPrompt(message); }
 
 void TillMainScreenParts::commitCartAutosave() { commitOpenCartAutosave(); }
 

@@ -71,6 +71,10 @@ class TillMainScreenParts final : public MainScreenParts {
   void syncLargeCatalog() override;
   void applyAvailability(const std::vector<nlohmann::ordered_json>& records) override;
 
+  void askForBranch() override;
+  void promptPayNeedsShift() override;
+  void promptShiftInCount(const QString& message) override;
+
   void commitCartAutosave() override;
   void saveCartAutosave() override;
   void showInfo(const QString& text) override;

@@ -425,3 +425,44 @@ TEST_F(MainScreenSessionTest, TheBackGestureReturnsToTheSalePaneThenAsksToLeaveO
 
 }  // namespace
 }  // namespace vel
+
+namespace vel {
+namespace {
+
+// What the screen does on each of the main state's placement reports.
+class ReportRecordingParts final : public MainScreenParts {
+ public:
+  QStringList calls;
+  void reloadOfflineSync() override { calls << "reloadOffline"; }
+  void printOfflineReceipt(const PlacementReport& r) override { calls << "receipt:" + r.model.clientOrderId.value_or(""); }
+  void printOfflineKitchenTicket(const PlacementReport&) override { calls << "kitchen"; }
+  void askForBranch() override { calls << "branch"; }
+  void promptPayNeedsShift() override { calls << "shift"; }
+  void promptShiftInCount(const QString& m) override { calls << "inCount:" + m; }
+};
+
+TEST(MainScreenReactions, EachPlacementReportReachesItsPrompt)
+{
+  auto report = std::make_shared<PlacementReport>();
+  report->model.clientOrderId = QStringLiteral("c-1");
+  struct Case {
+    LayoutState state;
+    QStringList want;
+  };
+  const Case cases[] = {
+      {LayoutState{LayoutStateKind::createOrderSavedOffline, {}, report}, {"reloadOffline", "receipt:c-1", "kitchen"}},
+      {LayoutState{LayoutStateKind::createOrderBranchRequired}, {"branch"}},
+      {LayoutState{LayoutStateKind::createOrderShiftRequired}, {"shift"}},
+      {LayoutState{LayoutStateKind::createOrderShiftInCount, QStringLiteral("counting")}, {"inCount:counting"}},
+      {LayoutState{LayoutStateKind::createOrderError, QStringLiteral("x")}, {}},
+      {LayoutState{LayoutStateKind::createOrderSuccess, {}, report}, {}},
+  };
+  for (const auto& c : cases) {
+    ReportRecordingParts parts;
+    MainScreenSession::reactToMainState(c.state, parts);
+    EXPECT_EQ(parts.calls, c.want) << int(c.state.kind);
+  }
+}
+
+}  // namespace
+}  // namespace vel

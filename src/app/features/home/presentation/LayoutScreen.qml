@@ -23,6 +23,7 @@ DeviceLockGuard {
         parts: MainScreenParts
         navigation: AdaptiveNavigation
         saleTab: SaleTabVisibility
+        layout: HomeLayout
         window: screen.Window.window
     }
     // The cart that was open when the till last closed comes back.

@@ -95,13 +95,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Button
             Accessible.name: Tr.t("nav.collapse")
-            Text {
+            // A double arrow to the start side (mirrored right to left).
+            Row {
                 anchors.centerIn: parent
-                // A double arrow to the start side.
-                text: Tr.isRtl ? "»" : "«"
-                color: PosNavColors.text
-                font.pixelSize: 22
-                font.weight: Font.Bold
+                spacing: -8
+                Repeater {
+                    model: 2
+                    KitIcon { width: 16; height: 16; name: "arrow_back"; mirrored: Tr.isRtl; color: PosNavColors.text }
+                }
             }
             ToolTip.delay: 600
             ToolTip.visible: collapseArea.containsMouse

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/realtime/realtime_service.h"
+#include "features/home/presentation/placement_report.h"
 #include "core/realtime/sync_listener.h"
 
 namespace vel {
@@ -110,6 +111,17 @@ class MainScreenParts : public QObject {
   virtual void commitCartAutosave() {}
   // Starts the write and returns (the till goes to the background).
   virtual void saveCartAutosave() {}
+
+  // ---- Reactions to the main state's placement reports ----
+  // A sale saved offline: the offline queue's view reloads, then its
+  // receipt and kitchen ticket print (neither awaited).
+  virtual void reloadOfflineSync() {}
+  virtual void printOfflineReceipt(const PlacementReport&) {}
+  virtual void printOfflineKitchenTicket(const PlacementReport&) {}
+  // The branch sheet, then a notice when a branch was chosen.
+  virtual void askForBranch() {}
+  virtual void promptPayNeedsShift() {}
+  virtual void promptShiftInCount(const QString& /*message*/) {}
 
   // ---- Notices and leaving ----
   virtual void showInfo(const QString& /*text*/) {}

@@ -55,6 +55,7 @@ void MainScreenSession::close()
   for (const auto& c : windowSubscriptions_) disconnect(c);
   windowSubscriptions_.clear();
   if (window_) window_->removeEventFilter(this);
+  disconnect(layoutSubscription_);
   delete catalogFallback_;
   catalogFallback_ = nullptr;
   if (MainScreenParts* p = parts_) {
@@ -90,6 +91,48 @@ bool MainScreenSession::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == window_ && event->type() == QEvent::Close) lifecycle(AppLifecycle::detached);
   return QObject::eventFilter(watched, event);
+}
+
+void MainScreenSession::setLayout(LayoutCubit* layout)
+{
+  if (layout == layout_) return;
+  disconnect(layoutSubscription_);
+  layout_ = layout;
+  emit partsChanged();
+  if (!layout) return;
+  lastEmission_ = layout->state().emission;
+  layoutSubscription_ = connect(layout, &CubitBase::stateChanged, this, [this] {
+    if (!layout_ || !parts_ || !isShown()) return;
+    const LayoutCubitState& s = layout_->state();
+    // Each report once, however many other changes follow it.
+    if (s.emission == lastEmission_) return;
+    lastEmission_ = s.emission;
+    reactToMainState(s.last, *parts_);
+  });
+}
+
+void MainScreenSession::reactToMainState(const LayoutState& state, MainScreenParts& parts)
+{
+  switch (state.kind) {
+    case LayoutStateKind::createOrderSavedOffline:
+      parts.reloadOfflineSync();
+      if (state.report) {
+        parts.printOfflineReceipt(*state.report);
+        parts.printOfflineKitchenTicket(*state.report);
+      }
+      break;
+    case LayoutStateKind::createOrderBranchRequired:
+      parts.askForBranch();
+      break;
+    case LayoutStateKind::createOrderShiftRequired:
+      parts.promptPayNeedsShift();
+      break;
+    case LayoutStateKind::createOrderShiftInCount:
+      parts.promptShiftInCount(state.message);
+      break;
+    default:
+      break;
+  }
 }
 
 std::optional<AppLifecycle> MainScreenSession::lifecycleForVisibility(bool wasMinimized, bool minimized)

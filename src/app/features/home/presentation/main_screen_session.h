@@ -20,6 +20,7 @@
 
 #include "core/time/clock.h"
 #include "features/home/presentation/adaptive_navigation.h"
+#include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/main_screen_parts.h"
 #include "features/home/presentation/sale_tab_visibility.h"
 
@@ -39,6 +40,8 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   Q_PROPERTY(vel::MainScreenParts* parts READ parts WRITE setParts NOTIFY partsChanged)
   Q_PROPERTY(vel::AdaptiveNavigation* navigation READ navigation WRITE setNavigation NOTIFY partsChanged)
   Q_PROPERTY(vel::SaleTabVisibility* saleTab READ saleTab WRITE setSaleTab NOTIFY partsChanged)
+  // The main state whose placement reports the screen reacts to.
+  Q_PROPERTY(vel::LayoutCubit* layout READ layout WRITE setLayout NOTIFY partsChanged)
   // The window whose minimise, restore and close are the till's lifecycle.
   Q_PROPERTY(QWindow* window READ window WRITE setWindow NOTIFY partsChanged)
   Q_PROPERTY(bool started READ started NOTIFY startedChanged)
@@ -57,6 +60,10 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   void setNavigation(AdaptiveNavigation* navigation) { navigation_ = navigation; emit partsChanged(); }
   SaleTabVisibility* saleTab() const { return saleTab_; }
   void setSaleTab(SaleTabVisibility* tab) { saleTab_ = tab; emit partsChanged(); }
+  LayoutCubit* layout() const { return layout_; }
+  void setLayout(LayoutCubit* layout);
+  // What the screen does on one of the main state's reports.
+  static void reactToMainState(const LayoutState& state, MainScreenParts& parts);
   QWindow* window() const { return window_; }
   void setWindow(QWindow* window);
 
@@ -101,6 +108,9 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   QPointer<AdaptiveNavigation> navigation_;
   QPointer<SaleTabVisibility> saleTab_;
   QPointer<QWindow> window_;
+  QPointer<LayoutCubit> layout_;
+  QMetaObject::Connection layoutSubscription_;
+  int lastEmission_ = -1;
   QList<QMetaObject::Connection> subscriptions_;
   QList<QMetaObject::Connection> windowSubscriptions_;
   ClockTimer startTimer_;

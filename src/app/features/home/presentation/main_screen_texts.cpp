@@ -17,6 +17,7 @@ constexpr vel::TextEntry kMainScreenEnglish[] = {
     {"main.leaveCancel", "Keep selling"},
     {"main.leaveCartKept", "The cart stays saved and comes back when you reopen."},
     {"main.payScreenMissing", "The pay screen is not in this build yet"},
+    {"main.branchChosen", "Branch selected — tap confirm to place the order again"},
 };
 
 constexpr vel::TextEntry kMainScreenArabic[] = {
@@ -33,6 +34,7 @@ constexpr vel::TextEntry kMainScreenArabic[] = {
     {"main.leaveCancel", "كمّل البيع"},
     {"main.leaveCartKept", "السلة هتفضل محفوظة وترجع لما تفتح تاني."},
     {"main.payScreenMissing", "شاشة الدفع لسه مش موجودة في النسخة دي"},
+    {"main.branchChosen", "اخترنا الفرع — دوس تأكيد عشان تبعت الطلب تاني"},
 };
 
 const vel::TextTableRegistrar kMainScreenEnglishTable("en", kMainScreenEnglish);
