@@ -60,6 +60,16 @@ void AppProviders::setLayoutFollower(std::function<void(LayoutCubit*)> follower)
 void AppProviders::followWithSideBar(LayoutCubit* layout) {
   if (sideBar_) QObject::connect(layout, &CubitBase::stateChanged, sideBar_.data(), &SideBarListModel::refresh,
                                  Qt::UniqueConnection);
+  if (navigation_) QObject::connect(layout, &CubitBase::stateChanged, navigation_.data(), &AdaptiveNavigation::recheck,
+                                    Qt::UniqueConnection);
+}
+
+void AppProviders::setMainScreen(MainScreenObjects objects) {
+  navigation_ = objects.navigation;
+  navCollapse_ = objects.navCollapse;
+  saleTab_ = objects.saleTab;
+  mainScreenParts_ = objects.parts;
+  if (layout_) followWithSideBar(layout_.get());
 }
 PaymentCubit* AppProviders::paymentCubit() {
   return keep<PaymentCubit>(payment_, "PaymentCubit", [] { return std::make_unique<PaymentCubit>(); });

@@ -24,6 +24,10 @@
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
 #include "features/home/presentation/cart_panel_prefs.h"
+#include "features/home/presentation/adaptive_navigation.h"
+#include "features/home/presentation/main_screen_parts.h"
+#include "features/home/presentation/pos_nav_collapse.h"
+#include "features/home/presentation/sale_tab_visibility.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_till.h"
@@ -146,6 +150,22 @@ class AppProviders : public QObject, public CartViewSources {
   // (sign-in and sign-out reset it), once the main state is made.
   void setSideBar(SideBarListModel* sideBar);
 
+  // The root's main screen objects, as QML reads them (AdaptiveNavigation,
+  // PosNavCollapse, SaleTabVisibility, MainScreenParts); they go with the
+  // root. The navigation reads its signature again at every change of the
+  // main state, once the main state is made.
+  struct MainScreenObjects {
+    AdaptiveNavigation* navigation = nullptr;
+    PosNavCollapse* navCollapse = nullptr;
+    SaleTabVisibility* saleTab = nullptr;
+    MainScreenParts* parts = nullptr;
+  };
+  void setMainScreen(MainScreenObjects objects);
+  AdaptiveNavigation* navigation() const { return navigation_; }
+  PosNavCollapse* navCollapse() const { return navCollapse_; }
+  SaleTabVisibility* saleTab() const { return saleTab_; }
+  MainScreenParts* mainScreenParts() const { return mainScreenParts_; }
+
   // The back-end repositories the holders are made with, one set for the
   // process; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
@@ -201,6 +221,10 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<QuickMuteGate> quickMuteGate_;
   QPointer<CheckoutFactory> checkout_;
   std::function<void(LayoutCubit*)> layoutFollower_;
+  QPointer<AdaptiveNavigation> navigation_;
+  QPointer<PosNavCollapse> navCollapse_;
+  QPointer<SaleTabVisibility> saleTab_;
+  QPointer<MainScreenParts> mainScreenParts_;
 };
 
 }  // namespace vel

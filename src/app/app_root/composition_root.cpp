@@ -9,6 +9,7 @@
 #include <QtCore/QStandardPaths>
 
 #include "app_root/app_providers.h"
+#include "app_root/till_main_screen.h"
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
 #include "core/i18n/text_tables.h"
@@ -80,6 +81,11 @@
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
 #include "features/home/presentation/cart_panel_prefs.h"
+#include "features/home/presentation/adaptive_navigation.h"
+#include "features/home/presentation/main_screen_parts.h"
+#include "features/home/presentation/pos_nav_collapse.h"
+#include "features/home/presentation/sale_tab_visibility.h"
+#include "features/orders/domain/order_filters.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "di/service_locator.h"
 #include "features/offline_sync/risk_event_queue.h"
@@ -518,7 +524,12 @@ class TillPaymentOriginHost final : public PaymentOriginHost {
   QString currentPane() override { return AppProviders::instance().layoutCubit()->pane(); }
   bool hideOrder() override { return AppProviders::instance().layoutCubit()->hideOrder(); }
   int navIndex() override { return AppProviders::instance().orderDetailsCubit()->navIndex; }
-  void setNavIndex(int index) override { AppProviders::instance().orderDetailsCubit()->navIndex = index; }
+  // Through the navigation, the position's one writer, so its views follow.
+  void setNavIndex(int index) override
+  {
+    if (AdaptiveNavigation* nav = AppProviders::instance().navigation()) nav->storePosition(index);
+    else AppProviders::instance().orderDetailsCubit()->navIndex = index;
+  }
   int visibleNavCount() override { return int(visibleSideBarList().size()); }
   void selectWidget(const QString& pane, bool hideOrder) override
   {
@@ -593,11 +604,18 @@ CompositionRoot::CompositionRoot()
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       kitchenPresence_(std::make_unique<KitchenPresenceService>()),
       sideBar_(std::make_unique<SideBarListModel>()),
+      ordersUnseen_(std::make_unique<OrdersUnseen>()),
+      navigation_(std::make_unique<AdaptiveNavigation>(std::make_shared<TillNavigationHost>(*ordersUnseen_))),
+      navCollapse_(std::make_unique<PosNavCollapse>()),
+      saleTab_(std::make_unique<SaleTabVisibility>()),
+      mainScreenParts_(std::make_unique<TillMainScreenParts>(
+          TillMainScreenServices{*entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
+  QObject::disconnect(payScreenNotice_);
   if (!wired_) return;
   LogoutFlow::setServices(nullptr);
   // The root view's start reaches into this root's print queue.
@@ -657,6 +675,7 @@ void CompositionRoot::wire() {
   installParkedCarts(*riskEvents_, *approvals_);
   installCartKitchenControls(*net_);
   installSaleNavigation();
+  installMainScreen();
   // The catalog: on a large store the code index asks the large catalog.
   ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
   // Printing: the system's print queues, then the printer service over them.
@@ -686,6 +705,20 @@ void CompositionRoot::installSaleNavigation() {
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
   salePane_ = makeTillSalePane(*cartPanel_);
   p.setSalePaneTill(salePane_.get());
+}
+
+// The main screen's navigation, its collapse, the sale tab's visibility and
+// its live machinery's parts; the navigation follows the side bar. Until the
+// pay screen is part of the till, the cart's pay buttons say so.
+void CompositionRoot::installMainScreen() {
+  AppProviders& p = AppProviders::instance();
+  p.setMainScreen({navigation_.get(), navCollapse_.get(), saleTab_.get(), mainScreenParts_.get()});
+  saleNavigation_ << QObject::connect(sideBar_.get(), &SideBarListModel::idsChanged, navigation_.get(),
+                                      &AdaptiveNavigation::recheck);
+  QObject::disconnect(payScreenNotice_);
+  payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, p.cartActions(), [] {
+    AppNotice::showGlobal(translate(QStringLiteral("main.payScreenMissing")), NoticeKind::info);
+  });
 }
 
 void CompositionRoot::installLayoutServices() {
@@ -1074,7 +1107,12 @@ QList<RootSeam> CompositionRoot::seams() const {
                            AppProviders::instance().quickMuteGate() == quickMuteGate_.get());
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
   add("qml.salePaneTill", salePane_ && AppProviders::instance().salePaneTill() == salePane_.get());
-  add("payment.originCapture", saleNavigation_.size() == 2 && bool(saleNavigation_.last()));
+  add("payment.originCapture", saleNavigation_.size() >= 2 && bool(saleNavigation_[1]));
+  add("qml.mainScreen", AppProviders::instance().navigation() == navigation_.get() &&
+                            AppProviders::instance().mainScreenParts() == mainScreenParts_.get() &&
+                            AppProviders::instance().saleTab() == saleTab_.get() &&
+                            AppProviders::instance().navCollapse() == navCollapse_.get());
+  add("payment.screenNotice", bool(payScreenNotice_));
   add("layout.placement", AppProviders::instance().hasLayoutServices());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);

@@ -50,6 +50,11 @@ class OrderTypeTill;
 class SalePaneTill;
 class PaymentOrigin;
 class SideBarListModel;
+class AdaptiveNavigation;
+class MainScreenParts;
+class OrdersUnseen;
+class PosNavCollapse;
+class SaleTabVisibility;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -115,6 +120,15 @@ class CompositionRoot {
   PaymentOrigin& paymentOrigin() { return *paymentOrigin_; }
   // The visible side bar entries (QML: SideBar).
   SideBarListModel& sideBar() { return *sideBar_; }
+  // The main screen's navigation (QML: AdaptiveNavigation), its collapse
+  // (PosNavCollapse), whether the sale page is shown (SaleTabVisibility),
+  // what its live machinery reaches (MainScreenParts) and the orders that
+  // arrived while the orders pane was not shown.
+  AdaptiveNavigation& navigation() { return *navigation_; }
+  PosNavCollapse& navCollapse() { return *navCollapse_; }
+  SaleTabVisibility& saleTab() { return *saleTab_; }
+  MainScreenParts& mainScreenParts() { return *mainScreenParts_; }
+  OrdersUnseen& ordersUnseen() { return *ordersUnseen_; }
   // The order types as the cart header's segment switches them (QML:
   // OrderTypeTill).
   OrderTypeTill& orderTypes() { return *orderTypes_; }
@@ -190,6 +204,13 @@ class CompositionRoot {
   // Whether the branch's kitchen screens are there (asked by the receipts).
   std::unique_ptr<KitchenPresenceService> kitchenPresence_;
   std::unique_ptr<SideBarListModel> sideBar_;
+  std::unique_ptr<OrdersUnseen> ordersUnseen_;
+  std::unique_ptr<AdaptiveNavigation> navigation_;
+  std::unique_ptr<PosNavCollapse> navCollapse_;
+  std::unique_ptr<SaleTabVisibility> saleTab_;
+  std::unique_ptr<MainScreenParts> mainScreenParts_;
+  void installMainScreen();
+  QMetaObject::Connection payScreenNotice_;
   std::shared_ptr<PaymentOrigin> paymentOrigin_;
   std::unique_ptr<OrderTypeTill> orderTypes_;
   std::unique_ptr<SalePaneTill> salePane_;

@@ -11,6 +11,11 @@ T* keptByTheRoot(T* object) {
   return object;
 }
 
+template <class T>
+T* keptByTheRootOrNull(T* object) {
+  return object ? keptByTheRoot(object) : nullptr;
+}
+
 }  // namespace
 
 LayoutCubit* HomeLayoutForeign::create(QQmlEngine*, QJSEngine*) {
@@ -74,6 +79,19 @@ QuickMuteGate* QuickMuteGateForeign::create(QQmlEngine*, QJSEngine*) {
 CheckoutFactory* CheckoutForeign::create(QQmlEngine*, QJSEngine*) {
   CheckoutFactory* checkout = AppProviders::instance().checkout();
   return checkout ? keptByTheRoot(checkout) : nullptr;
+}
+
+AdaptiveNavigation* AdaptiveNavigationForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().navigation());
+}
+PosNavCollapse* PosNavCollapseForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().navCollapse());
+}
+SaleTabVisibility* SaleTabVisibilityForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().saleTab());
+}
+MainScreenParts* MainScreenPartsForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().mainScreenParts());
 }
 
 }  // namespace vel

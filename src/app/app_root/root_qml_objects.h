@@ -148,4 +148,42 @@ struct CheckoutForeign {
   static CheckoutFactory* create(QQmlEngine*, QJSEngine*);
 };
 
+// The main screen's navigation: selection, collapse, the sale tab's
+// visibility and the live machinery's parts; null without a root.
+struct AdaptiveNavigationForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::AdaptiveNavigation)
+  QML_NAMED_ELEMENT(AdaptiveNavigation)
+  QML_SINGLETON
+ public:
+  static AdaptiveNavigation* create(QQmlEngine*, QJSEngine*);
+};
+
+struct PosNavCollapseForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PosNavCollapse)
+  QML_NAMED_ELEMENT(PosNavCollapse)
+  QML_SINGLETON
+ public:
+  static PosNavCollapse* create(QQmlEngine*, QJSEngine*);
+};
+
+struct SaleTabVisibilityForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SaleTabVisibility)
+  QML_NAMED_ELEMENT(SaleTabVisibility)
+  QML_SINGLETON
+ public:
+  static SaleTabVisibility* create(QQmlEngine*, QJSEngine*);
+};
+
+struct MainScreenPartsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::MainScreenParts)
+  QML_NAMED_ELEMENT(MainScreenParts)
+  QML_SINGLETON
+ public:
+  static MainScreenParts* create(QQmlEngine*, QJSEngine*);
+};
+
 }  // namespace vel

@@ -22,4 +22,36 @@ QCoro::Task<void> SyncListener::setFlag(bool on) {
   co_await stored;
 }
 
+void SyncListener::start() {
+  if (started_ && !paused_) return;
+  started_ = true;
+  paused_ = false;
+  emit runChanged();
+}
+
+void SyncListener::stop() {
+  if (!started_) return;
+  started_ = false;
+  paused_ = false;
+  emit runChanged();
+}
+
+void SyncListener::pause() {
+  if (!started_ || paused_) return;
+  paused_ = true;
+  emit runChanged();
+}
+
+void SyncListener::resume() {
+  if (!started_ || !paused_) return;
+  paused_ = false;
+  emit runChanged();
+}
+
+void SyncListener::nudge(const QString&) {
+  if (active()) ++nudges_;
+}
+
+bool SyncListener::active() const { return started_ && !paused_ && flag(); }
+
 }  // namespace vel

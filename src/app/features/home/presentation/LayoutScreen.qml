@@ -1,56 +1,290 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora
 
-// The idle lock watches every press while the main screen is mounted.
+// The till's main screen: the navigation, the main pane and the cart, laid
+// out for three classes of width (wide from 1400, tablet from 840, portrait
+// below), with the session's live machinery while it is shown. The idle
+// lock watches every press while it is mounted.
 DeviceLockGuard {
     id: screen
-    // The cart that was open when the till last closed comes back.
-    CartAutosaveStart {}
-
-    // The main pane and, at its end, the cart column: the full cart panel
-    // while expanded, the narrow mini cart while collapsed, nothing but the
-    // floating pill while hidden.
-    readonly property bool cartExpanded: !CartPanelPrefs.collapsed && !CartPanelPrefs.hidden
-    readonly property real cartWidth: CartPanelPrefs.hidden ? 0
-                                      : CartPanelPrefs.collapsed ? (ScreenUtil.textScale >= 1.3 ? 128 : 112)
-                                      : Math.min(420, Math.max(320, screen.width * 0.34))
+    objectName: "page.LayoutScreen"
     LayoutMirroring.enabled: Tr.isRtl
     LayoutMirroring.childrenInherit: true
 
-    PlaceholderPage {
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.right: cartColumn.left
-        pageName: "LayoutScreen"
-        titleKey: "placeholder.pos"
+    readonly property int layoutClass: PosLayout.classOf(width)
+    readonly property bool portrait: layoutClass === PosLayout.Portrait
+    readonly property bool wide: layoutClass === PosLayout.Wide
+    readonly property bool navCollapsed: PosNavCollapse ? PosNavCollapse.collapsed : false
+    readonly property bool showCart: !HomeLayout.hideOrder
+
+    MainScreenSession {
+        id: session
+        parts: MainScreenParts
+        navigation: AdaptiveNavigation
+        saleTab: SaleTabVisibility
+        layout: HomeLayout
+        window: screen.Window.window
+    }
+    // The cart that was open when the till last closed comes back.
+    CartAutosaveStart {}
+    // The back gesture never leaves the screen on its own.
+    Shortcut {
+        sequences: [StandardKey.Back]
+        onActivated: session.back()
     }
 
-    Item {
-        id: cartColumn
-        anchors.right: parent.right
+    Rectangle {
+        anchors.fill: parent
+        color: AppTokens.canvas
+    }
+
+    // A 3-pixel strip in the vertical's colour, then the main area.
+    Rectangle {
+        id: strip
         anchors.top: parent.top
+        width: parent.width
+        height: 3
+        color: ColorManager.verticalColor
+    }
+    Loader {
+        id: mainArea
+        objectName: screen.portrait ? "layout.portrait" : "layout.split"
+        anchors.top: strip.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.bottom: parent.bottom
-        width: screen.cartWidth
-        CustomOrderDetailsSideWidget {
+        sourceComponent: screen.portrait ? portraitLayout : splitLayout
+    }
+
+    // ---- Split layout (wide and tablet) ----
+    Component {
+        id: splitLayout
+        CartSplitRow {
             anchors.fill: parent
-            visible: screen.cartExpanded
-            orderMode: HomeLayout.orderMode
+            anchors.margins: 12
+            navigationWidth: screen.wide && !screen.navCollapsed ? 260 : 76
+            gap: 12
+            showCart: screen.showCart
+            navigation: screen.wide && !screen.navCollapsed ? widePanel : railNavigation
+            content: contentPanel
+            cart: cartCard
         }
-        CartMini {
-            anchors.fill: parent
-            visible: CartPanelPrefs.collapsed && !CartPanelPrefs.hidden
-            onExpand: CartPanelPrefs.expand()
-            onHide: CartPanelPrefs.hide()
-            onPay: if (CartControls.actions) CartControls.actions.startPayment()
+    }
+    Component {
+        id: widePanel
+        LayoutSectionPanel {
+            fill: PosNavColors.surface
+            PosNavPanel {
+                anchors.fill: parent
+                showCollapse: true
+            }
+        }
+    }
+    Component {
+        id: railNavigation
+        LayoutSectionPanel {
+            fill: PosNavColors.surface
+            PosNavRail {
+                anchors.fill: parent
+                // Wide: the logo opens the panel again; tablet: the overlay.
+                hasLogoAction: screen.wide
+                onLogoAction: if (PosNavCollapse) PosNavCollapse.toggle()
+                onOpenOverlay: overlay.open()
+            }
+        }
+    }
+    Component {
+        id: contentPanel
+        LayoutSectionPanel {
+            fill: ScreenTheme.dark ? ColorManager.navyColor : "white"
+            MainPaneArea {
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                width: screen.wide ? Math.min(parent.width, 1200) : parent.width
+            }
+        }
+    }
+    Component {
+        id: cartCard
+        Rectangle {
+            color: AppTokens.canvas
+            radius: 12
+            CustomOrderDetailsSideWidget {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                anchors.topMargin: 16
+                anchors.bottomMargin: 16
+                visible: !CartPanelPrefs.collapsed
+                orderMode: HomeLayout.orderMode
+            }
+            CartMini {
+                anchors.fill: parent
+                visible: CartPanelPrefs.collapsed
+                onExpand: CartPanelPrefs.expand()
+                onHide: CartPanelPrefs.hide()
+                onPay: if (CartControls.actions) CartControls.actions.startPayment()
+            }
         }
     }
     CartHiddenPill {
-        visible: CartPanelPrefs.hidden
+        visible: !screen.portrait && screen.showCart && CartPanelPrefs.hidden
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
         onExpand: CartPanelPrefs.expand()
         onPay: if (CartControls.actions) CartControls.actions.startPayment()
+    }
+
+    // ---- Portrait layout ----
+    Component {
+        id: portraitLayout
+        Item {
+            Rectangle {
+                id: topBar
+                width: parent.width
+                height: 56
+                color: ScreenTheme.dark ? ColorManager.navyColor : "white"
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 8
+                    spacing: 0
+                    Item {
+                        objectName: "pos-nav-drawer"
+                        width: 48
+                        height: 56
+                        Accessible.role: Accessible.Button
+                        Accessible.name: Tr.t("nav.openMenu")
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 4
+                            Repeater {
+                                model: 3
+                                Rectangle {
+                                    width: 20
+                                    height: 2
+                                    radius: 1
+                                    color: ScreenTheme.dark ? "white" : ColorManager.blueMainColor
+                                }
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: drawer.open()
+                        }
+                    }
+                    BrandLogo {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 26
+                        height: 26
+                        slot: "mark"
+                        surface: ScreenTheme.dark ? "dark" : "light"
+                    }
+                    Item { width: 10; height: 1 }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: topBar.width - 4 - 8 - 48 - 26 - 10 - 4 - portraitBell.width
+                        Text {
+                            objectName: "pos-portrait-title"
+                            width: parent.width
+                            text: AdaptiveNavigation && AdaptiveNavigation.selectedId !== ""
+                                  ? Tr.t(AdaptiveNavigation.titleKeyOf(AdaptiveNavigation.selectedId)) : ""
+                            color: PosNavColors.text
+                            font.family: "Cairo"
+                            font.pixelSize: 17
+                            font.weight: Font.ExtraBold
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                        }
+                        PosStoreNameLabel {
+                            width: parent.width
+                            textColor: PosNavColors.muted
+                            size: 12
+                        }
+                    }
+                    Item { width: 4; height: 1 }
+                    PosNavBell {
+                        id: portraitBell
+                        anchors.verticalCenter: parent.verticalCenter
+                        iconSize: 24
+                    }
+                }
+            }
+            LayoutSectionPanel {
+                id: portraitContent
+                anchors.top: topBar.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: portraitCart.visible ? portraitCart.top : parent.bottom
+                anchors.topMargin: 12
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                anchors.bottomMargin: portraitCart.visible ? 0 : 12
+                fill: ScreenTheme.dark ? ColorManager.navyColor : "white"
+                MainPaneArea { anchors.fill: parent }
+            }
+            LayoutSectionPanel {
+                id: portraitCart
+                visible: screen.showCart
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 12
+                height: screen.height * 0.42
+                fill: AppTokens.canvas
+                padding: 8
+                CustomOrderDetailsSideWidget {
+                    anchors.fill: parent
+                    orderMode: HomeLayout.orderMode
+                }
+            }
+        }
+    }
+
+    // ---- The navigation panel as an overlay (tablet) and a drawer (portrait) ----
+    Popup {
+        id: overlay
+        parent: Overlay.overlay
+        modal: true
+        dim: true
+        padding: 0
+        width: 260
+        height: parent ? parent.height : screen.height
+        x: Tr.isRtl ? (parent ? parent.width - width : 0) : 0
+        y: 0
+        Overlay.modal: Rectangle { color: "#42000000" }
+        enter: Transition {
+            NumberAnimation {
+                property: "x"
+                from: Tr.isRtl ? (overlay.parent ? overlay.parent.width : 260) : -260
+                to: Tr.isRtl ? (overlay.parent ? overlay.parent.width - 260 : 0) : 0
+                duration: AppRoot.animationsDisabled ? 0 : 180
+                easing.type: Easing.OutCubic
+            }
+        }
+        background: Rectangle { color: PosNavColors.surface }
+        PosNavPanel {
+            objectName: "pos-nav-overlay"
+            anchors.fill: parent
+            showCollapse: false
+            onNavigate: overlay.close()
+        }
+    }
+    Drawer {
+        id: drawer
+        width: 280
+        height: screen.height
+        edge: Tr.isRtl ? Qt.RightEdge : Qt.LeftEdge
+        interactive: screen.portrait
+        background: Rectangle { color: PosNavColors.surface }
+        PosNavPanel {
+            objectName: "pos-nav-drawer-panel"
+            anchors.fill: parent
+            showCollapse: false
+            onNavigate: drawer.close()
+        }
     }
 }

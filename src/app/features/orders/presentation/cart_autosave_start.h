@@ -18,4 +18,10 @@ class CartAutosaveStart : public QObject, public QQmlParserStatus {
   void componentComplete() override;
 };
 
+// Writes the open cart into the autosave slot and returns once it is on
+// disk: the window's close and the quit end the process right after, and
+// a write still queued then would be lost. False when it did not reach the
+// disk (or no cart is wired).
+bool commitOpenCartAutosave();
+
 }  // namespace vel

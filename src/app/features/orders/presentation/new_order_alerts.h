@@ -19,6 +19,11 @@ class NewOrderAlerts : public QObject {
   QStringList pending() const { return pending_; }
   // An order id once; a repeated id is not alerted twice.
   void add(const QString& orderId);
+  // Offers each of the orders, in order (a burst of new orders arrives
+  // together: every one of them is alerted).
+  void offerAll(const QStringList& orderIds);
+  // The order was looked at or handled elsewhere: its alert goes.
+  void resolve(const QString& orderId);
   void clear();
 
  signals:

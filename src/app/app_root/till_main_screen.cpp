@@ -1,0 +1,276 @@
+#include "app_root/till_main_screen.h"
+
+#include <QCoroTask>
+#include <QtQuick/QQuickWindow>
+
+#include "app_root/app_providers.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/observability/report_caught.h"
+#include "core/realtime/realtime_service.h"
+#include "core/realtime/sync_listener.h"
+#include "core/session/entitlements_refresher.h"
+#include "core/session/store_capabilities.h"
+#include "core/startup/startup_sequence.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/startup/root_view.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/auth/presentation/pin_views/view_presenter.h"
+#include "features/home/domain/nav_badges.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "features/orders/domain/cart_autosaver.h"
+#include "features/orders/domain/order_filters.h"
+#include "features/orders/presentation/cart_autosave_start.h"
+#include "features/orders/presentation/new_order_alerts.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+
+namespace vel {
+
+std::vector<SideBarModel> TillNavigationHost::visibleList() { return visibleSideBarList(); }
+
+int TillNavigationHost::storedPosition() { return AppProviders::instance().orderDetailsCubit()->navIndex; }
+
+void TillNavigationHost::storePosition(int position)
+{
+  AppProviders::instance().orderDetailsCubit()->navIndex = position;
+}
+
+QString TillNavigationHost::shownPane() { return AppProviders::instance().layoutCubit()->pane(); }
+
+bool TillNavigationHost::shownHideOrder() { return AppProviders::instance().layoutCubit()->hideOrder(); }
+
+void TillNavigationHost::selectWidget(const QString& pane, bool hideOrder)
+{
+  AppProviders::instance().layoutCubit()->selectWidget(pane, hideOrder);
+}
+
+void TillNavigationHost::clearOrdersUnseen()
+{
+  if (unseen_) unseen_->clear();
+}
+
+void TillNavigationHost::clearTableOrderForMenuTab()
+{
+  AppProviders& p = AppProviders::instance();
+  if (p.orderDetailsCubit()->selectedTable()) p.orderDetailsCubit()->leaveTable();
+  if (p.layoutCubit()->orderMode() == 0) p.layoutCubit()->resetToTakeawayMode();
+}
+
+TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
+    : MainScreenParts(parent), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
+      kitchens_(&services.kitchens), unseen_(&services.unseen)
+{
+  RealtimeService& realtime = RealtimeService::instance();
+  connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
+  connect(&realtime, &RealtimeService::inventoryEvent, this, &MainScreenParts::inventoryEvent);
+  SyncListener& sync = SyncListener::instance();
+  connect(&sync, &SyncListener::orderDelta, this, &MainScreenParts::orderDelta);
+  connect(&sync, &SyncListener::pulse, this, &MainScreenParts::pulse);
+  connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this,
+          &MainScreenParts::capabilitiesChanged);
+  connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, [this] {
+    if (entitlements_ && entitlements_->lastChange()) emit rightsChanged(entitlements_->lastChange()->previousVisibleIds);
+  });
+  connect(&services.unseen, &OrdersUnseen::countChanged, this, &MainScreenParts::badgesChanged);
+  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenParts::badgesChanged);
+  connect(&PosThemeController::instance(), &PosThemeController::changed, this, &MainScreenParts::badgesChanged);
+}
+
+void TillMainScreenParts::connectRealtime() { RealtimeService::instance().connectChannel(); }
+void TillMainScreenParts::disconnectRealtime() { RealtimeService::instance().disconnectChannel(); }
+bool TillMainScreenParts::realtimeConnected() const { return RealtimeService::instance().isConnected(); }
+void TillMainScreenParts::startSyncListener() { SyncListener::instance().start(); }
+void TillMainScreenParts::stopSyncListener() { SyncListener::instance().stop(); }
+void TillMainScreenParts::pauseSyncListener() { SyncListener::instance().pause(); }
+void TillMainScreenParts::resumeSyncListener() { SyncListener::instance().resume(); }
+void TillMainScreenParts::nudgeSyncListener(const QString& reason) { SyncListener::instance().nudge(reason); }
+bool TillMainScreenParts::syncListenerActive() const { return SyncListener::instance().active(); }
+
+void TillMainScreenParts::startKitchenPresence()
+{
+  QPointer<KitchenPresenceService> kitchens = kitchens_;
+  runGuarded(
+      [kitchens]() -> QCoro::Task<void> {
+        if (kitchens) co_await kitchens->refresh();
+      },
+      QStringLiteral("kitchen presence"));
+}
+
+void TillMainScreenParts::startEntitlements()
+{
+  if (entitlements_) entitlements_->start();
+}
+
+void TillMainScreenParts::refreshEntitlements(bool force)
+{
+  if (entitlements_) entitlements_->requestRefresh(force);
+}
+
+void TillMainScreenParts::stopEntitlements()
+{
+  if (entitlements_) entitlements_->stop();
+}
+
+void TillMainScreenParts::reloadStoreSettings() { AppProviders::instance().settingCubit()->getMyStoreData(); }
+
+void TillMainScreenParts::offerNewOrders(const QStringList& ids)
+{
+  if (newOrders_) newOrders_->offerAll(ids);
+}
+
+void TillMainScreenParts::resolveNewOrder(const QString& id)
+{
+  if (newOrders_) newOrders_->resolve(id);
+}
+
+void TillMainScreenParts::bumpOrdersUnseen()
+{
+  if (unseen_) unseen_->bump();
+}
+
+namespace {
+
+// A new version pulled in is shown at once; a failed pull is left to the
+// next pulse or tick.
+QCoro::Task<void> tillFollowCatalog(QString version)
+{
+  try {
+    const auto applied = co_await LargeCatalog::shared()->followVersion(std::move(version));
+    if (applied && *applied) AppProviders::instance().layoutCubit()->repaintLargeCatalog();
+  } catch (...) {
+    reportCaught(u"following the catalog version");
+  }
+}
+
+QCoro::Task<void> tillSyncCatalog()
+{
+  try {
+    const LargeCatalog::SyncOptions options;
+    const auto applied = co_await LargeCatalog::shared()->sync(options);
+    if (applied && applied->ok() && applied->value()) AppProviders::instance().layoutCubit()->repaintLargeCatalog();
+  } catch (...) {
+    reportCaught(u"the catalog fallback sync");
+  }
+}
+
+}  // namespace
+
+void TillMainScreenParts::followCatalogVersion(const QString& version) { tillFollowCatalog(version); }
+
+bool TillMainScreenParts::largeCatalogTier() const
+{
+  const auto& scope = AppProviders::instance().layoutCubit()->loadedScope();
+  return scope && LargeCatalog::tierFor(*scope) == u"large";
+}
+
+void TillMainScreenParts::syncLargeCatalog() { tillSyncCatalog(); }
+
+void TillMainScreenParts::applyAvailability(const std::vector<nlohmann::ordered_json>& records)
+{
+  AppProviders::instance().layoutCubit()->applyAvailability(records);
+}
+
+namespace {
+
+QCoro::Task<void> tillAskForBranch()
+{
+  try {
+    const std::optional<bool> chosen = co_await showBranchSelectionSheet();
+    if (chosen && *chosen)
+      AppNotice::showGlobal(translate(QStringLiteral("main.branchChosen")), NoticeKind::info);
+  } catch (...) {
+    reportCaught(u"the branch sheet after a placement");
+  }
+}
+
+// The shift screen is not part of this build: the prompt tells the cashier
+// what the sale waits for.
+QCoro::Task<void> tillShiftPrompt(QString message)
+{
+  const bool arabic = I18n::instance().isArabic();
+  ConfirmRequest r;
+  r.title = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededTitle"));
+  r.message = message.isEmpty() ? translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededMessage"))
+                                : message;
+  r.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededOk"));
+  r.icon = QStringLiteral("lock");
+  try {
+    co_await VoDialogPresenter::confirm(std::move(r));
+  } catch (...) {
+    reportCaught(u"the shift prompt after a placement");
+  }
+}
+
+}  // namespace
+
+void TillMainScreenParts::askForBranch() { tillAskForBranch(); }
+void TillMainScreenParts::promptPayNeedsShift() { tillShiftPrompt(QString()); }
+void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShiftPrompt(message); }
+
+void TillMainScreenParts::commitCartAutosave() { commitOpenCartAutosave(); }
+
+void TillMainScreenParts::saveCartAutosave()
+{
+  if (CartAutosaver* autosaver = ParkedCartsContext::app().autosaver) autosaver->saveNow();
+}
+
+void TillMainScreenParts::showInfo(const QString& text) { AppNotice::showGlobal(text, NoticeKind::info); }
+
+bool TillMainScreenParts::cartHasLines() const { return AppProviders::instance().orderDetailsCubit()->itemCount() > 0; }
+
+namespace {
+
+QCoro::Task<void> tillAskToLeave(bool cartHasLines, std::function<void(bool)> answer)
+{
+  const bool arabic = I18n::instance().isArabic();
+  ConfirmRequest request;
+  request.title = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveTitle"));
+  request.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveConfirm"));
+  request.cancelLabel = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveCancel"));
+  request.icon = QStringLiteral("logout");
+  if (cartHasLines) request.message = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveCartKept"));
+  bool leave = false;
+  try {
+    leave = co_await VoDialogPresenter::confirm(std::move(request));
+  } catch (...) {
+    reportCaught(u"the leave dialog");
+  }
+  answer(leave);
+}
+
+}  // namespace
+
+void TillMainScreenParts::askToLeave(bool cartHasLines, std::function<void(bool)> answer)
+{
+  tillAskToLeave(cartHasLines, std::move(answer));
+}
+
+void TillMainScreenParts::closeTill()
+{
+  if (QQuickWindow* window = AppRoot::instance().window()) window->close();
+}
+
+int TillMainScreenParts::ordersUnseen() const { return unseen_ ? unseen_->count() : 0; }
+
+QString TillMainScreenParts::devicesDot() const
+{
+  // The peripheral heartbeat is not in this build: its list is empty, so
+  // only a kitchen screen's presence could count, and none is listed.
+  const KitchenPresenceState presence = kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
+  return devicesDotName(vel::devicesDot({}, presence));
+}
+
+// The notification badge's poll is not in this build: nothing is unread.
+bool TillMainScreenParts::unreadNotifications() const { return false; }
+
+QString TillMainScreenParts::storeName() const
+{
+  if (!PosThemeController::instance().headerShowsStoreName()) return {};
+  const auto user = CachingData::instance().getCachedUserData();
+  if (!user || !user->user || !user->user->store) return {};
+  const auto& store = *user->user->store;
+  return navStoreName(I18n::instance().isArabic(), store.nameAr, store.nameEn);
+}
+
+}  // namespace vel

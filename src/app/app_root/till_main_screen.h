@@ -1,0 +1,97 @@
+#pragma once
+// The main screen's neighbours as the running till answers them: the
+// navigation host over the main state and the live cart, and the parts the
+// screen's live machinery starts, stops and updates. Services this build
+// does not have yet (the orders list's paging and patches, the peripheral
+// heartbeat, the LAN hub session, the incoming-order print) do nothing here
+// until their subsystems bring them.
+#include <QtCore/QPointer>
+
+#include "features/home/presentation/adaptive_navigation.h"
+#include "features/home/presentation/main_screen_parts.h"
+
+namespace vel {
+
+class EntitlementsRefresher;
+class KitchenPresenceService;
+class NewOrderAlerts;
+class OrdersUnseen;
+
+class TillNavigationHost final : public NavigationHost {
+ public:
+  explicit TillNavigationHost(OrdersUnseen& unseen) : unseen_(&unseen) {}
+  std::vector<SideBarModel> visibleList() override;
+  int storedPosition() override;
+  void storePosition(int position) override;
+  QString shownPane() override;
+  bool shownHideOrder() override;
+  void selectWidget(const QString& pane, bool hideOrder) override;
+  void clearOrdersUnseen() override;
+  void clearTableOrderForMenuTab() override;
+  void resetOrdersPagination() override {}
+
+ private:
+  QPointer<OrdersUnseen> unseen_;
+};
+
+struct TillMainScreenServices {
+  EntitlementsRefresher& entitlements;
+  NewOrderAlerts& newOrders;
+  KitchenPresenceService& kitchens;
+  OrdersUnseen& unseen;
+};
+
+class TillMainScreenParts final : public MainScreenParts {
+  Q_OBJECT
+
+ public:
+  explicit TillMainScreenParts(TillMainScreenServices services, QObject* parent = nullptr);
+
+  void connectRealtime() override;
+  void disconnectRealtime() override;
+  bool realtimeConnected() const override;
+  void startSyncListener() override;
+  void stopSyncListener() override;
+  void pauseSyncListener() override;
+  void resumeSyncListener() override;
+  void nudgeSyncListener(const QString& reason) override;
+  bool syncListenerActive() const override;
+
+  void startKitchenPresence() override;
+  void startEntitlements() override;
+  void refreshEntitlements(bool force) override;
+  void stopEntitlements() override;
+  void reloadStoreSettings() override;
+
+  void offerNewOrders(const QStringList& ids) override;
+  void resolveNewOrder(const QString& id) override;
+  void bumpOrdersUnseen() override;
+  void followCatalogVersion(const QString& version) override;
+  bool largeCatalogTier() const override;
+  void syncLargeCatalog() override;
+  void applyAvailability(const std::vector<nlohmann::ordered_json>& records) override;
+
+  void askForBranch() override;
+  void promptPayNeedsShift() override;
+  void promptShiftInCount(const QString& message) override;
+
+  void commitCartAutosave() override;
+  void saveCartAutosave() override;
+  void showInfo(const QString& text) override;
+  bool cartHasLines() const override;
+  void askToLeave(bool cartHasLines, std::function<void(bool)> answer) override;
+  void closeTill() override;
+
+  int ordersUnseen() const override;
+  QString devicesDot() const override;
+  bool unreadNotifications() const override;
+  QString storeName() const override;
+
+ private:
+  QPointer<EntitlementsRefresher> entitlements_;
+  QPointer<NewOrderAlerts> newOrders_;
+  QPointer<KitchenPresenceService> kitchens_;
+  QPointer<OrdersUnseen> unseen_;
+};
+
+}  // namespace vel

@@ -1,0 +1,65 @@
+import QtQuick
+import Velmora
+
+// The main pane: the main state's pane, with the sale page kept alive. The
+// sale page is built at its first showing and kept from then on, laid out at
+// the size it was last shown at and hidden while another pane is on top, so
+// its search, scroll and focus survive the visit of another pane.
+Item {
+    id: area
+    clip: true
+    readonly property string salePage: AdaptiveNavigation ? AdaptiveNavigation.salePage : "menu"
+    readonly property bool saleShown: HomeLayout.pane === salePage
+    property bool saleShownOnce: false
+    property real saleWidth: width
+    property real saleHeight: height
+
+    onSaleShownChanged: {
+        if (saleShown) saleShownOnce = true
+        // The sale menu learns whether it is shown after the frame that
+        // changed it.
+        Qt.callLater(function() {
+            if (SaleTabVisibility) SaleTabVisibility.onScreen = HomeLayout.pane === area.salePage
+        })
+    }
+    onWidthChanged: if (saleShown) saleWidth = width
+    onHeightChanged: if (saleShown) saleHeight = height
+    Component.onCompleted: {
+        if (saleShown) saleShownOnce = true
+        if (SaleTabVisibility) SaleTabVisibility.onScreen = saleShown
+    }
+
+    Loader {
+        objectName: "pos-sale-keep-alive"
+        active: area.saleShownOnce
+        visible: area.saleShown
+        width: area.saleShown ? area.width : area.saleWidth
+        height: area.saleShown ? area.height : area.saleHeight
+        sourceComponent: saleComponent
+    }
+    Loader {
+        objectName: "pos-pane"
+        anchors.fill: parent
+        active: !area.saleShown
+        sourceComponent: HomeLayout.pane === "products" ? stockPane : placeholderPane
+    }
+
+    Component {
+        id: saleComponent
+        CustomProductWidget {
+            acceptsKeys: SaleTabVisibility ? SaleTabVisibility.onScreen : true
+        }
+    }
+    Component {
+        id: stockPane
+        StockScreen {}
+    }
+    // Panes whose screens are not in this build show their title.
+    Component {
+        id: placeholderPane
+        PlaceholderPage {
+            pageName: HomeLayout.pane
+            titleKey: AdaptiveNavigation ? AdaptiveNavigation.titleKeyOf(HomeLayout.pane) : ""
+        }
+    }
+}

@@ -1,0 +1,202 @@
+// The main screen in the assembled till: a new cashier signs in, walks every
+// visible rail entry by its key (the sale page kept alive on the way), and
+// closes the window with two cart lines; the next start brings them back.
+// Then the screen at four widths in Arabic and English beside references.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "../app_road/till_road_fixture.h"
+#include "app_root/app_providers.h"
+#include "app_root/app_startup.h"
+#include "app_root/composition_root.h"
+#include "core/i18n/app_i18n.h"
+#include "core/routes/app_router.h"
+#include "core/startup/root_view.h"
+#include "core/widgets/notices/app_notice.h"
+#include "di/service_locator.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/home/domain/side_bar_list_model.h"
+#include "features/home/presentation/adaptive_navigation.h"
+#include "test_support.h"
+
+namespace vel {
+namespace {
+
+class MainScreenRoad : public vtest::TillRoad {
+ protected:
+  static void putLine(const char* productId, int quantity)
+  {
+    SelectOrderProductModel line;
+    line.productId = QString::fromLatin1(productId);
+    line.initialPrice = QStringLiteral("3");
+    line.price = QStringLiteral("3.0");
+    line.quantity = quantity;
+    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+  }
+  static bool noticeShown(const QString& text)
+  {
+    return vtest::waitUntil([&] {
+      AppNoticeHostState* host = AppNoticeHostState::globalHost();
+      if (!host) return false;
+      for (const auto& n : host->shown())
+        if (n.text == text) return true;
+      return false;
+    });
+  }
+  static QString pane() { return AppProviders::instance().layoutCubit()->pane(); }
+  // The program started again over the same application folder.
+  void restartTill()
+  {
+    view.reset();
+    root.reset();
+    ServiceLocator::instance().resetForTesting();
+    AppRouter::resetForTesting();
+    AppRoot::instance().resetForTesting();
+    AppProviders::instance().resetForTesting();
+    CubitBase::setObserver(nullptr);
+    root = std::make_unique<CompositionRoot>();
+    setStartupStepsForTesting({});
+    AppRoot::instance().setAnimationsDisabled(true);
+    view = std::make_unique<QQuickView>();
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(1280, 900);
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    AppRoot::instance().setWindow(view.get());
+    auto* component = new QQmlComponent(view->engine(), view.get());
+    component->setData("import Velmora\nRoot {}", QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component->create());
+    ASSERT_TRUE(item) << component->errorString().toStdString();
+    view->setContent(QUrl(), component, item);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    vtest::start([this] { return vel::main(*root, {}); });
+  }
+};
+
+TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
+{
+  signInAsCashier();
+  // 1280 wide: the tablet layout, the rail without a collapse.
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  EXPECT_FALSE(find("pos-nav-panel"));
+  QQuickItem* sale = waitFor("page.menu");
+  ASSERT_TRUE(sale);
+  const QPointer<QQuickItem> salePage(sale);
+
+  const QStringList ids = root->sideBar().ids();
+  ASSERT_TRUE(ids.contains("orders"));
+  for (const QString& id : ids) {
+    if (id == u"notifications") continue;  // the bell's, drawn as no tile
+    SCOPED_TRACE(id.toStdString());
+    click("pos-nav-" + id);
+    ASSERT_TRUE(vtest::waitUntil([&] { return pane() == id; })) << pane().toStdString();
+    EXPECT_EQ(root->navigation().selectedId(), id);
+    if (id == u"products")
+      EXPECT_TRUE(vtest::waitUntil([&] { return find("stock.search") || find("stock.noPermission"); }));
+    else if (id != u"menu") EXPECT_TRUE(waitFor("page." + id));
+  }
+  click("pos-nav-bell");
+  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"notifications"; }));
+
+  // Menu, orders and back: the same sale page, never built again.
+  click("pos-nav-menu");
+  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"menu"; }));
+  click("pos-nav-orders");
+  ASSERT_TRUE(waitFor("page.orders"));
+  EXPECT_FALSE(salePage->isVisible()) << "hidden, not dropped";
+  EXPECT_FALSE(root->saleTab().onScreen());
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("page.menu"));
+  EXPECT_EQ(find("page.menu"), salePage.data());
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->saleTab().onScreen(); }));
+
+  // The account's reset takes the selection back to the menu, and the
+  // rail follows.
+  click("pos-nav-orders");
+  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"orders"; }));
+  AppProviders::instance().layoutCubit()->resetAccountScopedState();
+  EXPECT_EQ(root->navigation().selectedId(), "menu");
+  EXPECT_EQ(pane(), "menu");
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("pos-nav-menu") && find("pos-nav-menu")->property("selected").toBool(); }));
+  EXPECT_FALSE(find("pos-nav-orders")->property("selected").toBool());
+
+  // Two lines, then the window's close: the next start brings them back.
+  putLine("1", 2);
+  putLine("2", 1);
+  ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 2);
+  view->close();
+  restartTill();
+  // The kept session opens on the PIN screen.
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") || find("page.LoginScreen"); },
+                               std::chrono::seconds(10)));
+  if (find("page.PinCodeScreen")) pin("pin.pad", "4321");
+  else signInAsCashier();
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
+  EXPECT_TRUE(noticeShown(translate(QStringLiteral("cart.autosave.restored"))));
+  EXPECT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 2; }))
+      << AppProviders::instance().orderDetailsCubit()->lineCount();
+}
+
+TEST_F(MainScreenRoad, APaymentRequestSaysThePayScreenIsNotInThisBuild)
+{
+  signInAsCashier();
+  ASSERT_TRUE(AppProviders::instance().cartActions());
+  // What the cart's pay buttons end in once the shift and the pricing let
+  // the payment through.
+  emit AppProviders::instance().cartActions()->paymentRequested();
+  EXPECT_TRUE(noticeShown(translate(QStringLiteral("main.payScreenMissing"))));
+}
+
+TEST_F(MainScreenRoad, ScreenshotsAtFourWidthsInArabicAndEnglish)
+{
+  signInAsCashier();
+  for (const char* lang : {"ar", "en"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    for (int width : {700, 840, 1000, 1600}) {
+      view->resize(width, 900);
+      ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == width; }));
+      ASSERT_TRUE(waitFor(width < 840 ? "pos-nav-drawer" : width >= 1400 ? "pos-nav-panel" : "pos-nav-rail"));
+      // No pointer over a button: no hover, no tooltip in the shot.
+      QTest::mouseMove(view.get(), QPoint(width / 2, 1));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      const QString name = QStringLiteral("main_screen_%1_%2.png").arg(QLatin1String(lang)).arg(width);
+      EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
+    }
+  }
+  I18n::instance().setCurrentLanguage("en");
+}
+
+// The wide screen's collapse folds the panel into the rail, whose logo
+// opens it again; the choice outlives the screen.
+TEST_F(MainScreenRoad, TheWideScreenCollapsesToTheRailAndBack)
+{
+  view->resize(1600, 900);
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("pos-nav-panel"));
+  ASSERT_FALSE(root->navCollapse().collapsed());
+  click("pos-nav-collapse");
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  EXPECT_TRUE(root->navCollapse().collapsed());
+  click("pos-nav-logo");
+  ASSERT_TRUE(waitFor("pos-nav-panel"));
+  EXPECT_FALSE(root->navCollapse().collapsed());
+  // Tablet: the logo opens the overlay, whose tile selects and closes it.
+  view->resize(1000, 900);
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  click("pos-nav-logo");
+  ASSERT_TRUE(waitFor("pos-nav-overlay"));
+  click("pos-panel-orders");
+  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"orders"; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("pos-nav-overlay"); }));
+}
+
+}  // namespace
+}  // namespace vel

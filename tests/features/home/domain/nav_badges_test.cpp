@@ -1,0 +1,73 @@
+// The navigation's badges decided from their sources: the orders badge, the
+// devices dot and the store name label.
+#include <gtest/gtest.h>
+
+#include "features/home/domain/nav_badges.h"
+
+namespace vel {
+namespace {
+
+using K = PeripheralKind;
+using H = PeripheralHealth;
+using P = KitchenPresenceState;
+
+TEST(OrdersBadge, UnseenOrdersPulseAndHideThePendingCount)
+{
+  struct Case {
+    int unseen;
+    int pending;
+    OrdersBadge want;
+  };
+  const Case cases[] = {
+      {3, 5, {true, true, "3"}},          // the pending count waits for the unseen to clear
+      {0, 150, {true, false, "99+"}},     // a plain badge, capped
+      {0, 99, {true, false, "99"}},
+      {100, 0, {true, true, "99+"}},
+      {0, 0, {}},                          // nothing at all
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ordersBadge(c.unseen, c.pending), c.want) << c.unseen << " unseen, " << c.pending << " pending";
+}
+
+TEST(DevicesDot, WalksTheStatusListWithTheKitchenPresence)
+{
+  struct Case {
+    const char* what;
+    std::vector<PeripheralStatus> list;
+    P presence;
+    DevicesDot want;
+  };
+  const Case cases[] = {
+      {"only the till itself", {{K::pos, H::ok}}, P::online, DevicesDot::nothing},
+      {"a scale in error before a working printer", {{K::scale, H::error}, {K::receiptPrinter, H::ok}}, P::unknown,
+       DevicesDot::needsFixing},
+      {"a working printer before a scale in error", {{K::receiptPrinter, H::ok}, {K::scale, H::error}}, P::unknown,
+       DevicesDot::needsFixing},
+      {"the kitchen screens offline, printers fine", {{K::receiptPrinter, H::ok}, {K::kds, H::ok}}, P::offline,
+       DevicesDot::needsFixing},
+      {"no kitchen screens: the kds entry is ignored", {{K::kds, H::error}}, P::none, DevicesDot::nothing},
+      {"kitchen screens online count", {{K::kds, H::none}}, P::online, DevicesDot::allWorking},
+      {"an unknown presence with no health counts nothing", {{K::kds, H::none}}, P::unknown, DevicesDot::nothing},
+      {"a printer with a warning counts as working", {{K::kitchenPrinter, H::warn}}, P::unknown, DevicesDot::allWorking},
+      {"no health is skipped", {{K::drawer, H::none}}, P::unknown, DevicesDot::nothing},
+      {"weight labels and the customer display are not devices here",
+       {{K::weightLabel, H::error}, {K::customerDisplay, H::error}}, P::unknown, DevicesDot::nothing},
+      {"an empty list", {}, P::online, DevicesDot::nothing},
+  };
+  for (const auto& c : cases) EXPECT_EQ(devicesDot(c.list, c.presence), c.want) << c.what;
+  EXPECT_EQ(devicesDotName(DevicesDot::allWorking), "ok");
+  EXPECT_EQ(devicesDotName(DevicesDot::needsFixing), "warn");
+  EXPECT_EQ(devicesDotName(DevicesDot::nothing), "");
+}
+
+TEST(StoreNameLabel, PrefersTheInterfaceLanguageAndFallsBack)
+{
+  EXPECT_EQ(navStoreName(false, QStringLiteral("قهوة"), std::nullopt), QStringLiteral("قهوة"));
+  EXPECT_EQ(navStoreName(false, QStringLiteral("قهوة"), QStringLiteral(" Cafe ")), "Cafe");
+  EXPECT_EQ(navStoreName(true, QStringLiteral("  "), QStringLiteral("Cafe")), "Cafe");
+  EXPECT_EQ(navStoreName(true, QStringLiteral("قهوة"), QStringLiteral("Cafe")), QStringLiteral("قهوة"));
+  EXPECT_EQ(navStoreName(true, std::nullopt, std::nullopt), "");
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,53 @@
+// The wide screen's panel collapse kept across restarts, and the new-order
+// alerts a burst of orders and their handling reach.
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+#include "core/helpers/cache_helper.h"
+#include "features/home/presentation/pos_nav_collapse.h"
+#include "features/orders/presentation/new_order_alerts.h"
+
+namespace vel {
+namespace {
+
+TEST(PosNavCollapse, StartsOpenWithoutThePreferenceAndKeepsEveryToggle)
+{
+  CacheHelper::initInMemoryForTesting();
+  {
+    PosNavCollapse collapse;
+    EXPECT_FALSE(collapse.collapsed());
+    QSignalSpy changes(&collapse, &PosNavCollapse::collapsedChanged);
+    collapse.toggle();
+    EXPECT_TRUE(collapse.collapsed());
+    EXPECT_EQ(CacheHelper::getDataBool(PosNavCollapse::kPrefKey), true);
+    collapse.toggle();
+    EXPECT_FALSE(collapse.collapsed());
+    EXPECT_EQ(changes.size(), 2);
+    collapse.toggle();
+  }
+  // The next run reads what the last one stored.
+  PosNavCollapse next;
+  EXPECT_TRUE(next.collapsed());
+  // A value of another kind reads as the open panel.
+  CacheHelper::putString(PosNavCollapse::kPrefKey, QStringLiteral("yes"));
+  EXPECT_FALSE(PosNavCollapse().collapsed());
+}
+
+TEST(NewOrderAlerts, ABurstOffersEachOrderOnceAndAHandledOneGoes)
+{
+  NewOrderAlerts alerts;
+  QSignalSpy changes(&alerts, &NewOrderAlerts::pendingChanged);
+  alerts.offerAll({QStringLiteral("o1"), QStringLiteral("o2"), QString(), QStringLiteral("o1"), QStringLiteral("o3")});
+  EXPECT_EQ(alerts.pending(), (QStringList{"o1", "o2", "o3"}));
+  EXPECT_EQ(changes.size(), 1);
+  alerts.offerAll({QStringLiteral("o2")});
+  EXPECT_EQ(changes.size(), 1) << "nothing new, nobody told";
+  alerts.resolve(QStringLiteral("o2"));
+  alerts.resolve(QStringLiteral("o9"));
+  EXPECT_EQ(alerts.pending(), (QStringList{"o1", "o3"}));
+  EXPECT_EQ(changes.size(), 2);
+}
+
+}  // namespace
+}  // namespace vel
