@@ -25,6 +25,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/adaptive_navigation.h"
+#include "features/home/presentation/layout_cubit.h"
 #include "test_support.h"
 
 namespace vel {
@@ -87,7 +88,7 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   // 1280 wide: the tablet layout, the rail without a collapse.
   ASSERT_TRUE(waitFor("pos-nav-rail"));
   EXPECT_FALSE(find("pos-nav-panel"));
-  QQuickItem* sale = waitFor("page.menu");
+  QQuickItem* sale = waitFor("menu-pane");
   ASSERT_TRUE(sale);
   const QPointer<QQuickItem> salePage(sale);
 
@@ -109,13 +110,19 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   // Menu, orders and back: the same sale page, never built again.
   click("pos-nav-menu");
   ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"menu"; }));
+  QQuickItem* search = waitFor("menu-search");
+  ASSERT_TRUE(search);
+  auto* searchInput = search->property("input").value<QObject*>();
+  ASSERT_TRUE(searchInput);
+  searchInput->setProperty("text", QStringLiteral("tea"));
   click("pos-nav-orders");
   ASSERT_TRUE(waitFor("page.orders"));
   EXPECT_FALSE(salePage->isVisible()) << "hidden, not dropped";
   EXPECT_FALSE(root->saleTab().onScreen());
   click("pos-nav-menu");
-  ASSERT_TRUE(waitFor("page.menu"));
-  EXPECT_EQ(find("page.menu"), salePage.data());
+  ASSERT_TRUE(waitFor("menu-pane"));
+  EXPECT_EQ(find("menu-pane"), salePage.data());
+  EXPECT_EQ(searchInput->property("text").toString(), QStringLiteral("tea")) << "the search is kept";
   ASSERT_TRUE(vtest::waitUntil([&] { return root->saleTab().onScreen(); }));
 
   // The account's reset takes the selection back to the menu, and the
@@ -166,6 +173,11 @@ TEST_F(MainScreenRoad, ScreenshotsAtFourWidthsInArabicAndEnglish)
       ASSERT_TRUE(waitFor(width < 840 ? "pos-nav-drawer" : width >= 1400 ? "pos-nav-panel" : "pos-nav-rail"));
       // No pointer over a button: no hover, no tooltip in the shot.
       QTest::mouseMove(view.get(), QPoint(width / 2, 1));
+      // The menu's products have answered: no loading placeholder in the shot.
+      ASSERT_TRUE(vtest::waitUntil([] {
+        const LayoutStateKind kind = AppProviders::instance().layoutCubit()->state().last.kind;
+        return kind != LayoutStateKind::initial && kind != LayoutStateKind::productsLoading;
+      }));
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       const QString name = QStringLiteral("main_screen_%1_%2.png").arg(QLatin1String(lang)).arg(width);
       EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();

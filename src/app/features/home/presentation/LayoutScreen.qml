@@ -117,25 +117,9 @@ DeviceLockGuard {
                 anchors.rightMargin: 8
                 anchors.topMargin: 16
                 anchors.bottomMargin: 16
-                visible: !CartPanelPrefs.collapsed
                 orderMode: HomeLayout.orderMode
             }
-            CartMini {
-                anchors.fill: parent
-                visible: CartPanelPrefs.collapsed
-                onExpand: CartPanelPrefs.expand()
-                onHide: CartPanelPrefs.hide()
-                onPay: if (CartControls.actions) CartControls.actions.startPayment()
-            }
         }
-    }
-    CartHiddenPill {
-        visible: !screen.portrait && screen.showCart && CartPanelPrefs.hidden
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 20
-        onExpand: CartPanelPrefs.expand()
-        onPay: if (CartControls.actions) CartControls.actions.startPayment()
     }
 
     // ---- Portrait layout ----
