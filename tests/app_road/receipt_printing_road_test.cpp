@@ -27,6 +27,7 @@
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/receipt_settings_store.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/home/presentation/placement_report.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
 #include "features/receipts/receipt_print_service.h"
 #include "kitchen_routes.h"

@@ -156,8 +156,8 @@ class CompositionRoot {
   // (made once; it keeps its claimed orders).
   std::shared_ptr<KitchenAutoTicketService> kitchenAutoTicket() const { return autoTicket_; }
   // The cash drawer (made again with the printer service). The payment
-  // completion kicks it with "cash_sale" when the printer service's
-  // loadAutoOpenDrawerOnCash() says so.
+  // completion takes it as its CashDrawerKicker: kick("cash_sale") after a
+  // cash sale when autoOpenOnCash() says so.
   CashDrawerService& cashDrawer() { return *cashDrawer_; }
   // The receipt of an order that arrives from outside, printed once.
   IncomingOrderPrintService& incomingOrders() { return *incomingOrders_; }

@@ -125,6 +125,10 @@ TEST_F(CashDrawerTest, PulseBytesOnBothPathsAndThePinsAsStored)
 
 TEST_F(CashDrawerTest, DrawerPrinterAndCandidates)
 {
+  // A cash sale opens the drawer unless switched off.
+  EXPECT_TRUE(drawer.autoOpenOnCash());
+  CacheHelper::putBool(PrinterPrefKeys::autoOpenDrawerOnCash, false);
+  EXPECT_FALSE(drawer.autoOpenOnCash());
   // Nothing set up on purpose: no drawer printer, no candidates.
   EXPECT_FALSE(vtest::resultOf([&] { return drawer.target(); }));
   EXPECT_TRUE(vtest::resultOf([&] { return drawer.candidates(); }).isEmpty());
@@ -221,15 +225,12 @@ TEST_F(CashDrawerTest, TwoKicksAtOnceRunOneAfterTheOther)
 
 TEST_F(CashDrawerTest, FailuresAreOutcomesAndTheLogKeepsFifty)
 {
-  // No drawer printer and nothing on this PC: the printer service's pulse
-  // fails, the kick does not. (Its saved address is a closed loopback port,
-  // and that address alone does not count as a printer set up.)
-  CacheHelper::putBool(PrinterPrefKeys::migrationDone, true);
-  service.saveNetworkHost(QStringLiteral("127.0.0.1"));
-  service.saveNetworkPort(vtest::FakePrinter::closedPort());
+  // No printer set up and nothing found on this PC: the printer service's
+  // pulse fails without trying the seeded address, the kick does not.
   DrawerKick k = finish(kick(false));
   EXPECT_FALSE(k.sent);
   EXPECT_FALSE(k.printerId);
+  EXPECT_EQ(printer.connections(), 0);
   // A LAN drawer printer that is not active and does not answer.
   seedSecondLan();
   printer.goDown();

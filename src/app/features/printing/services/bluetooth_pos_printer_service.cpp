@@ -824,7 +824,14 @@ QCoro::Task<void> BluetoothPosPrinterService::kickCashDrawer(DrawerPin pin) {
   const std::optional<LanPrinter> lanTarget = co_await desktopLanTarget(unnamed);
   std::optional<WindowsPrintTarget> queue;
   if (!lanTarget) queue = co_await windowsTarget(unnamed);
-  if (!lanTarget && !queue) co_await ensureConnected();
+  if (!lanTarget && !queue) {
+    // Nothing found and nothing set up: the seeded address is no printer
+    // of this till's, so it is not pulsed.
+    const bool configured = co_await hasConfiguredPrinter();
+    if (loadTransport() == PrinterTransport::system || !configured)
+      throw PrinterException(PrinterErrorCode::notConnected, QStringLiteral("No printer found on this PC or its network."));
+    co_await ensureConnected();
+  }
   if (!lanTarget) {
     std::optional<QString> queueName;
     if (queue) queueName = queue->name();

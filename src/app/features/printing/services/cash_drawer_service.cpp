@@ -88,6 +88,8 @@ CashDrawerService::CashDrawerService(std::shared_ptr<BluetoothPosPrinterService>
 
 CashDrawerService::~CashDrawerService() = default;
 
+bool CashDrawerService::autoOpenOnCash() { return printer_->loadAutoOpenDrawerOnCash(); }
+
 // ---------------------------------------------------------------- preferences
 
 std::optional<QString> CashDrawerService::loadPrinterId() const {

@@ -32,7 +32,20 @@ struct CashDrawerPrefKeys {
   static inline const QString log = QStringLiteral("cash_drawer_log_v1");
 };
 
-class CashDrawerService {
+// What the payment completion asks of the drawer after a cash sale: whether
+// the till opens it by itself, and the pulse ("cash_sale"). The root passes
+// its drawer service.
+class CashDrawerKicker {
+ public:
+  virtual ~CashDrawerKicker() = default;
+  // The printer service's auto_open_drawer_on_cash_v1: yes when unset.
+  virtual bool autoOpenOnCash() = 0;
+  // Never fails.
+  virtual QCoro::Task<DrawerKick> kick(QString source, std::optional<DrawerPin> pin = std::nullopt,
+                                       bool readStatus = false) = 0;
+};
+
+class CashDrawerService final : public CashDrawerKicker {
  public:
   static constexpr int kMaxLog = 50;
   static constexpr qint64 kConnectMs = 3'000;
@@ -48,12 +61,14 @@ class CashDrawerService {
 
   CashDrawerService(std::shared_ptr<BluetoothPosPrinterService> printer, std::shared_ptr<WindowsPrintRouter> router,
                     std::shared_ptr<LanPrintRoute> lan);
-  ~CashDrawerService();
+  ~CashDrawerService() override;
   CashDrawerService(const CashDrawerService&) = delete;
   CashDrawerService& operator=(const CashDrawerService&) = delete;
 
+  bool autoOpenOnCash() override;
   // Never fails: a pulse that could not be sent answers sent = false.
-  QCoro::Task<DrawerKick> kick(QString source, std::optional<DrawerPin> pin = std::nullopt, bool readStatus = false);
+  QCoro::Task<DrawerKick> kick(QString source, std::optional<DrawerPin> pin = std::nullopt,
+                               bool readStatus = false) override;
 
   QCoro::Task<std::optional<PrinterProfile>> target();
   QCoro::Task<QList<PrinterProfile>> candidates();
