@@ -155,6 +155,15 @@ TEST(KitchenTicketRouting, LinesGoWhereTheirPrintersTakeThem)
   EXPECT_EQ(placed[0].profile->id, QStringLiteral("onlyA"));
 }
 
+TEST(KitchenTicketRouting, OnlyABarOnlyPrinterPrintsTheBarHeader)
+{
+  EXPECT_TRUE(KitchenTicketPrintService::isBarTicket(kitchenSvcProfile("b", {PrinterRole::bar}, std::nullopt)));
+  EXPECT_FALSE(KitchenTicketPrintService::isBarTicket(
+      kitchenSvcProfile("bk", {PrinterRole::bar, PrinterRole::kitchen}, std::nullopt)));
+  EXPECT_FALSE(KitchenTicketPrintService::isBarTicket(kitchenSvcProfile("k", {PrinterRole::kitchen}, std::nullopt)));
+  EXPECT_FALSE(KitchenTicketPrintService::isBarTicket(std::nullopt));
+}
+
 TEST_F(KitchenTicketPrintTest, EachKitchenPrinterGetsItsShareAndTheTillsPrinterComesBack)
 {
   seedKitchens();

@@ -202,6 +202,10 @@ std::vector<KitchenTicketRoute> KitchenTicketPrintService::route(const std::vect
   return routes;
 }
 
+bool KitchenTicketPrintService::isBarTicket(const std::optional<PrinterProfile>& profile) {
+  return profile && kitchenHasRole(*profile, PrinterRole::bar) && !kitchenHasRole(*profile, PrinterRole::kitchen);
+}
+
 QCoro::Task<void> KitchenTicketPrintService::print(KitchenTicketOrder order) {
   const ReceiptSettings settings = settings_.load();
   QList<PrinterProfile> profiles;
@@ -219,8 +223,7 @@ QCoro::Task<void> KitchenTicketPrintService::print(KitchenTicketOrder order) {
   for (size_t n = 0; n < routes.size(); ++n) {
     const KitchenTicketRoute& r = routes[n];
     const PrinterPaperSize paper = r.profile ? r.profile->paperSize : settings.paperSize;
-    const bool bar = r.profile && kitchenHasRole(*r.profile, PrinterRole::bar) &&
-                     !kitchenHasRole(*r.profile, PrinterRole::kitchen);
+    const bool bar = isBarTicket(r.profile);
     QByteArray pdf;
     std::exception_ptr error;
     try {

@@ -123,6 +123,8 @@ class KitchenTicketPrintService {
 
   static std::vector<KitchenTicketRoute> route(const std::vector<KitchenTicketLine>& lines,
                                                const QList<PrinterProfile>& profiles);
+  // A route's printer prints the bar header: its roles hold bar, not kitchen.
+  static bool isBarTicket(const std::optional<PrinterProfile>& profile);
   // The ticket PDF, rendered on this thread.
   static QCoro::Task<QByteArray> build(KitchenTicketPage page);
   static QByteArray render(const KitchenTicketPage& page);
