@@ -31,7 +31,7 @@
 #include "features/printing/services/receipt_settings_store.h"
 #include "features/printing/services/spooler/print_spooler.h"
 #include "features/printing/services/spooler/windows_print_router.h"
-#include "features/printing/services/till_queued_ticket_printer.h"
+#include "features/printing/services/kitchen_ticket_print_service.h"
 #include "features/printing/services/usb/android_usb_printer.h"
 #include "features/receipts/receipt_composer.h"
 
@@ -153,7 +153,7 @@ struct PrintBenchTill {
     service->saveNetworkHost(QStringLiteral("127.0.0.1"));
     service->saveNetworkPort(printer.port());
     queue = std::make_unique<vel::PendingPrintQueue>(dir.filePath(QStringLiteral("pending_prints")), ledger, service,
-                                                     std::make_shared<vel::TillQueuedTicketPrinter>(service));
+                                                     std::make_shared<vel::KitchenPrinterSwitch>(service));
     settings = std::make_unique<vel::ReceiptSettingsStore>(service, std::make_shared<PrintBenchRemote>());
     receipts = std::make_unique<vel::ReceiptPrintService>(vel::ReceiptPrintParts{
         service, *settings, *queue, ledger, printed,

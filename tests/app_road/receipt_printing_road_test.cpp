@@ -2,7 +2,8 @@
 // placed through the till's own order placement and its receipt printed by
 // the root's receipt print service to a fake printer on 127.0.0.1; with the
 // printer switched off the receipt waits in the root's queue and prints once
-// the printer is back.
+// the printer is back. A sale the main state places prints its kitchen
+// ticket by itself once, reported to the back end as printed on paper.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -25,7 +26,11 @@
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/receipt_settings_store.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/home/presentation/placement_report.h"
+#include "features/printing/services/kitchen_auto_ticket_service.h"
 #include "features/receipts/receipt_print_service.h"
+#include "kitchen_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "order_routes.h"
 #include "printer_settings_routes.h"
@@ -158,6 +163,43 @@ TEST_F(ReceiptPrintingRoad, WithThePrinterOffTheReceiptWaitsAndPrintsWhenThePrin
   ASSERT_TRUE(vtest::waitUntil([&] { return root->pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(20)));
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }));
   EXPECT_TRUE(vtest::waitUntil([&] { return root->printJobLedger().stateOf(*sale.id) == PrintJobState::printed; }));
+}
+
+TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
+{
+  vtest::installKitchenRoutes(backend);
+  signInAsCashier();
+  SelectOrderProductModel line;
+  line.productId = QStringLiteral("1");
+  line.name = QStringLiteral("Tea");
+  line.initialPrice = QStringLiteral("3");
+  line.price = QStringLiteral("3.0");
+  AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+  draft.method = QStringLiteral("cash");
+  layout->setPaidAmount(QStringLiteral("10"));
+  const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
+  ASSERT_TRUE(state);
+  ASSERT_EQ(state->kind, LayoutStateKind::createOrderSuccess) << state->message.toStdString();
+  // No kitchen printer: the ticket prints on the till's printer.
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/kitchen/order/") + state->report->details->id.value_or(QString()) +
+                                            QStringLiteral("/paper-printed"),
+                                        1));
+  const QString clientId = state->report->model.clientOrderId.value_or(QString());
+  ASSERT_FALSE(clientId.isEmpty());
+  EXPECT_TRUE(root->kitchenAutoTicket()->claimed().contains(clientId));
+
+  // The same sale again (a retry under the same client id): no second ticket.
+  KitchenAutoOrder again;
+  again.clientOrderId = clientId;
+  KitchenAutoLine tea;
+  tea.name = QStringLiteral("Tea");
+  again.lines = {tea};
+  vtest::resultOf([&] { return root->kitchenAutoTicket()->afterPlaced(again); });
+  vtest::drainEvents();
+  EXPECT_EQ(cuts(), 1);
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ void installKitchenRoutes(FakeBackend& b)
     return resp;
   });
   b.on("POST", "/api/store/order/:id/kitchen/fire", authorized(fire));
+  b.on("POST", "/api/store/kitchen/order/:id/paper-printed", authorized([](const FakeRequest& req) {
+         const std::string id = req.params.value(QStringLiteral("id")).toStdString();
+         return FakeResponse::json(200, {{"data", {{"order_id", id}, {"paper_printed", true}}}});
+       }));
 }
 
 }  // namespace vtest

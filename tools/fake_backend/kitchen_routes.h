@@ -9,6 +9,10 @@
 // Lines added with "hold_kitchen" (PATCH ".../items") and orders placed with
 // it come back held (order_items_routes, order_routes).
 //
+// POST "/api/store/kitchen/order/:id/paper-printed" answers {"data":
+// {"order_id", "paper_printed": true}} (the till's note that a kitchen
+// ticket went on paper; the request log keeps it).
+//
 // Seed knob: "kitchen_fire_lose_answers": N fires the next N requests and
 // drops their answers.
 namespace vtest {

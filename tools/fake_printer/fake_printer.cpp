@@ -164,7 +164,9 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
   record.answeredUpTo += parse.consumed;
   for (const EscPosItem& item : parse.items) {
     if (item.kind == EscPosItem::drawerPulse) {
-      drawerOpen_ = !drawerOpen_;
+      drawerPulses_.append(item.value);
+      if (!drawerJammed_)
+        drawerOpen_ = !drawerOpen_;
     } else if (item.kind == EscPosItem::statusQuery) {
       ++statusQueries_;
       if (!status_ || !socket)

@@ -50,6 +50,10 @@ class FakePrinter : public QObject {
   bool drawerOpen() const { return drawerOpen_; }
   void setDrawerOpen(bool open) { drawerOpen_ = open; }
   int statusQueries() const { return statusQueries_; }
+  // A jammed drawer: pulses are counted but the sensor does not move.
+  void setDrawerJammed(bool jammed) { drawerJammed_ = jammed; }
+  // The pin byte (0x30 pin 2, 0x31 pin 5) of every drawer pulse seen, in order.
+  const QList<int>& drawerPulses() const { return drawerPulses_; }
 
   // Faults, for the connections accepted after the call:
   // each connection is reset (RST, not a graceful close) once it has sent
@@ -102,6 +106,8 @@ class FakePrinter : public QObject {
   int resets_ = 0;
   std::optional<quint8> status_ = quint8(0x12);
   bool drawerOpen_ = false;
+  bool drawerJammed_ = false;
+  QList<int> drawerPulses_;
   int statusQueries_ = 0;
 
   QTcpServer server_;

@@ -98,6 +98,11 @@
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/usb/android_usb_printer.h"
+#include "app_root/till_kitchen_printing.h"
+#include "features/printing/services/cash_drawer_service.h"
+#include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "features/printing/services/kitchen_ticket_print_service.h"
+#include "features/receipts/incoming_order_print_service.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/new_order_alerts.h"
@@ -108,7 +113,6 @@
 #include "features/printing/services/printed_incoming_orders.h"
 #include "features/receipts/receipt_print_service.h"
 #include "features/printing/services/receipt_settings_store.h"
-#include "features/printing/services/till_queued_ticket_printer.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/receipts/receipt_composer.h"
 #include "features/receipts/receipt_composer_sources.h"
@@ -613,6 +617,7 @@ CompositionRoot::CompositionRoot()
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
+  if (autoTicketParts_) autoTicketParts_->detach();
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
   QObject::disconnect(payScreenNotice_);
@@ -731,9 +736,14 @@ void CompositionRoot::installLayoutServices() {
   LayoutServices services;
   services.placement = std::make_shared<OrderPlacement>(repo, orders, options);
   services.offlineStore = offlineStore_;
-  // Until their subsystems arrive: no automatic kitchen ticket, no card
-  // terminal to bind, no courses to hold.
-  services.kitchenAutoTicket = std::make_shared<NoKitchenAutoTicket>();
+  // The automatic kitchen ticket prints through the root's current kitchen
+  // tickets. Until their subsystems arrive: no card terminal to bind, no
+  // courses to hold.
+  if (!autoTicket_) {
+    autoTicketParts_ = std::make_shared<TillKitchenAutoTicketParts>(*this, *kitchenPresence_);
+    autoTicket_ = std::make_shared<KitchenAutoTicketService>(autoTicketParts_);
+  }
+  services.kitchenAutoTicket = std::make_shared<TillKitchenAutoTicket>(autoTicket_);
   services.cardPayments = std::make_shared<NoCardPaymentBinding>();
   services.courses = std::make_shared<NoLaterCourseHolds>();
   services.net = net_.get();
@@ -755,6 +765,7 @@ void CompositionRoot::buildPrinterService() {
                                               std::make_shared<NoPrinterScanEngine>());
   if (!usbPrinter_) usbPrinter_ = std::make_shared<AndroidUsbPrinter>(std::make_shared<DesktopUsbPrinterPort>());
   printerService_ = std::make_shared<BluetoothPosPrinterService>(printRouter_, lanRoute_, usbPrinter_, bluetoothPlugin_);
+  cashDrawer_ = std::make_unique<CashDrawerService>(printerService_, printRouter_, lanRoute_);
   buildReceiptPrinting();
 }
 
@@ -811,12 +822,15 @@ static QCoro::Task<void> receiptSettingsRefreshQuietly(std::shared_ptr<ReceiptSe
 // Made again with the printer service (a test swaps its platform), over the
 // same stored ledger, queue and settings.
 void CompositionRoot::buildReceiptPrinting() {
+  incomingOrders_.reset();
+  kitchenTickets_.reset();
   receiptPrints_.reset();
   pendingPrints_.reset();
   if (!printLedger_) printLedger_ = std::make_unique<PrintJobLedger>();
   printLedger_->reload();
   if (!printedOrders_) printedOrders_ = std::make_unique<PrintedIncomingOrders>();
-  queuedTickets_ = std::make_shared<TillQueuedTicketPrinter>(printerService_);
+  kitchenSwitch_ = std::make_shared<KitchenPrinterSwitch>(printerService_);
+  queuedTickets_ = kitchenSwitch_;
   pendingPrints_ = std::make_unique<PendingPrintQueue>(
       QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("pending_prints")),
       *printLedger_, printerService_, queuedTickets_);
@@ -834,6 +848,11 @@ void CompositionRoot::buildReceiptPrinting() {
                                                                            *pendingPrints_, *printLedger_,
                                                                            *printedOrders_, receiptComposer_,
                                                                            std::make_shared<TillReceiptPrintPorts>(*kitchenPresence_)});
+  kitchenTickets_ =
+      std::make_unique<KitchenTicketPrintService>(printerService_, *receiptSettings_, *pendingPrints_, kitchenSwitch_);
+  if (!ordersLookup_) ordersLookup_ = std::make_shared<NoOrdersListLookup>();
+  incomingOrders_ = std::make_unique<IncomingOrderPrintService>(*receiptSettings_, *printedOrders_, *receiptPrints_,
+                                                                ordersLookup_);
   if (pendingPrintsStarted_) pendingPrints_->start();
 }
 
@@ -841,6 +860,13 @@ void CompositionRoot::setPrinterPlatform(std::shared_ptr<OsProbe> os, std::share
   osProbe_ = std::move(os);
   bluetoothPlugin_ = std::move(bluetooth);
   if (printerService_) buildPrinterService();
+}
+
+void CompositionRoot::setOrdersListLookup(std::shared_ptr<OrdersListLookup> lookup) {
+  ordersLookup_ = lookup ? std::move(lookup) : std::make_shared<NoOrdersListLookup>();
+  if (receiptPrints_)
+    incomingOrders_ = std::make_unique<IncomingOrderPrintService>(*receiptSettings_, *printedOrders_, *receiptPrints_,
+                                                                  ordersLookup_);
 }
 
 void CompositionRoot::setPrintSpooler(std::shared_ptr<PrintSpooler> spooler) {
@@ -1123,6 +1149,10 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("printing.settingsEvents", bool(settingsEvents_));
   add("qml.checkout", checkout_ && AppProviders::instance().checkout() == checkout_.get());
   add("checkout.completionReset", completionReset_ != nullptr);
+  add("printing.kitchenTickets", kitchenTickets_ != nullptr && queuedTickets_ == kitchenSwitch_);
+  add("printing.kitchenAutoTicket", autoTicket_ != nullptr);
+  add("printing.cashDrawer", cashDrawer_ != nullptr);
+  add("printing.incomingOrders", incomingOrders_ != nullptr);
   return out;
 }
 

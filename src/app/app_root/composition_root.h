@@ -67,6 +67,13 @@ class CheckoutRemoteDs;
 class CheckoutFactory;
 class PaymentCompletion;
 class OrderCompletionResetListener;
+class KitchenPrinterSwitch;
+class KitchenTicketPrintService;
+class KitchenAutoTicketService;
+class TillKitchenAutoTicketParts;
+class CashDrawerService;
+class IncomingOrderPrintService;
+class OrdersListLookup;
 
 struct RootSeam {
   QString name;
@@ -171,6 +178,25 @@ class CompositionRoot {
   PendingPrintQueue& pendingPrints() { return *pendingPrints_; }
   PrintedIncomingOrders& printedIncomingOrders() { return *printedOrders_; }
   ReceiptPrintService& receiptPrints() { return *receiptPrints_; }
+  // Kitchen and bar tickets on the kitchen printers (made again with the
+  // printer service); the pending-print queue replays tickets through the
+  // same printer switch.
+  KitchenTicketPrintService& kitchenTickets() { return *kitchenTickets_; }
+  bool hasKitchenTickets() const { return kitchenTickets_ != nullptr; }
+  // The automatic kitchen ticket the main state calls after a placement
+  // (made once; it keeps its claimed orders).
+  std::shared_ptr<KitchenAutoTicketService> kitchenAutoTicket() const { return autoTicket_; }
+  // The cash drawer (made again with the printer service). The payment
+  // completion takes it as its CashDrawerKicker: kick("cash_sale") after a
+  // cash sale when autoOpenOnCash() says so.
+  CashDrawerService& cashDrawer() { return *cashDrawer_; }
+  // The receipt of an order that arrives from outside, printed once.
+  IncomingOrderPrintService& incomingOrders() { return *incomingOrders_; }
+  // The orders list's lookup by id the incoming-order print reads (the
+  // orders screen's; until it is there nothing is found).
+  void setOrdersListLookup(std::shared_ptr<OrdersListLookup> lookup);
+  // Whether the branch has kitchen screens.
+  KitchenPresenceService& kitchenPresence() { return *kitchenPresence_; }
 
   // Checkout (made by wire()): the back-end calls, the payment completion
   // with its claims, and the factory a pay screen opens a split payment
@@ -241,6 +267,13 @@ class CompositionRoot {
   std::shared_ptr<ReceiptSettingsStore> receiptSettings_;
   std::shared_ptr<ReceiptComposer> receiptComposer_;
   std::unique_ptr<ReceiptPrintService> receiptPrints_;
+  std::shared_ptr<KitchenPrinterSwitch> kitchenSwitch_;
+  std::unique_ptr<KitchenTicketPrintService> kitchenTickets_;
+  std::shared_ptr<TillKitchenAutoTicketParts> autoTicketParts_;
+  std::shared_ptr<KitchenAutoTicketService> autoTicket_;
+  std::unique_ptr<CashDrawerService> cashDrawer_;
+  std::shared_ptr<OrdersListLookup> ordersLookup_;
+  std::unique_ptr<IncomingOrderPrintService> incomingOrders_;
 };
 
 }  // namespace vel

@@ -2,7 +2,9 @@
 // kitchen display, the ledger's skip of automatic prints, the queue when the
 // printer is off (and the print when it is back), the notices and their
 // quiet times, a receipt cut off mid-print, the no-printer hint, refund
-// slips at the currency's decimals, and payment status labels.
+// slips at the currency's decimals, and payment status labels. The
+// incoming-order print: once per order, only when the settings ask, and
+// never for an order not (yet) in the orders list.
 #include "features/receipts/receipt_print_service.h"
 
 #include <QCoroTask>
@@ -11,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QtCore/QMap>
+#include <QCoroSignal>
+
+#include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
@@ -20,6 +26,7 @@
 #include "features/printing/models/pending_print_job.h"
 #include "features/printing/services/printed_incoming_orders.h"
 #include "features/printing/services/receipt_settings_store.h"
+#include "features/receipts/incoming_order_print_service.h"
 #include "features/receipts/receipt_composer.h"
 #include "receipt_printing_fixture.h"
 #include "test_support.h"
@@ -339,6 +346,99 @@ TEST_F(ReceiptPrintServiceTest, PaymentStatusLabels)
   for (const auto& c : cases)
     EXPECT_EQ(ReceiptPrintService::paymentStatusLabel(QString::fromUtf8(c.status), c.arabic), c.label) << c.status;
   EXPECT_EQ(ReceiptPrintService::paymentStatusLabel(std::nullopt, false), std::nullopt);
+}
+
+// The orders list as the incoming-order print reads it; a held lookup
+// waits until the test releases it.
+class IncomingLookupFake final : public OrdersListLookup {
+ public:
+  QMap<QString, Orders> orders;
+  int asked = 0;
+  bool hold = false;
+  AsyncNotifier release;
+  QCoro::Task<std::optional<Orders>> find(QString orderId) override
+  {
+    ++asked;
+    if (hold) co_await qCoro(&release, &AsyncNotifier::fired);
+    if (!orders.contains(orderId)) co_return std::nullopt;
+    co_return std::optional<Orders>(orders.value(orderId));
+  }
+};
+
+class IncomingOrderPrintTest : public ReceiptPrintServiceTest {
+ protected:
+  void SetUp() override
+  {
+    ReceiptPrintServiceTest::SetUp();
+    useFakePrinter();
+  }
+  void autoPrint(bool on)
+  {
+    ReceiptSettings s = settings.load(false);
+    s.autoPrintIncomingOrders = on;
+    s.qrMode = ReceiptQrMode::none;
+    settings.save(s);
+  }
+  IncomingOrderPrintService& incoming()
+  {
+    if (!incoming_) incoming_ = std::make_unique<IncomingOrderPrintService>(settings, printed, service(), lookup);
+    return *incoming_;
+  }
+  void arrive(const char* id) { vtest::resultOf([&] { return incoming().printIfNew(nullptr, QString::fromLatin1(id)); }); }
+  static Orders listed(const char* id)
+  {
+    return Orders::fromJson(Json{{"id", id}, {"order_number", 21}, {"order_type", "delivery"}, {"status", "placed"},
+                                 {"total_price", "3"}, {"items", Json::array()}});
+  }
+
+  std::shared_ptr<IncomingLookupFake> lookup = std::make_shared<IncomingLookupFake>();
+  std::unique_ptr<IncomingOrderPrintService> incoming_;
+};
+
+TEST_F(IncomingOrderPrintTest, PrintsEachIncomingOrderOnceWhenTheSettingsAsk)
+{
+  lookup->orders.insert(QStringLiteral("on-1"), listed("on-1"));
+  autoPrint(false);
+  arrive("on-1");
+  EXPECT_EQ(lookup->asked, 0);
+  EXPECT_FALSE(printed.contains(QStringLiteral("on-1"))) << "nothing marked while switched off";
+
+  autoPrint(true);
+  arrive("");
+  arrive("later-1");  // not in the list yet
+  EXPECT_FALSE(printed.contains(QStringLiteral("later-1")));
+  arrive("on-1");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }));
+  EXPECT_TRUE(printed.contains(QStringLiteral("on-1")));
+  arrive("on-1");
+  EXPECT_EQ(cuts(), 1);
+
+  // The order that was not there prints once it is.
+  lookup->orders.insert(QStringLiteral("later-1"), listed("later-1"));
+  arrive("later-1");
+  EXPECT_TRUE(vtest::waitUntil([&] { return cuts() == 2; }));
+  // One the cashier printed by hand is not printed again by itself.
+  printed.markPrinted(QStringLiteral("by-hand"));
+  lookup->orders.insert(QStringLiteral("by-hand"), listed("by-hand"));
+  const int asked = lookup->asked;
+  arrive("by-hand");
+  EXPECT_EQ(lookup->asked, asked);
+}
+
+TEST_F(IncomingOrderPrintTest, TwoEventsForOneNewOrderPrintItOnce)
+{
+  autoPrint(true);
+  lookup->orders.insert(QStringLiteral("twice"), listed("twice"));
+  lookup->hold = true;
+  const auto first = vtest::start([&] { return incoming().printIfNew(nullptr, QStringLiteral("twice")); });
+  const auto second = vtest::start([&] { return incoming().printIfNew(nullptr, QStringLiteral("twice")); });
+  ASSERT_TRUE(vtest::finish(second));
+  EXPECT_EQ(lookup->asked, 1) << "the second event stops while the first looks the order up";
+  emit lookup->release.fired();
+  ASSERT_TRUE(vtest::finish(first, std::chrono::seconds(30)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }));
+  arrive("twice");
+  EXPECT_EQ(cuts(), 1);
 }
 
 }  // namespace

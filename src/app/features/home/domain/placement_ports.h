@@ -15,14 +15,18 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+namespace placed { struct Items; }
+
 // The kitchen ticket printed for a restaurant without a kitchen display.
 class KitchenAutoTicket {
  public:
   virtual ~KitchenAutoTicket() = default;
-  // After an online placement (order id and display number) or an offline
-  // save (`offline`, no ids). Not awaited; errors stay inside.
+  // After an online placement (order id, display number and the placed
+  // order's items) or an offline save (`offline`, no ids, no items). Not
+  // awaited; errors stay inside.
   virtual void afterPlaced(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
-                           const std::optional<QString>& orderNo, bool offline) = 0;
+                           const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
+                           bool offline) = 0;
 };
 
 // Binds an approved card charge held for the cart to the order it paid.
@@ -43,7 +47,7 @@ class LaterCourseHolds {
 class NoKitchenAutoTicket final : public KitchenAutoTicket {
  public:
   void afterPlaced(const SelectedOrderModel&, const std::optional<QString>&, const std::optional<QString>&,
-                   bool) override {}
+                   const std::vector<placed::Items>*, bool) override {}
 };
 
 class NoCardPaymentBinding final : public CardPaymentBinding {

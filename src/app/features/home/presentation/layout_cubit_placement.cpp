@@ -272,7 +272,8 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   }
   self->clearCartAfterPlacement();
   if (self->services_.kitchenAutoTicket)
-    self->services_.kitchenAutoTicket->afterPlaced(snapshot, orderId, details.orderNo(), false);
+    self->services_.kitchenAutoTicket->afterPlaced(snapshot, orderId, details.orderNo(),
+                                                   details.items ? &*details.items : nullptr, false);
   if (sub->plan) {
     if (awaitKitchen) {
       // The cart goes on from the fired order: wait for it.
@@ -396,7 +397,7 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   if (self->services_.placement) self->services_.placement->reset();
   self->clearCartAfterPlacement();
   if (self->services_.kitchenAutoTicket)
-    self->services_.kitchenAutoTicket->afterPlaced(snapshot, std::nullopt, std::nullopt, true);
+    self->services_.kitchenAutoTicket->afterPlaced(snapshot, std::nullopt, std::nullopt, nullptr, true);
   QString detail;
   if (queued.warn) {
     detail = placeText(arabic, "place.offlineWaiting", {QString::number(queued.queued)});

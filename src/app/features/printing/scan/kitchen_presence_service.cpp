@@ -3,6 +3,10 @@
 #include <QCoroTask>
 #include <QtCore/QPointer>
 
+#include <QtCore/QUrl>
+
+#include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
 
 namespace vel {
@@ -10,7 +14,36 @@ namespace vel {
 void KitchenPresenceService::set(KitchenPresenceState state) {
   if (current_ == state) return;
   current_ = state;
+  if (state == KitchenPresenceState::online || state == KitchenPresenceState::offline) seenKds_ = true;
   emit presenceChanged();
+}
+
+bool KitchenPresenceService::branchHasNoKds() const {
+  if (!StoreCapabilities::instance().kdsEnabled()) return true;
+  if (current_ == KitchenPresenceState::none) return true;
+  return current_ == KitchenPresenceState::unknown && !seenKds_;
+}
+
+bool KitchenPresenceService::loadAutoWithoutKds() {
+  try {
+    return CacheHelper::getDataBool(kAutoWithoutKdsKey).value_or(true);
+  } catch (...) {
+    return true;
+  }
+}
+
+QCoro::Task<bool> KitchenPresenceService::markPaperPrinted(QString orderId) {
+  const QString id = orderId.trimmed();
+  if (id.isEmpty()) co_return false;
+  try {
+    const QString path = QStringLiteral("/store/kitchen/order/") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(id)) + QStringLiteral("/paper-printed");
+    const HttpBody body = nlohmann::ordered_json::object();
+    const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), path, body);
+    co_return r.ok();
+  } catch (...) {
+    co_return false;
+  }
 }
 
 QCoro::Task<KitchenPresenceState> KitchenPresenceService::refresh() {

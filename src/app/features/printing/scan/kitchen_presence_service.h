@@ -1,7 +1,9 @@
 #pragma once
 // Whether the branch's kitchen screens are there and reachable (least form:
-// the presence value and its kitchen-capability switch).
+// the presence value and its kitchen-capability switch), the switch for
+// paper tickets without them, and the report that a ticket went on paper.
 #include <QtCore/QObject>
+#include <QtCore/QString>
 #include <functional>
 
 namespace QCoro { template <typename T> class Task; }
@@ -27,6 +29,17 @@ class KitchenPresenceService : public QObject {
   // the store's "kds" capability is off; `unknown` when the asking fails.
   QCoro::Task<KitchenPresenceState> refresh();
 
+  static inline const QString kAutoWithoutKdsKey = QStringLiteral("pos_kitchen_auto_print_no_kds_v1");
+  // The capability off, no kitchen display, or presence unknown while no
+  // kitchen display has been seen by this service yet.
+  bool branchHasNoKds() const;
+  // Paper tickets by themselves when there is no kitchen display: on unless
+  // switched off.
+  static bool loadAutoWithoutKds();
+  // Tells the back end the order's kitchen ticket was printed on paper;
+  // true for a 2xx answer, false for an empty id or any failure.
+  static QCoro::Task<bool> markPaperPrinted(QString orderId);
+
  signals:
   void presenceChanged();
 
@@ -34,6 +47,7 @@ class KitchenPresenceService : public QObject {
   void set(KitchenPresenceState state);
 
   KitchenPresenceState current_ = KitchenPresenceState::unknown;
+  bool seenKds_ = false;
   Fetch fetch_;
 };
 

@@ -241,6 +241,14 @@ bool BluetoothPosPrinterService::loadInvertPrintPolarity() const { return prefBo
 
 void BluetoothPosPrinterService::saveInvertPrintPolarity(bool value) { prefPutBool(PrinterPrefKeys::invertPolarity, value); }
 
+bool BluetoothPosPrinterService::loadAutoOpenDrawerOnCash() const {
+  try {
+    return CacheHelper::getDataBool(PrinterPrefKeys::autoOpenDrawerOnCash).value_or(true);
+  } catch (...) {
+    return true;
+  }
+}
+
 // ---------------------------------------------------------------- profiles
 
 void BluetoothPosPrinterService::saveProfiles(const QList<PrinterProfile>& profiles) {
@@ -809,6 +817,57 @@ QCoro::Task<void> BluetoothPosPrinterService::refuseTsplTarget(std::optional<QSt
     throw;
   } catch (...) {
   }
+}
+
+QCoro::Task<void> BluetoothPosPrinterService::kickCashDrawer(DrawerPin pin) {
+  const std::optional<QString> unnamed;
+  const std::optional<LanPrinter> lanTarget = co_await desktopLanTarget(unnamed);
+  std::optional<WindowsPrintTarget> queue;
+  if (!lanTarget) queue = co_await windowsTarget(unnamed);
+  if (!lanTarget && !queue) {
+    // Nothing found and nothing set up: the seeded address is no printer
+    // of this till's, so it is not pulsed.
+    const bool configured = co_await hasConfiguredPrinter();
+    if (loadTransport() == PrinterTransport::system || !configured)
+      throw PrinterException(PrinterErrorCode::notConnected, QStringLiteral("No printer found on this PC or its network."));
+    co_await ensureConnected();
+  }
+  if (!lanTarget) {
+    std::optional<QString> queueName;
+    if (queue) queueName = queue->name();
+    co_await refuseTsplTarget(queueName);
+  }
+  const QByteArray bytes = QByteArray("\x1B\x40", 2) + DrawerBytes::pulse(pin);
+  if (lanTarget) {
+    std::optional<QString> failure;
+    try {
+      co_await lanRoute_->writeLan(*lanTarget, bytes);
+    } catch (const std::exception& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+    if (failure)
+      throw PrinterException(PrinterErrorCode::networkUnreachable, unreachableMessage(lanTarget->host, lanTarget->port),
+                             failure);
+    co_return;
+  }
+  if (!queue) {
+    co_await writeBytesChunked(bytes, 5'000);
+    co_return;
+  }
+  if (!queue->problem && queue->kind == WindowsPrinterKind::thermal) {
+    std::optional<QString> failure;
+    try {
+      const QString job = QStringLiteral("Velmora POS");
+      const QString queueName = queue->name();
+      co_await router_->writeRawAsync(queueName, bytes, job);
+    } catch (const std::exception& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+    if (failure) throw PrinterException(PrinterErrorCode::ioError, QStringLiteral("Windows printer write failed."), failure);
+    co_return;
+  }
+  throw PrinterException(PrinterErrorCode::notConnected, QStringLiteral("Windows printer \"") + queue->name() +
+                                                             QStringLiteral("\" cannot open the drawer."));
 }
 
 bool BluetoothPosPrinterService::sameUsbDevice(const QString& a, const QString& b) {

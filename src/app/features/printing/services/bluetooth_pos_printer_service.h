@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "features/printing/models/drawer_kick.h"
 #include "features/printing/models/printer_profile.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/print_pdf_options.h"
@@ -46,6 +47,7 @@ struct PrinterPrefKeys {
   static inline const QString migrationDone = QStringLiteral("printer_configured_legacy_migration_v1_done");
   static inline const QString autoPrintAfterOrder = QStringLiteral("auto_print_after_order_v1");
   static inline const QString invertPolarity = QStringLiteral("print_invert_polarity_v1");
+  static inline const QString autoOpenDrawerOnCash = QStringLiteral("auto_open_drawer_on_cash_v1");
 };
 
 class BluetoothPosPrinterService {
@@ -85,6 +87,8 @@ class BluetoothPosPrinterService {
   void saveAutoPrintAfterOrder(std::optional<bool> value);
   bool loadInvertPrintPolarity() const;
   void saveInvertPrintPolarity(bool value);
+  // Open the drawer after a cash sale: yes when unset or unreadable.
+  bool loadAutoOpenDrawerOnCash() const;
 
   // --- profiles and the configured flag
   // Never empty: the seeded LAN printer when nothing usable is saved.
@@ -130,6 +134,9 @@ class BluetoothPosPrinterService {
   // Refuses a target a saved profile calls a TSPL label printer.
   QCoro::Task<void> refuseTsplTarget(std::optional<QString> windowsName);
   static bool sameUsbDevice(const QString& a, const QString& b);
+  // ESC @ and the drawer pulse on the printer the service prints to: the
+  // desktop LAN printer, else a thermal system queue, else its own link.
+  QCoro::Task<void> kickCashDrawer(DrawerPin pin);
 
   ThermalPdfRasterizer& rasterizer() { return rasterizer_; }
 

@@ -274,6 +274,32 @@ Block Page::indented(const TextSpec& t, double indent, bool fromRight, double be
   return {l.height + below, [=](QPainter& p, double x, double y, double) { l.draw(p, fromRight ? x : x + indent, y); }};
 }
 
+Block Page::fixedStart(const TextSpec& start, double startWidth, const TextSpec& rest, double below) const {
+  const double sw = std::min(startWidth, width_);
+  const Laid a = lay(start, sw);
+  const Laid b = lay(rest, std::max(10.0, width_ - sw));
+  const double h = std::max(a.height, b.height);
+  const bool rtl = rtl_;
+  return {h + below, [=](QPainter& p, double x, double y, double w) {
+            if (rtl) {
+              a.draw(p, x + w - sw, y);
+              b.draw(p, x, y);
+            } else {
+              a.draw(p, x, y);
+              b.draw(p, x + sw, y);
+            }
+          }};
+}
+
+Block Page::filledBand(const TextSpec& t, QColor fill, double pad) const {
+  const Laid l = lay(t, std::max(10.0, width_ - 2 * pad));
+  const double h = l.height + 2 * pad;
+  return {h, [=](QPainter& p, double x, double y, double w) {
+            p.fillRect(QRectF(x, y, w, h), fill);
+            l.draw(p, x + pad, y + pad);
+          }};
+}
+
 QByteArray renderPages(const PageSetup& setup, const std::function<void(Page&)>& build) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

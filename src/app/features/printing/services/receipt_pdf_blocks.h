@@ -77,6 +77,10 @@ class Page {
   Block columns(const std::vector<TextSpec>& cells, const std::vector<double>& fixedWidths, double gap, double below,
                 bool centreVertically) const;
   Block indented(const TextSpec& t, double indent, bool fromRight, double below) const;
+  // A cell of a fixed width at the start side, the other text filling the rest.
+  Block fixedStart(const TextSpec& start, double startWidth, const TextSpec& rest, double below) const;
+  // The text on a filled box as wide as the column (`fill` behind it).
+  Block filledBand(const TextSpec& t, QColor fill, double pad) const;
 
   struct Laid;
   Laid lay(const TextSpec& t, double width) const;

@@ -1,0 +1,59 @@
+#pragma once
+// The automatic kitchen ticket as the main state calls it: the placed draft
+// and the back end's items turned into the ticket service's plain order,
+// and the till's parts it asks (the store's modules, the kitchen display's
+// presence, the printer, the kitchen ticket print service, the back end's
+// paper report and the global notice). The parts read the root's current
+// kitchen tickets, which the root makes again with the printer service.
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "features/home/domain/placement_ports.h"
+#include "features/printing/services/kitchen_auto_ticket_service.h"
+
+namespace vel {
+
+class CompositionRoot;
+class KitchenPresenceService;
+
+class TillKitchenAutoTicketParts final : public KitchenAutoTicketParts {
+ public:
+  TillKitchenAutoTicketParts(CompositionRoot& root, KitchenPresenceService& presence);
+  // The root is going: nothing is printed or asked any more.
+  void detach() { root_ = nullptr; }
+
+  bool restaurantMode() override;
+  bool branchHasNoKds() override;
+  bool autoWithoutKds() override;
+  QCoro::Task<bool> hasConfiguredPrinter() override;
+  QCoro::Task<void> print(KitchenTicketOrder order) override;
+  void markPaperPrinted(const QString& orderId) override;
+  void showWarning(const QString& text) override;
+
+ private:
+  CompositionRoot* root_;
+  QPointer<KitchenPresenceService> presence_;
+};
+
+class TillKitchenAutoTicket final : public KitchenAutoTicket {
+ public:
+  explicit TillKitchenAutoTicket(std::shared_ptr<KitchenAutoTicketService> service) : service_(std::move(service)) {}
+  void afterPlaced(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
+                   const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
+                   bool offline) override;
+
+  // The service's order for the draft.
+  static KitchenAutoOrder orderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
+                                   const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
+                                   bool offline);
+  const std::shared_ptr<KitchenAutoTicketService>& service() const { return service_; }
+
+ private:
+  std::shared_ptr<KitchenAutoTicketService> service_;
+};
+
+}  // namespace vel
