@@ -919,22 +919,21 @@ class TillOrderContextPorts final : public OrderContextPorts {
   void markFirstSale() override { runGuarded([] { return SetupChecklist::markFirstSale(); }, QStringLiteral("first sale")); }
 };
 
-// The drawer pulse: ESC p, pin 2, 50 ms on, 500 ms off.
-QCoro::Task<void> kickDrawerQuietly(std::shared_ptr<BluetoothPosPrinterService> printer)
+// A cash sale opens the drawer through the till's drawer service when its
+// preference allows; a pulse that was not sent (and not refused for an
+// office driver) tells the cashier to use the key, while a printer is set up.
+QCoro::Task<void> kickDrawerForCashSale(CashDrawerService* drawer, std::shared_ptr<BluetoothPosPrinterService> printer)
 {
-  if (!printer) co_return;
-  const std::optional<bool> open = CacheHelper::getDataBool(QStringLiteral("auto_open_drawer_on_cash_v1"));
-  if (open && !*open) co_return;
+  if (!drawer || !drawer->autoOpenOnCash()) co_return;
+  const DrawerKick kick = co_await drawer->kick(QStringLiteral("cash_sale"));
+  if (kick.sent || kick.windowsDriver || !printer) co_return;
   bool configured = false;
   try {
     configured = co_await printer->hasConfiguredPrinter();
-    if (!configured) co_return;
-    co_await printer->ensureConnected();
-    const QByteArray pulse("\x1b\x70\x00\x19\xfa", 5);
-    co_await printer->writeBytesChunked(pulse, 5'000);
   } catch (...) {
-    if (configured) AppNotice::showGlobal(translate(QStringLiteral("hwHub.test.drawerCashFail")), NoticeKind::warning);
+    reportCaught(u"reading whether a printer is set up");
   }
+  if (configured) AppNotice::showGlobal(translate(QStringLiteral("hwHub.test.drawerCashFail")), NoticeKind::warning);
 }
 
 // The table of a paid order is closed once per table and order at a time.
@@ -980,7 +979,7 @@ class TillCompletionPorts final : public CompletionPorts {
   bool contextMounted() override { return true; }
   bool isArabic() override { return isArabicUi(); }
   QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
-  void kickDrawer() override { kickDrawerQuietly(root_.printerService()); }
+  void kickDrawer() override { kickDrawerForCashSale(&root_.cashDrawer(), root_.printerService()); }
   QCoro::Task<std::optional<SettledOrder>> readOrder(QString orderId) override
   {
     const std::shared_ptr<CheckoutRemoteDs> remote = root_.checkoutRemote();

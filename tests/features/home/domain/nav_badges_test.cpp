@@ -7,9 +7,9 @@
 namespace vel {
 namespace {
 
-using K = PeripheralKind;
-using H = PeripheralHealth;
-using P = KitchenPresenceState;
+using BadgeKind = PeripheralKind;
+using BadgeHealth = PeripheralHealth;
+using BadgePresence = KitchenPresenceState;
 
 TEST(OrdersBadge, UnseenOrdersPulseAndHideThePendingCount)
 {
@@ -34,25 +34,25 @@ TEST(DevicesDot, WalksTheStatusListWithTheKitchenPresence)
   struct Case {
     const char* what;
     std::vector<PeripheralStatus> list;
-    P presence;
+    BadgePresence presence;
     DevicesDot want;
   };
   const Case cases[] = {
-      {"only the till itself", {{K::pos, H::ok}}, P::online, DevicesDot::nothing},
-      {"a scale in error before a working printer", {{K::scale, H::error}, {K::receiptPrinter, H::ok}}, P::unknown,
+      {"only the till itself", {{BadgeKind::pos, BadgeHealth::ok}}, BadgePresence::online, DevicesDot::nothing},
+      {"a scale in error before a working printer", {{BadgeKind::scale, BadgeHealth::error}, {BadgeKind::receiptPrinter, BadgeHealth::ok}}, BadgePresence::unknown,
        DevicesDot::needsFixing},
-      {"a working printer before a scale in error", {{K::receiptPrinter, H::ok}, {K::scale, H::error}}, P::unknown,
+      {"a working printer before a scale in error", {{BadgeKind::receiptPrinter, BadgeHealth::ok}, {BadgeKind::scale, BadgeHealth::error}}, BadgePresence::unknown,
        DevicesDot::needsFixing},
-      {"the kitchen screens offline, printers fine", {{K::receiptPrinter, H::ok}, {K::kds, H::ok}}, P::offline,
+      {"the kitchen screens offline, printers fine", {{BadgeKind::receiptPrinter, BadgeHealth::ok}, {BadgeKind::kds, BadgeHealth::ok}}, BadgePresence::offline,
        DevicesDot::needsFixing},
-      {"no kitchen screens: the kds entry is ignored", {{K::kds, H::error}}, P::none, DevicesDot::nothing},
-      {"kitchen screens online count", {{K::kds, H::none}}, P::online, DevicesDot::allWorking},
-      {"an unknown presence with no health counts nothing", {{K::kds, H::none}}, P::unknown, DevicesDot::nothing},
-      {"a printer with a warning counts as working", {{K::kitchenPrinter, H::warn}}, P::unknown, DevicesDot::allWorking},
-      {"no health is skipped", {{K::drawer, H::none}}, P::unknown, DevicesDot::nothing},
+      {"no kitchen screens: the kds entry is ignored", {{BadgeKind::kds, BadgeHealth::error}}, BadgePresence::none, DevicesDot::nothing},
+      {"kitchen screens online count", {{BadgeKind::kds, BadgeHealth::none}}, BadgePresence::online, DevicesDot::allWorking},
+      {"an unknown presence with no health counts nothing", {{BadgeKind::kds, BadgeHealth::none}}, BadgePresence::unknown, DevicesDot::nothing},
+      {"a printer with a warning counts as working", {{BadgeKind::kitchenPrinter, BadgeHealth::warn}}, BadgePresence::unknown, DevicesDot::allWorking},
+      {"no health is skipped", {{BadgeKind::drawer, BadgeHealth::none}}, BadgePresence::unknown, DevicesDot::nothing},
       {"weight labels and the customer display are not devices here",
-       {{K::weightLabel, H::error}, {K::customerDisplay, H::error}}, P::unknown, DevicesDot::nothing},
-      {"an empty list", {}, P::online, DevicesDot::nothing},
+       {{BadgeKind::weightLabel, BadgeHealth::error}, {BadgeKind::customerDisplay, BadgeHealth::error}}, BadgePresence::unknown, DevicesDot::nothing},
+      {"an empty list", {}, BadgePresence::online, DevicesDot::nothing},
   };
   for (const auto& c : cases) EXPECT_EQ(devicesDot(c.list, c.presence), c.want) << c.what;
   EXPECT_EQ(devicesDotName(DevicesDot::allWorking), "ok");

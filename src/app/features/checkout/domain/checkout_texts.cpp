@@ -16,7 +16,6 @@ constexpr vel::TextEntry kCheckoutTextsEn[] = {
     {"checkout.badReply", "The server sent an answer the till cannot read."},
     {"checkout.noEmployee", "No employee is signed in."},
     {"checkout.paid", "Paid ✓"},
-    {"hwHub.test.drawerCashFail", "The cash drawer did not open — open it by hand or check the printer"},
 };
 const vel::TextTableRegistrar kCheckoutTextsEnRegistrar("en", kCheckoutTextsEn);
 
@@ -32,7 +31,6 @@ constexpr vel::TextEntry kCheckoutTextsAr[] = {
     {"checkout.badReply", "السيرفر بعت ردّ مش مفهوم."},
     {"checkout.noEmployee", "مفيش موظف داخل."},
     {"checkout.paid", "اتدفع ✓"},
-    {"hwHub.test.drawerCashFail", "الدرج مافتحش — افتحه بإيدك أو راجع الطابعة"},
 };
 const vel::TextTableRegistrar kCheckoutTextsArRegistrar("ar", kCheckoutTextsAr);
 
