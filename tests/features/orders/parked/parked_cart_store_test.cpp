@@ -230,6 +230,25 @@ TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
   EXPECT_EQ(b->value->size(), 1u);
 }
 
+// A list asked for before a park answered may not hold the parked cart:
+// the count keeps the park, and the next load counts from the back end again.
+TEST_F(ParkedCartStoreTest, AParkAnsweredDuringALoadStaysCounted)
+{
+  ParkedCartStore store;
+  vtest::FakeResponse late = vtest::FakeResponse::json(200, {{"data", Json::array()}});
+  late.delayMs = 400;
+  backend.enqueue("GET", "/api/store/parked-carts", late);
+  auto listing = vtest::start([&store] { return store.load(); });
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/store/parked-carts", 1));
+  ASSERT_EQ(park(store, draftOf({"Tea"})), ParkResult::parked);
+  EXPECT_EQ(store.count(), 1);
+  ASSERT_TRUE(vtest::finish(listing));
+  EXPECT_EQ(store.count(), 1) << "the stale list does not undo the park";
+  load(store);
+  EXPECT_EQ(store.count(), 1);
+  EXPECT_EQ(store.remoteCount(), 1);
+}
+
 TEST_F(ParkedCartStoreTest, PutBackAndRemove)
 {
   ParkedCartStore store;

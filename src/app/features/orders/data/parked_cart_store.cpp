@@ -452,7 +452,11 @@ void ParkedCartStore::setCount(int count)
   emit countChanged();
 }
 
-void ParkedCartStore::lowerRemote() { remote_ = std::max(0, remote_ - 1); }
+void ParkedCartStore::lowerRemote()
+{
+  remote_ = std::max(0, remote_ - 1);
+  ++remoteWrites_;
+}
 
 int ParkedCartStore::refreshCount()
 {
@@ -481,6 +485,9 @@ QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::runLoad()
   }
 
   std::optional<std::vector<ParkedCart>> fetched;
+  // A park or recall answered while the list was asked for may be missing
+  // from it: the count then stays the one those writes left.
+  const quint64 writesBefore = remoteWrites_;
   const HttpResult r = co_await remote.fetch();
   if (r.ok() && r.data().is_object()) {
     const auto data = r.data().find("data");
@@ -513,7 +520,7 @@ QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::runLoad()
     std::stable_sort(local.begin(), local.end(), byAge);
     co_return local;
   }
-  remote_ = int(fetched->size());
+  if (remoteWrites_ == writesBefore) remote_ = int(fetched->size());
   std::vector<ParkedCart> all = std::move(*fetched);
   for (auto& c : local) all.push_back(std::move(c));
   std::stable_sort(all.begin(), all.end(), byAge);
@@ -538,6 +545,7 @@ QCoro::Task<ParkResult> ParkedCartStore::park(std::optional<Customer> customer, 
   const HttpResult r = co_await remote.store(cart.wireForm());
   if (r.ok()) {
     ++remote_;
+    ++remoteWrites_;
     refreshCount();
     co_return ParkResult::parked;
   }
@@ -617,6 +625,7 @@ QCoro::Task<void> ParkedCartStore::putBack(ParkedCart cart)
   const HttpResult r = co_await remote.store(cart.wireForm());
   if (r.ok()) {
     ++remote_;
+    ++remoteWrites_;
     removeLocal(cart.id);
   } else {
     auto entries = readLocal();

@@ -132,6 +132,8 @@ class ParkedCartStore : public QObject {
   SingleFlight<std::vector<ParkedCart>> loads_;
   QSet<QString> claiming_;  // claims awaiting their answer
   int remote_ = 0;
+  // Bumped by every answered write that moves remote_.
+  quint64 remoteWrites_ = 0;
   int count_ = 0;
 };
 
