@@ -16,9 +16,9 @@ VoSheet {
 
     IconLegendModel { id: legend }
 
-    function colourOf(spec) {
+    function colourOf(name) {
         const dark = PosThemeController.isDark
-        switch (spec) {
+        switch (name) {
         case "primary": return ColorManager.blueMainColor
         case "accent": return ColorManager.accentColor
         case "rx": return dark ? "#93C5FD" : "#1D4ED8"

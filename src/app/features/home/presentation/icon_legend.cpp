@@ -6,7 +6,7 @@ double iconLegendGroupWidth(double areaWidth) { return areaWidth < 720 ? areaWid
 
 namespace {
 
-struct IconLegendSpec {
+struct IconLegendEntry {
   const char* group;
   const char* kind;
   const char* sample;
@@ -15,7 +15,7 @@ struct IconLegendSpec {
 };
 
 // In the order the guide shows them.
-constexpr IconLegendSpec kIconLegendRows[] = {
+constexpr IconLegendEntry kIconLegendRows[] = {
     {"orderType", "icon", "restaurant", "", "legend.dineIn"},
     {"orderType", "icon", "bag", "", "legend.takeaway"},
     {"orderType", "icon", "scooter", "", "legend.delivery"},
@@ -68,11 +68,11 @@ IconLegendModel::IconLegendModel(QObject* parent)
         this);
     std::vector<IconLegendItem> items;
     int n = 0;
-    for (const IconLegendSpec& spec : kIconLegendRows) {
-      if (qstrcmp(spec.group, group) != 0) continue;
+    for (const IconLegendEntry& entry : kIconLegendRows) {
+      if (qstrcmp(entry.group, group) != 0) continue;
       items.push_back({QString::fromLatin1(group) + QLatin1Char('.') + QString::number(n++),
-                       QString::fromLatin1(spec.kind), QString::fromUtf8(spec.sample), QString::fromLatin1(spec.colour),
-                       QString::fromLatin1(spec.text)});
+                       QString::fromLatin1(entry.kind), QString::fromUtf8(entry.sample), QString::fromLatin1(entry.colour),
+                       QString::fromLatin1(entry.text)});
     }
     rows->replace(items);
     groups.push_back({QString::fromLatin1(group), QStringLiteral("legend.group.") + QString::fromLatin1(group),
