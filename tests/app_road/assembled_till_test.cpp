@@ -442,8 +442,15 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   const auto placed = backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
   ASSERT_EQ(placed.size(), 1);
   EXPECT_EQ(placed[0].header("Idempotency-Key").toStdString(), placed[0].json()["client_order_id"].get<std::string>());
-  EXPECT_NE(std::find(seen.begin(), seen.end(), LayoutStateKind::createOrderLoading), seen.end());
-  EXPECT_EQ(layout->state().last.kind, LayoutStateKind::createOrderSuccess);
+  // The menu pane's own product loads may come after: the placement's
+  // outcome is the state that followed its loading.
+  const auto loading = std::find(seen.begin(), seen.end(), LayoutStateKind::createOrderLoading);
+  ASSERT_NE(loading, seen.end());
+  const auto outcome = std::find_if(loading + 1, seen.end(), [](LayoutStateKind k) {
+    return k >= LayoutStateKind::createOrderSuccess;
+  });
+  ASSERT_NE(outcome, seen.end());
+  EXPECT_EQ(*outcome, LayoutStateKind::createOrderSuccess);
   EXPECT_TRUE(AppProviders::instance().orderDetailsCubit()->cart().serverOrderId.has_value());
   KitchenSend::setLocal(false);
 }
