@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "core/helpers/cache_helper.h"
+#include "bench_main.h"
 
 using vel::CacheHelper;
 
@@ -141,9 +142,7 @@ BENCHMARK(BM_ClearDataExcept_QHashBaseline)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = vbench::runBenchmarks(argc, argv);
   CacheHelper::initInMemoryForTesting();  // closes the file before the folder goes
-  return 0;
+  return rc;
 }

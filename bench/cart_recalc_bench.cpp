@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/cart/presentation/order_details_cubit.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -77,8 +78,5 @@ BENCHMARK(BM_PlusCount_SumBaseline)->Arg(10)->Arg(200)->Unit(benchmark::kMicrose
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

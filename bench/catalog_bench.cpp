@@ -16,6 +16,7 @@
 #include "features/menu/data/models/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_list.h"
+#include "bench_main.h"
 
 using namespace vel;
 using json = nlohmann::ordered_json;
@@ -215,9 +216,5 @@ BENCHMARK(BM_Filter_FoldEveryKeystroke)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "core/errors/failures.h"
+#include "bench_main.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;
@@ -114,9 +115,7 @@ int main(int argc, char** argv)
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   HttpHelper::init();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = vbench::runBenchmarks(argc, argv);
   HttpHelper::resetForTesting();
-  return 0;
+  return rc;
 }

@@ -17,6 +17,7 @@
 #include "core/money/decimal.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "bench_main.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;
@@ -91,8 +92,5 @@ BENCHMARK(BM_RecomputeTotals_PlainSumBaseline)->Arg(10)->Arg(200)->Arg(1000)->Un
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

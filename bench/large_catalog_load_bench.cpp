@@ -36,6 +36,7 @@
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/large/large_catalog_files.h"
 #include "synthetic_catalog.h"
+#include "bench_main.h"
 
 using namespace vel;
 using json = nlohmann::ordered_json;
@@ -408,9 +409,5 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

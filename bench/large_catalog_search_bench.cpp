@@ -28,6 +28,7 @@
 #include "core/models/catalog_profile.h"
 #include "features/menu/domain/scanned_line.h"
 #include "synthetic_catalog.h"
+#include "bench_main.h"
 
 using namespace vel;
 using Json = nlohmann::ordered_json;
@@ -303,9 +304,5 @@ BENCHMARK(BM_ScanToCartLine_QHashBaseline)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "core/theme/app_tokens.h"
 #include "features/receipts/receipt_composer.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -106,8 +107,5 @@ int main(int argc, char** argv)
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   vel::ReceiptPdfRenderer::ensureFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

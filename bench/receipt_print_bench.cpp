@@ -34,6 +34,7 @@
 #include "features/printing/services/kitchen_ticket_print_service.h"
 #include "features/printing/services/usb/android_usb_printer.h"
 #include "features/receipts/receipt_composer.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -236,9 +237,7 @@ int main(int argc, char** argv)
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   vel::ReceiptPdfRenderer::ensureFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = vbench::runBenchmarks(argc, argv);
   benchTillSlot().reset();
-  return 0;
+  return rc;
 }

@@ -24,6 +24,7 @@
 #include "core/state/cubit.h"
 #include "di/service_locator.h"
 #include "fake_backend.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -129,8 +130,5 @@ int main(int argc, char** argv) {
   vtest::FakeBackend backend;
   if (!backend.start()) return 1;
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

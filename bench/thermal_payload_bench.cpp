@@ -23,6 +23,7 @@
 #include "core/theme/app_tokens.h"
 #include "features/printing/services/escpos/escpos_payload.h"
 #include "features/printing/services/thermal_pdf_rasterizer.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -113,8 +114,5 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   vel::AppFonts::registerAppFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vbench::runBenchmarks(argc, argv);
 }

@@ -468,7 +468,7 @@ TEST_F(AssembledTill, TheCartIsReadOnlyWhileItIsBeingPlaced)
   OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
   LayoutCubit* layout = AppProviders::instance().layoutCubit();
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"data", {{"id", "ord-held"}}}});
-  slow.delayMs = 1500;
+  slow.held = true;
   backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), slow);
   SelectedOrderModel draft = cart->cart();
   draft.method = QStringLiteral("cash");
@@ -493,9 +493,14 @@ TEST_F(AssembledTill, TheCartIsReadOnlyWhileItIsBeingPlaced)
   EXPECT_FALSE(cart->cart().manualDiscountValue.has_value());
   EXPECT_TRUE(noticeShown(translate(QStringLiteral("cart.placingOrder"))));
 
+  ASSERT_EQ(backend.releaseHeld(), 1);
   ASSERT_TRUE(vtest::finish(placing));
   EXPECT_FALSE(layout->isPlacingOrder());
+  // The placed sale's clean-up empties the cart; the next sale takes edits.
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 0; }));
+  putCart(1);
   cart->plusCount(0);
+  ASSERT_EQ(cart->cart().products.size(), 1u);
   EXPECT_EQ(cart->cart().products.front().quantity, 2);
 }
 

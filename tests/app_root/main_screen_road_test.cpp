@@ -4,6 +4,8 @@
 // Then the screen at four widths in Arabic and English beside references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoroTask>
 #include <QDir>
 #include <QQmlComponent>
@@ -162,6 +164,15 @@ TEST_F(MainScreenRoad, APaymentRequestSaysThePayScreenIsNotInThisBuild)
   EXPECT_TRUE(noticeShown(translate(QStringLiteral("main.payScreenMissing"))));
 }
 
+// True when nothing below `item` still draws a loading placeholder.
+bool noSkeletonShown(QQuickItem* item)
+{
+  if (!item || !item->isVisible()) return true;
+  if (QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("AppSkeleton"))) return false;
+  const QList<QQuickItem*> children = item->childItems();
+  return std::all_of(children.begin(), children.end(), noSkeletonShown);
+}
+
 TEST_F(MainScreenRoad, ScreenshotsAtFourWidthsInArabicAndEnglish)
 {
   signInAsCashier();
@@ -173,14 +184,18 @@ TEST_F(MainScreenRoad, ScreenshotsAtFourWidthsInArabicAndEnglish)
       ASSERT_TRUE(waitFor(width < 840 ? "pos-nav-drawer" : width >= 1400 ? "pos-nav-panel" : "pos-nav-rail"));
       // No pointer over a button: no hover, no tooltip in the shot.
       QTest::mouseMove(view.get(), QPoint(width / 2, 1));
-      // The menu's products have answered: no loading placeholder in the shot.
-      ASSERT_TRUE(vtest::waitUntil([] {
-        const LayoutStateKind kind = AppProviders::instance().layoutCubit()->state().last.kind;
-        return kind != LayoutStateKind::initial && kind != LayoutStateKind::productsLoading;
+      // The menu pane shows what its products answered, never the loading
+      // placeholder. A new width class builds its layout, and with it a pane
+      // that loads afresh, maybe only while the shot settles: then again.
+      QImage shot;
+      ASSERT_TRUE(vtest::waitUntil([&] {
+        if (!noSkeletonShown(view->contentItem())) return false;
+        vtest::waitForAnimations(view.get());
+        shot = vtest::settledGrab(view.get());
+        return noSkeletonShown(view->contentItem());
       }));
-      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       const QString name = QStringLiteral("main_screen_%1_%2.png").arg(QLatin1String(lang)).arg(width);
-      EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
+      EXPECT_TRUE(vtest::compareShot(shot, name)) << name.toStdString();
     }
   }
   I18n::instance().setCurrentLanguage("en");

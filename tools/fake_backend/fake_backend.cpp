@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace vtest {
 
 namespace {
@@ -208,6 +210,13 @@ struct FakeBackend::Impl {
   QList<Connection*> connections;
   QList<Route> routes;
   QList<Queued> queue;
+  struct Held {
+    QPointer<Connection> connection;
+    FakeRequest request;
+    FakeResponse response;
+    bool closeAfter = false;
+  };
+  QList<Held> held;
   QList<FakeRequest> requests;
   QHash<QString, FakeResponse> idempotency;
   int replays = 0;
@@ -578,6 +587,11 @@ void FakeBackend::dispatch(Connection* c, FakeRequest req, bool closeAfter) {
     }
   }
   if (c->dead) return;
+  if (resp.held) {
+    resp.held = false;
+    d->held.append({c, req, resp, closeAfter});
+    return;
+  }
   if (resp.delayMs > 0) {
     QTimer::singleShot(resp.delayMs, c, [this, c, req, resp, closeAfter] {
       if (!c->dead) send(c, req, resp, closeAfter);
@@ -585,6 +599,17 @@ void FakeBackend::dispatch(Connection* c, FakeRequest req, bool closeAfter) {
   } else {
     send(c, req, resp, closeAfter);
   }
+}
+
+int FakeBackend::releaseHeld() {
+  const QList<Impl::Held> all = std::exchange(d->held, {});
+  int sent = 0;
+  for (const Impl::Held& h : all) {
+    if (!h.connection || h.connection->dead) continue;
+    send(h.connection, h.request, h.response, h.closeAfter);
+    ++sent;
+  }
+  return sent;
 }
 
 void FakeBackend::send(Connection* c, const FakeRequest& req, const FakeResponse& resp, bool closeAfter) {

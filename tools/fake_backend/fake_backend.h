@@ -49,6 +49,7 @@ struct FakeResponse {
   int delayMs = 0;               // wait before answering (or before dropping)
   qint64 closeAfterBytes = -1;   // >= 0: send the head and this many body bytes, then close
   bool dropWithoutResponse = false;  // close the connection without answering
+  bool held = false;  // answered only when the test calls releaseHeld()
 
   static FakeResponse json(int status, const nlohmann::ordered_json& body);
   static FakeResponse raw(int status, QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
@@ -91,6 +92,8 @@ class FakeBackend : public QObject {
   void enqueue(const QByteArray& method, const QString& path, FakeResponse response);
   void enqueue(const QByteArray& method, const QString& path, FakeHandler handler);
   int queuedCount() const;
+  // Sends every held answer whose client is still connected; how many went.
+  int releaseHeld();
 
   // Recording.
   QList<FakeRequest> requests() const;

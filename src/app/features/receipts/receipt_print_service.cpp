@@ -250,19 +250,29 @@ void ReceiptPrintService::endGuard(const QPointer<QQuickItem>& screen, bool give
   }
 }
 
-QCoro::Task<void> ReceiptPrintService::printOrderFromListSafe(QPointer<QQuickItem> screen, Orders order,
-                                                              std::optional<QString> paymentMethod, bool isReprint)
+// The printing notice while it runs; then the result as a notice, unless
+// the service went away meanwhile.
+QCoro::Task<void> ReceiptPrintService::guardedPrint(QPointer<QQuickItem> screen,
+                                                    std::function<QCoro::Task<void>()> print)
 {
   const std::weak_ptr<bool> alive = alive_;
   const bool given = screen != nullptr;
   const int notice = showPrinting(screen);
   std::exception_ptr failure;
   try {
-    co_await printOrderFromList(screen, isReprint, std::move(order), paymentMethod, false);
+    co_await print();
   } catch (...) {
     failure = std::current_exception();
   }
   if (!alive.expired()) endGuard(screen, given, notice, failure);
+}
+
+QCoro::Task<void> ReceiptPrintService::printOrderFromListSafe(QPointer<QQuickItem> screen, Orders order,
+                                                              std::optional<QString> paymentMethod, bool isReprint)
+{
+  return guardedPrint(screen, [this, screen, order = std::move(order), paymentMethod, isReprint]() mutable {
+    return printOrderFromList(screen, isReprint, std::move(order), paymentMethod, false);
+  });
 }
 
 QCoro::Task<void> ReceiptPrintService::printOrderDirectSafe(std::optional<Decimal> changeDue,
@@ -270,16 +280,10 @@ QCoro::Task<void> ReceiptPrintService::printOrderDirectSafe(std::optional<Decima
                                                             std::optional<Decimal> paidAmount,
                                                             std::optional<QString> paymentMethod, bool isReprint)
 {
-  const std::weak_ptr<bool> alive = alive_;
-  const bool given = screen != nullptr;
-  const int notice = showPrinting(screen);
-  std::exception_ptr failure;
-  try {
-    co_await printOrderDirect(changeDue, screen, std::move(order), paidAmount, paymentMethod, false, isReprint);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive.expired()) endGuard(screen, given, notice, failure);
+  return guardedPrint(screen, [this, changeDue, screen, order = std::move(order), paidAmount, paymentMethod,
+                               isReprint]() mutable {
+    return printOrderDirect(changeDue, screen, std::move(order), paidAmount, paymentMethod, false, isReprint);
+  });
 }
 
 QCoro::Task<void> ReceiptPrintService::printOrderDirectAuto(std::optional<Decimal> changeDue,
@@ -422,16 +426,9 @@ QCoro::Task<void> ReceiptPrintService::printRefundReceiptSafe(std::optional<QStr
                                                               std::optional<QString> method, QString orderNumber,
                                                               Decimal amount, QDateTime time)
 {
-  const std::weak_ptr<bool> alive = alive_;
-  const bool given = screen != nullptr;
-  const int notice = showPrinting(screen);
-  std::exception_ptr failure;
-  try {
-    co_await printRefundReceipt(cashier, isArabicUi(), std::move(lines), method, orderNumber, amount, time);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive.expired()) endGuard(screen, given, notice, failure);
+  return guardedPrint(screen, [this, cashier, lines = std::move(lines), method, orderNumber, amount, time]() mutable {
+    return printRefundReceipt(cashier, isArabicUi(), std::move(lines), method, orderNumber, amount, time);
+  });
 }
 
 }  // namespace vel

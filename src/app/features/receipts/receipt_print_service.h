@@ -19,6 +19,7 @@
 #include <QtQuick/QQuickItem>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -134,6 +135,7 @@ class ReceiptPrintService {
   // while it runs, then what came of it; nothing leaves it.
   static int showPrinting(const QPointer<QQuickItem>& screen);
   void endGuard(const QPointer<QQuickItem>& screen, bool given, int printingNotice, std::exception_ptr failure);
+  QCoro::Task<void> guardedPrint(QPointer<QQuickItem> screen, std::function<QCoro::Task<void>()> print);
   QCoro::Task<ReceiptData> composeDirect(Data order, bool arabic, ReceiptSettings settings,
                                          std::optional<QString> paymentMethod, bool withExtras,
                                          std::optional<Decimal> paidAmount, std::optional<Decimal> changeDue,

@@ -7,45 +7,21 @@
 #include <QtTest/QSignalSpy>
 
 #include "features/home/presentation/adaptive_navigation.h"
+#include "recording_navigation_host.h"
 
 namespace vel {
 namespace {
 
-// The host a test drives: the visible list from facts the test sets.
-class RecordingNavigationHost final : public NavigationHost {
- public:
-  PosNavFacts facts;
-  int stored = 0;
-  QString pane = QStringLiteral("menu");
-  bool hideOrder = false;
-  int unseenClears = 0;
-  int tableClears = 0;
-  int pageResets = 0;
-  QList<QPair<QString, bool>> selected;
-
-  RecordingNavigationHost()
-  {
-    facts.hasUser = true;
-    facts.permissionNames = {QStringLiteral("manage_availability")};
-  }
-  std::vector<SideBarModel> visibleList() override { return visibleSideBarList(facts); }
-  int storedPosition() override { return stored; }
-  void storePosition(int position) override { stored = position; }
-  QString shownPane() override { return pane; }
-  bool shownHideOrder() override { return hideOrder; }
-  void selectWidget(const QString& p, bool hide) override
-  {
-    pane = p;
-    hideOrder = hide;
-    selected.append({p, hide});
-  }
-  void clearOrdersUnseen() override { ++unseenClears; }
-  void clearTableOrderForMenuTab() override { ++tableClears; }
-  void resetOrdersPagination() override { ++pageResets; }
-};
+// The host's visible list takes the availability right, so "products" shows.
+std::shared_ptr<RecordingNavigationHost> availabilityHost()
+{
+  auto host = std::make_shared<RecordingNavigationHost>();
+  host->facts.permissionNames = {QStringLiteral("manage_availability")};
+  return host;
+}
 
 struct NavFixture {
-  std::shared_ptr<RecordingNavigationHost> host = std::make_shared<RecordingNavigationHost>();
+  std::shared_ptr<RecordingNavigationHost> host = availabilityHost();
   AdaptiveNavigation nav{host};
 };
 

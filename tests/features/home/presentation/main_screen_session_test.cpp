@@ -8,34 +8,11 @@
 #include "core/time/clock.h"
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/main_screen_session.h"
+#include "recording_navigation_host.h"
 #include "test_support.h"
 
 namespace vel {
 namespace {
-
-class SessionNavigationHost final : public NavigationHost {
- public:
-  PosNavFacts facts;
-  int stored = 0;
-  QString pane = QStringLiteral("menu");
-  bool hideOrder = false;
-  int selects = 0;
-  SessionNavigationHost() { facts.hasUser = true; }
-  std::vector<SideBarModel> visibleList() override { return visibleSideBarList(facts); }
-  int storedPosition() override { return stored; }
-  void storePosition(int position) override { stored = position; }
-  QString shownPane() override { return pane; }
-  bool shownHideOrder() override { return hideOrder; }
-  void selectWidget(const QString& p, bool hide) override
-  {
-    pane = p;
-    hideOrder = hide;
-    ++selects;
-  }
-  void clearOrdersUnseen() override {}
-  void clearTableOrderForMenuTab() override {}
-  void resetOrdersPagination() override {}
-};
 
 // Every call the session makes, in order, as "name" or "name:argument".
 class RecordingParts final : public MainScreenParts {
@@ -154,7 +131,7 @@ class MainScreenSessionTest : public ::testing::Test {
 
   FakeClock clock;
   RecordingParts parts;
-  std::shared_ptr<SessionNavigationHost> host = std::make_shared<SessionNavigationHost>();
+  std::shared_ptr<RecordingNavigationHost> host = std::make_shared<RecordingNavigationHost>();
   AdaptiveNavigation nav{host};
   SaleTabVisibility saleTab;
   MainScreenSession session;
@@ -361,9 +338,9 @@ TEST_F(MainScreenSessionTest, RightsAndCapabilityChangesMoveTheSelection)
   host->facts.devicesCapability = true;
   emit parts.capabilitiesChanged();
   nav.selectId(QStringLiteral("shift"));
-  const int selects = host->selects;
+  const int selects = int(host->selected.size());
   emit parts.capabilitiesChanged();
-  EXPECT_EQ(host->selects, selects);
+  EXPECT_EQ(int(host->selected.size()), selects);
   before = nav.visibleIds();
   host->facts.tablesModule = true;
   emit parts.rightsChanged(before);

@@ -3,59 +3,19 @@
 // its content, and Arabic and English tickets compared with kept pictures.
 #include "features/printing/services/kitchen_ticket_print_service.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-#include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
-#include <QtPdf/QPdfSelection>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/time/clock.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
+#include "pdf_pages.h"
 #include "test_support.h"
 
 namespace vel {
 
 namespace {
-
-struct TicketPdf {
-  QTemporaryDir dir;
-  std::unique_ptr<QPdfDocument> doc = std::make_unique<QPdfDocument>();
-  bool ok = false;
-  QString text() const
-  {
-    QString all;
-    for (int i = 0; i < doc->pageCount(); ++i) all += doc->getAllText(i).text();
-    return all;
-  }
-};
-
-std::unique_ptr<TicketPdf> ticketLoad(const QByteArray& bytes)
-{
-  auto out = std::make_unique<TicketPdf>();
-  const QString path = out->dir.filePath(QStringLiteral("t.pdf"));
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return out;
-  f.write(bytes);
-  f.close();
-  out->ok = out->doc->load(path) == QPdfDocument::Error::None;
-  return out;
-}
-
-QImage ticketShot(const QByteArray& bytes)
-{
-  const auto pdf = ticketLoad(bytes);
-  if (!pdf->ok || pdf->doc->pageCount() < 1) return {};
-  const QSizeF pt = pdf->doc->pagePointSize(0);
-  const QImage page = pdf->doc->render(0, QSize(qRound(pt.width() * 2), qRound(pt.height() * 2)));
-  QImage out(page.size(), QImage::Format_RGB32);
-  out.fill(Qt::white);
-  QPainter p(&out);
-  p.drawImage(0, 0, page);
-  return out;
-}
 
 KitchenTicketLine ticketLine(int qty, const char* name, const char* note = "", QStringList allergens = {})
 {
@@ -153,7 +113,7 @@ TEST(KitchenTicketPages, WhatTheTicketSays)
   ASSERT_TRUE(ReceiptPdfRenderer::ensureFonts());
   KitchenTicketPage p = ticketSample(false);
   p.deliveryNote = QStringLiteral("ring twice");
-  const auto pdf = ticketLoad(KitchenTicketPrintService::render(p));
+  const auto pdf = vtest::loadPdf(KitchenTicketPrintService::render(p));
   ASSERT_TRUE(pdf->ok);
   ASSERT_EQ(pdf->doc->pageCount(), 1);
   const QSizeF size = pdf->doc->pagePointSize(0);
@@ -170,9 +130,9 @@ TEST(KitchenTicketPages, WhatTheTicketSays)
 
   // The bar header for a bar printer; a header of the caller's over both.
   p.bar = true;
-  EXPECT_TRUE(ticketLoad(KitchenTicketPrintService::render(p))->text().contains(QString::fromUtf8("Bar ticket · printed on paper")));
+  EXPECT_TRUE(vtest::loadPdf(KitchenTicketPrintService::render(p))->text().contains(QString::fromUtf8("Bar ticket · printed on paper")));
   p.header = QStringLiteral("Kitchen ticket · add-on");
-  const QString addOn = ticketLoad(KitchenTicketPrintService::render(p))->text();
+  const QString addOn = vtest::loadPdf(KitchenTicketPrintService::render(p))->text();
   EXPECT_TRUE(addOn.contains(QString::fromUtf8("Kitchen ticket · add-on")));
   EXPECT_FALSE(addOn.contains(QStringLiteral("Bar ticket")));
 }
@@ -189,7 +149,7 @@ TEST(KitchenTicketPages, TicketsLookAsKept)
   for (const Case& c : cases) {
     KitchenTicketPage p = ticketSample(c.arabic);
     p.paperMm = c.mm;
-    const QImage shot = ticketShot(KitchenTicketPrintService::render(p));
+    const QImage shot = vtest::rasterisePdf(KitchenTicketPrintService::render(p));
     ASSERT_FALSE(shot.isNull()) << c.name;
     EXPECT_TRUE(vtest::compareShot(shot, QString::fromLatin1(c.name))) << c.name;
   }

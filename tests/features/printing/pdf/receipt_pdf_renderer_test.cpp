@@ -21,6 +21,7 @@
 #include "features/printing/models/zatca_qr.h"
 #include "features/printing/services/invoice_pdf_builder.h"
 #include "features/printing/services/z_report_pdf_renderer.h"
+#include "pdf_pages.h"
 #include "test_support.h"
 
 namespace vel {
@@ -28,49 +29,6 @@ namespace vel {
 namespace {
 
 Decimal pdfDec(const char* t) { return *Decimal::parse(t); }
-
-struct LoadedPdf {
-  QTemporaryDir dir;
-  std::unique_ptr<QPdfDocument> doc = std::make_unique<QPdfDocument>();
-  bool ok = false;
-};
-
-std::unique_ptr<LoadedPdf> loadPdf(const QByteArray& bytes)
-{
-  auto out = std::make_unique<LoadedPdf>();
-  const QString path = out->dir.filePath(QStringLiteral("r.pdf"));
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return out;
-  f.write(bytes);
-  f.close();
-  out->ok = out->doc->load(path) == QPdfDocument::Error::None;
-  return out;
-}
-
-// All pages one under the other, white behind, at two pixels a point.
-QImage rasterise(const QByteArray& bytes)
-{
-  const auto pdf = loadPdf(bytes);
-  if (!pdf->ok) return {};
-  std::vector<QImage> pages;
-  int w = 0, h = 0;
-  for (int i = 0; i < pdf->doc->pageCount(); ++i) {
-    const QSizeF pt = pdf->doc->pagePointSize(i);
-    const QImage img = pdf->doc->render(i, QSize(qRound(pt.width() * 2), qRound(pt.height() * 2)));
-    w = std::max(w, img.width());
-    h += img.height();
-    pages.push_back(img);
-  }
-  QImage all(w, h, QImage::Format_RGB32);
-  all.fill(Qt::white);
-  QPainter p(&all);
-  int y = 0;
-  for (const QImage& img : pages) {
-    p.drawImage(0, y, img);
-    y += img.height();
-  }
-  return all;
-}
 
 ReceiptData sampleReceipt(bool arabicNames, int lineCount = 4)
 {
@@ -244,12 +202,12 @@ TEST(ReceiptPdfPages, ReceiptsLookAsKept)
   for (const auto& c : cases) {
     const QByteArray pdf = ReceiptPdfRenderer::render(sampleReceipt(c.arabicNames), c.callerArabic,
                                                       plainSettings(c.language), InvoicePdfBuilder::strings(), c.mm);
-    const auto doc = loadPdf(pdf);
+    const auto doc = vtest::loadPdf(pdf);
     ASSERT_TRUE(doc->ok) << c.name;
     EXPECT_EQ(doc->doc->pageCount(), 1) << c.name << " " << doc->doc->pagePointSize(0).height() << " "
                                         << doc->doc->pagePointSize(doc->doc->pageCount() - 1).height();
     EXPECT_NEAR(doc->doc->pagePointSize(0).width(), c.mm * ReceiptPdfRenderer::kPointsPerMm, 1.0) << c.name;
-    EXPECT_TRUE(vtest::compareShot(rasterise(pdf), QString::fromLatin1(c.name))) << c.name;
+    EXPECT_TRUE(vtest::compareShot(vtest::rasterisePdf(pdf), QString::fromLatin1(c.name))) << c.name;
   }
 }
 
@@ -266,7 +224,7 @@ TEST(ReceiptPdfPages, SaudiReceiptCarriesBothCodes)
   s.qrUrl = QStringLiteral("https://review.example/velmora");
   s.qrCaptionAr = QStringLiteral("قيّمنا");
   const QByteArray pdf = ReceiptPdfRenderer::render(d, true, s, InvoicePdfBuilder::strings(), 80);
-  const QImage shot = rasterise(pdf);
+  const QImage shot = vtest::rasterisePdf(pdf);
   EXPECT_TRUE(vtest::compareShot(shot, QStringLiteral("receipt_sa_80.png")));
 
   const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
@@ -288,7 +246,7 @@ TEST(ReceiptPdfPages, LongReceiptsCarryOnAndKeepTheirTotals)
 {
   ReceiptData d = sampleReceipt(false, 400);
   const QByteArray pdf = ReceiptPdfRenderer::render(d, false, plainSettings("en"), ReceiptStrings::english(), 80);
-  const auto doc = loadPdf(pdf);
+  const auto doc = vtest::loadPdf(pdf);
   ASSERT_TRUE(doc->ok);
   const int pages = doc->doc->pageCount();
   ASSERT_GT(pages, 1);
@@ -310,7 +268,7 @@ TEST(ReceiptPdfPages, BadLogoAndEmptyCartStillPrint)
   d.currency = QStringLiteral("SAR");
   const QByteArray pdf = vtest::resultOf(
       [d] { return ReceiptPdfRenderer::build(d, false, ReceiptSettings{}, ReceiptStrings::english(), 80); });
-  const auto doc = loadPdf(pdf);
+  const auto doc = vtest::loadPdf(pdf);
   ASSERT_TRUE(doc->ok);
   EXPECT_EQ(doc->doc->pageCount(), 1);
   EXPECT_TRUE(doc->doc->getAllText(0).text().contains(QStringLiteral("Total Due")));
@@ -326,13 +284,13 @@ TEST(ZReportPdf, HeightFollowsTheRows)
     return ZReportPdfRenderer::build(false, rows, QStringLiteral("Velmora Cafe"), QStringLiteral("Z report"),
                                       QStringLiteral("Shift 12"));
   });
-  const auto doc = loadPdf(ten);
+  const auto doc = vtest::loadPdf(ten);
   ASSERT_TRUE(doc->ok);
   EXPECT_NEAR(doc->doc->pagePointSize(0).height(), 290, 0.5);
   EXPECT_NEAR(doc->doc->pagePointSize(0).width(), 226.77, 1.0);
   EXPECT_EQ(doc->doc->pageCount(), 1);
   const QByteArray none = ZReportPdfRenderer::render(true, {}, std::nullopt, QStringLiteral("تقرير"), std::nullopt);
-  const auto empty = loadPdf(none);
+  const auto empty = vtest::loadPdf(none);
   ASSERT_TRUE(empty->ok);
   EXPECT_NEAR(empty->doc->pagePointSize(0).height(), 130, 0.5);
 }

@@ -37,6 +37,28 @@ const QHash<QString, QString>& kitIconPaths() {
       {"store", "M4 10h16v10H4z M3 10l2-6h14l2 6 M10 20v-5h4v5"},
       {"print", "M7 8V3h10v5 M5 8h14a2 2 0 0 1 2 2v6h-4 M7 16H3v-6a2 2 0 0 1 2-2 M7 13h10v8H7z"},
       {"print_disabled", "M7 8V3h10v5 M5 8h14a2 2 0 0 1 2 2v6h-4 M7 16H3v-6a2 2 0 0 1 2-2 M7 13h10v8H7z M3 3L21 21"},
+      {"ring", "M12 4a8 8 0 1 0 0.01 0z"},
+      // The main screen's navigation entries, by their ids.
+      // a till: the screen over the drawer
+      {"nav.menu", "M5 3h14v8H5z M3 14h18v7H3z M8 17.5h8"},
+      // a long receipt
+      {"nav.orders", "M6 2h12v20l-2-1.5l-2 1.5l-2-1.5l-2 1.5l-2-1.5l-2 1.5z M9 7h6M9 11h6M9 15h4"},
+      // a restaurant table
+      {"nav.tables", "M3 8h18v3H3z M6 11v9 M18 11v9 M9 15h6"},
+      // a calendar with one day marked
+      {"nav.appointments", "M4 5h16v16H4z M4 9h16 M8 3v4 M16 3v4 M13 13h4v4h-4z"},
+      // an inventory box
+      {"nav.products", "M3 7l9-4l9 4v10l-9 4l-9-4z M3 7l9 4l9-4 M12 11v10"},
+      // a wallet
+      {"nav.shift", "M3 6h16v14H3z M3 6l12-3v3 M15 11h6v4h-6z"},
+      // an insights chart
+      {"nav.performance", "M4 20V10 M10 20V4 M16 20v-7 M21 20H3"},
+      // a printer
+      {"nav.devices", "M7 8V3h10v5 M4 8h16v8h-3 M7 16H4 M7 13h10v8H7z"},
+      // a gear
+      {"nav.settings", "M12 8.5a3.5 3.5 0 1 0 0.01 0z M12 2l2 3l3.5-1l0.5 3.5l3 2l-2 3l2 3l-3 2l-0.5 3.5l-3.5-1l-2 3l-2-3l-3.5 1l-0.5-3.5l-3-2l2-3l-2-3l3-2l0.5-3.5l3.5 1z"},
+      // a bell
+      {"nav.notifications", "M6 17V11a6 6 0 0 1 12 0v6l2 2H4z M10 21h4"},
   };
   return t;
 }
@@ -62,6 +84,20 @@ void KitIcon::setColor(const QColor& c) {
   update();
 }
 
+void KitIcon::setFallbackName(const QString& v) {
+  if (fallbackName_ == v) return;
+  fallbackName_ = v;
+  emit changed();
+  update();
+}
+
+void KitIcon::setTinted(bool v) {
+  if (tinted_ == v) return;
+  tinted_ = v;
+  emit changed();
+  update();
+}
+
 void KitIcon::setMirrored(bool v) {
   if (mirrored_ == v) return;
   mirrored_ = v;
@@ -72,13 +108,17 @@ void KitIcon::setMirrored(bool v) {
 bool KitIcon::hasIcon(const QString& name) { return kitIconPaths().contains(name); }
 
 void KitIcon::paint(QPainter* painter) {
-  QString d = kitIconPaths().value(name_, kitIconPaths().value(QStringLiteral("circle")));
+  const auto& paths = kitIconPaths();
+  QString d = paths.value(name_, paths.value(fallbackName_, paths.value(QStringLiteral("circle"))));
   const bool filled = d.startsWith(QLatin1String("F:"));
   if (filled) d = d.mid(2);
   const QString c = color_.name(QColor::HexRgb);
+  // A tinted outline keeps its stroke so thin parts stay visible.
   const QString attrs = filled ? QStringLiteral("fill='%1' fill-opacity='%2'").arg(c).arg(color_.alphaF())
-                               : QStringLiteral("fill='none' stroke='%1' stroke-opacity='%2' stroke-width='2' "
-                                                "stroke-linecap='round' stroke-linejoin='round'")
+                               : QStringLiteral("fill='%1' fill-opacity='%2' stroke='%3' stroke-opacity='%4' "
+                                                "stroke-width='2' stroke-linecap='round' stroke-linejoin='round'")
+                                     .arg(tinted_ ? c : QStringLiteral("none"))
+                                     .arg(tinted_ ? color_.alphaF() * 0.35 : 0.0)
                                      .arg(c)
                                      .arg(color_.alphaF());
   const QByteArray svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='%1' %2/></svg>")

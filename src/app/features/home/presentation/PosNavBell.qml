@@ -17,12 +17,12 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: Tr.t("nav.notifications") + (unread ? " · " + Tr.t("nav.bellNew") : "")
 
-    PosNavIcon {
+    KitIcon {
         anchors.centerIn: parent
         width: bell.iconSize
         height: bell.iconSize
-        navId: "notifications"
-        selected: AdaptiveNavigation ? AdaptiveNavigation.selectedId === "notifications" : false
+        name: "nav.notifications"
+        tinted: AdaptiveNavigation ? AdaptiveNavigation.selectedId === "notifications" : false
         color: PosNavColors.text
     }
     Rectangle {

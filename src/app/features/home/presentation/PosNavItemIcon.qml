@@ -14,10 +14,11 @@ Item {
 
     readonly property var parts: MainScreenParts
 
-    PosNavIcon {
+    KitIcon {
         anchors.fill: parent
-        navId: root.navId
-        selected: root.selected
+        name: "nav." + root.navId
+        fallbackName: "ring"
+        tinted: root.selected
         color: root.color
     }
 

@@ -15,6 +15,7 @@
 #include "core/env/device_identity.h"
 #include "core/helpers/cache_helper.h"
 #include "core/observability/report_caught.h"
+#include "features/printing/models/pending_print_job.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/lan/tcp_link.h"
 #include "features/printing/services/usb/android_usb_printer.h"
@@ -111,18 +112,6 @@ QCoro::Task<void> bluetoothQuietDisconnect(std::shared_ptr<BluetoothPrinterPlugi
 QString unreachableMessage(const QString& host, int port) {
   return QStringLiteral("Unable to reach network printer at ") + host + QLatin1Char(':') + QString::number(port) +
          QLatin1Char('.');
-}
-
-QString causeOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const PrinterException& e) {
-    return e.toString();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown failure");
-  }
 }
 
 QCoro::Task<bool> bluetoothConnectOnce(std::shared_ptr<BluetoothPrinterPlugin> plugin, QString mac) {
@@ -413,7 +402,7 @@ QCoro::Task<bool> BluetoothPosPrinterService::connectPrinter(QString mac) {
   } catch (...) {
     failure = std::current_exception();
   }
-  throw PrinterException(PrinterErrorCode::connectionFailed, QStringLiteral("Failed to connect to printer."), causeOf(failure));
+  throw PrinterException(PrinterErrorCode::connectionFailed, QStringLiteral("Failed to connect to printer."), printFailureText(failure));
 }
 
 QCoro::Task<bool> BluetoothPosPrinterService::connectNetwork(std::optional<QString> givenHost, std::optional<int> givenPort) {
@@ -438,7 +427,7 @@ QCoro::Task<bool> BluetoothPosPrinterService::connectNetwork(std::optional<QStri
     failure = std::current_exception();
   }
   co_await closeLanSocket();
-  const QString cause = causeOf(failure);
+  const QString cause = printFailureText(failure);
   try {
     std::rethrow_exception(failure);
   } catch (const TcpLinkError&) {
