@@ -62,6 +62,7 @@
 #include "core/lan_link/lan_hub.h"
 #include "features/cart/data/customer_notes_remote.h"
 #include "features/cart/data/recent_customers.h"
+#include "features/cart/presentation/cart_line_options.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/server_line_void.h"
@@ -710,6 +711,9 @@ void CompositionRoot::installSaleNavigation() {
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
   salePane_ = makeTillSalePane(*cartPanel_);
   p.setSalePaneTill(salePane_.get());
+  cartLinePorts_ = makeTillCartLinePorts();
+  cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
+  p.cartControls()->setLineOptions(cartLineOptions_.get());
 }
 
 // The main screen's navigation, its collapse, the sale tab's visibility and
@@ -1132,6 +1136,7 @@ QList<RootSeam> CompositionRoot::seams() const {
                            AppProviders::instance().quickMuteGate() == quickMuteGate_.get());
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
   add("qml.salePaneTill", salePane_ && AppProviders::instance().salePaneTill() == salePane_.get());
+  add("cart.lineOptions", cartLineOptions_ && AppProviders::instance().cartControls()->lineOptions() == cartLineOptions_.get());
   add("payment.originCapture", saleNavigation_.size() >= 2 && bool(saleNavigation_[1]));
   add("qml.mainScreen", AppProviders::instance().navigation() == navigation_.get() &&
                             AppProviders::instance().mainScreenParts() == mainScreenParts_.get() &&

@@ -48,6 +48,8 @@ class AndroidUsbPrinter;
 class OsProbe;
 class OrderTypeTill;
 class SalePaneTill;
+class CartLineOptions;
+class CartLineOptionsPorts;
 class PaymentOrigin;
 class SideBarListModel;
 class AdaptiveNavigation;
@@ -240,6 +242,9 @@ class CompositionRoot {
   std::shared_ptr<PaymentOrigin> paymentOrigin_;
   std::unique_ptr<OrderTypeTill> orderTypes_;
   std::unique_ptr<SalePaneTill> salePane_;
+  // A cart line's tap into the options sheet (QML: CartControls.lineOptions).
+  std::unique_ptr<CartLineOptionsPorts> cartLinePorts_;
+  std::unique_ptr<CartLineOptions> cartLineOptions_;
   void installSaleNavigation();
   QList<QMetaObject::Connection> saleNavigation_;
   std::shared_ptr<UnsyncedSignOutGuard> guard_;

@@ -5,23 +5,36 @@
 #include "app_root/app_providers.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
+#include "core/observability/report_caught.h"
+#include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/cart/presentation/cart_line_options.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/presentation/cart_panel_prefs.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
+#include "features/menu/presentation/product_options_sheet.h"
 
 namespace vel {
 namespace {
 
-// The options sheet, the weight entry and the product sheet are not built
-// yet: each says so and completes with nothing, so nothing reaches the cart.
+// The options sheet for the store's catalog profile and currency. The
+// weight entry and the product sheet are not built yet: each says so and
+// completes with nothing, so nothing reaches the cart.
 class NotYetProductSheets final : public ProductSheets {
  public:
-  void openOptions(QQuickItem* context, ProductRef, const QString&, std::optional<double>, Done done) override {
-    AppNotice::info(context, translate(QStringLiteral("menu.optionsNotInBuild")));
-    done(std::nullopt);
+  void openOptions(QQuickItem* context, ProductRef product, const QString& displayName,
+                   std::optional<double> liveScaleKg, Done done) override {
+    ProductOptionsRequest request;
+    request.product = std::move(product);
+    request.title = displayName;
+    request.profile = VerticalGate::catalogProfile();
+    request.liveScaleWeightKg = liveScaleKg;
+    request.currencyCode = AppProviders::instance().currencyCubit()->code();
+    ProductOptionsSheet::show(context, std::move(request), std::move(done));
   }
   void openWeightEntry(QQuickItem* context, ProductRef, const QString&, std::optional<double>,
                        std::function<void(std::optional<Decimal>)> done) override {
@@ -121,7 +134,39 @@ class TillSalePane final : public SalePaneTill {
   NotYetProductSheets sheets_;
 };
 
+// A cart line's product: the large catalog's body or record on that tier,
+// else the main state's loaded products, else the code index.
+class TillCartLinePorts final : public CartLineOptionsPorts {
+ public:
+  std::optional<Products> productFor(const QString& productId) override {
+    if (productId.isEmpty()) return std::nullopt;
+    std::shared_ptr<LargeCatalog> large = LargeCatalog::shared();
+    if (large->active()) {
+      if (std::shared_ptr<Products> body = large->cachedBody(productId)) return *body;
+      if (std::shared_ptr<Products> found = large->productById(productId)) return *found;
+    } else {
+      try {
+        if (const auto& loaded = AppProviders::instance().layoutCubit()->productsModel())
+          for (const ProductRef& p : loaded->products())
+            if (p && p->id == productId) return *p;
+      } catch (...) {
+        reportCaught(u"cart line product");
+      }
+    }
+    if (std::shared_ptr<Products> indexed = ProductCatalogIndex::instance().productById(productId)) return *indexed;
+    return std::nullopt;
+  }
+  void syncRunningTotal(OrderDetailsCubit& cart) override {
+    Decimal total;
+    for (const SelectOrderProductModel& l : cart.cart().products) total += Decimal::parse(l.price).value_or(Decimal());
+    AppProviders::instance().layoutCubit()->setCartLines(cart.cart().products, total);
+  }
+  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+};
+
 }  // namespace
+
+std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts() { return std::make_unique<TillCartLinePorts>(); }
 
 std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel) {
   return std::make_unique<TillSalePane>(cartPanel);

@@ -1,7 +1,7 @@
 #include "features/menu/domain/options_cart_line.h"
 
 #include "core/models/model_fields.h"
-#include "features/menu/domain/tap_action.h"
+#include "features/menu/domain/variant_picker_logic.h"
 
 namespace vel {
 namespace {

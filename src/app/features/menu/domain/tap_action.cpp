@@ -24,17 +24,6 @@ QString tapVariantValue(const TapJson& variant, std::string_view key) {
   return modeljson::text(variant, key).value_or(QString()).trimmed();
 }
 
-QStringList tapDistinct(const std::vector<TapJson>& variants, std::string_view key,
-                        const std::optional<QString>& sizeFilter) {
-  QStringList out;
-  for (const TapJson& v : variants) {
-    if (sizeFilter && tapVariantValue(v, "size") != sizeFilter->trimmed()) continue;
-    const QString value = tapVariantValue(v, key);
-    if (!value.isEmpty() && !out.contains(value)) out.append(value);
-  }
-  return out;
-}
-
 std::optional<double> tapVariantPrice(const std::vector<TapJson>& variants, std::string_view key, const QString& value) {
   for (const TapJson& v : variants) {
     if (tapVariantValue(v, key) != value) continue;
@@ -108,39 +97,6 @@ TapAction decideTapAction(const Products& product) {
   if (!variantChoice && activeUnits == 0) return TapAction::of(TapActionKind::instantAdd);
   return TapAction::of(TapActionKind::fullSheet);
 }
-
-namespace VariantPickerLogic {
-
-QStringList sizes(const std::vector<nlohmann::ordered_json>& variants) { return tapDistinct(variants, "size", std::nullopt); }
-
-QStringList colorsForSize(const std::vector<nlohmann::ordered_json>& variants, const std::optional<QString>& size) {
-  return tapDistinct(variants, "color", size);
-}
-
-std::optional<nlohmann::ordered_json> match(const std::vector<nlohmann::ordered_json>& variants,
-                                            const std::optional<QString>& color, const std::optional<QString>& size) {
-  bool anySize = false, anyColor = false;
-  for (const TapJson& v : variants) {
-    anySize = anySize || !tapVariantValue(v, "size").isEmpty();
-    anyColor = anyColor || !tapVariantValue(v, "color").isEmpty();
-  }
-  const QString wantSize = size.value_or(QString()).trimmed();
-  const QString wantColor = color.value_or(QString()).trimmed();
-  for (const TapJson& v : variants) {
-    if (anySize && tapVariantValue(v, "size") != wantSize) continue;
-    if (anyColor && tapVariantValue(v, "color") != wantColor) continue;
-    return v;
-  }
-  return std::nullopt;
-}
-
-std::optional<QString> priceOf(const nlohmann::ordered_json& variant) {
-  const QString text = modeljson::text(variant, "price").value_or(QString()).trimmed();
-  if (text.isEmpty() || !Decimal::parse(text)) return std::nullopt;
-  return text;
-}
-
-}  // namespace VariantPickerLogic
 
 QString quickPickPriceLine(const QuickPickChoice& choice, const QString& currencyCode) {
   if (!choice.price || !std::isfinite(*choice.price) || *choice.price <= 0) return {};

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "features/menu/domain/variant_picker_logic.h"
+
 namespace vel {
 
 struct Products;
@@ -46,20 +48,6 @@ struct TapAction {
 
 // Never fails and touches nothing: missing lists count as empty.
 TapAction decideTapAction(const Products& product);
-
-// The variant maps' fields as the pickers compare them.
-namespace VariantPickerLogic {
-// Distinct trimmed non-empty "size" values, first occurrence kept.
-QStringList sizes(const std::vector<nlohmann::ordered_json>& variants);
-// Distinct non-empty "color" values (of the variants of that size when one
-// is given), first occurrence kept.
-QStringList colorsForSize(const std::vector<nlohmann::ordered_json>& variants, const std::optional<QString>& size);
-// The first variant matching on the keys some variant carries at all.
-std::optional<nlohmann::ordered_json> match(const std::vector<nlohmann::ordered_json>& variants,
-                                            const std::optional<QString>& color, const std::optional<QString>& size);
-// The variant's "price" trimmed, when not empty and numeric.
-std::optional<QString> priceOf(const nlohmann::ordered_json& variant);
-}  // namespace VariantPickerLogic
 
 // The popover's line under a choice: "\u200E+" and the amount for an add-on
 // with a price above 0, the amount for a variant with one, else nothing.

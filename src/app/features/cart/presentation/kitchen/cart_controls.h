@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 
 #include "core/currency/currency_cubit.h"
+#include "features/cart/presentation/cart_line_options.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -31,6 +32,8 @@ class CartControls : public QObject {
   Q_PROPERTY(vel::TableOrderCubit* tableOrder READ tableOrder CONSTANT)
   Q_PROPERTY(vel::CartKitchenSend* kitchen READ kitchen NOTIFY changed)
   Q_PROPERTY(vel::CartActions* actions READ actions NOTIFY changed)
+  // A line's tap into the options sheet; null until the root has made it.
+  Q_PROPERTY(vel::CartLineOptions* lineOptions READ lineOptions NOTIFY changed)
 
  public:
   explicit CartControls(CartViewSources& sources) : sources_(sources) {}
@@ -40,6 +43,11 @@ class CartControls : public QObject {
   TableOrderCubit* tableOrder() { return sources_.tableOrderHolder(); }
   CartKitchenSend* kitchen() const { return kitchen_; }
   CartActions* actions() const { return actions_; }
+  CartLineOptions* lineOptions() const { return lineOptions_; }
+  void setLineOptions(CartLineOptions* lineOptions) {
+    lineOptions_ = lineOptions;
+    emit changed();
+  }
   void set(CartKitchenSend* kitchen, CartActions* actions) {
     kitchen_ = kitchen;
     actions_ = actions;
@@ -53,6 +61,7 @@ class CartControls : public QObject {
   CartViewSources& sources_;
   QPointer<CartKitchenSend> kitchen_;
   QPointer<CartActions> actions_;
+  QPointer<CartLineOptions> lineOptions_;
 };
 
 }  // namespace vel

@@ -3,7 +3,8 @@ import Velmora
 
 // Opens the cart's sheets and dialogs whenever a cart view asks for one
 // (CartSheets.sheetRequested), one at a time: a new request replaces the
-// sheet that is open. Placed once over the app's pages.
+// sheet that is open. A line's editor is the product options sheet when
+// the line's product can describe it again. Placed once over the app's pages.
 Item {
     id: host
     anchors.fill: parent
@@ -36,6 +37,14 @@ Item {
     // Requests for sheets that other views open (the course and table
     // pickers, parking) leave the open sheet alone.
     function show(name, index) {
+        // A line its product's options can describe again is edited in the
+        // options sheet, pre-filled; any other line in the plain editor.
+        if (name === "lineEditor" && CartControls.lineOptions && CartControls.lineOptions.edit(host, host.cart, index)) {
+            loader.active = false
+            host.current = ""
+            host.currentIndex = -1
+            return
+        }
         const next = componentFor(name)
         if (!next) return
         loader.active = false

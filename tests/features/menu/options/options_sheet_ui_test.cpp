@@ -1,0 +1,281 @@
+// The options sheet on screen, wired by the real root over the fake back
+// end's menu: a product with sizes and two add-on groups tapped in the menu,
+// chosen in the sheet and read back from the live cart; a tap on its cart
+// line opens the sheet again pre-filled, and the result replaces the line.
+// The sheet blocked and ready, in English and Arabic, against references.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <algorithm>
+
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "app_root/locator_setup.h"
+#include "auth_routes.h"
+#include "catalog_routes.h"
+#include "core/currency/app_currency.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/theme/app_tokens.h"
+#include "core/theme/pos_theme_controller.h"
+#include "di/service_locator.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/presentation/product_options_sheet.h"
+#include "fake_backend.h"
+#include "menu_catalog.h"
+#include "offers_routes.h"
+#include "order_routes.h"
+#include "qml_view_host.h"
+#include "test_support.h"
+
+namespace {
+
+using OsuJson = nlohmann::ordered_json;
+
+// A latte in two sizes with a required milk and optional extras.
+OsuJson osuLatte()
+{
+  OsuJson p = vtest::MenuCatalog::product(0);
+  const auto option = [](const char* id, const char* ar, const char* en, const char* delta) {
+    return OsuJson{{"id", id}, {"name_ar", ar}, {"name_en", en}, {"price_delta", delta}};
+  };
+  p["name"] = p["name_en"] = "Latte";
+  p["name_ar"] = "لاتيه";
+  p["price"] = "12";
+  p["variants"] = OsuJson::array({{{"id", "m1-s"}, {"size", "S"}, {"price", "12"}},
+                                  {{"id", "m1-l"}, {"size", "L"}, {"price", "15"}}});
+  p["option_groups"] = OsuJson::array(
+      {{{"id", "m1-milk"}, {"name_ar", "الحليب"}, {"name_en", "Milk"}, {"min", 1}, {"max", 1},
+        {"options", OsuJson::array({option("m1-full", "كامل الدسم", "Full", "0"), option("m1-oat", "شوفان", "Oat", "2.5")})}},
+       {{"id", "m1-extra"}, {"name_ar", "إضافات"}, {"name_en", "Extras"}, {"min", 0}, {"max", 3},
+        {"options", OsuJson::array({option("m1-shot", "شوت إضافي", "Extra shot", "3"),
+                                    option("m1-syrup", "سيرب", "Syrup", "1.5")})}}});
+  return p;
+}
+
+class OptionsSheetUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    OsuJson products = vtest::MenuCatalog::products(120);
+    products[0] = osuLatte();
+    backend.seed()["products"] = products;
+    vtest::installAuthRoutes(backend);
+    vtest::installCatalogRoutes(backend);
+    vtest::installOrderRoutes(backend);
+    vtest::installOffersRoutes(backend);
+    ASSERT_TRUE(vtest::startClientOn(backend));
+    for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
+      vel::CacheHelper::putString(k, v).waitForFinished();
+    vel::CachingData::instance().resetForTesting();
+    vel::MenuCatalogRepo::instance().clearMemory();
+    vel::AppProviders::instance().resetForTesting();
+    vel::AppFonts::registerAppFonts();
+    vel::PosThemeController::instance().resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+    vel::setCurrencyLabelArabicDefault(false);
+    // The cart panel's table and delivery holders come from the locator.
+    vel::ServiceLocator::instance().resetForTesting();
+    vel::setup();
+    root = std::make_unique<vel::CompositionRoot>();
+    root->wire();
+  }
+  void TearDown() override
+  {
+    view.reset();
+    root.reset();
+    vtest::drainEvents();
+    vel::AppProviders::instance().resetForTesting();
+    vel::MenuCatalogRepo::instance().clearMemory();
+    vel::HttpHelper::resetForTesting();
+    vel::ServiceLocator::instance().resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+    vel::setCurrencyLabelArabicDefault(false);
+  }
+  void show(const char* qml, QSize size = {1100, 760})
+  {
+    QString why;
+    view = vtest::showQml(QByteArray("import QtQuick\nimport Velmora\n") + qml, {size, {}, {}, true}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
+  }
+  QQuickItem* top() { return view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem(); }
+  QQuickItem* find(const QString& name) { return vtest::findItem(top(), name); }
+  QQuickItem* waitFor(const QString& name)
+  {
+    QQuickItem* hit = nullptr;
+    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(20));
+    return hit;
+  }
+  bool gone(const QString& name)
+  {
+    return vtest::waitUntil([&] { return !find(name); }, std::chrono::seconds(10));
+  }
+  void click(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    clickItem(item);
+  }
+  // A chip below the sheet's fold is scrolled into the body first, as the
+  // cashier would.
+  void reveal(QQuickItem* item)
+  {
+    QQuickItem* body = item->parentItem();
+    while (body && body->objectName() != u"options-body") body = body->parentItem();
+    if (!body) return;
+    QQuickItem* content = body->property("contentItem").value<QQuickItem*>();
+    const double y = item->mapToItem(content, QPointF(0, 0)).y();
+    const double visible = body->height();
+    const double now = body->property("contentY").toDouble();
+    if (y >= now && y + item->height() <= now + visible) return;
+    const double most = std::max(0.0, body->property("contentHeight").toDouble() - visible);
+    body->setProperty("contentY", std::clamp(y - visible * 0.1, 0.0, most));
+  }
+  void clickItem(QQuickItem* item)
+  {
+    reveal(item);
+    (void)vtest::settledGrab(view.get());
+    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+    QCoreApplication::processEvents();
+  }
+  QString textOf(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    return item ? item->property("text").toString() : QString();
+  }
+  bool selected(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    return item && item->property("selected").toBool();
+  }
+  // The first cart line row on screen (its key is the line's).
+  QQuickItem* cartLineRow(QQuickItem* from)
+  {
+    if (!from || !from->isVisible()) return nullptr;
+    const QString name = from->objectName();
+    if (name.startsWith(u"cart-line-") && !name.startsWith(u"cart-line-delete") && name != u"cart-lines") return from;
+    for (QQuickItem* child : from->childItems())
+      if (QQuickItem* hit = cartLineRow(child)) return hit;
+    return nullptr;
+  }
+  vel::OrderDetailsCubit& cart() { return *vel::AppProviders::instance().orderDetailsCubit(); }
+  bool latteShown()
+  {
+    return vtest::waitUntil([&] { return root->salePane().shownProducts().size() > 100; }, std::chrono::seconds(60));
+  }
+
+  vtest::FakeBackend backend;
+  std::unique_ptr<vel::CompositionRoot> root;
+  std::unique_ptr<QQuickView> view;
+};
+
+TEST_F(OptionsSheetUiTest, ASizeAndTwoAddonsReachTheCartAndTheLineTapEditsThemInPlace)
+{
+  show("Item {\n"
+       "  CustomProductWidget { x: 0; y: 0; width: 660; height: parent.height }\n"
+       "  CustomOrderDetailsSideWidget { x: 660; y: 0; width: 440; height: parent.height; orderMode: 1; tableOrder: false }\n"
+       "  CartSheetsHost {}\n"
+       "}");
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  ASSERT_TRUE(latteShown());
+
+  // Dismissed: nothing reaches the cart.
+  click("product-tile-m1");
+  ASSERT_TRUE(waitFor("options-confirm"));
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  ASSERT_TRUE(gone("options-confirm"));
+  EXPECT_TRUE(cart().cart().products.empty());
+
+  click("product-tile-m1");
+  ASSERT_TRUE(waitFor("options-confirm"));
+  EXPECT_EQ(textOf("options-title"), "Latte");
+  EXPECT_TRUE(selected("options-size-S"));  // the first size in stock
+  EXPECT_EQ(textOf("options-confirm-label"), "Choose Milk");
+  click("options-size-L");
+  click("options-addon-m1-oat");
+  click("options-addon-m1-shot");
+  EXPECT_EQ(textOf("options-confirm-label"), "Add to cart");
+  EXPECT_EQ(textOf("options-total"), "20.50 SAR");
+  click("options-confirm");
+  ASSERT_TRUE(gone("options-confirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart().cart().products.size() == 1; }));
+  {
+    const vel::SelectOrderProductModel& line = cart().cart().products.front();
+    EXPECT_EQ(line.productId, "m1");
+    EXPECT_EQ(line.name, "Latte / L");
+    EXPECT_EQ(line.variantId, QStringLiteral("m1-l"));
+    EXPECT_EQ(line.optionIds, (QStringList{"m1-oat", "m1-shot"}));
+    EXPECT_EQ(line.addonLabels, (QStringList{"Oat", "Extra shot"}));
+    EXPECT_EQ(line.initialPrice, "20.5");
+    EXPECT_EQ(line.price, "20.5");
+  }
+  const quint64 firstIdentity = cart().cart().products.front().identity();
+
+  // The line's tap: the sheet again, with the line's choices.
+  QQuickItem* row = nullptr;
+  ASSERT_TRUE(vtest::waitUntil([&] { return (row = cartLineRow(top())) != nullptr; }));
+  clickItem(row);
+  ASSERT_TRUE(waitFor("options-confirm"));
+  EXPECT_FALSE(find("cart-sheet-lineEditor-save"));  // not the plain editor
+  EXPECT_TRUE(selected("options-size-L"));
+  EXPECT_TRUE(selected("options-addon-m1-oat"));
+  EXPECT_TRUE(selected("options-addon-m1-shot"));
+  EXPECT_EQ(textOf("options-qty"), "1");
+  EXPECT_EQ(textOf("options-confirm-label"), "Save changes");
+  click("options-addon-m1-shot");
+  click("options-qty-plus");
+  click("options-confirm");
+  ASSERT_TRUE(gone("options-confirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart().cart().products.front().quantity == 2; }));
+  ASSERT_EQ(cart().cart().products.size(), 1u);
+  const vel::SelectOrderProductModel& edited = cart().cart().products.front();
+  EXPECT_NE(edited.identity(), firstIdentity);  // a new line in its place
+  EXPECT_EQ(edited.optionIds, QStringList{"m1-oat"});
+  EXPECT_EQ(edited.price, "35.0");
+  EXPECT_EQ(vel::AppProviders::instance().layoutCubit()->cartTotal(), vel::Decimal(35));
+}
+
+class OptionsSheetShots : public OptionsSheetUiTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OptionsSheetShots, BlockedAndReadyAgainstTheirReferences)
+{
+  const QString lang = QString::fromLatin1(GetParam());
+  vel::I18n::instance().setCurrentLanguage(lang);
+  vel::setCurrencyLabelArabicDefault(lang == u"ar");
+  show("Rectangle { color: \"#E2E8F0\"; objectName: \"shot-host\" }", {760, 900});
+  QQuickItem* host = waitFor("shot-host");
+  ASSERT_TRUE(host);
+
+  vel::ProductOptionsRequest request;
+  request.product = std::make_shared<const vel::Products>(vel::Products::fromJson(osuLatte()));
+  request.title = lang == u"ar" ? QString::fromUtf8("لاتيه") : QStringLiteral("Latte");
+  request.currencyCode = QStringLiteral("SAR");
+  std::optional<std::optional<vel::ProductOptionsResult>> answer;
+  vel::ProductOptionsSheet::show(host, request, [&](std::optional<vel::ProductOptionsResult> r) { answer = std::move(r); });
+  ASSERT_TRUE(waitFor("options-confirm"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "options_blocked_" + lang + ".png"));
+
+  click("options-size-L");
+  click("options-addon-m1-oat");
+  click("options-addon-m1-syrup");
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "options_ready_" + lang + ".png"));
+  click("options-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return answer.has_value(); }));
+  ASSERT_TRUE(answer->has_value());
+  EXPECT_EQ((*answer)->addons.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OptionsSheetShots, ::testing::Values("en", "ar"));
+
+}  // namespace
