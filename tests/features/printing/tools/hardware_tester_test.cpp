@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
 #include "core/time/clock.h"
