@@ -16,6 +16,7 @@
 #include "parked_cart_routes.h"
 #include "offers_routes.h"
 #include "receipt_routes.h"
+#include "printer_test_routes.h"
 #include "delivery_routes.h"
 #include "printer_settings_routes.h"
 #include "checkout_routes.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   vtest::installOrderItemsRoutes(backend);
   vtest::installKitchenRoutes(backend);
   vtest::installReceiptRoutes(backend);
+  vtest::installPrinterTestRoutes(backend);
   vtest::installDeliveryRoutes(backend);
   vtest::installPrinterSettingsRoutes(backend);
   vtest::installCheckoutRoutes(backend);

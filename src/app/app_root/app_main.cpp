@@ -9,6 +9,7 @@
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
 #include "core/theme/app_tokens.h"
+#include "features/printing/services/print_test_hook.h"
 
 #include <QCoroTask>
 
@@ -40,13 +41,16 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
   // once the start-up sequence has started; it does not wait for it.
   static auto* till = new vel::CompositionRoot();
   vel::main(*till, args);
+  // The print test shows no screen (the view holds an empty item until the
+  // test ends the process).
+  const bool printTest = vel::PrintTestHook::isRequested(args);
 
   auto* view = static_cast<QQuickView*>(context->view);
   QQmlEngine* engine = view->engine();
   engine->addImportPath(QStringLiteral("qrc:/"));
 
   auto* component = new QQmlComponent(engine, view);
-  component->setData("import Velmora\nRoot {}", QUrl());
+  component->setData(printTest ? QByteArray("import QtQuick\nItem {}") : QByteArray("import Velmora\nRoot {}"), QUrl());
   QObject* root = component->create();
   auto* item = qobject_cast<QQuickItem*>(root);
   if (!item) {

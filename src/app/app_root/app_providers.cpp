@@ -4,6 +4,7 @@
 
 #include "app_root/locator_setup.h"
 #include "di/service_locator.h"
+#include "features/receipts/receipt_layout_model.h"
 #include "features/notifications/data/notifications_repo.h"
 #include "features/orders/domain/order_use_cases.h"
 
@@ -140,5 +141,11 @@ void AppProviders::resetForTesting() {
   appUpdate_.reset();
   created_.clear();
 }
+
+ReceiptLayoutTill* AppProviders::receiptLayoutTill() const {
+  return qobject_cast<ReceiptLayoutTill*>(receiptLayoutTill_.data());
+}
+
+void AppProviders::setReceiptLayoutTill(ReceiptLayoutTill* till) { receiptLayoutTill_ = till; }
 
 }  // namespace vel

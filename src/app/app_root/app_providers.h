@@ -48,6 +48,8 @@ class QJSEngine;
 
 namespace vel {
 
+class ReceiptLayoutTill;
+
 class AppProviders : public QObject, public CartViewSources {
   Q_OBJECT
   QML_ELEMENT
@@ -130,6 +132,9 @@ class AppProviders : public QObject, public CartViewSources {
   void setOrderTypeTill(OrderTypeTill* till) { orderTypeTill_ = till; }
   // The sale menu pane's view of the till (SalePaneTill); the root's.
   SalePaneTill* salePaneTill() const { return salePaneTill_; }
+  // What the receipt layout screen reads of the till (ReceiptLayoutTill).
+  ReceiptLayoutTill* receiptLayoutTill() const;
+  void setReceiptLayoutTill(ReceiptLayoutTill* till);
   void setSalePaneTill(SalePaneTill* till) { salePaneTill_ = till; }
   SideBarListModel* sideBar() const { return sideBar_; }
   // The root's cart panel layout (QML: CartPanelPrefs).
@@ -214,6 +219,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
   QPointer<SalePaneTill> salePaneTill_;
+  QPointer<QObject> receiptLayoutTill_;
   QPointer<SideBarListModel> sideBar_;
   QPointer<CartPanelPrefs> cartPanel_;
   QPointer<EmployeeSwitchFlow> accountSwitch_;

@@ -5,6 +5,9 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "app_root/composition_root.h"
@@ -171,7 +174,24 @@ QCoro::Task<void> _mainImpl(CompositionRoot& root) {
 }
 
 QCoro::Task<void> main(CompositionRoot& root, QStringList args) {
-  if (co_await PrintTestHook::maybeRun(args)) co_return;
+  if (PrintTestHook::isRequested(args)) {
+    // The print test takes the process: the preferences and the printing
+    // services, one print, then the exit code; the start-up never runs.
+    try {
+      co_await CacheHelper::init();
+    } catch (...) {
+    }
+    root.wire();
+    std::optional<int> code;
+    try {
+      const PrintTestParts parts = root.printTestParts();
+      code = co_await PrintTestHook::run(args, parts);
+    } catch (...) {
+      PrintTestHook::log(QStringLiteral("FAILED the print test could not start"));
+    }
+    std::fflush(nullptr);
+    std::_Exit(code.value_or(1));
+  }
   // Not awaited: main returns once the sequence has started.
   CompositionRoot* wired = &root;
   const std::function<QCoro::Task<void>()> run = [wired] { return _mainImpl(*wired); };

@@ -77,6 +77,13 @@
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/domain/order_status_labels.h"
 #include "features/printing/models/pending_print_job.h"
+#include "features/printing/services/print_test_hook.h"
+#include "features/printing/tools/hardware_tester.h"
+#include "features/printing/tools/hw_test_ports.h"
+#include "features/printing/tools/remote_test_print_service.h"
+#include "features/receipts/receipt_layout_model.h"
+#include "features/receipts/receipt_slot_service.h"
+#include "features/auth/presentation/signin_views/signin_links.h"
 #include "features/delivery/data/delivery_sources.h"
 #include "features/home/domain/side_bar.h"
 #include "features/home/domain/side_bar_list_model.h"
@@ -771,6 +778,7 @@ void CompositionRoot::buildPrinterService() {
   printerService_ = std::make_shared<BluetoothPosPrinterService>(printRouter_, lanRoute_, usbPrinter_, bluetoothPlugin_);
   cashDrawer_ = std::make_unique<CashDrawerService>(printerService_, printRouter_, lanRoute_);
   buildReceiptPrinting();
+  buildDeviceTests();
 }
 
 namespace {
@@ -858,6 +866,89 @@ void CompositionRoot::buildReceiptPrinting() {
   incomingOrders_ = std::make_unique<IncomingOrderPrintService>(*receiptSettings_, *printedOrders_, *receiptPrints_,
                                                                 ordersLookup_);
   if (pendingPrintsStarted_) pendingPrints_->start();
+}
+
+// The no-sale audit of a test drawer pulse: the till's risk events.
+class TillDrawerNoSaleLog final : public DrawerNoSaleLog {
+ public:
+  explicit TillDrawerNoSaleLog(RiskEventQueue& risk) : risk_(&risk) {}
+  void drawerOpenedNoSale(nlohmann::ordered_json details) override {
+    if (risk_) risk_->drawerOpenedNoSale(std::move(details));  // not awaited: it stores, then uploads
+  }
+
+ private:
+  QPointer<RiskEventQueue> risk_;
+};
+
+// The receipt layout screen's view of the till: the current receipt
+// settings store (made again with the printer service) and the addresses.
+class TillReceiptLayout final : public ReceiptLayoutTill {
+ public:
+  void setStore(std::shared_ptr<ReceiptSettingsStore> store) { store_ = std::move(store); }
+  ReceiptSettings loadTemplate() override { return held().loadTemplate(); }
+  ReceiptSettings loadEffective() override { return held().load(false); }
+  std::vector<ReceiptLock> lockReasons() override { return held().lockReasons(); }
+  QCoro::Task<void> refresh() override {
+    const std::shared_ptr<ReceiptSettingsStore> store = store_;
+    if (store) co_await store->refresh();
+  }
+  void setPaperSize(PrinterPaperSize paper) override { held().setPaperSize(paper); }
+  QString dashboardAddress() const override { return SigninLinks::dashboardBase(); }
+  QString publicSiteAddress() const override { return receiptPublicSite(); }
+  QString webDomain() const override {
+    const QUrl site(receiptPublicSite());
+    return site.host().isEmpty() ? receiptPublicSite() : site.host();
+  }
+
+ private:
+  ReceiptSettingsStore& held() {
+    if (!store_) throw std::runtime_error("no receipt settings store");
+    return *store_;
+  }
+  std::shared_ptr<ReceiptSettingsStore> store_;
+};
+
+// The command-line print test renders through the receipt print service.
+class TillPrintTestRenderer final : public PrintTestReceiptRenderer {
+ public:
+  explicit TillPrintTestRenderer(CompositionRoot& root) : root_(root) {}
+  QCoro::Task<QByteArray> renderReceipt(bool arabic, ReceiptData data, ReceiptSettings settings) override {
+    ReceiptPrintService& receipts = root_.receiptPrints();
+    const QByteArray pdf = co_await receipts.renderReceipt(arabic, data, settings);
+    co_return pdf;
+  }
+
+ private:
+  CompositionRoot& root_;
+};
+
+void CompositionRoot::buildDeviceTests() {
+  if (!printerTests_) printerTests_ = std::make_shared<PrinterTestOutcomes>();
+  if (!scaleTest_) scaleTest_ = std::make_shared<NoScaleTestPort>();
+  if (!labelTest_) labelTest_ = std::make_shared<NoTestLabelPrinter>();
+  if (!noSaleLog_) noSaleLog_ = std::make_unique<TillDrawerNoSaleLog>(*riskEvents_);
+  remoteTests_.reset();
+  hardwareTester_ = std::make_shared<HardwareTester>(HardwareTesterParts{
+      printerService_, *cashDrawer_, *noSaleLog_, *kitchenPresence_, storeLogo_, *scaleTest_, *labelTest_,
+      receiptPublicSite()});
+  remoteTests_ = std::make_unique<RemoteTestPrintService>(
+      RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_});
+  remoteTests_->start();
+  receiptSlots_ = std::make_unique<ReceiptSlotService>(printerService_);
+  if (!receiptLayout_) receiptLayout_ = std::make_unique<TillReceiptLayout>();
+  receiptLayout_->setStore(receiptSettings_);
+  AppProviders::instance().setReceiptLayoutTill(receiptLayout_.get());
+  if (!printTestRenderer_) printTestRenderer_ = std::make_unique<TillPrintTestRenderer>(*this);
+}
+
+void CompositionRoot::setDeviceTestParts(std::shared_ptr<ScaleTestPort> scale, std::shared_ptr<TestLabelPrinter> labels) {
+  scaleTest_ = scale ? std::move(scale) : std::make_shared<NoScaleTestPort>();
+  labelTest_ = labels ? std::move(labels) : std::make_shared<NoTestLabelPrinter>();
+  if (printerService_) buildDeviceTests();
+}
+
+PrintTestParts CompositionRoot::printTestParts() {
+  return PrintTestParts{printerService_, printRouter_, lanRoute_, *receiptSettings_, *printTestRenderer_};
 }
 
 void CompositionRoot::setPrinterPlatform(std::shared_ptr<OsProbe> os, std::shared_ptr<BluetoothPrinterPlugin> bluetooth) {
@@ -1157,6 +1248,11 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("printing.kitchenAutoTicket", autoTicket_ != nullptr);
   add("printing.cashDrawer", cashDrawer_ != nullptr);
   add("printing.incomingOrders", incomingOrders_ != nullptr);
+  add("printing.hardwareTester", hardwareTester_ != nullptr);
+  add("printing.remoteTestPrints", remoteTests_ != nullptr && remoteTests_->isStarted());
+  add("printing.receiptSlots", receiptSlots_ != nullptr);
+  add("qml.receiptLayoutTill",
+      receiptLayout_ && AppProviders::instance().receiptLayoutTill() == receiptLayout_.get());
   return out;
 }
 

@@ -76,6 +76,16 @@ class TillKitchenAutoTicketParts;
 class CashDrawerService;
 class IncomingOrderPrintService;
 class OrdersListLookup;
+class HardwareTester;
+class RemoteTestPrintService;
+class ReceiptSlotService;
+class PrinterTestOutcomes;
+class ScaleTestPort;
+class TestLabelPrinter;
+class DrawerNoSaleLog;
+class TillReceiptLayout;
+class TillPrintTestRenderer;
+struct PrintTestParts;
 
 struct RootSeam {
   QString name;
@@ -199,6 +209,21 @@ class CompositionRoot {
   void setOrdersListLookup(std::shared_ptr<OrdersListLookup> lookup);
   // Whether the branch has kitchen screens.
   KitchenPresenceService& kitchenPresence() { return *kitchenPresence_; }
+  // The device tests (made again with the printer service), the test
+  // prints the dashboard asks for (following the branch channel from
+  // wire() on; the heartbeat hands its list to offerAll), each printer's
+  // latest test, and the repair of a printer found at a new address.
+  HardwareTester& hardwareTester() { return *hardwareTester_; }
+  RemoteTestPrintService& remoteTestPrints() { return *remoteTests_; }
+  PrinterTestOutcomes& printerTests() { return *printerTests_; }
+  ReceiptSlotService& receiptSlots() { return *receiptSlots_; }
+  // Swaps the scale and the label printer the device tests reach (none
+  // keeps the till's own); the tests are made again with them.
+  void setDeviceTestParts(std::shared_ptr<ScaleTestPort> scale, std::shared_ptr<TestLabelPrinter> labels);
+  // The LAN route the printer service prints through.
+  std::shared_ptr<LanPrintRoute> lanRoute() const { return lanRoute_; }
+  // What the command-line print test prints with (after wire()).
+  PrintTestParts printTestParts();
 
   // Checkout (made by wire()): the back-end calls, the payment completion
   // with its claims, and the factory a pay screen opens a split payment
@@ -279,6 +304,17 @@ class CompositionRoot {
   std::unique_ptr<CashDrawerService> cashDrawer_;
   std::shared_ptr<OrdersListLookup> ordersLookup_;
   std::unique_ptr<IncomingOrderPrintService> incomingOrders_;
+
+  void buildDeviceTests();
+  std::shared_ptr<PrinterTestOutcomes> printerTests_;
+  std::shared_ptr<ScaleTestPort> scaleTest_;
+  std::shared_ptr<TestLabelPrinter> labelTest_;
+  std::unique_ptr<DrawerNoSaleLog> noSaleLog_;
+  std::shared_ptr<HardwareTester> hardwareTester_;
+  std::unique_ptr<RemoteTestPrintService> remoteTests_;
+  std::unique_ptr<ReceiptSlotService> receiptSlots_;
+  std::unique_ptr<TillReceiptLayout> receiptLayout_;
+  std::unique_ptr<TillPrintTestRenderer> printTestRenderer_;
 };
 
 }  // namespace vel

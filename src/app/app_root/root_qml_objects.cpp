@@ -39,6 +39,11 @@ PaymentCubit* PaymentPagesForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRoot(AppProviders::instance().paymentCubit());
 }
 
+ReceiptLayoutTill* ReceiptLayoutTillForeign::create(QQmlEngine*, QJSEngine*) {
+  ReceiptLayoutTill* till = AppProviders::instance().receiptLayoutTill();
+  return till ? keptByTheRoot(till) : nullptr;
+}
+
 OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine*, QJSEngine*) {
   OrderTypeTill* till = AppProviders::instance().orderTypeTill();
   return till ? keptByTheRoot(till) : nullptr;

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app_root/app_providers.h"
+#include "features/receipts/receipt_layout_model.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -63,6 +64,16 @@ struct PaymentPagesForeign {
   QML_SINGLETON
  public:
   static PaymentCubit* create(QQmlEngine*, QJSEngine*);
+};
+
+// What the receipt layout screen reads of the till; null without a root.
+struct ReceiptLayoutTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ReceiptLayoutTill)
+  QML_NAMED_ELEMENT(ReceiptLayoutTill)
+  QML_SINGLETON
+ public:
+  static ReceiptLayoutTill* create(QQmlEngine*, QJSEngine*);
 };
 
 // What the cart header's order-type segment reads and switches; null

@@ -242,6 +242,8 @@ TEST(PrintTestHook, RecognisesTheFlagAndItsValue) {
       {{"--print-test-receipt="}, true, std::nullopt},
       {{"--print-test-receipts"}, false, std::nullopt},
       {{"-print-test-receipt"}, false, std::nullopt},
+      {{"--print-test-receiptx"}, false, std::nullopt},
+      {{"--print-test-receipt=127.0.0.1:9100", "--print-test-receipt=Bar"}, true, QString("127.0.0.1:9100")},
   };
   for (const auto& c : cases) {
     std::optional<QString> printer;
@@ -250,36 +252,23 @@ TEST(PrintTestHook, RecognisesTheFlagAndItsValue) {
   }
 }
 
-TEST(PrintTestHook, TakesTheProcessAndTheUiNeverStarts) {
-  QStandardPaths::setTestModeEnabled(true);
-  QFile::remove(PrintTestHook::logFilePath());
-  EXPECT_TRUE(PrintTestHook::logFilePath().endsWith("/velmora-pos/print-test.log"));
-  int exitCode = -1;
-  PrintTestHook::setExitForTesting([&](int code) { exitCode = code; });
+// With the switch the process ends inside main (tests/features/printing/tools
+// run the program for that); without it the hook writes nothing and the
+// start-up runs.
+TEST(PrintTestHook, WithoutTheSwitchTheStartUpRuns) {
+  QTemporaryDir appData;
+  ASSERT_TRUE(appData.isValid());
+  qputenv("APPDATA", appData.path().toUtf8());
   bool ranSteps = false;
   setStartupStepsForTesting({{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}});
 
   CompositionRoot root;
-  const QStringList printArgs{QString::fromUtf8("--print-test-receipt=Bar\nforged line")};
-  vtest::start([&root, printArgs] { return vel::main(root, printArgs); });
-  QCoreApplication::processEvents();
-  EXPECT_EQ(exitCode, 2);  // nothing can be printed yet
-  EXPECT_FALSE(ranSteps);
-  EXPECT_EQ(startupSequence(), nullptr);
-  QFile log(PrintTestHook::logFilePath());
-  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(log.readAll());
-  EXPECT_TRUE(text.contains("printer: Bar?forged line"));
-  EXPECT_EQ(text.count('\n'), 2);
-
-  // Without the flag the hook yields false and the start-up runs.
-  exitCode = -1;
-  const QStringList otherArgs{QString::fromUtf8("--verbose")};
+  const QStringList otherArgs{QString::fromUtf8("--verbose"), QString::fromUtf8("--print-test-receiptx")};
   vtest::start([&root, otherArgs] { return vel::main(root, otherArgs); });
   ASSERT_TRUE(vtest::waitUntil([&] { return ranSteps; }));
-  EXPECT_EQ(exitCode, -1);
-  PrintTestHook::setExitForTesting({});
+  EXPECT_FALSE(QFile::exists(PrintTestHook::logFilePath()));
   setStartupStepsForTesting({});
+  qunsetenv("APPDATA");
 }
 
 TEST(ShaderWarmUp, DrawsItsSceneOffScreen) {

@@ -55,6 +55,11 @@ class RealtimeService : public QObject {
   void publishPrinterSettingsUpdated() { emit printerSettingsUpdated(); }
   void publishOrderEvent(const OrderChangedEvent& event) { emit orderEvent(event); }
   void publishInventoryEvent(const InventoryEvent& event) { emit inventoryEvent(event); }
+  // Hands one "printer.test_requested" event to the listeners; a payload
+  // that is not a JSON object is dropped.
+  void publishPrinterTestRequest(const nlohmann::ordered_json& payload) {
+    if (payload.is_object()) emit printerTestRequested(payload);
+  }
   // (Re)joins the channel of the branch now chosen. Until the channel is
   // built this only counts the requests.
   void connectBranch() { ++connectRequests_; }
@@ -73,6 +78,7 @@ class RealtimeService : public QObject {
   void printerSettingsUpdated();
   void orderEvent(const vel::OrderChangedEvent& event);
   void inventoryEvent(const vel::InventoryEvent& event);
+  void printerTestRequested(const nlohmann::ordered_json& payload);
   void connectedChanged();
 
  private:

@@ -104,6 +104,7 @@ const QList<RouteDef>& AppRouter::routes() {
       redirect("/print-station", "/hardware-hub"),
       page("/device-info", "DeviceInfoScreen"),
       page("/scale-settings", "ScaleSettingsScreen"),
+      page("/receipt-layout", "ReceiptLayoutScreen"),
   };
   return table;
 }
@@ -127,6 +128,7 @@ QUrl AppRouter::pageSource(const QString& page) {
       {QStringLiteral("DevicesScreen"), QStringLiteral("features/printing/presentation/DevicesScreen.qml")},
       {QStringLiteral("DeviceInfoScreen"), QStringLiteral("features/settings/presentation/DeviceInfoScreen.qml")},
       {QStringLiteral("ScaleSettingsScreen"), QStringLiteral("features/settings/presentation/ScaleSettingsScreen.qml")},
+      {QStringLiteral("ReceiptLayoutScreen"), QStringLiteral("features/receipts/ReceiptLayoutScreen.qml")},
       {QStringLiteral("RouteErrorPage"), QStringLiteral("Core/routes/RouteErrorPage.qml")},
   };
   const auto it = files.constFind(page);

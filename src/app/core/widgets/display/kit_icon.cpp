@@ -13,6 +13,8 @@ const QHash<QString, QString>& kitIconPaths() {
   static const QHash<QString, QString> t = {
       {"close", "M6 6L18 18M18 6L6 18"},
       {"check", "M5 12.5L10 17.5L19 7"},
+      {"remove", "M6 12H18"},
+      {"refresh", "M19 12a7 7 0 1 1-2.05-4.95 M19 4v4h-4"},
       {"check_circle", "M12 3a9 9 0 1 0 0.01 0z M7.5 12.5L10.5 15.5L16.5 9"},
       {"info", "M12 3a9 9 0 1 0 0.01 0z M12 11v6 M12 7.2v0.6"},
       {"warning", "M12 3.5L22 20.5H2z M12 10v5 M12 17.6v0.6"},

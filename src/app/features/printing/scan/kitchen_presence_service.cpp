@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 
 #include <QtCore/QUrl>
+#include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
@@ -44,6 +45,56 @@ QCoro::Task<bool> KitchenPresenceService::markPaperPrinted(QString orderId) {
   } catch (...) {
     co_return false;
   }
+}
+
+namespace {
+
+KitchenTestTicketReply kitchenTicketFailure(const HttpResult& r) {
+  KitchenTestTicketReply out;
+  out.failed = true;
+  out.status = r.error().status();
+  return out;
+}
+
+const nlohmann::ordered_json& kitchenTicketData(const HttpResult& r) {
+  static const nlohmann::ordered_json none;
+  const auto& body = r.data();
+  if (!body.is_object()) return none;
+  const auto it = body.find("data");
+  return it != body.end() && it->is_object() ? *it : none;
+}
+
+}  // namespace
+
+QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::sendTestTicket() {
+  const QString path = QStringLiteral("/store/kitchen/test-ticket");
+  const HttpBody body = nlohmann::ordered_json::object();
+  const QString token = HttpHelper::storedToken();
+  const HttpResult r = co_await HttpHelper::postDataWithToken(token, path, body);
+  if (!r.ok()) co_return kitchenTicketFailure(r);
+  KitchenTestTicketReply out;
+  const auto& data = kitchenTicketData(r);
+  if (data.is_object()) {
+    const auto id = data.find("id");
+    QString text;
+    if (id != data.end() && id->is_string()) text = QString::fromStdString(id->get<std::string>());
+    else if (id != data.end() && id->is_number()) text = QString::fromStdString(id->dump());
+    if (!text.trimmed().isEmpty()) out.ticketId = text.trimmed();
+  }
+  co_return out;
+}
+
+QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::testTicketAcknowledged(QString ticketId) {
+  const QString path =
+      QStringLiteral("/store/kitchen/test-ticket/") + QString::fromLatin1(QUrl::toPercentEncoding(ticketId));
+  const QString token = HttpHelper::storedToken();
+  const HttpQuery query;
+  const HttpResult r = co_await HttpHelper::getDataWithToken(token, path, query);
+  if (!r.ok()) co_return kitchenTicketFailure(r);
+  KitchenTestTicketReply out;
+  const auto& data = kitchenTicketData(r);
+  out.acknowledged = data.is_object() && data.value("acknowledged", nlohmann::ordered_json()) == true;
+  co_return out;
 }
 
 QCoro::Task<KitchenPresenceState> KitchenPresenceService::refresh() {

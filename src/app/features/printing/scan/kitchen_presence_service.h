@@ -5,12 +5,22 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <functional>
+#include <optional>
 
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
 enum class KitchenPresenceState { unknown, none, online, offline };
+
+// One answer about a kitchen test ticket: a failed call with its HTTP status
+// (none without an answer), or the ticket id / whether it was acknowledged.
+struct KitchenTestTicketReply {
+  bool failed = false;
+  std::optional<int> status;
+  std::optional<QString> ticketId;
+  bool acknowledged = false;
+};
 
 class KitchenPresenceService : public QObject {
   Q_OBJECT
@@ -39,6 +49,12 @@ class KitchenPresenceService : public QObject {
   // Tells the back end the order's kitchen ticket was printed on paper;
   // true for a 2xx answer, false for an empty id or any failure.
   static QCoro::Task<bool> markPaperPrinted(QString orderId);
+  // POST "/store/kitchen/test-ticket" with {}: the "id" inside "data" as
+  // text, none when missing or empty.
+  static QCoro::Task<KitchenTestTicketReply> sendTestTicket();
+  // GET "/store/kitchen/test-ticket/<id>": acknowledged only when "data"'s
+  // "acknowledged" is true.
+  static QCoro::Task<KitchenTestTicketReply> testTicketAcknowledged(QString ticketId);
 
  signals:
   void presenceChanged();

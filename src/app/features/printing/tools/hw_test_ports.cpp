@@ -1,0 +1,30 @@
+#include "features/printing/tools/hw_test_ports.h"
+
+#include <QCoroTask>
+
+#include <stdexcept>
+
+namespace vel {
+
+QCoro::Task<std::optional<ScaleTestReading>> NoScaleTestPort::testConnection() { co_return std::nullopt; }
+
+QCoro::Task<void> NoTestLabelPrinter::testLabel(PrinterProfile, QString) {
+  throw std::runtime_error("label printing is not available on this till");
+  co_return;
+}
+
+void PrinterTestOutcomes::recordPrinter(QString profileId, bool ok, std::optional<QString> error) {
+  PrinterTestRecord r;
+  r.ok = ok;
+  r.at = QDateTime::currentDateTime();
+  if (!ok) r.error = error && !error->isEmpty() ? error : std::optional<QString>(QStringLiteral("print_failed"));
+  records_.insert(profileId, r);
+}
+
+std::optional<PrinterTestRecord> PrinterTestOutcomes::latest(const QString& profileId) const {
+  const auto it = records_.constFind(profileId);
+  if (it == records_.cend()) return std::nullopt;
+  return *it;
+}
+
+}  // namespace vel
