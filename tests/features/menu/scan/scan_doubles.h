@@ -84,10 +84,19 @@ struct FakeScanPorts final : vel::ScanPorts {
     const auto it = scaleRefs.constFind(bare);
     return it == scaleRefs.constEnd() ? std::nullopt : std::optional<Json>(*it);
   }
-  std::optional<Json> productBodyById(const QString&) override { return std::nullopt; }
+  QHash<QString, Json> byId;        // product id -> body
+  QHash<QString, Json> byIdAfterSync;  // what a sync brings
+  vel::ProductQrResult qr;
+  QStringList qrAsked;
+  std::optional<Json> productBodyById(const QString& id) override
+  {
+    const auto it = byId.constFind(id);
+    return it == byId.constEnd() ? std::nullopt : std::optional<Json>(*it);
+  }
   QCoro::Task<void> syncIndex() override
   {
     ++syncs;
+    for (auto it = byIdAfterSync.begin(); it != byIdAfterSync.end(); ++it) byId.insert(it.key(), it.value());
     co_return;
   }
   QCoro::Task<void> prepareIndex() override { co_return; }
@@ -99,7 +108,11 @@ struct FakeScanPorts final : vel::ScanPorts {
     const auto it = backend.constFind(code);
     co_return it == backend.constEnd() ? std::nullopt : std::optional<Json>(*it);
   }
-  QCoro::Task<vel::ProductQrResult> resolveQr(QString) override { co_return vel::ProductQrResult{}; }
+  QCoro::Task<vel::ProductQrResult> resolveQr(QString raw) override
+  {
+    qrAsked << raw;
+    co_return vel::ProductQrResult(qr);
+  }
   void playScanHit() override { ++hits; }
   void playScanMiss() override { ++misses; }
   QCoro::Task<std::optional<int>> confirmQuantity(QPointer<QQuickItem>, QString, int proposed) override

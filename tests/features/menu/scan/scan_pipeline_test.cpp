@@ -127,6 +127,41 @@ TEST_F(ScanPipelineTest, AGs1CodeMissingFromTheIndexAsksTheBackEndByItsGtinForms
   EXPECT_EQ(ports.syncs, 1);
 }
 
+TEST_F(ScanPipelineTest, ASignedProductCodeIsResolvedFirst)
+{
+  const QString link = "https://store.example.com/pr/tok1";
+  ports.index.insert(link, stest::product("8", "Not this", "1"));
+  using Outcome = vel::ProductQrResult::Outcome;
+  const struct {
+    vel::ProductQrResult result;
+    const char* warning;  // empty: added
+  } cases[] = {
+      {{Outcome::offline, std::nullopt}, "No internet — this code is not on this device"},
+      {{Outcome::notFound, std::nullopt}, "This code is not one of our products: https://store.example.com\u2026"},
+      {{Outcome::product, QString("77")}, "This code is not one of our products: https://store.example.com\u2026"},
+      {{Outcome::product, QString("5")}, ""},
+  };
+  ports.byIdAfterSync.insert("5", stest::product("5", "Honey", "30"));
+  for (const auto& c : cases) {
+    host.warnings.clear();
+    ports.qr = c.result;
+    clock.advance(1000);
+    pipe.scan(link);
+    ASSERT_TRUE(vtest::waitUntil([&] { return !pipe.slowScan(); }));
+    if (QString(c.warning).isEmpty()) {
+      ASSERT_EQ(host.lines.size(), 1u);
+      EXPECT_EQ(host.lines[0].productId, "5");  // the token's product, not the index's match of the link
+      EXPECT_TRUE(host.warnings.isEmpty());
+    } else {
+      EXPECT_TRUE(host.lines.empty());
+      ASSERT_EQ(host.warnings.size(), 1);
+      EXPECT_EQ(host.warnings[0], c.warning);
+    }
+  }
+  EXPECT_EQ(ports.qrAsked.size(), 4);
+  EXPECT_TRUE(ports.asked.isEmpty());  // never the barcode lookup
+}
+
 TEST_F(ScanPipelineTest, LookupFailuresTellTheCashier)
 {
   const struct {

@@ -183,6 +183,23 @@ TEST_F(WeightSheetUiTest, GramsTypedInTheFieldAndAScannedScaleLabel)
   EXPECT_EQ(lines()[1].price, "24.0");
 }
 
+TEST_F(WeightSheetUiTest, TheScanButtonLooksACodeUpOnTheBackEnd)
+{
+  show();
+  click("menu-scan");
+  QQuickItem* field = waitFor("barcode-lookup-field");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(vtest::waitUntil([&] { return field->hasActiveFocus(); }));
+  typeKeys("6281000000028");
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil([&] { return lines().size() == 1u; }));
+  EXPECT_EQ(lines()[0].productId, "2");
+  EXPECT_EQ(lines()[0].price, "14.50");
+  bool asked = false;
+  for (const auto& r : backend.requests()) asked = asked || r.path == "/api/store/product/barcode/6281000000028";
+  EXPECT_TRUE(asked);
+}
+
 struct SheetShot {
   const char* lang;
   bool ready;

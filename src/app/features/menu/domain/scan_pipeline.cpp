@@ -373,9 +373,11 @@ QCoro::Task<void> ScanPipeline::addProductBody(QPointer<ScanPipeline> self, Scan
   for (const SelectOrderProductModel& l : self->host_.cartLines()) check.mark.emplace_back(l.productId, l.quantity);
   // One line of qty units: the cart merges it by its key like any add.
   SelectOrderProductModel line = resolveScannedLine(name, body);
-  line.quantity = qty;
-  const Decimal unit = Decimal::parse(line.initialPrice).value_or(Decimal());
-  line.price = cartMoneyText(unit * Decimal(qty));
+  if (qty > 1) {
+    line.quantity = qty;
+    const Decimal unit = Decimal::parse(line.initialPrice).value_or(Decimal());
+    line.price = cartMoneyText(unit * Decimal(qty));
+  }
   self->host_.addLine(line);
   if (pharmacy) {
     check.displayName = name;
