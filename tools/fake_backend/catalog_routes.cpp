@@ -107,6 +107,26 @@ FakeResponse catalogFeed(FakeBackend& b, const FakeRequest& req)
   return FakeResponse::json(200, {{"data", {{"products", list}, {"synced_at", syncedAt}}}});
 }
 
+// GET "/store/product/barcode/:code": the product whose main, extra,
+// variant or sell-unit barcode or product code is the code.
+FakeResponse barcodeLookup(const Json& list, const QString& code)
+{
+  const std::string c = code.toStdString();
+  const auto holds = [&c](const Json& obj, const char* key) {
+    return obj.is_object() && catalogRoutesText(obj.value(key, Json())) == c;
+  };
+  for (const Json& p : list) {
+    bool hit = holds(p, "barcode") || holds(p, "product_code");
+    for (const char* listKey : {"barcodes", "variants", "sell_units"}) {
+      const auto it = p.find(listKey);
+      if (it == p.end() || !it->is_array()) continue;
+      for (const Json& e : *it) hit = hit || (e.is_string() && e.get<std::string>() == c) || holds(e, "barcode");
+    }
+    if (hit) return FakeResponse::json(200, {{"data", p}});
+  }
+  return FakeResponse::json(404, {{"message", "Product not found"}, {"code", "not_found"}});
+}
+
 }  // namespace
 
 FakeResponse smallCatalogFeed(FakeBackend& b, const FakeRequest& req) { return catalogFeed(b, req); }
@@ -134,6 +154,13 @@ void installCatalogRoutes(FakeBackend& b)
 {
   b.on("GET", "/api/store/product", [&b](const FakeRequest& req) { return productPage(b, req); });
   b.on("GET", "/api/store/product/catalog", [&b](const FakeRequest& req) { return catalogFeed(b, req); });
+  b.on("GET", "/api/store/product/barcode/:code",
+       [&b](const FakeRequest& req) { return barcodeLookup(products(b), req.params.value("code")); });
+  b.on("GET", "/api/store/pharmacy/products/barcode/:code", [&b](const FakeRequest& req) {
+    const Json& seed = b.seed();
+    const auto it = seed.find("pharmacy_products");
+    return barcodeLookup(it != seed.end() && it->is_array() ? *it : Json::array(), req.params.value("code"));
+  });
 }
 
 }  // namespace vtest

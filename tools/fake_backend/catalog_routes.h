@@ -1,9 +1,11 @@
 #pragma once
 // The product paths of the fake back end: the menu pages of GET
-// "/store/product" and the catalog feed of GET "/store/product/catalog".
+// "/store/product", the catalog feed of GET "/store/product/catalog", and
+// the barcode lookups GET "/store/product/barcode/:code" and
+// "/store/pharmacy/products/barcode/:code" (404 when nothing matches).
 //
 // Seed fields (all optional): "products" (product maps; a small demo menu when
-// absent), "deleted_products" ({"id", "deleted_at"} entries the feed reports as
+// absent), "pharmacy_products" (what the pharmacy lookup finds), "deleted_products" ({"id", "deleted_at"} entries the feed reports as
 // deletions), "catalog_synced_at" (the feed's "synced_at"; the current UTC
 // time when absent). A product's "updated_at" (ISO text) decides whether a
 // feed with "updated_since" includes it.

@@ -12,6 +12,7 @@
 #include "app_root/till_main_screen.h"
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
+#include "features/menu/domain/scan_pipeline.h"
 #include "core/i18n/text_tables.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
@@ -700,6 +701,16 @@ void CompositionRoot::wire() {
 // The sale's navigation: the side bar follows the profile refresh, sign-in
 // and sign-out; the pay action notes where the pay screen was opened from;
 // the cart header's segment switches the order type.
+ScaleFeed& CompositionRoot::scaleFeed() {
+  if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
+  return *tillScale_->feed;
+}
+
+void CompositionRoot::setScaleFeed(std::shared_ptr<ScaleFeed> feed) {
+  if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
+  tillScale_->feed = feed ? std::move(feed) : std::make_shared<NoScaleFeed>();
+}
+
 void CompositionRoot::installSaleNavigation() {
   AppProviders& p = AppProviders::instance();
   SideBarListModel* sideBar = sideBar_.get();
@@ -716,7 +727,8 @@ void CompositionRoot::installSaleNavigation() {
   p.setCartPanelPrefs(cartPanel_.get());
   p.setAccountSwitch(accountSwitch_.get());
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
-  salePane_ = makeTillSalePane(*cartPanel_);
+  if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
+  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_);
   p.setSalePaneTill(salePane_.get());
   cartLinePorts_ = makeTillCartLinePorts();
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
@@ -1228,6 +1240,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
   add("qml.salePaneTill", salePane_ && AppProviders::instance().salePaneTill() == salePane_.get());
   add("cart.lineOptions", cartLineOptions_ && AppProviders::instance().cartControls()->lineOptions() == cartLineOptions_.get());
+  add("salePane.scanPorts", salePane_ && salePane_->scanPorts() && salePane_->scanPorts()->scanner());
+  add("salePane.scale", salePane_ && salePane_->scale() != nullptr);
   add("payment.originCapture", saleNavigation_.size() >= 2 && bool(saleNavigation_[1]));
   add("qml.mainScreen", AppProviders::instance().navigation() == navigation_.get() &&
                             AppProviders::instance().mainScreenParts() == mainScreenParts_.get() &&

@@ -50,6 +50,8 @@ class OrderTypeTill;
 class SalePaneTill;
 class CartLineOptions;
 class CartLineOptionsPorts;
+class ScaleFeed;
+struct TillScale;
 class PaymentOrigin;
 class SideBarListModel;
 class AdaptiveNavigation;
@@ -153,6 +155,10 @@ class CompositionRoot {
   OrderTypeTill& orderTypes() { return *orderTypes_; }
   // The sale menu pane's view of the till (QML: SalePaneTill).
   SalePaneTill& salePane() { return *salePane_; }
+  // The connected scale the weight entry follows (none connected: a feed
+  // that is never enabled); a test gives a fake one.
+  ScaleFeed& scaleFeed();
+  void setScaleFeed(std::shared_ptr<ScaleFeed> feed);
 
   // The sales queued on this device until the back end takes them (in the
   // application data folder, so a new root over it finds them again).
@@ -266,6 +272,7 @@ class CompositionRoot {
   QMetaObject::Connection payScreenNotice_;
   std::shared_ptr<PaymentOrigin> paymentOrigin_;
   std::unique_ptr<OrderTypeTill> orderTypes_;
+  std::unique_ptr<TillScale> tillScale_;
   std::unique_ptr<SalePaneTill> salePane_;
   // A cart line's tap into the options sheet (QML: CartControls.lineOptions).
   std::unique_ptr<CartLineOptionsPorts> cartLinePorts_;

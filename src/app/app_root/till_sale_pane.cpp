@@ -3,6 +3,7 @@
 #include <QtCore/QPointer>
 
 #include "app_root/app_providers.h"
+#include "app_root/till_scan_ports.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
@@ -14,18 +15,21 @@
 #include "features/home/presentation/cart_panel_prefs.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/models/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/product_options_sheet.h"
+#include "features/menu/presentation/weight_entry_sheet.h"
 
 namespace vel {
 namespace {
 
-// The options sheet for the store's catalog profile and currency. The
-// weight entry and the product sheet are not built yet: each says so and
-// completes with nothing, so nothing reaches the cart.
-class NotYetProductSheets final : public ProductSheets {
+// The options sheet for the store's catalog profile and currency, and the
+// weight entry sheet over the till's scale. The product sheet is not built
+// yet: it says so and completes with nothing, so nothing reaches the cart.
+class TillProductSheets final : public ProductSheets {
  public:
+  explicit TillProductSheets(TillScale& scale) : scale_(scale) {}
   void openOptions(QQuickItem* context, ProductRef product, const QString& displayName,
                    std::optional<double> liveScaleKg, Done done) override {
     ProductOptionsRequest request;
@@ -36,15 +40,29 @@ class NotYetProductSheets final : public ProductSheets {
     request.currencyCode = AppProviders::instance().currencyCubit()->code();
     ProductOptionsSheet::show(context, std::move(request), std::move(done));
   }
-  void openWeightEntry(QQuickItem* context, ProductRef, const QString&, std::optional<double>,
-                       std::function<void(std::optional<Decimal>)> done) override {
-    AppNotice::info(context, translate(QStringLiteral("menu.weightNotInBuild")));
-    done(std::nullopt);
+  void openWeightEntry(QQuickItem* context, ProductRef product, const QString& displayName,
+                       std::optional<double> liveScaleKg, std::function<void(std::optional<Decimal>)> done) override {
+    if (!product) {
+      done(std::nullopt);
+      return;
+    }
+    WeightSheetInput input;
+    input.name = displayName;
+    input.unitPrice = Decimal::parse(product->price.value_or(QString()).trimmed()).value_or(Decimal());
+    input.profile = VerticalGate::catalogProfile();
+    input.priceUnit = product->priceUnit;
+    input.productId = product->id;
+    input.liveScaleWeightKg = liveScaleKg;
+    input.currencyCode = AppProviders::instance().currencyCubit()->code();
+    WeightEntrySheet::show(context, std::move(input), scale_.feed.get(), std::move(done));
   }
   void openProductActions(QQuickItem* context, ProductRef, bool, std::function<void(bool)> done) override {
     AppNotice::info(context, translate(QStringLiteral("menu.productActionsNotInBuild")));
     done(false);
   }
+
+ private:
+  TillScale& scale_;
 };
 
 MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
@@ -62,7 +80,7 @@ MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
-  explicit TillSalePane(CartPanelPrefs& cartPanel) : cartPanel_(cartPanel) {
+  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale) : cartPanel_(cartPanel), scale_(scale), sheets_(scale) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -106,6 +124,8 @@ class TillSalePane final : public SalePaneTill {
     return prefs_.get();
   }
   ProductSheets* sheets() override { return &sheets_; }
+  ScanPorts* scanPorts() override { return &scanPorts_; }
+  ScaleFeed* scale() override { return scale_.feed.get(); }
 
  private:
   // The holders are made when first read, so they are followed from the
@@ -131,7 +151,9 @@ class TillSalePane final : public SalePaneTill {
 
   CartPanelPrefs& cartPanel_;
   std::unique_ptr<MenuViewPrefs> prefs_;
-  NotYetProductSheets sheets_;
+  TillScale& scale_;
+  TillProductSheets sheets_;
+  TillScanPorts scanPorts_;
 };
 
 // A cart line's product: the large catalog's body or record on that tier,
@@ -168,8 +190,8 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
 
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts() { return std::make_unique<TillCartLinePorts>(); }
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel) {
-  return std::make_unique<TillSalePane>(cartPanel);
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale) {
+  return std::make_unique<TillSalePane>(cartPanel, scale);
 }
 
 }  // namespace vel

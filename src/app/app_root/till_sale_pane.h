@@ -1,11 +1,13 @@
 #pragma once
 // The sale menu pane's view of the running till (QML: SalePaneTill): the
-// main state's products, the live cart's add path, the cart panel
-// preferences and the product sheets (the options sheet; until the weight
-// entry and the product sheet are built, those tell the cashier so). And
-// what a cart line's tap into the options sheet needs of the till.
+// main state's products, the live cart's add path and the cart panel
+// preferences; the options sheet, the weight entry sheet over the till's
+// scale, the scan pipeline's ports and the keyboard-wedge scanner (until the
+// product sheet is built, it tells the cashier so). And what a cart line's
+// tap into the options sheet needs of the till.
 #include <memory>
 
+#include "core/scale/scale_feed.h"
 #include "features/menu/presentation/sale_pane_till.h"
 
 namespace vel {
@@ -13,7 +15,13 @@ namespace vel {
 class CartPanelPrefs;
 class CartLineOptionsPorts;
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel);
+// The till's connected scale, as the root holds it (a test puts a fake one
+// in through CompositionRoot::setScaleFeed).
+struct TillScale {
+  std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
+};
+
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale);
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts();
 
 }  // namespace vel

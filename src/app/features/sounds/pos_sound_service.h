@@ -24,6 +24,11 @@ class PosSoundService {
   // The short tick after a receipt printed; counted like the click.
   void playInvoicePrinted() { ++invoicesPrinted_; }
   int invoicePrintedPlayed() const { return invoicesPrinted_; }
+  // A scan that found its product, and one that did not; counted like the click.
+  void playScanHit() { ++scanHits_; }
+  int scanHitsPlayed() const { return scanHits_; }
+  void playScanMiss() { ++scanMisses_; }
+  int scanMissesPlayed() const { return scanMisses_; }
 
  private:
   PosSoundService() = default;
@@ -32,6 +37,8 @@ class PosSoundService {
   int ordersPlaced_ = 0;
   int errorToasts_ = 0;
   int invoicesPrinted_ = 0;
+  int scanHits_ = 0;
+  int scanMisses_ = 0;
 };
 
 }  // namespace vel

@@ -73,6 +73,7 @@ Item {
                 MenuScanButton {
                     objectName: "menu-scan"
                     context: root
+                    pane: paneModel
                 }
                 CategoryNavTools {
                     visible: !paneModel.searchExpanded
@@ -161,7 +162,7 @@ Item {
             Row {
                 spacing: 8
                 MenuSearchButton { objectName: "rail-search-open"; height: 48; width: 48; onClicked: paneModel.openSearch() }
-                MenuScanButton { objectName: "rail-scan"; height: 48; width: 48; context: root }
+                MenuScanButton { objectName: "rail-scan"; height: 48; width: 48; context: root; pane: paneModel }
             }
             CategoryNavTools {
                 width: parent.width
@@ -182,6 +183,16 @@ Item {
             width: root.width
             onDone: plusOnes.model.remove(0)
         }
+    }
+
+    // A slow scan (a back-end lookup) runs: a thin bar along the top edge.
+    ProgressBar {
+        objectName: "menu-slow-scan"
+        visible: paneModel.slowScan
+        indeterminate: true
+        width: root.width
+        height: 3
+        z: 5
     }
 
     QuickPickPopover {

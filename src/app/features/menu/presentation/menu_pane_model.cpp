@@ -11,12 +11,15 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
+#include "core/scanner/hid_barcode_scanner.h"
 #include "core/time/clock.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/models/product_model.h"
+#include "core/scale/scale_feed.h"
+#include "features/menu/domain/weight_units.h"
 #include "features/menu/presentation/product_tile_facts.h"
 
 namespace vel {
@@ -64,6 +67,8 @@ MenuPaneModel::MenuPaneModel(QObject* parent)
 }
 
 MenuPaneModel::~MenuPaneModel() {
+  scanListener_.reset();
+  scan_.reset();
   if (watchedWindow_) watchedWindow_->removeEventFilter(this);
   for (const auto& c : tillLinks_) disconnect(c);
   for (const auto& c : prefsLinks_) disconnect(c);
@@ -99,6 +104,7 @@ void MenuPaneModel::setTillObject(QObject* object) {
     till_->reloadProducts(searchText_, false);
     till_->lastFullRefreshMs = Clock::nowMs();
   }
+  attachScans();
   rebuildProducts();
   refreshCounts();
   emit tillChanged();
@@ -150,8 +156,14 @@ void MenuPaneModel::watchWindow() {
 bool MenuPaneModel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == watchedWindow_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    return handleKey(key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                     paneTextItemFocused(watchedWindow_));
+    const bool textFocused = paneTextItemFocused(watchedWindow_);
+    // The scanner sees the keys first and claims only the Enter that ends a
+    // scan; a field of a sheet or dialog over the pane keeps its own keys.
+    HidBarcodeScanner* scanner = scanListener_ ? scanListener_->scanner() : nullptr;
+    if (scanner && acceptsKeys_ && topRoute_ && !key->isAutoRepeat() && (!textFocused || searchFocused()) &&
+        scanner->feedKey(key->key(), key->text()))
+      return true;
+    return handleKey(key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), textFocused);
   }
   return QObject::eventFilter(watched, event);
 }
@@ -496,11 +508,18 @@ void MenuPaneModel::addProductToCart(const ProductRef& product) {
       if (!sheets) return;
       QPointer<MenuPaneModel> guard(this);
       ProductRef kept = product;
-      sheets->openWeightEntry(context_, product, name, std::nullopt, [guard, kept, name](std::optional<Decimal> kg) {
-        if (!guard || !kg) return;
-        ProductOptionsResult result;
-        result.weightKg = kg;
-        guard->addResolvedOptions(*kept, name, result);
+      // The scale's last stable reading starts the sheet when the store weighs with one.
+      std::optional<double> live;
+      ScaleFeed* scale = till_->scale();
+      if (scale && scale->enabled() && VerticalGate::catalogProfile().scaleEnabled)
+        if (const auto reading = scale->latestStable()) live = reading->kg;
+      sheets->openWeightEntry(context_, product, name, live, [guard, kept, name](std::optional<Decimal> kg) {
+        if (!guard || !kg || !guard->till_) return;
+        // The weight in kg becomes the line's weight in the product's price unit.
+        if (auto line = weighedCartLine(*kept, name, *kg, VerticalGate::catalogProfile())) {
+          guard->till_->addCartLine(*line);
+          guard->updateRunningTotal();
+        }
       });
       return;
     }
@@ -603,6 +622,75 @@ void MenuPaneModel::explainTapFailed(const QString& displayName) {
           : QStringLiteral("Could not add \"") + displayName +
                 QStringLiteral("\" right now — try again; if it repeats, check the item in the store dashboard");
   AppNotice::info(context_, text);
+}
+
+}  // namespace vel
+
+namespace vel {
+
+// ---- Scans ----
+
+void MenuPaneModel::attachScans() {
+  scanListener_.reset();
+  scan_.reset();
+  ScanPorts* ports = till_ ? till_->scanPorts() : nullptr;
+  if (!ports) {
+    emit slowScanChanged();
+    return;
+  }
+  scan_ = std::make_unique<ScanPipeline>(*this, *ports);
+  ports->prepareIndex();
+  connect(scan_.get(), &ScanPipeline::slowScanChanged, this, &MenuPaneModel::slowScanChanged);
+  QPointer<MenuPaneModel> self(this);
+  scanListener_ = std::make_unique<HidScanListener>(
+      ports->scanner(), [self](const QString& code) { if (self) self->scanned(code); },
+      [self](const QString&) { if (self && self->scan_) self->scan_->rejectTooLong(); });
+  emit slowScanChanged();
+}
+
+void MenuPaneModel::scanned(const QString& code) {
+  if (scan_) scan_->scan(code);
+}
+
+void MenuPaneModel::barcodeLookup() {
+  if (scan_) scan_->barcodeLookup();
+  else AppNotice::info(context_, translate(QStringLiteral("menu.scanNotInBuild")));
+}
+
+void MenuPaneModel::searchFor(const QString& code) {
+  searchText_ = code;
+  emit searchTextChanged();
+  syncSearchOpen();
+  runSearch(code);
+}
+
+int MenuPaneModel::takeQuantity() {
+  int qty = pendingQuantity_.value_or(1);
+  static const QRegularExpression bare(QStringLiteral("^\\s*(\\d{1,3})\\s*\\*\\s*$"));
+  if (const auto m = bare.match(searchText_); m.hasMatch() && m.captured(1).toInt() > 0) {
+    qty = m.captured(1).toInt();
+    searchText_.clear();
+    emit searchTextChanged();
+    syncSearchOpen();
+    runSearch(searchText_);
+  }
+  takePendingQuantity();
+  return qty > 0 ? qty : 1;
+}
+
+std::vector<SelectOrderProductModel> MenuPaneModel::cartLines() const {
+  return till_ ? till_->cartLines() : std::vector<SelectOrderProductModel>();
+}
+
+void MenuPaneModel::addLine(const SelectOrderProductModel& line) {
+  if (!till_) return;
+  till_->addCartLine(line);
+  updateRunningTotal();
+}
+
+void MenuPaneModel::notice(ScanNoticeKind kind, const QString& text) {
+  if (kind == ScanNoticeKind::warning) AppNotice::warning(context_, text);
+  else AppNotice::info(context_, text);
 }
 
 }  // namespace vel

@@ -19,6 +19,7 @@
 
 #include "core/state/list_model.h"
 #include "features/menu/domain/menu_view_prefs.h"
+#include "features/menu/domain/scan_pipeline.h"
 #include "features/menu/domain/tap_action.h"
 #include "features/menu/presentation/product_grid_model.h"
 #include "features/menu/presentation/sale_pane_till.h"
@@ -36,7 +37,9 @@ struct QuickPickRow {
   bool operator==(const QuickPickRow&) const = default;
 };
 
-class MenuPaneModel : public QObject {
+class HidScanListener;
+
+class MenuPaneModel : public QObject, public ScanHost {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QObject* till READ tillObject WRITE setTillObject NOTIFY tillChanged)
@@ -63,6 +66,8 @@ class MenuPaneModel : public QObject {
   Q_PROPERTY(QString quickPickTitle READ quickPickTitle NOTIFY quickPickChanged)
   Q_PROPERTY(bool quickPickExtras READ quickPickExtras NOTIFY quickPickChanged)
   Q_PROPERTY(vel::RowListModel* quickPickChoices READ quickPickChoices CONSTANT)
+  // A back-end lookup or signed code check runs (the thin bar on top).
+  Q_PROPERTY(bool slowScan READ slowScan NOTIFY slowScanChanged)
 
  public:
   explicit MenuPaneModel(QObject* parent = nullptr);
@@ -141,6 +146,24 @@ class MenuPaneModel : public QObject {
   // The visibility of the sale page changed (the screen's SaleTabVisibility).
   void onVisibility(bool onScreen);
 
+  // ---- Scans ----
+  // A code from the keyboard-wedge scanner (the pane's scan listener).
+  void scanned(const QString& code);
+  // The barcode button: the manual lookup.
+  Q_INVOKABLE void barcodeLookup();
+  bool slowScan() const { return scan_ && scan_->slowScan(); }
+  ScanPipeline* scanPipeline() const { return scan_.get(); }
+
+  // ScanHost
+  bool onScreen() const override { return acceptsKeys_; }
+  bool searchFocused() const override;
+  void searchFor(const QString& code) override;
+  int takeQuantity() override;
+  std::vector<SelectOrderProductModel> cartLines() const override;
+  void addLine(const SelectOrderProductModel& line) override;
+  void notice(ScanNoticeKind kind, const QString& text) override;
+  QString displayNameOf(const Products& product) const override;
+
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
@@ -156,6 +179,7 @@ class MenuPaneModel : public QObject {
   void viewChanged();
   void cartPanelChanged();
   void quickPickChanged();
+  void slowScanChanged();
   // The view asks for the search field's focus.
   void focusSearchRequested();
   void unfocusSearchRequested();
@@ -186,8 +210,7 @@ class MenuPaneModel : public QObject {
   void setView(SectionsView view);
   void watchWindow();
   void setSearchOpen(bool open);
-  QString displayNameOf(const Products& product) const;
-  bool searchFocused() const;
+  void attachScans();
 
   QPointer<SalePaneTill> till_;
   QList<QMetaObject::Connection> tillLinks_;
@@ -216,6 +239,8 @@ class MenuPaneModel : public QObject {
   std::optional<PendingQuickPick> quickPick_;
   QString quickPickTitle_;
   ListModel<QuickPickRow> quickPickRows_;
+  std::unique_ptr<ScanPipeline> scan_;
+  std::unique_ptr<HidScanListener> scanListener_;
 };
 
 }  // namespace vel

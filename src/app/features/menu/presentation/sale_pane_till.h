@@ -25,6 +25,8 @@ namespace vel {
 
 class LargeProductsView;
 class MenuViewPrefs;
+class ScaleFeed;
+class ScanPorts;
 
 // The main state's catalog states the product area follows.
 enum class MenuCatalogState { initial, loading, success, error, offline, categoryFilterChanged, other };
@@ -93,6 +95,10 @@ class SalePaneTill : public QObject {
   // The menu's view preferences and sheets; none without a root.
   virtual MenuViewPrefs* viewPrefs() { return nullptr; }
   virtual ProductSheets* sheets() { return nullptr; }
+  // What the scan pipeline asks of the till, and the connected scale; none
+  // without a root.
+  virtual ScanPorts* scanPorts() { return nullptr; }
+  virtual ScaleFeed* scale() { return nullptr; }
 
   // The last full product refresh, shared by every pane of this till (ms
   // since the epoch).

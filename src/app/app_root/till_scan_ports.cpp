@@ -1,0 +1,111 @@
+#include "app_root/till_scan_ports.h"
+
+#include <QtQuick/QQuickItem>
+
+#include <QCoroTask>
+
+#include "core/errors/server_message_locale.h"
+#include "core/i18n/app_i18n.h"
+#include "core/observability/report_caught.h"
+#include "core/scanner/hid_barcode_scanner.h"
+#include "core/vertical/vertical_gate.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/menu/data/product_catalog_index.h"
+#include "features/menu/presentation/scan_dialogs.h"
+#include "features/pharmacy/pharmacy_repo.h"
+#include "features/sounds/pos_sound_service.h"
+
+namespace vel {
+
+TillScanPorts::TillScanPorts() : scanner_(std::make_unique<HidBarcodeScanner>()) {}
+
+TillScanPorts::~TillScanPorts() = default;
+
+ScannerSettings TillScanPorts::settings() const { return ScannerSettings::current(); }
+
+CatalogProfile TillScanPorts::catalogProfile() const { return VerticalGate::catalogProfile(); }
+
+bool TillScanPorts::pharmacy() const { return VerticalGate::isPharmacy(); }
+
+std::optional<nlohmann::ordered_json> TillScanPorts::indexLookup(const QString& code)
+{
+  return ProductCatalogIndex::instance().lookup(code);
+}
+
+std::optional<nlohmann::ordered_json> TillScanPorts::scaleProduct(const QString& itemRef)
+{
+  return ProductCatalogIndex::instance().scaleProduct(itemRef);
+}
+
+std::optional<nlohmann::ordered_json> TillScanPorts::productBodyById(const QString& id)
+{
+  return ProductCatalogIndex::instance().productBodyById(id);
+}
+
+QCoro::Task<void> TillScanPorts::syncIndex()
+{
+  const Result<Unit> synced = co_await ProductCatalogIndex::instance().sync(true);
+  if (!synced) qWarning("POS code index sync after a scan failed");
+}
+
+QCoro::Task<void> TillScanPorts::prepareIndex()
+{
+  try {
+    co_await ProductCatalogIndex::instance().load();
+    const Result<Unit> synced = co_await ProductCatalogIndex::instance().sync(false);
+    if (!synced) qWarning("POS code index sync at the menu's start failed");
+  } catch (...) {
+    reportCaught(u"code index start");
+  }
+}
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::lookupBarcode(QString code)
+{
+  co_return co_await PharmacyRepo::lookupBarcode(code);
+}
+
+QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString raw) { co_return co_await ProductQrResolver::resolve(raw); }
+
+void TillScanPorts::playScanHit() { PosSoundService::instance().playScanHit(); }
+
+void TillScanPorts::playScanMiss() { PosSoundService::instance().playScanMiss(); }
+
+QCoro::Task<std::optional<int>> TillScanPorts::confirmQuantity(QPointer<QQuickItem> context, QString name,
+                                                               int proposed)
+{
+  co_return co_await ScanDialogs::confirmQuantity(context, name, proposed);
+}
+
+// Quick product creation belongs to the label tools, not in this build:
+// the cashier is told the code found nothing, and nothing is added.
+QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPointer<QQuickItem> context, QString code)
+{
+  AppNotice::warning(context, translate(QStringLiteral("scan.quickAddMissing"), {code}));
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(QPointer<QQuickItem> context)
+{
+  const std::optional<QString> code = co_await ScanDialogs::askCode(context, QString());
+  if (!code) co_return std::nullopt;
+  const nlohmann::ordered_json miss{{"__barcode_miss", code->toStdString()}};
+  try {
+    std::optional<nlohmann::ordered_json> body = co_await PharmacyRepo::lookupBarcode(*code);
+    if (body) co_return std::optional<nlohmann::ordered_json>(*body);
+    co_return std::optional<nlohmann::ordered_json>(miss);
+  } catch (const BarcodeLookupOfflineException&) {
+    co_return std::optional<nlohmann::ordered_json>(miss);
+  } catch (const ProductNotSoldInPosException&) {
+    AppNotice::warning(context, productNotSoldInPosMessage());
+  } catch (...) {
+    reportCaught(u"manual barcode lookup");
+    AppNotice::warning(context, translate(QStringLiteral("Lookup failed")));
+  }
+  co_return std::nullopt;
+}
+
+// The batch picker and prescription gate come with the pharmacy screens;
+// until then the add stands as made, with no batch chosen.
+void TillScanPorts::afterPharmacyAdd(PharmacyAddFacts facts) { (void)facts; }
+
+}  // namespace vel

@@ -1,0 +1,44 @@
+#pragma once
+// What the sale menu's scan pipeline asks of the running till: the store's
+// scanner settings and catalog profile, the offline code index, the back
+// end's barcode lookup and signed product codes, the scan sounds, the
+// quantity and lookup dialogs, and the keyboard-wedge scanner, which it
+// owns for the life of the root.
+#include <QtCore/QPointer>
+
+#include <memory>
+
+#include "features/menu/domain/scan_pipeline.h"
+
+class QQuickItem;
+
+namespace vel {
+
+class TillScanPorts final : public ScanPorts {
+ public:
+  TillScanPorts();
+  ~TillScanPorts() override;
+
+  ScannerSettings settings() const override;
+  CatalogProfile catalogProfile() const override;
+  bool pharmacy() const override;
+  std::optional<nlohmann::ordered_json> indexLookup(const QString& code) override;
+  std::optional<nlohmann::ordered_json> scaleProduct(const QString& itemRef) override;
+  std::optional<nlohmann::ordered_json> productBodyById(const QString& id) override;
+  QCoro::Task<void> syncIndex() override;
+  QCoro::Task<void> prepareIndex() override;
+  QCoro::Task<std::optional<nlohmann::ordered_json>> lookupBarcode(QString code) override;
+  QCoro::Task<ProductQrResult> resolveQr(QString raw) override;
+  void playScanHit() override;
+  void playScanMiss() override;
+  QCoro::Task<std::optional<int>> confirmQuantity(QPointer<QQuickItem> context, QString name, int proposed) override;
+  QCoro::Task<std::optional<nlohmann::ordered_json>> quickAdd(QPointer<QQuickItem> context, QString code) override;
+  QCoro::Task<std::optional<nlohmann::ordered_json>> manualLookup(QPointer<QQuickItem> context) override;
+  void afterPharmacyAdd(PharmacyAddFacts facts) override;
+  HidBarcodeScanner* scanner() override { return scanner_.get(); }
+
+ private:
+  std::unique_ptr<HidBarcodeScanner> scanner_;
+};
+
+}  // namespace vel

@@ -1,0 +1,62 @@
+#include "features/menu/domain/weight_units.h"
+
+#include <QtCore/QLocale>
+
+#include "features/menu/domain/options_cart_line.h"
+#include "features/menu/domain/weight_helpers.h"
+
+namespace vel {
+
+QString WeightUnits::unitOf(const std::optional<QString>& priceUnit, const CatalogProfile& profile)
+{
+  QString u = priceUnit.value_or(QString()).trimmed();
+  if (u.isEmpty()) u = profile.defaultUnit.value_or(QString()).trimmed();
+  if (u.isEmpty()) u = QStringLiteral("kg");
+  return u.toLower();
+}
+
+double WeightUnits::perKg(const QString& unit)
+{
+  const QString u = unit.trimmed().toLower();
+  if (u == QLatin1String("g")) return 1000.0;
+  if (u == QLatin1String("lb")) return kPoundsPerKg;
+  if (u == QLatin1String("oz")) return kOuncesPerKg;
+  return 1.0;
+}
+
+int WeightUnits::stepDecimals(double step)
+{
+  const QString t = weightNumberText(step);
+  const qsizetype dot = t.indexOf(QLatin1Char('.'));
+  return dot < 0 ? 0 : int(t.size() - dot - 1);
+}
+
+std::optional<SelectOrderProductModel> weighedCartLine(const Products& product, const QString& displayName,
+                                                       const Decimal& weightKg, const CatalogProfile& profile)
+{
+  if (!(weightKg > Decimal())) return std::nullopt;
+  const QString unit = WeightUnits::unitOf(product.priceUnit, profile);
+  const int decimals = WeightUnits::stepDecimals(MoneyToWeight::sheetStep(profile));
+  Decimal quantity = weightKg;
+  if (WeightUnits::perKg(unit) != 1.0) {
+    const auto converted = Decimal::fromDouble(WeightUnits::fromKg(weightKg.toDouble(), unit));
+    if (!converted) return std::nullopt;
+    quantity = *converted;
+  }
+  quantity = quantity.roundHalfAwayFromZero(decimals);
+  if (!(quantity > Decimal())) return std::nullopt;
+  const Decimal unitPrice = Decimal::parse(product.price.value_or(QString()).trimmed()).value_or(Decimal());
+
+  SelectOrderProductModel line;
+  line.productId = product.id.value_or(QString());
+  line.name = displayName;
+  line.initialPrice = cartMoneyText(unitPrice);
+  line.price = cartMoneyText(unitPrice * quantity);
+  line.image = product.tileImage().value_or(QString());
+  line.quantity = 1;
+  line.weight = quantity;
+  line.weightUnit = unit;
+  return line;
+}
+
+}  // namespace vel

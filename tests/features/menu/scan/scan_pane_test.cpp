@@ -1,0 +1,95 @@
+// The sale menu pane hands its scans to the pipeline: the quantity typed as
+// digits and "*" (or a "5*" search) goes with the next scanned product as
+// one line, and the window's keyboard-wedge burst reaches the pipeline.
+#include <gtest/gtest.h>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/session/pos_display_defaults.h"
+#include "core/time/clock.h"
+#include "features/menu/presentation/menu_pane_model.h"
+#include "scan_doubles.h"
+#include "test_support.h"
+
+namespace {
+
+struct ScanPaneFacts final : vel::MenuCatalogFacts {
+  bool largeActive() const override { return false; }
+  std::optional<bool> largeTier() const override { return false; }
+};
+
+class ScanPaneTill final : public vel::SalePaneTill {
+ public:
+  std::vector<vel::SelectOrderProductModel> lines;
+  vel::MenuViewPrefs prefs{std::make_shared<ScanPaneFacts>()};
+  stest::FakeScanPorts ports;
+  vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
+  std::vector<vel::SelectOrderProductModel> cartLines() const override { return lines; }
+  void addCartLine(const vel::SelectOrderProductModel& line) override { lines.push_back(line); }
+  vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
+  vel::ScanPorts* scanPorts() override { return &ports; }
+};
+
+class ScanPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    vel::CacheHelper::initInMemoryForTesting();
+    vel::PosDisplayDefaults::resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+    till.ports.index.insert("6281000000011", stest::product("1", "Espresso", "9.00"));
+    pane.setTillObject(&till);
+  }
+  void TearDown() override { vel::PosDisplayDefaults::resetForTesting(); }
+  void type(const QString& keys)
+  {
+    for (const QChar c : keys)
+      pane.handleKey(c == '*' ? Qt::Key_Asterisk : Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c), false,
+                     false);
+  }
+  vel::FakeClock clock;
+  ScanPaneTill till;
+  vel::MenuPaneModel pane;
+};
+
+TEST_F(ScanPaneTest, ATypedQuantityGoesWithTheNextScanAsOneLine)
+{
+  type("3*");
+  EXPECT_EQ(pane.pendingQuantity(), 3);
+  pane.scanned("6281000000011");
+  ASSERT_EQ(till.lines.size(), 1u);
+  EXPECT_EQ(till.lines[0].quantity, 3);
+  EXPECT_EQ(till.lines[0].price, "27.0");
+  EXPECT_FALSE(pane.pendingQuantity());
+
+  // The next scan is one unit again.
+  clock.advance(1000);
+  pane.scanned("6281000000011");
+  ASSERT_EQ(till.lines.size(), 2u);
+  EXPECT_EQ(till.lines[1].quantity, 1);
+
+  // A bare "5*" in the unfocused search is taken and cleared.
+  pane.setSearchText("5*");
+  clock.advance(1000);
+  pane.scanned("6281000000011");
+  ASSERT_EQ(till.lines.size(), 3u);
+  EXPECT_EQ(till.lines[2].quantity, 5);
+  EXPECT_TRUE(pane.searchText().isEmpty());
+}
+
+TEST_F(ScanPaneTest, TheWedgeBurstReachesThePipelineAndItsEnterIsClaimed)
+{
+  vel::HidBarcodeScanner& wedge = till.ports.wedge;
+  for (QChar c : QString("6281000000011")) wedge.feedKey(Qt::Key_0, QString(c));
+  EXPECT_TRUE(wedge.feedKey(Qt::Key_Return, "\r"));
+  ASSERT_EQ(till.lines.size(), 1u);
+  EXPECT_EQ(till.lines[0].productId, "1");
+  // Off the sale page the pipeline ignores it.
+  pane.setAcceptsKeys(false);
+  clock.advance(1000);
+  for (QChar c : QString("6281000000011")) wedge.feedKey(Qt::Key_0, QString(c));
+  wedge.feedKey(Qt::Key_Return, "\r");
+  EXPECT_EQ(till.lines.size(), 1u);
+}
+
+}  // namespace
