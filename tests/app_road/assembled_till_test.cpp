@@ -40,6 +40,9 @@
 #include "features/sounds/pos_sound_service.h"
 #include "features/checkout/presentation/checkout_cubit.h"
 #include "features/checkout/presentation/checkout_factory.h"
+#include "features/checkout/domain/paid_success.h"
+#include "features/checkout/domain/split_tender.h"
+#include "checkout_routes.h"
 #include "auth_routes.h"
 #include "delivery_routes.h"
 #include "core/currency/currency_cubit.h"
@@ -575,6 +578,34 @@ TEST_F(AssembledTill, APlacedSaleIsCleanedUpAndTheCheckoutIsTheRoots)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return p.checkout()->openCount() == 0;
   })) << "gone once closed";
+}
+
+// The pay screen's split payment through the root: the sheet shows over the
+// running till, its confirm settles the order, the root's completion opens
+// the paid success view, and its new-order button ends the payment.
+TEST_F(AssembledTill, ASplitPaymentEndsOnThePaidSuccessView)
+{
+  vtest::installOrderRoutes(backend);
+  vtest::installCheckoutRoutes(backend);
+  signInAsCashier();
+  backend.seed()["orders"] = nlohmann::ordered_json::array(
+      {{{"id", "ord-split"}, {"order_number", 31}, {"total_price", 30}, {"status", "pending"}, {"payment_status", "pending"}}});
+  SplitTenderRequest request;
+  request.orderId = QStringLiteral("ord-split");
+  request.orderTotalOverride = Decimal(30);
+  request.initialMethod = QStringLiteral("cash");
+  request.orderNoHint = QStringLiteral("31");
+  SplitTenderOpener& opener = root->splitTender();
+  auto shown = vtest::start([&opener, request] { return opener.show(request); });
+  ASSERT_TRUE(waitFor(QStringLiteral("split-sheet")));
+  click(QStringLiteral("split-confirm"));
+  ASSERT_TRUE(waitFor(QStringLiteral("paid-success")));
+  EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid");
+  EXPECT_FALSE(shown->done) << "the payment ends with the success view";
+  click(QStringLiteral("paid-new-order"));
+  ASSERT_TRUE(vtest::finish(shown, std::chrono::seconds(20)));
+  EXPECT_TRUE(shown->value->settled);
+  EXPECT_TRUE(shown->value->hasCash);
 }
 
 }  // namespace

@@ -37,15 +37,29 @@ FakeResponse checkoutRefusal(int status, const std::string& code, const std::str
   return FakeResponse::json(status, body);
 }
 
+// Reads never add members: an `operator[]` on a missing key inserts into the
+// object it is called on, which moves that object's members and leaves every
+// reference into them dangling (the seed is one shared tree that every route
+// reads and writes).
+const Json& checkoutMember(const Json& j, const char* key)
+{
+  static const Json none;
+  if (!j.is_object()) return none;
+  const auto it = j.find(key);
+  return it == j.end() ? none : *it;
+}
+
 Json* checkoutOrder(FakeBackend& b, const QString& id)
 {
-  Json& list = b.seed()["orders"];
-  if (!list.is_array()) list = Json::array();
-  for (auto& o : list)
-    if (checkoutRoutesText(o["id"]) == id.toStdString()) return &o;
+  const auto list = b.seed().find("orders");
+  if (list == b.seed().end() || !list->is_array()) return nullptr;
+  for (auto& o : *list)
+    if (checkoutRoutesText(checkoutMember(o, "id")) == id.toStdString()) return &o;
   return nullptr;
 }
 
+// The tenders of an order, made an array when missing. The reference holds
+// only until the order gets another member.
 Json& tendersOf(Json& order)
 {
   Json& t = order["tenders"];
@@ -55,10 +69,10 @@ Json& tendersOf(Json& order)
 
 std::string nextFault(FakeBackend& b, const char* knob)
 {
-  Json& faults = b.seed()[knob];
-  if (!faults.is_array() || faults.empty()) return {};
-  const std::string fault = checkoutRoutesText(faults.front());
-  faults.erase(faults.begin());
+  const auto found = b.seed().find(knob);
+  if (found == b.seed().end() || !found->is_array() || found->empty()) return {};
+  const std::string fault = checkoutRoutesText(found->front());
+  found->erase(found->begin());
   return fault;
 }
 
@@ -90,9 +104,11 @@ bool checkoutRoutesPaid(const Json& order)
 
 bool tenderLive(const Json& t)
 {
-  const std::string s = checkoutRoutesText(t.value("status", Json()));
+  const std::string s = checkoutRoutesText(checkoutMember(t, "status"));
   return s == "pending" || s == "settled";
 }
+
+std::string tenderIdOf(const Json& t) { return checkoutRoutesText(checkoutMember(t, "id")); }
 
 FakeResponse addTender(FakeBackend& b, const FakeRequest& req)
 {
@@ -119,8 +135,8 @@ FakeResponse removeTender(FakeBackend& b, const FakeRequest& req)
   const std::string tid = req.params.value(QStringLiteral("tid")).toStdString();
   Json& tenders = tendersOf(*order);
   for (auto it = tenders.begin(); it != tenders.end(); ++it) {
-    if (checkoutRoutesText((*it)["id"]) != tid) continue;
-    if (it->value("captured", false) == true) {
+    if (tenderIdOf(*it) != tid) continue;
+    if (checkoutMember(*it, "captured") == true) {
       const Json body = req.json();
       const bool approved = body.is_object() && body.value("terminal_reversed", false) == true &&
                             !checkoutRoutesText(body.value("supervisor_pin", Json())).empty() &&
@@ -137,17 +153,17 @@ FakeResponse removeTender(FakeBackend& b, const FakeRequest& req)
 
 FakeResponse settleOrder(FakeBackend& b, const FakeRequest& req, const std::string& fault)
 {
-  Json* order = checkoutOrder(b, req.params.value(QStringLiteral("id")));
+  const QString orderId = req.params.value(QStringLiteral("id"));
+  Json* order = checkoutOrder(b, orderId);
   if (!order) return checkoutRefusal(404, "not_found", "Order not found");
-  Json& tenders = tendersOf(*order);
+  // Order-level writes first; the tenders are taken afresh after each.
   if (fault == "already_paid") (*order)["payment_status"] = "paid";
   if (fault == "card_tender_captured") {
     const Json amount = b.seed().value("captured_amount", Json(10));
-    tenders.push_back({{"id", "tnd-" + std::to_string(nextTenderNumber(b))},
-                       {"method", "card"},
-                       {"amount", amount},
-                       {"status", "pending"},
-                       {"captured", true}});
+    const std::string id = "tnd-" + std::to_string(nextTenderNumber(b));
+    order = checkoutOrder(b, orderId);
+    tendersOf(*order).push_back(
+        {{"id", id}, {"method", "card"}, {"amount", amount}, {"status", "pending"}, {"captured", true}});
   }
   if (checkoutRoutesPaid(*order))
     return checkoutRefusal(409, "ALREADY_PAID", "The order is paid already",
@@ -157,29 +173,31 @@ FakeResponse settleOrder(FakeBackend& b, const FakeRequest& req, const std::stri
   if (!ids.is_array() || ids.empty()) return checkoutRefusal(422, "invalid_body", "tender_ids is required");
   std::vector<std::string> wanted;
   for (const auto& id : ids) wanted.push_back(checkoutRoutesText(id));
+  const Json tenders = checkoutMember(*order, "tenders").is_array() ? checkoutMember(*order, "tenders") : Json::array();
   for (const auto& t : tenders)
-    if (t.value("captured", false) == true && tenderLive(t) &&
-        std::find(wanted.begin(), wanted.end(), checkoutRoutesText(t["id"])) == wanted.end())
+    if (checkoutMember(t, "captured") == true && tenderLive(t) &&
+        std::find(wanted.begin(), wanted.end(), tenderIdOf(t)) == wanted.end())
       return checkoutRefusal(409, "card_tender_captured", "A card charged on the terminal is not in this bill",
-                             {{"tender_id", t["id"]}, {"amount", t["amount"]}});
+                             {{"tender_id", checkoutMember(t, "id")}, {"amount", checkoutMember(t, "amount")}});
   long long paid = 0;
   for (const std::string& id : wanted) {
     const auto it = std::find_if(tenders.begin(), tenders.end(),
-                                 [&](const Json& t) { return checkoutRoutesText(t["id"]) == id && tenderLive(t); });
+                                 [&](const Json& t) { return tenderIdOf(t) == id && tenderLive(t); });
     if (it == tenders.end()) return checkoutRefusal(422, "unknown_tender", "No such tender on this order: " + id);
-    paid += checkoutRoutesMicros((*it)["amount"]);
+    paid += checkoutRoutesMicros(checkoutMember(*it, "amount"));
   }
-  if (paid < checkoutRoutesMicros(order->value("total_price", Json(0))))
+  if (paid < checkoutRoutesMicros(checkoutMember(*order, "total_price")))
     return checkoutRefusal(422, "tenders_do_not_cover", "The tenders do not cover the order total");
-  for (auto& t : tenders)
-    if (std::find(wanted.begin(), wanted.end(), checkoutRoutesText(t["id"])) != wanted.end()) t["status"] = "settled";
+  for (auto& t : tendersOf(*order))
+    if (std::find(wanted.begin(), wanted.end(), tenderIdOf(t)) != wanted.end()) t["status"] = "settled";
   (*order)["payment_status"] = "paid";
   (*order)["status"] = "completed";
   (*order)["updated_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+  const Json answer = *order;
   const Json settles = b.seed().value("settles_taken", Json(0));
-  b.seed()["settles_taken"] = settles.get<int>() + 1;
+  b.seed()["settles_taken"] = (settles.is_number_integer() ? settles.get<int>() : 0) + 1;
   if (fault == "partial") return FakeResponse::json(200, {{"message", "ok"}});
-  return FakeResponse::json(200, {{"message", "Order settled"}, {"order", *order}});
+  return FakeResponse::json(200, {{"message", "Order settled"}, {"order", answer}});
 }
 
 }  // namespace
@@ -202,15 +220,14 @@ void installCheckoutRoutes(FakeBackend& b)
          return withFault(nextFault(b, "tender_delete_faults"), req,
                           [&b](const FakeRequest& r) { return removeTender(b, r); });
        }));
-  auto settleFault = std::make_shared<std::string>();
-  const FakeHandler settleWrite =
-      b.idempotent([&b, settleFault](const FakeRequest& req) { return settleOrder(b, req, *settleFault); });
-  b.on("POST", "/api/store/order/:id/settle", authorized([&b, settleWrite, settleFault](const FakeRequest& req) {
-         *settleFault = nextFault(b, "settle_faults");
-         const std::string wire = *settleFault == "partial" || *settleFault == "already_paid" ||
-                                          *settleFault == "card_tender_captured"
-                                      ? std::string()
-                                      : *settleFault;
+  // Each settle carries its own fault into its write: nothing of one request
+  // is left in state another request reads.
+  b.on("POST", "/api/store/order/:id/settle", authorized([&b](const FakeRequest& req) {
+         const std::string fault = nextFault(b, "settle_faults");
+         const std::string wire =
+             fault == "partial" || fault == "already_paid" || fault == "card_tender_captured" ? std::string() : fault;
+         const FakeHandler settleWrite =
+             b.idempotent([&b, fault](const FakeRequest& r) { return settleOrder(b, r, fault); });
          return withFault(wire, req, settleWrite);
        }));
   const FakeHandler refundWrite = b.idempotent([&b](const FakeRequest& req) {
@@ -218,11 +235,12 @@ void installCheckoutRoutes(FakeBackend& b)
     if (!order) return checkoutRefusal(404, "not_found", "Order not found");
     const Json body = req.json();
     if (!body.is_object() || !body.contains("refund_type")) return checkoutRefusal(422, "invalid_body", "refund_type is required");
+    (*order)["payment_status"] = body["refund_type"] == "full" ? "refunded" : "partially_refunded";
+    const Json answer = *order;
     Json& refunds = b.seed()["refunds"];
     if (!refunds.is_array()) refunds = Json::array();
     refunds.push_back(body);
-    (*order)["payment_status"] = body["refund_type"] == "full" ? "refunded" : "partially_refunded";
-    return FakeResponse::json(200, {{"message", "Refunded"}, {"order", *order}});
+    return FakeResponse::json(200, {{"message", "Refunded"}, {"order", answer}});
   });
   b.on("POST", "/api/store/order/:id/refund", authorized(refundWrite));
   b.on("GET", "/api/store/users/approvers", authorized([&b](const FakeRequest& req) {

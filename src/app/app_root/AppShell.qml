@@ -5,8 +5,9 @@ import Velmora
 // chain every page is drawn inside, outermost first: UI zoom (which applies
 // the text scale clamped to 0.9 .. 1.3 through ScreenUtil), the app-wide
 // notice host, the update gate, the sync-only banner layer, the new-order
-// alert host and the loading-overlay host, with the cart's sheets and the
-// manager approval dialog over the pages.
+// alert host and the loading-overlay host, with the cart's sheets, the split
+// tender sheet, the paid success view and the manager approval dialog over
+// the pages.
 Item {
     id: shell
     objectName: "appShell"
@@ -45,6 +46,8 @@ Item {
                                     // guarded action asks for (also over a
                                     // sheet that asked for it).
                                     CartSheetsHost {}
+                                    SplitTenderSheetHost {}
+                                    PaidSuccessViewHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals }
                                 }
                             }

@@ -20,6 +20,8 @@
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/checkout_factory.h"
+#include "features/checkout/presentation/paid_success_view.h"
+#include "features/checkout/presentation/split_tender_sheet.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
@@ -122,6 +124,12 @@ class AppProviders : public QObject, public CartViewSources {
   // the root.
   CheckoutFactory* checkout() const { return checkout_; }
   void setCheckout(CheckoutFactory* checkout) { checkout_ = checkout; }
+  // The root's paid success view and split tender sheet, as the app shell
+  // hosts them over every page (PaidSuccess, SplitTender).
+  PaidSuccessHost* paidSuccess() const { return paidSuccess_; }
+  void setPaidSuccess(PaidSuccessHost* host) { paidSuccess_ = host; }
+  SplitTenderSheet* splitTender() const { return splitTender_; }
+  void setSplitTender(SplitTenderSheet* sheet) { splitTender_ = sheet; }
   // Told of every state the main state emits, also of a main state made
   // anew; the root's after-payment clean-up listens here.
   void setLayoutFollower(std::function<void(LayoutCubit*)> follower);
@@ -226,6 +234,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<PosQuickMute> quickMute_;
   QPointer<QuickMuteGate> quickMuteGate_;
   QPointer<CheckoutFactory> checkout_;
+  QPointer<PaidSuccessHost> paidSuccess_;
+  QPointer<SplitTenderSheet> splitTender_;
   std::function<void(LayoutCubit*)> layoutFollower_;
   QPointer<AdaptiveNavigation> navigation_;
   QPointer<PosNavCollapse> navCollapse_;

@@ -20,7 +20,9 @@
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
 #include "core/branding/platform_branding.h"
+#include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
+#include "core/currency/minor_units.h"
 #include "core/errors/error_texts.h"
 #include "core/errors/failures.h"
 #include "core/helpers/cache_helper.h"
@@ -43,6 +45,8 @@
 #include "core/startup/root_view.h"
 #include "core/startup/startup_sequence.h"
 #include "core/tax/pos_tax_rules.h"
+#include "core/tax/tax_line.h"
+#include "core/widgets/custom_order_sidebar/invoice_controller.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -72,6 +76,8 @@
 #include "features/checkout/domain/payment_completion.h"
 #include "features/checkout/presentation/checkout_cubit.h"
 #include "features/checkout/presentation/checkout_factory.h"
+#include "features/checkout/presentation/paid_success_view.h"
+#include "features/checkout/presentation/split_tender_sheet.h"
 #include "features/checkout/presentation/payment_origin.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/home/presentation/placement_report.h"
@@ -1139,16 +1145,9 @@ class TillCompletionPorts final : public CompletionPorts {
     co_await printPaidOrder(&root_.receiptPrints(), root_.receiptComposer(), &root_.receiptSettings(),
                             std::move(record), std::move(printKey), std::move(methodLabel), reprint, automatic);
   }
-  // The paid success view is not built yet: a success notice with the
-  // change says the payment went through.
   QCoro::Task<void> showPaidSuccess(PaidSuccessRequest request) override
   {
-    QString text = translate(QStringLiteral("checkout.paid"));
-    if (request.change)
-      text += QStringLiteral(" — ") + translate(QStringLiteral("Change")) + QStringLiteral(": ") +
-              request.change->toFixed(2) + QLatin1Char(' ') + currencyLabel(request.currencyCode);
-    AppNotice::showGlobal(text, NoticeKind::success, request.payMethodLabel);
-    co_return;
+    co_await root_.paidSuccess().show(std::move(request));
   }
 
  private:
@@ -1156,7 +1155,85 @@ class TillCompletionPorts final : public CompletionPorts {
   std::shared_ptr<QSet<QString>> tablesClosing_ = std::make_shared<QSet<QString>>();
 };
 
+// What the split tender sheet asks of the till: the currency and language,
+// the live cart's breakdown, InstaPay and the manager approval.
+class TillSplitTenderPorts final : public SplitTenderPorts {
+ public:
+  explicit TillSplitTenderPorts(ManagerApprovalHost& approvals) : approvals_(&approvals) {}
+  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  bool isArabic() override { return isArabicUi(); }
+  bool contextMounted() override { return true; }
+  // No store InstaPay details are read by the till yet: the chip stays hidden.
+  bool instapayActive() override { return false; }
+  std::vector<TotalsRow> cartBreakdown() override
+  {
+    const OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    const INVOICEController& invoice = cart->invoice();
+    const QString code = currencyCode();
+    const bool arabic = isArabic();
+    const int places = MinorUnits::exponentFor(code);
+    const auto money = [&](const Decimal& v) {
+      const QString unit = currencyLabel(code, arabic);
+      const QString digits = v.roundHalfAwayFromZero(places).toFixed(places);
+      return unit.isEmpty() ? digits : digits + QLatin1Char(' ') + unit;
+    };
+    std::vector<TotalsRow> rows;
+    const auto add = [&rows](QString key, QString label, QString value) {
+      TotalsRow r;
+      r.key = std::move(key);
+      r.label = std::move(label);
+      r.value = std::move(value);
+      rows.push_back(std::move(r));
+    };
+    add(QStringLiteral("subtotal"), translate(QStringLiteral("Subtotal (Before Tax)")),
+        money(Decimal::parse(cart->getTotalPrice()).value_or(Decimal(0))));
+    const Decimal service = invoice.serviceChargeAmount();
+    if (service > Decimal(0)) {
+      const Decimal pct = invoice.serviceChargePct();
+      const QString pctText = pct.roundHalfAwayFromZero(0) == pct ? pct.toFixed(0) : pct.toFixed(2);
+      add(QStringLiteral("service"),
+          (arabic ? QStringLiteral("خدمة") : QStringLiteral("Service")) + QLatin1Char(' ') + pctText + QLatin1Char('%'),
+          QStringLiteral("+ ") + money(service));
+    }
+    const QList<TaxLine> taxLines = invoice.cartTaxLines();
+    for (int i = 0; i < taxLines.size(); ++i)
+      add(QStringLiteral("tax-") + QString::number(i), taxLines[i].labelWithRate(arabic), money(taxLines[i].amount));
+    if (taxLines.isEmpty()) {
+      const bool inclusive = invoice.vatInclusive();
+      QString label = translate(QStringLiteral("Tax Amount"));
+      if (inclusive)
+        label += QStringLiteral(" (") + (arabic ? QStringLiteral("شاملة في السعر") : QStringLiteral("included")) +
+                 QLatin1Char(')');
+      const QString vat = money(invoice.calcTotalVat());
+      add(QStringLiteral("taxAmount"), label, inclusive ? vat : QStringLiteral("+ ") + vat);
+    }
+    const Decimal discount =
+        invoice.appliedOffers ? invoice.appliedOffers->discountTotal : invoice.couponDiscount.abs();
+    if (discount > Decimal(0))
+      add(QStringLiteral("discount"), translate(QStringLiteral("Discount")), QStringLiteral("- ") + money(discount));
+    return rows;
+  }
+  QCoro::Task<bool> approve(QString permission, QString title, QString message, ReversalVerifier verify) override
+  {
+    ManagerApprovalRequest request;
+    request.title = std::move(title);
+    request.message = std::move(message);
+    request.permission = std::move(permission);
+    ManagerApprovalPrompt::Verifier verifier = [verify](ManagerApprovalResult result) {
+      return verify(result.approverId, result.pin);
+    };
+    if (!approvals_) co_return false;
+    co_return co_await approvals_->ask(std::move(request), std::move(verifier));
+  }
+
+ private:
+  QPointer<ManagerApprovalHost> approvals_;
+};
+
 }  // namespace
+
+PaidSuccessShower& CompositionRoot::paidSuccess() { return *paidSuccess_; }
+SplitTenderOpener& CompositionRoot::splitTender() { return *splitTender_; }
 
 // Checkout: one data source, one payment completion and the factory the pay
 // screens open a split payment with (QML: Checkout); the after-payment
@@ -1166,6 +1243,11 @@ void CompositionRoot::installCheckout() {
   if (!completion_) completion_ = std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(*this));
   checkout_ = std::make_unique<CheckoutFactory>(checkoutRemote_, std::make_shared<TillCheckoutPorts>(), completion_);
   AppProviders::instance().setCheckout(checkout_.get());
+  if (!paidSuccess_) paidSuccess_ = std::make_unique<PaidSuccessHost>();
+  AppProviders::instance().setPaidSuccess(paidSuccess_.get());
+  splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*approvals_), *checkout_,
+                                                    completion_);
+  AppProviders::instance().setSplitTender(splitTender_.get());
   completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>());
   const std::weak_ptr<OrderCompletionResetListener> listener = completionReset_;
   AppProviders::instance().setLayoutFollower([listener](LayoutCubit* layout) {
@@ -1258,6 +1340,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("printing.settingsEvents", bool(settingsEvents_));
   add("qml.checkout", checkout_ && AppProviders::instance().checkout() == checkout_.get());
   add("checkout.completionReset", completionReset_ != nullptr);
+  add("qml.paidSuccess", paidSuccess_ && AppProviders::instance().paidSuccess() == paidSuccess_.get());
+  add("qml.splitTender", splitTender_ && AppProviders::instance().splitTender() == splitTender_.get());
   add("printing.kitchenTickets", kitchenTickets_ != nullptr && queuedTickets_ == kitchenSwitch_);
   add("printing.kitchenAutoTicket", autoTicket_ != nullptr);
   add("printing.cashDrawer", cashDrawer_ != nullptr);

@@ -70,6 +70,10 @@ class QueuedTicketPrinter;
 class CheckoutRemoteDs;
 class CheckoutFactory;
 class PaymentCompletion;
+class PaidSuccessHost;
+class PaidSuccessShower;
+class SplitTenderOpener;
+class SplitTenderSheet;
 class OrderCompletionResetListener;
 class KitchenPrinterSwitch;
 class KitchenTicketPrintService;
@@ -237,6 +241,13 @@ class CompositionRoot {
   std::shared_ptr<CheckoutRemoteDs> checkoutRemote() const { return checkoutRemote_; }
   PaymentCompletion& paymentCompletion() { return *completion_; }
   CheckoutFactory& checkout() { return *checkout_; }
+  // The paid success view over the whole window (QML: PaidSuccess), which
+  // every payment completion opens, and the split tender sheet (QML:
+  // SplitTender) the pay screen, the QR wait and the orders screen open.
+  PaidSuccessShower& paidSuccess();
+  SplitTenderOpener& splitTender();
+  PaidSuccessHost& paidSuccessHost() { return *paidSuccess_; }
+  SplitTenderSheet& splitTenderSheet() { return *splitTender_; }
   std::shared_ptr<ReceiptComposer> receiptComposer() const { return receiptComposer_; }
 
  private:
@@ -244,6 +255,8 @@ class CompositionRoot {
   std::shared_ptr<CheckoutRemoteDs> checkoutRemote_;
   std::shared_ptr<PaymentCompletion> completion_;
   std::unique_ptr<CheckoutFactory> checkout_;
+  std::unique_ptr<PaidSuccessHost> paidSuccess_;
+  std::unique_ptr<SplitTenderSheet> splitTender_;
   std::shared_ptr<OrderCompletionResetListener> completionReset_;
   void installLogout();
   void installLayoutServices();

@@ -86,6 +86,13 @@ CheckoutFactory* CheckoutForeign::create(QQmlEngine*, QJSEngine*) {
   return checkout ? keptByTheRoot(checkout) : nullptr;
 }
 
+PaidSuccessHost* PaidSuccessForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().paidSuccess());
+}
+SplitTenderSheet* SplitTenderForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().splitTender());
+}
+
 AdaptiveNavigation* AdaptiveNavigationForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().navigation());
 }

@@ -159,6 +159,26 @@ struct CheckoutForeign {
   static CheckoutFactory* create(QQmlEngine*, QJSEngine*);
 };
 
+// The paid success view and the split tender sheet the app shell hosts over
+// every page; null without a root.
+struct PaidSuccessForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PaidSuccessHost)
+  QML_NAMED_ELEMENT(PaidSuccess)
+  QML_SINGLETON
+ public:
+  static PaidSuccessHost* create(QQmlEngine*, QJSEngine*);
+};
+
+struct SplitTenderForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SplitTenderSheet)
+  QML_NAMED_ELEMENT(SplitTender)
+  QML_SINGLETON
+ public:
+  static SplitTenderSheet* create(QQmlEngine*, QJSEngine*);
+};
+
 // The main screen's navigation: selection, collapse, the sale tab's
 // visibility and the live machinery's parts; null without a root.
 struct AdaptiveNavigationForeign {

@@ -5,6 +5,10 @@
 
 #include <QCoroTask>
 
+#include <QtCore/QSet>
+
+#include <vector>
+
 #include "auth_routes.h"
 #include "checkout_routes.h"
 #include "core/errors/failures.h"
@@ -159,6 +163,66 @@ TEST_F(CheckoutRemoteTest, AnOrderPaidBeforeSettlesAsAlreadyPaid)
   EXPECT_EQ(r.value()["already_paid"], true);
   EXPECT_EQ(SettleOutcome::take(QStringLiteral("ord-1")),
             (SettleOutcome{QStringLiteral("completed"), QStringLiteral("partially_refunded"), std::nullopt}));
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel {
+namespace {
+
+// Many payments at once, as the client's parallel connections send them:
+// every order gets its two tenders and one settle, each answer whole, while
+// the orders, the tender numbers and the settle count (one shared seed)
+// change under the requests.
+TEST_F(CheckoutRemoteTest, TendersAndSettlesOfManyOrdersInParallel)
+{
+  constexpr int kOrders = 12;
+  Json orders = Json::array();
+  // Orders without the members the routes add ("tenders", "status",
+  // "updated_at") make every write grow the order it writes.
+  for (int i = 0; i < kOrders; ++i) orders.push_back({{"id", "par-" + std::to_string(i)}, {"total_price", 30}});
+  backend.seed()["orders"] = orders;
+  backend.seed().erase("next_tender_number");
+  backend.seed().erase("settles_taken");
+  const auto orderId = [](int i) { return QStringLiteral("par-%1").arg(i); };
+
+  using Posted = vtest::StartedPtr<Result<Json>>;
+  std::vector<Posted> posts;
+  for (int i = 0; i < kOrders; ++i)
+    for (int part : {10, 20}) {
+      const QString key = QStringLiteral("par-%1-%2").arg(i).arg(part);
+      const QString id = orderId(i);
+      const Json body = {{"method", part == 10 ? "cash" : "card"}, {"amount", part}};
+      posts.push_back(vtest::start([this, key, id, body] { return remote.addTender(key, id, body); }));
+    }
+  std::vector<std::vector<QString>> ids(kOrders);
+  for (std::size_t n = 0; n < posts.size(); ++n) {
+    ASSERT_TRUE(vtest::finish(posts[n], std::chrono::seconds(20)));
+    ASSERT_TRUE(posts[n]->value && bool(*posts[n]->value)) << n;
+    const Json& reply = posts[n]->value->value();
+    ids[n / 2].push_back(QString::fromStdString(reply["tender"]["id"].get<std::string>()));
+  }
+
+  std::vector<Posted> settles;
+  for (int i = 0; i < kOrders; ++i) {
+    const QString key = QStringLiteral("settle-%1").arg(i);
+    const QString id = orderId(i);
+    const std::vector<QString> tenderIds = SettleKey::sorted(ids[i]);
+    settles.push_back(vtest::start([this, key, id, tenderIds] { return remote.settle(key, id, tenderIds); }));
+  }
+  for (int i = 0; i < kOrders; ++i) {
+    ASSERT_TRUE(vtest::finish(settles[i], std::chrono::seconds(20)));
+    ASSERT_TRUE(settles[i]->value && bool(*settles[i]->value)) << i;
+    const Json& reply = settles[i]->value->value();
+    EXPECT_EQ(reply["order"]["payment_status"], "paid") << i;
+    EXPECT_EQ(reply["order"]["tenders"].size(), 2u) << i;
+  }
+  EXPECT_EQ(backend.seed()["settles_taken"], kOrders);
+  QSet<QString> distinct;
+  for (const auto& list : ids)
+    for (const QString& id : list) distinct.insert(id);
+  EXPECT_EQ(distinct.size(), 2 * kOrders) << "every tender got a number of its own";
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ struct SettledOrder {
 
 // What the success view is given.
 struct PaidSuccessRequest {
+  // Who the sale was for and its number ("—" for none); the live ids win
+  // once they are set.
+  QString target;
+  QString orderNumber;
   std::optional<Decimal> change;  // only above 0.009
   std::optional<Decimal> paidAmount;
   Decimal total;

@@ -118,6 +118,17 @@ bool PaymentCompletion::claimOrder(const QString& orderId)
   return true;
 }
 
+Decimal PaymentCompletion::settledTotal(const std::vector<TenderModel>& tenders, const Decimal& change,
+                                       const std::optional<Decimal>& totalOverride)
+{
+  if (totalOverride) return *totalOverride > Decimal(0) ? *totalOverride : Decimal(0);
+  Decimal paid;
+  for (const auto& t : tenders)
+    if (t.amount > Decimal(0) && t.status != TenderStatus::declined && t.status != TenderStatus::voided) paid += t.amount;
+  const Decimal total = paid - (change > Decimal(0) ? change : Decimal(0));
+  return total > Decimal(0) ? total : Decimal(0);
+}
+
 QString PaymentCompletion::receiptPrintKey(const QString& orderId) { return QStringLiteral("receipt:order:") + orderId; }
 
 std::optional<QString> PaymentCompletion::tenderLabel(const std::vector<TenderModel>& tenders, bool isArabic,
@@ -212,6 +223,8 @@ QCoro::Task<void> PaymentCompletion::afterSettle(AfterSettleRequest request)
   view.total = request.total;
   view.currencyCode = currency;
   view.payMethodLabel = label;
+  view.target = ids.target;
+  view.orderNumber = ids.orderNumber;
   view.liveIds = live;
   view.reprint = [ports, read, live, orderId, key, label] { printFromView(ports, read, live, orderId, key, label); };
   co_await ports->showPaidSuccess(std::move(view));

@@ -89,6 +89,11 @@ class PaymentCompletion {
   // The method label of a payment; none when no tender counts.
   static std::optional<QString> tenderLabel(const std::vector<TenderModel>& tenders, bool isArabic,
                                             const QString& currencyCode);
+  // The total a settled split payment completes with: the override when
+  // given, else the counted tenders above 0 less the change (a change not
+  // above 0 counts as 0), never below 0.
+  static Decimal settledTotal(const std::vector<TenderModel>& tenders, const Decimal& change,
+                              const std::optional<Decimal>& totalOverride);
   // "receipt:order:<id>".
   static QString receiptPrintKey(const QString& orderId);
 

@@ -83,19 +83,39 @@ QCoro::Task<void> removeAbandonedTenders(std::shared_ptr<CheckoutRemoteDs> remot
 
 // After a settle whose outcome was not known: the order read back decides.
 // Unpaid: the posted tenders go. Paid, or not readable: nothing is removed.
+// A paid order is a finished payment: the listener completes it (without
+// it the sale would get no receipt, no drawer and no success view).
 QCoro::Task<void> resolveThenRemove(std::shared_ptr<CheckoutRemoteDs> remote, QString orderId,
-                                    std::vector<QString> serverIds)
+                                    std::vector<QString> serverIds, std::shared_ptr<CheckoutCloseListener> listener,
+                                    CheckoutClosedUnknown closed)
 {
   const Result<Json> order = co_await remote->fetchOrder(orderId);
-  if (!order || orderShowsPaid(order.value())) co_return;
-  co_await removeAbandonedTenders(remote, orderId, serverIds);
+  const bool paid = order && orderShowsPaid(order.value());
+  if (paid) SettleOutcome::record(orderId, Json{{"order", order.value()}});
+  if (order && !paid) co_await removeAbandonedTenders(remote, orderId, serverIds);
+  if (!listener) co_return;
+  closed.paid = paid;
+  try {
+    listener->resolvedAfterClose(std::move(closed));
+  } catch (...) {
+    reportCaught(u"checkout: completing a payment closed without an answer");
+  }
 }
 
 }  // namespace
 
 CheckoutCubit::CheckoutCubit(std::shared_ptr<CheckoutRemoteDs> remote, std::shared_ptr<CheckoutPorts> ports,
                              QObject* parent)
-    : Cubit(CheckoutCubitState{}, parent), remote_(std::move(remote)), ports_(std::move(ports))
+    : CheckoutCubit(std::move(remote), std::move(ports), nullptr, parent)
+{
+}
+
+CheckoutCubit::CheckoutCubit(std::shared_ptr<CheckoutRemoteDs> remote, std::shared_ptr<CheckoutPorts> ports,
+                             std::shared_ptr<CheckoutCloseListener> onClose, QObject* parent)
+    : Cubit(CheckoutCubitState{}, parent),
+      remote_(std::move(remote)),
+      ports_(std::move(ports)),
+      onClose_(std::move(onClose))
 {
 }
 
@@ -443,7 +463,18 @@ bool CheckoutCubit::closeCheckout()
   std::sort(posted.begin(), posted.end());
   const QString orderId = orderId_.value_or(QString());
   if (fsm_ != CheckoutFsmState::tenderSettled && !orderId.isEmpty() && !posted.empty()) {
-    if (unknown_) resolveThenRemove(remote_, orderId, posted);
+    if (unknown_) {
+      CheckoutClosedUnknown closed;
+      closed.orderId = orderId;
+      for (const auto& t : tenders_) {
+        if (!tenderCounts(t.status)) continue;
+        closed.tenders.push_back(t.copyWith(std::nullopt, TenderStatus::settled));
+        closed.hasCash = closed.hasCash || t.method == TenderMethod::cash;
+      }
+      closed.change = change();
+      closed.totalOverride = totalOverride_;
+      resolveThenRemove(remote_, orderId, posted, onClose_, std::move(closed));
+    }
     else removeAbandonedTenders(remote_, orderId, posted);
     serverIds_.clear();
     postedSignatures_.clear();

@@ -50,6 +50,29 @@ class CheckoutPorts {
   virtual bool isArabic() = 0;
 };
 
+// A payment closed while its settle had no clear answer: the order read
+// back afterwards says whether it went through.
+struct CheckoutClosedUnknown {
+  QString orderId;
+  // The order reads paid; false when it reads unpaid or cannot be read.
+  bool paid = false;
+  // The payment's tenders as settled, whether any was cash, its change and
+  // the total it was bound to (none: the live cart's).
+  std::vector<TenderModel> tenders;
+  bool hasCash = false;
+  Decimal change;
+  std::optional<Decimal> totalOverride;
+};
+
+// Told once per such close, when the read back has decided. The one that
+// opened the holder passes it (the checkout factory completes a paid order;
+// the split sheet gives its caller the settled result).
+class CheckoutCloseListener {
+ public:
+  virtual ~CheckoutCloseListener() = default;
+  virtual void resolvedAfterClose(CheckoutClosedUnknown closed) = 0;
+};
+
 struct CheckoutCubitState {
   enum class Kind {
     initial,
@@ -84,6 +107,8 @@ class CheckoutCubit : public Cubit<CheckoutCubitState> {
  public:
   CheckoutCubit(std::shared_ptr<CheckoutRemoteDs> remote, std::shared_ptr<CheckoutPorts> ports,
                 QObject* parent = nullptr);
+  CheckoutCubit(std::shared_ptr<CheckoutRemoteDs> remote, std::shared_ptr<CheckoutPorts> ports,
+                std::shared_ptr<CheckoutCloseListener> onClose, QObject* parent = nullptr);
   ~CheckoutCubit() override;
 
   // ---- read on every call
@@ -120,8 +145,9 @@ class CheckoutCubit : public Cubit<CheckoutCubitState> {
   QCoro::Task<SubmitResult> submitAndSettle(QString orderId);
   // Ends the holder. Tenders posted for a payment that did not finish are
   // removed from the order; after an unknown settle the order is read first
-  // and nothing is removed unless it shows unpaid. Refused (false) while a
-  // submit runs. The removals go on after the holder is gone.
+  // and nothing is removed unless it shows unpaid; the close listener then
+  // learns what the read said. Refused (false) while a submit runs. The
+  // removals go on after the holder is gone.
   bool closeCheckout();
 
   // ---- for QML
@@ -156,6 +182,7 @@ class CheckoutCubit : public Cubit<CheckoutCubitState> {
 
   std::shared_ptr<CheckoutRemoteDs> remote_;
   std::shared_ptr<CheckoutPorts> ports_;
+  std::shared_ptr<CheckoutCloseListener> onClose_;
   CheckoutFsmState fsm_ = CheckoutFsmState::cartOpen;
   std::vector<TenderModel> tenders_;
   std::optional<QString> orderId_;

@@ -7,9 +7,39 @@
 
 namespace vel {
 
+namespace {
+
+// A payment that went through although its sheet was closed without an
+// answer gets the completion of any settled payment.
+class FactoryCompletionOnClose final : public CheckoutCloseListener {
+ public:
+  explicit FactoryCompletionOnClose(std::weak_ptr<PaymentCompletion> completion) : completion_(std::move(completion)) {}
+  void resolvedAfterClose(CheckoutClosedUnknown closed) override
+  {
+    const std::shared_ptr<PaymentCompletion> completion = completion_.lock();
+    if (!closed.paid || !completion) return;
+    AfterSettleRequest request;
+    request.hasCash = closed.hasCash;
+    request.orderId = closed.orderId;
+    request.change = closed.change;
+    request.total = PaymentCompletion::settledTotal(closed.tenders, closed.change, closed.totalOverride);
+    request.tenders = std::move(closed.tenders);
+    completion->afterSettle(std::move(request));
+  }
+
+ private:
+  std::weak_ptr<PaymentCompletion> completion_;
+};
+
+}  // namespace
+
 CheckoutFactory::CheckoutFactory(std::shared_ptr<CheckoutRemoteDs> remote, std::shared_ptr<CheckoutPorts> ports,
                                  std::shared_ptr<PaymentCompletion> completion, QObject* parent)
-    : QObject(parent), remote_(std::move(remote)), ports_(std::move(ports)), completion_(std::move(completion))
+    : QObject(parent),
+      remote_(std::move(remote)),
+      ports_(std::move(ports)),
+      completion_(std::move(completion)),
+      completeOnClose_(std::make_shared<FactoryCompletionOnClose>(completion_))
 {
 }
 
@@ -18,7 +48,14 @@ CheckoutFactory::~CheckoutFactory() = default;
 CheckoutCubit* CheckoutFactory::open(const QString& orderId, std::optional<Decimal> orderTotal,
                                      const std::optional<QString>& initialMethod)
 {
-  auto* cubit = new CheckoutCubit(remote_, ports_, this);
+  return open(orderId, orderTotal, initialMethod, completeOnClose_);
+}
+
+CheckoutCubit* CheckoutFactory::open(const QString& orderId, std::optional<Decimal> orderTotal,
+                                     const std::optional<QString>& initialMethod,
+                                     std::shared_ptr<CheckoutCloseListener> onClose)
+{
+  auto* cubit = new CheckoutCubit(remote_, ports_, onClose ? std::move(onClose) : completeOnClose_, this);
   QQmlEngine::setObjectOwnership(cubit, QQmlEngine::CppOwnership);
   connect(cubit, &CubitBase::closedChanged, cubit, [cubit] {
     if (cubit->isClosed()) cubit->deleteLater();

@@ -3,7 +3,9 @@
 // one factory over its data source, ports and payment completion, and QML
 // reads it as Checkout. Each open() makes a new CheckoutCubit for one split
 // payment, bound to its order and seeded with the first tender; the factory
-// keeps it until it is closed (dismiss() or a settle's end).
+// keeps it until it is closed (dismiss() or a settle's end). A holder closed
+// while its settle had no clear answer is completed by the factory once the
+// order reads paid, unless its opener listens itself.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -33,6 +35,9 @@ class CheckoutFactory : public QObject {
                                        const QString& initialMethod = {});
   CheckoutCubit* open(const QString& orderId, std::optional<Decimal> orderTotal,
                       const std::optional<QString>& initialMethod);
+  // With the opener's own listener in place of the factory's completion.
+  CheckoutCubit* open(const QString& orderId, std::optional<Decimal> orderTotal,
+                      const std::optional<QString>& initialMethod, std::shared_ptr<CheckoutCloseListener> onClose);
   int openCount() const;
 
   const std::shared_ptr<CheckoutRemoteDs>& remote() const { return remote_; }
@@ -42,6 +47,7 @@ class CheckoutFactory : public QObject {
   std::shared_ptr<CheckoutRemoteDs> remote_;
   std::shared_ptr<CheckoutPorts> ports_;
   std::shared_ptr<PaymentCompletion> completion_;
+  std::shared_ptr<CheckoutCloseListener> completeOnClose_;
 };
 
 }  // namespace vel
