@@ -20,6 +20,7 @@
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/checkout_factory.h"
+#include "features/checkout/presentation/pay_screen_model.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
@@ -131,6 +132,9 @@ class AppProviders : public QObject, public CartViewSources {
   // The sale menu pane's view of the till (SalePaneTill); the root's.
   SalePaneTill* salePaneTill() const { return salePaneTill_; }
   void setSalePaneTill(SalePaneTill* till) { salePaneTill_ = till; }
+  // The pay screen (PayScreen); the root's.
+  PayScreenModel* payScreen() const { return payScreen_; }
+  void setPayScreen(PayScreenModel* screen) { payScreen_ = screen; }
   SideBarListModel* sideBar() const { return sideBar_; }
   // The root's cart panel layout (QML: CartPanelPrefs).
   CartPanelPrefs* cartPanelPrefs() const { return cartPanel_; }
@@ -214,6 +218,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
   QPointer<SalePaneTill> salePaneTill_;
+  QPointer<PayScreenModel> payScreen_;
   QPointer<SideBarListModel> sideBar_;
   QPointer<CartPanelPrefs> cartPanel_;
   QPointer<EmployeeSwitchFlow> accountSwitch_;

@@ -12,6 +12,10 @@
 #include "app_root/till_main_screen.h"
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
+#include "app_root/till_pay_screen.h"
+#include "features/checkout/data/instapay_repo.h"
+#include "features/checkout/domain/pay_sale_completion.h"
+#include "features/checkout/presentation/pay_screen_model.h"
 #include "core/i18n/text_tables.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
@@ -595,6 +599,27 @@ class TillQuickMuteGate final : public QuickMuteGate {
 
 }  // namespace
 
+// The success view and the split sheet as the pay screen's completion
+// reaches them: the one in place now.
+class CompositionRoot::PaySuccessSlot final : public PaidSuccessShower {
+ public:
+  QCoro::Task<void> show(PaidSuccessRequest request) override
+  {
+    const std::shared_ptr<PaidSuccessShower> held = current;
+    co_await held->show(std::move(request));
+  }
+  std::shared_ptr<PaidSuccessShower> current = std::make_shared<InterimPaidSuccess>();
+};
+class CompositionRoot::PaySplitSlot final : public SplitTenderOpener {
+ public:
+  QCoro::Task<SplitTenderResult> show(SplitTenderRequest request) override
+  {
+    const std::shared_ptr<SplitTenderOpener> held = current;
+    co_return co_await held->show(std::move(request));
+  }
+  std::shared_ptr<SplitTenderOpener> current = std::make_shared<InterimSplitTender>();
+};
+
 CompositionRoot::CompositionRoot()
     : net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
@@ -617,6 +642,9 @@ CompositionRoot::CompositionRoot()
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
+  for (const auto& c : payScreenFollows_) QObject::disconnect(c);
+  payScreen_.reset();
+  paySale_.reset();
   if (autoTicketParts_) autoTicketParts_->detach();
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
@@ -687,6 +715,7 @@ void CompositionRoot::wire() {
   if (!printRouter_) printRouter_ = std::make_shared<WindowsPrintRouter>(platformPrintSpooler());
   buildPrinterService();
   installCheckout();
+  installPayScreen();
 }
 
 // The sale's navigation: the side bar follows the profile refresh, sign-in
@@ -713,17 +742,12 @@ void CompositionRoot::installSaleNavigation() {
 }
 
 // The main screen's navigation, its collapse, the sale tab's visibility and
-// its live machinery's parts; the navigation follows the side bar. Until the
-// pay screen is part of the till, the cart's pay buttons say so.
+// its live machinery's parts; the navigation follows the side bar.
 void CompositionRoot::installMainScreen() {
   AppProviders& p = AppProviders::instance();
   p.setMainScreen({navigation_.get(), navCollapse_.get(), saleTab_.get(), mainScreenParts_.get()});
   saleNavigation_ << QObject::connect(sideBar_.get(), &SideBarListModel::idsChanged, navigation_.get(),
                                       &AdaptiveNavigation::recheck);
-  QObject::disconnect(payScreenNotice_);
-  payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, p.cartActions(), [] {
-    AppNotice::showGlobal(translate(QStringLiteral("main.payScreenMissing")), NoticeKind::info);
-  });
 }
 
 void CompositionRoot::installLayoutServices() {
@@ -1137,7 +1161,7 @@ QList<RootSeam> CompositionRoot::seams() const {
                             AppProviders::instance().mainScreenParts() == mainScreenParts_.get() &&
                             AppProviders::instance().saleTab() == saleTab_.get() &&
                             AppProviders::instance().navCollapse() == navCollapse_.get());
-  add("payment.screenNotice", bool(payScreenNotice_));
+  add("payment.screen", bool(payScreenNotice_) && payScreen_ && AppProviders::instance().payScreen() == payScreen_.get());
   add("layout.placement", AppProviders::instance().hasLayoutServices());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
@@ -1182,6 +1206,53 @@ void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {
   screenLock_ = std::move(lock);
   if (!screenLock_)
     screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
+}
+
+}  // namespace vel
+
+namespace vel {
+
+void CompositionRoot::setPaySuccessView(std::shared_ptr<PaidSuccessShower> shower)
+{
+  if (!paySuccess_) paySuccess_ = std::make_unique<PaySuccessSlot>();
+  paySuccess_->current = shower ? std::move(shower) : std::make_shared<InterimPaidSuccess>();
+}
+
+void CompositionRoot::setPaySplitSheet(std::shared_ptr<SplitTenderOpener> opener)
+{
+  if (!paySplit_) paySplit_ = std::make_unique<PaySplitSlot>();
+  paySplit_->current = opener ? std::move(opener) : std::make_shared<InterimSplitTender>();
+}
+
+// The pay screen: the cart's pay action opens it in the main pane (after
+// the origin was noted), its completion runs every sale it placed, and it
+// follows the main state, the live cart, the currency and the network.
+void CompositionRoot::installPayScreen()
+{
+  AppProviders& p = AppProviders::instance();
+  if (!paySuccess_) paySuccess_ = std::make_unique<PaySuccessSlot>();
+  if (!paySplit_) paySplit_ = std::make_unique<PaySplitSlot>();
+  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
+  paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paySuccess_, *paySplit_,
+                                                 whatsappShareHost());
+  payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{makeTillPayScreen(*this), *p.paymentCubit(), *instapay_,
+                                                               *paySale_, *paySplit_,
+                                                               std::make_shared<NoPayCardTerminal>()});
+  p.setPayScreen(payScreen_.get());
+  PayScreenModel* screen = payScreen_.get();
+  QObject::disconnect(payScreenNotice_);
+  payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, screen, [screen] {
+    screen->open();
+    AppProviders::instance().layoutCubit()->selectWidget(payScreenPane(), false);
+    screen->refresh();
+  });
+  for (const auto& c : payScreenFollows_) QObject::disconnect(c);
+  payScreenFollows_.clear();
+  const auto refresh = [screen] { screen->refresh(); };
+  payScreenFollows_ << QObject::connect(p.layoutCubit(), &CubitBase::stateChanged, screen, refresh);
+  payScreenFollows_ << QObject::connect(p.orderDetailsCubit(), &CubitBase::stateChanged, screen, refresh);
+  payScreenFollows_ << QObject::connect(p.currencyCubit(), &CubitBase::stateChanged, screen, refresh);
+  payScreenFollows_ << QObject::connect(net_.get(), &NetStatus::onlineChanged, screen, refresh);
 }
 
 }  // namespace vel

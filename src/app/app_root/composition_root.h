@@ -74,6 +74,11 @@ class TillKitchenAutoTicketParts;
 class CashDrawerService;
 class IncomingOrderPrintService;
 class OrdersListLookup;
+class InstapayRepo;
+class PayScreenModel;
+class PaySaleCompletion;
+class PaidSuccessShower;
+class SplitTenderOpener;
 
 struct RootSeam {
   QString name;
@@ -206,7 +211,27 @@ class CompositionRoot {
   CheckoutFactory& checkout() { return *checkout_; }
   std::shared_ptr<ReceiptComposer> receiptComposer() const { return receiptComposer_; }
 
+  // The pay screen (made by wire(); QML: PayScreen), the store's InstaPay
+  // details it offers, and the sale completion it hands its placements to.
+  PayScreenModel& payScreen() { return *payScreen_; }
+  InstapayRepo& instapay() { return *instapay_; }
+  PaySaleCompletion& paySaleCompletion() { return *paySale_; }
+  // The success view and the split sheet the pay screen's completion opens;
+  // until they are part of this till, interim ones say what happened in a
+  // notice. A test puts its own here (none puts the interim one back).
+  void setPaySuccessView(std::shared_ptr<PaidSuccessShower> shower);
+  void setPaySplitSheet(std::shared_ptr<SplitTenderOpener> opener);
+
  private:
+  void installPayScreen();
+  class PaySuccessSlot;
+  class PaySplitSlot;
+  std::unique_ptr<PaySuccessSlot> paySuccess_;
+  std::unique_ptr<PaySplitSlot> paySplit_;
+  std::unique_ptr<InstapayRepo> instapay_;
+  std::unique_ptr<PaySaleCompletion> paySale_;
+  std::unique_ptr<PayScreenModel> payScreen_;
+  QList<QMetaObject::Connection> payScreenFollows_;
   void installCheckout();
   std::shared_ptr<CheckoutRemoteDs> checkoutRemote_;
   std::shared_ptr<PaymentCompletion> completion_;
