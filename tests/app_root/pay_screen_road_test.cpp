@@ -235,6 +235,7 @@ TEST_P(PayScreenShots, EachPageBesideItsReference)
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   QQuickItem* host = waitFor("pay-host");
   ASSERT_TRUE(host);
+
   const QRectF area = host->mapRectToScene(QRectF(0, 0, host->width(), host->height()));
   const QImage whole = vtest::settledGrab(view.get());
   const qreal dpr = whole.devicePixelRatio();

@@ -37,7 +37,7 @@ Item {
             Repeater {
                 model: PayScreen ? PayScreen.notes : null
                 delegate: PayChip {
-                    required property string label
+                    required label
                     required property string amount
                     objectName: "cash-note-" + label
                     onClicked: PayScreen.chooseNote(amount)

@@ -89,6 +89,7 @@ FocusScope {
         PayMethodBar {
             id: bar
             width: parent.width
+            height: implicitHeight
         }
 
         Loader {

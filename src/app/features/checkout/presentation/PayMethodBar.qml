@@ -4,21 +4,27 @@ import Velmora
 // One button per pay method, in the screen's order, of equal width; each
 // shows its position as the key that picks it. A method that needs the
 // network is faded and inert while offline.
-Row {
+Item {
     id: bar
-    spacing: 10
+    readonly property real spacing: 10
     readonly property int count: PayScreen ? PayScreen.methods.count : 0
+    readonly property real buttonWidth: (width - spacing * Math.max(0, count - 1)) / Math.max(1, count)
+    implicitHeight: 76
     Repeater {
         model: PayScreen ? PayScreen.methods : null
         delegate: Rectangle {
             id: button
+            required property int index
             required property int methodIndex
             required property string label
             required property string shortcut
             required property bool selected
             required property bool offlineBlocked
             objectName: "pay-method-" + methodIndex
-            width: (bar.width - bar.spacing * Math.max(0, bar.count - 1)) / Math.max(1, bar.count)
+            width: bar.buttonWidth
+            // In button order from the start edge of the writing direction.
+            x: Tr.isRtl ? bar.width - (index + 1) * bar.buttonWidth - index * bar.spacing
+                        : index * (bar.buttonWidth + bar.spacing)
             height: 76
             radius: 14
             opacity: offlineBlocked ? 0.45 : 1
