@@ -174,7 +174,8 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   // Pay later through the order options: saved, unpaid.
   tapProductAndPay();
   click("pay-method-1");
-  click("pay-options");
+  // A notice of the last sale may still lie over the header: tap again.
+  ASSERT_TRUE(tapUntil("pay-options", [&] { return root->payScreen().optionsOpen(); }));
   ASSERT_TRUE(waitFor("options-pay-later"));
   click("options-pay-later");
   click("options-save");

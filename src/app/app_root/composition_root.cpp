@@ -1241,18 +1241,21 @@ void CompositionRoot::installPayScreen()
   p.setPayScreen(payScreen_.get());
   PayScreenModel* screen = payScreen_.get();
   QObject::disconnect(payScreenNotice_);
+  // The holders are made when first read: the screen follows them from its
+  // first opening on (again for holders made anew).
   payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, screen, [screen] {
+    AppProviders& providers = AppProviders::instance();
+    for (CubitBase* holder : {static_cast<CubitBase*>(providers.layoutCubit()),
+                              static_cast<CubitBase*>(providers.orderDetailsCubit()),
+                              static_cast<CubitBase*>(providers.currencyCubit())})
+      QObject::connect(holder, &CubitBase::stateChanged, screen, &PayScreenModel::refresh, Qt::UniqueConnection);
     screen->open();
-    AppProviders::instance().layoutCubit()->selectWidget(payScreenPane(), false);
+    providers.layoutCubit()->selectWidget(payScreenPane(), false);
     screen->refresh();
   });
   for (const auto& c : payScreenFollows_) QObject::disconnect(c);
   payScreenFollows_.clear();
-  const auto refresh = [screen] { screen->refresh(); };
-  payScreenFollows_ << QObject::connect(p.layoutCubit(), &CubitBase::stateChanged, screen, refresh);
-  payScreenFollows_ << QObject::connect(p.orderDetailsCubit(), &CubitBase::stateChanged, screen, refresh);
-  payScreenFollows_ << QObject::connect(p.currencyCubit(), &CubitBase::stateChanged, screen, refresh);
-  payScreenFollows_ << QObject::connect(net_.get(), &NetStatus::onlineChanged, screen, refresh);
+  payScreenFollows_ << QObject::connect(net_.get(), &NetStatus::onlineChanged, screen, &PayScreenModel::refresh);
 }
 
 }  // namespace vel

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoroTask>
+#include <QSignalSpy>
 
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
@@ -309,8 +310,10 @@ TEST_F(PayScreenTest, InstapayConfirmsWithTheReferenceInThePaymentNotes)
 TEST_F(PayScreenTest, OrderOptionsAreKeptAfterSaveAndReplacedWithoutIt)
 {
   screen.open();
+  QSignalSpy opened(&screen, &PayScreenModel::optionsOpenChanged);
   screen.openOptions();
   EXPECT_TRUE(screen.optionsOpen());
+  EXPECT_EQ(opened.count(), 1) << "the dialog follows the signal";
   EXPECT_EQ(screen.pagerText(), QStringLiteral("1"));
   EXPECT_TRUE(screen.payNow());
   screen.choosePayNow(false);

@@ -79,7 +79,7 @@ FocusScope {
                 }
                 PayHeaderButton {
                     objectName: "pay-back"
-                    label: (Tr.isRtl ? "→ " : "← ") + Tr.t("sell.backToOrder")
+                    label: Tr.t("sell.backToOrder")
                     keyHint: "Esc"
                     onClicked: PayScreen.back()
                 }

@@ -10,6 +10,7 @@ Item {
     readonly property int count: PayScreen ? PayScreen.methods.count : 0
     readonly property real buttonWidth: (width - spacing * Math.max(0, count - 1)) / Math.max(1, count)
     implicitHeight: 76
+    readonly property bool mirrored: LayoutMirroring.enabled
     Repeater {
         model: PayScreen ? PayScreen.methods : null
         delegate: Rectangle {
@@ -23,8 +24,8 @@ Item {
             objectName: "pay-method-" + methodIndex
             width: bar.buttonWidth
             // In button order from the start edge of the writing direction.
-            x: Tr.isRtl ? bar.width - (index + 1) * bar.buttonWidth - index * bar.spacing
-                        : index * (bar.buttonWidth + bar.spacing)
+            x: bar.mirrored ? bar.width - (index + 1) * bar.buttonWidth - index * bar.spacing
+                            : index * (bar.buttonWidth + bar.spacing)
             height: 76
             radius: 14
             opacity: offlineBlocked ? 0.45 : 1
@@ -39,7 +40,7 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width - 16
                 horizontalAlignment: Text.AlignHCenter
-                text: button.offlineBlocked ? "محتاج نت" : button.label
+                text: button.offlineBlocked ? Tr.t("pay.needsNet") : button.label
                 color: ColorManager.inkColor
                 font.pixelSize: 17
                 font.weight: button.selected ? Font.Bold : Font.DemiBold

@@ -55,8 +55,7 @@ PayScreenModel::PayScreenModel(PayScreenParts parts, QObject* parent)
                 {"offlineBlocked", [](const PayMethodRow& r) { return QVariant(r.offlineBlocked); }}}),
       notes_([](const PayNoteRow& r) { return r.amount; },
              {{"label", [](const PayNoteRow& r) { return QVariant(r.label); }},
-              {"amount", [](const PayNoteRow& r) { return QVariant(r.amount); }}}),
-      props_(this)
+              {"amount", [](const PayNoteRow& r) { return QVariant(r.amount); }}})
 {
   connect(&instapay_, &InstapayRepo::detailsChanged, this, &PayScreenModel::refresh);
   connect(&pages_, &CubitBase::stateChanged, this, &PayScreenModel::refresh);
@@ -106,6 +105,7 @@ QString PayScreenModel::orderTarget()
 
 void PayScreenModel::open()
 {
+  opened_ = true;
   instapay_.loadCached();
   instapay_.refresh();
   // In the food verticals a new sale starts on cash; a delivery on card.
@@ -169,6 +169,9 @@ void PayScreenModel::back()
 
 void PayScreenModel::refresh()
 {
+  // Nothing is read before the screen first opens: the holders it reads are
+  // made when first read.
+  if (!opened_) return;
   const QList<int> order = methodOrder();
   if (till_->payScreenShown() && !order.isEmpty()) {
     const int current = pages_.index();
@@ -191,7 +194,8 @@ void PayScreenModel::refresh()
   for (const Decimal& note : fast_checkout::smartCashNotes(till_->totalDue()))
     notes.push_back({note.toFixed(0), note.toFixed(2)});
   notes_.replace(notes);
-  props_.notify();
+  if (props_) props_->notify();
+  else props_ = std::make_unique<PropertyChanges>(this);
 }
 
 QString PayScreenModel::money(const Decimal& amount) { return formatAmountByCode(amount.toDouble(), till_->currencyCode()); }

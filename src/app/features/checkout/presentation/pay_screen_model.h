@@ -333,7 +333,10 @@ class PayScreenModel : public QObject {
   bool splitBusy_ = false;
   // A confirm runs from its first step to the placement's end.
   bool confirming_ = false;
-  PropertyChanges props_;
+  bool opened_ = false;
+  // Made at the first refresh: reading the properties reaches the main
+  // state and the live cart, which are made when first read.
+  std::unique_ptr<PropertyChanges> props_;
 };
 
 }  // namespace vel
