@@ -154,14 +154,17 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
       << AppProviders::instance().orderDetailsCubit()->lineCount();
 }
 
-TEST_F(MainScreenRoad, APaymentRequestSaysThePayScreenIsNotInThisBuild)
+TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)
 {
   signInAsCashier();
   ASSERT_TRUE(AppProviders::instance().cartActions());
   // What the cart's pay buttons end in once the shift and the pricing let
   // the payment through.
   emit AppProviders::instance().cartActions()->paymentRequested();
-  EXPECT_TRUE(noticeShown(translate(QStringLiteral("main.payScreenMissing"))));
+  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"payment"; }));
+  EXPECT_TRUE(waitFor("pay-host"));
+  click("pay-back");
+  EXPECT_TRUE(vtest::waitUntil([] { return pane() == u"menu"; }));
 }
 
 // True when nothing below `item` still draws a loading placeholder.

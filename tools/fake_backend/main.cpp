@@ -20,6 +20,7 @@
 #include "delivery_routes.h"
 #include "printer_settings_routes.h"
 #include "checkout_routes.h"
+#include "instapay_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   vtest::installDeliveryRoutes(backend);
   vtest::installPrinterSettingsRoutes(backend);
   vtest::installCheckoutRoutes(backend);
+  vtest::installInstapayRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

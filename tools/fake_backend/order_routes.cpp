@@ -99,7 +99,8 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
                 {"order_number", number},
                 {"order_type", body.value("order_type", Json("take_away"))},
                 {"status", body.value("status", Json("placed"))},
-                {"payment_status", body.value("payment_status", Json("paid"))},
+                {"payment_status", body.value("payment_status", body.value("paymentStatus", Json("paid")))},
+                {"method", body.value("method", Json())},
                 {"total_price", body.value("total_price", Json(0))},
                 {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
   if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];

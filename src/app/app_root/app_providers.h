@@ -22,6 +22,7 @@
 #include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/presentation/paid_success_view.h"
 #include "features/checkout/presentation/split_tender_sheet.h"
+#include "features/checkout/presentation/pay_screen_model.h"
 #include "features/checkout/presentation/payment_cubit.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
@@ -144,6 +145,9 @@ class AppProviders : public QObject, public CartViewSources {
   ReceiptLayoutTill* receiptLayoutTill() const;
   void setReceiptLayoutTill(ReceiptLayoutTill* till);
   void setSalePaneTill(SalePaneTill* till) { salePaneTill_ = till; }
+  // The pay screen (PayScreen); the root's.
+  PayScreenModel* payScreen() const { return payScreen_; }
+  void setPayScreen(PayScreenModel* screen) { payScreen_ = screen; }
   SideBarListModel* sideBar() const { return sideBar_; }
   // The root's cart panel layout (QML: CartPanelPrefs).
   CartPanelPrefs* cartPanelPrefs() const { return cartPanel_; }
@@ -228,6 +232,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<OrderTypeTill> orderTypeTill_;
   QPointer<SalePaneTill> salePaneTill_;
   QPointer<QObject> receiptLayoutTill_;
+  QPointer<PayScreenModel> payScreen_;
   QPointer<SideBarListModel> sideBar_;
   QPointer<CartPanelPrefs> cartPanel_;
   QPointer<EmployeeSwitchFlow> accountSwitch_;

@@ -13,6 +13,10 @@
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
 #include "features/menu/domain/scan_pipeline.h"
+#include "app_root/till_pay_screen.h"
+#include "features/checkout/data/instapay_repo.h"
+#include "features/checkout/domain/pay_sale_completion.h"
+#include "features/checkout/presentation/pay_screen_model.h"
 #include "core/i18n/text_tables.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
@@ -632,6 +636,9 @@ CompositionRoot::CompositionRoot()
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
+  for (const auto& c : payScreenFollows_) QObject::disconnect(c);
+  payScreen_.reset();
+  paySale_.reset();
   if (autoTicketParts_) autoTicketParts_->detach();
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
@@ -702,6 +709,7 @@ void CompositionRoot::wire() {
   if (!printRouter_) printRouter_ = std::make_shared<WindowsPrintRouter>(platformPrintSpooler());
   buildPrinterService();
   installCheckout();
+  installPayScreen();
 }
 
 // The sale's navigation: the side bar follows the profile refresh, sign-in
@@ -742,17 +750,12 @@ void CompositionRoot::installSaleNavigation() {
 }
 
 // The main screen's navigation, its collapse, the sale tab's visibility and
-// its live machinery's parts; the navigation follows the side bar. Until the
-// pay screen is part of the till, the cart's pay buttons say so.
+// its live machinery's parts; the navigation follows the side bar.
 void CompositionRoot::installMainScreen() {
   AppProviders& p = AppProviders::instance();
   p.setMainScreen({navigation_.get(), navCollapse_.get(), saleTab_.get(), mainScreenParts_.get()});
   saleNavigation_ << QObject::connect(sideBar_.get(), &SideBarListModel::idsChanged, navigation_.get(),
                                       &AdaptiveNavigation::recheck);
-  QObject::disconnect(payScreenNotice_);
-  payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, p.cartActions(), [] {
-    AppNotice::showGlobal(translate(QStringLiteral("main.payScreenMissing")), NoticeKind::info);
-  });
 }
 
 void CompositionRoot::installLayoutServices() {
@@ -1329,7 +1332,7 @@ QList<RootSeam> CompositionRoot::seams() const {
                             AppProviders::instance().mainScreenParts() == mainScreenParts_.get() &&
                             AppProviders::instance().saleTab() == saleTab_.get() &&
                             AppProviders::instance().navCollapse() == navCollapse_.get());
-  add("payment.screenNotice", bool(payScreenNotice_));
+  add("payment.screen", bool(payScreenNotice_) && payScreen_ && AppProviders::instance().payScreen() == payScreen_.get());
   add("layout.placement", AppProviders::instance().hasLayoutServices());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
@@ -1381,6 +1384,42 @@ void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {
   screenLock_ = std::move(lock);
   if (!screenLock_)
     screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
+}
+
+}  // namespace vel
+
+namespace vel {
+
+// The pay screen: the cart's pay action opens it in the main pane (after
+// the origin was noted), its completion runs every sale it placed, and it
+// follows the main state, the live cart, the currency and the network.
+void CompositionRoot::installPayScreen()
+{
+  AppProviders& p = AppProviders::instance();
+  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
+  paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paidSuccess_, *splitTender_,
+                                                 whatsappShareHost());
+  payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{makeTillPayScreen(*this), *p.paymentCubit(), *instapay_,
+                                                               *paySale_, *splitTender_,
+                                                               std::make_shared<NoPayCardTerminal>()});
+  p.setPayScreen(payScreen_.get());
+  PayScreenModel* screen = payScreen_.get();
+  QObject::disconnect(payScreenNotice_);
+  // The holders are made when first read: the screen follows them from its
+  // first opening on (again for holders made anew).
+  payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, screen, [screen] {
+    AppProviders& providers = AppProviders::instance();
+    for (CubitBase* holder : {static_cast<CubitBase*>(providers.layoutCubit()),
+                              static_cast<CubitBase*>(providers.orderDetailsCubit()),
+                              static_cast<CubitBase*>(providers.currencyCubit())})
+      QObject::connect(holder, &CubitBase::stateChanged, screen, &PayScreenModel::refresh, Qt::UniqueConnection);
+    screen->open();
+    providers.layoutCubit()->selectWidget(payScreenPane(), false);
+    screen->refresh();
+  });
+  for (const auto& c : payScreenFollows_) QObject::disconnect(c);
+  payScreenFollows_.clear();
+  payScreenFollows_ << QObject::connect(net_.get(), &NetStatus::onlineChanged, screen, &PayScreenModel::refresh);
 }
 
 }  // namespace vel

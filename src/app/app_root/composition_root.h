@@ -92,6 +92,11 @@ class DrawerNoSaleLog;
 class TillReceiptLayout;
 class TillPrintTestRenderer;
 struct PrintTestParts;
+class InstapayRepo;
+class PayScreenModel;
+class PaySaleCompletion;
+class PaidSuccessShower;
+class SplitTenderOpener;
 
 struct RootSeam {
   QString name;
@@ -250,7 +255,18 @@ class CompositionRoot {
   SplitTenderSheet& splitTenderSheet() { return *splitTender_; }
   std::shared_ptr<ReceiptComposer> receiptComposer() const { return receiptComposer_; }
 
+  // The pay screen (made by wire(); QML: PayScreen), the store's InstaPay
+  // details it offers, and the sale completion it hands its placements to.
+  PayScreenModel& payScreen() { return *payScreen_; }
+  InstapayRepo& instapay() { return *instapay_; }
+  PaySaleCompletion& paySaleCompletion() { return *paySale_; }
+
  private:
+  void installPayScreen();
+  std::unique_ptr<InstapayRepo> instapay_;
+  std::unique_ptr<PaySaleCompletion> paySale_;
+  std::unique_ptr<PayScreenModel> payScreen_;
+  QList<QMetaObject::Connection> payScreenFollows_;
   void installCheckout();
   std::shared_ptr<CheckoutRemoteDs> checkoutRemote_;
   std::shared_ptr<PaymentCompletion> completion_;

@@ -81,6 +81,9 @@ QuickMuteGate* QuickMuteGateForeign::create(QQmlEngine*, QJSEngine*) {
   return gate ? keptByTheRoot(gate) : nullptr;
 }
 
+PayScreenModel* PayScreenForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().payScreen());
+}
 CheckoutFactory* CheckoutForeign::create(QQmlEngine*, QJSEngine*) {
   CheckoutFactory* checkout = AppProviders::instance().checkout();
   return checkout ? keptByTheRoot(checkout) : nullptr;

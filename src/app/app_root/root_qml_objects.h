@@ -148,6 +148,16 @@ struct QuickMuteGateForeign {
   static QuickMuteGate* create(QQmlEngine*, QJSEngine*);
 };
 
+// The pay screen: its methods, pages and confirms; null without a root.
+struct PayScreenForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PayScreenModel)
+  QML_NAMED_ELEMENT(PayScreen)
+  QML_SINGLETON
+ public:
+  static PayScreenModel* create(QQmlEngine*, QJSEngine*);
+};
+
 // The checkout factory a pay screen opens a split payment with; null
 // without a root.
 struct CheckoutForeign {

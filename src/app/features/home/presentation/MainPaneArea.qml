@@ -41,7 +41,9 @@ Item {
         objectName: "pos-pane"
         anchors.fill: parent
         active: !area.saleShown
-        sourceComponent: HomeLayout.pane === "products" ? stockPane : placeholderPane
+        sourceComponent: HomeLayout.pane === "products" ? stockPane
+                       : HomeLayout.pane === "payment" ? payPane
+                       : placeholderPane
     }
 
     Component {
@@ -49,6 +51,11 @@ Item {
         CustomProductWidget {
             acceptsKeys: SaleTabVisibility ? SaleTabVisibility.onScreen : true
         }
+    }
+    // The pay screen, opened by the cart's pay action.
+    Component {
+        id: payPane
+        PayHost {}
     }
     Component {
         id: stockPane

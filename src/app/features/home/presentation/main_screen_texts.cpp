@@ -16,7 +16,6 @@ constexpr vel::TextEntry kMainScreenEnglish[] = {
     {"main.leaveConfirm", "Leave"},
     {"main.leaveCancel", "Keep selling"},
     {"main.leaveCartKept", "The cart stays saved and comes back when you reopen."},
-    {"main.payScreenMissing", "The pay screen is not in this build yet"},
     {"main.branchChosen", "Branch selected — tap confirm to place the order again"},
 };
 
@@ -33,7 +32,6 @@ constexpr vel::TextEntry kMainScreenArabic[] = {
     {"main.leaveConfirm", "خروج"},
     {"main.leaveCancel", "كمّل البيع"},
     {"main.leaveCartKept", "السلة هتفضل محفوظة وترجع لما تفتح تاني."},
-    {"main.payScreenMissing", "شاشة الدفع لسه مش موجودة في النسخة دي"},
     {"main.branchChosen", "اخترنا الفرع — دوس تأكيد عشان تبعت الطلب تاني"},
 };
 

@@ -1,0 +1,169 @@
+// A cash sale from the pay screen's confirm to the success view's call, in
+// the till as the root wires it, against the fake back end; beside it a bare
+// QNetworkAccessManager POST of the same place-order body (a fresh client id
+// each time) to the same back end, in the same run.
+//
+// Read the ratio of BM_PayScreenCashConfirm to BM_BarePlaceOrderPost:
+// everything the till adds to the one request (the pre-placement steps, the
+// placement's key and checks, the report, the completion up to the view).
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "auth_routes.h"
+#include "catalog_routes.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
+#include "fake_backend.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/checkout/domain/paid_success.h"
+#include "features/checkout/presentation/pay_screen_model.h"
+#include "features/shift/domain/shift_guard.h"
+#include "offers_routes.h"
+#include "order_routes.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+vtest::FakeBackend* g_payBackend = nullptr;
+vel::CompositionRoot* g_payRoot = nullptr;
+
+// Counts the success views asked for.
+class PayBenchSuccess final : public vel::PaidSuccessShower {
+ public:
+  QCoro::Task<void> show(vel::PaidSuccessRequest) override
+  {
+    ++shown;
+    co_return;
+  }
+  int shown = 0;
+};
+std::shared_ptr<PayBenchSuccess> g_paySuccess;
+
+// False when `done` did not come within 20 s.
+bool payBenchSpin(const std::function<bool()>& done)
+{
+  QElapsedTimer waited;
+  waited.start();
+  while (!done()) {
+    if (waited.elapsed() > 20'000) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  }
+  return true;
+}
+
+void putPayBenchLine()
+{
+  vel::SelectOrderProductModel line;
+  line.productId = QStringLiteral("m1");
+  line.name = QStringLiteral("Tea");
+  line.initialPrice = QStringLiteral("12");
+  line.price = QStringLiteral("12.0");
+  vel::AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+}
+
+void BM_PayScreenCashConfirm(benchmark::State& state)
+{
+  vel::PayScreenModel& screen = g_payRoot->payScreen();
+  for (auto _ : state) {
+    state.PauseTiming();
+    putPayBenchLine();
+    screen.open();
+    screen.typePaid(QStringLiteral("100"));
+    const int before = g_paySuccess->shown;
+    state.ResumeTiming();
+    screen.submitCash();
+    if (!payBenchSpin([&] { return g_paySuccess->shown > before; })) {
+      state.SkipWithError("the sale did not complete");
+      break;
+    }
+    state.PauseTiming();
+    // The after-payment clean-up runs queued.
+    payBenchSpin([] { return vel::AppProviders::instance().orderDetailsCubit()->lineCount() == 0; });
+    state.ResumeTiming();
+  }
+}
+
+void BM_BarePlaceOrderPost(benchmark::State& state)
+{
+  const auto sent = g_payBackend->requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
+  if (sent.isEmpty()) {
+    state.SkipWithError("no placement to copy");
+    return;
+  }
+  const Json body = Json::parse(sent.last().body.toStdString(), nullptr, false);
+  QNetworkAccessManager nam;
+  const QUrl url(g_payBackend->apiUrl() + QStringLiteral("/store/order/place-order"));
+  for (auto _ : state) {
+    Json fresh = body;
+    const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    fresh["client_order_id"] = id;
+    QNetworkRequest req(url);
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    req.setRawHeader("Authorization", "Bearer demo-token-102");
+    req.setRawHeader("Idempotency-Key", QByteArray::fromStdString(id));
+    QNetworkReply* reply = nam.post(req, QByteArray::fromStdString(fresh.dump()));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec();
+    const QByteArray answer = reply->readAll();
+    auto parsed = Json::parse(answer.constData(), answer.constData() + answer.size(), nullptr, false);
+    benchmark::DoNotOptimize(parsed);
+    reply->deleteLater();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PayScreenCashConfirm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePlaceOrderPost)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  vtest::FakeBackend backend;
+  vtest::installAuthRoutes(backend);
+  vtest::installCatalogRoutes(backend);
+  vtest::installOrderRoutes(backend);
+  vtest::installOffersRoutes(backend);
+  if (!backend.start()) return 1;
+  g_payBackend = &backend;
+  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
+  vel::CacheHelper::initInMemoryForTesting();
+  for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
+    vel::CacheHelper::putString(k, v).waitForFinished();
+  vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})"))
+      .waitForFinished();
+  vel::HttpHelper::init();
+  vel::AppProviders::instance().resetForTesting();
+  auto root = std::make_unique<vel::CompositionRoot>();
+  root->wire();
+  g_payRoot = root.get();
+  g_paySuccess = std::make_shared<PayBenchSuccess>();
+  root->setPaySuccessView(g_paySuccess);
+  // One sale first, so the bare POST has a body to copy.
+  putPayBenchLine();
+  root->payScreen().open();
+  root->payScreen().typePaid(QStringLiteral("100"));
+  root->payScreen().submitCash();
+  if (!payBenchSpin([] { return g_paySuccess->shown > 0; })) return 1;
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  root.reset();
+  vel::AppProviders::instance().resetForTesting();
+  vel::HttpHelper::resetForTesting();
+  return 0;
+}

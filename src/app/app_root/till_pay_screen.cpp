@@ -1,0 +1,413 @@
+#include "app_root/till_pay_screen.h"
+
+#include <QCoroTask>
+#include <QtCore/QPointer>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+
+#include <utility>
+
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "app_root/till_kitchen_printing.h"
+#include "core/currency/app_currency.h"
+#include "core/currency/currency_cubit.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/api_path.h"
+#include "core/network/http_helper.h"
+#include "core/network/http_types.h"
+#include "core/network/net_status.h"
+#include "core/observability/report_caught.h"
+#include "core/session/training_mode.h"
+#include "core/vertical/vertical_gate.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/checkout/presentation/payment_origin.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/home/presentation/placement_report.h"
+#include "features/offline_sync/risk_event_queue.h"
+#include "features/printing/models/pending_print_job.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/cash_drawer_service.h"
+#include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "features/printing/services/kitchen_ticket_print_service.h"
+#include "features/printing/services/receipt_settings_store.h"
+#include "features/receipts/receipt_print_service.h"
+
+namespace vel {
+
+QString payScreenPane() { return PaymentOrigin::kPayPane; }
+
+QString whatsappShareHost()
+{
+  const QString configured = qEnvironmentVariable("VELMORA_WHATSAPP_SHARE_HOST").trimmed();
+  return configured.isEmpty() ? QStringLiteral("wa.me") : configured;
+}
+
+namespace {
+
+LayoutCubit* payLayout() { return AppProviders::instance().layoutCubit(); }
+OrderDetailsCubit* payCart() { return AppProviders::instance().orderDetailsCubit(); }
+
+NoticeKind payNoticeKind(PayNotice kind)
+{
+  switch (kind) {
+    case PayNotice::info: return NoticeKind::info;
+    case PayNotice::success: return NoticeKind::success;
+    case PayNotice::warning: return NoticeKind::warning;
+    case PayNotice::error: return NoticeKind::error;
+  }
+  return NoticeKind::info;
+}
+
+// What the ports print from: the placement as the main state reported it.
+class TillPaySalePlaced final : public PaySalePlaced {
+ public:
+  explicit TillPaySalePlaced(PlacementReport r) : report(std::move(r)) {}
+  PlacementReport report;
+};
+
+const PlacementReport* payReportOf(const PaySaleReport& sale)
+{
+  const auto* placed = dynamic_cast<const TillPaySalePlaced*>(sale.placed.get());
+  return placed ? &placed->report : nullptr;
+}
+
+PaySaleReport paySaleFrom(const PlacementReport& report, bool offline)
+{
+  PaySaleReport sale;
+  const SelectedOrderModel& m = report.model;
+  if (report.details) {
+    sale.orderId = report.details->id.value_or(QString()).trimmed();
+    sale.orderNo = report.details->orderNo();
+    sale.total = report.details->totalPrice;
+  } else if (report.totals) {
+    sale.total = report.totals->total;
+  }
+  sale.method = m.method;
+  sale.paymentStatus = m.paymentStatus;
+  sale.orderType = m.orderType;
+  sale.tableCode = m.tableId.value_or(QString()).trimmed();
+  sale.heldForApproval = m.isHeldForApproval();
+  sale.paid = report.paid;
+  sale.change = report.change;
+  sale.splitPayment = report.splitPayment;
+  sale.savedOffline = offline;
+  for (const SelectOrderProductModel& line : m.products)
+    sale.lines.push_back({QString::number(line.quantity), line.name, Decimal::parse(line.price).value_or(Decimal())});
+  sale.placed = std::make_shared<TillPaySalePlaced>(report);
+  return sale;
+}
+
+class TillPayScreen final : public PayScreenTill {
+ public:
+  QString payMethod() override { return payLayout()->paymentMethod(); }
+  void setPayMethod(const QString& method) override { payLayout()->setPaymentMethod(method); }
+  QString paidText() override { return payLayout()->paidAmount(); }
+  void setPaidText(const QString& text) override
+  {
+    payLayout()->setPaidAmount(text);
+    payLayout()->changeResult();
+  }
+  QString paymentNote() override { return payLayout()->paymentNote(); }
+  void setPaymentNote(const QString& text) override { payLayout()->setPaymentNote(text); }
+  void changeResult() override { payLayout()->changeResult(); }
+  Decimal totalDue() override { return payLayout()->orderTotalDue(); }
+  Decimal remainingDue() override { return payLayout()->remainingDue(); }
+  Decimal change() override { return payLayout()->change(); }
+  bool hasValidPaid() override { return payLayout()->hasValidPaidAmount(); }
+  bool placing() override { return payLayout()->isPlacingOrder(); }
+  PayDraftFields draftFields() override
+  {
+    const SelectedOrderModel& d = std::as_const(*payCart()).cart();
+    PayDraftFields f;
+    f.method = d.method;
+    f.notes = d.notes;
+    f.paymentNotes = d.paymentNotes;
+    f.badger = d.badger;
+    f.status = d.status;
+    f.paymentStatus = d.paymentStatus;
+    f.orderType = d.orderType;
+    f.holdForApproval = d.holdForApproval;
+    f.isCod = d.isCod;
+    f.cardPayment = d.cardPayment;
+    return f;
+  }
+  void writeDraftFields(const PayDraftFields& f) override
+  {
+    SelectedOrderModel& d = payCart()->cart();
+    d.method = f.method;
+    d.notes = f.notes;
+    d.paymentNotes = f.paymentNotes;
+    d.badger = f.badger;
+    d.status = f.status;
+    d.paymentStatus = f.paymentStatus;
+    d.holdForApproval = f.holdForApproval;
+    d.isCod = f.isCod;
+    d.cardPayment = f.cardPayment;
+  }
+  void flushKitchenNotes() override { payCart()->flushKitchenNotesForSubmit(); }
+  QString pagerText() override { return payCart()->badgerField(); }
+  void setPagerText(const QString& text) override { payCart()->setBadgerField(text); }
+  bool optionsChosen() override { return payCart()->orderOptionsSet; }
+  void setOptionsChosen(bool chosen) override { payCart()->orderOptionsSet = chosen; }
+  QString tableName() override
+  {
+    const OrderDetailsCubit* cart = payCart();
+    if (cart->selectedTable()) {
+      const QString name = cart->selectedTable()->name.value_or(QString()).trimmed();
+      if (!name.isEmpty()) return name;
+    }
+    return cart->tableLabel().value_or(QString());
+  }
+  bool hasLines() override { return payCart()->lineCount() > 0; }
+  QString continuedOrderId() override { return std::as_const(*payCart()).cart().serverOrderId.value_or(QString()); }
+  QCoro::Task<PayPlacement> place(bool splitPayment) override
+  {
+    QPointer<LayoutCubit> layout = payLayout();
+    const SelectedOrderModel draft = std::as_const(*payCart()).cart();
+    const std::optional<LayoutState> state = co_await layout->createOrder(draft, splitPayment);
+    PayPlacement out;
+    if (!state) {
+      out.kind = PayPlacement::Kind::busy;
+      co_return out;
+    }
+    out.message = state->message;
+    if (state->kind == LayoutStateKind::createOrderSuccess && state->report) {
+      out.kind = PayPlacement::Kind::placed;
+      out.sale = paySaleFrom(*state->report, false);
+    } else if (state->kind == LayoutStateKind::createOrderSavedOffline && state->report) {
+      out.kind = PayPlacement::Kind::savedOffline;
+      out.sale = paySaleFrom(*state->report, true);
+    } else if (state->isCreateOrderError()) {
+      out.kind = PayPlacement::Kind::refused;
+    }
+    co_return out;
+  }
+  bool retailMode() override { return VerticalGate::isRetailMode(); }
+  bool restaurantExtras() override { return VerticalGate::showRestaurantExtras(); }
+  bool kitchenSendShown() override { return VerticalGate::showKitchenSend(); }
+  bool branchRunsKds() override
+  {
+    if (!VerticalGate::showKitchenSend()) return false;
+    if (!presence_) return false;
+    const KitchenPresenceState s = presence_->current();
+    return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
+  }
+  bool qrPayEnabled() override { return false; }
+  bool trainingMode() override { return TrainingMode::isOn(); }
+  bool cardDetailsRequired() override
+  {
+    return CacheHelper::getDataBool(QStringLiteral("card_details_required")).value_or(false);
+  }
+  bool online() override
+  {
+    NetStatus* net = AppProviders::instance().netStatus();
+    return !net || net->isOnline();
+  }
+  bool englishUi() override { return currentUiLanguage() == u"en"; }
+  bool arabicUi() override { return isArabicUi(); }
+  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  QString text(const QString& key, const QStringList& args) override { return translate(key, args); }
+  void notice(PayNotice kind, const QString& text) override { AppNotice::showGlobal(text, payNoticeKind(kind)); }
+  void returnToOrigin() override { returnFromPayScreen(origin_); }
+  QCoro::Task<bool> confirmSplit() override
+  {
+    ConfirmRequest r;
+    r.title = translate(QStringLiteral("splitPay.confirmTitle"));
+    r.message = translate(QStringLiteral("splitPay.confirmBody"));
+    r.confirmLabel = translate(QStringLiteral("splitPay.confirmCta"));
+    r.icon = QStringLiteral("call_split");
+    co_return co_await VoDialogPresenter::confirm(std::move(r));
+  }
+  void copyText(const QString& text) override
+  {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+  }
+  bool payScreenShown() override { return payLayout()->pane() == PaymentOrigin::kPayPane; }
+
+  // The root's services, given after the root made them.
+  void attach(CompositionRoot& root)
+  {
+    presence_ = &root.kitchenPresence();
+    origin_ = std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root.paymentOrigin());
+  }
+
+  // PaymentOrigin's return, else the menu.
+  static void returnFromPayScreen(const std::shared_ptr<PaymentOrigin>& origin)
+  {
+    if (origin && origin->returnTo()) return;
+    payLayout()->selectWidget(LayoutCubit::firstSideBarPane(), false);
+  }
+
+ private:
+  QPointer<KitchenPresenceService> presence_;
+  std::shared_ptr<PaymentOrigin> origin_;
+};
+
+class TillPaySalePorts final : public PaySalePorts {
+ public:
+  explicit TillPaySalePorts(CompositionRoot& root) : root_(root) {}
+  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  int currencyDecimals() override { return AppProviders::instance().currencyCubit()->decimals(); }
+  bool englishUi() override { return currentUiLanguage() == u"en"; }
+  bool arabicUi() override { return isArabicUi(); }
+  QString text(const QString& key) override { return translate(key); }
+  void notice(PayNotice kind, const QString& text) override { AppNotice::showGlobal(text, payNoticeKind(kind)); }
+  void returnToOrigin() override
+  {
+    TillPayScreen::returnFromPayScreen(
+        std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root_.paymentOrigin()));
+  }
+  void kickDrawer() override { payKickDrawer(&root_.cashDrawer(), root_.printerService()); }
+  QCoro::Task<bool> autoPrints() override
+  {
+    const ReceiptSettings settings = root_.receiptSettings().load();
+    if (settings.autoPrintOnOrderCreate) co_return *settings.autoPrintOnOrderCreate;
+    co_return co_await printerConfigured();
+  }
+  QCoro::Task<bool> printerConfigured() override
+  {
+    const std::shared_ptr<BluetoothPosPrinterService> printer = root_.printerService();
+    if (!printer) co_return false;
+    try {
+      co_return co_await printer->hasConfiguredPrinter();
+    } catch (...) {
+      reportCaught(u"reading whether a printer is set up");
+    }
+    co_return false;
+  }
+  void printReceipt(const PaySaleReport& sale, QString label, bool reprint) override
+  {
+    const PlacementReport* report = payReportOf(sale);
+    if (!report || !report->details) {
+      notice(PayNotice::info, translate(QStringLiteral("Order data is unavailable.")));
+      return;
+    }
+    ReceiptPrintService& prints = root_.receiptPrints();
+    if (reprint)
+      prints.printOrderDirectSafe(report->change, nullptr, *report->details, report->paid, label, true);
+    else
+      prints.printOrderDirectAuto(report->change, nullptr, *report->details, report->paid, label);
+  }
+  void previewReceipt(const PaySaleReport& sale, QString label) override
+  {
+    const PlacementReport* report = payReportOf(sale);
+    if (!report || !report->details) {
+      notice(PayNotice::info, translate(QStringLiteral("Order data is unavailable.")));
+      return;
+    }
+    payPreview(&root_.receiptPrints(), *report->details, std::move(label));
+  }
+  void printKitchenTicket(const PaySaleReport& sale) override
+  {
+    const PlacementReport* report = payReportOf(sale);
+    if (!report || !root_.hasKitchenTickets()) return;
+    const std::optional<QString> id = sale.orderId.isEmpty() ? std::nullopt : std::optional<QString>(sale.orderId);
+    const std::optional<QString> number = sale.orderNo;
+    const std::vector<placed::Items>* items =
+        report->details && report->details->items ? &*report->details->items : nullptr;
+    std::optional<KitchenTicketOrder> ticket = KitchenAutoTicketService::ticketFor(
+        TillKitchenAutoTicket::orderFor(report->model, id, number, items, false), isArabicUi());
+    if (!ticket) return;
+    ticket->key = id ? std::optional<QString>(QStringLiteral("order:") + *id) : std::nullopt;
+    payKitchenTicket(&root_.kitchenTickets(), &root_.receiptPrints(), std::move(*ticket), sale.orderId);
+  }
+  bool kitchenRelevant(const PaySaleReport& sale) override
+  {
+    return (VerticalGate::kitchenEnabled() || VerticalGate::tablesEnabled()) && !sale.lines.empty();
+  }
+  bool kitchenScreensOnline() override { return root_.kitchenPresence().current() == KitchenPresenceState::online; }
+  void freeTable(const QString& orderId, const QString& tableCode) override
+  {
+    if (orderId.isEmpty() || tableCode.isEmpty()) return;
+    payCloseTable(tableCode, orderId);
+  }
+  void closeTable(const QString& tableCode) override { payCloseTable(tableCode, QString()); }
+  void recordReprint(const PaySaleReport& sale) override
+  {
+    const std::optional<double> total =
+        sale.total ? std::optional<double>(sale.total->toDouble()) : std::nullopt;
+    const std::optional<QString> id = sale.orderId.isEmpty() ? std::nullopt : std::optional<QString>(sale.orderId);
+    const std::optional<QString> number = sale.orderNo.isEmpty() ? std::nullopt : std::optional<QString>(sale.orderNo);
+    root_.riskEvents().receiptReprinted(total, id, number, QStringLiteral("paid_success"));
+  }
+  bool openExternal(const QUrl& url) override
+  {
+    if (url.scheme() != u"https" && url.scheme() != u"http") return false;
+    return QDesktopServices::openUrl(url);
+  }
+
+ private:
+  // A cash sale opens the drawer when its preference allows; a pulse that
+  // was not sent tells the cashier to use the key, while a printer is set up.
+  static QCoro::Task<void> payKickDrawer(CashDrawerService* drawer, std::shared_ptr<BluetoothPosPrinterService> printer)
+  {
+    if (!drawer || !drawer->autoOpenOnCash()) co_return;
+    const DrawerKick kick = co_await drawer->kick(QStringLiteral("cash_sale"));
+    if (kick.sent || kick.windowsDriver || !printer) co_return;
+    bool configured = false;
+    try {
+      configured = co_await printer->hasConfiguredPrinter();
+    } catch (...) {
+      reportCaught(u"reading whether a printer is set up");
+    }
+    if (configured) AppNotice::showGlobal(translate(QStringLiteral("hwHub.test.drawerCashFail")), NoticeKind::warning);
+  }
+  static QCoro::Task<void> payPreview(ReceiptPrintService* prints, Data order, QString label)
+  {
+    try {
+      const std::optional<QString> method = label;
+      const QByteArray pdf = co_await prints->buildPdf(nullptr, std::move(order), method);
+      AppNotice::showGlobal(translate(QStringLiteral("pay.previewReady")), NoticeKind::info,
+                            QString::number(pdf.size() / 1024) + QStringLiteral(" KB"));
+    } catch (...) {
+      reportCaught(u"previewing a receipt");
+      AppNotice::showGlobal(translate(QStringLiteral("Preview failed")), NoticeKind::error);
+    }
+  }
+  static QCoro::Task<void> payKitchenTicket(KitchenTicketPrintService* tickets, ReceiptPrintService* prints,
+                                            KitchenTicketOrder ticket, QString orderId)
+  {
+    try {
+      co_await tickets->print(std::move(ticket));
+      if (!orderId.isEmpty()) co_await KitchenPresenceService::markPaperPrinted(orderId);
+      AppNotice::showGlobal(translate(QStringLiteral("kitchenPrint.printed")), NoticeKind::success);
+    } catch (const PrintQueuedException&) {
+      prints->showQueuedNotice(nullptr, true);
+    } catch (...) {
+      reportCaught(u"printing a kitchen ticket from the success view");
+      AppNotice::showGlobal(translate(QStringLiteral("kitchenPrint.failed")), NoticeKind::error);
+    }
+  }
+  // The table's code is outside input: it goes into the path as one segment.
+  static QCoro::Task<void> payCloseTable(QString tableCode, QString)
+  {
+    const auto path = ApiPath::join(QStringLiteral("/store/v2/tables"), {tableCode, QStringLiteral("close-order")});
+    if (!path) co_return;
+    const HttpResult r = co_await HttpHelper::post(*path);
+    if (!r) reportCaught(u"closing the paid table's order");
+  }
+
+  CompositionRoot& root_;
+};
+
+}  // namespace
+
+std::shared_ptr<PayScreenTill> makeTillPayScreen(CompositionRoot& root)
+{
+  auto till = std::make_shared<TillPayScreen>();
+  till->attach(root);
+  return till;
+}
+
+std::shared_ptr<PaySalePorts> makeTillPaySalePorts(CompositionRoot& root)
+{
+  return std::make_shared<TillPaySalePorts>(root);
+}
+
+}  // namespace vel

@@ -1,0 +1,29 @@
+#pragma once
+// The pay screen in the running till: what it reads and does over the main
+// state, the live cart and the store (PayScreenTill), the sale completion's
+// side of the till (PaySalePorts), and, until the success view and the
+// split sheet are part of this till, interim forms of their ports that say
+// what happened in a notice.
+#include <QtCore/QString>
+
+#include <memory>
+
+#include "features/checkout/domain/paid_success.h"
+#include "features/checkout/domain/pay_sale_completion.h"
+#include "features/checkout/domain/split_tender.h"
+#include "features/checkout/presentation/pay_screen_model.h"
+
+namespace vel {
+
+class CompositionRoot;
+struct LayoutState;
+
+// The pane id the pay screen is shown under.
+QString payScreenPane();
+
+std::shared_ptr<PayScreenTill> makeTillPayScreen(CompositionRoot& root);
+std::shared_ptr<PaySalePorts> makeTillPaySalePorts(CompositionRoot& root);
+// The click-to-chat share host: VELMORA_WHATSAPP_SHARE_HOST, else "wa.me".
+QString whatsappShareHost();
+
+}  // namespace vel

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// The card page: without a terminal the slip details of a card charged on a
+// stand-alone machine, the payment note and the confirm; with one the
+// confirm charges it on the terminal.
+Column {
+    id: page
+    objectName: "pay-page-card"
+    spacing: 12
+    readonly property color ink: ColorManager.inkColor
+
+    Rectangle {
+        width: parent.width
+        height: hint.implicitHeight + 24
+        radius: 12
+        color: Qt.rgba(ColorManager.infoInk.r, ColorManager.infoInk.g, ColorManager.infoInk.b, 0.08)
+        Text {
+            id: hint
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 12
+            text: Tr.t("sell.cardHint")
+            color: page.ink
+            font.pixelSize: 15
+            wrapMode: Text.WordWrap
+        }
+    }
+    Grid {
+        id: fields
+        visible: PayScreen && PayScreen.cardManual
+        width: parent.width
+        columns: 2
+        columnSpacing: 10
+        rowSpacing: 10
+        Repeater {
+            model: [
+                { key: "last4", label: "pay.cardLast4", max: 4 },
+                { key: "rrn", label: "pay.cardRrn", max: 32 },
+                { key: "terminalId", label: "pay.cardTerminal", max: 32 },
+                { key: "authCode", label: "pay.cardAuth", max: 32 }
+            ]
+            delegate: Column {
+                required property var modelData
+                width: (fields.width - fields.columnSpacing) / 2
+                spacing: 4
+                Text { text: Tr.t(modelData.label); color: page.ink; font.pixelSize: 14 }
+                TextField {
+                    objectName: "card-" + modelData.key
+                    width: parent.width
+                    // A fifth digit reaches the check, which says why it is refused.
+                    maximumLength: modelData.max + 1
+                    inputMethodHints: Qt.ImhNoPredictiveText
+                    text: PayScreen ? PayScreen[modelData.key] : ""
+                    onTextEdited: PayScreen.setCardField(modelData.key, text)
+                }
+            }
+        }
+    }
+    Text {
+        objectName: "card-error"
+        visible: text.length > 0
+        width: parent.width
+        text: PayScreen ? PayScreen.cardError : ""
+        color: ColorManager.dangerOr("#DC2626")
+        font.pixelSize: 14
+        wrapMode: Text.WordWrap
+    }
+    Text { text: Tr.t("Payment Note"); color: page.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
+    TextField {
+        objectName: "card-note"
+        width: parent.width
+        placeholderText: Tr.t("Note")
+        text: PayScreen ? PayScreen.paymentNote : ""
+        onTextEdited: PayScreen.setPaymentNoteText(text)
+    }
+    ConfirmPayButton {
+        objectName: "card-confirm"
+        width: parent.width
+        label: PayScreen ? PayScreen.cardConfirmLabel : ""
+        busy: PayScreen && PayScreen.placing
+        action: PayScreen && PayScreen.canConfirmCard ? function() { PayScreen.confirmCard() } : null
+    }
+}

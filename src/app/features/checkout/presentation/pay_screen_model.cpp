@@ -1,0 +1,540 @@
+#include "features/checkout/presentation/pay_screen_model.h"
+
+#include <QCoroTask>
+#include <QtCore/QDateTime>
+
+#include <utility>
+
+#include "core/currency/app_currency.h"
+#include "features/checkout/data/instapay_repo.h"
+#include "features/checkout/domain/fast_checkout.h"
+#include "features/checkout/presentation/payment_cubit.h"
+
+namespace vel {
+
+namespace {
+
+// The InstaPay page's texts: English only in an English UI.
+struct PayInstapayText {
+  const char* key;
+  const char* ar;
+  const char* en;
+};
+constexpr PayInstapayText kPayInstapayTexts[] = {
+    {"method", "إنستاباي", "InstaPay"},
+    {"scan", "العميل يمسح الكود من تطبيق إنستاباي ويحوّل المبلغ ده", "Customer scans with the InstaPay app and sends this amount"},
+    {"amount", "المبلغ", "Amount"},
+    {"ipa", "عنوان الدفع (IPA)", "Payment address (IPA)"},
+    {"mobile", "رقم الموبايل", "Mobile"},
+    {"noQr", "مفيش لينك QR — العميل يحوّل على عنوان الدفع ده", "No QR link — the customer pays to this address"},
+    {"paid", "العميل حوّل ✓", "Customer paid ✓"},
+    {"paidHint", "دوس بعد ما العميل يوريك رسالة التأكيد من إنستاباي.", "Tap after the customer shows the InstaPay confirmation."},
+    {"copied", "اتنسخ", "Copied"},
+    {"missing", "إنستاباي مش متفعّل للمحل — صاحب المحل يضيفه من لوحة المتجر ← حسابات البنك.",
+     "InstaPay is not set up — the owner adds it in the store dashboard → Bank accounts."},
+    {"zero", "مفيش مبلغ مطلوب.", "Nothing to pay."},
+    {"refLabel", "مرجع التحويل (اختياري)", "Transfer reference (optional)"},
+    {"refHint", "آخر 4 أرقام أو اسم المحوّل", "Last 4 digits or sender name"},
+};
+
+bool payPageNeedsNet(int page) { return page == 2 || page == 3; }
+
+}  // namespace
+
+QCoro::Task<PayTerminalAnswer> NoPayCardTerminal::charge(Decimal, QString) { co_return PayTerminalAnswer{}; }
+
+PayScreenModel::PayScreenModel(PayScreenParts parts, QObject* parent)
+    : QObject(parent), till_(std::move(parts.till)), pages_(parts.pages), instapay_(parts.instapay),
+      completion_(parts.completion), split_(parts.split),
+      terminal_(parts.terminal ? std::move(parts.terminal) : std::make_shared<NoPayCardTerminal>()),
+      methods_([](const PayMethodRow& r) { return QString::number(r.index); },
+               {{"methodIndex", [](const PayMethodRow& r) { return QVariant(r.index); }},
+                {"label", [](const PayMethodRow& r) { return QVariant(r.label); }},
+                {"shortcut", [](const PayMethodRow& r) { return QVariant(r.shortcut); }},
+                {"selected", [](const PayMethodRow& r) { return QVariant(r.selected); }},
+                {"offlineBlocked", [](const PayMethodRow& r) { return QVariant(r.offlineBlocked); }}}),
+      notes_([](const PayNoteRow& r) { return r.amount; },
+             {{"label", [](const PayNoteRow& r) { return QVariant(r.label); }},
+              {"amount", [](const PayNoteRow& r) { return QVariant(r.amount); }}})
+{
+  connect(&instapay_, &InstapayRepo::detailsChanged, this, &PayScreenModel::refresh);
+  connect(&pages_, &CubitBase::stateChanged, this, &PayScreenModel::refresh);
+}
+
+PayScreenModel::~PayScreenModel() = default;
+
+// ---- Methods and the host ----
+
+QList<int> PayScreenModel::methodOrder()
+{
+  // QR and points have no pages on this till yet.
+  QList<int> order = fast_checkout::fastPayMethodOrder(instapay_.available(), false);
+  order.removeAll(2);
+  return order;
+}
+
+int PayScreenModel::shownPage()
+{
+  const QList<int> order = methodOrder();
+  if (order.contains(pages_.index())) return pages_.index();
+  return order.isEmpty() ? 1 : order.first();
+}
+
+QString PayScreenModel::methodLabel(int page)
+{
+  switch (page) {
+    case 0: return till_->text(QStringLiteral("sell.methodCard"));
+    case 1: return till_->text(QStringLiteral("sell.methodCash"));
+    case 2: return till_->text(QStringLiteral("sell.methodPoints"));
+    case 3: return till_->text(QStringLiteral("sell.methodWallet"));
+    case 4: return pay_fields::instapayMethodText(till_->englishUi());
+    default: return QString();
+  }
+}
+
+QString PayScreenModel::orderTarget()
+{
+  const QString table = till_->tableName().trimmed();
+  if (!table.isEmpty())
+    return fast_checkout::tableNameNeedsPrefix(table) ? till_->text(QStringLiteral("sell.tableShort"), {table}) : table;
+  const QString type = till_->draftFields().orderType;
+  if (type == u"table") return till_->text(QStringLiteral("Dine In"));
+  if (type == u"delivery") return till_->text(QStringLiteral("sell.delivery"));
+  return till_->text(QStringLiteral("Take Away"));
+}
+
+void PayScreenModel::open()
+{
+  opened_ = true;
+  instapay_.loadCached();
+  instapay_.refresh();
+  // In the food verticals a new sale starts on cash; a delivery on card.
+  if (till_->restaurantExtras() && till_->payMethod() == u"credit" && pages_.index() == 0 &&
+      till_->draftFields().orderType != u"delivery") {
+    pages_.changeState(1);
+    applyMethod(1);
+  }
+  till_->changeResult();
+  refresh();
+}
+
+void PayScreenModel::applyMethod(int page)
+{
+  const QString code = payMethodCode(page);
+  till_->setPayMethod(code);
+  PayDraftFields fields = till_->draftFields();
+  fields.method = code;
+  if (page == 3) fields.paymentStatus = QStringLiteral("pending");
+  till_->writeDraftFields(fields);
+  if (page == 1) till_->changeResult();
+}
+
+void PayScreenModel::selectMethod(int page)
+{
+  if (payPageNeedsNet(page) && !till_->online()) return;
+  if (!methodOrder().contains(page)) return;
+  pages_.changeState(page);
+  applyMethod(page);
+  refresh();
+}
+
+bool PayScreenModel::handleKey(int key, bool textFocused, bool topmost)
+{
+  if (!topmost || !till_->restaurantExtras()) return false;
+  if (key == Qt::Key_Escape) {
+    back();
+    return true;
+  }
+  if (textFocused) return false;
+  if (key >= Qt::Key_1 && key <= Qt::Key_5) {
+    const QList<int> order = methodOrder();
+    const int position = key - Qt::Key_1;
+    if (position < order.size()) selectMethod(order.at(position));
+    return true;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (shownPage() != 1 || placing()) return false;
+    submitCash();
+    return true;
+  }
+  return false;
+}
+
+void PayScreenModel::back()
+{
+  optionsOpen_ = false;
+  till_->returnToOrigin();
+  refresh();
+}
+
+void PayScreenModel::refresh()
+{
+  // Nothing is read before the screen first opens: the holders it reads are
+  // made when first read.
+  if (!opened_) return;
+  const QList<int> order = methodOrder();
+  if (till_->payScreenShown() && !order.isEmpty()) {
+    const int current = pages_.index();
+    const bool offlineOnNetPage = payPageNeedsNet(current) && !till_->online();
+    if (offlineOnNetPage || !order.contains(current)) {
+      const int next = offlineOnNetPage ? 1 : order.first();
+      // After the frame, as the view that showed the page may be drawing.
+      QMetaObject::invokeMethod(this, [this, next] { selectMethod(next); }, Qt::QueuedConnection);
+    }
+  }
+  const int shown = shownPage();
+  const bool online = till_->online();
+  std::vector<PayMethodRow> rows;
+  for (int i = 0; i < order.size(); ++i) {
+    const int page = order.at(i);
+    rows.push_back({page, methodLabel(page), QString::number(i + 1), page == shown, payPageNeedsNet(page) && !online});
+  }
+  methods_.replace(rows);
+  std::vector<PayNoteRow> notes;
+  for (const Decimal& note : fast_checkout::smartCashNotes(till_->totalDue()))
+    notes.push_back({note.toFixed(0), note.toFixed(2)});
+  notes_.replace(notes);
+  if (props_) props_->notify();
+  else props_ = std::make_unique<PropertyChanges>(this);
+}
+
+QString PayScreenModel::money(const Decimal& amount) { return formatAmountByCode(amount.toDouble(), till_->currencyCode()); }
+
+// ---- What the screen reads ----
+
+int PayScreenModel::page() { return shownPage(); }
+QString PayScreenModel::targetText() { return orderTarget(); }
+QString PayScreenModel::dueText() { return money(till_->totalDue()); }
+bool PayScreenModel::placing() { return confirming_ || till_->placing(); }
+bool PayScreenModel::retailMode() { return till_->retailMode(); }
+QString PayScreenModel::paidText() { return till_->paidText(); }
+bool PayScreenModel::paidInvalid() { return !till_->paidText().trimmed().isEmpty() && !till_->hasValidPaid(); }
+bool PayScreenModel::insufficient() { return paidInvalid(); }
+QString PayScreenModel::remainingText() { return money(till_->remainingDue()); }
+QString PayScreenModel::changeText() { return money(till_->change()); }
+QString PayScreenModel::paidHint() { return till_->totalDue().toFixed(2); }
+bool PayScreenModel::canConfirmCash()
+{
+  if (placing() || till_->totalDue() <= Decimal()) return false;
+  return till_->paidText().trimmed().isEmpty() || till_->hasValidPaid();
+}
+QString PayScreenModel::last4() { return slip_.last4; }
+QString PayScreenModel::rrn() { return slip_.rrn; }
+QString PayScreenModel::terminalId() { return slip_.terminalId; }
+QString PayScreenModel::authCode() { return slip_.authCode; }
+QString PayScreenModel::cardError() { return cardError_; }
+bool PayScreenModel::cardManual() { return !terminal_->enabled(); }
+QString PayScreenModel::cardConfirmLabel()
+{
+  const Decimal total = till_->totalDue();
+  if (!terminal_->enabled()) return till_->text(QStringLiteral("Confirm Payment")) + u' ' + money(total);
+  const bool arabic = till_->arabicUi();
+  if (terminal_->heldFor(total))
+    return (arabic ? QStringLiteral("كمّل الطلب (الكارت اتخصم) ") : QStringLiteral("Place order (card charged) ")) +
+           money(total);
+  return (arabic ? QStringLiteral("ادفع بالماكينة ") : QStringLiteral("Pay on terminal ")) + money(total);
+}
+bool PayScreenModel::canConfirmCard() { return !placing() && till_->totalDue() > Decimal(); }
+QString PayScreenModel::paymentNote() { return till_->paymentNote(); }
+QString PayScreenModel::instapayAmountText() { return money(till_->totalDue()); }
+bool PayScreenModel::canConfirmInstapay() { return !placing() && till_->totalDue() > Decimal(); }
+bool PayScreenModel::optionsOpen() { return optionsOpen_; }
+QString PayScreenModel::pagerText() { return till_->pagerText(); }
+bool PayScreenModel::payNow() { return till_->draftFields().paymentStatus == u"paid"; }
+int PayScreenModel::kitchenChoice() { return int(pay_fields::shownKitchenChoice(till_->draftFields())); }
+bool PayScreenModel::kitchenStatusShown() { return till_->kitchenSendShown(); }
+bool PayScreenModel::deliveryOrder() { return till_->draftFields().orderType == u"delivery"; }
+bool PayScreenModel::splitBusy() { return splitBusy_; }
+bool PayScreenModel::zeroDue() { return till_->totalDue() <= Decimal(); }
+
+// ---- Cash ----
+
+void PayScreenModel::typePaid(const QString& text)
+{
+  till_->setPaidText(text);
+  refresh();
+}
+
+void PayScreenModel::numpad(const QString& key)
+{
+  typePaid(fast_checkout::applyNumpadKey(till_->paidText().trimmed(), key));
+}
+
+void PayScreenModel::chooseNote(const QString& amount) { typePaid(amount); }
+
+void PayScreenModel::payExactCash()
+{
+  till_->setPayMethod(QStringLiteral("cash"));
+  till_->setPaidText(till_->totalDue().toFixed(2));
+  submitCash();
+}
+
+void PayScreenModel::submitCash() { runCash(QPointer<PayScreenModel>(this)); }
+QCoro::Task<void> PayScreenModel::submitCashNow() { co_await runCash(QPointer<PayScreenModel>(this)); }
+
+QCoro::Task<void> PayScreenModel::runCash(QPointer<PayScreenModel> self)
+{
+  if (!self || self->placing()) co_return;
+  PayScreenTill& till = *self->till_;
+  till.setPayMethod(QStringLiteral("cash"));
+  // Nothing entered means the exact amount.
+  if (till.paidText().trimmed().isEmpty()) till.setPaidText(till.totalDue().toFixed(2));
+  if (!till.hasValidPaid()) {
+    self->refresh();
+    co_return;
+  }
+  const PayDraftFields before = till.draftFields();
+  const PayDraftFields next = self->preparedFields(QStringLiteral("cash"));
+  co_await placeWith(self, before, next, false);
+}
+
+PayDraftFields PayScreenModel::preparedFields(const QString& method)
+{
+  till_->flushKitchenNotes();
+  PayDraftFields fields = till_->draftFields();
+  pay_fields::syncPaymentFields(fields, till_->paymentNote(), method, instapay_.reference(), till_->englishUi());
+  if (!till_->optionsChosen()) {
+    QString pager = till_->pagerText();
+    pay_fields::applyDefaultOrderOptions(fields, pager, till_->branchRunsKds());
+    till_->setPagerText(pager);
+  }
+  const QString pager = till_->pagerText().trimmed();
+  fields.badger = pager.isEmpty() ? std::nullopt : std::optional<QString>(pager);
+  return fields;
+}
+
+QCoro::Task<void> PayScreenModel::placeWith(QPointer<PayScreenModel> self, PayDraftFields before, PayDraftFields next,
+                                            bool splitPayment)
+{
+  if (!self) co_return;
+  std::shared_ptr<PayScreenTill> till = self->till_;
+  self->confirming_ = true;
+  self->refresh();
+  till->writeDraftFields(next);
+  const PayPlacement outcome = co_await till->place(splitPayment);
+  if (!self) co_return;
+  self->confirming_ = false;
+  switch (outcome.kind) {
+    case PayPlacement::Kind::placed:
+      if (next.method == u"credit") {
+        self->cardEntry_.clear();
+        self->slip_ = {};
+        self->cardError_.clear();
+      }
+      if (next.method == u"instapay") self->instapay_.clearReference();
+      if (outcome.sale) {
+        if (splitPayment) self->completion_.onSplitPlaced(*outcome.sale);
+        else self->completion_.onCreateSuccess(*outcome.sale);
+      }
+      break;
+    case PayPlacement::Kind::savedOffline:
+      if (outcome.sale) self->completion_.onSavedOffline(*outcome.sale);
+      break;
+    case PayPlacement::Kind::refused:
+      till->writeDraftFields(before);
+      if (!outcome.message.isEmpty()) till->notice(PayNotice::error, outcome.message);
+      break;
+    case PayPlacement::Kind::busy:
+    case PayPlacement::Kind::other:
+      till->writeDraftFields(before);
+      break;
+  }
+  self->refresh();
+}
+
+// ---- Card ----
+
+void PayScreenModel::setCardField(const QString& field, const QString& text)
+{
+  if (field == u"last4") slip_.last4 = text;
+  else if (field == u"rrn") slip_.rrn = text;
+  else if (field == u"terminalId") slip_.terminalId = text;
+  else if (field == u"authCode") slip_.authCode = text;
+  refresh();
+}
+
+void PayScreenModel::confirmCard() { runCard(QPointer<PayScreenModel>(this)); }
+QCoro::Task<void> PayScreenModel::confirmCardNow() { co_await runCard(QPointer<PayScreenModel>(this)); }
+
+QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
+{
+  if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
+  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayCardTerminal> terminal = self->terminal_;
+  till->setPayMethod(QStringLiteral("credit"));
+  const PayDraftFields before = till->draftFields();
+  PayDraftFields next = self->preparedFields(QStringLiteral("credit"));
+  const bool paidCard = next.method == u"credit" && next.paymentStatus == u"paid" && !till->trainingMode();
+  if (terminal->enabled()) {
+    if (paidCard) {
+      const Decimal total = till->totalDue();
+      if (!terminal->heldFor(total)) {
+        const QString currency = till->currencyCode();
+        const PayTerminalAnswer answer = co_await terminal->charge(total, currency);
+        if (!self) co_return;
+        if (answer.kind == PayTerminalAnswer::Kind::payCash) {
+          till->writeDraftFields(before);
+          self->pages_.changeState(1);
+          self->applyMethod(1);
+          self->refresh();
+          co_return;
+        }
+        if (answer.kind != PayTerminalAnswer::Kind::approved) {
+          till->writeDraftFields(before);
+          co_return;
+        }
+      }
+      next.cardPayment = terminal->heldTender();
+    } else {
+      next.cardPayment.reset();
+    }
+  } else if (paidCard) {
+    if (const auto message = ManualCardEntry::validate(self->slip_, till->cardDetailsRequired(), till->arabicUi())) {
+      // Nothing is sent; the fields say why.
+      till->writeDraftFields(before);
+      self->cardError_ = *message;
+      self->refresh();
+      co_return;
+    }
+    self->cardError_.clear();
+    next.cardPayment = self->cardEntry_.payload(
+        self->slip_, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+  } else {
+    next.cardPayment.reset();
+  }
+  co_await placeWith(self, before, next, false);
+}
+
+// ---- InstaPay ----
+
+QString PayScreenModel::instapayText(const QString& key) const
+{
+  const bool english = till_->englishUi();
+  for (const PayInstapayText& t : kPayInstapayTexts)
+    if (key == QLatin1String(t.key)) return QString::fromUtf8(english ? t.en : t.ar);
+  return QString();
+}
+
+QString PayScreenModel::typeReference(const QString& text) { return instapay_.setReference(text); }
+
+void PayScreenModel::copy(const QString& value)
+{
+  till_->copyText(value);
+  till_->notice(PayNotice::success, instapayText(QStringLiteral("copied")));
+}
+
+void PayScreenModel::confirmInstapay() { runInstapay(QPointer<PayScreenModel>(this)); }
+QCoro::Task<void> PayScreenModel::confirmInstapayNow() { co_await runInstapay(QPointer<PayScreenModel>(this)); }
+
+QCoro::Task<void> PayScreenModel::runInstapay(QPointer<PayScreenModel> self)
+{
+  if (!self || self->placing()) co_return;
+  std::shared_ptr<PayScreenTill> till = self->till_;
+  if (till->totalDue() <= Decimal()) {
+    till->notice(PayNotice::info, self->instapayText(QStringLiteral("zero")));
+    co_return;
+  }
+  till->setPayMethod(QStringLiteral("instapay"));
+  const PayDraftFields before = till->draftFields();
+  PayDraftFields next = self->preparedFields(QStringLiteral("instapay"));
+  next.method = QStringLiteral("instapay");
+  next.paymentStatus = QStringLiteral("paid");
+  co_await placeWith(self, before, next, false);
+}
+
+void PayScreenModel::setPaymentNoteText(const QString& text)
+{
+  till_->setPaymentNote(text);
+  refresh();
+}
+
+// ---- Order options ----
+
+void PayScreenModel::openOptions()
+{
+  if (!till_->optionsChosen()) {
+    PayDraftFields fields = till_->draftFields();
+    QString pager = till_->pagerText();
+    pay_fields::applyDefaultOrderOptions(fields, pager, till_->branchRunsKds());
+    till_->setPagerText(pager);
+    till_->writeDraftFields(fields);
+  }
+  optionsOpen_ = true;
+  refresh();
+}
+
+void PayScreenModel::setPager(const QString& text)
+{
+  till_->setPagerText(text);
+  refresh();
+}
+
+void PayScreenModel::choosePayNow(bool now)
+{
+  PayDraftFields fields = till_->draftFields();
+  fields.paymentStatus = now ? QStringLiteral("paid") : QStringLiteral("pending");
+  till_->writeDraftFields(fields);
+  refresh();
+}
+
+void PayScreenModel::chooseKitchen(int choice)
+{
+  PayDraftFields fields = till_->draftFields();
+  const auto c = pay_fields::KitchenChoice(choice);
+  pay_fields::chooseKitchenStatus(fields, c == pay_fields::KitchenChoice::completed, c == pay_fields::KitchenChoice::hold);
+  till_->writeDraftFields(fields);
+  refresh();
+}
+
+void PayScreenModel::saveOptions()
+{
+  till_->setOptionsChosen(true);
+  optionsOpen_ = false;
+  refresh();
+}
+
+void PayScreenModel::closeOptions()
+{
+  optionsOpen_ = false;
+  refresh();
+}
+
+// ---- Split ----
+
+void PayScreenModel::openSplit() { runSplit(QPointer<PayScreenModel>(this)); }
+QCoro::Task<void> PayScreenModel::openSplitNow() { co_await runSplit(QPointer<PayScreenModel>(this)); }
+
+QCoro::Task<void> PayScreenModel::runSplit(QPointer<PayScreenModel> self)
+{
+  if (!self || self->splitBusy_ || self->placing()) co_return;
+  std::shared_ptr<PayScreenTill> till = self->till_;
+  const QString existing = till->continuedOrderId().trimmed();
+  if (!existing.isEmpty()) {
+    // An order already on the back end is paid in the sheet directly.
+    SplitTenderRequest request;
+    request.orderId = existing;
+    request.initialMethod = till->payMethod();
+    SplitTenderOpener& split = self->split_;
+    co_await split.show(std::move(request));
+    co_return;
+  }
+  if (!till->hasLines()) co_return;
+  self->splitBusy_ = true;
+  self->refresh();
+  const bool confirmed = co_await till->confirmSplit();
+  if (!self) co_return;
+  if (!confirmed) {
+    self->splitBusy_ = false;
+    self->refresh();
+    co_return;
+  }
+  const PayDraftFields before = till->draftFields();
+  PayDraftFields next = self->preparedFields(till->payMethod());
+  next.paymentStatus = QStringLiteral("pending");
+  co_await placeWith(self, before, next, true);
+  if (!self) co_return;
+  self->splitBusy_ = false;
+  self->refresh();
+}
+
+}  // namespace vel

@@ -1,0 +1,259 @@
+// The first sale from tap to paid, in the assembled till: a new cashier
+// signs in, taps a plain product, sees it in the cart, presses pay and pays
+// cash 100 on the total (the change shown, the drawer kicked once on the
+// fake printer), pays a second sale by card and keeps a third as pay later
+// (no drawer, no change); the fake back end holds each sale once. Then each
+// pay page in Arabic and English beside its reference.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include "../app_road/till_road_fixture.h"
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "catalog_routes.h"
+#include "core/currency/app_currency.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/widgets/notices/app_notice.h"
+#include "fake_printer.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/checkout/data/instapay_repo.h"
+#include "features/checkout/presentation/pay_screen_model.h"
+#include "features/checkout/presentation/payment_cubit.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/printing/models/printer_profile.h"
+#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/lan/lan_print_route.h"
+#include "features/shift/domain/shift_guard.h"
+#include "instapay_routes.h"
+#include "menu_catalog.h"
+#include "offers_routes.h"
+#include "order_routes.h"
+#include "printer_settings_routes.h"
+#include "test_support.h"
+
+namespace vel {
+namespace {
+
+class PayRoadLoopbackOs final : public OsProbe {
+ public:
+  QList<ScanSubnet> subnets() override { return {}; }
+  QStringList localAddresses() override { return {QStringLiteral("127.0.0.1")}; }
+};
+
+class PayRoadNoBluetooth final : public BluetoothPrinterPlugin {
+ public:
+  QCoro::Task<bool> permissionGranted() override { co_return false; }
+  QCoro::Task<bool> isEnabled() override { co_return false; }
+  QCoro::Task<QList<PrinterDevice>> pairedDevices() override { co_return QList<PrinterDevice>{}; }
+  QCoro::Task<bool> isConnected() override { co_return false; }
+  QCoro::Task<bool> connect(QString) override { co_return false; }
+  QCoro::Task<void> disconnect() override { co_return; }
+  QCoro::Task<bool> write(QByteArray) override { co_return false; }
+};
+
+class PayScreenRoad : public vtest::TillRoad {
+ protected:
+  void SetUp() override
+  {
+    backend.seed()["products"] = vtest::MenuCatalog::products(20);
+    backend.seed()["instapay"] = {{"instapay_link", "https://ipn.eg/S/velmora-cafe"},
+                                  {"instapay_ipa", "velmora@instapay"},
+                                  {"instapay_mobile", "01012345678"}};
+    vtest::installCatalogRoutes(backend);
+    vtest::installOrderRoutes(backend);
+    vtest::installOffersRoutes(backend);
+    vtest::installPrinterSettingsRoutes(backend);
+    vtest::installInstapayRoutes(backend);
+    TillRoad::SetUp();
+    ASSERT_TRUE(printer.start());
+    root->setPrinterPlatform(std::make_shared<PayRoadLoopbackOs>(), std::make_shared<PayRoadNoBluetooth>());
+    BluetoothPosPrinterService& service = *root->printerService();
+    PrinterProfile p;
+    p.id = QStringLiteral("front");
+    p.name = QStringLiteral("Front");
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = printer.port();
+    p.isDefault = true;
+    service.saveProfiles({p});
+    service.saveActiveProfileId(p.id);
+    service.markPrinterConfigured();
+    service.saveTransport(PrinterTransport::network);
+    service.saveNetworkHost(QStringLiteral("127.0.0.1"));
+    service.saveNetworkPort(printer.port());
+  }
+  // The seeded cashier's shift is open (the shift screen is another
+  // subsystem's).
+  void signInWithOpenShift()
+  {
+    signInAsCashier();
+    CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  }
+  // Taps a plain product and opens the pay screen from the cart.
+  void tapProductAndPay()
+  {
+    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    const int before = cart->lineCount();
+    click("pos-nav-menu");
+    ASSERT_TRUE(waitFor("product-tile-m1"));
+    click("product-tile-m1");
+    ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == before + 1; }));
+    ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
+    ASSERT_TRUE(waitFor("pay-host"));
+  }
+  static bool noticeShown(const std::function<bool(const QString&)>& match)
+  {
+    return vtest::waitUntil([&] {
+      AppNoticeHostState* host = AppNoticeHostState::globalHost();
+      if (!host) return false;
+      for (const auto& n : host->shown())
+        if (match(n.text)) return true;
+      return false;
+    });
+  }
+  // ESC p: a drawer pulse.
+  int drawerPulses() const { return int(printer.allBytes().count(QByteArray("\x1B\x70", 2))); }
+  int orders() { return int(backend.seed()["orders"].size()); }
+  // What the till said and asked, for a failure's message.
+  std::string story()
+  {
+    QStringList out;
+    if (AppNoticeHostState* host = AppNoticeHostState::globalHost())
+      for (const auto& n : host->shown()) out << QStringLiteral("notice: ") + n.text;
+    for (const auto& r : backend.requests()) out << QString::fromLatin1(r.method) + u' ' + r.path;
+    return out.join(u'\n').toStdString();
+  }
+
+  vtest::FakePrinter printer;
+};
+
+TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
+{
+  signInWithOpenShift();
+  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+
+  // Cash 100 on the total: the change card, the drawer once.
+  tapProductAndPay();
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  const Decimal total = layout->orderTotalDue();
+  ASSERT_GT(total, Decimal());
+  ASSERT_LT(total, Decimal(100));
+  for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+  EXPECT_EQ(layout->paidAmount(), QStringLiteral("100"));
+  const QString change = formatAmountByCode((Decimal(100) - total).toDouble(), AppProviders::instance().currencyCubit()->code());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("cash-change-amount")->property("text").toString().contains(change); }))
+      << find("cash-change-amount")->property("text").toString().toStdString() << " vs " << change.toStdString()
+      << " total " << total.toString().toStdString();
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
+  EXPECT_TRUE(noticeShown([&](const QString& t) { return t.contains(change); })) << "the change is shown";
+  ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(layout->pane(), QStringLiteral("menu")) << "back where payment began";
+  EXPECT_EQ(backend.seed()["orders"][0]["method"], "cash");
+  EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid");
+  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }))
+      << "the cart is cleared after the sale";
+
+  // By card, no slip typed.
+  tapProductAndPay();
+  click("pay-method-0");
+  ASSERT_TRUE(waitFor("pay-page-card"));
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 2; }, std::chrono::seconds(20)));
+  EXPECT_EQ(backend.seed()["orders"][1]["method"], "credit");
+  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
+  EXPECT_EQ(drawerPulses(), 1) << "a card sale opens no drawer";
+
+  // Pay later through the order options: saved, unpaid.
+  tapProductAndPay();
+  click("pay-method-1");
+  // A notice of the last sale may still lie over the header: tap again.
+  ASSERT_TRUE(tapUntil("pay-options", [&] { return root->payScreen().optionsOpen(); }));
+  ASSERT_TRUE(waitFor("options-pay-later"));
+  click("options-pay-later");
+  click("options-save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("options-save") || !find("options-save")->isVisible(); }));
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 3; }, std::chrono::seconds(20)));
+  EXPECT_EQ(backend.seed()["orders"][2]["payment_status"], "pending");
+  EXPECT_TRUE(noticeShown([](const QString& t) { return t == translate(QStringLiteral("pay.savedUnpaid")); }));
+  vtest::drainEvents();
+  EXPECT_EQ(drawerPulses(), 1) << "pay later never opens the drawer";
+  EXPECT_EQ(root->paySaleCompletion().shown(), 2) << "no paid view for pay later";
+
+  // Each sale once.
+  QSet<QString> ids;
+  for (const auto& o : backend.seed()["orders"]) ids.insert(QString::fromStdString(o.value("client_order_id", std::string())));
+  EXPECT_EQ(ids.size(), 3);
+}
+
+TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)
+{
+  signInWithOpenShift();
+  tapProductAndPay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->instapay().available(); }));
+  ASSERT_TRUE(waitFor("pay-method-4"));
+  QTest::keyClick(view.get(), Qt::Key_3);
+  ASSERT_TRUE(waitFor("pay-page-instapay"));
+  EXPECT_TRUE(waitFor("instapay-qr"));
+  QTest::keyClick(view.get(), Qt::Key_2);
+  ASSERT_TRUE(waitFor("pay-page-card"));
+  // Escape from the note field.
+  click("card-note");
+  QTest::keyClick(view.get(), Qt::Key_5);
+  EXPECT_TRUE(find("pay-page-card"));
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().layoutCubit()->pane() == u"menu"; }));
+  EXPECT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 1) << "the cart waits";
+}
+
+struct PayShot {
+  const char* page;
+  const char* lang;
+};
+
+class PayScreenShots : public PayScreenRoad, public ::testing::WithParamInterface<PayShot> {};
+
+TEST_P(PayScreenShots, EachPageBesideItsReference)
+{
+  const PayShot shot = GetParam();
+  signInWithOpenShift();
+  tapProductAndPay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->instapay().available(); }));
+  I18n::instance().setCurrentLanguage(shot.lang);
+  setCurrencyLabelArabicDefault(QByteArray(shot.lang) == "ar");
+  const QString page = QString::fromLatin1(shot.page);
+  click(page == u"cash" ? "pay-method-1" : page == u"card" ? "pay-method-0" : "pay-method-4");
+  ASSERT_TRUE(waitFor("pay-page-" + page));
+  QTest::mouseMove(view.get(), QPoint(1, 1));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  QQuickItem* host = waitFor("pay-host");
+  ASSERT_TRUE(host);
+
+  const QRectF area = host->mapRectToScene(QRectF(0, 0, host->width(), host->height()));
+  const QImage whole = vtest::settledGrab(view.get());
+  const qreal dpr = whole.devicePixelRatio();
+  const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+  const QString name = QStringLiteral("pay_%1_%2.png").arg(page, QLatin1String(shot.lang));
+  EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PayScreenShots,
+                         ::testing::Values(PayShot{"cash", "ar"}, PayShot{"cash", "en"}, PayShot{"card", "ar"},
+                                           PayShot{"card", "en"}, PayShot{"instapay", "ar"},
+                                           PayShot{"instapay", "en"}),
+                         [](const ::testing::TestParamInfo<PayShot>& info) {
+                           return std::string(info.param.page) + "_" + info.param.lang;
+                         });
+
+}  // namespace
+}  // namespace vel
