@@ -24,11 +24,12 @@
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "features/cart/presentation/order_details_cubit.h"
-#include "features/checkout/domain/paid_success.h"
+#include "features/checkout/presentation/paid_success_view.h"
 #include "features/checkout/presentation/pay_screen_model.h"
 #include "features/shift/domain/shift_guard.h"
 #include "offers_routes.h"
 #include "order_routes.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -37,17 +38,9 @@ using Json = nlohmann::ordered_json;
 vtest::FakeBackend* g_payBackend = nullptr;
 vel::CompositionRoot* g_payRoot = nullptr;
 
-// Counts the success views asked for.
-class PayBenchSuccess final : public vel::PaidSuccessShower {
- public:
-  QCoro::Task<void> show(vel::PaidSuccessRequest) override
-  {
-    ++shown;
-    co_return;
-  }
-  int shown = 0;
-};
-std::shared_ptr<PayBenchSuccess> g_paySuccess;
+// The success views the till's own host showed; each is closed at once,
+// as the cashier's "new order" would.
+int g_payShown = 0;
 
 // False when `done` did not come within 20 s.
 bool payBenchSpin(const std::function<bool()>& done)
@@ -79,10 +72,10 @@ void BM_PayScreenCashConfirm(benchmark::State& state)
     putPayBenchLine();
     screen.open();
     screen.typePaid(QStringLiteral("100"));
-    const int before = g_paySuccess->shown;
+    const int before = g_payShown;
     state.ResumeTiming();
     screen.submitCash();
-    if (!payBenchSpin([&] { return g_paySuccess->shown > before; })) {
+    if (!payBenchSpin([&] { return g_payShown > before; })) {
       state.SkipWithError("the sale did not complete");
       break;
     }
@@ -150,20 +143,23 @@ int main(int argc, char** argv)
   auto root = std::make_unique<vel::CompositionRoot>();
   root->wire();
   g_payRoot = root.get();
-  g_paySuccess = std::make_shared<PayBenchSuccess>();
-  root->setPaySuccessView(g_paySuccess);
+  vel::PaidSuccessHost& host = root->paidSuccessHost();
+  QObject::connect(&host, &vel::PaidSuccessHost::currentChanged, &host, [&host] {
+    if (vel::PaidSuccessView* view = host.current()) {
+      ++g_payShown;
+      QMetaObject::invokeMethod(view, &vel::PaidSuccessView::newOrder, Qt::QueuedConnection);
+    }
+  });
   // One sale first, so the bare POST has a body to copy.
   putPayBenchLine();
   root->payScreen().open();
   root->payScreen().typePaid(QStringLiteral("100"));
   root->payScreen().submitCash();
-  if (!payBenchSpin([] { return g_paySuccess->shown > 0; })) return 1;
+  if (!payBenchSpin([] { return g_payShown > 0; })) return 1;
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = vbench::runBenchmarks(argc, argv);
   root.reset();
   vel::AppProviders::instance().resetForTesting();
   vel::HttpHelper::resetForTesting();
-  return 0;
+  return rc;
 }

@@ -35,6 +35,7 @@
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "printer_settings_routes.h"
+#include "features/checkout/presentation/paid_success_view.h"
 #include "test_support.h"
 
 namespace vel {
@@ -153,7 +154,14 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
       << " total " << total.toString().toStdString();
   click("cash-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
-  EXPECT_TRUE(noticeShown([&](const QString& t) { return t.contains(change); })) << "the change is shown";
+  // The paid view tells the change and waits; the cashier starts the next order.
+  ASSERT_TRUE(waitFor("paid-change")) << story();
+  PaidSuccessView* paid = root->paidSuccessHost().current();
+  ASSERT_TRUE(paid);
+  EXPECT_TRUE(paid->changeText().contains(change)) << paid->changeText().toStdString() << " vs " << change.toStdString();
+  // Enter is the new-order key of the view, which takes the focus.
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
   ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(layout->pane(), QStringLiteral("menu")) << "back where payment began";
   EXPECT_EQ(backend.seed()["orders"][0]["method"], "cash");
@@ -168,6 +176,11 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   click("card-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 2; }, std::chrono::seconds(20)));
   EXPECT_EQ(backend.seed()["orders"][1]["method"], "credit");
+  ASSERT_TRUE(waitFor("paid-new-order"));
+  EXPECT_FALSE(find("paid-change")) << "a card sale has no change to hand back";
+  // Enter is the new-order key of the view, which takes the focus.
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
   ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(drawerPulses(), 1) << "a card sale opens no drawer";
 
