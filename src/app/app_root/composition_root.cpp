@@ -1130,18 +1130,8 @@ class TillCompletionPorts final : public CompletionPorts {
     vel::resetOrderContext(ports);
   }
   QString translateOrderType(const QString& type) override { return vel::translateOrderType(type); }
-  QCoro::Task<bool> autoPrints() override
-  {
-    const ReceiptSettings settings = root_.receiptSettings().load();
-    if (settings.autoPrintOnOrderCreate) co_return *settings.autoPrintOnOrderCreate;
-    co_return co_await printerConfigured();
-  }
-  QCoro::Task<bool> printerConfigured() override
-  {
-    const std::shared_ptr<BluetoothPosPrinterService> printer = root_.printerService();
-    if (!printer) co_return false;
-    co_return co_await printer->hasConfiguredPrinter();
-  }
+  QCoro::Task<bool> autoPrints() override { return root_.receiptPrintsByItself(); }
+  QCoro::Task<bool> printerConfigured() override { return root_.printerConfigured(); }
   QCoro::Task<void> printReceipt(nlohmann::ordered_json record, QString printKey, QString methodLabel, bool reprint,
                                  bool automatic) override
   {
@@ -1234,6 +1224,26 @@ class TillSplitTenderPorts final : public SplitTenderPorts {
 };
 
 }  // namespace
+
+// The store's choice when it made one, else whether a printer is set up.
+QCoro::Task<bool> CompositionRoot::receiptPrintsByItself()
+{
+  const ReceiptSettings settings = receiptSettings().load();
+  if (settings.autoPrintOnOrderCreate) co_return *settings.autoPrintOnOrderCreate;
+  co_return co_await printerConfigured();
+}
+
+QCoro::Task<bool> CompositionRoot::printerConfigured()
+{
+  const std::shared_ptr<BluetoothPosPrinterService> printer = printerService();
+  if (!printer) co_return false;
+  try {
+    co_return co_await printer->hasConfiguredPrinter();
+  } catch (...) {
+    reportCaught(u"reading whether a printer is set up");
+  }
+  co_return false;
+}
 
 PaidSuccessShower& CompositionRoot::paidSuccess() { return *paidSuccess_; }
 SplitTenderOpener& CompositionRoot::splitTender() { return *splitTender_; }

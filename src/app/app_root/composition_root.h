@@ -254,6 +254,10 @@ class CompositionRoot {
   PaidSuccessHost& paidSuccessHost() { return *paidSuccess_; }
   SplitTenderSheet& splitTenderSheet() { return *splitTender_; }
   std::shared_ptr<ReceiptComposer> receiptComposer() const { return receiptComposer_; }
+  // Whether a placed sale's receipt prints by itself, and whether a printer
+  // is set up at all (a failed read counts as none).
+  QCoro::Task<bool> receiptPrintsByItself();
+  QCoro::Task<bool> printerConfigured();
 
   // The pay screen (made by wire(); QML: PayScreen), the store's InstaPay
   // details it offers, and the sale completion it hands its placements to.

@@ -264,23 +264,8 @@ class TillPaySalePorts final : public PaySalePorts {
         std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root_.paymentOrigin()));
   }
   void kickDrawer() override { payKickDrawer(&root_.cashDrawer(), root_.printerService()); }
-  QCoro::Task<bool> autoPrints() override
-  {
-    const ReceiptSettings settings = root_.receiptSettings().load();
-    if (settings.autoPrintOnOrderCreate) co_return *settings.autoPrintOnOrderCreate;
-    co_return co_await printerConfigured();
-  }
-  QCoro::Task<bool> printerConfigured() override
-  {
-    const std::shared_ptr<BluetoothPosPrinterService> printer = root_.printerService();
-    if (!printer) co_return false;
-    try {
-      co_return co_await printer->hasConfiguredPrinter();
-    } catch (...) {
-      reportCaught(u"reading whether a printer is set up");
-    }
-    co_return false;
-  }
+  QCoro::Task<bool> autoPrints() override { return root_.receiptPrintsByItself(); }
+  QCoro::Task<bool> printerConfigured() override { return root_.printerConfigured(); }
   void printReceipt(const PaySaleReport& sale, QString label, bool reprint) override
   {
     const PlacementReport* report = payReportOf(sale);

@@ -4,6 +4,8 @@
 // by its controls on screen (with its screenshots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoroTask>
 
 #include <QtGui/QGuiApplication>
@@ -449,8 +451,24 @@ class SplitTenderSheetViewTest : public SplitTenderSheetTest {
   {
     QQuickItem* item = find(name);
     ASSERT_TRUE(item) << name.toStdString();
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    ASSERT_TRUE(QRectF(0, 0, view->width(), view->height()).contains(c)) << name.toStdString() << " at " << c.x() << "," << c.y();
+    // The sheet slides in: tap where the control rests, scrolled into
+    // view as a cashier's thumb would.
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+      if (!up->inherits("QQuickFlickable")) continue;
+      auto* content = up->property("contentItem").value<QQuickItem*>();
+      if (!content) break;
+      const qreal y = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
+      const qreal most = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+      up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 2, 0, most));
+      vtest::drainEvents();
+      break;
+    }
+    // The middle of what of the control shows on screen.
+    const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                             .intersected(QRectF(0, 0, view->width(), view->height()));
+    ASSERT_FALSE(shown.isEmpty()) << name.toStdString() << " is off screen";
+    const QPointF c = shown.center();
     stamp_ += 1000;
     QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
