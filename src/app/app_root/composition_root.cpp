@@ -1152,12 +1152,13 @@ class TillCompletionPorts final : public CompletionPorts {
 // the live cart's breakdown, InstaPay and the manager approval.
 class TillSplitTenderPorts final : public SplitTenderPorts {
  public:
-  explicit TillSplitTenderPorts(ManagerApprovalHost& approvals) : approvals_(&approvals) {}
+  TillSplitTenderPorts(ManagerApprovalHost& approvals, InstapayRepo& instapay)
+      : approvals_(&approvals), instapay_(&instapay) {}
   QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
   bool isArabic() override { return isArabicUi(); }
   bool contextMounted() override { return true; }
-  // No store InstaPay details are read by the till yet: the chip stays hidden.
-  bool instapayActive() override { return false; }
+  // The store's details as last read (the pay screen refreshes them).
+  bool instapayActive() override { return instapay_ && instapay_->available(); }
   std::vector<TotalsRow> cartBreakdown() override
   {
     const OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
@@ -1221,6 +1222,7 @@ class TillSplitTenderPorts final : public SplitTenderPorts {
 
  private:
   QPointer<ManagerApprovalHost> approvals_;
+  QPointer<InstapayRepo> instapay_;
 };
 
 }  // namespace
@@ -1258,7 +1260,8 @@ void CompositionRoot::installCheckout() {
   AppProviders::instance().setCheckout(checkout_.get());
   if (!paidSuccess_) paidSuccess_ = std::make_unique<PaidSuccessHost>();
   AppProviders::instance().setPaidSuccess(paidSuccess_.get());
-  splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*approvals_), *checkout_,
+  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
+  splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*approvals_, *instapay_), *checkout_,
                                                     completion_);
   AppProviders::instance().setSplitTender(splitTender_.get());
   completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>());
