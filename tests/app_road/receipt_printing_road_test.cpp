@@ -40,24 +40,6 @@
 namespace vel {
 namespace {
 
-// The till's network facts on a test machine: loopback only.
-class RoadLoopbackOs final : public OsProbe {
- public:
-  QList<ScanSubnet> subnets() override { return {}; }
-  QStringList localAddresses() override { return {QStringLiteral("127.0.0.1")}; }
-};
-
-class RoadNoBluetooth final : public BluetoothPrinterPlugin {
- public:
-  QCoro::Task<bool> permissionGranted() override { co_return false; }
-  QCoro::Task<bool> isEnabled() override { co_return false; }
-  QCoro::Task<QList<PrinterDevice>> pairedDevices() override { co_return QList<PrinterDevice>{}; }
-  QCoro::Task<bool> isConnected() override { co_return false; }
-  QCoro::Task<bool> connect(QString) override { co_return false; }
-  QCoro::Task<void> disconnect() override { co_return; }
-  QCoro::Task<bool> write(QByteArray) override { co_return false; }
-};
-
 class ReceiptPrintingRoad : public vtest::TillRoad {
  protected:
   void SetUp() override
@@ -66,21 +48,7 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     vtest::installPrinterSettingsRoutes(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
-    root->setPrinterPlatform(std::make_shared<RoadLoopbackOs>(), std::make_shared<RoadNoBluetooth>());
-    // The fake printer set up as the till's receipt printer.
-    BluetoothPosPrinterService& service = *root->printerService();
-    PrinterProfile p;
-    p.id = QStringLiteral("front");
-    p.name = QStringLiteral("Front");
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = printer.port();
-    p.isDefault = true;
-    service.saveProfiles({p});
-    service.saveActiveProfileId(p.id);
-    service.markPrinterConfigured();
-    service.saveTransport(PrinterTransport::network);
-    service.saveNetworkHost(QStringLiteral("127.0.0.1"));
-    service.saveNetworkPort(printer.port());
+    useLoopbackReceiptPrinter(printer.port());
   }
   // Two teas in the till's cart, placed as a cash sale through the till's
   // order placement.

@@ -24,13 +24,53 @@
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
 #include "di/service_locator.h"
+#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/lan/lan_print_route.h"
 #include "fake_backend.h"
 #include "test_support.h"
 
 namespace vtest {
 
+// The till's network facts on a test machine: loopback only.
+class TillRoadLoopbackOs final : public vel::OsProbe {
+ public:
+  QList<vel::ScanSubnet> subnets() override { return {}; }
+  QStringList localAddresses() override { return {QStringLiteral("127.0.0.1")}; }
+};
+
+class TillRoadNoBluetooth final : public vel::BluetoothPrinterPlugin {
+ public:
+  QCoro::Task<bool> permissionGranted() override { co_return false; }
+  QCoro::Task<bool> isEnabled() override { co_return false; }
+  QCoro::Task<QList<vel::PrinterDevice>> pairedDevices() override { co_return QList<vel::PrinterDevice>{}; }
+  QCoro::Task<bool> isConnected() override { co_return false; }
+  QCoro::Task<bool> connect(QString) override { co_return false; }
+  QCoro::Task<void> disconnect() override { co_return; }
+  QCoro::Task<bool> write(QByteArray) override { co_return false; }
+};
+
 class TillRoad : public ::testing::Test {
  protected:
+  // The till's receipt printer is a network printer on loopback at `port`
+  // (a fake printer), with no Bluetooth and no LAN to scan.
+  void useLoopbackReceiptPrinter(quint16 port)
+  {
+    root->setPrinterPlatform(std::make_shared<TillRoadLoopbackOs>(), std::make_shared<TillRoadNoBluetooth>());
+    vel::BluetoothPosPrinterService& service = *root->printerService();
+    vel::PrinterProfile p;
+    p.id = QStringLiteral("front");
+    p.name = QStringLiteral("Front");
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = port;
+    p.isDefault = true;
+    service.saveProfiles({p});
+    service.saveActiveProfileId(p.id);
+    service.markPrinterConfigured();
+    service.saveTransport(vel::PrinterTransport::network);
+    service.saveNetworkHost(QStringLiteral("127.0.0.1"));
+    service.saveNetworkPort(port);
+  }
   void SetUp() override
   {
     QStandardPaths::setTestModeEnabled(true);
@@ -93,15 +133,7 @@ class TillRoad : public ::testing::Test {
     ASSERT_TRUE(item) << name.toStdString();
     stamp_ += 1000;
     const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    press.setTimestamp(stamp_);
-    QGuiApplication::sendEvent(view.get(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(stamp_ + 5);
-    QGuiApplication::sendEvent(view.get(), &release);
-    QCoreApplication::processEvents();
+    vtest::sendTap(view.get(), c, stamp_, 5);
   }
   template <class Pred>
   bool tapUntil(const QString& name, Pred shown)

@@ -41,23 +41,6 @@
 namespace vel {
 namespace {
 
-class PayRoadLoopbackOs final : public OsProbe {
- public:
-  QList<ScanSubnet> subnets() override { return {}; }
-  QStringList localAddresses() override { return {QStringLiteral("127.0.0.1")}; }
-};
-
-class PayRoadNoBluetooth final : public BluetoothPrinterPlugin {
- public:
-  QCoro::Task<bool> permissionGranted() override { co_return false; }
-  QCoro::Task<bool> isEnabled() override { co_return false; }
-  QCoro::Task<QList<PrinterDevice>> pairedDevices() override { co_return QList<PrinterDevice>{}; }
-  QCoro::Task<bool> isConnected() override { co_return false; }
-  QCoro::Task<bool> connect(QString) override { co_return false; }
-  QCoro::Task<void> disconnect() override { co_return; }
-  QCoro::Task<bool> write(QByteArray) override { co_return false; }
-};
-
 class PayScreenRoad : public vtest::TillRoad {
  protected:
   void SetUp() override
@@ -73,20 +56,7 @@ class PayScreenRoad : public vtest::TillRoad {
     vtest::installInstapayRoutes(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
-    root->setPrinterPlatform(std::make_shared<PayRoadLoopbackOs>(), std::make_shared<PayRoadNoBluetooth>());
-    BluetoothPosPrinterService& service = *root->printerService();
-    PrinterProfile p;
-    p.id = QStringLiteral("front");
-    p.name = QStringLiteral("Front");
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = printer.port();
-    p.isDefault = true;
-    service.saveProfiles({p});
-    service.saveActiveProfileId(p.id);
-    service.markPrinterConfigured();
-    service.saveTransport(PrinterTransport::network);
-    service.saveNetworkHost(QStringLiteral("127.0.0.1"));
-    service.saveNetworkPort(printer.port());
+    useLoopbackReceiptPrinter(printer.port());
   }
   // The seeded cashier's shift is open (the shift screen is another
   // subsystem's).

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQuickWindow>
 #include <QDeadlineTimer>
 #include <QQuickItem>
@@ -149,6 +151,18 @@ QQuickItem* findItem(QQuickItem* from, const QString& name)
   for (QQuickItem* child : from->childItems())
     if (QQuickItem* hit = findItem(child, name)) return hit;
   return nullptr;
+}
+
+void sendTap(QQuickWindow* window, QPointF c, ulong pressStamp, ulong holdMs)
+{
+  const QPointF global = window->mapToGlobal(c.toPoint());
+  QMouseEvent press(QEvent::MouseButtonPress, c, c, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  press.setTimestamp(pressStamp);
+  QGuiApplication::sendEvent(window, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, c, c, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  release.setTimestamp(pressStamp + holdMs);
+  QGuiApplication::sendEvent(window, &release);
+  QCoreApplication::processEvents();
 }
 
 QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout)

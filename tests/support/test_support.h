@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QFuture>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,10 @@ QString referencePath(const QString& name, std::source_location where = std::sou
 // render is written there and nothing is compared.
 ::testing::AssertionResult compareShot(const QImage& render, const QString& name, ShotTolerance tolerance = {},
                                        std::source_location where = std::source_location::current());
+
+// A finger's tap at a scene point: a press stamped `pressStamp` and its
+// release `holdMs` later (views that drop double touches read the stamps).
+void sendTap(QQuickWindow* window, QPointF scenePoint, ulong pressStamp, ulong holdMs);
 
 // The window's picture once it has stopped changing: two grabs in a row
 // alike (a resize, a relayout or a fade still running makes them differ).

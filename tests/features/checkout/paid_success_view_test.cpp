@@ -252,15 +252,7 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
   void tapAt(QPointF c)
   {
     stamp_ += 1000;
-    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    press.setTimestamp(stamp_);
-    QGuiApplication::sendEvent(view.get(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(stamp_ + 40);
-    QGuiApplication::sendEvent(view.get(), &release);
-    QCoreApplication::processEvents();
+    vtest::sendTap(view.get(), c, stamp_, 40);
   }
   void tap(const QString& name)
   {

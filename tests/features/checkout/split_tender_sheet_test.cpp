@@ -470,15 +470,7 @@ class SplitTenderSheetViewTest : public SplitTenderSheetTest {
     ASSERT_FALSE(shown.isEmpty()) << name.toStdString() << " is off screen";
     const QPointF c = shown.center();
     stamp_ += 1000;
-    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    press.setTimestamp(stamp_);
-    QGuiApplication::sendEvent(view.get(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(stamp_ + 40);
-    QGuiApplication::sendEvent(view.get(), &release);
-    QCoreApplication::processEvents();
+    vtest::sendTap(view.get(), c, stamp_, 40);
   }
   ulong stamp_ = 100000;
 };

@@ -85,15 +85,7 @@ class SigninUiTest : public signin_test::SignInFixture {
     QQuickItem* item = waitFor(name);
     ASSERT_TRUE(item) << name.toStdString();
     const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    press.setTimestamp(stamp);
-    QGuiApplication::sendEvent(view.get(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, c, c, view->mapToGlobal(c.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(stamp + 5);
-    QGuiApplication::sendEvent(view.get(), &release);
-    QCoreApplication::processEvents();
+    vtest::sendTap(view.get(), c, stamp, 5);
   }
   void click(const QString& name)
   {

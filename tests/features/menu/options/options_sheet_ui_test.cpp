@@ -33,6 +33,7 @@
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "qml_view_host.h"
+#include "../menu_till_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -60,60 +61,16 @@ OsuJson osuLatte()
   return p;
 }
 
-class OptionsSheetUiTest : public ::testing::Test {
+class OptionsSheetUiTest : public vtest::MenuTillTest {
  protected:
   void SetUp() override
   {
     OsuJson products = vtest::MenuCatalog::products(120);
     products[0] = osuLatte();
     backend.seed()["products"] = products;
-    vtest::installAuthRoutes(backend);
-    vtest::installCatalogRoutes(backend);
-    vtest::installOrderRoutes(backend);
-    vtest::installOffersRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
-    for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::putString(k, v).waitForFinished();
-    vel::CachingData::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
-    vel::AppProviders::instance().resetForTesting();
-    vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
-    vel::I18n::instance().setCurrentLanguage("en");
-    vel::setCurrencyLabelArabicDefault(false);
-    // The cart panel's table and delivery holders come from the locator.
-    vel::ServiceLocator::instance().resetForTesting();
-    vel::setup();
-    root = std::make_unique<vel::CompositionRoot>();
-    root->wire();
+    ASSERT_NO_FATAL_FAILURE(startTill({.withLocator = true}));
   }
-  void TearDown() override
-  {
-    view.reset();
-    root.reset();
-    vtest::drainEvents();
-    vel::AppProviders::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
-    vel::HttpHelper::resetForTesting();
-    vel::ServiceLocator::instance().resetForTesting();
-    vel::I18n::instance().setCurrentLanguage("en");
-    vel::setCurrencyLabelArabicDefault(false);
-  }
-  void show(const char* qml, QSize size = {1100, 760})
-  {
-    QString why;
-    view = vtest::showQml(QByteArray("import QtQuick\nimport Velmora\n") + qml, {size, {}, {}, true}, &why);
-    ASSERT_TRUE(view) << why.toStdString();
-  }
-  QQuickItem* top() { return view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem(); }
-  QQuickItem* find(const QString& name) { return vtest::findItem(top(), name); }
-  QQuickItem* waitFor(const QString& name)
-  {
-    QQuickItem* hit = nullptr;
-    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(20));
-    return hit;
-  }
+  void show(const char* qml, QSize size = {1100, 760}) { showView(qml, size); }
   bool gone(const QString& name)
   {
     return vtest::waitUntil([&] { return !find(name); }, std::chrono::seconds(10));
@@ -172,10 +129,6 @@ class OptionsSheetUiTest : public ::testing::Test {
   {
     return vtest::waitUntil([&] { return root->salePane().shownProducts().size() > 100; }, std::chrono::seconds(60));
   }
-
-  vtest::FakeBackend backend;
-  std::unique_ptr<vel::CompositionRoot> root;
-  std::unique_ptr<QQuickView> view;
 };
 
 TEST_F(OptionsSheetUiTest, ASizeAndTwoAddonsReachTheCartAndTheLineTapEditsThemInPlace)

@@ -28,69 +28,19 @@
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "qml_view_host.h"
+#include "../menu_till_fixture.h"
 #include "test_support.h"
 
 namespace {
 
-class MenuPaneUiTest : public ::testing::Test {
+class MenuPaneUiTest : public vtest::MenuTillTest {
  protected:
   void SetUp() override
   {
     backend.seed()["products"] = vtest::MenuCatalog::products(5000);
-    vtest::installAuthRoutes(backend);
-    vtest::installCatalogRoutes(backend);
-    vtest::installOrderRoutes(backend);
-    vtest::installOffersRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
-    for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::putString(k, v).waitForFinished();
-    vel::CachingData::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
-    vel::AppProviders::instance().resetForTesting();
-    vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
-    vel::I18n::instance().setCurrentLanguage("en");
-    vel::setCurrencyLabelArabicDefault(false);
-    root = std::make_unique<vel::CompositionRoot>();
-    root->wire();
+    ASSERT_NO_FATAL_FAILURE(startTill());
   }
-  void TearDown() override
-  {
-    view.reset();
-    root.reset();
-    vtest::drainEvents();
-    vel::AppProviders::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
-    vel::HttpHelper::resetForTesting();
-    vel::I18n::instance().setCurrentLanguage("en");
-  }
-  void show(QSize size = {1000, 720})
-  {
-    QString why;
-    view = vtest::showQml("import QtQuick\nimport Velmora\nCustomProductWidget {}", {size, {}, {}, true}, &why);
-    ASSERT_TRUE(view) << why.toStdString();
-  }
-  QQuickItem* find(const QString& name)
-  {
-    QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
-    return vtest::findItem(top, name);
-  }
-  QQuickItem* waitFor(const QString& name)
-  {
-    QQuickItem* hit = nullptr;
-    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(20));
-    return hit;
-  }
-  void click(const QString& name)
-  {
-    QQuickItem* item = waitFor(name);
-    ASSERT_TRUE(item) << name.toStdString();
-    (void)vtest::settledGrab(view.get());
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
-    QCoreApplication::processEvents();
-  }
+  void show(QSize size = {1000, 720}) { showView("CustomProductWidget {}", size); }
   // Keys as a hardware keyboard gives them, to the window.
   void typeText(const char* text)
   {
@@ -107,10 +57,6 @@ class MenuPaneUiTest : public ::testing::Test {
     return vtest::waitUntil([&] { return root->salePane().shownProducts().size() == expected; },
                             std::chrono::seconds(60));
   }
-
-  vtest::FakeBackend backend;
-  std::unique_ptr<vel::CompositionRoot> root;
-  std::unique_ptr<QQuickView> view;
 };
 
 TEST_F(MenuPaneUiTest, ASearchedProductTappedLandsInTheLiveCart)

@@ -28,6 +28,7 @@
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "qml_view_host.h"
+#include "../menu_till_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -41,41 +42,16 @@ class SheetScale final : public vel::ScaleFeed {
   void send(double kg, bool stable) { emit reading(vel::ScaleReading{kg, stable, 0, {}}); }
 };
 
-class WeightSheetUiTest : public ::testing::Test {
+class WeightSheetUiTest : public vtest::MenuTillTest {
  protected:
   void SetUp() override
   {
-    vtest::installAuthRoutes(backend);
-    vtest::installCatalogRoutes(backend);
-    vtest::installOrderRoutes(backend);
-    vtest::installOffersRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
     SheetJson store{{"id", "1"}, {"currency", "SAR"}, {"vat", "0.15"},
                     {"catalog_profile", {{"scale_enabled", true}, {"weight_step", "0.005"}}}};
     SheetJson user{{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store}};
-    for (const auto& [k, v] : std::initializer_list<std::pair<const char*, QString>>{
-             {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"},
-             {"userdata", QString::fromStdString(SheetJson{{"user", user}, {"branches", SheetJson::array()}}.dump())}})
-      vel::CacheHelper::putString(k, v).waitForFinished();
-    vel::CachingData::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
-    vel::AppProviders::instance().resetForTesting();
-    vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
-    setLanguage("en");
-    root = std::make_unique<vel::CompositionRoot>();
-    root->wire();
+    ASSERT_NO_FATAL_FAILURE(startTill({.kept = {{"userdata", QString::fromStdString(
+                                         SheetJson{{"user", user}, {"branches", SheetJson::array()}}.dump())}}}));
     root->setScaleFeed(scale);
-  }
-  void TearDown() override
-  {
-    view.reset();
-    root.reset();
-    vtest::drainEvents();
-    vel::AppProviders::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
-    vel::HttpHelper::resetForTesting();
-    vel::I18n::instance().setCurrentLanguage("en");
   }
   void setLanguage(const char* lang)
   {
@@ -84,30 +60,8 @@ class WeightSheetUiTest : public ::testing::Test {
   }
   void show()
   {
-    QString why;
-    view = vtest::showQml("import QtQuick\nimport Velmora\nCustomProductWidget {}", {{1000, 760}, {}, {}, true}, &why);
-    ASSERT_TRUE(view) << why.toStdString();
+    showView("CustomProductWidget {}", {1000, 760});
     ASSERT_TRUE(waitFor("product-tile-4"));
-  }
-  QQuickItem* find(const QString& name)
-  {
-    QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
-    return vtest::findItem(top, name);
-  }
-  QQuickItem* waitFor(const QString& name)
-  {
-    QQuickItem* hit = nullptr;
-    vtest::waitUntil([&] { return (hit = find(name)) && hit->width() > 0 && hit->isVisible(); }, std::chrono::seconds(20));
-    return hit;
-  }
-  void click(const QString& name)
-  {
-    QQuickItem* item = waitFor(name);
-    ASSERT_TRUE(item) << name.toStdString();
-    (void)vtest::settledGrab(view.get());
-    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
-    QCoreApplication::processEvents();
   }
   // The weighed demo product's sheet.
   void openDates()
@@ -126,10 +80,7 @@ class WeightSheetUiTest : public ::testing::Test {
     return vel::AppProviders::instance().orderDetailsCubit()->cart().products;
   }
 
-  vtest::FakeBackend backend;
   std::shared_ptr<SheetScale> scale = std::make_shared<SheetScale>();
-  std::unique_ptr<vel::CompositionRoot> root;
-  std::unique_ptr<QQuickView> view;
 };
 
 TEST_F(WeightSheetUiTest, AWeighedProductFromTheScaleLandsInTheCart)

@@ -43,6 +43,7 @@ Item {
         active: !area.saleShown
         sourceComponent: HomeLayout.pane === "products" ? stockPane
                        : HomeLayout.pane === "payment" ? payPane
+                       : HomeLayout.pane === "devices" ? devicesPane
                        : placeholderPane
     }
 
@@ -60,6 +61,11 @@ Item {
     Component {
         id: stockPane
         StockScreen {}
+    }
+    // The devices hub, with the way to the receipt layout.
+    Component {
+        id: devicesPane
+        DevicesScreen {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

@@ -27,6 +27,21 @@ std::optional<double> readWeightText(const QString& text)
 
 }  // namespace
 
+const std::vector<QuickWeightChip>& quickWeightChips()
+{
+  static const std::vector<QuickWeightChip> chips = {
+      {"ربع كيلو", "¼ kg", 0.25}, {"نص كيلو", "½ kg", 0.5},    {"تلت ارباع", "¾ kg", 0.75},
+      {"كيلو", "1 kg", 1.0},      {"كيلو ونص", "1.5 kg", 1.5}, {"2 كيلو", "2 kg", 2.0},
+  };
+  return chips;
+}
+
+const std::vector<double>& weightNudgesKg()
+{
+  static const std::vector<double> nudges = {-0.05, -0.1, 0.05, 0.1};
+  return nudges;
+}
+
 QString weightNumberText(double value)
 {
   QString t = shortestText(value);

@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 
 #include <optional>
+#include <vector>
 
 #include "core/models/catalog_profile.h"
 
@@ -16,6 +17,17 @@ namespace vel {
 
 // The number's shortest decimal text with at least one decimal (12.0, 12.5).
 QString weightNumberText(double value);
+
+// The quick weights both weight entries offer, in their order.
+struct QuickWeightChip {
+  const char* labelAr;
+  const char* labelEn;
+  double kg;
+};
+const std::vector<QuickWeightChip>& quickWeightChips();
+// The nudges' masses in kg, in the order the sheets show them ("-50g",
+// "-100g", "+50g", "+100g").
+const std::vector<double>& weightNudgesKg();
 
 struct WeightEntryLogic {
   // The weight rounded to the nearest multiple of the step (halves away from

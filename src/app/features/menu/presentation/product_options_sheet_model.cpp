@@ -27,17 +27,7 @@ QString optionsLocalName(const std::optional<QString>& ar, const std::optional<Q
   return arabic ? (a.isEmpty() ? e : a) : (e.isEmpty() ? a : e);
 }
 
-constexpr double kOptionsNudges[] = {-0.05, -0.1, 0.05, 0.1};
-
 }  // namespace
-
-const std::vector<QuickWeightChip>& quickWeightChips() {
-  static const std::vector<QuickWeightChip> chips = {
-      {"ربع كيلو", "¼ kg", 0.25}, {"نص كيلو", "½ kg", 0.5},    {"تلت ارباع", "¾ kg", 0.75},
-      {"كيلو", "1 kg", 1.0},      {"كيلو ونص", "1.5 kg", 1.5}, {"2 كيلو", "2 kg", 2.0},
-  };
-  return chips;
-}
 
 OptionsChipsModel::OptionsChipsModel(QObject* parent)
     : ListModel<OptionsChipRow>([](const OptionsChipRow& r) { return r.key; }, optionsChipRoles(), parent) {}
@@ -220,8 +210,9 @@ void ProductOptionsSheetModel::stepWeight(int direction) {
 }
 
 void ProductOptionsSheetModel::nudgeWeight(int index) {
-  if (index < 0 || index >= int(std::size(kOptionsNudges))) return;
-  change([&] { state_.nudgeWeight(kOptionsNudges[index]); });
+  const std::vector<double>& nudges = weightNudgesKg();
+  if (index < 0 || index >= int(nudges.size())) return;
+  change([&] { state_.nudgeWeight(nudges[size_t(index)]); });
 }
 
 void ProductOptionsSheetModel::pickWeight(const QString& key) {

@@ -209,12 +209,4 @@ class ProductOptionsSheetModel : public QObject {
   std::optional<ProductOptionsResult> result_;
 };
 
-// The quick weight chips both weight sheets show.
-struct QuickWeightChip {
-  const char* labelAr;
-  const char* labelEn;
-  double kg;
-};
-const std::vector<QuickWeightChip>& quickWeightChips();
-
 }  // namespace vel

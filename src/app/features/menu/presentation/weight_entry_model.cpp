@@ -22,14 +22,6 @@ std::vector<ListModel<WeightChipRow>::Role> weightChipRoles()
 
 }  // namespace
 
-const WeightEntryModel::QuickChip WeightEntryModel::kQuickChips[6] = {
-    {"ربع كيلو", "¼ kg", 0.25},  {"نص كيلو", "½ kg", 0.5},     {"تلت ارباع", "¾ kg", 0.75},
-    {"كيلو", "1 kg", 1.0},       {"كيلو ونص", "1.5 kg", 1.5}, {"2 كيلو", "2 kg", 2.0},
-};
-
-const WeightEntryModel::Nudge WeightEntryModel::kNudges[4] = {
-    {"-50g", -0.05}, {"-100g", -0.1}, {"+50g", 0.05}, {"+100g", 0.1}};
-
 WeightEntryModel::WeightEntryModel(WeightSheetInput input, ScaleFeed* scale, QObject* parent)
     : QObject(parent),
       input_(std::move(input)),
@@ -93,10 +85,11 @@ void WeightEntryModel::showChips()
   const bool arabic = isArabicUi();
   const double here = weightInUnit();
   std::vector<WeightChipRow> quick;
-  for (int i = 0; i < 6; ++i) {
-    const QuickChip& c = kQuickChips[i];
+  const std::vector<QuickWeightChip>& chips = quickWeightChips();
+  for (int i = 0; i < int(chips.size()); ++i) {
+    const QuickWeightChip& c = chips[size_t(i)];
     const double inUnit = WeightUnits::fromKg(WeightEntryLogic::snap(step_, c.kg), unit_);
-    quick.push_back({QString::number(i), QString::fromUtf8(arabic ? c.arabic : c.english), moneyText(inUnit),
+    quick.push_back({QString::number(i), QString::fromUtf8(arabic ? c.labelAr : c.labelEn), moneyText(inUnit),
                      std::abs(inUnit - here) < RecentWeights::kSameWeight});
   }
   quickRows_.replace(quick);
@@ -154,14 +147,16 @@ void WeightEntryModel::stepBy(int direction) { setWeightKg(weightKg_ + (directio
 
 void WeightEntryModel::nudge(int index)
 {
-  if (index < 0 || index >= 4) return;
-  setWeightKg(weightKg_ + kNudges[index].kg);
+  const std::vector<double>& nudges = weightNudgesKg();
+  if (index < 0 || index >= int(nudges.size())) return;
+  setWeightKg(weightKg_ + nudges[size_t(index)]);
 }
 
 void WeightEntryModel::pickQuick(int index)
 {
-  if (index < 0 || index >= 6) return;
-  setWeightKg(kQuickChips[index].kg);
+  const std::vector<QuickWeightChip>& chips = quickWeightChips();
+  if (index < 0 || index >= int(chips.size())) return;
+  setWeightKg(chips[size_t(index)].kg);
 }
 
 void WeightEntryModel::pickRecent(int index)

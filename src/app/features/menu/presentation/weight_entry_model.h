@@ -56,19 +56,6 @@ class WeightEntryModel : public QObject {
   Q_PROPERTY(QObject* recentChips READ recentChips CONSTANT)
 
  public:
-  struct QuickChip {
-    const char* arabic;
-    const char* english;
-    double kg;
-  };
-  static const QuickChip kQuickChips[6];
-  // The nudges' labels and kilograms, in their order.
-  struct Nudge {
-    const char* label;
-    double kg;
-  };
-  static const Nudge kNudges[4];
-
   // scale may be null (no scale on this till).
   WeightEntryModel(WeightSheetInput input, ScaleFeed* scale, QObject* parent = nullptr);
 

@@ -1,0 +1,119 @@
+#pragma once
+// The sale menu's views on screen in a till wired by the real root, signed
+// in over the fake back end's menu: what the menu pane, the options sheet
+// and the weight sheet tests share.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "app_root/locator_setup.h"
+#include "auth_routes.h"
+#include "catalog_routes.h"
+#include "core/currency/app_currency.h"
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/theme/app_tokens.h"
+#include "core/theme/pos_theme_controller.h"
+#include "di/service_locator.h"
+#include "fake_backend.h"
+#include "features/menu/data/menu_catalog_repo.h"
+#include "offers_routes.h"
+#include "order_routes.h"
+#include "qml_view_host.h"
+#include "test_support.h"
+
+namespace vtest {
+
+struct MenuTillStart {
+  // Kept preferences beside the signed-in cashier's ("userdata" and such).
+  std::vector<std::pair<const char*, QString>> kept;
+  // The cart panel's table and delivery holders come from the locator.
+  bool withLocator = false;
+};
+
+class MenuTillTest : public ::testing::Test {
+ protected:
+  // The back end's routes, the signed-in cashier, fresh holders, the root.
+  void startTill(const MenuTillStart& how = {})
+  {
+    installAuthRoutes(backend);
+    installCatalogRoutes(backend);
+    installOrderRoutes(backend);
+    installOffersRoutes(backend);
+    ASSERT_TRUE(startClientOn(backend));
+    for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
+      vel::CacheHelper::putString(k, v).waitForFinished();
+    for (const auto& [k, v] : how.kept) vel::CacheHelper::putString(k, v).waitForFinished();
+    vel::CachingData::instance().resetForTesting();
+    vel::MenuCatalogRepo::instance().clearMemory();
+    vel::AppProviders::instance().resetForTesting();
+    vel::AppFonts::registerAppFonts();
+    vel::PosThemeController::instance().resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+    vel::setCurrencyLabelArabicDefault(false);
+    withLocator_ = how.withLocator;
+    if (withLocator_) {
+      vel::ServiceLocator::instance().resetForTesting();
+      vel::setup();
+    }
+    root = std::make_unique<vel::CompositionRoot>();
+    root->wire();
+  }
+  void TearDown() override
+  {
+    view.reset();
+    root.reset();
+    drainEvents();
+    vel::AppProviders::instance().resetForTesting();
+    vel::MenuCatalogRepo::instance().clearMemory();
+    vel::HttpHelper::resetForTesting();
+    if (withLocator_) vel::ServiceLocator::instance().resetForTesting();
+    vel::I18n::instance().setCurrentLanguage("en");
+    vel::setCurrencyLabelArabicDefault(false);
+  }
+  void showView(const QByteArray& qml, QSize size)
+  {
+    QString why;
+    view = showQml(QByteArray("import QtQuick\nimport Velmora\n") + qml, {size, {}, {}, true}, &why);
+    ASSERT_TRUE(view) << why.toStdString();
+  }
+  QQuickItem* top() { return view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem(); }
+  // Shown items only.
+  QQuickItem* find(const QString& name) { return findItem(top(), name); }
+  QQuickItem* waitFor(const QString& name)
+  {
+    QQuickItem* hit = nullptr;
+    waitUntil([&] { return (hit = find(name)) && hit->width() > 0; }, std::chrono::seconds(20));
+    return hit;
+  }
+  void click(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    (void)settledGrab(view.get());
+    const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+    QCoreApplication::processEvents();
+  }
+
+  FakeBackend backend;
+  std::unique_ptr<vel::CompositionRoot> root;
+  std::unique_ptr<QQuickView> view;
+
+ private:
+  bool withLocator_ = false;
+};
+
+}  // namespace vtest
