@@ -454,7 +454,10 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   });
   ASSERT_NE(outcome, seen.end());
   EXPECT_EQ(*outcome, LayoutStateKind::createOrderSuccess);
+  // The after-payment clean-up runs queued after the placement: let it.
+  vtest::drainEvents();
   EXPECT_TRUE(AppProviders::instance().orderDetailsCubit()->cart().serverOrderId.has_value());
+  EXPECT_GT(AppProviders::instance().orderDetailsCubit()->lineCount(), 0) << "the kitchen send keeps its lines on the cart";
   KitchenSend::setLocal(false);
 }
 

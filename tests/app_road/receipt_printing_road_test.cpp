@@ -36,6 +36,7 @@
 #include "printer_settings_routes.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
+#include "app_root/till_kitchen_printing.h"
 
 namespace vel {
 namespace {
@@ -168,6 +169,84 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
   vtest::resultOf([&] { return root->kitchenAutoTicket()->afterPlaced(again); });
   vtest::drainEvents();
   EXPECT_EQ(cuts(), 1);
+}
+
+// A cash sale kept on the till while the back end is away prints its
+// receipt all the same, under the sale's own offline key, and once: the
+// same report again prints nothing more.
+TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
+{
+  signInAsCashier();
+  SelectOrderProductModel line;
+  line.productId = QStringLiteral("1");
+  line.name = QStringLiteral("Tea");
+  line.initialPrice = QStringLiteral("3");
+  line.price = QStringLiteral("3.0");
+  AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+  draft.method = QStringLiteral("cash");
+  layout->setPaidAmount(QStringLiteral("10"));
+  backend.stop();
+  const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
+  ASSERT_TRUE(state);
+  ASSERT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline) << state->message.toStdString();
+  const QString key = QStringLiteral("offline:") + state->report->model.clientOrderId.value_or(QString());
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->printJobLedger().stateOf(key) == PrintJobState::printed; },
+                               std::chrono::seconds(30)));
+  // The café's automatic kitchen ticket, kept offline too, prints beside it.
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 2; }, std::chrono::seconds(30))) << cuts();
+  const int printed = cuts();
+  const OfflineCartReceipt again = TillOfflinePaper::receiptFor(*state->report, false);
+  vtest::resultOf([&] { return root->receiptPrints().printOfflineSale(nullptr, again); });
+  vtest::drainEvents();
+  EXPECT_EQ(cuts(), printed) << "the same offline sale prints its receipt once";
+}
+
+struct OfflineTicketCase {
+  const char* name;
+  const char* status;
+  int lines;
+  const char* badge;     // none when null
+  const char* clientId;  // none when null
+  const char* label;     // none: no ticket
+  const char* key;
+};
+
+TEST(TillOfflinePaperTicket, LabelKeyAndWhenNothingPrints)
+{
+  const OfflineTicketCase cases[] = {
+      {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},
+      {"else the client id's start", "pending", 2, "  ", "c0ffee00-1234", "c0ffee00", "offline:c0ffee00-1234"},
+      {"else a dash, and no key", "pending", 1, nullptr, nullptr, "—", nullptr},
+      {"a completed sale", "completed", 1, "5", "abc", nullptr, nullptr},
+      {"no lines", "pending", 0, "5", "abc", nullptr, nullptr},
+  };
+  for (const OfflineTicketCase& c : cases) {
+    SelectedOrderModel draft;
+    draft.status = QString::fromLatin1(c.status);
+    draft.orderType = QStringLiteral("take_away");
+    if (c.badge) draft.badger = QString::fromLatin1(c.badge);
+    if (c.clientId) draft.clientOrderId = QString::fromLatin1(c.clientId);
+    for (int i = 0; i < c.lines; ++i) {
+      SelectOrderProductModel l;
+      l.productId = QString::number(i + 1);
+      l.name = QStringLiteral("Tea %1").arg(i + 1);
+      l.quantity = i + 1;
+      draft.products.push_back(l);
+    }
+    const std::optional<KitchenTicketOrder> t = TillOfflinePaper::kitchenTicketFor(draft, false);
+    if (!c.label) {
+      EXPECT_FALSE(t) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(t) << c.name;
+    EXPECT_EQ(t->label, QString::fromUtf8(c.label)) << c.name;
+    EXPECT_EQ(t->key, c.key ? std::optional<QString>(QString::fromLatin1(c.key)) : std::nullopt) << c.name;
+    ASSERT_EQ(int(t->lines.size()), c.lines) << c.name;
+    EXPECT_EQ(t->lines.back().quantity, c.lines) << c.name;
+    EXPECT_EQ(t->header, std::optional<QString>(QStringLiteral("Kitchen ticket · offline sale"))) << c.name;
+  }
 }
 
 }  // namespace

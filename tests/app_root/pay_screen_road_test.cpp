@@ -31,6 +31,10 @@
 #include "features/printing/services/lan/lan_print_route.h"
 #include "features/shift/domain/shift_guard.h"
 #include "instapay_routes.h"
+#include "kitchen_routes.h"
+#include "features/printing/services/cash_drawer_service.h"
+#include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "features/printing/services/print_job_ledger.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"
 #include "order_routes.h"
@@ -98,6 +102,8 @@ class PayScreenRoad : public vtest::TillRoad {
     if (AppNoticeHostState* host = AppNoticeHostState::globalHost())
       for (const auto& n : host->shown()) out << QStringLiteral("notice: ") + n.text;
     for (const auto& r : backend.requests()) out << QString::fromLatin1(r.method) + u' ' + r.path;
+    out << QStringLiteral("drawer log: ") + CacheHelper::getDataString(CashDrawerPrefKeys::log).value_or(QString());
+    out << QStringLiteral("printer connections: %1").arg(printer.connections());
     return out.join(u'\n').toStdString();
   }
 
@@ -132,7 +138,7 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   // Enter is the new-order key of the view, which takes the focus.
   QTest::keyClick(view.get(), Qt::Key_Return);
   ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
-  ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20))) << story();
   EXPECT_EQ(layout->pane(), QStringLiteral("menu")) << "back where payment began";
   EXPECT_EQ(backend.seed()["orders"][0]["method"], "cash");
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid");
@@ -170,11 +176,61 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   vtest::drainEvents();
   EXPECT_EQ(drawerPulses(), 1) << "pay later never opens the drawer";
   EXPECT_EQ(root->paySaleCompletion().shown(), 2) << "no paid view for pay later";
+  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }))
+      << "a sale kept as pay later leaves the till: the next one starts on an empty cart";
 
   // Each sale once.
   QSet<QString> ids;
   for (const auto& o : backend.seed()["orders"]) ids.insert(QString::fromStdString(o.value("client_order_id", std::string())));
   EXPECT_EQ(ids.size(), 3);
+}
+
+// The paper of a cash sale paid on the pay screen, as a café with no
+// kitchen display has it: the receipt at the till's printer, the ticket at
+// the kitchen printer (reported printed on paper), the drawer once.
+TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
+{
+  vtest::installKitchenRoutes(backend);
+  vtest::FakePrinter kitchen;
+  ASSERT_TRUE(kitchen.start());
+  BluetoothPosPrinterService& service = *root->printerService();
+  QList<PrinterProfile> profiles = vtest::resultOf([&] { return service.loadProfiles(); });
+  PrinterProfile grill;
+  grill.id = QStringLiteral("grill");
+  grill.name = QStringLiteral("Grill");
+  grill.transport = PrinterTransport::network;
+  grill.host = QStringLiteral("127.0.0.1");
+  grill.port = kitchen.port();
+  grill.role = PrinterRole::kitchen;
+  grill.roles = std::vector<PrinterRole>{PrinterRole::kitchen};
+  profiles << grill;
+  service.saveProfiles(profiles);
+  const QByteArray cut("\x1D\x56\x30", 3);
+
+  signInWithOpenShift();
+  tapProductAndPay();
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
+  const auto& placed = backend.seed()["orders"][0];
+  const QString orderId = QString::fromStdString(placed["id"].get<std::string>());
+  const QString clientId = QString::fromStdString(placed.value("client_order_id", std::string()));
+
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->printJobLedger().stateOf(orderId) == PrintJobState::printed; },
+                               std::chrono::seconds(30)))
+      << story();
+  int receiptPages = 0;
+  for (int i = 0; i < printer.connections(); ++i) receiptPages += int(printer.rasters(i).size());
+  EXPECT_GT(receiptPages, 0) << "the receipt is drawn as a raster page";
+  ASSERT_TRUE(vtest::waitUntil([&] { return kitchen.allBytes().count(cut) == 1; }, std::chrono::seconds(30)))
+      << story() << "\nkitchen connections: " << kitchen.connections() << ", cuts at the till's printer: "
+      << printer.allBytes().count(cut) << ", kitchen bytes: " << kitchen.allBytes().toHex().left(200).toStdString();
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/kitchen/order/") + orderId + QStringLiteral("/paper-printed"), 1));
+  EXPECT_TRUE(root->kitchenAutoTicket()->claimed().contains(clientId));
+  EXPECT_EQ(printer.allBytes().count(cut), 1) << "the till's printer has the receipt only; the ticket went to the kitchen";
+  ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
 }
 
 TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)

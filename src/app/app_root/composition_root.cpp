@@ -631,8 +631,9 @@ CompositionRoot::CompositionRoot()
       navigation_(std::make_unique<AdaptiveNavigation>(std::make_shared<TillNavigationHost>(*ordersUnseen_))),
       navCollapse_(std::make_unique<PosNavCollapse>()),
       saleTab_(std::make_unique<SaleTabVisibility>()),
-      mainScreenParts_(std::make_unique<TillMainScreenParts>(
-          TillMainScreenServices{*entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_})),
+      offlinePaper_(std::make_shared<TillOfflinePaper>(*this, *kitchenPresence_)),
+      mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
+          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, offlinePaper_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
@@ -640,6 +641,7 @@ CompositionRoot::~CompositionRoot() {
   payScreen_.reset();
   paySale_.reset();
   if (autoTicketParts_) autoTicketParts_->detach();
+  offlinePaper_->detach();
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
   QObject::disconnect(payScreenNotice_);
@@ -1278,8 +1280,9 @@ void CompositionRoot::installCheckout() {
       switch (s.last.kind) {
         case LayoutStateKind::createOrderSuccess:
           // A kitchen send or a split payment's first step leaves the order
-          // open on the cart: its payment is still to come.
-          if (!s.last.report || (!s.last.report->splitPayment && s.last.report->model.paymentStatus != u"pending"))
+          // open on the cart: its payment is still to come. A sale kept as
+          // pay later is done with at the till, so its cart goes.
+          if (!s.last.report || (!s.last.report->splitPayment && !s.last.report->kitchenSend))
             kind = PlacementReportKind::placed;
           break;
         case LayoutStateKind::createOrderSavedOffline: kind = PlacementReportKind::savedOffline; break;

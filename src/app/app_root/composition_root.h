@@ -79,6 +79,7 @@ class KitchenPrinterSwitch;
 class KitchenTicketPrintService;
 class KitchenAutoTicketService;
 class TillKitchenAutoTicketParts;
+class TillOfflinePaper;
 class CashDrawerService;
 class IncomingOrderPrintService;
 class OrdersListLookup;
@@ -300,6 +301,8 @@ class CompositionRoot {
   std::unique_ptr<AdaptiveNavigation> navigation_;
   std::unique_ptr<PosNavCollapse> navCollapse_;
   std::unique_ptr<SaleTabVisibility> saleTab_;
+  // The receipt and kitchen ticket of a sale kept offline.
+  std::shared_ptr<TillOfflinePaper> offlinePaper_;
   std::unique_ptr<MainScreenParts> mainScreenParts_;
   void installMainScreen();
   QMetaObject::Connection payScreenNotice_;

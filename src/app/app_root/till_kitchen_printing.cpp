@@ -3,6 +3,12 @@
 #include <QCoroTask>
 
 #include "app_root/composition_root.h"
+#include "core/i18n/app_i18n.h"
+#include "core/kitchen_send/kitchen_send.h"
+#include "core/observability/report_caught.h"
+#include "features/home/presentation/placement_report.h"
+#include "features/printing/models/pending_print_job.h"
+#include "features/receipts/receipt_print_service.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/orders/data/models/place_order.h"
@@ -98,6 +104,111 @@ void TillKitchenAutoTicket::afterPlaced(const SelectedOrderModel& snapshot, cons
                                         const std::optional<QString>& orderNo,
                                         const std::vector<placed::Items>* items, bool offline) {
   tillAutoTicketRun(service_, orderFor(snapshot, orderId, orderNo, items, offline));
+}
+
+TillOfflinePaper::TillOfflinePaper(CompositionRoot& root, KitchenPresenceService& presence)
+    : root_(&root), presence_(&presence) {}
+
+OfflineCartReceipt TillOfflinePaper::receiptFor(const PlacementReport& report, bool arabic) {
+  const SelectedOrderModel& snapshot = report.model;
+  OfflineCartReceipt cart;
+  cart.callNumber = snapshot.badger;
+  if (snapshot.zatcaBuyer) cart.buyerLines = ReceiptComposer::buyerLinesFrom(snapshot.zatcaBuyer->toJson(), arabic);
+  cart.changeDue = report.change;
+  cart.paidAmount = report.paid;
+  cart.clientOrderId = snapshot.clientOrderId.value_or(QString());
+  if (snapshot.offersConfirmed()) {
+    const std::optional<Decimal> slipDiscount = report.totals ? std::optional<Decimal>(report.totals->discount) : std::nullopt;
+    cart.discountLines = ReceiptComposer::discountLinesFor(snapshot.offerLines, arabic, slipDiscount);
+  }
+  cart.arabic = arabic;
+  cart.paymentNotes = snapshot.paymentNotes;
+  cart.orderTypeLabel = translateOrderType(snapshot.orderType);
+  cart.paymentMethod = snapshot.method;
+  cart.lines = snapshot.products;
+  cart.totals = report.totals;
+  return cart;
+}
+
+std::optional<KitchenTicketOrder> TillOfflinePaper::kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic) {
+  if (snapshot.status == u"completed" || snapshot.products.empty()) return std::nullopt;
+  KitchenTicketOrder t;
+  t.arabic = arabic;
+  for (const SelectOrderProductModel& l : snapshot.products) {
+    if (!KitchenSend::printsOnKitchenTicket({l.identity(), l.isServerLine, l.productId})) continue;
+    KitchenTicketLine line;
+    line.quantity = int(l.quantity);
+    line.name = l.name;
+    if (l.weight) line.weight = l.weight->toDouble();
+    line.unit = l.weightUnit;
+    line.note = l.wireNote();
+    if (!l.productId.isEmpty()) line.productId = l.productId;
+    t.lines.push_back(std::move(line));
+  }
+  if (t.lines.empty()) return std::nullopt;
+  const QString badge = snapshot.badger.value_or(QString()).trimmed();
+  const QString clientId = snapshot.clientOrderId.value_or(QString()).trimmed();
+  t.label = !badge.isEmpty() ? badge : !clientId.isEmpty() ? clientId.left(8) : QStringLiteral("—");
+  t.note = snapshot.notes.value_or(QString());
+  if (!clientId.isEmpty()) t.key = QStringLiteral("offline:") + clientId;
+  t.orderType = translateOrderType(snapshot.orderType);
+  t.deliveryNote = snapshot.deliveryNotes.value_or(QString());
+  t.header = arabic ? QString::fromUtf8("تذكرة المطبخ · من غير نت") : QStringLiteral("Kitchen ticket · offline sale");
+  return t;
+}
+
+void TillOfflinePaper::printReceipt(const PlacementReport& report) {
+  if (!root_) return;
+  root_->receiptPrints().printOfflineSale(nullptr, receiptFor(report, isArabicUi()));
+}
+
+void TillOfflinePaper::printKitchenTicket(const PlacementReport& report) {
+  if (!root_) return;
+  std::optional<KitchenTicketOrder> ticket = kitchenTicketFor(report.model, isArabicUi());
+  if (!ticket) return;
+  runKitchenTicket(shared_from_this(), std::move(*ticket));
+}
+
+QCoro::Task<bool> TillOfflinePaper::kitchenTakesPaper() {
+  if (presence_ &&
+      (presence_->current() == KitchenPresenceState::online || presence_->current() == KitchenPresenceState::offline))
+    co_return true;
+  if (!root_ || !root_->printerService()) co_return false;
+  const std::shared_ptr<BluetoothPosPrinterService> printer = root_->printerService();
+  try {
+    const QList<PrinterProfile> profiles = co_await printer->loadProfiles();
+    for (const PrinterProfile& p : profiles)
+      if (p.takesKitchenTickets()) co_return true;
+  } catch (...) {
+    // Unreadable profiles take no tickets.
+    reportCaught(u"reading the printer profiles for an offline kitchen ticket");
+  }
+  co_return false;
+}
+
+QCoro::Task<void> TillOfflinePaper::runKitchenTicket(std::shared_ptr<TillOfflinePaper> self, KitchenTicketOrder ticket) {
+  try {
+    // The automatic ticket printed it already when it applies.
+    if (!self->root_) co_return;
+    const std::shared_ptr<KitchenAutoTicketService> autoTicket = self->root_->kitchenAutoTicket();
+    if (autoTicket) {
+      const bool applies = co_await autoTicket->applies();
+      if (applies || !self->root_) co_return;
+    }
+    if (!self->root_->printerService()) co_return;
+    const std::shared_ptr<BluetoothPosPrinterService> printer = self->root_->printerService();
+    const bool configured = co_await printer->hasConfiguredPrinter();
+    if (!configured || !self->root_) co_return;
+    const bool takes = co_await self->kitchenTakesPaper();
+    if (!takes || !self->root_ || !self->root_->hasKitchenTickets()) co_return;
+    co_await self->root_->kitchenTickets().print(std::move(ticket));
+  } catch (const PrintQueuedException&) {
+    if (self->root_) self->root_->receiptPrints().showQueuedNotice(nullptr, true);
+  } catch (const PrinterException&) {
+    // The printer's own trouble: the automatic print says nothing more.
+  } catch (...) {
+    reportCaught(u"printing an offline sale's kitchen ticket");
+  }
 }
 
 }  // namespace vel

@@ -14,11 +14,14 @@
 
 #include "features/home/domain/placement_ports.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "features/printing/services/kitchen_ticket_print_service.h"
+#include "features/receipts/receipt_composer.h"
 
 namespace vel {
 
 class CompositionRoot;
 class KitchenPresenceService;
+struct PlacementReport;
 
 class TillKitchenAutoTicketParts final : public KitchenAutoTicketParts {
  public:
@@ -54,6 +57,31 @@ class TillKitchenAutoTicket final : public KitchenAutoTicket {
 
  private:
   std::shared_ptr<KitchenAutoTicketService> service_;
+};
+
+// The paper of a sale kept on this device for later, which the main screen
+// starts and nobody awaits: its receipt by the automatic print rule, and
+// its kitchen ticket where the automatic ticket did not print one (a store
+// whose kitchen display cannot hear of it while the till is offline).
+class TillOfflinePaper final : public std::enable_shared_from_this<TillOfflinePaper> {
+ public:
+  TillOfflinePaper(CompositionRoot& root, KitchenPresenceService& presence);
+  // The root is going: nothing more is printed.
+  void detach() { root_ = nullptr; }
+
+  void printReceipt(const PlacementReport& report);
+  void printKitchenTicket(const PlacementReport& report);
+
+  static OfflineCartReceipt receiptFor(const PlacementReport& report, bool arabic);
+  // None when nothing of the draft belongs on a kitchen ticket.
+  static std::optional<KitchenTicketOrder> kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic);
+
+ private:
+  static QCoro::Task<void> runKitchenTicket(std::shared_ptr<TillOfflinePaper> self, KitchenTicketOrder ticket);
+  QCoro::Task<bool> kitchenTakesPaper();
+
+  CompositionRoot* root_;
+  QPointer<KitchenPresenceService> presence_;
 };
 
 }  // namespace vel

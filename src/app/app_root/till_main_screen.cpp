@@ -4,6 +4,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include "app_root/app_providers.h"
+#include "app_root/till_kitchen_printing.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
@@ -59,7 +60,7 @@ void TillNavigationHost::clearTableOrderForMenuTab()
 
 TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
     : MainScreenParts(parent), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
-      kitchens_(&services.kitchens), unseen_(&services.unseen)
+      kitchens_(&services.kitchens), unseen_(&services.unseen), offlinePaper_(std::move(services.offlinePaper))
 {
   RealtimeService& realtime = RealtimeService::instance();
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
@@ -207,6 +208,16 @@ QCoro::Task<void> tillShiftPrompt(QString message)
 void TillMainScreenParts::askForBranch() { tillAskForBranch(); }
 void TillMainScreenParts::promptPayNeedsShift() { tillShiftPrompt(QString()); }
 void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShiftPrompt(message); }
+
+void TillMainScreenParts::printOfflineReceipt(const PlacementReport& report)
+{
+  if (offlinePaper_) offlinePaper_->printReceipt(report);
+}
+
+void TillMainScreenParts::printOfflineKitchenTicket(const PlacementReport& report)
+{
+  if (offlinePaper_) offlinePaper_->printKitchenTicket(report);
+}
 
 void TillMainScreenParts::commitCartAutosave() { commitOpenCartAutosave(); }
 

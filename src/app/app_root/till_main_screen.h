@@ -7,6 +7,8 @@
 // until their subsystems bring them.
 #include <QtCore/QPointer>
 
+#include <memory>
+
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/main_screen_parts.h"
 
@@ -16,6 +18,7 @@ class EntitlementsRefresher;
 class KitchenPresenceService;
 class NewOrderAlerts;
 class OrdersUnseen;
+class TillOfflinePaper;
 
 class TillNavigationHost final : public NavigationHost {
  public:
@@ -39,6 +42,7 @@ struct TillMainScreenServices {
   NewOrderAlerts& newOrders;
   KitchenPresenceService& kitchens;
   OrdersUnseen& unseen;
+  std::shared_ptr<TillOfflinePaper> offlinePaper;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -74,6 +78,8 @@ class TillMainScreenParts final : public MainScreenParts {
   void askForBranch() override;
   void promptPayNeedsShift() override;
   void promptShiftInCount(const QString& message) override;
+  void printOfflineReceipt(const PlacementReport& report) override;
+  void printOfflineKitchenTicket(const PlacementReport& report) override;
 
   void commitCartAutosave() override;
   void saveCartAutosave() override;
@@ -92,6 +98,7 @@ class TillMainScreenParts final : public MainScreenParts {
   QPointer<NewOrderAlerts> newOrders_;
   QPointer<KitchenPresenceService> kitchens_;
   QPointer<OrdersUnseen> unseen_;
+  std::shared_ptr<TillOfflinePaper> offlinePaper_;
 };
 
 }  // namespace vel

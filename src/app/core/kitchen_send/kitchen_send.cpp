@@ -220,6 +220,11 @@ bool KitchenSend::isPending(const KitchenLineRef& line)
   return s == KitchenLineState::fresh || s == KitchenLineState::held;
 }
 
+bool KitchenSend::printsOnKitchenTicket(const KitchenLineRef& line)
+{
+  return !(isManual() && isPending(line) && !isTicked(line));
+}
+
 int KitchenSend::pendingCount(const std::vector<KitchenLineRef>& lines)
 {
   int n = 0;

@@ -97,6 +97,9 @@ class KitchenSend {
   static bool isTicked(const KitchenLineRef& line);
   static void setTicked(quint64 identity, bool ticked);
   static bool isPending(const KitchenLineRef& line);
+  // Whether the line belongs on a printed kitchen ticket: every line, but in
+  // the manual send a fresh or held line only once it is ticked.
+  static bool printsOnKitchenTicket(const KitchenLineRef& line);
   static int pendingCount(const std::vector<KitchenLineRef>& lines);
   static int tickedCount(const std::vector<KitchenLineRef>& lines);
   static KitchenLineState lineStateFromJson(const std::optional<QString>& state);

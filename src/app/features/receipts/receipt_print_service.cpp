@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <stdexcept>
 
+#include "core/async/async_lane.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
@@ -126,10 +127,13 @@ QCoro::Task<void> ReceiptPrintService::printReceipt(bool autoPrint, bool arabic,
   const std::optional<QString> ledgerKey = jobKey;
   bool printedNow = false;
   std::exception_ptr failure;
-  try {
-    printedNow = co_await parts_.ledger.run(autoPrint, connect, ledgerKey, print);
-  } catch (...) {
-    failure = std::current_exception();
+  {
+    AsyncLane::Turn session = co_await printer->sessionLane().take();
+    try {
+      printedNow = co_await parts_.ledger.run(autoPrint, connect, ledgerKey, print);
+    } catch (...) {
+      failure = std::current_exception();
+    }
   }
   throwIfGone(alive);
   queue.endForeground();
@@ -320,18 +324,45 @@ QCoro::Task<void> ReceiptPrintService::printSale(QPointer<QQuickItem> screen, Da
   const std::weak_ptr<bool> alive = alive_;
   try {
     const ReceiptSettings settings = parts_.settings.load();
-    bool print = false;
-    if (settings.autoPrintOnOrderCreate) {
-      print = *settings.autoPrintOnOrderCreate;
-    } else {
-      const std::shared_ptr<BluetoothPosPrinterService> printer = parts_.printer;
-      print = co_await printer->hasConfiguredPrinter();
-    }
+    const bool print = co_await printsByItself(settings);
     if (!print || alive.expired()) co_return;
   } catch (...) {
     co_return;
   }
   co_await printOrderDirectAuto(changeDue, screen, std::move(order), paidAmount, paymentMethod);
+}
+
+QCoro::Task<bool> ReceiptPrintService::printsByItself(ReceiptSettings settings)
+{
+  if (settings.autoPrintOnOrderCreate) co_return *settings.autoPrintOnOrderCreate;
+  const std::shared_ptr<BluetoothPosPrinterService> printer = parts_.printer;
+  co_return co_await printer->hasConfiguredPrinter();
+}
+
+QCoro::Task<void> ReceiptPrintService::printOfflineSale(QPointer<QQuickItem> screen, OfflineCartReceipt cart)
+{
+  const std::weak_ptr<bool> alive = alive_;
+  std::exception_ptr failure;
+  try {
+    const ReceiptSettings settings = parts_.settings.load();
+    const bool print = co_await printsByItself(settings);
+    if (!print || alive.expired()) co_return;
+    const bool arabic = cart.arabic;
+    const QString clientId = cart.clientOrderId.trimmed();
+    cart.currency = parts_.ports->currencyCode();
+    cart.qrMode = settings.qrMode;
+    const std::shared_ptr<ReceiptComposer> composer = parts_.composer;
+    ReceiptData data = co_await composer->fromOfflineCart(std::move(cart));
+    throwIfGone(alive);
+    // Once per sale: the same offline sale reported again prints nothing.
+    const std::optional<QString> key =
+        clientId.isEmpty() ? std::nullopt : std::optional<QString>(QStringLiteral("offline:") + clientId);
+    co_await printReceipt(true, arabic, std::move(data), settings, key);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure || alive.expired()) co_return;
+  co_await showAutoPrintFailure(screen, failure);
 }
 
 void ReceiptPrintService::showQueuedNotice(QPointer<QQuickItem> screen, bool autoPrint)
@@ -417,6 +448,7 @@ QCoro::Task<void> ReceiptPrintService::printRefundReceipt(std::optional<QString>
   const QByteArray pdf = co_await ZReportPdfRenderer::build(arabic, std::move(rows), storeName, title);
   throwIfGone(alive);
   const std::shared_ptr<BluetoothPosPrinterService> printer = parts_.printer;
+  AsyncLane::Turn session = co_await printer->sessionLane().take();
   co_await printer->printPdfBytes(pdf);
 }
 

@@ -41,6 +41,7 @@ class PrintedIncomingOrders;
 class ReceiptComposer;
 class ReceiptSettingsStore;
 struct Data;
+struct OfflineCartReceipt;
 struct Orders;
 
 // What the print service asks of the rest of the till; the composition
@@ -101,6 +102,10 @@ class ReceiptPrintService {
   // Never fails.
   QCoro::Task<void> printSale(QPointer<QQuickItem> screen, Data order, std::optional<Decimal> paidAmount,
                               std::optional<Decimal> changeDue, std::optional<QString> paymentMethod);
+  // The receipt of a sale kept on this device for later: the same automatic
+  // print rule, once per client order id (job key "offline:<id>"). The
+  // currency and QR mode are the till's; failures become notices. Never fails.
+  QCoro::Task<void> printOfflineSale(QPointer<QQuickItem> screen, OfflineCartReceipt cart);
   QCoro::Task<QByteArray> buildPdf(QPointer<QQuickItem> screen, Data order, std::optional<QString> paymentMethod);
 
   QCoro::Task<void> printRefundReceipt(std::optional<QString> cashier, bool arabic,
@@ -140,6 +145,10 @@ class ReceiptPrintService {
                                          std::optional<QString> paymentMethod, bool withExtras,
                                          std::optional<Decimal> paidAmount, std::optional<Decimal> changeDue,
                                          bool isReprint);
+
+  // The settings' automatic print on order creation, or, unset, whether a
+  // printer is set up.
+  QCoro::Task<bool> printsByItself(ReceiptSettings settings);
 
   ReceiptPrintParts parts_;
   std::optional<qint64> queuedNoticeAt_;

@@ -306,6 +306,7 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   report->model = snapshot;
   report->details = details;
   report->splitPayment = splitPayment;
+  report->kitchenSend = awaitKitchen;
   if (!splitPayment && snapshot.method == u"cash") {
     report->paid = PaymentAmounts::parsePaid(self->state().paidAmount);
     if (report->paid) report->change = self->state().change;

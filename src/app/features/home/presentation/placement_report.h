@@ -19,6 +19,8 @@ struct PlacementReport {
   std::optional<Decimal> paid;   // cash only
   std::optional<Decimal> change; // set when paid is
   bool splitPayment = false;
+  // The cart's kitchen send: the order stays open on the cart, to be paid later.
+  bool kitchenSend = false;
   std::optional<OfflineSlipTotals> totals;  // offline only
   bool operator==(const PlacementReport&) const = default;
 };

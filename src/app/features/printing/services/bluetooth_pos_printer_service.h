@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/async/async_lane.h"
 #include "features/printing/models/drawer_kick.h"
 #include "features/printing/models/printer_profile.h"
 #include "features/printing/services/lan/lan_print_route.h"
@@ -139,6 +140,12 @@ class BluetoothPosPrinterService {
   QCoro::Task<void> kickCashDrawer(DrawerPin pin);
 
   ThermalPdfRasterizer& rasterizer() { return rasterizer_; }
+  // The service holds one connection, which a kitchen ticket moves to its
+  // printer and a drawer pulse may close: whoever connects and prints
+  // through it (a receipt, a ticket, a queued job, a pulse, a test page)
+  // holds this lane from the connect to the last byte and the way back, so
+  // no two of them meet on one connection.
+  AsyncLane& sessionLane() { return session_; }
 
  private:
   QCoro::Task<void> printOnce(QByteArray pdf, PrintPdfOptions options, std::optional<QString> windowsPrinter);
@@ -154,6 +161,7 @@ class BluetoothPosPrinterService {
   PdfTicketLineDrawer lineDrawer_;
   std::unique_ptr<TcpLink> lan_;
   std::optional<QString> currentAddress_;
+  AsyncLane session_;
 };
 
 }  // namespace vel

@@ -3,14 +3,12 @@
 #include <QtCore/QDateTime>
 #include <QtNetwork/QHostAddress>
 
-#include <QCoroSignal>
 
-#include <deque>
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "core/async/async_lane.h"
 #include "core/async/async.h"
-#include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
@@ -19,11 +17,6 @@
 #include "features/printing/services/spooler/windows_print_router.h"
 
 namespace vel {
-
-struct CashDrawerChain {
-  bool busy = false;
-  std::deque<std::shared_ptr<AsyncNotifier>> waiting;
-};
 
 QString drawerOpenStateName(DrawerOpenState state) {
   switch (state) {
@@ -84,7 +77,7 @@ QCoro::Task<std::unique_ptr<TcpLink>> drawerOpenLink(QHostAddress address, quint
 
 CashDrawerService::CashDrawerService(std::shared_ptr<BluetoothPosPrinterService> printer,
                                      std::shared_ptr<WindowsPrintRouter> router, std::shared_ptr<LanPrintRoute> lan)
-    : printer_(std::move(printer)), router_(std::move(router)), lan_(std::move(lan)), chain_(std::make_shared<CashDrawerChain>()) {}
+    : printer_(std::move(printer)), router_(std::move(router)), lan_(std::move(lan)) {}
 
 CashDrawerService::~CashDrawerService() = default;
 
@@ -167,28 +160,15 @@ QCoro::Task<std::optional<PrinterProfile>> CashDrawerService::target() {
 // ---------------------------------------------------------------- kicking
 
 QCoro::Task<DrawerKick> CashDrawerService::kick(QString source, std::optional<DrawerPin> pin, bool readStatus) {
-  // One pulse at a time, in the order asked; the chain is shared, so a
-  // waiting pulse holds it whatever becomes of the service.
-  std::shared_ptr<CashDrawerChain> chain = chain_;
-  if (chain->busy) {
-    auto mine = std::make_shared<AsyncNotifier>();
-    chain->waiting.push_back(mine);
-    co_await qCoro(mine.get(), &AsyncNotifier::fired);
-  }
-  chain->busy = true;
+  // One pulse at a time, in the order asked; the lane's state is shared, so
+  // a waiting pulse holds it whatever becomes of the service.
+  AsyncLane::Turn turn = co_await pulses_.take();
   DrawerKick outcome;
   try {
     outcome = co_await kickOnce(source, pin, readStatus);
   } catch (...) {
     outcome.sent = false;
     outcome.state = DrawerOpenState::unknown;
-  }
-  if (chain->waiting.empty()) {
-    chain->busy = false;
-  } else {
-    std::shared_ptr<AsyncNotifier> next = chain->waiting.front();
-    chain->waiting.pop_front();
-    emit next->fired();
   }
   co_return outcome;
 }
@@ -203,6 +183,10 @@ QCoro::Task<DrawerKick> CashDrawerService::kickOnce(QString source, std::optiona
   outcome.printerId = id;
   bool windowsDriver = false;
   try {
+    // The pulse may go through the printer service's own connection, or
+    // close it: never in the middle of another print on it.
+    const std::shared_ptr<BluetoothPosPrinterService> printer = printer_;
+    AsyncLane::Turn session = co_await printer->sessionLane().take();
     outcome.state = co_await send(drawer, usedPin, readStatus, &windowsDriver);
     outcome.sent = true;
   } catch (...) {

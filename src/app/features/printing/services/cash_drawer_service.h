@@ -15,13 +15,13 @@
 #include <memory>
 #include <optional>
 
+#include "core/async/async_lane.h"
 #include "features/printing/models/drawer_kick.h"
 #include "features/printing/models/printer_profile.h"
 
 namespace vel {
 
 class BluetoothPosPrinterService;
-struct CashDrawerChain;
 class LanPrintRoute;
 class TcpLink;
 class WindowsPrintRouter;
@@ -95,8 +95,8 @@ class CashDrawerService final : public CashDrawerKicker {
   std::shared_ptr<BluetoothPosPrinterService> printer_;
   std::shared_ptr<WindowsPrintRouter> router_;
   std::shared_ptr<LanPrintRoute> lan_;
-  // The chain: whether a pulse runs, and the pulses waiting for it.
-  std::shared_ptr<CashDrawerChain> chain_;
+  // One pulse at a time, in the order asked.
+  AsyncLane pulses_;
 };
 
 }  // namespace vel

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/async/async_lane.h"
 #include "core/theme/app_tokens.h"
 #include "core/time/clock.h"
 #include "core/utils/allergens.h"
@@ -233,6 +234,10 @@ QCoro::Task<void> KitchenTicketPrintService::print(KitchenTicketOrder order) {
       pdf = co_await build(page);
       std::optional<QString> profileId;
       if (r.profile) profileId = r.profile->id;
+      // The switch moves the printer service's one connection: no receipt
+      // may print on it in between.
+      const std::shared_ptr<BluetoothPosPrinterService> printer = printer_;
+      AsyncLane::Turn session = co_await printer->sessionLane().take();
       co_await switch_->connectFor(profileId);
       co_await switch_->printBytes(pdf, paper);
     } catch (...) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "core/async/async_lane.h"
 #include "core/helpers/cache_helper.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
@@ -346,6 +347,7 @@ QCoro::Task<PendingReplay> PendingPrintQueue::replay(PendingPrintJob job)
   bool printedNow = false;
   const std::optional<QString> ledgerKey = id;
   try {
+    AsyncLane::Turn session = co_await printer->sessionLane().take();
     printedNow = co_await ledger_.run(!job.force, connect, ledgerKey, printThenForget);
   } catch (...) {
     failure = std::current_exception();

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include "core/async/async_lane.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
@@ -83,6 +84,8 @@ QCoro::Task<HwTestResult> HardwareTester::testPrint(PrinterProfile profile) {
   }
 
   const std::shared_ptr<BluetoothPosPrinterService> printer = p_.printer;
+  // From the connect to the active printer put back.
+  AsyncLane::Turn session = co_await printer->sessionLane().take();
   std::optional<PrinterProfile> previous;
   try {
     previous = co_await printer->loadActiveProfile();
