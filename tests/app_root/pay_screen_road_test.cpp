@@ -154,8 +154,8 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   EXPECT_EQ(backend.seed()["orders"][1]["method"], "credit");
   ASSERT_TRUE(waitFor("paid-new-order"));
   EXPECT_FALSE(find("paid-change")) << "a card sale has no change to hand back";
-  // Enter is the new-order key of the view, which takes the focus.
-  QTest::keyClick(view.get(), Qt::Key_Return);
+  // This time the cashier taps "new order".
+  click("paid-new-order");
   ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
   ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(drawerPulses(), 1) << "a card sale opens no drawer";
