@@ -29,6 +29,8 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "features/receipts/incoming_order_print_service.h"
+#include "features/orders/data/models/orders_record.h"
 #include "features/receipts/receipt_print_service.h"
 #include "kitchen_routes.h"
 #include "features/sounds/pos_sound_service.h"
@@ -197,10 +199,42 @@ TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
   // The café's automatic kitchen ticket, kept offline too, prints beside it.
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 2; }, std::chrono::seconds(30))) << cuts();
   const int printed = cuts();
-  const OfflineCartReceipt again = TillOfflinePaper::receiptFor(*state->report, false);
+  const OfflineCartReceipt again = TillScreenPaper::receiptFor(*state->report, false);
   vtest::resultOf([&] { return root->receiptPrints().printOfflineSale(nullptr, again); });
   vtest::drainEvents();
   EXPECT_EQ(cuts(), printed) << "the same offline sale prints its receipt once";
+}
+
+// The orders list as the incoming-order print reads it.
+class RoadOrdersList final : public OrdersListLookup {
+ public:
+  QMap<QString, Orders> orders;
+  QCoro::Task<std::optional<Orders>> find(QString orderId) override
+  {
+    if (!orders.contains(orderId)) co_return std::nullopt;
+    co_return std::optional<Orders>(orders.value(orderId));
+  }
+};
+
+// An order the main screen hears of from outside prints its receipt once,
+// when the store's receipt settings ask for it.
+TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
+{
+  signInAsCashier();
+  auto list = std::make_shared<RoadOrdersList>();
+  list->orders.insert(QStringLiteral("on-7"),
+                      Orders::fromJson(nlohmann::ordered_json{{"id", "on-7"}, {"order_number", 21}, {"order_type", "delivery"},
+                                                              {"status", "placed"}, {"total_price", "3"},
+                                                              {"items", nlohmann::ordered_json::array()}}));
+  root->setOrdersListLookup(list);
+  ReceiptSettings s = root->receiptSettings().load(false);
+  s.autoPrintIncomingOrders = true;
+  root->receiptSettings().save(s);
+  root->mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
+  root->mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
+  vtest::drainEvents();
+  EXPECT_EQ(cuts(), 1);
 }
 
 struct OfflineTicketCase {
@@ -213,7 +247,7 @@ struct OfflineTicketCase {
   const char* key;
 };
 
-TEST(TillOfflinePaperTicket, LabelKeyAndWhenNothingPrints)
+TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
 {
   const OfflineTicketCase cases[] = {
       {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},
@@ -235,7 +269,7 @@ TEST(TillOfflinePaperTicket, LabelKeyAndWhenNothingPrints)
       l.quantity = i + 1;
       draft.products.push_back(l);
     }
-    const std::optional<KitchenTicketOrder> t = TillOfflinePaper::kitchenTicketFor(draft, false);
+    const std::optional<KitchenTicketOrder> t = TillScreenPaper::kitchenTicketFor(draft, false);
     if (!c.label) {
       EXPECT_FALSE(t) << c.name;
       continue;

@@ -631,9 +631,9 @@ CompositionRoot::CompositionRoot()
       navigation_(std::make_unique<AdaptiveNavigation>(std::make_shared<TillNavigationHost>(*ordersUnseen_))),
       navCollapse_(std::make_unique<PosNavCollapse>()),
       saleTab_(std::make_unique<SaleTabVisibility>()),
-      offlinePaper_(std::make_shared<TillOfflinePaper>(*this, *kitchenPresence_)),
+      screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
-          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, offlinePaper_})),
+          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
 
 CompositionRoot::~CompositionRoot() {
@@ -641,7 +641,7 @@ CompositionRoot::~CompositionRoot() {
   payScreen_.reset();
   paySale_.reset();
   if (autoTicketParts_) autoTicketParts_->detach();
-  offlinePaper_->detach();
+  screenPaper_->detach();
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
   QObject::disconnect(payScreenNotice_);

@@ -79,7 +79,7 @@ class KitchenPrinterSwitch;
 class KitchenTicketPrintService;
 class KitchenAutoTicketService;
 class TillKitchenAutoTicketParts;
-class TillOfflinePaper;
+class TillScreenPaper;
 class CashDrawerService;
 class IncomingOrderPrintService;
 class OrdersListLookup;
@@ -302,7 +302,7 @@ class CompositionRoot {
   std::unique_ptr<PosNavCollapse> navCollapse_;
   std::unique_ptr<SaleTabVisibility> saleTab_;
   // The receipt and kitchen ticket of a sale kept offline.
-  std::shared_ptr<TillOfflinePaper> offlinePaper_;
+  std::shared_ptr<TillScreenPaper> screenPaper_;
   std::unique_ptr<MainScreenParts> mainScreenParts_;
   void installMainScreen();
   QMetaObject::Connection payScreenNotice_;

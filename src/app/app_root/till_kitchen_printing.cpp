@@ -8,6 +8,7 @@
 #include "core/observability/report_caught.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/printing/models/pending_print_job.h"
+#include "features/receipts/incoming_order_print_service.h"
 #include "features/receipts/receipt_print_service.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
@@ -106,10 +107,10 @@ void TillKitchenAutoTicket::afterPlaced(const SelectedOrderModel& snapshot, cons
   tillAutoTicketRun(service_, orderFor(snapshot, orderId, orderNo, items, offline));
 }
 
-TillOfflinePaper::TillOfflinePaper(CompositionRoot& root, KitchenPresenceService& presence)
+TillScreenPaper::TillScreenPaper(CompositionRoot& root, KitchenPresenceService& presence)
     : root_(&root), presence_(&presence) {}
 
-OfflineCartReceipt TillOfflinePaper::receiptFor(const PlacementReport& report, bool arabic) {
+OfflineCartReceipt TillScreenPaper::receiptFor(const PlacementReport& report, bool arabic) {
   const SelectedOrderModel& snapshot = report.model;
   OfflineCartReceipt cart;
   cart.callNumber = snapshot.badger;
@@ -130,7 +131,7 @@ OfflineCartReceipt TillOfflinePaper::receiptFor(const PlacementReport& report, b
   return cart;
 }
 
-std::optional<KitchenTicketOrder> TillOfflinePaper::kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic) {
+std::optional<KitchenTicketOrder> TillScreenPaper::kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic) {
   if (snapshot.status == u"completed" || snapshot.products.empty()) return std::nullopt;
   KitchenTicketOrder t;
   t.arabic = arabic;
@@ -157,19 +158,24 @@ std::optional<KitchenTicketOrder> TillOfflinePaper::kitchenTicketFor(const Selec
   return t;
 }
 
-void TillOfflinePaper::printReceipt(const PlacementReport& report) {
+void TillScreenPaper::printReceipt(const PlacementReport& report) {
   if (!root_) return;
   root_->receiptPrints().printOfflineSale(nullptr, receiptFor(report, isArabicUi()));
 }
 
-void TillOfflinePaper::printKitchenTicket(const PlacementReport& report) {
+void TillScreenPaper::printKitchenTicket(const PlacementReport& report) {
   if (!root_) return;
   std::optional<KitchenTicketOrder> ticket = kitchenTicketFor(report.model, isArabicUi());
   if (!ticket) return;
   runKitchenTicket(shared_from_this(), std::move(*ticket));
 }
 
-QCoro::Task<bool> TillOfflinePaper::kitchenTakesPaper() {
+void TillScreenPaper::printIncomingIfNew(const QString& orderId) {
+  if (!root_) return;
+  root_->incomingOrders().printIfNew(nullptr, orderId);
+}
+
+QCoro::Task<bool> TillScreenPaper::kitchenTakesPaper() {
   if (presence_ &&
       (presence_->current() == KitchenPresenceState::online || presence_->current() == KitchenPresenceState::offline))
     co_return true;
@@ -186,7 +192,7 @@ QCoro::Task<bool> TillOfflinePaper::kitchenTakesPaper() {
   co_return false;
 }
 
-QCoro::Task<void> TillOfflinePaper::runKitchenTicket(std::shared_ptr<TillOfflinePaper> self, KitchenTicketOrder ticket) {
+QCoro::Task<void> TillScreenPaper::runKitchenTicket(std::shared_ptr<TillScreenPaper> self, KitchenTicketOrder ticket) {
   try {
     // The automatic ticket printed it already when it applies.
     if (!self->root_) co_return;

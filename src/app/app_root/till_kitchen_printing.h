@@ -59,25 +59,28 @@ class TillKitchenAutoTicket final : public KitchenAutoTicket {
   std::shared_ptr<KitchenAutoTicketService> service_;
 };
 
-// The paper of a sale kept on this device for later, which the main screen
-// starts and nobody awaits: its receipt by the automatic print rule, and
-// its kitchen ticket where the automatic ticket did not print one (a store
-// whose kitchen display cannot hear of it while the till is offline).
-class TillOfflinePaper final : public std::enable_shared_from_this<TillOfflinePaper> {
+// What the main screen prints by itself, started and never awaited: a sale
+// kept on this device for later gets its receipt by the automatic print
+// rule and its kitchen ticket where the automatic ticket did not print one
+// (a store whose kitchen display cannot hear of it while the till is
+// offline); an order that reaches the till from outside gets its receipt
+// once, when the store asks for it.
+class TillScreenPaper final : public std::enable_shared_from_this<TillScreenPaper> {
  public:
-  TillOfflinePaper(CompositionRoot& root, KitchenPresenceService& presence);
+  TillScreenPaper(CompositionRoot& root, KitchenPresenceService& presence);
   // The root is going: nothing more is printed.
   void detach() { root_ = nullptr; }
 
   void printReceipt(const PlacementReport& report);
   void printKitchenTicket(const PlacementReport& report);
+  void printIncomingIfNew(const QString& orderId);
 
   static OfflineCartReceipt receiptFor(const PlacementReport& report, bool arabic);
   // None when nothing of the draft belongs on a kitchen ticket.
   static std::optional<KitchenTicketOrder> kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic);
 
  private:
-  static QCoro::Task<void> runKitchenTicket(std::shared_ptr<TillOfflinePaper> self, KitchenTicketOrder ticket);
+  static QCoro::Task<void> runKitchenTicket(std::shared_ptr<TillScreenPaper> self, KitchenTicketOrder ticket);
   QCoro::Task<bool> kitchenTakesPaper();
 
   CompositionRoot* root_;

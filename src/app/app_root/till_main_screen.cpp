@@ -60,7 +60,7 @@ void TillNavigationHost::clearTableOrderForMenuTab()
 
 TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
     : MainScreenParts(parent), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
-      kitchens_(&services.kitchens), unseen_(&services.unseen), offlinePaper_(std::move(services.offlinePaper))
+      kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper))
 {
   RealtimeService& realtime = RealtimeService::instance();
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
@@ -211,12 +211,17 @@ void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShift
 
 void TillMainScreenParts::printOfflineReceipt(const PlacementReport& report)
 {
-  if (offlinePaper_) offlinePaper_->printReceipt(report);
+  if (screenPaper_) screenPaper_->printReceipt(report);
 }
 
 void TillMainScreenParts::printOfflineKitchenTicket(const PlacementReport& report)
 {
-  if (offlinePaper_) offlinePaper_->printKitchenTicket(report);
+  if (screenPaper_) screenPaper_->printKitchenTicket(report);
+}
+
+void TillMainScreenParts::printIncomingIfNew(const QString& orderId)
+{
+  if (screenPaper_) screenPaper_->printIncomingIfNew(orderId);
 }
 
 void TillMainScreenParts::commitCartAutosave() { commitOpenCartAutosave(); }

@@ -3,8 +3,9 @@
 // navigation host over the main state and the live cart, and the parts the
 // screen's live machinery starts, stops and updates. Services this build
 // does not have yet (the orders list's paging and patches, the peripheral
-// heartbeat, the LAN hub session, the incoming-order print) do nothing here
-// until their subsystems bring them.
+// heartbeat, the LAN hub session) do nothing here until their subsystems
+// bring them; the incoming-order print finds nothing until the orders
+// screen gives the root its orders list.
 #include <QtCore/QPointer>
 
 #include <memory>
@@ -18,7 +19,7 @@ class EntitlementsRefresher;
 class KitchenPresenceService;
 class NewOrderAlerts;
 class OrdersUnseen;
-class TillOfflinePaper;
+class TillScreenPaper;
 
 class TillNavigationHost final : public NavigationHost {
  public:
@@ -42,7 +43,7 @@ struct TillMainScreenServices {
   NewOrderAlerts& newOrders;
   KitchenPresenceService& kitchens;
   OrdersUnseen& unseen;
-  std::shared_ptr<TillOfflinePaper> offlinePaper;
+  std::shared_ptr<TillScreenPaper> screenPaper;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -80,6 +81,7 @@ class TillMainScreenParts final : public MainScreenParts {
   void promptShiftInCount(const QString& message) override;
   void printOfflineReceipt(const PlacementReport& report) override;
   void printOfflineKitchenTicket(const PlacementReport& report) override;
+  void printIncomingIfNew(const QString& orderId) override;
 
   void commitCartAutosave() override;
   void saveCartAutosave() override;
@@ -98,7 +100,7 @@ class TillMainScreenParts final : public MainScreenParts {
   QPointer<NewOrderAlerts> newOrders_;
   QPointer<KitchenPresenceService> kitchens_;
   QPointer<OrdersUnseen> unseen_;
-  std::shared_ptr<TillOfflinePaper> offlinePaper_;
+  std::shared_ptr<TillScreenPaper> screenPaper_;
 };
 
 }  // namespace vel
