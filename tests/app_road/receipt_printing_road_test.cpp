@@ -75,6 +75,20 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     EXPECT_TRUE(result.ok());
     return result.placed.value_or(Data{});
   }
+  // A tea in the till's cart, its draft paid cash 10 in the main state.
+  static SelectedOrderModel teaPaidInCash()
+  {
+    SelectOrderProductModel line;
+    line.productId = QStringLiteral("1");
+    line.name = QStringLiteral("Tea");
+    line.initialPrice = QStringLiteral("3");
+    line.price = QStringLiteral("3.0");
+    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+    SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+    draft.method = QStringLiteral("cash");
+    AppProviders::instance().layoutCubit()->setPaidAmount(QStringLiteral("10"));
+    return draft;
+  }
   int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
 
   vtest::FakePrinter printer;
@@ -140,16 +154,8 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 {
   vtest::installKitchenRoutes(backend);
   signInAsCashier();
-  SelectOrderProductModel line;
-  line.productId = QStringLiteral("1");
-  line.name = QStringLiteral("Tea");
-  line.initialPrice = QStringLiteral("3");
-  line.price = QStringLiteral("3.0");
-  AppProviders::instance().orderDetailsCubit()->selectOrder(line);
   LayoutCubit* layout = AppProviders::instance().layoutCubit();
-  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
-  draft.method = QStringLiteral("cash");
-  layout->setPaidAmount(QStringLiteral("10"));
+  const SelectedOrderModel draft = teaPaidInCash();
   const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
   ASSERT_TRUE(state);
   ASSERT_EQ(state->kind, LayoutStateKind::createOrderSuccess) << state->message.toStdString();
@@ -179,16 +185,8 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
 {
   signInAsCashier();
-  SelectOrderProductModel line;
-  line.productId = QStringLiteral("1");
-  line.name = QStringLiteral("Tea");
-  line.initialPrice = QStringLiteral("3");
-  line.price = QStringLiteral("3.0");
-  AppProviders::instance().orderDetailsCubit()->selectOrder(line);
   LayoutCubit* layout = AppProviders::instance().layoutCubit();
-  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
-  draft.method = QStringLiteral("cash");
-  layout->setPaidAmount(QStringLiteral("10"));
+  const SelectedOrderModel draft = teaPaidInCash();
   backend.stop();
   const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
   ASSERT_TRUE(state);
