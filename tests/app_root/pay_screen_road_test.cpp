@@ -17,6 +17,8 @@
 #include "catalog_routes.h"
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/models/login_model.h"
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/notices/app_notice.h"
 #include "fake_printer.h"
@@ -231,6 +233,52 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
   EXPECT_TRUE(root->kitchenAutoTicket()->claimed().contains(clientId));
   EXPECT_EQ(printer.allBytes().count(cut), 1) << "the till's printer has the receipt only; the ticket went to the kitchen";
   ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
+}
+
+// A Saudi store issuing phase-2 e-invoices offers the company tax invoice
+// on the pay screen: the cashier types the buyer, a wrong postal code is
+// named, and once saved the sale goes out with the buyer's keys.
+TEST_F(PayScreenRoad, ACompanyBuyerTypedOnThePayScreenGoesOutWithTheSale)
+{
+  signInWithOpenShift();
+  std::optional<LoginModel> session = CachingData::instance().getCachedUserDataCopy();
+  ASSERT_TRUE(session && session->user && session->user->store);
+  session->user->store->country = QStringLiteral("SA");
+  session->user->store->zatcaPhase2Enabled = true;
+  ASSERT_TRUE(CachingData::instance().replaceCachedUserData(*session).result());
+  tapProductAndPay();
+  ASSERT_TRUE(waitFor("pay-buyer"));
+  click("pay-buyer");
+  ASSERT_TRUE(waitFor("zatca-buyer-input-name"));
+  typeInto("zatca-buyer-input-name", "Nakheel Trading");
+  typeInto("zatca-buyer-input-vat", "300000000000003");
+  typeInto("zatca-buyer-input-building", "1234");
+  typeInto("zatca-buyer-input-street", "King Fahd");
+  typeInto("zatca-buyer-input-district", "Olaya");
+  typeInto("zatca-buyer-input-city", "Riyadh");
+  typeInto("zatca-buyer-input-postal", "123");
+  click("zatca-buyer-save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->payScreen().buyer()->errorOf("postal").isEmpty(); }));
+  EXPECT_TRUE(root->payScreen().buyer()->isOpen());
+  typeInto("zatca-buyer-input-postal", "45");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->payScreen().buyer()->errorOf("postal").isEmpty(); }))
+      << "the message goes as the field is put right";
+  click("zatca-buyer-save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->payScreen().buyer()->isOpen(); }));
+  ASSERT_TRUE(AppProviders::instance().orderDetailsCubit()->cart().zatcaBuyer);
+
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
+  const auto placed = backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
+  ASSERT_FALSE(placed.empty());
+  const auto body = placed.back().json();
+  EXPECT_EQ(body.value("buyer_name", std::string()), "Nakheel Trading");
+  EXPECT_EQ(body.value("buyer_vat_number", std::string()), "300000000000003");
+  EXPECT_EQ(body.value("buyer_postal_code", std::string()), "12345");
+  EXPECT_FALSE(body.contains("buyer_crn"));
 }
 
 TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)

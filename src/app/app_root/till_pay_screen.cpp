@@ -13,6 +13,8 @@
 #include "app_root/till_kitchen_printing.h"
 #include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
+#include "core/helpers/caching_data.h"
+#include "core/models/login_model.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/api_path.h"
@@ -25,6 +27,7 @@
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/checkout/domain/zatca_buyer.h"
 #include "features/checkout/presentation/payment_origin.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/placement_report.h"
@@ -229,6 +232,18 @@ class TillPayScreen final : public PayScreenTill {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
   }
   bool payScreenShown() override { return payLayout()->pane() == PaymentOrigin::kPayPane; }
+  bool buyerOffered() override
+  {
+    try {
+      const std::shared_ptr<const LoginModel> session = CachingData::instance().getCachedUserData();
+      return ZatcaBuyer::storeIsPhase2(session.get());
+    } catch (...) {
+      reportCaught(u"reading the store for the tax invoice buyer");
+      return false;
+    }
+  }
+  std::optional<ZatcaBuyer> cartBuyer() override { return payCart()->cart().zatcaBuyer; }
+  void setCartBuyer(std::optional<ZatcaBuyer> buyer) override { payCart()->cart().zatcaBuyer = std::move(buyer); }
 
   // The root's services, given after the root made them.
   void attach(CompositionRoot& root)

@@ -67,6 +67,12 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
                 PayHeaderButton {
+                    objectName: "pay-buyer"
+                    visible: PayScreen && PayScreen.buyer.offered
+                    label: PayScreen ? (PayScreen.buyer.hasBuyer ? "✓ " : "") + PayScreen.buyer.buttonLabel : ""
+                    onClicked: PayScreen.buyer.show()
+                }
+                PayHeaderButton {
                     objectName: "pay-split"
                     label: Tr.t("sell.split")
                     busy: PayScreen && PayScreen.splitBusy
@@ -129,4 +135,5 @@ FocusScope {
     }
 
     PayOrderOptionsDialog {}
+    ZatcaBuyerSheet {}
 }

@@ -43,6 +43,23 @@ bool payPageNeedsNet(int page) { return page == 2 || page == 3; }
 
 QCoro::Task<PayTerminalAnswer> NoPayCardTerminal::charge(Decimal, QString) { co_return PayTerminalAnswer{}; }
 
+namespace {
+
+// The sheet's cart is the pay screen's till.
+class PayTillBuyerCart final : public ZatcaBuyerCart {
+ public:
+  explicit PayTillBuyerCart(std::shared_ptr<PayScreenTill> till) : till_(std::move(till)) {}
+  bool buyerOffered() override { return till_->buyerOffered(); }
+  std::optional<ZatcaBuyer> buyer() override { return till_->cartBuyer(); }
+  void setBuyer(std::optional<ZatcaBuyer> buyer) override { till_->setCartBuyer(std::move(buyer)); }
+  bool arabicUi() override { return till_->arabicUi(); }
+
+ private:
+  std::shared_ptr<PayScreenTill> till_;
+};
+
+}  // namespace
+
 PayScreenModel::PayScreenModel(PayScreenParts parts, QObject* parent)
     : QObject(parent), till_(std::move(parts.till)), pages_(parts.pages), instapay_(parts.instapay),
       completion_(parts.completion), split_(parts.split),
@@ -57,6 +74,7 @@ PayScreenModel::PayScreenModel(PayScreenParts parts, QObject* parent)
              {{"label", [](const PayNoteRow& r) { return QVariant(r.label); }},
               {"amount", [](const PayNoteRow& r) { return QVariant(r.amount); }}})
 {
+  buyer_ = new ZatcaBuyerSheetModel(std::make_shared<PayTillBuyerCart>(till_), this);
   connect(&instapay_, &InstapayRepo::detailsChanged, this, &PayScreenModel::refresh);
   connect(&pages_, &CubitBase::stateChanged, this, &PayScreenModel::refresh);
 }
@@ -106,6 +124,7 @@ QString PayScreenModel::orderTarget()
 void PayScreenModel::open()
 {
   opened_ = true;
+  buyer_->refresh();
   instapay_.loadCached();
   instapay_.refresh();
   // In the food verticals a new sale starts on cash; a delivery on card.

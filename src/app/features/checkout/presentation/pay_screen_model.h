@@ -23,6 +23,8 @@
 #include "features/checkout/data/instapay_repo.h"
 #include "features/checkout/domain/pay_fields.h"
 #include "features/checkout/domain/pay_sale_completion.h"
+#include "features/checkout/domain/zatca_buyer.h"
+#include "features/checkout/presentation/zatca_buyer_sheet_model.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -117,6 +119,11 @@ class PayScreenTill {
   virtual void copyText(const QString& text) = 0;
   // The main pane shows the pay screen now.
   virtual bool payScreenShown() = 0;
+  // The cart's company buyer of a tax invoice, offered in a Saudi phase-2
+  // store only (none elsewhere).
+  virtual bool buyerOffered() { return false; }
+  virtual std::optional<ZatcaBuyer> cartBuyer() { return std::nullopt; }
+  virtual void setCartBuyer(std::optional<ZatcaBuyer>) {}
 };
 
 struct PayMethodRow {
@@ -148,6 +155,8 @@ class PayScreenModel : public QObject {
   Q_PROPERTY(vel::RowListModel* methods READ methods CONSTANT)
   Q_PROPERTY(vel::RowListModel* notes READ notes CONSTANT)
   Q_PROPERTY(vel::InstapayRepo* instapay READ instapay CONSTANT)
+  // The header's company tax invoice button and its sheet.
+  Q_PROPERTY(vel::ZatcaBuyerSheetModel* buyer READ buyer CONSTANT)
   Q_PROPERTY(int page READ page NOTIFY pageChanged)
   Q_PROPERTY(QString targetText READ targetText NOTIFY targetTextChanged)
   Q_PROPERTY(QString dueText READ dueText NOTIFY dueTextChanged)
@@ -187,6 +196,7 @@ class PayScreenModel : public QObject {
   RowListModel* methods() { return &methods_; }
   RowListModel* notes() { return &notes_; }
   InstapayRepo* instapay() { return &instapay_; }
+  ZatcaBuyerSheetModel* buyer() { return buyer_; }
 
   // The pay screen opens: the default method, the InstaPay refresh.
   Q_INVOKABLE void open();
@@ -321,6 +331,7 @@ class PayScreenModel : public QObject {
   std::shared_ptr<PayScreenTill> till_;
   PaymentCubit& pages_;
   InstapayRepo& instapay_;
+  ZatcaBuyerSheetModel* buyer_ = nullptr;
   PaySaleCompletion& completion_;
   SplitTenderOpener& split_;
   std::shared_ptr<PayCardTerminal> terminal_;
