@@ -114,7 +114,7 @@ OfflineCartReceipt TillScreenPaper::receiptFor(const PlacementReport& report, bo
   const SelectedOrderModel& snapshot = report.model;
   OfflineCartReceipt cart;
   cart.callNumber = snapshot.badger;
-  if (snapshot.zatcaBuyer) cart.buyerLines = ReceiptComposer::buyerLinesFrom(snapshot.zatcaBuyer->toJson(), arabic);
+  if (snapshot.zatcaBuyer) cart.buyerLines = snapshot.zatcaBuyer->receiptLines(arabic);
   cart.changeDue = report.change;
   cart.paidAmount = report.paid;
   cart.clientOrderId = snapshot.clientOrderId.value_or(QString());
