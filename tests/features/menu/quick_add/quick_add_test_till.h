@@ -2,11 +2,14 @@
 // A till for the quick add's views without a root: the categories and the
 // selected one it is given, the permission, and a record of the catalog
 // reloads, the browser opens and the setup checklist's start.
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QStringList>
 #include <QUrl>
 
+#include "core/async/async_notifier.h"
 #include "features/menu/presentation/quick_add_till.h"
+#include "features/menu/presentation/sale_pane_till.h"
 
 namespace vtest {
 
@@ -21,7 +24,8 @@ class QuickAddTestTill final : public vel::QuickAddTill {
   }
   QCoro::Task<void> reloadProducts() override {
     ++productReloads;
-    co_return;
+    // Held until the test lets it end, when asked to.
+    if (holdReloads) co_await qCoro(&reloadDone, &vel::AsyncNotifier::fired);
   }
   QString dashboardAddress() const override { return dashboard; }
   bool openExternal(const QUrl& url) override {
@@ -31,6 +35,8 @@ class QuickAddTestTill final : public vel::QuickAddTill {
   void activateSetupChecklist() override { ++checklistActivations; }
 
   bool allowed = true;
+  bool holdReloads = false;
+  vel::AsyncNotifier reloadDone;
   std::vector<vel::QuickAddCategory> loaded{{"0", "All", "", ""}};
   std::optional<QString> selected = QStringLiteral("0");
   QString dashboard = QStringLiteral("https://dash.example.test/");
@@ -39,6 +45,16 @@ class QuickAddTestTill final : public vel::QuickAddTill {
   int productReloads = 0;
   int checklistActivations = 0;
   QStringList opened;
+};
+
+// The pane's till as far as the empty menu reads it.
+class QuickAddTestPane final : public vel::SalePaneTill {
+ public:
+  explicit QuickAddTestPane(vel::QuickAddTill& till) : till_(till) {}
+  vel::QuickAddTill* quickAdd() override { return &till_; }
+
+ private:
+  vel::QuickAddTill& till_;
 };
 
 }  // namespace vtest
