@@ -114,7 +114,10 @@ VoDialogPopup {
                         opacity: categoryBox.enabled ? 1 : 0.6
                     }
                     contentItem: Text {
-                        leftPadding: 14; rightPadding: categoryBox.indicator.width + 14
+                        // The indicator sits at the end side; text padding is not mirrored.
+                        readonly property real endPad: categoryBox.indicator.width + 14
+                        leftPadding: categoryBox.mirrored ? endPad : 14
+                        rightPadding: categoryBox.mirrored ? 14 : endPad
                         verticalAlignment: Text.AlignVCenter
                         horizontalAlignment: Text.AlignLeft
                         text: categoryBox.displayText
