@@ -129,6 +129,13 @@ FakeResponse barcodeLookup(const Json& list, const QString& code)
 
 }  // namespace
 
+nlohmann::ordered_json& storeProducts(FakeBackend& b)
+{
+  Json& seed = b.seed();
+  if (!seed.contains("products") || !seed["products"].is_array()) seed["products"] = demoProducts();
+  return seed["products"];
+}
+
 FakeResponse smallCatalogFeed(FakeBackend& b, const FakeRequest& req) { return catalogFeed(b, req); }
 
 Json generatedProducts(int n)

@@ -22,6 +22,10 @@ struct FakeResponse;
 // The answer of the small-store feed, for routes that share its path.
 FakeResponse smallCatalogFeed(FakeBackend& backend, const FakeRequest& req);
 
+// The store's products as the routes serve them, to write into: the seed's
+// "products", which starts as the demo menu when the seed has none.
+nlohmann::ordered_json& storeProducts(FakeBackend& backend);
+
 // n generated products "p1".."pn" with names, barcodes and categories, for
 // paging and search tests.
 nlohmann::ordered_json generatedProducts(int n);

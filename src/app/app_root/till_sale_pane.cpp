@@ -3,6 +3,7 @@
 #include <QtCore/QPointer>
 
 #include "app_root/app_providers.h"
+#include "app_root/till_quick_add.h"
 #include "app_root/till_scan_ports.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
@@ -80,7 +81,8 @@ MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
-  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale) : cartPanel_(cartPanel), scale_(scale), sheets_(scale) {
+  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale)
+      : cartPanel_(cartPanel), scale_(scale), sheets_(scale), quickAdd_(makeTillQuickAdd()), scanPorts_(*quickAdd_) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -126,6 +128,7 @@ class TillSalePane final : public SalePaneTill {
   ProductSheets* sheets() override { return &sheets_; }
   ScanPorts* scanPorts() override { return &scanPorts_; }
   ScaleFeed* scale() override { return scale_.feed.get(); }
+  QuickAddTill* quickAdd() override { return quickAdd_.get(); }
 
  private:
   // The holders are made when first read, so they are followed from the
@@ -153,6 +156,7 @@ class TillSalePane final : public SalePaneTill {
   std::unique_ptr<MenuViewPrefs> prefs_;
   TillScale& scale_;
   TillProductSheets sheets_;
+  std::unique_ptr<QuickAddTill> quickAdd_;
   TillScanPorts scanPorts_;
 };
 

@@ -11,13 +11,15 @@
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/menu/data/product_catalog_index.h"
+#include "features/menu/presentation/quick_add_sheets.h"
 #include "features/menu/presentation/scan_dialogs.h"
 #include "features/pharmacy/pharmacy_repo.h"
 #include "features/sounds/pos_sound_service.h"
 
 namespace vel {
 
-TillScanPorts::TillScanPorts() : scanner_(std::make_unique<HidBarcodeScanner>()) {}
+TillScanPorts::TillScanPorts(QuickAddTill& quickAdd)
+    : quickAdd_(quickAdd), scanner_(std::make_unique<HidBarcodeScanner>()) {}
 
 TillScanPorts::~TillScanPorts() = default;
 
@@ -76,12 +78,12 @@ QCoro::Task<std::optional<int>> TillScanPorts::confirmQuantity(QPointer<QQuickIt
   co_return co_await ScanDialogs::confirmQuantity(context, name, proposed);
 }
 
-// Quick product creation belongs to the label tools, not in this build:
-// the cashier is told the code found nothing, and nothing is added.
+// The quick add sheet for the code: the product made for it (or the one
+// the back end already had under it), which the pipeline then adds.
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPointer<QQuickItem> context, QString code)
 {
-  AppNotice::warning(context, translate(QStringLiteral("scan.quickAddMissing"), {code}));
-  co_return std::nullopt;
+  ScanCaptureOff off(scanner_.get());
+  co_return co_await QuickAddSheets::showQuickAddForCode(context, &quickAdd_, code);
 }
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(QPointer<QQuickItem> context)

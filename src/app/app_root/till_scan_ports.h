@@ -2,8 +2,8 @@
 // What the sale menu's scan pipeline asks of the running till: the store's
 // scanner settings and catalog profile, the offline code index, the back
 // end's barcode lookup and signed product codes, the scan sounds, the
-// quantity and lookup dialogs, and the keyboard-wedge scanner, which it
-// owns for the life of the root.
+// quantity and lookup dialogs, the quick add for a code no product has, and
+// the keyboard-wedge scanner, which it owns for the life of the root.
 #include <QtCore/QPointer>
 
 #include <memory>
@@ -14,9 +14,12 @@ class QQuickItem;
 
 namespace vel {
 
+class QuickAddTill;
+
 class TillScanPorts final : public ScanPorts {
  public:
-  TillScanPorts();
+  // `quickAdd` outlives the ports.
+  explicit TillScanPorts(QuickAddTill& quickAdd);
   ~TillScanPorts() override;
 
   ScannerSettings settings() const override;
@@ -38,6 +41,7 @@ class TillScanPorts final : public ScanPorts {
   HidBarcodeScanner* scanner() override { return scanner_.get(); }
 
  private:
+  QuickAddTill& quickAdd_;
   std::unique_ptr<HidBarcodeScanner> scanner_;
 };
 

@@ -47,19 +47,11 @@ Item {
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: Tr.t("No internet connection"); color: AppTokens.inkMuted; font.pixelSize: 16 }
     }
 
-    Column {
-        objectName: "menu-empty"
-        visible: sections.view === 2
-        anchors.centerIn: parent
-        spacing: 12
-        KitIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "store"; color: AppTokens.inkMuted }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: Tr.t("menu.emptyMenu"); color: AppTokens.ink; font.pixelSize: 16 }
-        AppButton {
-            objectName: "menu-empty-refresh"
-            anchors.horizontalCenter: parent.horizontalCenter
-            label: Tr.t("menu.refresh")
-            onClicked: sections.pane.refresh()
-        }
+    // A store with no products yet: add them from here.
+    Loader {
+        anchors.fill: parent
+        active: sections.view === 2
+        sourceComponent: EmptyMenuState { paneTill: sections.pane ? sections.pane.till : null }
     }
 
     Column {

@@ -25,6 +25,7 @@ namespace vel {
 
 class LargeProductsView;
 class MenuViewPrefs;
+class QuickAddTill;
 class ScaleFeed;
 class ScanPorts;
 
@@ -99,6 +100,9 @@ class SalePaneTill : public QObject {
   // without a root.
   virtual ScanPorts* scanPorts() { return nullptr; }
   virtual ScaleFeed* scale() { return nullptr; }
+  // What the empty menu and its quick add and starter menu sheets ask of the
+  // till; none without a root.
+  virtual QuickAddTill* quickAdd() { return nullptr; }
 
   // The last full product refresh, shared by every pane of this till (ms
   // since the epoch).

@@ -21,7 +21,6 @@ constexpr vel::TextEntry kScanEnglish[] = {
     {"scan.lookupTitle", "Find by barcode"},
     {"scan.lookupHint", "Type or scan the code"},
     {"scan.lookupFind", "Find"},
-    {"scan.quickAddMissing", "No product has this code: {}"},
 };
 
 constexpr vel::TextEntry kScanArabic[] = {
@@ -41,7 +40,6 @@ constexpr vel::TextEntry kScanArabic[] = {
     {"scan.lookupTitle", "دوّر بالباركود"},
     {"scan.lookupHint", "اكتب الكود أو امسحه"},
     {"scan.lookupFind", "دوّر"},
-    {"scan.quickAddMissing", "مفيش منتج بالكود ده: {}"},
 };
 
 const vel::TextTableRegistrar kScanEnglishTexts("en", kScanEnglish);

@@ -1,0 +1,72 @@
+#include "app_root/till_quick_add.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QDesktopServices>
+
+#include <QCoroTask>
+
+#include "app_root/app_providers.h"
+#include "core/helpers/caching_data.h"
+#include "core/models/login_model.h"
+#include "core/observability/report_caught.h"
+#include "features/auth/presentation/signin_views/signin_links.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/onboarding/domain/setup_checklist.h"
+
+namespace vel {
+namespace {
+
+class TillQuickAdd final : public QuickAddTill {
+ public:
+  bool canQuickAdd() const override {
+    try {
+      const std::shared_ptr<const LoginModel> login = CachingData::instance().getCachedUserData();
+      return login && login->user && login->user->holds(QStringLiteral("product_create"));
+    } catch (...) {
+      reportCaught(u"quick add permission");
+      return false;
+    }
+  }
+  std::vector<QuickAddCategory> categories() const override {
+    std::vector<QuickAddCategory> out;
+    if (const auto& loaded = AppProviders::instance().layoutCubit()->categoriesModel())
+      for (const Categories& c : *loaded)
+        out.push_back({c.id.value_or(QString()), c.name.value_or(QString()), c.nameAr.value_or(QString()),
+                       c.nameEn.value_or(QString())});
+    return out;
+  }
+  std::optional<QString> selectedCategoryId() const override {
+    return AppProviders::instance().layoutCubit()->categoryFilter();
+  }
+  QCoro::Task<void> refreshCatalog() override {
+    QPointer<LayoutCubit> main = AppProviders::instance().layoutCubit();
+    try {
+      co_await main->categories();
+    } catch (...) {
+      reportCaught(u"quick add categories reload");
+    }
+    if (main) co_await reloadProducts();
+  }
+  QCoro::Task<void> reloadProducts() override {
+    QPointer<LayoutCubit> main = AppProviders::instance().layoutCubit();
+    try {
+      const int mode = main->orderMode();
+      const QString everything;
+      co_await main->products(everything, mode, true);
+    } catch (...) {
+      reportCaught(u"quick add products reload");
+    }
+  }
+  QString dashboardAddress() const override { return SigninLinks::dashboardBase(); }
+  bool openExternal(const QUrl& url) override {
+    if (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) return false;
+    return QDesktopServices::openUrl(url);
+  }
+  void activateSetupChecklist() override { SetupChecklist::activate(); }
+};
+
+}  // namespace
+
+std::unique_ptr<QuickAddTill> makeTillQuickAdd() { return std::make_unique<TillQuickAdd>(); }
+
+}  // namespace vel

@@ -1,0 +1,14 @@
+#pragma once
+// The empty menu's and quick add's view of the running till: the cached
+// cashier's "product_create" permission, the main state's categories and
+// catalog reloads, the web dashboard's address and the browser, and the
+// first-run setup checklist.
+#include <memory>
+
+#include "features/menu/presentation/quick_add_till.h"
+
+namespace vel {
+
+std::unique_ptr<QuickAddTill> makeTillQuickAdd();
+
+}  // namespace vel
