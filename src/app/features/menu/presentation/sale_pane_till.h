@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/money/decimal.h"
+#include "features/menu/data/models/category_model.h"
+#include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_list.h"
 #include "features/menu/domain/options_cart_line.h"
 #include "features/orders/data/models/cart_line.h"
@@ -30,6 +32,8 @@ class ScanPorts;
 
 // The main state's catalog states the product area follows.
 enum class MenuCatalogState { initial, loading, success, error, offline, categoryFilterChanged, other };
+// The main state's categories states the category views follow.
+enum class MenuCategoriesState { initial, loading, success, offline, error, filterChanged, other };
 
 // The products shown now: the small catalog's list or the large one's view.
 struct ShownProducts {
@@ -75,6 +79,20 @@ class SalePaneTill : public QObject {
   virtual bool deliveryMenu() const { return false; }
   virtual void reloadProducts(const QString& query, bool refresh) { (void)query, (void)refresh; }
   virtual void setCategoryFilter(const QString& categoryId) { (void)categoryId; }
+
+  // ---- The main state's categories ----
+  // The loaded list (first the "All" entry of id "0"); none before a load.
+  virtual std::optional<std::vector<Categories>> categories() const { return std::nullopt; }
+  virtual MenuCategoriesState categoriesState() const { return MenuCategoriesState::initial; }
+  // The message of the error state.
+  virtual QString categoriesMessage() const { return {}; }
+  virtual void loadCategories() {}
+  // The large catalog's product counts while it is shown; none otherwise.
+  virtual std::optional<CategoryCounts> largeCategoryCounts() const { return std::nullopt; }
+  // The main pane shows the categories tab, the cart left visible.
+  virtual void openCategoriesTab() {}
+  // The main pane goes back to the sale page (the first navigation entry).
+  virtual void returnToMenu() {}
 
   // ---- The live cart ----
   virtual std::vector<SelectOrderProductModel> cartLines() const { return {}; }
