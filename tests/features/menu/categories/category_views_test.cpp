@@ -9,12 +9,15 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <cmath>
+
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/models/product_model.h"
+#include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"
 #include "menu_catalog.h"
@@ -113,6 +116,34 @@ TEST_F(CategoryViewsTest, AnEntryPickedOnTheRailShowsItsProducts)
   click("rail-all");
   EXPECT_TRUE(waitFor("product-tile-m1"));
   EXPECT_EQ(layout().categoryFilter(), "0");
+}
+
+// A drag released on the rail's list settles on a whole row (or the end).
+TEST_F(CategoryViewsTest, TheRailsListComesToRestOnARow)
+{
+  browse(vel::CategoryPlacement::sideList);
+  showView("CustomProductWidget {}", {1000, 720});
+  ASSERT_TRUE(waitFor("rail-cat-1"));
+  QQuickItem* list = waitFor("rail-dock-list");
+  ASSERT_TRUE(list);
+  (void)vtest::settledGrab(view.get());
+  const double stride = vel::categoryDockShape(false, 1.0).stride();
+  const auto restOffset = [&] { return list->property("contentY").toDouble() - list->property("originY").toDouble(); };
+  const double maxOffset = list->property("contentHeight").toDouble() - list->height();
+  ASSERT_GT(maxOffset, stride);
+  for (const int drag : {-70, -30, 45}) {
+    const QPoint from = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 10; ++step)
+      QTest::mouseMove(view.get(), from + QPoint(0, drag * step / 10), 16);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, drag), 16);
+    ASSERT_TRUE(vtest::waitUntil([&] { return !list->property("moving").toBool(); }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const double rest = restOffset();
+    const double rows = rest / stride;
+    EXPECT_TRUE(std::abs(rows - std::round(rows)) < 0.01 || std::abs(rest - maxOffset) < 0.5) << drag << ": " << rest;
+  }
+  EXPECT_GT(restOffset(), 0);
 }
 
 TEST_F(CategoryViewsTest, MoreOpensTheTabWhoseCardFiltersAndReturnsToTheMenu)

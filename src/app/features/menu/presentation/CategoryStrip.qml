@@ -16,7 +16,7 @@ Item {
     readonly property real inset: 36
     property bool canBack: false
     property bool canForward: false
-    implicitHeight: 56
+    implicitHeight: 52
     height: implicitHeight
 
     CategoryNavModel {
@@ -89,7 +89,7 @@ Item {
         spacing: 6
         CategoryNavTools {
             id: tools
-            y: 1
+            y: (strip.height - height) / 2
             stacked: false
             sideFits: strip.sideFits
             prefs: strip.pane ? strip.pane.prefs : null
