@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -116,6 +117,40 @@ TEST_F(CategoryViewsTest, AnEntryPickedOnTheRailShowsItsProducts)
   click("rail-all");
   EXPECT_TRUE(waitFor("product-tile-m1"));
   EXPECT_EQ(layout().categoryFilter(), "0");
+}
+
+// A plain mouse wheel over the strip scrolls it sideways at once, held to
+// both ends; the chevrons show only where it can still scroll.
+TEST_F(CategoryViewsTest, TheWheelScrollsTheStripSidewaysWithinItsEnds)
+{
+  browse(vel::CategoryPlacement::top);
+  showView("CustomProductWidget {}", {1000, 720});
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  ASSERT_TRUE(waitFor("cat-chip-1"));
+  QQuickItem* strip = waitFor("cat-strip");
+  ASSERT_TRUE(strip);
+  (void)vtest::settledGrab(view.get());
+  const auto pixels = [&] { return strip->property("contentX").toDouble() - strip->property("originX").toDouble(); };
+  const auto maxPixels = [&] { return strip->property("contentWidth").toDouble() - strip->width(); };
+  ASSERT_GT(maxPixels(), 120);
+  const auto wheel = [&](int dy) {
+    const QPointF p = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+    QWheelEvent e(p, view->mapToGlobal(p.toPoint()), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.get(), &e);
+    QCoreApplication::processEvents();
+  };
+  EXPECT_EQ(pixels(), 0);
+  EXPECT_FALSE(find("cat-scroll-back"));
+  wheel(-120);  // towards the cashier: forward
+  EXPECT_DOUBLE_EQ(pixels(), 120);
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("cat-scroll-back") != nullptr; }));
+  wheel(-120000);
+  EXPECT_DOUBLE_EQ(pixels(), maxPixels());
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("cat-scroll-forward"); }));
+  wheel(120000);
+  EXPECT_DOUBLE_EQ(pixels(), 0);
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("cat-scroll-back") && find("cat-scroll-forward"); }));
 }
 
 // A drag released on the rail's list settles on a whole row (or the end).

@@ -129,6 +129,9 @@ Item {
                 anchors.bottomMargin: 10
                 orientation: ListView.Horizontal
                 spacing: 10
+                // Every chip is made (a store lists at most 100), so the
+                // strip knows its true length and every chip's place.
+                cacheBuffer: 20000
                 clip: true
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.DragAndOvershootBounds
