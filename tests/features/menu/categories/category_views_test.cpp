@@ -124,33 +124,49 @@ TEST_F(CategoryViewsTest, AnEntryPickedOnTheRailShowsItsProducts)
 TEST_F(CategoryViewsTest, TheWheelScrollsTheStripSidewaysWithinItsEnds)
 {
   browse(vel::CategoryPlacement::top);
-  showView("CustomProductWidget {}", {1000, 720});
-  ASSERT_TRUE(waitFor("product-tile-m1"));
-  ASSERT_TRUE(waitFor("cat-chip-1"));
-  QQuickItem* strip = waitFor("cat-strip");
-  ASSERT_TRUE(strip);
-  (void)vtest::settledGrab(view.get());
-  const auto pixels = [&] { return strip->property("contentX").toDouble() - strip->property("originX").toDouble(); };
-  const auto maxPixels = [&] { return strip->property("contentWidth").toDouble() - strip->width(); };
-  ASSERT_GT(maxPixels(), 120);
-  const auto wheel = [&](int dy) {
-    const QPointF p = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
-    QWheelEvent e(p, view->mapToGlobal(p.toPoint()), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view.get(), &e);
-    QCoreApplication::processEvents();
-  };
-  EXPECT_EQ(pixels(), 0);
-  EXPECT_FALSE(find("cat-scroll-back"));
-  wheel(-120);  // towards the cashier: forward
-  EXPECT_DOUBLE_EQ(pixels(), 120);
-  EXPECT_TRUE(vtest::waitUntil([&] { return find("cat-scroll-back") != nullptr; }));
-  wheel(-120000);
-  EXPECT_DOUBLE_EQ(pixels(), maxPixels());
-  EXPECT_TRUE(vtest::waitUntil([&] { return !find("cat-scroll-forward"); }));
-  wheel(120000);
-  EXPECT_DOUBLE_EQ(pixels(), 0);
-  EXPECT_TRUE(vtest::waitUntil([&] { return !find("cat-scroll-back") && find("cat-scroll-forward"); }));
+  for (const char* lang : {"en", "ar"}) {
+    vel::I18n::instance().setCurrentLanguage(lang);
+    const bool rtl = QLatin1String(lang) == u"ar";
+    showView("CustomProductWidget {}", {1000, 720});
+    ASSERT_TRUE(waitFor("product-tile-m1"));
+    ASSERT_TRUE(waitFor("cat-chip-1"));
+    QQuickItem* strip = waitFor("cat-strip");
+    ASSERT_TRUE(strip);
+    (void)vtest::settledGrab(view.get());
+    const auto value = [&](const char* name) { return strip->property(name).toDouble(); };
+    const auto maxPixels = [&] { return value("contentWidth") - strip->width(); };
+    // Measured from the strip's start edge: its right one in Arabic.
+    const auto pixels = [&] {
+      return rtl ? value("originX") + maxPixels() - value("contentX") : value("contentX") - value("originX");
+    };
+    ASSERT_GT(maxPixels(), 120);
+    const auto wheel = [&](int dy) {
+      const QPointF p = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+      QWheelEvent e(p, view->mapToGlobal(p.toPoint()), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(view.get(), &e);
+      QCoreApplication::processEvents();
+    };
+    EXPECT_DOUBLE_EQ(pixels(), 0) << lang;
+    EXPECT_FALSE(find("cat-scroll-back")) << lang;
+    wheel(-120);  // towards the cashier: forward
+    EXPECT_DOUBLE_EQ(pixels(), 120) << lang;
+    EXPECT_TRUE(vtest::waitUntil([&] { return find("cat-scroll-back") != nullptr; })) << lang;
+    // Chips laid out for the first time may still change the strip's length
+    // (Arabic names shaped as they come into view): a second turn of the
+    // wheel reaches the end as it then stands.
+    wheel(-120000);
+    (void)vtest::settledGrab(view.get());
+    wheel(-120000);
+    EXPECT_NEAR(pixels(), maxPixels(), 0.5) << lang;
+    EXPECT_TRUE(vtest::waitUntil([&] { return !find("cat-scroll-forward"); })) << lang;
+    wheel(120000);
+    (void)vtest::settledGrab(view.get());
+    wheel(120000);
+    EXPECT_NEAR(pixels(), 0, 0.5) << lang;
+    EXPECT_TRUE(vtest::waitUntil([&] { return !find("cat-scroll-back") && find("cat-scroll-forward"); })) << lang;
+    view.reset();
+  }
 }
 
 // A drag released on the rail's list settles on a whole row (or the end).

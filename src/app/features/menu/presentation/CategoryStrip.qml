@@ -57,6 +57,15 @@ Item {
         if (back !== canBack) canBack = back
         if (forward !== canForward) canForward = forward
     }
+    // A right-to-left list places its origin anew once it has laid out at
+    // the new offset: the jump is made again on the settled extents.
+    function jumpTo(p) {
+        chipList.forceLayout()
+        const target = Math.max(0, Math.min(maxPixels(), p))
+        chipList.contentX = contentXFor(target)
+        chipList.forceLayout()
+        chipList.contentX = contentXFor(Math.max(0, Math.min(maxPixels(), target)))
+    }
     function scrollBy(delta) {
         slide.stop()
         slide.to = contentXFor(Math.max(0, Math.min(maxPixels(), startPixels() + delta)))
@@ -188,7 +197,7 @@ Item {
                             : wheel.angleDelta.y !== 0 ? -wheel.angleDelta.y
                             : wheel.pixelDelta.x !== 0 ? -wheel.pixelDelta.x : -wheel.angleDelta.x
                     slide.stop()
-                    chipList.contentX = strip.contentXFor(Math.max(0, Math.min(strip.maxPixels(), strip.startPixels() + d)))
+                    strip.jumpTo(strip.startPixels() + d)
                 }
             }
             CategoryStripEdge {

@@ -1,6 +1,7 @@
 #pragma once
 // The till as the sale menu pane sees it: the main state's shown products
-// and their load state, the category filter, the live cart's lines and its
+// and their load state, its categories and the category filter, the way to
+// the categories tab and back, the live cart's lines and its
 // add path, the payment start and the cart panel's layout. The composition
 // root implements it over the main state, the live cart and the cart panel
 // preferences, which the menu may not use itself; the base answers for a
