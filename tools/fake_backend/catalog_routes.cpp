@@ -3,6 +3,9 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <map>
+#include <string>
+
 #include "catalog_routes.h"
 #include "fake_backend.h"
 
@@ -127,6 +130,32 @@ FakeResponse barcodeLookup(const Json& list, const QString& code)
   return FakeResponse::json(404, {{"message", "Product not found"}, {"code", "not_found"}});
 }
 
+// GET "/store/category": the seeded categories, else those the products
+// name, in the order they first appear, with their product counts.
+FakeResponse categoryList(FakeBackend& b)
+{
+  const Json& seed = b.seed();
+  const auto seeded = seed.find("categories");
+  if (seeded != seed.end() && seeded->is_array()) return FakeResponse::json(200, {{"status", 200}, {"categories", *seeded}});
+  Json list = Json::array();
+  std::map<std::string, size_t> at;
+  for (const Json& p : products(b)) {
+    const auto c = p.find("category");
+    if (c == p.end() || !c->is_object()) continue;
+    const std::string id = catalogRoutesText(c->value("id", Json()));
+    const auto found = at.find(id);
+    if (found != at.end()) {
+      list[found->second]["products_count"] = list[found->second]["products_count"].get<int>() + 1;
+      continue;
+    }
+    Json entry = *c;
+    entry["products_count"] = 1;
+    at[id] = list.size();
+    list.push_back(entry);
+  }
+  return FakeResponse::json(200, {{"status", 200}, {"categories", list}});
+}
+
 }  // namespace
 
 nlohmann::ordered_json& storeProducts(FakeBackend& b)
@@ -160,6 +189,7 @@ Json generatedProducts(int n)
 void installCatalogRoutes(FakeBackend& b)
 {
   b.on("GET", "/api/store/product", [&b](const FakeRequest& req) { return productPage(b, req); });
+  b.on("GET", "/api/store/category", [&b](const FakeRequest&) { return categoryList(b); });
   b.on("GET", "/api/store/product/catalog", [&b](const FakeRequest& req) { return catalogFeed(b, req); });
   b.on("GET", "/api/store/product/barcode/:code",
        [&b](const FakeRequest& req) { return barcodeLookup(products(b), req.params.value("code")); });

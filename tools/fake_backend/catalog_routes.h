@@ -2,9 +2,11 @@
 // The product paths of the fake back end: the menu pages of GET
 // "/store/product", the catalog feed of GET "/store/product/catalog", and
 // the barcode lookups GET "/store/product/barcode/:code" and
-// "/store/pharmacy/products/barcode/:code" (404 when nothing matches).
+// "/store/pharmacy/products/barcode/:code" (404 when nothing matches), and
+// the categories of GET "/store/category".
 //
-// Seed fields (all optional): "products" (product maps; a small demo menu when
+// Seed fields (all optional): "categories" (the category list; else the
+// products' own categories with their counts), "products" (product maps; a small demo menu when
 // absent), "pharmacy_products" (what the pharmacy lookup finds), "deleted_products" ({"id", "deleted_at"} entries the feed reports as
 // deletions), "catalog_synced_at" (the feed's "synced_at"; the current UTC
 // time when absent). A product's "updated_at" (ISO text) decides whether a

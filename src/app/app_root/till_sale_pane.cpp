@@ -78,6 +78,18 @@ MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
   }
 }
 
+MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
+  switch (kind) {
+    case LayoutStateKind::initial: return MenuCategoriesState::initial;
+    case LayoutStateKind::categoriesLoading: return MenuCategoriesState::loading;
+    case LayoutStateKind::categoriesSuccess: return MenuCategoriesState::success;
+    case LayoutStateKind::categoriesOffline: return MenuCategoriesState::offline;
+    case LayoutStateKind::categoriesError: return MenuCategoriesState::error;
+    case LayoutStateKind::categoryFilterChanged: return MenuCategoriesState::filterChanged;
+    default: return MenuCategoriesState::other;
+  }
+}
+
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
@@ -106,6 +118,25 @@ class TillSalePane final : public SalePaneTill {
     main->products(query, main->orderMode(), refresh);
   }
   void setCategoryFilter(const QString& categoryId) override { layout()->setCategoryFilter(categoryId); }
+
+  std::optional<std::vector<Categories>> categories() const override { return layout()->categoriesModel(); }
+  MenuCategoriesState categoriesState() const override {
+    return tillSalePaneCategoriesState(layout()->state().last.kind);
+  }
+  QString categoriesMessage() const override {
+    const LayoutState& last = layout()->state().last;
+    return last.kind == LayoutStateKind::categoriesError ? last.message : QString();
+  }
+  void loadCategories() override { layout()->categories(); }
+  std::optional<CategoryCounts> largeCategoryCounts() const override {
+    if (!layout()->largeCatalogShown() || !LargeCatalog::shared()->active()) return std::nullopt;
+    return CategoryCounts{LargeCatalog::shared()->length(), LargeCatalog::shared()->categoryCounts()};
+  }
+  void openCategoriesTab() override { layout()->selectWidget(QStringLiteral("categories"), false); }
+  void returnToMenu() override {
+    cart()->navIndex = 0;
+    layout()->selectWidget(LayoutCubit::firstSideBarPane(), false);
+  }
 
   std::vector<SelectOrderProductModel> cartLines() const override { return cart()->cart().products; }
   void addCartLine(const SelectOrderProductModel& line) override { cart()->selectOrder(line); }

@@ -1,6 +1,7 @@
 #pragma once
 // The sale menu pane's view of the running till (QML: SalePaneTill): the
-// main state's products, the live cart's add path and the cart panel
+// main state's products and categories (the categories tab is its pane
+// "categories"), the live cart's add path and the cart panel
 // preferences; the options sheet, the weight entry sheet over the till's
 // scale, the scan pipeline's ports and the keyboard-wedge scanner (until the
 // product sheet is built, it tells the cashier so). And what a cart line's

@@ -116,6 +116,7 @@ TEST_F(MenuPaneUiTest, GridAndRowsInBothLanguages)
       show();
       ASSERT_TRUE(waitFor(mode == vel::ProductViewMode::cards ? "product-tile-m1" : "product-row-m1"));
       ASSERT_TRUE(wholeMenuShown());
+      ASSERT_TRUE(waitFor("cat-more"));  // the category chips are in
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       const QString name = QStringLiteral("menu_%1_%2.png")
                                .arg(mode == vel::ProductViewMode::cards ? QStringLiteral("grid") : QStringLiteral("rows"))

@@ -62,6 +62,7 @@ class WeightSheetUiTest : public vtest::MenuTillTest {
   {
     showView("CustomProductWidget {}", {1000, 760});
     ASSERT_TRUE(waitFor("product-tile-4"));
+    ASSERT_TRUE(waitFor("cat-more"));  // the category chips are in
   }
   // The weighed demo product's sheet.
   void openDates()

@@ -44,6 +44,7 @@ Item {
         sourceComponent: HomeLayout.pane === "products" ? stockPane
                        : HomeLayout.pane === "payment" ? payPane
                        : HomeLayout.pane === "devices" ? devicesPane
+                       : HomeLayout.pane === "categories" ? categoriesPane
                        : placeholderPane
     }
 
@@ -66,6 +67,12 @@ Item {
     Component {
         id: devicesPane
         DevicesScreen {}
+    }
+    // The menu's categories tab, opened by the More entries of the category
+    // strip and rail.
+    Component {
+        id: categoriesPane
+        CategoriesTab {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

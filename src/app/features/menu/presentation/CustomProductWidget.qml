@@ -75,13 +75,13 @@ Item {
                     context: root
                     pane: paneModel
                 }
-                CategoryNavTools {
+                // The tool bar and the category chips; kept while hidden.
+                CategoryStrip {
                     visible: !paneModel.searchExpanded
                     anchors.verticalCenter: parent.verticalCenter
-                    stacked: false
+                    width: Math.max(0, header.width - 52 - 52 - 16)
+                    pane: paneModel
                     sideFits: paneModel.sideFits
-                    prefs: paneModel.prefs
-                    onUsed: paneModel.refocusSearch()
                 }
             }
         }
@@ -142,36 +142,23 @@ Item {
         }
     }
 
-    // The side rail: the search and scan buttons and the stacked tool bar.
-    Rectangle {
+    // The side rail: the search and scan buttons, the stacked tool bar and
+    // the categories.
+    CategoryRail {
         id: rail
         objectName: root.side ? "cat-rail-" + (paneModel.placement === 1 ? "sideList" : "sideCards") : "cat-rail-off"
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right
-        width: root.side ? (root.textScale >= 1.3 ? 200 : 168) : 0
+        width: root.side ? CategorySizes.railWidth(paneModel.placement === 2, root.textScale) : 0
         visible: root.side
         opacity: root.side ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: root.animMs; easing.type: Easing.InOutQuad } }
-        color: ColorManager.surfaceColor
-        border.color: ColorManager.layoutPanelBorder
-        Column {
-            x: 8; y: 8
-            width: parent.width - 16
-            spacing: 8
-            Row {
-                spacing: 8
-                MenuSearchButton { objectName: "rail-search-open"; height: 48; width: 48; onClicked: paneModel.openSearch() }
-                MenuScanButton { objectName: "rail-scan"; height: 48; width: 48; context: root; pane: paneModel }
-            }
-            CategoryNavTools {
-                width: parent.width
-                stacked: true
-                sideFits: true
-                prefs: paneModel.prefs
-                onUsed: paneModel.refocusSearch()
-            }
-        }
+        pane: paneModel
+        context: root
+        cards: paneModel.placement === 2
+        textScale: root.textScale
+        cartHidden: paneModel.cartPanelHidden
     }
 
     // The "+1" of each instant add, over the pane, never taking touches.

@@ -1,6 +1,7 @@
 #pragma once
 // The till as the sale menu pane sees it: the main state's shown products
-// and their load state, the category filter, the live cart's lines and its
+// and their load state, its categories and the category filter, the way to
+// the categories tab and back, the live cart's lines and its
 // add path, the payment start and the cart panel's layout. The composition
 // root implements it over the main state, the live cart and the cart panel
 // preferences, which the menu may not use itself; the base answers for a
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "core/money/decimal.h"
+#include "features/menu/data/models/category_model.h"
+#include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_list.h"
 #include "features/menu/domain/options_cart_line.h"
 #include "features/orders/data/models/cart_line.h"
@@ -31,6 +34,8 @@ class ScanPorts;
 
 // The main state's catalog states the product area follows.
 enum class MenuCatalogState { initial, loading, success, error, offline, categoryFilterChanged, other };
+// The main state's categories states the category views follow.
+enum class MenuCategoriesState { initial, loading, success, offline, error, filterChanged, other };
 
 // The products shown now: the small catalog's list or the large one's view.
 struct ShownProducts {
@@ -76,6 +81,20 @@ class SalePaneTill : public QObject {
   virtual bool deliveryMenu() const { return false; }
   virtual void reloadProducts(const QString& query, bool refresh) { (void)query, (void)refresh; }
   virtual void setCategoryFilter(const QString& categoryId) { (void)categoryId; }
+
+  // ---- The main state's categories ----
+  // The loaded list (first the "All" entry of id "0"); none before a load.
+  virtual std::optional<std::vector<Categories>> categories() const { return std::nullopt; }
+  virtual MenuCategoriesState categoriesState() const { return MenuCategoriesState::initial; }
+  // The message of the error state.
+  virtual QString categoriesMessage() const { return {}; }
+  virtual void loadCategories() {}
+  // The large catalog's product counts while it is shown; none otherwise.
+  virtual std::optional<CategoryCounts> largeCategoryCounts() const { return std::nullopt; }
+  // The main pane shows the categories tab, the cart left visible.
+  virtual void openCategoriesTab() {}
+  // The main pane goes back to the sale page (the first navigation entry).
+  virtual void returnToMenu() {}
 
   // ---- The live cart ----
   virtual std::vector<SelectOrderProductModel> cartLines() const { return {}; }
