@@ -24,11 +24,14 @@
 namespace {
 
 // An unoptimised build (the CI's check build) only proves the benchmark
-// runs: a tenth of the products.
+// runs: smaller lists.
 #ifdef __OPTIMIZE__
-constexpr int kAlphaScale = 1;
+constexpr int kWorkerSmall = 5000;
+constexpr int kWorkerLarge = 50000;
 #else
-constexpr int kAlphaScale = 10;
+// Still above 1,500, so the worker runs.
+constexpr int kWorkerSmall = 2000;
+constexpr int kWorkerLarge = 5000;
 #endif
 
 const char* const kAlphaWordsAr[] = {"قهوة", "شاي", "عصير", "كيكة", "ساندوتش", "سلطة", "بيتزا", "برجر",
@@ -69,7 +72,7 @@ void BM_PlainSortOfFoldedNames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainSortOfFoldedNames)->Arg(1500)->Arg(5000 / kAlphaScale)->Arg(50000 / kAlphaScale)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSortOfFoldedNames)->Arg(1500)->Arg(kWorkerSmall)->Arg(kWorkerLarge)->Unit(benchmark::kMicrosecond);
 
 // Each peek flips the language, so each builds anew over warm fold caches.
 void BM_IndexBuildSyncWarm(benchmark::State& state) {
@@ -105,7 +108,10 @@ void BM_IndexBuildWorker(benchmark::State& state) {
     arabic = !arabic;
     const int before = indexer.builtCount();
     const auto t0 = AlphaClock::now();
-    benchmark::DoNotOptimize(indexer.peek(list, arabic).get());
+    if (indexer.peek(list, arabic)) {
+      state.SkipWithError("indexed at once: the list is too short for the worker");
+      break;
+    }
     const auto t1 = AlphaClock::now();
     startUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
     // The event that hands the result over is the interface thread's share.
@@ -128,7 +134,7 @@ void BM_IndexBuildWorker(benchmark::State& state) {
   state.counters["worker_ms"] = workerMs / n;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_IndexBuildWorker)->Arg(5000 / kAlphaScale)->Arg(50000 / kAlphaScale)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndexBuildWorker)->Arg(kWorkerSmall)->Arg(kWorkerLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every rebuild of a menu view asks again for the same list.
 void BM_PeekRepeat(benchmark::State& state) {

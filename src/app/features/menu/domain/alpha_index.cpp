@@ -277,7 +277,8 @@ void AlphaIndexer::workerDone() {
   busy_ = false;
   std::optional<AlphaIndexParts> result;
   try {
-    if (watcher_->future().resultCount() > 0) result = watcher_->result();
+    // Taken, not copied: the permutation is one int per product.
+    if (watcher_->future().resultCount() > 0) result = watcher_->future().takeResult();
   } catch (...) {
     reportCaught(u"letter index worker");
   }
