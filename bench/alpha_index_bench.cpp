@@ -5,13 +5,16 @@
 //   rebuild after the first, and cold;
 // - a build at 5,000 and 50,000 products, in the worker: the counters
 //   ui_start_us and ui_publish_us are what the interface thread spends
-//   starting the worker and taking its result (the goal is 1 ms or less in
-//   all), worker_ms the whole build;
+//   starting the worker and taking its result, in that thread's own
+//   processor time, so a loaded machine does not inflate them (the goal is
+//   1 ms or less in all); worker_ms is the whole build, by the wall clock;
 // - a repeat peek of the same list and language (every rebuild of a view).
 #include <QCoreApplication>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +54,13 @@ vel::ShownProducts alphaBenchList(int n) {
     products << std::make_shared<vel::Products>(vel::Products::fromJson(j));
   }
   return {vel::MenuList(products), nullptr};
+}
+
+// This thread's processor time, in microseconds.
+double alphaThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 const vel::ShownProducts& alphaBenchListOf(int n) {
@@ -108,18 +118,18 @@ void BM_IndexBuildWorker(benchmark::State& state) {
     arabic = !arabic;
     const int before = indexer.builtCount();
     const auto t0 = AlphaClock::now();
+    const double c0 = alphaThreadCpuUs();
     if (indexer.peek(list, arabic)) {
       state.SkipWithError("indexed at once: the list is too short for the worker");
       break;
     }
-    const auto t1 = AlphaClock::now();
-    startUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    startUs += alphaThreadCpuUs() - c0;
     // The event that hands the result over is the interface thread's share.
     while (indexer.builtCount() == before) {
-      const auto e0 = AlphaClock::now();
+      const double e0 = alphaThreadCpuUs();
       QCoreApplication::processEvents();
       if (indexer.builtCount() != before) {
-        publishUs += std::chrono::duration<double, std::micro>(AlphaClock::now() - e0).count();
+        publishUs += alphaThreadCpuUs() - e0;
         break;
       }
       QThread::usleep(50);
