@@ -170,15 +170,19 @@ TEST_P(LettersShots, RailWithBubbleAndLetterCards)
     QSize size;
     bool cards;
     const char* name;
+    vel::ProductViewMode mode = vel::ProductViewMode::cards;
   };
   for (const Shot shot : {Shot{{1000, 720}, false, "rail"}, Shot{{1420, 720}, true, "cards"},
-                          Shot{{840, 640}, false, "rail_840"}, Shot{{1600, 800}, false, "rail_1600"}}) {
+                          Shot{{840, 640}, false, "rail_840"}, Shot{{1600, 800}, false, "rail_1600"},
+                          Shot{{1000, 720}, false, "rows", vel::ProductViewMode::list}}) {
+    prefs().pickViewMode(shot.mode);
     show(shot.size, shot.cards);
     ASSERT_TRUE(wholeMenuShown());
     const auto index = shownIndex();
     ASSERT_TRUE(index);
     ASSERT_TRUE(waitFor("letter-rail"));
-    ASSERT_TRUE(waitFor("product-tile-" + firstIdOf(index->sorted())));
+    const QString first = firstIdOf(index->sorted());
+    ASSERT_TRUE(waitFor((shot.mode == vel::ProductViewMode::cards ? "product-tile-" : "product-row-") + first));
     if (!shot.cards) {
       // Held on the rail's fifth letter with products: the bubble and the open lens.
       const int rank = index->rankOf(index->lettersArabicFirst()[4]);
