@@ -5,6 +5,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/session/pos_display_defaults.h"
 #include "features/menu/data/large/large_catalog.h"
+#include "features/menu/domain/alpha_index.h"
 
 namespace vel {
 namespace {
@@ -67,7 +68,7 @@ std::optional<CategoryPlacement> categoryPlacementFromName(const QString& name) 
 std::shared_ptr<MenuCatalogFacts> tillCatalogFacts() { return std::make_shared<TillCatalogFacts>(); }
 
 MenuViewPrefs::MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, QObject* parent)
-    : QObject(parent), facts_(std::move(facts)) {
+    : QObject(parent), facts_(std::move(facts)), letterIndex_(new AlphaIndexer(this)) {
   if (const auto v = viewPrefsRead(kViewModeKey)) viewSaved_ = productViewModeFromName(*v);
   if (const auto v = viewPrefsRead(kCardSizeKey)) sizeSaved_ = cardSizeFromName(*v);
   if (const auto v = viewPrefsRead(kPlacementKey)) placementSaved_ = categoryPlacementFromName(*v);

@@ -16,6 +16,8 @@
 
 namespace vel {
 
+class AlphaIndexer;
+
 enum class ProductViewMode { cards, list, compact };
 enum class CardSize { s, m, l };
 enum class CategoryBarMode { letters, categories };
@@ -100,6 +102,8 @@ class MenuViewPrefs : public QObject {
   void pickLetter(std::optional<int> slot);
   bool azRailOn() const { return azRailOn_; }
   void setAzRailOn(bool on);
+  // The letter index of the list on screen, shared by every letter view.
+  AlphaIndexer* letterIndex() const { return letterIndex_; }
 
   // ---- Placement ----
   std::optional<CategoryPlacement> savedPlacement() const { return placementSaved_; }
@@ -145,6 +149,7 @@ class MenuViewPrefs : public QObject {
   CategoryBarMode mode_ = CategoryBarMode::categories;
   std::optional<int> letter_;
   bool azRailOn_ = true;
+  AlphaIndexer* letterIndex_ = nullptr;
   QMetaObject::Connection storeDefaults_;
 };
 

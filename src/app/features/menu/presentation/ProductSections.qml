@@ -14,16 +14,23 @@ Item {
     readonly property var prefs: pane ? pane.prefs : null
     readonly property int viewMode: prefs ? prefs.viewMode : 0
     readonly property int cardSize: prefs ? prefs.cardSize : 1
-    readonly property real avail: Math.max(0, width - 32)
+    // The letter rail takes 32 more at the end edge.
+    readonly property real avail: Math.max(0, width - 32 - (railShown ? 32 : 0))
     readonly property int columns: { cardSize; return pane ? pane.columnsFor(avail) : 2 }
     readonly property real tileWidth: { cardSize; return pane ? pane.tileWidthFor(avail) : avail }
     readonly property real tileHeight: { cardSize; return pane ? pane.tileHeightFor(tileWidth, ScreenUtil.textScale) : 180 }
     readonly property real tileScale: { cardSize; return pane ? pane.tileTextScale(ScreenUtil.textScale) : 1 }
     readonly property real rowHeight: { cardSize; viewMode; return pane ? pane.rowHeight(ScreenUtil.textScale) : 72 }
     readonly property real bottomPad: pane && pane.cartPanelHidden ? 84 : 16
+    // Letters mode: the whole list in letter order carries the rail (and,
+    // as rows, the header naming the letter at the top).
+    readonly property bool railShown: pane ? pane.letterRailShown : false
+    readonly property bool letterHeader: pane ? pane.letterSorted && viewMode !== 0 : false
+    readonly property bool rtl: Tr.isRtl
+    readonly property Flickable shownList: gridLoader.item ? gridLoader.item : rowsLoader.item ? rowsLoader.item.list : null
     function scrollToTop() {
         if (gridLoader.item) gridLoader.item.positionViewAtBeginning()
-        if (rowsLoader.item) rowsLoader.item.positionViewAtBeginning()
+        if (rowsLoader.item) rowsLoader.item.list.positionViewAtBeginning()
     }
 
     // Loading: three rows of grey tiles.
@@ -74,7 +81,9 @@ Item {
             clip: true
             // Each cell carries its gap after the tile, so the last one's gap
             // takes part of the end padding.
-            leftMargin: 16; rightMargin: 6; bottomMargin: sections.bottomPad
+            leftMargin: sections.rtl && sections.railShown ? 38 : 16
+            rightMargin: !sections.rtl && sections.railShown ? 38 : 6
+            bottomMargin: sections.bottomPad
             cellWidth: sections.tileWidth + 10
             cellHeight: sections.tileHeight + 10
             boundsBehavior: Flickable.DragOverBounds
@@ -99,22 +108,67 @@ Item {
         id: rowsLoader
         anchors.fill: parent
         active: sections.view === 4 && sections.viewMode !== 0
-        sourceComponent: ListView {
-            objectName: "product-rows"
-            clip: true
-            leftMargin: 16; rightMargin: 16; bottomMargin: sections.bottomPad
-            boundsBehavior: Flickable.DragOverBounds
-            model: sections.pane.products
-            reuseItems: true
-            onDragEnded: if (contentY < originY - 80) sections.pane.refresh()
-            delegate: ProductRow {
-                width: ListView.view.width - 32
-                height: sections.rowHeight
-                showPicture: sections.viewMode === 1
-                pictureSize: sections.pane.rowPictureSize()
-                onTapped: sections.pane.tap(index)
-                onLongPressed: sections.pane.longPress(index)
+        sourceComponent: Item {
+            property alias list: rowList
+            LetterHeader {
+                id: letterHeader
+                visible: sections.letterHeader
+                rail: sections.pane.letterRail
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 16
+                anchors.rightMargin: sections.railShown ? 48 : 16
+            }
+            ListView {
+                id: rowList
+                objectName: "product-rows"
+                anchors.fill: parent
+                anchors.topMargin: sections.letterHeader ? 32 : 0
+                clip: true
+                leftMargin: sections.rtl && sections.railShown ? 48 : 16
+                rightMargin: !sections.rtl && sections.railShown ? 48 : 16
+                bottomMargin: sections.bottomPad
+                boundsBehavior: Flickable.DragOverBounds
+                model: sections.pane.products
+                reuseItems: true
+                onDragEnded: if (contentY < originY - 80) sections.pane.refresh()
+                delegate: ProductRow {
+                    width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                    height: sections.rowHeight
+                    showPicture: sections.viewMode === 1
+                    pictureSize: sections.pane.rowPictureSize()
+                    onTapped: sections.pane.tap(index)
+                    onLongPressed: sections.pane.longPress(index)
+                }
             }
         }
+    }
+
+    // The letter rail at the end edge, the bubble over the list's middle.
+    LetterRail {
+        visible: sections.view === 4 && sections.railShown && rail !== null && rail.shown
+        rail: sections.pane ? sections.pane.letterRail : null
+        list: sections.shownList
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: sections.letterHeader ? 32 : 0
+        anchors.bottom: parent.bottom
+        // The grid's row pitch and columns, the rows' height.
+        Binding { target: sections.pane ? sections.pane.letterRail : null; property: "rowExtent"
+                  value: sections.viewMode === 0 ? sections.tileHeight + 10 : sections.rowHeight }
+        Binding { target: sections.pane ? sections.pane.letterRail : null; property: "perRow"
+                  value: sections.viewMode === 0 ? sections.columns : 1 }
+    }
+    LetterBubble {
+        anchors.centerIn: parent
+        rail: sections.pane ? sections.pane.letterRail : null
+    }
+    // A large list is still being sorted into letters.
+    ProgressBar {
+        objectName: "letter-indexing"
+        visible: sections.view === 4 && sections.pane !== null && sections.pane.letterIndexing
+        indeterminate: true
+        width: sections.width
+        height: 2
     }
 }

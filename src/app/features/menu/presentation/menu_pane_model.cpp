@@ -18,6 +18,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/models/product_model.h"
+#include "features/menu/domain/alpha_index.h"
 #include "core/scale/scale_feed.h"
 #include "features/menu/domain/weight_units.h"
 #include "features/menu/presentation/product_tile_facts.h"
@@ -51,6 +52,7 @@ MenuPaneModel::MenuPaneModel(QObject* parent)
       quickPickRows_([](const QuickPickRow& r) { return r.key; },
                      {{"label", [](const QuickPickRow& r) { return QVariant(r.label); }},
                       {"priceLine", [](const QuickPickRow& r) { return QVariant(r.priceLine); }}}) {
+  connect(&rail_, &LetterRailModel::ticked, this, [] { NavFeedback::instance().tick(); });
   letterTimer_->setSingleShot(true);
   searchDebounce_->setSingleShot(true);
   connect(letterTimer_, &ClockTimer::timeout, this, [this] {
@@ -97,6 +99,9 @@ void MenuPaneModel::setTillObject(QObject* object) {
         if (filter && *filter != QStringLiteral("0")) till_->setCategoryFilter(QStringLiteral("0"));
       });
       prefsLinks_ << connect(p, &MenuViewPrefs::placementChanged, this, [this] { layoutFor(laidOutWidth_, laidOutScale_); });
+      for (auto signal : {&MenuViewPrefs::modeChanged, &MenuViewPrefs::letterChanged, &MenuViewPrefs::azRailChanged})
+        prefsLinks_ << connect(p, signal, this, &MenuPaneModel::applyLetterView);
+      prefsLinks_ << connect(p->letterIndex(), &AlphaIndexer::built, this, &MenuPaneModel::applyLetterView);
     }
     // The pane's start: the search the main state holds, the products for it.
     searchText_ = till_->searchText();
@@ -349,7 +354,9 @@ double MenuPaneModel::rowPictureSize() const {
 
 void MenuPaneModel::rebuildProducts() {
   if (!till_) {
-    grid_.setProducts({}, isArabicUi(), QString());
+    lastShown_ = {};
+    lastVertical_.clear();
+    applyLetterView();
     setView(SectionsView::skeleton);
     return;
   }
@@ -363,8 +370,40 @@ void MenuPaneModel::rebuildProducts() {
   facts.listEmpty = shown.size() == 0;
   facts.categoryFilter = till_->categoryFilter();
   facts.searchText = searchText_;
-  grid_.setProducts(shown, isArabicUi(), VerticalGate::businessVertical());
+  lastShown_ = shown;
+  lastVertical_ = VerticalGate::businessVertical();
+  applyLetterView();
   setView(decideSectionsView(facts));
+}
+
+// In letters mode a picked letter that holds products shows only that
+// letter's products; otherwise the whole list in letter order with the rail.
+// Without an index yet (a large list sorted in a worker) the list shows as
+// it is until the index is published.
+void MenuPaneModel::applyLetterView() {
+  std::optional<ProductsInOrder> order;
+  std::shared_ptr<const AlphaIndex> railIndex;
+  bool indexing = false;
+  MenuViewPrefs* p = prefs();
+  if (p && p->lettersOn() && lastShown_.size() > 0) {
+    if (const auto index = p->letterIndex()->peek(lastShown_, isArabicUi())) {
+      const int slot = p->letterSlot();
+      if (slot >= 0 && slot < AlphaIndex::kSlots && index->countOf(slot) > 0) {
+        order = *index->sectionOfSlot(slot);
+      } else {
+        order = index->sorted();
+        railIndex = index;
+      }
+    } else {
+      indexing = true;
+    }
+  }
+  grid_.setProducts(lastShown_, isArabicUi(), lastVertical_, std::move(order));
+  rail_.setIndex(railIndex);
+  letterSorted_ = railIndex != nullptr;
+  letterIndexing_ = indexing;
+  // Also when only the rail switch moved.
+  emit letterViewChanged();
 }
 
 void MenuPaneModel::refreshCounts() {

@@ -21,6 +21,7 @@
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/domain/scan_pipeline.h"
 #include "features/menu/domain/tap_action.h"
+#include "features/menu/presentation/letter_rail_model.h"
 #include "features/menu/presentation/product_grid_model.h"
 #include "features/menu/presentation/sale_pane_till.h"
 
@@ -66,6 +67,12 @@ class MenuPaneModel : public QObject, public ScanHost {
   Q_PROPERTY(QString quickPickTitle READ quickPickTitle NOTIFY quickPickChanged)
   Q_PROPERTY(bool quickPickExtras READ quickPickExtras NOTIFY quickPickChanged)
   Q_PROPERTY(vel::RowListModel* quickPickChoices READ quickPickChoices CONSTANT)
+  // Letters mode: the letter rail beside the list (the whole list in letter
+  // order), and whether the letter index is still being built.
+  Q_PROPERTY(vel::LetterRailModel* letterRail READ letterRail CONSTANT)
+  Q_PROPERTY(bool letterRailShown READ letterRailShown NOTIFY letterViewChanged)
+  Q_PROPERTY(bool letterSorted READ letterSorted NOTIFY letterViewChanged)
+  Q_PROPERTY(bool letterIndexing READ letterIndexing NOTIFY letterViewChanged)
   // A back-end lookup or signed code check runs (the thin bar on top).
   Q_PROPERTY(bool slowScan READ slowScan NOTIFY slowScanChanged)
 
@@ -101,6 +108,10 @@ class MenuPaneModel : public QObject, public ScanHost {
   SectionsView view() const { return view_; }
   int viewIndex() const { return int(view_); }
   bool cartPanelHidden() const { return till_ && till_->cartPanelHidden(); }
+  LetterRailModel* letterRail() { return &rail_; }
+  bool letterRailShown() const { return letterSorted_ && prefs() && prefs()->azRailOn(); }
+  bool letterSorted() const { return letterSorted_; }
+  bool letterIndexing() const { return letterIndexing_; }
 
   // ---- Search ----
   Q_INVOKABLE void openSearch();
@@ -180,6 +191,7 @@ class MenuPaneModel : public QObject, public ScanHost {
   void cartPanelChanged();
   void quickPickChanged();
   void slowScanChanged();
+  void letterViewChanged();
   // The view asks for the search field's focus.
   void focusSearchRequested();
   void unfocusSearchRequested();
@@ -206,6 +218,8 @@ class MenuPaneModel : public QObject, public ScanHost {
   void explainTapFailed(const QString& displayName);
   void updateRunningTotal();
   void rebuildProducts();
+  // The shown list as letters mode orders it.
+  void applyLetterView();
   void refreshCounts();
   void setView(SectionsView view);
   void watchWindow();
@@ -234,6 +248,11 @@ class MenuPaneModel : public QObject, public ScanHost {
   double laidOutScale_ = 1;
   CategoryPlacement placement_ = CategoryPlacement::top;
   ProductGridModel grid_;
+  ShownProducts lastShown_;
+  QString lastVertical_;
+  LetterRailModel rail_;
+  bool letterSorted_ = false;
+  bool letterIndexing_ = false;
   SectionsView view_ = SectionsView::skeleton;
   QSet<QString> bodyLoading_;
   std::optional<PendingQuickPick> quickPick_;

@@ -36,7 +36,7 @@ QHash<QString, qint64> inCartCounts(const std::vector<SelectOrderProductModel>& 
 
 ProductGridModel::ProductGridModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int ProductGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : products_.size(); }
+int ProductGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownSize(); }
 
 QHash<int, QByteArray> ProductGridModel::roleNames() const {
   return {{productIdRole, "productId"},
@@ -59,7 +59,7 @@ QHash<int, QByteArray> ProductGridModel::roleNames() const {
 
 QVariant ProductGridModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const ProductRef p = products_.at(index.row());
+  const ProductRef p = shownAt(index.row());
   if (!p) return {};
   const QString id = p->id.value_or(QString());
   switch (role) {
@@ -87,15 +87,17 @@ QVariant ProductGridModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-void ProductGridModel::setProducts(ShownProducts products, bool arabic, QString businessVertical) {
-  if (products == products_ && arabic == arabic_ && businessVertical == vertical_) return;
-  const int before = products_.size();
+void ProductGridModel::setProducts(ShownProducts products, bool arabic, QString businessVertical,
+                                   std::optional<ProductsInOrder> order) {
+  if (products == products_ && arabic == arabic_ && businessVertical == vertical_ && order == order_) return;
+  const int before = shownSize();
   beginResetModel();
   products_ = std::move(products);
+  order_ = std::move(order);
   arabic_ = arabic;
   vertical_ = std::move(businessVertical);
   endResetModel();
-  if (before != products_.size()) emit countChanged();
+  if (before != shownSize()) emit countChanged();
 }
 
 void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {
@@ -107,7 +109,7 @@ void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {
     if (!counts.contains(it.key())) changed.insert(it.key());
   counts_ = std::move(counts);
   if (changed.isEmpty()) return;
-  const int n = products_.size();
+  const int n = shownSize();
   if (products_.large) {
     // Finding the rows would build every tile of a large catalog: the view
     // reads the counts of the cells it shows again.
@@ -115,7 +117,7 @@ void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {
     return;
   }
   for (int i = 0; i < n; ++i) {
-    const ProductRef p = products_.at(i);
+    const ProductRef p = shownAt(i);
     if (p && p->id && changed.contains(*p->id)) {
       const QModelIndex at = index(i);
       emit dataChanged(at, at, {inCartCountRole, inCartTextRole});
@@ -123,12 +125,12 @@ void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {
   }
 }
 
-ProductRef ProductGridModel::productAt(int row) const { return products_.at(row); }
+ProductRef ProductGridModel::productAt(int row) const { return shownAt(row); }
 
 int ProductGridModel::rowOf(const QString& productId) const {
-  const int n = products_.size();
+  const int n = shownSize();
   for (int i = 0; i < n; ++i) {
-    const ProductRef p = products_.at(i);
+    const ProductRef p = shownAt(i);
     if (p && p->id == productId) return i;
   }
   return -1;

@@ -7,6 +7,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <optional>
+
+#include "features/menu/domain/alpha_index.h"
 #include "features/menu/presentation/sale_pane_till.h"
 
 namespace vel {
@@ -61,20 +64,27 @@ class ProductGridModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
   int count() const { return rowCount(); }
 
-  // A new list resets the rows; the same list keeps them.
-  void setProducts(ShownProducts products, bool arabic, QString businessVertical);
+  // A new list resets the rows; the same list keeps them. In letters mode
+  // the rows follow the letter index's order (all, or one letter's).
+  void setProducts(ShownProducts products, bool arabic, QString businessVertical,
+                   std::optional<ProductsInOrder> order = std::nullopt);
   // Reports the rows whose count changed.
   void setCartCounts(QHash<QString, qint64> counts);
   ProductRef productAt(int row) const;
   // The row of a product id, or -1.
   Q_INVOKABLE int rowOf(const QString& productId) const;
   const ShownProducts& products() const { return products_; }
+  const std::optional<ProductsInOrder>& order() const { return order_; }
 
  signals:
   void countChanged();
 
  private:
+  int shownSize() const { return order_ ? order_->size() : products_.size(); }
+  ProductRef shownAt(int row) const { return order_ ? order_->at(row) : products_.at(row); }
+
   ShownProducts products_;
+  std::optional<ProductsInOrder> order_;
   bool arabic_ = false;
   QString vertical_;
   QHash<QString, qint64> counts_;
