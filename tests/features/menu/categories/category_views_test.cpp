@@ -119,6 +119,31 @@ TEST_F(CategoryViewsTest, AnEntryPickedOnTheRailShowsItsProducts)
   EXPECT_EQ(layout().categoryFilter(), "0");
 }
 
+// In letters mode the side rail lists the letters that hold products;
+// a letter tapped there is the menu's letter, and "All" clears it.
+TEST_F(CategoryViewsTest, TheRailListsTheLettersInLettersMode)
+{
+  prefs().pickPlacement(vel::CategoryPlacement::sideList);
+  prefs().setMode(vel::CategoryBarMode::letters);
+  showView("CustomProductWidget {}", {1000, 720});
+  ASSERT_TRUE(waitFor("cat-rail-sideList"));
+  ASSERT_TRUE(waitFor("rail-letters"));
+  ASSERT_TRUE(waitFor("rail-letter-all"));
+  QQuickItem* letters = find("rail-letters");
+  QQuickItem* first = nullptr;
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    for (QQuickItem* child : letters->childItems().isEmpty() ? QList<QQuickItem*>{} : letters->childItems().first()->childItems())
+      if (child->objectName().startsWith(QStringLiteral("rail-letter-")) && child->objectName() != u"rail-letter-all")
+        return (first = child) != nullptr;
+    return false;
+  }));
+  const int slot = first->objectName().mid(QStringLiteral("rail-letter-").size()).toInt();
+  click(first->objectName());
+  ASSERT_TRUE(vtest::waitUntil([&] { return prefs().letterSlot() == slot; }));
+  click("rail-letter-all");
+  EXPECT_TRUE(vtest::waitUntil([&] { return prefs().letterSlot() == -1; }));
+}
+
 // A plain mouse wheel over the strip scrolls it sideways at once, held to
 // both ends; the chevrons show only where it can still scroll.
 TEST_F(CategoryViewsTest, TheWheelScrollsTheStripSidewaysWithinItsEnds)

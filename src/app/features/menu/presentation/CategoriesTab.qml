@@ -10,8 +10,9 @@ import Velmora
 Item {
     id: tab
     objectName: "categories-tab"
-    // The letter grid of letters mode (the alphabet index's), none to show nothing.
-    property Component letterGrid: null
+    // The letter grid of letters mode (the alphabet index's).
+    // A picked letter takes the cashier back to the sale page, as a card does.
+    property Component letterGrid: Component { LetterGrid { onPicked: tabNav.returnToMenu() } }
     readonly property bool letters: tabNav.lettersMode
     readonly property real gridScale: CategorySizes.tabTextScale(ScreenUtil.textScale)
     LayoutMirroring.enabled: Tr.isRtl

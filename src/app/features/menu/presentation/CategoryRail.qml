@@ -14,8 +14,35 @@ Rectangle {
     property bool cards: false
     property real textScale: 1
     property bool cartHidden: false
-    // The letter list of letters mode (the alphabet index's), none to show nothing.
-    property Component letterList: null
+    // Letters mode's list: "All", then every letter that holds products, as
+    // rail items in letter style (two columns for side cards).
+    property Component letterList: Component {
+        GridView {
+            id: letterDock
+            objectName: "rail-letters"
+            clip: true
+            readonly property int columns: rail.cards ? 2 : 1
+            readonly property real extent: rail.cards ? 52 : (rail.textScale >= 1.3 ? 56 : 48)
+            cellWidth: width / columns
+            cellHeight: extent + (rail.cards ? 8 : 4)
+            snapMode: GridView.SnapToRow
+            boundsBehavior: Flickable.DragOverBounds
+            model: letterRows.cards
+            LetterGridModel { id: letterRows; till: SalePaneTill; onPickedDone: rail.refocus() }
+            delegate: CategoryRailItem {
+                required property int slot
+                required label
+                required selected
+                objectName: slot < 0 ? "rail-letter-all" : "rail-letter-" + slot
+                width: letterDock.cellWidth - (rail.cards ? 8 : 0)
+                height: letterDock.extent
+                cards: rail.cards
+                letter: slot >= 0
+                textScale: rail.textScale
+                onClicked: letterRows.pick(slot)
+            }
+        }
+    }
     readonly property bool letters: railNav.lettersMode
     width: CategorySizes.railWidth(cards, textScale)
     color: ColorManager.surfaceColor
