@@ -15,34 +15,12 @@
 #include "features/menu/data/models/product_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/presentation/letter_grid_model.h"
+#include "letters_test_till.h"
 #include "test_support.h"
 
 namespace {
 
-using GridJ = nlohmann::ordered_json;
-
-struct GridFacts final : vel::MenuCatalogFacts {
-  bool largeActive() const override { return false; }
-  std::optional<bool> largeTier() const override { return false; }
-};
-
-class GridTill final : public vel::SalePaneTill {
- public:
-  vel::MenuList list;
-  vel::MenuViewPrefs prefs{std::make_shared<GridFacts>()};
-  vel::ShownProducts shownProducts() const override { return {list, nullptr}; }
-  vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
-  void show(const QStringList& names)
-  {
-    QList<vel::ProductRef> products;
-    int id = 0;
-    for (const QString& n : names)
-      products << std::make_shared<vel::Products>(vel::Products::fromJson(
-          GridJ{{"id", std::to_string(++id)}, {"name_en", n.toStdString()}, {"price", "1"}}));
-    list = vel::MenuList(products);
-    emit catalogChanged();
-  }
-};
+using GridTill = vtest::LettersTestTill;
 
 class LetterGridTest : public ::testing::Test {
  protected:

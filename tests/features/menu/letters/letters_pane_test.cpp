@@ -13,36 +13,17 @@
 #include "core/session/pos_display_defaults.h"
 #include "features/menu/data/models/product_model.h"
 #include "features/menu/presentation/menu_pane_model.h"
+#include "letters_test_till.h"
 #include "test_support.h"
 
 namespace {
 
-using LettersPaneJ = nlohmann::ordered_json;
-
-struct LettersPaneFacts final : vel::MenuCatalogFacts {
-  bool largeActive() const override { return false; }
-  std::optional<bool> largeTier() const override { return false; }
-};
-
-class LettersPaneTill final : public vel::SalePaneTill {
+class LettersPaneTill final : public vtest::LettersTestTill {
  public:
-  vel::MenuList list;
-  vel::MenuViewPrefs prefs{std::make_shared<LettersPaneFacts>()};
+  LettersPaneTill() : LettersTestTill("p") {}
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
   bool hasProductPage() const override { return true; }
   bool pageHasProducts() const override { return !list.isEmpty(); }
-  vel::ShownProducts shownProducts() const override { return {list, nullptr}; }
-  vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
-  void show(const QStringList& names)
-  {
-    QList<vel::ProductRef> products;
-    int id = 0;
-    for (const QString& n : names)
-      products << std::make_shared<vel::Products>(vel::Products::fromJson(
-          LettersPaneJ{{"id", "p" + std::to_string(++id)}, {"name_en", n.toStdString()}, {"price", "1"}}));
-    list = vel::MenuList(products);
-    emit catalogChanged();
-  }
 };
 
 class LettersPaneTest : public ::testing::Test {

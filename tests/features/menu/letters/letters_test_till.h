@@ -1,0 +1,45 @@
+#pragma once
+// A sale pane till of the letter tests' own: a small catalog's products by
+// their names, the till's view preferences over it.
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <string>
+
+#include "features/menu/data/models/product_model.h"
+#include "features/menu/domain/menu_view_prefs.h"
+#include "features/menu/presentation/sale_pane_till.h"
+
+namespace vtest {
+
+struct LettersSmallCatalog final : vel::MenuCatalogFacts {
+  bool largeActive() const override { return false; }
+  std::optional<bool> largeTier() const override { return false; }
+};
+
+class LettersTestTill : public vel::SalePaneTill {
+ public:
+  explicit LettersTestTill(std::string idPrefix = {}) : idPrefix_(std::move(idPrefix)) {}
+  vel::MenuList list;
+  vel::MenuViewPrefs prefs{std::make_shared<LettersSmallCatalog>()};
+  vel::ShownProducts shownProducts() const override { return {list, nullptr}; }
+  vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
+  // The shown products become these names, with ids 1, 2, … after the prefix.
+  void show(const QStringList& names)
+  {
+    QList<vel::ProductRef> products;
+    int id = 0;
+    for (const QString& n : names)
+      products << std::make_shared<vel::Products>(vel::Products::fromJson(nlohmann::ordered_json{
+          {"id", idPrefix_ + std::to_string(++id)}, {"name_en", n.toStdString()}, {"price", "1"}}));
+    list = vel::MenuList(products);
+    emit catalogChanged();
+  }
+
+ private:
+  std::string idPrefix_;
+};
+
+}  // namespace vtest
