@@ -181,7 +181,11 @@ void BM_ReceiptPrint_CashConfirmToLastByte30Lines(benchmark::State& state)
 {
   PrintBenchTill& till = benchTill();
   const vel::Data sale = benchSale();
+  // Each print's own time, for the p95 the goal is set in.
+  std::vector<double> times;
   for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
     const qsizetype before = till.received();
     // The cashier's print: it always prints (the ledger does not skip it).
     bool done = false;
@@ -194,8 +198,12 @@ void BM_ReceiptPrint_CashConfirmToLastByte30Lines(benchmark::State& state)
     spinUntil([&] { return done; });
     // The last byte: the cut of this receipt at the printer.
     spinUntil([&] { return till.printer.allBytes().mid(before).endsWith(QByteArray("\x1D\x56\x30", 3)); });
+    times.push_back(double(clock.nsecsElapsed()) / 1e6);
     state.counters["bytes"] = double(till.received() - before);
   }
+  std::sort(times.begin(), times.end());
+  if (!times.empty())
+    state.counters["p95_ms"] = times[std::min(times.size() - 1, size_t(0.95 * double(times.size() - 1) + 0.5))];
 }
 BENCHMARK(BM_ReceiptPrint_CashConfirmToLastByte30Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
