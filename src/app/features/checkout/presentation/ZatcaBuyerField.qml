@@ -32,7 +32,7 @@ Column {
         validator: field.digits ? digitsOnly : null
         placeholderText: field.key === "vat" ? "3xxxxxxxxxxxxx3" : ""
         onTextEdited: field.edited()
-        RegularExpressionValidator { id: digitsOnly; regularExpression: /[0-9\u0660-\u0669\u06F0-\u06F9]*/ }
+        RegularExpressionValidator { id: digitsOnly; regularExpression: new RegExp("[0-9\u0660-\u0669\u06F0-\u06F9]*") }
     }
     Text {
         visible: field.message.length > 0
