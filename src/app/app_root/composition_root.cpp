@@ -1037,23 +1037,6 @@ class TillOrderContextPorts final : public OrderContextPorts {
   void markFirstSale() override { runGuarded([] { return SetupChecklist::markFirstSale(); }, QStringLiteral("first sale")); }
 };
 
-// A cash sale opens the drawer through the till's drawer service when its
-// preference allows; a pulse that was not sent (and not refused for an
-// office driver) tells the cashier to use the key, while a printer is set up.
-QCoro::Task<void> kickDrawerForCashSale(CashDrawerService* drawer, std::shared_ptr<BluetoothPosPrinterService> printer)
-{
-  if (!drawer || !drawer->autoOpenOnCash()) co_return;
-  const DrawerKick kick = co_await drawer->kick(QStringLiteral("cash_sale"));
-  if (kick.sent || kick.windowsDriver || !printer) co_return;
-  bool configured = false;
-  try {
-    configured = co_await printer->hasConfiguredPrinter();
-  } catch (...) {
-    reportCaught(u"reading whether a printer is set up");
-  }
-  if (configured) AppNotice::showGlobal(translate(QStringLiteral("hwHub.test.drawerCashFail")), NoticeKind::warning);
-}
-
 // The table of a paid order is closed once per table and order at a time.
 QCoro::Task<void> closeTableOrderOnce(std::shared_ptr<QSet<QString>> running, QString tableId, QString orderId)
 {

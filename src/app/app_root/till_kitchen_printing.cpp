@@ -17,6 +17,7 @@
 #include "features/printing/models/printer_profile.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/cash_drawer_service.h"
 
 namespace vel {
 
@@ -215,6 +216,20 @@ QCoro::Task<void> TillScreenPaper::runKitchenTicket(std::shared_ptr<TillScreenPa
   } catch (...) {
     reportCaught(u"printing an offline sale's kitchen ticket");
   }
+}
+
+QCoro::Task<void> kickDrawerForCashSale(CashDrawerService* drawer, std::shared_ptr<BluetoothPosPrinterService> printer)
+{
+  if (!drawer || !drawer->autoOpenOnCash()) co_return;
+  const DrawerKick kick = co_await drawer->kick(QStringLiteral("cash_sale"));
+  if (kick.sent || kick.windowsDriver || !printer) co_return;
+  bool configured = false;
+  try {
+    configured = co_await printer->hasConfiguredPrinter();
+  } catch (...) {
+    reportCaught(u"reading whether a printer is set up");
+  }
+  if (configured) AppNotice::showGlobal(translate(QStringLiteral("hwHub.test.drawerCashFail")), NoticeKind::warning);
 }
 
 }  // namespace vel

@@ -19,6 +19,8 @@
 
 namespace vel {
 
+class BluetoothPosPrinterService;
+class CashDrawerService;
 class CompositionRoot;
 class KitchenPresenceService;
 struct PlacementReport;
@@ -86,5 +88,10 @@ class TillScreenPaper final : public std::enable_shared_from_this<TillScreenPape
   CompositionRoot* root_;
   QPointer<KitchenPresenceService> presence_;
 };
+
+// A cash sale opens the drawer through the till's drawer service when its
+// preference allows; a pulse that was not sent (and not refused for an
+// office driver) tells the cashier to use the key, while a printer is set up.
+QCoro::Task<void> kickDrawerForCashSale(CashDrawerService* drawer, std::shared_ptr<BluetoothPosPrinterService> printer);
 
 }  // namespace vel

@@ -278,7 +278,7 @@ class TillPaySalePorts final : public PaySalePorts {
     TillPayScreen::returnFromPayScreen(
         std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root_.paymentOrigin()));
   }
-  void kickDrawer() override { payKickDrawer(&root_.cashDrawer(), root_.printerService()); }
+  void kickDrawer() override { kickDrawerForCashSale(&root_.cashDrawer(), root_.printerService()); }
   QCoro::Task<bool> autoPrints() override { return root_.receiptPrintsByItself(); }
   QCoro::Task<bool> printerConfigured() override { return root_.printerConfigured(); }
   void printReceipt(const PaySaleReport& sale, QString label, bool reprint) override
@@ -343,21 +343,6 @@ class TillPaySalePorts final : public PaySalePorts {
   }
 
  private:
-  // A cash sale opens the drawer when its preference allows; a pulse that
-  // was not sent tells the cashier to use the key, while a printer is set up.
-  static QCoro::Task<void> payKickDrawer(CashDrawerService* drawer, std::shared_ptr<BluetoothPosPrinterService> printer)
-  {
-    if (!drawer || !drawer->autoOpenOnCash()) co_return;
-    const DrawerKick kick = co_await drawer->kick(QStringLiteral("cash_sale"));
-    if (kick.sent || kick.windowsDriver || !printer) co_return;
-    bool configured = false;
-    try {
-      configured = co_await printer->hasConfiguredPrinter();
-    } catch (...) {
-      reportCaught(u"reading whether a printer is set up");
-    }
-    if (configured) AppNotice::showGlobal(translate(QStringLiteral("hwHub.test.drawerCashFail")), NoticeKind::warning);
-  }
   static QCoro::Task<void> payPreview(ReceiptPrintService* prints, Data order, QString label)
   {
     try {
