@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   if (parser.isSet(menuOption)) backend.seed()["products"] = vtest::MenuCatalog::products(parser.value(menuOption).toInt());
   vtest::installAuthRoutes(backend);
   vtest::installTaxRoutes(backend);
+  vtest::installStoreProfileRoute(backend);
   vtest::installCatalogRoutes(backend);
   vtest::installStopListRoutes(backend);
   vtest::installOrderRoutes(backend);

@@ -9,4 +9,10 @@ class FakeBackend;
 // seed has none); 401 without a bearer token.
 void installTaxRoutes(FakeBackend& backend);
 
+// GET /store: {"status": 200, "message": "OK", "store": seed "store"} with
+// the seed's "store_profile" object merged over it (the switches a test
+// sets: "qr_pay_enabled", "delivery_module_enabled", "points_per_currency",
+// ...); 401 without a bearer token.
+void installStoreProfileRoute(FakeBackend& backend);
+
 }  // namespace vtest

@@ -7,6 +7,7 @@
 #include "features/receipts/receipt_layout_model.h"
 #include "features/notifications/data/notifications_repo.h"
 #include "features/orders/domain/order_use_cases.h"
+#include "features/settings/data/my_store_repo.h"
 
 namespace vel {
 
@@ -102,7 +103,9 @@ CurrencyCubit* AppProviders::currencyCubit() {
   return keep<CurrencyCubit>(currency_, "CurrencyCubit", [] { return std::make_unique<CurrencyCubit>(); });
 }
 SettingCubit* AppProviders::settingCubit() {
-  return keep<SettingCubit>(setting_, "SettingCubit", [] { return std::make_unique<SettingCubit>(); });
+  // The repository keeps nothing but the offline copy on disk: its own.
+  return keep<SettingCubit>(setting_, "SettingCubit",
+                            [] { return std::make_unique<SettingCubit>(std::make_shared<MyStoreRepoImpl>()); });
 }
 NotificationsCubit* AppProviders::notificationsCubit() {
   // Its own repository, not the locator's.

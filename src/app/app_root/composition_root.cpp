@@ -494,9 +494,12 @@ class TillOrderTypes final : public OrderTypeTill {
   }
   bool tableOrderActive() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
   bool placingOrder() const override { return layout()->isPlacingOrder(); }
-  // This build's settings holder does not load the store data yet, and
-  // while it is not loaded the flag reads false.
-  bool storeDeliveryModule() const override { return false; }
+  // False while the store profile is not loaded.
+  bool storeDeliveryModule() const override
+  {
+    follow();
+    return AppProviders::instance().settingCubit()->deliveryModuleEnabled();
+  }
   std::shared_ptr<DeliveryRepository> deliveryRepository() const override { return locate<DeliveryRepository>(); }
   void setOrderMode(int mode) override { layout()->setOrderMode(mode); }
   void setOrderType(const QString& type) override { layout()->setOrderType(type); }
@@ -1253,8 +1256,14 @@ void CompositionRoot::installCheckout() {
   const std::weak_ptr<OrderCompletionResetListener> listener = completionReset_;
   AppProviders::instance().setLayoutFollower([listener](LayoutCubit* layout) {
     auto seen = std::make_shared<int>(layout->state().emission);
-    QObject::connect(layout, &CubitBase::stateChanged, layout, [layout, seen, listener] {
+    auto resets = std::make_shared<int>(layout->state().accountResets);
+    QObject::connect(layout, &CubitBase::stateChanged, layout, [layout, seen, resets, listener] {
       const LayoutCubitState& s = layout->state();
+      // Another account: the next store profile fetch starts from nothing.
+      if (s.accountResets != *resets) {
+        *resets = s.accountResets;
+        AppProviders::instance().settingCubit()->clearStoreModel();
+      }
       if (s.emission == *seen) return;
       *seen = s.emission;
       const auto held = listener.lock();

@@ -7,6 +7,7 @@
 #include "app_root/till_scan_ports.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
+#include "core/images/image_cache.h"
 #include "core/observability/report_caught.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
@@ -156,6 +157,9 @@ class TillSalePane final : public SalePaneTill {
     if (!prefs_) prefs_ = std::make_unique<MenuViewPrefs>(tillCatalogFacts());
     return prefs_.get();
   }
+  // The picture views read the one process-wide image cache; the fetched
+  // files land where they look.
+  void prefetchImages(const QStringList& urls) override { VelImageCache::instance().prefetchWhenIdle(urls); }
   ProductSheets* sheets() override { return &sheets_; }
   ScanPorts* scanPorts() override { return &scanPorts_; }
   ScaleFeed* scale() override { return scale_.feed.get(); }

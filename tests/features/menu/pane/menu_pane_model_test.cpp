@@ -76,6 +76,8 @@ class PaneTill final : public vel::SalePaneTill {
   void toggleCartHidden() override { ++hides; }
   vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
   vel::ProductSheets* sheets() override { return &sheetsDouble; }
+  QList<QStringList> prefetched;
+  void prefetchImages(const QStringList& urls) override { prefetched << urls; }
 };
 
 vel::ProductRef paneProduct(const char* id, const PaneJ& extra = PaneJ::object())
@@ -351,6 +353,32 @@ TEST_F(MenuPaneModelTest, ASizeQuickPickAddsThatVariant)
   EXPECT_EQ(till->lines[0].variantId, QStringLiteral("c2"));
   EXPECT_EQ(till->lines[0].name, "Item cup / L");
   EXPECT_EQ(till->lines[0].price, "12.0");
+}
+
+TEST_F(MenuPaneModelTest, TheFirstScreensPicturesAreFetchedAhead)
+{
+  QList<vel::ProductRef> products;
+  for (int i = 1; i <= 30; ++i) {
+    const std::string id = std::to_string(i);
+    products << paneProduct(id.c_str(), {{"photo", "https://img.test/" + id + ".png"}});
+  }
+  attach(products);
+  // Two columns, 310 high, tiles of 140 with their gap: a third row shows
+  // in part, plus one.
+  pane->prefetchImages(2, 310, 140);
+  ASSERT_EQ(till->prefetched.size(), 1);
+  EXPECT_EQ(till->prefetched.front().size(), 8);
+  EXPECT_EQ(till->prefetched.front().front(), "https://img.test/1.png");
+  EXPECT_EQ(till->prefetched.front().back(), "https://img.test/8.png");
+
+  till->prefs.pickViewMode(vel::ProductViewMode::list);
+  pane->prefetchImages(1, 300, 72);
+  ASSERT_EQ(till->prefetched.size(), 2);
+  EXPECT_EQ(till->prefetched.back().size(), 16);
+  // Rows without pictures fetch nothing.
+  till->prefs.pickViewMode(vel::ProductViewMode::compact);
+  pane->prefetchImages(1, 300, 56);
+  EXPECT_EQ(till->prefetched.size(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QtTest/QSignalSpy>
 
 #include <cmath>
+#include <limits>
 
 #include "core/i18n/app_i18n.h"
 #include "features/menu/data/models/product_model.h"
@@ -154,6 +155,43 @@ TEST(ProductGridModel, RowsCountsAndChangesAsTheViewReadsThem)
   fewer.list = vel::MenuList({areaProduct("3")});
   model.setProducts(fewer, false, "retail");
   EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST(ProductGridModel, FetchesAheadOnlyThePicturesOfTheFirstScreen)
+{
+  using Mode = vel::ProductViewMode;
+  struct Case {
+    const char* what;
+    Mode mode;
+    int columns;
+    double height, tile;
+    int count;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      // 700 / (160 + 10) = 4.1, so five rows show, plus one.
+      {"cards fill the screen", Mode::cards, 4, 700, 160, 24},
+      {"exactly four rows", Mode::cards, 3, 680, 160, 15},
+      {"no height yet", Mode::cards, 4, inf, 160, 16},
+      {"no tile height", Mode::cards, 2, 700, 0, 8},
+      {"not a number", Mode::cards, 3, std::nan(""), 160, 12},
+      {"rows with pictures", Mode::list, 1, 700, 72, 16},
+      {"rows without pictures", Mode::compact, 1, 700, 56, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vel::prefetchCountFor(c.mode, c.columns, c.height, c.tile), c.count) << c.what;
+
+  vel::ProductGridModel model;
+  vel::ShownProducts shown;
+  shown.list = vel::MenuList({areaProduct("1", {{"photo", "https://img.test/1.png"}, {"thumb_url", " https://img.test/1s.png "}}),
+                              areaProduct("2", {{"photo", "https://img.test/default-product.png"}}),
+                              areaProduct("3"),
+                              areaProduct("4", {{"photo", "https://img.test/4.png"}}),
+                              areaProduct("5", {{"photo", "https://img.test/5.png"}})});
+  model.setProducts(shown, false, "retail");
+  // The thumbnail wins; the stock picture and a product without one are skipped.
+  EXPECT_EQ(model.leadingImages(4), QStringList({"https://img.test/1s.png", "https://img.test/4.png"}));
+  EXPECT_EQ(model.leadingImages(99).size(), 3);
+  EXPECT_TRUE(model.leadingImages(0).isEmpty());
 }
 
 }  // namespace

@@ -28,6 +28,17 @@ Item {
     readonly property bool letterHeader: pane ? pane.letterSorted && viewMode !== 0 : false
     readonly property bool rtl: Tr.isRtl
     readonly property Flickable shownList: gridLoader.item ? gridLoader.item : rowsLoader.item ? rowsLoader.item.list : null
+    // The first screen's pictures are fetched while idle: again when the
+    // list, the view or what fits on the screen changes.
+    function prefetchImages() {
+        if (pane && view === 4) pane.prefetchImages(columns, height, tileHeight)
+    }
+    readonly property string prefetchShape: [view, viewMode, columns, Math.round(height), Math.round(tileHeight)].join(":")
+    onPrefetchShapeChanged: prefetchImages()
+    Connections {
+        target: sections.pane ? sections.pane.products : null
+        function onModelReset() { sections.prefetchImages() }
+    }
     function scrollToTop() {
         if (gridLoader.item) gridLoader.item.positionViewAtBeginning()
         if (rowsLoader.item) rowsLoader.item.list.positionViewAtBeginning()

@@ -350,6 +350,13 @@ double MenuPaneModel::rowPictureSize() const {
   return ProductCellMetrics::rowPictureSize(prefs() ? int(prefs()->effectiveCardSize()) : 1);
 }
 
+void MenuPaneModel::prefetchImages(int columns, double areaHeight, double tileHeight) {
+  if (!till_) return;
+  const ProductViewMode mode = prefs() ? prefs()->effectiveViewMode() : ProductViewMode::cards;
+  const QStringList urls = grid_.leadingImages(prefetchCountFor(mode, columns, areaHeight, tileHeight));
+  if (!urls.isEmpty()) till_->prefetchImages(urls);
+}
+
 // ---- The product area ----
 
 void MenuPaneModel::rebuildProducts() {

@@ -140,6 +140,9 @@ class MenuPaneModel : public QObject, public ScanHost {
   Q_INVOKABLE double tileTextScale(double screenScale) const;
   Q_INVOKABLE double rowHeight(double screenScale) const;
   Q_INVOKABLE double rowPictureSize() const;
+  // Queues the pictures of what the first screen of the product area shows
+  // (by the effective view) for download while idle.
+  Q_INVOKABLE void prefetchImages(int columns, double areaHeight, double tileHeight);
 
   // ---- Products ----
   // Pull to refresh and the empty menu's refresh.

@@ -1,6 +1,10 @@
 #include "features/menu/presentation/product_grid_model.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/i18n/app_i18n.h"
+#include "core/images/product_image_fallback.h"
 #include "features/menu/data/large/large_catalog_reads.h"
 #include "features/menu/data/models/product_model.h"
 #include "features/menu/presentation/product_tile_facts.h"
@@ -126,6 +130,33 @@ void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {
 }
 
 ProductRef ProductGridModel::productAt(int row) const { return shownAt(row); }
+
+int prefetchCountFor(ProductViewMode mode, int columns, double areaHeight, double tileHeight,
+                     double downGap) {
+  switch (mode) {
+    case ProductViewMode::compact: return 0;
+    case ProductViewMode::list: return 16;
+    case ProductViewMode::cards: break;
+  }
+  int rows = 4;
+  if (std::isfinite(areaHeight) && areaHeight >= 0 && std::isfinite(tileHeight) && tileHeight > 0) {
+    rows = int(std::ceil(areaHeight / (tileHeight + downGap))) + 1;
+  }
+  return std::max(columns, 1) * rows;
+}
+
+QStringList ProductGridModel::leadingImages(int count) const {
+  QStringList urls;
+  const int n = std::min(count, shownSize());
+  for (int i = 0; i < n; ++i) {
+    const ProductRef p = shownAt(i);
+    if (!p) continue;
+    const std::optional<QString> image = p->tileImage();
+    if (isMissingProductPhoto(image)) continue;
+    urls.append(image->trimmed());
+  }
+  return urls;
+}
 
 int ProductGridModel::rowOf(const QString& productId) const {
   const int n = shownSize();

@@ -6,10 +6,12 @@
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
 #include "features/menu/domain/alpha_index.h"
+#include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"
 
 namespace vel {
@@ -32,6 +34,13 @@ bool sectionsRebuildOn(MenuCatalogState state);
 
 // The sum of the quantities of the cart's lines per product id.
 QHash<QString, qint64> inCartCounts(const std::vector<SelectOrderProductModel>& lines);
+
+// How many of the first shown products get their pictures fetched ahead:
+// what fills the first screen of tiles (the rows that fit, plus one), the
+// first 16 rows with pictures, none for rows without pictures. Without a
+// usable height or tile height the grid counts four rows.
+int prefetchCountFor(ProductViewMode mode, int columns, double areaHeight, double tileHeight,
+                     double downGap = 10);
 
 class ProductGridModel : public QAbstractListModel {
   Q_OBJECT
@@ -73,6 +82,9 @@ class ProductGridModel : public QAbstractListModel {
   ProductRef productAt(int row) const;
   // The row of a product id, or -1.
   Q_INVOKABLE int rowOf(const QString& productId) const;
+  // The tile pictures of the first `count` shown products, in list order;
+  // products without a usable picture are left out.
+  QStringList leadingImages(int count) const;
   const ShownProducts& products() const { return products_; }
   const std::optional<ProductsInOrder>& order() const { return order_; }
 

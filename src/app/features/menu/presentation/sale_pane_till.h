@@ -8,6 +8,7 @@
 // till with nothing loaded and changes nothing.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -114,6 +115,9 @@ class SalePaneTill : public QObject {
 
   // The menu's view preferences and sheets; none without a root.
   virtual MenuViewPrefs* viewPrefs() { return nullptr; }
+  // Product pictures to download while the screen is idle, so that the
+  // first screen of the menu shows them without waiting.
+  virtual void prefetchImages(const QStringList& urls) { (void)urls; }
   virtual ProductSheets* sheets() { return nullptr; }
   // What the scan pipeline asks of the till, and the connected scale; none
   // without a root.

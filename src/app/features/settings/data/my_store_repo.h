@@ -1,15 +1,34 @@
 #pragma once
-// The signed-in store's data.
-// Small form: the interface the locator hands out and the implementation the
-// root registers; the operations arrive with the feature that owns them.
+// The signed-in store's profile: fetched from "/store" with the stored
+// token, and its last good answer kept per store and branch, so that the
+// profile is there at once after a restart or without a network.
+#include <QtCore/QString>
+
+#include <optional>
+
+#include "core/errors/failures.h"
+#include "features/settings/data/my_store_model.h"
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+using MyStoreResult = Result<MyStoreModel>;
 
 class MyStoreRepo {
  public:
   virtual ~MyStoreRepo() = default;
+  // The answer of "/store"; a parsed answer is kept as the offline copy.
+  virtual QCoro::Task<MyStoreResult> getMyStoreData() = 0;
+  // The kept copy of this store and branch; none without one.
+  virtual std::optional<MyStoreModel> cachedMyStoreData() = 0;
 };
 
-class MyStoreRepoImpl final : public MyStoreRepo {};
+class MyStoreRepoImpl final : public MyStoreRepo {
+ public:
+  static inline const QString kSnapshotName = QStringLiteral("store");
+  QCoro::Task<MyStoreResult> getMyStoreData() override;
+  std::optional<MyStoreModel> cachedMyStoreData() override;
+};
 
 }  // namespace vel
