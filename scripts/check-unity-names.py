@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when two files of one unity target define the same file-local name.
 
-CI compiles the app and each test program in batches of 16 files
+CI compiles the app and each test program in batches of 32 files
 (CMAKE_UNITY_BUILD). Which files share a batch depends on the whole file list,
 so a name that two files each keep to themselves (anonymous namespace,
 `static`, a namespace-scope `const`, a file-scope `using`) breaks the build as
