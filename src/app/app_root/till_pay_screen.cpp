@@ -88,6 +88,7 @@ PaySaleReport paySaleFrom(const PlacementReport& report, bool offline)
     sale.orderId = report.details->id.value_or(QString()).trimmed();
     sale.orderNo = report.details->orderNo();
     sale.total = report.details->totalPrice;
+    sale.qrUrl = report.details->qrUrl;
   } else if (report.totals) {
     sale.total = report.totals->total;
   }
@@ -201,7 +202,16 @@ class TillPayScreen final : public PayScreenTill {
     const KitchenPresenceState s = presence_->current();
     return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
   }
-  bool qrPayEnabled() override { return false; }
+  bool qrPayEnabled() override
+  {
+    try {
+      const std::shared_ptr<const LoginModel> session = CachingData::instance().getCachedUserData();
+      return session && session->user && session->user->store && session->user->store->qrPayEnabled;
+    } catch (...) {
+      reportCaught(u"reading whether the store takes QR payments");
+      return false;
+    }
+  }
   bool trainingMode() override { return TrainingMode::isOn(); }
   bool cardDetailsRequired() override
   {
