@@ -299,10 +299,15 @@ class TillPaySalePorts final : public PaySalePorts {
       return;
     }
     ReceiptPrintService& prints = root_.receiptPrints();
+    const Data order = paidAsReported(sale, *report->details);
+    // A QR sale's paid amount and change are its wait's.
+    const bool qr = sale.method == u"qr";
+    const auto change = qr ? sale.change : report->change;
+    const auto paid = qr ? sale.paid : report->paid;
     if (reprint)
-      prints.printOrderDirectSafe(report->change, nullptr, *report->details, report->paid, label, true);
+      prints.printOrderDirectSafe(change, nullptr, order, paid, label, true);
     else
-      prints.printOrderDirectAuto(report->change, nullptr, *report->details, report->paid, label);
+      prints.printOrderDirectAuto(change, nullptr, order, paid, label);
   }
   void previewReceipt(const PaySaleReport& sale, QString label) override
   {
@@ -311,7 +316,7 @@ class TillPaySalePorts final : public PaySalePorts {
       notice(PayNotice::info, translate(QStringLiteral("Order data is unavailable.")));
       return;
     }
-    payPreview(&root_.receiptPrints(), *report->details, std::move(label));
+    payPreview(&root_.receiptPrints(), paidAsReported(sale, *report->details), std::move(label));
   }
   void printKitchenTicket(const PaySaleReport& sale) override
   {
@@ -353,6 +358,12 @@ class TillPaySalePorts final : public PaySalePorts {
   }
 
  private:
+  // A sale paid after its placement (a QR sale's wait) prints as paid.
+  static Data paidAsReported(const PaySaleReport& sale, Data order)
+  {
+    if (sale.paymentStatus == u"paid") order.paymentStatus = sale.paymentStatus;
+    return order;
+  }
   static QCoro::Task<void> payPreview(ReceiptPrintService* prints, Data order, QString label)
   {
     try {
