@@ -26,6 +26,7 @@
 #include "features/checkout/presentation/paid_success_view.h"
 #include "features/checkout/presentation/pay_screen_model.h"
 #include "features/checkout/presentation/qr_wait_dialog.h"
+#include "features/checkout/presentation/split_tender_sheet.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/shift/domain/shift_guard.h"
 #include "menu_catalog.h"
@@ -175,6 +176,16 @@ TEST_F(QrPayRoad, LeftUnpaidTheOrderStaysOnTheBackEndUnpaid)
   signInToAQrStore();
   QrWaitDialog* dialog = showTheCode();
   ASSERT_TRUE(dialog) << story();
+  // The cashier opens the other tenders and closes them unsettled: the
+  // dialog waits on.
+  click("qr.switchTender");
+  ASSERT_TRUE(waitFor("split-sheet"));
+  EXPECT_TRUE(dialog->switching());
+  SplitTenderSheetModel* sheet = root->splitTenderSheet().current();
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(sheet->dismiss());
+  ASSERT_TRUE(vtest::waitUntil([&] { return !dialog->switching(); }));
+  EXPECT_EQ(root->qrWait().current(), dialog);
   click("qr.leaveUnpaid");
   ASSERT_TRUE(vtest::waitUntil([&] { return root->qrWait().current() == nullptr; }));
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "pending");
