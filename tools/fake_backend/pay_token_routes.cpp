@@ -108,7 +108,7 @@ FakeResponse payTokenAnswer(FakeBackend& b, const FakeRequest& req, bool fresh)
     kept = issuePayToken(b, *order, serial.get<int>(), fault == "mismatch");
   }
   FakeResponse resp = FakeResponse::json(200, {{"data", kept}});
-  if (fault == "lose") resp.dropWithoutResponse = true;
+  if (fault == "lose") resp.closeAfterBytes = 0;
   if (fault == "slow") resp.delayMs = 120000;
   return resp;
 }

@@ -12,7 +12,7 @@
 // "expires_at" counts), and "pay_token_faults", a list whose first entry
 // each request takes:
 //   "429"               answered 429 {"code": "throttled"};
-//   "lose"              the connection closed without an answer;
+//   "lose"              the answer cut off after its head;
 //   "slow"              answered two minutes late;
 //   "mismatch"          a token that is not the link's end;
 //   "not_object"        a body whose "data" is a list;
