@@ -21,6 +21,7 @@
 #include "printer_settings_routes.h"
 #include "checkout_routes.h"
 #include "instapay_routes.h"
+#include "pay_token_routes.h"
 #include "onboarding_routes.h"
 
 int main(int argc, char** argv) {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   vtest::installPrinterSettingsRoutes(backend);
   vtest::installCheckoutRoutes(backend);
   vtest::installInstapayRoutes(backend);
+  vtest::installPayTokenRoutes(backend);
   vtest::installOnboardingRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);

@@ -47,6 +47,7 @@ Item {
                                     // sheet that asked for it).
                                     CartSheetsHost {}
                                     SplitTenderSheetHost {}
+                                    QrWaitDialogHost {}
                                     PaidSuccessViewHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals }
                                 }

@@ -14,6 +14,7 @@
 #include "app_root/till_sale_pane.h"
 #include "features/menu/domain/scan_pipeline.h"
 #include "app_root/till_pay_screen.h"
+#include "app_root/till_qr_pay.h"
 #include "features/checkout/data/instapay_repo.h"
 #include "features/checkout/domain/pay_sale_completion.h"
 #include "features/checkout/presentation/pay_screen_model.h"
@@ -82,6 +83,7 @@
 #include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/presentation/paid_success_view.h"
 #include "features/checkout/presentation/split_tender_sheet.h"
+#include "features/checkout/presentation/qr_wait_dialog.h"
 #include "features/checkout/presentation/payment_origin.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/home/presentation/placement_report.h"
@@ -1353,6 +1355,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("checkout.completionReset", completionReset_ != nullptr);
   add("qml.paidSuccess", paidSuccess_ && AppProviders::instance().paidSuccess() == paidSuccess_.get());
   add("qml.splitTender", splitTender_ && AppProviders::instance().splitTender() == splitTender_.get());
+  add("qml.qrWait", qrWait_ && AppProviders::instance().qrWait() == qrWait_.get());
   add("printing.kitchenTickets", kitchenTickets_ != nullptr && queuedTickets_ == kitchenSwitch_);
   add("printing.kitchenAutoTicket", autoTicket_ != nullptr);
   add("printing.cashDrawer", cashDrawer_ != nullptr);
@@ -1405,8 +1408,11 @@ void CompositionRoot::installPayScreen()
 {
   AppProviders& p = AppProviders::instance();
   if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
+  if (!customerDisplay_) customerDisplay_ = std::make_shared<TillCustomerDisplay>(payLinkHost());
+  qrWait_ = makeTillQrWait(*net_, customerDisplay_, *splitTender_, RealtimeService::instance());
+  p.setQrWait(qrWait_.get());
   paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paidSuccess_, *splitTender_,
-                                                 whatsappShareHost());
+                                                 *qrWait_, whatsappShareHost());
   payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{makeTillPayScreen(*this), *p.paymentCubit(), *instapay_,
                                                                *paySale_, *splitTender_,
                                                                std::make_shared<NoPayCardTerminal>()});

@@ -74,6 +74,8 @@ class PaidSuccessHost;
 class PaidSuccessShower;
 class SplitTenderOpener;
 class SplitTenderSheet;
+class QrWaitHost;
+class TillCustomerDisplay;
 class OrderCompletionResetListener;
 class KitchenPrinterSwitch;
 class KitchenTicketPrintService;
@@ -265,6 +267,9 @@ class CompositionRoot {
   PayScreenModel& payScreen() { return *payScreen_; }
   InstapayRepo& instapay() { return *instapay_; }
   PaySaleCompletion& paySaleCompletion() { return *paySale_; }
+  // The QR payment's wait (QML: QrWait) and the customer display's QR.
+  QrWaitHost& qrWait() { return *qrWait_; }
+  TillCustomerDisplay& customerDisplay() { return *customerDisplay_; }
 
  private:
   void installPayScreen();
@@ -278,6 +283,8 @@ class CompositionRoot {
   std::unique_ptr<CheckoutFactory> checkout_;
   std::unique_ptr<PaidSuccessHost> paidSuccess_;
   std::unique_ptr<SplitTenderSheet> splitTender_;
+  std::shared_ptr<TillCustomerDisplay> customerDisplay_;
+  std::unique_ptr<QrWaitHost> qrWait_;
   std::shared_ptr<OrderCompletionResetListener> completionReset_;
   void installLogout();
   void installLayoutServices();

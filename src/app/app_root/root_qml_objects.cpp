@@ -95,6 +95,9 @@ PaidSuccessHost* PaidSuccessForeign::create(QQmlEngine*, QJSEngine*) {
 SplitTenderSheet* SplitTenderForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().splitTender());
 }
+QrWaitHost* QrWaitForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().qrWait());
+}
 
 AdaptiveNavigation* AdaptiveNavigationForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().navigation());

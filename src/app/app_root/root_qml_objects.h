@@ -189,6 +189,17 @@ struct SplitTenderForeign {
   static SplitTenderSheet* create(QQmlEngine*, QJSEngine*);
 };
 
+// The QR payment's wait the app shell hosts over every page; null without
+// a root.
+struct QrWaitForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::QrWaitHost)
+  QML_NAMED_ELEMENT(QrWait)
+  QML_SINGLETON
+ public:
+  static QrWaitHost* create(QQmlEngine*, QJSEngine*);
+};
+
 // The main screen's navigation: selection, collapse, the sale tab's
 // visibility and the live machinery's parts; null without a root.
 struct AdaptiveNavigationForeign {

@@ -88,6 +88,7 @@ PaySaleReport paySaleFrom(const PlacementReport& report, bool offline)
     sale.orderId = report.details->id.value_or(QString()).trimmed();
     sale.orderNo = report.details->orderNo();
     sale.total = report.details->totalPrice;
+    sale.qrUrl = report.details->qrUrl;
   } else if (report.totals) {
     sale.total = report.totals->total;
   }
@@ -201,7 +202,16 @@ class TillPayScreen final : public PayScreenTill {
     const KitchenPresenceState s = presence_->current();
     return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
   }
-  bool qrPayEnabled() override { return false; }
+  bool qrPayEnabled() override
+  {
+    try {
+      const std::shared_ptr<const LoginModel> session = CachingData::instance().getCachedUserData();
+      return session && session->user && session->user->store && session->user->store->qrPayEnabled;
+    } catch (...) {
+      reportCaught(u"reading whether the store takes QR payments");
+      return false;
+    }
+  }
   bool trainingMode() override { return TrainingMode::isOn(); }
   bool cardDetailsRequired() override
   {
@@ -289,10 +299,15 @@ class TillPaySalePorts final : public PaySalePorts {
       return;
     }
     ReceiptPrintService& prints = root_.receiptPrints();
+    const Data order = paidAsReported(sale, *report->details);
+    // A QR sale's paid amount and change are its wait's.
+    const bool qr = sale.method == u"qr";
+    const auto change = qr ? sale.change : report->change;
+    const auto paid = qr ? sale.paid : report->paid;
     if (reprint)
-      prints.printOrderDirectSafe(report->change, nullptr, *report->details, report->paid, label, true);
+      prints.printOrderDirectSafe(change, nullptr, order, paid, label, true);
     else
-      prints.printOrderDirectAuto(report->change, nullptr, *report->details, report->paid, label);
+      prints.printOrderDirectAuto(change, nullptr, order, paid, label);
   }
   void previewReceipt(const PaySaleReport& sale, QString label) override
   {
@@ -301,7 +316,7 @@ class TillPaySalePorts final : public PaySalePorts {
       notice(PayNotice::info, translate(QStringLiteral("Order data is unavailable.")));
       return;
     }
-    payPreview(&root_.receiptPrints(), *report->details, std::move(label));
+    payPreview(&root_.receiptPrints(), paidAsReported(sale, *report->details), std::move(label));
   }
   void printKitchenTicket(const PaySaleReport& sale) override
   {
@@ -343,6 +358,12 @@ class TillPaySalePorts final : public PaySalePorts {
   }
 
  private:
+  // A sale paid after its placement (a QR sale's wait) prints as paid.
+  static Data paidAsReported(const PaySaleReport& sale, Data order)
+  {
+    if (sale.paymentStatus == u"paid") order.paymentStatus = sale.paymentStatus;
+    return order;
+  }
   static QCoro::Task<void> payPreview(ReceiptPrintService* prints, Data order, QString label)
   {
     try {

@@ -33,8 +33,9 @@ class PaySaleCompletionTest : public ::testing::Test {
   std::shared_ptr<vtest::PaySalePortsDouble> ports = std::make_shared<vtest::PaySalePortsDouble>();
   vtest::SuccessViewDouble success;
   vtest::SplitSheetDouble split;
+  vtest::QrWaitDouble qrWait;
   PaymentCompletion claims{std::make_shared<vtest::ClaimsOnlyPorts>()};
-  PaySaleCompletion completion{claims, ports, success, split, QStringLiteral("share.example")};
+  PaySaleCompletion completion{claims, ports, success, split, qrWait, QStringLiteral("share.example")};
 };
 
 TEST_F(PaySaleCompletionTest, ACashSaleOpensTheDrawerPrintsAndShowsItsChangeOnce)
@@ -81,7 +82,7 @@ TEST_F(PaySaleCompletionTest, WhatEachKindOfSaleGetsAfterItIsPlaced)
     SCOPED_TRACE(c.name);
     ports = std::make_shared<vtest::PaySalePortsDouble>();
     vtest::SuccessViewDouble view;
-    PaySaleCompletion own{claims, ports, view, split, QStringLiteral("share.example")};
+    PaySaleCompletion own{claims, ports, view, split, qrWait, QStringLiteral("share.example")};
     PaySaleReport s = sale(c.offline ? "" : QByteArray::number(++n).constData(), c.method, c.status);
     s.change = Decimal(5);
     s.paid = Decimal(85);
@@ -97,6 +98,71 @@ TEST_F(PaySaleCompletionTest, WhatEachKindOfSaleGetsAfterItIsPlaced)
   }
 }
 
+// A QR sale waits for the customer's payment: paid on the phone it is a
+// paid sale of the wait's total under the wait's label; settled with other
+// tenders it is a split sale whose change counts only above 0.009; left
+// unpaid it ends with the notice alone.
+TEST_F(PaySaleCompletionTest, AQrSaleEndsAsItsWaitEnded)
+{
+  struct Case {
+    const char* name;
+    std::optional<QrWaitOutcome> outcome;
+    const char* change;
+    bool hasCash;
+    std::optional<Decimal> paid;
+    std::optional<Decimal> shownChange;
+    const char* label;
+    int drawer;
+  };
+  const Case cases[] = {
+      {"paid on the phone", QrWaitOutcome::paid, "0", false, Decimal(78), std::nullopt, "QR · Card", 0},
+      {"other tenders, a change of 0.005", QrWaitOutcome::otherTender, "0.005", true, std::nullopt, std::nullopt,
+       "splitPay.methodLabel", 1},
+      {"other tenders, a change of 5", QrWaitOutcome::otherTender, "5", false, Decimal(85), Decimal(5),
+       "splitPay.methodLabel", 0},
+      {"left unpaid", QrWaitOutcome::leftUnpaid, "0", false, std::nullopt, std::nullopt, nullptr, 0},
+      {"no outcome", std::nullopt, "0", false, std::nullopt, std::nullopt, nullptr, 0},
+  };
+  int n = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ports = std::make_shared<vtest::PaySalePortsDouble>();
+    vtest::SuccessViewDouble view;
+    vtest::QrWaitDouble wait;
+    if (c.outcome) {
+      QrWaitResult r;
+      r.outcome = *c.outcome;
+      r.change = *Decimal::parse(c.change);
+      r.hasCash = c.hasCash;
+      r.total = Decimal(78);
+      if (*c.outcome == QrWaitOutcome::paid) r.paidLabel = QStringLiteral("QR · Card");
+      wait.result = r;
+    }
+    PaySaleCompletion own{claims, ports, view, split, wait, QStringLiteral("share.example")};
+    PaySaleReport s = sale(QByteArray::number(++n).constData(), "qr", "pending");
+    s.qrUrl = n % 2 ? QStringLiteral(" https://pay.example/p/abc.def ") : QStringLiteral("pay.example/p/abc.def");
+    vtest::resultOf([&] { return own.onCreateSuccess(s); });
+    ASSERT_EQ(wait.requests.size(), 1u);
+    EXPECT_EQ(wait.requests[0].orderId, s.orderId);
+    EXPECT_EQ(wait.requests[0].total, Decimal(80));
+    EXPECT_EQ(wait.requests[0].initialLink,
+              n % 2 ? std::optional<QString>(QStringLiteral("https://pay.example/p/abc.def")) : std::nullopt)
+        << "only a link starting with http is handed on";
+    EXPECT_EQ(ports->drawerKicks, c.drawer);
+    if (!c.label) {
+      EXPECT_TRUE(view.shown.empty());
+      EXPECT_EQ(ports->notices, QStringList{QStringLiteral("posOrders.qrLeftUnpaid")});
+      EXPECT_TRUE(ports->prints.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_EQ(view.shown[0].payMethodLabel, QString::fromUtf8(c.label));
+    EXPECT_EQ(view.shown[0].paidAmount, c.paid);
+    EXPECT_EQ(view.shown[0].change, c.shownChange);
+    EXPECT_TRUE(ports->notices.isEmpty()) << ports->notices.join(u'|').toStdString();
+  }
+}
+
 TEST_F(PaySaleCompletionTest, OnlyAReprintAfterAPrintIsARiskEvent)
 {
   for (const bool autoPrinted : {false, true}) {
@@ -105,7 +171,7 @@ TEST_F(PaySaleCompletionTest, OnlyAReprintAfterAPrintIsARiskEvent)
     ports->autoPrint = autoPrinted;
     ports->configured = autoPrinted;
     vtest::SuccessViewDouble view;
-    PaySaleCompletion own{claims, ports, view, split, QStringLiteral("share.example")};
+    PaySaleCompletion own{claims, ports, view, split, qrWait, QStringLiteral("share.example")};
     vtest::resultOf([&] { return own.onCreateSuccess(sale(autoPrinted ? "701" : "702", "credit")); });
     ASSERT_EQ(view.shown.size(), 1u);
     view.shown.at(0).reprint();
@@ -159,7 +225,7 @@ TEST_F(PaySaleCompletionTest, TheKitchenAndTableActionsAreOfferedWhereTheyApply)
     ports->kitchen = c.kitchen;
     ports->screensOnline = c.screensOnline;
     vtest::SuccessViewDouble view;
-    PaySaleCompletion own{claims, ports, view, split, QStringLiteral("share.example")};
+    PaySaleCompletion own{claims, ports, view, split, qrWait, QStringLiteral("share.example")};
     const QByteArray id = QByteArray::number(++n);
     PaySaleReport s = sale(id.constData(), "credit");
     s.orderType = QString::fromLatin1(c.orderType);

@@ -59,8 +59,9 @@ class PayScreenTest : public ::testing::Test {
   std::shared_ptr<vtest::PaySalePortsDouble> salePorts = std::make_shared<vtest::PaySalePortsDouble>();
   vtest::SuccessViewDouble success;
   vtest::SplitSheetDouble split;
+  vtest::QrWaitDouble qrWait;
   PaymentCompletion claims{std::make_shared<vtest::ClaimsOnlyPorts>()};
-  PaySaleCompletion completion{claims, salePorts, success, split, QStringLiteral("wa.me")};
+  PaySaleCompletion completion{claims, salePorts, success, split, qrWait, QStringLiteral("wa.me")};
   PayScreenModel screen{PayScreenParts{till, pages, instapay, completion, split, nullptr}};
 };
 
@@ -96,6 +97,57 @@ TEST_F(PayScreenTest, TheMethodBarAndItsKeysFollowTheInstapayDetails)
   vtest::resultOf([&] { return instapay.refreshNow(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return pages.index() == 1; }));
   EXPECT_EQ(methodLabels().size(), 2);
+}
+
+// The QR method is listed only for a store that takes QR payments, never
+// offline, and its sale is placed unpaid: the default order options and
+// the QR fields go into the draft in one step, so no draft the till holds
+// is "qr" and "paid" at once; the placed sale goes to its wait.
+TEST_F(PayScreenTest, AQrSaleIsPlacedUnpaidInOneStepAndItsWaitFollows)
+{
+  screen.open();
+  EXPECT_FALSE(screen.methodOrder().contains(3));
+  screen.selectMethod(3);
+  EXPECT_NE(screen.page(), 3);
+
+  till->qr = true;
+  screen.refresh();
+  EXPECT_EQ(screen.methodOrder(), QList<int>({1, 0, 3}));
+  EXPECT_EQ(methodLabels().last(), QStringLiteral("sell.methodWallet"));
+  till->isOnline = false;
+  screen.selectMethod(3);
+  EXPECT_NE(screen.page(), 3) << "QR needs the network";
+  till->isOnline = true;
+  screen.selectMethod(3);
+  EXPECT_EQ(screen.page(), 3);
+  EXPECT_EQ(till->draft.method, QStringLiteral("qr"));
+  EXPECT_EQ(till->draft.paymentStatus, QStringLiteral("pending"));
+  EXPECT_EQ(screen.qrShowCodeLabel(), QStringLiteral("posOrders.qrShowCode(") + formatAmountByCode(50, QStringLiteral("SAR")) + u')');
+  EXPECT_TRUE(screen.canConfirmQr());
+
+  till->placesAs("ord-9");
+  till->written.clear();
+  vtest::resultOf([&] { return screen.confirmQrNow(); });
+  ASSERT_EQ(till->placed.size(), 1u);
+  const PayDraftFields& sent = till->placed[0];
+  EXPECT_EQ(sent.method, QStringLiteral("qr"));
+  EXPECT_EQ(sent.paymentStatus, QStringLiteral("pending"));
+  EXPECT_EQ(sent.status, QStringLiteral("completed")) << "the default order options still apply";
+  EXPECT_EQ(sent.badger, QStringLiteral("1"));
+  EXPECT_EQ(till->method, QStringLiteral("qr"));
+  for (const PayDraftFields& f : till->written)
+    EXPECT_FALSE(f.method == u"qr" && f.paymentStatus == u"paid") << "a draft written qr and paid";
+  ASSERT_EQ(qrWait.requests.size(), 1u) << "the placed sale goes to its wait";
+  EXPECT_EQ(qrWait.requests[0].orderId, QStringLiteral("ord-9"));
+  EXPECT_EQ(qrWait.requests[0].total, Decimal(50));
+  EXPECT_EQ(salePorts->notices, QStringList{QStringLiteral("posOrders.qrLeftUnpaid")}) << "a wait without outcome";
+
+  // A refused placement puts the earlier fields back.
+  const PayDraftFields before = till->draft;
+  till->outcome = PayPlacement{PayPlacement::Kind::refused, QStringLiteral("place.offlineNeedsInternet"), std::nullopt};
+  vtest::resultOf([&] { return screen.confirmQrNow(); });
+  EXPECT_EQ(till->draft, before);
+  EXPECT_TRUE(till->notices.contains(QStringLiteral("place.offlineNeedsInternet")));
 }
 
 TEST_F(PayScreenTest, AFoodSaleStartsOnCashAndADeliveryStaysOnCard)

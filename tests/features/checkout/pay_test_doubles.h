@@ -46,6 +46,7 @@ class PayTillDouble final : public vel::PayScreenTill {
   void writeDraftFields(const vel::PayDraftFields& f) override
   {
     draft = f;
+    written.push_back(f);
     ++writes;
   }
   void flushKitchenNotes() override {}
@@ -75,7 +76,7 @@ class PayTillDouble final : public vel::PayScreenTill {
   bool restaurantExtras() override { return extras; }
   bool kitchenSendShown() override { return kitchenShown; }
   bool branchRunsKds() override { return kds; }
-  bool qrPayEnabled() override { return false; }
+  bool qrPayEnabled() override { return qr; }
   bool trainingMode() override { return training; }
   bool cardDetailsRequired() override { return detailsRequired; }
   bool online() override { return isOnline; }
@@ -117,6 +118,7 @@ class PayTillDouble final : public vel::PayScreenTill {
   bool training = false;
   bool detailsRequired = false;
   bool isOnline = true;
+  bool qr = false;
   bool english = true;
   bool shown = true;
   bool splitConfirmed = true;
@@ -125,6 +127,7 @@ class PayTillDouble final : public vel::PayScreenTill {
   vel::AsyncNotifier release;
   vel::PayPlacement outcome;
   std::vector<vel::PayDraftFields> placed;
+  std::vector<vel::PayDraftFields> written;
   std::vector<bool> placedSplit;
   QStringList placedPaid;
   QStringList notices;
@@ -196,6 +199,18 @@ class SplitSheetDouble final : public vel::SplitTenderOpener {
   }
   vel::SplitTenderResult result;
   std::vector<vel::SplitTenderRequest> requests;
+};
+
+// The QR wait: answers what the test set, records what it was asked.
+class QrWaitDouble final : public vel::QrWaitOpener {
+ public:
+  QCoro::Task<std::optional<vel::QrWaitResult>> show(vel::QrWaitRequest request) override
+  {
+    requests.push_back(request);
+    co_return result;
+  }
+  std::optional<vel::QrWaitResult> result;
+  std::vector<vel::QrWaitRequest> requests;
 };
 
 // The claims need no neighbours.

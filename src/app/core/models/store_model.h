@@ -57,6 +57,8 @@ struct Store {
   std::optional<QString> tst;
   std::optional<QString> country;
   bool zatcaPhase2Enabled = false;
+  // The store takes payments by a QR pay link.
+  bool qrPayEnabled = false;
   bool requireOpenShift = false;
   std::optional<qint64> categoriesCount;
   std::optional<qint64> branchesCount;

@@ -21,8 +21,9 @@ struct PaySaleCompletion::Run {
 };
 
 PaySaleCompletion::PaySaleCompletion(PaymentCompletion& claims, std::shared_ptr<PaySalePorts> ports,
-                                     PaidSuccessShower& success, SplitTenderOpener& split, QString whatsappHost)
-    : claims_(claims), ports_(std::move(ports)), success_(success), split_(split),
+                                     PaidSuccessShower& success, SplitTenderOpener& split, QrWaitOpener& qrWait,
+                                     QString whatsappHost)
+    : claims_(claims), ports_(std::move(ports)), success_(success), split_(split), qrWait_(qrWait),
       whatsappHost_(std::move(whatsappHost))
 {
 }
@@ -34,7 +35,7 @@ QString PaySaleCompletion::methodLabel(const QString& method) const
   if (method == u"cash") return ports_->text(QStringLiteral("Cash"));
   if (method == u"credit") return ports_->text(QStringLiteral("Credit Card"));
   if (method == u"points") return ports_->text(QStringLiteral("Points"));
-  if (method == u"qr") return ports_->text(QStringLiteral("QR / Mobile pay"));
+  if (method == u"qr") return qrPaidLabel_.value_or(ports_->text(QStringLiteral("QR / Mobile pay")));
   if (method == u"split") return splitLabel_.value_or(ports_->text(QStringLiteral("splitPay.methodLabel")));
   if (method == u"instapay") return pay_fields::instapayMethodText(ports_->englishUi());
   return method;
@@ -128,9 +129,8 @@ QCoro::Task<void> PaySaleCompletion::complete(std::shared_ptr<Run> run)
   ports->returnToOrigin();
   run->method = sale.method;
   if (run->method == u"qr") {
-    // No QR wait on this till yet: the order stays unpaid.
-    ports->notice(PayNotice::info, ports->text(QStringLiteral("posOrders.qrLeftUnpaid")));
-    co_return;
+    const bool paid = co_await finishQrWait(run);
+    if (!paid || !*alive) co_return;
   }
   run->label = self->methodLabel(run->method);
   // A sale saved as pay later: no drawer, no change, nothing "paid".
@@ -160,6 +160,50 @@ QCoro::Task<void> PaySaleCompletion::complete(std::shared_ptr<Run> run)
   PaidSuccessRequest request = self->requestFor(run, kitchenAction);
   ++self->shown_;
   co_await self->success_.show(std::move(request));
+}
+
+QCoro::Task<bool> PaySaleCompletion::finishQrWait(std::shared_ptr<Run> run)
+{
+  PaySaleCompletion* self = run->owner;
+  const std::shared_ptr<bool> alive = run->alive;
+  const std::shared_ptr<PaySalePorts> ports = self->ports_;
+  PaySaleReport& sale = run->sale;
+  if (sale.orderId.isEmpty()) {
+    ports->notice(PayNotice::error, ports->text(QStringLiteral("Order data is unavailable.")));
+    co_return false;
+  }
+  self->qrPaidLabel_.reset();
+  QrWaitRequest request;
+  request.orderId = sale.orderId;
+  request.total = sale.total.value_or(Decimal());
+  request.currencyCode = ports->currencyCode();
+  const QString link = sale.qrUrl.value_or(QString()).trimmed();
+  if (link.startsWith(u"http")) request.initialLink = link;
+  QrWaitOpener& opener = self->qrWait_;
+  const std::optional<QrWaitResult> result = co_await opener.show(std::move(request));
+  if (!*alive) co_return false;
+  if (!result || result->outcome == QrWaitOutcome::leftUnpaid) {
+    ports->notice(PayNotice::info, ports->text(QStringLiteral("posOrders.qrLeftUnpaid")));
+    co_return false;
+  }
+  if (result->outcome == QrWaitOutcome::paid) {
+    sale.paid = result->total;
+    sale.change.reset();
+    self->qrPaidLabel_ = result->paidLabel;
+  } else {
+    run->method = QStringLiteral("split");
+    self->splitLabel_ = PaymentCompletion::tenderLabel(result->tenders, ports->arabicUi(), ports->currencyCode());
+    if (result->change > *Decimal::parse("0.009")) {
+      sale.paid = sale.total.value_or(Decimal()) + result->change;
+      sale.change = result->change;
+    } else {
+      sale.paid.reset();
+      sale.change.reset();
+    }
+    if (result->hasCash) ports->kickDrawer();
+  }
+  sale.paymentStatus = QStringLiteral("paid");
+  co_return true;
 }
 
 QCoro::Task<void> PaySaleCompletion::onSplitPlaced(PaySaleReport sale)

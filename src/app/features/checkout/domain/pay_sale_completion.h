@@ -15,6 +15,7 @@
 
 #include "core/money/decimal.h"
 #include "features/checkout/domain/paid_success.h"
+#include "features/checkout/domain/qr_wait.h"
 #include "features/checkout/domain/split_tender.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -47,6 +48,8 @@ struct PaySaleReport {
   QString orderType;
   QString tableCode;
   bool heldForApproval = false;
+  // The place-order answer's "qr_url".
+  std::optional<QString> qrUrl;
   std::optional<Decimal> paid;
   std::optional<Decimal> change;
   bool splitPayment = false;
@@ -91,7 +94,7 @@ class PaySaleCompletion {
  public:
   // `whatsappHost` is the click-to-chat share host (a setting).
   PaySaleCompletion(PaymentCompletion& claims, std::shared_ptr<PaySalePorts> ports, PaidSuccessShower& success,
-                    SplitTenderOpener& split, QString whatsappHost);
+                    SplitTenderOpener& split, QrWaitOpener& qrWait, QString whatsappHost);
   ~PaySaleCompletion();
 
   QCoro::Task<void> onCreateSuccess(PaySaleReport sale);
@@ -110,14 +113,19 @@ class PaySaleCompletion {
  private:
   struct Run;
   static QCoro::Task<void> complete(std::shared_ptr<Run> run);
+  // A QR sale's wait; true when the sale ended paid (on the phone or with
+  // other tenders), its report then says so.
+  static QCoro::Task<bool> finishQrWait(std::shared_ptr<Run> run);
   PaidSuccessRequest requestFor(const std::shared_ptr<Run>& run, bool kitchenAction);
 
   PaymentCompletion& claims_;
   std::shared_ptr<PaySalePorts> ports_;
   PaidSuccessShower& success_;
   SplitTenderOpener& split_;
+  QrWaitOpener& qrWait_;
   QString whatsappHost_;
   std::optional<QString> splitLabel_;
+  std::optional<QString> qrPaidLabel_;
   int shown_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -105,6 +105,7 @@ FocusScope {
             sourceComponent: !PayScreen ? null
                            : PayScreen.page === 0 ? cardPage
                            : PayScreen.page === 4 ? instapayPage
+                           : PayScreen.page === 3 ? qrPage
                            : cashPage
         }
     }
@@ -131,6 +132,15 @@ FocusScope {
             contentHeight: insta.implicitHeight
             clip: true
             PayInstapayPage { id: insta; width: parent.width }
+        }
+    }
+
+    Component {
+        id: qrPage
+        Flickable {
+            contentHeight: qr.implicitHeight
+            clip: true
+            PayQrPage { id: qr; width: parent.width }
         }
     }
 

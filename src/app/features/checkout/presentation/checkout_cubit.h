@@ -24,6 +24,7 @@
 #include "core/errors/failures.h"
 #include "core/money/decimal.h"
 #include "core/state/cubit.h"
+#include "features/checkout/domain/qr_wait.h"
 #include "features/checkout/domain/settle_key.h"
 #include "features/checkout/domain/tender_model.h"
 
@@ -35,8 +36,6 @@ class CheckoutRemoteDs;
 
 enum class CheckoutFsmState { cartOpen, pricingConfirmed, tenderBuilding, tenderSubmitting, tenderSettled };
 enum class TenderRemoval { removed, cardCaptured, failed, busy };
-// The answer of the QR payment's wait dialog.
-enum class QrWaitOutcome { paid, otherTender, leftUnpaid };
 enum class SubmitResult { settled, failed, busy, unknown };
 
 // What the holder asks of the till: the live cart's total when no total is

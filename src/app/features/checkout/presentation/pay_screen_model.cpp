@@ -85,8 +85,8 @@ PayScreenModel::~PayScreenModel() = default;
 
 QList<int> PayScreenModel::methodOrder()
 {
-  // QR and points have no pages on this till yet.
-  QList<int> order = fast_checkout::fastPayMethodOrder(instapay_.available(), false);
+  // Points has no page on this till yet.
+  QList<int> order = fast_checkout::fastPayMethodOrder(instapay_.available(), till_->qrPayEnabled());
   order.removeAll(2);
   return order;
 }
@@ -458,6 +458,31 @@ QCoro::Task<void> PayScreenModel::runInstapay(QPointer<PayScreenModel> self)
   PayDraftFields next = self->preparedFields(QStringLiteral("instapay"));
   next.method = QStringLiteral("instapay");
   next.paymentStatus = QStringLiteral("paid");
+  co_await placeWith(self, before, next, false);
+}
+
+// ---- QR ----
+
+QString PayScreenModel::qrShowCodeLabel()
+{
+  return till_->text(QStringLiteral("posOrders.qrShowCode"), {money(till_->totalDue())});
+}
+bool PayScreenModel::canConfirmQr() { return !placing() && till_->totalDue() > Decimal(); }
+
+void PayScreenModel::confirmQr() { runQr(QPointer<PayScreenModel>(this)); }
+QCoro::Task<void> PayScreenModel::confirmQrNow() { co_await runQr(QPointer<PayScreenModel>(this)); }
+
+QCoro::Task<void> PayScreenModel::runQr(QPointer<PayScreenModel> self)
+{
+  if (!self || !self->canConfirmQr()) co_return;
+  std::shared_ptr<PayScreenTill> till = self->till_;
+  till->setPayMethod(QStringLiteral("qr"));
+  const PayDraftFields before = till->draftFields();
+  // The default order options mark a sale paid: the QR fields go over them
+  // in the same step, so the draft is never "qr" and "paid" at once.
+  PayDraftFields next = self->preparedFields(QStringLiteral("qr"));
+  next.method = QStringLiteral("qr");
+  next.paymentStatus = QStringLiteral("pending");
   co_await placeWith(self, before, next, false);
 }
 

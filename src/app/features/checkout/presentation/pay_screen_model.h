@@ -188,6 +188,9 @@ class PayScreenModel : public QObject {
   Q_PROPERTY(bool deliveryOrder READ deliveryOrder NOTIFY deliveryOrderChanged)
   Q_PROPERTY(bool splitBusy READ splitBusy NOTIFY splitBusyChanged)
   Q_PROPERTY(bool zeroDue READ zeroDue NOTIFY zeroDueChanged)
+  // The QR page's show-code button.
+  Q_PROPERTY(QString qrShowCodeLabel READ qrShowCodeLabel NOTIFY qrShowCodeLabelChanged)
+  Q_PROPERTY(bool canConfirmQr READ canConfirmQr NOTIFY canConfirmQrChanged)
 
  public:
   explicit PayScreenModel(PayScreenParts parts, QObject* parent = nullptr);
@@ -222,6 +225,8 @@ class PayScreenModel : public QObject {
   Q_INVOKABLE QString typeReference(const QString& text);
   Q_INVOKABLE void copy(const QString& value);
   Q_INVOKABLE void confirmInstapay();
+  // QR: the sale placed unpaid; its wait follows in the sale completion.
+  Q_INVOKABLE void confirmQr();
   // The payment note of the card and InstaPay pages.
   Q_INVOKABLE void setPaymentNoteText(const QString& text);
   // The order options dialog.
@@ -238,6 +243,7 @@ class PayScreenModel : public QObject {
   QCoro::Task<void> submitCashNow();
   QCoro::Task<void> confirmCardNow();
   QCoro::Task<void> confirmInstapayNow();
+  QCoro::Task<void> confirmQrNow();
   QCoro::Task<void> openSplitNow();
 
   // The target line of the due header.
@@ -280,6 +286,8 @@ class PayScreenModel : public QObject {
   bool deliveryOrder();
   bool splitBusy();
   bool zeroDue();
+  QString qrShowCodeLabel();
+  bool canConfirmQr();
 
  signals:
   void pageChanged();
@@ -313,6 +321,8 @@ class PayScreenModel : public QObject {
   void deliveryOrderChanged();
   void splitBusyChanged();
   void zeroDueChanged();
+  void qrShowCodeLabelChanged();
+  void canConfirmQrChanged();
 
  private:
   struct Confirm;
@@ -323,6 +333,7 @@ class PayScreenModel : public QObject {
   static QCoro::Task<void> runCash(QPointer<PayScreenModel> self);
   static QCoro::Task<void> runCard(QPointer<PayScreenModel> self);
   static QCoro::Task<void> runInstapay(QPointer<PayScreenModel> self);
+  static QCoro::Task<void> runQr(QPointer<PayScreenModel> self);
   static QCoro::Task<void> runSplit(QPointer<PayScreenModel> self);
   void applyMethod(int page);
   int shownPage();
