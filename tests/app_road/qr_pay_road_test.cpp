@@ -34,6 +34,7 @@
 #include "order_routes.h"
 #include "pay_token_routes.h"
 #include "printer_settings_routes.h"
+#include "store_routes.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
 
@@ -51,6 +52,7 @@ class QrPayRoad : public vtest::TillRoad {
     vtest::installOffersRoutes(backend);
     vtest::installPrinterSettingsRoutes(backend);
     vtest::installPayTokenRoutes(backend);
+    vtest::installStoreProfileRoute(backend);
     TillRoad::SetUp();
   }
   // The seeded cashier with an open shift, in a store that takes QR payments.
@@ -59,10 +61,9 @@ class QrPayRoad : public vtest::TillRoad {
     signInAsCashier();
     I18n::instance().setCurrentLanguage("en");
     CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-    std::optional<LoginModel> session = CachingData::instance().getCachedUserDataCopy();
-    ASSERT_TRUE(session && session->user && session->user->store);
-    session->user->store->qrPayEnabled = qr;
-    ASSERT_TRUE(CachingData::instance().replaceCachedUserData(*session).result());
+    backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
+    vtest::resultOf([] { return AppProviders::instance().settingCubit()->getMyStoreData(true); });
+    ASSERT_EQ(AppProviders::instance().settingCubit()->qrPayEnabled(), qr);
   }
   void tapProductAndPay()
   {

@@ -202,16 +202,8 @@ class TillPayScreen final : public PayScreenTill {
     const KitchenPresenceState s = presence_->current();
     return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
   }
-  bool qrPayEnabled() override
-  {
-    try {
-      const std::shared_ptr<const LoginModel> session = CachingData::instance().getCachedUserData();
-      return session && session->user && session->user->store && session->user->store->qrPayEnabled;
-    } catch (...) {
-      reportCaught(u"reading whether the store takes QR payments");
-      return false;
-    }
-  }
+  // The store profile's switch; off until the profile is loaded.
+  bool qrPayEnabled() override { return AppProviders::instance().settingCubit()->qrPayEnabled(); }
   bool trainingMode() override { return TrainingMode::isOn(); }
   bool cardDetailsRequired() override
   {

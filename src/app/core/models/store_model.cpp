@@ -67,7 +67,6 @@ Store Store::fromJson(const Json& j) {
   s.tst = authjson::text(j, "tst");
   s.country = authjson::text(j, "country");
   s.zatcaPhase2Enabled = coerceBool(jsonField(j, "zatca_phase2_enabled")).value_or(false);
-  s.qrPayEnabled = coerceBool(jsonField(j, "qr_pay_enabled")).value_or(false);
   s.requireOpenShift = coerceBool(jsonField(j, "require_open_shift")).value_or(false);
   s.categoriesCount = authjson::integer(j, "categories_count");
   s.branchesCount = authjson::integer(j, "branches_count");
@@ -125,8 +124,6 @@ Json Store::toJson() const {
   j["tst"] = authjson::write(tst);
   j["country"] = authjson::write(country);
   j["zatca_phase2_enabled"] = zatcaPhase2Enabled;
-  // Written only when on, so a store without it keeps its earlier form.
-  if (qrPayEnabled) j["qr_pay_enabled"] = true;
   j["require_open_shift"] = requireOpenShift;
   j["categories_count"] = authjson::write(categoriesCount);
   j["branches_count"] = authjson::write(branchesCount);

@@ -57,8 +57,6 @@ struct Store {
   std::optional<QString> tst;
   std::optional<QString> country;
   bool zatcaPhase2Enabled = false;
-  // The store takes payments by a QR pay link.
-  bool qrPayEnabled = false;
   bool requireOpenShift = false;
   std::optional<qint64> categoriesCount;
   std::optional<qint64> branchesCount;
