@@ -48,6 +48,7 @@ Item {
                                     CartSheetsHost {}
                                     SplitTenderSheetHost {}
                                     PaidSuccessViewHost {}
+                                    ReceiptPreviewDialogHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals }
                                 }
                             }

@@ -24,6 +24,7 @@
 #include "features/checkout/presentation/split_tender_sheet.h"
 #include "features/checkout/presentation/pay_screen_model.h"
 #include "features/checkout/presentation/payment_cubit.h"
+#include "features/receipts/preview/receipt_preview.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
 #include "features/home/presentation/cart_panel_prefs.h"
@@ -131,6 +132,9 @@ class AppProviders : public QObject, public CartViewSources {
   void setPaidSuccess(PaidSuccessHost* host) { paidSuccess_ = host; }
   SplitTenderSheet* splitTender() const { return splitTender_; }
   void setSplitTender(SplitTenderSheet* sheet) { splitTender_ = sheet; }
+  // The root's receipt preview, as the app shell hosts it (ReceiptPreview).
+  ReceiptPreviewHost* receiptPreview() const { return receiptPreview_; }
+  void setReceiptPreview(ReceiptPreviewHost* host) { receiptPreview_ = host; }
   // Told of every state the main state emits, also of a main state made
   // anew; the root's after-payment clean-up listens here.
   void setLayoutFollower(std::function<void(LayoutCubit*)> follower);
@@ -241,6 +245,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CheckoutFactory> checkout_;
   QPointer<PaidSuccessHost> paidSuccess_;
   QPointer<SplitTenderSheet> splitTender_;
+  QPointer<ReceiptPreviewHost> receiptPreview_;
   std::function<void(LayoutCubit*)> layoutFollower_;
   QPointer<AdaptiveNavigation> navigation_;
   QPointer<PosNavCollapse> navCollapse_;
