@@ -4,7 +4,7 @@
 // and the approval is bound to that order, so the next sale charges anew. A
 // declined card places nothing and the page says why; a placement refused
 // after the charge keeps the approval, says so, and the retry places without
-// a second charge.
+// a second charge; a store paused for sync only charges no card.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -15,6 +15,7 @@
 #include "catalog_routes.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/store_sync_only.h"
 #include "core/widgets/notices/app_notice.h"
 #include "fake_backend.h"
 #include "fake_payment_terminal.h"
@@ -72,6 +73,16 @@ class CardTerminalRoad : public vtest::TillRoad {
   QList<vtest::FakeRequest> placements()
   {
     return backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
+  }
+  static bool noticeShown(const QString& text)
+  {
+    return vtest::waitUntil([&] {
+      AppNoticeHostState* host = AppNoticeHostState::globalHost();
+      if (!host) return false;
+      for (const auto& n : host->shown())
+        if (n.text == text) return true;
+      return false;
+    });
   }
   static bool noticeWithDetail(const QString& detail)
   {
@@ -174,6 +185,17 @@ TEST_F(CardTerminalRoad, ARefusedPlacementKeepsTheChargeAndTheRetryDoesNotCharge
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(terminal->sales.size(), 1) << "the held approval pays the order";
   EXPECT_EQ(placements().back().json()["card_payment"]["idempotency_key"], terminal->sales[0].ref.toStdString());
+}
+
+TEST_F(CardTerminalRoad, APausedStoreChargesNoCard)
+{
+  sellOneOnCard();
+  ASSERT_TRUE(StoreSyncOnly::markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}}));
+  click("card-confirm");
+  EXPECT_TRUE(noticeShown(StoreSyncOnly::saleBlockedMessage()));
+  EXPECT_TRUE(terminal->sales.isEmpty());
+  EXPECT_TRUE(placements().isEmpty());
+  StoreSyncOnly::clear();
 }
 
 }  // namespace

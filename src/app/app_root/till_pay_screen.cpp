@@ -21,6 +21,7 @@
 #include "core/network/http_helper.h"
 #include "core/network/http_types.h"
 #include "core/network/net_status.h"
+#include "core/network/store_sync_only.h"
 #include "core/observability/report_caught.h"
 #include "core/session/training_mode.h"
 #include "core/vertical/vertical_gate.h"
@@ -171,6 +172,11 @@ class TillPayScreen final : public PayScreenTill {
   }
   bool hasLines() override { return payCart()->lineCount() > 0; }
   QString continuedOrderId() override { return std::as_const(*payCart()).cart().serverOrderId.value_or(QString()); }
+  std::optional<QString> saleBlocked() override
+  {
+    if (!StoreSyncOnly::isActive()) return std::nullopt;
+    return StoreSyncOnly::saleBlockedMessage();
+  }
   bool hasNewLines() override
   {
     const SelectedOrderModel& d = std::as_const(*payCart()).cart();

@@ -140,9 +140,16 @@ TEST(ReceiptPreviewHost, ShowsThePagesUntilClosedAndShowsNothingForABrokenPdf)
   ASSERT_TRUE(vtest::waitUntil([&] { return second->done && !host.current(); }));
 }
 
-TEST(ReceiptPreviewDialogView, ShowsTheReceiptsPagesBesideItsReferenceAndClosesOnClose)
+class ReceiptPreviewDialogView : public ::testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override { I18n::instance().setCurrentLanguage("en"); }
+};
+
+// In Arabic the dialog is mirrored: "Close" sits at the left end.
+TEST_P(ReceiptPreviewDialogView, ShowsTheReceiptsPagesBesideItsReferenceAndClosesOnClose)
 {
-  I18n::instance().setCurrentLanguage("en");
+  const QString lang = QString::fromLatin1(GetParam());
+  I18n::instance().setCurrentLanguage(GetParam());
   ReceiptPreviewHost host;
   auto shown = vtest::start([&] { return host.show(previewReceiptPdf()); });
   ASSERT_TRUE(vtest::waitUntil([&] { return host.current() != nullptr; }));
@@ -174,15 +181,21 @@ TEST(ReceiptPreviewDialogView, ShowsTheReceiptsPagesBesideItsReferenceAndClosesO
   EXPECT_TRUE(previewCornersWhite(image));
 
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("receipt_preview_en.png")));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("receipt_preview_%1.png").arg(lang)));
 
   QQuickItem* close = vtest::findItem(dialog, QStringLiteral("receipt-preview-close"));
   ASSERT_TRUE(close);
+  const qreal closeX = close->mapToScene(QPointF(0, 0)).x();
+  if (lang == u"ar") EXPECT_LT(closeX, 400);
+  else EXPECT_GT(closeX, 400);
   const QPointF c = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
   QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
   ASSERT_TRUE(vtest::waitUntil([&] { return shown->done; }));
   EXPECT_FALSE(host.current());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReceiptPreviewDialogView, ::testing::Values("en", "ar"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vel

@@ -392,6 +392,13 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
   if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
   std::shared_ptr<PayScreenTill> till = self->till_;
   std::shared_ptr<PayCardTerminal> terminal = self->terminal_;
+  // A paused store refuses the sale: no card is charged for it.
+  if (terminal->enabled()) {
+    if (const std::optional<QString> blocked = till->saleBlocked()) {
+      till->notice(PayNotice::warning, *blocked);
+      co_return;
+    }
+  }
   till->setPayMethod(QStringLiteral("credit"));
   const PayDraftFields before = till->draftFields();
   PayDraftFields next = self->preparedFields(QStringLiteral("credit"));

@@ -106,6 +106,8 @@ class PayScreenTill {
   virtual bool hasLines() = 0;
   // The server order the draft continues; blank for a new sale.
   virtual QString continuedOrderId() = 0;
+  // Why the store takes no sale now (paused for sync only), or nothing.
+  virtual std::optional<QString> saleBlocked() { return std::nullopt; }
   // The draft continues a server order and has lines not yet on it.
   virtual bool hasNewLines() { return false; }
   // Appends those lines to the order as a round; the cart then holds the
