@@ -4,7 +4,8 @@
 // and the approval is bound to that order, so the next sale charges anew. A
 // declined card places nothing and the page says why; a placement refused
 // after the charge keeps the approval, says so, and the retry places without
-// a second charge; a store paused for sync only charges no card.
+// a second charge; a second tap while the terminal waits and a store paused
+// for sync only charge no card.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -185,6 +186,22 @@ TEST_F(CardTerminalRoad, ARefusedPlacementKeepsTheChargeAndTheRetryDoesNotCharge
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(terminal->sales.size(), 1) << "the held approval pays the order";
   EXPECT_EQ(placements().back().json()["card_payment"]["idempotency_key"], terminal->sales[0].ref.toStdString());
+}
+
+TEST_F(CardTerminalRoad, ASecondTapWhileTheTerminalWaitsChargesNothingMore)
+{
+  terminal->holdAnswers();
+  sellOneOnCard();
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return terminal->sales.size() == 1; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("card-confirm")->property("busy").toBool(); }))
+      << "the page shows the charge running";
+  click("card-confirm");
+  vtest::drainEvents();
+  terminal->release();
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(terminal->sales.size(), 1);
+  EXPECT_EQ(placements().size(), 1);
 }
 
 TEST_F(CardTerminalRoad, APausedStoreChargesNoCard)

@@ -1,12 +1,17 @@
 #pragma once
 // A card terminal that answers as the test says: each sale takes the next
-// answer in line (approved when the line is empty) and is recorded.
+// answer in line (approved when the line is empty) and is recorded. After
+// holdAnswers() each sale waits for release(), as a customer at the
+// terminal takes time.
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <deque>
+#include <memory>
 
+#include "core/async/async_notifier.h"
 #include "features/card_terminals/payment_terminal.h"
 
 namespace vtest {
@@ -28,6 +33,7 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
   QCoro::Task<vel::TerminalResult> sale(vel::Decimal amount, QString currency, QString ref) override
   {
     sales.push_back({amount, currency, ref});
+    if (gate_) co_await qCoro(gate_.get(), &vel::AsyncNotifier::fired);
     Answer next;
     if (!answers.empty()) {
       next = answers.front();
@@ -50,8 +56,17 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
     co_return r;
   }
 
+  void holdAnswers() { gate_ = std::make_unique<vel::AsyncNotifier>(); }
+  void release()
+  {
+    if (gate_) emit gate_->fired();
+  }
+
   std::deque<Answer> answers;
   QList<Sale> sales;
+
+ private:
+  std::unique_ptr<vel::AsyncNotifier> gate_;
 };
 
 }  // namespace vtest

@@ -408,8 +408,14 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
       const Decimal total = till->totalDue();
       if (!terminal->heldFor(total)) {
         const QString currency = till->currencyCode();
+        // One charge at a time: a second tap while the terminal waits would
+        // charge the card twice. The page shows busy meanwhile.
+        self->confirming_ = true;
+        self->refresh();
         const PayTerminalAnswer answer = co_await terminal->charge(total, currency);
         if (!self) co_return;
+        self->confirming_ = false;
+        self->refresh();
         if (answer.kind == PayTerminalAnswer::Kind::payCash) {
           till->writeDraftFields(before);
           self->pages_.changeState(1);
