@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "core/observability/report_caught.h"
+
 namespace vel {
 
 QString cardDeclineMessage(std::optional<TerminalDeclineReason> reason, bool arabic)
@@ -100,7 +102,14 @@ QCoro::Task<CardChargeOutcome> CardPaymentController::charge(Decimal amount, QSt
   const QString ref = QUuid::createUuid().toString(QUuid::WithoutBraces);
   const QPointer<CardPaymentController> self(this);
   const QString provider = terminal->provider();
-  TerminalResult result = co_await terminal->sale(amount, currency, ref);
+  TerminalResult result;
+  try {
+    result = co_await terminal->sale(amount, currency, ref);
+  } catch (...) {
+    // A driver that fails mid-sale leaves the outcome unknown.
+    reportCaught(u"charging a card on the terminal");
+    result = TerminalResult{};
+  }
   if (result.ref.isEmpty()) result.ref = ref;
   if (result.terminalId.isEmpty()) result.terminalId = terminal->terminalId();
   if (result.currency.isEmpty()) result.currency = currency;

@@ -357,10 +357,11 @@ QCoro::Task<void> PayScreenModel::placeWith(QPointer<PayScreenModel> self, PayDr
         // A card charged on the terminal stays held for this order: the
         // cashier retries without tapping it again.
         if (next.method == u"credit" && self->terminal_->enabled() && self->terminal_->heldFor(till->totalDue()))
-          till->noticeWithDetail(PayNotice::error, outcome.message,
-                       till->arabicUi()
-                           ? QStringLiteral("الكارت اتخصم ومحجوز للطلب ده — كمّل من غير ما تقرّب الكارت تاني")
-                           : QStringLiteral("The card is charged and held for this order — continue without tapping it again"));
+          till->noticeWithDetail(
+              PayNotice::error, outcome.message,
+              till->arabicUi()
+                  ? QStringLiteral("الكارت اتخصم ومحجوز للطلب ده — كمّل من غير ما تقرّب الكارت تاني")
+                  : QStringLiteral("The card is charged and held for this order — continue without tapping it again"));
         else
           till->notice(PayNotice::error, outcome.message);
       }

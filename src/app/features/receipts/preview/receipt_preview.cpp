@@ -1,6 +1,7 @@
 #include "features/receipts/preview/receipt_preview.h"
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QtConcurrent/QtConcurrent>
 #include <QtCore/QBuffer>
