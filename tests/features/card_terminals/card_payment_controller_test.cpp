@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+#include <stdexcept>
+
 #include "fake_payment_terminal.h"
 #include "test_support.h"
 
@@ -50,6 +52,27 @@ TEST(CardPaymentController, EachTerminalAnswerSaysWhyAndOnlyAnApprovalIsHeld)
     EXPECT_EQ(cards.held().has_value(), c.held) << c.message;
     EXPECT_EQ(cards.heldFor(Decimal(25)), c.held) << c.message;
   }
+}
+
+// A driver that fails mid-sale.
+class CardThrowingTerminal final : public PaymentTerminal {
+ public:
+  QString provider() override { return QStringLiteral("broken"); }
+  QString terminalId() override { return QStringLiteral("T-9"); }
+  QCoro::Task<TerminalResult> sale(Decimal, QString, QString) override
+  {
+    throw std::runtime_error("the serial port went away");
+    co_return TerminalResult{};
+  }
+};
+
+TEST(CardPaymentController, ADriverThatFailsLeavesTheChargeUnknownAndNothingHeld)
+{
+  CardPaymentController cards(std::make_shared<CardThrowingTerminal>());
+  const CardChargeOutcome out = vtest::resultOf([&] { return cards.charge(Decimal(10), QStringLiteral("EGP"), false); });
+  EXPECT_EQ(out.status, TerminalTxnStatus::unknown);
+  EXPECT_TRUE(out.message.startsWith(u"The terminal did not answer."));
+  EXPECT_FALSE(cards.held());
 }
 
 TEST(CardPaymentController, WithoutATerminalNothingIsChargedOrHeld)
