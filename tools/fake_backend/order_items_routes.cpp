@@ -56,6 +56,9 @@ Json* itemsOrder(FakeBackend& b, const std::string& id) {
 }
 
 FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
+  // Made before the order is looked up: a key added to the seed afterwards
+  // moves the seed's members, and the order pointer with them.
+  const int riskEvents = int(itemsList(b, "risk_events").size());
   Json* order = itemsOrder(b, req.params.value(QStringLiteral("id")).toStdString());
   if (!order) return itemsRefusal(404, "not_found", "Order not found");
   const Json body = req.json();
@@ -102,7 +105,7 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
   Json kept = Json::array();
   for (const auto& item : items)
     if (std::find(removing.begin(), removing.end(), itemsText(item["id"])) == removing.end()) kept.push_back(item);
-  int next = 9000 + int(kept.size()) + int(itemsList(b, "risk_events").size());
+  int next = 9000 + int(kept.size()) + riskEvents;
   for (const auto& add : body["items"]) {
     Json item = add;
     item["id"] = next++;

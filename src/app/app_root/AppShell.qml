@@ -49,6 +49,7 @@ Item {
                                     SplitTenderSheetHost {}
                                     QrWaitDialogHost {}
                                     PaidSuccessViewHost {}
+                                    ReceiptPreviewDialogHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals }
                                 }
                             }

@@ -25,6 +25,7 @@
 #include "features/checkout/presentation/pay_screen_model.h"
 #include "features/checkout/presentation/qr_wait_dialog.h"
 #include "features/checkout/presentation/payment_cubit.h"
+#include "features/receipts/preview/receipt_preview.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
 #include "features/home/presentation/cart_panel_prefs.h"
@@ -135,6 +136,9 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's QR payment wait, hosted over every page (QrWait).
   QrWaitHost* qrWait() const { return qrWait_; }
   void setQrWait(QrWaitHost* host) { qrWait_ = host; }
+  // The root's receipt preview, as the app shell hosts it (ReceiptPreview).
+  ReceiptPreviewHost* receiptPreview() const { return receiptPreview_; }
+  void setReceiptPreview(ReceiptPreviewHost* host) { receiptPreview_ = host; }
   // Told of every state the main state emits, also of a main state made
   // anew; the root's after-payment clean-up listens here.
   void setLayoutFollower(std::function<void(LayoutCubit*)> follower);
@@ -246,6 +250,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<PaidSuccessHost> paidSuccess_;
   QPointer<SplitTenderSheet> splitTender_;
   QPointer<QrWaitHost> qrWait_;
+  QPointer<ReceiptPreviewHost> receiptPreview_;
   std::function<void(LayoutCubit*)> layoutFollower_;
   QPointer<AdaptiveNavigation> navigation_;
   QPointer<PosNavCollapse> navCollapse_;

@@ -133,6 +133,8 @@
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/printed_incoming_orders.h"
 #include "features/receipts/receipt_print_service.h"
+#include "features/receipts/preview/receipt_preview.h"
+#include "app_root/till_card_terminal.h"
 #include "features/printing/services/receipt_settings_store.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/receipts/receipt_composer.h"
@@ -639,7 +641,13 @@ CompositionRoot::CompositionRoot()
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_})),
-      paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {}
+      paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {
+  cardPayments_ = std::make_unique<CardPaymentController>();
+}
+
+void CompositionRoot::setPaymentTerminal(std::shared_ptr<PaymentTerminal> terminal) {
+  cardPayments_->setTerminal(std::move(terminal));
+}
 
 CompositionRoot::~CompositionRoot() {
   for (const auto& c : payScreenFollows_) QObject::disconnect(c);
@@ -776,14 +784,14 @@ void CompositionRoot::installLayoutServices() {
   services.placement = std::make_shared<OrderPlacement>(repo, orders, options);
   services.offlineStore = offlineStore_;
   // The automatic kitchen ticket prints through the root's current kitchen
-  // tickets. Until their subsystems arrive: no card terminal to bind, no
-  // courses to hold.
+  // tickets. The card payments bind a charge held for the cart; until their
+  // subsystem arrives, no courses to hold.
   if (!autoTicket_) {
     autoTicketParts_ = std::make_shared<TillKitchenAutoTicketParts>(*this, *kitchenPresence_);
     autoTicket_ = std::make_shared<KitchenAutoTicketService>(autoTicketParts_);
   }
   services.kitchenAutoTicket = std::make_shared<TillKitchenAutoTicket>(autoTicket_);
-  services.cardPayments = std::make_shared<NoCardPaymentBinding>();
+  services.cardPayments = makeTillCardPaymentBinding(*cardPayments_);
   services.courses = std::make_shared<NoLaterCourseHolds>();
   services.net = net_.get();
   services.riskEvents = riskEvents_.get();
@@ -1250,6 +1258,8 @@ void CompositionRoot::installCheckout() {
   AppProviders::instance().setCheckout(checkout_.get());
   if (!paidSuccess_) paidSuccess_ = std::make_unique<PaidSuccessHost>();
   AppProviders::instance().setPaidSuccess(paidSuccess_.get());
+  if (!receiptPreview_) receiptPreview_ = std::make_unique<ReceiptPreviewHost>();
+  AppProviders::instance().setReceiptPreview(receiptPreview_.get());
   if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
   splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*approvals_, *instapay_), *checkout_,
                                                     completion_);
@@ -1354,6 +1364,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.checkout", checkout_ && AppProviders::instance().checkout() == checkout_.get());
   add("checkout.completionReset", completionReset_ != nullptr);
   add("qml.paidSuccess", paidSuccess_ && AppProviders::instance().paidSuccess() == paidSuccess_.get());
+  add("qml.receiptPreview", receiptPreview_ && AppProviders::instance().receiptPreview() == receiptPreview_.get());
   add("qml.splitTender", splitTender_ && AppProviders::instance().splitTender() == splitTender_.get());
   add("qml.qrWait", qrWait_ && AppProviders::instance().qrWait() == qrWait_.get());
   add("printing.kitchenTickets", kitchenTickets_ != nullptr && queuedTickets_ == kitchenSwitch_);
@@ -1415,7 +1426,7 @@ void CompositionRoot::installPayScreen()
                                                  *qrWait_, whatsappShareHost());
   payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{makeTillPayScreen(*this), *p.paymentCubit(), *instapay_,
                                                                *paySale_, *splitTender_,
-                                                               std::make_shared<NoPayCardTerminal>()});
+                                                               makeTillPayCardTerminal(*cardPayments_)});
   p.setPayScreen(payScreen_.get());
   PayScreenModel* screen = payScreen_.get();
   QObject::disconnect(payScreenNotice_);

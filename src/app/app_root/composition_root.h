@@ -71,6 +71,9 @@ class CheckoutRemoteDs;
 class CheckoutFactory;
 class PaymentCompletion;
 class PaidSuccessHost;
+class ReceiptPreviewHost;
+class CardPaymentController;
+class PaymentTerminal;
 class PaidSuccessShower;
 class SplitTenderOpener;
 class SplitTenderSheet;
@@ -171,6 +174,10 @@ class CompositionRoot {
   // that is never enabled); a test gives a fake one.
   ScaleFeed& scaleFeed();
   void setScaleFeed(std::shared_ptr<ScaleFeed> feed);
+  // The card payments through the store's current terminal: none on this
+  // build, so the card page takes the slip details; a test gives a fake one.
+  CardPaymentController& cardPayments() { return *cardPayments_; }
+  void setPaymentTerminal(std::shared_ptr<PaymentTerminal> terminal);
 
   // The sales queued on this device until the back end takes them (in the
   // application data folder, so a new root over it finds them again).
@@ -256,6 +263,9 @@ class CompositionRoot {
   SplitTenderOpener& splitTender();
   PaidSuccessHost& paidSuccessHost() { return *paidSuccess_; }
   SplitTenderSheet& splitTenderSheet() { return *splitTender_; }
+  // The receipt preview over the whole window (QML: ReceiptPreview), which
+  // the paid success view's preview opens.
+  ReceiptPreviewHost& receiptPreview() { return *receiptPreview_; }
   std::shared_ptr<ReceiptComposer> receiptComposer() const { return receiptComposer_; }
   // Whether a placed sale's receipt prints by itself, and whether a printer
   // is set up at all (a failed read counts as none).
@@ -285,6 +295,8 @@ class CompositionRoot {
   std::unique_ptr<SplitTenderSheet> splitTender_;
   std::shared_ptr<TillCustomerDisplay> customerDisplay_;
   std::unique_ptr<QrWaitHost> qrWait_;
+  std::unique_ptr<ReceiptPreviewHost> receiptPreview_;
+  std::unique_ptr<CardPaymentController> cardPayments_;
   std::shared_ptr<OrderCompletionResetListener> completionReset_;
   void installLogout();
   void installLayoutServices();

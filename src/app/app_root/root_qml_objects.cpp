@@ -92,6 +92,9 @@ CheckoutFactory* CheckoutForeign::create(QQmlEngine*, QJSEngine*) {
 PaidSuccessHost* PaidSuccessForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().paidSuccess());
 }
+ReceiptPreviewHost* ReceiptPreviewForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().receiptPreview());
+}
 SplitTenderSheet* SplitTenderForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().splitTender());
 }

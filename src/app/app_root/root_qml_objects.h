@@ -180,6 +180,17 @@ struct PaidSuccessForeign {
   static PaidSuccessHost* create(QQmlEngine*, QJSEngine*);
 };
 
+// The receipt preview the app shell hosts over every page; null without a
+// root.
+struct ReceiptPreviewForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ReceiptPreviewHost)
+  QML_NAMED_ELEMENT(ReceiptPreview)
+  QML_SINGLETON
+ public:
+  static ReceiptPreviewHost* create(QQmlEngine*, QJSEngine*);
+};
+
 struct SplitTenderForeign {
   Q_GADGET
   QML_FOREIGN(vel::SplitTenderSheet)

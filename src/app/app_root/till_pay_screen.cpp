@@ -21,6 +21,7 @@
 #include "core/network/http_helper.h"
 #include "core/network/http_types.h"
 #include "core/network/net_status.h"
+#include "core/network/store_sync_only.h"
 #include "core/observability/report_caught.h"
 #include "core/session/training_mode.h"
 #include "core/vertical/vertical_gate.h"
@@ -40,6 +41,8 @@
 #include "features/printing/services/kitchen_ticket_print_service.h"
 #include "features/printing/services/receipt_settings_store.h"
 #include "features/receipts/receipt_print_service.h"
+#include "features/receipts/preview/receipt_preview.h"
+#include "features/tables/data/table_round_append.h"
 
 namespace vel {
 
@@ -170,6 +173,42 @@ class TillPayScreen final : public PayScreenTill {
   }
   bool hasLines() override { return payCart()->lineCount() > 0; }
   QString continuedOrderId() override { return std::as_const(*payCart()).cart().serverOrderId.value_or(QString()); }
+  std::optional<QString> saleBlocked() override
+  {
+    if (!StoreSyncOnly::isActive()) return std::nullopt;
+    return StoreSyncOnly::saleBlockedMessage();
+  }
+  bool hasNewLines() override
+  {
+    const SelectedOrderModel& d = std::as_const(*payCart()).cart();
+    return !d.serverOrderId.value_or(QString()).trimmed().isEmpty() && !d.newLines().empty();
+  }
+  QCoro::Task<PayRoundAppend> appendNewRound() override
+  {
+    const SelectedOrderModel draft = std::as_const(*payCart()).cart();
+    const QString orderId = draft.serverOrderId.value_or(QString()).trimmed();
+    PayRoundAppend out;
+    if (orderId.isEmpty()) co_return out;
+    const bool arabic = isArabicUi();
+    std::optional<Orders> order;
+    try {
+      order = co_await rounds_.append(orderId, draft.newLines(), arabic);
+    } catch (const TableRoundAppendError& e) {
+      // A closed table's lines are gone from the back end: the new ones stay
+      // to go out as a new order.
+      if (e.tableClosed) payCart()->dropServerOrderLines();
+      out.ok = false;
+      out.message = e.message;
+      co_return out;
+    }
+    if (!order) co_return out;
+    OrderDetailsCubit* cart = payCart();
+    if (AppProviders::instance().tableOrderCubit()->isTableOrder() && cart->selectedTable())
+      cart->hydrateTableOrder(*order, *cart->selectedTable());
+    else
+      cart->linkPlacedOrder(*order);
+    co_return out;
+  }
   QCoro::Task<PayPlacement> place(bool splitPayment) override
   {
     QPointer<LayoutCubit> layout = payLayout();
@@ -219,6 +258,10 @@ class TillPayScreen final : public PayScreenTill {
   QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
   QString text(const QString& key, const QStringList& args) override { return translate(key, args); }
   void notice(PayNotice kind, const QString& text) override { AppNotice::showGlobal(text, payNoticeKind(kind)); }
+  void noticeWithDetail(PayNotice kind, const QString& text, const QString& detail) override
+  {
+    AppNotice::showGlobal(text, payNoticeKind(kind), detail);
+  }
   void returnToOrigin() override { returnFromPayScreen(origin_); }
   QCoro::Task<bool> confirmSplit() override
   {
@@ -264,6 +307,8 @@ class TillPayScreen final : public PayScreenTill {
  private:
   QPointer<KitchenPresenceService> presence_;
   std::shared_ptr<PaymentOrigin> origin_;
+  // The rounds the split button sends, each under its own key until answered.
+  TableRoundAppend rounds_;
 };
 
 class TillPaySalePorts final : public PaySalePorts {
@@ -308,7 +353,7 @@ class TillPaySalePorts final : public PaySalePorts {
       notice(PayNotice::info, translate(QStringLiteral("Order data is unavailable.")));
       return;
     }
-    payPreview(&root_.receiptPrints(), paidAsReported(sale, *report->details), std::move(label));
+    payPreview(&root_.receiptPrints(), &root_.receiptPreview(), paidAsReported(sale, *report->details), std::move(label));
   }
   void printKitchenTicket(const PaySaleReport& sale) override
   {
@@ -356,15 +401,27 @@ class TillPaySalePorts final : public PaySalePorts {
     if (sale.paymentStatus == u"paid") order.paymentStatus = sale.paymentStatus;
     return order;
   }
-  static QCoro::Task<void> payPreview(ReceiptPrintService* prints, Data order, QString label)
+  // The receipt's PDF in the preview dialog; the task ends when the PDF is
+  // shown, not when the cashier closes it.
+  static QCoro::Task<void> payPreview(ReceiptPrintService* prints, QPointer<ReceiptPreviewHost> preview, Data order,
+                                      QString label)
   {
     try {
       const std::optional<QString> method = label;
-      const QByteArray pdf = co_await prints->buildPdf(nullptr, std::move(order), method);
-      AppNotice::showGlobal(translate(QStringLiteral("pay.previewReady")), NoticeKind::info,
-                            QString::number(pdf.size() / 1024) + QStringLiteral(" KB"));
+      QByteArray pdf = co_await prints->buildPdf(nullptr, std::move(order), method);
+      if (!preview) co_return;
+      payShowPreview(preview, std::move(pdf));
     } catch (...) {
       reportCaught(u"previewing a receipt");
+      AppNotice::showGlobal(translate(QStringLiteral("Preview failed")), NoticeKind::error);
+    }
+  }
+  static QCoro::Task<void> payShowPreview(QPointer<ReceiptPreviewHost> preview, QByteArray pdf)
+  {
+    try {
+      co_await preview->show(std::move(pdf));
+    } catch (const ReceiptPreviewError& e) {
+      reportCaught(QString(QStringLiteral("drawing a receipt preview: ") + e.reason));
       AppNotice::showGlobal(translate(QStringLiteral("Preview failed")), NoticeKind::error);
     }
   }

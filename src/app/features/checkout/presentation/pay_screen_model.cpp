@@ -43,6 +43,8 @@ bool payPageNeedsNet(int page) { return page == 2 || page == 3; }
 
 QCoro::Task<PayTerminalAnswer> NoPayCardTerminal::charge(Decimal, QString) { co_return PayTerminalAnswer{}; }
 
+QCoro::Task<PayRoundAppend> PayScreenTill::appendNewRound() { co_return PayRoundAppend{}; }
+
 namespace {
 
 // The sheet's cart is the pay screen's till.
@@ -351,7 +353,18 @@ QCoro::Task<void> PayScreenModel::placeWith(QPointer<PayScreenModel> self, PayDr
       break;
     case PayPlacement::Kind::refused:
       till->writeDraftFields(before);
-      if (!outcome.message.isEmpty()) till->notice(PayNotice::error, outcome.message);
+      if (!outcome.message.isEmpty()) {
+        // A card charged on the terminal stays held for this order: the
+        // cashier retries without tapping it again.
+        if (next.method == u"credit" && self->terminal_->enabled() && self->terminal_->heldFor(till->totalDue()))
+          till->noticeWithDetail(
+              PayNotice::error, outcome.message,
+              till->arabicUi()
+                  ? QStringLiteral("الكارت اتخصم ومحجوز للطلب ده — كمّل من غير ما تقرّب الكارت تاني")
+                  : QStringLiteral("The card is charged and held for this order — continue without tapping it again"));
+        else
+          till->notice(PayNotice::error, outcome.message);
+      }
       break;
     case PayPlacement::Kind::busy:
     case PayPlacement::Kind::other:
@@ -380,6 +393,13 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
   if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
   std::shared_ptr<PayScreenTill> till = self->till_;
   std::shared_ptr<PayCardTerminal> terminal = self->terminal_;
+  // A paused store refuses the sale: no card is charged for it.
+  if (terminal->enabled()) {
+    if (const std::optional<QString> blocked = till->saleBlocked()) {
+      till->notice(PayNotice::warning, *blocked);
+      co_return;
+    }
+  }
   till->setPayMethod(QStringLiteral("credit"));
   const PayDraftFields before = till->draftFields();
   PayDraftFields next = self->preparedFields(QStringLiteral("credit"));
@@ -389,8 +409,14 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
       const Decimal total = till->totalDue();
       if (!terminal->heldFor(total)) {
         const QString currency = till->currencyCode();
+        // One charge at a time: a second tap while the terminal waits would
+        // charge the card twice. The page shows busy meanwhile.
+        self->confirming_ = true;
+        self->refresh();
         const PayTerminalAnswer answer = co_await terminal->charge(total, currency);
         if (!self) co_return;
+        self->confirming_ = false;
+        self->refresh();
         if (answer.kind == PayTerminalAnswer::Kind::payCash) {
           till->writeDraftFields(before);
           self->pages_.changeState(1);
@@ -399,9 +425,13 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
           co_return;
         }
         if (answer.kind != PayTerminalAnswer::Kind::approved) {
+          // Nothing is placed; the page says why.
           till->writeDraftFields(before);
+          self->cardError_ = answer.message;
+          self->refresh();
           co_return;
         }
+        self->cardError_.clear();
       }
       next.cardPayment = terminal->heldTender();
     } else {
@@ -554,6 +584,29 @@ QCoro::Task<void> PayScreenModel::runSplit(QPointer<PayScreenModel> self)
   std::shared_ptr<PayScreenTill> till = self->till_;
   const QString existing = till->continuedOrderId().trimmed();
   if (!existing.isEmpty()) {
+    // Lines added since the order reached the back end go onto it first,
+    // as a round, so the sheet pays all of them.
+    if (till->hasNewLines()) {
+      self->splitBusy_ = true;
+      self->refresh();
+      PayRoundAppend round;
+      try {
+        round = co_await till->appendNewRound();
+      } catch (...) {
+        if (self) {
+          self->splitBusy_ = false;
+          self->refresh();
+        }
+        throw;
+      }
+      if (!self) co_return;
+      self->splitBusy_ = false;
+      self->refresh();
+      if (!round.ok) {
+        till->notice(PayNotice::error, round.message);
+        co_return;
+      }
+    }
     // An order already on the back end is paid in the sheet directly.
     SplitTenderRequest request;
     request.orderId = existing;

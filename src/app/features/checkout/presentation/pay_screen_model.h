@@ -45,6 +45,8 @@ struct PayPlacement {
 struct PayTerminalAnswer {
   enum class Kind { approved, payCash, closed };
   Kind kind = Kind::closed;
+  // Why the card was not charged, in the UI language (empty when approved).
+  QString message;
 };
 class PayCardTerminal {
  public:
@@ -63,6 +65,13 @@ class NoPayCardTerminal final : public PayCardTerminal {
   bool heldFor(const Decimal&) override { return false; }
   QCoro::Task<PayTerminalAnswer> charge(Decimal, QString) override;
   std::optional<nlohmann::ordered_json> heldTender() override { return std::nullopt; }
+};
+
+// What appending the cart's new lines to its server order came to.
+struct PayRoundAppend {
+  bool ok = true;
+  // Why not, ready to show.
+  QString message;
 };
 
 // What the pay screen reads and does in the till; the root implements it
@@ -97,6 +106,13 @@ class PayScreenTill {
   virtual bool hasLines() = 0;
   // The server order the draft continues; blank for a new sale.
   virtual QString continuedOrderId() = 0;
+  // Why the store takes no sale now (paused for sync only), or nothing.
+  virtual std::optional<QString> saleBlocked() { return std::nullopt; }
+  // The draft continues a server order and has lines not yet on it.
+  virtual bool hasNewLines() { return false; }
+  // Appends those lines to the order as a round; the cart then holds the
+  // order the back end returned.
+  virtual QCoro::Task<PayRoundAppend> appendNewRound();
   // Places the cart's draft as it stands now.
   virtual QCoro::Task<PayPlacement> place(bool splitPayment) = 0;
   // The store, the device and the language.
@@ -113,6 +129,10 @@ class PayScreenTill {
   virtual QString currencyCode() = 0;
   virtual QString text(const QString& key, const QStringList& args = {}) = 0;
   virtual void notice(PayNotice kind, const QString& text) = 0;
+  virtual void noticeWithDetail(PayNotice kind, const QString& text, const QString& detail)
+  {
+    notice(kind, text + u'\n' + detail);
+  }
   // PaymentOrigin's return, else the menu.
   virtual void returnToOrigin() = 0;
   virtual QCoro::Task<bool> confirmSplit() = 0;

@@ -1,0 +1,48 @@
+#pragma once
+// A card payment terminal as the till uses it: one sale for an amount under
+// the caller's reference (one reference, one transaction), and its answer.
+// Which terminal is current is the store's terminal mode; this build ships
+// no terminal driver, so the till has none unless one is given.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <optional>
+
+#include "core/money/decimal.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+enum class TerminalTxnStatus { approved, declined, unknown, cancelled };
+enum class TerminalDeclineReason { insufficientFunds, cardBlocked, notFound, notAllowed, other };
+
+// One answer of a terminal to a sale.
+struct TerminalResult {
+  TerminalTxnStatus status = TerminalTxnStatus::unknown;
+  QString ref;
+  QString terminalId;
+  QDateTime timestamp;
+  Decimal amount;
+  QString currency;
+  std::optional<QString> rrn;
+  std::optional<QString> authCode;
+  std::optional<QString> last4;
+  std::optional<QString> scheme;
+  std::optional<TerminalDeclineReason> declineReason;
+};
+
+class PaymentTerminal {
+ public:
+  virtual ~PaymentTerminal() = default;
+  // The provider's name, written into the order's card payment fields.
+  virtual QString provider() = 0;
+  virtual QString terminalId() = 0;
+  // A terminal that cannot be reached answers `unknown`; it never throws.
+  virtual QCoro::Task<TerminalResult> sale(Decimal amount, QString currency, QString ref) = 0;
+};
+
+// The cashier's words for a decline reason.
+QString cardDeclineMessage(std::optional<TerminalDeclineReason> reason, bool arabic);
+
+}  // namespace vel

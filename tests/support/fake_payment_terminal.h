@@ -1,0 +1,72 @@
+#pragma once
+// A card terminal that answers as the test says: each sale takes the next
+// answer in line (approved when the line is empty) and is recorded. After
+// holdAnswers() each sale waits for release(), as a customer at the
+// terminal takes time.
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <deque>
+#include <memory>
+
+#include "core/async/async_notifier.h"
+#include "features/card_terminals/payment_terminal.h"
+
+namespace vtest {
+
+class FakePaymentTerminal final : public vel::PaymentTerminal {
+ public:
+  struct Sale {
+    vel::Decimal amount;
+    QString currency;
+    QString ref;
+  };
+  struct Answer {
+    vel::TerminalTxnStatus status = vel::TerminalTxnStatus::approved;
+    std::optional<vel::TerminalDeclineReason> reason;
+  };
+
+  QString provider() override { return QStringLiteral("fake"); }
+  QString terminalId() override { return QStringLiteral("T-0042"); }
+  QCoro::Task<vel::TerminalResult> sale(vel::Decimal amount, QString currency, QString ref) override
+  {
+    sales.push_back({amount, currency, ref});
+    if (gate_) co_await qCoro(gate_.get(), &vel::AsyncNotifier::fired);
+    Answer next;
+    if (!answers.empty()) {
+      next = answers.front();
+      answers.pop_front();
+    }
+    vel::TerminalResult r;
+    r.status = next.status;
+    r.ref = ref;
+    r.terminalId = terminalId();
+    r.timestamp = QDateTime(QDate(2026, 12, 16), QTime(21, 5), Qt::UTC);
+    r.amount = amount;
+    r.currency = currency;
+    r.declineReason = next.reason;
+    if (next.status == vel::TerminalTxnStatus::approved) {
+      r.rrn = QStringLiteral("612345678901");
+      r.authCode = QStringLiteral("A1B2C3");
+      r.last4 = QStringLiteral("4242");
+      r.scheme = QStringLiteral("visa");
+    }
+    co_return r;
+  }
+
+  void holdAnswers() { gate_ = std::make_unique<vel::AsyncNotifier>(); }
+  void release()
+  {
+    if (gate_) emit gate_->fired();
+  }
+
+  std::deque<Answer> answers;
+  QList<Sale> sales;
+
+ private:
+  std::unique_ptr<vel::AsyncNotifier> gate_;
+};
+
+}  // namespace vtest
