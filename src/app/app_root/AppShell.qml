@@ -48,6 +48,7 @@ Item {
                                     CartSheetsHost {}
                                     SplitTenderSheetHost {}
                                     PaidSuccessViewHost {}
+                                    RetailReceiptChoiceHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals }
                                 }
                             }

@@ -74,6 +74,7 @@ class PaidSuccessHost;
 class PaidSuccessShower;
 class SplitTenderOpener;
 class SplitTenderSheet;
+class RetailReceiptFlow;
 class OrderCompletionResetListener;
 class KitchenPrinterSwitch;
 class KitchenTicketPrintService;
@@ -265,12 +266,15 @@ class CompositionRoot {
   PayScreenModel& payScreen() { return *payScreen_; }
   InstapayRepo& instapay() { return *instapay_; }
   PaySaleCompletion& paySaleCompletion() { return *paySale_; }
+  // What follows a retail quick sale (the receipt choice over every page).
+  RetailReceiptFlow& retailReceipts() { return *retailReceipts_; }
 
  private:
   void installPayScreen();
   std::unique_ptr<InstapayRepo> instapay_;
   std::unique_ptr<PaySaleCompletion> paySale_;
   std::unique_ptr<PayScreenModel> payScreen_;
+  std::unique_ptr<RetailReceiptFlow> retailReceipts_;
   QList<QMetaObject::Connection> payScreenFollows_;
   void installCheckout();
   std::shared_ptr<CheckoutRemoteDs> checkoutRemote_;

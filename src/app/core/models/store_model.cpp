@@ -81,6 +81,7 @@ Store Store::fromJson(const Json& j) {
     s.disabledModules = std::move(list);
   }
   s.customerExperience = authjson::text(j, "customer_experience");
+  s.pointsPerCurrency = authjson::text(j, "points_per_currency");
 
   const Json& orderTypes = jsonField(j, "pos_order_types");
   if (orderTypes.is_array() && !orderTypes.empty()) {
@@ -135,6 +136,7 @@ Json Store::toJson() const {
     j["disabled_modules"] = std::move(list);
   }
   if (customerExperience) j["customer_experience"] = customerExperience->toStdString();
+  if (pointsPerCurrency) j["points_per_currency"] = pointsPerCurrency->toStdString();
   if (posOrderTypes) j["pos_order_types"] = authjson::writeList(*posOrderTypes);
   if (catalogProfile) j["catalog_profile"] = catalogProfile->toJson();
   if (sizeCharts) j["size_charts"] = *sizeCharts;

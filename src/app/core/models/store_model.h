@@ -64,6 +64,8 @@ struct Store {
   std::optional<QString> businessVertical;  // absent stays absent
   std::optional<QStringList> disabledModules;
   std::optional<QString> customerExperience;
+  // How many loyalty points make one unit of the currency, as written.
+  std::optional<QString> pointsPerCurrency;
   // Absent: the back end names no order types for this store.
   std::optional<std::vector<AllowedOrderType>> posOrderTypes;
   // Read once, here, when "catalog_profile" is an object; absent otherwise.

@@ -23,10 +23,18 @@ FocusScope {
         event.accepted = PayScreen.handleKey(event.key, textFocused, !PayScreen.optionsOpen)
     }
 
+    // A retail store takes payment on its quick-sale screen alone.
+    Loader {
+        anchors.fill: parent
+        active: !!PayScreen && PayScreen.retailMode
+        sourceComponent: RetailPaymentScreen {}
+    }
+
     Column {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 14
+        visible: !PayScreen || !PayScreen.retailMode
 
         // ---- The due header ----
         Item {
@@ -105,6 +113,7 @@ FocusScope {
             sourceComponent: !PayScreen ? null
                            : PayScreen.page === 0 ? cardPage
                            : PayScreen.page === 4 ? instapayPage
+                           : PayScreen.page === 2 ? pointsPage
                            : cashPage
         }
     }
@@ -132,6 +141,11 @@ FocusScope {
             clip: true
             PayInstapayPage { id: insta; width: parent.width }
         }
+    }
+
+    Component {
+        id: pointsPage
+        PayPointsPage { width: parent ? parent.width : 0; height: parent ? parent.height : implicitHeight }
     }
 
     PayOrderOptionsDialog {}

@@ -64,6 +64,7 @@ PayScreenModel::PayScreenModel(PayScreenParts parts, QObject* parent)
     : QObject(parent), till_(std::move(parts.till)), pages_(parts.pages), instapay_(parts.instapay),
       completion_(parts.completion), split_(parts.split),
       terminal_(parts.terminal ? std::move(parts.terminal) : std::make_shared<NoPayCardTerminal>()),
+      customers_(std::move(parts.customers)), retailReceipts_(parts.retailReceipts),
       methods_([](const PayMethodRow& r) { return QString::number(r.index); },
                {{"methodIndex", [](const PayMethodRow& r) { return QVariant(r.index); }},
                 {"label", [](const PayMethodRow& r) { return QVariant(r.label); }},
@@ -85,9 +86,9 @@ PayScreenModel::~PayScreenModel() = default;
 
 QList<int> PayScreenModel::methodOrder()
 {
-  // QR and points have no pages on this till yet.
+  // QR has no page on this till yet; points needs the customer lookup.
   QList<int> order = fast_checkout::fastPayMethodOrder(instapay_.available(), false);
-  order.removeAll(2);
+  if (!customers_) order.removeAll(2);
   return order;
 }
 
@@ -375,14 +376,12 @@ void PayScreenModel::setCardField(const QString& field, const QString& text)
 void PayScreenModel::confirmCard() { runCard(QPointer<PayScreenModel>(this)); }
 QCoro::Task<void> PayScreenModel::confirmCardNow() { co_await runCard(QPointer<PayScreenModel>(this)); }
 
-QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
+QCoro::Task<bool> PayScreenModel::cardStep(QPointer<PayScreenModel> self, PayDraftFields before, PayDraftFields* out)
 {
-  if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
+  if (!self) co_return false;
   std::shared_ptr<PayScreenTill> till = self->till_;
   std::shared_ptr<PayCardTerminal> terminal = self->terminal_;
-  till->setPayMethod(QStringLiteral("credit"));
-  const PayDraftFields before = till->draftFields();
-  PayDraftFields next = self->preparedFields(QStringLiteral("credit"));
+  PayDraftFields next = *out;
   const bool paidCard = next.method == u"credit" && next.paymentStatus == u"paid" && !till->trainingMode();
   if (terminal->enabled()) {
     if (paidCard) {
@@ -390,17 +389,17 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
       if (!terminal->heldFor(total)) {
         const QString currency = till->currencyCode();
         const PayTerminalAnswer answer = co_await terminal->charge(total, currency);
-        if (!self) co_return;
+        if (!self) co_return false;
         if (answer.kind == PayTerminalAnswer::Kind::payCash) {
           till->writeDraftFields(before);
           self->pages_.changeState(1);
           self->applyMethod(1);
           self->refresh();
-          co_return;
+          co_return false;
         }
         if (answer.kind != PayTerminalAnswer::Kind::approved) {
           till->writeDraftFields(before);
-          co_return;
+          co_return false;
         }
       }
       next.cardPayment = terminal->heldTender();
@@ -413,7 +412,7 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
       till->writeDraftFields(before);
       self->cardError_ = *message;
       self->refresh();
-      co_return;
+      co_return false;
     }
     self->cardError_.clear();
     next.cardPayment = self->cardEntry_.payload(
@@ -421,6 +420,19 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
   } else {
     next.cardPayment.reset();
   }
+  *out = next;
+  co_return true;
+}
+
+QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
+{
+  if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
+  std::shared_ptr<PayScreenTill> till = self->till_;
+  till->setPayMethod(QStringLiteral("credit"));
+  const PayDraftFields before = till->draftFields();
+  PayDraftFields next = self->preparedFields(QStringLiteral("credit"));
+  const bool charged = co_await cardStep(self, before, &next);
+  if (!charged || !self) co_return;
   co_await placeWith(self, before, next, false);
 }
 
