@@ -7,10 +7,14 @@
 #include <QCoroTask>
 #include <QCoreApplication>
 
+#include "auth_routes.h"
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
+#include "core/network/http_helper.h"
+#include "customer_qr_routes.h"
+#include "fake_backend.h"
 #include "features/checkout/data/customer_qr_repo.h"
 #include "features/checkout/data/instapay_repo.h"
 #include "features/checkout/domain/customer_points.h"
@@ -656,6 +660,57 @@ TEST_F(RetailScreenTest, ThePointsPagePicksACustomerAndPaysByPointsWithoutAnAmou
   EXPECT_EQ(till->placed[0].paymentStatus, QStringLiteral("paid"));
   EXPECT_TRUE(vtest::waitUntil([&] { return success.shown.size() == 1u; }))
       << "the host's sale completion takes a points sale";
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel {
+namespace {
+
+// The verify over the wire: answers of every kind, including the error
+// statuses whose bodies still say what the code is.
+TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
+{
+  vtest::FakeBackend backend;
+  vtest::installAuthRoutes(backend);
+  vtest::installCustomerQrRoutes(backend);
+  ASSERT_TRUE(vtest::startClientOn(backend));
+  CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  Json list = Json::array();
+  list.push_back({{"id", 501}, {"name", "Sara"}, {"pivot", {{"points", 120}}}});
+  backend.seed()["customers"] = list;
+  struct Case {
+    const char* code;
+    CustomerQrOutcome outcome;
+    const char* id;
+    bool record;
+  };
+  const Case cases[] = {
+      {"cust:501", CustomerQrOutcome::customer, "501", true},
+      {"custid:88", CustomerQrOutcome::customer, "88", false},
+      {"custnoid", CustomerQrOutcome::error, "", false},
+      {"table:4", CustomerQrOutcome::wrongCodeType, "", false},
+      {"payment:9", CustomerQrOutcome::wrongCodeType, "", false},
+      {"product:1", CustomerQrOutcome::wrongCodeType, "", false},
+      {"elsewhere:3", CustomerQrOutcome::notFoundHere, "", false},
+      {"cust:999", CustomerQrOutcome::notFoundHere, "", false},
+      {"gibberish", CustomerQrOutcome::unsupported, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const CustomerQrResult r = vtest::resultOf([&] { return CustomerQrRepo::verify(QString::fromLatin1(c.code)); });
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.customerId, QString::fromLatin1(c.id));
+    EXPECT_EQ(r.customer.has_value(), c.record);
+  }
+  EXPECT_EQ(backend.requests().back().json(), Json({{"code", "gibberish"}}));
+  // No back end: the failure outcome, never an exception.
+  backend.stop();
+  EXPECT_EQ(vtest::resultOf([] { return CustomerQrRepo::verify(QStringLiteral("cust:501")); }).outcome,
+            CustomerQrOutcome::error);
+  vtest::drainEvents();
+  HttpHelper::resetForTesting();
 }
 
 }  // namespace
