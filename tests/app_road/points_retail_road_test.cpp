@@ -190,6 +190,37 @@ TEST_F(PointsRetailRoad, ARetailSaleIsChargedInCashAndAsksPrintOrSkipOverTheMenu
   EXPECT_EQ(orders(), 1);
 }
 
+// The customer's QR code read by the hand-held scanner into the scanner
+// sheet (this till has no camera): the customer is attached by the back
+// end's answer, and the sale goes out as pay later, unpaid, without the
+// drawer.
+TEST_F(PointsRetailRoad, ARetailSaleForAScannedCustomerIsKeptAsPayLater)
+{
+  backend.seed()["customers"] = nlohmann::ordered_json::array(
+      {{{"id", 501}, {"name", "Sara Ahmed"}, {"phone", "500000001"}, {"pivot", {{"points", 120}}}}});
+  signIn(true);
+  tapProductAndPay("retail-pay-screen");
+  click("retail-method-qr");
+  ASSERT_TRUE(waitFor("retail-scan-qr"));
+  click("retail-scan-qr");
+  ASSERT_TRUE(waitFor("customer-qr-no-camera"));
+  typeText("customer-qr-code", QStringLiteral("cust:501"));
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->cart().customerId == QStringLiteral("501"); },
+                               std::chrono::seconds(10)))
+      << story();
+  ASSERT_TRUE(waitFor("retail-customer-name"));
+  EXPECT_EQ(find("retail-customer-name")->property("text").toString(), translate(QStringLiteral("Customer attached")));
+  click("retail-pay-later");
+  click("retail-charge");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
+  EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "pending");
+  ASSERT_TRUE(waitFor("retail-receipt-dialog"));
+  vtest::drainEvents();
+  EXPECT_EQ(drawerPulses(), 0) << "an unpaid sale opens no drawer";
+}
+
 struct PointsRetailShot {
   const char* screen;
   const char* lang;
