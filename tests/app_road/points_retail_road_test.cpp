@@ -116,13 +116,16 @@ TEST_F(PointsRetailRoad, ASaleIsPaidByPointsForACustomerCreatedInTheDialog)
 
   click("points-add-customer");
   ASSERT_TRUE(waitFor("add-customer-dialog"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   // Save with nothing typed: the two required fields say so, nothing is sent.
-  click("add-customer-save");
-  ASSERT_TRUE(vtest::waitUntil([&] { return find("add-customer-name-error") && find("add-customer-name-error")->isVisible(); }));
+  ASSERT_TRUE(tapUntil("add-customer-save", [&] {
+    return find("add-customer-name-error") && find("add-customer-name-error")->isVisible();
+  }));
   EXPECT_TRUE(find("add-customer-phone-error")->isVisible());
   typeText("add-customer-name", QStringLiteral("Mona"));
   typeText("add-customer-phone", QStringLiteral("5x0000007"));
   EXPECT_EQ(find("add-customer-phone")->property("text").toString(), QStringLiteral("50000007")) << "letters are dropped";
+  vtest::drainEvents();
   click("add-customer-save");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("add-customer-dialog") || !find("add-customer-dialog")->isVisible(); },
                                std::chrono::seconds(10)))
@@ -154,6 +157,7 @@ TEST_F(PointsRetailRoad, ASaleIsPaidByPointsForACustomerCreatedInTheDialog)
   ASSERT_TRUE(waitFor("pay-page-points"));
   click("points-add-customer");
   ASSERT_TRUE(waitFor("add-customer-dialog"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   typeText("add-customer-name", QStringLiteral("Mona Again"));
   typeText("add-customer-phone", QStringLiteral("50000007"));
   click("add-customer-save");
