@@ -187,8 +187,11 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
   // descendants hold them all.
   const auto running = [window] {
     const QList<QObject*> all = window->contentItem()->findChildren<QObject*>();
+    // A list still scrolling into place (a flick, a rebound, a view
+    // positioned to show a tapped row) moves without an animation object.
     return std::any_of(all.cbegin(), all.cend(), [](const QObject* o) {
-      return o->inherits("QQuickAbstractAnimation") && o->property("running").toBool();
+      return (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool()) ||
+             (o->inherits("QQuickFlickable") && o->property("moving").toBool());
     });
   };
   return waitUntil([&] { return !running(); }, timeout);

@@ -20,6 +20,7 @@
 #include "delivery_routes.h"
 #include "printer_settings_routes.h"
 #include "checkout_routes.h"
+#include "customer_qr_routes.h"
 #include "instapay_routes.h"
 #include "pay_token_routes.h"
 #include "onboarding_routes.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   vtest::installCheckoutRoutes(backend);
   vtest::installInstapayRoutes(backend);
   vtest::installPayTokenRoutes(backend);
+  vtest::installCustomerQrRoutes(backend);
   vtest::installOnboardingRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);

@@ -231,6 +231,10 @@ void installOrderRoutes(FakeBackend& b) {
          if (!body.is_object() || orderRoutesText(body.value("phone", Json())).empty())
            return refusal(422, "invalid_body", "phone is required");
          Json& list = customers(b);
+         // One customer a phone, as the real back end keeps it.
+         for (const auto& known : list)
+           if (orderRoutesText(known.value("phone", Json())) == orderRoutesText(body["phone"]))
+             return refusal(422, "customer_exists", "A customer with this phone already exists");
          const int id = 600 + int(list.size());
          Json c = {{"id", id},
                    {"name", body.value("name_en", Json())},

@@ -50,6 +50,7 @@ Item {
                                     QrWaitDialogHost {}
                                     PaidSuccessViewHost {}
                                     ReceiptPreviewDialogHost {}
+                                    RetailReceiptChoiceHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals }
                                 }
                             }

@@ -13,6 +13,7 @@
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
 #include "features/menu/domain/scan_pipeline.h"
+#include "app_root/till_pay_customers.h"
 #include "app_root/till_pay_screen.h"
 #include "app_root/till_qr_pay.h"
 #include "features/checkout/data/instapay_repo.h"
@@ -652,6 +653,7 @@ void CompositionRoot::setPaymentTerminal(std::shared_ptr<PaymentTerminal> termin
 CompositionRoot::~CompositionRoot() {
   for (const auto& c : payScreenFollows_) QObject::disconnect(c);
   payScreen_.reset();
+  retailReceipts_.reset();
   paySale_.reset();
   if (autoTicketParts_) autoTicketParts_->detach();
   screenPaper_->detach();
@@ -1353,6 +1355,7 @@ QList<RootSeam> CompositionRoot::seams() const {
                             AppProviders::instance().saleTab() == saleTab_.get() &&
                             AppProviders::instance().navCollapse() == navCollapse_.get());
   add("payment.screen", bool(payScreenNotice_) && payScreen_ && AppProviders::instance().payScreen() == payScreen_.get());
+  add("payment.customers", payScreen_ && payScreen_->customers() && payScreen_->retailReceipts());
   add("layout.placement", AppProviders::instance().hasLayoutServices());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
@@ -1424,9 +1427,11 @@ void CompositionRoot::installPayScreen()
   p.setQrWait(qrWait_.get());
   paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paidSuccess_, *splitTender_,
                                                  *qrWait_, whatsappShareHost());
+  if (!retailReceipts_) retailReceipts_ = std::make_unique<RetailReceiptFlow>(makeTillRetailSalePorts(*this));
   payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{makeTillPayScreen(*this), *p.paymentCubit(), *instapay_,
                                                                *paySale_, *splitTender_,
-                                                               makeTillPayCardTerminal(*cardPayments_)});
+                                                               makeTillPayCardTerminal(*cardPayments_),
+                                                               makeTillPayCustomers(), retailReceipts_.get()});
   p.setPayScreen(payScreen_.get());
   PayScreenModel* screen = payScreen_.get();
   QObject::disconnect(payScreenNotice_);

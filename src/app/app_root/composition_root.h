@@ -79,6 +79,7 @@ class SplitTenderOpener;
 class SplitTenderSheet;
 class QrWaitHost;
 class TillCustomerDisplay;
+class RetailReceiptFlow;
 class OrderCompletionResetListener;
 class KitchenPrinterSwitch;
 class KitchenTicketPrintService;
@@ -280,12 +281,15 @@ class CompositionRoot {
   // The QR payment's wait (QML: QrWait) and the customer display's QR.
   QrWaitHost& qrWait() { return *qrWait_; }
   TillCustomerDisplay& customerDisplay() { return *customerDisplay_; }
+  // What follows a retail quick sale (the receipt choice over every page).
+  RetailReceiptFlow& retailReceipts() { return *retailReceipts_; }
 
  private:
   void installPayScreen();
   std::unique_ptr<InstapayRepo> instapay_;
   std::unique_ptr<PaySaleCompletion> paySale_;
   std::unique_ptr<PayScreenModel> payScreen_;
+  std::unique_ptr<RetailReceiptFlow> retailReceipts_;
   QList<QMetaObject::Connection> payScreenFollows_;
   void installCheckout();
   std::shared_ptr<CheckoutRemoteDs> checkoutRemote_;

@@ -460,6 +460,8 @@ std::shared_ptr<PayScreenTill> makeTillPayScreen(CompositionRoot& root)
   return till;
 }
 
+const PlacementReport* placementOfPaySale(const PaySaleReport& sale) { return payReportOf(sale); }
+
 std::shared_ptr<PaySalePorts> makeTillPaySalePorts(CompositionRoot& root)
 {
   return std::make_shared<TillPaySalePorts>(root);

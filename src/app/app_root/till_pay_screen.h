@@ -17,12 +17,16 @@ namespace vel {
 
 class CompositionRoot;
 struct LayoutState;
+struct PlacementReport;
 
 // The pane id the pay screen is shown under.
 QString payScreenPane();
 
 std::shared_ptr<PayScreenTill> makeTillPayScreen(CompositionRoot& root);
 std::shared_ptr<PaySalePorts> makeTillPaySalePorts(CompositionRoot& root);
+// The main state's report behind a sale the pay screen placed; null for
+// one it did not place.
+const PlacementReport* placementOfPaySale(const PaySaleReport& sale);
 // The click-to-chat share host: VELMORA_WHATSAPP_SHARE_HOST, else "wa.me".
 QString whatsappShareHost();
 

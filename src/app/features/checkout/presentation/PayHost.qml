@@ -23,10 +23,18 @@ FocusScope {
         event.accepted = PayScreen.handleKey(event.key, textFocused, !PayScreen.optionsOpen)
     }
 
+    // A retail store takes payment on its quick-sale screen alone.
+    Loader {
+        anchors.fill: parent
+        active: !!PayScreen && PayScreen.retailMode
+        sourceComponent: RetailPaymentScreen {}
+    }
+
     Column {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 14
+        visible: !PayScreen || !PayScreen.retailMode
 
         // ---- The due header ----
         Item {
@@ -106,6 +114,7 @@ FocusScope {
                            : PayScreen.page === 0 ? cardPage
                            : PayScreen.page === 4 ? instapayPage
                            : PayScreen.page === 3 ? qrPage
+                           : PayScreen.page === 2 ? pointsPage
                            : cashPage
         }
     }
@@ -142,6 +151,10 @@ FocusScope {
             clip: true
             PayQrPage { id: qr; width: parent.width }
         }
+    }
+    Component {
+        id: pointsPage
+        PayPointsPage { width: parent ? parent.width : 0; height: parent ? parent.height : implicitHeight }
     }
 
     PayOrderOptionsDialog {}

@@ -10,6 +10,8 @@ Column {
     objectName: "pay-page-instapay"
     spacing: 12
     readonly property var repo: PayScreen ? PayScreen.instapay : null
+    // The retail screen charges through its own action.
+    property var chargeAction: null
     readonly property color ink: ColorManager.inkColor
     function t(key) { Tr.revision; return PayScreen ? PayScreen.instapayText(key) : "" }
     Component.onCompleted: if (PayScreen) { PayScreen.typeReference(""); repo.refresh() }
@@ -119,7 +121,8 @@ Column {
                 width: parent.width
                 label: page.t("paid")
                 busy: PayScreen && PayScreen.placing
-                action: PayScreen && PayScreen.canConfirmInstapay ? function() { PayScreen.confirmInstapay() } : null
+                action: PayScreen && PayScreen.canConfirmInstapay
+                        ? function() { if (page.chargeAction) page.chargeAction(); else PayScreen.confirmInstapay() } : null
             }
             Text {
                 width: parent.width

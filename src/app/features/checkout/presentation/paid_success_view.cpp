@@ -182,17 +182,8 @@ QCoro::Task<void> PaidSuccessHost::show(PaidSuccessRequest request)
   if (current_) current_->dismiss();
   QPointer<PaidSuccessView> view = new PaidSuccessView(std::move(request), this);
   QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
-  auto notifier = std::make_unique<AsyncNotifier>();
+  const std::unique_ptr<AsyncNotifier> notifier = notifierForEndOf(view.data(), &PaidSuccessView::closed);
   AsyncNotifier* fired = notifier.get();
-  // Fired once: closed, or the view gone with its host (both may come).
-  auto once = std::make_shared<bool>(false);
-  const auto fireOnce = [fired, once] {
-    if (*once) return;
-    *once = true;
-    emit fired->fired();
-  };
-  connect(view.data(), &PaidSuccessView::closed, fired, fireOnce);
-  connect(view.data(), &QObject::destroyed, fired, fireOnce);
   current_ = view;
   emit currentChanged();
   const QPointer<PaidSuccessHost> self(this);

@@ -66,6 +66,7 @@ PayScreenModel::PayScreenModel(PayScreenParts parts, QObject* parent)
     : QObject(parent), till_(std::move(parts.till)), pages_(parts.pages), instapay_(parts.instapay),
       completion_(parts.completion), split_(parts.split),
       terminal_(parts.terminal ? std::move(parts.terminal) : std::make_shared<NoPayCardTerminal>()),
+      customers_(std::move(parts.customers)), retailReceipts_(parts.retailReceipts),
       methods_([](const PayMethodRow& r) { return QString::number(r.index); },
                {{"methodIndex", [](const PayMethodRow& r) { return QVariant(r.index); }},
                 {"label", [](const PayMethodRow& r) { return QVariant(r.label); }},
@@ -87,9 +88,9 @@ PayScreenModel::~PayScreenModel() = default;
 
 QList<int> PayScreenModel::methodOrder()
 {
-  // Points has no page on this till yet.
+  // Points needs the customer lookup.
   QList<int> order = fast_checkout::fastPayMethodOrder(instapay_.available(), till_->qrPayEnabled());
-  order.removeAll(2);
+  if (!customers_) order.removeAll(2);
   return order;
 }
 
@@ -392,9 +393,8 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
 {
   if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
   std::shared_ptr<PayScreenTill> till = self->till_;
-  std::shared_ptr<PayCardTerminal> terminal = self->terminal_;
   // A paused store refuses the sale: no card is charged for it.
-  if (terminal->enabled()) {
+  if (self->terminal_->enabled()) {
     if (const std::optional<QString> blocked = till->saleBlocked()) {
       till->notice(PayNotice::warning, *blocked);
       co_return;
@@ -403,6 +403,17 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
   till->setPayMethod(QStringLiteral("credit"));
   const PayDraftFields before = till->draftFields();
   PayDraftFields next = self->preparedFields(QStringLiteral("credit"));
+  const bool charged = co_await cardStep(self, before, &next);
+  if (!charged || !self) co_return;
+  co_await placeWith(self, before, next, false);
+}
+
+QCoro::Task<bool> PayScreenModel::cardStep(QPointer<PayScreenModel> self, PayDraftFields before, PayDraftFields* out)
+{
+  if (!self) co_return false;
+  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayCardTerminal> terminal = self->terminal_;
+  PayDraftFields next = *out;
   const bool paidCard = next.method == u"credit" && next.paymentStatus == u"paid" && !till->trainingMode();
   if (terminal->enabled()) {
     if (paidCard) {
@@ -414,7 +425,7 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
         self->confirming_ = true;
         self->refresh();
         const PayTerminalAnswer answer = co_await terminal->charge(total, currency);
-        if (!self) co_return;
+        if (!self) co_return false;
         self->confirming_ = false;
         self->refresh();
         if (answer.kind == PayTerminalAnswer::Kind::payCash) {
@@ -422,14 +433,14 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
           self->pages_.changeState(1);
           self->applyMethod(1);
           self->refresh();
-          co_return;
+          co_return false;
         }
         if (answer.kind != PayTerminalAnswer::Kind::approved) {
           // Nothing is placed; the page says why.
           till->writeDraftFields(before);
           self->cardError_ = answer.message;
           self->refresh();
-          co_return;
+          co_return false;
         }
         self->cardError_.clear();
       }
@@ -443,7 +454,7 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
       till->writeDraftFields(before);
       self->cardError_ = *message;
       self->refresh();
-      co_return;
+      co_return false;
     }
     self->cardError_.clear();
     next.cardPayment = self->cardEntry_.payload(
@@ -451,7 +462,8 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
   } else {
     next.cardPayment.reset();
   }
-  co_await placeWith(self, before, next, false);
+  *out = next;
+  co_return true;
 }
 
 // ---- InstaPay ----

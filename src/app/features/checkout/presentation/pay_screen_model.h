@@ -21,9 +21,11 @@
 #include "core/state/list_model.h"
 #include "core/state/property_changes.h"
 #include "features/checkout/data/instapay_repo.h"
+#include "features/checkout/domain/pay_customers.h"
 #include "features/checkout/domain/pay_fields.h"
 #include "features/checkout/domain/pay_sale_completion.h"
 #include "features/checkout/domain/zatca_buyer.h"
+#include "features/checkout/presentation/retail_receipt_flow.h"
 #include "features/checkout/presentation/zatca_buyer_sheet_model.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -168,6 +170,10 @@ struct PayScreenParts {
   PaySaleCompletion& completion;
   SplitTenderOpener& split;
   std::shared_ptr<PayCardTerminal> terminal;
+  // The customers of the points page and the retail screen, and what
+  // follows a retail sale (the root's, so it outlives the screen).
+  std::shared_ptr<PayCustomerPorts> customers;
+  RetailReceiptFlow* retailReceipts = nullptr;
 };
 
 class PayScreenModel : public QObject {
@@ -211,6 +217,7 @@ class PayScreenModel : public QObject {
   // The QR page's show-code button.
   Q_PROPERTY(QString qrShowCodeLabel READ qrShowCodeLabel NOTIFY qrShowCodeLabelChanged)
   Q_PROPERTY(bool canConfirmQr READ canConfirmQr NOTIFY canConfirmQrChanged)
+  Q_PROPERTY(vel::RetailReceiptFlow* retailReceipts READ retailReceipts CONSTANT)
 
  public:
   explicit PayScreenModel(PayScreenParts parts, QObject* parent = nullptr);
@@ -258,6 +265,18 @@ class PayScreenModel : public QObject {
   Q_INVOKABLE void closeOptions();
   // The split button.
   Q_INVOKABLE void openSplit();
+
+  // The points page and the retail screen (their own models) reach the till
+  // and place through these.
+  PayScreenTill& till() { return *till_; }
+  PayCustomerPorts* customers() { return customers_.get(); }
+  RetailReceiptFlow* retailReceipts() { return retailReceipts_; }
+  Q_INVOKABLE void confirmPoints();
+  QCoro::Task<void> confirmPointsNow();
+  // A retail charge with its fields written: the card tab runs the card
+  // page's terminal or slip step first; a placed sale goes to the retail
+  // receipt choice, never to the host's sale completion.
+  QCoro::Task<PayPlacement> chargeRetail(PayDraftFields next, bool cardFlow);
 
   // The awaited forms of the confirms (tests, the benchmark).
   QCoro::Task<void> submitCashNow();
@@ -355,6 +374,11 @@ class PayScreenModel : public QObject {
   static QCoro::Task<void> runInstapay(QPointer<PayScreenModel> self);
   static QCoro::Task<void> runQr(QPointer<PayScreenModel> self);
   static QCoro::Task<void> runSplit(QPointer<PayScreenModel> self);
+  static QCoro::Task<void> runPoints(QPointer<PayScreenModel> self);
+  static QCoro::Task<PayPlacement> runRetail(QPointer<PayScreenModel> self, PayDraftFields next, bool cardFlow);
+  // The card page's terminal charge or manual slip into `next`; false when
+  // the sale is not to be placed (the draft is then as before).
+  static QCoro::Task<bool> cardStep(QPointer<PayScreenModel> self, PayDraftFields before, PayDraftFields* next);
   void applyMethod(int page);
   int shownPage();
   QString money(const Decimal& amount);
@@ -366,6 +390,8 @@ class PayScreenModel : public QObject {
   PaySaleCompletion& completion_;
   SplitTenderOpener& split_;
   std::shared_ptr<PayCardTerminal> terminal_;
+  std::shared_ptr<PayCustomerPorts> customers_;
+  RetailReceiptFlow* retailReceipts_ = nullptr;
   ListModel<PayMethodRow> methods_;
   ListModel<PayNoteRow> notes_;
   ManualCardEntry cardEntry_;

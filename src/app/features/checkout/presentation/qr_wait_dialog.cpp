@@ -362,16 +362,8 @@ QCoro::Task<std::optional<QrWaitResult>> QrWaitHost::show(QrWaitRequest request)
   const std::shared_ptr<QrWaitPorts> ports = ports_;
   QPointer<QrWaitDialog> dialog = new QrWaitDialog(std::move(request), *ports, split_, *realtime_, this);
   QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-  auto notifier = std::make_unique<AsyncNotifier>();
+  const std::unique_ptr<AsyncNotifier> notifier = notifierForEndOf(dialog.data(), &QrWaitDialog::finished);
   AsyncNotifier* fired = notifier.get();
-  auto once = std::make_shared<bool>(false);
-  const auto fireOnce = [fired, once] {
-    if (*once) return;
-    *once = true;
-    emit fired->fired();
-  };
-  connect(dialog.data(), &QrWaitDialog::finished, fired, fireOnce);
-  connect(dialog.data(), &QObject::destroyed, fired, fireOnce);
   current_ = dialog;
   emit currentChanged();
   dialog->start();

@@ -296,16 +296,8 @@ QCoro::Task<SplitTenderResult> SplitTenderSheet::show(SplitTenderRequest request
   const SplitTenderRequest asked = request;
   QPointer<SplitTenderSheetModel> model = new SplitTenderSheetModel(std::move(request), *ports, factory_, this);
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
-  auto notifier = std::make_unique<AsyncNotifier>();
+  const std::unique_ptr<AsyncNotifier> notifier = notifierForEndOf(model.data(), &SplitTenderSheetModel::finished);
   AsyncNotifier* fired = notifier.get();
-  auto once = std::make_shared<bool>(false);
-  const auto fireOnce = [fired, once] {
-    if (*once) return;
-    *once = true;
-    emit fired->fired();
-  };
-  connect(model.data(), &SplitTenderSheetModel::finished, fired, fireOnce);
-  connect(model.data(), &QObject::destroyed, fired, fireOnce);
   const QPointer<SplitTenderSheetModel> shown = model;
   connect(model.data(), &SplitTenderSheetModel::changed, this, [this, shown] {
     if (shown && shown->isClosed() && current_ == shown) {
@@ -315,8 +307,8 @@ QCoro::Task<SplitTenderResult> SplitTenderSheet::show(SplitTenderRequest request
   });
   current_ = model;
   emit currentChanged();
-  if (model->isFinished()) fireOnce();
-  co_await qCoro(fired, &AsyncNotifier::fired);
+  // A sheet that finished as it was made has nothing to wait for.
+  if (model && !model->isFinished()) co_await qCoro(fired, &AsyncNotifier::fired);
   if (!self) co_return SplitTenderResult{};
   SplitTenderResult result = model ? model->result() : SplitTenderResult{};
   if (current_ == model) {

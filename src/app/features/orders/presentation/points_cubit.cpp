@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QtCore/QPointer>
 
+#include "core/time/clock.h"
+
 namespace vel {
 
 QString CustomerListRow::displayName(const Customer& c) {
@@ -48,7 +50,25 @@ ListModel<CustomerListRow>* makeCustomerListModel(QObject* parent) {
 }
 
 PointsCubit::PointsCubit(CustomerRepo& repo, QObject* parent)
-    : Cubit(PointsState{}, parent), repo_(repo), rows_(makeCustomerListModel(this)) {}
+    : Cubit(PointsState{}, parent), repo_(repo), rows_(makeCustomerListModel(this)), searchPause_(new ClockTimer(this)) {
+  searchPause_->setSingleShot(true);
+  searchPause_->setInterval(kSearchPauseMs);
+  connect(searchPause_, &ClockTimer::timeout, this, [this] {
+    if (isClosed()) return;
+    lookUp(pendingByPhone_, pendingText_);
+  });
+}
+
+void PointsCubit::searchSoon(bool byPhone, const QString& text) {
+  searchPause_->stop();
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return;
+  pendingByPhone_ = byPhone;
+  pendingText_ = t;
+  searchPause_->start();
+}
+
+bool PointsCubit::searchWaiting() const { return searchPause_->isActive(); }
 
 const std::vector<Customer>& PointsCubit::foundCustomers() const {
   static const std::vector<Customer> kNone;
@@ -117,6 +137,7 @@ QCoro::Task<void> PointsCubit::createCustomer(QString countryCode, std::optional
 }
 
 void PointsCubit::clearCustomers() {
+  searchPause_->stop();
   ++lookupSerial_;
   setResult(std::nullopt);
   emitKind(PointsState::Kind::getUsersSuccess);

@@ -17,6 +17,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class ClockTimer;
+
 struct PointsState {
   enum class Kind {
     initial,
@@ -76,6 +78,12 @@ class PointsCubit : public Cubit<PointsState> {
   // newest one is applied, an older answer that arrives late is dropped.
   QCoro::Task<void> getCustomerDataByPhone(QString phone);
   QCoro::Task<void> getCustomerDataByName(QString name);
+  // What a search field asks on each change: the lookup goes out once the
+  // typing pauses (kSearchPauseMs on vel::Clock), so a name typed letter by
+  // letter costs one request; a blank text only cancels a waiting one.
+  static constexpr qint64 kSearchPauseMs = 300;
+  void searchSoon(bool byPhone, const QString& text);
+  bool searchWaiting() const;
   QCoro::Task<void> createCustomer(QString countryCode, std::optional<QString> email, QString name, QString phone);
 
   // Forgets the found customers (a lookup still on its way is dropped) and
@@ -92,6 +100,9 @@ class PointsCubit : public Cubit<PointsState> {
   std::optional<CustomerModel> result_;
   std::optional<Customer> selected_;
   ListModel<CustomerListRow>* rows_;
+  ClockTimer* searchPause_;
+  bool pendingByPhone_ = false;
+  QString pendingText_;
   quint64 lookupSerial_ = 0;
   quint64 serial_ = 0;
 };

@@ -113,17 +113,8 @@ QCoro::Task<void> ReceiptPreviewHost::show(QByteArray pdf)
   if (current_) current_->close();
   QPointer<ReceiptPreviewState> dialog = new ReceiptPreviewState(std::move(work.pages), this);
   QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-  auto notifier = std::make_unique<AsyncNotifier>();
+  const std::unique_ptr<AsyncNotifier> notifier = notifierForEndOf(dialog.data(), &ReceiptPreviewState::closed);
   AsyncNotifier* fired = notifier.get();
-  // Fired once: closed, or the dialog gone with its host (both may come).
-  auto once = std::make_shared<bool>(false);
-  const auto fireOnce = [fired, once] {
-    if (*once) return;
-    *once = true;
-    emit fired->fired();
-  };
-  connect(dialog.data(), &ReceiptPreviewState::closed, fired, fireOnce);
-  connect(dialog.data(), &QObject::destroyed, fired, fireOnce);
   current_ = dialog;
   emit currentChanged();
   co_await qCoro(fired, &AsyncNotifier::fired);
