@@ -393,13 +393,6 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
 {
   if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
   std::shared_ptr<PayScreenTill> till = self->till_;
-  // A paused store refuses the sale: no card is charged for it.
-  if (self->terminal_->enabled()) {
-    if (const std::optional<QString> blocked = till->saleBlocked()) {
-      till->notice(PayNotice::warning, *blocked);
-      co_return;
-    }
-  }
   till->setPayMethod(QStringLiteral("credit"));
   const PayDraftFields before = till->draftFields();
   PayDraftFields next = self->preparedFields(QStringLiteral("credit"));
@@ -416,6 +409,13 @@ QCoro::Task<bool> PayScreenModel::cardStep(QPointer<PayScreenModel> self, PayDra
   PayDraftFields next = *out;
   const bool paidCard = next.method == u"credit" && next.paymentStatus == u"paid" && !till->trainingMode();
   if (terminal->enabled()) {
+    // A paused store refuses the sale: no card is charged for it (the card
+    // page's and the retail screen's card tab alike).
+    if (const std::optional<QString> blocked = till->saleBlocked()) {
+      till->writeDraftFields(before);
+      till->notice(PayNotice::warning, *blocked);
+      co_return false;
+    }
     if (paidCard) {
       const Decimal total = till->totalDue();
       if (!terminal->heldFor(total)) {
