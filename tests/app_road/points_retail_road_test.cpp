@@ -68,17 +68,6 @@ class PointsRetailRoad : public vtest::TillRoad {
     if (retail) user->user->store->businessVertical = QStringLiteral("retail");
     CachingData::instance().replaceCachedUserData(*user).waitForFinished();
   }
-  void tapProductAndPay(const char* shown)
-  {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
-    const int before = cart->lineCount();
-    click("pos-nav-menu");
-    ASSERT_TRUE(waitFor("product-tile-m1"));
-    click("product-tile-m1");
-    ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == before + 1; }));
-    ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
-    ASSERT_TRUE(tapUntil("cart-pay", [&] { return find(QString::fromLatin1(shown)) != nullptr; }));
-  }
   // Types into a plain text field of a dialog.
   void typeText(const QString& field, const QString& text)
   {

@@ -65,18 +65,6 @@ class QrPayRoad : public vtest::TillRoad {
     vtest::resultOf([] { return AppProviders::instance().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(AppProviders::instance().settingCubit()->qrPayEnabled(), qr);
   }
-  void tapProductAndPay()
-  {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
-    const int before = cart->lineCount();
-    click("pos-nav-menu");
-    ASSERT_TRUE(waitFor("product-tile-m1"));
-    click("product-tile-m1");
-    ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == before + 1; }));
-    ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
-    ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
-    ASSERT_TRUE(waitFor("pay-host"));
-  }
   // Shows the code of a QR sale: the dialog waits with its first token.
   QrWaitDialog* showTheCode(const std::function<void()>& beforeShowing = {})
   {

@@ -24,6 +24,7 @@
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
 #include "di/service_locator.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/lan/lan_print_route.h"
@@ -179,6 +180,19 @@ class TillRoad : public ::testing::Test {
     click("codeKeypad.next");
     pin("employeePin.pad", "4321");
     ASSERT_TRUE(onPage("page.LayoutScreen")) << vel::appRouter()->location().toStdString();
+  }
+  // Taps a plain product of the menu and opens the pay screen from the
+  // cart, until the named view (the pay screen, or the retail screen) shows.
+  void tapProductAndPay(const char* shown = "pay-host")
+  {
+    vel::OrderDetailsCubit* cart = vel::AppProviders::instance().orderDetailsCubit();
+    const int before = cart->lineCount();
+    click("pos-nav-menu");
+    ASSERT_TRUE(waitFor("product-tile-m1"));
+    click("product-tile-m1");
+    ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == before + 1; }));
+    ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(tapUntil("cart-pay", [&] { return find(QString::fromLatin1(shown)) != nullptr; }));
   }
   void lock()
   {

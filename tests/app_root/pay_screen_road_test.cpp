@@ -71,19 +71,6 @@ class PayScreenRoad : public vtest::TillRoad {
     signInAsCashier();
     CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
   }
-  // Taps a plain product and opens the pay screen from the cart.
-  void tapProductAndPay()
-  {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
-    const int before = cart->lineCount();
-    click("pos-nav-menu");
-    ASSERT_TRUE(waitFor("product-tile-m1"));
-    click("product-tile-m1");
-    ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == before + 1; }));
-    ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
-    ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
-    ASSERT_TRUE(waitFor("pay-host"));
-  }
   static bool noticeShown(const std::function<bool(const QString&)>& match)
   {
     return vtest::waitUntil([&] {

@@ -2,6 +2,8 @@
 
 #include <QtCore/QRegularExpression>
 
+#include "core/currency/app_currency.h"
+#include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
 
 namespace vel {
@@ -16,6 +18,13 @@ Decimal pointsToMoney(const Decimal& points, const std::optional<Decimal>& rate)
 {
   if (!rate || *rate <= Decimal() || points <= Decimal()) return Decimal();
   return points / *rate;
+}
+
+QString pointsWorthText(const Decimal& points, const std::optional<QString>& rate, const QString& currencyCode)
+{
+  const Decimal value = pointsToMoney(points, parsePointsPerCurrency(rate));
+  return points.toString() + u' ' + translate(QStringLiteral("Points")) + QStringLiteral(" = ") +
+         formatAmountByCode(value.toDouble(), currencyCode);
 }
 
 QString AddCustomerRules::countryCodeOf(const LoginModel* session)

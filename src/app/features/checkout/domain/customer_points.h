@@ -17,6 +17,9 @@ std::optional<Decimal> parsePointsPerCurrency(const std::optional<QString>& text
 // Points over the rate; 0 without a rate, with a rate of 0 or below, or
 // with no points.
 Decimal pointsToMoney(const Decimal& points, const std::optional<Decimal>& rate);
+// "250 Points = SAR 25.00": the points and their worth at the store's rate
+// (as written), in the currency of the code.
+QString pointsWorthText(const Decimal& points, const std::optional<QString>& rate, const QString& currencyCode);
 
 // The add-customer form, checked when Save is pressed. The texts are
 // translation keys; empty when the field is fine.

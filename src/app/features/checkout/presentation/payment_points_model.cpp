@@ -79,9 +79,8 @@ QString PaymentPointsModel::money(const Decimal& amount) const
 QString PaymentPointsModel::pointsText() const
 {
   if (!hasSelected() || !screen_ || !screen_->customers()) return QString();
-  const Decimal points = lookup_->selected()->points;
-  const Decimal value = pointsToMoney(points, parsePointsPerCurrency(screen_->customers()->pointsPerCurrency()));
-  return points.toString() + u' ' + translate(QStringLiteral("Points")) + QStringLiteral(" = ") + money(value);
+  return pointsWorthText(lookup_->selected()->points, screen_->customers()->pointsPerCurrency(),
+                         screen_->till().currencyCode());
 }
 
 QString PaymentPointsModel::dueText() const { return screen_ ? money(screen_->till().totalDue()) : QString(); }

@@ -119,10 +119,9 @@ QString RetailPaymentModel::customerName() const
 QString RetailPaymentModel::pointsText() const
 {
   if (!customerPicked()) return QString();
-  const Decimal points = lookup_->selected()->points;
-  const Decimal value = pointsToMoney(points, parsePointsPerCurrency(screen_->customers()->pointsPerCurrency()));
-  return translate(QStringLiteral("Points Balance")) + QStringLiteral(": ") + points.toString() + u' ' +
-         translate(QStringLiteral("Points")) + QStringLiteral(" = ") + money(value);
+  return translate(QStringLiteral("Points Balance")) + QStringLiteral(": ") +
+         pointsWorthText(lookup_->selected()->points, screen_->customers()->pointsPerCurrency(),
+                         screen_->till().currencyCode());
 }
 
 bool RetailPaymentModel::listShown() const
