@@ -221,6 +221,11 @@ TEST_P(OptionsSheetShots, BlockedAndReadyAgainstTheirReferences)
   click("options-size-L");
   click("options-addon-m1-oat");
   click("options-addon-m1-syrup");
+  // The taps scrolled the body to wherever each chip sat at that moment;
+  // the shot is of the sheet's top, wherever the last tap left it.
+  QQuickItem* body = waitFor("options-body");
+  ASSERT_TRUE(body);
+  body->setProperty("contentY", 0.0);
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "options_ready_" + lang + ".png"));
   click("options-confirm");
