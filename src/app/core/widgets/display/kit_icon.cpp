@@ -29,6 +29,7 @@ const QHash<QString, QString>& kitIconPaths() {
       {"flame", "M12 3c1 4 5 6 5 11a5 5 0 0 1-10 0c0-3 2-4 2-7c2 1 3 2 3 4c1-2 1-5 0-8z"},
       {"eye_off", "M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M12 9a3 3 0 1 0 0.01 0z M3 3L21 21"},
       {"arrow_back", "M20 12H5 M11 6l-6 6l6 6"},
+      {"person_add", "M10 4a4 4 0 1 0 0.01 0z M3 20c0-4 3-6 7-6s7 2 7 6 M19 8v6 M16 11h6"},
       {"person_off", "M12 4a4 4 0 1 0 0.01 0z M4 20c0-4 4-6 8-6s8 2 8 6 M3 3L21 21"},
       {"remove_shopping_cart", "M3 4h2l2.5 11h10L20 7H7 M9 20h0.01M17 20h0.01 M3 3L21 21"},
       {"schedule", "M12 3a9 9 0 1 0 0.01 0z M12 7v5l3 2"},
