@@ -20,6 +20,8 @@
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
 #include "core/i18n/app_i18n.h"
+#include "core/realtime/sync_listener.h"
+#include "core/session/store_capabilities.h"
 #include "core/routes/app_router.h"
 #include "core/startup/root_view.h"
 #include "core/widgets/notices/app_notice.h"
@@ -28,6 +30,7 @@
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/printing/scan/kitchen_presence_service.h"
 #include "test_support.h"
 
 namespace vel {
@@ -210,6 +213,41 @@ TEST_F(MainScreenRoad, ScreenshotsAtFourWidthsInArabicAndEnglish)
     }
   }
   I18n::instance().setCurrentLanguage("en");
+}
+
+// The landscape status bar carries the kitchen display's chip while a
+// display is known, and the live link's chip only while it is degraded.
+TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
+{
+  view->resize(1000, 900);
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  StoreCapabilities::instance().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", true}}}});
+  KitchenPresenceState answer = KitchenPresenceState::online;
+  root->kitchenPresence().setFetch([&]() -> QCoro::Task<KitchenPresenceState> { co_return answer; });
+
+  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  ASSERT_TRUE(waitFor("kitchen-online-chip"));
+  QQuickItem* bar = waitFor("layout.statusBar");
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(vtest::waitUntil([&] { return bar->isVisible() && bar->height() == 48; }));
+
+  answer = KitchenPresenceState::offline;
+  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  ASSERT_TRUE(waitFor("kitchen-offline-chip"));
+  EXPECT_FALSE(find("kitchen-online-chip"));
+
+  EXPECT_FALSE(find("sync-degraded-chip"));
+  SyncListener::instance().publishHealth(SyncHealth::degraded);
+  ASSERT_TRUE(waitFor("sync-degraded-chip"));
+  SyncListener::instance().publishHealth(SyncHealth::halted);
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("sync-degraded-chip"); }));
+
+  // No display in use any more: the red chip goes at once.
+  StoreCapabilities::instance().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", false}}}});
+  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("kitchen-offline-chip"); }));
+  SyncListener::instance().publishHealth(SyncHealth::off);
 }
 
 // The wide screen's collapse folds the panel into the rail, whose logo

@@ -14,6 +14,7 @@
 #include "core/session/store_capabilities.h"
 #include "core/startup/startup_sequence.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
 #include "core/startup/root_view.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
@@ -75,6 +76,11 @@ TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObjec
   });
   connect(&services.unseen, &OrdersUnseen::countChanged, this, &MainScreenParts::badgesChanged);
   connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenParts::badgesChanged);
+  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenParts::statusChanged);
+  connect(&sync, &SyncListener::healthChanged, this, &MainScreenParts::statusChanged);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &MainScreenParts::statusChanged);
+  // The busy toggle's right comes with the signed-in account's rights.
+  connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, &MainScreenParts::statusChanged);
   connect(&PosThemeController::instance(), &PosThemeController::changed, this, &MainScreenParts::badgesChanged);
 }
 
@@ -276,6 +282,15 @@ QString TillMainScreenParts::devicesDot() const
   const KitchenPresenceState presence = kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
   return devicesDotName(vel::devicesDot({}, presence));
 }
+
+bool TillMainScreenParts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(); }
+
+KitchenPresenceState TillMainScreenParts::kitchenPresence() const
+{
+  return kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
+}
+
+SyncHealth TillMainScreenParts::syncHealth() const { return SyncListener::instance().health(); }
 
 // The notification badge's poll is not in this build: nothing is unread.
 bool TillMainScreenParts::unreadNotifications() const { return false; }

@@ -94,6 +94,9 @@ class TillMainScreenParts final : public MainScreenParts {
   QString devicesDot() const override;
   bool unreadNotifications() const override;
   QString storeName() const override;
+  bool busyToggleAllowed() const override;
+  KitchenPresenceState kitchenPresence() const override;
+  SyncHealth syncHealth() const override;
 
  private:
   QPointer<EntitlementsRefresher> entitlements_;

@@ -13,6 +13,10 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+// How the live order link stands, as the change feed last judged it: off
+// until the feed runs.
+enum class SyncHealth { off, live, catchingUp, degraded, halted };
+
 // Orders the change feed brought: changed rows, removed ids, or a full load.
 struct OrderDelta {
   std::vector<nlohmann::ordered_json> changed;
@@ -52,22 +56,32 @@ class SyncListener : public QObject {
   bool active() const;
   bool started() const { return started_; }
   int nudges() const { return nudges_; }
+  SyncHealth health() const { return health_; }
 
   // Handed on by the feed.
   void publishDelta(const OrderDelta& delta) { emit orderDelta(delta); }
   void publishPulse(const SyncPulse& beat) { emit pulse(beat); }
+  // Listeners hear only of a change.
+  void publishHealth(SyncHealth health)
+  {
+    if (health == health_) return;
+    health_ = health;
+    emit healthChanged(health);
+  }
 
  signals:
   void flagChanged(bool on);
   void runChanged();
   void orderDelta(const vel::OrderDelta& delta);
   void pulse(const vel::SyncPulse& pulse);
+  void healthChanged(vel::SyncHealth health);
 
  private:
   SyncListener() = default;
   bool started_ = false;
   bool paused_ = false;
   int nudges_ = 0;
+  SyncHealth health_ = SyncHealth::off;
 };
 
 }  // namespace vel

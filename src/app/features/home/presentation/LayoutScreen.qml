@@ -47,10 +47,25 @@ DeviceLockGuard {
         height: 3
         color: ColorManager.verticalColor
     }
+    // Wide and tablet: the status row on a bar of its own, only while one of
+    // its chips may show.
+    Item {
+        id: statusBar
+        objectName: "layout.statusBar"
+        anchors.top: strip.bottom
+        width: parent.width
+        visible: !screen.portrait && MainScreenParts && MainScreenParts.statusBarShown
+        height: visible ? 48 : 0
+        PosStatusPills {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+        }
+    }
     Loader {
         id: mainArea
         objectName: screen.portrait ? "layout.portrait" : "layout.split"
-        anchors.top: strip.bottom
+        anchors.top: statusBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -170,7 +185,7 @@ DeviceLockGuard {
                     Item { width: 10; height: 1 }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: topBar.width - 4 - 8 - 48 - 26 - 10 - 4 - portraitBell.width
+                        width: topBar.width - 4 - 8 - 48 - 26 - 10 - portraitPills.width - 4 - portraitBell.width
                         Text {
                             objectName: "pos-portrait-title"
                             width: parent.width
@@ -187,6 +202,21 @@ DeviceLockGuard {
                             width: parent.width
                             textColor: PosNavColors.muted
                             size: 12
+                        }
+                    }
+                    Item {
+                        id: portraitPills
+                        anchors.verticalCenter: parent.verticalCenter
+                        // Scaled down to fit beside the title, never up.
+                        readonly property real fit: Math.min(1, 40 / Math.max(1, pills.implicitHeight),
+                                                             topBar.width * 0.45 / Math.max(1, pills.implicitWidth))
+                        visible: MainScreenParts && MainScreenParts.statusBarShown
+                        width: visible ? pills.implicitWidth * fit : 0
+                        height: 40
+                        PosStatusPills {
+                            id: pills
+                            anchors.centerIn: parent
+                            scale: portraitPills.fit
                         }
                     }
                     Item { width: 4; height: 1 }

@@ -1,6 +1,8 @@
 #include "features/home/presentation/main_screen_parts.h"
 
+#include "core/i18n/app_i18n.h"
 #include "features/home/domain/nav_badges.h"
+#include "features/home/domain/status_pills.h"
 
 namespace vel {
 
@@ -11,5 +13,17 @@ QString MainScreenParts::ordersBadgeText() const
 }
 
 bool MainScreenParts::ordersBadgePulses() const { return ordersBadge(ordersUnseen(), pendingApprovals()).pulses; }
+
+bool MainScreenParts::statusBarShown() const
+{
+  return landscapeStatusBarShown(busyToggleAllowed(), kitchenPresence(), syncHealth());
+}
+
+QString MainScreenParts::kitchenChip() const { return kitchenChipKind(kitchenPresence()); }
+
+QString MainScreenParts::syncHealthText() const
+{
+  return syncHealthChipText(syncHealth(), I18n::instance().language());
+}
 
 }  // namespace vel

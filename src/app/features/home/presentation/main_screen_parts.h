@@ -15,6 +15,7 @@
 #include "core/realtime/realtime_service.h"
 #include "features/home/presentation/placement_report.h"
 #include "core/realtime/sync_listener.h"
+#include "features/printing/scan/kitchen_presence_service.h"
 
 namespace vel {
 
@@ -42,6 +43,11 @@ class MainScreenParts : public QObject {
   Q_PROPERTY(QString devicesDot READ devicesDot NOTIFY badgesChanged)
   Q_PROPERTY(bool unreadNotifications READ unreadNotifications NOTIFY badgesChanged)
   Q_PROPERTY(QString storeName READ storeName NOTIFY badgesChanged)
+  // The header's status row: the landscape bar that carries it, and its
+  // kitchen-display chip ("online", "offline" or "").
+  Q_PROPERTY(bool statusBarShown READ statusBarShown NOTIFY statusChanged)
+  Q_PROPERTY(QString kitchenChip READ kitchenChip NOTIFY statusChanged)
+  Q_PROPERTY(QString syncHealthText READ syncHealthText NOTIFY statusChanged)
 
  public:
   using QObject::QObject;
@@ -141,6 +147,16 @@ class MainScreenParts : public QObject {
   QString ordersBadgeText() const;
   bool ordersBadgePulses() const;
 
+  // ---- The status row's sources ----
+  virtual bool busyToggleAllowed() const { return false; }
+  virtual KitchenPresenceState kitchenPresence() const { return KitchenPresenceState::unknown; }
+  virtual SyncHealth syncHealth() const { return SyncHealth::off; }
+  bool statusBarShown() const;
+  QString kitchenChip() const;
+  // The live-link chip's text in the interface's language; "" while the
+  // link is not degraded.
+  QString syncHealthText() const;
+
  signals:
   void orderEvent(const vel::OrderChangedEvent& event);
   void inventoryEvent(const vel::InventoryEvent& event);
@@ -154,6 +170,8 @@ class MainScreenParts : public QObject {
   // refresh started from.
   void rightsChanged(const QStringList& before);
   void badgesChanged();
+  // The kitchen display's presence or the live link's health changed.
+  void statusChanged();
 };
 
 }  // namespace vel
