@@ -30,7 +30,10 @@
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/printing/scan/device_heartbeat.h"
+#include "features/printing/scan/device_pending_cover.h"
 #include "features/printing/scan/kitchen_presence_service.h"
+#include "store_routes.h"
 #include "test_support.h"
 
 namespace vel {
@@ -248,6 +251,42 @@ TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
   (void)QCoro::waitFor(root->kitchenPresence().refresh());
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("kitchen-offline-chip"); }));
   SyncListener::instance().publishHealth(SyncHealth::off);
+}
+
+// A device the back end refuses as waiting for approval is covered by the
+// notice; "Try again" sends the heartbeat, and the cover goes only once the
+// back end answers a store request again.
+TEST_F(MainScreenRoad, AWaitingDeviceIsCoveredUntilTheBackEndAnswersAgain)
+{
+  vtest::installDeviceHeartbeatRoute(backend);
+  signInAsCashier();
+  backend.seed()["device_pending"] = true;
+  const QString path = QStringLiteral("/api/store/pos-devices/heartbeat");
+  const auto sentCount = [&] { return int(backend.requestsTo(path, "POST").size()); };
+  const int before = sentCount();
+  (void)QCoro::waitFor(root->deviceHeartbeat().beat());
+  ASSERT_TRUE(waitFor("device-pending-screen"));
+  // (The main screen's own start may have sent one meanwhile.)
+  const auto sent = backend.requestsTo(path, "POST");
+  ASSERT_GT(int(sent.size()), before);
+  const nlohmann::ordered_json body = sent.back().json();
+  EXPECT_FALSE(body.value("device_id", std::string()).empty());
+  EXPECT_FALSE(body.value("app_version", std::string()).empty());
+  EXPECT_EQ(body.value("mute", std::string()), "off");
+  EXPECT_TRUE(body["mute_until"].is_null());
+  EXPECT_TRUE(body["peripherals"].is_array());
+
+  // Still waiting: the retry is sent, the cover stays.
+  const int beforeRetry = sentCount();
+  click("device-pending-retry");
+  ASSERT_TRUE(vtest::waitUntil([&] { return sentCount() > beforeRetry; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->devicePendingCover().busy(); }));
+  EXPECT_TRUE(find("device-pending-screen"));
+
+  backend.seed()["device_pending"] = false;
+  click("device-pending-retry");
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("device-pending-screen"); }));
+  EXPECT_FALSE(StoreCapabilities::instance().devicePending());
 }
 
 // The wide screen's collapse folds the panel into the rail, whose logo

@@ -577,7 +577,14 @@ void FakeBackend::dispatch(Connection* c, FakeRequest req, bool closeAfter) {
   emit requestReceived(req);
 
   FakeResponse resp;
-  if (!handler) {
+  // A device waiting for approval is refused every store request, as the
+  // real back end refuses it.
+  const bool pendingDevice = d->seed.is_object() && d->seed.value("device_pending", false) &&
+                             req.path.startsWith(QLatin1String("/api/store/"));
+  if (pendingDevice) {
+    resp = FakeResponse::json(403, {{"code", "device_pending_approval"},
+                                    {"message", "This device is waiting for approval"}});
+  } else if (!handler) {
     resp = FakeResponse::json(404, {{"message", "not found"}});
   } else {
     try {

@@ -115,6 +115,8 @@ class FakeBackend : public QObject {
   void clearIdempotency();
 
   // Seed data. loadSeed() replaces it (a ":/..." resource path works too).
+  // With "device_pending" true every "/api/store/..." request is refused
+  // with 403 "device_pending_approval", before any route.
   bool loadSeed(const QString& path);
   const nlohmann::ordered_json& seed() const;
   nlohmann::ordered_json& seed();  // routes may change it, like a database

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   vtest::installAuthRoutes(backend);
   vtest::installTaxRoutes(backend);
   vtest::installStoreProfileRoute(backend);
+  vtest::installDeviceHeartbeatRoute(backend);
   vtest::installCatalogRoutes(backend);
   vtest::installStopListRoutes(backend);
   vtest::installOrderRoutes(backend);

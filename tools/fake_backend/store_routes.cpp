@@ -37,4 +37,18 @@ void installStoreProfileRoute(FakeBackend& b)
   });
 }
 
+void installDeviceHeartbeatRoute(FakeBackend& b)
+{
+  FakeBackend* be = &b;
+  b.on("POST", "/api/store/pos-devices/heartbeat", [be](const FakeRequest& req) {
+    if (!req.header("Authorization").startsWith("Bearer "))
+      return FakeResponse::json(401, {{"code", "unauthenticated"}, {"message", "Unauthenticated"}});
+    const auto& seed = be->seed();
+    nlohmann::ordered_json answer = {{"data", nlohmann::ordered_json::object()}};
+    if (const auto it = seed.find("heartbeat_answer"); it != seed.end() && it->is_object())
+      for (auto kv = it->begin(); kv != it->end(); ++kv) answer[kv.key()] = kv.value();
+    return FakeResponse::json(200, answer);
+  });
+}
+
 }  // namespace vtest

@@ -15,4 +15,10 @@ void installTaxRoutes(FakeBackend& backend);
 // ...); 401 without a bearer token.
 void installStoreProfileRoute(FakeBackend& backend);
 
+// POST /store/pos-devices/heartbeat: 200 {"data": {}} with the seed's
+// "heartbeat_answer" object laid over the answer; 401 without a bearer token.
+// (With the seed's "device_pending" true every store path, this one too,
+// answers the 403 "device_pending_approval": see FakeBackend.)
+void installDeviceHeartbeatRoute(FakeBackend& backend);
+
 }  // namespace vtest

@@ -39,6 +39,7 @@
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/data/models/order_page.h"
+#include "features/printing/scan/device_pending_cover.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/presentation/order_action_cubit.h"
@@ -171,6 +172,10 @@ class AppProviders : public QObject, public CartViewSources {
     quickMute_ = mute;
     quickMuteGate_ = gate;
   }
+  // The root's cover while this device waits for approval (QML:
+  // DevicePendingCover).
+  DevicePendingCover* devicePendingCover() const { return devicePending_; }
+  void setDevicePendingCover(DevicePendingCover* cover) { devicePending_ = cover; }
   // The side bar reads the entries again at every change of the main state
   // (sign-in and sign-out reset it), once the main state is made.
   void setSideBar(SideBarListModel* sideBar);
@@ -245,6 +250,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CartPanelPrefs> cartPanel_;
   QPointer<EmployeeSwitchFlow> accountSwitch_;
   QPointer<PosQuickMute> quickMute_;
+  QPointer<DevicePendingCover> devicePending_;
   QPointer<QuickMuteGate> quickMuteGate_;
   QPointer<CheckoutFactory> checkout_;
   QPointer<PaidSuccessHost> paidSuccess_;

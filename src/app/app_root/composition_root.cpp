@@ -9,6 +9,8 @@
 #include <QtCore/QStandardPaths>
 
 #include "app_root/app_providers.h"
+#include "app_root/till_device_heartbeat.h"
+#include "core/session/store_capabilities.h"
 #include "app_root/till_main_screen.h"
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
@@ -137,6 +139,8 @@
 #include "features/receipts/preview/receipt_preview.h"
 #include "app_root/till_card_terminal.h"
 #include "features/printing/services/receipt_settings_store.h"
+#include "features/printing/scan/device_heartbeat.h"
+#include "features/printing/scan/device_pending_cover.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/receipts/receipt_composer.h"
 #include "features/receipts/receipt_composer_sources.h"
@@ -633,6 +637,9 @@ CompositionRoot::CompositionRoot()
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
       accountSwitch_(std::make_unique<EmployeeSwitchFlow>(std::make_shared<TillEmployeeSwitchPort>(*signIn_))),
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
+      heartbeatPeers_(std::make_unique<TillHeartbeatPeers>(*quickMute_, *this)),
+      heartbeat_(std::make_unique<DeviceHeartbeat>(*heartbeatPeers_)),
+      devicePending_(std::make_unique<DevicePendingCover>(StoreCapabilities::instance(), *heartbeat_)),
       kitchenPresence_(std::make_unique<KitchenPresenceService>()),
       sideBar_(std::make_unique<SideBarListModel>()),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
@@ -641,7 +648,7 @@ CompositionRoot::CompositionRoot()
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
-          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_})),
+          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {
   cardPayments_ = std::make_unique<CardPaymentController>();
 }
@@ -758,6 +765,7 @@ void CompositionRoot::installSaleNavigation() {
   p.setCartPanelPrefs(cartPanel_.get());
   p.setAccountSwitch(accountSwitch_.get());
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
+  p.setDevicePendingCover(devicePending_.get());
   if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
   salePane_ = makeTillSalePane(*cartPanel_, *tillScale_);
   p.setSalePaneTill(salePane_.get());

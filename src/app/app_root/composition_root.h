@@ -33,6 +33,9 @@ class CartPanelPrefs;
 class EmployeeSwitchFlow;
 class QuickMuteGate;
 class KitchenPresenceService;
+class HeartbeatPeers;
+class DeviceHeartbeat;
+class DevicePendingCover;
 class ReceiptLinkResolver;
 class StoreLogoCache;
 class PrintSpooler;
@@ -165,6 +168,8 @@ class CompositionRoot {
   PosNavCollapse& navCollapse() { return *navCollapse_; }
   SaleTabVisibility& saleTab() { return *saleTab_; }
   MainScreenParts& mainScreenParts() { return *mainScreenParts_; }
+  DeviceHeartbeat& deviceHeartbeat() { return *heartbeat_; }
+  DevicePendingCover& devicePendingCover() { return *devicePending_; }
   OrdersUnseen& ordersUnseen() { return *ordersUnseen_; }
   // The order types as the cart header's segment switches them (QML:
   // OrderTypeTill).
@@ -241,6 +246,7 @@ class CompositionRoot {
   // latest test, and the repair of a printer found at a new address.
   HardwareTester& hardwareTester() { return *hardwareTester_; }
   RemoteTestPrintService& remoteTestPrints() { return *remoteTests_; }
+  bool hasRemoteTestPrints() const { return remoteTests_ != nullptr; }
   PrinterTestOutcomes& printerTests() { return *printerTests_; }
   ReceiptSlotService& receiptSlots() { return *receiptSlots_; }
   // Swaps the scale and the label printer the device tests reach (none
@@ -317,6 +323,11 @@ class CompositionRoot {
   std::unique_ptr<CartPanelPrefs> cartPanel_;
   std::unique_ptr<EmployeeSwitchFlow> accountSwitch_;
   std::unique_ptr<QuickMuteGate> quickMuteGate_;
+  // The device heartbeat and the cover shown while the device waits for
+  // approval, which sends it again.
+  std::unique_ptr<HeartbeatPeers> heartbeatPeers_;
+  std::unique_ptr<DeviceHeartbeat> heartbeat_;
+  std::unique_ptr<DevicePendingCover> devicePending_;
   // Whether the branch's kitchen screens are there (asked by the receipts).
   std::unique_ptr<KitchenPresenceService> kitchenPresence_;
   std::unique_ptr<SideBarListModel> sideBar_;

@@ -71,6 +71,10 @@ EmployeeSwitchFlow* AccountSwitchForeign::create(QQmlEngine*, QJSEngine*) {
   return flow ? keptByTheRoot(flow) : nullptr;
 }
 
+DevicePendingCover* DevicePendingCoverForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().devicePendingCover());
+}
+
 PosQuickMute* QuickMuteForeign::create(QQmlEngine*, QJSEngine*) {
   PosQuickMute* mute = AppProviders::instance().quickMute();
   return mute ? keptByTheRoot(mute) : nullptr;

@@ -129,6 +129,17 @@ struct AccountSwitchForeign {
   static EmployeeSwitchFlow* create(QQmlEngine*, QJSEngine*);
 };
 
+// The cover over the main screen while this device waits for approval;
+// null without a root.
+struct DevicePendingCoverForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::DevicePendingCover)
+  QML_NAMED_ELEMENT(DevicePendingCover)
+  QML_SINGLETON
+ public:
+  static DevicePendingCover* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's quick mute of its sounds and the manager gate muting for good
 // asks; null without a root.
 struct QuickMuteForeign {

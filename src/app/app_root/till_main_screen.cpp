@@ -25,6 +25,7 @@
 #include "features/orders/domain/order_filters.h"
 #include "features/orders/presentation/cart_autosave_start.h"
 #include "features/orders/presentation/new_order_alerts.h"
+#include "features/printing/scan/device_heartbeat.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 
 namespace vel {
@@ -61,7 +62,8 @@ void TillNavigationHost::clearTableOrderForMenuTab()
 
 TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
     : MainScreenParts(parent), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
-      kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper))
+      kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
+      heartbeat_(&services.heartbeat)
 {
   RealtimeService& realtime = RealtimeService::instance();
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
@@ -93,6 +95,11 @@ void TillMainScreenParts::pauseSyncListener() { SyncListener::instance().pause()
 void TillMainScreenParts::resumeSyncListener() { SyncListener::instance().resume(); }
 void TillMainScreenParts::nudgeSyncListener(const QString& reason) { SyncListener::instance().nudge(reason); }
 bool TillMainScreenParts::syncListenerActive() const { return SyncListener::instance().active(); }
+
+void TillMainScreenParts::startPeripheralHeartbeat()
+{
+  if (heartbeat_) heartbeat_->start();
+}
 
 void TillMainScreenParts::startKitchenPresence()
 {

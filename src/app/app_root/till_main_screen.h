@@ -17,6 +17,7 @@ namespace vel {
 
 class EntitlementsRefresher;
 class KitchenPresenceService;
+class DeviceHeartbeat;
 class NewOrderAlerts;
 class OrdersUnseen;
 class TillScreenPaper;
@@ -44,6 +45,7 @@ struct TillMainScreenServices {
   KitchenPresenceService& kitchens;
   OrdersUnseen& unseen;
   std::shared_ptr<TillScreenPaper> screenPaper;
+  DeviceHeartbeat& heartbeat;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -63,6 +65,7 @@ class TillMainScreenParts final : public MainScreenParts {
   bool syncListenerActive() const override;
 
   void startKitchenPresence() override;
+  void startPeripheralHeartbeat() override;
   void startEntitlements() override;
   void refreshEntitlements(bool force) override;
   void stopEntitlements() override;
@@ -104,6 +107,7 @@ class TillMainScreenParts final : public MainScreenParts {
   QPointer<KitchenPresenceService> kitchens_;
   QPointer<OrdersUnseen> unseen_;
   std::shared_ptr<TillScreenPaper> screenPaper_;
+  QPointer<DeviceHeartbeat> heartbeat_;
 };
 
 }  // namespace vel

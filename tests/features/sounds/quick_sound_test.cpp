@@ -103,6 +103,21 @@ TEST_F(QuickSoundTest, ATapMutesForTenMinutesWithACountdownThatEndsByItself)
   EXPECT_EQ(vel::quickMuteCountdown(*mute.untilMs(), vel::Clock::nowMs()), QStringLiteral("0:00"));
 }
 
+// The device heartbeat reports the mute as the back office reads it.
+TEST_F(QuickSoundTest, TheHeartbeatCarriesTheMuteAndItsEndInUtc)
+{
+  EXPECT_EQ(mute.heartbeatFields(), (nlohmann::ordered_json{{"mute", "off"}, {"mute_until", nullptr}}));
+  clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC));
+  mute.tap();
+  EXPECT_EQ(mute.heartbeatFields(),
+            (nlohmann::ordered_json{{"mute", "timed"}, {"mute_until", "2026-12-16T10:10:00.000Z"}}));
+  // Run out: off again, not a timed mute in the past.
+  clock.advance(600'000);
+  EXPECT_EQ(mute.heartbeatFields()["mute"], "off");
+  mute.muteForever();
+  EXPECT_EQ(mute.heartbeatFields(), (nlohmann::ordered_json{{"mute", "forever"}, {"mute_until", nullptr}}));
+}
+
 TEST_F(QuickSoundTest, ASecondTapTurnsTheSoundOnAtOnce)
 {
   button.tap();

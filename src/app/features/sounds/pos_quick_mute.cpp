@@ -27,6 +27,23 @@ const Json* findRequest(const Json& value, int depth) {
 
 bool PosQuickMute::isMuted() const { return forever_ || (untilMs_ && *untilMs_ > Clock::nowMs()); }
 
+nlohmann::ordered_json PosQuickMute::heartbeatFields() const
+{
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+  if (forever_) {
+    fields["mute"] = "forever";
+    fields["mute_until"] = nullptr;
+  } else if (untilMs_ && *untilMs_ > Clock::nowMs()) {
+    fields["mute"] = "timed";
+    fields["mute_until"] =
+        QDateTime::fromMSecsSinceEpoch(*untilMs_, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+  } else {
+    fields["mute"] = "off";
+    fields["mute_until"] = nullptr;
+  }
+  return fields;
+}
+
 void PosQuickMute::tap() {
   if (isMuted()) resume();
   else muteUntil(Clock::nowMs() + kTapMuteMs);

@@ -43,6 +43,9 @@ class PosQuickMute : public QObject {
   // A profile or heartbeat answer carrying "unmute_requested_at" newer than
   // the last one handled clears an active mute. Failures are swallowed.
   void applyRemote(const nlohmann::ordered_json& answer);
+  // What the device heartbeat reports: "mute" ("forever", "timed" or "off")
+  // and "mute_until" (the timed mute's end in UTC, ISO-8601, else null).
+  nlohmann::ordered_json heartbeatFields() const;
   // The request time in milliseconds since the epoch, or nothing.
   static std::optional<qint64> requestTimeIn(const nlohmann::ordered_json& answer);
 

@@ -14,6 +14,7 @@ const QHash<QString, QString>& kitIconPaths() {
       {"close", "M6 6L18 18M18 6L6 18"},
       {"check", "M5 12.5L10 17.5L19 7"},
       {"remove", "M6 12H18"},
+      {"device_hub", "M12 3a2 2 0 1 0 0.01 0z M5 16a2 2 0 1 0 0.01 0z M19 16a2 2 0 1 0 0.01 0z M12 7v5 M12 12L6 16 M12 12l6 4"},
       {"sync", "M5 12a7 7 0 0 1 12-4.9 M17 4v3.5h-3.5 M19 12a7 7 0 0 1-12 4.9 M7 20v-3.5h3.5"},
       {"refresh", "M19 12a7 7 0 1 1-2.05-4.95 M19 4v4h-4"},
       {"check_circle", "M12 3a9 9 0 1 0 0.01 0z M7.5 12.5L10.5 15.5L16.5 9"},

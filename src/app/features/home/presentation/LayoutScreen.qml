@@ -258,6 +258,15 @@ DeviceLockGuard {
         }
     }
 
+    // While the back end says this device waits for approval, nothing but
+    // the notice and its retry.
+    Loader {
+        anchors.fill: parent
+        z: 100
+        active: DevicePendingCover !== null && DevicePendingCover.shown
+        sourceComponent: DevicePendingScreen { cover: DevicePendingCover }
+    }
+
     // ---- The navigation panel as an overlay (tablet) and a drawer (portrait) ----
     Popup {
         id: overlay

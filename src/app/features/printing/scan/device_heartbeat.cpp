@@ -1,0 +1,49 @@
+#include "features/printing/scan/device_heartbeat.h"
+
+#include <QCoroTask>
+
+#include "core/env/app_info.h"
+#include "core/env/device_identity.h"
+#include "core/network/http_helper.h"
+#include "core/observability/report_caught.h"
+#include "core/time/clock.h"
+
+namespace vel {
+
+DeviceHeartbeat::DeviceHeartbeat(HeartbeatPeers& peers, QObject* parent) : QObject(parent), peers_(peers) {}
+
+DeviceHeartbeat::~DeviceHeartbeat() = default;
+
+void DeviceHeartbeat::start()
+{
+  if (timer_) return;
+  timer_ = new ClockTimer(this);
+  timer_->setInterval(kIntervalMs);
+  connect(timer_, &ClockTimer::timeout, this, [this] { beat(); });
+  timer_->start();
+  beat();
+}
+
+QCoro::Task<void> DeviceHeartbeat::beat()
+{
+  QPointer<DeviceHeartbeat> self(this);
+  try {
+    const QString token = HttpHelper::storedToken();
+    if (token.isEmpty()) co_return;
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
+    body["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
+    if (!self) co_return;
+    const nlohmann::ordered_json mute = self->peers_.muteFields();
+    if (mute.is_object())
+      for (auto it = mute.begin(); it != mute.end(); ++it) body[it.key()] = it.value();
+    body["peripherals"] = nlohmann::ordered_json::array();
+    const HttpResult r = co_await HttpHelper::postDataWithToken(token, kPath, HttpBody(body));
+    if (!self || !r.ok()) co_return;
+    if (r.data().is_object()) self->peers_.applyAnswer(r.data());
+  } catch (...) {
+    reportCaught(u"sending the device heartbeat");
+  }
+}
+
+}  // namespace vel

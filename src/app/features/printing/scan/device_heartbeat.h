@@ -1,0 +1,49 @@
+#pragma once
+// The device heartbeat: tells the back end this till is alive, which app it
+// runs and whether its sounds are muted, every 60 s from the main screen's
+// start and at once when the device-waiting cover asks again. Its answer may
+// carry a remote unmute. The peripheral list goes empty until the hardware
+// hub reports lines of its own.
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <nlohmann/json.hpp>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class ClockTimer;
+
+// What the heartbeat carries for, and hands back to, the rest of the till.
+class HeartbeatPeers {
+ public:
+  virtual ~HeartbeatPeers() = default;
+  // "mute" and "mute_until" of the quick mute.
+  virtual nlohmann::ordered_json muteFields() = 0;
+  virtual void applyAnswer(const nlohmann::ordered_json& body) = 0;
+};
+
+class DeviceHeartbeat : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr qint64 kIntervalMs = 60'000;
+  static inline const QString kPath = QStringLiteral("/store/pos-devices/heartbeat");
+
+  // `peers` outlives the heartbeat.
+  explicit DeviceHeartbeat(HeartbeatPeers& peers, QObject* parent = nullptr);
+  ~DeviceHeartbeat() override;
+
+  // Once for the process: a beat now and every 60 s after.
+  void start();
+  bool started() const { return timer_ != nullptr; }
+  // Without a stored token nothing is sent; every failure is swallowed (the
+  // next beat comes with the timer).
+  QCoro::Task<void> beat();
+
+ private:
+  HeartbeatPeers& peers_;
+  ClockTimer* timer_ = nullptr;
+};
+
+}  // namespace vel
