@@ -31,6 +31,7 @@
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/printing/scan/device_heartbeat.h"
+#include "features/shift/domain/shift_guard.h"
 #include "features/printing/scan/device_pending_cover.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "store_routes.h"
@@ -287,6 +288,29 @@ TEST_F(MainScreenRoad, AWaitingDeviceIsCoveredUntilTheBackEndAnswersAgain)
   click("device-pending-retry");
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("device-pending-screen"); }));
   EXPECT_FALSE(StoreCapabilities::instance().devicePending());
+}
+
+// A store that sells only in an open shift: after the main screen's first
+// frame, with no shift here nor on the back end, the cashier is asked for the
+// opening cash, and the shift the back end opens is the till's.
+TEST_F(MainScreenRoad, AShiftStoreAsksForTheOpeningCashAfterTheFirstFrame)
+{
+  backend.seed()["store"]["require_open_shift"] = true;
+  backend.reply("GET", "/api/store/shift/current", 200, nlohmann::ordered_json{{"shift", nullptr}});
+  backend.on("POST", "/api/store/shift/open", [](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(200, {{"shift", {{"id", 9}, {"status", "open"}}}});
+  });
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
+  // The keys are tapped where the sheet comes to rest.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(backend.requestsTo("/api/store/shift/current", "GET").size(), 1);
+  for (const char* k : {"firstRun.shift.key.2", "firstRun.shift.key.0", "firstRun.shift.key.0"}) click(k);
+  click("firstRun.shift.open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }));
+  ASSERT_EQ(backend.requestsTo("/api/store/shift/open", "POST").size(), 1);
+  EXPECT_EQ(backend.requestsTo("/api/store/shift/open", "POST")[0].json()["opening_cash"], 200);
+  EXPECT_TRUE(ShiftGuard::hasActiveShift());
 }
 
 // The wide screen's collapse folds the panel into the rail, whose logo

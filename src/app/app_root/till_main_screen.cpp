@@ -20,6 +20,8 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/presentation/pin_views/view_presenter.h"
 #include "features/home/domain/nav_badges.h"
+#include "features/onboarding/domain/first_run_gates.h"
+#include "features/shift/domain/shift_guard.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/domain/order_filters.h"
@@ -288,6 +290,28 @@ QString TillMainScreenParts::devicesDot() const
   // only a kitchen screen's presence could count, and none is listed.
   const KitchenPresenceState presence = kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
   return devicesDotName(vel::devicesDot({}, presence));
+}
+
+// The gates' dialogs sit over the main screen; each gate stops once it is
+// gone. The stale-shift warning and the notification pre-prompt belong to
+// the shift and push subsystems, which this till does not have: the first
+// does nothing and the second is never due (no push permission to ask for
+// on the desktop).
+void TillMainScreenParts::startFirstRunGates(QQuickItem* screen)
+{
+  QPointer<QQuickItem> where(screen);
+  FirstRunHost host;
+  host.mainScreenShown = [where] { return where && where->isVisible(); };
+  host.storeRequiresShift = [] { return ShiftGuard::storeRequiresShift(); };
+  host.hasActiveShift = [] { return ShiftGuard::hasActiveShift(); };
+  host.syncShiftFromBackend = [] { return ShiftGuard::syncFromBackend(); };
+  host.showOpenShiftFirst = []() -> QCoro::Task<void> { (void)co_await showOpenShiftFirst(); };
+  host.warnStaleShift = []() -> QCoro::Task<void> { co_return; };
+  host.shouldShowPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
+  host.showPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
+  host.requestPermission = []() -> QCoro::Task<void> { co_return; };
+  host.snoozePrePrompt = []() -> QCoro::Task<void> { co_return; };
+  vel::runFirstRunGates(std::move(host));
 }
 
 bool TillMainScreenParts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(); }

@@ -89,6 +89,7 @@ class TillMainScreenParts final : public MainScreenParts {
   void commitCartAutosave() override;
   void saveCartAutosave() override;
   void showInfo(const QString& text) override;
+  void startFirstRunGates(QQuickItem* screen) override;
   bool cartHasLines() const override;
   void askToLeave(bool cartHasLines, std::function<void(bool)> answer) override;
   void closeTill() override;

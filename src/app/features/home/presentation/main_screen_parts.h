@@ -17,6 +17,8 @@
 #include "core/realtime/sync_listener.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 
+class QQuickItem;
+
 namespace vel {
 
 // A single order's change, patched into the orders list in place.
@@ -128,6 +130,11 @@ class MainScreenParts : public QObject {
   virtual void askForBranch() {}
   virtual void promptPayNeedsShift() {}
   virtual void promptShiftInCount(const QString& /*message*/) {}
+
+  // ---- After the screen's first frame ----
+  // The first-run gates (an open shift, the stale-shift warning, the
+  // notification pre-prompt), once per sign-in, their dialogs over `screen`.
+  virtual void startFirstRunGates(QQuickItem* /*screen*/) {}
 
   // ---- Notices and leaving ----
   virtual void showInfo(const QString& /*text*/) {}

@@ -1,8 +1,14 @@
 #include "features/home/presentation/main_screen_session.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QWindow>
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <memory>
 
 #include "core/i18n/app_i18n.h"
 #include "features/home/domain/side_bar.h"
@@ -41,6 +47,28 @@ void MainScreenSession::open()
   subscriptions_ << connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                             [this] { lifecycle(AppLifecycle::detached); });
   startTimer_.start();
+  afterFirstFrame();
+}
+
+void MainScreenSession::afterFirstFrame()
+{
+  QPointer<MainScreenSession> self(this);
+  const auto run = [self] {
+    if (!self || self->closed_ || !self->parts_) return;
+    self->parts_->startFirstRunGates(qobject_cast<QQuickItem*>(self->parent()));
+  };
+  auto* quick = qobject_cast<QQuickWindow*>(window_.data());
+  if (!quick) {
+    QTimer::singleShot(0, this, run);
+    return;
+  }
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = connect(quick, &QQuickWindow::frameSwapped, this, [once, run] {
+    QObject::disconnect(*once);
+    // Out of the render signal: the gates open dialogs.
+    QTimer::singleShot(0, run);
+  }, Qt::QueuedConnection);
+  subscriptions_ << *once;
 }
 
 void MainScreenSession::close()

@@ -95,6 +95,8 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
 
  private:
   void startBackgroundWork();
+  // The first-run gates once the screen's first frame is out.
+  void afterFirstFrame();
   void onOrderEvent(const OrderChangedEvent& event);
   void onDebounce();
   void onOrderDelta(const OrderDelta& delta);

@@ -1,10 +1,37 @@
 #include "features/shift/domain/shift_guard.h"
 
+#include <QCoroFuture>
+#include <QCoroTask>
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
 
 namespace vel {
+
+bool ShiftGuard::storeRequiresShift() {
+  try {
+    const auto user = CachingData::instance().getCachedUserData();
+    return user && user->user && user->user->store && user->user->store->requireOpenShift;
+  } catch (...) {
+    return false;
+  }
+}
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend() {
+  const HttpResult r =
+      co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/shift/current"));
+  if (!r.ok()) co_return loadValidated().shift;
+  const nlohmann::ordered_json& body = r.data();
+  if (body.is_object() && body.contains("shift") && body["shift"].is_object()) {
+    const nlohmann::ordered_json shift = body["shift"];
+    co_await CacheHelper::putString(kShiftKey, QString::fromStdString(shift.dump()));
+    co_return shift;
+  }
+  clear();
+  co_return std::nullopt;
+}
 
 bool ShiftGuard::hasActiveShift() {
   const auto raw = CacheHelper::getDataString(kShiftKey);
