@@ -20,6 +20,7 @@ class KitchenPresenceService;
 class NewOrderAlerts;
 class OrdersUnseen;
 class TillScreenPaper;
+class TillOfflineSync;
 
 class TillNavigationHost final : public NavigationHost {
  public:
@@ -44,6 +45,7 @@ struct TillMainScreenServices {
   KitchenPresenceService& kitchens;
   OrdersUnseen& unseen;
   std::shared_ptr<TillScreenPaper> screenPaper;
+  TillOfflineSync& offlineSync;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -79,6 +81,8 @@ class TillMainScreenParts final : public MainScreenParts {
   void askForBranch() override;
   void promptPayNeedsShift() override;
   void promptShiftInCount(const QString& message) override;
+  void startOfflineSession() override;
+  void reloadOfflineSync() override;
   void printOfflineReceipt(const PlacementReport& report) override;
   void printOfflineKitchenTicket(const PlacementReport& report) override;
   void printIncomingIfNew(const QString& orderId) override;
@@ -101,6 +105,7 @@ class TillMainScreenParts final : public MainScreenParts {
   QPointer<KitchenPresenceService> kitchens_;
   QPointer<OrdersUnseen> unseen_;
   std::shared_ptr<TillScreenPaper> screenPaper_;
+  TillOfflineSync& offlineSync_;
 };
 
 }  // namespace vel

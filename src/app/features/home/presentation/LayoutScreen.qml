@@ -47,10 +47,17 @@ DeviceLockGuard {
         height: 3
         color: ColorManager.verticalColor
     }
+    // What exists only on this device until it syncs, under the top bar.
+    UnsyncedQueueStrip {
+        id: unsyncedStrip
+        anchors.top: strip.bottom
+        width: parent.width
+        compact: screen.portrait
+    }
     Loader {
         id: mainArea
         objectName: screen.portrait ? "layout.portrait" : "layout.split"
-        anchors.top: strip.bottom
+        anchors.top: unsyncedStrip.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -226,6 +233,14 @@ DeviceLockGuard {
                 }
             }
         }
+    }
+
+    // The sync button over the page when nothing is unsynced.
+    UnsyncedQueueFloating {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        z: 5
+        compact: screen.portrait
     }
 
     // ---- The navigation panel as an overlay (tablet) and a drawer (portrait) ----
