@@ -161,10 +161,19 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   // The kept session opens on the PIN screen.
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") || find("page.LoginScreen"); },
                                std::chrono::seconds(10)));
+  // Every notice from here on, however short it stays on a busy machine.
+  QStringList notices;
+  AppNoticeHostState* host = AppNoticeHostState::globalHost();
+  ASSERT_TRUE(host);
+  QObject::connect(host, &AppNoticeHostState::noticesChanged, host, [&notices, host] {
+    for (const auto& n : host->shown())
+      if (!notices.contains(n.text)) notices << n.text;
+  });
   if (find("page.PinCodeScreen")) pin("pin.pad", "4321");
   else signInAsCashier();
   ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
-  EXPECT_TRUE(noticeShown(translate(QStringLiteral("cart.autosave.restored"))));
+  const QString restored = translate(QStringLiteral("cart.autosave.restored"));
+  EXPECT_TRUE(vtest::waitUntil([&] { return notices.contains(restored); })) << notices.join(" | ").toStdString();
   EXPECT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 2; }))
       << AppProviders::instance().orderDetailsCubit()->lineCount();
 }

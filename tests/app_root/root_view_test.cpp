@@ -96,9 +96,11 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
   EXPECT_TRUE(Navigation::current()->isMounted());
   EXPECT_EQ(Navigation::current()->currentPath(), "/LoginScreen");
 
-  // The two holders made with the root view, and no others yet.
+  // The holder made with the root view, and no others yet; the offline
+  // queue's holder is the root's, started with the root view.
   EXPECT_TRUE(AppProviders::instance().createdForTesting().contains("SettingCubit"));
-  EXPECT_TRUE(AppProviders::instance().createdForTesting().contains("OfflineSyncCubit"));
+  ASSERT_TRUE(AppProviders::instance().offlineSyncCubit());
+  EXPECT_TRUE(vtest::waitUntil([] { return AppProviders::instance().offlineSyncCubit()->started(); }));
   EXPECT_FALSE(AppProviders::instance().createdForTesting().contains("LayoutCubit"));
 
   // The wrapper chain stands around the navigator.

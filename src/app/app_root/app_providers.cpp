@@ -35,7 +35,6 @@ void AppProviders::createAtStart() {
   if (!setting_) {
     settingCubit()->getMyStoreData();
   }
-  offlineSyncCubit();
 }
 
 LayoutCubit* AppProviders::layoutCubit() {
@@ -112,9 +111,6 @@ NotificationsCubit* AppProviders::notificationsCubit() {
   return keep<NotificationsCubit>(notifications_, "NotificationsCubit",
                                   [] { return std::make_unique<NotificationsCubit>(std::make_shared<NotificationsRepo>()); });
 }
-OfflineSyncCubit* AppProviders::offlineSyncCubit() {
-  return keep<OfflineSyncCubit>(offlineSync_, "OfflineSyncCubit", [] { return std::make_unique<OfflineSyncCubit>(); });
-}
 AppUpdateCubit* AppProviders::appUpdateCubit() {
   return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [] { return std::make_unique<AppUpdateCubit>(); });
 }
@@ -140,7 +136,8 @@ void AppProviders::resetForTesting() {
   currency_.reset();
   setting_.reset();
   notifications_.reset();
-  offlineSync_.reset();
+  offlineSync_.clear();
+  unsyncedQueue_.clear();
   appUpdate_.reset();
   created_.clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The eleven app-wide state holders the root view provides for the life of
-// the process. SettingCubit and OfflineSyncCubit come into being with the
-// root view (createAtStart); every other holder when it is first read.
+// The app-wide state holders the root view provides for the life of the
+// process. SettingCubit comes into being with the root view (createAtStart);
+// every other holder when it is first read, but OfflineSyncCubit, which the
+// composition root makes and starts with the root view.
 // QML reads them as AppProviders.<name>.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -38,6 +39,7 @@
 #include "features/menu/presentation/sale_pane_till.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
+#include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
 #include "features/orders/data/models/order_page.h"
 #include "features/printing/scan/device_pending_cover.h"
 #include "features/orders/data/order_model_repo.h"
@@ -82,8 +84,8 @@ class AppProviders : public QObject, public CartViewSources {
   static AppProviders& instance();
   static AppProviders* create(QQmlEngine*, QJSEngine*);
 
-  // The holders made with the root view: SettingCubit (then getMyStoreData)
-  // and OfflineSyncCubit. Once; later calls do nothing.
+  // The holder made with the root view: SettingCubit (then getMyStoreData).
+  // Once; later calls do nothing.
   void createAtStart();
 
   LayoutCubit* layoutCubit();
@@ -99,7 +101,14 @@ class AppProviders : public QObject, public CartViewSources {
   CurrencyCubit* currencyCubit();
   SettingCubit* settingCubit();
   NotificationsCubit* notificationsCubit();
-  OfflineSyncCubit* offlineSyncCubit();
+  // The root's offline queue holder and its unsynced strip (QML:
+  // UnsyncedQueue); the root gives them in wire(), and they go with it.
+  OfflineSyncCubit* offlineSyncCubit() const { return offlineSync_; }
+  UnsyncedQueueStripModel* unsyncedQueue() const { return unsyncedQueue_; }
+  void setOfflineSync(OfflineSyncCubit* cubit, UnsyncedQueueStripModel* strip) {
+    offlineSync_ = cubit;
+    unsyncedQueue_ = strip;
+  }
   AppUpdateCubit* appUpdateCubit();
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
@@ -232,7 +241,8 @@ class AppProviders : public QObject, public CartViewSources {
   std::unique_ptr<CurrencyCubit> currency_;
   std::unique_ptr<SettingCubit> setting_;
   std::unique_ptr<NotificationsCubit> notifications_;
-  std::unique_ptr<OfflineSyncCubit> offlineSync_;
+  QPointer<OfflineSyncCubit> offlineSync_;
+  QPointer<UnsyncedQueueStripModel> unsyncedQueue_;
   std::unique_ptr<AppUpdateCubit> appUpdate_;
   // After the cart holder: they go first.
   std::unique_ptr<CartKitchenSend> cartKitchen_;

@@ -12,6 +12,7 @@
 #include "app_root/till_device_heartbeat.h"
 #include "core/session/store_capabilities.h"
 #include "app_root/till_main_screen.h"
+#include "app_root/till_offline_sync.h"
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
 #include "features/menu/domain/scan_pipeline.h"
@@ -627,7 +628,8 @@ class TillQuickMuteGate final : public QuickMuteGate {
 }  // namespace
 
 CompositionRoot::CompositionRoot()
-    : net_(std::make_unique<NetStatus>()),
+    : offlineStore_(std::make_shared<OfflineOrderStore>()),
+      net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())),
@@ -647,8 +649,10 @@ CompositionRoot::CompositionRoot()
       navCollapse_(std::make_unique<PosNavCollapse>()),
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
+      offlineSync_(std::make_unique<TillOfflineSync>(offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
-          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_})),
+          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
+          *offlineSync_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {
   cardPayments_ = std::make_unique<CardPaymentController>();
 }
@@ -706,6 +710,7 @@ void CompositionRoot::wire() {
   AppRoot::instance().setOnRootViewCreated([this, logo = storeLogo_] {
     startRootView(logo.get());
     startPendingPrints();
+    offlineSync_->start();
   });
   AppProviders::instance().setSignInPorts(signIn_.get());
   installNoticeRouteHook();
@@ -714,6 +719,7 @@ void CompositionRoot::wire() {
   // Order placement: the main state places every sale through the one
   // placement (its key) and queues what cannot reach the back end.
   installLayoutServices();
+  AppProviders::instance().setOfflineSync(&offlineSync_->cubit(), &offlineSync_->strip());
 
   // Session end and sign-out.
   addResetSteps(*newOrderAlerts_);
@@ -1311,7 +1317,7 @@ void CompositionRoot::installCheckout() {
 }
 
 void CompositionRoot::installLogout() {
-  if (!guard_) guard_ = std::make_shared<UnsyncedSignOutGuard>();
+  if (!guard_) guard_ = offlineSync_->guard();
   if (!screenLock_)
     screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
   LogoutFlow::setServices(std::make_shared<TillLogoutServices>([this] { return guard_.get(); },
@@ -1365,6 +1371,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("payment.screen", bool(payScreenNotice_) && payScreen_ && AppProviders::instance().payScreen() == payScreen_.get());
   add("payment.customers", payScreen_ && payScreen_->customers() && payScreen_->retailReceipts());
   add("layout.placement", AppProviders::instance().hasLayoutServices());
+  add("offlineSync.holder", AppProviders::instance().offlineSyncCubit() == &offlineSync_->cubit() &&
+                                AppProviders::instance().unsyncedQueue() == &offlineSync_->strip());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
   add("printing.printerService", printerService_ != nullptr);
@@ -1410,7 +1418,7 @@ void CompositionRoot::setKeptOrderCounter(std::function<QCoro::Task<int>()> coun
 }
 
 void CompositionRoot::setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard) {
-  guard_ = guard ? std::move(guard) : std::make_shared<UnsyncedSignOutGuard>();
+  guard_ = guard ? std::move(guard) : offlineSync_->guard();
 }
 
 void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {

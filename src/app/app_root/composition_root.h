@@ -63,6 +63,7 @@ class OrdersUnseen;
 class PosNavCollapse;
 class SaleTabVisibility;
 class OfflineOrderStore;
+class TillOfflineSync;
 class PendingPrintQueue;
 class PrintJobLedger;
 class PrintedIncomingOrders;
@@ -188,6 +189,9 @@ class CompositionRoot {
   // The sales queued on this device until the back end takes them (in the
   // application data folder, so a new root over it finds them again).
   std::shared_ptr<OfflineOrderStore> offlineOrders() const { return offlineStore_; }
+  // Their upload, the unsynced strip and the sign-out guard (started with
+  // the root view; QML: UnsyncedQueue).
+  TillOfflineSync& offlineSync() { return *offlineSync_; }
 
   // Swaps for tests; each takes effect at once, also after wire().
   // The offline queue's count of orders not yet synced.
@@ -337,6 +341,7 @@ class CompositionRoot {
   std::unique_ptr<SaleTabVisibility> saleTab_;
   // The receipt and kitchen ticket of a sale kept offline.
   std::shared_ptr<TillScreenPaper> screenPaper_;
+  std::unique_ptr<TillOfflineSync> offlineSync_;
   std::unique_ptr<MainScreenParts> mainScreenParts_;
   void installMainScreen();
   QMetaObject::Connection payScreenNotice_;

@@ -44,6 +44,11 @@ ReceiptLayoutTill* ReceiptLayoutTillForeign::create(QQmlEngine*, QJSEngine*) {
   return till ? keptByTheRoot(till) : nullptr;
 }
 
+UnsyncedQueueStripModel* UnsyncedQueueForeign::create(QQmlEngine*, QJSEngine*) {
+  UnsyncedQueueStripModel* strip = AppProviders::instance().unsyncedQueue();
+  return strip ? keptByTheRoot(strip) : nullptr;
+}
+
 OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine*, QJSEngine*) {
   OrderTypeTill* till = AppProviders::instance().orderTypeTill();
   return till ? keptByTheRoot(till) : nullptr;

@@ -260,4 +260,14 @@ struct MainScreenPartsForeign {
   static MainScreenParts* create(QQmlEngine*, QJSEngine*);
 };
 
+// The unsynced strip and the sync status button of the main screen.
+struct UnsyncedQueueForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::UnsyncedQueueStripModel)
+  QML_NAMED_ELEMENT(UnsyncedQueue)
+  QML_SINGLETON
+ public:
+  static UnsyncedQueueStripModel* create(QQmlEngine*, QJSEngine*);
+};
+
 }  // namespace vel

@@ -1,4 +1,5 @@
 #include "app_root/till_main_screen.h"
+#include "app_root/till_offline_sync.h"
 
 #include <QCoroTask>
 #include <QtQuick/QQuickWindow>
@@ -65,7 +66,7 @@ void TillNavigationHost::clearTableOrderForMenuTab()
 TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
     : MainScreenParts(parent), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
-      heartbeat_(&services.heartbeat)
+      heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync)
 {
   RealtimeService& realtime = RealtimeService::instance();
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
@@ -223,6 +224,12 @@ QCoro::Task<void> tillShiftPrompt(QString message)
 void TillMainScreenParts::askForBranch() { tillAskForBranch(); }
 void TillMainScreenParts::promptPayNeedsShift() { tillShiftPrompt(QString()); }
 void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShiftPrompt(message); }
+
+// About 2 s after the screen opened: the queue read again and, online, its
+// upload started.
+void TillMainScreenParts::startOfflineSession() { offlineSync_.onSessionStarted(); }
+
+void TillMainScreenParts::reloadOfflineSync() { offlineSync_.reload(); }
 
 void TillMainScreenParts::printOfflineReceipt(const PlacementReport& report)
 {

@@ -21,6 +21,7 @@ class DeviceHeartbeat;
 class NewOrderAlerts;
 class OrdersUnseen;
 class TillScreenPaper;
+class TillOfflineSync;
 
 class TillNavigationHost final : public NavigationHost {
  public:
@@ -46,6 +47,7 @@ struct TillMainScreenServices {
   OrdersUnseen& unseen;
   std::shared_ptr<TillScreenPaper> screenPaper;
   DeviceHeartbeat& heartbeat;
+  TillOfflineSync& offlineSync;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -82,6 +84,8 @@ class TillMainScreenParts final : public MainScreenParts {
   void askForBranch() override;
   void promptPayNeedsShift() override;
   void promptShiftInCount(const QString& message) override;
+  void startOfflineSession() override;
+  void reloadOfflineSync() override;
   void printOfflineReceipt(const PlacementReport& report) override;
   void printOfflineKitchenTicket(const PlacementReport& report) override;
   void printIncomingIfNew(const QString& orderId) override;
@@ -109,6 +113,7 @@ class TillMainScreenParts final : public MainScreenParts {
   QPointer<OrdersUnseen> unseen_;
   std::shared_ptr<TillScreenPaper> screenPaper_;
   QPointer<DeviceHeartbeat> heartbeat_;
+  TillOfflineSync& offlineSync_;
 };
 
 }  // namespace vel

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <sqlite3.h>
 
 #include "features/offline_sync/offline_order_store.h"
@@ -130,6 +131,85 @@ TEST_F(OfflineOrderStoreTest, AFileThatCannotBeWrittenIsAStorageFailure)
   EXPECT_TRUE(r.storageFailed);
   EXPECT_FALSE(vtest::resultOf([&] { return store.orders(); }));
   EXPECT_EQ(vtest::resultOf([&] { return store.keptOrderCount(); }), 0);
+}
+
+std::vector<QString> storeIds(const std::vector<QueuedOrder>& list)
+{
+  std::vector<QString> out;
+  for (const auto& o : list) out.push_back(o.clientOrderId);
+  return out;
+}
+
+// writeAll replaces in place, keeps what it was not told about, appends the
+// new and drops the removed; each call moves the revision on, and a sale
+// already queued does not.
+TEST_F(OfflineOrderStoreTest, WriteAllMergesByClientIdAndMovesTheRevision)
+{
+  OfflineOrderStore store(path());
+  int revisions = 0;
+  QObject::connect(&store, &OfflineOrderStore::revisionChanged, [&] { ++revisions; });
+  for (const char* id : {"A", "B", "C"}) enqueue(store, storeSale(QString::fromLatin1(id)));
+  EXPECT_EQ(store.revision(), 3);
+  enqueue(store, storeSale("A"));
+  EXPECT_EQ(store.revision(), 3) << "a sale queued already changes nothing";
+
+  QueuedOrder a2 = storeSale("A").withStatus(QueuedOrderStatus::failed, QStringLiteral("out_of_stock"));
+  ASSERT_TRUE(vtest::resultOf([&] { return store.writeAll({a2}, {QStringLiteral("B")}); }));
+  auto held = vtest::resultOf([&] { return store.readAll(); });
+  EXPECT_EQ(storeIds(held), (std::vector<QString>{"A", "C"}));
+  EXPECT_EQ(held[0].status, QueuedOrderStatus::failed);
+  EXPECT_EQ(held[0].error, QStringLiteral("out_of_stock"));
+
+  QueuedOrder d = storeSale("D");
+  d.storeId.reset();
+  ASSERT_TRUE(vtest::resultOf([&] { return store.writeAll({d}); }));
+  held = vtest::resultOf([&] { return store.readAll(); });
+  EXPECT_EQ(storeIds(held), (std::vector<QString>{"A", "C", "D"}));
+  EXPECT_FALSE(held[2].storeId) << "a store-less sale stays store-less";
+  EXPECT_EQ(store.revision(), 5);
+  EXPECT_EQ(revisions, 5);
+
+  // The last of the queue removed: nothing waits.
+  ASSERT_TRUE(vtest::resultOf([&] {
+    return store.writeAll({}, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")});
+  }));
+  EXPECT_TRUE(vtest::resultOf([&] { return store.readAll(); }).empty());
+  EXPECT_EQ(vtest::resultOf([&] { return store.keptOrderCount(); }), 0);
+}
+
+// A chunk on its way when the till stopped is pending after a restart;
+// synced and failed stay what they were, and the error is kept.
+TEST_F(OfflineOrderStoreTest, SyncingSalesArePendingAgainAfterARestart)
+{
+  {
+    OfflineOrderStore store(path());
+    for (const char* id : {"s", "y", "f"}) enqueue(store, storeSale(QString::fromLatin1(id)));
+    std::vector<QueuedOrder> changed = {storeSale("s").withStatus(QueuedOrderStatus::syncing, QStringLiteral("x")),
+                                        storeSale("y").withStatus(QueuedOrderStatus::synced, std::nullopt),
+                                        storeSale("f").withStatus(QueuedOrderStatus::failed, QStringLiteral("e"))};
+    ASSERT_TRUE(vtest::resultOf([&] { return store.writeAll(changed); }));
+    EXPECT_EQ(vtest::resultOf([&] { return store.readAll(); })[0].status, QueuedOrderStatus::syncing);
+  }
+  OfflineOrderStore reopened(path());
+  const auto held = vtest::resultOf([&] { return reopened.readAll(); });
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held[0].status, QueuedOrderStatus::pending);
+  EXPECT_EQ(held[0].error, QStringLiteral("x"));
+  EXPECT_EQ(held[1].status, QueuedOrderStatus::synced);
+  EXPECT_EQ(held[2].status, QueuedOrderStatus::failed);
+  EXPECT_EQ(vtest::resultOf([&] { return reopened.keptOrderCount(); }), 2);
+}
+
+// The upload form: the till's id and UTC instant first, the payload after in
+// its own order, a payload key of either name keeping its place.
+TEST_F(OfflineOrderStoreTest, TheSyncBodyLeadsWithTheClientIdAndTheInstant)
+{
+  QueuedOrder o = storeSale("c-1");
+  o.createdAt = QDateTime(QDate(2026, 12, 16), QTime(12, 30, 0, 250), QTimeZone(3 * 3600));
+  o.payload = {{"shift_id", "9"}, {"captured_at", "stale"}, {"method", "cash"}};
+  const auto body = o.toSyncBody();
+  EXPECT_EQ(body.dump(),
+            R"({"client_order_id":"c-1","captured_at":"2026-12-16T09:30:00.250Z","shift_id":"9","method":"cash"})");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 
@@ -10,6 +11,7 @@
 #include <QCoroTask>
 #include <sqlite3.h>
 
+#include "core/helpers/cache_helper.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
@@ -50,6 +52,15 @@ struct OfflineOrderStore::Worker {
       sqlite3_close(handle);
       return false;
     }
+    // Files written before the upload kept errors lack the column; adding it
+    // to a file that has it fails harmlessly.
+    sqlite3_exec(handle, "ALTER TABLE queued_orders ADD COLUMN error TEXT", nullptr, nullptr, nullptr);
+    // A chunk on its way when the till stopped never got its answer.
+    if (sqlite3_exec(handle, "UPDATE queued_orders SET status = 'pending' WHERE status = 'syncing'", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
     db = handle;
     return true;
   }
@@ -84,7 +95,7 @@ struct OfflineOrderStore::Worker {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db,
                            "INSERT INTO queued_orders (client_order_id, payload, created_at, status, store_id, "
-                           "local_total) VALUES (?, ?, ?, ?, ?, ?)",
+                           "local_total, error) VALUES (?, ?, ?, ?, ?, ?, ?)",
                            -1, &st, nullptr) != SQLITE_OK)
       return false;
     const QByteArray id = o.clientOrderId.toUtf8();
@@ -101,9 +112,93 @@ struct OfflineOrderStore::Worker {
     else sqlite3_bind_null(st, 5);
     if (o.localTotal) sqlite3_bind_text(st, 6, total.data(), int(total.size()), SQLITE_STATIC);
     else sqlite3_bind_null(st, 6);
+    const QByteArray error = o.error.value_or(QString()).toUtf8();
+    if (o.error) sqlite3_bind_text(st, 7, error.constData(), int(error.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(st, 7);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_finalize(st);
     return ok;
+  }
+
+  // The row keeps its place in the queue (its seq); everything else is the
+  // caller's copy.
+  bool update(const QueuedOrder& o)
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "UPDATE queued_orders SET payload = ?, created_at = ?, status = ?, store_id = ?, "
+                           "local_total = ?, error = ? WHERE client_order_id = ?",
+                           -1, &st, nullptr) != SQLITE_OK)
+      return false;
+    const std::string payload = o.payload.dump();
+    const QByteArray created = o.createdAt.toUTC().toString(Qt::ISODateWithMs).toUtf8();
+    const QByteArray status = QueuedOrderStatus::normalized(o.status).toUtf8();
+    const QByteArray store = o.storeId.value_or(QString()).toUtf8();
+    const std::string total = o.localTotal ? o.localTotal->toStdString() : std::string();
+    const QByteArray error = o.error.value_or(QString()).toUtf8();
+    const QByteArray id = o.clientOrderId.toUtf8();
+    sqlite3_bind_text(st, 1, payload.data(), int(payload.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, created.constData(), int(created.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, status.constData(), int(status.size()), SQLITE_STATIC);
+    if (o.storeId) sqlite3_bind_text(st, 4, store.constData(), int(store.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(st, 4);
+    if (o.localTotal) sqlite3_bind_text(st, 5, total.data(), int(total.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(st, 5);
+    if (o.error) sqlite3_bind_text(st, 6, error.constData(), int(error.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(st, 6);
+    sqlite3_bind_text(st, 7, id.constData(), int(id.size()), SQLITE_STATIC);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return ok;
+  }
+
+  bool erase(const QString& clientId)
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "DELETE FROM queued_orders WHERE client_order_id = ?", -1, &st, nullptr) != SQLITE_OK)
+      return false;
+    const QByteArray id = clientId.toUtf8();
+    sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_STATIC);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return ok;
+  }
+
+  // One transaction: the queue on disk is the old one or the new one.
+  bool writeAll(const std::vector<QueuedOrder>& orders, const QSet<QString>& remove)
+  {
+    if (!open()) return false;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = true;
+    for (const QString& id : remove) ok = ok && erase(id);
+    // A later copy of the same id wins, at the place of the first.
+    std::vector<const QueuedOrder*> latest;
+    QHash<QString, size_t> at;
+    for (const auto& o : orders) {
+      if (remove.contains(o.clientOrderId)) continue;
+      if (const auto it = at.constFind(o.clientOrderId); it != at.cend()) {
+        latest[*it] = &o;
+        continue;
+      }
+      at.insert(o.clientOrderId, latest.size());
+      latest.push_back(&o);
+    }
+    for (const QueuedOrder* o : latest) {
+      if (!ok) break;
+      const auto known = holds(o->clientOrderId.toUtf8());
+      if (!known) ok = false;
+      else if (*known) ok = update(*o);
+      else {
+        QueuedOrder fresh = *o;
+        fresh.status = QueuedOrderStatus::normalized(fresh.status);
+        ok = insert(fresh);
+      }
+    }
+    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    return true;
   }
 
   EnqueueResult enqueue(const QueuedOrder& order)
@@ -140,6 +235,7 @@ struct OfflineOrderStore::Worker {
       return out;
     }
     out.accepted = true;
+    out.added = true;
     out.queued = *before + 1;
     out.warn = out.queued >= kWarnSize;
     return out;
@@ -150,7 +246,7 @@ struct OfflineOrderStore::Worker {
     if (!open()) return std::nullopt;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT client_order_id, payload, created_at, status, store_id, local_total "
+                           "SELECT client_order_id, payload, created_at, status, store_id, local_total, error "
                            "FROM queued_orders ORDER BY seq",
                            -1, &st, nullptr) != SQLITE_OK)
       return std::nullopt;
@@ -165,9 +261,10 @@ struct OfflineOrderStore::Worker {
       o.clientOrderId = text(0);
       o.payload = nlohmann::ordered_json::parse(text(1).toStdString(), nullptr, false);
       o.createdAt = QDateTime::fromString(text(2), Qt::ISODateWithMs);
-      o.status = text(3);
+      o.status = QueuedOrderStatus::normalized(text(3));
       if (sqlite3_column_type(st, 4) != SQLITE_NULL) o.storeId = text(4);
       if (sqlite3_column_type(st, 5) != SQLITE_NULL) o.localTotal = Decimal::parse(text(5));
+      if (sqlite3_column_type(st, 6) != SQLITE_NULL) o.error = text(6);
       out.push_back(std::move(o));
     }
     sqlite3_finalize(st);
@@ -179,6 +276,37 @@ struct OfflineOrderStore::Worker {
   QThreadPool pool;
   sqlite3* db = nullptr;  // used on the pool's thread only
 };
+
+QString QueuedOrderStatus::normalized(const QString& text)
+{
+  if (text == syncing || text == synced || text == failed) return text;
+  return pending;
+}
+
+nlohmann::ordered_json QueuedOrder::toSyncBody() const
+{
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["client_order_id"] = clientOrderId.toStdString();
+  const QDateTime utc = createdAt.toUTC();
+  QString captured = utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+  captured += QLatin1Char('Z');
+  body["captured_at"] = captured.toStdString();
+  if (payload.is_object())
+    for (auto it = payload.begin(); it != payload.end(); ++it) {
+      // The till's own id and instant win; the key keeps its first place.
+      if (it.key() == "client_order_id" || it.key() == "captured_at") continue;
+      body[it.key()] = it.value();
+    }
+  return body;
+}
+
+QueuedOrder QueuedOrder::withStatus(const QString& newStatus, std::optional<QString> newError) const
+{
+  QueuedOrder o = *this;
+  o.status = newStatus;
+  o.error = std::move(newError);
+  return o;
+}
 
 OfflineOrderStore::OfflineOrderStore(QString path) : path_(std::move(path)), worker_(std::make_shared<Worker>(path_)) {}
 
@@ -200,7 +328,10 @@ QCoro::Task<EnqueueResult> OfflineOrderStore::enqueue(QueuedOrder order)
     // awaited call twice.
     const auto write = [w, order = std::move(order)] { return w->enqueue(order); };
     QFuture<EnqueueResult> done = QtConcurrent::run(&w->pool, write);
-    co_return co_await done;
+    EnqueueResult result = co_await done;
+    // Only a sale added now moves the revision (not one already queued).
+    if (result.accepted && !result.storageFailed && result.added) bump();
+    co_return result;
   } catch (...) {
     reportCaught(u"queuing a sale offline");
   }
@@ -216,6 +347,45 @@ QCoro::Task<std::optional<std::vector<QueuedOrder>>> OfflineOrderStore::orders()
   const auto read = [w] { return w->all(); };
   QFuture<std::optional<std::vector<QueuedOrder>>> done = QtConcurrent::run(&w->pool, read);
   co_return co_await done;
+}
+
+QCoro::Task<std::vector<QueuedOrder>> OfflineOrderStore::readAll()
+{
+  auto all = co_await orders();
+  if (!all) co_return std::vector<QueuedOrder>{};
+  co_return std::vector<QueuedOrder>(std::move(*all));
+}
+
+QCoro::Task<bool> OfflineOrderStore::writeAll(std::vector<QueuedOrder> list, QSet<QString> remove)
+{
+  std::shared_ptr<Worker> worker = worker_;
+  Worker* w = worker.get();
+  bool ok = false;
+  try {
+    const auto write = [w, list = std::move(list), remove = std::move(remove)] { return w->writeAll(list, remove); };
+    QFuture<bool> done = QtConcurrent::run(&w->pool, write);
+    ok = co_await done;
+  } catch (...) {
+    reportCaught(u"rewriting the offline queue");
+  }
+  bump();
+  co_return ok;
+}
+
+void OfflineOrderStore::bump()
+{
+  ++revision_;
+  emit revisionChanged();
+}
+
+bool OfflineOrderStore::legacyBackfillDone()
+{
+  return CacheHelper::getDataBool(QString::fromLatin1(kBackfillPreference)).value_or(false);
+}
+
+void OfflineOrderStore::markLegacyBackfillDone()
+{
+  CacheHelper::putBool(QString::fromLatin1(kBackfillPreference), true);
 }
 
 QCoro::Task<int> OfflineOrderStore::keptOrderCount()

@@ -9,7 +9,15 @@
 // order called: that serialises the queue's check-then-append without a
 // lock on the UI thread. A file that cannot be opened or written is reported
 // as a storage failure of that call, never as an accepted sale.
+//
+// The sale screen only enqueues; the sync state holder makes every later
+// change (status, error, store, removal) through writeAll, which keeps rows
+// it was not told about (a sale enqueued while an upload ran). A sale found
+// "syncing" when the file is first opened in a process was cut off mid-upload
+// and reads as "pending" again.
 #include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <nlohmann/json.hpp>
 
@@ -23,14 +31,32 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+// Where a queued sale stands in the upload, as written in the file.
+namespace QueuedOrderStatus {
+inline const QString pending = QStringLiteral("pending");  // waiting for upload
+inline const QString syncing = QStringLiteral("syncing");  // its chunk is on its way
+inline const QString synced = QStringLiteral("synced");    // read, never written: an acknowledged sale leaves
+inline const QString failed = QStringLiteral("failed");    // refused for good until a person acts
+// "syncing", "synced" and "failed" as written; anything else is pending.
+QString normalized(const QString& text);
+}  // namespace QueuedOrderStatus
+
 struct QueuedOrder {
   QString clientOrderId;
   nlohmann::ordered_json payload;  // the batch-sync form of the sale
   QDateTime createdAt;
   QString status = QStringLiteral("pending");
-  std::optional<QString> storeId;
+  std::optional<QString> storeId;  // none: queued with no store known ("quarantined")
   std::optional<Decimal> localTotal;  // the slip total, when it was known
+  std::optional<QString> error;  // the last upload error
   bool operator==(const QueuedOrder&) const = default;
+
+  // The upload form: "client_order_id" and "captured_at" (UTC, "Z") first,
+  // then every payload key in its order (a payload key of either name takes
+  // the value but keeps its place).
+  nlohmann::ordered_json toSyncBody() const;
+  // The sale with another status and its error dropped or replaced.
+  QueuedOrder withStatus(const QString& newStatus, std::optional<QString> newError) const;
 };
 
 struct EnqueueResult {
@@ -38,10 +64,13 @@ struct EnqueueResult {
   int queued = 0;  // sales waiting after the call
   bool warn = false;  // the queue has reached its warning size
   bool storageFailed = false;
+  bool added = false;  // written now (false for a sale that was queued already)
   bool operator==(const EnqueueResult&) const = default;
 };
 
-class OfflineOrderStore {
+class OfflineOrderStore : public QObject {
+  Q_OBJECT
+
  public:
   static constexpr int kWarnSize = 4'000;
   static constexpr int kLimit = 20'000;
@@ -49,7 +78,7 @@ class OfflineOrderStore {
 
   // The file is opened on first use; a missing folder is made.
   explicit OfflineOrderStore(QString path = defaultPath());
-  ~OfflineOrderStore();
+  ~OfflineOrderStore() override;
   OfflineOrderStore(const OfflineOrderStore&) = delete;
   OfflineOrderStore& operator=(const OfflineOrderStore&) = delete;
 
@@ -65,8 +94,29 @@ class OfflineOrderStore {
   QCoro::Task<std::optional<std::vector<QueuedOrder>>> orders();
   // The sales not yet synced (0 when the file cannot be read).
   QCoro::Task<int> keptOrderCount();
+  // Every queued sale, oldest first; empty when the file cannot be read.
+  QCoro::Task<std::vector<QueuedOrder>> readAll();
+  // Replaces the stored sales of the same client order id in place, keeps
+  // the others, appends the new ones in the list's order and drops the ids
+  // in `remove`; then the revision moves on. False when the file could not
+  // be written (the caller's copy stays the one that counts).
+  QCoro::Task<bool> writeAll(std::vector<QueuedOrder> orders, QSet<QString> remove = {});
+
+  // Incremented after every enqueue that added a sale and every writeAll.
+  int revision() const { return revision_; }
+
+  // Whether the one-time assignment of store-less sales to the signed-in
+  // store has run ("offline_orders_legacy_backfill_done_v1").
+  static bool legacyBackfillDone();
+  static void markLegacyBackfillDone();
+  static constexpr const char* kBackfillPreference = "offline_orders_legacy_backfill_done_v1";
+
+ signals:
+  void revisionChanged();
 
  private:
+  void bump();
+  int revision_ = 0;
   struct Worker;
   QString path_;
   std::shared_ptr<Worker> worker_;

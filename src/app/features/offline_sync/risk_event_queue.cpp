@@ -12,6 +12,7 @@
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "core/utils/uuid_v4.h"
+#include "features/offline_sync/retry_backoff.h"
 
 namespace vel {
 namespace {
@@ -345,8 +346,7 @@ QCoro::Task<void> RiskEventQueue::flushAndWait() {
 
 void RiskEventQueue::scheduleRetry() {
   retry_->stop();
-  const qint64 cap = std::min<qint64>(30000LL << std::min(failureStreak_, 10), 300000);
-  retry_->start(qint64(random_.bounded(quint64(cap) + 1)));
+  retry_->start(computeBackoffDelay(failureStreak_, std::chrono::seconds(30), random_).count());
 }
 
 }  // namespace vel

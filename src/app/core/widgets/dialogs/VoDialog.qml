@@ -19,6 +19,8 @@ Rectangle {
     property bool asSheet: false
     property real maxWidth: 520
     property string primaryKey: "voDialog.primary"
+    // False greys the primary button out (a typed confirmation not yet right).
+    property bool primaryEnabled: true
     property real keyboardInset: 0
     signal primaryClicked()
     signal secondaryClicked()
@@ -122,7 +124,7 @@ Rectangle {
                 id: primary
                 objectName: card.primaryKey
                 visible: card.primaryLabel.length > 0
-                enabled: !card.busy
+                enabled: !card.busy && card.primaryEnabled
                 width: buttons.both ? (buttons.width - 12) * 2 / 3 : buttons.width
                 height: 60
                 radius: 12
@@ -146,7 +148,7 @@ Rectangle {
                     running: card.busy
                     width: 22; height: 22
                 }
-                MouseArea { anchors.fill: parent; enabled: !card.busy; onClicked: card.primaryClicked() }
+                MouseArea { anchors.fill: parent; enabled: !card.busy && card.primaryEnabled; onClicked: card.primaryClicked() }
             }
             Rectangle {
                 id: secondary

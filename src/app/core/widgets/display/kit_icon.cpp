@@ -23,6 +23,7 @@ const QHash<QString, QString>& kitIconPaths() {
       {"error", "M12 3a9 9 0 1 0 0.01 0z M12 7v6 M12 16.2v0.6"},
       {"wifi_off", "M2 8.5a15 15 0 0 1 20 0 M5.5 12a10 10 0 0 1 13 0 M9 15.5a5 5 0 0 1 6 0 M12 19.2v0.6 M3 3L21 21"},
       {"cloud_off", "M7 18h10.5a4 4 0 0 0 0.5-7.9A6 6 0 0 0 6.6 9.1A4.5 4.5 0 0 0 7 18z M3 3L21 21"},
+      {"cloud_upload", "M7 18h10.5a4 4 0 0 0 0.5-7.9A6 6 0 0 0 6.6 9.1A4.5 4.5 0 0 0 7 18z M12 16v-5.5 M9.5 13L12 10.5L14.5 13"},
       {"lock", "M6 10h12v10H6z M8.5 10V7a3.5 3.5 0 0 1 7 0v3"},
       {"logout", "M10 4H5v16h5 M14 8l4 4l-4 4 M18 12H9"},
       {"backspace", "M8 5h12v14H8l-5-7z M11 9l6 6M17 9l-6 6"},

@@ -47,12 +47,19 @@ DeviceLockGuard {
         height: 3
         color: ColorManager.verticalColor
     }
+    // What exists only on this device until it syncs, under the top bar.
+    UnsyncedQueueStrip {
+        id: unsyncedStrip
+        anchors.top: strip.bottom
+        width: parent.width
+        compact: screen.portrait
+    }
     // Wide and tablet: the status row on a bar of its own, only while one of
     // its chips may show.
     Item {
         id: statusBar
         objectName: "layout.statusBar"
-        anchors.top: strip.bottom
+        anchors.top: unsyncedStrip.bottom
         width: parent.width
         visible: !screen.portrait && MainScreenParts && MainScreenParts.statusBarShown
         height: visible ? 48 : 0
@@ -256,6 +263,14 @@ DeviceLockGuard {
                 }
             }
         }
+    }
+
+    // The sync button over the page when nothing is unsynced.
+    UnsyncedQueueFloating {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        z: 5
+        compact: screen.portrait
     }
 
     // While the back end says this device waits for approval, nothing but

@@ -1,0 +1,15 @@
+#pragma once
+// The sign-out guard's dialogs as the till shows them: UnsyncedSignOutDialog
+// over the app window, and the owner check on the cached signed-in user.
+#include "features/offline_sync/unsynced_sign_out_guard.h"
+
+namespace vel {
+
+class QmlUnsyncedGuardPorts final : public UnsyncedGuardPorts {
+ public:
+  bool signedInIsOwner() override;
+  QCoro::Task<std::optional<QString>> askUnsynced(QQuickItem* context, UnsyncedGuardAsk ask) override;
+  QCoro::Task<bool> confirmTypedLoss(QQuickItem* context, int count, bool arabic) override;
+};
+
+}  // namespace vel

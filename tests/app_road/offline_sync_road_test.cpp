@@ -1,0 +1,88 @@
+// A cash sale taken while the back end is gone waits on the till as one
+// unsynced operation shown under the main screen's top bar; once the back
+// end is back, "Sync now" uploads it, the strip goes, and the back end
+// holds the sale once.
+#include <QQuickItem>
+
+#include "app_root/till_offline_sync.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/offline_sync/offline_order_store.h"
+#include "features/offline_sync/presentation/offline_sync_cubit.h"
+#include "offline_sync_routes.h"
+#include "order_routes.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+class OfflineSyncRoad : public vtest::TillRoad {
+ protected:
+  QString bannerTitle()
+  {
+    QQuickItem* strip = find(QStringLiteral("pos-unsynced-strip"));
+    QQuickItem* banner = strip ? vtest::findItem(strip, QStringLiteral("pos-unsynced-banner")) : nullptr;
+    return banner ? banner->property("title").toString() : QString();
+  }
+  bool stripShown()
+  {
+    QQuickItem* strip = find(QStringLiteral("pos-unsynced-strip"));
+    return strip && strip->isVisible() && strip->height() > 0;
+  }
+};
+
+TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
+{
+  vtest::installOrderRoutes(backend);
+  vtest::installOfflineSyncRoutes(backend);
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  signInAsCashier();
+  ASSERT_FALSE(stripShown());
+
+  SelectOrderProductModel line;
+  line.productId = QStringLiteral("1");
+  line.initialPrice = QStringLiteral("3");
+  line.price = QStringLiteral("3.0");
+  line.quantity = 1;
+  AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+  draft.method = QStringLiteral("cash");
+  layout->setPaidAmount(QStringLiteral("10"));
+  backend.stop();
+  const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
+  ASSERT_TRUE(state);
+  ASSERT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline) << state->message.toStdString();
+  const QString clientId = state->report->model.clientOrderId.value_or(QString());
+
+  // The main screen reloads the queue: one operation waits.
+  ASSERT_TRUE(vtest::waitUntil([&] { return stripShown(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(bannerTitle(), QStringLiteral("1 operation not synced yet"));
+
+  // The back end comes back. Its first upload (the one the till starts by
+  // itself when it sees the back end again) is refused with a 5xx, so the
+  // cashier's tap is what uploads the sale.
+  OfflineSyncCubit& cubit = root->offlineSync().cubit();
+  const bool sawItGone = !cubit.state().isOnline;
+  backend.seed()["batch_sync_faults"] = nlohmann::ordered_json::array({"5xx"});
+  ASSERT_TRUE(backend.start());
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
+  const QString batchPath = QStringLiteral("/api/store/order/batch-sync");
+  if (sawItGone)
+    ASSERT_TRUE(vtest::waitUntil(
+        [&] { return !backend.requestsTo(batchPath).isEmpty() && !cubit.state().isSyncing; }, std::chrono::seconds(20)));
+  backend.seed()["batch_sync_faults"] = nlohmann::ordered_json::array();
+  ASSERT_TRUE(stripShown());
+
+  QQuickItem* strip = find(QStringLiteral("pos-unsynced-strip"));
+  click(QStringLiteral("appNotice.action"), strip);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !stripShown(); }, std::chrono::seconds(20)));
+  int held = 0;
+  for (const auto& o : backend.seed()["orders"])
+    if (o.value("client_order_id", nlohmann::ordered_json()) == clientId.toStdString()) ++held;
+  EXPECT_EQ(held, 1);
+  EXPECT_TRUE(vtest::resultOf([&] { return root->offlineOrders()->readAll(); }).empty());
+  EXPECT_EQ(cubit.state().pendingCount(), 0);
+}
+
+}  // namespace
+}  // namespace vel

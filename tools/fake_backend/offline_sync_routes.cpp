@@ -1,0 +1,137 @@
+// The offline queue's batch upload on the fake back end.
+#include "offline_sync_routes.h"
+
+#include "auth_routes.h"
+#include "fake_backend.h"
+
+namespace vtest {
+namespace {
+
+using SyncRouteJson = nlohmann::ordered_json;
+
+std::string syncRouteText(const SyncRouteJson& v)
+{
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+SyncRouteJson& syncRouteOrders(FakeBackend& b)
+{
+  SyncRouteJson& list = b.seed()["orders"];
+  if (!list.is_array()) list = SyncRouteJson::array();
+  return list;
+}
+
+double syncRouteNumber(const SyncRouteJson& v)
+{
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) return QString::fromStdString(v.get<std::string>()).toDouble();
+  return 0;
+}
+
+// The sum of the lines, as the back end prices the sale.
+double syncRouteTotal(const SyncRouteJson& order)
+{
+  double total = 0;
+  for (const auto& p : order.value("products", SyncRouteJson::array()))
+    if (p.is_object())
+      total += syncRouteNumber(p.value("price", SyncRouteJson())) * syncRouteNumber(p.value("quantity", SyncRouteJson(1)));
+  return total;
+}
+
+SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, SyncRouteJson& summary)
+{
+  const std::string clientId = syncRouteText(o.value("client_order_id", SyncRouteJson()));
+  SyncRouteJson& list = syncRouteOrders(b);
+  if (!clientId.empty())
+    for (const auto& known : list)
+      if (syncRouteText(known.value("client_order_id", SyncRouteJson())) == clientId) {
+        summary["duplicate"] = summary["duplicate"].get<int>() + 1;
+        return {{"client_order_id", clientId},
+                {"status", "duplicate"},
+                {"server_order_id", known["id"]},
+                {"order_number", known.value("order_number", SyncRouteJson())}};
+      }
+  const SyncRouteJson refuse = b.seed().value("batch_sync_refuse", SyncRouteJson::object());
+  if (refuse.is_object() && refuse.contains(clientId)) {
+    summary["failed"] = summary["failed"].get<int>() + 1;
+    SyncRouteJson r = {{"client_order_id", clientId}, {"status", "failed"}};
+    for (const char* key : {"error", "retryable"})
+      if (refuse[clientId].contains(key)) r[key] = refuse[clientId][key];
+    return r;
+  }
+  const int number = int(list.size()) + 1;
+  SyncRouteJson order = {{"id", "ord-" + std::to_string(number)},
+                         {"store_id", 1},
+                         {"order_number", number},
+                         {"client_order_id", clientId},
+                         {"order_type", o.value("order_type", SyncRouteJson("take_away"))},
+                         {"status", o.value("status", SyncRouteJson("placed"))},
+                         {"payment_status", o.value("paymentStatus", SyncRouteJson("paid"))},
+                         {"method", o.value("method", SyncRouteJson())},
+                         {"total_price", syncRouteTotal(o)},
+                         {"captured_at", o.value("captured_at", SyncRouteJson())},
+                         {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
+                         {"offline", true}};
+  list.push_back(order);
+  summary["synced"] = summary["synced"].get<int>() + 1;
+  return {{"client_order_id", clientId},
+          {"status", "synced"},
+          {"server_order_id", order["id"]},
+          {"order_number", number}};
+}
+
+SyncRouteJson syncRouteBatch(FakeBackend& b, const SyncRouteJson& body)
+{
+  SyncRouteJson summary = {{"synced", 0}, {"duplicate", 0}, {"failed", 0}};
+  SyncRouteJson results = SyncRouteJson::array();
+  for (const auto& o : body.value("orders", SyncRouteJson::array()))
+    if (o.is_object()) results.push_back(syncRouteOne(b, o, summary));
+  return {{"summary", summary}, {"results", results}};
+}
+
+}  // namespace
+
+void installOfflineSyncRoutes(FakeBackend& b)
+{
+  auto batches = std::make_shared<SyncRouteJson>(SyncRouteJson::object());
+  auto polls = std::make_shared<QHash<QString, int>>();
+  b.on("POST", "/api/store/order/batch-sync", [&b, batches](const FakeRequest& req) {
+    if (!userByToken(b, req)) return FakeResponse::json(401, {{"message", "Unauthenticated."}});
+    const SyncRouteJson body = req.json();
+    if (!body.is_object() || !body.value("orders", SyncRouteJson()).is_array())
+      return FakeResponse::json(422, {{"code", "invalid_body"}, {"message", "orders is required"}});
+    SyncRouteJson& faults = b.seed()["batch_sync_faults"];
+    std::string fault;
+    if (faults.is_array() && !faults.empty()) {
+      fault = syncRouteText(faults.front());
+      faults.erase(faults.begin());
+    }
+    if (fault == "5xx") return FakeResponse::json(503, {{"code", "server_unavailable"}, {"message", "Service unavailable"}});
+    const SyncRouteJson answer = syncRouteBatch(b, body);
+    if (fault == "5xx_after") return FakeResponse::json(500, {{"code", "server_error"}, {"message", "Internal error"}});
+    if (fault == "lose") {
+      FakeResponse lost = FakeResponse::json(200, answer);
+      lost.closeAfterBytes = 0;
+      return lost;
+    }
+    if (b.seed().value("batch_sync_async", false) == true) {
+      const std::string id = "batch-" + std::to_string(batches->size() + 1);
+      (*batches)[id] = answer;
+      return FakeResponse::json(202, {{"data", {{"batch_id", id}, {"status", "queued"}}}});
+    }
+    return FakeResponse::json(200, answer);
+  });
+  b.on("GET", "/api/store/order/batch-sync/:id", [&b, batches, polls](const FakeRequest& req) {
+    if (!userByToken(b, req)) return FakeResponse::json(401, {{"message", "Unauthenticated."}});
+    const QString id = req.params.value(QStringLiteral("id"));
+    if (!batches->contains(id.toStdString())) return FakeResponse::json(404, {{"message", "No such batch"}});
+    const int seen = ++(*polls)[id];
+    const int empty = b.seed().value("batch_sync_empty_polls", 0);
+    if (seen <= empty) return FakeResponse::json(200, {{"data", {{"results", SyncRouteJson::array()}}}});
+    return FakeResponse::json(200, {{"data", (*batches)[id.toStdString()]}});
+  });
+}
+
+}  // namespace vtest

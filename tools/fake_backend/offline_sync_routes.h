@@ -1,0 +1,26 @@
+#pragma once
+// The offline queue's upload paths of the fake back end.
+//
+// POST "/store/order/batch-sync" takes {"async", "orders": [...]} and
+// answers per order: a client order id the back end already holds (in the
+// seed's "orders", the same list the orders list reads, so an uploaded sale
+// shows once) is "duplicate" with its server id; a new one is stored and
+// "synced"; an id named in the seed's "batch_sync_refuse" object
+// ({client id: {"error": code, "retryable": bool}}) is "failed" and not
+// stored. The answer has "summary" {synced, duplicate, failed} and "results".
+//
+// Seed knobs: "batch_sync_faults", a list taken one per upload:
+//   "lose"       the orders are stored and the answer dropped;
+//   "5xx"        503 before anything is stored;
+//   "5xx_after"  stored, then answered 500.
+// "batch_sync_async": true answers 202 with {"data": {"batch_id": ...}};
+// GET "/store/order/batch-sync/<id>" then answers {"data": {"results": []}}
+// for the first "batch_sync_empty_polls" polls (default 0) and the batch's
+// results after that.
+namespace vtest {
+
+class FakeBackend;
+
+void installOfflineSyncRoutes(FakeBackend& backend);
+
+}  // namespace vtest
