@@ -24,6 +24,7 @@
 #include "instapay_routes.h"
 #include "pay_token_routes.h"
 #include "onboarding_routes.h"
+#include "pharmacy_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   vtest::installPayTokenRoutes(backend);
   vtest::installCustomerQrRoutes(backend);
   vtest::installOnboardingRoutes(backend);
+  vtest::installPharmacyRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;
