@@ -10,6 +10,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
+#include "app_root/till_pharmacy.h"
 #include "catalog_routes.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -37,6 +38,7 @@ class PharmacyRoad : public vtest::TillRoad {
     Json products = vtest::MenuCatalog::products(20);
     products[1]["is_controlled"] = true;
     products[1]["requires_prescription"] = true;
+    products[2]["requires_prescription"] = true;
     backend.seed()["products"] = products;
     backend.seed()["pharmacy_batches"]["m1"] = Json::array(
         {{{"id", 501}, {"batch_number", "PX-1"}, {"quantity", 10}, {"expiry_date", "2099-01-31"}},
@@ -123,6 +125,27 @@ TEST_F(PharmacyRoad, AControlledMedicineAsksThePrescriptionThenThePharmacistAndB
   click("voDialog.secondary", find("approval.dialog"));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 0; })) << "the add is taken back";
   ASSERT_TRUE(gone("approval.dialog"));
+}
+
+TEST_F(PharmacyRoad, APrescriptionOnlyMedicineIsConfirmedAndItsCartLineShowsTheBadge)
+{
+  signIn();
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m3"));
+  click("product-tile-m3");
+  // The demo store says nothing of "rx_soft_confirm" and the cashier is no
+  // pharmacist: the confirmation is asked.
+  ASSERT_TRUE(waitFor("rx-soft-confirm-yes")) << story();
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("rx-soft-confirm-yes");
+  ASSERT_TRUE(gone("rx-soft-confirm-dialog"));
+  ASSERT_EQ(cart->lineCount(), 1);
+  EXPECT_FALSE(cart->cart().products[0].productBatchId) << "no batches: the line stays without one";
+  EXPECT_TRUE(root->pharmacy().marks().has(QStringLiteral("m3")));
+  QQuickItem* badge = waitFor("cart-line-rx-m3");
+  ASSERT_TRUE(badge);
+  EXPECT_TRUE(badge->isVisible()) << "the prescription badge under the line's name";
 }
 
 }  // namespace
