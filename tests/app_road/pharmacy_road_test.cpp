@@ -148,5 +148,32 @@ TEST_F(PharmacyRoad, APrescriptionOnlyMedicineIsConfirmedAndItsCartLineShowsTheB
   EXPECT_TRUE(badge->isVisible()) << "the prescription badge under the line's name";
 }
 
+// A scanned code that carries its lot: the scan's add hands it on through
+// the till's scan ports, and the one batch with that lot is taken without
+// the picker.
+TEST_F(PharmacyRoad, AScannedLotPicksItsBatchWithoutThePicker)
+{
+  signIn();
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  click("pos-nav-menu");
+  QQuickItem* tile = waitFor("product-tile-m1");
+  ASSERT_TRUE(tile);
+  PharmacyAddFacts facts;
+  facts.displayName = QStringLiteral("Medicine");
+  facts.productId = QStringLiteral("m1");
+  facts.batch = QStringLiteral("PX-3");
+  facts.context = tile;
+  SelectOrderProductModel line;
+  line.productId = QStringLiteral("m1");
+  line.name = QStringLiteral("Medicine");
+  line.price = line.initialPrice = QStringLiteral("12");
+  cart->selectOrder(line);
+  root->salePane().scanPorts()->afterPharmacyAdd(facts);
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1 && cart->cart().products[0].productBatchId; }))
+      << story();
+  EXPECT_EQ(cart->cart().products[0].productBatchId, QStringLiteral("503"));
+  EXPECT_FALSE(find("batch-picker-dialog"));
+}
+
 }  // namespace
 }  // namespace vel
