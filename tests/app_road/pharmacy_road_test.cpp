@@ -173,6 +173,17 @@ TEST_F(PharmacyRoad, AScannedLotPicksItsBatchWithoutThePicker)
       << story();
   EXPECT_EQ(cart->cart().products[0].productBatchId, QStringLiteral("503"));
   EXPECT_FALSE(find("batch-picker-dialog"));
+
+  // A grid add that changed nothing for the product runs no check.
+  const int reads = int(backend.requestsTo("/api/store/pharmacy/batches").size());
+  PharmacyAddFacts unchanged = facts;
+  unchanged.batch.reset();
+  unchanged.onlyWhenAdded = true;
+  for (const SelectOrderProductModel& l : cart->cart().products) unchanged.mark.emplace_back(l.productId, l.quantity);
+  root->pharmacy().afterAdd(unchanged);
+  EXPECT_FALSE(root->pharmacy().checks().running(QStringLiteral("m1")));
+  vtest::drainEvents();
+  EXPECT_EQ(int(backend.requestsTo("/api/store/pharmacy/batches").size()), reads);
 }
 
 }  // namespace

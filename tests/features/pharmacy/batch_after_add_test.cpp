@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QQuickItem>
 
 #include "core/time/clock.h"
 #include "features/pharmacy/data/batch_cache.h"
@@ -158,6 +159,22 @@ TEST_F(BatchCheckTest, ASecondAddWhileThePickerIsOpenAsksNothingMore)
   emit dialogs.release.fired();
   ASSERT_TRUE(vtest::finish(running));
   EXPECT_FALSE(checks.running("7"));
+}
+
+TEST_F(BatchCheckTest, AScreenThatGoesAwayWhileThePickerIsOpenEndsTheCheckWithoutChanges)
+{
+  auto* screen = new QQuickItem;
+  QPointer<QQuickItem> context(screen);
+  dialogs.pick.reset();  // the closing picker answers nothing
+  dialogs.holdPicker = true;
+  const CartAddMark mark = addOne("7");
+  auto running = vtest::start([&] { return checks.checkBatchAfterAdd(context, "Panadol", false, mark, "7", false); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return dialogs.pickers == 1; }));
+  delete screen;
+  emit dialogs.release.fired();
+  ASSERT_TRUE(vtest::finish(running));
+  ASSERT_EQ(cart.l.size(), 1u) << "nothing is taken back for a screen that is gone";
+  EXPECT_FALSE(cart.l[0].productBatchId);
 }
 
 TEST_F(BatchCheckTest, ACancelledPrescriptionRemovesTheLineAndAsksNoBatch)
