@@ -127,6 +127,39 @@ TEST_F(PharmacyRoad, AControlledMedicineAsksThePrescriptionThenThePharmacistAndB
   ASSERT_TRUE(gone("approval.dialog"));
 }
 
+TEST_F(PharmacyRoad, AnApprovedPharmacistPutsThePrescriptionOnTheLine)
+{
+  backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}, {"can_dispense_controlled", true}}}};
+  signIn();
+  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m2"));
+  click("product-tile-m2");
+  ASSERT_TRUE(waitFor("rx-sheet-number")) << story();
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  typeText("rx-sheet-number", QStringLiteral("RX-78"));
+  typeText("rx-sheet-patient", QStringLiteral("Omar"));
+  click("rx-sheet-continue");
+  ASSERT_TRUE(waitFor("approval.key.2")) << story();
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    ManagerApprovalCubit* d = root->approvals().dialog();
+    return d && !d->loading() && d->selectedId() == QStringLiteral("101");
+  })) << "the one approver is chosen";
+  for (const char* key : {"approval.key.2", "approval.key.4", "approval.key.6", "approval.key.8"}) click(key);
+  click("approval.approve");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1 && cart->cart().products[0].rx.has_value(); },
+                               std::chrono::seconds(10)))
+      << story();
+  const Json rx = *cart->cart().products[0].rx;
+  EXPECT_EQ(rx["prescription_number"], "RX-78");
+  EXPECT_EQ(rx["pharmacist_id"], "101");
+  EXPECT_EQ(rx["pin_verified"], true);
+  EXPECT_EQ(cart->cart().products[0].toJson()["rx"], rx) << "the order body carries it";
+  const auto checks = backend.requestsTo("/api/store/kitchen/manager-check");
+  ASSERT_EQ(checks.size(), 1);
+  EXPECT_EQ(checks[0].json()["supervisor_pin"], "2468");
+}
+
 TEST_F(PharmacyRoad, APrescriptionOnlyMedicineIsConfirmedAndItsCartLineShowsTheBadge)
 {
   signIn();
