@@ -122,6 +122,7 @@ TEST_F(PharmacyRoad, AControlledMedicineAsksThePrescriptionThenThePharmacistAndB
   ManagerApprovalCubit* approval = root->approvals().dialog();
   ASSERT_TRUE(approval);
   EXPECT_EQ(approval->title(), PharmacyStrings::t(QStringLiteral("pinTitle")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("voDialog.secondary", find("approval.dialog"));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 0; })) << "the add is taken back";
   ASSERT_TRUE(gone("approval.dialog"));
@@ -145,8 +146,12 @@ TEST_F(PharmacyRoad, AnApprovedPharmacistPutsThePrescriptionOnTheLine)
     ManagerApprovalCubit* d = root->approvals().dialog();
     return d && !d->loading() && d->selectedId() == QStringLiteral("101");
   })) << "the one approver is chosen";
+  // The dialog pops in: the keys are tapped where they come to rest.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   for (const char* key : {"approval.key.2", "approval.key.4", "approval.key.6", "approval.key.8"}) click(key);
-  click("approval.approve");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->approvals().dialog()->pinLength() == 4; }));
+  ASSERT_TRUE(tapUntil("approval.approve",
+                       [&] { return !backend.requestsTo("/api/store/kitchen/manager-check").isEmpty(); }));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1 && cart->cart().products[0].rx.has_value(); },
                                std::chrono::seconds(10)))
       << story();

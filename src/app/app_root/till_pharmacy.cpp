@@ -65,17 +65,6 @@ TillPharmacy::TillPharmacy(NetStatus& net, ManagerApprovalPrompt& approvals)
 
 TillPharmacy::~TillPharmacy() = default;
 
-void TillPharmacy::setDialogs(std::unique_ptr<PharmacyDialogs> dialogs)
-{
-  // The gate and the checks hold the dialogs: they are made again with them.
-  ManagerApprovalPrompt& approvals = gate_->approvals();
-  checks_.reset();
-  gate_.reset();
-  dialogs_ = std::move(dialogs);
-  gate_ = std::make_unique<RxGate>(*dialogs_, *reach_, approvals);
-  checks_ = std::make_unique<BatchAfterAdd>(*cart_, *gate_, batches_, *dialogs_, marks_);
-}
-
 void TillPharmacy::afterAdd(const PharmacyAddFacts& facts)
 {
   const CartAddMark mark = CartAddMark::of(facts.mark);

@@ -38,8 +38,6 @@ class TillPharmacy {
   BatchAfterAdd& checks() { return *checks_; }
   PharmacyBatchCache& batches() { return batches_; }
   PharmacyCart& cart() { return *cart_; }
-  // A test puts scripted dialogs in; the window's dialogs otherwise.
-  void setDialogs(std::unique_ptr<PharmacyDialogs> dialogs);
 
  private:
   std::unique_ptr<PharmacyCart> cart_;

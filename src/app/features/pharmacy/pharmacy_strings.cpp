@@ -62,12 +62,6 @@ QString PharmacyStrings::t(bool arabic, const QString& key, const QMap<QString, 
   return text;
 }
 
-QString PharmacyStrings::date(const QDate& d)
-{
-  const QChar lrm(0x200E);
-  return lrm + d.toString(QStringLiteral("dd/MM/yyyy")) + lrm;
-}
-
 std::optional<QDateTime> PharmacyStrings::parseDateTime(const QString& text)
 {
   const QString s = text.trimmed();

@@ -18,8 +18,13 @@ struct PharmacyStrings {
   // "{name}" replaced by its value; the key itself for an unknown key.
   static QString t(const QString& key, const QMap<QString, QString>& values = {});
   static QString t(bool arabic, const QString& key, const QMap<QString, QString>& values = {});
-  // "\u200E05/03/2026\u200E".
-  static QString date(const QDate& d);
+  // "\u200E05/03/2026\u200E". Inline: the back end's refusal texts use it
+  // without the rest of the table.
+  static QString date(const QDate& d)
+  {
+    const QChar lrm(0x200E);
+    return lrm + d.toString(QStringLiteral("dd/MM/yyyy")) + lrm;
+  }
   static QString date(const QDateTime& dt) { return date(dt.toLocalTime().date()); }
   // "" for none or blank text, date() when the trimmed text reads as a date
   // or date-time, else the trimmed text.

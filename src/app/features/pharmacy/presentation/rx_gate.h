@@ -73,7 +73,6 @@ class RxGate {
   static QCoro::Task<std::optional<QString>> verifyPin(QString pin, QString approverId, bool arabic);
   // The signed-in user's id; none when nobody is signed in.
   static std::optional<QString> signedInUserId();
-  ManagerApprovalPrompt& approvals() { return approvals_; }
 
  private:
   PharmacyDialogs& dialogs_;
