@@ -58,18 +58,21 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
   ASSERT_TRUE(vtest::waitUntil([&] { return stripShown(); }, std::chrono::seconds(10)));
   EXPECT_EQ(bannerTitle(), QStringLiteral("1 operation not synced yet"));
 
-  // The back end comes back. Its first upload (the one the till starts by
-  // itself when it sees the back end again) is refused with a 5xx, so the
-  // cashier's tap is what uploads the sale.
+  // The back end comes back. Every upload the till starts by itself meanwhile
+  // is refused with a 5xx, so the cashier's tap is what uploads the sale (the
+  // till's own retries wait seconds, far longer than the tap takes).
   OfflineSyncCubit& cubit = root->offlineSync().cubit();
   const bool sawItGone = !cubit.state().isOnline;
-  backend.seed()["batch_sync_faults"] = nlohmann::ordered_json::array({"5xx"});
+  nlohmann::ordered_json faults = nlohmann::ordered_json::array();
+  for (int i = 0; i < 100; ++i) faults.push_back("5xx");
+  backend.seed()["batch_sync_faults"] = faults;
   ASSERT_TRUE(backend.start());
   ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
   const QString batchPath = QStringLiteral("/api/store/order/batch-sync");
   if (sawItGone)
     ASSERT_TRUE(vtest::waitUntil(
         [&] { return !backend.requestsTo(batchPath).isEmpty() && !cubit.state().isSyncing; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !cubit.state().isSyncing; }, std::chrono::seconds(20)));
   backend.seed()["batch_sync_faults"] = nlohmann::ordered_json::array();
   ASSERT_TRUE(stripShown());
 

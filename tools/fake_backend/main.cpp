@@ -25,6 +25,7 @@
 #include "pay_token_routes.h"
 #include "onboarding_routes.h"
 #include "offline_sync_routes.h"
+#include "pharmacy_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   vtest::installCustomerQrRoutes(backend);
   vtest::installOnboardingRoutes(backend);
   vtest::installOfflineSyncRoutes(backend);
+  vtest::installPharmacyRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

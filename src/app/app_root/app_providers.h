@@ -50,6 +50,7 @@
 #include "features/sounds/pos_quick_mute.h"
 #include "features/sounds/quick_sound_button.h"
 #include "features/tables/presentation/table_order_cubit.h"
+#include "features/pharmacy/presentation/rx_gate.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -123,6 +124,9 @@ class AppProviders : public QObject, public CartViewSources {
   // (NetStatus); the root gives it in wire(), and it goes with the root.
   NetStatus* netStatus() const { return net_; }
   void setNetStatus(NetStatus* net) { net_ = net; }
+  // The cart lines' prescription marks (QML: RxMarks).
+  RxLineMarks* rxLineMarks() const { return rxLineMarks_; }
+  void setRxLineMarks(RxLineMarks* marks) { rxLineMarks_ = marks; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
@@ -250,6 +254,7 @@ class AppProviders : public QObject, public CartViewSources {
   CartControls cartControls_{*this};
   QStringList created_;
   QPointer<NetStatus> net_;
+  QPointer<RxLineMarks> rxLineMarks_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

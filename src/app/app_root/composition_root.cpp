@@ -15,6 +15,7 @@
 #include "app_root/till_offline_sync.h"
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
+#include "app_root/till_pharmacy.h"
 #include "features/menu/domain/scan_pipeline.h"
 #include "app_root/till_pay_customers.h"
 #include "app_root/till_pay_screen.h"
@@ -131,7 +132,7 @@
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/new_order_alerts.h"
-#include "features/pharmacy/batch_expiry.h"
+#include "features/pharmacy/data/batch_expiry.h"
 #include "features/printing/services/receipt_link_resolver.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
@@ -773,7 +774,9 @@ void CompositionRoot::installSaleNavigation() {
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
   p.setDevicePendingCover(devicePending_.get());
   if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
-  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_);
+  if (!pharmacy_) pharmacy_ = std::make_unique<TillPharmacy>(*net_, *approvals_);
+  p.setRxLineMarks(&pharmacy_->marks());
+  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_);
   p.setSalePaneTill(salePane_.get());
   cartLinePorts_ = makeTillCartLinePorts();
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
@@ -1363,6 +1366,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("cart.lineOptions", cartLineOptions_ && AppProviders::instance().cartControls()->lineOptions() == cartLineOptions_.get());
   add("salePane.scanPorts", salePane_ && salePane_->scanPorts() && salePane_->scanPorts()->scanner());
   add("salePane.scale", salePane_ && salePane_->scale() != nullptr);
+  add("qml.rxMarks", pharmacy_ && AppProviders::instance().rxLineMarks() == &pharmacy_->marks());
   add("payment.originCapture", saleNavigation_.size() >= 2 && bool(saleNavigation_[1]));
   add("qml.mainScreen", AppProviders::instance().navigation() == navigation_.get() &&
                             AppProviders::instance().mainScreenParts() == mainScreenParts_.get() &&

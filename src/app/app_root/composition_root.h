@@ -28,6 +28,7 @@ namespace vel {
 class EntitlementsRefresher;
 class SignInPorts;
 class ManagerApprovalHost;
+class TillPharmacy;
 class PosQuickMute;
 class CartPanelPrefs;
 class EmployeeSwitchFlow;
@@ -177,6 +178,8 @@ class CompositionRoot {
   OrderTypeTill& orderTypes() { return *orderTypes_; }
   // The sale menu pane's view of the till (QML: SalePaneTill).
   SalePaneTill& salePane() { return *salePane_; }
+  // The pharmacy checks after an add (made in wire()).
+  TillPharmacy& pharmacy() { return *pharmacy_; }
   // The connected scale the weight entry follows (none connected: a feed
   // that is never enabled); a test gives a fake one.
   ScaleFeed& scaleFeed();
@@ -348,6 +351,7 @@ class CompositionRoot {
   std::shared_ptr<PaymentOrigin> paymentOrigin_;
   std::unique_ptr<OrderTypeTill> orderTypes_;
   std::unique_ptr<TillScale> tillScale_;
+  std::unique_ptr<TillPharmacy> pharmacy_;
   std::unique_ptr<SalePaneTill> salePane_;
   // A cart line's tap into the options sheet (QML: CartControls.lineOptions).
   std::unique_ptr<CartLineOptionsPorts> cartLinePorts_;

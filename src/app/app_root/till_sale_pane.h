@@ -15,6 +15,7 @@ namespace vel {
 
 class CartPanelPrefs;
 class CartLineOptionsPorts;
+class TillPharmacy;
 
 // The till's connected scale, as the root holds it (a test puts a fake one
 // in through CompositionRoot::setScaleFeed).
@@ -22,7 +23,7 @@ struct TillScale {
   std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
 };
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale);
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy);
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts();
 
 }  // namespace vel

@@ -1,5 +1,7 @@
 #include "app_root/till_scan_ports.h"
 
+#include "app_root/till_pharmacy.h"
+
 #include <QtQuick/QQuickItem>
 
 #include <QCoroTask>
@@ -13,13 +15,13 @@
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/presentation/quick_add_sheets.h"
 #include "features/menu/presentation/scan_dialogs.h"
-#include "features/pharmacy/pharmacy_repo.h"
+#include "features/pharmacy/data/pharmacy_repo.h"
 #include "features/sounds/pos_sound_service.h"
 
 namespace vel {
 
-TillScanPorts::TillScanPorts(QuickAddTill& quickAdd)
-    : quickAdd_(quickAdd), scanner_(std::make_unique<HidBarcodeScanner>()) {}
+TillScanPorts::TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy)
+    : quickAdd_(quickAdd), pharmacy_(pharmacy), scanner_(std::make_unique<HidBarcodeScanner>()) {}
 
 TillScanPorts::~TillScanPorts() = default;
 
@@ -63,7 +65,9 @@ QCoro::Task<void> TillScanPorts::prepareIndex()
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::lookupBarcode(QString code)
 {
-  co_return co_await PharmacyRepo::lookupBarcode(code);
+  PharmacyRepo repo;
+  std::optional<nlohmann::ordered_json> found = co_await repo.lookupBarcode(code);
+  co_return found;
 }
 
 QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString raw) { co_return co_await ProductQrResolver::resolve(raw); }
@@ -92,7 +96,8 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(Q
   if (!code) co_return std::nullopt;
   const nlohmann::ordered_json miss{{"__barcode_miss", code->toStdString()}};
   try {
-    std::optional<nlohmann::ordered_json> body = co_await PharmacyRepo::lookupBarcode(*code);
+    PharmacyRepo repo;
+    std::optional<nlohmann::ordered_json> body = co_await repo.lookupBarcode(*code);
     if (body) co_return std::optional<nlohmann::ordered_json>(*body);
     co_return std::optional<nlohmann::ordered_json>(miss);
   } catch (const BarcodeLookupOfflineException&) {
@@ -106,8 +111,6 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(Q
   co_return std::nullopt;
 }
 
-// The batch picker and prescription gate come with the pharmacy screens;
-// until then the add stands as made, with no batch chosen.
-void TillScanPorts::afterPharmacyAdd(PharmacyAddFacts facts) { (void)facts; }
+void TillScanPorts::afterPharmacyAdd(PharmacyAddFacts facts) { pharmacy_.afterAdd(facts); }
 
 }  // namespace vel

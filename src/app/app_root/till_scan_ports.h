@@ -15,11 +15,12 @@ class QQuickItem;
 namespace vel {
 
 class QuickAddTill;
+class TillPharmacy;
 
 class TillScanPorts final : public ScanPorts {
  public:
-  // `quickAdd` outlives the ports.
-  explicit TillScanPorts(QuickAddTill& quickAdd);
+  // `quickAdd` and `pharmacy` outlive the ports.
+  TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy);
   ~TillScanPorts() override;
 
   ScannerSettings settings() const override;
@@ -42,6 +43,7 @@ class TillScanPorts final : public ScanPorts {
 
  private:
   QuickAddTill& quickAdd_;
+  TillPharmacy& pharmacy_;
   std::unique_ptr<HidBarcodeScanner> scanner_;
 };
 

@@ -7,7 +7,7 @@
 #include "core/errors/server_message_locale.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_types.h"
-#include "features/pharmacy/batch_expiry.h"
+#include "features/pharmacy/data/batch_expiry.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;
@@ -136,7 +136,7 @@ TEST_F(FailuresTest, StatusTableAndServerMessages)
       {404, Json{{"errors", Json{{"code", "product_not_sold_in_pos"}}}}, "en", "This product isn't sold at the cashier",
        QStringLiteral("product_not_sold_in_pos"), true, FailureKind::rejected},
       {422, Json{{"code", "batch_expired"}, {"data", Json{{"expiry_date", "2025-03-01"}}}}, "en",
-       "This box expired (01/03/2025) — it cannot be sold", QStringLiteral("batch_expired"), true,
+       "This box expired (\u200E01/03/2025\u200E) — it cannot be sold", QStringLiteral("batch_expired"), true,
        FailureKind::rejected},
       {422, Json{{"code", "order_type_not_allowed"}, {"message", "Delivery is off"}, {"errors", Json{{"x", "y"}}}}, "ar",
        "Delivery is off", QStringLiteral("order_type_not_allowed"), true, FailureKind::rejected},

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
-#include "features/pharmacy/batch_expiry.h"
+#include "features/pharmacy/data/batch_expiry.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;
@@ -26,14 +26,17 @@ TEST(BatchExpiryTest, MessageNamesTheFirstExpiryDate)
   const Json body{{"code", "batch_expired"},
                   {"data", Json{{"expiry_date", "2025-03-01"}}},
                   {"errors", Json{{"expiry_date", "2024-01-01"}}}};
-  EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("العلبة دي منتهية الصلاحية (01/03/2025) — ماينفعش تتباع"));
+  EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("العلبة دي منتهية الصلاحية (\u200E01/03/2025\u200E) — ماينفعش تتباع"));
   CacheHelper::putString("lang", "en");
-  EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("This box expired (01/03/2025) — it cannot be sold"));
+  EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("This box expired (\u200E01/03/2025\u200E) — it cannot be sold"));
   EXPECT_EQ(batchExpiredMessage(Json{{"code", "batch_expired"}, {"expiry_date", "2025-12-31T00:00:00Z"}}),
-            QStringLiteral("This box expired (31/12/2025) — it cannot be sold"));
+            QStringLiteral("This box expired (\u200E31/12/2025\u200E) — it cannot be sold"));
   EXPECT_EQ(batchExpiredMessage(Json{{"code", "batch_expired"}}), QStringLiteral("This box has expired — it cannot be sold"));
   EXPECT_EQ(batchExpiredMessage(Json{{"code", "batch_expired"}, {"expiry_date", Json::array()}}),
             QStringLiteral("This box has expired — it cannot be sold"));
+  // The dated text names the date of the errors map when only it has one.
+  EXPECT_EQ(batchExpiredMessage(Json{{"code", "batch_expired"}, {"errors", Json{{"expiry_date", "2026-03-05"}}}}),
+            QStringLiteral("This box expired (\u200E05/03/2026\u200E) — it cannot be sold"));
 }
 
 }  // namespace

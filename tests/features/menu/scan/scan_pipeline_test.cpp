@@ -6,7 +6,7 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
-#include "features/pharmacy/pharmacy_repo.h"
+#include "features/pharmacy/data/pharmacy_repo.h"
 #include "scan_doubles.h"
 #include "test_support.h"
 

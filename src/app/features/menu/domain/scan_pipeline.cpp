@@ -17,7 +17,7 @@
 #include "features/menu/data/models/product_model.h"
 #include "features/menu/domain/options_cart_line.h"
 #include "features/menu/domain/scanned_line.h"
-#include "features/pharmacy/pharmacy_repo.h"
+#include "features/pharmacy/data/pharmacy_repo.h"
 
 namespace vel {
 namespace {
@@ -386,6 +386,7 @@ QCoro::Task<void> ScanPipeline::addProductBody(QPointer<ScanPipeline> self, Scan
     check.productId = product.id.value_or(QString());
     check.batch = facts.batch;
     check.expiry = facts.expiry;
+    check.context = self->host_.context();
     self->ports_.afterPharmacyAdd(check);
   }
 }

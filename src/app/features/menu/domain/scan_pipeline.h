@@ -44,6 +44,10 @@ struct PharmacyAddFacts {
   std::vector<std::pair<QString, qint64>> mark;  // product id and quantity of each line before
   std::optional<QString> batch;
   std::optional<QDate> expiry;
+  // The screen the add came from; the checks end once it is gone.
+  QPointer<QQuickItem> context;
+  // The grid's add: checked only when it changed the cart for the product.
+  bool onlyWhenAdded = false;
 };
 
 class ScanHost {

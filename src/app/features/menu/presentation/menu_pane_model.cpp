@@ -563,8 +563,10 @@ void MenuPaneModel::addProductToCart(const ProductRef& product) {
         if (!guard || !kg || !guard->till_) return;
         // The weight in kg becomes the line's weight in the product's price unit.
         if (auto line = weighedCartLine(*kept, name, *kg, VerticalGate::catalogProfile())) {
+          const auto mark = guard->cartMark();
           guard->till_->addCartLine(*line);
           guard->updateRunningTotal();
+          guard->afterGridAdd(*kept, name, mark);
         }
       });
       return;
@@ -636,8 +638,10 @@ void MenuPaneModel::addBaseProduct(const Products& product, const QString& displ
   line.initialPrice = line.price;
   line.image = product.tileImage().value_or(QString());
   line.quantity = 1;
+  const auto mark = cartMark();
   till_->addCartLine(line);
   updateRunningTotal();
+  afterGridAdd(product, displayName, mark);
   NavFeedback::instance().tick();
   emit plusOne();
 }
@@ -649,8 +653,33 @@ void MenuPaneModel::addResolvedOptions(const Products& product, const QString& d
   texts.arabic = isArabicUi();
   texts.extrasPrefix = translate(QStringLiteral("Extras"));
   texts.profileDefaultUnit = VerticalGate::catalogProfile().defaultUnit.value_or(QString());
+  const auto mark = cartMark();
   till_->addCartLine(buildOptionsCartLine(product, displayName, result, texts));
   updateRunningTotal();
+  afterGridAdd(product, displayName, mark);
+}
+
+std::vector<std::pair<QString, qint64>> MenuPaneModel::cartMark() const {
+  std::vector<std::pair<QString, qint64>> mark;
+  for (const SelectOrderProductModel& l : cartLines()) mark.emplace_back(l.productId, l.quantity);
+  return mark;
+}
+
+// In a pharmacy store a medicine's add goes on to its prescription and batch
+// checks, while the pane is still shown.
+void MenuPaneModel::afterGridAdd(const Products& product, const QString& displayName,
+                                 const std::vector<std::pair<QString, qint64>>& mark) {
+  ScanPorts* ports = till_ ? till_->scanPorts() : nullptr;
+  if (!ports || !ports->pharmacy() || !context_) return;
+  PharmacyAddFacts facts;
+  facts.displayName = displayName;
+  facts.controlled = product.isControlled.value_or(false);
+  facts.prescription = product.requiresPrescription.value_or(false);
+  facts.productId = product.id.value_or(QString());
+  facts.mark = mark;
+  facts.context = context_;
+  facts.onlyWhenAdded = true;
+  ports->afterPharmacyAdd(facts);
 }
 
 void MenuPaneModel::updateRunningTotal() {

@@ -213,6 +213,9 @@ class MenuPaneModel : public QObject, public ScanHost {
   };
   static QCoro::Task<void> runTap(QPointer<MenuPaneModel> self, ProductRef product, bool longPress);
   static QCoro::Task<ProductRef> fullProduct(QPointer<MenuPaneModel> self, ProductRef product);
+  std::vector<std::pair<QString, qint64>> cartMark() const;
+  void afterGridAdd(const Products& product, const QString& displayName,
+                    const std::vector<std::pair<QString, qint64>>& mark);
   void addProductToCart(const ProductRef& product);
   bool hasUsablePrice(const Products& product, const QString& displayName);
   void addBaseProduct(const Products& product, const QString& displayName);

@@ -22,6 +22,8 @@ SwipeDelegate {
     property int quantity: 1
     property bool isServerLine: false
     property bool showCourseAction: false
+    // The product needs a prescription: its badge shows under the name.
+    property bool rxBadge: false
     signal minus()
     signal plus()
     signal removeLine()
@@ -146,6 +148,7 @@ SwipeDelegate {
                     color: AppTokens.ink
                     font.pixelSize: 15; font.weight: Font.Medium
                 }
+                PharmacyTag { objectName: "cart-line-rx-" + line.rowKey; visible: line.rxBadge; fontSize: 11 }
                 Text {
                     visible: line.addonsText.length > 0
                     width: parent.width

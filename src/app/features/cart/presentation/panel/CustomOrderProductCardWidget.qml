@@ -33,6 +33,7 @@ Column {
             required property int quantity
             required property bool isServerLine
             required property bool showCourseAction
+            required property string productId
             width: list.width
             height: item ? item.implicitHeight : 0
             sourceComponent: isUndo ? undoRow : lineRow
@@ -61,6 +62,7 @@ Column {
                     quantity: rowLoader.quantity
                     isServerLine: rowLoader.isServerLine
                     showCourseAction: rowLoader.showCourseAction
+                    rxBadge: RxMarks ? RxMarks.revision >= 0 && RxMarks.has(rowLoader.productId) : false
                     onMinus: list.panel.minus(lineIndex)
                     onPlus: list.panel.plus(lineIndex)
                     onRemoveLine: list.panel.remove(lineIndex)

@@ -26,6 +26,7 @@ CartPanelRow cartPanelLineRow(const SelectOrderProductModel& line, int index, bo
   r.index = index;
   r.hasGap = hasGap;
   r.name = line.name;
+  r.productId = line.productId;
   r.image = line.image;
   if (!line.addonLabels.isEmpty()) r.addonsText = QStringLiteral("+ ") + line.addonLabels.join(QStringLiteral(" · "));
   r.note = line.note.trimmed();
@@ -108,6 +109,7 @@ CartPanelRowsModel::CartPanelRowsModel(QObject* parent)
            {"lineIndex", [](const CartPanelRow& r) { return QVariant(r.index); }},
            {"hasGap", [](const CartPanelRow& r) { return QVariant(r.hasGap); }},
            {"name", [](const CartPanelRow& r) { return QVariant(r.name); }},
+           {"productId", [](const CartPanelRow& r) { return QVariant(r.productId); }},
            {"image", [](const CartPanelRow& r) { return QVariant(r.image); }},
            {"addonsText", [](const CartPanelRow& r) { return QVariant(r.addonsText); }},
            {"note", [](const CartPanelRow& r) { return QVariant(r.note); }},

@@ -23,6 +23,7 @@ struct CartPanelRow {
   int index = 0;  // the line's place in the cart
   bool hasGap = false;
   QString name;
+  QString productId;
   QString image;
   QString addonsText;
   QString note;

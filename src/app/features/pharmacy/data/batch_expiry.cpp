@@ -1,10 +1,11 @@
-#include "features/pharmacy/batch_expiry.h"
+#include "features/pharmacy/data/batch_expiry.h"
 
 #include <QtCore/QDateTime>
 
 #include "core/network/api_language.h"
 #include "core/network/http_types.h"
 #include "core/utils/json_readers.h"
+#include "features/pharmacy/pharmacy_strings.h"
 
 namespace vel {
 
@@ -18,10 +19,10 @@ std::optional<QString> expiryText(const Json& holder)
 {
   const Json& v = jsonField(holder, "expiry_date");
   if (v.is_null()) return std::nullopt;
-  if (const auto dt = coerceDateTime(v)) return dt->date().toString(QStringLiteral("dd/MM/yyyy"));
+  if (const auto dt = coerceDateTime(v)) return PharmacyStrings::date(dt->date());
   if (v.is_string()) {
     const QString s = QString::fromStdString(v.get_ref<const std::string&>()).trimmed();
-    if (const QDate d = QDate::fromString(s, Qt::ISODate); d.isValid()) return d.toString(QStringLiteral("dd/MM/yyyy"));
+    if (const QDate d = QDate::fromString(s, Qt::ISODate); d.isValid()) return PharmacyStrings::date(d);
     if (!s.isEmpty()) return s;
   }
   return std::nullopt;

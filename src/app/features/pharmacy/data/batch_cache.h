@@ -1,0 +1,41 @@
+#pragma once
+// The batch lists the after-add check reads: one list per product, reused
+// for 300 s, each request bounded by 4 s. A failed or slow read falls back
+// to the list kept last, whatever its age. Entries are replaced on each
+// successful read and never removed. Time is vel::Clock's.
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class PharmacyBatchCache : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr qint64 kReuseMs = 300'000;
+  static constexpr qint64 kRequestLimitMs = 4'000;
+  using Batches = std::vector<nlohmann::ordered_json>;
+
+  explicit PharmacyBatchCache(QObject* parent = nullptr) : QObject(parent) {}
+
+  // The list, or none when there was no answer in time and none is kept.
+  // Never fails.
+  QCoro::Task<std::optional<Batches>> batchesFor(QString productId);
+
+ private:
+  struct Entry {
+    qint64 atMs = 0;
+    Batches batches;
+  };
+  QHash<QString, Entry> entries_;
+};
+
+}  // namespace vel

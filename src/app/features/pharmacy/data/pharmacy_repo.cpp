@@ -1,0 +1,139 @@
+#include "features/pharmacy/data/pharmacy_repo.h"
+
+#include <QtCore/QUrl>
+#include <cmath>
+
+#include <QCoroTask>
+
+#include "core/errors/failures.h"
+#include "core/errors/server_message_locale.h"
+#include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "core/utils/json_readers.h"
+#include "core/vertical/vertical_gate.h"
+
+namespace vel {
+namespace {
+
+using PharmacyJson = nlohmann::ordered_json;
+
+QString pharmacyErrorCode(const PharmacyJson& body)
+{
+  if (!body.is_object()) return {};
+  return coerceString(jsonField(body, "error_code")).value_or(QString());
+}
+
+// One attempt of the lookup: the product, or none (and `offline` set when
+// no answer came at all); throws the refusals that end the lookup.
+QCoro::Task<std::optional<PharmacyJson>> pharmacyLookupOnce(QString path, bool* offline)
+{
+  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), path);
+  if (r.ok()) co_return PharmacyRepo::productFromLookupResponse(r.data());
+  const TransportError& e = r.error();
+  const std::optional<int> status = e.status();
+  if (!status) {
+    *offline = true;
+    co_return std::nullopt;
+  }
+  const PharmacyJson& body = e.body();
+  if (isProductNotSoldInPos(body)) throw ProductNotSoldInPosException();
+  const QString code = pharmacyErrorCode(body);
+  if (*status == 422 && (VerticalGate::sellsByWeight() || code.startsWith(QLatin1String("scale_label_"))))
+    throw InvalidScaleBarcodeException(code, QString());
+  if (*status == 404 && code == QLatin1String("scale_label_unknown_item"))
+    throw InvalidScaleBarcodeException(code, coerceString(jsonField(body, "item_ref")).value_or(QString()));
+  co_return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PharmacyJson> PharmacyRepo::productFromLookupResponse(const PharmacyJson& answer)
+{
+  if (!answer.is_object()) return std::nullopt;
+  const PharmacyJson& data = jsonField(answer, "data");
+  if (!data.is_object()) return std::nullopt;
+  PharmacyJson product = data;
+  for (const auto& [from, to] : {std::pair{"matched_variant", "_matched_variant"},
+                                 std::pair{"matched_sell_unit", "_matched_sell_unit"},
+                                 std::pair{"matched_barcode", "_matched_barcode"}})
+    if (const PharmacyJson& v = jsonField(answer, from); v.is_object()) product[to] = v;
+  if (jsonField(answer, "variable_measure").is_object()) product["_weight_scan"] = answer;
+  return product;
+}
+
+QCoro::Task<std::optional<PharmacyJson>> PharmacyRepo::lookupBarcode(QString code)
+{
+  const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(code));
+  offline_ = false;
+  bool* offline = &offline_;
+  const QString first = QStringLiteral("/store/product/barcode/") + segment;
+  std::optional<PharmacyJson> found = co_await pharmacyLookupOnce(first, offline);
+  if (found) co_return found;
+  if (!*offline) {
+    const QString second = QStringLiteral("/store/pharmacy/products/barcode/") + segment;
+    found = co_await pharmacyLookupOnce(second, offline);
+    if (found) co_return found;
+    if (!*offline) co_return std::nullopt;
+  }
+  throw BarcodeLookupOfflineException();
+}
+
+QCoro::Task<std::vector<PharmacyJson>> PharmacyRepo::batchesForProduct(QString productId)
+{
+  const HttpQuery query{{QStringLiteral("product_id"), productId},
+                        {QStringLiteral("per_page"), QString::number(kBatchPageSize)},
+                        {QStringLiteral("sellable"), QStringLiteral("1")}};
+  const QString path = QStringLiteral("/store/pharmacy/batches");
+  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), path, query);
+  if (!r.ok()) throw PharmacyBatchReadFailed();
+  std::vector<PharmacyJson> out;
+  const PharmacyJson& body = r.data();
+  const PharmacyJson& list = body.is_object() ? jsonField(body, "data") : body;
+  if (!body.is_object() || !list.is_array()) co_return out;
+  const QDateTime now = Clock::now();
+  for (const PharmacyJson& b : list)
+    if (b.is_object() && int(out.size()) < kBatchPageSize && isSellableBatch(b, now)) out.push_back(b);
+  co_return out;
+}
+
+bool isPastExpiry(const std::optional<QDate>& date, const QDate& today)
+{
+  return date && date->isValid() && *date < today;
+}
+
+bool isPastExpiry(const std::optional<QDateTime>& expiry, const QDateTime& now)
+{
+  if (!expiry || !expiry->isValid()) return false;
+  return expiry->toLocalTime().date() < now.toLocalTime().date();
+}
+
+QString pharmacyBatchText(const PharmacyJson& batch, const char* key)
+{
+  const PharmacyJson& v = jsonField(batch, key);
+  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
+  if (v.is_number_integer()) return QString::number(v.get<qint64>());
+  if (v.is_number()) return coerceString(v).value_or(QString());
+  if (v.is_boolean()) return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+  return {};
+}
+
+double pharmacyBatchQuantity(const PharmacyJson& batch)
+{
+  const PharmacyJson& v = jsonField(batch, "quantity");
+  if (v.is_number()) return v.get<double>();
+  bool ok = false;
+  const double q = pharmacyBatchText(batch, "quantity").trimmed().toDouble(&ok);
+  return ok && std::isfinite(q) ? q : 0;
+}
+
+bool isSellableBatch(const PharmacyJson& batch, const QDateTime& now)
+{
+  if (pharmacyBatchQuantity(batch) <= 0) return false;
+  const QString expiry = pharmacyBatchText(batch, "expiry_date").trimmed();
+  if (expiry.isEmpty()) return true;
+  const std::optional<QDateTime> at = PharmacyStrings::parseDateTime(expiry);
+  if (!at) return true;
+  return !isPastExpiry(at, now);
+}
+
+}  // namespace vel

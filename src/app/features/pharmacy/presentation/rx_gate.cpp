@@ -1,0 +1,180 @@
+#include "features/pharmacy/presentation/rx_gate.h"
+
+#include <QtQuick/QQuickItem>
+
+#include <QCoroTask>
+
+#include <memory>
+
+#include "core/errors/failures.h"
+#include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
+#include "core/observability/report_caught.h"
+#include "core/time/clock.h"
+#include "core/utils/digits.h"
+#include "core/utils/json_readers.h"
+#include "features/pharmacy/pharmacy_strings.h"
+#include "features/settings/domain/settings_manager_gate.h"
+
+namespace vel {
+namespace {
+
+using RxJson = nlohmann::ordered_json;
+
+QString rxNotPharmacistText(bool arabic)
+{
+  return arabic ? QStringLiteral("الرمز ده مش لصيدلي. الدوا ده محتاج رمز صيدلي مسموح له يصرف الأدوية المراقبة.")
+                : QStringLiteral("That PIN is not a pharmacist's. This medicine needs a pharmacist allowed to dispense "
+                                 "controlled drugs.");
+}
+
+QString rxNoConnectionText(bool arabic)
+{
+  return arabic ? QStringLiteral("مفيش اتصال. رمز الصيدلي محتاج نت عشان يتأكد.")
+                : QStringLiteral("No connection. The pharmacist PIN needs the internet to check.");
+}
+
+QString rxGenericPinText(bool arabic)
+{
+  return arabic ? QStringLiteral("معرفناش نتأكد من الرمز، جرّب تاني") : QStringLiteral("Could not check the PIN, try again");
+}
+
+// The text of a failed check: no answer, the missing permission, the
+// server's own message, or the generic text.
+QString rxPinErrorText(const HttpResult& r, bool arabic)
+{
+  if (!r.error().status()) return rxNoConnectionText(arabic);
+  if (auto missing = SettingsManagerGate::approverMissingPermission(r.error().body(), arabic)) return *missing;
+  const QString message = r.failure().message;
+  return message.isEmpty() ? rxGenericPinText(arabic) : message;
+}
+
+bool rxIsContext(const QPointer<QQuickItem>& context, bool hadContext) { return !hadContext || context; }
+
+QCoro::Task<std::optional<QString>> rxCheckPin(std::shared_ptr<std::optional<QString>> approved, QString pin,
+                                               QString approverId, bool arabic)
+{
+  std::optional<QString> refused = co_await RxGate::verifyPin(pin, approverId, arabic);
+  if (!refused) *approved = approverId;
+  co_return refused;
+}
+
+}  // namespace
+
+RxJson RxDraft::toRx(const std::optional<QString>& pharmacistId, bool pinVerified) const
+{
+  RxJson rx = RxJson::object();
+  rx["prescription_number"] = prescriptionNumber.trimmed().toStdString();
+  rx["patient_name"] = patientName.trimmed().toStdString();
+  if (doctorName && !doctorName->trimmed().isEmpty()) rx["doctor_name"] = doctorName->trimmed().toStdString();
+  if (pharmacistId && !pharmacistId->isEmpty()) rx["pharmacist_id"] = pharmacistId->toStdString();
+  rx["pin_verified"] = pinVerified;
+  rx["captured_offline"] = !pinVerified;
+  rx["captured_at"] = Clock::now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+  return rx;
+}
+
+void RxLineMarks::mark(const QString& productId)
+{
+  if (productId.isEmpty() || ids_.contains(productId)) return;
+  ids_.insert(productId);
+  ++revision_;
+  emit changed();
+}
+
+bool RxPolicy::softConfirmRxOnly()
+{
+  QString error;
+  const std::optional<LoginModel> cached = CachingData::instance().getCachedUserDataCopy(&error);
+  const bool known = cached && cached->user && error.isEmpty();
+  const bool storeWants = !known || !cached->user->store || cached->user->store->rxSoftConfirm;
+  const bool pharmacist = known && cached->user->holds(QString::fromLatin1(RxGate::kPermission));
+  return storeWants && !pharmacist;
+}
+
+RxGate::RxGate(PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPrompt& approvals)
+    : dialogs_(dialogs), reach_(reach), approvals_(approvals)
+{
+}
+
+std::optional<QString> RxGate::signedInUserId()
+{
+  try {
+    const std::optional<LoginModel> cached = CachingData::instance().getCachedUserDataCopy();
+    if (!cached || !cached->user || !cached->user->id || cached->user->id->isEmpty()) return std::nullopt;
+    return cached->user->id;
+  } catch (...) {
+    reportCaught(u"prescription gate user");
+    return std::nullopt;
+  }
+}
+
+QCoro::Task<std::optional<RxJson>> RxGate::run(QPointer<QQuickItem> context, QString productName, bool controlled,
+                                               bool requiresPrescription)
+{
+  PharmacyDialogs* dialogs = &dialogs_;
+  PharmacyReach* reach = &reach_;
+  ManagerApprovalPrompt* approvals = &approvals_;
+  const bool hadContext = !context.isNull();
+  if (controlled) {
+    const bool offlineNow = !reach->online();
+    std::optional<RxDraft> draft = co_await dialogs->prescriptionSheet(context, productName, offlineNow);
+    if (!draft || !rxIsContext(context, hadContext)) co_return std::nullopt;
+    if (!reach->online()) co_return draft->toRx(signedInUserId(), false);
+    const bool arabic = PharmacyStrings::isArabic();
+    ManagerApprovalRequest request;
+    request.title = PharmacyStrings::t(arabic, QStringLiteral("pinTitle"));
+    request.message = PharmacyStrings::t(arabic, QStringLiteral("pinMessage")) + QLatin1Char('\n') + productName;
+    request.permission = QString::fromLatin1(kPermission);
+    auto approved = std::make_shared<std::optional<QString>>();
+    ManagerApprovalPrompt::Verifier verifier = [approved, arabic](ManagerApprovalResult result) {
+      return rxCheckPin(approved, result.pin, result.approverId, arabic);
+    };
+    const bool ok = co_await approvals->ask(std::move(request), std::move(verifier));
+    if (!ok || !*approved) co_return std::nullopt;
+    co_return draft->toRx(*approved, true);
+  }
+  if (requiresPrescription && RxPolicy::softConfirmRxOnly()) {
+    const bool yes = co_await dialogs->confirmRxOnly(context, productName);
+    if (!yes) co_return std::nullopt;
+  }
+  co_return std::optional<RxJson>(RxJson::object());
+}
+
+QCoro::Task<std::optional<QString>> RxGate::verifyPin(QString pin, QString approverId, bool arabic)
+{
+  try {
+    const QString digits = normalizePinDigits(pin);
+    RxJson body = RxJson::object();
+    body["supervisor_pin"] = digits.toStdString();
+    body["approver_id"] = approverId.toStdString();
+    body["permission"] = kPermission;
+    const QString checkPath = QStringLiteral("/store/kitchen/manager-check");
+    const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), checkPath, HttpBody(body));
+    if (r.ok()) {
+      const RxJson& answer = r.data();
+      const RxJson& may = jsonField(answer, "can_dispense_controlled");
+      if (answer.is_object() && may.is_boolean() && !may.get<bool>()) co_return rxNotPharmacistText(arabic);
+      co_return std::nullopt;
+    }
+    const std::optional<int> status = r.error().status();
+    const QString code = coerceString(jsonField(r.error().body(), "code")).value_or(QString());
+    const bool refusal = code == QLatin1String("invalid_supervisor_pin") || code == QLatin1String("supervisor_pin_locked") ||
+                         code == QLatin1String("approver_not_authorized") || status == 422 || status == 429;
+    if (refusal || (status != 403 && status != 404)) co_return rxPinErrorText(r, arabic);
+    RxJson fallback = RxJson::object();
+    fallback["supervisor_pin"] = digits.toStdString();
+    fallback["approver_id"] = approverId.toStdString();
+    fallback["percent"] = 0;
+    fallback["reason"] = "pharmacy_controlled_dispense";
+    const QString fallbackPath = QStringLiteral("/store/discount-approvals");
+    const HttpResult f = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), fallbackPath, HttpBody(fallback));
+    if (f.ok()) co_return std::nullopt;
+    co_return rxPinErrorText(f, arabic);
+  } catch (...) {
+    reportCaught(u"pharmacist PIN check");
+    co_return rxGenericPinText(arabic);
+  }
+}
+
+}  // namespace vel

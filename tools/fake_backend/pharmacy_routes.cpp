@@ -1,0 +1,73 @@
+// The pharmacy's batches and the pharmacist PIN check on the fake back end.
+#include "pharmacy_routes.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+#include "fake_backend.h"
+
+namespace vtest {
+namespace {
+
+using PharmacyRouteJson = nlohmann::ordered_json;
+
+std::string pharmacyRouteText(const PharmacyRouteJson& v)
+{
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+bool pharmacyRouteSellable(const PharmacyRouteJson& batch)
+{
+  const PharmacyRouteJson q = batch.value("quantity", PharmacyRouteJson());
+  const double quantity = q.is_number() ? q.get<double>() : QString::fromStdString(pharmacyRouteText(q)).toDouble();
+  if (!(quantity > 0)) return false;
+  const QString expiry = QString::fromStdString(pharmacyRouteText(batch.value("expiry_date", PharmacyRouteJson())));
+  const QDate day = QDate::fromString(expiry.left(10), Qt::ISODate);
+  return !day.isValid() || day >= QDate::currentDate();
+}
+
+FakeResponse pharmacyBatches(FakeBackend& b, const FakeRequest& req)
+{
+  const std::string id = req.query.queryItemValue(QStringLiteral("product_id")).toStdString();
+  const int perPage = std::max(1, req.query.queryItemValue(QStringLiteral("per_page")).toInt());
+  const bool sellable = req.query.queryItemValue(QStringLiteral("sellable")) == QLatin1String("1");
+  const PharmacyRouteJson all = b.seed().value("pharmacy_batches", PharmacyRouteJson::object());
+  PharmacyRouteJson list = PharmacyRouteJson::array();
+  if (all.is_object() && all.contains(id) && all[id].is_array())
+    for (const PharmacyRouteJson& batch : all[id])
+      if (int(list.size()) < perPage && (!sellable || pharmacyRouteSellable(batch))) list.push_back(batch);
+  return FakeResponse::json(200, {{"data", list}});
+}
+
+FakeResponse pharmacyManagerCheck(FakeBackend& b, const FakeRequest& req)
+{
+  if (b.seed().value("manager_check_mode", std::string()) == "404")
+    return FakeResponse::json(404, {{"message", "Not Found"}});
+  const PharmacyRouteJson body = req.json();
+  if (!body.is_object()) return FakeResponse::json(422, {{"code", "validation_failed"}, {"message", "Body required."}});
+  const std::string approver = pharmacyRouteText(body.value("approver_id", PharmacyRouteJson()));
+  const PharmacyRouteJson pharmacists = b.seed().value("pharmacists", PharmacyRouteJson::object());
+  if (!pharmacists.is_object() || !pharmacists.contains(approver))
+    return FakeResponse::json(403, {{"code", "approver_not_authorized"},
+                                    {"message", "This approver may not do that."},
+                                    {"required_permission", pharmacyRouteText(body.value("permission", PharmacyRouteJson()))}});
+  const PharmacyRouteJson& who = pharmacists[approver];
+  if (pharmacyRouteText(who.value("pin", PharmacyRouteJson())) != pharmacyRouteText(body.value("supervisor_pin", PharmacyRouteJson())))
+    return FakeResponse::json(422, {{"code", "invalid_supervisor_pin"}, {"message", "The PIN is wrong."}});
+  PharmacyRouteJson answer{{"approver_id", approver}};
+  if (who.contains("can_dispense_controlled")) answer["can_dispense_controlled"] = who["can_dispense_controlled"];
+  return FakeResponse::json(200, answer);
+}
+
+}  // namespace
+
+void installPharmacyRoutes(FakeBackend& b)
+{
+  b.on("GET", "/api/store/pharmacy/batches", [&b](const FakeRequest& req) { return pharmacyBatches(b, req); });
+  b.on("POST", "/api/store/kitchen/manager-check", [&b](const FakeRequest& req) { return pharmacyManagerCheck(b, req); });
+}
+
+}  // namespace vtest
