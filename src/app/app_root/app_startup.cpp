@@ -43,6 +43,13 @@ StartupSequence*& sequenceSlot() {
   return sequence;
 }
 
+// The root whose services the process's sequence starts: another root gets
+// a sequence of its own, as the steps reach the services of theirs.
+const CompositionRoot*& sequenceRoot() {
+  static const CompositionRoot* root = nullptr;
+  return root;
+}
+
 QList<StartupStep>& injectedSteps() {
   static QList<StartupStep> steps;
   return steps;
@@ -105,7 +112,7 @@ QCoro::Task<void> startPushMessaging() {
 
 }  // namespace
 
-QList<StartupStep> defaultStartupSteps() {
+QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
   auto gate = std::make_shared<CacheGate>();
   return {
       now("initUiBinding",
@@ -148,7 +155,7 @@ QList<StartupStep> defaultStartupSteps() {
       now("locatorSetup",
           [] { setup(); }),
       step("soundService", Mode::Awaited, [] { return PosSoundService::instance().init(); }),
-      step("scaleService", Mode::Background, [] { return ScaleService::instance().init(); }),
+      step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
       step("codePushUpdater", Mode::Background, [] { return ShorebirdUpdateService::instance().start(); }),
       now("mountUi", [] { AppRoot::instance().mount(); }),
   };
@@ -166,8 +173,13 @@ QCoro::Task<void> _mainImpl(CompositionRoot& root) {
   // Every seam is in place before the first step can use one.
   root.wire();
   StartupSequence*& seq = sequenceSlot();
+  if (seq && sequenceRoot() != &root) {
+    delete seq;
+    seq = nullptr;
+  }
   if (!seq) {
-    seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps() : injectedSteps());
+    sequenceRoot() = &root;
+    seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps(root) : injectedSteps());
     AppRoot::instance().watch(seq);
   }
   co_await seq->run();

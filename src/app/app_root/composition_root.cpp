@@ -43,6 +43,7 @@
 #include "core/realtime/realtime_service.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
+#include "core/scale/scale_service.h"
 #include "core/session/device_lock.h"
 #include "core/session/entitlements_refresher.h"
 #include "core/session/session_end.h"
@@ -623,7 +624,8 @@ class TillQuickMuteGate final : public QuickMuteGate {
 }  // namespace
 
 CompositionRoot::CompositionRoot()
-    : net_(std::make_unique<NetStatus>()),
+    : scale_(std::make_unique<ScaleService>()),
+      net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())),

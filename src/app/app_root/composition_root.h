@@ -59,6 +59,7 @@ class MainScreenParts;
 class OrdersUnseen;
 class PosNavCollapse;
 class SaleTabVisibility;
+class ScaleService;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -131,6 +132,8 @@ class CompositionRoot {
   std::shared_ptr<StoreLogoCache> storeLogoCache() const { return storeLogo_; }
   std::shared_ptr<ReceiptLinkResolver> receiptLinkResolver() const { return receiptLinks_; }
   // The till's services the root made, in the order it makes them.
+  // The weighing scales the start-up starts.
+  ScaleService& scaleService() { return *scale_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -307,6 +310,7 @@ class CompositionRoot {
   std::shared_ptr<OfflineOrderStore> offlineStore_;
 
   bool wired_ = false;
+  std::unique_ptr<ScaleService> scale_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
