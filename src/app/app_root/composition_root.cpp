@@ -232,8 +232,9 @@ class TillTableService final : public TableService {
 // What the live cart asks of the till.
 class TillCartPorts final : public CartPorts {
  public:
-  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks, ManagerApprovalHost& approvals)
-      : cart_(cart), risks_(&risks), approvals_(&approvals) {}
+  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks, ManagerApprovalHost& approvals,
+                std::weak_ptr<LanHub> lanHub)
+      : cart_(cart), risks_(&risks), approvals_(&approvals), lanHub_(std::move(lanHub)) {}
   void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
   bool placingOrder() const override { return AppProviders::instance().layoutCubit()->isPlacingOrder(); }
@@ -245,7 +246,7 @@ class TillCartPorts final : public CartPorts {
   }
   void noteTable(const QString& tableId, const QString& nameAr, const QString& nameEn) override
   {
-    LanHub::instance().noteTable(tableId, nameAr, nameEn);
+    if (const auto hub = lanHub_.lock()) hub->noteTable(tableId, nameAr, nameEn);
   }
   void rememberCustomer(const Customer& customer) override { RecentCustomers::remember(customer); }
   QCoro::Task<std::optional<QString>> pinnedNote(QString customerId) override
@@ -267,6 +268,7 @@ class TillCartPorts final : public CartPorts {
   // The root's queue; a cart that outlives its root records nothing.
   QPointer<RiskEventQueue> risks_;
   QPointer<ManagerApprovalHost> approvals_;
+  std::weak_ptr<LanHub> lanHub_;
   std::unique_ptr<ServerLineVoid> voids_;
 };
 
@@ -315,7 +317,7 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
   static QPointer<ParkedCartsWiring> wired;
   return wired;
 }
-void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals) {
+void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
   if (!wired || wired->parent() != holder) {
@@ -331,7 +333,7 @@ void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals) {
     });
   }
   // Each root's own ports: they reach that root's services.
-  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals));
+  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals, std::move(lanHub)));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver});
 }
@@ -625,6 +627,7 @@ class TillQuickMuteGate final : public QuickMuteGate {
 
 CompositionRoot::CompositionRoot()
     : scale_(std::make_unique<ScaleService>()),
+      lanHub_(std::make_shared<LanHub>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -718,7 +721,7 @@ void CompositionRoot::wire() {
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
   AppProviders::instance().setApprovals(approvals_.get());
-  installParkedCarts(*riskEvents_, *approvals_);
+  installParkedCarts(*riskEvents_, *approvals_, lanHub_);
   installCartKitchenControls(*net_);
   installSaleNavigation();
   installMainScreen();

@@ -60,6 +60,7 @@ class OrdersUnseen;
 class PosNavCollapse;
 class SaleTabVisibility;
 class ScaleService;
+class LanHub;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -134,6 +135,8 @@ class CompositionRoot {
   // The till's services the root made, in the order it makes them.
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
+  // The LAN hub for kitchen screens, which keeps the tables the cart notes.
+  LanHub& lanHub() { return *lanHub_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -311,6 +314,7 @@ class CompositionRoot {
 
   bool wired_ = false;
   std::unique_ptr<ScaleService> scale_;
+  std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
