@@ -193,7 +193,7 @@ void followCurrencyDecimals() {
   QObject::connect(currency, &CubitBase::stateChanged, currency, apply);
 }
 
-void startRootView(StoreLogoCache* logoCache) {
+void startRootView(StoreLogoCache* logoCache, SessionKeepAlive& keepAlive) {
   // The store profile kept from the last fetch; a store without a logo drops
   // the one kept before.
   if (auto user = CachingData::instance().getCachedUserData(); logoCache && user && user->user && user->user->store)
@@ -203,7 +203,7 @@ void startRootView(StoreLogoCache* logoCache) {
   BrandingRepository::instance().loadCached();
   runGuarded([]() { return BrandingRepository::instance().refresh(); }, QStringLiteral("branding refresh"));
   BrandingRepository::instance().attachLifecycle();
-  SessionKeepAlive::instance().start();
+  keepAlive.start();
   AppProviders::instance().createAtStart();
   followCurrencyDecimals();
 }
@@ -628,6 +628,7 @@ class TillQuickMuteGate final : public QuickMuteGate {
 CompositionRoot::CompositionRoot()
     : scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
+      keepAlive_(std::make_unique<SessionKeepAlive>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -702,7 +703,7 @@ void CompositionRoot::wire() {
   // With the root view the preferences are open: receipts that waited for
   // their printer start printing again.
   AppRoot::instance().setOnRootViewCreated([this, logo = storeLogo_] {
-    startRootView(logo.get());
+    startRootView(logo.get(), *keepAlive_);
     startPendingPrints();
   });
   AppProviders::instance().setSignInPorts(signIn_.get());

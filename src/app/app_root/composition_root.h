@@ -61,6 +61,7 @@ class PosNavCollapse;
 class SaleTabVisibility;
 class ScaleService;
 class LanHub;
+class SessionKeepAlive;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -137,6 +138,8 @@ class CompositionRoot {
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
   LanHub& lanHub() { return *lanHub_; }
+  // The signed-in session's quiet renewal (started with the root view).
+  SessionKeepAlive& keepAlive() { return *keepAlive_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -315,6 +318,7 @@ class CompositionRoot {
   bool wired_ = false;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
+  std::unique_ptr<SessionKeepAlive> keepAlive_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
