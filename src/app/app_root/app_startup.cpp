@@ -123,7 +123,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       // layouts are landscape first.
       now("preferLandscape", [] {}),
       now("scheduleShaderWarmUp", [] { PosShaderWarmUp::scheduleAfterFirstFrame(AppRoot::instance().window()); }),
-      now("installStateObserver", [] { CubitBase::setObserver(&MyStateObserver::instance()); }),
+      now("installStateObserver", [&root] { CubitBase::setObserver(&root.stateObserver()); }),
       step("localization", Mode::Together,
            [gate] {
              return afterPreferences(gate, []() -> QCoro::Task<void> {

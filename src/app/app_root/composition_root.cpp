@@ -49,6 +49,8 @@
 #include "core/session/session_end.h"
 #include "core/session/session_keep_alive.h"
 #include "core/session/training_mode.h"
+#include "core/startup/my_state_observer.h"
+#include "core/state/cubit.h"
 #include "core/startup/root_view.h"
 #include "core/startup/startup_sequence.h"
 #include "core/tax/pos_tax_rules.h"
@@ -629,6 +631,7 @@ CompositionRoot::CompositionRoot()
     : scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
+      stateObserver_(std::make_unique<MyStateObserver>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -666,6 +669,7 @@ CompositionRoot::~CompositionRoot() {
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
   QObject::disconnect(payScreenNotice_);
+  if (CubitBase::observer() == stateObserver_.get()) CubitBase::setObserver(nullptr);
   if (!wired_) return;
   LogoutFlow::setServices(nullptr);
   // The root view's start reaches into this root's print queue.

@@ -62,6 +62,7 @@ class SaleTabVisibility;
 class ScaleService;
 class LanHub;
 class SessionKeepAlive;
+class MyStateObserver;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -140,6 +141,9 @@ class CompositionRoot {
   LanHub& lanHub() { return *lanHub_; }
   // The signed-in session's quiet renewal (started with the root view).
   SessionKeepAlive& keepAlive() { return *keepAlive_; }
+  // The trace of every state holder (installed by the start-up, removed
+  // with the root).
+  MyStateObserver& stateObserver() { return *stateObserver_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -319,6 +323,7 @@ class CompositionRoot {
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;
+  std::unique_ptr<MyStateObserver> stateObserver_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;

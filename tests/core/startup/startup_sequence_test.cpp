@@ -186,7 +186,7 @@ TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("ar"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("ar"));
-  EXPECT_EQ(CubitBase::observer(), &MyStateObserver::instance());
+  EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
   ASSERT_TRUE(appRouter());
   EXPECT_EQ(appRouter()->location(), "/splash");
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
