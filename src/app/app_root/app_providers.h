@@ -12,6 +12,7 @@
 
 #include "core/currency/currency_cubit.h"
 #include "core/network/net_status.h"
+#include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
@@ -113,6 +114,9 @@ class AppProviders : public QObject, public CartViewSources {
   // (NetStatus); the root gives it in wire(), and it goes with the root.
   NetStatus* netStatus() const { return net_; }
   void setNetStatus(NetStatus* net) { net_ = net; }
+  // The root's loading overlay, as the app shell reads it (LoadingOverlay).
+  LoadingOverlay* loadingOverlay() const { return loadingOverlay_; }
+  void setLoadingOverlay(LoadingOverlay* overlay) { loadingOverlay_ = overlay; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
@@ -235,6 +239,7 @@ class AppProviders : public QObject, public CartViewSources {
   CartControls cartControls_{*this};
   QStringList created_;
   QPointer<NetStatus> net_;
+  QPointer<LoadingOverlay> loadingOverlay_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

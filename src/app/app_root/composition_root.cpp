@@ -59,6 +59,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
+#include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/data/offline_pin_verifier.h"
@@ -632,6 +633,7 @@ CompositionRoot::CompositionRoot()
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
       stateObserver_(std::make_unique<MyStateObserver>()),
+      loadingOverlay_(std::make_unique<LoadingOverlay>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -691,6 +693,7 @@ void CompositionRoot::wire() {
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
   HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_));
   AppProviders::instance().setNetStatus(net_.get());
+  AppProviders::instance().setLoadingOverlay(loadingOverlay_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -1329,6 +1332,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
   add("qml.netStatus", AppProviders::instance().netStatus() == net_.get());
+  add("qml.loadingOverlay", AppProviders::instance().loadingOverlay() == loadingOverlay_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);

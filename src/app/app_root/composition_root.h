@@ -63,6 +63,7 @@ class ScaleService;
 class LanHub;
 class SessionKeepAlive;
 class MyStateObserver;
+class LoadingOverlay;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -144,6 +145,8 @@ class CompositionRoot {
   // The trace of every state holder (installed by the start-up, removed
   // with the root).
   MyStateObserver& stateObserver() { return *stateObserver_; }
+  // The loading overlay over every page (QML: LoadingOverlay).
+  LoadingOverlay& loadingOverlay() { return *loadingOverlay_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -324,6 +327,7 @@ class CompositionRoot {
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;
   std::unique_ptr<MyStateObserver> stateObserver_;
+  std::unique_ptr<LoadingOverlay> loadingOverlay_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;

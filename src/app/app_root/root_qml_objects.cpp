@@ -30,6 +30,10 @@ NetStatus* NetStatusForeign::create(QQmlEngine*, QJSEngine*) {
   return net ? keptByTheRoot(net) : nullptr;
 }
 
+LoadingOverlay* LoadingOverlayForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().loadingOverlay());
+}
+
 SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
   SignInPorts* ports = AppProviders::instance().signInPorts();
   return ports ? keptByTheRoot(ports) : nullptr;
