@@ -56,8 +56,7 @@ void setup() {
                                           [&holders] { return ServiceLocator::unowned<OrderModelRepo>(holders.orderModelRepo()); });
   l.registerLazySingleton<CustomerRepo>(
       "CustomerRepo", [&holders] { return ServiceLocator::unowned<CustomerRepo>(holders.cartRepos().customers); });
-  l.registerLazySingleton<InventoryRepo>("InventoryRepo",
-                                         [] { return ServiceLocator::unowned<InventoryRepo>(InventoryRepoImpl::instance()); });
+  l.registerLazySingleton<InventoryRepo>("InventoryRepo", [] { return std::make_shared<InventoryRepoImpl>(); });
   l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return std::make_shared<MyStoreRepoImpl>(); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [] { return std::make_shared<ShiftRepo>(); });
