@@ -46,7 +46,7 @@ void setup() {
   auto& l = ServiceLocator::instance();
   if (l.isRegistered<LoginRepo>()) return;
 
-  l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return ServiceLocator::unowned<LoginRepo>(LoginRepoImpl::instance()); });
+  l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return std::make_shared<LoginRepoImpl>(); });
   l.registerLazySingleton<AuthRepo>("AuthRepo", [] { return std::make_shared<AuthRepo>(); });
   // The repositories the app-wide holders are made with, not copies.
   AppProviders& holders = AppProviders::instance();
