@@ -149,7 +149,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
         HttpHelper::init();
         co_return;
       }),
-      step("platformBranding", Mode::Background, &PlatformBranding::start),
+      step("platformBranding", Mode::Background, [&root] { return root.platformBranding().start(); }),
       now("configureAppRouter", [] { configureAppRouter(); }),
       step("pushMessaging", Mode::Background, &startPushMessaging),
       now("locatorSetup",

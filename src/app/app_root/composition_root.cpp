@@ -634,6 +634,7 @@ CompositionRoot::CompositionRoot()
       keepAlive_(std::make_unique<SessionKeepAlive>()),
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
+      platformBranding_(std::make_unique<PlatformBranding>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),

@@ -64,6 +64,7 @@ class LanHub;
 class SessionKeepAlive;
 class MyStateObserver;
 class LoadingOverlay;
+class PlatformBranding;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -147,6 +148,8 @@ class CompositionRoot {
   MyStateObserver& stateObserver() { return *stateObserver_; }
   // The loading overlay over every page (QML: LoadingOverlay).
   LoadingOverlay& loadingOverlay() { return *loadingOverlay_; }
+  // The platform brand's periodic refresh (started by the start-up).
+  PlatformBranding& platformBranding() { return *platformBranding_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -328,6 +331,7 @@ class CompositionRoot {
   std::unique_ptr<SessionKeepAlive> keepAlive_;
   std::unique_ptr<MyStateObserver> stateObserver_;
   std::unique_ptr<LoadingOverlay> loadingOverlay_;
+  std::unique_ptr<PlatformBranding> platformBranding_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
