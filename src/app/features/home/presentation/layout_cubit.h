@@ -33,6 +33,7 @@ class CardPaymentBinding;
 class KitchenAutoTicket;
 class LargeProductsView;
 class LaterCourseHolds;
+class MenuCatalogRepo;
 class NetStatus;
 class OfflineOrderStore;
 class OrderDetailsCubit;
@@ -144,7 +145,9 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   Q_PROPERTY(QString paymentNote READ paymentNote WRITE setPaymentNote NOTIFY stateChanged)
 
  public:
+  // Makes its own menu repository over the till's product code index.
   explicit LayoutCubit(LayoutServices services, QObject* parent = nullptr);
+  MenuCatalogRepo& catalogRepo() { return *catalog_; }
   ~LayoutCubit() override;
 
   // ---- Pane, modes and payment fields (layout_cubit.cpp) ----
@@ -248,6 +251,8 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);
 
   LayoutServices services_;
+  // The menu lists this holder shows; shared with a fetch still running.
+  std::shared_ptr<MenuCatalogRepo> catalog_;
   std::vector<SelectOrderProductModel> cartLines_;
   Decimal cartTotal_;
 
