@@ -142,7 +142,7 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
   click("cart-more-hold");
   ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
-  EXPECT_TRUE(vtest::waitUntil([] { return ParkedCartStore::instance().count() == 1; }));
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->parkedCarts().count() == 1; }));
   EXPECT_TRUE(waitFor("parked-carts-chip"));
 }
 

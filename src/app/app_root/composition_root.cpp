@@ -299,15 +299,17 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
   QPointer<ManagerApprovalHost> approvals_;
 };
 
-// Lives with the live cart it serves: a holder made anew (tests reset the
-// providers) gets a wiring of its own, and a dead one's is uninstalled.
+// Lives with the live cart it serves and the root's parked carts: a holder
+// made anew (tests reset the providers) or a new root gets a wiring of its
+// own, and a dead one's is uninstalled.
 struct ParkedCartsWiring final : QObject {
-  explicit ParkedCartsWiring(OrderDetailsCubit& holder)
-      : QObject(&holder), cart(holder.liveCart()), autosaver{cart, sell},
-        park{ParkedCartStore::instance(), cart, sell, tables} {}
+  ParkedCartsWiring(OrderDetailsCubit& holder, ParkedCartStore& parked)
+      : QObject(&holder), store(&parked), cart(holder.liveCart()), autosaver{cart, sell},
+        park{parked, cart, sell, tables} {}
   ~ParkedCartsWiring() override {
     if (ParkedCartsContext::app().cart == &cart) ParkedCartsContext::install({});
   }
+  QPointer<ParkedCartStore> store;
   LiveCart& cart;
   TillSellScreen sell;
   TillTableService tables;
@@ -320,11 +322,13 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
   static QPointer<ParkedCartsWiring> wired;
   return wired;
 }
-void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub) {
+void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub,
+                        ParkedCartStore& parked) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
+  if (wired && wired->store != &parked) delete wired.data();
   if (!wired || wired->parent() != holder) {
-    wired = new ParkedCartsWiring(*holder);
+    wired = new ParkedCartsWiring(*holder, parked);
     ParkCartAction* park = &wired->park;
     wired->parkRequests = QObject::connect(&CartSheets::instance(), &CartSheets::sheetRequested, park,
                                            [park](const QString& name, int) {
@@ -338,10 +342,10 @@ void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, s
   // Each root's own ports: they reach that root's services.
   holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals, std::move(lanHub)));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
-  ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver});
+  ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
 
-void addResetSteps(NewOrderAlerts& newOrders) {
+void addResetSteps(NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
   AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
@@ -354,7 +358,10 @@ void addResetSteps(NewOrderAlerts& newOrders) {
   });
   AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
   AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
-  AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::instance().prepareForSignOut(); });
+  const QPointer<ParkedCartStore> parked(&parkedCarts);
+  AccountReset::addStep(Stage::parkedCarts, [parked]() -> QCoro::Task<void> {
+    if (parked) co_await parked->prepareForSignOut();
+  });
   // Queued availability changes belong to the account that made them.
   AccountReset::addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
     dropUnsentChangesAtSignOut();
@@ -635,6 +642,7 @@ CompositionRoot::CompositionRoot()
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
       platformBranding_(std::make_unique<PlatformBranding>()),
+      parkedCarts_(std::make_unique<ParkedCartStore>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -673,6 +681,8 @@ CompositionRoot::~CompositionRoot() {
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
   QObject::disconnect(payScreenNotice_);
   if (CubitBase::observer() == stateObserver_.get()) CubitBase::setObserver(nullptr);
+  // The parked-cart wiring parks into this root's store.
+  if (parkedCartsWiring() && parkedCartsWiring()->store == parkedCarts_.get()) delete parkedCartsWiring().data();
   if (!wired_) return;
   LogoutFlow::setServices(nullptr);
   // The root view's start reaches into this root's print queue.
@@ -723,14 +733,14 @@ void CompositionRoot::wire() {
   installLayoutServices();
 
   // Session end and sign-out.
-  addResetSteps(*newOrderAlerts_);
+  addResetSteps(*newOrderAlerts_, *parkedCarts_);
   setKeptOrderCounter({});
   installLogout();
 
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
   AppProviders::instance().setApprovals(approvals_.get());
-  installParkedCarts(*riskEvents_, *approvals_, lanHub_);
+  installParkedCarts(*riskEvents_, *approvals_, lanHub_, *parkedCarts_);
   installCartKitchenControls(*net_);
   installSaleNavigation();
   installMainScreen();

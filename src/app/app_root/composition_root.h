@@ -65,6 +65,7 @@ class SessionKeepAlive;
 class MyStateObserver;
 class LoadingOverlay;
 class PlatformBranding;
+class ParkedCartStore;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -150,6 +151,9 @@ class CompositionRoot {
   LoadingOverlay& loadingOverlay() { return *loadingOverlay_; }
   // The platform brand's periodic refresh (started by the start-up).
   PlatformBranding& platformBranding() { return *platformBranding_; }
+  // The carts parked on this till (the cart's park action, the parked carts
+  // sheet and chip, and the sign-out).
+  ParkedCartStore& parkedCarts() { return *parkedCarts_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -332,6 +336,7 @@ class CompositionRoot {
   std::unique_ptr<MyStateObserver> stateObserver_;
   std::unique_ptr<LoadingOverlay> loadingOverlay_;
   std::unique_ptr<PlatformBranding> platformBranding_;
+  std::unique_ptr<ParkedCartStore> parkedCarts_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
