@@ -12,6 +12,7 @@
 
 #include "core/currency/currency_cubit.h"
 #include "core/network/net_status.h"
+#include "core/session/training_mode.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
 #include "features/auth/domain/sign_in_ports.h"
@@ -117,6 +118,9 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's loading overlay, as the app shell reads it (LoadingOverlay).
   LoadingOverlay* loadingOverlay() const { return loadingOverlay_; }
   void setLoadingOverlay(LoadingOverlay* overlay) { loadingOverlay_ = overlay; }
+  // The root's training mode, as QML reads it (TrainingMode).
+  TrainingMode* trainingMode() const { return trainingMode_; }
+  void setTrainingMode(TrainingMode* mode) { trainingMode_ = mode; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
@@ -240,6 +244,7 @@ class AppProviders : public QObject, public CartViewSources {
   QStringList created_;
   QPointer<NetStatus> net_;
   QPointer<LoadingOverlay> loadingOverlay_;
+  QPointer<TrainingMode> trainingMode_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

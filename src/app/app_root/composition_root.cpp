@@ -345,7 +345,7 @@ void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, s
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
 
-void addResetSteps(NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts) {
+void addResetSteps(NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts, TrainingMode& trainingMode) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
   AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
@@ -367,7 +367,10 @@ void addResetSteps(NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts) {
     dropUnsentChangesAtSignOut();
     co_return;
   });
-  AccountReset::addStep(Stage::trainingMode, []() -> QCoro::Task<void> { co_await TrainingMode::set(false); });
+  const QPointer<TrainingMode> training(&trainingMode);
+  AccountReset::addStep(Stage::trainingMode, [training]() -> QCoro::Task<void> {
+    if (training) co_await training->set(false);
+  });
   AccountReset::addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
     FirstRunGates::resetAfterSignOut();
     co_return;
@@ -643,6 +646,7 @@ CompositionRoot::CompositionRoot()
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
       platformBranding_(std::make_unique<PlatformBranding>()),
       parkedCarts_(std::make_unique<ParkedCartStore>()),
+      trainingMode_(std::make_unique<TrainingMode>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -705,6 +709,7 @@ void CompositionRoot::wire() {
   HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_));
   AppProviders::instance().setNetStatus(net_.get());
   AppProviders::instance().setLoadingOverlay(loadingOverlay_.get());
+  AppProviders::instance().setTrainingMode(trainingMode_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -733,7 +738,7 @@ void CompositionRoot::wire() {
   installLayoutServices();
 
   // Session end and sign-out.
-  addResetSteps(*newOrderAlerts_, *parkedCarts_);
+  addResetSteps(*newOrderAlerts_, *parkedCarts_, *trainingMode_);
   setKeptOrderCounter({});
   installLogout();
 
@@ -821,6 +826,7 @@ void CompositionRoot::installLayoutServices() {
   services.courses = std::make_shared<NoLaterCourseHolds>();
   services.net = net_.get();
   services.riskEvents = riskEvents_.get();
+  services.training = trainingMode_.get();
   p.setLayoutServices(std::move(services));
 }
 
@@ -1344,6 +1350,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
   add("qml.netStatus", AppProviders::instance().netStatus() == net_.get());
   add("qml.loadingOverlay", AppProviders::instance().loadingOverlay() == loadingOverlay_.get());
+  add("qml.trainingMode", AppProviders::instance().trainingMode() == trainingMode_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);

@@ -66,6 +66,7 @@ class MyStateObserver;
 class LoadingOverlay;
 class PlatformBranding;
 class ParkedCartStore;
+class TrainingMode;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -154,6 +155,8 @@ class CompositionRoot {
   // The carts parked on this till (the cart's park action, the parked carts
   // sheet and chip, and the sign-out).
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
+  // Practice sales (QML: TrainingMode): the placement only counts them.
+  TrainingMode& trainingMode() { return *trainingMode_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -337,6 +340,7 @@ class CompositionRoot {
   std::unique_ptr<LoadingOverlay> loadingOverlay_;
   std::unique_ptr<PlatformBranding> platformBranding_;
   std::unique_ptr<ParkedCartStore> parkedCarts_;
+  std::unique_ptr<TrainingMode> trainingMode_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;

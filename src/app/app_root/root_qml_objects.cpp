@@ -34,6 +34,10 @@ LoadingOverlay* LoadingOverlayForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().loadingOverlay());
 }
 
+TrainingMode* TrainingModeForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().trainingMode());
+}
+
 SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
   SignInPorts* ports = AppProviders::instance().signInPorts();
   return ports ? keptByTheRoot(ports) : nullptr;

@@ -47,6 +47,16 @@ struct LoadingOverlayForeign {
   static LoadingOverlay* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's practice sales switch; null without a root.
+struct TrainingModeForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::TrainingMode)
+  QML_NAMED_ELEMENT(TrainingMode)
+  QML_SINGLETON
+ public:
+  static TrainingMode* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

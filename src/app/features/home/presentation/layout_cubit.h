@@ -39,6 +39,7 @@ class OfflineOrderStore;
 class OrderDetailsCubit;
 class OrderPlacement;
 class RiskEventQueue;
+class TrainingMode;
 struct PlacementReport;
 
 // The kinds of state the holder emits (its LayoutState family).
@@ -127,9 +128,11 @@ struct LayoutServices {
   std::shared_ptr<CardPaymentBinding> cardPayments;
   std::shared_ptr<LaterCourseHolds> courses;
   // The root's services; the holder may outlive them and then does without
-  // (no link check: online; no risk queue: no audit event).
+  // (no link check: online; no risk queue: no audit event; no training
+  // mode: real sales).
   QPointer<NetStatus> net;
   QPointer<RiskEventQueue> riskEvents;
+  QPointer<TrainingMode> training;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The training strip's button: training mode off, then the setup checklist
-// redraws (its change counter goes up by one).
+// The training strip's button, once the till's training mode is off: the
+// setup checklist redraws (its change counter goes up by one).
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 

@@ -54,8 +54,6 @@ SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent)
   // Every change of what the card shows redraws the rows with it.
   connect(this, &SetupChecklistCardModel::changed, this, &SetupChecklistCardModel::showRows);
   connect(&SetupChecklist::instance(), &SetupChecklist::changed, this, [this] { check(); });
-  connect(&TrainingMode::instance(), &TrainingMode::enabledChanged, this, &SetupChecklistCardModel::onRedraw);
-  connect(&TrainingMode::instance(), &TrainingMode::practiceCountChanged, this, &SetupChecklistCardModel::onRedraw);
   connect(&I18n::instance(), &I18n::localeChanged, this, &SetupChecklistCardModel::changed);
   showRows();
   check();
@@ -63,13 +61,29 @@ SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent)
 
 SetupChecklistCardModel::~SetupChecklistCardModel() { alive_ = false; }
 
+QObject* SetupChecklistCardModel::training() const { return training_.data(); }
+
+void SetupChecklistCardModel::setTraining(QObject* training)
+{
+  auto* mode = qobject_cast<TrainingMode*>(training);
+  if (mode == training_) return;
+  for (const auto& c : trainingFollows_) disconnect(c);
+  trainingFollows_.clear();
+  training_ = mode;
+  if (mode) {
+    trainingFollows_ << connect(mode, &TrainingMode::enabledChanged, this, &SetupChecklistCardModel::onRedraw);
+    trainingFollows_ << connect(mode, &TrainingMode::practiceCountChanged, this, &SetupChecklistCardModel::onRedraw);
+  }
+  onRedraw();
+}
+
 SetupChecklistProgress SetupChecklistCardModel::progress() const
 {
   SetupChecklistProgress p;
   p.products = services().productsLoaded && services().productsLoaded();
   p.printer = printerDone_;
   p.notifications = alertsDone_;
-  p.practice = TrainingMode::practiceCount() > 0;
+  p.practice = training_ && training_->practiceCount() > 0;
   p.firstSale = SetupChecklist::firstSaleDone();
   return p;
 }
@@ -103,7 +117,7 @@ void SetupChecklistCardModel::showRows()
 {
   const bool en = checklistEnglishUi();
   std::vector<SetupChecklistShownRow> out;
-  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), en))
+  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), en))
     out.push_back({r.key, r.done,
                    // In the card's own language, as its other texts.
                    r.optional ? r.label + QStringLiteral(" · ") + setupChecklistCardModelPick(en, "اختياري", "optional")
@@ -149,7 +163,7 @@ QCoro::Task<void> SetupChecklistCardModel::check()
 
 void SetupChecklistCardModel::tapRow(const QString& key)
 {
-  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), checklistEnglishUi()))
+  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), checklistEnglishUi()))
     if (r.key == key && !r.done && r.hasAction) runAction(key);
 }
 
@@ -167,7 +181,7 @@ QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
       if (services().requestNotifications) co_await services().requestNotifications();
       if (self) co_await check();
     } else if (key == QLatin1String("practice")) {
-      co_await TrainingMode::set(true);
+      if (const QPointer<TrainingMode> training = training_) co_await training->set(true);
       SetupChecklist::raise();
     }
   } catch (...) {
