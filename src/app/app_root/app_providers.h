@@ -39,6 +39,7 @@
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_till.h"
 #include "features/notifications/presentation/notifications_cubit.h"
+#include "features/onboarding/domain/setup_checklist.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/data/models/order_page.h"
 #include "features/orders/data/order_model_repo.h"
@@ -121,6 +122,9 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's training mode, as QML reads it (TrainingMode).
   TrainingMode* trainingMode() const { return trainingMode_; }
   void setTrainingMode(TrainingMode* mode) { trainingMode_ = mode; }
+  // The root's setup checklist, as QML reads it (SetupChecklist).
+  SetupChecklist* setupChecklist() const { return setupChecklist_; }
+  void setSetupChecklist(SetupChecklist* checklist) { setupChecklist_ = checklist; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
@@ -245,6 +249,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<NetStatus> net_;
   QPointer<LoadingOverlay> loadingOverlay_;
   QPointer<TrainingMode> trainingMode_;
+  QPointer<SetupChecklist> setupChecklist_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

@@ -647,6 +647,7 @@ CompositionRoot::CompositionRoot()
       platformBranding_(std::make_unique<PlatformBranding>()),
       parkedCarts_(std::make_unique<ParkedCartStore>()),
       trainingMode_(std::make_unique<TrainingMode>()),
+      setupChecklist_(std::make_unique<SetupChecklist>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -710,6 +711,7 @@ void CompositionRoot::wire() {
   AppProviders::instance().setNetStatus(net_.get());
   AppProviders::instance().setLoadingOverlay(loadingOverlay_.get());
   AppProviders::instance().setTrainingMode(trainingMode_.get());
+  AppProviders::instance().setSetupChecklist(setupChecklist_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -788,7 +790,7 @@ void CompositionRoot::installSaleNavigation() {
   p.setAccountSwitch(accountSwitch_.get());
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
   if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
-  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_);
+  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *setupChecklist_);
   p.setSalePaneTill(salePane_.get());
   cartLinePorts_ = makeTillCartLinePorts();
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
@@ -1053,6 +1055,7 @@ class TillCheckoutPorts final : public CheckoutPorts {
 // The after-payment clean-up over the root's holders.
 class TillOrderContextPorts final : public OrderContextPorts {
  public:
+  explicit TillOrderContextPorts(SetupChecklist& checklist) : checklist_(&checklist) {}
   void resetCartAfterOrder() override { AppProviders::instance().orderDetailsCubit()->resetAfterOrderCompleted(); }
   void clearCartTableContext() override { AppProviders::instance().orderDetailsCubit()->clearTableOrderContext(); }
   bool onTable() override
@@ -1078,8 +1081,19 @@ class TillOrderContextPorts final : public OrderContextPorts {
     return currentUiLanguage();
   }
   void showSuccessNotice(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::success); }
-  void noteSetupChange() override { SetupChecklist::raise(); }
-  void markFirstSale() override { runGuarded([] { return SetupChecklist::markFirstSale(); }, QStringLiteral("first sale")); }
+  void noteSetupChange() override
+  {
+    if (checklist_) checklist_->raise();
+  }
+  void markFirstSale() override
+  {
+    const QPointer<SetupChecklist> checklist = checklist_;
+    if (checklist) runGuarded([checklist] { return checklist->markFirstSale(); }, QStringLiteral("first sale"));
+  }
+
+ private:
+  // The root's; a completion that outlives it ticks nothing.
+  QPointer<SetupChecklist> checklist_;
 };
 
 // The table of a paid order is closed once per table and order at a time.
@@ -1156,7 +1170,7 @@ class TillCompletionPorts final : public CompletionPorts {
   }
   void resetOrderContext() override
   {
-    TillOrderContextPorts ports;
+    TillOrderContextPorts ports{root_.setupChecklist()};
     vel::resetOrderContext(ports);
   }
   QString translateOrderType(const QString& type) override { return vel::translateOrderType(type); }
@@ -1296,7 +1310,7 @@ void CompositionRoot::installCheckout() {
   splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*approvals_, *instapay_), *checkout_,
                                                     completion_);
   AppProviders::instance().setSplitTender(splitTender_.get());
-  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>());
+  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>(*setupChecklist_));
   const std::weak_ptr<OrderCompletionResetListener> listener = completionReset_;
   AppProviders::instance().setLayoutFollower([listener](LayoutCubit* layout) {
     auto seen = std::make_shared<int>(layout->state().emission);
@@ -1351,6 +1365,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.netStatus", AppProviders::instance().netStatus() == net_.get());
   add("qml.loadingOverlay", AppProviders::instance().loadingOverlay() == loadingOverlay_.get());
   add("qml.trainingMode", AppProviders::instance().trainingMode() == trainingMode_.get());
+  add("qml.setupChecklist", AppProviders::instance().setupChecklist() == setupChecklist_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);

@@ -67,6 +67,7 @@ class LoadingOverlay;
 class PlatformBranding;
 class ParkedCartStore;
 class TrainingMode;
+class SetupChecklist;
 class OfflineOrderStore;
 class PendingPrintQueue;
 class PrintJobLedger;
@@ -157,6 +158,8 @@ class CompositionRoot {
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
   // Practice sales (QML: TrainingMode): the placement only counts them.
   TrainingMode& trainingMode() { return *trainingMode_; }
+  // A new store's first steps (QML: SetupChecklist), ticked by the first sale.
+  SetupChecklist& setupChecklist() { return *setupChecklist_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -341,6 +344,7 @@ class CompositionRoot {
   std::unique_ptr<PlatformBranding> platformBranding_;
   std::unique_ptr<ParkedCartStore> parkedCarts_;
   std::unique_ptr<TrainingMode> trainingMode_;
+  std::unique_ptr<SetupChecklist> setupChecklist_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;

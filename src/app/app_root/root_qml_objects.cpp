@@ -38,6 +38,10 @@ TrainingMode* TrainingModeForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().trainingMode());
 }
 
+SetupChecklist* SetupChecklistForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().setupChecklist());
+}
+
 SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
   SignInPorts* ports = AppProviders::instance().signInPorts();
   return ports ? keptByTheRoot(ports) : nullptr;

@@ -57,6 +57,16 @@ struct TrainingModeForeign {
   static TrainingMode* create(QQmlEngine*, QJSEngine*);
 };
 
+// A new store's first steps, for the setup checklist card; null without a root.
+struct SetupChecklistForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SetupChecklist)
+  QML_NAMED_ELEMENT(SetupChecklist)
+  QML_SINGLETON
+ public:
+  static SetupChecklist* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

@@ -94,8 +94,8 @@ MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
-  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale)
-      : cartPanel_(cartPanel), scale_(scale), sheets_(scale), quickAdd_(makeTillQuickAdd()), scanPorts_(*quickAdd_) {
+  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, SetupChecklist& checklist)
+      : cartPanel_(cartPanel), scale_(scale), sheets_(scale), quickAdd_(makeTillQuickAdd(checklist)), scanPorts_(*quickAdd_) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -229,8 +229,8 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
 
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts() { return std::make_unique<TillCartLinePorts>(); }
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale) {
-  return std::make_unique<TillSalePane>(cartPanel, scale);
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, SetupChecklist& checklist) {
+  return std::make_unique<TillSalePane>(cartPanel, scale, checklist);
 }
 
 }  // namespace vel

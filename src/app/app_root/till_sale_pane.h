@@ -14,6 +14,7 @@
 namespace vel {
 
 class CartPanelPrefs;
+class SetupChecklist;
 class CartLineOptionsPorts;
 
 // The till's connected scale, as the root holds it (a test puts a fake one
@@ -22,7 +23,7 @@ struct TillScale {
   std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
 };
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale);
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, SetupChecklist& checklist);
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts();
 
 }  // namespace vel

@@ -44,7 +44,7 @@ Rectangle {
             onClicked: {
                 // The mode takes the value at once; the checklist redraws after it.
                 if (TrainingMode) TrainingMode.setEnabled(false)
-                TrainingStripActions.turnOff()
+                if (SetupChecklist) SetupChecklist.raise()
                 strip.turnOff()
             }
         }

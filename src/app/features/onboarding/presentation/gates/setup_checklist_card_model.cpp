@@ -53,13 +53,22 @@ SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent)
 {
   // Every change of what the card shows redraws the rows with it.
   connect(this, &SetupChecklistCardModel::changed, this, &SetupChecklistCardModel::showRows);
-  connect(&SetupChecklist::instance(), &SetupChecklist::changed, this, [this] { check(); });
   connect(&I18n::instance(), &I18n::localeChanged, this, &SetupChecklistCardModel::changed);
   showRows();
   check();
 }
 
 SetupChecklistCardModel::~SetupChecklistCardModel() { alive_ = false; }
+
+void SetupChecklistCardModel::setChecklist(QObject* checklist)
+{
+  auto* given = qobject_cast<SetupChecklist*>(checklist);
+  if (given == checklist_) return;
+  disconnect(checklistFollow_);
+  checklist_ = given;
+  if (given) checklistFollow_ = connect(given, &SetupChecklist::changed, this, [this] { check(); });
+  check();
+}
 
 QObject* SetupChecklistCardModel::training() const { return training_.data(); }
 
@@ -90,16 +99,18 @@ SetupChecklistProgress SetupChecklistCardModel::progress() const
 
 bool SetupChecklistCardModel::shown() const
 {
-  return SetupChecklist::isActive() && !progress().complete() && !closing_;
+  return checklist_ && SetupChecklist::isActive() && !progress().complete() && !closing_;
 }
 
 void SetupChecklistCardModel::onRedraw()
 {
   // Every required step done: nothing shown, and once this frame is drawn
   // the checklist closes for good.
-  if (SetupChecklist::isActive() && progress().complete() && !closing_) {
+  if (checklist_ && SetupChecklist::isActive() && progress().complete() && !closing_) {
     closing_ = true;
-    QTimer::singleShot(0, this, [] { SetupChecklist::close(); });
+    QTimer::singleShot(0, this, [this] {
+      if (checklist_) checklist_->close();
+    });
   }
   emit changed();
 }
@@ -136,7 +147,10 @@ QString SetupChecklistCardModel::accessibleText() const
                      : QStringLiteral("جهّز المحل: ") + n + QStringLiteral(" من ") + m;
 }
 
-void SetupChecklistCardModel::hide() { SetupChecklist::close(); }
+void SetupChecklistCardModel::hide()
+{
+  if (checklist_) checklist_->close();
+}
 
 QCoro::Task<void> SetupChecklistCardModel::check()
 {
@@ -182,7 +196,7 @@ QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
       if (self) co_await check();
     } else if (key == QLatin1String("practice")) {
       if (const QPointer<TrainingMode> training = training_) co_await training->set(true);
-      SetupChecklist::raise();
+      if (self && self->checklist_) self->checklist_->raise();
     }
   } catch (...) {
     reportCaught(u"a setup checklist step");

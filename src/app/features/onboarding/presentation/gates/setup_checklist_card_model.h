@@ -59,6 +59,9 @@ class SetupChecklistCardModel : public QObject {
   // The till's TrainingMode (QML gives it); without one the practice row
   // reads off and counts nothing.
   Q_PROPERTY(QObject* training READ training WRITE setTraining NOTIFY changed)
+  // The till's SetupChecklist (QML gives it), whose changes the card
+  // follows; without one the card hides and closes nothing.
+  Q_PROPERTY(QObject* checklist READ checklist WRITE setChecklist NOTIFY changed)
 
  public:
   // What the card reads of the rest of the till; each may be left empty
@@ -90,6 +93,8 @@ class SetupChecklistCardModel : public QObject {
   bool checking() const { return checking_; }
   QObject* training() const;
   void setTraining(QObject* training);
+  QObject* checklist() const { return checklist_.data(); }
+  void setChecklist(QObject* checklist);
   SetupChecklistProgress progress() const;
 
   Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
@@ -115,6 +120,8 @@ class SetupChecklistCardModel : public QObject {
   bool alive_ = true;
   QPointer<TrainingMode> training_;
   QList<QMetaObject::Connection> trainingFollows_;
+  QPointer<SetupChecklist> checklist_;
+  QMetaObject::Connection checklistFollow_;
   ListModel<SetupChecklistShownRow> rows_;
 };
 
