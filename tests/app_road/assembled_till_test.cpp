@@ -142,7 +142,7 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
   click("cart-more-hold");
   ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
-  EXPECT_TRUE(vtest::waitUntil([] { return ParkedCartStore::instance().count() == 1; }));
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->parkedCarts().count() == 1; }));
   EXPECT_TRUE(waitFor("parked-carts-chip"));
 }
 
@@ -307,7 +307,7 @@ class AccountEnd : public AssembledTill, public ::testing::WithParamInterface<En
 TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
 {
   signInAsCashier();
-  auto trainingOn = TrainingMode::set(true);
+  auto trainingOn = root->trainingMode().set(true);
   ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
   QCoro::waitFor(PosThemeController::instance().apply(Json{{"preset", "pharmacy"}}));
   ASSERT_EQ(PosThemeController::instance().preset(), "pharmacy");
@@ -326,7 +326,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
 
   ASSERT_TRUE(onPage("page.LoginScreen")) << appRouter()->location().toStdString();
   EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::getDataString("token"); }));
-  EXPECT_FALSE(TrainingMode::isOn());
+  EXPECT_FALSE(root->trainingMode().isOn());
   EXPECT_EQ(PosThemeController::instance().preset(), "restaurant");
   EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
   EXPECT_GT(AppProviders::instance().layoutCubit()->state().accountResets, resetsBefore);

@@ -142,7 +142,7 @@ TEST_F(RootViewTest, AnUnknownLocationShowsASpinnerThenTheInitialLocation) {
 
 TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
   bool broken = true;
-  auto steps = defaultStartupSteps();
+  auto steps = defaultStartupSteps(root);
   for (auto& s : steps)
     if (s.name == "soundService")
       s.run = [&]() -> QCoro::Task<void> {

@@ -182,16 +182,16 @@ TEST_F(LocatorTest, LazyEntriesBuildOnceOnFirstLookupFactoriesAtEveryLookup) {
   EXPECT_EQ(locate<Probe>(), first);
 }
 
-TEST_F(LocatorTest, ProcessWideInstancesAreSharedWithTheirOwnAccessor) {
+TEST_F(LocatorTest, TheHoldersRepositoriesAreSharedNotOwned) {
   setup();
-  LoginRepo* own = &LoginRepoImpl::instance();
-  EXPECT_EQ(locate<LoginRepo>().get(), own);
-  // Dropping every locator pointer never deletes the class's own instance:
+  CouponRepo* own = &AppProviders::instance().cartRepos().coupons;
+  EXPECT_EQ(locate<CouponRepo>().get(), own);
+  // Dropping every locator pointer never deletes the holders' repository:
   // a new setup hands out the very same one.
   l.resetForTesting();
   setup();
-  EXPECT_EQ(&LoginRepoImpl::instance(), own);
-  EXPECT_EQ(locate<LoginRepo>().get(), own);
+  EXPECT_EQ(&AppProviders::instance().cartRepos().coupons, own);
+  EXPECT_EQ(locate<CouponRepo>().get(), own);
 }
 
 TEST_F(LocatorTest, ASecondSetupKeepsWhatWasBuilt) {

@@ -38,6 +38,7 @@ Item {
                                 anchors.fill: parent
                                 LoadingOverlayHost {
                                     anchors.fill: parent
+                                    overlay: LoadingOverlay
                                     AppNavigator {
                                         anchors.fill: parent
                                     }

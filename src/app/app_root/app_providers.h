@@ -13,6 +13,8 @@
 
 #include "core/currency/currency_cubit.h"
 #include "core/network/net_status.h"
+#include "core/session/training_mode.h"
+#include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
@@ -38,6 +40,7 @@
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_till.h"
 #include "features/notifications/presentation/notifications_cubit.h"
+#include "features/onboarding/domain/setup_checklist.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
 #include "features/orders/data/models/order_page.h"
@@ -127,6 +130,15 @@ class AppProviders : public QObject, public CartViewSources {
   // The cart lines' prescription marks (QML: RxMarks).
   RxLineMarks* rxLineMarks() const { return rxLineMarks_; }
   void setRxLineMarks(RxLineMarks* marks) { rxLineMarks_ = marks; }
+  // The root's loading overlay, as the app shell reads it (LoadingOverlay).
+  LoadingOverlay* loadingOverlay() const { return loadingOverlay_; }
+  void setLoadingOverlay(LoadingOverlay* overlay) { loadingOverlay_ = overlay; }
+  // The root's training mode, as QML reads it (TrainingMode).
+  TrainingMode* trainingMode() const { return trainingMode_; }
+  void setTrainingMode(TrainingMode* mode) { trainingMode_ = mode; }
+  // The root's setup checklist, as QML reads it (SetupChecklist).
+  SetupChecklist* setupChecklist() const { return setupChecklist_; }
+  void setSetupChecklist(SetupChecklist* checklist) { setupChecklist_ = checklist; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
@@ -255,6 +267,9 @@ class AppProviders : public QObject, public CartViewSources {
   QStringList created_;
   QPointer<NetStatus> net_;
   QPointer<RxLineMarks> rxLineMarks_;
+  QPointer<LoadingOverlay> loadingOverlay_;
+  QPointer<TrainingMode> trainingMode_;
+  QPointer<SetupChecklist> setupChecklist_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

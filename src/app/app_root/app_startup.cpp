@@ -43,6 +43,13 @@ StartupSequence*& sequenceSlot() {
   return sequence;
 }
 
+// The root whose services the process's sequence starts: another root gets
+// a sequence of its own, as the steps reach the services of theirs.
+const CompositionRoot*& sequenceRoot() {
+  static const CompositionRoot* root = nullptr;
+  return root;
+}
+
 QList<StartupStep>& injectedSteps() {
   static QList<StartupStep> steps;
   return steps;
@@ -105,7 +112,7 @@ QCoro::Task<void> startPushMessaging() {
 
 }  // namespace
 
-QList<StartupStep> defaultStartupSteps() {
+QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
   auto gate = std::make_shared<CacheGate>();
   return {
       now("initUiBinding",
@@ -116,7 +123,7 @@ QList<StartupStep> defaultStartupSteps() {
       // layouts are landscape first.
       now("preferLandscape", [] {}),
       now("scheduleShaderWarmUp", [] { PosShaderWarmUp::scheduleAfterFirstFrame(AppRoot::instance().window()); }),
-      now("installStateObserver", [] { CubitBase::setObserver(&MyStateObserver::instance()); }),
+      now("installStateObserver", [&root] { CubitBase::setObserver(&root.stateObserver()); }),
       step("localization", Mode::Together,
            [gate] {
              return afterPreferences(gate, []() -> QCoro::Task<void> {
@@ -142,13 +149,13 @@ QList<StartupStep> defaultStartupSteps() {
         HttpHelper::init();
         co_return;
       }),
-      step("platformBranding", Mode::Background, &PlatformBranding::start),
+      step("platformBranding", Mode::Background, [&root] { return root.platformBranding().start(); }),
       now("configureAppRouter", [] { configureAppRouter(); }),
       step("pushMessaging", Mode::Background, &startPushMessaging),
       now("locatorSetup",
           [] { setup(); }),
       step("soundService", Mode::Awaited, [] { return PosSoundService::instance().init(); }),
-      step("scaleService", Mode::Background, [] { return ScaleService::instance().init(); }),
+      step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
       step("codePushUpdater", Mode::Background, [] { return ShorebirdUpdateService::instance().start(); }),
       now("mountUi", [] { AppRoot::instance().mount(); }),
   };
@@ -166,8 +173,13 @@ QCoro::Task<void> _mainImpl(CompositionRoot& root) {
   // Every seam is in place before the first step can use one.
   root.wire();
   StartupSequence*& seq = sequenceSlot();
+  if (seq && sequenceRoot() != &root) {
+    delete seq;
+    seq = nullptr;
+  }
   if (!seq) {
-    seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps() : injectedSteps());
+    sequenceRoot() = &root;
+    seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps(root) : injectedSteps());
     AppRoot::instance().watch(seq);
   }
   co_await seq->run();

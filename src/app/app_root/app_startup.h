@@ -23,8 +23,9 @@ class CompositionRoot;
 QCoro::Task<void> main(CompositionRoot& root, QStringList args);
 QCoro::Task<void> _mainImpl(CompositionRoot& root);
 
-// The till's start-up steps, in order.
-QList<StartupStep> defaultStartupSteps();
+// The till's start-up steps, in order; they start the services `root` owns,
+// so the root outlives them.
+QList<StartupStep> defaultStartupSteps(CompositionRoot& root);
 // The process's start-up sequence (made by the first _mainImpl), or null.
 StartupSequence* startupSequence();
 

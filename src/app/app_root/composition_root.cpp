@@ -47,11 +47,14 @@
 #include "core/realtime/realtime_service.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
+#include "core/scale/scale_service.h"
 #include "core/session/device_lock.h"
 #include "core/session/entitlements_refresher.h"
 #include "core/session/session_end.h"
 #include "core/session/session_keep_alive.h"
 #include "core/session/training_mode.h"
+#include "core/startup/my_state_observer.h"
+#include "core/state/cubit.h"
 #include "core/startup/root_view.h"
 #include "core/startup/startup_sequence.h"
 #include "core/tax/pos_tax_rules.h"
@@ -60,6 +63,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
+#include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/data/offline_pin_verifier.h"
@@ -198,7 +202,7 @@ void followCurrencyDecimals() {
   QObject::connect(currency, &CubitBase::stateChanged, currency, apply);
 }
 
-void startRootView(StoreLogoCache* logoCache) {
+void startRootView(StoreLogoCache* logoCache, SessionKeepAlive& keepAlive) {
   // The store profile kept from the last fetch; a store without a logo drops
   // the one kept before.
   if (auto user = CachingData::instance().getCachedUserData(); logoCache && user && user->user && user->user->store)
@@ -208,7 +212,7 @@ void startRootView(StoreLogoCache* logoCache) {
   BrandingRepository::instance().loadCached();
   runGuarded([]() { return BrandingRepository::instance().refresh(); }, QStringLiteral("branding refresh"));
   BrandingRepository::instance().attachLifecycle();
-  SessionKeepAlive::instance().start();
+  keepAlive.start();
   AppProviders::instance().createAtStart();
   followCurrencyDecimals();
 }
@@ -237,8 +241,9 @@ class TillTableService final : public TableService {
 // What the live cart asks of the till.
 class TillCartPorts final : public CartPorts {
  public:
-  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks, ManagerApprovalHost& approvals)
-      : cart_(cart), risks_(&risks), approvals_(&approvals) {}
+  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks, ManagerApprovalHost& approvals,
+                std::weak_ptr<LanHub> lanHub)
+      : cart_(cart), risks_(&risks), approvals_(&approvals), lanHub_(std::move(lanHub)) {}
   void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
   bool placingOrder() const override { return AppProviders::instance().layoutCubit()->isPlacingOrder(); }
@@ -250,7 +255,7 @@ class TillCartPorts final : public CartPorts {
   }
   void noteTable(const QString& tableId, const QString& nameAr, const QString& nameEn) override
   {
-    LanHub::instance().noteTable(tableId, nameAr, nameEn);
+    if (const auto hub = lanHub_.lock()) hub->noteTable(tableId, nameAr, nameEn);
   }
   void rememberCustomer(const Customer& customer) override { RecentCustomers::remember(customer); }
   QCoro::Task<std::optional<QString>> pinnedNote(QString customerId) override
@@ -272,6 +277,7 @@ class TillCartPorts final : public CartPorts {
   // The root's queue; a cart that outlives its root records nothing.
   QPointer<RiskEventQueue> risks_;
   QPointer<ManagerApprovalHost> approvals_;
+  std::weak_ptr<LanHub> lanHub_;
   std::unique_ptr<ServerLineVoid> voids_;
 };
 
@@ -299,15 +305,17 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
   QPointer<ManagerApprovalHost> approvals_;
 };
 
-// Lives with the live cart it serves: a holder made anew (tests reset the
-// providers) gets a wiring of its own, and a dead one's is uninstalled.
+// Lives with the live cart it serves and the root's parked carts: a holder
+// made anew (tests reset the providers) or a new root gets a wiring of its
+// own, and a dead one's is uninstalled.
 struct ParkedCartsWiring final : QObject {
-  explicit ParkedCartsWiring(OrderDetailsCubit& holder)
-      : QObject(&holder), cart(holder.liveCart()), autosaver{cart, sell},
-        park{ParkedCartStore::instance(), cart, sell, tables} {}
+  ParkedCartsWiring(OrderDetailsCubit& holder, ParkedCartStore& parked)
+      : QObject(&holder), store(&parked), cart(holder.liveCart()), autosaver{cart, sell},
+        park{parked, cart, sell, tables} {}
   ~ParkedCartsWiring() override {
     if (ParkedCartsContext::app().cart == &cart) ParkedCartsContext::install({});
   }
+  QPointer<ParkedCartStore> store;
   LiveCart& cart;
   TillSellScreen sell;
   TillTableService tables;
@@ -320,11 +328,13 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
   static QPointer<ParkedCartsWiring> wired;
   return wired;
 }
-void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals) {
+void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub,
+                        ParkedCartStore& parked) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
+  if (wired && wired->store != &parked) delete wired.data();
   if (!wired || wired->parent() != holder) {
-    wired = new ParkedCartsWiring(*holder);
+    wired = new ParkedCartsWiring(*holder, parked);
     ParkCartAction* park = &wired->park;
     wired->parkRequests = QObject::connect(&CartSheets::instance(), &CartSheets::sheetRequested, park,
                                            [park](const QString& name, int) {
@@ -336,12 +346,12 @@ void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals) {
     });
   }
   // Each root's own ports: they reach that root's services.
-  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals));
+  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals, std::move(lanHub)));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
-  ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver});
+  ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
 
-void addResetSteps(NewOrderAlerts& newOrders) {
+void addResetSteps(NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts, TrainingMode& trainingMode) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
   AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
@@ -354,13 +364,19 @@ void addResetSteps(NewOrderAlerts& newOrders) {
   });
   AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
   AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
-  AccountReset::addStep(Stage::parkedCarts, []() -> QCoro::Task<void> { co_await ParkedCartStore::instance().prepareForSignOut(); });
+  const QPointer<ParkedCartStore> parked(&parkedCarts);
+  AccountReset::addStep(Stage::parkedCarts, [parked]() -> QCoro::Task<void> {
+    if (parked) co_await parked->prepareForSignOut();
+  });
   // Queued availability changes belong to the account that made them.
   AccountReset::addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
     dropUnsentChangesAtSignOut();
     co_return;
   });
-  AccountReset::addStep(Stage::trainingMode, []() -> QCoro::Task<void> { co_await TrainingMode::set(false); });
+  const QPointer<TrainingMode> training(&trainingMode);
+  AccountReset::addStep(Stage::trainingMode, [training]() -> QCoro::Task<void> {
+    if (training) co_await training->set(false);
+  });
   AccountReset::addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
     FirstRunGates::resetAfterSignOut();
     co_return;
@@ -630,6 +646,15 @@ class TillQuickMuteGate final : public QuickMuteGate {
 
 CompositionRoot::CompositionRoot()
     : offlineStore_(std::make_shared<OfflineOrderStore>()),
+      scale_(std::make_unique<ScaleService>()),
+      lanHub_(std::make_shared<LanHub>()),
+      keepAlive_(std::make_unique<SessionKeepAlive>()),
+      stateObserver_(std::make_unique<MyStateObserver>()),
+      loadingOverlay_(std::make_unique<LoadingOverlay>()),
+      platformBranding_(std::make_unique<PlatformBranding>()),
+      parkedCarts_(std::make_unique<ParkedCartStore>()),
+      trainingMode_(std::make_unique<TrainingMode>()),
+      setupChecklist_(std::make_unique<SetupChecklist>()),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
@@ -672,6 +697,9 @@ CompositionRoot::~CompositionRoot() {
   QObject::disconnect(settingsEvents_);
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
   QObject::disconnect(payScreenNotice_);
+  if (CubitBase::observer() == stateObserver_.get()) CubitBase::setObserver(nullptr);
+  // The parked-cart wiring parks into this root's store.
+  if (parkedCartsWiring() && parkedCartsWiring()->store == parkedCarts_.get()) delete parkedCartsWiring().data();
   if (!wired_) return;
   LogoutFlow::setServices(nullptr);
   // The root view's start reaches into this root's print queue.
@@ -693,6 +721,9 @@ void CompositionRoot::wire() {
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
   HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_));
   AppProviders::instance().setNetStatus(net_.get());
+  AppProviders::instance().setLoadingOverlay(loadingOverlay_.get());
+  AppProviders::instance().setTrainingMode(trainingMode_.get());
+  AppProviders::instance().setSetupChecklist(setupChecklist_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -709,7 +740,7 @@ void CompositionRoot::wire() {
   // With the root view the preferences are open: receipts that waited for
   // their printer start printing again.
   AppRoot::instance().setOnRootViewCreated([this, logo = storeLogo_] {
-    startRootView(logo.get());
+    startRootView(logo.get(), *keepAlive_);
     startPendingPrints();
     offlineSync_->start();
   });
@@ -723,14 +754,14 @@ void CompositionRoot::wire() {
   AppProviders::instance().setOfflineSync(&offlineSync_->cubit(), &offlineSync_->strip());
 
   // Session end and sign-out.
-  addResetSteps(*newOrderAlerts_);
+  addResetSteps(*newOrderAlerts_, *parkedCarts_, *trainingMode_);
   setKeptOrderCounter({});
   installLogout();
 
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
   AppProviders::instance().setApprovals(approvals_.get());
-  installParkedCarts(*riskEvents_, *approvals_);
+  installParkedCarts(*riskEvents_, *approvals_, lanHub_, *parkedCarts_);
   installCartKitchenControls(*net_);
   installSaleNavigation();
   installMainScreen();
@@ -776,7 +807,7 @@ void CompositionRoot::installSaleNavigation() {
   if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
   if (!pharmacy_) pharmacy_ = std::make_unique<TillPharmacy>(*net_, *approvals_);
   p.setRxLineMarks(&pharmacy_->marks());
-  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_);
+  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_);
   p.setSalePaneTill(salePane_.get());
   cartLinePorts_ = makeTillCartLinePorts();
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
@@ -814,6 +845,7 @@ void CompositionRoot::installLayoutServices() {
   services.courses = std::make_shared<NoLaterCourseHolds>();
   services.net = net_.get();
   services.riskEvents = riskEvents_.get();
+  services.training = trainingMode_.get();
   p.setLayoutServices(std::move(services));
 }
 
@@ -1040,6 +1072,7 @@ class TillCheckoutPorts final : public CheckoutPorts {
 // The after-payment clean-up over the root's holders.
 class TillOrderContextPorts final : public OrderContextPorts {
  public:
+  explicit TillOrderContextPorts(SetupChecklist& checklist) : checklist_(&checklist) {}
   void resetCartAfterOrder() override { AppProviders::instance().orderDetailsCubit()->resetAfterOrderCompleted(); }
   void clearCartTableContext() override { AppProviders::instance().orderDetailsCubit()->clearTableOrderContext(); }
   bool onTable() override
@@ -1065,8 +1098,19 @@ class TillOrderContextPorts final : public OrderContextPorts {
     return currentUiLanguage();
   }
   void showSuccessNotice(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::success); }
-  void noteSetupChange() override { SetupChecklist::raise(); }
-  void markFirstSale() override { runGuarded([] { return SetupChecklist::markFirstSale(); }, QStringLiteral("first sale")); }
+  void noteSetupChange() override
+  {
+    if (checklist_) checklist_->raise();
+  }
+  void markFirstSale() override
+  {
+    const QPointer<SetupChecklist> checklist = checklist_;
+    if (checklist) runGuarded([checklist] { return checklist->markFirstSale(); }, QStringLiteral("first sale"));
+  }
+
+ private:
+  // The root's; a completion that outlives it ticks nothing.
+  QPointer<SetupChecklist> checklist_;
 };
 
 // The table of a paid order is closed once per table and order at a time.
@@ -1143,7 +1187,7 @@ class TillCompletionPorts final : public CompletionPorts {
   }
   void resetOrderContext() override
   {
-    TillOrderContextPorts ports;
+    TillOrderContextPorts ports{root_.setupChecklist()};
     vel::resetOrderContext(ports);
   }
   QString translateOrderType(const QString& type) override { return vel::translateOrderType(type); }
@@ -1283,7 +1327,7 @@ void CompositionRoot::installCheckout() {
   splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*approvals_, *instapay_), *checkout_,
                                                     completion_);
   AppProviders::instance().setSplitTender(splitTender_.get());
-  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>());
+  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>(*setupChecklist_));
   const std::weak_ptr<OrderCompletionResetListener> listener = completionReset_;
   AppProviders::instance().setLayoutFollower([listener](LayoutCubit* layout) {
     auto seen = std::make_shared<int>(layout->state().emission);
@@ -1336,6 +1380,9 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
   add("qml.netStatus", AppProviders::instance().netStatus() == net_.get());
+  add("qml.loadingOverlay", AppProviders::instance().loadingOverlay() == loadingOverlay_.get());
+  add("qml.trainingMode", AppProviders::instance().trainingMode() == trainingMode_.get());
+  add("qml.setupChecklist", AppProviders::instance().setupChecklist() == setupChecklist_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);

@@ -63,6 +63,15 @@ class MainScreenParts;
 class OrdersUnseen;
 class PosNavCollapse;
 class SaleTabVisibility;
+class ScaleService;
+class LanHub;
+class SessionKeepAlive;
+class MyStateObserver;
+class LoadingOverlay;
+class PlatformBranding;
+class ParkedCartStore;
+class TrainingMode;
+class SetupChecklist;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -136,6 +145,26 @@ class CompositionRoot {
   std::shared_ptr<StoreLogoCache> storeLogoCache() const { return storeLogo_; }
   std::shared_ptr<ReceiptLinkResolver> receiptLinkResolver() const { return receiptLinks_; }
   // The till's services the root made, in the order it makes them.
+  // The weighing scales the start-up starts.
+  ScaleService& scaleService() { return *scale_; }
+  // The LAN hub for kitchen screens, which keeps the tables the cart notes.
+  LanHub& lanHub() { return *lanHub_; }
+  // The signed-in session's quiet renewal (started with the root view).
+  SessionKeepAlive& keepAlive() { return *keepAlive_; }
+  // The trace of every state holder (installed by the start-up, removed
+  // with the root).
+  MyStateObserver& stateObserver() { return *stateObserver_; }
+  // The loading overlay over every page (QML: LoadingOverlay).
+  LoadingOverlay& loadingOverlay() { return *loadingOverlay_; }
+  // The platform brand's periodic refresh (started by the start-up).
+  PlatformBranding& platformBranding() { return *platformBranding_; }
+  // The carts parked on this till (the cart's park action, the parked carts
+  // sheet and chip, and the sign-out).
+  ParkedCartStore& parkedCarts() { return *parkedCarts_; }
+  // Practice sales (QML: TrainingMode): the placement only counts them.
+  TrainingMode& trainingMode() { return *trainingMode_; }
+  // A new store's first steps (QML: SetupChecklist), ticked by the first sale.
+  SetupChecklist& setupChecklist() { return *setupChecklist_; }
   // The risk events the cart and the approvals record.
   RiskEventQueue& riskEvents() { return *riskEvents_; }
   // The online orders waiting for the cashier (dropped at sign-out).
@@ -320,6 +349,15 @@ class CompositionRoot {
   std::shared_ptr<OfflineOrderStore> offlineStore_;
 
   bool wired_ = false;
+  std::unique_ptr<ScaleService> scale_;
+  std::shared_ptr<LanHub> lanHub_;
+  std::unique_ptr<SessionKeepAlive> keepAlive_;
+  std::unique_ptr<MyStateObserver> stateObserver_;
+  std::unique_ptr<LoadingOverlay> loadingOverlay_;
+  std::unique_ptr<PlatformBranding> platformBranding_;
+  std::unique_ptr<ParkedCartStore> parkedCarts_;
+  std::unique_ptr<TrainingMode> trainingMode_;
+  std::unique_ptr<SetupChecklist> setupChecklist_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;

@@ -46,7 +46,7 @@ void setup() {
   auto& l = ServiceLocator::instance();
   if (l.isRegistered<LoginRepo>()) return;
 
-  l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return ServiceLocator::unowned<LoginRepo>(LoginRepoImpl::instance()); });
+  l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return std::make_shared<LoginRepoImpl>(); });
   l.registerLazySingleton<AuthRepo>("AuthRepo", [] { return std::make_shared<AuthRepo>(); });
   // The repositories the app-wide holders are made with, not copies.
   AppProviders& holders = AppProviders::instance();
@@ -56,8 +56,7 @@ void setup() {
                                           [&holders] { return ServiceLocator::unowned<OrderModelRepo>(holders.orderModelRepo()); });
   l.registerLazySingleton<CustomerRepo>(
       "CustomerRepo", [&holders] { return ServiceLocator::unowned<CustomerRepo>(holders.cartRepos().customers); });
-  l.registerLazySingleton<InventoryRepo>("InventoryRepo",
-                                         [] { return ServiceLocator::unowned<InventoryRepo>(InventoryRepoImpl::instance()); });
+  l.registerLazySingleton<InventoryRepo>("InventoryRepo", [] { return std::make_shared<InventoryRepoImpl>(); });
   l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return std::make_shared<MyStoreRepoImpl>(); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [] { return std::make_shared<ShiftRepo>(); });

@@ -30,6 +30,18 @@ NetStatus* NetStatusForeign::create(QQmlEngine*, QJSEngine*) {
   return net ? keptByTheRoot(net) : nullptr;
 }
 
+LoadingOverlay* LoadingOverlayForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().loadingOverlay());
+}
+
+TrainingMode* TrainingModeForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().trainingMode());
+}
+
+SetupChecklist* SetupChecklistForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().setupChecklist());
+}
+
 SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
   SignInPorts* ports = AppProviders::instance().signInPorts();
   return ports ? keptByTheRoot(ports) : nullptr;

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app_root/app_providers.h"
+#include "core/widgets/loading_overlay/loading_overlay.h"
 #include "features/receipts/receipt_layout_model.h"
 
 class QQmlEngine;
@@ -34,6 +35,36 @@ struct CartControlsForeign {
   QML_SINGLETON
  public:
   static CartControls* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's loading overlay, for the app shell's host; null without a root.
+struct LoadingOverlayForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::LoadingOverlay)
+  QML_NAMED_ELEMENT(LoadingOverlay)
+  QML_SINGLETON
+ public:
+  static LoadingOverlay* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's practice sales switch; null without a root.
+struct TrainingModeForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::TrainingMode)
+  QML_NAMED_ELEMENT(TrainingMode)
+  QML_SINGLETON
+ public:
+  static TrainingMode* create(QQmlEngine*, QJSEngine*);
+};
+
+// A new store's first steps, for the setup checklist card; null without a root.
+struct SetupChecklistForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SetupChecklist)
+  QML_NAMED_ELEMENT(SetupChecklist)
+  QML_SINGLETON
+ public:
+  static SetupChecklist* create(QQmlEngine*, QJSEngine*);
 };
 
 // The till's reachability monitor, for the views that follow it.

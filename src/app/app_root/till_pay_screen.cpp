@@ -243,7 +243,7 @@ class TillPayScreen final : public PayScreenTill {
   }
   // The store profile's switch; off until the profile is loaded.
   bool qrPayEnabled() override { return AppProviders::instance().settingCubit()->qrPayEnabled(); }
-  bool trainingMode() override { return TrainingMode::isOn(); }
+  bool trainingMode() override { return training_ && training_->isOn(); }
   bool cardDetailsRequired() override
   {
     return CacheHelper::getDataBool(QStringLiteral("card_details_required")).value_or(false);
@@ -294,6 +294,7 @@ class TillPayScreen final : public PayScreenTill {
   void attach(CompositionRoot& root)
   {
     presence_ = &root.kitchenPresence();
+    training_ = &root.trainingMode();
     origin_ = std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root.paymentOrigin());
   }
 
@@ -306,6 +307,7 @@ class TillPayScreen final : public PayScreenTill {
 
  private:
   QPointer<KitchenPresenceService> presence_;
+  QPointer<TrainingMode> training_;
   std::shared_ptr<PaymentOrigin> origin_;
   // The rounds the split button sends, each under its own key until answered.
   TableRoundAppend rounds_;

@@ -18,6 +18,7 @@ namespace {
 
 class TillQuickAdd final : public QuickAddTill {
  public:
+  explicit TillQuickAdd(SetupChecklist& checklist) : checklist_(&checklist) {}
   bool canQuickAdd() const override {
     try {
       const std::shared_ptr<const LoginModel> login = CachingData::instance().getCachedUserData();
@@ -62,11 +63,20 @@ class TillQuickAdd final : public QuickAddTill {
     if (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) return false;
     return QDesktopServices::openUrl(url);
   }
-  void activateSetupChecklist() override { SetupChecklist::activate(); }
+  void activateSetupChecklist() override
+  {
+    if (checklist_) checklist_->activate();
+  }
+
+ private:
+  QPointer<SetupChecklist> checklist_;
 };
 
 }  // namespace
 
-std::unique_ptr<QuickAddTill> makeTillQuickAdd() { return std::make_unique<TillQuickAdd>(); }
+std::unique_ptr<QuickAddTill> makeTillQuickAdd(SetupChecklist& checklist)
+{
+  return std::make_unique<TillQuickAdd>(checklist);
+}
 
 }  // namespace vel

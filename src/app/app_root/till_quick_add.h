@@ -9,6 +9,9 @@
 
 namespace vel {
 
-std::unique_ptr<QuickAddTill> makeTillQuickAdd();
+class SetupChecklist;
+
+// `checklist` is the root's; a quick add that outlives it activates nothing.
+std::unique_ptr<QuickAddTill> makeTillQuickAdd(SetupChecklist& checklist);
 
 }  // namespace vel

@@ -94,8 +94,8 @@ MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
-  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy)
-      : cartPanel_(cartPanel), scale_(scale), sheets_(scale), quickAdd_(makeTillQuickAdd()),
+  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy, SetupChecklist& checklist)
+      : cartPanel_(cartPanel), scale_(scale), sheets_(scale), quickAdd_(makeTillQuickAdd(checklist)),
         scanPorts_(*quickAdd_, pharmacy) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
@@ -230,8 +230,9 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
 
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts() { return std::make_unique<TillCartLinePorts>(); }
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy) {
-  return std::make_unique<TillSalePane>(cartPanel, scale, pharmacy);
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
+                                               SetupChecklist& checklist) {
+  return std::make_unique<TillSalePane>(cartPanel, scale, pharmacy, checklist);
 }
 
 }  // namespace vel

@@ -14,6 +14,7 @@
 namespace vel {
 
 class CartPanelPrefs;
+class SetupChecklist;
 class CartLineOptionsPorts;
 class TillPharmacy;
 
@@ -23,7 +24,8 @@ struct TillScale {
   std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
 };
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy);
+std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
+                                               SetupChecklist& checklist);
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts();
 
 }  // namespace vel

@@ -152,14 +152,15 @@ TEST_F(BrandingTest, AnInvalidOrLateReplyLeavesTheBranding) {
 TEST_F(BrandingTest, PlatformBrandingRefreshesEvery300Seconds) {
   FakeClock clock;
   answer(Json());
-  auto t = PlatformBranding::start();
+  PlatformBranding branding;
+  auto t = branding.start();
   clock.advance(PlatformBranding::kRefreshPeriodMs - 1);
   EXPECT_EQ(calls, 0);
   clock.advance(1);
   EXPECT_EQ(calls, 1);
   clock.advance(PlatformBranding::kRefreshPeriodMs);
   EXPECT_EQ(calls, 2);
-  PlatformBranding::dispose();
+  branding.dispose();
   clock.advance(PlatformBranding::kRefreshPeriodMs);
   EXPECT_EQ(calls, 2);
 }

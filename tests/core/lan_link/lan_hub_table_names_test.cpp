@@ -6,9 +6,7 @@ namespace {
 
 class LanHubTableNames : public ::testing::Test {
  protected:
-  void SetUp() override { vel::LanHub::instance().clearTableNames(); }
-  void TearDown() override { vel::LanHub::instance().clearTableNames(); }
-  vel::LanHub& hub = vel::LanHub::instance();
+  vel::LanHub hub;
 };
 
 }  // namespace

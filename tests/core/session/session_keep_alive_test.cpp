@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "client_start.h"
@@ -26,7 +27,6 @@ class KeepAliveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    SessionKeepAlive::resetForTesting();
     HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     // Every renewal hands out a token good for two more days.
@@ -35,7 +35,7 @@ class KeepAliveTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    SessionKeepAlive::resetForTesting();
+    keepAlive.reset();
     HttpHelper::resetForTesting();
   }
   void token(qint64 secondsLeft) {
@@ -50,17 +50,19 @@ class KeepAliveTest : public ::testing::Test {
 
   FakeClock clock{QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC)};
   vtest::FakeBackend backend;
+  // The keep-alive under test, as the root makes it; a case may start over.
+  std::unique_ptr<SessionKeepAlive> keepAlive = std::make_unique<SessionKeepAlive>();
 };
 
 TEST_F(KeepAliveTest, RenewsAtStartOnlyWhenTheTokenIsShort) {
   token(2 * 86400);
-  SessionKeepAlive::instance().start();
+  keepAlive->start();
   settled();
   EXPECT_EQ(renewals(), 0);
-  SessionKeepAlive::resetForTesting();
+  keepAlive = std::make_unique<SessionKeepAlive>();
   token(20 * 3600);
-  SessionKeepAlive::instance().start();
-  SessionKeepAlive::instance().start();  // once per process
+  keepAlive->start();
+  keepAlive->start();  // once per keep-alive
   ASSERT_TRUE(vtest::waitUntil([&] { return renewals() == 1; }));
   settled();
   EXPECT_EQ(renewals(), 1);
@@ -68,18 +70,18 @@ TEST_F(KeepAliveTest, RenewsAtStartOnlyWhenTheTokenIsShort) {
 
 TEST_F(KeepAliveTest, ResumeRenewsOnlyATokenThatExpiresWithinADay) {
   token(2 * 86400);
-  SessionKeepAlive::instance().start();
-  SessionKeepAlive::instance().onResumed();
+  keepAlive->start();
+  keepAlive->onResumed();
   settled();
   EXPECT_EQ(renewals(), 0);
   token(20 * 3600);
-  SessionKeepAlive::instance().onResumed();
+  keepAlive->onResumed();
   ASSERT_TRUE(vtest::waitUntil([&] { return renewals() == 1; }));
 }
 
 TEST_F(KeepAliveTest, TheSixHourTimerKeepsALongRunningTillSignedIn) {
   token(29 * 3600);  // 29 h left: nothing at start
-  SessionKeepAlive::instance().start();
+  keepAlive->start();
   settled();
   EXPECT_EQ(renewals(), 0);
   const auto first = CacheHelper::getDataString("token");

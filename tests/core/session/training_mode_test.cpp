@@ -14,40 +14,39 @@ namespace {
 // Blocks until a preference write has landed.
 class TrainingModeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
-    TrainingMode::resetForTesting();
-  }
-  void TearDown() override { TrainingMode::resetForTesting(); }
+  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
 };
 
 TEST_F(TrainingModeTest, OffOnAFreshInstallAndKeptAcrossRestarts) {
-  EXPECT_FALSE(TrainingMode::isOn());
-  EXPECT_EQ(TrainingMode::practiceCount(), 0);
+  TrainingMode mode;
+  EXPECT_FALSE(mode.isOn());
+  EXPECT_EQ(mode.practiceCount(), 0);
   int told = 0;
   QObject ctx;
-  QObject::connect(&TrainingMode::instance(), &TrainingMode::enabledChanged, &ctx, [&] { ++told; });
-  auto stored = TrainingMode::set(true);
-  EXPECT_TRUE(TrainingMode::isOn());  // at once, before the write lands
+  QObject::connect(&mode, &TrainingMode::enabledChanged, &ctx, [&] { ++told; });
+  auto stored = mode.set(true);
+  EXPECT_TRUE(mode.isOn());  // at once, before the write lands
   EXPECT_EQ(told, 1);
   EXPECT_TRUE(vtest::futureResult(stored));
-  TrainingMode::set(true);
+  mode.set(true);
   EXPECT_EQ(told, 1);
-  TrainingMode::resetForTesting();
-  EXPECT_TRUE(TrainingMode::isOn());
-  vtest::futureResult(TrainingMode::set(false));
-  TrainingMode::resetForTesting();
-  EXPECT_FALSE(TrainingMode::isOn());
+  // A restart: a new till's training mode reads what was stored.
+  TrainingMode restarted;
+  EXPECT_TRUE(restarted.isOn());
+  vtest::futureResult(restarted.set(false));
+  TrainingMode restartedAgain;
+  EXPECT_FALSE(restartedAgain.isOn());
 }
 
 TEST_F(TrainingModeTest, PracticeOrdersCountUpFromAnythingUnreadable) {
-  for (int i = 0; i < 3; ++i) vtest::futureResult(TrainingMode::recordPracticeOrder());
-  EXPECT_EQ(TrainingMode::practiceCount(), 3);
+  TrainingMode mode;
+  for (int i = 0; i < 3; ++i) vtest::futureResult(mode.recordPracticeOrder());
+  EXPECT_EQ(mode.practiceCount(), 3);
   for (const QVariant& bad : {QVariant("seven"), QVariant(-4), QVariant(2.5)}) {
     vtest::futureResult(CacheHelper::put(TrainingMode::kCountKey, bad));
-    EXPECT_EQ(TrainingMode::practiceCount(), 0) << bad.toString().toStdString();
+    EXPECT_EQ(mode.practiceCount(), 0) << bad.toString().toStdString();
   }
-  vtest::futureResult(TrainingMode::recordPracticeOrder());
+  vtest::futureResult(mode.recordPracticeOrder());
   EXPECT_EQ(CacheHelper::getDataInt(TrainingMode::kCountKey), 1);
 }
 

@@ -140,9 +140,10 @@ TEST_F(StartupTest, AFailedStepStopsTheSequenceAndRetryGoesOnFromIt) {
 }
 
 TEST_F(StartupTest, TheTillsStepsAreInTheirFixedOrder) {
+  CompositionRoot root;
   QStringList names;
   QList<Mode> modes;
-  for (const auto& s : defaultStartupSteps()) {
+  for (const auto& s : defaultStartupSteps(root)) {
     names.append(s.name);
     modes.append(s.mode);
   }
@@ -185,7 +186,7 @@ TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("ar"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("ar"));
-  EXPECT_EQ(CubitBase::observer(), &MyStateObserver::instance());
+  EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
   ASSERT_TRUE(appRouter());
   EXPECT_EQ(appRouter()->location(), "/splash");
   EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
@@ -206,7 +207,7 @@ TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
 
 TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
   bool soundBroken = true;
-  auto steps = defaultStartupSteps();
+  auto steps = defaultStartupSteps(root);
   for (auto& s : steps) {
     if (s.name == "soundService")
       s.run = [&]() -> QCoro::Task<void> {

@@ -11,15 +11,14 @@ namespace vel {
 namespace {
 
 TEST(LoadingOverlayTest, OverlappingHoldsKeepItUpUntilTheLastGoes) {
-  LoadingOverlay::resetForTesting();
-  auto& overlay = LoadingOverlay::instance();
+  LoadingOverlay overlay;
   QSignalSpy changes(&overlay, &LoadingOverlay::visibleChanged);
   overlay.hide();  // more hides than shows: nothing
   EXPECT_FALSE(overlay.visible());
   EXPECT_EQ(changes.count(), 0);
   overlay.show();
   {
-    LoadingOverlayHold second;
+    LoadingOverlayHold second{overlay};
     EXPECT_EQ(overlay.holds(), 2);
   }
   EXPECT_TRUE(overlay.visible());

@@ -27,7 +27,6 @@
 #include "core/theme/pos_theme_controller.h"
 #include "di/service_locator.h"
 #include "fake_backend.h"
-#include "features/menu/data/menu_catalog_repo.h"
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "qml_view_host.h"
@@ -57,7 +56,6 @@ class MenuTillTest : public ::testing::Test {
       vel::CacheHelper::putString(k, v).waitForFinished();
     for (const auto& [k, v] : how.kept) vel::CacheHelper::putString(k, v).waitForFinished();
     vel::CachingData::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
     vel::AppProviders::instance().resetForTesting();
     vel::AppFonts::registerAppFonts();
     vel::PosThemeController::instance().resetForTesting();
@@ -77,7 +75,6 @@ class MenuTillTest : public ::testing::Test {
     root.reset();
     drainEvents();
     vel::AppProviders::instance().resetForTesting();
-    vel::MenuCatalogRepo::instance().clearMemory();
     vel::HttpHelper::resetForTesting();
     if (withLocator_) vel::ServiceLocator::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");

@@ -73,7 +73,6 @@ class FirstRunTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
     FirstRunGates::resetAfterSignOut();
-    SetupChecklist::instance().resetForTesting();
   }
   static void cacheStore(const char* storeId)
   {
@@ -81,6 +80,8 @@ class FirstRunTest : public ::testing::Test {
         LoginModel::fromJson(Json{{"user", {{"id", "1"}, {"store", {{"id", storeId}}}}}}));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
+  // The till's checklist, as the root makes it.
+  SetupChecklist checklist;
 };
 
 TEST_F(FirstRunTest, GatesRunInOrderOncePerRun)
@@ -134,28 +135,28 @@ TEST_F(FirstRunTest, LeftMainScreenStopsTheGates)
 
 TEST_F(FirstRunTest, ChecklistWithoutStoreDoesNothing)
 {
-  run([] { return SetupChecklist::activate(); });
+  run([this] { return checklist.activate(); });
   EXPECT_FALSE(SetupChecklist::isActive());
   EXPECT_EQ(SetupChecklist::key("active"), "setup_checklist_active_-");
   EXPECT_FALSE(CacheHelper::getKeys().contains("setup_checklist_active_-"));
-  EXPECT_EQ(SetupChecklist::instance().changes(), 0);
+  EXPECT_EQ(checklist.changes(), 0);
 }
 
 TEST_F(FirstRunTest, ChecklistLifecycle)
 {
   cacheStore("5");
-  run([] { return SetupChecklist::activate(); });
+  run([this] { return checklist.activate(); });
   EXPECT_TRUE(SetupChecklist::isActive());
   EXPECT_EQ(CacheHelper::getDataBool("setup_checklist_active_5"), true);
-  run([] { return SetupChecklist::activate(); });  // once
-  EXPECT_EQ(SetupChecklist::instance().changes(), 1);
-  run([] { return SetupChecklist::markFirstSale(); });
-  run([] { return SetupChecklist::markFirstSale(); });
+  run([this] { return checklist.activate(); });  // once
+  EXPECT_EQ(checklist.changes(), 1);
+  run([this] { return checklist.markFirstSale(); });
+  run([this] { return checklist.markFirstSale(); });
   EXPECT_TRUE(SetupChecklist::firstSaleDone());
-  EXPECT_EQ(SetupChecklist::instance().changes(), 2);
-  run([] { return SetupChecklist::close(); });
+  EXPECT_EQ(checklist.changes(), 2);
+  run([this] { return checklist.close(); });
   EXPECT_FALSE(SetupChecklist::isActive());
-  run([] { return SetupChecklist::activate(); });  // an empty menu later keeps it closed
+  run([this] { return checklist.activate(); });  // an empty menu later keeps it closed
   EXPECT_FALSE(SetupChecklist::isActive());
   cacheStore("6");  // another store has its own flags
   EXPECT_FALSE(SetupChecklist::isActive());
@@ -165,8 +166,9 @@ TEST_F(FirstRunTest, ChecklistLifecycle)
 TEST_F(FirstRunTest, TheCardRowsFollowTheStepsWithoutAReset)
 {
   cacheStore("s1");
-  run([] { return SetupChecklist::activate(); });
+  run([this] { return checklist.activate(); });
   SetupChecklistCardModel card;
+  card.setChecklist(&checklist);
   auto* rows = card.rows();
   QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
   ASSERT_EQ(rows->rowCount(), 5);
@@ -178,7 +180,7 @@ TEST_F(FirstRunTest, TheCardRowsFollowTheStepsWithoutAReset)
   EXPECT_TRUE(value(3, "shownLabel").toString().contains(QStringLiteral(" · ")));
 
   QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
-  run([] { return SetupChecklist::markFirstSale(); });
+  run([this] { return checklist.markFirstSale(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return value(4, "done").toBool(); }));
   EXPECT_FALSE(value(4, "tappable").toBool());
   EXPECT_TRUE(value(4, "actionLabel").toString().isEmpty());

@@ -144,6 +144,6 @@ void PlatformBrandLogo::setLogo(bool v) {
   rebuild();
 }
 
-std::optional<QString> PlatformBrandLogo::remoteAddress() const { return PlatformBranding::instance().remoteUrl(slot()); }
+std::optional<QString> PlatformBrandLogo::remoteAddress() const { return PlatformBranding::remoteUrl(slot()); }
 
 }  // namespace vel

@@ -6,19 +6,12 @@
 
 namespace vel {
 
-PlatformBranding::PlatformBranding() = default;
-
-PlatformBranding& PlatformBranding::instance() {
-  static PlatformBranding* p = new PlatformBranding();
-  return *p;
-}
-
 QCoro::Task<void> PlatformBranding::start() {
-  instance().startOnce();
+  startOnce();
   co_return;
 }
 
-void PlatformBranding::dispose() { instance().stop(); }
+void PlatformBranding::dispose() { stop(); }
 
 void PlatformBranding::startOnce() {
   if (started_) return;
@@ -47,7 +40,7 @@ void PlatformBranding::stop() {
   started_ = false;
 }
 
-std::optional<QString> PlatformBranding::remoteUrl(BrandSlot slot) const {
+std::optional<QString> PlatformBranding::remoteUrl(BrandSlot slot) {
   return BrandingRepository::instance().current().remoteUrl(QStringLiteral("navy"), slot);
 }
 

@@ -15,27 +15,26 @@ namespace vel {
 class ClockTimer;
 
 // The brand's periodic refresh (every 300 s) and the listeners of the logo
-// views.
+// views. The composition root owns the till's one; the start-up starts it.
 class PlatformBranding : public QObject {
   Q_OBJECT
  public:
   static constexpr qint64 kRefreshPeriodMs = 300000;
-  static PlatformBranding& instance();
+  explicit PlatformBranding(QObject* parent = nullptr) : QObject(parent) {}
 
   // Started by the start-up without waiting; later calls do nothing.
-  static QCoro::Task<void> start();
-  static void dispose();
+  QCoro::Task<void> start();
+  void dispose();
   bool isStarted() const { return started_; }
   int version() const { return BrandingRepository::instance().version(); }
   QString preset() const { return BrandingRepository::instance().preset(); }
   // variants["navy"][slot] when a non-empty text.
-  std::optional<QString> remoteUrl(BrandSlot slot) const;
+  static std::optional<QString> remoteUrl(BrandSlot slot);
 
  signals:
   void changed();
 
  private:
-  PlatformBranding();
   void startOnce();
   void stop();
   bool started_ = false;

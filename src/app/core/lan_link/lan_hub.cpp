@@ -15,11 +15,6 @@ std::optional<QString> lanHubTrimmed(const std::optional<QString>& v) {
 
 }  // namespace
 
-LanHub& LanHub::instance() {
-  static LanHub hub;
-  return hub;
-}
-
 bool LanHub::kitchenSwitchOn() {
   try {
     return StoreCapabilities::instance().kdsEnabled() && VerticalGate::kitchenEnabled();

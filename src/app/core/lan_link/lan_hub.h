@@ -1,6 +1,7 @@
 #pragma once
 // The till-side LAN hub for kitchen screens (least form: its kitchen switch
-// and the table names its tickets carry).
+// and the table names its tickets carry). The composition root owns the
+// till's one; the live cart notes its tables through the cart's ports.
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
@@ -20,8 +21,6 @@ class LanHub {
  public:
   static constexpr int kMaxTableNames = 500;
 
-  static LanHub& instance();
-
   // Kitchen tickets are served only while the "kds" capability and the
   // KITCHEN module are both enabled; any failure counts as off.
   static bool kitchenSwitchOn();
@@ -34,11 +33,7 @@ class LanHub {
   // The names noted for the table; none when it was never noted.
   std::optional<LanTableNames> tableNames(const QString& tableId) const;
 
-  // Forgets every noted table.
-  void clearTableNames() { tableNames_.clear(); }
-
  private:
-  LanHub() = default;
   QHash<QString, LanTableNames> tableNames_;
 };
 

@@ -4,11 +4,6 @@
 
 namespace vel {
 
-ScaleService& ScaleService::instance() {
-  static ScaleService service;
-  return service;
-}
-
 QCoro::Task<void> ScaleService::init() { co_return; }
 
 }  // namespace vel

@@ -10,11 +10,6 @@
 namespace vel {
 namespace {
 
-SessionKeepAlive*& keepAliveSlot() {
-  static SessionKeepAlive* s = nullptr;
-  return s;
-}
-
 QCoro::Task<void> renewQuietly() {
   try {
     co_await HttpHelper::refreshSessionQuietly();
@@ -24,16 +19,6 @@ QCoro::Task<void> renewQuietly() {
 }
 
 }  // namespace
-
-SessionKeepAlive& SessionKeepAlive::instance() {
-  if (!keepAliveSlot()) keepAliveSlot() = new SessionKeepAlive();
-  return *keepAliveSlot();
-}
-
-void SessionKeepAlive::resetForTesting() {
-  delete keepAliveSlot();
-  keepAliveSlot() = nullptr;
-}
 
 void SessionKeepAlive::start() {
   if (started_) return;

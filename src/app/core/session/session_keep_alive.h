@@ -3,6 +3,7 @@
 // renewed quietly at start, every six hours and whenever the application
 // returns to the foreground; each call renews only when the token expires
 // within a day (HttpHelper::refreshSessionQuietly), so most send nothing.
+// The composition root owns the till's one and starts it with the root view.
 #include <QtCore/QObject>
 
 namespace vel {
@@ -15,18 +16,14 @@ class SessionKeepAlive : public QObject {
  public:
   static constexpr qint64 kPeriodMs = 21'600'000;
 
-  static SessionKeepAlive& instance();
-  // Once per process; later calls do nothing.
+  explicit SessionKeepAlive(QObject* parent = nullptr) : QObject(parent) {}
+  // Once per keep-alive; later calls do nothing.
   void start();
   bool isStarted() const { return started_; }
   // The application came back to the foreground.
   void onResumed();
 
-  // A fresh, stopped instance; for tests.
-  static void resetForTesting();
-
  private:
-  SessionKeepAlive() = default;
   void renew();
 
   bool started_ = false;

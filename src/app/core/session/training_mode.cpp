@@ -1,58 +1,31 @@
 #include "core/session/training_mode.h"
 
-#include <QtQml/QJSEngine>
+#include <limits>
 
 #include "core/helpers/cache_helper.h"
 
 namespace vel {
-namespace {
 
-TrainingMode*& trainingSlot() {
-  static TrainingMode* s = nullptr;
-  return s;
-}
-
-}  // namespace
-
-TrainingMode& TrainingMode::instance() {
-  if (!trainingSlot()) trainingSlot() = new TrainingMode();
-  return *trainingSlot();
-}
-
-TrainingMode* TrainingMode::create(QQmlEngine*, QJSEngine*) {
-  auto* mode = &instance();
-  QJSEngine::setObjectOwnership(mode, QJSEngine::CppOwnership);
-  return mode;
-}
-
-void TrainingMode::resetForTesting() {
-  delete trainingSlot();
-  trainingSlot() = nullptr;
-}
-
-bool TrainingMode::enabled() {
+bool TrainingMode::isOn() {
   if (!enabled_) enabled_ = CacheHelper::getDataBool(kModeKey).value_or(false);
   return *enabled_;
 }
 
-bool TrainingMode::isOn() { return instance().enabled(); }
-
 QFuture<bool> TrainingMode::set(bool on) {
-  auto& self = instance();
-  const bool changed = self.enabled() != on;
-  self.enabled_ = on;
-  if (changed) emit self.enabledChanged();
+  const bool changed = isOn() != on;
+  enabled_ = on;
+  if (changed) emit enabledChanged();
   return CacheHelper::putBool(kModeKey, on);
 }
 
-int TrainingMode::practiceCount() {
+int TrainingMode::practiceCount() const {
   const auto n = CacheHelper::getDataInt(kCountKey);
   return n && *n > 0 && *n < std::numeric_limits<int>::max() ? int(*n) : 0;
 }
 
 QFuture<bool> TrainingMode::recordPracticeOrder() {
   auto done = CacheHelper::putInt(kCountKey, qint64(practiceCount()) + 1);
-  emit instance().practiceCountChanged();
+  emit practiceCountChanged();
   return done;
 }
 

@@ -1,20 +1,17 @@
 #pragma once
 // Practice sales on the real till: while on, placing an order only counts a
 // practice order. The state survives restarts ("pos_training_mode_v1"); the
-// practice counter is "pos_training_orders_v1".
+// practice counter is "pos_training_orders_v1". The composition root owns the
+// till's one (QML: TrainingMode); the placement and the pay screen ask it.
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
-#include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
+#include <optional>
 
 namespace vel {
 
 class TrainingMode : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(bool enabled READ isOn NOTIFY enabledChanged)
   Q_PROPERTY(int practiceCount READ practiceCount NOTIFY practiceCountChanged)
 
@@ -22,26 +19,21 @@ class TrainingMode : public QObject {
   static inline const QString kModeKey = QStringLiteral("pos_training_mode_v1");
   static inline const QString kCountKey = QStringLiteral("pos_training_orders_v1");
 
-  static TrainingMode& instance();
-  static TrainingMode* create(QQmlEngine*, QJSEngine*);
+  // Reads the stored state on first use.
+  explicit TrainingMode(QObject* parent = nullptr) : QObject(parent) {}
 
-  static bool isOn();
+  bool isOn();
   // Listeners are told at once; the future completes when stored.
-  static QFuture<bool> set(bool on);
+  QFuture<bool> set(bool on);
   Q_INVOKABLE void setEnabled(bool on) { set(on); }
-  static int practiceCount();
-  static QFuture<bool> recordPracticeOrder();
-
-  static void resetForTesting();
+  int practiceCount() const;
+  QFuture<bool> recordPracticeOrder();
 
  signals:
   void enabledChanged();
   void practiceCountChanged();
 
  private:
-  TrainingMode() = default;
-  bool enabled();
-
   std::optional<bool> enabled_;
 };
 

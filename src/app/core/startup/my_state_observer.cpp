@@ -9,11 +9,6 @@ Q_LOGGING_CATEGORY(lcState, "vel.state", QtWarningMsg)
 const char* nameOf(CubitBase* c) { return c ? c->metaObject()->className() : "?"; }
 }  // namespace
 
-MyStateObserver& MyStateObserver::instance() {
-  static MyStateObserver observer;
-  return observer;
-}
-
 void MyStateObserver::onCreate(CubitBase* c) { qCDebug(lcState, "create %s", nameOf(c)); }
 void MyStateObserver::onChange(CubitBase* c) { qCDebug(lcState, "change %s", nameOf(c)); }
 void MyStateObserver::onError(CubitBase* c, const QString&) { qCDebug(lcState, "error %s", nameOf(c)); }

@@ -183,7 +183,7 @@ Item {
 }
 
 TEST_F(KitUiTest, LoadingOverlayTakesTapsAndKeysUntilLetGoThenGivesTheFocusBack) {
-  LoadingOverlay::resetForTesting();
+  LoadingOverlay overlay;
   load(R"(import QtQuick
 import Velmora
 LoadingOverlayHost {
@@ -196,6 +196,7 @@ LoadingOverlayHost {
     }
     TextInput { objectName: "pageField"; y: 200; width: 200; height: 40 }
 })");
+  view->rootObject()->setProperty("overlay", QVariant::fromValue<QObject*>(&overlay));
   click("pageButton");
   EXPECT_EQ(rootProp("taps").toInt(), 1);
   QQuickItem* field = waitFor("pageField");
@@ -204,14 +205,14 @@ LoadingOverlayHost {
   QTest::keyClick(view.get(), Qt::Key_A);
   EXPECT_EQ(field->property("text").toString(), "a");
 
-  LoadingOverlay::instance().show();
+  overlay.show();
   ASSERT_TRUE(waitFor("loadingOverlay.spinner"));
   QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(100, 50));
   QTest::keyClick(view.get(), Qt::Key_B);
   EXPECT_EQ(rootProp("taps").toInt(), 1);
   EXPECT_EQ(field->property("text").toString(), "a");
 
-  LoadingOverlay::instance().hide();
+  overlay.hide();
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("loadingOverlay"); }));
   EXPECT_TRUE(field->hasActiveFocus());
   QTest::keyClick(view.get(), Qt::Key_C);

@@ -3,6 +3,9 @@
 // offscreen against the fake back end, and drawn for review.
 #include "pin_views_fixture.h"
 
+#include <QQuickItem>
+#include <QQuickView>
+
 #include "core/session/training_mode.h"
 #include "core/routes/forced_password_change_args.h"
 #include "features/auth/presentation/pin_views/view_presenter.h"
@@ -194,9 +197,17 @@ TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
   services.productsLoaded = [] { return true; };
   services.hasConfiguredPrinter = []() -> QCoro::Task<bool> { co_return true; };
   services.notificationsGranted = []() -> QCoro::Task<bool> { co_return false; };
-  QCoro::waitFor(SetupChecklist::activate());
+  SetupChecklist checklist;
+  QCoro::waitFor(checklist.activate());
   ASSERT_TRUE(SetupChecklist::isActive());
-  load("SetupChecklistCard { width: parent.width - 32; x: 16; y: 16 }", {1000, 420});
+  load("SetupChecklistCard { objectName: \"checklistCard\"; width: parent.width - 32; x: 16; y: 16 }", {1000, 420});
+  // The card follows the till's checklist, as the root gives it.
+  ASSERT_TRUE(view && view->rootObject());
+  auto* cardHost = view->rootObject()->findChild<QObject*>(QStringLiteral("checklistCard"));
+  ASSERT_TRUE(cardHost);
+  auto* vm = cardHost->property("vm").value<QObject*>();
+  ASSERT_TRUE(vm);
+  vm->setProperty("checklist", QVariant::fromValue<QObject*>(&checklist));
   ASSERT_TRUE(waitFor("setup.checklist"));
   ASSERT_TRUE(vtest::waitUntil([&] { return text("setup.checklist.count").contains("2/4"); }));
   EXPECT_TRUE(find("setup.checklist.practice"));

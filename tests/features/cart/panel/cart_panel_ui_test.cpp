@@ -22,6 +22,7 @@
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "features/orders/data/parked_cart_store.h"
+#include "features/orders/domain/live_cart.h"
 #include "parked_cart_routes.h"
 #include "cart_panel_fixture.h"
 #include "qml_view_host.h"
@@ -276,6 +277,13 @@ TEST_F(CartPanelUiTest, WithThePayScreenOpenThePanelRestsAndOffersTheWayBack)
 // nothing is parked, shown once a cart is parked, also with a cart open.
 TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
 {
+  // The chip counts the till's parked carts: this test's store, in the
+  // context for as long as the test runs.
+  vel::ParkedCartStore parkedCarts;
+  struct InstalledFor {
+    explicit InstalledFor(vel::ParkedCartStore& store) { vel::ParkedCartsContext::install({.store = &store}); }
+    ~InstalledFor() { vel::ParkedCartsContext::install({}); }
+  } installed{parkedCarts};
   loadPanel();
   (void)vtest::settledGrab(view.get());
   EXPECT_FALSE(find("parked-carts-chip")) << "nothing is parked: hidden";
@@ -286,7 +294,7 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   const vel::SelectedOrderModel parked({cpanel::line("5")});
   ASSERT_EQ(vtest::resultOf([&] {
-              return vel::ParkedCartStore::instance().park(std::nullopt, QStringLiteral("A1"), 1, parked, 0);
+              return parkedCarts.park(std::nullopt, QStringLiteral("A1"), 1, parked, 0);
             }),
             vel::ParkResult::parked);
   cart.selectOrder(cpanel::line("1"));

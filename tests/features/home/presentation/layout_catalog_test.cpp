@@ -45,7 +45,6 @@ class LayoutCatalogTest : public ::testing::Test {
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       CacheHelper::putString(k, v).waitForFinished();
-    MenuCatalogRepo::instance().clearMemory();
     LayoutServices services;
     services.cart = &cart;
     layout = std::make_unique<LayoutCubit>(std::move(services));
@@ -54,7 +53,6 @@ class LayoutCatalogTest : public ::testing::Test {
   {
     layout.reset();
     vtest::drainEvents();
-    MenuCatalogRepo::instance().clearMemory();
     HttpHelper::resetForTesting();
   }
   QStringList shownFor(int mode, bool refresh)
@@ -109,7 +107,7 @@ TEST_F(LayoutCatalogTest, AvailabilityPatchesOutliveAReload)
   EXPECT_EQ(p1()->stockStatus, QStringLiteral("sold_out_today"));
   EXPECT_EQ(p1()->resumeAt, QStringLiteral("2026-12-17T06:00:00Z"));
 
-  MenuCatalogRepo::instance().clearMemory();
+  layout->catalogRepo().clearMemory();
   shownFor(1, true);
   ASSERT_TRUE(p1());
   EXPECT_EQ(p1()->isAvailable, false) << "a fresh list gets the latest record again";

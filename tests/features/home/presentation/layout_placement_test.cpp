@@ -71,7 +71,6 @@ class LayoutPlacementTest : public ::testing::Test {
   {
     vtest::drainEvents();
     layout.reset();
-    TrainingMode::resetForTesting();
     StoreSyncOnly::resetForTesting();
     HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
@@ -92,6 +91,7 @@ class LayoutPlacementTest : public ::testing::Test {
     services.cardPayments = cards;
     services.courses = std::make_shared<NoLaterCourseHolds>();
     services.cart = &cart;
+    services.training = &training;
     layout = std::make_unique<LayoutCubit>(std::move(services));
   }
 
@@ -127,6 +127,8 @@ class LayoutPlacementTest : public ::testing::Test {
   OrderModelRepoImpl repoImpl;
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
+  // The till's training mode, as the root hands it to the placement.
+  TrainingMode training;
   int keys = 0;
   std::unique_ptr<LayoutCubit> layout;
 };
@@ -344,11 +346,11 @@ TEST_F(LayoutPlacementTest, ADeliveryNeedsAnAddressAndRealCoordinates)
 
 TEST_F(LayoutPlacementTest, TrainingModeAndAPausedStoreSendNothing)
 {
-  TrainingMode::set(true).waitForFinished();
+  training.set(true).waitForFinished();
   backend.stop();  // even offline
   EXPECT_EQ(place(sale())->kind, LayoutStateKind::createOrderTrainingDone);
-  EXPECT_EQ(TrainingMode::practiceCount(), 1);
-  TrainingMode::set(false).waitForFinished();
+  EXPECT_EQ(training.practiceCount(), 1);
+  training.set(false).waitForFinished();
   ASSERT_TRUE(backend.start());
   ASSERT_TRUE(StoreSyncOnly::markFrom(Json{{"code", "store_sync_only"}}));
   const auto paused = place(sale());

@@ -28,7 +28,7 @@ class ParkedSheetUiTest : public ParkedFixture {
     AppFonts::registerAppFonts();
     PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
-    ParkedCartsContext::install({&cart.liveCart(), &sell, &tables, &saver});
+    ParkedCartsContext::install({&cart.liveCart(), &sell, &tables, &saver, &parkedCarts});
   }
   void TearDown() override
   {
@@ -64,6 +64,8 @@ class ParkedSheetUiTest : public ParkedFixture {
   TestSell sell;
   TestTables tables;
   CartAutosaver saver{cart, sell};
+  // The till's parked carts, as the root gives them to the sheet.
+  ParkedCartStore parkedCarts;
   std::unique_ptr<QQuickView> view;
 };
 

@@ -3,15 +3,17 @@ import QtQuick.Controls
 import QtQuick.Window
 import Velmora.Core
 
-// Hosts the app-wide loading overlay over the page it wraps: while
-// LoadingOverlay is held, a dimmed barrier with the app's spinner covers the
-// page and takes its taps, wheel and keys, so nothing is started twice while
-// the work runs. `shown` may be bound instead, for a host of its own.
+// Hosts the app-wide loading overlay over the page it wraps: while the
+// `overlay` it is given (the app shell gives the till's LoadingOverlay) is
+// held, a dimmed barrier with the app's spinner covers the page and takes its
+// taps, wheel and keys, so nothing is started twice while the work runs.
+// `shown` may be bound instead, for a host of its own.
 Item {
     id: host
     objectName: "loadingOverlayHost"
     default property alias content: holder.data
-    property bool shown: LoadingOverlay.visible
+    property QtObject overlay: null
+    property bool shown: overlay ? overlay.visible : false
 
     Item {
         id: holder

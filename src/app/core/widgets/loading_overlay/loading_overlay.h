@@ -2,24 +2,18 @@
 // The app-wide loading overlay: while some work holds it, the host around
 // every page covers the page with a dimmed barrier and a spinner and takes
 // its taps and keys. Holds are counted, so two pieces of work that overlap
-// keep it up until the last of them lets go.
+// keep it up until the last of them lets go. The composition root owns the
+// till's one; the app shell's host reads it as LoadingOverlay.
 #include <QtCore/QObject>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
 class LoadingOverlay : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
 
  public:
-  static LoadingOverlay& instance();
-  static LoadingOverlay* create(QQmlEngine*, QJSEngine*);
+  explicit LoadingOverlay(QObject* parent = nullptr) : QObject(parent) {}
 
   bool visible() const { return holds_ > 0; }
   int holds() const { return holds_; }
@@ -30,13 +24,10 @@ class LoadingOverlay : public QObject {
   // Drops every hold (the session ends, the page behind is gone).
   Q_INVOKABLE void hideAll();
 
-  static void resetForTesting();
-
  signals:
   void visibleChanged();
 
  private:
-  LoadingOverlay() = default;
   void setHolds(int holds);
   int holds_ = 0;
 };
@@ -44,10 +35,13 @@ class LoadingOverlay : public QObject {
 // Holds the overlay for the life of the scope.
 class LoadingOverlayHold {
  public:
-  LoadingOverlayHold() { LoadingOverlay::instance().show(); }
-  ~LoadingOverlayHold() { LoadingOverlay::instance().hide(); }
+  explicit LoadingOverlayHold(LoadingOverlay& overlay) : overlay_(overlay) { overlay_.show(); }
+  ~LoadingOverlayHold() { overlay_.hide(); }
   LoadingOverlayHold(const LoadingOverlayHold&) = delete;
   LoadingOverlayHold& operator=(const LoadingOverlayHold&) = delete;
+
+ private:
+  LoadingOverlay& overlay_;
 };
 
 }  // namespace vel

@@ -30,7 +30,9 @@ void detach(QCoro::Task<void> task) { (void)task; }
 }  // namespace
 
 LoginCubit::LoginCubit(LoginRepo* repo, QObject* parent)
-    : Cubit(LoginState{}, parent), repo_(repo ? repo : &LoginRepoImpl::instance())
+    : Cubit(LoginState{}, parent),
+      ownRepo_(repo ? nullptr : std::make_unique<LoginRepoImpl>()),
+      repo_(repo ? repo : ownRepo_.get())
 {
   storeCode = CacheHelper::getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
   employeeMode_ = CacheHelper::getDataString(kModeKey) != QStringLiteral("email");

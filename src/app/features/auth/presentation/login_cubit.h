@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/state/cubit.h"
@@ -33,6 +34,7 @@ class LoginCubit : public Cubit<LoginState> {
  public:
   using DeviceFactsSource = std::function<QCoro::Task<std::optional<DeviceFacts>>()>;
 
+  // Without a repository it signs in through one of its own.
   explicit LoginCubit(LoginRepo* repo = nullptr, QObject* parent = nullptr);
 
   QString email, password, storeCode, employeeCode, pin;
@@ -60,6 +62,7 @@ class LoginCubit : public Cubit<LoginState> {
   QCoro::Task<void> handleFailure(AuthError error);
   void emitKind(LoginState::Kind kind, AuthError error = {}, QString e = {}, QString p = {});
 
+  std::unique_ptr<LoginRepo> ownRepo_;
   LoginRepo* repo_;
   bool employeeMode_ = true;
   bool phoneCodeSignIn_ = false;

@@ -7,6 +7,7 @@
 #include "features/home/presentation/placement_report.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/data/product_catalog_index.h"
 #include "features/orders/domain/order_placement.h"
 
 namespace vel {
@@ -35,7 +36,9 @@ bool LayoutState::isShellQuiet() const {
 }
 
 LayoutCubit::LayoutCubit(LayoutServices services, QObject* parent)
-    : Cubit(LayoutCubitState{}, parent), services_(std::move(services)) {}
+    : Cubit(LayoutCubitState{}, parent),
+      services_(std::move(services)),
+      catalog_(std::make_shared<MenuCatalogRepo>(ProductCatalogIndex::instance())) {}
 
 LayoutCubit::~LayoutCubit() = default;
 
@@ -173,7 +176,7 @@ void LayoutCubit::resetAccountScopedState() {
   productsModel_.reset();
   loadedScope_.reset();
   visibleProducts_ = MenuList();
-  MenuCatalogRepo::instance().clearMemory();
+  catalog_->clearMemory();
   LargeCatalog::shared()->clearMemory();
   largeCatalogShown_ = false;
   largeVisible_.reset();

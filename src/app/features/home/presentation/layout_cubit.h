@@ -33,11 +33,13 @@ class CardPaymentBinding;
 class KitchenAutoTicket;
 class LargeProductsView;
 class LaterCourseHolds;
+class MenuCatalogRepo;
 class NetStatus;
 class OfflineOrderStore;
 class OrderDetailsCubit;
 class OrderPlacement;
 class RiskEventQueue;
+class TrainingMode;
 struct PlacementReport;
 
 // The kinds of state the holder emits (its LayoutState family).
@@ -126,9 +128,11 @@ struct LayoutServices {
   std::shared_ptr<CardPaymentBinding> cardPayments;
   std::shared_ptr<LaterCourseHolds> courses;
   // The root's services; the holder may outlive them and then does without
-  // (no link check: online; no risk queue: no audit event).
+  // (no link check: online; no risk queue: no audit event; no training
+  // mode: real sales).
   QPointer<NetStatus> net;
   QPointer<RiskEventQueue> riskEvents;
+  QPointer<TrainingMode> training;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
 };
@@ -144,7 +148,9 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   Q_PROPERTY(QString paymentNote READ paymentNote WRITE setPaymentNote NOTIFY stateChanged)
 
  public:
+  // Makes its own menu repository over the till's product code index.
   explicit LayoutCubit(LayoutServices services, QObject* parent = nullptr);
+  MenuCatalogRepo& catalogRepo() { return *catalog_; }
   ~LayoutCubit() override;
 
   // ---- Pane, modes and payment fields (layout_cubit.cpp) ----
@@ -248,6 +254,8 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);
 
   LayoutServices services_;
+  // The menu lists this holder shows; shared with a fetch still running.
+  std::shared_ptr<MenuCatalogRepo> catalog_;
   std::vector<SelectOrderProductModel> cartLines_;
   Decimal cartTotal_;
 

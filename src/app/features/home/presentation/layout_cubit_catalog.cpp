@@ -56,7 +56,7 @@ QCoro::Task<void> LayoutCubit::products(QString query, int mode, bool refresh) {
 }
 
 void LayoutCubit::showProducts(const QString& scope, bool channelFilter) {
-  MenuCatalogRepo& repo = MenuCatalogRepo::instance();
+  MenuCatalogRepo& repo = *catalog_;
   const auto list = repo.productsFor(scope);
   if (!list) return;
   MenuList shown = filterChannel(*list, channelFilter);
@@ -84,7 +84,9 @@ void LayoutCubit::applyMenuFilter() {
 
 QCoro::Task<void> LayoutCubit::runProducts(QPointer<LayoutCubit> self, QString query, int mode, bool refresh) {
   if (!self) co_return;
-  MenuCatalogRepo& repo = MenuCatalogRepo::instance();
+  // Held to the end: a holder that goes mid-fetch leaves the fetch its repository.
+  const std::shared_ptr<MenuCatalogRepo> held = self->catalog_;
+  MenuCatalogRepo& repo = *held;
   self->largeCatalogShown_ = false;
   self->largeVisible_.reset();
   const QString trimmed = query.trimmed();

@@ -125,8 +125,8 @@ QCoro::Task<std::optional<LayoutState>> LayoutCubit::runCreateOrder(QPointer<Lay
                                                                     bool awaitKitchen, std::shared_ptr<Submission> sub) {
   if (!self || self->isPlacingOrder()) co_return std::nullopt;
   const bool arabic = Keys::apiAcceptLanguage() == u"ar";
-  if (TrainingMode::isOn()) {
-    co_await TrainingMode::recordPracticeOrder();
+  if (const QPointer<TrainingMode> training = self->services_.training; training && training->isOn()) {
+    co_await training->recordPracticeOrder();
     if (!self) co_return std::nullopt;
     self->emitLayout(LayoutStateKind::createOrderTrainingDone);
     co_return self->state().last;

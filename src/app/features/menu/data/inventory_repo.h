@@ -1,7 +1,8 @@
 #pragma once
 // Catalog and stock requests.
-// Small form: the interface the locator hands out and its process-wide
-// implementation; the operations arrive with the feature that owns them.
+// Small form: the interface the locator hands out and the implementation
+// its registration makes; the operations arrive with the feature that owns
+// them.
 
 namespace vel {
 
@@ -10,15 +11,6 @@ class InventoryRepo {
   virtual ~InventoryRepo() = default;
 };
 
-class InventoryRepoImpl final : public InventoryRepo {
- public:
-  static InventoryRepoImpl& instance() {
-    static InventoryRepoImpl repo;
-    return repo;
-  }
-
- private:
-  InventoryRepoImpl() = default;
-};
+class InventoryRepoImpl final : public InventoryRepo {};
 
 }  // namespace vel

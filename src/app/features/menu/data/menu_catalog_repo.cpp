@@ -70,12 +70,6 @@ MenuCatalogRepo::MenuCatalogRepo(ProductCatalogIndex& index, QString dir, QObjec
 
 MenuCatalogRepo::~MenuCatalogRepo() { writer_->waitForDone(); }
 
-MenuCatalogRepo& MenuCatalogRepo::instance()
-{
-  static MenuCatalogRepo repo(ProductCatalogIndex::instance());
-  return repo;
-}
-
 QString MenuCatalogRepo::scopeFor(int channelFlag)
 {
   const QString lang = CacheHelper::getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar"));

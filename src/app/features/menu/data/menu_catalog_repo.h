@@ -40,9 +40,6 @@ class MenuCatalogRepo : public QObject {
   explicit MenuCatalogRepo(ProductCatalogIndex& index, QString dir = {}, QObject* parent = nullptr);
   ~MenuCatalogRepo() override;
 
-  // The process-wide repository, made on first use, feeding the process-wide index.
-  static MenuCatalogRepo& instance();
-
   // store id | branch id | channel flag (0 counter, 1 delivery) | language.
   static QString scopeFor(int channelFlag);
 

@@ -1,5 +1,7 @@
 #include "features/onboarding/domain/setup_checklist.h"
 
+#include <QtCore/QPointer>
+
 #include <QCoroFuture>
 #include <QCoroTask>
 
@@ -18,12 +20,6 @@ std::optional<QString> setupChecklistStore()
 bool flag(const QString& name) { return CacheHelper::getDataBool(SetupChecklist::key(name)).value_or(false); }
 }  // namespace
 
-SetupChecklist& SetupChecklist::instance()
-{
-  static SetupChecklist c;
-  return c;
-}
-
 QString SetupChecklist::key(const QString& flagName)
 {
   return QStringLiteral("setup_checklist_") + flagName + QLatin1Char('_') + setupChecklistStore().value_or(QStringLiteral("-"));
@@ -31,28 +27,31 @@ QString SetupChecklist::key(const QString& flagName)
 
 void SetupChecklist::raise()
 {
-  ++instance().changes_;
-  emit instance().changed();
+  ++changes_;
+  emit changed();
 }
 
 QCoro::Task<void> SetupChecklist::activate()
 {
   if (!setupChecklistStore() || flag(QStringLiteral("active"))) co_return;
+  const QPointer<SetupChecklist> self(this);
   co_await CacheHelper::putBool(key(QStringLiteral("active")), true);
-  raise();
+  if (self) self->raise();
 }
 
 QCoro::Task<void> SetupChecklist::close()
 {
+  const QPointer<SetupChecklist> self(this);
   co_await CacheHelper::putBool(key(QStringLiteral("closed")), true);
-  raise();
+  if (self) self->raise();
 }
 
 QCoro::Task<void> SetupChecklist::markFirstSale()
 {
   if (!setupChecklistStore() || flag(QStringLiteral("first_sale"))) co_return;
+  const QPointer<SetupChecklist> self(this);
   co_await CacheHelper::putBool(key(QStringLiteral("first_sale")), true);
-  raise();
+  if (self) self->raise();
 }
 
 bool SetupChecklist::isActive()

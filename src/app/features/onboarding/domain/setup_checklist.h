@@ -1,6 +1,8 @@
 #pragma once
 // The setup checklist of a store that has just started, kept per store in
-// boolean preferences "setup_checklist_<flag>_<store id>".
+// boolean preferences "setup_checklist_<flag>_<store id>". The composition
+// root owns the till's one (QML: SetupChecklist), whose change counter the
+// card follows; the statics only read the preferences.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -13,26 +15,24 @@ class SetupChecklist : public QObject {
   Q_PROPERTY(int changes READ changes NOTIFY changed)
 
  public:
-  static SetupChecklist& instance();
+  explicit SetupChecklist(QObject* parent = nullptr) : QObject(parent) {}
 
   // "setup_checklist_" + flag + "_" + store id ("-" without a store).
   static QString key(const QString& flag);
-  static QCoro::Task<void> activate();
-  static QCoro::Task<void> close();
-  static QCoro::Task<void> markFirstSale();
+  QCoro::Task<void> activate();
+  QCoro::Task<void> close();
+  QCoro::Task<void> markFirstSale();
   static bool isActive();
   static bool firstSaleDone();
   // Raises `changes` (a finished practice sale, the training mode switched on).
-  static void raise();
+  Q_INVOKABLE void raise();
 
   int changes() const { return changes_; }
-  void resetForTesting() { changes_ = 0; }
 
  signals:
   void changed();
 
  private:
-  SetupChecklist() = default;
   int changes_ = 0;
 };
 

@@ -2,11 +2,11 @@ import QtQuick
 import Velmora
 
 // Above the products while training mode is on: the message and a turn-off
-// button; takes no space while off. Follows TrainingMode unless `on` is
-// set; the button turns the mode off.
+// button; takes no space while off. Follows the till's TrainingMode unless
+// `on` is set; the button turns the mode off.
 Rectangle {
     id: strip
-    property bool on: TrainingMode.enabled
+    property bool on: TrainingMode ? TrainingMode.enabled : false
     signal turnOff()
     objectName: "trainingModeStrip"
     visible: on
@@ -41,7 +41,12 @@ Rectangle {
             variant: "outline"
             label: Tr.t("training.stripOff")
             anchors.verticalCenter: parent.verticalCenter
-            onClicked: { TrainingStripActions.turnOff(); strip.turnOff() }
+            onClicked: {
+                // The mode takes the value at once; the checklist redraws after it.
+                if (TrainingMode) TrainingMode.setEnabled(false)
+                if (SetupChecklist) SetupChecklist.raise()
+                strip.turnOff()
+            }
         }
     }
 }

@@ -372,12 +372,6 @@ Json ParkedCart::wireForm() const
 
 ParkedCartStore::ParkedCartStore(QObject* parent) : QObject(parent) {}
 
-ParkedCartStore& ParkedCartStore::instance()
-{
-  static ParkedCartStore store;
-  return store;
-}
-
 std::optional<QString> ParkedCartStore::storeId()
 {
   const auto user = CachingData::instance().getCachedUserData();

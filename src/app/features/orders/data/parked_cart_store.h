@@ -80,8 +80,8 @@ class ParkedCartStore : public QObject {
   static inline const QString kLocalKey = QStringLiteral("pos_parked_carts_v1");
   static constexpr int kLocalCap = 20;
 
+  // The composition root owns the till's one.
   explicit ParkedCartStore(QObject* parent = nullptr);
-  static ParkedCartStore& instance();
 
   // The "id" of the cached signed-in user's store; nothing without one.
   static std::optional<QString> storeId();

@@ -63,15 +63,17 @@ class TableService {
 };
 
 class CartAutosaver;
+class ParkedCartStore;
 
 // The till's holders, installed once by the composition root, for the views
-// that QML creates.
+// that QML creates; the parked carts are the root's store.
 struct ParkedCartsContext {
   LiveCart* cart = nullptr;
   SellScreen* sell = nullptr;
   TableService* tables = nullptr;
   CartAutosaver* autosaver = nullptr;
-  bool complete() const { return cart && sell && tables && autosaver; }
+  ParkedCartStore* store = nullptr;
+  bool complete() const { return cart && sell && tables && autosaver && store; }
 
   static const ParkedCartsContext& app();
   static void install(ParkedCartsContext context);

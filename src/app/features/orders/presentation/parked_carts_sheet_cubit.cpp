@@ -10,7 +10,7 @@
 namespace vel {
 
 ParkedCartsSheetCubit::ParkedCartsSheetCubit(QObject* parent)
-    : ParkedCartsSheetCubit(ParkedCartStore::instance(), *ParkedCartsContext::app().cart,
+    : ParkedCartsSheetCubit(*ParkedCartsContext::app().store, *ParkedCartsContext::app().cart,
                             *ParkedCartsContext::app().sell, parent)
 {
 }
@@ -110,8 +110,12 @@ QCoro::Task<void> ParkedCartsSheetCubit::removeCart(QString id)
 
 // ---- the chip ----
 
-ParkedCartsChipModel::ParkedCartsChipModel(QObject* parent) : ParkedCartsChipModel(ParkedCartStore::instance(), parent)
+ParkedCartsChipModel::ParkedCartsChipModel(QObject* parent)
+    : QObject(parent), store_(ParkedCartsContext::app().store), timer_(this)
 {
+  if (store_) connect(store_, &ParkedCartStore::countChanged, this, &ParkedCartsChipModel::countChanged);
+  timer_.setInterval(kReloadMs);
+  connect(&timer_, &ClockTimer::timeout, this, [this] { loadNow(); });
 }
 
 ParkedCartsChipModel::ParkedCartsChipModel(ParkedCartStore& store, QObject* parent)
@@ -129,6 +133,7 @@ QString ParkedCartsChipModel::text() const
 
 void ParkedCartsChipModel::start()
 {
+  if (!store_) return;
   store_->refreshCount();
   loadNow();
   timer_.start();
@@ -136,8 +141,9 @@ void ParkedCartsChipModel::start()
 
 void ParkedCartsChipModel::loadNow()
 {
-  // The store outlives the chip; the count it learns is what the chip shows.
-  [](ParkedCartStore* store) -> QCoro::Task<void> { co_await store->load(); }(store_);
+  // The count the store learns is what the chip shows.
+  if (!store_) return;
+  [](ParkedCartStore* store) -> QCoro::Task<void> { co_await store->load(); }(store_.data());
 }
 
 }  // namespace vel

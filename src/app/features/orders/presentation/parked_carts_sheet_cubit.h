@@ -82,10 +82,11 @@ class ParkedCartsChipModel : public QObject {
  public:
   static constexpr qint64 kReloadMs = 60'000;
 
+  // On the till's store (QML); without one it counts nothing.
   explicit ParkedCartsChipModel(QObject* parent = nullptr);
   ParkedCartsChipModel(ParkedCartStore& store, QObject* parent);
 
-  int count() const { return store_->count(); }
+  int count() const { return store_ ? store_->count() : 0; }
   bool shown() const { return count() >= 1; }
   QString text() const;
   bool isReloading() const { return timer_.isActive(); }
@@ -99,7 +100,8 @@ class ParkedCartsChipModel : public QObject {
  private:
   void loadNow();
 
-  ParkedCartStore* store_;
+  // The root's; a chip that outlives it counts nothing.
+  QPointer<ParkedCartStore> store_;
   ClockTimer timer_;
 };
 

@@ -60,19 +60,14 @@ class LoginRepo {
   virtual QCoro::Task<LoginOutcome> login(LoginRequest request) = 0;
 };
 
+// Keeps nothing between calls: the locator's registration makes one, and a
+// sign-in holder given none makes its own.
 class LoginRepoImpl final : public LoginRepo {
  public:
-  static LoginRepoImpl& instance() {
-    static LoginRepoImpl repo;
-    return repo;
-  }
   QCoro::Task<LoginOutcome> login(LoginRequest request) override;
 
   // The request body, keys in the order the back end expects.
   static nlohmann::ordered_json bodyFor(const LoginRequest& request);
-
- private:
-  LoginRepoImpl() = default;
 };
 
 }  // namespace vel

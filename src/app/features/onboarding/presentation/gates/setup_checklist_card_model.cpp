@@ -53,9 +53,6 @@ SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent)
 {
   // Every change of what the card shows redraws the rows with it.
   connect(this, &SetupChecklistCardModel::changed, this, &SetupChecklistCardModel::showRows);
-  connect(&SetupChecklist::instance(), &SetupChecklist::changed, this, [this] { check(); });
-  connect(&TrainingMode::instance(), &TrainingMode::enabledChanged, this, &SetupChecklistCardModel::onRedraw);
-  connect(&TrainingMode::instance(), &TrainingMode::practiceCountChanged, this, &SetupChecklistCardModel::onRedraw);
   connect(&I18n::instance(), &I18n::localeChanged, this, &SetupChecklistCardModel::changed);
   showRows();
   check();
@@ -63,29 +60,57 @@ SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent)
 
 SetupChecklistCardModel::~SetupChecklistCardModel() { alive_ = false; }
 
+void SetupChecklistCardModel::setChecklist(QObject* checklist)
+{
+  auto* given = qobject_cast<SetupChecklist*>(checklist);
+  if (given == checklist_) return;
+  disconnect(checklistFollow_);
+  checklist_ = given;
+  if (given) checklistFollow_ = connect(given, &SetupChecklist::changed, this, [this] { check(); });
+  check();
+}
+
+QObject* SetupChecklistCardModel::training() const { return training_.data(); }
+
+void SetupChecklistCardModel::setTraining(QObject* training)
+{
+  auto* mode = qobject_cast<TrainingMode*>(training);
+  if (mode == training_) return;
+  for (const auto& c : trainingFollows_) disconnect(c);
+  trainingFollows_.clear();
+  training_ = mode;
+  if (mode) {
+    trainingFollows_ << connect(mode, &TrainingMode::enabledChanged, this, &SetupChecklistCardModel::onRedraw);
+    trainingFollows_ << connect(mode, &TrainingMode::practiceCountChanged, this, &SetupChecklistCardModel::onRedraw);
+  }
+  onRedraw();
+}
+
 SetupChecklistProgress SetupChecklistCardModel::progress() const
 {
   SetupChecklistProgress p;
   p.products = services().productsLoaded && services().productsLoaded();
   p.printer = printerDone_;
   p.notifications = alertsDone_;
-  p.practice = TrainingMode::practiceCount() > 0;
+  p.practice = training_ && training_->practiceCount() > 0;
   p.firstSale = SetupChecklist::firstSaleDone();
   return p;
 }
 
 bool SetupChecklistCardModel::shown() const
 {
-  return SetupChecklist::isActive() && !progress().complete() && !closing_;
+  return checklist_ && SetupChecklist::isActive() && !progress().complete() && !closing_;
 }
 
 void SetupChecklistCardModel::onRedraw()
 {
   // Every required step done: nothing shown, and once this frame is drawn
   // the checklist closes for good.
-  if (SetupChecklist::isActive() && progress().complete() && !closing_) {
+  if (checklist_ && SetupChecklist::isActive() && progress().complete() && !closing_) {
     closing_ = true;
-    QTimer::singleShot(0, this, [] { SetupChecklist::close(); });
+    QTimer::singleShot(0, this, [this] {
+      if (checklist_) checklist_->close();
+    });
   }
   emit changed();
 }
@@ -103,7 +128,7 @@ void SetupChecklistCardModel::showRows()
 {
   const bool en = checklistEnglishUi();
   std::vector<SetupChecklistShownRow> out;
-  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), en))
+  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), en))
     out.push_back({r.key, r.done,
                    // In the card's own language, as its other texts.
                    r.optional ? r.label + QStringLiteral(" · ") + setupChecklistCardModelPick(en, "اختياري", "optional")
@@ -122,7 +147,10 @@ QString SetupChecklistCardModel::accessibleText() const
                      : QStringLiteral("جهّز المحل: ") + n + QStringLiteral(" من ") + m;
 }
 
-void SetupChecklistCardModel::hide() { SetupChecklist::close(); }
+void SetupChecklistCardModel::hide()
+{
+  if (checklist_) checklist_->close();
+}
 
 QCoro::Task<void> SetupChecklistCardModel::check()
 {
@@ -149,7 +177,7 @@ QCoro::Task<void> SetupChecklistCardModel::check()
 
 void SetupChecklistCardModel::tapRow(const QString& key)
 {
-  for (const auto& r : setupChecklistRows(progress(), TrainingMode::isOn(), checklistEnglishUi()))
+  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), checklistEnglishUi()))
     if (r.key == key && !r.done && r.hasAction) runAction(key);
 }
 
@@ -167,8 +195,8 @@ QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
       if (services().requestNotifications) co_await services().requestNotifications();
       if (self) co_await check();
     } else if (key == QLatin1String("practice")) {
-      co_await TrainingMode::set(true);
-      SetupChecklist::raise();
+      if (const QPointer<TrainingMode> training = training_) co_await training->set(true);
+      if (self && self->checklist_) self->checklist_->raise();
     }
   } catch (...) {
     reportCaught(u"a setup checklist step");

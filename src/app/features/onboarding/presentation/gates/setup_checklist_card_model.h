@@ -2,7 +2,9 @@
 // The setup checklist card's state: the five rows with their done values,
 // the count of the required ones, and the check of the printer and the
 // notification permission (one at a time; a failure keeps the old answers).
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,6 +16,8 @@
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class TrainingMode;
 
 struct SetupChecklistRow {
   QString key;
@@ -52,6 +56,12 @@ class SetupChecklistCardModel : public QObject {
   Q_PROPERTY(QString hideTip READ hideTip NOTIFY changed)
   Q_PROPERTY(QString accessibleText READ accessibleText NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
+  // The till's TrainingMode (QML gives it); without one the practice row
+  // reads off and counts nothing.
+  Q_PROPERTY(QObject* training READ training WRITE setTraining NOTIFY changed)
+  // The till's SetupChecklist (QML gives it), whose changes the card
+  // follows; without one the card hides and closes nothing.
+  Q_PROPERTY(QObject* checklist READ checklist WRITE setChecklist NOTIFY changed)
 
  public:
   // What the card reads of the rest of the till; each may be left empty
@@ -81,6 +91,10 @@ class SetupChecklistCardModel : public QObject {
   QString hideTip() const;
   QString accessibleText() const;
   bool checking() const { return checking_; }
+  QObject* training() const;
+  void setTraining(QObject* training);
+  QObject* checklist() const { return checklist_.data(); }
+  void setChecklist(QObject* checklist);
   SetupChecklistProgress progress() const;
 
   Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
@@ -104,6 +118,10 @@ class SetupChecklistCardModel : public QObject {
   bool checking_ = false;
   bool closing_ = false;
   bool alive_ = true;
+  QPointer<TrainingMode> training_;
+  QList<QMetaObject::Connection> trainingFollows_;
+  QPointer<SetupChecklist> checklist_;
+  QMetaObject::Connection checklistFollow_;
   ListModel<SetupChecklistShownRow> rows_;
 };
 
