@@ -4,6 +4,8 @@
 // and the total check.
 #include <gtest/gtest.h>
 
+#include <QCoroSignal>
+#include <QCoroTask>
 #include <QTemporaryDir>
 
 #include <deque>
