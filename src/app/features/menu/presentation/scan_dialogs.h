@@ -13,25 +13,6 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-// What a dialog answers with: it calls take() once as it closes (an
-// undefined value when dismissed).
-class ScanDialogReply : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-  Q_INVOKABLE void take(const QVariant& value);
-  bool answered() const { return answered_; }
-  QVariant value() const { return value_; }
-
- signals:
-  void done();
-
- private:
-  bool answered_ = false;
-  QVariant value_;
-};
-
 struct ScanDialogs {
   // The count, or none when cancelled (or with no window to ask in).
   static QCoro::Task<std::optional<int>> confirmQuantity(QPointer<QQuickItem> context, QString name, int proposed);

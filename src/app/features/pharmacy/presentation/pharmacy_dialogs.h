@@ -9,25 +9,6 @@
 
 namespace vel {
 
-// What a dialog answers with: take() once as it closes (undefined when
-// dismissed).
-class PharmacyDialogReply : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-  Q_INVOKABLE void take(const QVariant& value);
-  bool answered() const { return answered_; }
-  QVariant value() const { return value_; }
-
- signals:
-  void done();
-
- private:
-  bool answered_ = false;
-  QVariant value_;
-};
-
 class WindowPharmacyDialogs final : public PharmacyDialogs {
  public:
   QCoro::Task<std::optional<nlohmann::ordered_json>> pickBatch(QPointer<QQuickItem> context,
