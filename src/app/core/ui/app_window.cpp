@@ -1,6 +1,8 @@
 #include "core/ui/app_window.h"
 
 #include <QtCore/QPointer>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
 #include <QtQuick/QQuickWindow>
 
@@ -23,5 +25,14 @@ QQuickWindow* appWindow() {
 }
 
 void setAppWindow(QQuickWindow* window) { chosenWindow() = window; }
+
+QQmlEngine* appWindowEngine() {
+  QQuickWindow* window = appWindow();
+  if (!window) return nullptr;
+  if (auto* view = qobject_cast<QQuickView*>(window)) return view->engine();
+  for (QQuickItem* child : window->contentItem()->childItems())
+    if (QQmlEngine* engine = qmlEngine(child)) return engine;
+  return nullptr;
+}
 
 }  // namespace vel

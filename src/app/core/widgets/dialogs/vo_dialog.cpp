@@ -199,11 +199,7 @@ QString toneName(VoTone t) {
 
 QCoro::Task<bool> confirmInWindow(ConfirmRequest request) {
   QQuickWindow* window = appWindow();
-  QQmlEngine* engine = nullptr;
-  if (auto* view = qobject_cast<QQuickView*>(window)) engine = view->engine();
-  if (!engine && window)
-    for (QQuickItem* child : window->contentItem()->childItems())
-      if ((engine = qmlEngine(child))) break;
+  QQmlEngine* engine = appWindowEngine();
   if (!engine) co_return false;
   QQmlComponent component(engine);
   component.setData("import Velmora\nVoConfirmDialog {}", QUrl());

@@ -23,11 +23,7 @@ namespace {
 QCoro::Task<QVariant> guardDialogInWindow(QVariantMap props)
 {
   QQuickWindow* window = appWindow();
-  QQmlEngine* engine = nullptr;
-  if (auto* view = qobject_cast<QQuickView*>(window)) engine = view->engine();
-  if (!engine && window)
-    for (QQuickItem* child : window->contentItem()->childItems())
-      if ((engine = qmlEngine(child))) break;
+  QQmlEngine* engine = appWindowEngine();
   if (!engine) co_return QVariant();
   QQmlComponent component(engine);
   component.setData("import Velmora\nUnsyncedSignOutDialog {}", QUrl());

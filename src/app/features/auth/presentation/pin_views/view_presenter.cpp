@@ -28,11 +28,7 @@ void detail::PopupWaiter::onFinished(const QVariant& v)
 QCoro::Task<QVariant> showPopupInWindow(QString qmlType)
 {
   QQuickWindow* window = appWindow();
-  QQmlEngine* engine = nullptr;
-  if (auto* view = qobject_cast<QQuickView*>(window)) engine = view->engine();
-  if (!engine && window)
-    for (QQuickItem* child : window->contentItem()->childItems())
-      if ((engine = qmlEngine(child))) break;
+  QQmlEngine* engine = appWindowEngine();
   if (!engine) co_return QVariant();
   QQmlComponent component(engine);
   component.setData("import Velmora\n" + qmlType.toUtf8() + " {}", QUrl());
