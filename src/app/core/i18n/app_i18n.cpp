@@ -149,6 +149,7 @@ QString translateArabicOrEnglish(bool arabic, const QString& key, const QStringL
 
 QString currentUiLanguage() { return I18n::instance().language(); }
 bool isArabicUi() { return I18n::instance().isArabic(); }
+bool isEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
 
 QCoro::Task<void> switchAppLocale(QString locale) {
   auto& i18n = I18n::instance();

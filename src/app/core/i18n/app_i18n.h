@@ -99,6 +99,9 @@ QString translateNamed(const QString& key, const QHash<QString, QString>& args);
 QString translateArabicOrEnglish(bool arabic, const QString& key, const QStringList& args = {});
 QString currentUiLanguage();
 bool isArabicUi();
+// The UI language is English: for the texts that read English only then and
+// Arabic for every other language.
+bool isEnglishUi();
 
 // The language switch every picker calls: makes the language current and
 // saves it to "locale", writes its code to "lang", and redraws every text and

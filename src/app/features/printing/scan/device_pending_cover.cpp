@@ -19,7 +19,7 @@ namespace {
 
 QString pendingText(const char* english, const char* arabic)
 {
-  return I18n::instance().language() == u"en" ? QString::fromUtf8(english) : QString::fromUtf8(arabic);
+  return isEnglishUi() ? QString::fromUtf8(english) : QString::fromUtf8(arabic);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace vel {
 
 namespace {
 bool arabicUi() { return I18n::instance().language() == QLatin1String("ar"); }
-bool englishUi() { return I18n::instance().language() == QLatin1String("en"); }
 
 QCoro::Task<void> countInto(QPointer<DeviceStateModel> model, quint64 generation,
                             std::function<void(DeviceStateModel*, quint64, int)> take)
@@ -113,7 +112,7 @@ QString DeviceStateModel::actionText(const QString& what)
   };
   const auto it = texts.constFind(what);
   if (it == texts.cend()) return what;
-  return englishUi() ? it->first : it->second;
+  return isEnglishUi() ? it->first : it->second;
 }
 
 void DeviceStateModel::recount()

@@ -17,8 +17,7 @@
 namespace vel {
 
 namespace {
-bool openShiftFirstModelEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
-QString openShiftFirstModelPick(const char* ar, const char* en) { return QString::fromUtf8(openShiftFirstModelEnglishUi() ? en : ar); }
+QString openShiftFirstModelPick(const char* ar, const char* en) { return QString::fromUtf8(isEnglishUi() ? en : ar); }
 
 // A refusal that says the shift is already open: its body is the shift.
 bool alreadyOpen(const TransportError& e)
@@ -126,7 +125,7 @@ OpenAnswer readAnswer(const nlohmann::ordered_json& answer)
 QString carriedNotice(int count)
 {
   const QString n = QString::number(count);
-  return openShiftFirstModelEnglishUi() ? QStringLiteral("This shift took ") + n +
+  return isEnglishUi() ? QStringLiteral("This shift took ") + n +
                            QStringLiteral(" open order(s) from the last shift — see Orders.")
                      : QStringLiteral("الوردية دي استلمت ") + n +
                            QStringLiteral(" طلب مفتوح من الوردية اللي فاتت — تلاقيهم في الطلبات.");

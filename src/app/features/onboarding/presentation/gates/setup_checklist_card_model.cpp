@@ -13,7 +13,6 @@
 namespace vel {
 
 namespace {
-bool checklistEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
 QString setupChecklistCardModelPick(bool en, const char* ar, const char* english) { return QString::fromUtf8(en ? english : ar); }
 }  // namespace
 
@@ -126,7 +125,7 @@ void SetupChecklistCardModel::setExpanded(bool v)
 
 void SetupChecklistCardModel::showRows()
 {
-  const bool en = checklistEnglishUi();
+  const bool en = isEnglishUi();
   std::vector<SetupChecklistShownRow> out;
   for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), en))
     out.push_back({r.key, r.done,
@@ -137,13 +136,13 @@ void SetupChecklistCardModel::showRows()
   rows_.replace(std::move(out));
 }
 
-QString SetupChecklistCardModel::title() const { return setupChecklistCardModelPick(checklistEnglishUi(), "جهّز المحل", "Set up your store"); }
-QString SetupChecklistCardModel::hideTip() const { return setupChecklistCardModelPick(checklistEnglishUi(), "اخفيها", "Hide"); }
+QString SetupChecklistCardModel::title() const { return setupChecklistCardModelPick(isEnglishUi(), "جهّز المحل", "Set up your store"); }
+QString SetupChecklistCardModel::hideTip() const { return setupChecklistCardModelPick(isEnglishUi(), "اخفيها", "Hide"); }
 
 QString SetupChecklistCardModel::accessibleText() const
 {
   const QString n = QString::number(done()), m = QString::number(total());
-  return checklistEnglishUi() ? QStringLiteral("Set up your store: ") + n + QStringLiteral(" of ") + m
+  return isEnglishUi() ? QStringLiteral("Set up your store: ") + n + QStringLiteral(" of ") + m
                      : QStringLiteral("جهّز المحل: ") + n + QStringLiteral(" من ") + m;
 }
 
@@ -177,7 +176,7 @@ QCoro::Task<void> SetupChecklistCardModel::check()
 
 void SetupChecklistCardModel::tapRow(const QString& key)
 {
-  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), checklistEnglishUi()))
+  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), isEnglishUi()))
     if (r.key == key && !r.done && r.hasAction) runAction(key);
 }
 
