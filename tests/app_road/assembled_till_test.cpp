@@ -401,9 +401,9 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)
 {
   signInAsCashier();
-  const int sounds = PosSoundService::instance().cartAddsPlayed();
+  const int sounds = root->sounds().cartAddsPlayed();
   putCart(2);
-  EXPECT_EQ(PosSoundService::instance().cartAddsPlayed(), sounds + 1);  // the till's own ports
+  EXPECT_EQ(root->sounds().cartAddsPlayed(), sounds + 1);  // the till's own ports
   ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(root->signInPorts().switchView())), EmployeeSwitch::BeginResult::parked);
   ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 0);
 

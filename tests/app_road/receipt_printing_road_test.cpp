@@ -99,14 +99,14 @@ TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
   signInAsCashier();
   const Data sale = sellTwoTeas();
   ASSERT_TRUE(sale.id.has_value());
-  const int ticks = PosSoundService::instance().invoicePrintedPlayed();
+  const int ticks = root->sounds().invoicePrintedPlayed();
   vtest::resultOf([&] {
     return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
   });
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(20)));
   EXPECT_FALSE(printer.rasters(printer.connections() - 1).isEmpty());
   EXPECT_EQ(root->printJobLedger().stateOf(*sale.id), PrintJobState::printed);
-  EXPECT_EQ(PosSoundService::instance().invoicePrintedPlayed(), ticks + 1);
+  EXPECT_EQ(root->sounds().invoicePrintedPlayed(), ticks + 1);
   // The sale is known now: an automatic print of it again prints nothing.
   vtest::resultOf([&] {
     return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));

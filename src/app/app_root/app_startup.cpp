@@ -154,7 +154,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       step("pushMessaging", Mode::Background, &startPushMessaging),
       now("locatorSetup",
           [] { setup(); }),
-      step("soundService", Mode::Awaited, [] { return PosSoundService::instance().init(); }),
+      step("soundService", Mode::Awaited, [&root] { return root.sounds().init(); }),
       step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
       step("codePushUpdater", Mode::Background, [] { return ShorebirdUpdateService::instance().start(); }),
       now("mountUi", [] { AppRoot::instance().mount(); }),

@@ -242,9 +242,12 @@ class TillTableService final : public TableService {
 class TillCartPorts final : public CartPorts {
  public:
   TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks, ManagerApprovalHost& approvals,
-                std::weak_ptr<LanHub> lanHub)
-      : cart_(cart), risks_(&risks), approvals_(&approvals), lanHub_(std::move(lanHub)) {}
-  void playCartAdd() override { PosSoundService::instance().playCartAdd(); }
+                std::weak_ptr<LanHub> lanHub, PosSoundService& sounds)
+      : cart_(cart), risks_(&risks), approvals_(&approvals), lanHub_(std::move(lanHub)), sounds_(&sounds) {}
+  void playCartAdd() override
+  {
+    if (sounds_) sounds_->playCartAdd();
+  }
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
   bool placingOrder() const override { return AppProviders::instance().layoutCubit()->isPlacingOrder(); }
   void itemRemovedAfterPrint(const QString& itemName, const std::optional<QString>& serverItemId,
@@ -278,6 +281,8 @@ class TillCartPorts final : public CartPorts {
   QPointer<RiskEventQueue> risks_;
   QPointer<ManagerApprovalHost> approvals_;
   std::weak_ptr<LanHub> lanHub_;
+  // The root's sounds; a cart that outlives its root adds in silence.
+  QPointer<PosSoundService> sounds_;
   std::unique_ptr<ServerLineVoid> voids_;
 };
 
@@ -329,7 +334,7 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
   return wired;
 }
 void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub,
-                        ParkedCartStore& parked) {
+                        ParkedCartStore& parked, PosSoundService& sounds) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
   if (wired && wired->store != &parked) delete wired.data();
@@ -346,7 +351,7 @@ void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, s
     });
   }
   // Each root's own ports: they reach that root's services.
-  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals, std::move(lanHub)));
+  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals, std::move(lanHub), sounds));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
@@ -646,6 +651,7 @@ class TillQuickMuteGate final : public QuickMuteGate {
 
 CompositionRoot::CompositionRoot()
     : offlineStore_(std::make_shared<OfflineOrderStore>()),
+      sounds_(std::make_unique<PosSoundService>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -746,7 +752,9 @@ void CompositionRoot::wire() {
   });
   AppProviders::instance().setSignInPorts(signIn_.get());
   installNoticeRouteHook();
-  NavFeedback::setPlayClick([] { PosSoundService::instance().playClick(); });
+  NavFeedback::setPlayClick([sounds = QPointer<PosSoundService>(sounds_.get())] {
+    if (sounds) sounds->playClick();
+  });
 
   // Order placement: the main state places every sale through the one
   // placement (its key) and queues what cannot reach the back end.
@@ -761,7 +769,7 @@ void CompositionRoot::wire() {
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
   AppProviders::instance().setApprovals(approvals_.get());
-  installParkedCarts(*riskEvents_, *approvals_, lanHub_, *parkedCarts_);
+  installParkedCarts(*riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_);
   installCartKitchenControls(*net_);
   installSaleNavigation();
   installMainScreen();
@@ -807,7 +815,7 @@ void CompositionRoot::installSaleNavigation() {
   if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
   if (!pharmacy_) pharmacy_ = std::make_unique<TillPharmacy>(*net_, *approvals_);
   p.setRxLineMarks(&pharmacy_->marks());
-  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_);
+  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_, *sounds_);
   p.setSalePaneTill(salePane_.get());
   cartLinePorts_ = makeTillCartLinePorts();
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
@@ -846,6 +854,7 @@ void CompositionRoot::installLayoutServices() {
   services.net = net_.get();
   services.riskEvents = riskEvents_.get();
   services.training = trainingMode_.get();
+  services.sounds = sounds_.get();
   p.setLayoutServices(std::move(services));
 }
 
@@ -873,14 +882,18 @@ namespace {
 // The receipt print service's neighbours in the running till.
 class TillReceiptPrintPorts final : public ReceiptPrintPorts {
  public:
-  explicit TillReceiptPrintPorts(KitchenPresenceService& kitchens) : kitchens_(&kitchens) {}
+  TillReceiptPrintPorts(KitchenPresenceService& kitchens, PosSoundService& sounds)
+      : kitchens_(&kitchens), sounds_(&sounds) {}
   bool kitchenDisplayPresent() override
   {
     if (!kitchens_) return false;
     const KitchenPresenceState s = kitchens_->current();
     return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
   }
-  void playInvoicePrinted() override { PosSoundService::instance().playInvoicePrinted(); }
+  void playInvoicePrinted() override
+  {
+    if (sounds_) sounds_->playInvoicePrinted();
+  }
   QString currencyCode() override
   {
     CurrencyCubit* currency = AppProviders::instance().currencyCubit();
@@ -894,6 +907,7 @@ class TillReceiptPrintPorts final : public ReceiptPrintPorts {
 
  private:
   QPointer<KitchenPresenceService> kitchens_;
+  QPointer<PosSoundService> sounds_;
 };
 
 // The store's public site, for the order links receipts print: a
@@ -943,10 +957,9 @@ void CompositionRoot::buildReceiptPrinting() {
                                      });
   receiptComposer_ = std::make_shared<ReceiptComposer>(
       std::make_shared<TillReceiptComposerSources>(storeLogo_, receiptLinks_, receiptPublicSite()));
-  receiptPrints_ = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{printerService_, *receiptSettings_,
-                                                                           *pendingPrints_, *printLedger_,
-                                                                           *printedOrders_, receiptComposer_,
-                                                                           std::make_shared<TillReceiptPrintPorts>(*kitchenPresence_)});
+  receiptPrints_ = std::make_unique<ReceiptPrintService>(
+      ReceiptPrintParts{printerService_, *receiptSettings_, *pendingPrints_, *printLedger_, *printedOrders_,
+                        receiptComposer_, std::make_shared<TillReceiptPrintPorts>(*kitchenPresence_, *sounds_)});
   kitchenTickets_ =
       std::make_unique<KitchenTicketPrintService>(printerService_, *receiptSettings_, *pendingPrints_, kitchenSwitch_);
   if (!ordersLookup_) ordersLookup_ = std::make_shared<NoOrdersListLookup>();
@@ -1063,10 +1076,20 @@ namespace {
 // order chime and the error sound stand in.
 class TillCheckoutPorts final : public CheckoutPorts {
  public:
+  explicit TillCheckoutPorts(PosSoundService& sounds) : sounds_(&sounds) {}
   Decimal cartTotal() override { return AppProviders::instance().orderDetailsCubit()->invoice().getTotalPriceWithVetAndDiscount(); }
-  void playPaymentSuccess() override { PosSoundService::instance().playOrderPlaced(); }
-  void playPaymentFailed() override { PosSoundService::instance().playErrorToast(); }
+  void playPaymentSuccess() override
+  {
+    if (sounds_) sounds_->playOrderPlaced();
+  }
+  void playPaymentFailed() override
+  {
+    if (sounds_) sounds_->playErrorToast();
+  }
   bool isArabic() override { return isArabicUi(); }
+
+ private:
+  QPointer<PosSoundService> sounds_;
 };
 
 // The after-payment clean-up over the root's holders.
@@ -1317,7 +1340,8 @@ SplitTenderOpener& CompositionRoot::splitTender() { return *splitTender_; }
 void CompositionRoot::installCheckout() {
   if (!checkoutRemote_) checkoutRemote_ = std::make_shared<CheckoutRemoteDs>();
   if (!completion_) completion_ = std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(*this));
-  checkout_ = std::make_unique<CheckoutFactory>(checkoutRemote_, std::make_shared<TillCheckoutPorts>(), completion_);
+  checkout_ =
+      std::make_unique<CheckoutFactory>(checkoutRemote_, std::make_shared<TillCheckoutPorts>(*sounds_), completion_);
   AppProviders::instance().setCheckout(checkout_.get());
   if (!paidSuccess_) paidSuccess_ = std::make_unique<PaidSuccessHost>();
   AppProviders::instance().setPaidSuccess(paidSuccess_.get());

@@ -72,6 +72,7 @@ class PlatformBranding;
 class ParkedCartStore;
 class TrainingMode;
 class SetupChecklist;
+class PosSoundService;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -145,6 +146,9 @@ class CompositionRoot {
   std::shared_ptr<StoreLogoCache> storeLogoCache() const { return storeLogo_; }
   std::shared_ptr<ReceiptLinkResolver> receiptLinkResolver() const { return receiptLinks_; }
   // The till's services the root made, in the order it makes them.
+  // The till's sounds (started by the start-up): the cart, the scans, the
+  // payments, the receipts and the navigation keys play through them.
+  PosSoundService& sounds() { return *sounds_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -349,6 +353,7 @@ class CompositionRoot {
   std::shared_ptr<OfflineOrderStore> offlineStore_;
 
   bool wired_ = false;
+  std::unique_ptr<PosSoundService> sounds_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

@@ -94,9 +94,10 @@ MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
-  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy, SetupChecklist& checklist)
+  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy, SetupChecklist& checklist,
+               PosSoundService& sounds)
       : cartPanel_(cartPanel), scale_(scale), sheets_(scale), quickAdd_(makeTillQuickAdd(checklist)),
-        scanPorts_(*quickAdd_, pharmacy) {
+        scanPorts_(*quickAdd_, pharmacy, sounds) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -231,8 +232,8 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts() { return std::make_unique<TillCartLinePorts>(); }
 
 std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
-                                               SetupChecklist& checklist) {
-  return std::make_unique<TillSalePane>(cartPanel, scale, pharmacy, checklist);
+                                               SetupChecklist& checklist, PosSoundService& sounds) {
+  return std::make_unique<TillSalePane>(cartPanel, scale, pharmacy, checklist, sounds);
 }
 
 }  // namespace vel

@@ -17,6 +17,7 @@ class CartPanelPrefs;
 class SetupChecklist;
 class CartLineOptionsPorts;
 class TillPharmacy;
+class PosSoundService;
 
 // The till's connected scale, as the root holds it (a test puts a fake one
 // in through CompositionRoot::setScaleFeed).
@@ -24,8 +25,9 @@ struct TillScale {
   std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
 };
 
+// `sounds` outlives the pane (the scans' hit and miss).
 std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
-                                               SetupChecklist& checklist);
+                                               SetupChecklist& checklist, PosSoundService& sounds);
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts();
 
 }  // namespace vel

@@ -20,8 +20,8 @@
 
 namespace vel {
 
-TillScanPorts::TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy)
-    : quickAdd_(quickAdd), pharmacy_(pharmacy), scanner_(std::make_unique<HidBarcodeScanner>()) {}
+TillScanPorts::TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds)
+    : quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), scanner_(std::make_unique<HidBarcodeScanner>()) {}
 
 TillScanPorts::~TillScanPorts() = default;
 
@@ -72,9 +72,9 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::lookupBarcode(
 
 QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString raw) { co_return co_await ProductQrResolver::resolve(raw); }
 
-void TillScanPorts::playScanHit() { PosSoundService::instance().playScanHit(); }
+void TillScanPorts::playScanHit() { sounds_.playScanHit(); }
 
-void TillScanPorts::playScanMiss() { PosSoundService::instance().playScanMiss(); }
+void TillScanPorts::playScanMiss() { sounds_.playScanMiss(); }
 
 QCoro::Task<std::optional<int>> TillScanPorts::confirmQuantity(QPointer<QQuickItem> context, QString name,
                                                                int proposed)

@@ -16,11 +16,12 @@ namespace vel {
 
 class QuickAddTill;
 class TillPharmacy;
+class PosSoundService;
 
 class TillScanPorts final : public ScanPorts {
  public:
-  // `quickAdd` and `pharmacy` outlive the ports.
-  TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy);
+  // `quickAdd`, `pharmacy` and `sounds` outlive the ports.
+  TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds);
   ~TillScanPorts() override;
 
   ScannerSettings settings() const override;
@@ -44,6 +45,7 @@ class TillScanPorts final : public ScanPorts {
  private:
   QuickAddTill& quickAdd_;
   TillPharmacy& pharmacy_;
+  PosSoundService& sounds_;
   std::unique_ptr<HidBarcodeScanner> scanner_;
 };
 

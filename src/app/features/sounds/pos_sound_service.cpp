@@ -4,11 +4,6 @@
 
 namespace vel {
 
-PosSoundService& PosSoundService::instance() {
-  static PosSoundService service;
-  return service;
-}
-
 QCoro::Task<void> PosSoundService::init() { co_return; }
 
 }  // namespace vel

@@ -1,13 +1,18 @@
 #pragma once
 // The till's sounds. Small form: init completes at once; players and the
-// sound preferences arrive with the sound service.
+// sound preferences arrive with the sound service. The composition root
+// makes the one of the running till and hands it to every part that plays a
+// sound; a QObject so that a part outliving its root can hold it weakly.
+#include <QtCore/QObject>
+
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class PosSoundService {
+class PosSoundService : public QObject {
+  Q_OBJECT
  public:
-  static PosSoundService& instance();
+  explicit PosSoundService(QObject* parent = nullptr) : QObject(parent) {}
   QCoro::Task<void> init();
   // The key click of the navigation keys. Until the players arrive it is
   // only counted.
@@ -31,7 +36,6 @@ class PosSoundService {
   int scanMissesPlayed() const { return scanMisses_; }
 
  private:
-  PosSoundService() = default;
   int clicks_ = 0;
   int cartAdds_ = 0;
   int ordersPlaced_ = 0;

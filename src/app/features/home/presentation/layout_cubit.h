@@ -40,6 +40,7 @@ class OrderDetailsCubit;
 class OrderPlacement;
 class RiskEventQueue;
 class TrainingMode;
+class PosSoundService;
 struct PlacementReport;
 
 // The kinds of state the holder emits (its LayoutState family).
@@ -129,10 +130,11 @@ struct LayoutServices {
   std::shared_ptr<LaterCourseHolds> courses;
   // The root's services; the holder may outlive them and then does without
   // (no link check: online; no risk queue: no audit event; no training
-  // mode: real sales).
+  // mode: real sales; no sounds: silent).
   QPointer<NetStatus> net;
   QPointer<RiskEventQueue> riskEvents;
   QPointer<TrainingMode> training;
+  QPointer<PosSoundService> sounds;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
 };

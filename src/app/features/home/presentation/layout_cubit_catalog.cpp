@@ -147,7 +147,7 @@ QCoro::Task<void> LayoutCubit::reportNoProducts(QPointer<LayoutCubit> self, std:
   const bool isOnline = co_await self->online();
   if (!self) co_return;
   if (isOnline) {
-    PosSoundService::instance().playErrorToast();
+    if (self->services_.sounds) self->services_.sounds->playErrorToast();
     self->emitLayout(LayoutStateKind::productsError);
   } else {
     self->emitLayout(LayoutStateKind::productsOffline);
@@ -337,7 +337,7 @@ QCoro::Task<void> LayoutCubit::categories() {
       OfflineConfigCache::save(QStringLiteral("categories"), body);
       self->applyCategoriesAnswer(body);
     } else if (!applied) {
-      PosSoundService::instance().playErrorToast();
+      if (self->services_.sounds) self->services_.sounds->playErrorToast();
       self->emitLayout(LayoutStateKind::categoriesError, translate(QStringLiteral("layout.categoriesFailed")));
     }
     co_return;
@@ -349,7 +349,7 @@ QCoro::Task<void> LayoutCubit::categories() {
   const bool isOnline = co_await self->online();
   if (!self) co_return;
   if (isOnline) {
-    PosSoundService::instance().playErrorToast();
+    if (self->services_.sounds) self->services_.sounds->playErrorToast();
     self->emitLayout(LayoutStateKind::categoriesError, message);
   } else {
     self->emitLayout(LayoutStateKind::categoriesOffline);
@@ -390,7 +390,7 @@ QCoro::Task<void> LayoutCubit::runTables(QPointer<LayoutCubit> self) {
     self->emitLayout(LayoutStateKind::tablesSuccess);
     co_return;
   }
-  PosSoundService::instance().playErrorToast();
+  if (self->services_.sounds) self->services_.sounds->playErrorToast();
   self->emitLayout(LayoutStateKind::tablesError);
 }
 

@@ -299,7 +299,7 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   if (sub->held) {
     AppNotice::showGlobal(placeText(arabic, "holdApproval.saved"), NoticeKind::success);
   } else {
-    PosSoundService::instance().playOrderPlaced();
+    if (self->services_.sounds) self->services_.sounds->playOrderPlaced();
     AppNotice::showGlobal(placeText(arabic, "place.created"), NoticeKind::success);
   }
   auto report = std::make_shared<PlacementReport>();
