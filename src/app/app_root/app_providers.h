@@ -22,6 +22,8 @@
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/cart/presentation/cart_sheets.h"
+#include "features/cart/presentation/panel/cart_clear_undo.h"
 #include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/presentation/paid_success_view.h"
 #include "features/checkout/presentation/split_tender_sheet.h"
@@ -139,6 +141,12 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's setup checklist, as QML reads it (SetupChecklist).
   SetupChecklist* setupChecklist() const { return setupChecklist_; }
   void setSetupChecklist(SetupChecklist* checklist) { setupChecklist_ = checklist; }
+  // The root's door to the cart's sheets and its quick-clear undo, as the
+  // cart's views read them (CartSheets, CartClearUndo).
+  CartSheets* cartSheets() const { return cartSheets_; }
+  void setCartSheets(CartSheets* sheets) { cartSheets_ = sheets; }
+  CartClearUndo* cartClearUndo() const { return cartClearUndo_; }
+  void setCartClearUndo(CartClearUndo* undo) { cartClearUndo_ = undo; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
@@ -270,6 +278,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<LoadingOverlay> loadingOverlay_;
   QPointer<TrainingMode> trainingMode_;
   QPointer<SetupChecklist> setupChecklist_;
+  QPointer<CartSheets> cartSheets_;
+  QPointer<CartClearUndo> cartClearUndo_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

@@ -83,6 +83,7 @@
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/cart_line_options.h"
 #include "features/cart/presentation/cart_sheets.h"
+#include "features/cart/presentation/panel/cart_clear_undo.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/server_line_void.h"
 #include "features/checkout/data/checkout_remote_ds.h"
@@ -314,13 +315,14 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
 // made anew (tests reset the providers) or a new root gets a wiring of its
 // own, and a dead one's is uninstalled.
 struct ParkedCartsWiring final : QObject {
-  ParkedCartsWiring(OrderDetailsCubit& holder, ParkedCartStore& parked)
-      : QObject(&holder), store(&parked), cart(holder.liveCart()), autosaver{cart, sell},
+  ParkedCartsWiring(OrderDetailsCubit& holder, ParkedCartStore& parked, CartSheets& requests)
+      : QObject(&holder), store(&parked), sheets(&requests), cart(holder.liveCart()), autosaver{cart, sell},
         park{parked, cart, sell, tables} {}
   ~ParkedCartsWiring() override {
     if (ParkedCartsContext::app().cart == &cart) ParkedCartsContext::install({});
   }
   QPointer<ParkedCartStore> store;
+  QPointer<CartSheets> sheets;
   LiveCart& cart;
   TillSellScreen sell;
   TillTableService tables;
@@ -334,14 +336,14 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
   return wired;
 }
 void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub,
-                        ParkedCartStore& parked, PosSoundService& sounds) {
+                        ParkedCartStore& parked, PosSoundService& sounds, CartSheets& sheets) {
   OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
-  if (wired && wired->store != &parked) delete wired.data();
+  if (wired && (wired->store != &parked || wired->sheets != &sheets)) delete wired.data();
   if (!wired || wired->parent() != holder) {
-    wired = new ParkedCartsWiring(*holder, parked);
+    wired = new ParkedCartsWiring(*holder, parked, sheets);
     ParkCartAction* park = &wired->park;
-    wired->parkRequests = QObject::connect(&CartSheets::instance(), &CartSheets::sheetRequested, park,
+    wired->parkRequests = QObject::connect(&sheets, &CartSheets::sheetRequested, park,
                                            [park](const QString& name, int) {
                                              if (name == u"park") park->parkCurrentCart();
                                            });
@@ -652,6 +654,8 @@ class TillQuickMuteGate final : public QuickMuteGate {
 CompositionRoot::CompositionRoot()
     : offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
+      cartSheets_(std::make_unique<CartSheets>()),
+      cartClearUndo_(std::make_unique<CartClearUndo>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -769,7 +773,9 @@ void CompositionRoot::wire() {
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
   AppProviders::instance().setApprovals(approvals_.get());
-  installParkedCarts(*riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_);
+  AppProviders::instance().setCartSheets(cartSheets_.get());
+  AppProviders::instance().setCartClearUndo(cartClearUndo_.get());
+  installParkedCarts(*riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_);
   installCartKitchenControls(*net_);
   installSaleNavigation();
   installMainScreen();
@@ -1424,6 +1430,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("logout.services", LogoutFlow::services() != nullptr);
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
+  add("qml.cartSheets", AppProviders::instance().cartSheets() == cartSheets_.get());
+  add("qml.cartClearUndo", AppProviders::instance().cartClearUndo() == cartClearUndo_.get());
   add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());
   add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
   add("cart.kitchenControls", cartKitchenControlsInstalled());

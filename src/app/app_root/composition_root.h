@@ -73,6 +73,8 @@ class ParkedCartStore;
 class TrainingMode;
 class SetupChecklist;
 class PosSoundService;
+class CartSheets;
+class CartClearUndo;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -149,6 +151,11 @@ class CompositionRoot {
   // The till's sounds (started by the start-up): the cart, the scans, the
   // payments, the receipts and the navigation keys play through them.
   PosSoundService& sounds() { return *sounds_; }
+  // The door to the cart's sheets (QML: CartSheets), whose park request the
+  // root's parking answers, and the one quick-clear undo every cart panel
+  // shares (QML: CartClearUndo).
+  CartSheets& cartSheets() { return *cartSheets_; }
+  CartClearUndo& cartClearUndo() { return *cartClearUndo_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -354,6 +361,8 @@ class CompositionRoot {
 
   bool wired_ = false;
   std::unique_ptr<PosSoundService> sounds_;
+  std::unique_ptr<CartSheets> cartSheets_;
+  std::unique_ptr<CartClearUndo> cartClearUndo_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

@@ -42,6 +42,14 @@ SetupChecklist* SetupChecklistForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().setupChecklist());
 }
 
+CartSheets* CartSheetsForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().cartSheets());
+}
+
+CartClearUndo* CartClearUndoForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().cartClearUndo());
+}
+
 SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
   SignInPorts* ports = AppProviders::instance().signInPorts();
   return ports ? keptByTheRoot(ports) : nullptr;

@@ -67,6 +67,28 @@ struct SetupChecklistForeign {
   static SetupChecklist* create(QQmlEngine*, QJSEngine*);
 };
 
+// The door to the cart's sheets the cart's views ask and the sheets host
+// follows; null without a root.
+struct CartSheetsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CartSheets)
+  QML_NAMED_ELEMENT(CartSheets)
+  QML_SINGLETON
+ public:
+  static CartSheets* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's one quick-clear undo, shared by every cart panel; null without
+// a root.
+struct CartClearUndoForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CartClearUndo)
+  QML_NAMED_ELEMENT(CartClearUndo)
+  QML_SINGLETON
+ public:
+  static CartClearUndo* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

@@ -55,17 +55,17 @@ class CartPanelFixture : public ::testing::Test {
     vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
     vel::CachingData::instance().resetForTesting();
     vel::PosTaxRules::resetForTesting();
-    vel::CartClearUndo::instance().dismiss();
   }
   void TearDown() override
   {
-    vel::CartClearUndo::instance().dismiss();
     cart.close();
     vtest::drainEvents();
     vel::PosTaxRules::resetForTesting();
   }
 
   vel::FakeClock clock;
+  // The till's quick-clear undo, as the root makes it (on the fake clock).
+  vel::CartClearUndo clearUndo;
   NoOffers offers;
   vel::CartRepoSet repos;
   vel::OrderDetailsCubit cart{repos.reposWith(offers)};

@@ -28,6 +28,7 @@ class CartPanelRulesTest : public cpanel::CartPanelFixture {
   {
     CartPanelFixture::SetUp();
     panel.setCart(&cart);
+    panel.setClearUndo(&clearUndo);
   }
   QStringList keys() const
   {
@@ -151,6 +152,20 @@ TEST_F(CartPanelRulesTest, APriceOverriddenLineShowsTheOldCatalogPrice)
   EXPECT_EQ(panel.rowList().at(0).catalogPriceText, vel::formatAmountByCode(10, "SAR"));
 }
 
+// A panel given no undo still clears at once; it only has nothing to offer.
+TEST_F(CartPanelRulesTest, WithoutTheTillsUndoAQuickClearClearsAndOffersNothing)
+{
+  CartPanelModel bare;
+  bare.setCart(&cart);
+  cart.selectOrder(cpanel::line("1"));
+  EXPECT_FALSE(bare.clearCart());
+  EXPECT_EQ(cart.lineCount(), 0);
+  EXPECT_FALSE(bare.showClearUndo());
+  EXPECT_FALSE(clearUndo.hasPending());
+  bare.undoClear();
+  EXPECT_EQ(cart.lineCount(), 0);
+}
+
 TEST_F(CartPanelRulesTest, AQuickClearOffersAnUndoThatBringsBackLinesCustomerAndCoupon)
 {
   cart.selectOrder(cpanel::line("1"));
@@ -162,7 +177,7 @@ TEST_F(CartPanelRulesTest, AQuickClearOffersAnUndoThatBringsBackLinesCustomerAnd
   EXPECT_TRUE(panel.showClearUndo());
 
   panel.undoClear();
-  EXPECT_FALSE(CartClearUndo::instance().hasPending());
+  EXPECT_FALSE(clearUndo.hasPending());
   ASSERT_EQ(cart.lineCount(), 2);
   EXPECT_EQ(cart.cart().products[1].quantity, 2);
   ASSERT_TRUE(cart.attachedCustomer());
@@ -198,8 +213,8 @@ TEST_F(CartPanelRulesTest, AnUndoIntoACartWithLinesRestoresNothingAndStillEnds)
   cart.selectOrder(cpanel::line("1"));
   panel.clearCart();
   cart.selectOrder(cpanel::line("9"));
-  EXPECT_FALSE(CartClearUndo::instance().undo(&cart));
-  EXPECT_FALSE(CartClearUndo::instance().hasPending());
+  EXPECT_FALSE(clearUndo.undo(&cart));
+  EXPECT_FALSE(clearUndo.hasPending());
   ASSERT_EQ(cart.lineCount(), 1);
   EXPECT_EQ(cart.cart().products[0].productId, QStringLiteral("9"));
 }
@@ -224,14 +239,14 @@ TEST_F(CartPanelRulesTest, ACartTiedToTheServerOrATableAsksFirstAndGivesNoUndo)
     c.arrange();
     EXPECT_TRUE(panel.clearCart()) << c.what;
     EXPECT_EQ(cart.lineCount(), 1) << c.what;
-    EXPECT_FALSE(CartClearUndo::instance().hasPending()) << c.what;
+    EXPECT_FALSE(clearUndo.hasPending()) << c.what;
     panel.confirmClearCart();
     EXPECT_EQ(cart.lineCount(), 0) << c.what;
     EXPECT_FALSE(panel.showClearUndo()) << c.what;
   }
   // An empty cart: nothing at all.
   EXPECT_FALSE(panel.clearCart());
-  EXPECT_FALSE(CartClearUndo::instance().hasPending());
+  EXPECT_FALSE(clearUndo.hasPending());
 }
 
 TEST_F(CartPanelRulesTest, ThePayBarStartsOnePaymentAtATime)

@@ -17,6 +17,7 @@
 #include "core/currency/currency_cubit.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
+#include "app_root/app_providers.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/panel/cart_panel_model.h"
 #include "core/network/http_helper.h"
@@ -38,10 +39,16 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
     vel::AppFonts::registerAppFonts();
     vel::PosThemeController::instance().resetForTesting();
     vel::setCurrencyLabelArabicDefault(false);
+    // The views reach the till's sheets door and clear undo as the root
+    // hands them.
+    vel::AppProviders::instance().setCartSheets(&cartSheets);
+    vel::AppProviders::instance().setCartClearUndo(&clearUndo);
   }
   void TearDown() override
   {
     view.reset();
+    vel::AppProviders::instance().setCartSheets(nullptr);
+    vel::AppProviders::instance().setCartClearUndo(nullptr);
     vel::PosThemeController::instance().resetForTesting();
     vel::setCurrencyLabelArabicDefault(false);
     CartPanelFixture::TearDown();
@@ -135,6 +142,7 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   }
 
   vel::CurrencyCubit currency;
+  vel::CartSheets cartSheets;
   std::unique_ptr<QQuickView> view;
 };
 
@@ -226,7 +234,7 @@ TEST_F(CartPanelUiTest, TheMoreMenuClearsAtOnceAndTheStripBringsTheCartBack)
 {
   buildCart();
   loadPanel();
-  QSignalSpy sheets(&vel::CartSheets::instance(), &vel::CartSheets::sheetRequested);
+  QSignalSpy sheets(&cartSheets, &vel::CartSheets::sheetRequested);
   click("cart-more");
   click("cart-more-clear");
   EXPECT_EQ(cart.lineCount(), 0);
@@ -268,7 +276,7 @@ TEST_F(CartPanelUiTest, WithThePayScreenOpenThePanelRestsAndOffersTheWayBack)
   click("cart-back-to-order");
   EXPECT_EQ(back.size(), 1);
   // A tap on a line does nothing under the veil.
-  QSignalSpy sheets(&vel::CartSheets::instance(), &vel::CartSheets::sheetRequested);
+  QSignalSpy sheets(&cartSheets, &vel::CartSheets::sheetRequested);
   click(key(0));
   EXPECT_EQ(sheets.size(), 0);
 }
@@ -413,7 +421,7 @@ TEST_F(CartPanelUiTest, TheOffersPanelOfAQuietCartOffersOnlyTheVoucher)
     QQuickItem* item = find(QString::fromLatin1(hidden));
     EXPECT_TRUE(!item || !item->isVisible()) << hidden;
   }
-  QSignalSpy sheets(&vel::CartSheets::instance(), &vel::CartSheets::sheetRequested);
+  QSignalSpy sheets(&cartSheets, &vel::CartSheets::sheetRequested);
   click("voucher-open");
   ASSERT_EQ(sheets.size(), 1);
   EXPECT_EQ(sheets[0].at(0).toString(), QStringLiteral("voucher"));

@@ -76,7 +76,7 @@ TEST_F(CartPricingSheetsUiTest, AVoucherIsRefusedWhenUsedAndAppliedWhenActive)
   lines({sheetsTestLine("1", "Latte", "100")});
   loadPricing();
 
-  vel::CartSheets::instance().openVoucher();
+  cartSheets.openVoucher();
   type(QStringLiteral("voucher-field"), QStringLiteral("used1"));
   click(QStringLiteral("voucher-apply"));
   ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("voucher-error")) != nullptr; }));
@@ -102,7 +102,7 @@ TEST_F(CartPricingSheetsUiTest, ACouponIsPickedFromTheCustomersChipsAfterARefuse
   loadPricing();
 
   // The coupon dialog is reached from the discount sheet's coupon link.
-  vel::CartSheets::instance().openManualDiscount();
+  cartSheets.openManualDiscount();
   click(QStringLiteral("discount-coupon-link"));
   ASSERT_TRUE(vtest::waitUntil([&] { return openSheet() == u"coupon"; }));
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-coupon-chip-SAVE10")));
@@ -128,7 +128,7 @@ TEST_F(CartPricingSheetsUiTest, AManualDiscountWithinTheLimitAndOneAManagerAppro
   lines({sheetsTestLine("1", "Latte", "60"), sheetsTestLine("2", "Cake", "40")});
   loadPricing();
 
-  vel::CartSheets::instance().openManualDiscount();
+  cartSheets.openManualDiscount();
   ASSERT_TRUE(waitFor(QStringLiteral("discount-apply")));
   ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("discount-apply"))->property("loading").toBool() &&
                                             find(QStringLiteral("discount-apply"))->property("hasAction").toBool(); }));
@@ -146,7 +146,7 @@ TEST_F(CartPricingSheetsUiTest, AManualDiscountWithinTheLimitAndOneAManagerAppro
   EXPECT_EQ(cart->invoice().manualDiscount, vel::Decimal(5));
 
   // Reopened: the stored value and reason; 20 % is above the limit of 10.
-  vel::CartSheets::instance().openManualDiscount();
+  cartSheets.openManualDiscount();
   ASSERT_TRUE(waitFor(QStringLiteral("discount-value")));
   EXPECT_EQ(textOf(QStringLiteral("discount-value")), QStringLiteral("5"));
   EXPECT_TRUE(find(QStringLiteral("discount-reason-regular"))->property("selected").toBool());
@@ -170,7 +170,7 @@ TEST_F(CartPricingSheetsUiTest, ALinePriceIsOverriddenAndTheCatalogPriceRestored
   lines({sheetsTestLine("1", "Latte", "20", 2)});
   loadPricing();
 
-  vel::CartSheets::instance().openLinePrice(0);
+  cartSheets.openLinePrice(0);
   ASSERT_TRUE(waitFor(QStringLiteral("price-new")));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-price-catalog")),
             vel::translateNamed(QStringLiteral("priceSheet.catalog"), {{"price", "20.00"}}));
@@ -192,7 +192,7 @@ TEST_F(CartPricingSheetsUiTest, ALinePriceIsOverriddenAndTheCatalogPriceRestored
   EXPECT_EQ(line(0).price, QStringLiteral("36.0"));
 
   // Reopened: the override with 2 decimals; restore puts the catalog back.
-  vel::CartSheets::instance().openLinePrice(0);
+  cartSheets.openLinePrice(0);
   ASSERT_TRUE(waitFor(QStringLiteral("price-new")));
   EXPECT_EQ(textOf(QStringLiteral("price-new")), QStringLiteral("18.00"));
   click(QStringLiteral("cart-sheet-price-secondary"));
@@ -208,7 +208,7 @@ TEST_F(CartPricingSheetsUiTest, ArabicDigitsAreTypedIntoTheDiscountAndPriceField
   lines({sheetsTestLine("1", "Latte", "60"), sheetsTestLine("2", "Cake", "40")});
   loadPricing();
 
-  vel::CartSheets::instance().openManualDiscount();
+  cartSheets.openManualDiscount();
   ASSERT_TRUE(waitFor(QStringLiteral("discount-apply")));
   ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("discount-apply"))->property("hasAction").toBool(); }));
   click(QStringLiteral("discount-mode-amount"));
@@ -221,7 +221,7 @@ TEST_F(CartPricingSheetsUiTest, ArabicDigitsAreTypedIntoTheDiscountAndPriceField
   ASSERT_TRUE(waitClosed());
   EXPECT_EQ(cart->invoice().manualDiscount, *vel::Decimal::parse("7.5"));
 
-  vel::CartSheets::instance().openLinePrice(1);
+  cartSheets.openLinePrice(1);
   ASSERT_TRUE(waitFor(QStringLiteral("price-new")));
   ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("price-save"))->property("hasAction").toBool(); }));
   type(QStringLiteral("price-new"), QString::fromUtf8("\u06F3\u06F8"));  // Persian ۳۸

@@ -18,6 +18,7 @@
 
 #include "../../orders/orders_backend_fixture.h"
 #include "../cart_test_doubles.h"
+#include "app_root/app_providers.h"
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
@@ -66,10 +67,13 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     cart_test::signInToStore(QStringLiteral("1"));
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.repos());
     cart->setPorts(ports);
+    // The views ask for sheets through the till's door, as the root hands it.
+    vel::AppProviders::instance().setCartSheets(&cartSheets);
   }
   void TearDown() override
   {
     view.reset();
+    vel::AppProviders::instance().setCartSheets(nullptr);
     cart.reset();
     vtest::drainEvents();
     vel::I18n::instance().resetForTesting();
@@ -167,6 +171,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   }
 
   std::shared_ptr<SheetsTestPorts> ports = std::make_shared<SheetsTestPorts>();
+  vel::CartSheets cartSheets;
   vel::CartRepoSet repos;
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;

@@ -21,12 +21,12 @@ TEST_F(CartSheetsUiTest, TheLineEditorSavesQuantityAndNoteAndDeletesWithUndo)
 {
   put({sheetsTestLine("7", "Latte", "12.5"), sheetsTestLine("8", "Tea", "4")});
   load();
-  vel::CartSheets::instance().openLineEditor(0);
+  cartSheets.openLineEditor(0);
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-lineEditor-save")));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-lineEditor-name")), QStringLiteral("Latte"));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-lineEditor-quantity")), QStringLiteral("1"));
   // A request for a sheet another view opens leaves this one open.
-  vel::CartSheets::instance().parkCart();
+  cartSheets.parkCart();
   vtest::drainEvents();
   EXPECT_EQ(openSheet(), QStringLiteral("lineEditor"));
   // At quantity 1 the minus key does nothing.
@@ -44,7 +44,7 @@ TEST_F(CartSheetsUiTest, TheLineEditorSavesQuantityAndNoteAndDeletesWithUndo)
   EXPECT_EQ(line(0).price, QStringLiteral("37.5"));
 
   // Delete leaves the line's 5 s undo; taking it back restores the line.
-  vel::CartSheets::instance().openLineEditor(1);
+  cartSheets.openLineEditor(1);
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-lineEditor-delete")));
   EXPECT_EQ(textOf(QStringLiteral("cart-sheet-lineEditor-name")), QStringLiteral("Tea"));
   click(QStringLiteral("cart-sheet-lineEditor-delete"));
@@ -64,7 +64,7 @@ TEST_F(CartSheetsUiTest, AServerLineIsEditedWithoutNoteAndItsDeleteIsAVoid)
   put({sent});
   cart->cart().serverOrderId = QStringLiteral("ord-1");
   load();
-  vel::CartSheets::instance().openLineEditor(0);
+  cartSheets.openLineEditor(0);
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-lineEditor-delete")));
   QQuickItem* note = find(QStringLiteral("cart-sheet-lineEditor-note"));
   EXPECT_TRUE(!note || !note->isVisible());
@@ -81,7 +81,7 @@ TEST_F(CartSheetsUiTest, TheOrderNoteIsSavedTrimmedAndChipsToggleInTheText)
   put({sheetsTestLine("7", "Latte", "12.5")});
   load("OrderNoteRow { objectName: \"note-row\"; cart: testCart; x: 20; y: 20; width: 420 }");
   EXPECT_FALSE(find(QStringLiteral("note-row")));
-  vel::CartSheets::instance().openOrderNote();
+  cartSheets.openOrderNote();
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-note-field")));
   type(QStringLiteral("cart-sheet-note-field"), QStringLiteral("  extra napkins  "));
   shot("cart_sheet_order_note_en.png");
@@ -110,7 +110,7 @@ TEST_F(CartSheetsUiTest, TheOrderNoteIsSavedTrimmedAndChipsToggleInTheText)
   EXPECT_TRUE(cart->orderNoteField().isEmpty());
 
   // A line's note goes into the line.
-  vel::CartSheets::instance().openLineNote(0);
+  cartSheets.openLineNote(0);
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-note-field")));
   type(QStringLiteral("cart-sheet-note-field"), QStringLiteral("oat milk"));
   click(QStringLiteral("cart-sheet-note-save"));
@@ -126,7 +126,7 @@ TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
   load("AttachedCustomerChip { objectName: \"chip\"; cart: testCart; x: 20; y: 20; width: 420 }");
   EXPECT_FALSE(find(QStringLiteral("chip")));
 
-  vel::CartSheets::instance().openAttachCustomer();
+  cartSheets.openAttachCustomer();
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-customer-row-501")));
   EXPECT_TRUE(waitFor(QStringLiteral("cart-sheet-customer-recent")));
   shot("cart_sheet_attach_customer_recent_en.png");
@@ -163,7 +163,7 @@ TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
 TEST_F(CartSheetsUiTest, ANewCustomerIsCreatedFromTheSheetAndAttached)
 {
   load();
-  vel::CartSheets::instance().openAttachCustomer();
+  cartSheets.openAttachCustomer();
   click(QStringLiteral("cart-sheet-customer-add"));
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-customer-new-name")));
   EXPECT_FALSE(find(QStringLiteral("cart-sheet-customer-add")) &&
@@ -204,7 +204,7 @@ TEST_F(CartSheetsUiTest, TheDeliveryDialogRefusesABadLatitudeAndSavesAGoodDropOf
   const QString required = vel::translate(QStringLiteral("Delivery address and coordinates are required"));
   EXPECT_EQ(textOf(QStringLiteral("delivery-address-card-address")), required);
 
-  vel::CartSheets::instance().openDeliveryAddress();
+  cartSheets.openDeliveryAddress();
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-delivery-save")));
   EXPECT_TRUE(find(QStringLiteral("cart-sheet-delivery-cod"))->property("checked").toBool());
   type(QStringLiteral("cart-sheet-delivery-address"), QStringLiteral("12 King Fahd Road, Riyadh"));
@@ -254,7 +254,7 @@ TEST_F(CartSheetsUiTest, PlacedWithoutBindingsTheHostOpensOnTheTillsOwnCart)
   ASSERT_TRUE(view) << why.toStdString();
   vel::OrderDetailsCubit* till = vel::AppProviders::instance().orderDetailsCubit();
   EXPECT_EQ(host()->property("cart").value<QObject*>(), till);
-  vel::CartSheets::instance().openOrderNote();
+  cartSheets.openOrderNote();
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-note-field")));
   type(QStringLiteral("cart-sheet-note-field"), QStringLiteral("to go"));
   click(QStringLiteral("cart-sheet-note-save"));

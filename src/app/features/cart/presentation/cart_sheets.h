@@ -2,24 +2,19 @@
 // The one door from the cart's views to the sheets and dialogs that edit the
 // cart (line editor, notes, customer, delivery, coupon, voucher, discount,
 // line price) and to parking. The views ask here; the QML that opens each
-// sheet listens to sheetRequested, so no view knows another's file.
+// sheet listens to sheetRequested, so no view knows another's file. The
+// composition root makes the till's one (QML: CartSheets) and hands it to
+// the parking it wires.
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
 class CartSheets : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
 
  public:
-  static CartSheets& instance();
-  static CartSheets* create(QQmlEngine*, QJSEngine*);
+  explicit CartSheets(QObject* parent = nullptr) : QObject(parent) {}
 
   // `index`: the cart line the sheet is for; -1 for the cart's own sheets.
   Q_INVOKABLE void openLineEditor(int index) { emit sheetRequested(QStringLiteral("lineEditor"), index); }
@@ -37,9 +32,6 @@ class CartSheets : public QObject {
 
  signals:
   void sheetRequested(const QString& name, int index);
-
- private:
-  CartSheets() = default;
 };
 
 }  // namespace vel

@@ -10,6 +10,8 @@ Rectangle {
     objectName: "cart-panel"
     property QtObject cart: CartControls.cart
     property QtObject currency: CartControls.currency
+    // The till's one quick-clear undo, shared by every cart panel.
+    property QtObject clearUndo: CartClearUndo
     // The home screen's order mode, given by the screen that holds the panel.
     property int orderMode: 0
     property bool tableOrder: CartControls.tableOrder.isTableOrder
@@ -27,6 +29,7 @@ Rectangle {
         id: vm
         cart: root.cart
         currency: root.currency
+        clearUndo: root.clearUndo
         orderMode: root.orderMode
         tableOrder: root.tableOrder
         paymentScreenOpen: root.paymentScreenOpen

@@ -1,28 +1,13 @@
 #include "features/cart/presentation/panel/cart_clear_undo.h"
 
-#include <QtQml/QQmlEngine>
-
 #include "features/cart/presentation/order_details_cubit.h"
 
 namespace vel {
 
-CartClearUndo::CartClearUndo()
+CartClearUndo::CartClearUndo(QObject* parent) : QObject(parent)
 {
   timer_.setSingleShot(true);
   connect(&timer_, &ClockTimer::timeout, this, &CartClearUndo::dismiss);
-}
-
-CartClearUndo& CartClearUndo::instance()
-{
-  static CartClearUndo undo;
-  return undo;
-}
-
-CartClearUndo* CartClearUndo::create(QQmlEngine*, QJSEngine*)
-{
-  auto* u = &instance();
-  QQmlEngine::setObjectOwnership(u, QQmlEngine::CppOwnership);
-  return u;
 }
 
 void CartClearUndo::offer(const std::optional<Customer>& customer, SelectedOrderModel cartCopy, double couponValue)

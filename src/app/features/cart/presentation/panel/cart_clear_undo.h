@@ -2,18 +2,15 @@
 // The undo of a quick clear of the cart: one record for the whole till,
 // shared by every cart panel, kept 5 s. A newer clear replaces it and starts
 // its 5 s again; the undo puts the cleared cart, its customer and its coupon
-// back, which the cart refuses unless it is empty.
+// back, which the cart refuses unless it is empty. The composition root
+// makes the till's one (QML: CartClearUndo) and the panels take it.
 #include <QtCore/QObject>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 #include "core/time/clock.h"
 #include "features/orders/data/models/cart_draft.h"
 #include "features/orders/data/models/customer_model.h"
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
@@ -27,15 +24,12 @@ struct CartClearRecord {
 
 class CartClearUndo : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(bool pending READ hasPending NOTIFY pendingChanged)
 
  public:
   static constexpr qint64 kUndoMs = 5000;
 
-  static CartClearUndo& instance();
-  static CartClearUndo* create(QQmlEngine*, QJSEngine*);
+  explicit CartClearUndo(QObject* parent = nullptr);
 
   const std::optional<CartClearRecord>& pending() const { return pending_; }
   bool hasPending() const { return pending_.has_value(); }
@@ -49,7 +43,6 @@ class CartClearUndo : public QObject {
   void pendingChanged();
 
  private:
-  CartClearUndo();
   std::optional<CartClearRecord> pending_;
   ClockTimer timer_;
 };

@@ -23,7 +23,16 @@ bool cartPanelBlank(const std::optional<QString>& v) { return !v || v->trimmed()
 CartPanelModel::CartPanelModel(QObject* parent) : QObject(parent), rows_(this), summary_(this), props_(this)
 {
   connect(&I18n::instance(), &I18n::localeChanged, this, &CartPanelModel::refresh);
-  connect(&CartClearUndo::instance(), &CartClearUndo::pendingChanged, this, &CartPanelModel::refresh);
+}
+
+void CartPanelModel::setClearUndo(CartClearUndo* undo)
+{
+  if (clearUndo_ == undo) return;
+  disconnect(undoConn_);
+  clearUndo_ = undo;
+  if (clearUndo_) undoConn_ = connect(clearUndo_, &CartClearUndo::pendingChanged, this, &CartPanelModel::refresh);
+  emit clearUndoChanged();
+  refresh();
 }
 
 void CartPanelModel::setCart(OrderDetailsCubit* cart)
@@ -148,7 +157,7 @@ void CartPanelModel::dismissCouponNotice()
   if (cart_) cart_->pricing().dismissDroppedCoupon();
 }
 
-bool CartPanelModel::showClearUndo() const { return CartClearUndo::instance().hasPending() && !hasLines(); }
+bool CartPanelModel::showClearUndo() const { return clearUndo_ && clearUndo_->hasPending() && !hasLines(); }
 
 QString CartPanelModel::linesLabel(int count, bool arabic) { return cartLinesLabel(count, arabic); }
 
@@ -216,7 +225,7 @@ bool CartPanelModel::clearCart()
   const bool serverLine =
       std::any_of(d.products.begin(), d.products.end(), [](const auto& l) { return l.isServerLine; });
   if (!cartPanelBlank(d.serverOrderId) || !cartPanelBlank(d.tableId) || serverLine || tableOrder_) return true;
-  CartClearUndo::instance().offer(cart_->attachedCustomer(), d.copy(), cart_->couponValue());
+  if (clearUndo_) clearUndo_->offer(cart_->attachedCustomer(), d.copy(), cart_->couponValue());
   cart_->deleteAllOrder();
   return false;
 }
@@ -226,7 +235,10 @@ void CartPanelModel::confirmClearCart()
   if (cart_) cart_->deleteAllOrder();
 }
 
-void CartPanelModel::undoClear() { CartClearUndo::instance().undo(cart_); }
+void CartPanelModel::undoClear()
+{
+  if (clearUndo_) clearUndo_->undo(cart_);
+}
 
 void CartPanelModel::pay()
 {

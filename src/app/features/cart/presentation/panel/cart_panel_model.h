@@ -12,6 +12,7 @@
 #include "core/currency/currency_cubit.h"
 #include "core/state/property_changes.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/cart/presentation/panel/cart_clear_undo.h"
 #include "features/cart/presentation/panel/cart_panel_rows.h"
 #include "features/cart/presentation/panel/cart_summary.h"
 
@@ -22,6 +23,9 @@ class CartPanelModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(vel::OrderDetailsCubit* cart READ cart WRITE setCart NOTIFY cartChanged)
   Q_PROPERTY(vel::CurrencyCubit* currency READ currency WRITE setCurrency NOTIFY currencyChanged)
+  // The till's quick-clear undo (the root's CartClearUndo); without one a
+  // quick clear clears and offers no undo.
+  Q_PROPERTY(vel::CartClearUndo* clearUndo READ clearUndo WRITE setClearUndo NOTIFY clearUndoChanged)
   // The layout's order mode (0 table, 1 take-away, 2 delivery).
   Q_PROPERTY(int orderMode READ orderMode WRITE setOrderMode NOTIFY orderModeChanged)
   // The till serves a table order.
@@ -58,6 +62,8 @@ class CartPanelModel : public QObject {
   void setCart(OrderDetailsCubit* cart);
   CurrencyCubit* currency() const { return currency_; }
   void setCurrency(CurrencyCubit* currency);
+  CartClearUndo* clearUndo() const { return clearUndo_; }
+  void setClearUndo(CartClearUndo* undo);
   int orderMode() const { return orderMode_; }
   void setOrderMode(int mode);
   bool tableOrder() const { return tableOrder_; }
@@ -118,6 +124,7 @@ class CartPanelModel : public QObject {
  signals:
   void cartChanged();
   void currencyChanged();
+  void clearUndoChanged();
   void orderModeChanged();
   void tableOrderChanged();
   void paymentScreenOpenChanged();
@@ -147,7 +154,8 @@ class CartPanelModel : public QObject {
 
   QPointer<OrderDetailsCubit> cart_;
   QPointer<CurrencyCubit> currency_;
-  QMetaObject::Connection cartConn_, pricingConn_, currencyConn_;
+  QPointer<CartClearUndo> clearUndo_;
+  QMetaObject::Connection cartConn_, pricingConn_, currencyConn_, undoConn_;
   int orderMode_ = 1;
   bool tableOrder_ = false;
   bool paymentScreenOpen_ = false;
