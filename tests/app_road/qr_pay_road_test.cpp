@@ -86,7 +86,7 @@ class QrPayRoad : public vtest::TillRoad {
     OrderChangedEvent e;
     e.orderId = orderId();
     e.paymentStatus = QStringLiteral("paid");
-    RealtimeService::instance().publishOrderEvent(e);
+    root->realtime().publishOrderEvent(e);
   }
   std::string story()
   {

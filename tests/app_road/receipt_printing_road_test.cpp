@@ -120,7 +120,7 @@ TEST_F(ReceiptPrintingRoad, ThePrinterSettingsEventRefreshesTheReceiptSettings)
   backend.seed()["printer_settings"]["receipt"]["copies"] = 3;
   backend.seed()["printer_settings"].erase("receipt_version");
   const int before = int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size());
-  RealtimeService::instance().publishPrinterSettingsUpdated();
+  root->realtime().publishPrinterSettingsUpdated();
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/printer-settings"), before + 1));
   EXPECT_TRUE(vtest::waitUntil([&] { return root->receiptSettings().load(false).copies == 3; }));
 }

@@ -251,16 +251,16 @@ TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
   EXPECT_FALSE(find("kitchen-online-chip"));
 
   EXPECT_FALSE(find("sync-degraded-chip"));
-  SyncListener::instance().publishHealth(SyncHealth::degraded);
+  root->syncListener().publishHealth(SyncHealth::degraded);
   ASSERT_TRUE(waitFor("sync-degraded-chip"));
-  SyncListener::instance().publishHealth(SyncHealth::halted);
+  root->syncListener().publishHealth(SyncHealth::halted);
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("sync-degraded-chip"); }));
 
   // No display in use any more: the red chip goes at once.
   StoreCapabilities::instance().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", false}}}});
   (void)QCoro::waitFor(root->kitchenPresence().refresh());
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("kitchen-offline-chip"); }));
-  SyncListener::instance().publishHealth(SyncHealth::off);
+  root->syncListener().publishHealth(SyncHealth::off);
 }
 
 // A device the back end refuses as waiting for approval is covered by the

@@ -45,6 +45,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/observability/report_caught.h"
 #include "core/realtime/realtime_service.h"
+#include "core/realtime/sync_listener.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
 #include "core/scale/scale_service.h"
@@ -656,6 +657,8 @@ CompositionRoot::CompositionRoot()
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
       cartClearUndo_(std::make_unique<CartClearUndo>()),
+      realtime_(std::make_unique<RealtimeService>()),
+      sync_(std::make_unique<SyncListener>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -668,8 +671,8 @@ CompositionRoot::CompositionRoot()
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
-      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>())),
-      signIn_(std::make_unique<TillSignInPorts>()),
+      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>(), *realtime_, *sync_)),
+      signIn_(std::make_unique<TillSignInPorts>(*realtime_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
@@ -688,7 +691,7 @@ CompositionRoot::CompositionRoot()
       offlineSync_(std::make_unique<TillOfflineSync>(offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
-          *offlineSync_})),
+          *offlineSync_, *realtime_, *sync_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {
   cardPayments_ = std::make_unique<CardPaymentController>();
 }
@@ -957,7 +960,7 @@ void CompositionRoot::buildReceiptPrinting() {
                                                             std::make_shared<PrinterSettingsRemoteDataSource>());
   // The branch channel says the store changed its printer settings.
   QObject::disconnect(settingsEvents_);
-  settingsEvents_ = QObject::connect(&RealtimeService::instance(), &RealtimeService::printerSettingsUpdated,
+  settingsEvents_ = QObject::connect(realtime_.get(), &RealtimeService::printerSettingsUpdated,
                                      [store = std::weak_ptr<ReceiptSettingsStore>(receiptSettings_)] {
                                        if (auto held = store.lock()) receiptSettingsRefreshQuietly(held);
                                      });
@@ -1038,7 +1041,7 @@ void CompositionRoot::buildDeviceTests() {
       printerService_, *cashDrawer_, *noSaleLog_, *kitchenPresence_, storeLogo_, *scaleTest_, *labelTest_,
       receiptPublicSite()});
   remoteTests_ = std::make_unique<RemoteTestPrintService>(
-      RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_});
+      RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_}, *realtime_);
   remoteTests_->start();
   receiptSlots_ = std::make_unique<ReceiptSlotService>(printerService_);
   if (!receiptLayout_) receiptLayout_ = std::make_unique<TillReceiptLayout>();
@@ -1522,7 +1525,7 @@ void CompositionRoot::installPayScreen()
   AppProviders& p = AppProviders::instance();
   if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
   if (!customerDisplay_) customerDisplay_ = std::make_shared<TillCustomerDisplay>(payLinkHost());
-  qrWait_ = makeTillQrWait(*net_, customerDisplay_, *splitTender_, RealtimeService::instance());
+  qrWait_ = makeTillQrWait(*net_, customerDisplay_, *splitTender_, *realtime_);
   p.setQrWait(qrWait_.get());
   paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paidSuccess_, *splitTender_,
                                                  *qrWait_, whatsappShareHost());

@@ -75,6 +75,8 @@ class SetupChecklist;
 class PosSoundService;
 class CartSheets;
 class CartClearUndo;
+class RealtimeService;
+class SyncListener;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -156,6 +158,12 @@ class CompositionRoot {
   // shares (QML: CartClearUndo).
   CartSheets& cartSheets() { return *cartSheets_; }
   CartClearUndo& cartClearUndo() { return *cartClearUndo_; }
+  // The branch's realtime channel and the live order sync over it: the
+  // sign-in joins the channel, the main screen runs both, the profile
+  // refresh, the printer settings, the remote test prints and the QR wait
+  // follow their events.
+  RealtimeService& realtime() { return *realtime_; }
+  SyncListener& syncListener() { return *sync_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -363,6 +371,8 @@ class CompositionRoot {
   std::unique_ptr<PosSoundService> sounds_;
   std::unique_ptr<CartSheets> cartSheets_;
   std::unique_ptr<CartClearUndo> cartClearUndo_;
+  std::unique_ptr<RealtimeService> realtime_;
+  std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

@@ -66,12 +66,13 @@ void TillNavigationHost::clearTableOrderForMenuTab()
 TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
     : MainScreenParts(parent), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
-      heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync)
+      heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), realtime_(services.realtime),
+      sync_(services.sync)
 {
-  RealtimeService& realtime = RealtimeService::instance();
+  RealtimeService& realtime = services.realtime;
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
   connect(&realtime, &RealtimeService::inventoryEvent, this, &MainScreenParts::inventoryEvent);
-  SyncListener& sync = SyncListener::instance();
+  SyncListener& sync = services.sync;
   connect(&sync, &SyncListener::orderDelta, this, &MainScreenParts::orderDelta);
   connect(&sync, &SyncListener::pulse, this, &MainScreenParts::pulse);
   connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this,
@@ -89,15 +90,15 @@ TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObjec
   connect(&PosThemeController::instance(), &PosThemeController::changed, this, &MainScreenParts::badgesChanged);
 }
 
-void TillMainScreenParts::connectRealtime() { RealtimeService::instance().connectChannel(); }
-void TillMainScreenParts::disconnectRealtime() { RealtimeService::instance().disconnectChannel(); }
-bool TillMainScreenParts::realtimeConnected() const { return RealtimeService::instance().isConnected(); }
-void TillMainScreenParts::startSyncListener() { SyncListener::instance().start(); }
-void TillMainScreenParts::stopSyncListener() { SyncListener::instance().stop(); }
-void TillMainScreenParts::pauseSyncListener() { SyncListener::instance().pause(); }
-void TillMainScreenParts::resumeSyncListener() { SyncListener::instance().resume(); }
-void TillMainScreenParts::nudgeSyncListener(const QString& reason) { SyncListener::instance().nudge(reason); }
-bool TillMainScreenParts::syncListenerActive() const { return SyncListener::instance().active(); }
+void TillMainScreenParts::connectRealtime() { realtime_.connectChannel(); }
+void TillMainScreenParts::disconnectRealtime() { realtime_.disconnectChannel(); }
+bool TillMainScreenParts::realtimeConnected() const { return realtime_.isConnected(); }
+void TillMainScreenParts::startSyncListener() { sync_.start(); }
+void TillMainScreenParts::stopSyncListener() { sync_.stop(); }
+void TillMainScreenParts::pauseSyncListener() { sync_.pause(); }
+void TillMainScreenParts::resumeSyncListener() { sync_.resume(); }
+void TillMainScreenParts::nudgeSyncListener(const QString& reason) { sync_.nudge(reason); }
+bool TillMainScreenParts::syncListenerActive() const { return sync_.active(); }
 
 void TillMainScreenParts::startPeripheralHeartbeat()
 {
@@ -328,7 +329,7 @@ KitchenPresenceState TillMainScreenParts::kitchenPresence() const
   return kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
 }
 
-SyncHealth TillMainScreenParts::syncHealth() const { return SyncListener::instance().health(); }
+SyncHealth TillMainScreenParts::syncHealth() const { return sync_.health(); }
 
 // The notification badge's poll is not in this build: nothing is unread.
 bool TillMainScreenParts::unreadNotifications() const { return false; }

@@ -22,6 +22,8 @@ class NewOrderAlerts;
 class OrdersUnseen;
 class TillScreenPaper;
 class TillOfflineSync;
+class RealtimeService;
+class SyncListener;
 
 class TillNavigationHost final : public NavigationHost {
  public:
@@ -48,6 +50,8 @@ struct TillMainScreenServices {
   std::shared_ptr<TillScreenPaper> screenPaper;
   DeviceHeartbeat& heartbeat;
   TillOfflineSync& offlineSync;
+  RealtimeService& realtime;
+  SyncListener& sync;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -114,6 +118,8 @@ class TillMainScreenParts final : public MainScreenParts {
   std::shared_ptr<TillScreenPaper> screenPaper_;
   QPointer<DeviceHeartbeat> heartbeat_;
   TillOfflineSync& offlineSync_;
+  RealtimeService& realtime_;
+  SyncListener& sync_;
 };
 
 }  // namespace vel

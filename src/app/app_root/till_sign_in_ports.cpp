@@ -27,7 +27,7 @@ void TillSignInPorts::showInfoNotice(const QString& key)
   AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info);
 }
 
-void TillSignInPorts::connectRealtime() { RealtimeService::instance().connectBranch(); }
+void TillSignInPorts::connectRealtime() { realtime_.connectBranch(); }
 
 QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }
 

@@ -6,11 +6,15 @@
 
 namespace vel {
 
+class RealtimeService;
+
 class TillSignInPorts final : public SignInPorts {
   Q_OBJECT
 
  public:
-  using SignInPorts::SignInPorts;
+  // `realtime` is the root's branch channel, which outlives the ports.
+  explicit TillSignInPorts(RealtimeService& realtime, QObject* parent = nullptr)
+      : SignInPorts(parent), realtime_(realtime) {}
 
   SwitchView switchView() override;
   CurrencyCubit* currency() override;
@@ -20,6 +24,9 @@ class TillSignInPorts final : public SignInPorts {
   // The settings' change-PIN dialog is not part of this till yet: the reset
   // by password ends without a PIN, and the PIN screen stays as it was.
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
+
+ private:
+  RealtimeService& realtime_;
 };
 
 }  // namespace vel

@@ -72,7 +72,7 @@ class RefresherTest : public ::testing::Test {
     CachingData::instance().resetForTesting();
     StoreCapabilities::resetForTesting();
     PosDisplayDefaults::resetForTesting();
-    refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes));
+    refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes), realtime, sync);
     HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
@@ -115,6 +115,9 @@ class RefresherTest : public ::testing::Test {
   QObject ctx;
   int published = 0;
   int themeRefreshes = 0;
+  // The branch channel and the live order sync, as the root makes them.
+  RealtimeService realtime;
+  SyncListener sync;
   std::unique_ptr<EntitlementsRefresher> refresher;
 };
 
@@ -325,19 +328,19 @@ TEST_F(RefresherTest, TheTimerAndSettingsEventsAskForRefreshes) {
   ASSERT_TRUE(vtest::waitUntil([&] { return profileCalls() == 2; }));
   settled();
 
-  RealtimeService::instance().publishStoreSettings({"pin_changed"});
+  realtime.publishStoreSettings({"pin_changed"});
   clock.advance(20000);
   EXPECT_FALSE(r.refreshing());
   EXPECT_FALSE(r.deferredArmed());
   settled();
   EXPECT_EQ(profileCalls(), 2);
-  RealtimeService::instance().publishStoreSettings({"capabilities_updated"});
+  realtime.publishStoreSettings({"capabilities_updated"});
   ASSERT_TRUE(vtest::waitUntil([&] { return profileCalls() == 3; }));
   settled();
 
   r.stop();
   clock.advance(EntitlementsRefresher::kPeriodMs);
-  RealtimeService::instance().publishStoreSettings({"capabilities_updated"});
+  realtime.publishStoreSettings({"capabilities_updated"});
   EXPECT_FALSE(r.refreshing());
   settled();
   EXPECT_EQ(profileCalls(), 3);

@@ -142,7 +142,7 @@ class QrWaitDialogTest : public ::testing::Test {
     r.total = *Decimal::parse("80.50");
     r.currencyCode = QStringLiteral("SAR");
     r.initialLink = std::move(initialLink);
-    dialog = std::make_unique<QrWaitDialog>(r, ports, split, RealtimeService::instance());
+    dialog = std::make_unique<QrWaitDialog>(r, ports, split, realtime);
     dialog->start();
     vtest::drainEvents();
   }
@@ -159,13 +159,14 @@ class QrWaitDialogTest : public ::testing::Test {
     OrderChangedEvent e;
     e.orderId = QStringLiteral("ord-7");
     e.paymentStatus = QStringLiteral("PAID");
-    RealtimeService::instance().publishOrderEvent(e);
+    realtime.publishOrderEvent(e);
     vtest::drainEvents();
   }
 
   FakeClock clock;
   QrWaitPortsDouble ports;
   QrWaitSplitDouble split;
+  RealtimeService realtime;
   std::unique_ptr<QrWaitDialog> dialog;
   const QString link1 = qrWaitLink("ord-7", 8050, 1);
   const QString link2 = qrWaitLink("ord-7", 8050, 2);
@@ -284,7 +285,7 @@ TEST_F(QrWaitDialogTest, ARealtimePaidEventOnlyMakesTheDialogReadTheOrder)
   OrderChangedEvent other;
   other.orderId = QStringLiteral("ord-8");
   other.paymentStatus = QStringLiteral("paid");
-  RealtimeService::instance().publishOrderEvent(other);
+  realtime.publishOrderEvent(other);
   vtest::drainEvents();
   EXPECT_EQ(ports.reads, before + 1) << "another order's event is not this one's";
 

@@ -2,11 +2,6 @@
 
 namespace vel {
 
-RealtimeService& RealtimeService::instance() {
-  static RealtimeService* s = new RealtimeService();
-  return *s;
-}
-
 namespace {
 
 QString realtimeEventText(const nlohmann::ordered_json& data, const char* key)

@@ -2,6 +2,7 @@
 // The realtime channel of the branch (least form: the events its listeners
 // subscribe to and the connect and disconnect requests; the socket itself
 // arrives with the sync code, which publishes what the channel delivers).
+// The composition root makes the till's one and hands it to every listener.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <nlohmann/json.hpp>
@@ -48,7 +49,7 @@ struct InventoryEvent {
 class RealtimeService : public QObject {
   Q_OBJECT
  public:
-  static RealtimeService& instance();
+  explicit RealtimeService(QObject* parent = nullptr) : QObject(parent) {}
   // Hands one "store.settings_changed" event to the listeners.
   void publishStoreSettings(const StoreSettingsEvent& event) { emit storeSettingsEvent(event); }
   // Hands one "printer_settings.updated" event to the listeners.
@@ -82,7 +83,6 @@ class RealtimeService : public QObject {
   void connectedChanged();
 
  private:
-  RealtimeService() = default;
   int connectRequests_ = 0;
   bool wanted_ = false;
   bool connected_ = false;

@@ -1,7 +1,9 @@
 #pragma once
 // The realtime order sync (least form: the live-sync flag and its
 // preference, the listener's run state, and the deltas and pulses its feed
-// publishes; the feed itself reacts to flagChanged and the run state).
+// publishes; the feed itself reacts to flagChanged and the run state). The
+// composition root makes the till's one and hands it to the main screen's
+// parts and the profile refresh.
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <nlohmann/json.hpp>
@@ -38,9 +40,10 @@ class SyncListener : public QObject {
   Q_OBJECT
  public:
   static inline const QString kPrefKey = QStringLiteral("realtime_sync_v2");
-  static SyncListener& instance();
+  explicit SyncListener(QObject* parent = nullptr) : QObject(parent) {}
   // Stores "realtime_sync_v2" when it differs and tells the listeners.
-  static QCoro::Task<void> setFlag(bool on);
+  QCoro::Task<void> setFlag(bool on);
+  // The stored preference (no listener's own state).
   static bool flag();
 
   // The main screen starts it (2 s after it opens), pauses and resumes it
@@ -77,7 +80,6 @@ class SyncListener : public QObject {
   void healthChanged(vel::SyncHealth health);
 
  private:
-  SyncListener() = default;
   bool started_ = false;
   bool paused_ = false;
   int nudges_ = 0;

@@ -102,8 +102,9 @@ QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_re
 
 QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_await PosThemeController::instance().refresh(); }
 
-EntitlementsRefresher::EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, QObject* parent)
-    : QObject(parent), flight_(std::make_unique<SingleFlight<bool>>()),
+EntitlementsRefresher::EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
+                                             SyncListener& sync, QObject* parent)
+    : QObject(parent), realtime_(&realtime), sync_(&sync), flight_(std::make_unique<SingleFlight<bool>>()),
       parts_(parts ? parts : std::make_shared<ProfileRefreshParts>()), ownParts_(parts != nullptr) {
   deferred_ = new ClockTimer(this);
   deferred_->setSingleShot(true);
@@ -122,8 +123,8 @@ void EntitlementsRefresher::start() {
     periodic_->start(kPeriodMs);
   }
   StoreCapabilities::install();
-  if (!settingsSub_) {
-    settingsSub_ = connect(&RealtimeService::instance(), &RealtimeService::storeSettingsEvent, this,
+  if (!settingsSub_ && realtime_) {
+    settingsSub_ = connect(realtime_.data(), &RealtimeService::storeSettingsEvent, this,
                            [this](const StoreSettingsEvent& event) {
                              const QString& reason = event.reason;
                              if (reason == QLatin1String("pin_changed")) return;
@@ -260,7 +261,7 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
     }
   }
   try {
-    co_await SyncListener::setFlag(realtimeSyncV2From(body));
+    if (const QPointer<SyncListener> sync = sync_) co_await sync->setFlag(realtimeSyncV2From(body));
   } catch (...) {
     reportCaught(u"setting the realtime sync flag");
   }

@@ -9,6 +9,7 @@
 // calls within 15 s of the last finish collapse into one deferred forced run.
 // A profile answer is applied only when it names the cached user and store.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class ClockTimer;
+class RealtimeService;
+class SyncListener;
 struct LoginModel;
 template <typename T> class SingleFlight;
 
@@ -61,7 +64,11 @@ class EntitlementsRefresher : public QObject {
   static constexpr qint64 kFloorMs = 15'000;
 
   // The composition root makes the till's one; null parts are the base ones.
-  explicit EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, QObject* parent = nullptr);
+  // The branch channel's settings events ask for a refresh (from start() on),
+  // and every profile answer sets the live-sync flag of `sync`; both are the
+  // root's, and a refresher that outlives them does without.
+  EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime, SyncListener& sync,
+                        QObject* parent = nullptr);
   ~EntitlementsRefresher() override;
   // Whether it was made with parts of its own (not the base ones).
   bool hasParts() const { return ownParts_; }
@@ -103,6 +110,8 @@ class EntitlementsRefresher : public QObject {
 
   ClockTimer* periodic_ = nullptr;
   ClockTimer* deferred_ = nullptr;
+  QPointer<RealtimeService> realtime_;
+  QPointer<SyncListener> sync_;
   QMetaObject::Connection settingsSub_;
   std::unique_ptr<SingleFlight<bool>> flight_;
   std::optional<qint64> lastFinishedMs_;

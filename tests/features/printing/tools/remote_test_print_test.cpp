@@ -72,14 +72,15 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
       std::make_shared<ReceiptSettingsStore>(sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>());
   std::shared_ptr<HardwareTester> tester = std::make_shared<HardwareTester>(HardwareTesterParts{
       sharedService(), drawer, noSale, kitchens, nullptr, scale, labels, QStringLiteral("https://velmora.app")});
-  RemoteTestPrintService remote{RemoteTestPrintParts{sharedService(), settings, tester, outcomes}};
+  RealtimeService realtime;
+  RemoteTestPrintService remote{RemoteTestPrintParts{sharedService(), settings, tester, outcomes}, realtime};
 };
 
 TEST_F(RemoteTestPrintTest, HeardByTheChannelAndTheHeartbeatItPrintsOnce) {
   QSignalSpy handled(&remote, &RemoteTestPrintService::handled);
-  RealtimeService::instance().publishPrinterTestRequest(request("tp-7"));
+  realtime.publishPrinterTestRequest(request("tp-7"));
   remote.offerAll(RemoteJson::array({request("tp-7"), "not a map", 12}));
-  RealtimeService::instance().publishPrinterTestRequest(RemoteJson::array({request("tp-7")}));  // not an object
+  realtime.publishPrinterTestRequest(RemoteJson::array({request("tp-7")}));  // not an object
   ASSERT_TRUE(waitIdle());
 
   ASSERT_EQ(handled.size(), 1);

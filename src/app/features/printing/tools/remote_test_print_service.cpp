@@ -35,8 +35,8 @@ std::optional<PrinterProfile> remoteProfileNamed(const QList<PrinterProfile>& pr
 
 }  // namespace
 
-RemoteTestPrintService::RemoteTestPrintService(RemoteTestPrintParts parts, QObject* parent)
-    : QObject(parent), p_(std::move(parts)) {}
+RemoteTestPrintService::RemoteTestPrintService(RemoteTestPrintParts parts, RealtimeService& realtime, QObject* parent)
+    : QObject(parent), p_(std::move(parts)), realtime_(&realtime) {}
 
 RemoteTestPrintService::~RemoteTestPrintService() { *alive_ = false; }
 
@@ -46,9 +46,9 @@ QString RemoteTestPrintService::callPath(const QString& requestId, const QString
 }
 
 void RemoteTestPrintService::start() {
-  if (subscribed_) return;
+  if (subscribed_ || !realtime_) return;
   subscribed_ = true;
-  connect(&RealtimeService::instance(), &RealtimeService::printerTestRequested, this,
+  connect(realtime_.data(), &RealtimeService::printerTestRequested, this,
           [this](const nlohmann::ordered_json& payload) { offer(payload); });
 }
 

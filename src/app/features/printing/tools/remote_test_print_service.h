@@ -10,6 +10,7 @@
 // handling never stops the next. The last 200 ids offered are remembered, so
 // a request heard twice prints once.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BluetoothPosPrinterService;
+class RealtimeService;
 class HardwareTester;
 class PrinterTestRecorder;
 class ReceiptSettingsStore;
@@ -42,7 +44,8 @@ class RemoteTestPrintService : public QObject {
   static constexpr int kRememberedIds = 200;
   static inline const QString kBasePath = QStringLiteral("/store/printer-settings/test-print/");
 
-  explicit RemoteTestPrintService(RemoteTestPrintParts parts, QObject* parent = nullptr);
+  // `realtime` is the branch channel whose test-print requests start() follows.
+  RemoteTestPrintService(RemoteTestPrintParts parts, RealtimeService& realtime, QObject* parent = nullptr);
   ~RemoteTestPrintService() override;
 
   // Follows the branch channel's test-print requests; only the first call subscribes.
@@ -75,6 +78,7 @@ class RemoteTestPrintService : public QObject {
   QCoro::Task<QString> handle(Request request);
 
   RemoteTestPrintParts p_;
+  QPointer<RealtimeService> realtime_;
   QStringList remembered_;
   std::deque<Request> waiting_;
   bool running_ = false;
