@@ -3,6 +3,7 @@
 #include <QtQml/QQmlEngine>
 
 #include "app_root/locator_setup.h"
+#include "core/updates/app_update_service.h"
 #include "di/service_locator.h"
 #include "features/receipts/receipt_layout_model.h"
 #include "features/notifications/data/notifications_repo.h"
@@ -112,7 +113,11 @@ NotificationsCubit* AppProviders::notificationsCubit() {
                                   [] { return std::make_unique<NotificationsCubit>(std::make_shared<NotificationsRepo>()); });
 }
 AppUpdateCubit* AppProviders::appUpdateCubit() {
-  return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [] { return std::make_unique<AppUpdateCubit>(); });
+  return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [this] {
+    std::shared_ptr<AppUpdater> updater;
+    if (codePush_) updater = std::make_shared<ShorebirdAppUpdater>(*codePush_);
+    return std::make_unique<AppUpdateCubit>(std::make_shared<AppUpdateService>(nullptr, std::move(updater)));
+  });
 }
 
 void AppProviders::setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions) {

@@ -16,6 +16,7 @@
 #include "core/session/training_mode.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
+#include "core/updates/shorebird_update_service.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
@@ -116,6 +117,10 @@ class AppProviders : public QObject, public CartViewSources {
     unsyncedQueue_ = strip;
   }
   AppUpdateCubit* appUpdateCubit();
+  // The root's code-push service the update check asks (given in wire(),
+  // before the update check is made).
+  ShorebirdUpdateService* codePush() const { return codePush_; }
+  void setCodePush(ShorebirdUpdateService* service) { codePush_ = service; }
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
@@ -280,6 +285,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<SetupChecklist> setupChecklist_;
   QPointer<CartSheets> cartSheets_;
   QPointer<CartClearUndo> cartClearUndo_;
+  QPointer<ShorebirdUpdateService> codePush_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

@@ -156,7 +156,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
           [] { setup(); }),
       step("soundService", Mode::Awaited, [&root] { return root.sounds().init(); }),
       step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
-      step("codePushUpdater", Mode::Background, [] { return ShorebirdUpdateService::instance().start(); }),
+      step("codePushUpdater", Mode::Background, [&root] { return root.codePush().start(); }),
       now("mountUi", [] { AppRoot::instance().mount(); }),
   };
 }

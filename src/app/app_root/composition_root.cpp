@@ -62,6 +62,7 @@
 #include "core/tax/tax_line.h"
 #include "core/widgets/custom_order_sidebar/invoice_controller.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/updates/shorebird_update_service.h"
 #include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
@@ -659,6 +660,7 @@ CompositionRoot::CompositionRoot()
       cartClearUndo_(std::make_unique<CartClearUndo>()),
       realtime_(std::make_unique<RealtimeService>()),
       sync_(std::make_unique<SyncListener>()),
+      codePush_(std::make_unique<ShorebirdUpdateService>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -737,6 +739,7 @@ void CompositionRoot::wire() {
   AppProviders::instance().setLoadingOverlay(loadingOverlay_.get());
   AppProviders::instance().setTrainingMode(trainingMode_.get());
   AppProviders::instance().setSetupChecklist(setupChecklist_.get());
+  AppProviders::instance().setCodePush(codePush_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -1416,6 +1419,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.loadingOverlay", AppProviders::instance().loadingOverlay() == loadingOverlay_.get());
   add("qml.trainingMode", AppProviders::instance().trainingMode() == trainingMode_.get());
   add("qml.setupChecklist", AppProviders::instance().setupChecklist() == setupChecklist_.get());
+  add("appUpdate.codePush", AppProviders::instance().codePush() == codePush_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);

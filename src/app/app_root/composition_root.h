@@ -77,6 +77,7 @@ class CartSheets;
 class CartClearUndo;
 class RealtimeService;
 class SyncListener;
+class ShorebirdUpdateService;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -164,6 +165,8 @@ class CompositionRoot {
   // follow their events.
   RealtimeService& realtime() { return *realtime_; }
   SyncListener& syncListener() { return *sync_; }
+  // The code-push patches (started by the start-up; the update check asks).
+  ShorebirdUpdateService& codePush() { return *codePush_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -373,6 +376,7 @@ class CompositionRoot {
   std::unique_ptr<CartClearUndo> cartClearUndo_;
   std::unique_ptr<RealtimeService> realtime_;
   std::unique_ptr<SyncListener> sync_;
+  std::unique_ptr<ShorebirdUpdateService> codePush_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

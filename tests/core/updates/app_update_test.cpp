@@ -234,26 +234,27 @@ class CodePushTest : public ::testing::Test {
  protected:
   void SetUp() override {
     client = std::make_shared<utest::FakeCodePushClient>();
-    ShorebirdUpdateService::resetForTesting(client);
+    codePush = std::make_unique<ShorebirdUpdateService>(client);
   }
-  void TearDown() override { ShorebirdUpdateService::resetForTesting(); }
-  ShorebirdUpdateService& service() { return ShorebirdUpdateService::instance(); }
+  ShorebirdUpdateService& service() { return *codePush; }
   void await(QCoro::Task<void> task) {
     auto shared = std::make_shared<QCoro::Task<void>>(std::move(task));
     ASSERT_TRUE(vtest::finish(vtest::start([shared] { return std::move(*shared); })));
   }
   std::shared_ptr<utest::FakeCodePushClient> client;
+  // The till's code-push service, as the root makes it, over the fake client.
+  std::unique_ptr<ShorebirdUpdateService> codePush;
 };
 
 TEST_F(CodePushTest, ABuildWithoutCodePushDoesNothing) {
-  ShorebirdUpdateService::resetForTesting();
+  codePush = std::make_unique<ShorebirdUpdateService>();
   await(service().start());
   EXPECT_FALSE(service().hasTimer());
   EXPECT_FALSE(service().patchNumber());
   auto available = vtest::start([&] { return service().isPatchAvailable(); });
   ASSERT_TRUE(vtest::finish(available));
   EXPECT_EQ(available->value, false);
-  ShorebirdAppUpdater updater;
+  ShorebirdAppUpdater updater{service()};
   EXPECT_FALSE(updater.isAvailable());
 }
 
@@ -312,7 +313,7 @@ TEST_F(CodePushTest, RestartRequiredSetsTheFlagWithoutADownloadAndErrorsKeepFlag
   client->failCheck = false;
   client->status = CodePushClient::UpdateStatus::outdated;
   client->next.reset();
-  ShorebirdAppUpdater updater;
+  ShorebirdAppUpdater updater{service()};
   auto ready = vtest::start([&] { return updater.downloadLatestPatch(); });
   ASSERT_TRUE(vtest::finish(ready));
   EXPECT_EQ(ready->value, true);

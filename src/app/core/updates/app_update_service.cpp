@@ -64,22 +64,29 @@ QCoro::Task<AppUpdateResponse> HttpAppUpdateApi::checkForUpdate(AppUpdateRequest
   co_return AppUpdateResponse::fromJson(response.data);
 }
 
-bool ShorebirdAppUpdater::isAvailable() const { return ShorebirdUpdateService::instance().isAvailable(); }
+ShorebirdAppUpdater::ShorebirdAppUpdater(ShorebirdUpdateService& service) : service_(&service) {}
+
+bool ShorebirdAppUpdater::isAvailable() const { return service_ && service_->isAvailable(); }
 
 QCoro::Task<bool> ShorebirdAppUpdater::checkForPatch() {
-  co_return co_await ShorebirdUpdateService::instance().isPatchAvailable();
+  const QPointer<ShorebirdUpdateService> service = service_;
+  if (!service) co_return false;
+  co_return co_await service->isPatchAvailable();
 }
 
 QCoro::Task<bool> ShorebirdAppUpdater::downloadLatestPatch() {
-  auto& service = ShorebirdUpdateService::instance();
-  if (!service.isAvailable()) co_return false;
-  co_await service.checkAndDownload(true);
-  co_return ShorebirdUpdateService::instance().restartReady();
+  const QPointer<ShorebirdUpdateService> service = service_;
+  if (!service || !service->isAvailable()) co_return false;
+  co_await service->checkAndDownload(true);
+  co_return service && service->restartReady();
 }
 
 std::optional<int> ShorebirdAppUpdater::currentPatchNumber() const {
-  return ShorebirdUpdateService::instance().patchNumber();
+  return service_ ? service_->patchNumber() : std::nullopt;
 }
+
+QCoro::Task<bool> NoCodePushUpdater::checkForPatch() { co_return false; }
+QCoro::Task<bool> NoCodePushUpdater::downloadLatestPatch() { co_return false; }
 
 std::function<bool(const QUrl&)>& LaunchUpdateUrlOpener::systemOpener() {
   static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -135,7 +142,7 @@ AppUpdatePlatform AppUpdatePlatform::system() {
 AppUpdateService::AppUpdateService(std::shared_ptr<AppUpdateApi> api, std::shared_ptr<AppUpdater> updater,
                                    AppUpdatePlatform platform)
     : api_(api ? std::move(api) : std::make_shared<HttpAppUpdateApi>()),
-      updater_(updater ? std::move(updater) : std::make_shared<ShorebirdAppUpdater>()),
+      updater_(updater ? std::move(updater) : std::make_shared<NoCodePushUpdater>()),
       platform_(std::move(platform)) {}
 
 QCoro::Task<std::optional<PackageInfo>> AppUpdateService::packageInfo() { co_return co_await AppInfo::packageInfo(); }

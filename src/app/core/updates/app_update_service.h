@@ -2,6 +2,7 @@
 // The update check: its own HTTP request, the code-push updater behind it,
 // the opener of update links, and the service that turns all of it into an
 // outcome that never fails.
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
@@ -18,6 +19,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class HttpClient;
+class ShorebirdUpdateService;
 
 struct AppUpdateRequest {
   QString version;
@@ -65,13 +67,27 @@ class AppUpdater {
   virtual std::optional<int> currentPatchNumber() const = 0;
 };
 
-// Over ShorebirdUpdateService::instance().
+// Over the root's code-push service; once it is gone, as a build without
+// code push.
 class ShorebirdAppUpdater : public AppUpdater {
  public:
+  explicit ShorebirdAppUpdater(ShorebirdUpdateService& service);
   bool isAvailable() const override;
   QCoro::Task<bool> checkForPatch() override;
   QCoro::Task<bool> downloadLatestPatch() override;
   std::optional<int> currentPatchNumber() const override;
+
+ private:
+  QPointer<ShorebirdUpdateService> service_;
+};
+
+// A build without code push: no patch to check, download or report.
+class NoCodePushUpdater : public AppUpdater {
+ public:
+  bool isAvailable() const override { return false; }
+  QCoro::Task<bool> checkForPatch() override;
+  QCoro::Task<bool> downloadLatestPatch() override;
+  std::optional<int> currentPatchNumber() const override { return std::nullopt; }
 };
 
 class UpdateUrlOpener {
@@ -101,6 +117,7 @@ struct AppUpdatePlatform {
 
 class AppUpdateService {
  public:
+  // No updater: a build without code push (the root gives the till's own).
   AppUpdateService(std::shared_ptr<AppUpdateApi> api = nullptr, std::shared_ptr<AppUpdater> updater = nullptr,
                    AppUpdatePlatform platform = AppUpdatePlatform::system());
 

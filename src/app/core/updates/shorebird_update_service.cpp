@@ -15,25 +15,8 @@ QCoro::Task<CodePushClient::UpdateStatus> UnavailableCodePushClient::checkForUpd
 }
 QCoro::Task<void> UnavailableCodePushClient::update() { co_return; }
 
-namespace {
-std::unique_ptr<ShorebirdUpdateService>& shorebirdUpdateServiceSlot() {
-  static std::unique_ptr<ShorebirdUpdateService> s;
-  return s;
-}
-}  // namespace
-
-ShorebirdUpdateService::ShorebirdUpdateService(std::shared_ptr<CodePushClient> client)
-    : client_(client ? std::move(client) : std::make_shared<UnavailableCodePushClient>()) {}
-
-ShorebirdUpdateService& ShorebirdUpdateService::instance() {
-  auto& s = shorebirdUpdateServiceSlot();
-  if (!s) s.reset(new ShorebirdUpdateService(nullptr));
-  return *s;
-}
-
-void ShorebirdUpdateService::resetForTesting(std::shared_ptr<CodePushClient> client) {
-  shorebirdUpdateServiceSlot().reset(new ShorebirdUpdateService(std::move(client)));
-}
+ShorebirdUpdateService::ShorebirdUpdateService(std::shared_ptr<CodePushClient> client, QObject* parent)
+    : QObject(parent), client_(client ? std::move(client) : std::make_shared<UnavailableCodePushClient>()) {}
 
 bool ShorebirdUpdateService::isAvailable() const { return client_->isAvailable(); }
 bool ShorebirdUpdateService::hasTimer() const { return timer_ && timer_->isActive(); }

@@ -5,6 +5,8 @@
 // No patch service is reachable from this platform: the default client says
 // "not available", so start() starts no timer and the update check takes its
 // patch-not-possible branch. Tests drive the service through a fake client.
+// The composition root makes the till's one; the start-up starts it and the
+// update check asks it through ShorebirdAppUpdater.
 #include <QtCore/QObject>
 
 #include <memory>
@@ -48,7 +50,8 @@ class ShorebirdUpdateService : public QObject {
   static constexpr qint64 kPeriodMs = 1800000;
   static constexpr qint64 kMinSpacingMs = 60000;
 
-  static ShorebirdUpdateService& instance();
+  // Over `client` (nullptr: the unavailable one).
+  explicit ShorebirdUpdateService(std::shared_ptr<CodePushClient> client = nullptr, QObject* parent = nullptr);
 
   QCoro::Task<void> start();
   QCoro::Task<void> checkAndDownload(bool force = false);
@@ -62,15 +65,11 @@ class ShorebirdUpdateService : public QObject {
   bool isStarted() const { return started_; }
   bool hasTimer() const;
 
-  // A fresh service over `client` (nullptr: the unavailable one).
-  static void resetForTesting(std::shared_ptr<CodePushClient> client = nullptr);
-
  signals:
   void restartReadyChanged();
   void patchNumberChanged();
 
  private:
-  explicit ShorebirdUpdateService(std::shared_ptr<CodePushClient> client);
   QCoro::Task<void> readPatchNumber();
   QCoro::Task<void> refreshRestartReady();
 
