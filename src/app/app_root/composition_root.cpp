@@ -50,6 +50,7 @@
 #include "core/routes/navigation.h"
 #include "core/scale/scale_service.h"
 #include "core/session/device_lock.h"
+#include "core/session/pos_display_defaults.h"
 #include "core/session/entitlements_refresher.h"
 #include "core/session/session_end.h"
 #include "core/session/session_keep_alive.h"
@@ -661,6 +662,7 @@ CompositionRoot::CompositionRoot()
       realtime_(std::make_unique<RealtimeService>()),
       sync_(std::make_unique<SyncListener>()),
       codePush_(std::make_unique<ShorebirdUpdateService>()),
+      displayDefaults_(std::make_unique<PosDisplayDefaults>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -673,7 +675,8 @@ CompositionRoot::CompositionRoot()
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
-      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>(), *realtime_, *sync_)),
+      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>(), *realtime_, *sync_,
+                                                                   *displayDefaults_)),
       signIn_(std::make_unique<TillSignInPorts>(*realtime_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
@@ -827,7 +830,7 @@ void CompositionRoot::installSaleNavigation() {
   if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
   if (!pharmacy_) pharmacy_ = std::make_unique<TillPharmacy>(*net_, *approvals_);
   p.setRxLineMarks(&pharmacy_->marks());
-  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_, *sounds_);
+  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_, *sounds_, *displayDefaults_);
   p.setSalePaneTill(salePane_.get());
   cartLinePorts_ = makeTillCartLinePorts();
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);

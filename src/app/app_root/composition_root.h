@@ -78,6 +78,7 @@ class CartClearUndo;
 class RealtimeService;
 class SyncListener;
 class ShorebirdUpdateService;
+class PosDisplayDefaults;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -167,6 +168,9 @@ class CompositionRoot {
   SyncListener& syncListener() { return *sync_; }
   // The code-push patches (started by the start-up; the update check asks).
   ShorebirdUpdateService& codePush() { return *codePush_; }
+  // The store owner's default look of the sale screen, fed by the profile
+  // refresh and followed by the menu's view preferences.
+  PosDisplayDefaults& displayDefaults() { return *displayDefaults_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -377,6 +381,7 @@ class CompositionRoot {
   std::unique_ptr<RealtimeService> realtime_;
   std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<ShorebirdUpdateService> codePush_;
+  std::unique_ptr<PosDisplayDefaults> displayDefaults_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

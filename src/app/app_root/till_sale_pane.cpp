@@ -95,9 +95,9 @@ MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
 class TillSalePane final : public SalePaneTill {
  public:
   TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy, SetupChecklist& checklist,
-               PosSoundService& sounds)
-      : cartPanel_(cartPanel), scale_(scale), sheets_(scale), quickAdd_(makeTillQuickAdd(checklist)),
-        scanPorts_(*quickAdd_, pharmacy, sounds) {
+               PosSoundService& sounds, PosDisplayDefaults& displayDefaults)
+      : cartPanel_(cartPanel), displayDefaults_(displayDefaults), scale_(scale), sheets_(scale),
+        quickAdd_(makeTillQuickAdd(checklist)), scanPorts_(*quickAdd_, pharmacy, sounds) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -156,7 +156,7 @@ class TillSalePane final : public SalePaneTill {
 
   // Made on first use: the preferences are open by then.
   MenuViewPrefs* viewPrefs() override {
-    if (!prefs_) prefs_ = std::make_unique<MenuViewPrefs>(tillCatalogFacts());
+    if (!prefs_) prefs_ = std::make_unique<MenuViewPrefs>(tillCatalogFacts(), displayDefaults_);
     return prefs_.get();
   }
   // The picture views read the one process-wide image cache; the fetched
@@ -190,6 +190,7 @@ class TillSalePane final : public SalePaneTill {
   mutable QList<QPointer<CubitBase>> followed_;
 
   CartPanelPrefs& cartPanel_;
+  PosDisplayDefaults& displayDefaults_;
   std::unique_ptr<MenuViewPrefs> prefs_;
   TillScale& scale_;
   TillProductSheets sheets_;
@@ -232,8 +233,9 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts() { return std::make_unique<TillCartLinePorts>(); }
 
 std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
-                                               SetupChecklist& checklist, PosSoundService& sounds) {
-  return std::make_unique<TillSalePane>(cartPanel, scale, pharmacy, checklist, sounds);
+                                               SetupChecklist& checklist, PosSoundService& sounds,
+                                               PosDisplayDefaults& displayDefaults) {
+  return std::make_unique<TillSalePane>(cartPanel, scale, pharmacy, checklist, sounds, displayDefaults);
 }
 
 }  // namespace vel

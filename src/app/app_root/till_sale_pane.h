@@ -18,6 +18,7 @@ class SetupChecklist;
 class CartLineOptionsPorts;
 class TillPharmacy;
 class PosSoundService;
+class PosDisplayDefaults;
 
 // The till's connected scale, as the root holds it (a test puts a fake one
 // in through CompositionRoot::setScaleFeed).
@@ -25,9 +26,11 @@ struct TillScale {
   std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
 };
 
-// `sounds` outlives the pane (the scans' hit and miss).
+// `sounds` (the scans' hit and miss) and `displayDefaults` (which the menu's
+// view preferences follow) outlive the pane.
 std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
-                                               SetupChecklist& checklist, PosSoundService& sounds);
+                                               SetupChecklist& checklist, PosSoundService& sounds,
+                                               PosDisplayDefaults& displayDefaults);
 std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts();
 
 }  // namespace vel

@@ -71,8 +71,8 @@ class RefresherTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
     StoreCapabilities::resetForTesting();
-    PosDisplayDefaults::resetForTesting();
-    refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes), realtime, sync);
+    refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes), realtime, sync,
+                                                        displayDefaults);
     HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
@@ -118,6 +118,7 @@ class RefresherTest : public ::testing::Test {
   // The branch channel and the live order sync, as the root makes them.
   RealtimeService realtime;
   SyncListener sync;
+  PosDisplayDefaults displayDefaults;
   std::unique_ptr<EntitlementsRefresher> refresher;
 };
 
@@ -238,7 +239,7 @@ TEST_F(RefresherTest, AnAnswerAboutAnotherUserOrStoreChangesNothingAtAll) {
     refresh();
     EXPECT_EQ(userText(), before);
     EXPECT_TRUE(StoreCapabilities::instance().kdsEnabled());
-    EXPECT_FALSE(PosDisplayDefaults::instance().value().viewMode.has_value());
+    EXPECT_FALSE(displayDefaults.value().viewMode.has_value());
     EXPECT_FALSE(SyncListener::flag());
     EXPECT_EQ(published, 0);
   }
@@ -267,7 +268,7 @@ TEST_F(RefresherTest, AMatchingAnswerFeedsCapabilitiesDefaultsAndTheSyncSwitch) 
   profile(body);
   refresh();
   EXPECT_FALSE(StoreCapabilities::instance().kdsEnabled());
-  EXPECT_EQ(PosDisplayDefaults::instance().value().viewMode, QString("list"));
+  EXPECT_EQ(displayDefaults.value().viewMode, QString("list"));
   EXPECT_TRUE(SyncListener::flag());
 }
 

@@ -19,11 +19,11 @@ class DisplayDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    PosDisplayDefaults::resetForTesting();
-    QObject::connect(&PosDisplayDefaults::instance(), &PosDisplayDefaults::dataChanged, &ctx, [this] { ++changes; });
+    QObject::connect(&defaults, &PosDisplayDefaults::dataChanged, &ctx, [this] { ++changes; });
   }
-  void TearDown() override { PosDisplayDefaults::resetForTesting(); }
-  static const PosDisplayDefaultsData& value() { return PosDisplayDefaults::instance().value(); }
+  const PosDisplayDefaultsData& value() { return defaults.value(); }
+  // The till's defaults, as the root makes them.
+  PosDisplayDefaults defaults;
   QObject ctx;
   int changes = 0;
 };
@@ -46,29 +46,29 @@ TEST(DisplayDefaultsData, ReadsEachFieldLeniently) {
 }
 
 TEST_F(DisplayDefaultsTest, FoundUnderWrappersAtMostFourLevelsDown) {
-  PosDisplayDefaults::instance().applyFrom(
+  defaults.applyFrom(
       Json{{"data", {{"store", {{"pos_display_defaults", {{"view_mode", "  List "}, {"card_size", "xxl"}}}}}}}});
   EXPECT_EQ(value().viewMode, QString("list"));
   EXPECT_FALSE(value().cardSize.has_value());
   EXPECT_EQ(changes, 1);
-  PosDisplayDefaults::instance().applyFrom(
+  defaults.applyFrom(
       Json{{"data", {{"data", {{"data", {{"data", {{"data", {{"pos_display_defaults", {{"view_mode", "cards"}}}}}}}}}}}}}});
   EXPECT_EQ(value().viewMode, QString("list"));
-  PosDisplayDefaults::instance().applyFrom(Json{{"settings", {{"pos_display_defaults", "cards"}}}});
+  defaults.applyFrom(Json{{"settings", {{"pos_display_defaults", "cards"}}}});
   EXPECT_EQ(value(), PosDisplayDefaultsData{});  // found but not an object: the empty value
 }
 
 TEST_F(DisplayDefaultsTest, NullResetsAMissingKeyKeepsAndRepeatsWriteOnce) {
   const Json answer{{"pos_display_defaults", {{"nav_mode", "letters"}}}};
-  PosDisplayDefaults::instance().applyFrom(answer);
+  defaults.applyFrom(answer);
   ASSERT_EQ(changes, 1);
   vtest::futureResult(CacheHelper::removeData(PosDisplayDefaults::kPrefKey));
-  PosDisplayDefaults::instance().applyFrom(answer);
+  defaults.applyFrom(answer);
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(CacheHelper::getDataString(PosDisplayDefaults::kPrefKey).has_value());
-  PosDisplayDefaults::instance().applyFrom(Json{{"user", {{"name", "x"}}}});
+  defaults.applyFrom(Json{{"user", {{"name", "x"}}}});
   EXPECT_EQ(value().navMode, QString("letters"));
-  PosDisplayDefaults::instance().applyFrom(Json{{"pos_display_defaults", nullptr}});
+  defaults.applyFrom(Json{{"pos_display_defaults", nullptr}});
   EXPECT_EQ(value(), PosDisplayDefaultsData{});
   EXPECT_EQ(Json::parse(CacheHelper::getDataString(PosDisplayDefaults::kPrefKey)->toStdString()),
             (Json{{"view_mode", nullptr}, {"card_size", nullptr}, {"nav_mode", nullptr}, {"placement", nullptr}}));
@@ -76,12 +76,10 @@ TEST_F(DisplayDefaultsTest, NullResetsAMissingKeyKeepsAndRepeatsWriteOnce) {
 
 TEST_F(DisplayDefaultsTest, ThePreferenceIsReadOnFirstUse) {
   CacheHelper::putString(PosDisplayDefaults::kPrefKey, R"({"view_mode":"list","placement":"top"})");
-  PosDisplayDefaults::resetForTesting();
-  EXPECT_EQ(value().placement, QString("top"));
+  EXPECT_EQ(PosDisplayDefaults().value().placement, QString("top"));
   for (const char* broken : {"", "{", "[\"list\"]", "42"}) {
     CacheHelper::putString(PosDisplayDefaults::kPrefKey, broken);
-    PosDisplayDefaults::resetForTesting();
-    EXPECT_EQ(value(), PosDisplayDefaultsData{}) << broken;
+    EXPECT_EQ(PosDisplayDefaults().value(), PosDisplayDefaultsData{}) << broken;
   }
 }
 

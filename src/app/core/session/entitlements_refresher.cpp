@@ -103,8 +103,10 @@ QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_re
 QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_await PosThemeController::instance().refresh(); }
 
 EntitlementsRefresher::EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
-                                             SyncListener& sync, QObject* parent)
-    : QObject(parent), realtime_(&realtime), sync_(&sync), flight_(std::make_unique<SingleFlight<bool>>()),
+                                             SyncListener& sync, PosDisplayDefaults& displayDefaults,
+                                             QObject* parent)
+    : QObject(parent), realtime_(&realtime), sync_(&sync), displayDefaults_(&displayDefaults),
+      flight_(std::make_unique<SingleFlight<bool>>()),
       parts_(parts ? parts : std::make_shared<ProfileRefreshParts>()), ownParts_(parts != nullptr) {
   deferred_ = new ClockTimer(this);
   deferred_->setSingleShot(true);
@@ -253,7 +255,7 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
 
   QPointer<EntitlementsRefresher> self(this);
   StoreCapabilities::instance().applyFrom(body);
-  PosDisplayDefaults::instance().applyFrom(body);
+  if (displayDefaults_) displayDefaults_->applyFrom(body);
   for (const auto& listener : profileListeners_) {
     try {
       listener->applyProfileAnswer(body);

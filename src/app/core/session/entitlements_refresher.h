@@ -25,6 +25,7 @@ namespace vel {
 class ClockTimer;
 class RealtimeService;
 class SyncListener;
+class PosDisplayDefaults;
 struct LoginModel;
 template <typename T> class SingleFlight;
 
@@ -65,10 +66,11 @@ class EntitlementsRefresher : public QObject {
 
   // The composition root makes the till's one; null parts are the base ones.
   // The branch channel's settings events ask for a refresh (from start() on),
-  // and every profile answer sets the live-sync flag of `sync`; both are the
-  // root's, and a refresher that outlives them does without.
+  // and every profile answer sets the live-sync flag of `sync` and the
+  // store's display defaults; all are the root's, and a refresher that
+  // outlives them does without.
   EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime, SyncListener& sync,
-                        QObject* parent = nullptr);
+                        PosDisplayDefaults& displayDefaults, QObject* parent = nullptr);
   ~EntitlementsRefresher() override;
   // Whether it was made with parts of its own (not the base ones).
   bool hasParts() const { return ownParts_; }
@@ -112,6 +114,7 @@ class EntitlementsRefresher : public QObject {
   ClockTimer* deferred_ = nullptr;
   QPointer<RealtimeService> realtime_;
   QPointer<SyncListener> sync_;
+  QPointer<PosDisplayDefaults> displayDefaults_;
   QMetaObject::Connection settingsSub_;
   std::unique_ptr<SingleFlight<bool>> flight_;
   std::optional<qint64> lastFinishedMs_;

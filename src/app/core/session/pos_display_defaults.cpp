@@ -24,11 +24,6 @@ std::optional<QString> field(const Json& obj, const char* key, std::initializer_
 
 Json textOrNull(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(nullptr); }
 
-PosDisplayDefaults*& displayDefaultsSlot() {
-  static PosDisplayDefaults* s = nullptr;
-  return s;
-}
-
 }  // namespace
 
 std::optional<PosDisplayDefaultsData> PosDisplayDefaultsData::tryParse(const Json& value) {
@@ -50,15 +45,6 @@ Json PosDisplayDefaultsData::toJson() const {
   return j;
 }
 
-PosDisplayDefaults& PosDisplayDefaults::instance() {
-  if (!displayDefaultsSlot()) displayDefaultsSlot() = new PosDisplayDefaults();
-  return *displayDefaultsSlot();
-}
-
-void PosDisplayDefaults::resetForTesting() {
-  delete displayDefaultsSlot();
-  displayDefaultsSlot() = nullptr;
-}
 
 const PosDisplayDefaultsData& PosDisplayDefaults::value() {
   if (!data_) {

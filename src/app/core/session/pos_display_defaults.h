@@ -1,7 +1,9 @@
 #pragma once
 // The store owner's default look of the sale screen (product view, card
 // size, navigation, category bar placement), from the profile answer; kept
-// in "pos_display_defaults_v1". The device's own choice wins over it.
+// in "pos_display_defaults_v1". The device's own choice wins over it. The
+// composition root makes the till's one: the profile refresh feeds it and the
+// menu's view preferences follow it.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <optional>
@@ -28,7 +30,7 @@ class PosDisplayDefaults : public QObject {
  public:
   static inline const QString kPrefKey = QStringLiteral("pos_display_defaults_v1");
 
-  static PosDisplayDefaults& instance();
+  explicit PosDisplayDefaults(QObject* parent = nullptr) : QObject(parent) {}
 
   const PosDisplayDefaultsData& value();
   // Takes the defaults from a decoded answer when it carries
@@ -39,13 +41,10 @@ class PosDisplayDefaults : public QObject {
   // "user", "store", "branch" or "settings", at most four levels down.
   static const nlohmann::ordered_json* find(const nlohmann::ordered_json& answer, int depth = 0);
 
-  static void resetForTesting();
-
  signals:
   void dataChanged();
 
  private:
-  PosDisplayDefaults() = default;
   std::optional<PosDisplayDefaultsData> data_;
 };
 

@@ -27,7 +27,6 @@ class LetterGridTest : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::PosDisplayDefaults::resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::NavFeedback::instance().setShowCounts(true);
   }

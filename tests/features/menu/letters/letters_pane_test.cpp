@@ -31,7 +31,6 @@ class LettersPaneTest : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::PosDisplayDefaults::resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
   }
   QStringList shownIds()

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "features/menu/data/models/product_model.h"
+#include "core/session/pos_display_defaults.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"
 
@@ -23,7 +24,8 @@ class LettersTestTill : public vel::SalePaneTill {
  public:
   explicit LettersTestTill(std::string idPrefix = {}) : idPrefix_(std::move(idPrefix)) {}
   vel::MenuList list;
-  vel::MenuViewPrefs prefs{std::make_shared<LettersSmallCatalog>()};
+  vel::PosDisplayDefaults displayDefaults;
+  vel::MenuViewPrefs prefs{std::make_shared<LettersSmallCatalog>(), displayDefaults};
   vel::ShownProducts shownProducts() const override { return {list, nullptr}; }
   vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
   // The shown products become these names, with ids 1, 2, … after the prefix.

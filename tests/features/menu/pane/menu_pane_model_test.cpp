@@ -49,7 +49,8 @@ class PaneTill final : public vel::SalePaneTill {
   QStringList reloads;
   int payments = 0, collapses = 0, hides = 0;
   vel::Decimal runningTotal;
-  vel::MenuViewPrefs prefs{std::make_shared<PaneFacts>()};
+  vel::PosDisplayDefaults displayDefaults;
+  vel::MenuViewPrefs prefs{std::make_shared<PaneFacts>(), displayDefaults};
   PaneSheets sheetsDouble;
 
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
@@ -92,7 +93,6 @@ class MenuPaneModelTest : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::PosDisplayDefaults::resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     till = std::make_unique<PaneTill>();
     pane = std::make_unique<vel::MenuPaneModel>();
@@ -101,7 +101,6 @@ class MenuPaneModelTest : public ::testing::Test {
   {
     pane.reset();
     till.reset();
-    vel::PosDisplayDefaults::resetForTesting();
   }
   void attach(QList<vel::ProductRef> products = {})
   {

@@ -34,18 +34,18 @@ class MenuViewPrefsTest : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::PosDisplayDefaults::resetForTesting();
   }
-  void TearDown() override { vel::PosDisplayDefaults::resetForTesting(); }
   void put(const QString& key, const QString& value) { vel::CacheHelper::putString(key, value).waitForFinished(); }
   std::optional<QString> stored(const QString& key) { return vel::CacheHelper::getDataString(key); }
   void storeDefaults(const nlohmann::ordered_json& d)
   {
-    vel::PosDisplayDefaults::instance().applyFrom({{"pos_display_defaults", d}});
+    displayDefaults.applyFrom({{"pos_display_defaults", d}});
   }
-  std::unique_ptr<MenuViewPrefs> make() { return std::make_unique<MenuViewPrefs>(facts); }
+  std::unique_ptr<MenuViewPrefs> make() { return std::make_unique<MenuViewPrefs>(facts, displayDefaults); }
 
   std::shared_ptr<PrefsFacts> facts = std::make_shared<PrefsFacts>();
+  // The store's display defaults, as the root makes them.
+  vel::PosDisplayDefaults displayDefaults;
 };
 
 TEST_F(MenuViewPrefsTest, ChoicesAreStoredAndReadBackByANewHolder)

@@ -21,7 +21,8 @@ struct ScanPaneFacts final : vel::MenuCatalogFacts {
 class ScanPaneTill final : public vel::SalePaneTill {
  public:
   std::vector<vel::SelectOrderProductModel> lines;
-  vel::MenuViewPrefs prefs{std::make_shared<ScanPaneFacts>()};
+  vel::PosDisplayDefaults displayDefaults;
+  vel::MenuViewPrefs prefs{std::make_shared<ScanPaneFacts>(), displayDefaults};
   stest::FakeScanPorts ports;
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
   std::vector<vel::SelectOrderProductModel> cartLines() const override { return lines; }
@@ -35,12 +36,10 @@ class ScanPaneTest : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::PosDisplayDefaults::resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     till.ports.index.insert("6281000000011", stest::product("1", "Espresso", "9.00"));
     pane.setTillObject(&till);
   }
-  void TearDown() override { vel::PosDisplayDefaults::resetForTesting(); }
   void type(const QString& keys)
   {
     for (const QChar c : keys)

@@ -67,13 +67,13 @@ std::optional<CategoryPlacement> categoryPlacementFromName(const QString& name) 
 
 std::shared_ptr<MenuCatalogFacts> tillCatalogFacts() { return std::make_shared<TillCatalogFacts>(); }
 
-MenuViewPrefs::MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, QObject* parent)
-    : QObject(parent), facts_(std::move(facts)), letterIndex_(new AlphaIndexer(this)) {
+MenuViewPrefs::MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, PosDisplayDefaults& defaults, QObject* parent)
+    : QObject(parent), facts_(std::move(facts)), defaults_(defaults), letterIndex_(new AlphaIndexer(this)) {
   if (const auto v = viewPrefsRead(kViewModeKey)) viewSaved_ = productViewModeFromName(*v);
   if (const auto v = viewPrefsRead(kCardSizeKey)) sizeSaved_ = cardSizeFromName(*v);
   if (const auto v = viewPrefsRead(kPlacementKey)) placementSaved_ = categoryPlacementFromName(*v);
   mode_ = readMode();
-  storeDefaults_ = connect(&PosDisplayDefaults::instance(), &PosDisplayDefaults::dataChanged, this,
+  storeDefaults_ = connect(&defaults_, &PosDisplayDefaults::dataChanged, this,
                            &MenuViewPrefs::onStoreDefaults);
 }
 
@@ -82,7 +82,7 @@ MenuViewPrefs::~MenuViewPrefs() { disconnect(storeDefaults_); }
 // ---- Product view and card size ----
 
 std::optional<ProductViewMode> MenuViewPrefs::storeViewMode() const {
-  const auto& v = PosDisplayDefaults::instance().value().viewMode;
+  const auto& v = defaults_.value().viewMode;
   return v ? productViewModeFromName(*v) : std::nullopt;
 }
 
@@ -102,7 +102,7 @@ void MenuViewPrefs::pickViewMode(ProductViewMode mode) {
 void MenuViewPrefs::cycleViewMode() { pickViewMode(ProductViewMode((int(effectiveViewMode()) + 1) % 3)); }
 
 std::optional<CardSize> MenuViewPrefs::storeCardSize() const {
-  const auto& v = PosDisplayDefaults::instance().value().cardSize;
+  const auto& v = defaults_.value().cardSize;
   return v ? cardSizeFromName(*v) : std::nullopt;
 }
 
@@ -145,7 +145,7 @@ double MenuViewPrefs::tileTextScale(double screenScale, CardSize size) {
 // ---- Bar mode and letter ----
 
 std::optional<CategoryBarMode> MenuViewPrefs::storeMode() const {
-  const auto& v = PosDisplayDefaults::instance().value().navMode;
+  const auto& v = defaults_.value().navMode;
   if (v == QStringLiteral("letters")) return CategoryBarMode::letters;
   if (v == QStringLiteral("categories")) return CategoryBarMode::categories;
   return std::nullopt;
@@ -209,7 +209,7 @@ void MenuViewPrefs::setAzRailOn(bool on) {
 // ---- Placement ----
 
 std::optional<CategoryPlacement> MenuViewPrefs::storePlacement() const {
-  const auto& v = PosDisplayDefaults::instance().value().placement;
+  const auto& v = defaults_.value().placement;
   if (v == QStringLiteral("top")) return CategoryPlacement::top;
   if (v == QStringLiteral("side")) return CategoryPlacement::sideList;
   return std::nullopt;

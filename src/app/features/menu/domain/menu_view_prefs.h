@@ -17,6 +17,7 @@
 namespace vel {
 
 class AlphaIndexer;
+class PosDisplayDefaults;
 
 enum class ProductViewMode { cards, list, compact };
 enum class CardSize { s, m, l };
@@ -63,8 +64,9 @@ class MenuViewPrefs : public QObject {
   static inline const QString kLegacySortKey = QStringLiteral("pos_products_sort_mode");
   static inline const QString kPlacementKey = QStringLiteral("pos_category_placement_v1");
 
-  // Reads the preferences once; follows the store's display defaults.
-  explicit MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, QObject* parent = nullptr);
+  // Reads the preferences once; follows the store's display defaults
+  // (`defaults` outlives the preferences).
+  MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, PosDisplayDefaults& defaults, QObject* parent = nullptr);
   ~MenuViewPrefs() override;
 
   // ---- Product view and card size ----
@@ -143,6 +145,7 @@ class MenuViewPrefs : public QObject {
   void onStoreDefaults();
 
   std::shared_ptr<MenuCatalogFacts> facts_;
+  PosDisplayDefaults& defaults_;
   std::optional<ProductViewMode> viewSaved_;
   std::optional<CardSize> sizeSaved_;
   std::optional<CategoryPlacement> placementSaved_;
