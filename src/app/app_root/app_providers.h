@@ -13,6 +13,7 @@
 
 #include "core/currency/currency_cubit.h"
 #include "core/network/net_status.h"
+#include "core/session/device_lock.h"
 #include "core/session/training_mode.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
@@ -121,6 +122,10 @@ class AppProviders : public QObject, public CartViewSources {
   // before the update check is made).
   ShorebirdUpdateService* codePush() const { return codePush_; }
   void setCodePush(ShorebirdUpdateService* service) { codePush_ = service; }
+  // The root's idle lock, as the main screen and the account sheet read it
+  // (DeviceLock).
+  DeviceLock* deviceLock() const { return deviceLock_; }
+  void setDeviceLock(DeviceLock* lock) { deviceLock_ = lock; }
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
@@ -286,6 +291,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CartSheets> cartSheets_;
   QPointer<CartClearUndo> cartClearUndo_;
   QPointer<ShorebirdUpdateService> codePush_;
+  QPointer<DeviceLock> deviceLock_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

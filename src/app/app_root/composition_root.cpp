@@ -663,6 +663,7 @@ CompositionRoot::CompositionRoot()
       sync_(std::make_unique<SyncListener>()),
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>()),
+      deviceLock_(std::make_unique<DeviceLock>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -743,6 +744,7 @@ void CompositionRoot::wire() {
   AppProviders::instance().setTrainingMode(trainingMode_.get());
   AppProviders::instance().setSetupChecklist(setupChecklist_.get());
   AppProviders::instance().setCodePush(codePush_.get());
+  AppProviders::instance().setDeviceLock(deviceLock_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -1405,7 +1407,9 @@ void CompositionRoot::installCheckout() {
 void CompositionRoot::installLogout() {
   if (!guard_) guard_ = offlineSync_->guard();
   if (!screenLock_)
-    screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
+    screenLock_ = [lock = QPointer<DeviceLock>(deviceLock_.get())](QObject* context) {
+      if (lock) lock->lockNow(QPointer<QObject>(context));
+    };
   LogoutFlow::setServices(std::make_shared<TillLogoutServices>([this] { return guard_.get(); },
                                                                [this](QObject* c) { screenLock_(c); }));
 }
@@ -1423,6 +1427,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.trainingMode", AppProviders::instance().trainingMode() == trainingMode_.get());
   add("qml.setupChecklist", AppProviders::instance().setupChecklist() == setupChecklist_.get());
   add("appUpdate.codePush", AppProviders::instance().codePush() == codePush_.get());
+  add("qml.deviceLock", AppProviders::instance().deviceLock() == deviceLock_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);
@@ -1517,7 +1522,9 @@ void CompositionRoot::setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGua
 void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {
   screenLock_ = std::move(lock);
   if (!screenLock_)
-    screenLock_ = [](QObject* context) { DeviceLock::instance().lockNow(QPointer<QObject>(context)); };
+    screenLock_ = [lock = QPointer<DeviceLock>(deviceLock_.get())](QObject* context) {
+      if (lock) lock->lockNow(QPointer<QObject>(context));
+    };
 }
 
 }  // namespace vel

@@ -79,6 +79,7 @@ class RealtimeService;
 class SyncListener;
 class ShorebirdUpdateService;
 class PosDisplayDefaults;
+class DeviceLock;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -171,6 +172,9 @@ class CompositionRoot {
   // The store owner's default look of the sale screen, fed by the profile
   // refresh and followed by the menu's view preferences.
   PosDisplayDefaults& displayDefaults() { return *displayDefaults_; }
+  // The idle lock of the till (QML: DeviceLock), also the sign-out's screen
+  // lock for cashiers who may not sign the device out.
+  DeviceLock& deviceLock() { return *deviceLock_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -382,6 +386,7 @@ class CompositionRoot {
   std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<ShorebirdUpdateService> codePush_;
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
+  std::unique_ptr<DeviceLock> deviceLock_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

@@ -42,6 +42,10 @@ SetupChecklist* SetupChecklistForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().setupChecklist());
 }
 
+DeviceLock* DeviceLockForeign::create(QQmlEngine*, QJSEngine*) {
+  return keptByTheRootOrNull(AppProviders::instance().deviceLock());
+}
+
 CartSheets* CartSheetsForeign::create(QQmlEngine*, QJSEngine*) {
   return keptByTheRootOrNull(AppProviders::instance().cartSheets());
 }

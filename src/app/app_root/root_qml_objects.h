@@ -89,6 +89,17 @@ struct CartClearUndoForeign {
   static CartClearUndo* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's idle lock, for the main screen's guard and the account sheet;
+// null without a root.
+struct DeviceLockForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::DeviceLock)
+  QML_NAMED_ELEMENT(DeviceLock)
+  QML_SINGLETON
+ public:
+  static DeviceLock* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

@@ -41,11 +41,11 @@ class DeviceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    DeviceLock::resetForTesting();
     AppRouter::resetForTesting();
     configureAppRouter();
     window.resize(400, 300);
     guard = new DeviceLockGuard(window.contentItem());
+    guard->setLock(&lock);
     guard->setSize(QSizeF(400, 300));
     button = new PressTaker(guard);
     button->setSize(QSizeF(100, 100));
@@ -56,7 +56,6 @@ class DeviceLockTest : public ::testing::Test {
   void TearDown() override {
     delete guard;
     AppRouter::resetForTesting();
-    DeviceLock::resetForTesting();
   }
   static int lockPushes() {
     int n = 0;
@@ -68,24 +67,25 @@ class DeviceLockTest : public ::testing::Test {
   void minutes(int m) { clock.advance(qint64(m) * 60000); }
 
   FakeClock clock;
+  // The till's lock, as the root makes it.
+  DeviceLock lock;
   QQuickWindow window;
   DeviceLockGuard* guard = nullptr;
   PressTaker* button = nullptr;
 };
 
 TEST_F(DeviceLockTest, IdleMinutesComeFromThePreference) {
-  EXPECT_EQ(DeviceLock::instance().idleMinutes(), 0);
+  EXPECT_EQ(lock.idleMinutes(), 0);
   for (const auto& [stored, read] : std::vector<std::pair<QVariant, int>>{{7, 7}, {-3, 0}, {"5", 0}, {true, 0}}) {
-    DeviceLock::resetForTesting();
     vtest::futureResult(CacheHelper::put(DeviceLock::kPrefKey, stored));
-    EXPECT_EQ(DeviceLock::instance().idleMinutes(), read) << stored.toString().toStdString();
+    EXPECT_EQ(DeviceLock().idleMinutes(), read) << stored.toString().toStdString();
   }
-  DeviceLock::instance().setIdleMinutes(12);
+  lock.setIdleMinutes(12);
   EXPECT_EQ(CacheHelper::getDataInt(DeviceLock::kPrefKey), 12);
 }
 
 TEST_F(DeviceLockTest, TouchesKeepItOpenKeysDoNot) {
-  DeviceLock::instance().setIdleMinutes(5);
+  lock.setIdleMinutes(5);
   for (int i = 0; i < 4; ++i) {
     minutes(4);
     touch();
@@ -97,26 +97,26 @@ TEST_F(DeviceLockTest, TouchesKeepItOpenKeysDoNot) {
     minutes(1);
   }
   ASSERT_TRUE(vtest::waitUntil([] { return lockPushes() == 1; }));
-  EXPECT_TRUE(DeviceLock::instance().locked());
+  EXPECT_TRUE(lock.locked());
   EXPECT_EQ(appRouter()->location(), DeviceLock::kLockLocation);
   appRouter()->pop();
-  ASSERT_TRUE(vtest::waitUntil([] { return !DeviceLock::instance().locked(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
 }
 
 TEST_F(DeviceLockTest, OnlyPressesInsideTheGuardCount) {
   // The guard covers the left half; a press on the right half is elsewhere.
   guard->setSize(QSizeF(200, 300));
-  DeviceLock::instance().setIdleMinutes(5);
+  lock.setIdleMinutes(5);
   minutes(4);
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(300, 50));
   minutes(1);
   ASSERT_TRUE(vtest::waitUntil([] { return lockPushes() == 1; }));
   appRouter()->pop();
-  ASSERT_TRUE(vtest::waitUntil([] { return !DeviceLock::instance().locked(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
 }
 
 TEST_F(DeviceLockTest, ARemovedGuardNeverLocks) {
-  DeviceLock::instance().setIdleMinutes(5);
+  lock.setIdleMinutes(5);
   delete guard;
   guard = nullptr;
   minutes(10);
@@ -124,10 +124,24 @@ TEST_F(DeviceLockTest, ARemovedGuardNeverLocks) {
   EXPECT_EQ(lockPushes(), 0);
 }
 
-TEST_F(DeviceLockTest, ZeroCancelsTheRunningTimer) {
-  DeviceLock::instance().setIdleMinutes(5);
+// A guard the root's lock was not given to (or whose lock went) times nothing.
+TEST_F(DeviceLockTest, AGuardWithoutItsLockNeverLocks) {
+  lock.setIdleMinutes(5);
+  ASSERT_TRUE(guard->timerRunning());
+  guard->setLock(nullptr);
+  EXPECT_FALSE(guard->timerRunning());
+  minutes(10);
+  EXPECT_EQ(lockPushes(), 0);
+  lock.setIdleMinutes(1);  // the lock it no longer has starts nothing
+  EXPECT_FALSE(guard->timerRunning());
+  guard->setLock(&lock);
   EXPECT_TRUE(guard->timerRunning());
-  DeviceLock::instance().setIdleMinutes(0);
+}
+
+TEST_F(DeviceLockTest, ZeroCancelsTheRunningTimer) {
+  lock.setIdleMinutes(5);
+  EXPECT_TRUE(guard->timerRunning());
+  lock.setIdleMinutes(0);
   EXPECT_FALSE(guard->timerRunning());
   minutes(10);
   EXPECT_EQ(lockPushes(), 0);
@@ -135,34 +149,36 @@ TEST_F(DeviceLockTest, ZeroCancelsTheRunningTimer) {
 
 TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
   QObject context;
-  auto first = vtest::start([&] { return DeviceLock::instance().lockNow(&context); });
-  ASSERT_TRUE(DeviceLock::instance().locked());
-  auto second = vtest::start([&] { return DeviceLock::instance().lockNow(&context); });
+  auto first = vtest::start([&] { return lock.lockNow(&context); });
+  ASSERT_TRUE(lock.locked());
+  auto second = vtest::start([&] { return lock.lockNow(&context); });
   EXPECT_TRUE(second->done);
   EXPECT_EQ(lockPushes(), 1);
   appRouter()->pop();
   ASSERT_TRUE(vtest::finish(first));
-  EXPECT_FALSE(DeviceLock::instance().locked());
+  EXPECT_FALSE(lock.locked());
 
   // A context that is gone locks nothing.
   auto* gone = new QObject;
   QPointer<QObject> weak(gone);
   delete gone;
-  QCoro::waitFor(DeviceLock::instance().lockNow(weak));
+  QCoro::waitFor(lock.lockNow(weak));
   EXPECT_EQ(lockPushes(), 0);
 }
 
 // The main screen as the app draws it: its presses keep the till open.
 TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   CacheHelper::initInMemoryForTesting();
-  DeviceLock::resetForTesting();
   AppRouter::resetForTesting();
   configureAppRouter();
+  // The main screen's guard reads the till's lock, as the root gives it.
+  DeviceLock lock;
+  AppProviders::instance().setDeviceLock(&lock);
   // The main screen shows the cart, whose holders come from the locator.
   ServiceLocator::instance().resetForTesting();
   setup();
   FakeClock clock;
-  DeviceLock::instance().setIdleMinutes(5);
+  lock.setIdleMinutes(5);
   QString why;
   const std::unique_ptr<QQuickView> shown = vtest::showQml("import Velmora\nLayoutScreen {}", {.size = {400, 300}}, &why);
   ASSERT_TRUE(shown) << why.toStdString();
@@ -180,9 +196,9 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   clock.advance(60000);
   ASSERT_TRUE(vtest::waitUntil([&] { return locks() == 1; }));
   appRouter()->pop();
-  ASSERT_TRUE(vtest::waitUntil([] { return !DeviceLock::instance().locked(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
   AppRouter::resetForTesting();
-  DeviceLock::resetForTesting();
+  AppProviders::instance().setDeviceLock(nullptr);
   AppProviders::instance().resetForTesting();
   ServiceLocator::instance().resetForTesting();
 }

@@ -15,36 +15,16 @@
 namespace vel {
 namespace {
 
-DeviceLock*& deviceLockSlot() {
-  static DeviceLock* s = nullptr;
-  return s;
-}
-
-QCoro::Task<void> lockDetached(QPointer<QObject> context) {
+QCoro::Task<void> lockDetached(QPointer<DeviceLock> lock, QPointer<QObject> context) {
+  if (!lock) co_return;
   try {
-    co_await DeviceLock::instance().lockNow(context);
+    co_await lock->lockNow(context);
   } catch (...) {
     reportCaught(u"locking the device");
   }
 }
 
 }  // namespace
-
-DeviceLock& DeviceLock::instance() {
-  if (!deviceLockSlot()) deviceLockSlot() = new DeviceLock();
-  return *deviceLockSlot();
-}
-
-DeviceLock* DeviceLock::create(QQmlEngine*, QJSEngine*) {
-  auto* lock = &instance();
-  QJSEngine::setObjectOwnership(lock, QJSEngine::CppOwnership);
-  return lock;
-}
-
-void DeviceLock::resetForTesting() {
-  delete deviceLockSlot();
-  deviceLockSlot() = nullptr;
-}
 
 int DeviceLock::idleMinutes() {
   if (!loaded_) {
@@ -84,6 +64,9 @@ QCoro::Task<void> DeviceLock::lockNow(QPointer<QObject> context) {
   inProgress_ = true;
   setLocked(true);
   dropFocus();
+  // The root's lock may go while its screen is shown (a test's root, the
+  // process ending): then nothing of it is left to clear.
+  const QPointer<DeviceLock> self(this);
   std::exception_ptr failure;
   try {
     AppRouter* router = appRouter();
@@ -92,19 +75,21 @@ QCoro::Task<void> DeviceLock::lockNow(QPointer<QObject> context) {
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!self) co_return;
   inProgress_ = false;
   setLocked(false);
   dropFocus();
   if (failure) std::rethrow_exception(failure);
 }
 
-void DeviceLock::lockNowFromView(QObject* context) { lockDetached(QPointer<QObject>(context)); }
+void DeviceLock::lockNowFromView(QObject* context) {
+  lockDetached(QPointer<DeviceLock>(this), QPointer<QObject>(context));
+}
 
 DeviceLockGuard::DeviceLockGuard(QQuickItem* parent) : QQuickItem(parent) {
   timer_ = new ClockTimer(this);
   timer_->setSingleShot(true);
   connect(timer_, &ClockTimer::timeout, this, [this] { fire(); });
-  connect(&DeviceLock::instance(), &DeviceLock::idleChanged, this, [this] { restart(); });
   // Made with a parent already on a window: no scene change follows.
   watchWindow(window());
   restart();
@@ -115,17 +100,26 @@ DeviceLockGuard::~DeviceLockGuard() {
   watchWindow(nullptr);
 }
 
+void DeviceLockGuard::setLock(DeviceLock* lock) {
+  if (lock_ == lock) return;
+  disconnect(idleFollow_);
+  lock_ = lock;
+  if (lock_) idleFollow_ = connect(lock_, &DeviceLock::idleChanged, this, [this] { restart(); });
+  emit lockChanged();
+  restart();
+}
+
 bool DeviceLockGuard::timerRunning() const { return timer_->isActive(); }
 
 void DeviceLockGuard::noteActivity() { restart(); }
 
 void DeviceLockGuard::restart() {
   timer_->stop();
-  const int minutes = DeviceLock::instance().idleMinutes();
+  const int minutes = lock_ ? lock_->idleMinutes() : 0;
   if (minutes > 0) timer_->start(qint64(minutes) * 60'000);
 }
 
-void DeviceLockGuard::fire() { lockDetached(QPointer<QObject>(this)); }
+void DeviceLockGuard::fire() { lockDetached(lock_, QPointer<QObject>(this)); }
 
 void DeviceLockGuard::itemChange(ItemChange change, const ItemChangeData& value) {
   if (change == ItemSceneChange) watchWindow(value.window);

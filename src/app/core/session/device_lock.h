@@ -5,7 +5,8 @@
 // DeviceLock holds the idle minutes (preference "device_lock_idle_minutes_v1",
 // 0 = never) and the locked flag; DeviceLockGuard wraps the main layout
 // screen and runs the idle timer while it is mounted: pointer presses inside
-// it restart the timer, keys and scanner input do not.
+// it restart the timer, keys and scanner input do not. The composition root
+// makes the till's one (QML: DeviceLock), which the guard is given.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -19,8 +20,6 @@ class ClockTimer;
 
 class DeviceLock : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(int idleMinutes READ idleMinutes WRITE setIdleMinutes NOTIFY idleChanged)
   Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
 
@@ -28,8 +27,7 @@ class DeviceLock : public QObject {
   static inline const QString kPrefKey = QStringLiteral("device_lock_idle_minutes_v1");
   static inline const QString kLockLocation = QStringLiteral("/pinCodeScreen?lock=1");
 
-  static DeviceLock& instance();
-  static DeviceLock* create(QQmlEngine*, QJSEngine*);
+  explicit DeviceLock(QObject* parent = nullptr) : QObject(parent) {}
 
   // Read from the preference at first use; 0 when absent or unreadable.
   int idleMinutes();
@@ -43,14 +41,11 @@ class DeviceLock : public QObject {
   QCoro::Task<void> lockNow(QPointer<QObject> context);
   Q_INVOKABLE void lockNowFromView(QObject* context);
 
-  static void resetForTesting();
-
  signals:
   void idleChanged();
   void lockedChanged();
 
  private:
-  DeviceLock() = default;
   void setLocked(bool locked);
   static void dropFocus();
 
@@ -63,14 +58,23 @@ class DeviceLock : public QObject {
 class DeviceLockGuard : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
+  // The lock it locks and whose idle minutes it times; without one it never
+  // locks.
+  Q_PROPERTY(vel::DeviceLock* lock READ lock WRITE setLock NOTIFY lockChanged)
 
  public:
   explicit DeviceLockGuard(QQuickItem* parent = nullptr);
   ~DeviceLockGuard() override;
 
+  DeviceLock* lock() const { return lock_; }
+  void setLock(DeviceLock* lock);
+
   // A pointer press: restart the idle timer.
   Q_INVOKABLE void noteActivity();
   bool timerRunning() const;
+
+ signals:
+  void lockChanged();
 
  protected:
   // Presses are watched on the window, before any item or pointer handler
@@ -85,6 +89,8 @@ class DeviceLockGuard : public QQuickItem {
   void fire();
 
   ClockTimer* timer_ = nullptr;
+  QPointer<DeviceLock> lock_;
+  QMetaObject::Connection idleFollow_;
   QPointer<QQuickWindow> watched_;
 };
 

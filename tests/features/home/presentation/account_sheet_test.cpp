@@ -194,7 +194,6 @@ class AccountSheetUiTest : public ::testing::Test {
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
     vel::PosThemeController::instance().resetForTesting();
-    vel::DeviceLock::resetForTesting();
     vel::AppRouter::resetForTesting();
     vel::configureAppRouter();
     vel::VoDialogPresenter::setConfirmForTesting([this](vel::ConfirmRequest r) -> QCoro::Task<bool> {
@@ -213,7 +212,6 @@ class AccountSheetUiTest : public ::testing::Test {
     vel::VoDialogPresenter::setConfirmForTesting({});
     root.reset();
     vel::AppRouter::resetForTesting();
-    vel::DeviceLock::resetForTesting();
     vel::AppProviders::instance().resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
@@ -317,9 +315,9 @@ TEST_F(AccountSheetUiTest, EachActionClosesTheSheetAndActs)
     return n;
   };
   ASSERT_TRUE(vtest::waitUntil([&] { return lockPushes() == 1; }));
-  EXPECT_TRUE(vel::DeviceLock::instance().locked());
+  EXPECT_TRUE(root->deviceLock().locked());
   vel::appRouter()->pop();
-  ASSERT_TRUE(vtest::waitUntil([] { return !vel::DeviceLock::instance().locked(); }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return !root->deviceLock().locked(); }));
 
   openSheet();
   click(QStringLiteral("pos-account-switch"));

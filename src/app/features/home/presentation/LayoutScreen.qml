@@ -9,6 +9,7 @@ import Velmora
 DeviceLockGuard {
     id: screen
     objectName: "page.LayoutScreen"
+    lock: DeviceLock
     LayoutMirroring.enabled: Tr.isRtl
     LayoutMirroring.childrenInherit: true
 

@@ -18,7 +18,7 @@ VoSheet {
     function act(what) {
         const ctx = sheet.context
         sheet.closeWith(what)
-        if (what === "lock") DeviceLock.lockNowFromView(ctx)
+        if (what === "lock") { if (DeviceLock) DeviceLock.lockNowFromView(ctx) }
         else if (what === "switch") { if (AccountSwitch) AccountSwitch.start(ctx) }
         else if (what === "logout") LogoutFlow.confirmAndLogout(ctx)
     }
