@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_search.h"
 #include "bench_main.h"

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "features/menu/data/catalog_files.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_list.h"
 #include "bench_main.h"

@@ -9,7 +9,7 @@
 #include "features/menu/data/models/catalog_pages.h"
 #include "core/models/catalog_profile.h"
 #include "features/menu/data/models/size_chart_hints.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 namespace {
 

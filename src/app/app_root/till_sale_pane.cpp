@@ -17,7 +17,7 @@
 #include "features/home/presentation/cart_panel_prefs.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/large/large_catalog.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/product_options_sheet.h"

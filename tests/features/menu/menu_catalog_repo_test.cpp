@@ -17,7 +17,7 @@
 #include "features/menu/data/catalog_files.h"
 #include "features/menu/data/menu_catalog_repo.h"
 #include "features/menu/data/product_catalog_index.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/menu_list.h"
 #include "menu_test_support.h"
 

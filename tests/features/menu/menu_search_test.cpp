@@ -1,7 +1,7 @@
 // Search folding and the matching of prepared product texts.
 #include <gtest/gtest.h>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/menu_list.h"
 #include "features/menu/domain/menu_search.h"
 

@@ -16,7 +16,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/menu_catalog_repo.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/domain/order_placement.h"
 #include "order_routes.h"

@@ -17,7 +17,7 @@
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"

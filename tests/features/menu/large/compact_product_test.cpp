@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/menu/data/large/compact_product.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;

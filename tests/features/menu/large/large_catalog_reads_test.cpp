@@ -7,7 +7,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/menu/data/large/large_catalog_reads.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "synthetic_catalog.h"
 #include "test_support.h"
 

@@ -13,7 +13,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/menu/data/large/large_catalog.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "large_catalog_routes.h"
 #include "test_support.h"
 

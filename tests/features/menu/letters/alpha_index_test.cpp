@@ -8,7 +8,7 @@
 
 #include <QtTest/QSignalSpy>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_search.h"
 #include "test_support.h"

@@ -12,7 +12,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/session/pos_display_defaults.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/presentation/letter_grid_model.h"
 #include "letters_test_till.h"

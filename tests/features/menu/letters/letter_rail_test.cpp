@@ -7,7 +7,7 @@
 
 #include <QtTest/QSignalSpy>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/presentation/letter_rail_model.h"
 
 namespace {

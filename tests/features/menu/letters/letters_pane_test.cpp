@@ -11,7 +11,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/pos_display_defaults.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/presentation/menu_pane_model.h"
 #include "letters_test_till.h"
 #include "test_support.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "core/session/pos_display_defaults.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"

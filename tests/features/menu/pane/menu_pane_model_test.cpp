@@ -11,7 +11,7 @@
 #include "core/session/pos_display_defaults.h"
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/menu_pane_model.h"
 #include "test_support.h"

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "core/i18n/app_i18n.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/presentation/product_grid_model.h"
 #include "features/menu/presentation/product_tile_facts.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/currency/app_currency.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/options_cart_line.h"
 #include "features/menu/domain/tap_action.h"
 

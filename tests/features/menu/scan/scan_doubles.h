@@ -15,7 +15,7 @@
 #include "core/async/async_notifier.h"
 #include "core/scale/scale_label.h"
 #include "core/scanner/hid_barcode_scanner.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/scan_pipeline.h"
 
 namespace stest {

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 class QQuickItem;
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/orders/data/models/cart_line.h"
 
 namespace vel {

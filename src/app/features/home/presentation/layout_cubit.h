@@ -21,7 +21,7 @@
 #include "core/money/decimal.h"
 #include "core/state/cubit.h"
 #include "features/menu/domain/menu_list.h"
-#include "features/menu/data/models/category_model.h"
+#include "core/catalog/category_model.h"
 #include "features/orders/data/models/cart_draft.h"
 #include "features/orders/domain/cart_order_placer.h"
 

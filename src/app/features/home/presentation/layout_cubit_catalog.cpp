@@ -13,7 +13,7 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/menu_catalog_repo.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/sounds/pos_sound_service.h"
 
 namespace vel {

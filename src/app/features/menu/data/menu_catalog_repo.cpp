@@ -13,7 +13,7 @@
 #include "core/utils/json_readers.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/models/catalog_pages.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 namespace vel {
 

@@ -1,5 +1,5 @@
 // The parts of the code index that speak in product records.
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
 
 namespace vel {

@@ -7,7 +7,7 @@
 
 #include "core/observability/report_caught.h"
 #include "features/menu/data/large/large_catalog_reads.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/menu_search.h"
 
 namespace vel {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/menu/data/models/category_model.h"
+#include "core/catalog/category_model.h"
 
 namespace vel {
 

@@ -1,6 +1,6 @@
 #include "features/menu/domain/menu_list.h"
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 namespace vel {
 

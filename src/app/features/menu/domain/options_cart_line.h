@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/money/decimal.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/orders/data/models/cart_line.h"
 
 namespace vel {

@@ -17,7 +17,7 @@
 
 #include "core/models/catalog_profile.h"
 #include "core/money/decimal.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/options_cart_line.h"
 #include "features/orders/data/models/cart_line.h"
 

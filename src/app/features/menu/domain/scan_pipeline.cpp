@@ -14,7 +14,7 @@
 #include "core/scanner/hid_barcode_scanner.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/options_cart_line.h"
 #include "features/menu/domain/scanned_line.h"
 #include "features/pharmacy/data/pharmacy_repo.h"

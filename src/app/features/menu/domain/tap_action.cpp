@@ -7,7 +7,7 @@
 #include "core/currency/app_currency.h"
 #include "core/money/decimal.h"
 #include "core/models/model_fields.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 namespace vel {
 namespace {

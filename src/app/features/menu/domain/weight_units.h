@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/models/catalog_profile.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/orders/data/models/cart_line.h"
 
 namespace vel {

@@ -17,7 +17,7 @@
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/menu/data/large/large_catalog.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "core/scale/scale_feed.h"
 #include "features/menu/domain/weight_units.h"

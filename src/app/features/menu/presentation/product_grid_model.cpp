@@ -6,7 +6,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/images/product_image_fallback.h"
 #include "features/menu/data/large/large_catalog_reads.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/presentation/product_tile_facts.h"
 
 namespace vel {

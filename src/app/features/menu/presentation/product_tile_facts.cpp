@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 namespace vel {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/money/decimal.h"
-#include "features/menu/data/models/category_model.h"
+#include "core/catalog/category_model.h"
 #include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_list.h"
 #include "features/menu/domain/options_cart_line.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/stop_list/data/stop_list_remote.h"
 
 namespace QCoro { template <typename T> class Task; }

@@ -2,7 +2,7 @@
 
 #include "core/money/decimal.h"
 #include "core/utils/json_readers.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/domain/menu_search.h"
 
 namespace vel {

@@ -9,7 +9,7 @@
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/utils/json_readers.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_search.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/models/page_links.h"
-#include "features/menu/data/models/category_model.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/category_model.h"
+#include "core/catalog/product_model.h"
 
 namespace vel {
 

@@ -1,4 +1,4 @@
-#include "features/menu/data/models/category_model.h"
+#include "core/catalog/category_model.h"
 
 #include "core/models/model_fields.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/money/decimal.h"
-#include "features/menu/data/models/category_model.h"
+#include "core/catalog/category_model.h"
 
 namespace vel {
 

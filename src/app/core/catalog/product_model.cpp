@@ -1,4 +1,4 @@
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/models/model_fields.h"
