@@ -1,4 +1,4 @@
-// The records nested in server orders (lines, products, customers,
+// The records nested in server orders (lines, their product snapshots, customers,
 // payments, tax and discount lines) and the decimal amounts in them: reading
 // must never throw or crash, what a record writes must read back to a record
 // that writes the same text, and a decimal must read back from its own text.
@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/catalog/product_model.h"
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
 #include "features/orders/data/models/order_records.h"
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   writesStably<vel::orders::Customer>(j);
   writesStably<vel::orders::Payment>(j);
-  writesStably<vel::orders::Product>(j);
+  for (vel::modeljson::Forms form : {vel::Products::orderLineForm, vel::Products::placedLineForm}) {
+    const Json once = vel::Products::fromJson(j, form).toJson(form);
+    if (vel::Products::fromJson(once, form).toJson(form).dump() != once.dump()) std::abort();
+  }
   for (const auto& t : vel::TaxLine::listFrom(j)) (void)t.toJson().dump();
   for (const auto& l : vel::OfferReceiptLine::fromDiscountLines(j)) (void)l.toServerJson().dump();
   if (j.is_string()) decimalText(j.get_ref<const std::string&>());

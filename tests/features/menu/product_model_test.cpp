@@ -1,5 +1,5 @@
 #include "features/menu/data/models/catalog_pages.h"
-#include "features/menu/data/models/product_model.h"
+#include "core/catalog/product_model.h"
 
 #include "core/kitchen_send/kitchen_send.h"
 
@@ -241,6 +241,57 @@ TEST(Products, WrittenInKeyOrderAndReadBack)
   EXPECT_EQ(back.toJson(), p.toJson());
   // A product built in code writes only the always-present keys.
   EXPECT_EQ(Products().toJson().size(), 17u);
+}
+
+// One body read in each form: a form reads only the keys it writes, so an
+// order line's snapshot never picks up the catalog's stock or pharmacy
+// members, the catalog never keeps allergens, and each form writes its own
+// key set in its own order.
+TEST(Products, EachFormReadsAndWritesItsOwnKeys)
+{
+  KitchenSend::clearProductRoutes();
+  const Json body = Json::parse(R"({"id": 7, "name": "Cheese", "thumb_url": "t.png", "image_fallback": "f",
+      "price": 4.5, "category": {"id": 2}, "stock_quantity": "3", "is_available": true, "barcode": "629",
+      "requires_prescription": 1, "sell_by": "weight", "price_unit": "kg", "scale_item_ref": "12",
+      "strength": " 5mg ", "barcodes": [{"id": 1}], "allergens": ["dairy"], "kitchen_route": "counter"})");
+  const QString category = R"("category":{"id":"2","name":null,"name_ar":null,"name_en":null,)"
+                           R"("reference_number":null,"status":null,"created_at":null,"updated_at":null,)"
+                           R"("products_count":null})";
+  const QString shared = R"("id":"7","name":"Cheese","name_ar":null,"name_en":null,"photo":null,)";
+  const QString codes = R"("is_retail":null,"product_code":null,"pricing_method":null,"price":"4.5",)"
+                        R"("tax_group":null,"cost_calculation_method":null,"cost":null,"selling_unit":null,)";
+  const QString times = R"("status":null,"created_at":null,"updated_at":null)";
+  const struct {
+    const char* name;
+    modeljson::Forms form;
+    QString written;
+  } forms[] = {
+      {"catalog", Products::catalogForm,
+       "{" + shared + R"("thumb_url":"t.png","image_fallback":"f",)" + codes + category + "," + times +
+           R"(,"stock_quantity":3,"is_available":true,"barcode":"629","requires_prescription":true,)"
+           R"("is_controlled":false,"sell_by":"weight","price_unit":"kg","scale_item_ref":"12","strength":"5mg",)"
+           R"("barcodes":[{"id":1}]})"},
+      {"order line", Products::orderLineForm,
+       "{" + shared + codes + category + "," + times +
+           R"(,"sell_by":"weight","price_unit":"kg","scale_item_ref":"12","allergens":["dairy"]})"},
+      {"placed line", Products::placedLineForm, "{" + shared + codes + category + "," + times + R"(,"allergens":["dairy"]})"},
+  };
+  for (const auto& f : forms) {
+    const Products p = Products::fromJson(body, f.form);
+    EXPECT_EQ(QString::fromStdString(p.toJson(f.form).dump()), f.written) << f.name;
+    EXPECT_EQ(Products::fromJson(p.toJson(f.form), f.form), p) << f.name << ": reads back to the same record";
+  }
+  const Products snapshot = Products::fromJson(body, Products::orderLineForm);
+  EXPECT_EQ(snapshot.isAvailable, std::nullopt);
+  EXPECT_EQ(snapshot.requiresPrescription, std::nullopt);
+  EXPECT_TRUE(snapshot.barcodes.empty());
+  EXPECT_TRUE(Products::fromJson(body).allergens.isEmpty());
+  // Only the catalog's read tells the kitchen send the product's route.
+  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("7")), true);
+  KitchenSend::clearProductRoutes();
+  Products::fromJson(body, Products::orderLineForm);
+  Products::fromJson(body, Products::placedLineForm);
+  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("7")), std::nullopt);
 }
 
 TEST(Products, KitchenRouteIsReportedOnlyFromTheUiThread)

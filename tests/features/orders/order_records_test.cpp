@@ -145,7 +145,7 @@ TEST(OrderPayment, ReadsAndWrites)
   const Payment odd = Payment::fromJson(Json::parse(R"({"id": 8, "gateway": 3})"));
   EXPECT_EQ(odd.id, "8");
   EXPECT_FALSE(odd.gateway);
-  EXPECT_EQ(Category().toJson().size(), 9u);
+  EXPECT_EQ(Categories().toJson().size(), 9u);
 }
 
 }  // namespace vel::orders

@@ -1,7 +1,7 @@
 #pragma once
 // A product category, as the categories page lists it and as a product
-// embeds it. Id "0" is reserved for the "All" entry the main screen puts
-// first.
+// embeds it (the catalog's and an order line's alike). Id "0" is reserved
+// for the "All" entry the main screen puts first.
 #include <QtCore/QString>
 #include <nlohmann/json.hpp>
 

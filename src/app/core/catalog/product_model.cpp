@@ -1,7 +1,10 @@
 #include "core/catalog/product_model.h"
 
 #include "core/kitchen_send/kitchen_send.h"
+#include "core/models/field_table.h"
 #include "core/models/model_fields.h"
+#include "core/utils/allergens.h"
+#include "core/utils/json_readers.h"
 #include "core/utils/number_text.h"
 
 #include <QtCore/QCoreApplication>
@@ -36,18 +39,6 @@ std::optional<QString> nameOr(const Json& j, std::string_view key)
   if (auto n = modeljson::text(j, key)) return n;
   return modeljson::text(j, "name");
 }
-
-// The elements of a list that are objects; nothing for anything else.
-std::vector<Json> objectsOfList(const Json& v)
-{
-  std::vector<Json> out;
-  if (!v.is_array()) return out;
-  for (const Json& e : v)
-    if (e.is_object()) out.push_back(e);
-  return out;
-}
-
-bool isTheNumberOne(const Json& v) { return v.is_number() && v == 1; }
 
 bool onUiThread()
 {
@@ -109,39 +100,78 @@ ProductSellUnit ProductSellUnit::fromJson(const Json& j)
   return u;
 }
 
-Products Products::fromJson(const Json& j)
+namespace {
+
+void readAllergens(const Json& v, Products& p, const char*, const char*) { p.allergens = Allergens::parse(v); }
+Json writeAllergens(const Products& p) { return p.allergens.isEmpty() ? Json() : modeljson::write(p.allergens); }
+
+// Every key of every form, in the order the forms write them.
+const auto& productFields()
+{
+  namespace f = modeljson::field;
+  constexpr modeljson::Forms catalog = Products::catalogForm;
+  constexpr modeljson::Forms withWeight = Products::catalogForm | Products::orderLineForm;
+  static constexpr modeljson::Field<Products> table[] = {
+      f::text("id", &Products::id),
+      f::text("name", &Products::name),
+      f::text("name_ar", &Products::nameAr),
+      f::text("name_en", &Products::nameEn),
+      f::text("photo", &Products::photo),
+      f::text("thumb_url", &Products::thumbUrl).in(catalog).ifSet(),
+      f::text("image_fallback", &Products::imageFallback).in(catalog),
+      f::integer("is_retail", &Products::isRetail),
+      f::text("product_code", &Products::productCode),
+      f::text("pricing_method", &Products::pricingMethod),
+      f::text("price", &Products::price),
+      f::text("tax_group", &Products::taxGroup),
+      f::text("cost_calculation_method", &Products::costCalculationMethod),
+      f::text("cost", &Products::cost),
+      f::text("selling_unit", &Products::sellingUnit),
+      f::nested<&Products::category>("category").ifSet(),
+      f::integer("status", &Products::status),
+      f::text("created_at", &Products::createdAt),
+      f::text("updated_at", &Products::updatedAt),
+      // The availability objects and a hard stop then adjust these two.
+      f::integer("stock_quantity", &Products::stockQuantity).in(catalog).ifSet(),
+      f::flagUnlessRefused("is_available", &Products::isAvailable).in(catalog).ifSet(),
+      f::text("stock_status", &Products::stockStatus).in(catalog).ifSet(),
+      f::text("resume_at", &Products::resumeAt).in(catalog).ifSet(),
+      f::text("barcode", &Products::barcode).in(catalog).ifSet(),
+      f::flag("requires_prescription", &Products::requiresPrescription).in(catalog).ifSet(),
+      f::flag("is_controlled", &Products::isControlled).in(catalog).ifSet(),
+      f::text("sell_by", &Products::sellBy).in(withWeight).ifSet(),
+      f::text("price_unit", &Products::priceUnit).in(withWeight).ifSet(),
+      f::text("scale_item_ref", &Products::scaleItemRef).in(withWeight).ifSet(),
+      f::trimmedText("strength", &Products::strength).in(catalog).ifSet(),
+      f::trimmedText("dosage_form_ar", &Products::dosageFormAr).in(catalog).ifSet(),
+      f::trimmedText("dosage_form_en", &Products::dosageFormEn).in(catalog).ifSet(),
+      f::trimmedText("pack_size", &Products::packSize).in(catalog).ifSet(),
+      f::objects("variants", &Products::variants).readOnly(catalog),
+      f::objects("barcodes", &Products::barcodes).in(catalog).ifSet(),
+      f::flagOrOneText("is_delivery", &Products::isDelivery).readOnly(catalog),
+      f::records<&Products::sellUnits>("sell_units").readOnly(catalog),
+      f::records<&Products::optionGroups>("option_groups").readOnly(catalog),
+      f::custom<Products>("allergens", &readAllergens, &writeAllergens)
+          .in(Products::orderLineForm | Products::placedLineForm)
+          .ifSet(),
+  };
+  return table;
+}
+
+}  // namespace
+
+Products Products::fromJson(const Json& j, modeljson::Forms form)
 {
   Products p;
-  p.id = modeljson::text(j, "id");
-  p.name = modeljson::text(j, "name");
-  p.nameAr = modeljson::text(j, "name_ar");
-  p.nameEn = modeljson::text(j, "name_en");
-  p.photo = modeljson::text(j, "photo");
-  p.thumbUrl = modeljson::text(j, "thumb_url");
-  p.imageFallback = modeljson::text(j, "image_fallback");
-  p.isRetail = modeljson::integer(j, "is_retail");
-  p.productCode = modeljson::text(j, "product_code");
-  p.pricingMethod = modeljson::text(j, "pricing_method");
-  p.price = modeljson::text(j, "price");
-  p.taxGroup = modeljson::text(j, "tax_group");
-  p.costCalculationMethod = modeljson::text(j, "cost_calculation_method");
-  p.cost = modeljson::text(j, "cost");
-  p.sellingUnit = modeljson::text(j, "selling_unit");
-  if (const Json* c = modeljson::nestedObject(j, "category", "product")) p.category = Categories::fromJson(*c);
-  p.status = modeljson::integer(j, "status");
-  p.createdAt = modeljson::text(j, "created_at");
-  p.updatedAt = modeljson::text(j, "updated_at");
+  const bool catalog = form == catalogForm;
+  modeljson::readFields(j, p, productFields(), form, catalog ? "product" : "order product");
+  if (!catalog) return p;
 
-  // Availability and stock, in the order the rules build on each other.
   const Json* route = &jsonField(j, "kitchen_route_effective");
   if (route->is_null()) route = &jsonField(j, "kitchen_route");
   if (p.id && !p.id->isEmpty() && !route->is_null() && onUiThread()) KitchenSend::noteProductRoute(*p.id, *route);
 
-  p.stockQuantity = modeljson::integer(j, "stock_quantity");
-  const Json& available = jsonField(j, "is_available");
-  p.isAvailable = available.is_null() || isTheNumberOne(available) || (available.is_boolean() && available.get<bool>());
-  p.stockStatus = modeljson::text(j, "stock_status");
-  p.resumeAt = modeljson::text(j, "resume_at");
+  // Availability and stock, in the order the rules build on each other.
   if (isHardStopStatus(p.stockStatus)) p.isAvailable = false;
   if (const Json& a = jsonField(j, "availability"); a.is_object()) {
     p.availabilityStatus = modeljson::text(a, "status");
@@ -151,75 +181,10 @@ Products Products::fromJson(const Json& j)
     if (auto s = modeljson::text(b, "status")) p.availabilityStatus = s;
     readServings(b, p.stockQuantity);
   }
-
-  p.barcode = modeljson::text(j, "barcode");
-  const Json& rx = jsonField(j, "requires_prescription");
-  p.requiresPrescription = isTheNumberOne(rx) || (rx.is_boolean() && rx.get<bool>());
-  const Json& controlled = jsonField(j, "is_controlled");
-  p.isControlled = isTheNumberOne(controlled) || (controlled.is_boolean() && controlled.get<bool>());
-  p.sellBy = modeljson::text(j, "sell_by");
-  p.priceUnit = modeljson::text(j, "price_unit");
-  p.scaleItemRef = modeljson::text(j, "scale_item_ref");
-  p.strength = modeljson::trimmedText(j, "strength");
-  p.dosageFormAr = modeljson::trimmedText(j, "dosage_form_ar");
-  p.dosageFormEn = modeljson::trimmedText(j, "dosage_form_en");
-  p.packSize = modeljson::trimmedText(j, "pack_size");
-  p.variants = objectsOfList(jsonField(j, "variants"));
-  p.barcodes = objectsOfList(jsonField(j, "barcodes"));
-
-  const Json& delivery = jsonField(j, "is_delivery");
-  if (!delivery.is_null())
-    p.isDelivery = (delivery.is_boolean() && delivery.get<bool>()) || isTheNumberOne(delivery) ||
-                   (delivery.is_string() && delivery.get_ref<const std::string&>() == "1");
-
-  for (const Json& e : objectsOfList(jsonField(j, "sell_units"))) p.sellUnits.push_back(ProductSellUnit::fromJson(e));
-  for (const Json& e : objectsOfList(jsonField(j, "option_groups")))
-    p.optionGroups.push_back(ProductAddonGroup::fromJson(e));
   return p;
 }
 
-Json Products::toJson() const
-{
-  Json j = Json::object();
-  j["id"] = modeljson::write(id);
-  j["name"] = modeljson::write(name);
-  j["name_ar"] = modeljson::write(nameAr);
-  j["name_en"] = modeljson::write(nameEn);
-  j["photo"] = modeljson::write(photo);
-  if (thumbUrl) j["thumb_url"] = modeljson::write(thumbUrl);
-  j["image_fallback"] = modeljson::write(imageFallback);
-  j["is_retail"] = modeljson::write(isRetail);
-  j["product_code"] = modeljson::write(productCode);
-  j["pricing_method"] = modeljson::write(pricingMethod);
-  j["price"] = modeljson::write(price);
-  j["tax_group"] = modeljson::write(taxGroup);
-  j["cost_calculation_method"] = modeljson::write(costCalculationMethod);
-  j["cost"] = modeljson::write(cost);
-  j["selling_unit"] = modeljson::write(sellingUnit);
-  if (category) j["category"] = category->toJson();
-  j["status"] = modeljson::write(status);
-  j["created_at"] = modeljson::write(createdAt);
-  j["updated_at"] = modeljson::write(updatedAt);
-  auto optional = [&j](const char* key, const auto& v) {
-    if (v) j[key] = modeljson::write(v);
-  };
-  optional("stock_quantity", stockQuantity);
-  optional("is_available", isAvailable);
-  optional("stock_status", stockStatus);
-  optional("resume_at", resumeAt);
-  optional("barcode", barcode);
-  optional("requires_prescription", requiresPrescription);
-  optional("is_controlled", isControlled);
-  optional("sell_by", sellBy);
-  optional("price_unit", priceUnit);
-  optional("scale_item_ref", scaleItemRef);
-  optional("strength", strength);
-  optional("dosage_form_ar", dosageFormAr);
-  optional("dosage_form_en", dosageFormEn);
-  optional("pack_size", packSize);
-  if (!barcodes.empty()) j["barcodes"] = Json(barcodes);
-  return j;
-}
+Json Products::toJson(modeljson::Forms form) const { return modeljson::writeFields(*this, productFields(), form); }
 
 std::vector<Json> Products::activeVariants() const
 {

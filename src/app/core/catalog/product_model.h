@@ -1,20 +1,23 @@
 #pragma once
 // The one in-memory form of a sellable product: the menu, the cart, scans,
-// the stop list, labels and the pharmacy checks all read it. Built from the
-// back end's product map (menu pages, catalog feed, a single fetch, stored
-// code-index bodies) or filled directly from the large catalog's rows.
+// the stop list, labels and the pharmacy checks all read it, and an order
+// line embeds it as its product snapshot. Built from the back end's product
+// map (menu pages, catalog feed, a single fetch, stored code-index bodies,
+// order lines) or filled directly from the large catalog's rows.
 //
 // Holders share one record (std::shared_ptr) rather than copying it: live
 // availability changes patch isAvailable, availabilityStatus, stockStatus,
 // resumeAt and stockQuantity in place, and everyone sees them.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <vector>
 
-#include "core/money/decimal.h"
 #include "core/catalog/category_model.h"
+#include "core/models/field_table.h"
+#include "core/money/decimal.h"
 
 namespace vel {
 
@@ -61,6 +64,14 @@ struct ProductSellUnit {
 };
 
 struct Products {
+  // The forms a product is read and written in. The catalog's is stored (the
+  // catalog cache, the code index); an order line's snapshot is what orders,
+  // receipts, kitchen tickets and tables read back; the place-order answer's
+  // line is the snapshot without the weighed-sale fields.
+  static constexpr modeljson::Forms catalogForm = 1;
+  static constexpr modeljson::Forms orderLineForm = 2;
+  static constexpr modeljson::Forms placedLineForm = 4;
+
   std::optional<QString> id;
   std::optional<QString> name;
   std::optional<QString> nameAr;
@@ -102,15 +113,20 @@ struct Products {
   std::optional<bool> isDelivery;
   std::vector<ProductSellUnit> sellUnits;
   std::vector<ProductAddonGroup> optionGroups;
+  QStringList allergens;  // known allergen codes, in their fixed order (order lines only)
 
   // Never fails: a member of the wrong kind gives its default (a non-object
-  // "category" is read as absent with a warning). Read on the UI thread, it
-  // also tells KitchenSend the product's kitchen route; reads on a worker
-  // thread do not.
-  static Products fromJson(const nlohmann::ordered_json& j);
-  // The stored form: no variants, sell units, option groups, "is_delivery"
-  // or availability status (the code index adds the lists it needs).
-  nlohmann::ordered_json toJson() const;
+  // "category" is read as absent with a warning). An order line's snapshot
+  // reads only the members it writes. Read in the catalog's form on the UI
+  // thread, it also tells KitchenSend the product's kitchen route; reads on
+  // a worker thread do not.
+  static Products fromJson(const nlohmann::ordered_json& j, modeljson::Forms form = catalogForm);
+  // The catalog's stored form: no variants, sell units, option groups,
+  // "is_delivery" or availability status (the code index adds the lists it
+  // needs). An order line's snapshot: the names, codes, price and cost
+  // texts, category, status and times, the weighed-sale fields when set and
+  // the allergens when any.
+  nlohmann::ordered_json toJson(modeljson::Forms form = catalogForm) const;
 
   bool sellsByWeight() const { return sellBy == QStringLiteral("weight"); }
   std::vector<nlohmann::ordered_json> activeVariants() const;

@@ -27,14 +27,15 @@ inline std::optional<QString> text(const Json& j, std::string_view key) { return
 inline std::optional<qint64> integer(const Json& j, std::string_view key) { return coerceInt(jsonField(j, key)); }
 inline std::optional<Decimal> decimal(const Json& j, std::string_view key) { return coerceDecimal(jsonField(j, key)); }
 // The text form trimmed; absent when nothing is left.
-inline std::optional<QString> trimmedText(const Json& j, std::string_view key)
+inline std::optional<QString> trimmedOf(const Json& v)
 {
-  auto t = text(j, key);
+  auto t = coerceString(v);
   if (!t) return std::nullopt;
   QString s = t->trimmed();
   if (s.isEmpty()) return std::nullopt;
   return s;
 }
+inline std::optional<QString> trimmedText(const Json& j, std::string_view key) { return trimmedOf(jsonField(j, key)); }
 
 inline Json write(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
 inline Json write(const QString& v) { return Json(v.toStdString()); }
@@ -50,15 +51,19 @@ inline Json write(const QStringList& v)
 
 // A nested record. Null or missing gives nullptr; an object is returned; a
 // value of any other kind is read as absent with a warning, so one bad member
-// never makes the record that holds it (or its page) unreadable.
-inline const Json* nestedObject(const Json& j, std::string_view key, const char* record)
+// never makes the record that holds it (or its page) unreadable. objectOf
+// takes the member's value `v`, nestedObject looks it up.
+inline const Json* objectOf(const Json& v, std::string_view key, const char* record)
 {
-  const Json& v = jsonField(j, key);
   if (v.is_null()) return nullptr;
   if (v.is_object()) return &v;
   qCWarning(lcModel, "%s: \"%.*s\" is a %s, not an object; read as absent", record, int(key.size()), key.data(),
             v.type_name());
   return nullptr;
+}
+inline const Json* nestedObject(const Json& j, std::string_view key, const char* record)
+{
+  return objectOf(jsonField(j, key), key, record);
 }
 
 // A nested list that the back end sends as a list: null or missing gives

@@ -1,5 +1,7 @@
 #include "features/orders/domain/table_order_cart_mapper.h"
 
+#include "core/catalog/product_model.h"
+
 #include "core/kitchen_send/kitchen_send.h"
 
 namespace vel {
@@ -25,7 +27,7 @@ QString mapperPriceText(const Decimal& d)
 
 QString TableOrderCartMapper::displayName(const orders::Items& item)
 {
-  const std::optional<orders::Product>& p = item.product;
+  const std::optional<Products>& p = item.product;
   const QString ar = p ? mapperTrimmed(p->nameAr) : QString();
   if (mapperHasArabicLetter(ar)) return ar;
   const QString en = p ? mapperTrimmed(p->nameEn) : QString();
@@ -43,7 +45,7 @@ std::vector<SelectOrderProductModel> TableOrderCartMapper::fromOrderItems(const 
   for (const orders::Items& item : *order->items) {
     if (item.itemStatus == u"canceled" || item.itemStatus == u"rejected") continue;
     SelectOrderProductModel l;
-    const std::optional<orders::Product>& p = item.product;
+    const std::optional<Products>& p = item.product;
     if (item.price)
       l.initialPrice = item.price->toString();
     else if (p && p->price)

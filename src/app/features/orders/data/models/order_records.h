@@ -1,8 +1,10 @@
 #pragma once
 // The records nested in a server order: its lines (Items) with the product
-// snapshot and its category, the customer with a location, and the payment
-// with its gateway. Receipts, kitchen tickets, the table-order mapper, the
-// orders screen and refunds read them.
+// snapshot (the catalog's Products in its order-line form, with its
+// Categories), the customer with a location, and the payment with its
+// gateway. Receipts, kitchen tickets, the table-order mapper, the orders
+// screen and refunds read them. Each is read and written from its field
+// table (core/models/field_table.h).
 //
 // They live in vel::orders: the customer search has a Customer of its own.
 // Every reader is lenient and never fails; a nested record of the wrong kind
@@ -16,37 +18,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/catalog/product_model.h"
 #include "core/money/decimal.h"
 
 namespace vel::orders {
-
-struct Category {
-  std::optional<QString> id, name, nameAr, nameEn;
-  std::optional<qint64> referenceNumber;
-  std::optional<qint64> status;
-  std::optional<QString> createdAt, updatedAt;
-  std::optional<qint64> productsCount;
-
-  static Category fromJson(const nlohmann::ordered_json& j);
-  nlohmann::ordered_json toJson() const;
-  bool operator==(const Category&) const = default;
-};
-
-// The product as an order line embeds it; price and cost stay text.
-struct Product {
-  std::optional<QString> id, name, nameAr, nameEn, photo;
-  std::optional<qint64> isRetail;
-  std::optional<QString> productCode, pricingMethod, price, taxGroup, costCalculationMethod, cost, sellingUnit;
-  std::optional<Category> category;
-  std::optional<qint64> status;
-  std::optional<QString> createdAt, updatedAt;
-  QStringList allergens;  // known allergen codes, in their fixed order
-  std::optional<QString> sellBy, priceUnit, scaleItemRef;
-
-  static Product fromJson(const nlohmann::ordered_json& j);
-  nlohmann::ordered_json toJson() const;
-  bool operator==(const Product&) const = default;
-};
 
 // One order line.
 struct Items {
@@ -71,7 +46,7 @@ struct Items {
   std::optional<Decimal> unitFactor;
   std::optional<QString> sellUnitName;
   std::vector<nlohmann::ordered_json> options;  // the chosen option objects
-  std::optional<Product> product;
+  std::optional<Products> product;  // in Products::orderLineForm
 
   // `manualKitchenFiring`: whether the till fires kitchen lines by hand now
   // (KitchenSend); without it a "held" line reads as "sent".

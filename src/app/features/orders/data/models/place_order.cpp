@@ -10,21 +10,6 @@ using Json = nlohmann::ordered_json;
 
 namespace placed {
 
-Product Product::fromJson(const Json& j) {
-  Product p;
-  static_cast<orders::Product&>(p) = orders::Product::fromJson(j);
-  p.sellBy.reset();
-  p.priceUnit.reset();
-  p.scaleItemRef.reset();
-  return p;
-}
-
-Json Product::toJson() const {
-  Json j = orders::Product::toJson();
-  for (const char* key : {"sell_by", "price_unit", "scale_item_ref"}) j.erase(key);
-  return j;
-}
-
 Items Items::fromJson(const Json& j) {
   Items it;
   it.id = modeljson::integer(j, "id");
@@ -36,7 +21,7 @@ Items Items::fromJson(const Json& j) {
   it.totalPrice = modeljson::decimal(j, "total_price");
   it.subTotal = modeljson::decimal(j, "sub_total");
   const Json* product = modeljson::nestedObject(j, "product", "placed order line");
-  if (product) it.product = Product::fromJson(*product);
+  if (product) it.product = Products::fromJson(*product, Products::placedLineForm);
   it.weight = modeljson::decimal(j, "weight");
   const Json& unit = jsonField(j, "weight_unit");
   const auto raw = !unit.is_null() ? coerceString(unit)
@@ -57,7 +42,7 @@ Json Items::toJson() const {
   j["sub_total"] = modeljson::write(subTotal);
   if (weight) j["weight"] = modeljson::write(weight);
   if (weightUnit) j["weight_unit"] = modeljson::write(weightUnit);
-  if (product) j["product"] = product->toJson();
+  if (product) j["product"] = product->toJson(Products::placedLineForm);
   return j;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/catalog/product_model.h"
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
 #include "features/orders/data/models/order_records.h"
@@ -22,15 +23,6 @@ class SelectedOrderModel;
 
 namespace placed {
 
-using Category = orders::Category;
-
-// An order line's product as the answer has it: the order record's product
-// without the weighed-sale fields.
-struct Product : orders::Product {
-  static Product fromJson(const nlohmann::ordered_json& j);
-  nlohmann::ordered_json toJson() const;
-};
-
 struct Items {
   std::optional<qint64> id;
   std::optional<QString> productId, orderId;
@@ -38,7 +30,7 @@ struct Items {
   std::optional<Decimal> price;
   std::optional<Decimal> discount;  // exact, never truncated
   std::optional<Decimal> totalPrice, subTotal;
-  std::optional<Product> product;
+  std::optional<Products> product;  // in Products::placedLineForm: no weighed-sale fields
   std::optional<Decimal> weight;
   std::optional<QString> weightUnit;  // "weight_unit", else the product's "price_unit"
 

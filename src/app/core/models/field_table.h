@@ -1,0 +1,288 @@
+#pragma once
+// The field table of a record from the back end: one entry per JSON key,
+// naming the member, how it is read, and in which of the record's forms it
+// is read and written. fromJson and toJson both walk the one table, so a key
+// is named once and the two directions cannot drift apart.
+//
+// The catalog loads tens of thousands of products through such a walk: an
+// entry is plain data (a member pointer or two function pointers), the walk
+// looks each key up as the hand-written readers did and switches on the
+// entry's kind, and nothing is allocated or called through std::function
+// per field.
+#include <QtCore/QString>
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "core/models/model_fields.h"
+#include "core/money/decimal.h"
+#include "core/utils/json_readers.h"
+
+namespace vel::modeljson {
+
+// The forms of a record, one bit each. Most records have one; the product
+// has the catalog's stored form and the order line's snapshots.
+using Forms = std::uint8_t;
+inline constexpr Forms kOneForm = 1;
+inline constexpr Forms kEveryForm = 0xFF;
+
+enum class Kind : std::uint8_t {
+  text,               // std::optional<QString>: coerceString
+  trimmedText,        // std::optional<QString>: trimmed; absent when nothing is left
+  integer,            // std::optional<qint64>: coerceInt
+  decimal,            // std::optional<Decimal>: coerceDecimal
+  numberOrText,       // std::optional<Decimal>: coerceDecimal of a number or a text, else absent
+  flag,               // std::optional<bool>: true for true or the number 1, else false (never absent)
+  flagUnlessRefused,  // std::optional<bool>: as flag, but missing or null is true
+  flagOrOneText,      // std::optional<bool>: as flag, and the text "1"; absent when missing or null
+  objects,            // std::vector<Json>: the objects of a list, in order
+  raw,                // Json: as it came, any kind
+  custom,             // through the entry's readFn and writeFn
+};
+
+template <class R>
+using MemberOf = std::variant<std::monostate, std::optional<QString> R::*, std::optional<qint64> R::*,
+                              std::optional<Decimal> R::*, std::optional<bool> R::*, std::vector<Json> R::*,
+                              Json R::*>;
+
+template <class R>
+struct Field {
+  const char* key;
+  Kind kind;
+  MemberOf<R> member;
+  Forms reads = kEveryForm;
+  Forms writes = kEveryForm;
+  // Left out when absent (or an empty list); otherwise an absent member is
+  // written as null.
+  bool whenSet = false;
+  // Kind::custom. `v` is the key's value (null when missing); `record` names
+  // the record in the warning of a nested member of the wrong kind.
+  void (*readFn)(const Json& v, R& r, const char* key, const char* record) = nullptr;
+  // The value to write; with whenSet a null value is left out.
+  Json (*writeFn)(const R& r) = nullptr;
+
+  // Read and written in `forms` only.
+  constexpr Field in(Forms forms) const
+  {
+    Field f = *this;
+    f.reads = f.writes = forms;
+    return f;
+  }
+  // Read in `forms`, never written.
+  constexpr Field readOnly(Forms forms = kEveryForm) const
+  {
+    Field f = *this;
+    f.reads = forms;
+    f.writes = 0;
+    return f;
+  }
+  constexpr Field ifSet() const
+  {
+    Field f = *this;
+    f.whenSet = true;
+    return f;
+  }
+};
+
+namespace detail {
+
+template <class T>
+struct MemberTraits;
+template <class R, class T>
+struct MemberTraits<T R::*> {
+  using Record = R;
+  using Type = T;
+};
+
+template <class T, class R>
+T& at(R& r, const MemberOf<R>& m)
+{
+  return r.*(*std::get_if<T R::*>(&m));
+}
+template <class T, class R>
+const T& at(const R& r, const MemberOf<R>& m)
+{
+  return r.*(*std::get_if<T R::*>(&m));
+}
+
+inline bool isTheNumberOne(const Json& v) { return v.is_number() && v == 1; }
+inline bool isTrue(const Json& v) { return v.is_boolean() && v.get<bool>(); }
+
+// A nested record read in its form `F` (0: the record has one form).
+template <auto M, Forms F>
+void readNested(const Json& v, typename MemberTraits<decltype(M)>::Record& r, const char* key, const char* record)
+{
+  using N = typename MemberTraits<decltype(M)>::Type::value_type;
+  if (const Json* o = objectOf(v, key, record)) {
+    if constexpr (F == 0) r.*M = N::fromJson(*o);
+    else r.*M = N::fromJson(*o, F);
+  }
+}
+template <auto M, Forms F>
+Json writeNested(const typename MemberTraits<decltype(M)>::Record& r)
+{
+  const auto& n = r.*M;
+  if (!n) return Json();
+  if constexpr (F == 0) return n->toJson();
+  else return n->toJson(F);
+}
+
+// A list of nested records: the list's objects, each read as one.
+template <auto M>
+void readRecords(const Json& v, typename MemberTraits<decltype(M)>::Record& r, const char*, const char*)
+{
+  using N = typename MemberTraits<decltype(M)>::Type::value_type;
+  if (!v.is_array()) return;
+  for (const Json& e : v)
+    if (e.is_object()) (r.*M).push_back(N::fromJson(e));
+}
+
+}  // namespace detail
+
+// The entries, one factory per kind; the member's type is checked here.
+namespace field {
+
+template <class R>
+constexpr Field<R> text(const char* key, std::optional<QString> R::*m) { return {key, Kind::text, m}; }
+template <class R>
+constexpr Field<R> trimmedText(const char* key, std::optional<QString> R::*m) { return {key, Kind::trimmedText, m}; }
+template <class R>
+constexpr Field<R> integer(const char* key, std::optional<qint64> R::*m) { return {key, Kind::integer, m}; }
+template <class R>
+constexpr Field<R> decimal(const char* key, std::optional<Decimal> R::*m) { return {key, Kind::decimal, m}; }
+template <class R>
+constexpr Field<R> numberOrText(const char* key, std::optional<Decimal> R::*m) { return {key, Kind::numberOrText, m}; }
+template <class R>
+constexpr Field<R> flag(const char* key, std::optional<bool> R::*m) { return {key, Kind::flag, m}; }
+template <class R>
+constexpr Field<R> flagUnlessRefused(const char* key, std::optional<bool> R::*m)
+{
+  return {key, Kind::flagUnlessRefused, m};
+}
+template <class R>
+constexpr Field<R> flagOrOneText(const char* key, std::optional<bool> R::*m) { return {key, Kind::flagOrOneText, m}; }
+template <class R>
+constexpr Field<R> objects(const char* key, std::vector<Json> R::*m) { return {key, Kind::objects, m}; }
+template <class R>
+constexpr Field<R> raw(const char* key, Json R::*m) { return {key, Kind::raw, m}; }
+template <class R>
+constexpr Field<R> custom(const char* key, void (*read)(const Json&, R&, const char*, const char*),
+                          Json (*write)(const R&))
+{
+  return {key, Kind::custom, {}, kEveryForm, kEveryForm, false, read, write};
+}
+// A nested record (std::optional<N>), read leniently: a value that is not an
+// object is absent, with a warning. `F` is the nested record's form.
+template <auto M, Forms F = 0>
+constexpr auto nested(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(M)>::Record;
+  return custom<R>(key, &detail::readNested<M, F>, &detail::writeNested<M, F>);
+}
+// A list of nested records (std::vector<N>), read only.
+template <auto M>
+constexpr auto records(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(M)>::Record;
+  return custom<R>(key, &detail::readRecords<M>, nullptr).readOnly();
+}
+
+}  // namespace field
+
+// Reads the fields of `form` from the object `j` (a non-object reads as one
+// with no members) into `r`.
+template <class R, std::size_t N>
+void readFields(const Json& j, R& r, const Field<R> (&table)[N], Forms form, const char* record)
+{
+  for (const Field<R>& f : table) {
+    if (!(f.reads & form)) continue;
+    const Json& v = jsonField(j, f.key);
+    switch (f.kind) {
+      case Kind::text: detail::at<std::optional<QString>>(r, f.member) = coerceString(v); break;
+      case Kind::trimmedText: detail::at<std::optional<QString>>(r, f.member) = trimmedOf(v); break;
+      case Kind::integer: detail::at<std::optional<qint64>>(r, f.member) = coerceInt(v); break;
+      case Kind::decimal: detail::at<std::optional<Decimal>>(r, f.member) = coerceDecimal(v); break;
+      case Kind::numberOrText:
+        if (v.is_number() || v.is_string()) detail::at<std::optional<Decimal>>(r, f.member) = coerceDecimal(v);
+        break;
+      case Kind::flag:
+        detail::at<std::optional<bool>>(r, f.member) = detail::isTheNumberOne(v) || detail::isTrue(v);
+        break;
+      case Kind::flagUnlessRefused:
+        detail::at<std::optional<bool>>(r, f.member) = v.is_null() || detail::isTheNumberOne(v) || detail::isTrue(v);
+        break;
+      case Kind::flagOrOneText:
+        if (!v.is_null())
+          detail::at<std::optional<bool>>(r, f.member) = detail::isTrue(v) || detail::isTheNumberOne(v) ||
+                                                         (v.is_string() && v.get_ref<const std::string&>() == "1");
+        break;
+      case Kind::objects:
+        if (v.is_array()) {
+          auto& out = detail::at<std::vector<Json>>(r, f.member);
+          for (const Json& e : v)
+            if (e.is_object()) out.push_back(e);
+        }
+        break;
+      case Kind::raw: detail::at<Json>(r, f.member) = v; break;
+      case Kind::custom: f.readFn(v, r, f.key, record); break;
+    }
+  }
+}
+
+// The fields of `form` written from `r`, in the table's order.
+template <class R, std::size_t N>
+Json writeFields(const R& r, const Field<R> (&table)[N], Forms form)
+{
+  Json j = Json::object();
+  for (const Field<R>& f : table) {
+    if (!(f.writes & form)) continue;
+    switch (f.kind) {
+      case Kind::text:
+      case Kind::trimmedText: {
+        const auto& m = detail::at<std::optional<QString>>(r, f.member);
+        if (m || !f.whenSet) j[f.key] = write(m);
+        break;
+      }
+      case Kind::integer: {
+        const auto& m = detail::at<std::optional<qint64>>(r, f.member);
+        if (m || !f.whenSet) j[f.key] = write(m);
+        break;
+      }
+      case Kind::decimal:
+      case Kind::numberOrText: {
+        const auto& m = detail::at<std::optional<Decimal>>(r, f.member);
+        if (m || !f.whenSet) j[f.key] = write(m);
+        break;
+      }
+      case Kind::flag:
+      case Kind::flagUnlessRefused:
+      case Kind::flagOrOneText: {
+        const auto& m = detail::at<std::optional<bool>>(r, f.member);
+        if (m || !f.whenSet) j[f.key] = write(m);
+        break;
+      }
+      case Kind::objects: {
+        const auto& m = detail::at<std::vector<Json>>(r, f.member);
+        if (!m.empty() || !f.whenSet) j[f.key] = Json(m);
+        break;
+      }
+      case Kind::raw: {
+        const auto& m = detail::at<Json>(r, f.member);
+        if (!m.is_null() || !f.whenSet) j[f.key] = m;
+        break;
+      }
+      case Kind::custom: {
+        Json v = f.writeFn(r);
+        if (!v.is_null() || !f.whenSet) j[f.key] = std::move(v);
+        break;
+      }
+    }
+  }
+  return j;
+}
+
+}  // namespace vel::modeljson
