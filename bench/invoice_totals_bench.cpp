@@ -16,7 +16,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/money/decimal.h"
 #include "core/tax/pos_tax_rules.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 #include "bench_main.h"
 
 using namespace vel;

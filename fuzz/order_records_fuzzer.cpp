@@ -12,7 +12,7 @@
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
 #include "features/orders/data/models/order_records.h"
-#include "features/printing/models/offer_receipt_line.h"
+#include "features/sale/offer_receipt_line.h"
 
 namespace {
 

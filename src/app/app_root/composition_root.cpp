@@ -61,7 +61,7 @@
 #include "core/startup/startup_sequence.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/tax/tax_line.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/updates/shorebird_update_service.h"
 #include "core/updates/update_required_screen.h"

@@ -28,7 +28,7 @@
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/cart/presentation/order_details_cubit.h"
-#include "features/checkout/domain/zatca_buyer.h"
+#include "features/sale/zatca_buyer.h"
 #include "features/checkout/presentation/payment_origin.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/placement_report.h"

@@ -13,7 +13,7 @@
 #include "core/money/decimal.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/time/clock.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 
 namespace vtest {
 

@@ -16,10 +16,10 @@
 #include "core/network/http_helper.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/time/clock.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 #include "fake_backend.h"
 #include "features/offers/presentation/cart_pricing.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "offers_routes.h"
 #include "test_support.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/offers/domain/pricing_rules.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/data/models/place_order.h"
 #include "features/printing/models/zatca_qr.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/utils/json_readers.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/data/models/place_order.h"
 #include "features/printing/models/receipt_legal_policy.h"

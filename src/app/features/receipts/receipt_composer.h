@@ -19,9 +19,9 @@
 #include "core/models/login_model.h"
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 #include "features/card_terminal/receipt_card_line.h"
-#include "features/printing/models/offer_receipt_line.h"
+#include "features/sale/offer_receipt_line.h"
 #include "features/printing/models/receipt_data.h"
 #include "features/printing/models/receipt_settings.h"
 

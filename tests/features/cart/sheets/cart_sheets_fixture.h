@@ -22,7 +22,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/offers/data/offers_repo.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/catalog/product_model.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -24,7 +24,7 @@
 #include "features/checkout/domain/pay_customers.h"
 #include "features/checkout/domain/pay_fields.h"
 #include "features/checkout/domain/pay_sale_completion.h"
-#include "features/checkout/domain/zatca_buyer.h"
+#include "features/sale/zatca_buyer.h"
 #include "features/checkout/presentation/retail_receipt_flow.h"
 #include "features/checkout/presentation/zatca_buyer_sheet_model.h"
 

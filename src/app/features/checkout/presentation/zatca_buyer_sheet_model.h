@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/checkout/domain/zatca_buyer.h"
+#include "features/sale/zatca_buyer.h"
 
 namespace vel {
 

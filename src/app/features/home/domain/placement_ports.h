@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 
 namespace QCoro { template <typename T> class Task; }
 

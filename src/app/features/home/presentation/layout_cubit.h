@@ -22,7 +22,7 @@
 #include "core/state/cubit.h"
 #include "features/menu/domain/menu_list.h"
 #include "core/catalog/category_model.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/domain/cart_order_placer.h"
 
 namespace QCoro { template <typename T> class Task; }

@@ -28,6 +28,7 @@
 #include "features/offline_sync/offline_order_store.h"
 #include "features/offline_sync/risk_event_queue.h"
 #include "features/orders/domain/order_placement.h"
+#include "features/sale/place_order_request.h"
 #include "features/shift/domain/shift_guard.h"
 #include "features/sounds/pos_sound_service.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/money/decimal.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/data/models/place_order.h"
 #include "features/receipts/receipt_composer.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/money/decimal.h"
 #include "core/catalog/product_model.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -19,7 +19,7 @@
 #include "core/money/decimal.h"
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/options_cart_line.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -22,7 +22,7 @@
 #include "core/scanner/product_qr.h"
 #include "core/scanner/scan_payload.h"
 #include "core/scanner/scanner_settings.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace QCoro { template <typename T> class Task; }
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/models/catalog_profile.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -21,7 +21,7 @@
 #include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_list.h"
 #include "features/menu/domain/options_cart_line.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 class QQuickItem;
 

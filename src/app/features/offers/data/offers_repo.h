@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "core/widgets/custom_order_sidebar/offers_source.h"
+#include "features/sale/offers_source.h"
 #include "features/offers/domain/offer_evaluation.h"
 
 namespace QCoro { template <typename T> class Task; }

@@ -12,8 +12,8 @@
 
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
-#include "features/printing/models/offer_receipt_line.h"
+#include "features/sale/invoice_controller.h"
+#include "features/sale/offer_receipt_line.h"
 
 namespace vel {
 

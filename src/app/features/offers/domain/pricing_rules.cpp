@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/state/list_model.h"
-#include "features/printing/models/offer_receipt_line.h"
+#include "features/sale/offer_receipt_line.h"
 
 namespace vel {
 

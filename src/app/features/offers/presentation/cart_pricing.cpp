@@ -8,8 +8,8 @@
 #include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
 #include "core/observability/report_caught.h"
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/invoice_controller.h"
+#include "features/sale/cart_draft.h"
 
 namespace vel {
 

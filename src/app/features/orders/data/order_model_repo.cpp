@@ -15,16 +15,6 @@ LocalFailures outcomeUnknown() {
 
 }  // namespace
 
-PlaceOrderRequest PlaceOrderRequest::of(const SelectedOrderModel& draft, KitchenTickets kitchen) {
-  return PlaceOrderRequest{draft.toJson(), draft.clientOrderId, kitchen};
-}
-
-nlohmann::ordered_json PlaceOrderRequest::wireBody() const {
-  nlohmann::ordered_json out = body;
-  if (kitchen == KitchenTickets::hold && out.is_object()) out["hold_kitchen"] = true;
-  return out;
-}
-
 QCoro::Task<Result<OrderDetails>> OrderModelRepoImpl::createOrder(PlaceOrderRequest request) {
   if (ShiftGuard::loadValidated().corrupt)
     co_return LocalFailures(friendlyFailureMessage(FailureKind::local), FailureKind::local,

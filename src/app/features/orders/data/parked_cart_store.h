@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/async/async.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/data/models/customer_model.h"
 #include "features/orders/data/parked_carts_remote.h"
 

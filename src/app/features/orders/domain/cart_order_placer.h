@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/data/models/place_order.h"
 
 namespace QCoro { template <typename T> class Task; }

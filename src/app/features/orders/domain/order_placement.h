@@ -22,7 +22,7 @@
 #include <optional>
 
 #include "core/errors/failures.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/data/models/place_order.h"
 #include "features/orders/data/order_model_repo.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 #include "features/orders/data/models/orders_record.h"
 
 namespace vel {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/money/decimal.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 class QQuickItem;
 namespace QCoro { template <typename T> class Task; }

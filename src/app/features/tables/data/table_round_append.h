@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 #include "features/orders/data/models/orders_record.h"
 
 namespace QCoro { template <typename T> class Task; }

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "core/kitchen_send/kitchen_send.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/data/models/orders_record.h"
 
 namespace QCoro { template <typename T> class Task; }

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/time/clock.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/data/models/customer_model.h"
 
 namespace vel {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/state/list_model.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -1,7 +1,7 @@
 #include "features/orders/data/models/place_order.h"
 
 #include "core/models/model_fields.h"
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 #include "features/orders/data/models/orders_record.h"
 
 namespace vel {

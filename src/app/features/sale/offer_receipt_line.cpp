@@ -1,4 +1,4 @@
-#include "features/printing/models/offer_receipt_line.h"
+#include "features/sale/offer_receipt_line.h"
 
 #include "core/models/model_fields.h"
 

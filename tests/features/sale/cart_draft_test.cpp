@@ -1,4 +1,4 @@
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,10 +3,9 @@
 // floor at zero.
 #include <gtest/gtest.h>
 
-#include "money_fixture.h"
+#include "../../core/tax/money_fixture.h"
 
 namespace vel {
-using vtest::dec;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -24,10 +23,10 @@ class InvoiceTest : public vtest::MoneyTest {
   static AppliedOffers offers(const char* subtotal, const char* discountTotal, const char* total, const char* tax)
   {
     AppliedOffers o;
-    o.subtotal = dec(subtotal);
-    o.discountTotal = dec(discountTotal);
-    o.total = dec(total);
-    o.taxAmount = dec(tax);
+    o.subtotal = vtest::dec(subtotal);
+    o.discountTotal = vtest::dec(discountTotal);
+    o.total = vtest::dec(total);
+    o.taxAmount = vtest::dec(tax);
     return o;
   }
 };
@@ -44,12 +43,12 @@ TEST_F(InvoiceTest, BranchPricingFieldsReadLeniently)
       {"12.5", "12.5"}, {12.5, "12.5"}, {150, "100"}, {-3, "0"}, {"abc", "0"}, {nullptr, "0"}, {"100", "100"},
   };
   for (const auto& [v, want] : service)
-    EXPECT_EQ(INVOICEController::readServiceChargePct(v), dec(want)) << v.dump();
+    EXPECT_EQ(INVOICEController::readServiceChargePct(v), vtest::dec(want)) << v.dump();
 
   // Through the signed-in branch.
   auto& inv = signedInWith(Json{{"id", 11}, {"vat_inclusive_pricing", "1"}, {"service_charge_pct", "12.5"}});
   EXPECT_TRUE(inv.vatInclusive());
-  EXPECT_EQ(inv.serviceChargePct(), dec("12.5"));
+  EXPECT_EQ(inv.serviceChargePct(), vtest::dec("12.5"));
   EXPECT_EQ(inv.branchId(), QString("11"));
 }
 
@@ -84,13 +83,13 @@ TEST_F(InvoiceTest, ActiveBranchAndStoreSettings)
 TEST_F(InvoiceTest, NobodySignedIn)
 {
   auto& inv = invoice();
-  inv.subtotal = dec("10.005");
+  inv.subtotal = vtest::dec("10.005");
   EXPECT_FALSE(inv.storeId());
   EXPECT_EQ(inv.vet(), 0);
   EXPECT_FALSE(inv.vatInclusive());
   EXPECT_EQ(inv.serviceChargePct(), 0);
   EXPECT_EQ(inv.decimals(), 2);
-  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), dec("10.01"));
+  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), vtest::dec("10.01"));
   EXPECT_EQ(inv.calcTotalVat(), 0);
   EXPECT_EQ(inv.getTotalPrice(), QString("10.01"));
 }
@@ -101,14 +100,14 @@ TEST_F(InvoiceTest, DiscountsAndDeliveryFee)
   inv.subtotal = 50;
   inv.couponDiscount = 40;
   inv.manualDiscount = 20;
-  inv.deliveryFee = dec("12.5");
-  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), dec("12.5")) << "base 0: the fee alone";
+  inv.deliveryFee = vtest::dec("12.5");
+  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), vtest::dec("12.5")) << "base 0: the fee alone";
   EXPECT_EQ(inv.calcTotalVat(), 0);
 
   inv.couponDiscount = 0;
   inv.manualDiscount = 0;
-  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), dec("70")) << "57.50 plus the untaxed fee";
-  EXPECT_EQ(inv.calcTotalVat(), dec("7.5"));
+  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), vtest::dec("70")) << "57.50 plus the untaxed fee";
+  EXPECT_EQ(inv.calcTotalVat(), vtest::dec("7.5"));
 
   inv.reset();
   EXPECT_EQ(inv.subtotal, 0);
@@ -121,15 +120,15 @@ TEST_F(InvoiceTest, RoundsToTheStoreCurrency)
 {
   // 15 % of 6.70 is exactly 1.005: 1.01 on exact money.
   auto& sar = signedInWith(Json{{"id", 11}});
-  sar.subtotal = dec("6.70");
-  EXPECT_EQ(sar.calcTotalVat(), dec("1.01"));
-  EXPECT_EQ(sar.getTotalPriceWithVetAndDiscount(), dec("7.71"));
+  sar.subtotal = vtest::dec("6.70");
+  EXPECT_EQ(sar.calcTotalVat(), vtest::dec("1.01"));
+  EXPECT_EQ(sar.getTotalPriceWithVetAndDiscount(), vtest::dec("7.71"));
 
   auto& kwd = signedInWith(Json{{"id", 11}}, "KWD");
-  kwd.subtotal = dec("1.2345");
+  kwd.subtotal = vtest::dec("1.2345");
   EXPECT_EQ(kwd.decimals(), 3);
-  EXPECT_EQ(kwd.calcTotalVat(), dec("0.185"));
-  EXPECT_EQ(kwd.getTotalPriceWithVetAndDiscount(), dec("1.42"));
+  EXPECT_EQ(kwd.calcTotalVat(), vtest::dec("0.185"));
+  EXPECT_EQ(kwd.getTotalPriceWithVetAndDiscount(), vtest::dec("1.42"));
   EXPECT_EQ(kwd.getTotalPrice(), QString("1.235"));
 
   auto& jpy = signedInWith(Json{{"id", 11}, {"service_charge_pct", "12.5"}}, "JPY");
@@ -148,10 +147,10 @@ TEST_F(InvoiceTest, TaxLinesShowOnlyWhenTheyAddUp)
   ASSERT_EQ(inv.cartTaxLines().size(), 2);
 
   AppliedOffers o = offers("100", "0", "117.50", "17.50");
-  o.taxLines = {TaxLine::vat(15, 15), TaxLine{"tourism", std::nullopt, std::nullopt, dec("2.5"), dec("2.5")}};
+  o.taxLines = {TaxLine::vat(15, 15), TaxLine{"tourism", std::nullopt, std::nullopt, vtest::dec("2.5"), vtest::dec("2.5")}};
   inv.appliedOffers = o;
   EXPECT_EQ(inv.cartTaxLines(), o.taxLines);
-  o.taxLines[1].amount = dec("2.489");  // 0.011 short
+  o.taxLines[1].amount = vtest::dec("2.489");  // 0.011 short
   inv.appliedOffers = o;
   EXPECT_TRUE(inv.cartTaxLines().isEmpty());
   o.taxLines.removeLast();
@@ -180,9 +179,9 @@ TEST_F(InvoiceTest, OffersTakeTheManualDiscountCappedAtThePostOfferBase)
       {"500", "0", "0"},       // never more than that
   };
   for (const auto& c : cases) {
-    inv.manualDiscount = dec(c.manual);
-    EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), dec(c.total)) << c.manual;
-    EXPECT_EQ(inv.calcTotalVat(), dec(c.tax)) << c.manual;
+    inv.manualDiscount = vtest::dec(c.manual);
+    EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), vtest::dec(c.total)) << c.manual;
+    EXPECT_EQ(inv.calcTotalVat(), vtest::dec(c.tax)) << c.manual;
   }
   EXPECT_EQ(inv.serviceChargeAmount(), 0) << "from the local engine";
 
@@ -197,8 +196,8 @@ TEST_F(InvoiceTest, OffersTakeTheManualDiscountCappedAtThePostOfferBase)
   // Without a manual discount the server's figures stand as they are.
   inv.manualDiscount = 0;
   inv.appliedOffers = offers("100", "40", "69.004", "9.005");
-  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), dec("69"));
-  EXPECT_EQ(inv.calcTotalVat(), dec("9.01"));
+  EXPECT_EQ(inv.getTotalPriceWithVetAndDiscount(), vtest::dec("69"));
+  EXPECT_EQ(inv.calcTotalVat(), vtest::dec("9.01"));
 
   // Inclusive: the share's tax is the part inside it, as one exact fraction
   // (36.666… with 10 % service is 40.333…; 15/115 of it is tax).
@@ -206,8 +205,8 @@ TEST_F(InvoiceTest, OffersTakeTheManualDiscountCappedAtThePostOfferBase)
   incl.subtotal = 110;
   incl.manualDiscount = *Decimal::parse("36.666667");
   incl.appliedOffers = offers("110", "0", "121", "15.78");
-  EXPECT_EQ(incl.getTotalPriceWithVetAndDiscount(), dec("80.67")) << "121 - 40.333…";
-  EXPECT_EQ(incl.calcTotalVat(), dec("10.52")) << "15.78 - 5.2608…";
+  EXPECT_EQ(incl.getTotalPriceWithVetAndDiscount(), vtest::dec("80.67")) << "121 - 40.333…";
+  EXPECT_EQ(incl.calcTotalVat(), vtest::dec("10.52")) << "15.78 - 5.2608…";
 }
 
 }  // namespace

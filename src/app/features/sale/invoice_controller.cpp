@@ -1,4 +1,4 @@
-#include "core/widgets/custom_order_sidebar/invoice_controller.h"
+#include "features/sale/invoice_controller.h"
 
 #include <stdexcept>
 

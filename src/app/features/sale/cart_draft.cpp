@@ -1,7 +1,7 @@
-#include "features/orders/data/models/cart_draft.h"
+#include "features/sale/cart_draft.h"
 
 #include "core/utils/digits.h"
-#include "features/orders/data/models/offer_evaluate_request.h"
+#include "features/sale/offer_evaluate_request.h"
 
 namespace vel {
 

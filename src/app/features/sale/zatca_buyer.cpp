@@ -1,4 +1,4 @@
-#include "features/checkout/domain/zatca_buyer.h"
+#include "features/sale/zatca_buyer.h"
 
 #include "core/models/login_model.h"
 

@@ -1,4 +1,4 @@
-#include "features/orders/data/models/offer_evaluate_request.h"
+#include "features/sale/offer_evaluate_request.h"
 
 namespace vel {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/money/decimal.h"
-#include "features/orders/data/models/cart_line.h"
+#include "features/sale/cart_line.h"
 
 namespace vel {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/money/decimal.h"
-#include "features/checkout/domain/zatca_buyer.h"
-#include "features/orders/data/models/cart_line.h"
-#include "features/printing/models/offer_receipt_line.h"
+#include "features/sale/zatca_buyer.h"
+#include "features/sale/cart_line.h"
+#include "features/sale/offer_receipt_line.h"
 
 namespace vel {
 

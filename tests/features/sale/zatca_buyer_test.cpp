@@ -6,7 +6,7 @@
 #include <QtCore/QStringList>
 
 #include "core/models/login_model.h"
-#include "features/checkout/domain/zatca_buyer.h"
+#include "features/sale/zatca_buyer.h"
 #include "features/checkout/presentation/zatca_buyer_sheet_model.h"
 
 namespace vel {
