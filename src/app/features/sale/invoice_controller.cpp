@@ -1,35 +1,14 @@
 #include "features/sale/invoice_controller.h"
 
-#include <stdexcept>
-
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/tax/exact_fraction.h"
-#include "core/tax/tax_engine.h"
 #include "core/utils/json_readers.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
 
 using Json = nlohmann::ordered_json;
-
-struct INVOICEController::Settings {
-  std::optional<QString> storeId;
-  std::optional<QString> branchId;
-  Decimal vatRate;
-  bool inclusive = false;
-  Decimal servicePct;
-  QList<PosExtraTax> extras;
-  int decimals = 2;
-
-  Decimal combinedRate() const
-  {
-    Decimal c = vatRate;
-    for (const auto& e : extras) c += e.rate;
-    return c;
-  }
-};
 
 namespace {
 
@@ -100,60 +79,6 @@ int decimalsOf(const LoginModel* login)
   return AppCurrency::fromCode(code.value_or(QStringLiteral("SAR"))).decimals();
 }
 
-Decimal invoiceControllerAtLeastZero(const Decimal& x) { return x.isNegative() ? Decimal() : x; }
-
-template <typename T>
-T minOf(const T& a, const T& b)
-{
-  return b < a ? b : a;
-}
-
-// The totals of an applied offers answer less the cart's manual discount.
-// The cart measures the discount against the post-offer base itself (a
-// percent of it, an amount as typed); here it is only capped at that base,
-// so a discount the offers already took off is not taken again. Computed in
-// T (an exact fraction, or Decimal when the fraction would overflow) and
-// rounded once.
-struct OffersFigures {
-  Decimal total;
-  Decimal tax;
-};
-
-template <typename T>
-OffersFigures offersFigures(const AppliedOffers& offers, const Decimal& manual, const Decimal& subtotal,
-                            const INVOICEController::Settings& s)
-{
-  const T zero(0);
-  const T hundred(100);
-  Q_UNUSED(subtotal);
-  T share = zero;
-  if (manual > Decimal()) {
-    T postBase = T(offers.subtotal) - T(offers.discountTotal);
-    if (postBase.isNegative()) postBase = zero;
-    share = minOf(T(manual), postBase);
-  }
-  const T c = s.combinedRate();
-  const T y = share * (hundred + T(s.servicePct)) / hundred;  // the share with its service charge
-  T taxInY = zero;
-  if (zero < c) taxInY = s.inclusive ? y * c / (hundred + c) : y * c / hundred;
-  const T grossOfShare = s.inclusive ? y : y + taxInY;
-
-  OffersFigures out;
-  out.total = invoiceControllerAtLeastZero((T(offers.total) - grossOfShare).roundHalfAwayFromZero(s.decimals));
-  out.tax = invoiceControllerAtLeastZero((T(offers.taxAmount) - taxInY).roundHalfAwayFromZero(s.decimals));
-  return out;
-}
-
-OffersFigures offersFiguresOf(const AppliedOffers& offers, const Decimal& manual, const Decimal& subtotal,
-                              const INVOICEController::Settings& s)
-{
-  try {
-    return offersFigures<ExactFraction>(offers, manual, subtotal, s);
-  } catch (const std::overflow_error&) {
-    return offersFigures<Decimal>(offers, manual, subtotal, s);
-  }
-}
-
 }  // namespace
 
 void INVOICEController::reset()
@@ -189,16 +114,21 @@ Decimal INVOICEController::readServiceChargePct(const Json& v)
   return *pct > Decimal(100) ? Decimal(100) : *pct;
 }
 
-INVOICEController::Settings INVOICEController::settings() const
+CartFigures INVOICEController::figures() const
+{
+  return CartFigures{subtotal, couponDiscount, manualDiscount, deliveryFee, appliedOffers};
+}
+
+CartTaxSettings INVOICEController::taxSettings() const
 {
   const auto login = signedIn();
   const LoginModel* l = login.get();
   const auto branch = activeBranchOf(l);
-  Settings s;
-  s.storeId = invoiceControllerStoreIdOf(l);
-  s.branchId = branchIdOf(l, branch);
-  s.vatRate = PosTaxRules::instance().vatRate(s.branchId, s.storeId, storeVatPercentOf(l));
-  s.extras = PosTaxRules::instance().extraTaxes(s.branchId, s.storeId);
+  const std::optional<QString> storeId = invoiceControllerStoreIdOf(l);
+  const std::optional<QString> branchId = branchIdOf(l, branch);
+  CartTaxSettings s;
+  s.vatRate = PosTaxRules::instance().vatRate(branchId, storeId, storeVatPercentOf(l));
+  s.extras = PosTaxRules::instance().extraTaxes(branchId, storeId);
   if (branch) {
     s.inclusive = readVatInclusive(jsonField(*branch, "vat_inclusive_pricing"));
     s.servicePct = readServiceChargePct(jsonField(*branch, "service_charge_pct"));
@@ -206,6 +136,8 @@ INVOICEController::Settings INVOICEController::settings() const
   s.decimals = decimalsOf(l);
   return s;
 }
+
+CartTotals INVOICEController::totals() const { return cartTotals(figures(), taxSettings()); }
 
 std::optional<QString> INVOICEController::storeId() const { return invoiceControllerStoreIdOf(signedIn().get()); }
 
@@ -219,58 +151,24 @@ std::optional<QString> INVOICEController::branchId() const
 
 Decimal INVOICEController::storeVatPercent() const { return storeVatPercentOf(signedIn().get()); }
 
-Decimal INVOICEController::vet() const { return settings().vatRate; }
+Decimal INVOICEController::vet() const { return taxSettings().vatRate; }
 
-bool INVOICEController::vatInclusive() const { return settings().inclusive; }
+bool INVOICEController::vatInclusive() const { return taxSettings().inclusive; }
 
-Decimal INVOICEController::serviceChargePct() const { return settings().servicePct; }
+Decimal INVOICEController::serviceChargePct() const { return taxSettings().servicePct; }
 
-QList<PosExtraTax> INVOICEController::extraTaxes() const { return settings().extras; }
+QList<PosExtraTax> INVOICEController::extraTaxes() const { return taxSettings().extras; }
 
 int INVOICEController::decimals() const { return decimalsOf(signedIn().get()); }
 
-namespace {
+Decimal INVOICEController::getTotalPriceWithVetAndDiscount() const { return totals().total; }
 
-PosTaxTotals localTotals(const INVOICEController& inv, const INVOICEController::Settings& s)
-{
-  const Decimal base = invoiceControllerAtLeastZero(inv.subtotal - inv.couponDiscount - inv.manualDiscount);
-  return posOrderTotals(s.extras, s.inclusive, s.servicePct, base, s.vatRate, s.decimals);
-}
+Decimal INVOICEController::calcTotalVat() const { return totals().vat; }
 
-}  // namespace
+Decimal INVOICEController::serviceChargeAmount() const { return totals().serviceCharge; }
 
-Decimal INVOICEController::getTotalPriceWithVetAndDiscount() const
-{
-  const Settings s = settings();
-  if (appliedOffers) return offersFiguresOf(*appliedOffers, manualDiscount, subtotal, s).total;
-  return invoiceControllerAtLeastZero(roundForCurrency(localTotals(*this, s).total + deliveryFee, s.decimals));
-}
+QList<TaxLine> INVOICEController::cartTaxLines() const { return totals().taxLines; }
 
-Decimal INVOICEController::calcTotalVat() const
-{
-  const Settings s = settings();
-  if (appliedOffers) return offersFiguresOf(*appliedOffers, manualDiscount, subtotal, s).tax;
-  return invoiceControllerAtLeastZero(roundForCurrency(localTotals(*this, s).tax, s.decimals));
-}
-
-Decimal INVOICEController::serviceChargeAmount() const
-{
-  const Settings s = settings();
-  return roundForCurrency(localTotals(*this, s).serviceCharge, s.decimals);
-}
-
-QList<TaxLine> INVOICEController::cartTaxLines() const
-{
-  const Settings s = settings();
-  if (appliedOffers) {
-    const Decimal shown = offersFiguresOf(*appliedOffers, manualDiscount, subtotal, s).tax;
-    return TaxLine::shouldSplit(appliedOffers->taxLines, shown) ? appliedOffers->taxLines : QList<TaxLine>();
-  }
-  const PosTaxTotals local = localTotals(*this, s);
-  const Decimal shown = invoiceControllerAtLeastZero(roundForCurrency(local.tax, s.decimals));
-  return TaxLine::shouldSplit(local.lines, shown) ? local.lines : QList<TaxLine>();
-}
-
-QString INVOICEController::getTotalPrice() const { return subtotal.toFixed(decimals()); }
+QString INVOICEController::getTotalPrice() const { return totals().subtotalText; }
 
 }  // namespace vel

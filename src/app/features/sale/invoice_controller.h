@@ -4,9 +4,10 @@
 // figures current (line subtotal, coupon amount, manual discount total,
 // delivery fee, applied offers); every getter derives from them, afresh on
 // each call, what the till shows and charges, with the store's and branch's
-// tax settings of the signed-in user and today's tax rules. Results are
-// rounded to the store currency's decimals; totals and taxes never come out
-// below zero.
+// tax settings of the signed-in user and today's tax rules: it reads the
+// settings and asks cartTotals (cart_totals.h), which holds every pricing
+// rule. Results are rounded to the store currency's decimals; totals and
+// taxes never come out below zero.
 //
 // UI thread only.
 #include <QtCore/QList>
@@ -18,19 +19,9 @@
 #include "core/money/decimal.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/tax/tax_line.h"
+#include "features/sale/cart_totals.h"
 
 namespace vel {
-
-// What an applied offers answer brings to the invoice: the server's subtotal
-// and discount total, its tax and tax lines, and the amount it says is due.
-struct AppliedOffers {
-  Decimal subtotal;
-  Decimal discountTotal;
-  Decimal taxAmount;
-  QList<TaxLine> taxLines;
-  Decimal total;
-  bool operator==(const AppliedOffers&) const = default;
-};
 
 class INVOICEController {
  public:
@@ -47,6 +38,13 @@ class INVOICEController {
 
   // All four amounts 0, no offers.
   void reset();
+
+  // The five figures as one value.
+  CartFigures figures() const;
+  // The settings of the signed-in store and branch with today's tax rules.
+  CartTaxSettings taxSettings() const;
+  // Everything the getters below answer, from one reading of the settings.
+  CartTotals totals() const;
 
   // The total due.
   Decimal getTotalPriceWithVetAndDiscount() const;
@@ -82,14 +80,8 @@ class INVOICEController {
   static bool readVatInclusive(const nlohmann::ordered_json& v);
   static Decimal readServiceChargePct(const nlohmann::ordered_json& v);
 
-  // The settings one answer is computed with, read once per getter call.
-  struct Settings;
-
   INVOICEController(const INVOICEController&) = delete;
   INVOICEController& operator=(const INVOICEController&) = delete;
-
- private:
-  Settings settings() const;
 };
 
 }  // namespace vel

@@ -12,7 +12,7 @@
 
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
-#include "features/sale/invoice_controller.h"
+#include "features/sale/cart_totals.h"
 #include "features/sale/offer_receipt_line.h"
 
 namespace vel {
