@@ -61,7 +61,7 @@ void putPayBenchLine()
   line.name = QStringLiteral("Tea");
   line.initialPrice = QStringLiteral("12");
   line.price = QStringLiteral("12.0");
-  vel::AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+  g_payRoot->providers().orderDetailsCubit()->selectOrder(line);
 }
 
 void BM_PayScreenCashConfirm(benchmark::State& state)
@@ -81,7 +81,7 @@ void BM_PayScreenCashConfirm(benchmark::State& state)
     }
     state.PauseTiming();
     // The after-payment clean-up runs queued.
-    payBenchSpin([] { return vel::AppProviders::instance().orderDetailsCubit()->lineCount() == 0; });
+    payBenchSpin([] { return g_payRoot->providers().orderDetailsCubit()->lineCount() == 0; });
     state.ResumeTiming();
   }
 }
@@ -139,7 +139,6 @@ int main(int argc, char** argv)
   vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})"))
       .waitForFinished();
   vel::HttpHelper::init();
-  vel::AppProviders::instance().resetForTesting();
   auto root = std::make_unique<vel::CompositionRoot>();
   root->wire();
   g_payRoot = root.get();
@@ -159,7 +158,6 @@ int main(int argc, char** argv)
 
   const int rc = vbench::runBenchmarks(argc, argv);
   root.reset();
-  vel::AppProviders::instance().resetForTesting();
   vel::HttpHelper::resetForTesting();
   return rc;
 }

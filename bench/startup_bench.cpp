@@ -35,12 +35,15 @@ void spinUntil(const std::function<bool()>& done) {
 }
 
 // Shows `qml` in a fresh view (after `before`), and waits for the first frame
-// drawn once `ready` holds.
-double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, const std::function<bool()>& ready) {
+// drawn once `ready` holds. A root that serves the view does so before the
+// view's QML is made, as the entry routine's does.
+double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, const std::function<bool()>& ready,
+                    vel::CompositionRoot* servedBy = nullptr) {
   QQuickView view;
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   view.resize(1194, 834);
   view.engine()->addImportPath(QStringLiteral("qrc:/"));
+  if (servedBy) servedBy->serve(*view.engine());
   bool framed = false;
   QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { framed = ready(); }, Qt::QueuedConnection);
   QElapsedTimer t;
@@ -62,7 +65,6 @@ void resetApp() {
   vel::ServiceLocator::instance().resetForTesting();
   vel::AppRouter::resetForTesting();
   vel::AppRoot::instance().resetForTesting();
-  vel::AppProviders::instance().resetForTesting();
   vel::setStartupStepsForTesting({});
   vel::CubitBase::setObserver(nullptr);
 }
@@ -101,14 +103,11 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
     resetApp();
     writeStore(int(state.range(0)));
     state.ResumeTiming();
+    // The program's one root, as the entry routine keeps it.
+    static auto* root = new vel::CompositionRoot();
     const double ms = firstFrameMs(
-        "import Velmora\nRoot {}",
-        [] {
-          // The program's one root, as the entry routine keeps it.
-          static auto* root = new vel::CompositionRoot();
-          vel::main(*root, {});
-        },
-        [] { return vel::AppRoot::instance().phase() == vel::AppRoot::Phase::Mounted; });
+        "import Velmora\nRoot {}", [] { vel::main(*root, {}); },
+        [] { return vel::AppRoot::instance().phase() == vel::AppRoot::Phase::Mounted; }, root);
     state.SetIterationTime(ms / 1000.0);
     app += ms;
   }

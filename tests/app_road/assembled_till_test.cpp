@@ -94,14 +94,14 @@ class AssembledTill : public vtest::TillRoad {
       return false;
     });
   }
-  static void putCart(int quantity)
+  void putCart(int quantity)
   {
     SelectOrderProductModel line;
     line.productId = QStringLiteral("1");
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("3.0");
     line.quantity = quantity;
-    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+    root->providers().orderDetailsCubit()->selectOrder(line);
   }
 
 };
@@ -121,8 +121,8 @@ TEST_F(AssembledTill, OrderStatusChangesNoteIntoTheTillsOnePaymentMemory)
 {
   const auto located = std::dynamic_pointer_cast<vel::OrderRemoteDataSourceImpl>(vel::locate<vel::OrderRemoteDataSource>());
   ASSERT_TRUE(located);
-  ASSERT_TRUE(vel::AppProviders::instance().paymentOutcome());
-  EXPECT_EQ(located->paymentOutcome(), vel::AppProviders::instance().paymentOutcome());
+  ASSERT_TRUE(root->providers().paymentOutcome());
+  EXPECT_EQ(located->paymentOutcome(), root->providers().paymentOutcome());
   EXPECT_EQ(vel::locate<vel::OrderRemoteDataSource>(), located) << "one data source for the till";
 }
 
@@ -140,7 +140,7 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
   ASSERT_TRUE(more);
   QMetaObject::invokeMethod(more, "clicked");
   click("cart-more-hold");
-  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
   EXPECT_TRUE(vtest::waitUntil([this] { return root->parkedCarts().count() == 1; }));
   EXPECT_TRUE(waitFor("parked-carts-chip"));
@@ -156,7 +156,7 @@ TEST_F(AssembledTill, TheOrderTypeSegmentTurnsTheCartIntoCashOnDelivery)
   signInAsCashier();
   putCart(2);
   ASSERT_TRUE(waitFor("cart-panel"));
-  AppProviders& p = AppProviders::instance();
+  AppProviders& p = root->providers();
   p.paymentCubit()->changeState(0);
   LayoutCubit* main = p.layoutCubit();
   OrderDetailsCubit* cart = p.orderDetailsCubit();
@@ -190,7 +190,7 @@ TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCu
   backend.seed()["customers"] =
       Json::array({{{"id", 501}, {"name", "Sara Ahmed"}, {"phone", "500000001"}, {"pinned_note", " Nut allergy "}}});
   signInAsCashier();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   const Orders order = Orders::fromJson(Json{
       {"id", 500},
       {"status", "preparing"},
@@ -233,7 +233,7 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
   backend.seed()["offers"]["discount_policy"] = Json{{"threshold_pct", 10}};
   backend.seed()["users"][1]["permission_names"] = Json::array({"order_discount"});
   signInAsCashier();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   putCart(2);
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/offers/evaluate"), 1));
   ASSERT_TRUE(vtest::waitUntil([cart] { return cart->hasAppliedOffers() && !cart->offersLoading(); }));
@@ -312,7 +312,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   QCoro::waitFor(PosThemeController::instance().apply(Json{{"preset", "pharmacy"}}));
   ASSERT_EQ(PosThemeController::instance().preset(), "pharmacy");
   root->newOrderAlerts().add(QStringLiteral("order-77"));
-  const int resetsBefore = AppProviders::instance().layoutCubit()->state().accountResets;
+  const int resetsBefore = root->providers().layoutCubit()->state().accountResets;
 
   if (GetParam() == End::refusedRefresh) {
     backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
@@ -329,7 +329,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   EXPECT_FALSE(root->trainingMode().isOn());
   EXPECT_EQ(PosThemeController::instance().preset(), "restaurant");
   EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
-  EXPECT_GT(AppProviders::instance().layoutCubit()->state().accountResets, resetsBefore);
+  EXPECT_GT(root->providers().layoutCubit()->state().accountResets, resetsBefore);
 
   QQuickItem* banner = find("sessionEndBanner");
   if (GetParam() == End::refusedRefresh) {
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Till, AccountEnd, ::testing::Values(End::refusedRefresh
 
 TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
 {
-  CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+  CurrencyCubit* currency = root->providers().currencyCubit();
   ASSERT_TRUE(currency);
   EXPECT_EQ(LargeCatalog::shared()->reads().priceDecimals(), currency->decimals());
   // A store that sells in dinars shows three places.
@@ -364,9 +364,9 @@ TEST_F(AssembledTill, SigningInAppliesTheStoreCurrencyToTheTillsHolder)
 {
   backend.seed()["store"]["currency"] = "KWD";
   signInAsCashier();
-  CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+  CurrencyCubit* currency = root->providers().currencyCubit();
   ASSERT_TRUE(vtest::waitUntil([currency] { return currency->decimals() == 3; }));
-  EXPECT_EQ(&root->signInPorts(), AppProviders::instance().signInPorts());
+  EXPECT_EQ(&root->signInPorts(), root->providers().signInPorts());
 }
 
 TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
@@ -405,13 +405,13 @@ TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnO
   putCart(2);
   EXPECT_EQ(root->sounds().cartAddsPlayed(), sounds + 1);  // the till's own ports
   ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(root->signInPorts().switchView())), EmployeeSwitch::BeginResult::parked);
-  ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 0);
+  ASSERT_EQ(root->providers().orderDetailsCubit()->lineCount(), 0);
 
   // The same cashier takes the till back: leaving the PIN screen brings the cart back.
   lock();
   pin("pin.pad", "4321");
   ASSERT_TRUE(backOnMainScreen());
-  EXPECT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 1; }));
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 1; }));
 
   // With the back end gone, the PIN checked online a moment ago opens the
   // till offline, and the till says it is in offline mode.
@@ -435,9 +435,9 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   KitchenSend::setLocal(true);
   ASSERT_TRUE(KitchenSend::isManual()) << "manual kitchen send in force for the demo store";
   putCart(2);
-  CartKitchenSend* kitchen = AppProviders::instance().cartKitchenSend();
+  CartKitchenSend* kitchen = root->providers().cartKitchenSend();
   ASSERT_TRUE(kitchen);
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  LayoutCubit* layout = root->providers().layoutCubit();
   std::vector<LayoutStateKind> seen;
   QObject::connect(layout, &CubitBase::stateChanged, layout, [&] { seen.push_back(layout->state().last.kind); });
   kitchen->send();
@@ -456,8 +456,8 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   EXPECT_EQ(*outcome, LayoutStateKind::createOrderSuccess);
   // The after-payment clean-up runs queued after the placement: let it.
   vtest::drainEvents();
-  EXPECT_TRUE(AppProviders::instance().orderDetailsCubit()->cart().serverOrderId.has_value());
-  EXPECT_GT(AppProviders::instance().orderDetailsCubit()->lineCount(), 0) << "the kitchen send keeps its lines on the cart";
+  EXPECT_TRUE(root->providers().orderDetailsCubit()->cart().serverOrderId.has_value());
+  EXPECT_GT(root->providers().orderDetailsCubit()->lineCount(), 0) << "the kitchen send keeps its lines on the cart";
   KitchenSend::setLocal(false);
 }
 
@@ -471,8 +471,8 @@ TEST_F(AssembledTill, TheCartIsReadOnlyWhileItIsBeingPlaced)
   signInAsCashier();
   putCart(1);
   ASSERT_TRUE(waitFor("order-type-delivery"));
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  LayoutCubit* layout = root->providers().layoutCubit();
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"data", {{"id", "ord-held"}}}});
   slow.held = true;
   backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), slow);
@@ -516,8 +516,8 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
 {
   signInAsCashier();
   putCart(1);
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
-  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+  LayoutCubit* layout = root->providers().layoutCubit();
+  SelectedOrderModel draft = root->providers().orderDetailsCubit()->cart();
   draft.method = QStringLiteral("cash");
   layout->setPaidAmount(QStringLiteral("10"));
   backend.stop();
@@ -534,7 +534,6 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
   // The till started again over the same folder.
   view.reset();
   root.reset();
-  AppProviders::instance().resetForTesting();
   root = std::make_unique<CompositionRoot>();
   root->wire();
   const auto again = vtest::resultOf([&] { return root->offlineOrders()->orders(); });
@@ -554,7 +553,7 @@ TEST_F(AssembledTill, APlacedSaleIsCleanedUpAndTheCheckoutIsTheRoots)
   vtest::installOrderRoutes(backend);
   signInAsCashier();
   putCart(2);
-  AppProviders& p = AppProviders::instance();
+  AppProviders& p = root->providers();
   LayoutCubit* layout = p.layoutCubit();
   p.paymentCubit()->changeState(int(PayPage::cash));
   layout->setPaymentMethod(QStringLiteral("cash"));

@@ -51,7 +51,7 @@ class CardTerminalRoad : public vtest::TillRoad {
   // A plain product into the cart, the pay screen, the card page.
   void sellOneOnCard()
   {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
     ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 0; }));
     click("pos-nav-menu");
     ASSERT_TRUE(waitFor("product-tile-m1"));
@@ -109,7 +109,7 @@ TEST_F(CardTerminalRoad, AnApprovedChargeIsPlacedOnceWithTheTerminalsDataAndBoun
 {
   sellOneOnCard();
   EXPECT_FALSE(find("card-last4") && find("card-last4")->isVisible()) << "no slip to type with a terminal";
-  const Decimal total = AppProviders::instance().layoutCubit()->orderTotalDue();
+  const Decimal total = root->providers().layoutCubit()->orderTotalDue();
   ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-confirm").startsWith(u"Pay on terminal "); }))
       << shownText("card-confirm").toStdString();
   click("card-confirm");
@@ -159,7 +159,7 @@ TEST_F(CardTerminalRoad, ADeclinedCardPlacesNothingAndThePageSaysWhy)
   EXPECT_TRUE(placements().empty());
   EXPECT_EQ(orders(), 0);
   EXPECT_FALSE(root->cardPayments().held());
-  EXPECT_FALSE(AppProviders::instance().orderDetailsCubit()->cart().cardPayment) << "the draft carries no charge";
+  EXPECT_FALSE(root->providers().orderDetailsCubit()->cart().cardPayment) << "the draft carries no charge";
 
   // Another card: approved, placed once.
   click("card-confirm");

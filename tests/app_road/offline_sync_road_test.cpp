@@ -43,9 +43,9 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
   line.initialPrice = QStringLiteral("3");
   line.price = QStringLiteral("3.0");
   line.quantity = 1;
-  AppProviders::instance().orderDetailsCubit()->selectOrder(line);
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
-  SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+  root->providers().orderDetailsCubit()->selectOrder(line);
+  LayoutCubit* layout = root->providers().layoutCubit();
+  SelectedOrderModel draft = root->providers().orderDetailsCubit()->cart();
   draft.method = QStringLiteral("cash");
   layout->setPaidAmount(QStringLiteral("10"));
   backend.stop();

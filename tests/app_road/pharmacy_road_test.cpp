@@ -82,7 +82,7 @@ class PharmacyRoad : public vtest::TillRoad {
 TEST_F(PharmacyRoad, ThePickedBatchRidesOnTheLineIntoThePlacedOrder)
 {
   signIn();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
   click("product-tile-m1");
@@ -108,7 +108,7 @@ TEST_F(PharmacyRoad, ThePickedBatchRidesOnTheLineIntoThePlacedOrder)
 TEST_F(PharmacyRoad, AControlledMedicineAsksThePrescriptionThenThePharmacistAndBackingOutTakesTheAddBack)
 {
   signIn();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m2"));
   click("product-tile-m2");
@@ -132,7 +132,7 @@ TEST_F(PharmacyRoad, AnApprovedPharmacistPutsThePrescriptionOnTheLine)
 {
   backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}, {"can_dispense_controlled", true}}}};
   signIn();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m2"));
   click("product-tile-m2");
@@ -168,7 +168,7 @@ TEST_F(PharmacyRoad, AnApprovedPharmacistPutsThePrescriptionOnTheLine)
 TEST_F(PharmacyRoad, APrescriptionOnlyMedicineIsConfirmedAndItsCartLineShowsTheBadge)
 {
   signIn();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m3"));
   click("product-tile-m3");
@@ -192,7 +192,7 @@ TEST_F(PharmacyRoad, APrescriptionOnlyMedicineIsConfirmedAndItsCartLineShowsTheB
 TEST_F(PharmacyRoad, AScannedLotPicksItsBatchWithoutThePicker)
 {
   signIn();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   click("pos-nav-menu");
   QQuickItem* tile = waitFor("product-tile-m1");
   ASSERT_TRUE(tile);

@@ -61,8 +61,8 @@ class PointsRetailRoad : public vtest::TillRoad {
     signInAsCashier();
     CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     backend.seed()["store_profile"]["points_per_currency"] = "10";
-    vtest::resultOf([] { return AppProviders::instance().settingCubit()->getMyStoreData(true); });
-    ASSERT_EQ(AppProviders::instance().settingCubit()->pointsPerCurrency(), "10");
+    vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
+    ASSERT_EQ(root->providers().settingCubit()->pointsPerCurrency(), "10");
     std::optional<LoginModel> user = CachingData::instance().getCachedUserDataCopy();
     ASSERT_TRUE(user && user->user && user->user->store);
     if (retail) user->user->store->businessVertical = QStringLiteral("retail");
@@ -125,7 +125,7 @@ TEST_F(PointsRetailRoad, ASaleIsPaidByPointsForACustomerCreatedInTheDialog)
       << story();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("points-selected-name") && find("points-selected-name")->isVisible(); }));
   EXPECT_EQ(find("points-selected-name")->property("text").toString(), QStringLiteral("Mona"));
-  const QString created = AppProviders::instance().orderDetailsCubit()->cart().customerId.value_or(QString());
+  const QString created = root->providers().orderDetailsCubit()->cart().customerId.value_or(QString());
   EXPECT_FALSE(created.isEmpty()) << "the new customer is on the cart";
 
   click("points-pay");
@@ -141,7 +141,7 @@ TEST_F(PointsRetailRoad, ASaleIsPaidByPointsForACustomerCreatedInTheDialog)
   EXPECT_FALSE(sent.contains("points")) << "no points amount is sent";
   ASSERT_TRUE(waitFor("paid-new-order")) << "the host's completion shows the paid view";
   click("paid-new-order");
-  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }));
 
   // The same phone again is the back end's duplicate: the dialog closes and
   // that customer is listed.
@@ -167,7 +167,7 @@ TEST_F(PointsRetailRoad, ARetailSaleIsChargedInCashAndAsksPrintOrSkipOverTheMenu
   signIn(true);
   tapProductAndPay("retail-pay-screen");
   ASSERT_TRUE(waitFor("retail-charge"));
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  LayoutCubit* layout = root->providers().layoutCubit();
   EXPECT_EQ(layout->paidAmount(), layout->orderTotalDue().toFixed(2)) << "cash opens on the exact total";
   click("retail-charge");
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
@@ -203,7 +203,7 @@ TEST_F(PointsRetailRoad, ARetailSaleForAScannedCustomerIsKeptAsPayLater)
   ASSERT_TRUE(waitFor("customer-qr-no-camera"));
   typeText("customer-qr-code", QStringLiteral("cust:501"));
   QTest::keyClick(view.get(), Qt::Key_Return);
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->cart().customerId == QStringLiteral("501"); },
                                std::chrono::seconds(10)))
       << story();

@@ -62,8 +62,8 @@ class QrPayRoad : public vtest::TillRoad {
     I18n::instance().setCurrentLanguage("en");
     CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
-    vtest::resultOf([] { return AppProviders::instance().settingCubit()->getMyStoreData(true); });
-    ASSERT_EQ(AppProviders::instance().settingCubit()->qrPayEnabled(), qr);
+    vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
+    ASSERT_EQ(root->providers().settingCubit()->qrPayEnabled(), qr);
   }
   // Shows the code of a QR sale: the dialog waits with its first token.
   QrWaitDialog* showTheCode(const std::function<void()>& beforeShowing = {})

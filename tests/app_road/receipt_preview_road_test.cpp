@@ -41,7 +41,7 @@ TEST_F(ReceiptPreviewRoad, ThePreviewShowsTheReceiptsPageOverTheSuccessViewAndCl
 {
   signInAsCashier();
   CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-  OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
   click("product-tile-m1");

@@ -62,31 +62,31 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("6.0");
     line.quantity = 2;
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
     cart->selectOrder(line);
     const OrderDetailsCubit& held = *cart;
     auto draft = std::make_shared<SelectedOrderModel>(held.cart());
     draft->method = QStringLiteral("cash");
-    auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &AppProviders::instance().orderModelRepo());
+    auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &root->providers().orderModelRepo());
     auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()),
-                                                              AppProviders::instance().paymentOutcome());
+                                                              root->providers().paymentOutcome());
     OrderPlacement placement(repo, orders);
     const PlacementResult result = vtest::resultOf([&] { return placement.place(draft); });
     EXPECT_TRUE(result.ok());
     return result.placed.value_or(Data{});
   }
   // A tea in the till's cart, its draft paid cash 10 in the main state.
-  static SelectedOrderModel teaPaidInCash()
+  SelectedOrderModel teaPaidInCash()
   {
     SelectOrderProductModel line;
     line.productId = QStringLiteral("1");
     line.name = QStringLiteral("Tea");
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("3.0");
-    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
-    SelectedOrderModel draft = AppProviders::instance().orderDetailsCubit()->cart();
+    root->providers().orderDetailsCubit()->selectOrder(line);
+    SelectedOrderModel draft = root->providers().orderDetailsCubit()->cart();
     draft.method = QStringLiteral("cash");
-    AppProviders::instance().layoutCubit()->setPaidAmount(QStringLiteral("10"));
+    root->providers().layoutCubit()->setPaidAmount(QStringLiteral("10"));
     return draft;
   }
   int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
@@ -154,7 +154,7 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 {
   vtest::installKitchenRoutes(backend);
   signInAsCashier();
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  LayoutCubit* layout = root->providers().layoutCubit();
   const SelectedOrderModel draft = teaPaidInCash();
   const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
   ASSERT_TRUE(state);
@@ -185,7 +185,7 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
 {
   signInAsCashier();
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  LayoutCubit* layout = root->providers().layoutCubit();
   const SelectedOrderModel draft = teaPaidInCash();
   backend.stop();
   const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));

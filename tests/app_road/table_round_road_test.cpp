@@ -50,7 +50,7 @@ class TableRoundRoad : public vtest::TillRoad {
     KitchenSend::setLocal(false);
     TillRoad::TearDown();
   }
-  static void addTea(int quantity)
+  void addTea(int quantity)
   {
     SelectOrderProductModel line;
     line.productId = QStringLiteral("1");
@@ -58,19 +58,19 @@ class TableRoundRoad : public vtest::TillRoad {
     line.initialPrice = QStringLiteral("3");
     line.price = QString::number(3 * quantity);
     line.quantity = quantity;
-    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+    root->providers().orderDetailsCubit()->selectOrder(line);
   }
   // Two teas sent to the kitchen: an order on the back end, linked to the
   // cart; then one more tea, not yet on it.
   QString orderWithANewLine()
   {
     addTea(2);
-    CartKitchenSend* kitchen = AppProviders::instance().cartKitchenSend();
-    LayoutCubit* layout = AppProviders::instance().layoutCubit();
+    CartKitchenSend* kitchen = root->providers().cartKitchenSend();
+    LayoutCubit* layout = root->providers().layoutCubit();
     kitchen->send();
     EXPECT_TRUE(vtest::waitUntil([&] { return !kitchen->sending() && !layout->isPlacingOrder(); }));
     vtest::drainEvents();
-    const OrderDetailsCubit& cart = *AppProviders::instance().orderDetailsCubit();
+    const OrderDetailsCubit& cart = *root->providers().orderDetailsCubit();
     const QString id = cart.cart().serverOrderId.value_or(QString());
     EXPECT_FALSE(id.isEmpty());
     addTea(1);
@@ -84,7 +84,7 @@ class TableRoundRoad : public vtest::TillRoad {
     ASSERT_TRUE(waitFor("pay-split"));
     ASSERT_TRUE(tapUntil("pay-split", [&] { return !rounds(orderId).isEmpty(); }))
         << "split busy " << root->payScreen().splitBusy() << ", placing " << root->payScreen().placing() << ", order "
-        << AppProviders::instance().orderDetailsCubit()->cart().serverOrderId.value_or(QString()).toStdString();
+        << root->providers().orderDetailsCubit()->cart().serverOrderId.value_or(QString()).toStdString();
   }
   QList<vtest::FakeRequest> rounds(const QString& orderId)
   {
@@ -123,7 +123,7 @@ TEST_F(TableRoundRoad, TheNewLinesGoOntoTheOrderBeforeTheSplitSheetOpens)
   EXPECT_EQ(body["items"][0]["product_id"], "1");
   EXPECT_EQ(body["items"][0]["quantity"], 1);
   EXPECT_FALSE(rounds(orderId)[0].header("Idempotency-Key").isEmpty());
-  const OrderDetailsCubit& cart = *AppProviders::instance().orderDetailsCubit();
+  const OrderDetailsCubit& cart = *root->providers().orderDetailsCubit();
   EXPECT_TRUE(cart.cart().newLines().empty()) << "the cart holds the order as the back end returned it";
   EXPECT_EQ(cart.cart().serverOrderId.value_or(QString()), orderId);
   int quantity = 0;
@@ -140,7 +140,7 @@ TEST_F(TableRoundRoad, AClosedTableKeepsTheNewLinesAndOpensNoSheet)
   openSplitFromThePayScreen(orderId);
   ASSERT_TRUE(noticeShown(
       QStringLiteral("This table was closed — the new lines are still in the cart; send them as a new order.")));
-  const OrderDetailsCubit& cart = *AppProviders::instance().orderDetailsCubit();
+  const OrderDetailsCubit& cart = *root->providers().orderDetailsCubit();
   EXPECT_FALSE(cart.cart().serverOrderId.has_value());
   ASSERT_EQ(cart.cart().products.size(), 1u);
   EXPECT_FALSE(cart.cart().products[0].isServerLine);

@@ -79,7 +79,6 @@ class TillRoad : public ::testing::Test {
     vel::ServiceLocator::instance().resetForTesting();
     vel::AppRouter::resetForTesting();
     vel::AppRoot::instance().resetForTesting();
-    vel::AppProviders::instance().resetForTesting();
     root = std::make_unique<vel::CompositionRoot>();
     vel::setStartupStepsForTesting({});
     vel::I18n::instance().resetForTesting();
@@ -92,6 +91,7 @@ class TillRoad : public ::testing::Test {
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(1280, 900);
     view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    root->serve(*view->engine());
     vel::AppRoot::instance().setWindow(view.get());
     auto* component = new QQmlComponent(view->engine(), view.get());
     component->setData("import Velmora\nRoot {}", QUrl());
@@ -109,7 +109,6 @@ class TillRoad : public ::testing::Test {
     root.reset();
     vel::setStartupStepsForTesting({});
     vel::AppRoot::instance().resetForTesting();
-    vel::AppProviders::instance().resetForTesting();
     vel::CubitBase::setObserver(nullptr);
     qunsetenv("VELMORA_API_BASE_URL");
   }
@@ -185,7 +184,7 @@ class TillRoad : public ::testing::Test {
   // cart, until the named view (the pay screen, or the retail screen) shows.
   void tapProductAndPay(const char* shown = "pay-host")
   {
-    vel::OrderDetailsCubit* cart = vel::AppProviders::instance().orderDetailsCubit();
+    vel::OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
     const int before = cart->lineCount();
     click("pos-nav-menu");
     ASSERT_TRUE(waitFor("product-tile-m1"));

@@ -42,14 +42,14 @@ namespace {
 
 class MainScreenRoad : public vtest::TillRoad {
  protected:
-  static void putLine(const char* productId, int quantity)
+  void putLine(const char* productId, int quantity)
   {
     SelectOrderProductModel line;
     line.productId = QString::fromLatin1(productId);
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("3.0");
     line.quantity = quantity;
-    AppProviders::instance().orderDetailsCubit()->selectOrder(line);
+    root->providers().orderDetailsCubit()->selectOrder(line);
   }
   static bool noticeShown(const QString& text)
   {
@@ -61,7 +61,7 @@ class MainScreenRoad : public vtest::TillRoad {
       return false;
     });
   }
-  static QString pane() { return AppProviders::instance().layoutCubit()->pane(); }
+  QString pane() { return root->providers().layoutCubit()->pane(); }
   // The program started again over the same application folder.
   void restartTill()
   {
@@ -70,7 +70,6 @@ class MainScreenRoad : public vtest::TillRoad {
     ServiceLocator::instance().resetForTesting();
     AppRouter::resetForTesting();
     AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
     CubitBase::setObserver(nullptr);
     root = std::make_unique<CompositionRoot>();
     setStartupStepsForTesting({});
@@ -79,6 +78,7 @@ class MainScreenRoad : public vtest::TillRoad {
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(1280, 900);
     view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    root->serve(*view->engine());
     AppRoot::instance().setWindow(view.get());
     auto* component = new QQmlComponent(view->engine(), view.get());
     component->setData("import Velmora\nRoot {}", QUrl());
@@ -122,11 +122,11 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
     else if (id != u"menu") EXPECT_TRUE(waitFor("page." + id));
   }
   click("pos-nav-bell");
-  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"notifications"; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"notifications"; }));
 
   // Menu, orders and back: the same sale page, never built again.
   click("pos-nav-menu");
-  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"menu"; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"menu"; }));
   QQuickItem* search = waitFor("menu-search");
   ASSERT_TRUE(search);
   auto* searchInput = search->property("input").value<QObject*>();
@@ -145,8 +145,8 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   // The account's reset takes the selection back to the menu, and the
   // rail follows.
   click("pos-nav-orders");
-  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"orders"; }));
-  AppProviders::instance().layoutCubit()->resetAccountScopedState();
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"orders"; }));
+  root->providers().layoutCubit()->resetAccountScopedState();
   EXPECT_EQ(root->navigation().selectedId(), "menu");
   EXPECT_EQ(pane(), "menu");
   EXPECT_TRUE(vtest::waitUntil([&] { return find("pos-nav-menu") && find("pos-nav-menu")->property("selected").toBool(); }));
@@ -155,7 +155,7 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   // Two lines, then the window's close: the next start brings them back.
   putLine("1", 2);
   putLine("2", 1);
-  ASSERT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 2);
+  ASSERT_EQ(root->providers().orderDetailsCubit()->lineCount(), 2);
   view->close();
   restartTill();
   // The kept session opens on the PIN screen.
@@ -174,21 +174,21 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
   const QString restored = translate(QStringLiteral("cart.autosave.restored"));
   EXPECT_TRUE(vtest::waitUntil([&] { return notices.contains(restored); })) << notices.join(" | ").toStdString();
-  EXPECT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 2; }))
-      << AppProviders::instance().orderDetailsCubit()->lineCount();
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 2; }))
+      << root->providers().orderDetailsCubit()->lineCount();
 }
 
 TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)
 {
   signInAsCashier();
-  ASSERT_TRUE(AppProviders::instance().cartActions());
+  ASSERT_TRUE(root->providers().cartActions());
   // What the cart's pay buttons end in once the shift and the pricing let
   // the payment through.
-  emit AppProviders::instance().cartActions()->paymentRequested();
-  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"payment"; }));
+  emit root->providers().cartActions()->paymentRequested();
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"payment"; }));
   EXPECT_TRUE(waitFor("pay-host"));
   click("pay-back");
-  EXPECT_TRUE(vtest::waitUntil([] { return pane() == u"menu"; }));
+  EXPECT_TRUE(vtest::waitUntil([this] { return pane() == u"menu"; }));
 }
 
 // True when nothing below `item` still draws a loading placeholder.
@@ -342,7 +342,7 @@ TEST_F(MainScreenRoad, TheWideScreenCollapsesToTheRailAndBack)
   click("pos-nav-logo");
   ASSERT_TRUE(waitFor("pos-nav-overlay"));
   click("pos-panel-orders");
-  ASSERT_TRUE(vtest::waitUntil([] { return pane() == u"orders"; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"orders"; }));
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("pos-nav-overlay"); }));
 }
 

@@ -102,7 +102,7 @@ class PayScreenRoad : public vtest::TillRoad {
 TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
 {
   signInWithOpenShift();
-  LayoutCubit* layout = AppProviders::instance().layoutCubit();
+  LayoutCubit* layout = root->providers().layoutCubit();
 
   // Cash 100 on the total: the change card, the drawer once.
   tapProductAndPay();
@@ -113,7 +113,7 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   ASSERT_LT(total, Decimal(100));
   for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
   EXPECT_EQ(layout->paidAmount(), QStringLiteral("100"));
-  const QString change = formatAmountByCode((Decimal(100) - total).toDouble(), AppProviders::instance().currencyCubit()->code());
+  const QString change = formatAmountByCode((Decimal(100) - total).toDouble(), root->providers().currencyCubit()->code());
   ASSERT_TRUE(vtest::waitUntil([&] { return find("cash-change-amount")->property("text").toString().contains(change); }))
       << find("cash-change-amount")->property("text").toString().toStdString() << " vs " << change.toStdString()
       << " total " << total.toString().toStdString();
@@ -131,7 +131,7 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   EXPECT_EQ(layout->pane(), QStringLiteral("menu")) << "back where payment began";
   EXPECT_EQ(backend.seed()["orders"][0]["method"], "cash");
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid");
-  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }))
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }))
       << "the cart is cleared after the sale";
 
   // By card, no slip typed.
@@ -146,7 +146,7 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   // This time the cashier taps "new order".
   click("paid-new-order");
   ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
-  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(drawerPulses(), 1) << "a card sale opens no drawer";
 
   // Pay later through the order options: saved, unpaid.
@@ -165,7 +165,7 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   vtest::drainEvents();
   EXPECT_EQ(drawerPulses(), 1) << "pay later never opens the drawer";
   EXPECT_EQ(root->paySaleCompletion().shown(), 2) << "no paid view for pay later";
-  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().orderDetailsCubit()->lineCount() == 0; }))
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }))
       << "a sale kept as pay later leaves the till: the next one starts on an empty cart";
 
   // Each sale once.
@@ -252,7 +252,7 @@ TEST_F(PayScreenRoad, ACompanyBuyerTypedOnThePayScreenGoesOutWithTheSale)
       << "the message goes as the field is put right";
   click("zatca-buyer-save");
   ASSERT_TRUE(vtest::waitUntil([&] { return !root->payScreen().buyer()->isOpen(); }));
-  ASSERT_TRUE(AppProviders::instance().orderDetailsCubit()->cart().zatcaBuyer);
+  ASSERT_TRUE(root->providers().orderDetailsCubit()->cart().zatcaBuyer);
 
   click("pay-method-1");
   ASSERT_TRUE(waitFor("pay-page-cash"));
@@ -284,8 +284,8 @@ TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)
   QTest::keyClick(view.get(), Qt::Key_5);
   EXPECT_TRUE(find("pay-page-card"));
   QTest::keyClick(view.get(), Qt::Key_Escape);
-  ASSERT_TRUE(vtest::waitUntil([] { return AppProviders::instance().layoutCubit()->pane() == u"menu"; }));
-  EXPECT_EQ(AppProviders::instance().orderDetailsCubit()->lineCount(), 1) << "the cart waits";
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().layoutCubit()->pane() == u"menu"; }));
+  EXPECT_EQ(root->providers().orderDetailsCubit()->lineCount(), 1) << "the cart waits";
 }
 
 struct PayShot {

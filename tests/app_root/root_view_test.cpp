@@ -50,7 +50,6 @@ class RootViewTest : public ::testing::Test {
     ServiceLocator::instance().resetForTesting();
     AppRouter::resetForTesting();
     AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
     setStartupStepsForTesting({});
     I18n::instance().resetForTesting();
   }
@@ -58,14 +57,16 @@ class RootViewTest : public ::testing::Test {
     view.reset();
     setStartupStepsForTesting({});
     AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
     CubitBase::setObserver(nullptr);
   }
 
   // As the app's entry routine does: the root first, then the start-up.
   void start(QStringList args = {}) {
     vtest::QmlViewOptions options{.size = {1194, 834}};
-    options.beforeCreate = [](QQuickView& v) { AppRoot::instance().setWindow(&v); };
+    options.beforeCreate = [this](QQuickView& v) {
+      root.serve(*v.engine());
+      AppRoot::instance().setWindow(&v);
+    };
     QString why;
     view = vtest::showQml("import Velmora\nRoot {}", options, &why);
     ASSERT_TRUE(view) << why.toStdString();
@@ -90,18 +91,18 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
   EXPECT_EQ(appRouter()->depth(), 1);
   EXPECT_EQ(textOf(findItem(find("page.LoginScreen"), "login.title")), "ادخل على حسابك");
   EXPECT_TRUE(I18n::instance().isRtl());
-  QQuickItem* root = qobject_cast<QQuickItem*>(view->rootObject());
-  EXPECT_TRUE(root->property("rightToLeft").toBool());
+  QQuickItem* shown = qobject_cast<QQuickItem*>(view->rootObject());
+  EXPECT_TRUE(shown->property("rightToLeft").toBool());
   ASSERT_TRUE(Navigation::current());
   EXPECT_TRUE(Navigation::current()->isMounted());
   EXPECT_EQ(Navigation::current()->currentPath(), "/LoginScreen");
 
   // The holder made with the root view, and no others yet; the offline
   // queue's holder is the root's, started with the root view.
-  EXPECT_TRUE(AppProviders::instance().createdForTesting().contains("SettingCubit"));
-  ASSERT_TRUE(AppProviders::instance().offlineSyncCubit());
-  EXPECT_TRUE(vtest::waitUntil([] { return AppProviders::instance().offlineSyncCubit()->started(); }));
-  EXPECT_FALSE(AppProviders::instance().createdForTesting().contains("LayoutCubit"));
+  EXPECT_TRUE(root.providers().createdHolders().contains("SettingCubit"));
+  ASSERT_TRUE(root.providers().offlineSyncCubit());
+  EXPECT_TRUE(vtest::waitUntil([this] { return root.providers().offlineSyncCubit()->started(); }));
+  EXPECT_FALSE(root.providers().createdHolders().contains("LayoutCubit"));
 
   // The wrapper chain stands around the navigator.
   for (const char* host : {"appNoticeHost", "appUpdateStartupGate", "syncOnlyBannerLayer", "newOrderAlertHost",
@@ -110,7 +111,7 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
   EXPECT_FALSE(find("storeSyncOnly.banner"));
   // The update gate checks through the root's own update holder.
   EXPECT_EQ(QQmlProperty::read(find("appUpdateStartupGate"), "cubit").value<QObject*>(),
-            AppProviders::instance().appUpdateCubit());
+            root.providers().appUpdateCubit());
 
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_login.png"));
 }

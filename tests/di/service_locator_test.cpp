@@ -34,13 +34,11 @@ class LocatorTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     ServiceLocator::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
   }
-  void TearDown() override {
-    AppProviders::instance().resetForTesting();
-    ServiceLocator::instance().resetForTesting();
-  }
+  void TearDown() override { ServiceLocator::instance().resetForTesting(); }
   ServiceLocator& l = ServiceLocator::instance();
+  // The holders whose repositories the registrations hand out, as a root's.
+  std::shared_ptr<AppProviders> providers = std::make_shared<AppProviders>();
 };
 
 struct Probe {
@@ -66,7 +64,7 @@ TwoLookups twice(const char* name) {
 }  // namespace
 
 TEST_F(LocatorTest, SetupMakesTheTwentyTwoRegistrationsInOrder) {
-  setup();
+  setup(providers);
   const QStringList expected = {
       "LoginRepo", "AuthRepo", "CouponRepo", "OrderModelRepo", "CustomerRepo", "InventoryRepo",
       "MyStoreRepo", "NotificationsRepo", "ShiftRepo", "TablesRepo", "PerformanceRepo", "OrderTypesV2Repo",
@@ -81,12 +79,12 @@ TEST_F(LocatorTest, SetupMakesTheTwentyTwoRegistrationsInOrder) {
   // Nothing is built by registering.
   EXPECT_FALSE(l.isBuilt<OrdersRepository>());
   // A second setup changes nothing and does not throw.
-  EXPECT_NO_THROW(setup());
+  EXPECT_NO_THROW(setup(providers));
   EXPECT_EQ(l.registrationOrder().size(), 22);
 }
 
 TEST_F(LocatorTest, LazyEntriesAreBuiltOnFirstLookupWithTheirDependenciesAndKept) {
-  setup();
+  setup(providers);
   auto getOrders = locate<GetOrdersUseCase>();
   EXPECT_TRUE(l.isBuilt<OrdersRepository>());
   EXPECT_TRUE(l.isBuilt<OrderRemoteDataSource>());
@@ -103,7 +101,7 @@ TEST_F(LocatorTest, LazyEntriesAreBuiltOnFirstLookupWithTheirDependenciesAndKept
 }
 
 TEST_F(LocatorTest, FactoryGivesANewHolderInItsInitialStateEachTime) {
-  setup();
+  setup(providers);
   auto a = locate<TableOrderCubit>();
   auto b = locate<TableOrderCubit>();
   ASSERT_TRUE(a && b);
@@ -113,14 +111,14 @@ TEST_F(LocatorTest, FactoryGivesANewHolderInItsInitialStateEachTime) {
   EXPECT_FALSE(a->state().isTableOrder);
   // Both share the kept repository, and neither is the root view's holder.
   EXPECT_EQ(a->repository().get(), b->repository().get());
-  TableOrderCubit* rootOne = AppProviders::instance().tableOrderCubit();
+  TableOrderCubit* rootOne = providers->tableOrderCubit();
   EXPECT_NE(rootOne, a.get());
   EXPECT_NE(rootOne, b.get());
   EXPECT_EQ(rootOne->repository().get(), a->repository().get());
 }
 
 TEST_F(LocatorTest, EveryRegistrationResolvesLazyOnesToOneInstanceTheFactoryToFreshOnes) {
-  setup();
+  setup(providers);
   const TwoLookups all[] = {
       twice<LoginRepo>("LoginRepo"), twice<AuthRepo>("AuthRepo"), twice<CouponRepo>("CouponRepo"),
       twice<OrderModelRepo>("OrderModelRepo"), twice<CustomerRepo>("CustomerRepo"),
@@ -183,26 +181,26 @@ TEST_F(LocatorTest, LazyEntriesBuildOnceOnFirstLookupFactoriesAtEveryLookup) {
 }
 
 TEST_F(LocatorTest, TheHoldersRepositoriesAreSharedNotOwned) {
-  setup();
-  CouponRepo* own = &AppProviders::instance().cartRepos().coupons;
+  setup(providers);
+  CouponRepo* own = &providers->cartRepos().coupons;
   EXPECT_EQ(locate<CouponRepo>().get(), own);
   // Dropping every locator pointer never deletes the holders' repository:
   // a new setup hands out the very same one.
   l.resetForTesting();
-  setup();
-  EXPECT_EQ(&AppProviders::instance().cartRepos().coupons, own);
+  setup(providers);
+  EXPECT_EQ(&providers->cartRepos().coupons, own);
   EXPECT_EQ(locate<CouponRepo>().get(), own);
 }
 
 TEST_F(LocatorTest, ASecondSetupKeepsWhatWasBuilt) {
-  setup();
+  setup(providers);
   const auto repo = locate<OrdersRepository>();
-  setup();
+  setup(providers);
   EXPECT_EQ(locate<OrdersRepository>(), repo);
 }
 
 TEST_F(LocatorTest, DeliveryRepositoryReadsTheStoreIdPreference) {
-  setup();
+  setup(providers);
   auto repo = std::dynamic_pointer_cast<DeliveryRepositoryImpl>(locate<DeliveryRepository>());
   ASSERT_TRUE(repo);
   EXPECT_FALSE(repo->storeId().has_value());

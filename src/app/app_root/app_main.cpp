@@ -40,13 +40,15 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
   // The till's one object graph, for the life of the process. main returns
   // once the start-up sequence has started; it does not wait for it.
   static auto* till = new vel::CompositionRoot();
+  // The window's QML finds the root's objects through its engine.
+  auto* view = static_cast<QQuickView*>(context->view);
+  QQmlEngine* engine = view->engine();
+  till->serve(*engine);
   vel::main(*till, args);
   // The print test shows no screen (the view holds an empty item until the
   // test ends the process).
   const bool printTest = vel::PrintTestHook::isRequested(args);
 
-  auto* view = static_cast<QQuickView*>(context->view);
-  QQmlEngine* engine = view->engine();
   engine->addImportPath(QStringLiteral("qrc:/"));
 
   auto* component = new QQmlComponent(engine, view);

@@ -1,5 +1,6 @@
 #include "app_root/app_providers.h"
 
+#include <QtCore/QVariant>
 #include <QtQml/QQmlEngine>
 
 #include "app_root/locator_setup.h"
@@ -12,14 +13,23 @@
 
 namespace vel {
 
-AppProviders& AppProviders::instance() {
-  static AppProviders* providers = new AppProviders();  // lives as long as the process
-  return *providers;
+namespace {
+// The engine's dynamic property naming the providers that serve it; weak, so
+// an engine that outlives its root finds none rather than a dangling one.
+constexpr char kServedProviders[] = "velmoraProviders";
+}  // namespace
+
+AppProviders::AppProviders() = default;
+
+AppProviders::~AppProviders() = default;
+
+AppProviders* AppProviders::servedTo(QQmlEngine* engine) {
+  if (!engine) return nullptr;
+  return engine->property(kServedProviders).value<QPointer<AppProviders>>().data();
 }
 
-AppProviders* AppProviders::create(QQmlEngine*, QJSEngine*) {
-  QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-  return &instance();
+void AppProviders::serve(QQmlEngine& engine) {
+  engine.setProperty(kServedProviders, QVariant::fromValue(QPointer<AppProviders>(this)));
 }
 
 template <class T>
@@ -125,26 +135,6 @@ void AppProviders::setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std
   cartKitchen_ = std::move(kitchen);
   cartControls_.set(cartKitchen_.get(), cartActions_.get());
   emit cartControlsChanged();
-}
-
-void AppProviders::resetForTesting() {
-  cartControls_.set(nullptr, nullptr);
-  cartActions_.reset();
-  cartKitchen_.reset();
-  layout_.reset();
-  layoutServices_ = {};
-  payment_.reset();
-  ordersList_.reset();
-  orderAction_.reset();
-  orderDetails_.reset();
-  tableOrder_.reset();
-  currency_.reset();
-  setting_.reset();
-  notifications_.reset();
-  offlineSync_.clear();
-  unsyncedQueue_.clear();
-  appUpdate_.reset();
-  created_.clear();
 }
 
 ReceiptLayoutTill* AppProviders::receiptLayoutTill() const {

@@ -1,12 +1,15 @@
 #pragma once
-// The app-wide state holders the root view provides for the life of the
-// process. SettingCubit comes into being with the root view (createAtStart);
-// every other holder when it is first read, but OfflineSyncCubit, which the
-// composition root makes and starts with the root view.
-// QML reads them as AppProviders.<name>.
+// The app-wide state holders of one composition root, which makes them with
+// itself and hands them to its parts. SettingCubit comes into being with the
+// root view (createAtStart); every other holder when it is first read, but
+// OfflineSyncCubit, which the composition root makes and starts with the
+// root view. QML reads them as AppProviders.<name>, and the root's objects
+// under names of their own (root_qml_objects.h), from the providers the
+// root serves its engine (serve()): a QML singleton is made once per engine,
+// so an engine no root serves finds none.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtQml/qqmlregistration.h>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
@@ -60,16 +63,14 @@
 #include "features/pharmacy/presentation/rx_gate.h"
 
 class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
 class ReceiptLayoutTill;
 
+// QML: the AppProviders singleton of root_qml_objects.h.
 class AppProviders : public QObject, public CartViewSources {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(vel::LayoutCubit* layoutCubit READ layoutCubit CONSTANT)
   Q_PROPERTY(vel::PaymentCubit* paymentCubit READ paymentCubit CONSTANT)
   Q_PROPERTY(vel::OrdersListCubit* ordersListCubit READ ordersListCubit CONSTANT)
@@ -89,8 +90,17 @@ class AppProviders : public QObject, public CartViewSources {
   Q_PROPERTY(vel::ManagerApprovalHost* approvals READ approvals NOTIFY approvalsChanged)
 
  public:
-  static AppProviders& instance();
-  static AppProviders* create(QQmlEngine*, QJSEngine*);
+  AppProviders();
+  ~AppProviders() override;
+  AppProviders(const AppProviders&) = delete;
+  AppProviders& operator=(const AppProviders&) = delete;
+
+  // The providers `engine` reads: the ones that last served it, or null
+  // (none did, or they are gone).
+  static AppProviders* servedTo(QQmlEngine* engine);
+  // These providers answer the QML singletons `engine` makes from now on;
+  // an engine makes each once, so serve it before it loads the first view.
+  void serve(QQmlEngine& engine);
 
   // The holder made with the root view: SettingCubit (then getMyStoreData).
   // Once; later calls do nothing.
@@ -248,15 +258,13 @@ class AppProviders : public QObject, public CartViewSources {
   const std::shared_ptr<OrderPaymentOutcome>& paymentOutcome() const { return paymentOutcome_; }
 
   // The names of the holders made so far, in the order they were made.
-  QStringList createdForTesting() const { return created_; }
-  void resetForTesting();
+  QStringList createdHolders() const { return created_; }
 
  signals:
   void cartControlsChanged();
   void approvalsChanged();
 
  private:
-  AppProviders() = default;
   void followWithSideBar(LayoutCubit* layout);
   template <class T>
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);

@@ -153,7 +153,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       now("configureAppRouter", [] { configureAppRouter(); }),
       step("pushMessaging", Mode::Background, &startPushMessaging),
       now("locatorSetup",
-          [] { setup(); }),
+          [&root] { setup(root.sharedProviders()); }),
       step("soundService", Mode::Awaited, [&root] { return root.sounds().init(); }),
       step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
       step("codePushUpdater", Mode::Background, [&root] { return root.codePush().start(); }),

@@ -171,15 +171,16 @@ using Stage = AccountReset::Stage;
 // The sign-out flow's view of the till. The guard and the lock are held by
 // the root so a test can swap either without rebuilding the rest.
 // The cashier's own sign-out ends on the sign-in screen, as a forced one does.
-QCoro::Task<void> signOutAndShowSignIn() {
-  co_await AppProviders::instance().layoutCubit()->logout();
+QCoro::Task<void> signOutAndShowSignIn(QPointer<AppProviders> providers) {
+  if (providers) co_await providers->layoutCubit()->logout();
   if (Navigation* nav = Navigation::current(); nav && nav->isMounted()) nav->go(QStringLiteral("/LoginScreen"));
 }
 
 class TillLogoutServices final : public LogoutServices {
  public:
-  TillLogoutServices(std::function<UnsyncedSignOutGuard*()> guard, std::function<void(QObject*)> lock)
-      : guard_(std::move(guard)), lock_(std::move(lock)) {}
+  TillLogoutServices(AppProviders& providers, std::function<UnsyncedSignOutGuard*()> guard,
+                     std::function<void(QObject*)> lock)
+      : providers_(&providers), guard_(std::move(guard)), lock_(std::move(lock)) {}
 
   QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem* context) override {
     UnsyncedSignOutGuard* guard = guard_();
@@ -187,11 +188,12 @@ class TillLogoutServices final : public LogoutServices {
     co_return co_await guard->allowSignOut(context);
   }
   bool shiftOpen() override { return ShiftGuard::hasActiveShift(); }
-  int liveCartItemCount() override { return AppProviders::instance().orderDetailsCubit()->itemCount(); }
-  void signOut() override { signOutAndShowSignIn(); }
+  int liveCartItemCount() override { return providers_ ? providers_->orderDetailsCubit()->itemCount() : 0; }
+  void signOut() override { signOutAndShowSignIn(providers_); }
   void lockNow(QObject* context) override { lock_(context); }
 
  private:
+  QPointer<AppProviders> providers_;
   std::function<UnsyncedSignOutGuard*()> guard_;
   std::function<void(QObject*)> lock_;
 };
@@ -199,14 +201,14 @@ class TillLogoutServices final : public LogoutServices {
 // Part of the root view's creation: the store logo, the theme, the branding,
 // the keep-alive and the holders that exist from the start, in that order.
 // Large-catalog prices are shown at the store currency's decimals.
-void followCurrencyDecimals() {
-  CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+void followCurrencyDecimals(AppProviders& providers) {
+  CurrencyCubit* currency = providers.currencyCubit();
   const auto apply = [currency] { LargeCatalog::shared()->reads().setPriceDecimals(currency->decimals()); };
   apply();
   QObject::connect(currency, &CubitBase::stateChanged, currency, apply);
 }
 
-void startRootView(StoreLogoCache* logoCache, SessionKeepAlive& keepAlive) {
+void startRootView(AppProviders& providers, StoreLogoCache* logoCache, SessionKeepAlive& keepAlive) {
   // The store profile kept from the last fetch; a store without a logo drops
   // the one kept before.
   if (auto user = CachingData::instance().getCachedUserData(); logoCache && user && user->user && user->user->store)
@@ -217,17 +219,18 @@ void startRootView(StoreLogoCache* logoCache, SessionKeepAlive& keepAlive) {
   runGuarded([]() { return BrandingRepository::instance().refresh(); }, QStringLiteral("branding refresh"));
   BrandingRepository::instance().attachLifecycle();
   keepAlive.start();
-  AppProviders::instance().createAtStart();
-  followCurrencyDecimals();
+  providers.createAtStart();
+  followCurrencyDecimals(providers);
 }
 
 // Parked carts and the autosaved cart: the live cart they work on, the main
 // screen's sell state and table service, for the life of the process.
 class TillSellScreen final : public SellScreen {
  public:
-  int sellMode() const override { return AppProviders::instance().layoutCubit()->state().orderMode; }
-  void setSellMode(int mode) override { AppProviders::instance().layoutCubit()->setOrderMode(mode); }
-  void setOrderType(const QString& type) override { AppProviders::instance().layoutCubit()->setOrderType(type); }
+  explicit TillSellScreen(AppProviders& providers) : providers_(providers) {}
+  int sellMode() const override { return providers_.layoutCubit()->state().orderMode; }
+  void setSellMode(int mode) override { providers_.layoutCubit()->setOrderMode(mode); }
+  void setOrderType(const QString& type) override { providers_.layoutCubit()->setOrderType(type); }
   QString retailOrderType() const override {
     const auto user = CachingData::instance().getCachedUserData();
     if (user && user->user && user->user->store && user->user->store->posOrderTypes)
@@ -235,25 +238,33 @@ class TillSellScreen final : public SellScreen {
         if (t.code == QLatin1String("retail")) return QStringLiteral("retail");
     return QStringLiteral("take_away");
   }
-  bool isPlacingOrder() const override { return AppProviders::instance().layoutCubit()->isPlacingOrder(); }
-  void resetPaymentFields() override { AppProviders::instance().layoutCubit()->resetPaymentFields(); }
+  bool isPlacingOrder() const override { return providers_.layoutCubit()->isPlacingOrder(); }
+  void resetPaymentFields() override { providers_.layoutCubit()->resetPaymentFields(); }
+
+ private:
+  AppProviders& providers_;
 };
 class TillTableService final : public TableService {
  public:
-  bool isServingTable() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
+  explicit TillTableService(AppProviders& providers) : providers_(providers) {}
+  bool isServingTable() const override { return providers_.tableOrderCubit()->isTableOrder(); }
+
+ private:
+  AppProviders& providers_;
 };
 // What the live cart asks of the till.
 class TillCartPorts final : public CartPorts {
  public:
-  TillCartPorts(OrderDetailsCubit& cart, RiskEventQueue& risks, ManagerApprovalHost& approvals,
-                std::weak_ptr<LanHub> lanHub, PosSoundService& sounds)
-      : cart_(cart), risks_(&risks), approvals_(&approvals), lanHub_(std::move(lanHub)), sounds_(&sounds) {}
+  TillCartPorts(AppProviders& providers, OrderDetailsCubit& cart, RiskEventQueue& risks,
+                ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub, PosSoundService& sounds)
+      : providers_(providers), cart_(cart), risks_(&risks), approvals_(&approvals), lanHub_(std::move(lanHub)),
+        sounds_(&sounds) {}
   void playCartAdd() override
   {
     if (sounds_) sounds_->playCartAdd();
   }
   void showError(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::error); }
-  bool placingOrder() const override { return AppProviders::instance().layoutCubit()->isPlacingOrder(); }
+  bool placingOrder() const override { return providers_.layoutCubit()->isPlacingOrder(); }
   void itemRemovedAfterPrint(const QString& itemName, const std::optional<QString>& serverItemId,
                              const std::optional<QString>& orderId, const QString& productId, qint64 quantity,
                              const Decimal& amount) override
@@ -275,11 +286,13 @@ class TillCartPorts final : public CartPorts {
     // which the start-up fills after the wiring.
     if (!approvals_) return;
     if (!voids_)
-      voids_ = std::make_unique<ServerLineVoid>(cart_, *AppProviders::instance().orderActionCubit(), *approvals_);
+      voids_ = std::make_unique<ServerLineVoid>(cart_, *providers_.orderActionCubit(), *approvals_);
     voids_->start(lineIdentity, keepQuantity);
   }
 
  private:
+  // The holder's own providers: the ports go with the holder.
+  AppProviders& providers_;
   OrderDetailsCubit& cart_;
   // The root's queue; a cart that outlives its root records nothing.
   QPointer<RiskEventQueue> risks_;
@@ -314,12 +327,13 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
   QPointer<ManagerApprovalHost> approvals_;
 };
 
-// Lives with the live cart it serves and the root's parked carts: a holder
-// made anew (tests reset the providers) or a new root gets a wiring of its
-// own, and a dead one's is uninstalled.
+// Lives with the live cart it serves and the root's parked carts: a new
+// root (with its own providers) gets a wiring of its own, and a dead one's
+// is uninstalled.
 struct ParkedCartsWiring final : QObject {
-  ParkedCartsWiring(OrderDetailsCubit& holder, ParkedCartStore& parked, CartSheets& requests)
-      : QObject(&holder), store(&parked), sheets(&requests), cart(holder.liveCart()), autosaver{cart, sell},
+  ParkedCartsWiring(AppProviders& providers, OrderDetailsCubit& holder, ParkedCartStore& parked, CartSheets& requests)
+      : QObject(&holder), store(&parked), sheets(&requests), cart(holder.liveCart()), sell(providers),
+        tables(providers), autosaver{cart, sell},
         park{parked, cart, sell, tables} {}
   ~ParkedCartsWiring() override {
     if (ParkedCartsContext::app().cart == &cart) ParkedCartsContext::install({});
@@ -338,13 +352,14 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
   static QPointer<ParkedCartsWiring> wired;
   return wired;
 }
-void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub,
-                        ParkedCartStore& parked, PosSoundService& sounds, CartSheets& sheets) {
-  OrderDetailsCubit* holder = AppProviders::instance().orderDetailsCubit();
+void installParkedCarts(AppProviders& providers, RiskEventQueue& risks, ManagerApprovalHost& approvals,
+                        std::weak_ptr<LanHub> lanHub, ParkedCartStore& parked, PosSoundService& sounds,
+                        CartSheets& sheets) {
+  OrderDetailsCubit* holder = providers.orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
   if (wired && (wired->store != &parked || wired->sheets != &sheets)) delete wired.data();
   if (!wired || wired->parent() != holder) {
-    wired = new ParkedCartsWiring(*holder, parked, sheets);
+    wired = new ParkedCartsWiring(providers, *holder, parked, sheets);
     ParkCartAction* park = &wired->park;
     wired->parkRequests = QObject::connect(&sheets, &CartSheets::sheetRequested, park,
                                            [park](const QString& name, int) {
@@ -356,20 +371,22 @@ void installParkedCarts(RiskEventQueue& risks, ManagerApprovalHost& approvals, s
     });
   }
   // Each root's own ports: they reach that root's services.
-  holder->setPorts(std::make_shared<TillCartPorts>(*holder, risks, approvals, std::move(lanHub), sounds));
+  holder->setPorts(std::make_shared<TillCartPorts>(providers, *holder, risks, approvals, std::move(lanHub), sounds));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
 
-void addResetSteps(NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts, TrainingMode& trainingMode) {
+void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts,
+                   TrainingMode& trainingMode) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
   AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
     if (alerts) alerts->clear();
     co_return;
   });
-  AccountReset::addStep(Stage::accountState, []() -> QCoro::Task<void> {
-    AppProviders::instance().layoutCubit()->resetAccountScopedState();
+  const QPointer<AppProviders> holders(&providers);
+  AccountReset::addStep(Stage::accountState, [holders]() -> QCoro::Task<void> {
+    if (holders) holders->layoutCubit()->resetAccountScopedState();
     co_return;
   });
   AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
@@ -447,7 +464,7 @@ QString wiringText(bool arabic, const char* key)
   return translateArabicOrEnglish(arabic, QString::fromLatin1(key));
 }
 
-bool wiringDeliveryMode() { return AppProviders::instance().layoutCubit()->state().orderMode == 2; }
+bool wiringDeliveryMode(AppProviders& providers) { return providers.layoutCubit()->state().orderMode == 2; }
 
 // Offline when the root's monitor says so; without one (its root gone) the
 // till is taken as online, as the monitor starts.
@@ -455,13 +472,13 @@ bool wiringOnline(const QPointer<NetStatus>& net) { return !net || net->isOnline
 
 class TillCartKitchenPorts final : public CartKitchenPorts {
  public:
-  explicit TillCartKitchenPorts(NetStatus& net) : net_(&net) {}
+  TillCartKitchenPorts(AppProviders& providers, NetStatus& net) : providers_(providers), net_(&net) {}
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
     // The till's one placement path: the main state's, with its key, its
     // offline queue and its outcomes.
-    KitchenTicketPlacer placer(*AppProviders::instance().layoutCubit());
+    KitchenTicketPlacer placer(*providers_.layoutCubit());
     co_return co_await placer.createOrder(std::move(draft));
   }
   // The holders are made when first read, so the controls start following
@@ -469,7 +486,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   void watch(CartKitchenSend* controls) { controls_ = controls; }
   bool deliveryMode() override
   {
-    LayoutCubit* layout = AppProviders::instance().layoutCubit();
+    LayoutCubit* layout = providers_.layoutCubit();
     if (!watching_ && controls_) {
       watching_ = true;
       QObject::connect(layout, &CubitBase::stateChanged, controls_, [c = controls_] {
@@ -478,7 +495,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
     }
     return layout->state().orderMode == 2;
   }
-  bool tableOrderSelected() override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
+  bool tableOrderSelected() override { return providers_.tableOrderCubit()->isTableOrder(); }
   // The table order holder keeps no active order of its own yet.
   void updateActiveOrderLocally(const Orders&) override {}
   QCoro::Task<bool> confirmSendAll(bool arabic) override
@@ -492,6 +509,8 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   }
 
  private:
+  // The providers that keep the controls these ports serve.
+  AppProviders& providers_;
   QPointer<NetStatus> net_;
   QPointer<CartKitchenSend> controls_;
   bool watching_ = false;
@@ -499,8 +518,8 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
 
 class TillCartPaymentPorts final : public CartPaymentPorts {
  public:
-  explicit TillCartPaymentPorts(NetStatus& net) : net_(&net) {}
-  bool deliveryMode() override { return wiringDeliveryMode(); }
+  TillCartPaymentPorts(AppProviders& providers, NetStatus& net) : providers_(providers), net_(&net) {}
+  bool deliveryMode() override { return wiringDeliveryMode(providers_); }
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<bool> promptForShift(bool arabic) override
   {
@@ -515,6 +534,7 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
   }
 
  private:
+  AppProviders& providers_;
   QPointer<NetStatus> net_;
 };
 
@@ -524,18 +544,19 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
 // holders are made when first read.
 class TillOrderTypes final : public OrderTypeTill {
  public:
+  explicit TillOrderTypes(AppProviders& providers) : providers_(providers) {}
   int orderMode() const override
   {
     follow();
     return layout()->orderMode();
   }
-  bool tableOrderActive() const override { return AppProviders::instance().tableOrderCubit()->isTableOrder(); }
+  bool tableOrderActive() const override { return providers_.tableOrderCubit()->isTableOrder(); }
   bool placingOrder() const override { return layout()->isPlacingOrder(); }
   // False while the store profile is not loaded.
   bool storeDeliveryModule() const override
   {
     follow();
-    return AppProviders::instance().settingCubit()->deliveryModuleEnabled();
+    return providers_.settingCubit()->deliveryModuleEnabled();
   }
   std::shared_ptr<DeliveryRepository> deliveryRepository() const override { return locate<DeliveryRepository>(); }
   void setOrderMode(int mode) override { layout()->setOrderMode(mode); }
@@ -551,7 +572,7 @@ class TillOrderTypes final : public OrderTypeTill {
     draft.paymentStatus = QStringLiteral("pending");
     draft.isCod = true;
   }
-  void showCashPayPage() override { AppProviders::instance().paymentCubit()->changeState(int(PayPage::cash)); }
+  void showCashPayPage() override { providers_.paymentCubit()->changeState(int(PayPage::cash)); }
   void reloadProducts(int mode) override
   {
     LayoutCubit* main = layout();
@@ -560,14 +581,14 @@ class TillOrderTypes final : public OrderTypeTill {
   }
 
  private:
-  static LayoutCubit* layout() { return AppProviders::instance().layoutCubit(); }
-  static OrderDetailsCubit* cart() { return AppProviders::instance().orderDetailsCubit(); }
+  LayoutCubit* layout() const { return providers_.layoutCubit(); }
+  OrderDetailsCubit* cart() const { return providers_.orderDetailsCubit(); }
   // The holders are made when first read (the table order needs the
   // locator, filled by the start-up after the wiring): followed from the
   // segment's first read on, and again when one was made anew.
   void follow() const
   {
-    AppProviders& p = AppProviders::instance();
+    AppProviders& p = providers_;
     auto* self = const_cast<TillOrderTypes*>(this);
     const auto changed = [self] { emit self->changed(); };
     for (CubitBase* holder : {static_cast<CubitBase*>(p.layoutCubit()), static_cast<CubitBase*>(p.tableOrderCubit()),
@@ -578,26 +599,31 @@ class TillOrderTypes final : public OrderTypeTill {
       }
   }
   mutable QList<QPointer<CubitBase>> followed_;
+  AppProviders& providers_;
 };
 
 // Where the pay screen was opened from: the main state's pane, the live
 // cart's navigation position and the visible side bar.
 class TillPaymentOriginHost final : public PaymentOriginHost {
  public:
-  QString currentPane() override { return AppProviders::instance().layoutCubit()->pane(); }
-  bool hideOrder() override { return AppProviders::instance().layoutCubit()->hideOrder(); }
-  int navIndex() override { return AppProviders::instance().orderDetailsCubit()->navIndex; }
+  explicit TillPaymentOriginHost(AppProviders& providers) : providers_(providers) {}
+  QString currentPane() override { return providers_.layoutCubit()->pane(); }
+  bool hideOrder() override { return providers_.layoutCubit()->hideOrder(); }
+  int navIndex() override { return providers_.orderDetailsCubit()->navIndex; }
   // Through the navigation, the position's one writer, so its views follow.
   void setNavIndex(int index) override
   {
-    if (AdaptiveNavigation* nav = AppProviders::instance().navigation()) nav->storePosition(index);
-    else AppProviders::instance().orderDetailsCubit()->navIndex = index;
+    if (AdaptiveNavigation* nav = providers_.navigation()) nav->storePosition(index);
+    else providers_.orderDetailsCubit()->navIndex = index;
   }
   int visibleNavCount() override { return int(visibleSideBarList().size()); }
   void selectWidget(const QString& pane, bool hideOrder) override
   {
-    AppProviders::instance().layoutCubit()->selectWidget(pane, hideOrder);
+    providers_.layoutCubit()->selectWidget(pane, hideOrder);
   }
+
+ private:
+  AppProviders& providers_;
 };
 
 }  // namespace
@@ -605,20 +631,19 @@ class TillPaymentOriginHost final : public PaymentOriginHost {
 // The cart's kitchen send and pay-bar actions with what they ask of the
 // till: the internet check, placing the cart, the order mode, the table
 // order, the dialogs and the shift.
-void installCartKitchenControls(NetStatus& net)
+void installCartKitchenControls(AppProviders& p, NetStatus& net)
 {
-  AppProviders& p = AppProviders::instance();
   OrderDetailsCubit* cart = p.orderDetailsCubit();
-  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(net);
+  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net);
   auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(net));
+  auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(p, net));
   p.setCartControls(std::move(kitchen), std::move(actions));
 }
 
-bool cartKitchenControlsInstalled()
+bool cartKitchenControlsInstalled(AppProviders& p)
 {
-  return AppProviders::instance().cartKitchenSend() && AppProviders::instance().cartActions();
+  return p.cartKitchenSend() && p.cartActions();
 }
 
 // The account sheet's employee switch: the sign-in subsystem's switch on
@@ -655,7 +680,8 @@ class TillQuickMuteGate final : public QuickMuteGate {
 }  // namespace
 
 CompositionRoot::CompositionRoot()
-    : offlineStore_(std::make_shared<OfflineOrderStore>()),
+    : providers_(std::make_shared<AppProviders>()),
+      offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
       cartClearUndo_(std::make_unique<CartClearUndo>()),
@@ -678,7 +704,7 @@ CompositionRoot::CompositionRoot()
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>(), *realtime_, *sync_,
                                                                    *displayDefaults_)),
-      signIn_(std::make_unique<TillSignInPorts>(*realtime_)),
+      signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
@@ -690,17 +716,19 @@ CompositionRoot::CompositionRoot()
       kitchenPresence_(std::make_unique<KitchenPresenceService>()),
       sideBar_(std::make_unique<SideBarListModel>()),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
-      navigation_(std::make_unique<AdaptiveNavigation>(std::make_shared<TillNavigationHost>(*ordersUnseen_))),
+      navigation_(std::make_unique<AdaptiveNavigation>(std::make_shared<TillNavigationHost>(*providers_, *ordersUnseen_))),
       navCollapse_(std::make_unique<PosNavCollapse>()),
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
       offlineSync_(std::make_unique<TillOfflineSync>(offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
-          *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
+          *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
           *offlineSync_, *realtime_, *sync_})),
-      paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>())) {
+      paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
 }
+
+void CompositionRoot::serve(QQmlEngine& engine) { providers_->serve(engine); }
 
 void CompositionRoot::setPaymentTerminal(std::shared_ptr<PaymentTerminal> terminal) {
   cardPayments_->setTerminal(std::move(terminal));
@@ -739,12 +767,12 @@ void CompositionRoot::wire() {
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
   HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_));
-  AppProviders::instance().setNetStatus(net_.get());
-  AppProviders::instance().setLoadingOverlay(loadingOverlay_.get());
-  AppProviders::instance().setTrainingMode(trainingMode_.get());
-  AppProviders::instance().setSetupChecklist(setupChecklist_.get());
-  AppProviders::instance().setCodePush(codePush_.get());
-  AppProviders::instance().setDeviceLock(deviceLock_.get());
+  providers_->setNetStatus(net_.get());
+  providers_->setLoadingOverlay(loadingOverlay_.get());
+  providers_->setTrainingMode(trainingMode_.get());
+  providers_->setSetupChecklist(setupChecklist_.get());
+  providers_->setCodePush(codePush_.get());
+  providers_->setDeviceLock(deviceLock_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -761,11 +789,11 @@ void CompositionRoot::wire() {
   // With the root view the preferences are open: receipts that waited for
   // their printer start printing again.
   AppRoot::instance().setOnRootViewCreated([this, logo = storeLogo_] {
-    startRootView(logo.get(), *keepAlive_);
+    startRootView(*providers_, logo.get(), *keepAlive_);
     startPendingPrints();
     offlineSync_->start();
   });
-  AppProviders::instance().setSignInPorts(signIn_.get());
+  providers_->setSignInPorts(signIn_.get());
   installNoticeRouteHook();
   NavFeedback::setPlayClick([sounds = QPointer<PosSoundService>(sounds_.get())] {
     if (sounds) sounds->playClick();
@@ -774,20 +802,20 @@ void CompositionRoot::wire() {
   // Order placement: the main state places every sale through the one
   // placement (its key) and queues what cannot reach the back end.
   installLayoutServices();
-  AppProviders::instance().setOfflineSync(&offlineSync_->cubit(), &offlineSync_->strip());
+  providers_->setOfflineSync(&offlineSync_->cubit(), &offlineSync_->strip());
 
   // Session end and sign-out.
-  addResetSteps(*newOrderAlerts_, *parkedCarts_, *trainingMode_);
+  addResetSteps(*providers_, *newOrderAlerts_, *parkedCarts_, *trainingMode_);
   setKeptOrderCounter({});
   installLogout();
 
   // The live cart's ports, parked carts and the autosaved cart (again for
   // each new holder).
-  AppProviders::instance().setApprovals(approvals_.get());
-  AppProviders::instance().setCartSheets(cartSheets_.get());
-  AppProviders::instance().setCartClearUndo(cartClearUndo_.get());
-  installParkedCarts(*riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_);
-  installCartKitchenControls(*net_);
+  providers_->setApprovals(approvals_.get());
+  providers_->setCartSheets(cartSheets_.get());
+  providers_->setCartClearUndo(cartClearUndo_.get());
+  installParkedCarts(*providers_, *riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_);
+  installCartKitchenControls(*providers_, *net_);
   installSaleNavigation();
   installMainScreen();
   // The catalog: on a large store the code index asks the large catalog.
@@ -813,7 +841,7 @@ void CompositionRoot::setScaleFeed(std::shared_ptr<ScaleFeed> feed) {
 }
 
 void CompositionRoot::installSaleNavigation() {
-  AppProviders& p = AppProviders::instance();
+  AppProviders& p = *providers_;
   SideBarListModel* sideBar = sideBar_.get();
   saleNavigation_ << QObject::connect(entitlements_.get(), &EntitlementsRefresher::lastChangeChanged, sideBar,
                                       &SideBarListModel::refresh);
@@ -823,18 +851,18 @@ void CompositionRoot::installSaleNavigation() {
     if (const auto held = origin.lock())
       held->capture([](const QString& pane) { return pane == PaymentOrigin::kPayPane; });
   });
-  orderTypes_ = std::make_unique<TillOrderTypes>();
+  orderTypes_ = std::make_unique<TillOrderTypes>(*providers_);
   p.setOrderTypeTill(orderTypes_.get());
   p.setCartPanelPrefs(cartPanel_.get());
   p.setAccountSwitch(accountSwitch_.get());
   p.setQuickMute(quickMute_.get(), quickMuteGate_.get());
   p.setDevicePendingCover(devicePending_.get());
   if (!tillScale_) tillScale_ = std::make_unique<TillScale>();
-  if (!pharmacy_) pharmacy_ = std::make_unique<TillPharmacy>(*net_, *approvals_);
+  if (!pharmacy_) pharmacy_ = std::make_unique<TillPharmacy>(p, *net_, *approvals_);
   p.setRxLineMarks(&pharmacy_->marks());
-  salePane_ = makeTillSalePane(*cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_, *sounds_, *displayDefaults_);
+  salePane_ = makeTillSalePane(p, *cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_, *sounds_, *displayDefaults_);
   p.setSalePaneTill(salePane_.get());
-  cartLinePorts_ = makeTillCartLinePorts();
+  cartLinePorts_ = makeTillCartLinePorts(p);
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
   p.cartControls()->setLineOptions(cartLineOptions_.get());
 }
@@ -842,7 +870,7 @@ void CompositionRoot::installSaleNavigation() {
 // The main screen's navigation, its collapse, the sale tab's visibility and
 // its live machinery's parts; the navigation follows the side bar.
 void CompositionRoot::installMainScreen() {
-  AppProviders& p = AppProviders::instance();
+  AppProviders& p = *providers_;
   p.setMainScreen({navigation_.get(), navCollapse_.get(), saleTab_.get(), mainScreenParts_.get()});
   saleNavigation_ << QObject::connect(sideBar_.get(), &SideBarListModel::idsChanged, navigation_.get(),
                                       &AdaptiveNavigation::recheck);
@@ -850,7 +878,7 @@ void CompositionRoot::installMainScreen() {
 
 void CompositionRoot::installLayoutServices() {
   if (!offlineStore_) offlineStore_ = std::make_shared<OfflineOrderStore>();
-  AppProviders& p = AppProviders::instance();
+  AppProviders& p = *providers_;
   auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &p.orderModelRepo());
   auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()), p.paymentOutcome());
   OrderPlacement::Options options;
@@ -899,8 +927,8 @@ namespace {
 // The receipt print service's neighbours in the running till.
 class TillReceiptPrintPorts final : public ReceiptPrintPorts {
  public:
-  TillReceiptPrintPorts(KitchenPresenceService& kitchens, PosSoundService& sounds)
-      : kitchens_(&kitchens), sounds_(&sounds) {}
+  TillReceiptPrintPorts(AppProviders& providers, KitchenPresenceService& kitchens, PosSoundService& sounds)
+      : providers_(&providers), kitchens_(&kitchens), sounds_(&sounds) {}
   bool kitchenDisplayPresent() override
   {
     if (!kitchens_) return false;
@@ -913,16 +941,18 @@ class TillReceiptPrintPorts final : public ReceiptPrintPorts {
   }
   QString currencyCode() override
   {
-    CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+    CurrencyCubit* currency = providers_ ? providers_->currencyCubit() : nullptr;
     return currency ? currency->code() : QStringLiteral("SAR");
   }
   int currencyDecimals() override
   {
-    CurrencyCubit* currency = AppProviders::instance().currencyCubit();
+    CurrencyCubit* currency = providers_ ? providers_->currencyCubit() : nullptr;
     return currency ? currency->decimals() : 2;
   }
 
  private:
+  // The root's; a service that outlives it prints in the default currency.
+  QPointer<AppProviders> providers_;
   QPointer<KitchenPresenceService> kitchens_;
   QPointer<PosSoundService> sounds_;
 };
@@ -974,9 +1004,9 @@ void CompositionRoot::buildReceiptPrinting() {
                                      });
   receiptComposer_ = std::make_shared<ReceiptComposer>(
       std::make_shared<TillReceiptComposerSources>(storeLogo_, receiptLinks_, receiptPublicSite()));
-  receiptPrints_ = std::make_unique<ReceiptPrintService>(
-      ReceiptPrintParts{printerService_, *receiptSettings_, *pendingPrints_, *printLedger_, *printedOrders_,
-                        receiptComposer_, std::make_shared<TillReceiptPrintPorts>(*kitchenPresence_, *sounds_)});
+  receiptPrints_ = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{
+      printerService_, *receiptSettings_, *pendingPrints_, *printLedger_, *printedOrders_, receiptComposer_,
+      std::make_shared<TillReceiptPrintPorts>(*providers_, *kitchenPresence_, *sounds_)});
   kitchenTickets_ =
       std::make_unique<KitchenTicketPrintService>(printerService_, *receiptSettings_, *pendingPrints_, kitchenSwitch_);
   if (!ordersLookup_) ordersLookup_ = std::make_shared<NoOrdersListLookup>();
@@ -1054,7 +1084,7 @@ void CompositionRoot::buildDeviceTests() {
   receiptSlots_ = std::make_unique<ReceiptSlotService>(printerService_);
   if (!receiptLayout_) receiptLayout_ = std::make_unique<TillReceiptLayout>();
   receiptLayout_->setStore(receiptSettings_);
-  AppProviders::instance().setReceiptLayoutTill(receiptLayout_.get());
+  providers_->setReceiptLayoutTill(receiptLayout_.get());
   if (!printTestRenderer_) printTestRenderer_ = std::make_unique<TillPrintTestRenderer>(*this);
 }
 
@@ -1093,8 +1123,8 @@ namespace {
 // order chime and the error sound stand in.
 class TillCheckoutPorts final : public CheckoutPorts {
  public:
-  explicit TillCheckoutPorts(PosSoundService& sounds) : sounds_(&sounds) {}
-  Decimal cartTotal() override { return AppProviders::instance().orderDetailsCubit()->invoice().getTotalPriceWithVetAndDiscount(); }
+  TillCheckoutPorts(AppProviders& providers, PosSoundService& sounds) : providers_(providers), sounds_(&sounds) {}
+  Decimal cartTotal() override { return providers_.orderDetailsCubit()->invoice().getTotalPriceWithVetAndDiscount(); }
   void playPaymentSuccess() override
   {
     if (sounds_) sounds_->playOrderPlaced();
@@ -1106,30 +1136,32 @@ class TillCheckoutPorts final : public CheckoutPorts {
   bool isArabic() override { return isArabicUi(); }
 
  private:
+  AppProviders& providers_;
   QPointer<PosSoundService> sounds_;
 };
 
 // The after-payment clean-up over the root's holders.
 class TillOrderContextPorts final : public OrderContextPorts {
  public:
-  explicit TillOrderContextPorts(SetupChecklist& checklist) : checklist_(&checklist) {}
-  void resetCartAfterOrder() override { AppProviders::instance().orderDetailsCubit()->resetAfterOrderCompleted(); }
-  void clearCartTableContext() override { AppProviders::instance().orderDetailsCubit()->clearTableOrderContext(); }
+  TillOrderContextPorts(AppProviders& providers, SetupChecklist& checklist)
+      : providers_(providers), checklist_(&checklist) {}
+  void resetCartAfterOrder() override { providers_.orderDetailsCubit()->resetAfterOrderCompleted(); }
+  void clearCartTableContext() override { providers_.orderDetailsCubit()->clearTableOrderContext(); }
   bool onTable() override
   {
-    const LayoutCubitState& s = AppProviders::instance().layoutCubit()->state();
+    const LayoutCubitState& s = providers_.layoutCubit()->state();
     return s.orderType == u"table" || s.tableCode.has_value();
   }
-  void resetToTakeaway() override { AppProviders::instance().layoutCubit()->resetToTakeawayMode(); }
+  void resetToTakeaway() override { providers_.layoutCubit()->resetToTakeawayMode(); }
   // The table order holder keeps no table of its own yet: nothing to clear.
   bool clearTableOrder() override { return false; }
-  void resetPaymentFields() override { AppProviders::instance().layoutCubit()->resetPaymentFields(); }
-  void showPayPage(int index) override { AppProviders::instance().paymentCubit()->changeState(index); }
+  void resetPaymentFields() override { providers_.layoutCubit()->resetPaymentFields(); }
+  void showPayPage(int index) override { providers_.paymentCubit()->changeState(index); }
   // The root navigator keeps no stack of pop-ups to close yet.
   void popPopups() override {}
   void showFirstPane() override
   {
-    AppProviders::instance().layoutCubit()->selectWidget(LayoutCubit::firstSideBarPane(), false);
+    providers_.layoutCubit()->selectWidget(LayoutCubit::firstSideBarPane(), false);
   }
   std::optional<QString> rootLanguage() override
   {
@@ -1149,6 +1181,7 @@ class TillOrderContextPorts final : public OrderContextPorts {
   }
 
  private:
+  AppProviders& providers_;
   // The root's; a completion that outlives it ticks nothing.
   QPointer<SetupChecklist> checklist_;
 };
@@ -1169,7 +1202,8 @@ QCoro::Task<void> closeTableOrderOnce(std::shared_ptr<QSet<QString>> running, QS
 // The receipt of a paid order: the automatic one under its own print key,
 // which the print-job ledger prints once; the success view's button as the
 // cashier's print with its notices.
-QCoro::Task<void> printPaidOrder(ReceiptPrintService* prints, std::shared_ptr<ReceiptComposer> composer,
+QCoro::Task<void> printPaidOrder(QPointer<AppProviders> providers, ReceiptPrintService* prints,
+                                 std::shared_ptr<ReceiptComposer> composer,
                                  ReceiptSettingsStore* settingsStore, nlohmann::ordered_json record, QString key, QString label,
                                  bool reprint, bool automatic)
 {
@@ -1180,7 +1214,7 @@ QCoro::Task<void> printPaidOrder(ReceiptPrintService* prints, std::shared_ptr<Re
   }
   const bool arabic = isArabicUi();
   const ReceiptSettings settings = settingsStore->load();
-  const QString currency = AppProviders::instance().currencyCubit()->code();
+  const QString currency = providers ? providers->currencyCubit()->code() : QString();
   const QString orderType = translateOrderType(order.orderType);
   const std::optional<QString> status = ReceiptPrintService::paymentStatusLabel(order.paymentStatus, arabic);
   const std::optional<QString> method = label;
@@ -1195,7 +1229,7 @@ class TillCompletionPorts final : public CompletionPorts {
   explicit TillCompletionPorts(CompositionRoot& root) : root_(root) {}
   bool contextMounted() override { return true; }
   bool isArabic() override { return isArabicUi(); }
-  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  QString currencyCode() override { return root_.providers().currencyCubit()->code(); }
   void kickDrawer() override { kickDrawerForCashSale(&root_.cashDrawer(), root_.printerService()); }
   QCoro::Task<std::optional<SettledOrder>> readOrder(QString orderId) override
   {
@@ -1216,7 +1250,7 @@ class TillCompletionPorts final : public CompletionPorts {
   PaidSuccessIds localIds(const QString&) override { return {}; }
   std::optional<std::pair<QString, QString>> cartContinues(const QString& orderId) override
   {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* cart = root_.providers().orderDetailsCubit();
     if (orderId.isEmpty() || cart->serverOrderId().trimmed() != orderId) return std::nullopt;
     return std::pair{cart->orderType(), cart->cart().tableId.value_or(QString())};
   }
@@ -1227,7 +1261,7 @@ class TillCompletionPorts final : public CompletionPorts {
   }
   void resetOrderContext() override
   {
-    TillOrderContextPorts ports{root_.setupChecklist()};
+    TillOrderContextPorts ports{root_.providers(), root_.setupChecklist()};
     vel::resetOrderContext(ports);
   }
   QString translateOrderType(const QString& type) override { return vel::translateOrderType(type); }
@@ -1236,7 +1270,7 @@ class TillCompletionPorts final : public CompletionPorts {
   QCoro::Task<void> printReceipt(nlohmann::ordered_json record, QString printKey, QString methodLabel, bool reprint,
                                  bool automatic) override
   {
-    co_await printPaidOrder(&root_.receiptPrints(), root_.receiptComposer(), &root_.receiptSettings(),
+    co_await printPaidOrder(&root_.providers(), &root_.receiptPrints(), root_.receiptComposer(), &root_.receiptSettings(),
                             std::move(record), std::move(printKey), std::move(methodLabel), reprint, automatic);
   }
   QCoro::Task<void> showPaidSuccess(PaidSuccessRequest request) override
@@ -1253,16 +1287,16 @@ class TillCompletionPorts final : public CompletionPorts {
 // the live cart's breakdown, InstaPay and the manager approval.
 class TillSplitTenderPorts final : public SplitTenderPorts {
  public:
-  TillSplitTenderPorts(ManagerApprovalHost& approvals, InstapayRepo& instapay)
-      : approvals_(&approvals), instapay_(&instapay) {}
-  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  TillSplitTenderPorts(AppProviders& providers, ManagerApprovalHost& approvals, InstapayRepo& instapay)
+      : providers_(providers), approvals_(&approvals), instapay_(&instapay) {}
+  QString currencyCode() override { return providers_.currencyCubit()->code(); }
   bool isArabic() override { return isArabicUi(); }
   bool contextMounted() override { return true; }
   // The store's details as last read (the pay screen refreshes them).
   bool instapayActive() override { return instapay_ && instapay_->available(); }
   std::vector<TotalsRow> cartBreakdown() override
   {
-    const OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    const OrderDetailsCubit* cart = providers_.orderDetailsCubit();
     const INVOICEController& invoice = cart->invoice();
     const QString code = currencyCode();
     const bool arabic = isArabic();
@@ -1322,6 +1356,7 @@ class TillSplitTenderPorts final : public SplitTenderPorts {
   }
 
  private:
+  AppProviders& providers_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<InstapayRepo> instapay_;
 };
@@ -1357,28 +1392,29 @@ SplitTenderOpener& CompositionRoot::splitTender() { return *splitTender_; }
 void CompositionRoot::installCheckout() {
   if (!checkoutRemote_) checkoutRemote_ = std::make_shared<CheckoutRemoteDs>();
   if (!completion_) completion_ = std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(*this));
-  checkout_ =
-      std::make_unique<CheckoutFactory>(checkoutRemote_, std::make_shared<TillCheckoutPorts>(*sounds_), completion_);
-  AppProviders::instance().setCheckout(checkout_.get());
+  checkout_ = std::make_unique<CheckoutFactory>(
+      checkoutRemote_, std::make_shared<TillCheckoutPorts>(*providers_, *sounds_), completion_);
+  providers_->setCheckout(checkout_.get());
   if (!paidSuccess_) paidSuccess_ = std::make_unique<PaidSuccessHost>();
-  AppProviders::instance().setPaidSuccess(paidSuccess_.get());
+  providers_->setPaidSuccess(paidSuccess_.get());
   if (!receiptPreview_) receiptPreview_ = std::make_unique<ReceiptPreviewHost>();
-  AppProviders::instance().setReceiptPreview(receiptPreview_.get());
+  providers_->setReceiptPreview(receiptPreview_.get());
   if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
-  splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*approvals_, *instapay_), *checkout_,
+  splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*providers_, *approvals_, *instapay_), *checkout_,
                                                     completion_);
-  AppProviders::instance().setSplitTender(splitTender_.get());
-  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>(*setupChecklist_));
+  providers_->setSplitTender(splitTender_.get());
+  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>(*providers_, *setupChecklist_));
   const std::weak_ptr<OrderCompletionResetListener> listener = completionReset_;
-  AppProviders::instance().setLayoutFollower([listener](LayoutCubit* layout) {
+  const QPointer<AppProviders> holders = providers_.get();
+  providers_->setLayoutFollower([listener, holders](LayoutCubit* layout) {
     auto seen = std::make_shared<int>(layout->state().emission);
     auto resets = std::make_shared<int>(layout->state().accountResets);
-    QObject::connect(layout, &CubitBase::stateChanged, layout, [layout, seen, resets, listener] {
+    QObject::connect(layout, &CubitBase::stateChanged, layout, [layout, seen, resets, listener, holders] {
       const LayoutCubitState& s = layout->state();
       // Another account: the next store profile fetch starts from nothing.
       if (s.accountResets != *resets) {
         *resets = s.accountResets;
-        AppProviders::instance().settingCubit()->clearStoreModel();
+        if (holders) holders->settingCubit()->clearStoreModel();
       }
       if (s.emission == *seen) return;
       *seen = s.emission;
@@ -1410,7 +1446,7 @@ void CompositionRoot::installLogout() {
     screenLock_ = [lock = QPointer<DeviceLock>(deviceLock_.get())](QObject* context) {
       if (lock) lock->lockNow(QPointer<QObject>(context));
     };
-  LogoutFlow::setServices(std::make_shared<TillLogoutServices>([this] { return guard_.get(); },
+  LogoutFlow::setServices(std::make_shared<TillLogoutServices>(*providers_, [this] { return guard_.get(); },
                                                                [this](QObject* c) { screenLock_(c); }));
 }
 
@@ -1422,19 +1458,19 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("httpHelper.events", HttpHelper::hasEvents());
   add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
-  add("qml.netStatus", AppProviders::instance().netStatus() == net_.get());
-  add("qml.loadingOverlay", AppProviders::instance().loadingOverlay() == loadingOverlay_.get());
-  add("qml.trainingMode", AppProviders::instance().trainingMode() == trainingMode_.get());
-  add("qml.setupChecklist", AppProviders::instance().setupChecklist() == setupChecklist_.get());
-  add("appUpdate.codePush", AppProviders::instance().codePush() == codePush_.get());
-  add("qml.deviceLock", AppProviders::instance().deviceLock() == deviceLock_.get());
+  add("qml.netStatus", providers_->netStatus() == net_.get());
+  add("qml.loadingOverlay", providers_->loadingOverlay() == loadingOverlay_.get());
+  add("qml.trainingMode", providers_->trainingMode() == trainingMode_.get());
+  add("qml.setupChecklist", providers_->setupChecklist() == setupChecklist_.get());
+  add("appUpdate.codePush", providers_->codePush() == codePush_.get());
+  add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);
   add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
-  add("signIn.ports", AppProviders::instance().signInPorts() == signIn_.get());
-  add("approvals.host", AppProviders::instance().approvals() == approvals_.get());
+  add("signIn.ports", providers_->signInPorts() == signIn_.get());
+  add("approvals.host", providers_->approvals() == approvals_.get());
   add("router.pagePushed", bool(AppNoticeRouteObserver::onPagePushed()));
   add("navFeedback.click", bool(NavFeedback::playClick()));
   for (Stage stage : AccountReset::stages()) {
@@ -1445,32 +1481,32 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("logout.services", LogoutFlow::services() != nullptr);
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
-  add("qml.cartSheets", AppProviders::instance().cartSheets() == cartSheets_.get());
-  add("qml.cartClearUndo", AppProviders::instance().cartClearUndo() == cartClearUndo_.get());
-  add("orderDetails.ports", AppProviders::instance().orderDetailsCubit()->hasPorts());
-  add("orderDetails.approvalPrompt", AppProviders::instance().orderDetailsCubit()->pricing().hasApprovalPrompt());
-  add("cart.kitchenControls", cartKitchenControlsInstalled());
-  add("qml.sideBar", AppProviders::instance().sideBar() == sideBar_.get());
-  add("qml.cartPanelPrefs", AppProviders::instance().cartPanelPrefs() == cartPanel_.get());
-  add("qml.accountSwitch", AppProviders::instance().accountSwitch() == accountSwitch_.get());
-  add("qml.quickMute", AppProviders::instance().quickMute() == quickMute_.get() &&
-                           AppProviders::instance().quickMuteGate() == quickMuteGate_.get());
-  add("qml.orderTypeTill", orderTypes_ && AppProviders::instance().orderTypeTill() == orderTypes_.get());
-  add("qml.salePaneTill", salePane_ && AppProviders::instance().salePaneTill() == salePane_.get());
-  add("cart.lineOptions", cartLineOptions_ && AppProviders::instance().cartControls()->lineOptions() == cartLineOptions_.get());
+  add("qml.cartSheets", providers_->cartSheets() == cartSheets_.get());
+  add("qml.cartClearUndo", providers_->cartClearUndo() == cartClearUndo_.get());
+  add("orderDetails.ports", providers_->orderDetailsCubit()->hasPorts());
+  add("orderDetails.approvalPrompt", providers_->orderDetailsCubit()->pricing().hasApprovalPrompt());
+  add("cart.kitchenControls", cartKitchenControlsInstalled(*providers_));
+  add("qml.sideBar", providers_->sideBar() == sideBar_.get());
+  add("qml.cartPanelPrefs", providers_->cartPanelPrefs() == cartPanel_.get());
+  add("qml.accountSwitch", providers_->accountSwitch() == accountSwitch_.get());
+  add("qml.quickMute", providers_->quickMute() == quickMute_.get() &&
+                           providers_->quickMuteGate() == quickMuteGate_.get());
+  add("qml.orderTypeTill", orderTypes_ && providers_->orderTypeTill() == orderTypes_.get());
+  add("qml.salePaneTill", salePane_ && providers_->salePaneTill() == salePane_.get());
+  add("cart.lineOptions", cartLineOptions_ && providers_->cartControls()->lineOptions() == cartLineOptions_.get());
   add("salePane.scanPorts", salePane_ && salePane_->scanPorts() && salePane_->scanPorts()->scanner());
   add("salePane.scale", salePane_ && salePane_->scale() != nullptr);
-  add("qml.rxMarks", pharmacy_ && AppProviders::instance().rxLineMarks() == &pharmacy_->marks());
+  add("qml.rxMarks", pharmacy_ && providers_->rxLineMarks() == &pharmacy_->marks());
   add("payment.originCapture", saleNavigation_.size() >= 2 && bool(saleNavigation_[1]));
-  add("qml.mainScreen", AppProviders::instance().navigation() == navigation_.get() &&
-                            AppProviders::instance().mainScreenParts() == mainScreenParts_.get() &&
-                            AppProviders::instance().saleTab() == saleTab_.get() &&
-                            AppProviders::instance().navCollapse() == navCollapse_.get());
-  add("payment.screen", bool(payScreenNotice_) && payScreen_ && AppProviders::instance().payScreen() == payScreen_.get());
+  add("qml.mainScreen", providers_->navigation() == navigation_.get() &&
+                            providers_->mainScreenParts() == mainScreenParts_.get() &&
+                            providers_->saleTab() == saleTab_.get() &&
+                            providers_->navCollapse() == navCollapse_.get());
+  add("payment.screen", bool(payScreenNotice_) && payScreen_ && providers_->payScreen() == payScreen_.get());
   add("payment.customers", payScreen_ && payScreen_->customers() && payScreen_->retailReceipts());
-  add("layout.placement", AppProviders::instance().hasLayoutServices());
-  add("offlineSync.holder", AppProviders::instance().offlineSyncCubit() == &offlineSync_->cubit() &&
-                                AppProviders::instance().unsyncedQueue() == &offlineSync_->strip());
+  add("layout.placement", providers_->hasLayoutServices());
+  add("offlineSync.holder", providers_->offlineSyncCubit() == &offlineSync_->cubit() &&
+                                providers_->unsyncedQueue() == &offlineSync_->strip());
   add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
   add("printing.router", printRouter_ != nullptr);
   add("printing.printerService", printerService_ != nullptr);
@@ -1478,12 +1514,12 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("printing.pendingPrints", pendingPrints_ != nullptr);
   add("printing.receiptPrints", receiptPrints_ != nullptr);
   add("printing.settingsEvents", bool(settingsEvents_));
-  add("qml.checkout", checkout_ && AppProviders::instance().checkout() == checkout_.get());
+  add("qml.checkout", checkout_ && providers_->checkout() == checkout_.get());
   add("checkout.completionReset", completionReset_ != nullptr);
-  add("qml.paidSuccess", paidSuccess_ && AppProviders::instance().paidSuccess() == paidSuccess_.get());
-  add("qml.receiptPreview", receiptPreview_ && AppProviders::instance().receiptPreview() == receiptPreview_.get());
-  add("qml.splitTender", splitTender_ && AppProviders::instance().splitTender() == splitTender_.get());
-  add("qml.qrWait", qrWait_ && AppProviders::instance().qrWait() == qrWait_.get());
+  add("qml.paidSuccess", paidSuccess_ && providers_->paidSuccess() == paidSuccess_.get());
+  add("qml.receiptPreview", receiptPreview_ && providers_->receiptPreview() == receiptPreview_.get());
+  add("qml.splitTender", splitTender_ && providers_->splitTender() == splitTender_.get());
+  add("qml.qrWait", qrWait_ && providers_->qrWait() == qrWait_.get());
   add("printing.kitchenTickets", kitchenTickets_ != nullptr && queuedTickets_ == kitchenSwitch_);
   add("printing.kitchenAutoTicket", autoTicket_ != nullptr);
   add("printing.cashDrawer", cashDrawer_ != nullptr);
@@ -1492,7 +1528,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("printing.remoteTestPrints", remoteTests_ != nullptr && remoteTests_->isStarted());
   add("printing.receiptSlots", receiptSlots_ != nullptr);
   add("qml.receiptLayoutTill",
-      receiptLayout_ && AppProviders::instance().receiptLayoutTill() == receiptLayout_.get());
+      receiptLayout_ && providers_->receiptLayoutTill() == receiptLayout_.get());
   return out;
 }
 
@@ -1536,7 +1572,7 @@ namespace vel {
 // follows the main state, the live cart, the currency and the network.
 void CompositionRoot::installPayScreen()
 {
-  AppProviders& p = AppProviders::instance();
+  AppProviders& p = *providers_;
   if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
   if (!customerDisplay_) customerDisplay_ = std::make_shared<TillCustomerDisplay>(payLinkHost());
   qrWait_ = makeTillQrWait(*net_, customerDisplay_, *splitTender_, *realtime_);
@@ -1547,14 +1583,15 @@ void CompositionRoot::installPayScreen()
   payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{makeTillPayScreen(*this), *p.paymentCubit(), *instapay_,
                                                                *paySale_, *splitTender_,
                                                                makeTillPayCardTerminal(*cardPayments_),
-                                                               makeTillPayCustomers(), retailReceipts_.get()});
+                                                               makeTillPayCustomers(p), retailReceipts_.get()});
   p.setPayScreen(payScreen_.get());
   PayScreenModel* screen = payScreen_.get();
   QObject::disconnect(payScreenNotice_);
   // The holders are made when first read: the screen follows them from its
   // first opening on (again for holders made anew).
-  payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, screen, [screen] {
-    AppProviders& providers = AppProviders::instance();
+  // The actions are the providers' own: they never fire once the providers are gone.
+  payScreenNotice_ = QObject::connect(p.cartActions(), &CartActions::paymentRequested, screen, [screen, held = &p] {
+    AppProviders& providers = *held;
     for (CubitBase* holder : {static_cast<CubitBase*>(providers.layoutCubit()),
                               static_cast<CubitBase*>(providers.orderDetailsCubit()),
                               static_cast<CubitBase*>(providers.currencyCubit())})

@@ -42,20 +42,20 @@ std::shared_ptr<TableOrderCubit> buildTableOrderCubit() {
   return std::make_shared<TableOrderCubit>(locate<TableOrderRepository>());
 }
 
-void setup() {
+void setup(const std::shared_ptr<AppProviders>& holders) {
   auto& l = ServiceLocator::instance();
   if (l.isRegistered<LoginRepo>()) return;
 
   l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return std::make_shared<LoginRepoImpl>(); });
   l.registerLazySingleton<AuthRepo>("AuthRepo", [] { return std::make_shared<AuthRepo>(); });
-  // The repositories the app-wide holders are made with, not copies.
-  AppProviders& holders = AppProviders::instance();
+  // The repositories the app-wide holders are made with, not copies; each
+  // keeps the holders' providers alive as long as the locator hands it out.
   l.registerLazySingleton<CouponRepo>("CouponRepo",
-                                      [&holders] { return ServiceLocator::unowned<CouponRepo>(holders.cartRepos().coupons); });
+                                      [holders] { return Ptr<CouponRepo>(holders, &holders->cartRepos().coupons); });
   l.registerLazySingleton<OrderModelRepo>("OrderModelRepo",
-                                          [&holders] { return ServiceLocator::unowned<OrderModelRepo>(holders.orderModelRepo()); });
-  l.registerLazySingleton<CustomerRepo>(
-      "CustomerRepo", [&holders] { return ServiceLocator::unowned<CustomerRepo>(holders.cartRepos().customers); });
+                                          [holders] { return Ptr<OrderModelRepo>(holders, &holders->orderModelRepo()); });
+  l.registerLazySingleton<CustomerRepo>("CustomerRepo",
+                                        [holders] { return Ptr<CustomerRepo>(holders, &holders->cartRepos().customers); });
   l.registerLazySingleton<InventoryRepo>("InventoryRepo", [] { return std::make_shared<InventoryRepoImpl>(); });
   l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return std::make_shared<MyStoreRepoImpl>(); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
@@ -63,8 +63,8 @@ void setup() {
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
   l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [] { return std::make_shared<PerformanceRepo>(); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });
-  l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [&holders]() -> Ptr<OrderRemoteDataSource> {
-    return std::make_shared<OrderRemoteDataSourceImpl>(sharedHttpClient(), holders.paymentOutcome());
+  l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [holders]() -> Ptr<OrderRemoteDataSource> {
+    return std::make_shared<OrderRemoteDataSourceImpl>(sharedHttpClient(), holders->paymentOutcome());
   });
   l.registerLazySingleton<OrdersRepository>("OrdersRepository", []() -> Ptr<OrdersRepository> {
     return std::make_shared<OrdersRepositoryImpl>(locate<OrderRemoteDataSource>());

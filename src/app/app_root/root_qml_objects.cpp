@@ -16,136 +16,136 @@ T* keptByTheRootOrNull(T* object) {
   return object ? keptByTheRoot(object) : nullptr;
 }
 
+// What the root that serves `engine` holds, or null: no root serves it, or
+// the root has not made it yet.
+template <class T, class Read>
+T* fromTheRoot(QQmlEngine* engine, Read read) {
+  AppProviders* providers = AppProviders::servedTo(engine);
+  return providers ? keptByTheRootOrNull<T>(read(*providers)) : nullptr;
+}
+
 }  // namespace
 
-LayoutCubit* HomeLayoutForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRoot(AppProviders::instance().layoutCubit());
-}
-CartControls* CartControlsForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRoot(AppProviders::instance().cartControls());
+AppProviders* AppProvidersForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<AppProviders>(engine, [](AppProviders& p) { return &p; });
 }
 
-NetStatus* NetStatusForeign::create(QQmlEngine*, QJSEngine*) {
-  NetStatus* net = AppProviders::instance().netStatus();
-  return net ? keptByTheRoot(net) : nullptr;
+LayoutCubit* HomeLayoutForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<LayoutCubit>(engine, [](AppProviders& p) { return p.layoutCubit(); });
+}
+CartControls* CartControlsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<CartControls>(engine, [](AppProviders& p) { return p.cartControls(); });
 }
 
-LoadingOverlay* LoadingOverlayForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().loadingOverlay());
+NetStatus* NetStatusForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<NetStatus>(engine, [](AppProviders& p) { return p.netStatus(); });
 }
 
-TrainingMode* TrainingModeForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().trainingMode());
+LoadingOverlay* LoadingOverlayForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<LoadingOverlay>(engine, [](AppProviders& p) { return p.loadingOverlay(); });
 }
 
-SetupChecklist* SetupChecklistForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().setupChecklist());
+TrainingMode* TrainingModeForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<TrainingMode>(engine, [](AppProviders& p) { return p.trainingMode(); });
 }
 
-DeviceLock* DeviceLockForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().deviceLock());
+SetupChecklist* SetupChecklistForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SetupChecklist>(engine, [](AppProviders& p) { return p.setupChecklist(); });
 }
 
-CartSheets* CartSheetsForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().cartSheets());
+DeviceLock* DeviceLockForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<DeviceLock>(engine, [](AppProviders& p) { return p.deviceLock(); });
 }
 
-CartClearUndo* CartClearUndoForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().cartClearUndo());
+CartSheets* CartSheetsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<CartSheets>(engine, [](AppProviders& p) { return p.cartSheets(); });
 }
 
-SignInPorts* SignInPortsForeign::create(QQmlEngine*, QJSEngine*) {
-  SignInPorts* ports = AppProviders::instance().signInPorts();
-  return ports ? keptByTheRoot(ports) : nullptr;
+CartClearUndo* CartClearUndoForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<CartClearUndo>(engine, [](AppProviders& p) { return p.cartClearUndo(); });
 }
 
-PaymentCubit* PaymentPagesForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRoot(AppProviders::instance().paymentCubit());
+SignInPorts* SignInPortsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SignInPorts>(engine, [](AppProviders& p) { return p.signInPorts(); });
 }
 
-ReceiptLayoutTill* ReceiptLayoutTillForeign::create(QQmlEngine*, QJSEngine*) {
-  ReceiptLayoutTill* till = AppProviders::instance().receiptLayoutTill();
-  return till ? keptByTheRoot(till) : nullptr;
+PaymentCubit* PaymentPagesForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PaymentCubit>(engine, [](AppProviders& p) { return p.paymentCubit(); });
 }
 
-UnsyncedQueueStripModel* UnsyncedQueueForeign::create(QQmlEngine*, QJSEngine*) {
-  UnsyncedQueueStripModel* strip = AppProviders::instance().unsyncedQueue();
-  return strip ? keptByTheRoot(strip) : nullptr;
+ReceiptLayoutTill* ReceiptLayoutTillForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<ReceiptLayoutTill>(engine, [](AppProviders& p) { return p.receiptLayoutTill(); });
 }
 
-OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine*, QJSEngine*) {
-  OrderTypeTill* till = AppProviders::instance().orderTypeTill();
-  return till ? keptByTheRoot(till) : nullptr;
+UnsyncedQueueStripModel* UnsyncedQueueForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<UnsyncedQueueStripModel>(engine, [](AppProviders& p) { return p.unsyncedQueue(); });
 }
 
-SalePaneTill* SalePaneTillForeign::create(QQmlEngine*, QJSEngine*) {
-  SalePaneTill* till = AppProviders::instance().salePaneTill();
-  return till ? keptByTheRoot(till) : nullptr;
+OrderTypeTill* OrderTypeTillForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<OrderTypeTill>(engine, [](AppProviders& p) { return p.orderTypeTill(); });
 }
 
-SideBarListModel* SideBarForeign::create(QQmlEngine*, QJSEngine*) {
-  SideBarListModel* sideBar = AppProviders::instance().sideBar();
-  if (!sideBar) return nullptr;
-  sideBar->refresh();
-  return keptByTheRoot(sideBar);
+SalePaneTill* SalePaneTillForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SalePaneTill>(engine, [](AppProviders& p) { return p.salePaneTill(); });
 }
 
-CartPanelPrefs* CartPanelPrefsForeign::create(QQmlEngine*, QJSEngine*) {
-  CartPanelPrefs* prefs = AppProviders::instance().cartPanelPrefs();
-  return prefs ? keptByTheRoot(prefs) : nullptr;
+SideBarListModel* SideBarForeign::create(QQmlEngine* engine, QJSEngine*) {
+  SideBarListModel* sideBar = fromTheRoot<SideBarListModel>(engine, [](AppProviders& p) { return p.sideBar(); });
+  if (sideBar) sideBar->refresh();
+  return sideBar;
 }
 
-EmployeeSwitchFlow* AccountSwitchForeign::create(QQmlEngine*, QJSEngine*) {
-  EmployeeSwitchFlow* flow = AppProviders::instance().accountSwitch();
-  return flow ? keptByTheRoot(flow) : nullptr;
+CartPanelPrefs* CartPanelPrefsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<CartPanelPrefs>(engine, [](AppProviders& p) { return p.cartPanelPrefs(); });
 }
 
-DevicePendingCover* DevicePendingCoverForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().devicePendingCover());
+EmployeeSwitchFlow* AccountSwitchForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<EmployeeSwitchFlow>(engine, [](AppProviders& p) { return p.accountSwitch(); });
 }
 
-PosQuickMute* QuickMuteForeign::create(QQmlEngine*, QJSEngine*) {
-  PosQuickMute* mute = AppProviders::instance().quickMute();
-  return mute ? keptByTheRoot(mute) : nullptr;
+DevicePendingCover* DevicePendingCoverForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<DevicePendingCover>(engine, [](AppProviders& p) { return p.devicePendingCover(); });
 }
 
-QuickMuteGate* QuickMuteGateForeign::create(QQmlEngine*, QJSEngine*) {
-  QuickMuteGate* gate = AppProviders::instance().quickMuteGate();
-  return gate ? keptByTheRoot(gate) : nullptr;
+PosQuickMute* QuickMuteForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PosQuickMute>(engine, [](AppProviders& p) { return p.quickMute(); });
 }
 
-PayScreenModel* PayScreenForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().payScreen());
-}
-CheckoutFactory* CheckoutForeign::create(QQmlEngine*, QJSEngine*) {
-  CheckoutFactory* checkout = AppProviders::instance().checkout();
-  return checkout ? keptByTheRoot(checkout) : nullptr;
+QuickMuteGate* QuickMuteGateForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<QuickMuteGate>(engine, [](AppProviders& p) { return p.quickMuteGate(); });
 }
 
-PaidSuccessHost* PaidSuccessForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().paidSuccess());
+PayScreenModel* PayScreenForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PayScreenModel>(engine, [](AppProviders& p) { return p.payScreen(); });
 }
-ReceiptPreviewHost* ReceiptPreviewForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().receiptPreview());
-}
-SplitTenderSheet* SplitTenderForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().splitTender());
-}
-QrWaitHost* QrWaitForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().qrWait());
+CheckoutFactory* CheckoutForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<CheckoutFactory>(engine, [](AppProviders& p) { return p.checkout(); });
 }
 
-AdaptiveNavigation* AdaptiveNavigationForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().navigation());
+PaidSuccessHost* PaidSuccessForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PaidSuccessHost>(engine, [](AppProviders& p) { return p.paidSuccess(); });
 }
-PosNavCollapse* PosNavCollapseForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().navCollapse());
+ReceiptPreviewHost* ReceiptPreviewForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<ReceiptPreviewHost>(engine, [](AppProviders& p) { return p.receiptPreview(); });
 }
-SaleTabVisibility* SaleTabVisibilityForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().saleTab());
+SplitTenderSheet* SplitTenderForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SplitTenderSheet>(engine, [](AppProviders& p) { return p.splitTender(); });
 }
-MainScreenParts* MainScreenPartsForeign::create(QQmlEngine*, QJSEngine*) {
-  return keptByTheRootOrNull(AppProviders::instance().mainScreenParts());
+QrWaitHost* QrWaitForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<QrWaitHost>(engine, [](AppProviders& p) { return p.qrWait(); });
+}
+
+AdaptiveNavigation* AdaptiveNavigationForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<AdaptiveNavigation>(engine, [](AppProviders& p) { return p.navigation(); });
+}
+PosNavCollapse* PosNavCollapseForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PosNavCollapse>(engine, [](AppProviders& p) { return p.navCollapse(); });
+}
+SaleTabVisibility* SaleTabVisibilityForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SaleTabVisibility>(engine, [](AppProviders& p) { return p.saleTab(); });
+}
+MainScreenParts* MainScreenPartsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<MainScreenParts>(engine, [](AppProviders& p) { return p.mainScreenParts(); });
 }
 
 }  // namespace vel

@@ -3,7 +3,9 @@
 // feature read the feature's own object (CartControls is the cart feature's
 // view of the open cart and its controls) and never the root's AppProviders. Each is made when
 // QML first reads it, as AppProviders makes it; the root keeps it. The QML
-// types are the holders' own classes: only the instance comes from here.
+// types are the holders' own classes: only the instance comes from here, out
+// of the providers the root serves the asking engine (AppProviders::serve);
+// an engine no root serves gets null.
 #include <QtCore/QObject>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +18,18 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace vel {
+
+// The root's providers themselves, for the app shell (its update holder and
+// approval host). A foreign registration: QML would make a default
+// constructible singleton class itself instead of asking create().
+struct AppProvidersForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::AppProviders)
+  QML_NAMED_ELEMENT(AppProviders)
+  QML_SINGLETON
+ public:
+  static AppProviders* create(QQmlEngine*, QJSEngine*);
+};
 
 struct HomeLayoutForeign {
   Q_GADGET

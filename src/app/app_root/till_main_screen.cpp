@@ -35,20 +35,20 @@ namespace vel {
 
 std::vector<SideBarModel> TillNavigationHost::visibleList() { return visibleSideBarList(); }
 
-int TillNavigationHost::storedPosition() { return AppProviders::instance().orderDetailsCubit()->navIndex; }
+int TillNavigationHost::storedPosition() { return providers_.orderDetailsCubit()->navIndex; }
 
 void TillNavigationHost::storePosition(int position)
 {
-  AppProviders::instance().orderDetailsCubit()->navIndex = position;
+  providers_.orderDetailsCubit()->navIndex = position;
 }
 
-QString TillNavigationHost::shownPane() { return AppProviders::instance().layoutCubit()->pane(); }
+QString TillNavigationHost::shownPane() { return providers_.layoutCubit()->pane(); }
 
-bool TillNavigationHost::shownHideOrder() { return AppProviders::instance().layoutCubit()->hideOrder(); }
+bool TillNavigationHost::shownHideOrder() { return providers_.layoutCubit()->hideOrder(); }
 
 void TillNavigationHost::selectWidget(const QString& pane, bool hideOrder)
 {
-  AppProviders::instance().layoutCubit()->selectWidget(pane, hideOrder);
+  providers_.layoutCubit()->selectWidget(pane, hideOrder);
 }
 
 void TillNavigationHost::clearOrdersUnseen()
@@ -58,13 +58,13 @@ void TillNavigationHost::clearOrdersUnseen()
 
 void TillNavigationHost::clearTableOrderForMenuTab()
 {
-  AppProviders& p = AppProviders::instance();
+  AppProviders& p = providers_;
   if (p.orderDetailsCubit()->selectedTable()) p.orderDetailsCubit()->leaveTable();
   if (p.layoutCubit()->orderMode() == 0) p.layoutCubit()->resetToTakeawayMode();
 }
 
 TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
-    : MainScreenParts(parent), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
+    : MainScreenParts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), realtime_(services.realtime),
       sync_(services.sync)
@@ -130,7 +130,7 @@ void TillMainScreenParts::stopEntitlements()
   if (entitlements_) entitlements_->stop();
 }
 
-void TillMainScreenParts::reloadStoreSettings() { AppProviders::instance().settingCubit()->getMyStoreData(); }
+void TillMainScreenParts::reloadStoreSettings() { providers_.settingCubit()->getMyStoreData(); }
 
 void TillMainScreenParts::offerNewOrders(const QStringList& ids)
 {
@@ -151,22 +151,22 @@ namespace {
 
 // A new version pulled in is shown at once; a failed pull is left to the
 // next pulse or tick.
-QCoro::Task<void> tillFollowCatalog(QString version)
+QCoro::Task<void> tillFollowCatalog(QPointer<AppProviders> providers, QString version)
 {
   try {
     const auto applied = co_await LargeCatalog::shared()->followVersion(std::move(version));
-    if (applied && *applied) AppProviders::instance().layoutCubit()->repaintLargeCatalog();
+    if (applied && *applied && providers) providers->layoutCubit()->repaintLargeCatalog();
   } catch (...) {
     reportCaught(u"following the catalog version");
   }
 }
 
-QCoro::Task<void> tillSyncCatalog()
+QCoro::Task<void> tillSyncCatalog(QPointer<AppProviders> providers)
 {
   try {
     const LargeCatalog::SyncOptions options;
     const auto applied = co_await LargeCatalog::shared()->sync(options);
-    if (applied && applied->ok() && applied->value()) AppProviders::instance().layoutCubit()->repaintLargeCatalog();
+    if (applied && applied->ok() && applied->value() && providers) providers->layoutCubit()->repaintLargeCatalog();
   } catch (...) {
     reportCaught(u"the catalog fallback sync");
   }
@@ -174,19 +174,19 @@ QCoro::Task<void> tillSyncCatalog()
 
 }  // namespace
 
-void TillMainScreenParts::followCatalogVersion(const QString& version) { tillFollowCatalog(version); }
+void TillMainScreenParts::followCatalogVersion(const QString& version) { tillFollowCatalog(&providers_, version); }
 
 bool TillMainScreenParts::largeCatalogTier() const
 {
-  const auto& scope = AppProviders::instance().layoutCubit()->loadedScope();
+  const auto& scope = providers_.layoutCubit()->loadedScope();
   return scope && LargeCatalog::tierFor(*scope) == u"large";
 }
 
-void TillMainScreenParts::syncLargeCatalog() { tillSyncCatalog(); }
+void TillMainScreenParts::syncLargeCatalog() { tillSyncCatalog(&providers_); }
 
 void TillMainScreenParts::applyAvailability(const std::vector<nlohmann::ordered_json>& records)
 {
-  AppProviders::instance().layoutCubit()->applyAvailability(records);
+  providers_.layoutCubit()->applyAvailability(records);
 }
 
 namespace {
@@ -256,7 +256,7 @@ void TillMainScreenParts::saveCartAutosave()
 
 void TillMainScreenParts::showInfo(const QString& text) { AppNotice::showGlobal(text, NoticeKind::info); }
 
-bool TillMainScreenParts::cartHasLines() const { return AppProviders::instance().orderDetailsCubit()->itemCount() > 0; }
+bool TillMainScreenParts::cartHasLines() const { return providers_.orderDetailsCubit()->itemCount() > 0; }
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 namespace vel {
 
+class AppProviders;
 class EntitlementsRefresher;
 class KitchenPresenceService;
 class DeviceHeartbeat;
@@ -27,7 +28,7 @@ class SyncListener;
 
 class TillNavigationHost final : public NavigationHost {
  public:
-  explicit TillNavigationHost(OrdersUnseen& unseen) : unseen_(&unseen) {}
+  TillNavigationHost(AppProviders& providers, OrdersUnseen& unseen) : providers_(providers), unseen_(&unseen) {}
   std::vector<SideBarModel> visibleList() override;
   int storedPosition() override;
   void storePosition(int position) override;
@@ -39,10 +40,13 @@ class TillNavigationHost final : public NavigationHost {
   void resetOrdersPagination() override {}
 
  private:
+  // The root's holders: the navigation goes before them.
+  AppProviders& providers_;
   QPointer<OrdersUnseen> unseen_;
 };
 
 struct TillMainScreenServices {
+  AppProviders& providers;
   EntitlementsRefresher& entitlements;
   NewOrderAlerts& newOrders;
   KitchenPresenceService& kitchens;
@@ -111,6 +115,8 @@ class TillMainScreenParts final : public MainScreenParts {
   SyncHealth syncHealth() const override;
 
  private:
+  // The root's holders: the parts go before them.
+  AppProviders& providers_;
   QPointer<EntitlementsRefresher> entitlements_;
   QPointer<NewOrderAlerts> newOrders_;
   QPointer<KitchenPresenceService> kitchens_;

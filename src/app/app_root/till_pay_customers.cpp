@@ -54,8 +54,9 @@ NoticeKind tillPayCustomersNotice(PayNotice kind)
 
 class TillPayCustomerLookup final : public PayCustomerLookup {
  public:
-  explicit TillPayCustomerLookup(QObject* parent)
-      : PayCustomerLookup(parent), cubit_(new PointsCubit(AppProviders::instance().cartRepos().customers, this))
+  TillPayCustomerLookup(AppProviders& providers, QObject* parent)
+      : PayCustomerLookup(parent), providers_(providers),
+        cubit_(new PointsCubit(providers.cartRepos().customers, this))
   {
     connect(cubit_, &CubitBase::stateChanged, this, &PayCustomerLookup::changed);
   }
@@ -104,17 +105,19 @@ class TillPayCustomerLookup final : public PayCustomerLookup {
   }
   void attachSelected() override
   {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* cart = providers_.orderDetailsCubit();
     if (cart && cubit_->selectedCustomer()) cart->attachCustomer(*cubit_->selectedCustomer());
   }
 
  private:
+  AppProviders& providers_;
   PointsCubit* cubit_;
 };
 
 class TillPayCustomers final : public PayCustomerPorts {
  public:
-  PayCustomerLookup* newLookup(QObject* parent) override { return new TillPayCustomerLookup(parent); }
+  explicit TillPayCustomers(AppProviders& providers) : providers_(providers) {}
+  PayCustomerLookup* newLookup(QObject* parent) override { return new TillPayCustomerLookup(providers_, parent); }
   CodeDetectionSource* newDetectionSource(QObject* parent) override { return new NoCameraDetectionSource(parent); }
   QString countryCode() override
   {
@@ -126,25 +129,29 @@ class TillPayCustomers final : public PayCustomerPorts {
     return AddCustomerRules::countryCodeOf(nullptr);
   }
   // The store profile's rate; none until the profile is loaded.
-  std::optional<QString> pointsPerCurrency() override { return AppProviders::instance().settingCubit()->pointsPerCurrency(); }
+  std::optional<QString> pointsPerCurrency() override { return providers_.settingCubit()->pointsPerCurrency(); }
   QString cartCustomerId() override
   {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* cart = providers_.orderDetailsCubit();
     return cart ? std::as_const(*cart).cart().customerId.value_or(QString()).trimmed() : QString();
   }
   void attachCustomerRecord(const nlohmann::ordered_json& record) override
   {
-    if (OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit())
+    if (OrderDetailsCubit* cart = providers_.orderDetailsCubit())
       cart->attachCustomer(Customer::fromJson(record));
   }
   void attachCustomerId(const QString& id) override
   {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* cart = providers_.orderDetailsCubit();
     if (!cart) return;
     cart->cart().customerId = id;
     // The customer's offers may differ.
     cart->evaluateOffersNow();
   }
+
+ private:
+  // The root's holders, which outlive the pay screen these ports serve.
+  AppProviders& providers_;
 };
 
 class TillRetailSalePorts final : public RetailSalePorts {
@@ -172,7 +179,10 @@ class TillRetailSalePorts final : public RetailSalePorts {
 
 }  // namespace
 
-std::shared_ptr<PayCustomerPorts> makeTillPayCustomers() { return std::make_shared<TillPayCustomers>(); }
+std::shared_ptr<PayCustomerPorts> makeTillPayCustomers(AppProviders& providers)
+{
+  return std::make_shared<TillPayCustomers>(providers);
+}
 
 std::shared_ptr<RetailSalePorts> makeTillRetailSalePorts(CompositionRoot& root)
 {

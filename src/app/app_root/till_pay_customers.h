@@ -11,11 +11,12 @@
 
 namespace vel {
 
+class AppProviders;
 class CompositionRoot;
 struct PlacementReport;
 struct PaySaleReport;
 
-std::shared_ptr<PayCustomerPorts> makeTillPayCustomers();
+std::shared_ptr<PayCustomerPorts> makeTillPayCustomers(AppProviders& providers);
 std::shared_ptr<RetailSalePorts> makeTillRetailSalePorts(CompositionRoot& root);
 
 }  // namespace vel

@@ -56,8 +56,6 @@ QString whatsappShareHost()
 
 namespace {
 
-LayoutCubit* payLayout() { return AppProviders::instance().layoutCubit(); }
-OrderDetailsCubit* payCart() { return AppProviders::instance().orderDetailsCubit(); }
 
 NoticeKind payNoticeKind(PayNotice kind)
 {
@@ -203,7 +201,7 @@ class TillPayScreen final : public PayScreenTill {
     }
     if (!order) co_return out;
     OrderDetailsCubit* cart = payCart();
-    if (AppProviders::instance().tableOrderCubit()->isTableOrder() && cart->selectedTable())
+    if (providers_->tableOrderCubit()->isTableOrder() && cart->selectedTable())
       cart->hydrateTableOrder(*order, *cart->selectedTable());
     else
       cart->linkPlacedOrder(*order);
@@ -242,7 +240,7 @@ class TillPayScreen final : public PayScreenTill {
     return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
   }
   // The store profile's switch; off until the profile is loaded.
-  bool qrPayEnabled() override { return AppProviders::instance().settingCubit()->qrPayEnabled(); }
+  bool qrPayEnabled() override { return providers_->settingCubit()->qrPayEnabled(); }
   bool trainingMode() override { return training_ && training_->isOn(); }
   bool cardDetailsRequired() override
   {
@@ -250,19 +248,19 @@ class TillPayScreen final : public PayScreenTill {
   }
   bool online() override
   {
-    NetStatus* net = AppProviders::instance().netStatus();
+    NetStatus* net = providers_->netStatus();
     return !net || net->isOnline();
   }
   bool englishUi() override { return currentUiLanguage() == u"en"; }
   bool arabicUi() override { return isArabicUi(); }
-  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  QString currencyCode() override { return providers_->currencyCubit()->code(); }
   QString text(const QString& key, const QStringList& args) override { return translate(key, args); }
   void notice(PayNotice kind, const QString& text) override { AppNotice::showGlobal(text, payNoticeKind(kind)); }
   void noticeWithDetail(PayNotice kind, const QString& text, const QString& detail) override
   {
     AppNotice::showGlobal(text, payNoticeKind(kind), detail);
   }
-  void returnToOrigin() override { returnFromPayScreen(origin_); }
+  void returnToOrigin() override { returnFromPayScreen(*providers_, origin_); }
   QCoro::Task<bool> confirmSplit() override
   {
     ConfirmRequest r;
@@ -293,19 +291,24 @@ class TillPayScreen final : public PayScreenTill {
   // The root's services, given after the root made them.
   void attach(CompositionRoot& root)
   {
+    providers_ = &root.providers();
     presence_ = &root.kitchenPresence();
     training_ = &root.trainingMode();
     origin_ = std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root.paymentOrigin());
   }
 
   // PaymentOrigin's return, else the menu.
-  static void returnFromPayScreen(const std::shared_ptr<PaymentOrigin>& origin)
+  static void returnFromPayScreen(AppProviders& providers, const std::shared_ptr<PaymentOrigin>& origin)
   {
     if (origin && origin->returnTo()) return;
-    payLayout()->selectWidget(LayoutCubit::firstSideBarPane(), false);
+    providers.layoutCubit()->selectWidget(LayoutCubit::firstSideBarPane(), false);
   }
 
  private:
+  // Read on every call, as the holders are made when first read.
+  LayoutCubit* payLayout() const { return providers_->layoutCubit(); }
+  OrderDetailsCubit* payCart() const { return providers_->orderDetailsCubit(); }
+  AppProviders* providers_ = nullptr;
   QPointer<KitchenPresenceService> presence_;
   QPointer<TrainingMode> training_;
   std::shared_ptr<PaymentOrigin> origin_;
@@ -316,8 +319,8 @@ class TillPayScreen final : public PayScreenTill {
 class TillPaySalePorts final : public PaySalePorts {
  public:
   explicit TillPaySalePorts(CompositionRoot& root) : root_(root) {}
-  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
-  int currencyDecimals() override { return AppProviders::instance().currencyCubit()->decimals(); }
+  QString currencyCode() override { return root_.providers().currencyCubit()->code(); }
+  int currencyDecimals() override { return root_.providers().currencyCubit()->decimals(); }
   bool englishUi() override { return currentUiLanguage() == u"en"; }
   bool arabicUi() override { return isArabicUi(); }
   QString text(const QString& key) override { return translate(key); }
@@ -325,7 +328,7 @@ class TillPaySalePorts final : public PaySalePorts {
   void returnToOrigin() override
   {
     TillPayScreen::returnFromPayScreen(
-        std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root_.paymentOrigin()));
+        root_.providers(), std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root_.paymentOrigin()));
   }
   void kickDrawer() override { kickDrawerForCashSale(&root_.cashDrawer(), root_.printerService()); }
   QCoro::Task<bool> autoPrints() override { return root_.receiptPrintsByItself(); }

@@ -17,29 +17,33 @@ namespace {
 // Read from the providers on every call, as the holders are made when first read.
 class TillPharmacyCart final : public PharmacyCart {
  public:
+  explicit TillPharmacyCart(AppProviders& providers) : providers_(providers) {}
   std::vector<SelectOrderProductModel> lines() const override
   {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* cart = providers_.orderDetailsCubit();
     return cart ? cart->cart().products : std::vector<SelectOrderProductModel>();
   }
   void removeLine(int index) override
   {
-    if (OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit()) cart->removeOrder(index);
+    if (OrderDetailsCubit* cart = providers_.orderDetailsCubit()) cart->removeOrder(index);
   }
   void decreaseLine(int index) override
   {
-    if (OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit()) cart->minesCount(index);
+    if (OrderDetailsCubit* cart = providers_.orderDetailsCubit()) cart->minesCount(index);
   }
   void replaceLine(int index, const SelectOrderProductModel& line) override
   {
-    if (OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit()) cart->replaceLine(index, line);
+    if (OrderDetailsCubit* cart = providers_.orderDetailsCubit()) cart->replaceLine(index, line);
   }
   void setRunningTotal(const Decimal& total) override
   {
-    OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit();
-    LayoutCubit* main = AppProviders::instance().layoutCubit();
+    OrderDetailsCubit* cart = providers_.orderDetailsCubit();
+    LayoutCubit* main = providers_.layoutCubit();
     if (cart && main) main->setCartLines(cart->cart().products, total);
   }
+
+ private:
+  AppProviders& providers_;
 };
 
 class TillPharmacyReach final : public PharmacyReach {
@@ -54,8 +58,8 @@ class TillPharmacyReach final : public PharmacyReach {
 
 }  // namespace
 
-TillPharmacy::TillPharmacy(NetStatus& net, ManagerApprovalPrompt& approvals)
-    : cart_(std::make_unique<TillPharmacyCart>()),
+TillPharmacy::TillPharmacy(AppProviders& providers, NetStatus& net, ManagerApprovalPrompt& approvals)
+    : cart_(std::make_unique<TillPharmacyCart>(providers)),
       reach_(std::make_unique<TillPharmacyReach>(net)),
       dialogs_(std::make_unique<WindowPharmacyDialogs>()),
       gate_(std::make_unique<RxGate>(*dialogs_, *reach_, approvals)),
@@ -73,9 +77,10 @@ void TillPharmacy::afterAdd(const PharmacyAddFacts& facts)
                               facts.prescription, facts.batch.value_or(QString()));
 }
 
-RxLineMarks* RxMarksForeign::create(QQmlEngine*, QJSEngine*)
+RxLineMarks* RxMarksForeign::create(QQmlEngine* engine, QJSEngine*)
 {
-  RxLineMarks* marks = AppProviders::instance().rxLineMarks();
+  AppProviders* providers = AppProviders::servedTo(engine);
+  RxLineMarks* marks = providers ? providers->rxLineMarks() : nullptr;
   if (marks) QQmlEngine::setObjectOwnership(marks, QQmlEngine::CppOwnership);
   return marks;
 }

@@ -21,13 +21,14 @@ class QJSEngine;
 
 namespace vel {
 
+class AppProviders;
 class ManagerApprovalPrompt;
 class NetStatus;
 
 class TillPharmacy {
  public:
-  // Both outlive the checks.
-  TillPharmacy(NetStatus& net, ManagerApprovalPrompt& approvals);
+  // All three outlive the checks.
+  TillPharmacy(AppProviders& providers, NetStatus& net, ManagerApprovalPrompt& approvals);
   ~TillPharmacy();
 
   // A medicine was added (the scan path, or the grid's add with

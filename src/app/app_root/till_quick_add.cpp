@@ -18,7 +18,7 @@ namespace {
 
 class TillQuickAdd final : public QuickAddTill {
  public:
-  explicit TillQuickAdd(SetupChecklist& checklist) : checklist_(&checklist) {}
+  TillQuickAdd(AppProviders& providers, SetupChecklist& checklist) : providers_(providers), checklist_(&checklist) {}
   bool canQuickAdd() const override {
     try {
       const std::shared_ptr<const LoginModel> login = CachingData::instance().getCachedUserData();
@@ -30,17 +30,17 @@ class TillQuickAdd final : public QuickAddTill {
   }
   std::vector<QuickAddCategory> categories() const override {
     std::vector<QuickAddCategory> out;
-    if (const auto& loaded = AppProviders::instance().layoutCubit()->categoriesModel())
+    if (const auto& loaded = providers_.layoutCubit()->categoriesModel())
       for (const Categories& c : *loaded)
         out.push_back({c.id.value_or(QString()), c.name.value_or(QString()), c.nameAr.value_or(QString()),
                        c.nameEn.value_or(QString())});
     return out;
   }
   std::optional<QString> selectedCategoryId() const override {
-    return AppProviders::instance().layoutCubit()->categoryFilter();
+    return providers_.layoutCubit()->categoryFilter();
   }
   QCoro::Task<void> refreshCatalog() override {
-    QPointer<LayoutCubit> main = AppProviders::instance().layoutCubit();
+    QPointer<LayoutCubit> main = providers_.layoutCubit();
     try {
       co_await main->categories();
     } catch (...) {
@@ -49,7 +49,7 @@ class TillQuickAdd final : public QuickAddTill {
     if (main) co_await reloadProducts();
   }
   QCoro::Task<void> reloadProducts() override {
-    QPointer<LayoutCubit> main = AppProviders::instance().layoutCubit();
+    QPointer<LayoutCubit> main = providers_.layoutCubit();
     try {
       const int mode = main->orderMode();
       const QString everything;
@@ -69,14 +69,16 @@ class TillQuickAdd final : public QuickAddTill {
   }
 
  private:
+  // The root's holders, which outlive the pane this serves.
+  AppProviders& providers_;
   QPointer<SetupChecklist> checklist_;
 };
 
 }  // namespace
 
-std::unique_ptr<QuickAddTill> makeTillQuickAdd(SetupChecklist& checklist)
+std::unique_ptr<QuickAddTill> makeTillQuickAdd(AppProviders& providers, SetupChecklist& checklist)
 {
-  return std::make_unique<TillQuickAdd>(checklist);
+  return std::make_unique<TillQuickAdd>(providers, checklist);
 }
 
 }  // namespace vel

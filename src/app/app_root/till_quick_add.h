@@ -9,9 +9,10 @@
 
 namespace vel {
 
+class AppProviders;
 class SetupChecklist;
 
 // `checklist` is the root's; a quick add that outlives it activates nothing.
-std::unique_ptr<QuickAddTill> makeTillQuickAdd(SetupChecklist& checklist);
+std::unique_ptr<QuickAddTill> makeTillQuickAdd(AppProviders& providers, SetupChecklist& checklist);
 
 }  // namespace vel

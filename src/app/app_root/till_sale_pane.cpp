@@ -31,7 +31,7 @@ namespace {
 // yet: it says so and completes with nothing, so nothing reaches the cart.
 class TillProductSheets final : public ProductSheets {
  public:
-  explicit TillProductSheets(TillScale& scale) : scale_(scale) {}
+  TillProductSheets(AppProviders& providers, TillScale& scale) : providers_(providers), scale_(scale) {}
   void openOptions(QQuickItem* context, ProductRef product, const QString& displayName,
                    std::optional<double> liveScaleKg, Done done) override {
     ProductOptionsRequest request;
@@ -39,7 +39,7 @@ class TillProductSheets final : public ProductSheets {
     request.title = displayName;
     request.profile = VerticalGate::catalogProfile();
     request.liveScaleWeightKg = liveScaleKg;
-    request.currencyCode = AppProviders::instance().currencyCubit()->code();
+    request.currencyCode = providers_.currencyCubit()->code();
     ProductOptionsSheet::show(context, std::move(request), std::move(done));
   }
   void openWeightEntry(QQuickItem* context, ProductRef product, const QString& displayName,
@@ -55,7 +55,7 @@ class TillProductSheets final : public ProductSheets {
     input.priceUnit = product->priceUnit;
     input.productId = product->id;
     input.liveScaleWeightKg = liveScaleKg;
-    input.currencyCode = AppProviders::instance().currencyCubit()->code();
+    input.currencyCode = providers_.currencyCubit()->code();
     WeightEntrySheet::show(context, std::move(input), scale_.feed.get(), std::move(done));
   }
   void openProductActions(QQuickItem* context, ProductRef, bool, std::function<void(bool)> done) override {
@@ -64,6 +64,7 @@ class TillProductSheets final : public ProductSheets {
   }
 
  private:
+  AppProviders& providers_;
   TillScale& scale_;
 };
 
@@ -94,10 +95,11 @@ MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
 // Read from the providers on every call, as the holders are made when first read.
 class TillSalePane final : public SalePaneTill {
  public:
-  TillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy, SetupChecklist& checklist,
-               PosSoundService& sounds, PosDisplayDefaults& displayDefaults)
-      : cartPanel_(cartPanel), displayDefaults_(displayDefaults), scale_(scale), sheets_(scale),
-        quickAdd_(makeTillQuickAdd(checklist)), scanPorts_(*quickAdd_, pharmacy, sounds) {
+  TillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
+               SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults)
+      : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), scale_(scale),
+        sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
+        scanPorts_(*quickAdd_, pharmacy, sounds) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -146,9 +148,9 @@ class TillSalePane final : public SalePaneTill {
   void removeCartLine(int index) override { cart()->removeOrder(index); }
   void setRunningCartTotal(const Decimal& total) override { layout()->setCartLines(cart()->cart().products, total); }
   void startPayment() override {
-    if (CartActions* actions = AppProviders::instance().cartActions()) actions->startPayment();
+    if (CartActions* actions = providers_.cartActions()) actions->startPayment();
   }
-  QString currencyCode() const override { return AppProviders::instance().currencyCubit()->code(); }
+  QString currencyCode() const override { return providers_.currencyCubit()->code(); }
 
   bool cartPanelHidden() const override { return cartPanel_.hidden(); }
   void toggleCartCollapse() override { cartPanel_.toggleCollapse(); }
@@ -171,12 +173,12 @@ class TillSalePane final : public SalePaneTill {
   // The holders are made when first read, so they are followed from the
   // pane's first read on, and again when one was made anew.
   LayoutCubit* layout() const {
-    LayoutCubit* main = AppProviders::instance().layoutCubit();
+    LayoutCubit* main = providers_.layoutCubit();
     follow(main, &SalePaneTill::catalogChanged);
     return main;
   }
   OrderDetailsCubit* cart() const {
-    OrderDetailsCubit* open = AppProviders::instance().orderDetailsCubit();
+    OrderDetailsCubit* open = providers_.orderDetailsCubit();
     follow(open, &SalePaneTill::cartChanged);
     return open;
   }
@@ -189,6 +191,7 @@ class TillSalePane final : public SalePaneTill {
   }
   mutable QList<QPointer<CubitBase>> followed_;
 
+  AppProviders& providers_;
   CartPanelPrefs& cartPanel_;
   PosDisplayDefaults& displayDefaults_;
   std::unique_ptr<MenuViewPrefs> prefs_;
@@ -202,6 +205,7 @@ class TillSalePane final : public SalePaneTill {
 // else the main state's loaded products, else the code index.
 class TillCartLinePorts final : public CartLineOptionsPorts {
  public:
+  explicit TillCartLinePorts(AppProviders& providers) : providers_(providers) {}
   std::optional<Products> productFor(const QString& productId) override {
     if (productId.isEmpty()) return std::nullopt;
     std::shared_ptr<LargeCatalog> large = LargeCatalog::shared();
@@ -210,7 +214,7 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
       if (std::shared_ptr<Products> found = large->productById(productId)) return *found;
     } else {
       try {
-        if (const auto& loaded = AppProviders::instance().layoutCubit()->productsModel())
+        if (const auto& loaded = providers_.layoutCubit()->productsModel())
           for (const ProductRef& p : loaded->products())
             if (p && p->id == productId) return *p;
       } catch (...) {
@@ -223,19 +227,24 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
   void syncRunningTotal(OrderDetailsCubit& cart) override {
     Decimal total;
     for (const SelectOrderProductModel& l : cart.cart().products) total += Decimal::parse(l.price).value_or(Decimal());
-    AppProviders::instance().layoutCubit()->setCartLines(cart.cart().products, total);
+    providers_.layoutCubit()->setCartLines(cart.cart().products, total);
   }
-  QString currencyCode() override { return AppProviders::instance().currencyCubit()->code(); }
+  QString currencyCode() override { return providers_.currencyCubit()->code(); }
+
+ private:
+  AppProviders& providers_;
 };
 
 }  // namespace
 
-std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts() { return std::make_unique<TillCartLinePorts>(); }
+std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts(AppProviders& providers) {
+  return std::make_unique<TillCartLinePorts>(providers);
+}
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
-                                               SetupChecklist& checklist, PosSoundService& sounds,
-                                               PosDisplayDefaults& displayDefaults) {
-  return std::make_unique<TillSalePane>(cartPanel, scale, pharmacy, checklist, sounds, displayDefaults);
+std::unique_ptr<SalePaneTill> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
+                                               TillPharmacy& pharmacy, SetupChecklist& checklist,
+                                               PosSoundService& sounds, PosDisplayDefaults& displayDefaults) {
+  return std::make_unique<TillSalePane>(providers, cartPanel, scale, pharmacy, checklist, sounds, displayDefaults);
 }
 
 }  // namespace vel

@@ -13,6 +13,7 @@
 
 namespace vel {
 
+class AppProviders;
 class CartPanelPrefs;
 class SetupChecklist;
 class CartLineOptionsPorts;
@@ -26,11 +27,12 @@ struct TillScale {
   std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
 };
 
-// `sounds` (the scans' hit and miss) and `displayDefaults` (which the menu's
-// view preferences follow) outlive the pane.
-std::unique_ptr<SalePaneTill> makeTillSalePane(CartPanelPrefs& cartPanel, TillScale& scale, TillPharmacy& pharmacy,
-                                               SetupChecklist& checklist, PosSoundService& sounds,
-                                               PosDisplayDefaults& displayDefaults);
-std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts();
+// Over the root's holders, which outlive what these make; so do `sounds`
+// (the scans' hit and miss) and `displayDefaults` (which the menu's view
+// preferences follow).
+std::unique_ptr<SalePaneTill> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
+                                               TillPharmacy& pharmacy, SetupChecklist& checklist,
+                                               PosSoundService& sounds, PosDisplayDefaults& displayDefaults);
+std::unique_ptr<CartLineOptionsPorts> makeTillCartLinePorts(AppProviders& providers);
 
 }  // namespace vel

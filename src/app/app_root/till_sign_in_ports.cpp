@@ -13,12 +13,12 @@ namespace vel {
 SwitchView TillSignInPorts::switchView()
 {
   SwitchView v;
-  if (OrderDetailsCubit* cart = AppProviders::instance().orderDetailsCubit()) v.cart = &cart->liveCart();
-  v.layout = AppProviders::instance().layoutCubit();
+  if (OrderDetailsCubit* cart = providers_.orderDetailsCubit()) v.cart = &cart->liveCart();
+  v.layout = providers_.layoutCubit();
   return v;
 }
 
-CurrencyCubit* TillSignInPorts::currency() { return AppProviders::instance().currencyCubit(); }
+CurrencyCubit* TillSignInPorts::currency() { return providers_.currencyCubit(); }
 
 void TillSignInPorts::restoreEmployeeCart() { (void)EmployeeSwitch::restoreFor(switchView()); }
 

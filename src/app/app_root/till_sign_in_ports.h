@@ -6,15 +6,16 @@
 
 namespace vel {
 
+class AppProviders;
 class RealtimeService;
 
 class TillSignInPorts final : public SignInPorts {
   Q_OBJECT
 
  public:
-  // `realtime` is the root's branch channel, which outlives the ports.
-  explicit TillSignInPorts(RealtimeService& realtime, QObject* parent = nullptr)
-      : SignInPorts(parent), realtime_(realtime) {}
+  // The root's holders and branch channel, which outlive the ports.
+  TillSignInPorts(AppProviders& providers, RealtimeService& realtime, QObject* parent = nullptr)
+      : SignInPorts(parent), providers_(providers), realtime_(realtime) {}
 
   SwitchView switchView() override;
   CurrencyCubit* currency() override;
@@ -26,6 +27,7 @@ class TillSignInPorts final : public SignInPorts {
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
 
  private:
+  AppProviders& providers_;
   RealtimeService& realtime_;
 };
 

@@ -173,14 +173,17 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   configureAppRouter();
   // The main screen's guard reads the till's lock, as the root gives it.
   DeviceLock lock;
-  AppProviders::instance().setDeviceLock(&lock);
   // The main screen shows the cart, whose holders come from the locator.
   ServiceLocator::instance().resetForTesting();
-  setup();
+  const auto providers = std::make_shared<AppProviders>();
+  providers->setDeviceLock(&lock);
+  setup(providers);
   FakeClock clock;
   lock.setIdleMinutes(5);
   QString why;
-  const std::unique_ptr<QQuickView> shown = vtest::showQml("import Velmora\nLayoutScreen {}", {.size = {400, 300}}, &why);
+  const std::unique_ptr<QQuickView> shown = vtest::showQml(
+      "import Velmora\nLayoutScreen {}",
+      {.size = {400, 300}, .beforeCreate = [&](QQuickView& v) { providers->serve(*v.engine()); }}, &why);
   ASSERT_TRUE(shown) << why.toStdString();
   QQuickView& view = *shown;
   const auto locks = [] {
@@ -198,8 +201,6 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   appRouter()->pop();
   ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
   AppRouter::resetForTesting();
-  AppProviders::instance().setDeviceLock(nullptr);
-  AppProviders::instance().resetForTesting();
   ServiceLocator::instance().resetForTesting();
 }
 

@@ -170,7 +170,6 @@ class FullStartupTest : public ::testing::Test {
     ServiceLocator::instance().resetForTesting();
     AppRouter::resetForTesting();
     AppRoot::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
     setStartupStepsForTesting({});
   }
   void TearDown() override {

@@ -42,7 +42,6 @@ class LogoutTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
-    AppProviders::instance().resetForTesting();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
@@ -60,15 +59,14 @@ class LogoutTest : public ::testing::Test {
   void TearDown() override {
     VoDialogPresenter::setConfirmForTesting({});
     root.reset();
-    AppProviders::instance().resetForTesting();
     I18n::instance().resetForTesting();
   }
   static void user(const json& u) {
     CacheHelper::putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
     CachingData::instance().resetForTesting();
   }
-  static void cart(int quantity) {
-    OrderDetailsCubit* c = AppProviders::instance().orderDetailsCubit();
+  void cart(int quantity) {
+    OrderDetailsCubit* c = root->providers().orderDetailsCubit();
     c->resetForSession();
     if (!quantity) return;
     SelectOrderProductModel l;
@@ -130,7 +128,7 @@ TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
   EXPECT_EQ(asked[0].confirmLabel, "Sign out anyway");
   EXPECT_EQ(asked[0].confirmKey, "settings-logout-confirm");
   EXPECT_EQ(asked[0].cancelLabel, "No");
-  auto* layout = AppProviders::instance().layoutCubit();
+  auto* layout = root->providers().layoutCubit();
   EXPECT_TRUE(vtest::waitUntil([&] { return layout->state().session == LayoutCubitState::Session::loggedOut; }));
   EXPECT_FALSE(CacheHelper::getDataString("token"));
   EXPECT_FALSE(CacheHelper::getDataString("current_shift_data"));
@@ -143,7 +141,7 @@ TEST_F(LogoutTest, OwnerWithNothingOpenSeesTheQuietTextAndMayDecline) {
   ASSERT_EQ(asked.size(), 1);
   EXPECT_EQ(asked[0].message, "Orders saved on this device stay until they sync.");
   EXPECT_EQ(asked[0].confirmLabel, "Yes, sign out");
-  EXPECT_EQ(AppProviders::instance().layoutCubit()->state().session, LayoutCubitState::Session::active);
+  EXPECT_EQ(root->providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
 }
 
 TEST_F(LogoutTest, AGuardThatSaysNoShowsNoConfirmation) {
@@ -152,7 +150,7 @@ TEST_F(LogoutTest, AGuardThatSaysNoShowsNoConfirmation) {
   answer = true;
   run();
   EXPECT_TRUE(asked.isEmpty());
-  EXPECT_EQ(AppProviders::instance().layoutCubit()->state().session, LayoutCubitState::Session::active);
+  EXPECT_EQ(root->providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
 }
 
 TEST_F(LogoutTest, OtherEmployeesAreOfferedTheLock) {
@@ -163,7 +161,7 @@ TEST_F(LogoutTest, OtherEmployeesAreOfferedTheLock) {
   EXPECT_EQ(asked[0].title, "Handing over the till?");
   EXPECT_EQ(asked[0].confirmLabel, "Lock screen");
   EXPECT_EQ(locks, 1);
-  EXPECT_EQ(AppProviders::instance().layoutCubit()->state().session, LayoutCubitState::Session::active);
+  EXPECT_EQ(root->providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
 }
 
 TEST_F(LogoutTest, ASecondTapWhileTheFlowRunsDoesNothing) {

@@ -56,17 +56,16 @@ class MenuTillTest : public ::testing::Test {
       vel::CacheHelper::putString(k, v).waitForFinished();
     for (const auto& [k, v] : how.kept) vel::CacheHelper::putString(k, v).waitForFinished();
     vel::CachingData::instance().resetForTesting();
-    vel::AppProviders::instance().resetForTesting();
     vel::AppFonts::registerAppFonts();
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);
     withLocator_ = how.withLocator;
+    root = std::make_unique<vel::CompositionRoot>();
     if (withLocator_) {
       vel::ServiceLocator::instance().resetForTesting();
-      vel::setup();
+      vel::setup(root->sharedProviders());
     }
-    root = std::make_unique<vel::CompositionRoot>();
     root->wire();
   }
   void TearDown() override
@@ -74,7 +73,6 @@ class MenuTillTest : public ::testing::Test {
     view.reset();
     root.reset();
     drainEvents();
-    vel::AppProviders::instance().resetForTesting();
     vel::HttpHelper::resetForTesting();
     if (withLocator_) vel::ServiceLocator::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
@@ -83,7 +81,8 @@ class MenuTillTest : public ::testing::Test {
   void showView(const QByteArray& qml, QSize size)
   {
     QString why;
-    view = showQml(QByteArray("import QtQuick\nimport Velmora\n") + qml, {size, {}, {}, true}, &why);
+    const auto served = [this](QQuickView& shown) { root->serve(*shown.engine()); };
+    view = showQml(QByteArray("import QtQuick\nimport Velmora\n") + qml, {size, {}, served, true}, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* top() { return view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem(); }

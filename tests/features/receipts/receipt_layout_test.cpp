@@ -83,7 +83,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   }
   void TearDown() override {
     view.reset();
-    AppProviders::instance().setReceiptLayoutTill(nullptr);
+    providers.setReceiptLayoutTill(nullptr);
     HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     PrinterServiceFixture::TearDown();
@@ -124,6 +124,8 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   ReceiptSettingsStore store{std::shared_ptr<BluetoothPosPrinterService>(&service, [](BluetoothPosPrinterService*) {}),
                              std::make_shared<PrinterSettingsRemoteDataSource>()};
   LayoutTestTill till{store};
+  // The holders a root would serve the screen's engine.
+  AppProviders providers;
   std::unique_ptr<QQuickView> view;
 };
 
@@ -259,11 +261,12 @@ class ReceiptLayoutScreenTest : public ReceiptLayoutTest {
   void SetUp() override {
     ReceiptLayoutTest::SetUp();
     AppFonts::registerAppFonts();
-    AppProviders::instance().setReceiptLayoutTill(&till);
+    providers.setReceiptLayoutTill(&till);
   }
   void show(QSize size) {
     QString why;
-    view = vtest::showQml("import Velmora\nReceiptLayoutScreen {}", {.size = size}, &why);
+    view = vtest::showQml("import Velmora\nReceiptLayoutScreen {}",
+                          {.size = size, .beforeCreate = [this](QQuickView& v) { providers.serve(*v.engine()); }}, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return vtest::findItem(view->contentItem(), name); }

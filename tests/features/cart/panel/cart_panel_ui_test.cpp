@@ -41,14 +41,12 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
     vel::setCurrencyLabelArabicDefault(false);
     // The views reach the till's sheets door and clear undo as the root
     // hands them.
-    vel::AppProviders::instance().setCartSheets(&cartSheets);
-    vel::AppProviders::instance().setCartClearUndo(&clearUndo);
+    providers.setCartSheets(&cartSheets);
+    providers.setCartClearUndo(&clearUndo);
   }
   void TearDown() override
   {
     view.reset();
-    vel::AppProviders::instance().setCartSheets(nullptr);
-    vel::AppProviders::instance().setCartClearUndo(nullptr);
     vel::PosThemeController::instance().resetForTesting();
     vel::setCurrencyLabelArabicDefault(false);
     CartPanelFixture::TearDown();
@@ -56,6 +54,7 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   void load(const QByteArray& qml, QSize size)
   {
     const auto withCart = [this](QQuickView& shown) {
+      providers.serve(*shown.engine());
       shown.rootContext()->setContextProperty(QStringLiteral("testCart"), &cart);
       shown.rootContext()->setContextProperty(QStringLiteral("testCurrency"), &currency);
     };
@@ -143,6 +142,9 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
 
   vel::CurrencyCubit currency;
   vel::CartSheets cartSheets;
+  // The views' QML reaches the sheets door and clear undo through the
+  // providers it serves.
+  vel::AppProviders providers;
   std::unique_ptr<QQuickView> view;
 };
 

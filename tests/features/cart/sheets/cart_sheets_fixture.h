@@ -68,12 +68,11 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.repos());
     cart->setPorts(ports);
     // The views ask for sheets through the till's door, as the root hands it.
-    vel::AppProviders::instance().setCartSheets(&cartSheets);
+    providers.setCartSheets(&cartSheets);
   }
   void TearDown() override
   {
     view.reset();
-    vel::AppProviders::instance().setCartSheets(nullptr);
     cart.reset();
     vtest::drainEvents();
     vel::I18n::instance().resetForTesting();
@@ -92,7 +91,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   void load(const QByteArray& extra = {}, QSize size = {1000, 800})
   {
     QObject* testCart = cart.get();
-    const auto withCart = [testCart](QQuickView& shown) {
+    const auto withCart = [this, testCart](QQuickView& shown) {
+      providers.serve(*shown.engine());
       shown.rootContext()->setContextProperty(QStringLiteral("testCart"), testCart);
     };
     QString why;
@@ -172,6 +172,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
 
   std::shared_ptr<SheetsTestPorts> ports = std::make_shared<SheetsTestPorts>();
   vel::CartSheets cartSheets;
+  // The views' QML reaches the sheets door through the providers it serves.
+  vel::AppProviders providers;
   vel::CartRepoSet repos;
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;

@@ -248,11 +248,12 @@ TEST_F(CartSheetsUiTest, TheDeliveryDialogRefusesABadLatitudeAndSavesAGoodDropOf
 
 TEST_F(CartSheetsUiTest, PlacedWithoutBindingsTheHostOpensOnTheTillsOwnCart)
 {
+  // The till's holders as a root serves them to its window (the fixture's).
   QString why;
   view = vtest::showQml("import QtQuick\nimport Velmora\nItem { CartSheetsHost { objectName: \"cart-sheets-host\" } }",
-                        {{1000, 800}, {}, {}, false}, &why);
+                        {{1000, 800}, {}, [&](QQuickView& shown) { providers.serve(*shown.engine()); }, false}, &why);
   ASSERT_TRUE(view) << why.toStdString();
-  vel::OrderDetailsCubit* till = vel::AppProviders::instance().orderDetailsCubit();
+  vel::OrderDetailsCubit* till = providers.orderDetailsCubit();
   EXPECT_EQ(host()->property("cart").value<QObject*>(), till);
   cartSheets.openOrderNote();
   ASSERT_TRUE(waitFor(QStringLiteral("cart-sheet-note-field")));
@@ -261,5 +262,4 @@ TEST_F(CartSheetsUiTest, PlacedWithoutBindingsTheHostOpensOnTheTillsOwnCart)
   ASSERT_TRUE(waitClosed());
   EXPECT_EQ(till->cart().notes, std::optional<QString>(QStringLiteral("to go")));
   view.reset();
-  vel::AppProviders::instance().resetForTesting();
 }

@@ -189,7 +189,6 @@ class AccountSheetUiTest : public ::testing::Test {
   {
     vel::CacheHelper::initInMemoryForTesting();
     vel::CachingData::instance().resetForTesting();
-    vel::AppProviders::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
@@ -212,7 +211,6 @@ class AccountSheetUiTest : public ::testing::Test {
     vel::VoDialogPresenter::setConfirmForTesting({});
     root.reset();
     vel::AppRouter::resetForTesting();
-    vel::AppProviders::instance().resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
   }
@@ -240,7 +238,7 @@ class AccountSheetUiTest : public ::testing::Test {
                           "Rectangle { color: \"#F4F6FA\"\n"
                           "  LayoutMirroring.enabled: Tr.isRtl; LayoutMirroring.childrenInherit: true\n"
                           "  PosShiftFooter { anchors.left: parent.left; anchors.margins: 16; anchors.bottom: parent.bottom; width: 260; height: 52 } }",
-                          {{720, 560}}, &why);
+                          {{720, 560}, {}, [this](QQuickView& shown) { root->serve(*shown.engine()); }}, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return vtest::findItem(view->contentItem(), name); }

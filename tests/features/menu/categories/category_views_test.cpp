@@ -66,7 +66,7 @@ class CategoryViewsTest : public vtest::MenuTillTest {
         return QStringLiteral("product-tile-") + QString::fromStdString(p["id"].get<std::string>());
     return {};
   }
-  vel::LayoutCubit& layout() { return *vel::AppProviders::instance().layoutCubit(); }
+  vel::LayoutCubit& layout() { return *root->providers().layoutCubit(); }
   bool inWindow(const QString& name)
   {
     QQuickItem* item = find(name);

@@ -124,7 +124,7 @@ class OptionsSheetUiTest : public vtest::MenuTillTest {
       if (QQuickItem* hit = cartLineRow(child)) return hit;
     return nullptr;
   }
-  vel::OrderDetailsCubit& cart() { return *vel::AppProviders::instance().orderDetailsCubit(); }
+  vel::OrderDetailsCubit& cart() { return *root->providers().orderDetailsCubit(); }
   bool latteShown()
   {
     return vtest::waitUntil([&] { return root->salePane().shownProducts().size() > 100; }, std::chrono::seconds(60));
@@ -194,7 +194,7 @@ TEST_F(OptionsSheetUiTest, ASizeAndTwoAddonsReachTheCartAndTheLineTapEditsThemIn
   EXPECT_NE(edited.identity(), firstIdentity);  // a new line in its place
   EXPECT_EQ(edited.optionIds, QStringList{"m1-oat"});
   EXPECT_EQ(edited.price, "35.0");
-  EXPECT_EQ(vel::AppProviders::instance().layoutCubit()->cartTotal(), vel::Decimal(35));
+  EXPECT_EQ(root->providers().layoutCubit()->cartTotal(), vel::Decimal(35));
 }
 
 class OptionsSheetShots : public OptionsSheetUiTest, public ::testing::WithParamInterface<const char*> {};

@@ -46,7 +46,7 @@ class MenuPaneUiTest : public vtest::MenuTillTest {
   {
     for (const char* c = text; *c; ++c) QTest::keyClick(view.get(), *c);
   }
-  vel::OrderDetailsCubit& cart() { return *vel::AppProviders::instance().orderDetailsCubit(); }
+  vel::OrderDetailsCubit& cart() { return *root->providers().orderDetailsCubit(); }
   vel::MenuViewPrefs& prefs() { return *root->salePane().viewPrefs(); }
   // The whole menu is in: its last page reached the list (a take-away sale
   // shows the products not kept off the counter channel).
@@ -81,7 +81,7 @@ TEST_F(MenuPaneUiTest, ASearchedProductTappedLandsInTheLiveCart)
   EXPECT_EQ(line.price, QString::fromStdString(vtest::MenuCatalog::product(12)["price"].get<std::string>()));
   // The tile shows the count, the main state the running total.
   ASSERT_TRUE(waitFor("tile-in-cart"));
-  EXPECT_EQ(vel::AppProviders::instance().layoutCubit()->cartTotal(), *vel::Decimal::parse(line.price));
+  EXPECT_EQ(root->providers().layoutCubit()->cartTotal(), *vel::Decimal::parse(line.price));
 
   // A stopped product is refused with its notice; the cart keeps its one line.
   QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);

@@ -56,9 +56,9 @@ class QuickAddRoadTest : public vtest::MenuTillTest {
   // The main state's categories, which the quick add offers ("All" first).
   void loadCategories(size_t withAll)
   {
-    vel::AppProviders::instance().layoutCubit()->categories();
+    root->providers().layoutCubit()->categories();
     ASSERT_TRUE(vtest::waitUntil([&] {
-      const auto& c = vel::AppProviders::instance().layoutCubit()->categoriesModel();
+      const auto& c = root->providers().layoutCubit()->categoriesModel();
       return c && c->size() == withAll;
     }));
   }
@@ -71,7 +71,7 @@ class QuickAddRoadTest : public vtest::MenuTillTest {
     vtest::typeQuickAddText(view.get(), text);
   }
   bool tileShown(const Json& id) { return waitFor(QStringLiteral("product-tile-%1").arg(QString::fromStdString(id.dump()))); }
-  vel::OrderDetailsCubit& cart() { return *vel::AppProviders::instance().orderDetailsCubit(); }
+  vel::OrderDetailsCubit& cart() { return *root->providers().orderDetailsCubit(); }
 };
 
 TEST_F(QuickAddRoadTest, AProductQuickAddedIntoAnEmptyStoreShowsInTheGridOnce)

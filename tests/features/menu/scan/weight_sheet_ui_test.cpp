@@ -78,7 +78,7 @@ class WeightSheetUiTest : public vtest::MenuTillTest {
   bool confirmEnabled() { return find("weight-confirm")->property("enabledNow").toBool(); }
   const std::vector<vel::SelectOrderProductModel>& lines()
   {
-    return vel::AppProviders::instance().orderDetailsCubit()->cart().products;
+    return root->providers().orderDetailsCubit()->cart().products;
   }
 
   std::shared_ptr<SheetScale> scale = std::make_shared<SheetScale>();
@@ -103,7 +103,7 @@ TEST_F(WeightSheetUiTest, AWeighedProductFromTheScaleLandsInTheCart)
   EXPECT_EQ(lines()[0].productId, "4");
   EXPECT_EQ(*lines()[0].weight, *vel::Decimal::parse("0.5"));
   EXPECT_EQ(lines()[0].price, "16.0");
-  EXPECT_EQ(vel::AppProviders::instance().layoutCubit()->cartTotal(), *vel::Decimal::parse("16"));
+  EXPECT_EQ(root->providers().layoutCubit()->cartTotal(), *vel::Decimal::parse("16"));
 }
 
 TEST_F(WeightSheetUiTest, GramsTypedInTheFieldAndAScannedScaleLabel)
