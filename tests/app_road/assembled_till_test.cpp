@@ -541,7 +541,7 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
   ASSERT_EQ(again->size(), 1u);
   EXPECT_EQ(again->front().clientOrderId, clientId);
   EXPECT_EQ(again->front().payload["method"], "cash");
-  EXPECT_EQ(vtest::resultOf([] { return SessionEnd::keptOrderCounter()(); }), 1) << "the sign-out banner counts it";
+  EXPECT_EQ(vtest::resultOf([&] { return root->signInPorts().keptOrderCount(); }), 1) << "the sign-out banner counts it";
 }
 
 

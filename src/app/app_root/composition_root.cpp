@@ -1477,7 +1477,7 @@ QList<RootSeam> CompositionRoot::seams() const {
     const QByteArray name = "accountReset." + AccountReset::stageName(stage).toLatin1();
     add(name.constData(), AccountReset::hasSteps(stage));
   }
-  add("sessionEnd.keptOrderCounter", bool(SessionEnd::keptOrderCounter()));
+  add("signInPorts.keptOrderCounter", static_cast<TillSignInPorts&>(*signIn_).hasKeptOrderCounter());
   add("logout.services", LogoutFlow::services() != nullptr);
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
@@ -1548,7 +1548,7 @@ void CompositionRoot::setKeptOrderCounter(std::function<QCoro::Task<int>()> coun
       co_return co_await held->keptOrderCount();
     };
   }
-  SessionEnd::setKeptOrderCounter(std::move(counter));
+  static_cast<TillSignInPorts&>(*signIn_).setKeptOrderCounter(std::move(counter));
 }
 
 void CompositionRoot::setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard) {

@@ -31,4 +31,12 @@ void TillSignInPorts::connectRealtime() { realtime_.connectBranch(); }
 
 QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }
 
+QCoro::Task<int> TillSignInPorts::keptOrderCount()
+{
+  // Copied: the counter may be swapped while a count is on its way.
+  const auto counter = keptOrders_;
+  if (!counter) co_return 0;
+  co_return co_await counter();
+}
+
 }  // namespace vel

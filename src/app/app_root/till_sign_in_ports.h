@@ -2,6 +2,8 @@
 // The sign-in's ports as the running till answers them: the root view's
 // holders, the app-wide currency, the parked cart of the returning cashier,
 // the global notices and the realtime channel.
+#include <functional>
+
 #include "features/auth/domain/sign_in_ports.h"
 
 namespace vel {
@@ -25,10 +27,16 @@ class TillSignInPorts final : public SignInPorts {
   // The settings' change-PIN dialog is not part of this till yet: the reset
   // by password ends without a PIN, and the PIN screen stays as it was.
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
+  // The root's offline queue, or the queue a test swaps in at the root.
+  QCoro::Task<int> keptOrderCount() override;
+
+  void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter) { keptOrders_ = std::move(counter); }
+  bool hasKeptOrderCounter() const { return bool(keptOrders_); }
 
  private:
   AppProviders& providers_;
   RealtimeService& realtime_;
+  std::function<QCoro::Task<int>()> keptOrders_;
 };
 
 }  // namespace vel

@@ -27,6 +27,18 @@ class RecordingNavigation : public Navigation {
   QStringList gone;
 };
 
+// The offline queue's count as the banner asks it; a failing queue throws.
+class ScriptedKeptOrders final : public KeptOrderCounter {
+ public:
+  int count = 0;
+  bool fail = false;
+  QCoro::Task<int> keptOrderCount() override
+  {
+    if (fail) throw std::runtime_error("queue unreadable");
+    co_return count;
+  }
+};
+
 class SessionEndTest : public ::testing::Test {
  protected:
   void SetUp() override
@@ -201,13 +213,11 @@ TEST_F(SessionEndTest, WithoutAMountedPageTheMainStateIsLeftAndNothingNavigates)
 
 TEST_F(SessionEndTest, BannerCountsKeptOrdersWhileShown)
 {
-  int count = 3;
-  bool fail = false;
-  SessionEnd::setKeptOrderCounter([&]() -> QCoro::Task<int> {
-    if (fail) throw std::runtime_error("queue unreadable");
-    co_return count;
-  });
-  SessionEndBanner banner(SessionEndReason::from("session_expired", std::nullopt, std::nullopt));
+  ScriptedKeptOrders kept;
+  int& count = kept.count;
+  bool& fail = kept.fail;
+  count = 3;
+  SessionEndBanner banner(SessionEndReason::from("session_expired", std::nullopt, std::nullopt), &kept);
   int changes = 0;
   QObject::connect(&banner, &SessionEndBanner::stateChanged, [&] { ++changes; });
   EXPECT_TRUE(banner.visible());
@@ -226,7 +236,7 @@ TEST_F(SessionEndTest, BannerCountsKeptOrdersWhileShown)
   EXPECT_EQ(banner.keptCount(), 3);
   EXPECT_FALSE(banner.visible());
 
-  SessionEndBanner none(std::nullopt);
+  SessionEndBanner none(std::nullopt, &kept);
   EXPECT_FALSE(none.visible());
 }
 

@@ -249,7 +249,6 @@ const std::optional<SessionEndReason>& SessionEnd::pendingReason() { return sess
 void SessionEnd::resetForTesting()
 {
   sessionEndState() = SessionEndState{};
-  keptOrderCounterSlot() = nullptr;
 }
 
 QCoro::Task<void> SessionEndPort::forceSignOut(std::optional<QString> code, std::optional<QString> reason,
@@ -270,8 +269,9 @@ void SessionEndPort::go(const QString& path)
   if (Navigation* nav = Navigation::current()) nav->go(path);
 }
 
-SessionEndBanner::SessionEndBanner(std::optional<SessionEndReason> reason, QObject* parent)
-    : Cubit<SessionEndBannerState>(SessionEndBannerState{std::move(reason), 0, false}, parent)
+SessionEndBanner::SessionEndBanner(std::optional<SessionEndReason> reason, KeptOrderCounter* counter,
+                                   QObject* parent)
+    : Cubit<SessionEndBannerState>(SessionEndBannerState{std::move(reason), 0, false}, parent), counter_(counter)
 {
 }
 
@@ -279,11 +279,11 @@ QString SessionEndBanner::message() const { return state().reason ? state().reas
 
 QCoro::Task<void> SessionEndBanner::refreshCount()
 {
-  if (!visible() || !SessionEnd::keptOrderCounter()) co_return;
+  if (!visible() || !counter_) co_return;
   QPointer<SessionEndBanner> self(this);
   int count = 0;
   try {
-    count = co_await SessionEnd::keptOrderCounter()();
+    count = co_await counter_->keptOrderCount();
   } catch (...) {
     co_return;
   }

@@ -66,6 +66,16 @@ class AccountReset {
   static QCoro::Task<bool> run();
 };
 
+// Counts the offline orders still kept on this device (not yet synced), which
+// the screens after a forced sign-out mention; the offline queue knows them,
+// the sign-in views ask through their ports. A throwing count leaves the
+// shown one.
+class KeptOrderCounter {
+ public:
+  virtual ~KeptOrderCounter() = default;
+  virtual QCoro::Task<int> keptOrderCount() = 0;
+};
+
 class SessionEnd {
  public:
   enum class Outcome {
@@ -87,15 +97,6 @@ class SessionEnd {
   // sign-in screen shows it once.
   static std::optional<SessionEndReason> takeReason();
   static const std::optional<SessionEndReason>& pendingReason();
-
-  // Counts the offline orders still kept on this device (not yet synced);
-  // set by the offline queue. A throwing counter leaves the banner's count.
-  static void setKeptOrderCounter(std::function<QCoro::Task<int>()> fn) { keptOrderCounterSlot() = std::move(fn); }
-  static const std::function<QCoro::Task<int>()>& keptOrderCounter() { return keptOrderCounterSlot(); }
-  static std::function<QCoro::Task<int>()>& keptOrderCounterSlot() {
-    static std::function<QCoro::Task<int>()> fn;
-    return fn;
-  }
 
   static void resetForTesting();
 };
@@ -125,7 +126,8 @@ class SessionEndBanner : public Cubit<SessionEndBannerState> {
   Q_PROPERTY(int keptCount READ keptCount NOTIFY stateChanged)
 
  public:
-  explicit SessionEndBanner(std::optional<SessionEndReason> reason, QObject* parent = nullptr);
+  // `counter` outlives the banner; without one the banner counts nothing.
+  SessionEndBanner(std::optional<SessionEndReason> reason, KeptOrderCounter* counter, QObject* parent = nullptr);
 
   bool visible() const { return state().reason.has_value() && !state().dismissed; }
   QString message() const;
@@ -134,6 +136,9 @@ class SessionEndBanner : public Cubit<SessionEndBannerState> {
   // Counts the kept orders and takes the count while the banner is shown.
   QCoro::Task<void> refreshCount();
   Q_INVOKABLE void dismiss();
+
+ private:
+  KeptOrderCounter* counter_ = nullptr;
 };
 
 }  // namespace vel

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "../signin/signin_fixture.h"
+#include "counting_sign_in_ports.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "features/auth/presentation/login_cubit.h"
@@ -316,11 +317,12 @@ TEST_F(LoginViewModelTest, PasswordMustChangeGoesToTheForcedChange)
 TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 {
   int kept = 2;
-  SessionEnd::setKeptOrderCounter([&kept]() -> QCoro::Task<int> { co_return kept; });
+  signin_test::CountingSignInPorts ports([&kept] { return kept; });
   CacheHelper::putString("token", "t-1");
   ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
   {
     LoginViewModel vm;
+    vm.setPorts(&ports);
     EXPECT_FALSE(SessionEnd::pendingReason().has_value());  // taken by this screen
     EXPECT_TRUE(vm.showDeviceScreen());
     EXPECT_EQ(vm.deviceKind(), "pending");

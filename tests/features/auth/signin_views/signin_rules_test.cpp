@@ -15,6 +15,7 @@
 #include "features/auth/presentation/signin_views/pair_device_model.h"
 #include "features/auth/presentation/signin_views/session_end_banner_model.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
+#include "counting_sign_in_ports.h"
 #include "test_support.h"
 
 #include <QUrlQuery>
@@ -218,10 +219,10 @@ TEST_F(LanguageTest, BannerKeptLineOnlyWithKeptOrders)
   use("en");
   SessionEnd::resetForTesting();
   int count = 0;
-  SessionEnd::setKeptOrderCounter([&count]() -> QCoro::Task<int> { co_return count; });
+  signin_test::CountingSignInPorts ports([&count] { return count; });
   for (int n : {0, 5}) {
     count = n;
-    SessionEndBannerModel banner(SessionEndReason{"session.ended.expired", std::nullopt, std::nullopt});
+    SessionEndBannerModel banner(SessionEndReason{"session.ended.expired", std::nullopt, std::nullopt}, &ports);
     banner.startCounting();
     ASSERT_TRUE(vtest::waitUntil([&] { return banner.keptCount() == n; }));
     if (n == 0) {

@@ -11,12 +11,14 @@
 #include <QTest>
 
 #include "../signin/signin_fixture.h"
+#include "app_root/app_providers.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/session_end.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
+#include "counting_sign_in_ports.h"
 #include "qml_view_host.h"
 
 namespace vel {
@@ -53,10 +55,15 @@ class SigninUiTest : public signin_test::SignInFixture {
     SignInFixture::TearDown();
   }
 
+  // The till's ports as the sign-in views read them (SignInPorts), with
+  // three offline orders kept.
+  void keepThreeOrders() { providers.setSignInPorts(&keptPorts); }
+
   void load(const QByteArray& type, QSize size = {1000, 800})
   {
     QString why;
-    view = vtest::showQml("import Velmora\n" + type + " {}", {size, {}}, &why);
+    const auto served = [this](QQuickView& shown) { providers.serve(*shown.engine()); };
+    view = vtest::showQml("import Velmora\n" + type + " {}", {size, {}, served}, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
@@ -107,6 +114,9 @@ class SigninUiTest : public signin_test::SignInFixture {
   std::unique_ptr<QQuickView> view;
   QList<QUrl> opened;
   bool browserWorks = true;
+  signin_test::CountingSignInPorts keptPorts{[] { return 3; }};
+  // The holders the views' QML reads, as a root serves them.
+  AppProviders providers;
   ulong stamp_ = 100000;
 };
 
@@ -235,7 +245,7 @@ TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
 
 TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 {
-  SessionEnd::setKeptOrderCounter([]() -> QCoro::Task<int> { co_return 3; });
+  keepThreeOrders();
   CacheHelper::putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_revoked"))), SessionEnd::Outcome::done);
   load("LoginScreen");
@@ -373,7 +383,7 @@ TEST_F(SigninUiTest, Screenshots)
       shoot(QString("pin_step_%1_%2").arg(w).arg(lang));
 
       // The device state screen with kept orders, then the form and its banner.
-      SessionEnd::setKeptOrderCounter([]() -> QCoro::Task<int> { co_return 3; });
+      keepThreeOrders();
       CacheHelper::putString("token", "t");
       ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
       load("LoginScreen", {w, 800});

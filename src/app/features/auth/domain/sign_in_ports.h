@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "core/session/session_end.h"
 #include "features/auth/domain/employee_switch.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -16,7 +17,9 @@ namespace vel {
 
 class CurrencyCubit;
 
-class SignInPorts : public QObject {
+// The kept offline orders the device screen and the session-end banner
+// mention are counted through the ports too (KeptOrderCounter).
+class SignInPorts : public QObject, public KeptOrderCounter {
   Q_OBJECT
 
  public:

@@ -13,7 +13,7 @@ Rectangle {
     LayoutMirroring.enabled: I18n.isRtl
     LayoutMirroring.childrenInherit: true
 
-    DeviceStateModel { id: model; kind: screen.kind }
+    DeviceStateModel { id: model; kind: screen.kind; ports: SignInPorts }
 
     Flickable {
         id: scroll

@@ -4,21 +4,22 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 
+#include <functional>
+
 #include "core/i18n/app_i18n.h"
-#include "core/session/session_end.h"
 
 namespace vel {
 
 namespace {
 bool arabicUi() { return I18n::instance().language() == QLatin1String("ar"); }
 
-QCoro::Task<void> countInto(QPointer<DeviceStateModel> model, quint64 generation,
+QCoro::Task<void> countInto(QPointer<DeviceStateModel> model, QPointer<SignInPorts> ports, quint64 generation,
                             std::function<void(DeviceStateModel*, quint64, int)> take)
 {
-  if (!SessionEnd::keptOrderCounter()) co_return;
+  if (!ports) co_return;
   int count = 0;
   try {
-    count = co_await SessionEnd::keptOrderCounter()();
+    count = co_await ports->keptOrderCount();
   } catch (...) {
     co_return;
   }
@@ -29,6 +30,13 @@ QCoro::Task<void> countInto(QPointer<DeviceStateModel> model, quint64 generation
 DeviceStateModel::DeviceStateModel(QObject* parent) : QObject(parent)
 {
   connect(&I18n::instance(), &I18n::revisionChanged, this, &DeviceStateModel::changed);
+  recount();
+}
+
+void DeviceStateModel::setPorts(SignInPorts* ports)
+{
+  if (ports == ports_) return;
+  ports_ = ports;
   recount();
 }
 
@@ -118,7 +126,7 @@ QString DeviceStateModel::actionText(const QString& what)
 void DeviceStateModel::recount()
 {
   const quint64 generation = ++generation_;
-  auto task = countInto(QPointer<DeviceStateModel>(this), generation, [](DeviceStateModel* m, quint64 g, int count) {
+  auto task = countInto(QPointer<DeviceStateModel>(this), ports_, generation, [](DeviceStateModel* m, quint64 g, int count) {
     if (g != m->generation_ || count == m->kept_) return;
     m->kept_ = count;
     emit m->changed();

@@ -2,8 +2,11 @@
 // The device state screen's texts and its count of kept offline orders, and
 // the texts of the unblock actions and the link QR dialog.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "features/auth/domain/sign_in_ports.h"
 
 namespace vel {
 
@@ -19,6 +22,9 @@ class DeviceStateModel : public QObject {
   Q_PROPERTY(bool showUnblock READ showUnblock NOTIFY changed)
   Q_PROPERTY(QString signInLabel READ signInLabel NOTIFY changed)
   Q_PROPERTY(QString announcement READ announcement NOTIFY changed)
+  // The till around the sign-in (SignInPorts in QML), which counts the kept
+  // orders; without it the screen counts none.
+  Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
 
  public:
   explicit DeviceStateModel(QObject* parent = nullptr);
@@ -28,6 +34,8 @@ class DeviceStateModel : public QObject {
   static QString bodyFor(const QString& kind, bool arabic);
   static QString keptNoteFor(int count, bool arabic);
 
+  SignInPorts* ports() const { return ports_; }
+  void setPorts(SignInPorts* ports);
   QString kind() const { return kind_; }
   void setKind(const QString& v);
   QString title() const;
@@ -54,6 +62,7 @@ class DeviceStateModel : public QObject {
   QString kind_ = QStringLiteral("pending");
   int kept_ = 0;
   quint64 generation_ = 0;
+  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

@@ -5,6 +5,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 
+#include <stdexcept>
+
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
@@ -46,9 +48,8 @@ LoginViewModel::LoginViewModel(QObject* parent)
       reason_(SessionEnd::takeReason()),
       approvalTimer_(std::make_unique<ClockTimer>())
 {
-  banner_ = std::make_unique<SessionEndBannerModel>(reason_);
+  banner_ = std::make_unique<SessionEndBannerModel>(reason_, &keptOrders_);
   connect(banner_.get(), &SessionEndBannerModel::changed, this, &LoginViewModel::refresh);
-  if (reason_) banner_->startCounting();
   approvalTimer_->setSingleShot(true);
   connect(approvalTimer_.get(), &ClockTimer::timeout, this, &LoginViewModel::onApprovalTimer);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &LoginViewModel::onState);
@@ -70,6 +71,20 @@ LoginViewModel::~LoginViewModel()
 }
 
 QObject* LoginViewModel::bannerObject() const { return banner_.get(); }
+
+void LoginViewModel::setPorts(SignInPorts* ports)
+{
+  ports_ = ports;
+  if (ports && reason_) banner_->startCounting();
+}
+
+QCoro::Task<int> LoginViewModel::PortsKeptOrders::keptOrderCount()
+{
+  // Copied: the view model may go while the count is on its way.
+  const QPointer<SignInPorts> ports = ports_;
+  if (!ports) throw std::runtime_error("the sign-in view has no ports");
+  co_return co_await ports->keptOrderCount();
+}
 
 bool LoginViewModel::employeeMode() const { return cubit_->isEmployeeMode(); }
 QString LoginViewModel::storeCode() const { return cubit_->storeCode; }

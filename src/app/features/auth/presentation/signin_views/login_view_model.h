@@ -62,7 +62,8 @@ class LoginViewModel : public QObject {
 
  public:
   SignInPorts* ports() const { return ports_; }
-  void setPorts(SignInPorts* ports) { ports_ = ports; }
+  // The banner counts the kept orders once the ports are given.
+  void setPorts(SignInPorts* ports);
   static constexpr int kApprovalFastMs = 30'000;
   static constexpr int kApprovalSlowMs = 60'000;
   static constexpr int kApprovalFastTries = 20;
@@ -187,8 +188,21 @@ class LoginViewModel : public QObject {
   bool fieldsOk() const;
   void login();
 
+  // QML hands the ports in after the banner is made: the banner counts
+  // through whatever ports the model holds when it counts.
+  class PortsKeptOrders final : public KeptOrderCounter {
+   public:
+    explicit PortsKeptOrders(const QPointer<SignInPorts>& ports) : ports_(ports) {}
+    QCoro::Task<int> keptOrderCount() override;
+
+   private:
+    const QPointer<SignInPorts>& ports_;
+  };
+
   std::unique_ptr<LoginCubit> cubit_;
   std::optional<SessionEndReason> reason_;
+  QPointer<SignInPorts> ports_;
+  PortsKeptOrders keptOrders_{ports_};
   std::unique_ptr<SessionEndBannerModel> banner_;
   std::unique_ptr<ClockTimer> approvalTimer_;
   bool submitted_ = false;
@@ -203,7 +217,6 @@ class LoginViewModel : public QObject {
   bool forgotPinOpen_ = false;
   QString rememberedPin_;
   std::unique_ptr<PropertyChanges> changes_;
-  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

@@ -18,8 +18,9 @@ bool hasArabicLetter(const QString& text)
 }
 }  // namespace
 
-SessionEndBannerModel::SessionEndBannerModel(std::optional<SessionEndReason> reason, QObject* parent)
-    : QObject(parent), cubit_(std::make_unique<SessionEndBanner>(std::move(reason)))
+SessionEndBannerModel::SessionEndBannerModel(std::optional<SessionEndReason> reason, KeptOrderCounter* counter,
+                                             QObject* parent)
+    : QObject(parent), cubit_(std::make_unique<SessionEndBanner>(std::move(reason), counter))
 {
   connect(cubit_.get(), &CubitBase::stateChanged, this, &SessionEndBannerModel::changed);
   connect(&I18n::instance(), &I18n::revisionChanged, this, &SessionEndBannerModel::changed);

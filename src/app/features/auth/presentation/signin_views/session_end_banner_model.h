@@ -23,7 +23,8 @@ class SessionEndBannerModel : public QObject {
   Q_PROPERTY(QString announcement READ announcement NOTIFY changed)
 
  public:
-  explicit SessionEndBannerModel(std::optional<SessionEndReason> reason, QObject* parent = nullptr);
+  // `counter` outlives the model; without one it counts nothing.
+  SessionEndBannerModel(std::optional<SessionEndReason> reason, KeptOrderCounter* counter, QObject* parent = nullptr);
 
   // A generic end shows the server's own message when, once sanitised as a
   // warning, it still holds Arabic letters; every other end shows the text
