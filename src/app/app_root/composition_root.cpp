@@ -900,6 +900,8 @@ void CompositionRoot::installLayoutServices() {
   services.riskEvents = riskEvents_.get();
   services.training = trainingMode_.get();
   services.sounds = sounds_.get();
+  // This build has no push-messaging service.
+  services.pushToken = std::make_shared<PushTokenDrop>();
   p.setLayoutServices(std::move(services));
 }
 

@@ -6,6 +6,9 @@
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
+
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/env/device_identity.h"
@@ -22,6 +25,19 @@ namespace {
 const QString kLogout = "/api/auth/user/logout";
 const QString kDeviceToken = "/api/store/notifications/device-token/55";
 
+// A push service whose token drop the test scripts.
+class ScriptedPushTokenDrop final : public PushTokenDrop {
+ public:
+  std::function<QCoro::Task<void>()> drop;
+  QCoro::Task<void> deleteToken() override { return drop(); }
+};
+
+LayoutServices pushServices(std::shared_ptr<PushTokenDrop> push) {
+  LayoutServices services;
+  services.pushToken = std::move(push);
+  return services;
+}
+
 class LayoutLogoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,7 +45,7 @@ class LayoutLogoutTest : public ::testing::Test {
     backend.reply("POST", "/api/auth/user/logout", 200, json{{"message", "ok"}});
     backend.reply("DELETE", "/api/store/notifications/device-token/:id", 200, json::object());
     // Records how many back-end calls had arrived when the push token went.
-    LayoutCubit::deletePushToken() = [this]() -> QCoro::Task<void> {
+    push->drop = [this]() -> QCoro::Task<void> {
       pushDeletedAfter.append(int(backend.requests().size()));
       co_return;
     };
@@ -39,7 +55,6 @@ class LayoutLogoutTest : public ::testing::Test {
       CacheHelper::putString(k, v).waitForFinished();
   }
   void TearDown() override {
-    LayoutCubit::deletePushToken() = {};
     HttpHelper::resetForTesting();
   }
   // Runs the sign-out; the device side is done when it returns.
@@ -50,7 +65,8 @@ class LayoutLogoutTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  LayoutCubit cubit{LayoutServices{}};
+  std::shared_ptr<ScriptedPushTokenDrop> push = std::make_shared<ScriptedPushTokenDrop>();
+  LayoutCubit cubit{pushServices(push)};
   QList<int> pushDeletedAfter;
 };
 
@@ -103,7 +119,7 @@ TEST_F(LayoutLogoutTest, FailedOrSilentStepsHoldNothingUp) {
 }
 
 TEST_F(LayoutLogoutTest, APushServiceThatThrowsIsIgnored) {
-  LayoutCubit::deletePushToken() = []() -> QCoro::Task<void> {
+  push->drop = []() -> QCoro::Task<void> {
     throw std::runtime_error("no service");
     co_return;
   };

@@ -121,6 +121,15 @@ struct LayoutCubitState {
   bool operator==(const LayoutCubitState&) const = default;
 };
 
+// Deletes this till's push-messaging token, the last step of the back end's
+// side of a sign-out. No push-messaging service exists on this build, so the
+// base completes at once.
+class PushTokenDrop {
+ public:
+  virtual ~PushTokenDrop() = default;
+  virtual QCoro::Task<void> deleteToken();
+};
+
 // What the holder places orders through, made by the composition root.
 struct LayoutServices {
   std::shared_ptr<OrderPlacement> placement;
@@ -137,6 +146,7 @@ struct LayoutServices {
   QPointer<PosSoundService> sounds;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
+  std::shared_ptr<PushTokenDrop> pushToken = std::make_shared<PushTokenDrop>();
 };
 
 class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
@@ -226,10 +236,6 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   // end in the background, forgets the session's preferences, the store
   // theme and the offline PIN verifier.
   QCoro::Task<void> logout();
-  // Deletes this till's push-messaging token, the last step of the back
-  // end's side of a sign-out. No push-messaging service exists on this
-  // build, so the default completes at once; tests put their own here.
-  static std::function<QCoro::Task<void>()>& deletePushToken();
 
  private:
   struct Submission;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr qint64 kStepMs = 5000;
 
-QCoro::Task<void> noPushService() { co_return; }
-
 QCoro::Task<bool> finished(QCoro::Task<void> task) {
   co_await std::move(task);
   co_return true;
@@ -28,7 +26,9 @@ QCoro::Task<bool> finished(QCoro::Task<void> task) {
 // The back end's side of the sign-out: three steps in order, each given at
 // most 5 s. Nobody waits for them and a failed step neither stops the next
 // one nor changes anything on the device.
-QCoro::Task<void> tellBackend(QString token, QString rowId) {
+// The push token goes last; the drop is held by the call, which may outlive
+// the holder.
+QCoro::Task<void> tellBackend(QString token, QString rowId, std::shared_ptr<PushTokenDrop> pushToken) {
   HttpCallOptions five;
   five.receiveTimeoutMs = kStepMs;
   five.sendTimeoutMs = kStepMs;
@@ -51,7 +51,7 @@ QCoro::Task<void> tellBackend(QString token, QString rowId) {
     }
   }
   try {
-    if (const auto& drop = LayoutCubit::deletePushToken()) co_await withTimeout(finished(drop()), kStepMs);
+    if (pushToken) co_await withTimeout(finished(pushToken->deleteToken()), kStepMs);
   } catch (...) {
     reportCaught(u"dropping the push token");
   }
@@ -59,10 +59,7 @@ QCoro::Task<void> tellBackend(QString token, QString rowId) {
 
 }  // namespace
 
-std::function<QCoro::Task<void>()>& LayoutCubit::deletePushToken() {
-  static std::function<QCoro::Task<void>()> fn = noPushService;
-  return fn;
-}
+QCoro::Task<void> PushTokenDrop::deleteToken() { co_return; }
 
 QCoro::Task<void> LayoutCubit::logout() {
   auto s = state();
@@ -73,7 +70,7 @@ QCoro::Task<void> LayoutCubit::logout() {
   resetAccountScopedState();
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   const QString rowId = CacheHelper::getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
-  tellBackend(token, rowId);
+  tellBackend(token, rowId, services_.pushToken);
   QPointer<LayoutCubit> self(this);
   // The same account reset as a forced sign-out: alerts, the store theme, the
   // offline PIN, parked carts, training mode and the first-run gates.
