@@ -211,13 +211,20 @@ TEST(AppUpdateCheck, NoAnswerWithinEightSecondsFallsBackToThePatchCheck) {
   AppInfo::setLoaderForTesting({});
 }
 
-TEST(UpdateLinks, OnlyHttpsOrLoopbackHttpIsOpened) {
+// A browser that notes what it was handed and opens it.
+class NotingBrowser final : public SystemBrowser {
+ public:
   QList<QUrl> opened;
-  LaunchUpdateUrlOpener::systemOpener() = [&](const QUrl& u) {
-    opened << u;
+  bool openUrl(const QUrl& url) override {
+    opened << url;
     return true;
-  };
-  LaunchUpdateUrlOpener opener;
+  }
+};
+
+TEST(UpdateLinks, OnlyHttpsOrLoopbackHttpIsOpened) {
+  auto browser = std::make_shared<NotingBrowser>();
+  const QList<QUrl>& opened = browser->opened;
+  LaunchUpdateUrlOpener opener(browser);
   EXPECT_TRUE(opener.open("https://downloads.example/velmora.msi"));
   EXPECT_TRUE(opener.open("http://127.0.0.1:8080/velmora.msi"));
   EXPECT_TRUE(opener.open("http://localhost/x"));
@@ -227,7 +234,6 @@ TEST(UpdateLinks, OnlyHttpsOrLoopbackHttpIsOpened) {
   EXPECT_FALSE(opener.open("not a link"));
   EXPECT_FALSE(opener.open("https://user:pw@downloads.example/x"));
   EXPECT_EQ(opened.size(), 3);
-  LaunchUpdateUrlOpener::resetForTesting();
 }
 
 class CodePushTest : public ::testing::Test {

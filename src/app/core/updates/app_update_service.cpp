@@ -88,14 +88,7 @@ std::optional<int> ShorebirdAppUpdater::currentPatchNumber() const {
 QCoro::Task<bool> NoCodePushUpdater::checkForPatch() { co_return false; }
 QCoro::Task<bool> NoCodePushUpdater::downloadLatestPatch() { co_return false; }
 
-std::function<bool(const QUrl&)>& LaunchUpdateUrlOpener::systemOpener() {
-  static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  return opener;
-}
-
-void LaunchUpdateUrlOpener::resetForTesting() {
-  systemOpener() = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
+bool SystemBrowser::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 bool LaunchUpdateUrlOpener::isAllowed(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
@@ -116,7 +109,7 @@ bool LaunchUpdateUrlOpener::open(const QString& link) {
       qWarning("Update link refused: only https links are opened (scheme \"%s\")", qPrintable(url.scheme()));
       return false;
     }
-    return systemOpener() ? systemOpener()(url) : false;
+    return browser_ ? browser_->openUrl(url) : false;
   } catch (...) {
     return false;
   }

@@ -96,15 +96,25 @@ class UpdateUrlOpener {
   virtual bool open(const QString& link) = 0;
 };
 
+// The system's browser; the base hands the link to the desktop. Tests give
+// their own, so nothing is opened for real.
+class SystemBrowser {
+ public:
+  virtual ~SystemBrowser() = default;
+  virtual bool openUrl(const QUrl& url);
+};
+
 // Hands https links (http only for a loopback host) to the system's browser;
 // anything else is refused and reported.
 class LaunchUpdateUrlOpener : public UpdateUrlOpener {
  public:
+  explicit LaunchUpdateUrlOpener(std::shared_ptr<SystemBrowser> browser = std::make_shared<SystemBrowser>())
+      : browser_(std::move(browser)) {}
   bool open(const QString& link) override;
   static bool isAllowed(const QUrl& url);
-  // The system hand-off; tests replace it so nothing is opened for real.
-  static std::function<bool(const QUrl&)>& systemOpener();
-  static void resetForTesting();
+
+ private:
+  std::shared_ptr<SystemBrowser> browser_;
 };
 
 struct AppUpdatePlatform {
