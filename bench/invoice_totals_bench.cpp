@@ -51,14 +51,14 @@ void signInStore()
       {"branches", {{{"id", "11"}, {"service_charge_pct", 10}, {"vat_inclusive_pricing", false}}}}};
   CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
   CachingData::instance().resetForTesting();
-  PosTaxRules::resetForTesting();
 }
 
 void BM_RecomputeTotals_Invoice(benchmark::State& state)
 {
   signInStore();
   const auto lines = lineTotals(int(state.range(0)));
-  INVOICEController invoice;
+  PosTaxRules rules;
+  INVOICEController invoice{rules};
   invoice.reset();
   invoice.couponDiscount = 5;
   for (auto _ : state) {

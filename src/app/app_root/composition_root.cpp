@@ -440,11 +440,16 @@ class TillHttpEvents final : public HttpHelperEvents {
 // store's tax rules along; the theme keeps its own default.
 class TillProfileParts final : public ProfileRefreshParts {
  public:
+  explicit TillProfileParts(PosTaxRules& taxRules) : taxRules_(taxRules) {}
   QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current()); }
   QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
   {
-    co_await PosTaxRules::instance().refresh(std::move(storeId), std::move(token));
+    co_await taxRules_.refresh(std::move(storeId), std::move(token));
   }
+
+ private:
+  // The rules the app-wide cart holder prices with.
+  PosTaxRules& taxRules_;
 };
 
 namespace {
@@ -702,8 +707,8 @@ CompositionRoot::CompositionRoot()
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
-      entitlements_(std::make_unique<EntitlementsRefresher>(std::make_shared<TillProfileParts>(), *realtime_, *sync_,
-                                                                   *displayDefaults_)),
+      entitlements_(std::make_unique<EntitlementsRefresher>(
+          std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules), *realtime_, *sync_, *displayDefaults_)),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),

@@ -39,14 +39,9 @@ class MoneyTest : public ::testing::Test {
   {
     vel::CacheHelper::initInMemoryForTesting();
     vel::CachingData::instance().resetForTesting();
-    vel::PosTaxRules::resetForTesting();
     setToday(QDate(2025, 7, 15));
   }
-  void TearDown() override
-  {
-    vel::PosTaxRules::resetForTesting();
-    clock_.reset();
-  }
+  void TearDown() override { clock_.reset(); }
 
   // Local noon of that day, so no time zone moves the date.
   void setToday(const QDate& day)
@@ -70,11 +65,11 @@ class MoneyTest : public ::testing::Test {
   }
 
   // A stored rule list for store "1", read back on the first question.
-  static void storeRules(const nlohmann::ordered_json& rules, const std::string& storeId = "1")
+  void storeRules(const nlohmann::ordered_json& rules, const std::string& storeId = "1")
   {
     vel::CacheHelper::putString(vel::PosTaxRules::kPrefKey,
                                 QString::fromStdString(nlohmann::ordered_json{{"store_id", storeId}, {"rules", rules}}.dump()));
-    vel::PosTaxRules::resetForTesting();
+    taxRules_.resetForTesting();
   }
 
   static nlohmann::ordered_json rule(const std::string& type, const nlohmann::ordered_json& rate,
@@ -85,9 +80,12 @@ class MoneyTest : public ::testing::Test {
             {"category_id", nullptr}, {"product_id", nullptr}, {"effective_from", from}, {"effective_to", to}};
   }
 
-  // Each test prices with an invoice of its own, as each cart has.
+  // Each test prices with tax rules and an invoice of its own, as each cart
+  // owner has.
+  vel::PosTaxRules& taxRules() { return taxRules_; }
   vel::INVOICEController& invoice() { return invoice_; }
-  vel::INVOICEController invoice_;
+  vel::PosTaxRules taxRules_;
+  vel::INVOICEController invoice_{taxRules_};
 
   std::unique_ptr<vel::FakeClock> clock_;
 };

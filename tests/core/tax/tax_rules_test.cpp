@@ -22,7 +22,7 @@ namespace {
 
 class TaxRulesTest : public vtest::MoneyTest {
  protected:
-  PosTaxRules& rules() { return PosTaxRules::instance(); }
+  PosTaxRules& rules() { return taxRules(); }
   Decimal vat(const std::optional<QString>& branch, const char* fallback = "99")
   {
     return rules().vatRate(branch, QString("1"), dec(fallback));
@@ -153,7 +153,7 @@ TEST_F(TaxRulesTest, StoredListIsReadOnceAndUnreadableMeansNone)
 
   for (const char* text : {"not json", "[1,2]", "{\"store_id\":\"1\",\"rules\":{}}"}) {
     CacheHelper::putString(PosTaxRules::kPrefKey, QString(text));
-    PosTaxRules::resetForTesting();
+    rules().resetForTesting();
     EXPECT_EQ(vat(std::nullopt), 99) << text;
     EXPECT_EQ(extras(std::nullopt), "") << text;
   }

@@ -58,7 +58,7 @@ TEST_F(WorkedExamples, EveryExampleMatchesExactly)
   });
   const auto withChoiceRules = [&] {
     storeRules(choiceRules);
-    return &PosTaxRules::instance();
+    return &taxRules();
   };
 
   // The invoice's examples: a signed-in SAR store with one branch whose

@@ -68,7 +68,6 @@ class OrderDetailsPricingTest : public ::testing::Test {
     vtest::installOffersRoutes(backend);
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
-    vel::PosTaxRules::resetForTesting();
     // Store "1", exclusive VAT of 15 %; the cashier may give discounts.
     OdpJson store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     OdpJson user = {{"id", "101"},          {"store_id", "1"}, {"branch_id", "11"},
@@ -83,7 +82,6 @@ class OrderDetailsPricingTest : public ::testing::Test {
   {
     cart.close();
     vtest::drainEvents();
-    vel::PosTaxRules::resetForTesting();
     vel::HttpHelper::resetForTesting();
   }
 

@@ -43,7 +43,8 @@ class TestHost : public CartPricingHost {
 
   SelectedOrderModel& cart() override { return draft; }
   INVOICEController& invoice() override { return invoice_; }
-  INVOICEController invoice_;
+  PosTaxRules taxRules;
+  INVOICEController invoice_{taxRules};
   void recalculateTotals() override
   {
     INVOICEController& inv = invoice();
@@ -123,7 +124,6 @@ class CartPricingTest : public ::testing::Test {
     vtest::installOffersRoutes(backend);
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
-    PosTaxRules::resetForTesting();
     signIn();
     host.pricing = &pricing;
     pricing.setApprovalPrompt(prompt);
@@ -131,7 +131,6 @@ class CartPricingTest : public ::testing::Test {
   void TearDown() override
   {
     host.closed = true;
-    PosTaxRules::resetForTesting();
     HttpHelper::resetForTesting();
   }
 

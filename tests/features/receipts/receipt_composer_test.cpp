@@ -400,7 +400,8 @@ TEST_F(Composer, OfflineCartWithAndWithoutTotals)
 
 TEST(ComposerRules, OfflineTotalsFromTheInvoice)
 {
-  INVOICEController inv;
+  PosTaxRules rules;
+  INVOICEController inv{rules};
   inv.subtotal = composerDec("100");
   inv.couponDiscount = composerDec("5");
   inv.manualDiscount = composerDec("2");

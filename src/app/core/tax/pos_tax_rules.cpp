@@ -82,18 +82,11 @@ bool PosTaxRule::activeOn(const QString& date) const
   return !effectiveTo || *effectiveTo >= date;
 }
 
-PosTaxRules& PosTaxRules::instance()
-{
-  static PosTaxRules rules;
-  return rules;
-}
-
 void PosTaxRules::resetForTesting()
 {
-  auto& self = instance();
-  self.storeId_.reset();
-  self.rules_.reset();
-  self.loaded_ = false;
+  storeId_.reset();
+  rules_.reset();
+  loaded_ = false;
 }
 
 QString PosTaxRules::today()

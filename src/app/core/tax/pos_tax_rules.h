@@ -6,6 +6,8 @@
 // today; "today" is the local date of vel::Clock.
 //
 // Rules for one category or product are kept and stored but never applied.
+// One object for the till: the app-wide holders own it with the cart's
+// repositories and every cart's invoice asks it; a test makes its own.
 // UI thread only.
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -54,7 +56,9 @@ class PosTaxRules {
  public:
   static inline const QString kPrefKey = QStringLiteral("pos_tax_rules_v1");
 
-  static PosTaxRules& instance();
+  PosTaxRules() = default;
+  PosTaxRules(const PosTaxRules&) = delete;
+  PosTaxRules& operator=(const PosTaxRules&) = delete;
 
   // GET "/store/tax-rules"; a reply whose "data" is a list replaces the held
   // rules and is stored. Nothing happens for an absent or empty store id;
@@ -77,10 +81,9 @@ class PosTaxRules {
   static QString today();
 
   // Forgets everything held, so the next question reads the preference again.
-  static void resetForTesting();
+  void resetForTesting();
 
  private:
-  PosTaxRules() = default;
   void load();
   const QList<PosTaxRule>* rulesFor(const std::optional<QString>& storeId);
 

@@ -127,8 +127,8 @@ CartTaxSettings INVOICEController::taxSettings() const
   const std::optional<QString> storeId = invoiceControllerStoreIdOf(l);
   const std::optional<QString> branchId = branchIdOf(l, branch);
   CartTaxSettings s;
-  s.vatRate = PosTaxRules::instance().vatRate(branchId, storeId, storeVatPercentOf(l));
-  s.extras = PosTaxRules::instance().extraTaxes(branchId, storeId);
+  s.vatRate = taxRules_.vatRate(branchId, storeId, storeVatPercentOf(l));
+  s.extras = taxRules_.extraTaxes(branchId, storeId);
   if (branch) {
     s.inclusive = readVatInclusive(jsonField(*branch, "vat_inclusive_pricing"));
     s.servicePct = readServiceChargePct(jsonField(*branch, "service_charge_pct"));

@@ -25,7 +25,8 @@ namespace vel {
 
 class INVOICEController {
  public:
-  INVOICEController() = default;
+  // The tax rules of the till, which its cart holder was made with.
+  explicit INVOICEController(PosTaxRules& taxRules) : taxRules_(taxRules) {}
 
   // Figures the cart keeps current.
   Decimal couponDiscount;
@@ -82,6 +83,9 @@ class INVOICEController {
 
   INVOICEController(const INVOICEController&) = delete;
   INVOICEController& operator=(const INVOICEController&) = delete;
+
+ private:
+  PosTaxRules& taxRules_;
 };
 
 }  // namespace vel

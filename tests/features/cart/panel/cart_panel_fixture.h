@@ -54,13 +54,11 @@ class CartPanelFixture : public ::testing::Test {
     nlohmann::ordered_json login = {{"user", user}, {"branches", nlohmann::ordered_json::array()}};
     vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
     vel::CachingData::instance().resetForTesting();
-    vel::PosTaxRules::resetForTesting();
   }
   void TearDown() override
   {
     cart.close();
     vtest::drainEvents();
-    vel::PosTaxRules::resetForTesting();
   }
 
   vel::FakeClock clock;

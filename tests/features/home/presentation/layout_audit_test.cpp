@@ -58,7 +58,6 @@ class LayoutAuditTest : public ::testing::Test {
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
     CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
-    PosTaxRules::resetForTesting();
     // Store "1", exclusive VAT of 15 %; the cashier may give discounts.
     AuditJson store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     AuditJson user = {{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store},
@@ -82,7 +81,6 @@ class LayoutAuditTest : public ::testing::Test {
     layout.reset();
     cart.close();
     vtest::drainEvents();
-    PosTaxRules::resetForTesting();
     HttpHelper::resetForTesting();
   }
   ::testing::AssertionResult answered(int requests)

@@ -1,8 +1,9 @@
 #pragma once
 // The back-end repositories the live cart, its pricing and its sheets work
 // with. The holder receives them when it is made and hands them on (the
-// coupon dialog, the customer sheet, the discount sheets); none of them is
-// looked up on the way.
+// coupon dialog, the customer sheet, the discount sheets, the invoice its
+// tax rules); none of them is looked up on the way.
+#include "core/tax/pos_tax_rules.h"
 #include "features/offers/data/coupon_repo.h"
 #include "features/offers/data/discount_approval_repo.h"
 #include "features/offers/data/offers_repo.h"
@@ -15,6 +16,7 @@ struct CartRepos {
   CouponRepo& coupons;
   DiscountApprovalRepo& approvals;
   CustomerRepo& customers;
+  PosTaxRules& taxRules;
 };
 
 // The till's own repositories for one cart's owner (the app-wide holders,
@@ -24,10 +26,12 @@ struct CartRepoSet {
   CouponRepoImpl coupons;
   DiscountApprovalRepoImpl approvals;
   CustomerRepoImpl customers;
+  // The store's tax rules every cart of this owner prices with.
+  PosTaxRules taxRules;
 
-  CartRepos repos() { return {offers, coupons, approvals, customers}; }
+  CartRepos repos() { return {offers, coupons, approvals, customers, taxRules}; }
   // The same with another offers source (a test's stand-in).
-  CartRepos reposWith(OffersRepo& otherOffers) { return {otherOffers, coupons, approvals, customers}; }
+  CartRepos reposWith(OffersRepo& otherOffers) { return {otherOffers, coupons, approvals, customers, taxRules}; }
 };
 
 }  // namespace vel

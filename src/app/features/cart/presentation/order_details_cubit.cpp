@@ -57,6 +57,7 @@ OrderDetailsCubit::OrderDetailsCubit(CartRepos repos, QObject* parent)
     : Cubit(OrderDetailsState{}, parent),
       repos_(repos),
       ports_(orderDetailsQuietPorts()),
+      invoice_(repos.taxRules),
       undoTimer_(this),
       lines_(this),
       live_(*this),
