@@ -147,7 +147,7 @@ TEST_F(TaxRulesTest, StoredListIsReadOnceAndUnreadableMeansNone)
   EXPECT_FALSE(rules().loaded());
   EXPECT_EQ(vat(std::nullopt), 10);
   EXPECT_TRUE(rules().loaded());
-  // Written behind its back: not read again in this process.
+  // Written behind its back: not read again by this object.
   CacheHelper::putString(PosTaxRules::kPrefKey, QString("{\"store_id\":\"1\",\"rules\":[]}"));
   EXPECT_EQ(vat(std::nullopt), 10);
 
