@@ -80,6 +80,43 @@ TEST(PlacedOrder, AnswerReader) {
   EXPECT_EQ(Data::fromJson(Json::parse(R"({"customer": "Walk-in"})")).customerName, QStringLiteral("Walk-in"));
 }
 
+// A placed line's unit: its own when it has one (even blank: then none),
+// else its product's; the written line keeps the weighed fields before the
+// product and only when set, and a payment keeps its gateway and status as
+// they came.
+TEST(PlacedOrder, LinesAndPaymentsReadAndWriteTheirOwnKeys) {
+  const struct {
+    const char* line;
+    std::optional<QString> unit;
+  } cases[] = {
+      {R"({"weight_unit": " g ", "product": {"price_unit": "kg"}})", QStringLiteral("g")},
+      {R"({"weight_unit": " ", "product": {"price_unit": "kg"}})", std::nullopt},
+      {R"({"weight_unit": null, "product": {"price_unit": " kg "}})", QStringLiteral("kg")},
+      {R"({"product": "not an object"})", std::nullopt},
+      {R"({})", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(placed::Items::fromJson(Json::parse(c.line)).weightUnit, c.unit) << c.line;
+
+  const Json line = Json::parse(R"({"product": {"id": "p1", "name": "Tea"}, "weight": "0.250", "id": 7,
+      "quantity": "2", "price": "4.50", "sub_total": 9})");
+  EXPECT_EQ(placed::Items::fromJson(line).toJson().dump(),
+            R"({"id":7,"product_id":null,"order_id":null,"quantity":2,"price":4.5,"discount":null,)"
+            R"("total_price":null,"sub_total":9,"weight":0.25,"product":{"id":"p1","name":"Tea","name_ar":null,)"
+            R"("name_en":null,"photo":null,"is_retail":null,"product_code":null,"pricing_method":null,"price":null,)"
+            R"("tax_group":null,"cost_calculation_method":null,"cost":null,"selling_unit":null,"status":null,)"
+            R"("created_at":null,"updated_at":null}})");
+  const placed::Items unweighed = placed::Items::fromJson(Json::parse(R"({"id": 1})"));
+  EXPECT_FALSE(unweighed.toJson().contains("weight"));
+  EXPECT_FALSE(unweighed.toJson().contains("product"));
+
+  const Json payment = Json::parse(R"({"id": 3, "gateway": {"id": 1}, "status": ["odd"], "amount": "12.50"})");
+  const placed::Payment p = placed::Payment::fromJson(payment);
+  EXPECT_EQ(p.id, QStringLiteral("3"));
+  EXPECT_EQ(p.toJson().dump(), R"({"id":"3","order_id":null,"store_id":null,"gateway":{"id":1},"status":["odd"],)"
+                               R"("amount":"12.50","currency":null,"payer_email":null,"payer_name":null,)"
+                               R"("created_at":null,"updated_at":null})");
+}
+
 TEST_F(OrderPlacementTest, TheKeyIsTheClientOrderIdAndNoKeyMeansNoHeader) {
   const auto none = finish(repoImpl.createOrder(PlaceOrderRequest::of(*cart())));
   ASSERT_TRUE(none && *none);

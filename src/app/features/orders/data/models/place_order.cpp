@@ -1,5 +1,6 @@
 #include "features/orders/data/models/place_order.h"
 
+#include "core/models/field_table.h"
 #include "core/models/model_fields.h"
 #include "features/sale/cart_draft.h"
 #include "features/orders/data/models/orders_record.h"
@@ -10,73 +11,70 @@ using Json = nlohmann::ordered_json;
 
 namespace placed {
 
+namespace {
+
+// Written in this order; the product comes last, after the weighed sale's
+// two fields, which only a weighed line carries.
+const auto& placedItemFields()
+{
+  namespace f = modeljson::field;
+  static constexpr modeljson::Field<Items> table[] = {
+      f::integer("id", &Items::id),
+      f::text("product_id", &Items::productId),
+      f::text("order_id", &Items::orderId),
+      f::integer("quantity", &Items::quantity),
+      f::decimal("price", &Items::price),
+      f::decimal("discount", &Items::discount),
+      f::decimal("total_price", &Items::totalPrice),
+      f::decimal("sub_total", &Items::subTotal),
+      f::decimal("weight", &Items::weight).ifSet(),
+      f::trimmedText("weight_unit", &Items::weightUnit).ifSet(),
+      f::nested<&Items::product, Products::placedLineForm>("product").ifSet(),
+  };
+  return table;
+}
+
+const auto& placedPaymentFields()
+{
+  namespace f = modeljson::field;
+  static constexpr modeljson::Field<Payment> table[] = {
+      f::text("id", &Payment::id),
+      f::text("order_id", &Payment::orderId),
+      f::text("store_id", &Payment::storeId),
+      f::raw("gateway", &Payment::gateway),
+      f::raw("status", &Payment::status),
+      f::text("amount", &Payment::amount),
+      f::text("currency", &Payment::currency),
+      f::text("payer_email", &Payment::payerEmail),
+      f::text("payer_name", &Payment::payerName),
+      f::text("created_at", &Payment::createdAt),
+      f::text("updated_at", &Payment::updatedAt),
+  };
+  return table;
+}
+
+}  // namespace
+
 Items Items::fromJson(const Json& j) {
   Items it;
-  it.id = modeljson::integer(j, "id");
-  it.productId = modeljson::text(j, "product_id");
-  it.orderId = modeljson::text(j, "order_id");
-  it.quantity = modeljson::integer(j, "quantity");
-  it.price = modeljson::decimal(j, "price");
-  it.discount = modeljson::decimal(j, "discount");
-  it.totalPrice = modeljson::decimal(j, "total_price");
-  it.subTotal = modeljson::decimal(j, "sub_total");
-  const Json* product = modeljson::nestedObject(j, "product", "placed order line");
-  if (product) it.product = Products::fromJson(*product, Products::placedLineForm);
-  it.weight = modeljson::decimal(j, "weight");
-  const Json& unit = jsonField(j, "weight_unit");
-  const auto raw = !unit.is_null() ? coerceString(unit)
-                                   : (product ? coerceString(jsonField(*product, "price_unit")) : std::nullopt);
-  if (raw && !raw->trimmed().isEmpty()) it.weightUnit = raw->trimmed();
+  modeljson::readFields(j, it, placedItemFields(), modeljson::kOneForm, "placed order line");
+  // A line without its own unit is weighed in its product's price unit.
+  if (jsonField(j, "weight_unit").is_null()) {
+    const Json& product = jsonField(j, "product");
+    if (product.is_object()) it.weightUnit = modeljson::trimmedText(product, "price_unit");
+  }
   return it;
 }
 
-Json Items::toJson() const {
-  Json j = Json::object();
-  j["id"] = modeljson::write(id);
-  j["product_id"] = modeljson::write(productId);
-  j["order_id"] = modeljson::write(orderId);
-  j["quantity"] = modeljson::write(quantity);
-  j["price"] = modeljson::write(price);
-  j["discount"] = modeljson::write(discount);
-  j["total_price"] = modeljson::write(totalPrice);
-  j["sub_total"] = modeljson::write(subTotal);
-  if (weight) j["weight"] = modeljson::write(weight);
-  if (weightUnit) j["weight_unit"] = modeljson::write(weightUnit);
-  if (product) j["product"] = product->toJson(Products::placedLineForm);
-  return j;
-}
+Json Items::toJson() const { return modeljson::writeFields(*this, placedItemFields(), modeljson::kOneForm); }
 
 Payment Payment::fromJson(const Json& j) {
   Payment p;
-  p.id = modeljson::text(j, "id");
-  p.orderId = modeljson::text(j, "order_id");
-  p.storeId = modeljson::text(j, "store_id");
-  p.gateway = jsonField(j, "gateway");
-  p.status = jsonField(j, "status");
-  p.amount = modeljson::text(j, "amount");
-  p.currency = modeljson::text(j, "currency");
-  p.payerEmail = modeljson::text(j, "payer_email");
-  p.payerName = modeljson::text(j, "payer_name");
-  p.createdAt = modeljson::text(j, "created_at");
-  p.updatedAt = modeljson::text(j, "updated_at");
+  modeljson::readFields(j, p, placedPaymentFields(), modeljson::kOneForm, "placed payment");
   return p;
 }
 
-Json Payment::toJson() const {
-  Json j = Json::object();
-  j["id"] = modeljson::write(id);
-  j["order_id"] = modeljson::write(orderId);
-  j["store_id"] = modeljson::write(storeId);
-  j["gateway"] = gateway;
-  j["status"] = status;
-  j["amount"] = modeljson::write(amount);
-  j["currency"] = modeljson::write(currency);
-  j["payer_email"] = modeljson::write(payerEmail);
-  j["payer_name"] = modeljson::write(payerName);
-  j["created_at"] = modeljson::write(createdAt);
-  j["updated_at"] = modeljson::write(updatedAt);
-  return j;
-}
+Json Payment::toJson() const { return modeljson::writeFields(*this, placedPaymentFields(), modeljson::kOneForm); }
 
 }  // namespace placed
 
