@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -69,8 +70,11 @@ class MoneyTest : public ::testing::Test {
   {
     vel::CacheHelper::putString(vel::PosTaxRules::kPrefKey,
                                 QString::fromStdString(nlohmann::ordered_json{{"store_id", storeId}, {"rules", rules}}.dump()));
-    taxRules_.resetForTesting();
+    freshTaxRules();
   }
+  // A new rules object in the old one's place (the invoice keeps asking the
+  // same one), which reads the preference again on its first question.
+  void freshTaxRules() { taxRules_.emplace(); }
 
   static nlohmann::ordered_json rule(const std::string& type, const nlohmann::ordered_json& rate,
                                      const nlohmann::ordered_json& branch, const nlohmann::ordered_json& from,
@@ -82,10 +86,10 @@ class MoneyTest : public ::testing::Test {
 
   // Each test prices with tax rules and an invoice of its own, as each cart
   // owner has.
-  vel::PosTaxRules& taxRules() { return taxRules_; }
+  vel::PosTaxRules& taxRules() { return *taxRules_; }
   vel::INVOICEController& invoice() { return invoice_; }
-  vel::PosTaxRules taxRules_;
-  vel::INVOICEController invoice_{taxRules_};
+  std::optional<vel::PosTaxRules> taxRules_{std::in_place};
+  vel::INVOICEController invoice_{*taxRules_};
 
   std::unique_ptr<vel::FakeClock> clock_;
 };

@@ -153,7 +153,7 @@ TEST_F(TaxRulesTest, StoredListIsReadOnceAndUnreadableMeansNone)
 
   for (const char* text : {"not json", "[1,2]", "{\"store_id\":\"1\",\"rules\":{}}"}) {
     CacheHelper::putString(PosTaxRules::kPrefKey, QString(text));
-    rules().resetForTesting();
+    freshTaxRules();
     EXPECT_EQ(vat(std::nullopt), 99) << text;
     EXPECT_EQ(extras(std::nullopt), "") << text;
   }

@@ -82,13 +82,6 @@ bool PosTaxRule::activeOn(const QString& date) const
   return !effectiveTo || *effectiveTo >= date;
 }
 
-void PosTaxRules::resetForTesting()
-{
-  storeId_.reset();
-  rules_.reset();
-  loaded_ = false;
-}
-
 QString PosTaxRules::today()
 {
   const QDate d = Clock::now().toLocalTime().date();

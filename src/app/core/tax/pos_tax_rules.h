@@ -80,9 +80,6 @@ class PosTaxRules {
   // Today's local date as "2025-03-07".
   static QString today();
 
-  // Forgets everything held, so the next question reads the preference again.
-  void resetForTesting();
-
  private:
   void load();
   const QList<PosTaxRule>* rulesFor(const std::optional<QString>& storeId);
