@@ -72,6 +72,10 @@ TEST_F(HttpClientTest, BrokenAnswersBecomeTheirFailureNeverASuccess)
 {
   auto truncated = vtest::FakeResponse::json(200, Json{{"items", Json::array({1, 2, 3, 4, 5, 6, 7, 8})}});
   truncated.closeAfterBytes = 10;
+  // The head says how long the body is and none of it comes: Qt may finish
+  // such an answer as if it were whole.
+  auto bodiless = vtest::FakeResponse::json(201, Json{{"product", {{"id", 9}}}});
+  bodiless.closeAfterBytes = 0;
   auto truncatedError = vtest::FakeResponse::json(503, Json{{"message", std::string(400, 'x')}});
   truncatedError.closeAfterBytes = 20;
   vtest::FakeResponse dropped;
@@ -88,6 +92,7 @@ TEST_F(HttpClientTest, BrokenAnswersBecomeTheirFailureNeverASuccess)
       {"JSON cut short but complete on the wire", vtest::FakeResponse::raw(200, "{\"a\": [1, 2", "application/json"),
        unexpected, FailureKind::unknown},
       {"connection reset mid-body", truncated, offline, FailureKind::connectivity},
+      {"connection closed after a success head", bodiless, offline, FailureKind::connectivity},
       {"connection reset mid error body: the status stands, the cut body goes", truncatedError,
        QStringLiteral("Service Unavailable: Please try again later."), FailureKind::serverUnavailable},
       {"connection dropped without answer", dropped, offline, FailureKind::connectivity},

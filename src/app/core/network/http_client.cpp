@@ -237,6 +237,18 @@ nlohmann::ordered_json lenientBody(const QByteArray& bytes)
   return parsed;
 }
 
+// Qt can finish an answer whose connection closed before its declared length
+// arrived as if it were whole (which of the two it reports is a race), so a
+// body shorter than its Content-Length is checked here. Qt drops that header
+// itself when it unpacks a compressed body, whose length it would not match.
+bool answerCutShort(const QNetworkReply& reply, qsizetype bodyBytes)
+{
+  if (reply.operation() == QNetworkAccessManager::HeadOperation || !reply.hasRawHeader("Content-Length")) return false;
+  bool ok = false;
+  const qint64 declared = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+  return ok && bodyBytes < declared;
+}
+
 HttpHeaders replyHeaders(const QNetworkReply& reply)
 {
   HttpHeaders headers;
@@ -486,7 +498,10 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
   }
   reply->deleteLater();
 
-  const auto qtError = reply->error();
+  const QByteArray body = reply->readAll();
+  const auto qtError = reply->error() == QNetworkReply::NoError && answerCutShort(*reply, body.size())
+                           ? QNetworkReply::RemoteHostClosedError
+                           : reply->error();
   const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
 
@@ -517,7 +532,6 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
   HttpResponse response;
   response.status = status;
   response.headers = replyHeaders(*reply);
-  const QByteArray body = reply->readAll();
 
   if (!success) {
     response.data = brokenMidAnswer ? nlohmann::ordered_json() : lenientBody(body);
