@@ -22,7 +22,6 @@
 #include "app_root/composition_root.h"
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
-#include "di/service_locator.h"
 #include "fake_backend.h"
 #include "bench_main.h"
 
@@ -62,7 +61,6 @@ double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, 
 
 void resetApp() {
   QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-  vel::ServiceLocator::instance().resetForTesting();
   vel::AppRouter::resetForTesting();
   vel::AppRoot::instance().resetForTesting();
   vel::setStartupStepsForTesting({});

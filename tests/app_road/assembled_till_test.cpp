@@ -111,7 +111,7 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   const auto seams = root->seams();
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
-  EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+  EXPECT_EQ(root->providers().locator().registrationOrder().size(), 22);
 }
 
 // The orders' data source the till locates notes each status change's
@@ -119,11 +119,12 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
 // order calls share.
 TEST_F(AssembledTill, OrderStatusChangesNoteIntoTheTillsOnePaymentMemory)
 {
-  const auto located = std::dynamic_pointer_cast<vel::OrderRemoteDataSourceImpl>(vel::locate<vel::OrderRemoteDataSource>());
+  vel::ServiceLocator& locator = root->providers().locator();
+  const auto located = std::dynamic_pointer_cast<vel::OrderRemoteDataSourceImpl>(locator.get<vel::OrderRemoteDataSource>());
   ASSERT_TRUE(located);
   ASSERT_TRUE(root->providers().paymentOutcome());
   EXPECT_EQ(located->paymentOutcome(), root->providers().paymentOutcome());
-  EXPECT_EQ(vel::locate<vel::OrderRemoteDataSource>(), located) << "one data source for the till";
+  EXPECT_EQ(locator.get<vel::OrderRemoteDataSource>(), located) << "one data source for the till";
 }
 
 // The cart panel's "more" menu parks the open cart in the running till: the

@@ -22,7 +22,6 @@
 #include "app_root/app_startup.h"
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
-#include "di/service_locator.h"
 #include "fake_backend.h"
 #include "test_support.h"
 #include "till_road_fixture.h"

@@ -23,7 +23,6 @@
 #include "core/routes/app_router.h"
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
-#include "di/service_locator.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
@@ -76,7 +75,6 @@ class TillRoad : public ::testing::Test {
   {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    vel::ServiceLocator::instance().resetForTesting();
     vel::AppRouter::resetForTesting();
     vel::AppRoot::instance().resetForTesting();
     root = std::make_unique<vel::CompositionRoot>();

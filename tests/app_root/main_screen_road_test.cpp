@@ -25,7 +25,6 @@
 #include "core/routes/app_router.h"
 #include "core/startup/root_view.h"
 #include "core/widgets/notices/app_notice.h"
-#include "di/service_locator.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/adaptive_navigation.h"
@@ -67,7 +66,6 @@ class MainScreenRoad : public vtest::TillRoad {
   {
     view.reset();
     root.reset();
-    ServiceLocator::instance().resetForTesting();
     AppRouter::resetForTesting();
     AppRoot::instance().resetForTesting();
     CubitBase::setObserver(nullptr);

@@ -24,7 +24,6 @@
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/state/cubit.h"
-#include "di/service_locator.h"
 #include "qml_view_host.h"
 #include "test_support.h"
 
@@ -47,7 +46,6 @@ class RootViewTest : public ::testing::Test {
   void SetUp() override {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    ServiceLocator::instance().resetForTesting();
     AppRouter::resetForTesting();
     AppRoot::instance().resetForTesting();
     setStartupStepsForTesting({});

@@ -31,14 +31,11 @@ namespace {
 
 class LocatorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
-    ServiceLocator::instance().resetForTesting();
-  }
-  void TearDown() override { ServiceLocator::instance().resetForTesting(); }
-  ServiceLocator& l = ServiceLocator::instance();
-  // The holders whose repositories the registrations hand out, as a root's.
-  std::shared_ptr<AppProviders> providers = std::make_shared<AppProviders>();
+  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  // The holders whose repositories the registrations hand out, as a root's,
+  // and their locator.
+  std::unique_ptr<AppProviders> providers = std::make_unique<AppProviders>();
+  ServiceLocator& l = providers->locator();
 };
 
 struct Probe {
@@ -53,10 +50,10 @@ struct TwoLookups {
   std::function<std::pair<const void*, const void*>()> lookUpTwice;
 };
 template <class T>
-TwoLookups twice(const char* name) {
-  return {name, [] {
-            auto a = locate<T>();
-            auto b = locate<T>();
+TwoLookups twice(ServiceLocator& l, const char* name) {
+  return {name, [&l] {
+            auto a = l.get<T>();
+            auto b = l.get<T>();
             return std::pair<const void*, const void*>(a.get(), b.get());
           }};
 }
@@ -64,7 +61,7 @@ TwoLookups twice(const char* name) {
 }  // namespace
 
 TEST_F(LocatorTest, SetupMakesTheTwentyTwoRegistrationsInOrder) {
-  setup(providers);
+  setup(*providers);
   const QStringList expected = {
       "LoginRepo", "AuthRepo", "CouponRepo", "OrderModelRepo", "CustomerRepo", "InventoryRepo",
       "MyStoreRepo", "NotificationsRepo", "ShiftRepo", "TablesRepo", "PerformanceRepo", "OrderTypesV2Repo",
@@ -79,31 +76,31 @@ TEST_F(LocatorTest, SetupMakesTheTwentyTwoRegistrationsInOrder) {
   // Nothing is built by registering.
   EXPECT_FALSE(l.isBuilt<OrdersRepository>());
   // A second setup changes nothing and does not throw.
-  EXPECT_NO_THROW(setup(providers));
+  EXPECT_NO_THROW(setup(*providers));
   EXPECT_EQ(l.registrationOrder().size(), 22);
 }
 
 TEST_F(LocatorTest, LazyEntriesAreBuiltOnFirstLookupWithTheirDependenciesAndKept) {
-  setup(providers);
-  auto getOrders = locate<GetOrdersUseCase>();
+  setup(*providers);
+  auto getOrders = l.get<GetOrdersUseCase>();
   EXPECT_TRUE(l.isBuilt<OrdersRepository>());
   EXPECT_TRUE(l.isBuilt<OrderRemoteDataSource>());
   EXPECT_FALSE(l.isBuilt<UpdateOrderStatusUseCase>());
 
-  auto repoA = locate<OrdersRepository>();
-  auto repoB = locate<OrdersRepository>();
+  auto repoA = l.get<OrdersRepository>();
+  auto repoB = l.get<OrdersRepository>();
   EXPECT_EQ(repoA.get(), repoB.get());
   EXPECT_EQ(getOrders->repository().get(), repoA.get());
 
-  auto update = locate<UpdateOrderStatusUseCase>();
+  auto update = l.get<UpdateOrderStatusUseCase>();
   EXPECT_EQ(update->repository().get(), repoA.get());
-  EXPECT_EQ(locate<GetOrdersUseCase>().get(), getOrders.get());
+  EXPECT_EQ(l.get<GetOrdersUseCase>().get(), getOrders.get());
 }
 
 TEST_F(LocatorTest, FactoryGivesANewHolderInItsInitialStateEachTime) {
-  setup(providers);
-  auto a = locate<TableOrderCubit>();
-  auto b = locate<TableOrderCubit>();
+  setup(*providers);
+  auto a = l.get<TableOrderCubit>();
+  auto b = l.get<TableOrderCubit>();
   ASSERT_TRUE(a && b);
   EXPECT_NE(a.get(), b.get());
   EXPECT_EQ(a->state(), TableOrderState{});
@@ -118,18 +115,18 @@ TEST_F(LocatorTest, FactoryGivesANewHolderInItsInitialStateEachTime) {
 }
 
 TEST_F(LocatorTest, EveryRegistrationResolvesLazyOnesToOneInstanceTheFactoryToFreshOnes) {
-  setup(providers);
+  setup(*providers);
   const TwoLookups all[] = {
-      twice<LoginRepo>("LoginRepo"), twice<AuthRepo>("AuthRepo"), twice<CouponRepo>("CouponRepo"),
-      twice<OrderModelRepo>("OrderModelRepo"), twice<CustomerRepo>("CustomerRepo"),
-      twice<InventoryRepo>("InventoryRepo"), twice<MyStoreRepo>("MyStoreRepo"),
-      twice<NotificationsRepo>("NotificationsRepo"), twice<ShiftRepo>("ShiftRepo"), twice<TablesRepo>("TablesRepo"),
-      twice<PerformanceRepo>("PerformanceRepo"), twice<OrderTypesV2Repo>("OrderTypesV2Repo"),
-      twice<OrderRemoteDataSource>("OrderRemoteDataSource"), twice<OrdersRepository>("OrdersRepository"),
-      twice<GetOrdersUseCase>("GetOrdersUseCase"), twice<UpdateOrderStatusUseCase>("UpdateOrderStatusUseCase"),
-      twice<TableOrderRepository>("TableOrderRepository"), twice<TableOrderCubit>("TableOrderCubit"),
-      twice<DeliveryRemoteDataSource>("DeliveryRemoteDataSource"), twice<DeliveryRepository>("DeliveryRepository"),
-      twice<FleetRemoteDataSource>("FleetRemoteDataSource"), twice<FleetRepository>("FleetRepository")};
+      twice<LoginRepo>(l, "LoginRepo"), twice<AuthRepo>(l, "AuthRepo"), twice<CouponRepo>(l, "CouponRepo"),
+      twice<OrderModelRepo>(l, "OrderModelRepo"), twice<CustomerRepo>(l, "CustomerRepo"),
+      twice<InventoryRepo>(l, "InventoryRepo"), twice<MyStoreRepo>(l, "MyStoreRepo"),
+      twice<NotificationsRepo>(l, "NotificationsRepo"), twice<ShiftRepo>(l, "ShiftRepo"), twice<TablesRepo>(l, "TablesRepo"),
+      twice<PerformanceRepo>(l, "PerformanceRepo"), twice<OrderTypesV2Repo>(l, "OrderTypesV2Repo"),
+      twice<OrderRemoteDataSource>(l, "OrderRemoteDataSource"), twice<OrdersRepository>(l, "OrdersRepository"),
+      twice<GetOrdersUseCase>(l, "GetOrdersUseCase"), twice<UpdateOrderStatusUseCase>(l, "UpdateOrderStatusUseCase"),
+      twice<TableOrderRepository>(l, "TableOrderRepository"), twice<TableOrderCubit>(l, "TableOrderCubit"),
+      twice<DeliveryRemoteDataSource>(l, "DeliveryRemoteDataSource"), twice<DeliveryRepository>(l, "DeliveryRepository"),
+      twice<FleetRemoteDataSource>(l, "FleetRemoteDataSource"), twice<FleetRepository>(l, "FleetRepository")};
   // The table names every registration, under the type it is looked up by.
   QStringList names;
   for (const TwoLookups& c : all) names << c.name;
@@ -155,73 +152,74 @@ TEST_F(LocatorTest, LazyEntriesBuildOnceOnFirstLookupFactoriesAtEveryLookup) {
   });
   // A lazy entry may look up another one while it is built.
   l.registerLazySingleton<ThirdProbe>("ThirdProbe", [&] {
-    locate<Probe>();
+    l.get<Probe>();
     return std::make_shared<ThirdProbe>();
   });
   EXPECT_EQ(lazyBuilds, 0);
   EXPECT_EQ(factoryBuilds, 0);
   EXPECT_EQ(l.registrationOrder(), (QStringList{"Probe", "OtherProbe", "ThirdProbe"}));
 
-  const auto first = locate<Probe>();
-  EXPECT_EQ(locate<Probe>(), first);
+  const auto first = l.get<Probe>();
+  EXPECT_EQ(l.get<Probe>(), first);
   EXPECT_TRUE(l.isBuilt<Probe>());
   EXPECT_EQ(lazyBuilds, 1);
 
-  const auto a = locate<OtherProbe>();
-  const auto b = locate<OtherProbe>();
+  const auto a = l.get<OtherProbe>();
+  const auto b = l.get<OtherProbe>();
   EXPECT_NE(a, b);
   EXPECT_EQ(factoryBuilds, 2);
   EXPECT_FALSE(l.isBuilt<OtherProbe>());  // a factory keeps nothing
   // The caller alone owns what a factory made.
   EXPECT_EQ(a.use_count(), 1);
 
-  locate<ThirdProbe>();
+  l.get<ThirdProbe>();
   EXPECT_EQ(lazyBuilds, 1);
-  EXPECT_EQ(locate<Probe>(), first);
+  EXPECT_EQ(l.get<Probe>(), first);
 }
 
-TEST_F(LocatorTest, TheHoldersRepositoriesAreSharedNotOwned) {
-  setup(providers);
+TEST_F(LocatorTest, TheHoldersRepositoriesAreHandedOutNotOwned) {
+  setup(*providers);
   CouponRepo* own = &providers->cartRepos().coupons;
-  EXPECT_EQ(locate<CouponRepo>().get(), own);
-  // Dropping every locator pointer never deletes the holders' repository:
-  // a new setup hands out the very same one.
-  l.resetForTesting();
-  setup(providers);
-  EXPECT_EQ(&providers->cartRepos().coupons, own);
-  EXPECT_EQ(locate<CouponRepo>().get(), own);
+  const std::weak_ptr<CouponRepo> located = l.get<CouponRepo>();
+  EXPECT_EQ(located.lock().get(), own);
+  EXPECT_EQ(&providers->orderModelRepo(), l.get<OrderModelRepo>().get());
+  EXPECT_EQ(&providers->cartRepos().customers, l.get<CustomerRepo>().get());
+  // The locator goes with the holders; what it kept of their repositories
+  // deletes nothing of theirs (a second delete would crash here).
+  providers.reset();
+  EXPECT_TRUE(located.expired());
 }
 
 TEST_F(LocatorTest, ASecondSetupKeepsWhatWasBuilt) {
-  setup(providers);
-  const auto repo = locate<OrdersRepository>();
-  setup(providers);
-  EXPECT_EQ(locate<OrdersRepository>(), repo);
+  setup(*providers);
+  const auto repo = l.get<OrdersRepository>();
+  setup(*providers);
+  EXPECT_EQ(l.get<OrdersRepository>(), repo);
 }
 
 TEST_F(LocatorTest, DeliveryRepositoryReadsTheStoreIdPreference) {
-  setup(providers);
-  auto repo = std::dynamic_pointer_cast<DeliveryRepositoryImpl>(locate<DeliveryRepository>());
+  setup(*providers);
+  auto repo = std::dynamic_pointer_cast<DeliveryRepositoryImpl>(l.get<DeliveryRepository>());
   ASSERT_TRUE(repo);
   EXPECT_FALSE(repo->storeId().has_value());
   CacheHelper::putString("storeId", "17");
   EXPECT_EQ(repo->storeId(), QString("17"));
-  EXPECT_EQ(repo->remote().get(), locate<DeliveryRemoteDataSource>().get());
+  EXPECT_EQ(repo->remote().get(), l.get<DeliveryRemoteDataSource>().get());
 }
 
 TEST_F(LocatorTest, UnknownTypesAndFailingConstructionsReachTheCaller) {
-  EXPECT_THROW(locate<Probe>(), LocatorError);
+  EXPECT_THROW(l.get<Probe>(), LocatorError);
 
   int attempts = 0;
   l.registerLazySingleton<Probe>("Probe", [&]() -> std::shared_ptr<Probe> {
     if (++attempts == 1) throw std::runtime_error("no disk");
     return std::make_shared<Probe>();
   });
-  EXPECT_THROW(locate<Probe>(), std::runtime_error);
+  EXPECT_THROW(l.get<Probe>(), std::runtime_error);
   EXPECT_FALSE(l.isBuilt<Probe>());
-  auto made = locate<Probe>();
+  auto made = l.get<Probe>();
   EXPECT_TRUE(made);
-  EXPECT_EQ(locate<Probe>().get(), made.get());
+  EXPECT_EQ(l.get<Probe>().get(), made.get());
   EXPECT_EQ(attempts, 2);
 
   EXPECT_THROW(l.registerFactory<Probe>("Probe", [] { return std::make_shared<Probe>(); }), LocatorError);

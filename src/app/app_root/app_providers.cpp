@@ -5,7 +5,6 @@
 
 #include "app_root/locator_setup.h"
 #include "core/updates/app_update_service.h"
-#include "di/service_locator.h"
 #include "features/receipts/receipt_layout_model.h"
 #include "features/notifications/data/notifications_repo.h"
 #include "features/orders/domain/order_use_cases.h"
@@ -87,15 +86,15 @@ PaymentCubit* AppProviders::paymentCubit() {
   return keep<PaymentCubit>(payment_, "PaymentCubit", [] { return std::make_unique<PaymentCubit>(); });
 }
 OrdersListCubit* AppProviders::ordersListCubit() {
-  return keep<OrdersListCubit>(ordersList_, "OrdersListCubit", [] {
-    auto c = std::make_unique<OrdersListCubit>(locate<GetOrdersUseCase>());
+  return keep<OrdersListCubit>(ordersList_, "OrdersListCubit", [this] {
+    auto c = std::make_unique<OrdersListCubit>(locator_.get<GetOrdersUseCase>());
     c->attachScrollListener();
     return c;
   });
 }
 OrderActionCubit* AppProviders::orderActionCubit() {
   return keep<OrderActionCubit>(orderAction_, "OrderActionCubit",
-                                [] { return std::make_unique<OrderActionCubit>(locate<UpdateOrderStatusUseCase>()); });
+                                [this] { return std::make_unique<OrderActionCubit>(locator_.get<UpdateOrderStatusUseCase>()); });
 }
 OrderDetailsCubit* AppProviders::orderDetailsCubit() {
   return keep<OrderDetailsCubit>(orderDetails_, "OrderDetailsCubit",
@@ -103,7 +102,7 @@ OrderDetailsCubit* AppProviders::orderDetailsCubit() {
 }
 TableOrderCubit* AppProviders::tableOrderCubit() {
   if (!tableOrder_) {
-    tableOrder_ = buildTableOrderCubit();
+    tableOrder_ = buildTableOrderCubit(locator_);
     QQmlEngine::setObjectOwnership(tableOrder_.get(), QQmlEngine::CppOwnership);
     created_.append(QStringLiteral("TableOrderCubit"));
   }

@@ -21,6 +21,7 @@
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
 #include "core/updates/shorebird_update_service.h"
+#include "di/service_locator.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
@@ -249,8 +250,13 @@ class AppProviders : public QObject, public CartViewSources {
   SaleTabVisibility* saleTab() const { return saleTab_; }
   MainScreenParts* mainScreenParts() const { return mainScreenParts_; }
 
+  // The till's service locator, which the start-up fills (setup()) and
+  // whose order use cases and table order repository the holders are made
+  // with.
+  ServiceLocator& locator() { return locator_; }
+
   // The back-end repositories the holders are made with, one set for the
-  // process; the locator registers these same objects.
+  // till; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
   OrderModelRepoImpl& orderModelRepo() { return orderModel_; }
   // The payment status each order status change reported, one memory for
@@ -270,6 +276,7 @@ class AppProviders : public QObject, public CartViewSources {
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
 
   // Before the holders: they are made with them.
+  ServiceLocator locator_;
   CartRepoSet cartRepos_;
   OrderModelRepoImpl orderModel_;
   std::shared_ptr<OrderPaymentOutcome> paymentOutcome_ = std::make_shared<OrderPaymentOutcome>();

@@ -28,7 +28,6 @@
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/updates/shorebird_update_service.h"
 #include "app_root/locator_setup.h"
-#include "di/service_locator.h"
 #include "features/notifications/services/fcm_service.h"
 #include "features/printing/services/print_test_hook.h"
 #include "features/sounds/pos_sound_service.h"
@@ -153,7 +152,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       now("configureAppRouter", [] { configureAppRouter(); }),
       step("pushMessaging", Mode::Background, &startPushMessaging),
       now("locatorSetup",
-          [&root] { setup(root.sharedProviders()); }),
+          [&root] { setup(root.providers()); }),
       step("soundService", Mode::Awaited, [&root] { return root.sounds().init(); }),
       step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
       step("codePushUpdater", Mode::Background, [&root] { return root.codePush().start(); }),

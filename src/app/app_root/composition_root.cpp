@@ -563,7 +563,10 @@ class TillOrderTypes final : public OrderTypeTill {
     follow();
     return providers_.settingCubit()->deliveryModuleEnabled();
   }
-  std::shared_ptr<DeliveryRepository> deliveryRepository() const override { return locate<DeliveryRepository>(); }
+  std::shared_ptr<DeliveryRepository> deliveryRepository() const override
+  {
+    return providers_.locator().get<DeliveryRepository>();
+  }
   void setOrderMode(int mode) override { layout()->setOrderMode(mode); }
   void setOrderType(const QString& type) override { layout()->setOrderType(type); }
   void emptyCart() override { cart()->deleteAllOrder(); }
@@ -685,7 +688,7 @@ class TillQuickMuteGate final : public QuickMuteGate {
 }  // namespace
 
 CompositionRoot::CompositionRoot()
-    : providers_(std::make_shared<AppProviders>()),
+    : providers_(std::make_unique<AppProviders>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),

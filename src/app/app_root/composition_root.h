@@ -146,9 +146,6 @@ class CompositionRoot {
   // The root's app-wide state holders and the objects it registers for
   // QML, made first and gone last.
   AppProviders& providers() { return *providers_; }
-  // The same, for the locator's registrations (setup()), which may outlive
-  // the root and keep handing out its repositories.
-  const std::shared_ptr<AppProviders>& sharedProviders() const { return providers_; }
   // The root answers the QML singletons of `engine` (the window's, or a
   // test's view): before the engine loads its first view.
   void serve(QQmlEngine& engine);
@@ -369,9 +366,8 @@ class CompositionRoot {
   RetailReceiptFlow& retailReceipts() { return *retailReceipts_; }
 
  private:
-  // Before every other member: the services below are made over it. Shared
-  // with the locator, whose registrations hand out its repositories.
-  std::shared_ptr<AppProviders> providers_;
+  // Before every other member: the services below are made over it.
+  std::unique_ptr<AppProviders> providers_;
   void installPayScreen();
   std::unique_ptr<InstapayRepo> instapay_;
   std::unique_ptr<PaySaleCompletion> paySale_;

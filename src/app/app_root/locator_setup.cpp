@@ -38,24 +38,25 @@ std::optional<QString> storedStoreId() {
 }
 }  // namespace
 
-std::shared_ptr<TableOrderCubit> buildTableOrderCubit() {
-  return std::make_shared<TableOrderCubit>(locate<TableOrderRepository>());
+std::shared_ptr<TableOrderCubit> buildTableOrderCubit(ServiceLocator& locator) {
+  return std::make_shared<TableOrderCubit>(locator.get<TableOrderRepository>());
 }
 
-void setup(const std::shared_ptr<AppProviders>& holders) {
-  auto& l = ServiceLocator::instance();
+void setup(AppProviders& holders) {
+  ServiceLocator& l = holders.locator();
   if (l.isRegistered<LoginRepo>()) return;
+  AppProviders* h = &holders;
 
   l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return std::make_shared<LoginRepoImpl>(); });
   l.registerLazySingleton<AuthRepo>("AuthRepo", [] { return std::make_shared<AuthRepo>(); });
-  // The repositories the app-wide holders are made with, not copies; each
-  // keeps the holders' providers alive as long as the locator hands it out.
+  // The repositories the app-wide holders are made with, not copies. The
+  // locator is the holders' own, so it never outlives what it hands out.
   l.registerLazySingleton<CouponRepo>("CouponRepo",
-                                      [holders] { return Ptr<CouponRepo>(holders, &holders->cartRepos().coupons); });
+                                      [h] { return ServiceLocator::unowned<CouponRepo>(h->cartRepos().coupons); });
   l.registerLazySingleton<OrderModelRepo>("OrderModelRepo",
-                                          [holders] { return Ptr<OrderModelRepo>(holders, &holders->orderModelRepo()); });
+                                          [h] { return ServiceLocator::unowned<OrderModelRepo>(h->orderModelRepo()); });
   l.registerLazySingleton<CustomerRepo>("CustomerRepo",
-                                        [holders] { return Ptr<CustomerRepo>(holders, &holders->cartRepos().customers); });
+                                        [h] { return ServiceLocator::unowned<CustomerRepo>(h->cartRepos().customers); });
   l.registerLazySingleton<InventoryRepo>("InventoryRepo", [] { return std::make_shared<InventoryRepoImpl>(); });
   l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return std::make_shared<MyStoreRepoImpl>(); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
@@ -63,32 +64,32 @@ void setup(const std::shared_ptr<AppProviders>& holders) {
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
   l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [] { return std::make_shared<PerformanceRepo>(); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });
-  l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [holders]() -> Ptr<OrderRemoteDataSource> {
-    return std::make_shared<OrderRemoteDataSourceImpl>(sharedHttpClient(), holders->paymentOutcome());
+  l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [h]() -> Ptr<OrderRemoteDataSource> {
+    return std::make_shared<OrderRemoteDataSourceImpl>(sharedHttpClient(), h->paymentOutcome());
   });
-  l.registerLazySingleton<OrdersRepository>("OrdersRepository", []() -> Ptr<OrdersRepository> {
-    return std::make_shared<OrdersRepositoryImpl>(locate<OrderRemoteDataSource>());
+  l.registerLazySingleton<OrdersRepository>("OrdersRepository", [&l]() -> Ptr<OrdersRepository> {
+    return std::make_shared<OrdersRepositoryImpl>(l.get<OrderRemoteDataSource>());
   });
   l.registerLazySingleton<GetOrdersUseCase>("GetOrdersUseCase",
-                                            [] { return std::make_shared<GetOrdersUseCase>(locate<OrdersRepository>()); });
+                                            [&l] { return std::make_shared<GetOrdersUseCase>(l.get<OrdersRepository>()); });
   l.registerLazySingleton<UpdateOrderStatusUseCase>(
-      "UpdateOrderStatusUseCase", [] { return std::make_shared<UpdateOrderStatusUseCase>(locate<OrdersRepository>()); });
+      "UpdateOrderStatusUseCase", [&l] { return std::make_shared<UpdateOrderStatusUseCase>(l.get<OrdersRepository>()); });
   // Its own tables repository, not the locator's.
   l.registerLazySingleton<TableOrderRepository>("TableOrderRepository", []() -> Ptr<TableOrderRepository> {
     return std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), sharedHttpClient());
   });
-  l.registerFactory<TableOrderCubit>("TableOrderCubit", [] { return buildTableOrderCubit(); });
+  l.registerFactory<TableOrderCubit>("TableOrderCubit", [&l] { return buildTableOrderCubit(l); });
   l.registerLazySingleton<DeliveryRemoteDataSource>("DeliveryRemoteDataSource", []() -> Ptr<DeliveryRemoteDataSource> {
     return std::make_shared<DeliveryRemoteDataSourceImpl>();
   });
-  l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", []() -> Ptr<DeliveryRepository> {
-    return std::make_shared<DeliveryRepositoryImpl>(locate<DeliveryRemoteDataSource>(), &storedStoreId);
+  l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", [&l]() -> Ptr<DeliveryRepository> {
+    return std::make_shared<DeliveryRepositoryImpl>(l.get<DeliveryRemoteDataSource>(), &storedStoreId);
   });
   l.registerLazySingleton<FleetRemoteDataSource>("FleetRemoteDataSource", []() -> Ptr<FleetRemoteDataSource> {
     return std::make_shared<FleetRemoteDataSourceImpl>();
   });
-  l.registerLazySingleton<FleetRepository>("FleetRepository", []() -> Ptr<FleetRepository> {
-    return std::make_shared<FleetRepositoryImpl>(locate<FleetRemoteDataSource>());
+  l.registerLazySingleton<FleetRepository>("FleetRepository", [&l]() -> Ptr<FleetRepository> {
+    return std::make_shared<FleetRepositoryImpl>(l.get<FleetRemoteDataSource>());
   });
 }
 

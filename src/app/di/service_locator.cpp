@@ -2,11 +2,6 @@
 
 namespace vel {
 
-ServiceLocator& ServiceLocator::instance() {
-  static ServiceLocator locator;
-  return locator;
-}
-
 void ServiceLocator::add(const std::type_info& type, const QString& name, Kind kind,
                          std::function<std::shared_ptr<void>()> build) {
   const std::type_index key(type);
@@ -36,11 +31,6 @@ ServiceLocator::Kind ServiceLocator::kindOf(const QString& name) const {
   for (const auto& [key, entry] : entries_)
     if (entry.name == name) return entry.kind;
   throw LocatorError("service locator: no registration named " + name.toStdString());
-}
-
-void ServiceLocator::resetForTesting() {
-  entries_.clear();
-  order_.clear();
 }
 
 }  // namespace vel

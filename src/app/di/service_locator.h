@@ -1,14 +1,16 @@
 #pragma once
-// The one process-wide registry through which screens and state holders get
-// repositories, data sources and use cases by their interface type.
+// The till's registry through which its state holders get repositories,
+// data sources and use cases by their interface type. The root's holders own
+// the one the running till uses and the start-up fills it; a test makes its
+// own (or its own root's).
 //
 // Two kinds of registration:
-//  - lazy single instance: built at the first lookup, then kept for the
-//    process and handed to every later lookup;
+//  - lazy single instance: built at the first lookup, then kept by the
+//    locator and handed to every later lookup;
 //  - factory: built at every lookup; each caller owns what it gets.
 // Lookups hand out shared pointers: a kept instance is shared with the
 // locator, a factory's object belongs to the caller alone. An entry may wrap
-// a class's own process-wide instance (a pointer the locator does not delete).
+// an object someone else owns (a pointer the locator does not delete).
 //
 // UI thread only.
 #include <QtCore/QString>
@@ -31,8 +33,6 @@ class LocatorError : public std::logic_error {
 class ServiceLocator {
  public:
   enum class Kind { LazySingleton, Factory };
-
-  static ServiceLocator& instance();
 
   template <class T>
   void registerLazySingleton(const QString& name, std::function<std::shared_ptr<T>()> build) {
@@ -65,14 +65,11 @@ class ServiceLocator {
   QStringList registrationOrder() const { return order_; }
   Kind kindOf(const QString& name) const;
 
-  // Wraps an object the locator must not delete (a class's own instance).
+  // Wraps an object the locator must not delete (one its owner keeps).
   template <class T>
   static std::shared_ptr<T> unowned(T& object) {
     return std::shared_ptr<T>(&object, [](T*) {});
   }
-
-  // Forgets every registration and every kept instance; tests only.
-  void resetForTesting();
 
  private:
   struct Entry {
@@ -88,11 +85,5 @@ class ServiceLocator {
   std::unordered_map<std::type_index, Entry> entries_;
   QStringList order_;
 };
-
-// Shorthand for ServiceLocator::instance().get<T>().
-template <class T>
-std::shared_ptr<T> locate() {
-  return ServiceLocator::instance().get<T>();
-}
 
 }  // namespace vel

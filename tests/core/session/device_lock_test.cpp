@@ -15,7 +15,6 @@
 #include "core/routes/app_router.h"
 #include "core/session/device_lock.h"
 #include "core/time/clock.h"
-#include "di/service_locator.h"
 #include "qml_view_host.h"
 #include "test_support.h"
 
@@ -174,10 +173,9 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   // The main screen's guard reads the till's lock, as the root gives it.
   DeviceLock lock;
   // The main screen shows the cart, whose holders come from the locator.
-  ServiceLocator::instance().resetForTesting();
-  const auto providers = std::make_shared<AppProviders>();
+  const auto providers = std::make_unique<AppProviders>();
   providers->setDeviceLock(&lock);
-  setup(providers);
+  setup(*providers);
   FakeClock clock;
   lock.setIdleMinutes(5);
   QString why;
@@ -201,7 +199,6 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   appRouter()->pop();
   ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
   AppRouter::resetForTesting();
-  ServiceLocator::instance().resetForTesting();
 }
 
 }  // namespace

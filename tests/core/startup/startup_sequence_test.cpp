@@ -167,7 +167,6 @@ class FullStartupTest : public ::testing::Test {
   void SetUp() override {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    ServiceLocator::instance().resetForTesting();
     AppRouter::resetForTesting();
     AppRoot::instance().resetForTesting();
     setStartupStepsForTesting({});
@@ -188,7 +187,7 @@ TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
   ASSERT_TRUE(appRouter());
   EXPECT_EQ(appRouter()->location(), "/splash");
-  EXPECT_EQ(ServiceLocator::instance().registrationOrder().size(), 22);
+  EXPECT_EQ(root.providers().locator().registrationOrder().size(), 22);
   ASSERT_TRUE(startupSequence());
   EXPECT_EQ(startupSequence()->trace().last(), "done mountUi");
 }

@@ -25,7 +25,6 @@
 #include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
-#include "di/service_locator.h"
 #include "fake_backend.h"
 #include "offers_routes.h"
 #include "order_routes.h"
@@ -62,10 +61,7 @@ class MenuTillTest : public ::testing::Test {
     vel::setCurrencyLabelArabicDefault(false);
     withLocator_ = how.withLocator;
     root = std::make_unique<vel::CompositionRoot>();
-    if (withLocator_) {
-      vel::ServiceLocator::instance().resetForTesting();
-      vel::setup(root->sharedProviders());
-    }
+    if (withLocator_) vel::setup(root->providers());
     root->wire();
   }
   void TearDown() override
@@ -74,7 +70,6 @@ class MenuTillTest : public ::testing::Test {
     root.reset();
     drainEvents();
     vel::HttpHelper::resetForTesting();
-    if (withLocator_) vel::ServiceLocator::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);
   }

@@ -23,7 +23,6 @@
 #include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
-#include "di/service_locator.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/menu_catalog_repo.h"
