@@ -24,6 +24,7 @@
 #include "core/state/cubit.h"
 #include "fake_backend.h"
 #include "bench_main.h"
+#include "core/ui/app_window.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, 
   QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { framed = ready(); }, Qt::QueuedConnection);
   QElapsedTimer t;
   t.start();
-  vel::AppRoot::instance().setWindow(&view);
+  vel::setAppWindow(&view);
   auto* component = new QQmlComponent(view.engine(), &view);
   component->setData(qml, QUrl());
   auto* item = qobject_cast<QQuickItem*>(component->create());
@@ -62,7 +63,7 @@ double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, 
 void resetApp() {
   QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
   vel::AppRouter::resetForTesting();
-  vel::AppRoot::instance().resetForTesting();
+  vel::setAppWindow(nullptr);
   vel::setStartupStepsForTesting({});
   vel::CubitBase::setObserver(nullptr);
 }
@@ -94,18 +95,21 @@ void BM_BareRectangleFirstFrame(benchmark::State& state) {
 void BM_AppEntryToFirstFrame(benchmark::State& state) {
   double app = 0;
   double bare = 0;
+  std::unique_ptr<vel::CompositionRoot> root;
   for (auto _ : state) {
     state.PauseTiming();
     // The baseline is measured beside every run, so both see the same load.
     bare += firstFrameMs("import QtQuick\nRectangle { color: \"#0B2265\" }", [] {}, [] { return true; });
+    root.reset();
     resetApp();
     writeStore(int(state.range(0)));
+    // A fresh program's one root, as the entry routine makes it.
+    root = std::make_unique<vel::CompositionRoot>();
     state.ResumeTiming();
-    // The program's one root, as the entry routine keeps it.
-    static auto* root = new vel::CompositionRoot();
+    vel::AppRoot& shown = root->providers().appRoot();
     const double ms = firstFrameMs(
-        "import Velmora\nRoot {}", [] { vel::main(*root, {}); },
-        [] { return vel::AppRoot::instance().phase() == vel::AppRoot::Phase::Mounted; }, root);
+        "import Velmora\nRoot {}", [&] { vel::main(*root, {}); },
+        [&shown] { return shown.phase() == vel::AppRoot::Phase::Mounted; }, root.get());
     state.SetIterationTime(ms / 1000.0);
     app += ms;
   }

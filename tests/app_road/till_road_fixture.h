@@ -29,6 +29,7 @@
 #include "features/printing/services/lan/lan_print_route.h"
 #include "fake_backend.h"
 #include "test_support.h"
+#include "core/ui/app_window.h"
 
 namespace vtest {
 
@@ -76,21 +77,21 @@ class TillRoad : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     vel::AppRouter::resetForTesting();
-    vel::AppRoot::instance().resetForTesting();
+    vel::setAppWindow(nullptr);
     root = std::make_unique<vel::CompositionRoot>();
     vel::setStartupStepsForTesting({});
     vel::I18n::instance().resetForTesting();
     installAuthRoutes(backend);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    vel::AppRoot::instance().setAnimationsDisabled(true);
+    root->providers().appRoot().setAnimationsDisabled(true);
 
     view = std::make_unique<QQuickView>();
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(1280, 900);
     view->engine()->addImportPath(QStringLiteral("qrc:/"));
     root->serve(*view->engine());
-    vel::AppRoot::instance().setWindow(view.get());
+    root->providers().appRoot().setWindow(view.get());
     auto* component = new QQmlComponent(view->engine(), view.get());
     component->setData("import Velmora\nRoot {}", QUrl());
     auto* item = qobject_cast<QQuickItem*>(component->create());
@@ -106,7 +107,7 @@ class TillRoad : public ::testing::Test {
     view.reset();
     root.reset();
     vel::setStartupStepsForTesting({});
-    vel::AppRoot::instance().resetForTesting();
+    vel::setAppWindow(nullptr);
     vel::CubitBase::setObserver(nullptr);
     qunsetenv("VELMORA_API_BASE_URL");
   }

@@ -35,6 +35,7 @@
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "store_routes.h"
 #include "test_support.h"
+#include "core/ui/app_window.h"
 
 namespace vel {
 namespace {
@@ -67,17 +68,17 @@ class MainScreenRoad : public vtest::TillRoad {
     view.reset();
     root.reset();
     AppRouter::resetForTesting();
-    AppRoot::instance().resetForTesting();
+    setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
     root = std::make_unique<CompositionRoot>();
     setStartupStepsForTesting({});
-    AppRoot::instance().setAnimationsDisabled(true);
+    root->providers().appRoot().setAnimationsDisabled(true);
     view = std::make_unique<QQuickView>();
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(1280, 900);
     view->engine()->addImportPath(QStringLiteral("qrc:/"));
     root->serve(*view->engine());
-    AppRoot::instance().setWindow(view.get());
+    root->providers().appRoot().setWindow(view.get());
     auto* component = new QQmlComponent(view->engine(), view.get());
     component->setData("import Velmora\nRoot {}", QUrl());
     auto* item = qobject_cast<QQuickItem*>(component->create());

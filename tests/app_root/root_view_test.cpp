@@ -26,6 +26,7 @@
 #include "core/state/cubit.h"
 #include "qml_view_host.h"
 #include "test_support.h"
+#include "core/ui/app_window.h"
 
 namespace vel {
 
@@ -47,14 +48,14 @@ class RootViewTest : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     AppRouter::resetForTesting();
-    AppRoot::instance().resetForTesting();
+    setAppWindow(nullptr);
     setStartupStepsForTesting({});
     I18n::instance().resetForTesting();
   }
   void TearDown() override {
     view.reset();
     setStartupStepsForTesting({});
-    AppRoot::instance().resetForTesting();
+    setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
   }
 
@@ -63,7 +64,7 @@ class RootViewTest : public ::testing::Test {
     vtest::QmlViewOptions options{.size = {1194, 834}};
     options.beforeCreate = [this](QQuickView& v) {
       root.serve(*v.engine());
-      AppRoot::instance().setWindow(&v);
+      root.providers().appRoot().setWindow(&v);
     };
     QString why;
     view = vtest::showQml("import Velmora\nRoot {}", options, &why);
@@ -117,7 +118,7 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
 TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {
   ASSERT_TRUE(CacheHelper::init().result());
   CacheHelper::putString("token", "cached-token").waitForFinished();
-  AppRoot::instance().setAnimationsDisabled(true);
+  root.providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
   EXPECT_FALSE(QQmlProperty::read(find("page.PinCodeScreen"), "lock").toBool());
@@ -130,7 +131,7 @@ TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScre
 }
 
 TEST_F(RootViewTest, AnUnknownLocationShowsASpinnerThenTheInitialLocation) {
-  AppRoot::instance().setAnimationsDisabled(true);
+  root.providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
   appRouter()->go("/no-such-page");
@@ -156,7 +157,7 @@ TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
   EXPECT_FALSE(find("page.SplashScreen"));
 
   broken = false;
-  AppRoot::instance().retryStartup();
+  root.providers().appRoot().retryStartup();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
   EXPECT_FALSE(find("startup.failure"));
 }

@@ -33,6 +33,6 @@ Rectangle {
     }
     Component {
         id: failureComponent
-        StartupFailurePage {}
+        StartupFailurePage { appRoot: AppRoot }
     }
 }

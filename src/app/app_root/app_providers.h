@@ -18,6 +18,7 @@
 #include "core/network/net_status.h"
 #include "core/session/device_lock.h"
 #include "core/session/training_mode.h"
+#include "core/startup/root_view.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
 #include "core/updates/shorebird_update_service.h"
@@ -250,6 +251,10 @@ class AppProviders : public QObject, public CartViewSources {
   SaleTabVisibility* saleTab() const { return saleTab_; }
   MainScreenParts* mainScreenParts() const { return mainScreenParts_; }
 
+  // The root of the UI (QML: AppRoot): the start-up's phase, the window and
+  // what the root view's creation starts.
+  AppRoot& appRoot() { return appRoot_; }
+
   // The till's service locator, which the start-up fills (setup()) and
   // whose order use cases and table order repository the holders are made
   // with.
@@ -275,6 +280,7 @@ class AppProviders : public QObject, public CartViewSources {
   template <class T>
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
 
+  AppRoot appRoot_;
   // Before the holders: they are made with them.
   ServiceLocator locator_;
   CartRepoSet cartRepos_;

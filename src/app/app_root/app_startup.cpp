@@ -121,7 +121,8 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       // Desktop windows cannot be locked to an orientation; the till's
       // layouts are landscape first.
       now("preferLandscape", [] {}),
-      now("scheduleShaderWarmUp", [] { PosShaderWarmUp::scheduleAfterFirstFrame(AppRoot::instance().window()); }),
+      now("scheduleShaderWarmUp",
+          [&root] { PosShaderWarmUp::scheduleAfterFirstFrame(root.appRoot().window()); }),
       now("installStateObserver", [&root] { CubitBase::setObserver(&root.stateObserver()); }),
       step("localization", Mode::Together,
            [gate] {
@@ -156,7 +157,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       step("soundService", Mode::Awaited, [&root] { return root.sounds().init(); }),
       step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
       step("codePushUpdater", Mode::Background, [&root] { return root.codePush().start(); }),
-      now("mountUi", [] { AppRoot::instance().mount(); }),
+      now("mountUi", [&root] { root.appRoot().mount(); }),
   };
 }
 
@@ -179,7 +180,7 @@ QCoro::Task<void> _mainImpl(CompositionRoot& root) {
   if (!seq) {
     sequenceRoot() = &root;
     seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps(root) : injectedSteps());
-    AppRoot::instance().watch(seq);
+    root.appRoot().watch(seq);
   }
   co_await seq->run();
 }

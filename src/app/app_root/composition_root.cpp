@@ -738,6 +738,8 @@ CompositionRoot::CompositionRoot()
 
 void CompositionRoot::serve(QQmlEngine& engine) { providers_->serve(engine); }
 
+AppRoot& CompositionRoot::appRoot() { return providers_->appRoot(); }
+
 void CompositionRoot::setPaymentTerminal(std::shared_ptr<PaymentTerminal> terminal) {
   cardPayments_->setTerminal(std::move(terminal));
 }
@@ -758,7 +760,7 @@ CompositionRoot::~CompositionRoot() {
   if (!wired_) return;
   LogoutFlow::setServices(nullptr);
   // The root view's start reaches into this root's print queue.
-  AppRoot::instance().setOnRootViewCreated({});
+  providers_->appRoot().setOnRootViewCreated({});
 }
 
 void CompositionRoot::wire() {
@@ -796,7 +798,7 @@ void CompositionRoot::wire() {
   // The root view and the holders it provides.
   // With the root view the preferences are open: receipts that waited for
   // their printer start printing again.
-  AppRoot::instance().setOnRootViewCreated([this, logo = storeLogo_] {
+  providers_->appRoot().setOnRootViewCreated([this, logo = storeLogo_] {
     startRootView(*providers_, logo.get(), *keepAlive_);
     startPendingPrints();
     offlineSync_->start();
@@ -1478,7 +1480,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);
   add("receipts.linkResolver", receiptLinks_ != nullptr);
-  add("appRoot.rootViewCreated", AppRoot::instance().hasOnRootViewCreated());
+  add("appRoot.rootViewCreated", providers_->appRoot().hasOnRootViewCreated());
   add("signIn.ports", providers_->signInPorts() == signIn_.get());
   add("approvals.host", providers_->approvals() == approvals_.get());
   add("router.pagePushed", bool(AppNoticeRouteObserver::onPagePushed()));

@@ -27,6 +27,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class AppProviders;
+class AppRoot;
 class EntitlementsRefresher;
 class SignInPorts;
 class ManagerApprovalHost;
@@ -146,6 +147,9 @@ class CompositionRoot {
   // The root's app-wide state holders and the objects it registers for
   // QML, made first and gone last.
   AppProviders& providers() { return *providers_; }
+  // The root of the UI, the providers' (QML: AppRoot), which the start-up
+  // mounts.
+  AppRoot& appRoot();
   // The root answers the QML singletons of `engine` (the window's, or a
   // test's view): before the engine loads its first view.
   void serve(QQmlEngine& engine);

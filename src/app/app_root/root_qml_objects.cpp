@@ -53,6 +53,10 @@ SetupChecklist* SetupChecklistForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<SetupChecklist>(engine, [](AppProviders& p) { return p.setupChecklist(); });
 }
 
+AppRoot* AppRootForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<AppRoot>(engine, [](AppProviders& p) { return &p.appRoot(); });
+}
+
 DeviceLock* DeviceLockForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<DeviceLock>(engine, [](AppProviders& p) { return p.deviceLock(); });
 }

@@ -103,6 +103,17 @@ struct CartClearUndoForeign {
   static CartClearUndo* create(QQmlEngine*, QJSEngine*);
 };
 
+// The root of the UI: the start-up's phase for the root view, and whether
+// animations are left out; null without a root.
+struct AppRootForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::AppRoot)
+  QML_NAMED_ELEMENT(AppRoot)
+  QML_SINGLETON
+ public:
+  static AppRoot* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's idle lock, for the main screen's guard and the account sheet;
 // null without a root.
 struct DeviceLockForeign {

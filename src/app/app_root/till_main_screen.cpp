@@ -16,7 +16,7 @@
 #include "core/startup/startup_sequence.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/widgets/busy_chip/busy_toggle_chip_state.h"
-#include "core/startup/root_view.h"
+#include "core/ui/app_window.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/presentation/pin_views/view_presenter.h"
@@ -287,7 +287,7 @@ void TillMainScreenParts::askToLeave(bool cartHasLines, std::function<void(bool)
 
 void TillMainScreenParts::closeTill()
 {
-  if (QQuickWindow* window = AppRoot::instance().window()) window->close();
+  if (QQuickWindow* window = appWindow()) window->close();
 }
 
 int TillMainScreenParts::ordersUnseen() const { return unseen_ ? unseen_->count() : 0; }

@@ -22,6 +22,7 @@
 #include "di/service_locator.h"
 #include "features/printing/services/print_test_hook.h"
 #include "test_support.h"
+#include "core/ui/app_window.h"
 
 namespace vel {
 using Mode = StartupStep::Mode;
@@ -168,12 +169,12 @@ class FullStartupTest : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     AppRouter::resetForTesting();
-    AppRoot::instance().resetForTesting();
+    setAppWindow(nullptr);
     setStartupStepsForTesting({});
   }
   void TearDown() override {
     setStartupStepsForTesting({});
-    AppRoot::instance().resetForTesting();
+    setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
     CacheHelper::initInMemoryForTesting();
   }
@@ -181,7 +182,7 @@ class FullStartupTest : public ::testing::Test {
 
 TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   vtest::start([this] { return vel::main(root, {}); });
-  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("ar"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("ar"));
   EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
@@ -198,7 +199,7 @@ TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
   CacheHelper::putString("locale", "en_US").waitForFinished();
   CacheHelper::putString("lang", "fr").waitForFinished();
   vtest::start([this] { return vel::main(root, {}); });
-  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("en_US"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("en"));
 }
@@ -216,15 +217,15 @@ TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
   setStartupStepsForTesting(steps);
   ErrorReporter::resetForTesting();
   vtest::start([this] { return vel::main(root, {}); });
-  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Failed; }));
-  EXPECT_EQ(AppRoot::instance().failedStep(), "soundService");
-  EXPECT_EQ(AppRoot::instance().failureReason(), "no audio device");
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Failed; }));
+  EXPECT_EQ(root.providers().appRoot().failedStep(), "soundService");
+  EXPECT_EQ(root.providers().appRoot().failureReason(), "no audio device");
   EXPECT_GE(ErrorReporter::capturedCount(), 1);
   EXPECT_FALSE(startupSequence()->trace().contains("spawn scaleService"));
 
   soundBroken = false;
-  AppRoot::instance().retryStartup();
-  ASSERT_TRUE(vtest::waitUntil([] { return AppRoot::instance().phase() == AppRoot::Phase::Mounted; }));
+  root.providers().appRoot().retryStartup();
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
 }
 
 TEST(PrintTestHook, RecognisesTheFlagAndItsValue) {

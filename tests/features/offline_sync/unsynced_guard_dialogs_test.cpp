@@ -14,6 +14,7 @@
 #include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
 #include "qml_view_host.h"
 #include "test_support.h"
+#include "core/ui/app_window.h"
 
 namespace vel {
 namespace {
@@ -26,11 +27,11 @@ class GuardDialogsUi : public ::testing::Test {
     QString why;
     view = vtest::showQml("import QtQuick\nItem { }", {QSize(900, 700)}, &why);
     ASSERT_TRUE(view) << why.toStdString();
-    AppRoot::instance().setWindow(view.get());
+    setAppWindow(view.get());
   }
   void TearDown() override
   {
-    AppRoot::instance().setWindow(nullptr);
+    setAppWindow(nullptr);
     view.reset();
   }
   QQuickItem* find(const QString& name)

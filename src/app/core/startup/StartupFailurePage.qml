@@ -7,6 +7,8 @@ Rectangle {
     id: page
     objectName: "startup.failure"
     color: "#0B2265"
+    // The root of the UI whose start-up failed (AppRoot).
+    property QtObject appRoot: null
 
     Column {
         anchors.centerIn: parent
@@ -28,7 +30,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: AppRoot.failureReason
+            text: page.appRoot ? page.appRoot.failureReason : ""
             color: "#D9FFFFFF"
             font.family: "Inter"
             font.pixelSize: 15
@@ -57,7 +59,7 @@ Rectangle {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: AppRoot.retryStartup()
+                onClicked: if (page.appRoot) page.appRoot.retryStartup()
             }
         }
     }

@@ -1,7 +1,5 @@
 #include "core/startup/root_view.h"
 
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickView>
 #include <QtQuick/QQuickWindow>
 
 
@@ -13,16 +11,6 @@
 namespace vel {
 
 AppRoot::AppRoot() = default;
-
-AppRoot& AppRoot::instance() {
-  static AppRoot* root = new AppRoot();  // lives as long as the process
-  return *root;
-}
-
-AppRoot* AppRoot::create(QQmlEngine*, QJSEngine*) {
-  QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-  return &instance();
-}
 
 QString AppRoot::failedStep() const { return sequence_ ? sequence_->failedStep() : QString(); }
 QString AppRoot::failureReason() const { return sequence_ ? sequence_->failureReason() : QString(); }
@@ -66,15 +54,6 @@ void AppRoot::setAnimationsDisabled(bool disabled) {
   if (disabled == animationsDisabled_) return;
   animationsDisabled_ = disabled;
   emit animationsDisabledChanged();
-}
-
-void AppRoot::resetForTesting() {
-  watch(nullptr);
-  phase_ = Phase::Booting;
-  setAppWindow(nullptr);
-  rootViewCreated_ = false;
-  animationsDisabled_ = false;
-  emit phaseChanged();
 }
 
 }  // namespace vel

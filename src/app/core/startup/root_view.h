@@ -1,17 +1,13 @@
 #pragma once
-// The root of the UI as QML sees it (singleton AppRoot): whether the
-// start-up has mounted the app, failed at a step (the fatal-error page), or
-// is still under way. Screen scaling and the text scale are ScreenUtil's.
+// The root of the UI as QML sees it (singleton AppRoot, the composition
+// root's): whether the start-up has mounted the app, failed at a step (the
+// fatal-error page), or is still under way. Screen scaling and the text
+// scale are ScreenUtil's.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickWindow>
 
 #include <functional>
-
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
@@ -19,8 +15,6 @@ class StartupSequence;
 
 class AppRoot : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
   Q_PROPERTY(QString failedStep READ failedStep NOTIFY phaseChanged)
   Q_PROPERTY(QString failureReason READ failureReason NOTIFY phaseChanged)
@@ -31,8 +25,7 @@ class AppRoot : public QObject {
   enum class Phase { Booting, Mounted, Failed };
   Q_ENUM(Phase)
 
-  static AppRoot& instance();
-  static AppRoot* create(QQmlEngine*, QJSEngine*);
+  AppRoot();
 
   Phase phase() const { return phase_; }
   QString failedStep() const;
@@ -62,14 +55,11 @@ class AppRoot : public QObject {
   bool animationsDisabled() const { return animationsDisabled_; }
   void setAnimationsDisabled(bool disabled);
 
-  void resetForTesting();
-
  signals:
   void phaseChanged();
   void animationsDisabledChanged();
 
  private:
-  AppRoot();
   void setPhase(Phase p);
 
   Phase phase_ = Phase::Booting;

@@ -22,6 +22,7 @@
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "qml_view_host.h"
 #include "test_support.h"
+#include "core/ui/app_window.h"
 
 namespace vel {
 
@@ -59,7 +60,7 @@ class KitUiTest : public ::testing::Test {
     I18n::instance().setCurrentLanguage("en");
   }
   void TearDown() override {
-    AppRoot::instance().setWindow(nullptr);
+    setAppWindow(nullptr);
     view.reset();
     PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
@@ -89,7 +90,7 @@ class KitUiTest : public ::testing::Test {
 
 TEST_F(KitUiTest, ConfirmIsTrueOnlyFromTheConfirmButton) {
   load("import QtQuick\nItem { }");
-  AppRoot::instance().setWindow(view.get());
+  setAppWindow(view.get());
   for (const char* how : {"voDialog.primary", "voDialog.secondary", "voDialog.close"}) {
     ConfirmRequest r;
     r.title = "Sign out?";

@@ -17,6 +17,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/theme/qml_theme.h"
 #include "qml_view_host.h"
+#include "core/ui/app_window.h"
 
 namespace pvtest {
 
@@ -35,7 +36,7 @@ class ViewFixture : public pintest::PinFixture {
   }
   void TearDown() override
   {
-    vel::AppRoot::instance().setWindow(nullptr);
+    vel::setAppWindow(nullptr);
     view.reset();
     vel::AppRouter::resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
@@ -52,7 +53,7 @@ class ViewFixture : public pintest::PinFixture {
                             "  LayoutMirroring.childrenInherit: true\n%1\n}\n")
                             .arg(body);
     QString why;
-    view = vtest::showQml(qml.toUtf8(), {size, {}, [](QQuickView& shown) { vel::AppRoot::instance().setWindow(&shown); }}, &why);
+    view = vtest::showQml(qml.toUtf8(), {size, {}, [](QQuickView& shown) { vel::setAppWindow(&shown); }}, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }

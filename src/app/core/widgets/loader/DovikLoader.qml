@@ -14,6 +14,9 @@ Column {
     readonly property alias slow: st.slow
     readonly property alias offline: st.offline
     readonly property alias message: st.message
+    // Still frames and no spinning, as the platform asks (the splash gives
+    // AppRoot.animationsDisabled).
+    property bool animationsDisabled: false
 
     spacing: 0
     Accessible.role: Accessible.AlertMessage
@@ -36,7 +39,10 @@ Column {
             anchors.fill: parent
             active: st.animationAvailable
             source: "DovikLottie.qml"
-            onLoaded: item.animationSource = st.animationSource
+            onLoaded: {
+                item.animationsDisabled = Qt.binding(() => loader.animationsDisabled)
+                item.animationSource = st.animationSource
+            }
         }
 
         // Stands in when the animation is not available.
@@ -65,7 +71,7 @@ Column {
                 from: 0; to: 360
                 duration: 900
                 loops: Animation.Infinite
-                running: spinner.visible && !AppRoot.animationsDisabled
+                running: spinner.visible && !loader.animationsDisabled
             }
         }
     }

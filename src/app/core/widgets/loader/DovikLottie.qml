@@ -8,6 +8,8 @@ import Velmora.Core
 Item {
     id: box
     property string animationSource
+    // Its last frame only, as the platform asks (AppRoot.animationsDisabled).
+    property bool animationsDisabled: false
     readonly property bool failed: anim.status === LottieAnimation.Error
 
     LottieAnimation {
@@ -23,14 +25,14 @@ Item {
 
         function follow() {
             if (status !== LottieAnimation.Ready) return
-            if (AppRoot.animationsDisabled)
+            if (box.animationsDisabled)
                 anim.gotoAndStop(anim.endFrame)
             else
                 anim.start()
         }
         onStatusChanged: follow()
         Connections {
-            target: AppRoot
+            target: box
             function onAnimationsDisabledChanged() { anim.follow() }
         }
     }

@@ -74,7 +74,7 @@ Popup {
                     radius: 10
                     color: "white"
                     opacity: content.m && content.m.expired ? 0.15 : 1
-                    Behavior on opacity { NumberAnimation { duration: AppRoot.animationsDisabled ? 0 : 200 } }
+                    Behavior on opacity { NumberAnimation { duration: (AppRoot && AppRoot.animationsDisabled) ? 0 : 200 } }
                     QrCodeItem {
                         objectName: "qr-code"
                         anchors.fill: parent
@@ -88,7 +88,7 @@ Popup {
                     objectName: "qr-code-loading"
                     anchors.centerIn: parent
                     visible: content.m && !content.m.hasLink && content.m.loading
-                    running: visible && !AppRoot.animationsDisabled
+                    running: visible && !(AppRoot && AppRoot.animationsDisabled)
                     width: 36; height: 36
                 }
             }
@@ -132,7 +132,7 @@ Popup {
                     anchors.rightMargin: 8
                     width: 22; height: 22
                     visible: content.m && content.m.loading
-                    running: visible && !AppRoot.animationsDisabled
+                    running: visible && !(AppRoot && AppRoot.animationsDisabled)
                 }
             }
             Row {
@@ -141,7 +141,7 @@ Popup {
                 spacing: 8
                 BusyIndicator {
                     visible: content.m && !content.m.paid
-                    running: visible && !AppRoot.animationsDisabled
+                    running: visible && !(AppRoot && AppRoot.animationsDisabled)
                     width: 22; height: 22
                 }
                 Text {

@@ -300,7 +300,7 @@ DeviceLockGuard {
                 property: "x"
                 from: Tr.isRtl ? (overlay.parent ? overlay.parent.width : 260) : -260
                 to: Tr.isRtl ? (overlay.parent ? overlay.parent.width - 260 : 0) : 0
-                duration: AppRoot.animationsDisabled ? 0 : 180
+                duration: (AppRoot && AppRoot.animationsDisabled) ? 0 : 180
                 easing.type: Easing.OutCubic
             }
         }

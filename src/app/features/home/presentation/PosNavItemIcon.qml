@@ -44,7 +44,7 @@ Item {
             font.weight: Font.Bold
             // A triangle wave over 1200 ms, eased, lifts the label by 15 %.
             SequentialAnimation on scale {
-                running: ordersBadge.visible && ordersBadge.pulses && !AppRoot.animationsDisabled
+                running: ordersBadge.visible && ordersBadge.pulses && !(AppRoot && AppRoot.animationsDisabled)
                 loops: Animation.Infinite
                 NumberAnimation { from: 1; to: 1.15; duration: 600; easing.type: Easing.InOutQuad }
                 NumberAnimation { from: 1.15; to: 1; duration: 600; easing.type: Easing.InOutQuad }

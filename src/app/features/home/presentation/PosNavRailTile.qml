@@ -29,7 +29,7 @@ Item {
         width: tile.selected ? 3 : 0
         radius: 3
         color: ColorManager.verticalColor
-        Behavior on width { NumberAnimation { duration: AppRoot.animationsDisabled ? 0 : 150 } }
+        Behavior on width { NumberAnimation { duration: (AppRoot && AppRoot.animationsDisabled) ? 0 : 150 } }
     }
     Rectangle {
         anchors.centerIn: parent
@@ -37,7 +37,7 @@ Item {
         height: 54
         radius: 12
         color: tile.selected ? PosNavColors.selectedTint : "transparent"
-        Behavior on color { ColorAnimation { duration: AppRoot.animationsDisabled ? 0 : 200 } }
+        Behavior on color { ColorAnimation { duration: (AppRoot && AppRoot.animationsDisabled) ? 0 : 200 } }
         Column {
             anchors.centerIn: parent
             spacing: 3

@@ -25,7 +25,7 @@ Rectangle {
         if (started) return
         started = true
         if (!ctl.shown) return
-        if (AppRoot.animationsDisabled) {
+        if (AppRoot && AppRoot.animationsDisabled) {
             page.t = 1
             ctl.goNext()
         } else {
@@ -103,6 +103,7 @@ Rectangle {
         Item { width: 1; height: 40 }
         DovikLoader {
             anchors.horizontalCenter: parent.horizontalCenter
+            animationsDisabled: AppRoot ? AppRoot.animationsDisabled : false
             onRetry: ctl.goNext()
         }
     }
