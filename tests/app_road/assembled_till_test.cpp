@@ -64,6 +64,7 @@
 #include "fake_backend.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/orders/presentation/new_order_alerts.h"
 #include "features/printing/services/store_logo_cache.h"
 #include "receipt_routes.h"
@@ -352,11 +353,12 @@ TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
 {
   CurrencyCubit* currency = root->providers().currencyCubit();
   ASSERT_TRUE(currency);
-  EXPECT_EQ(LargeCatalog::shared()->reads().priceDecimals(), currency->decimals());
+  LargeCatalog& large = *root->providers().catalogs().large;
+  EXPECT_EQ(large.reads().priceDecimals(), currency->decimals());
   // A store that sells in dinars shows three places.
   vtest::resultOf([currency] { return currency->applyFromStoreProfile(QStringLiteral("KWD")); });
   ASSERT_EQ(currency->decimals(), 3);
-  EXPECT_EQ(LargeCatalog::shared()->reads().priceDecimals(), 3);
+  EXPECT_EQ(large.reads().priceDecimals(), 3);
 }
 
 // The sign-in hands the signed-in store's currency to the till's own

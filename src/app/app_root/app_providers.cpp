@@ -51,7 +51,7 @@ LayoutCubit* AppProviders::layoutCubit() {
   return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
     LayoutServices services = layoutServices_;
     services.cart = orderDetailsCubit();
-    auto layout = std::make_unique<LayoutCubit>(std::move(services));
+    auto layout = std::make_unique<LayoutCubit>(std::move(services), catalogs_);
     followWithSideBar(layout.get());
     if (layoutFollower_) layoutFollower_(layout.get());
     return layout;

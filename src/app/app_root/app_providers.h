@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/currency/currency_cubit.h"
+#include "core/images/image_cache.h"
 #include "core/network/net_status.h"
 #include "core/session/device_lock.h"
 #include "core/session/training_mode.h"
@@ -46,6 +47,7 @@
 #include "features/home/presentation/pos_nav_collapse.h"
 #include "features/home/presentation/sale_tab_visibility.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_till.h"
 #include "features/notifications/presentation/notifications_cubit.h"
@@ -134,6 +136,9 @@ class AppProviders : public QObject, public CartViewSources {
   // before the update check is made).
   ShorebirdUpdateService* codePush() const { return codePush_; }
   void setCodePush(ShorebirdUpdateService* service) { codePush_ = service; }
+  // The root's image cache, as the picture views read it (ImageCache).
+  VelImageCache* imageCache() const { return imageCache_; }
+  void setImageCache(VelImageCache* cache) { imageCache_ = cache; }
   // The root's idle lock, as the main screen and the account sheet read it
   // (DeviceLock).
   DeviceLock* deviceLock() const { return deviceLock_; }
@@ -264,6 +269,9 @@ class AppProviders : public QObject, public CartViewSources {
   // till; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
   OrderModelRepoImpl& orderModelRepo() { return orderModel_; }
+  // The till's catalogs the main state is made with, one pair for the
+  // providers' life: the large catalog and the code index that asks it.
+  const TillCatalogs& catalogs() const { return catalogs_; }
   // The payment status each order status change reported, one memory for
   // the running till: every order data source the till makes notes into it.
   const std::shared_ptr<OrderPaymentOutcome>& paymentOutcome() const { return paymentOutcome_; }
@@ -285,6 +293,7 @@ class AppProviders : public QObject, public CartViewSources {
   ServiceLocator locator_;
   CartRepoSet cartRepos_;
   OrderModelRepoImpl orderModel_;
+  TillCatalogs catalogs_;
   std::shared_ptr<OrderPaymentOutcome> paymentOutcome_ = std::make_shared<OrderPaymentOutcome>();
   LayoutServices layoutServices_;
   std::unique_ptr<LayoutCubit> layout_;
@@ -313,6 +322,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CartClearUndo> cartClearUndo_;
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
+  QPointer<VelImageCache> imageCache_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

@@ -38,6 +38,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
+#include "core/images/image_cache.h"
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
@@ -76,6 +77,7 @@
 #include "features/auth/presentation/pin_code_cubit.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/product_catalog_index.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/offline_sync/offline_order_store.h"
 #include "features/home/domain/placement_ports.h"
 #include "features/offline_sync/order_stamps.h"
@@ -203,7 +205,9 @@ class TillLogoutServices final : public LogoutServices {
 // Large-catalog prices are shown at the store currency's decimals.
 void followCurrencyDecimals(AppProviders& providers) {
   CurrencyCubit* currency = providers.currencyCubit();
-  const auto apply = [currency] { LargeCatalog::shared()->reads().setPriceDecimals(currency->decimals()); };
+  const auto apply = [currency, large = providers.catalogs().large] {
+    large->reads().setPriceDecimals(currency->decimals());
+  };
   apply();
   QObject::connect(currency, &CubitBase::stateChanged, currency, apply);
 }
@@ -698,6 +702,7 @@ CompositionRoot::CompositionRoot()
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>()),
       deviceLock_(std::make_unique<DeviceLock>()),
+      imageCache_(std::make_unique<VelImageCache>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -783,6 +788,7 @@ void CompositionRoot::wire() {
   providers_->setSetupChecklist(setupChecklist_.get());
   providers_->setCodePush(codePush_.get());
   providers_->setDeviceLock(deviceLock_.get());
+  providers_->setImageCache(imageCache_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -828,8 +834,6 @@ void CompositionRoot::wire() {
   installCartKitchenControls(*providers_, *net_);
   installSaleNavigation();
   installMainScreen();
-  // The catalog: on a large store the code index asks the large catalog.
-  ProductCatalogIndex::instance().setLargeCatalog(LargeCatalog::shared());
   // Printing: the system's print queues, then the printer service over them.
   if (!printRouter_) printRouter_ = std::make_shared<WindowsPrintRouter>(platformPrintSpooler());
   buildPrinterService();
@@ -1476,6 +1480,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.setupChecklist", providers_->setupChecklist() == setupChecklist_.get());
   add("appUpdate.codePush", providers_->codePush() == codePush_.get());
   add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
+  add("qml.imageCache", providers_->imageCache() == imageCache_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);
@@ -1519,7 +1524,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("layout.placement", providers_->hasLayoutServices());
   add("offlineSync.holder", providers_->offlineSyncCubit() == &offlineSync_->cubit() &&
                                 providers_->unsyncedQueue() == &offlineSync_->strip());
-  add("codeIndex.largeCatalog", ProductCatalogIndex::instance().largeCatalog() == LargeCatalog::shared());
+  add("codeIndex.largeCatalog", providers_->catalogs().codeIndex->largeCatalog() == providers_->catalogs().large);
   add("printing.router", printRouter_ != nullptr);
   add("printing.printerService", printerService_ != nullptr);
   add("printing.receiptSettings", receiptSettings_ != nullptr);

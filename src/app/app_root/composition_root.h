@@ -83,6 +83,7 @@ class SyncListener;
 class ShorebirdUpdateService;
 class PosDisplayDefaults;
 class DeviceLock;
+class VelImageCache;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -188,6 +189,9 @@ class CompositionRoot {
   // The idle lock of the till (QML: DeviceLock), also the sign-out's screen
   // lock for cashiers who may not sign the device out.
   DeviceLock& deviceLock() { return *deviceLock_; }
+  // The remote pictures of the till (QML: ImageCache): the menu's tiles and
+  // rows read it, the sale pane's idle prefetch fills it.
+  VelImageCache& imageCache() { return *imageCache_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -402,6 +406,7 @@ class CompositionRoot {
   std::unique_ptr<ShorebirdUpdateService> codePush_;
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
   std::unique_ptr<DeviceLock> deviceLock_;
+  std::unique_ptr<VelImageCache> imageCache_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

@@ -61,6 +61,10 @@ DeviceLock* DeviceLockForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<DeviceLock>(engine, [](AppProviders& p) { return p.deviceLock(); });
 }
 
+VelImageCache* ImageCacheForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<VelImageCache>(engine, [](AppProviders& p) { return p.imageCache(); });
+}
+
 CartSheets* CartSheetsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartSheets>(engine, [](AppProviders& p) { return p.cartSheets(); });
 }

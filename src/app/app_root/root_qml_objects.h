@@ -125,6 +125,17 @@ struct DeviceLockForeign {
   static DeviceLock* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's image cache, which the picture views the menu makes are given
+// (`cache: ImageCache`); null without a root.
+struct ImageCacheForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::VelImageCache)
+  QML_NAMED_ELEMENT(ImageCache)
+  QML_SINGLETON
+ public:
+  static VelImageCache* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

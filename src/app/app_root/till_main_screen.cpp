@@ -24,6 +24,7 @@
 #include "features/onboarding/domain/first_run_gates.h"
 #include "features/shift/domain/shift_guard.h"
 #include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/domain/order_filters.h"
 #include "features/orders/presentation/cart_autosave_start.h"
@@ -151,21 +152,22 @@ namespace {
 
 // A new version pulled in is shown at once; a failed pull is left to the
 // next pulse or tick.
-QCoro::Task<void> tillFollowCatalog(QPointer<AppProviders> providers, QString version)
+QCoro::Task<void> tillFollowCatalog(std::shared_ptr<LargeCatalog> large, QPointer<AppProviders> providers,
+                                    QString version)
 {
   try {
-    const auto applied = co_await LargeCatalog::shared()->followVersion(std::move(version));
+    const auto applied = co_await large->followVersion(std::move(version));
     if (applied && *applied && providers) providers->layoutCubit()->repaintLargeCatalog();
   } catch (...) {
     reportCaught(u"following the catalog version");
   }
 }
 
-QCoro::Task<void> tillSyncCatalog(QPointer<AppProviders> providers)
+QCoro::Task<void> tillSyncCatalog(std::shared_ptr<LargeCatalog> large, QPointer<AppProviders> providers)
 {
   try {
     const LargeCatalog::SyncOptions options;
-    const auto applied = co_await LargeCatalog::shared()->sync(options);
+    const auto applied = co_await large->sync(options);
     if (applied && applied->ok() && applied->value() && providers) providers->layoutCubit()->repaintLargeCatalog();
   } catch (...) {
     reportCaught(u"the catalog fallback sync");
@@ -174,7 +176,10 @@ QCoro::Task<void> tillSyncCatalog(QPointer<AppProviders> providers)
 
 }  // namespace
 
-void TillMainScreenParts::followCatalogVersion(const QString& version) { tillFollowCatalog(&providers_, version); }
+void TillMainScreenParts::followCatalogVersion(const QString& version)
+{
+  tillFollowCatalog(providers_.catalogs().large, &providers_, version);
+}
 
 bool TillMainScreenParts::largeCatalogTier() const
 {
@@ -182,7 +187,7 @@ bool TillMainScreenParts::largeCatalogTier() const
   return scope && LargeCatalog::tierFor(*scope) == u"large";
 }
 
-void TillMainScreenParts::syncLargeCatalog() { tillSyncCatalog(&providers_); }
+void TillMainScreenParts::syncLargeCatalog() { tillSyncCatalog(providers_.catalogs().large, &providers_); }
 
 void TillMainScreenParts::applyAvailability(const std::vector<nlohmann::ordered_json>& records)
 {

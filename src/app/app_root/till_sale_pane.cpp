@@ -19,6 +19,7 @@
 #include "features/menu/data/large/large_catalog.h"
 #include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/product_options_sheet.h"
 #include "features/menu/presentation/weight_entry_sheet.h"
@@ -99,7 +100,7 @@ class TillSalePane final : public SalePaneTill {
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), scale_(scale),
         sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
-        scanPorts_(*quickAdd_, pharmacy, sounds) {
+        scanPorts_(*quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -134,9 +135,11 @@ class TillSalePane final : public SalePaneTill {
   }
   void loadCategories() override { layout()->categories(); }
   std::optional<CategoryCounts> largeCategoryCounts() const override {
-    if (!layout()->largeCatalogShown() || !LargeCatalog::shared()->active()) return std::nullopt;
-    return CategoryCounts{LargeCatalog::shared()->length(), LargeCatalog::shared()->categoryCounts()};
+    const LargeCatalog& large = *providers_.catalogs().large;
+    if (!layout()->largeCatalogShown() || !large.active()) return std::nullopt;
+    return CategoryCounts{large.length(), large.categoryCounts()};
   }
+  std::shared_ptr<LargeCatalog> largeCatalog() const override { return providers_.catalogs().large; }
   void openCategoriesTab() override { layout()->selectWidget(QStringLiteral("categories"), false); }
   void returnToMenu() override {
     cart()->navIndex = 0;
@@ -158,12 +161,15 @@ class TillSalePane final : public SalePaneTill {
 
   // Made on first use: the preferences are open by then.
   MenuViewPrefs* viewPrefs() override {
-    if (!prefs_) prefs_ = std::make_unique<MenuViewPrefs>(tillCatalogFacts(), displayDefaults_);
+    if (!prefs_)
+      prefs_ = std::make_unique<MenuViewPrefs>(tillCatalogFacts(providers_.catalogs().large), displayDefaults_);
     return prefs_.get();
   }
-  // The picture views read the one process-wide image cache; the fetched
-  // files land where they look.
-  void prefetchImages(const QStringList& urls) override { VelImageCache::instance().prefetchWhenIdle(urls); }
+  // Into the root's image cache, which the menu's picture views are given:
+  // the fetched files land where they look.
+  void prefetchImages(const QStringList& urls) override {
+    if (VelImageCache* cache = providers_.imageCache()) cache->prefetchWhenIdle(urls);
+  }
   ProductSheets* sheets() override { return &sheets_; }
   ScanPorts* scanPorts() override { return &scanPorts_; }
   ScaleFeed* scale() override { return scale_.feed.get(); }
@@ -208,7 +214,8 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
   explicit TillCartLinePorts(AppProviders& providers) : providers_(providers) {}
   std::optional<Products> productFor(const QString& productId) override {
     if (productId.isEmpty()) return std::nullopt;
-    std::shared_ptr<LargeCatalog> large = LargeCatalog::shared();
+    const TillCatalogs& catalogs = providers_.catalogs();
+    const std::shared_ptr<LargeCatalog>& large = catalogs.large;
     if (large->active()) {
       if (std::shared_ptr<Products> body = large->cachedBody(productId)) return *body;
       if (std::shared_ptr<Products> found = large->productById(productId)) return *found;
@@ -221,7 +228,7 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
         reportCaught(u"cart line product");
       }
     }
-    if (std::shared_ptr<Products> indexed = ProductCatalogIndex::instance().productById(productId)) return *indexed;
+    if (std::shared_ptr<Products> indexed = catalogs.codeIndex->productById(productId)) return *indexed;
     return std::nullopt;
   }
   void syncRunningTotal(OrderDetailsCubit& cart) override {

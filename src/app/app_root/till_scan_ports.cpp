@@ -20,8 +20,10 @@
 
 namespace vel {
 
-TillScanPorts::TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds)
-    : quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), scanner_(std::make_unique<HidBarcodeScanner>()) {}
+TillScanPorts::TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
+                             std::shared_ptr<ProductCatalogIndex> codeIndex)
+    : quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
+      scanner_(std::make_unique<HidBarcodeScanner>()) {}
 
 TillScanPorts::~TillScanPorts() = default;
 
@@ -33,30 +35,33 @@ bool TillScanPorts::pharmacy() const { return VerticalGate::isPharmacy(); }
 
 std::optional<nlohmann::ordered_json> TillScanPorts::indexLookup(const QString& code)
 {
-  return ProductCatalogIndex::instance().lookup(code);
+  return codeIndex_->lookup(code);
 }
 
 std::optional<nlohmann::ordered_json> TillScanPorts::scaleProduct(const QString& itemRef)
 {
-  return ProductCatalogIndex::instance().scaleProduct(itemRef);
+  return codeIndex_->scaleProduct(itemRef);
 }
 
 std::optional<nlohmann::ordered_json> TillScanPorts::productBodyById(const QString& id)
 {
-  return ProductCatalogIndex::instance().productBodyById(id);
+  return codeIndex_->productBodyById(id);
 }
 
 QCoro::Task<void> TillScanPorts::syncIndex()
 {
-  const Result<Unit> synced = co_await ProductCatalogIndex::instance().sync(true);
+  // Held to the end: the ports may go while the sync runs.
+  const std::shared_ptr<ProductCatalogIndex> index = codeIndex_;
+  const Result<Unit> synced = co_await index->sync(true);
   if (!synced) qWarning("POS code index sync after a scan failed");
 }
 
 QCoro::Task<void> TillScanPorts::prepareIndex()
 {
+  const std::shared_ptr<ProductCatalogIndex> index = codeIndex_;
   try {
-    co_await ProductCatalogIndex::instance().load();
-    const Result<Unit> synced = co_await ProductCatalogIndex::instance().sync(false);
+    co_await index->load();
+    const Result<Unit> synced = co_await index->sync(false);
     if (!synced) qWarning("POS code index sync at the menu's start failed");
   } catch (...) {
     reportCaught(u"code index start");

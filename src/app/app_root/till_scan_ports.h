@@ -14,14 +14,17 @@ class QQuickItem;
 
 namespace vel {
 
+class ProductCatalogIndex;
 class QuickAddTill;
 class TillPharmacy;
 class PosSoundService;
 
 class TillScanPorts final : public ScanPorts {
  public:
-  // `quickAdd`, `pharmacy` and `sounds` outlive the ports.
-  TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds);
+  // `quickAdd`, `pharmacy` and `sounds` outlive the ports; the code index is
+  // the till's, shared with the main state's menu that feeds it.
+  TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
+                std::shared_ptr<ProductCatalogIndex> codeIndex);
   ~TillScanPorts() override;
 
   ScannerSettings settings() const override;
@@ -46,6 +49,7 @@ class TillScanPorts final : public ScanPorts {
   QuickAddTill& quickAdd_;
   TillPharmacy& pharmacy_;
   PosSoundService& sounds_;
+  std::shared_ptr<ProductCatalogIndex> codeIndex_;
   std::unique_ptr<HidBarcodeScanner> scanner_;
 };
 

@@ -34,7 +34,6 @@ class TileTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(backend.start());
-    VelImageCache::resetInstanceForTesting(dir.path());
     StoreLogoDiskCache::resetForTesting(dir.path());
     ImageFade::setAnimationsEnabled(false);
   }
@@ -43,12 +42,15 @@ class TileTest : public ::testing::Test {
 
   QTemporaryDir dir;
   FakeBackend backend;
+  // The views' cache, as the root gives it to the ones the menu makes.
+  VelImageCache cache{dir.path()};
 };
 
 TEST_F(TileTest, AFailingPhotoShowsTheFallbackAndRetriesOnTheSchedule) {
   FakeClock clock;
   backend.reply("GET", "/broken.png", 404, QByteArray("gone"));
   RoundedTileImage tile;
+  tile.setCache(&cache);
   tile.setSize({120, 120});
   tile.setLabel("Chicken Shawarma");
   tile.setImageUrl(url("/broken.png"));
@@ -81,12 +83,13 @@ TEST_F(TileTest, ACorruptCachedFileGoesToTheNetworkAtOnce) {
   backend.reply("GET", "/ok.png", 200, png, "image/png");
   const QString u = url("/ok.png");
   // Passes the content check, does not decode.
-  QFile f(VelImageCache::instance().filePathFor(u));
+  QFile f(cache.filePathFor(u));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(itest::fakePngOfSize(64));
   f.close();
 
   RoundedTileImage tile;
+  tile.setCache(&cache);
   tile.setSize({80, 80});
   tile.setImageUrl(u);
   ASSERT_TRUE(vtest::waitUntil([&] { return tile.hasImage(); }));
@@ -100,19 +103,55 @@ TEST_F(TileTest, ProductPhotoWithBadCachedBytesRetriesOverTheNetworkAfterTwoSeco
   FakeClock clock;
   const QString u = url("/small.png");
   backend.reply("GET", "/small.png", 200, itest::pngBytes(48, 48), "image/png");
-  VelImageCache::instance().remember(u, itest::fakePngOfSize(64));
+  cache.remember(u, itest::fakePngOfSize(64));
   ProductNetworkImage view;
+  view.setCache(&cache);
   view.setSize({48, 48});
   view.setName("Latte");
   view.setPhotoUrl(u);
   ASSERT_TRUE(view.hasCachedBytes());
   ASSERT_TRUE(vtest::waitUntil([&] { return view.failed(); }));
   EXPECT_FALSE(view.hasCachedBytes());
-  EXPECT_FALSE(VelImageCache::instance().memory(u));
+  EXPECT_FALSE(cache.memory(u));
   EXPECT_EQ(view.retryRemainingMs(), 2000);
   clock.advance(2000);
   EXPECT_EQ(view.lastSource()->kind, VelImageSource::Kind::network);
   ASSERT_TRUE(vtest::waitUntil([&] { return view.hasImage(); }));
+}
+
+// A picture view keeps its photo in the cache it was given, where the next
+// view finds it; one given none loads the photo and keeps nothing.
+TEST_F(TileTest, APictureKeepsItsPhotoInTheCacheItWasGivenAndWithoutOneOnlyLoadsIt) {
+  backend.reply("GET", "/p.png", 200, itest::pngBytes(40, 40), "image/png");
+  const QString u = url("/p.png");
+  const QString file = cache.filePathFor(u);
+
+  RoundedTileImage bare;
+  bare.setSize({80, 80});
+  bare.setImageUrl(u);
+  ProductNetworkImage bareRow;
+  bareRow.setSize({48, 48});
+  bareRow.setPhotoUrl(u);
+  ASSERT_TRUE(vtest::waitUntil([&] { return bare.hasImage() && bareRow.hasImage(); }));
+  EXPECT_FALSE(bare.cameFromCache());
+  EXPECT_EQ(backend.requestsTo("/p.png").size(), 2) << "one load each, no download to keep";
+  EXPECT_FALSE(QFile::exists(file));
+
+  RoundedTileImage first;
+  first.setCache(&cache);
+  first.setSize({80, 80});
+  first.setImageUrl(u);
+  ASSERT_TRUE(vtest::waitUntil([&] { return first.hasImage() && cache.isOnDisk(u) && QFile::exists(file); }));
+  EXPECT_FALSE(first.cameFromCache());
+
+  const int asked = int(backend.requestsTo("/p.png").size());
+  RoundedTileImage next;
+  next.setCache(&cache);
+  next.setSize({80, 80});
+  next.setImageUrl(u);
+  ASSERT_TRUE(vtest::waitUntil([&] { return next.hasImage(); }));
+  EXPECT_TRUE(next.cameFromCache());
+  EXPECT_EQ(backend.requestsTo("/p.png").size(), asked);
 }
 
 TEST_F(TileTest, StoreLogoLoadsAreSharedAndABareNameAsksNothing) {
@@ -184,6 +223,7 @@ TEST_F(TileTest, ScreenshotPlaceholderThenPhoto) {
   window.resize(200, 200);
   window.setColor(Qt::white);
   auto* tile = new RoundedTileImage(window.contentItem());
+  tile->setCache(&cache);
   tile->setPosition({20, 20});
   tile->setSize({160, 160});
   tile->setRadius(10);

@@ -51,8 +51,8 @@ class MenuCatalogTest : public ::testing::Test {
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       CacheHelper::putString(k, v).waitForFinished();
     backend.seed()["products"] = vtest::generatedProducts(250);
-    index = std::make_unique<ProductCatalogIndex>(dir.filePath("index.json"));
-    repo = std::make_unique<MenuCatalogRepo>(*index, dir.path());
+    index = std::make_shared<ProductCatalogIndex>(dir.filePath("index.json"));
+    repo = std::make_unique<MenuCatalogRepo>(index, dir.path());
     scope = MenuCatalogRepo::scopeFor(0);
   }
   void TearDown() override { HttpHelper::resetForTesting(); }
@@ -90,7 +90,7 @@ class MenuCatalogTest : public ::testing::Test {
   FakeClock clock;
   vtest::FakeBackend backend;
   QTemporaryDir dir;
-  std::unique_ptr<ProductCatalogIndex> index;
+  std::shared_ptr<ProductCatalogIndex> index;
   std::unique_ptr<MenuCatalogRepo> repo;
   QString scope;
 };
@@ -241,8 +241,8 @@ TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetches
   ASSERT_TRUE(revalidate());
   backend.clearRequests();
 
-  auto index2 = std::make_unique<ProductCatalogIndex>(dir.filePath("index2.json"));
-  MenuCatalogRepo next(*index2, dir.path());
+  auto index2 = std::make_shared<ProductCatalogIndex>(dir.filePath("index2.json"));
+  MenuCatalogRepo next(index2, dir.path());
   QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(1)}));
   EXPECT_EQ(next.productsFor(scope)->size(), 250);
   EXPECT_TRUE(backend.requests().isEmpty());

@@ -365,9 +365,14 @@ class FakeLarge final : public LargeCatalogPort {
 };
 
 TEST_F(CodeIndexTest, OnTheLargeTierEveryQuestionGoesToTheLargeCatalog) {
-  ASSERT_TRUE(sync());
+  // The store starts on the small tier, where the index keeps its own copy,
+  // and then grows large.
   auto large = std::make_shared<FakeLarge>();
-  index->setLargeCatalog(large);
+  large->large = large->isActive = false;
+  index = std::make_unique<ProductCatalogIndex>(path, large);
+  ASSERT_TRUE(sync());
+  large->large = large->isActive = true;
+  large->calls.clear();
   QCoro::waitFor(index->load());
   EXPECT_EQ(index->syncedCount(), 0) << "the index drops its own copy";
   EXPECT_TRUE(mtest::wait(index->sync(true)));

@@ -37,11 +37,6 @@ struct VelImageCache::Grant {
 
 namespace {
 
-std::unique_ptr<VelImageCache>& globalInstance() {
-  static std::unique_ptr<VelImageCache> cache;
-  return cache;
-}
-
 QCoro::Task<std::optional<QByteArray>> readWholeFile(QString path) {
   QFuture<std::optional<QByteArray>> future = QtConcurrent::run([path]() -> std::optional<QByteArray> {
     QFile file(path);
@@ -107,16 +102,6 @@ qint64 retryForStatus(int status) {
 VelImageCache::VelImageCache(QString cacheRoot, QObject* parent) : QObject(parent), cacheRoot_(std::move(cacheRoot)) {}
 
 VelImageCache::~VelImageCache() { *alive_ = false; }
-
-VelImageCache& VelImageCache::instance() {
-  auto& cache = globalInstance();
-  if (!cache) cache = std::make_unique<VelImageCache>();
-  return *cache;
-}
-
-void VelImageCache::resetInstanceForTesting(const QString& cacheRoot) {
-  globalInstance() = std::make_unique<VelImageCache>(cacheRoot);
-}
 
 QString VelImageCache::fileNameFor(const QString& url) {
   return QString::fromLatin1(

@@ -1,5 +1,7 @@
 #pragma once
-// The one process-wide cache of remote images (product photos above all).
+// The cache of remote images (product photos above all). The composition
+// root makes the till's one (QML: ImageCache), which the picture views are
+// given.
 //
 // It keeps encoded bytes only, at two levels: a small least-recently-used map
 // in memory and a folder of files ("vel_img" under the per-application cache
@@ -54,10 +56,6 @@ class VelImageCache : public QObject {
   // QStandardPaths::CacheLocation. Tests give each cache its own folder.
   explicit VelImageCache(QString cacheRoot = {}, QObject* parent = nullptr);
   ~VelImageCache() override;
-
-  static VelImageCache& instance();
-  // Replaces the process-wide instance with a fresh one over cacheRoot.
-  static void resetInstanceForTesting(const QString& cacheRoot);
 
   // Memory only; a hit becomes the most recent entry.
   std::optional<QByteArray> memory(const QString& url);

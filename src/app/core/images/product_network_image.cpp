@@ -41,6 +41,12 @@ void ProductNetworkImage::setName(const QString& v) {
   update();
 }
 
+void ProductNetworkImage::setCache(VelImageCache* cache) {
+  if (cache_ == cache) return;
+  cache_ = cache;
+  emit cacheChanged();
+}
+
 void ProductNetworkImage::componentComplete() {
   QQuickPaintedItem::componentComplete();
   lookUp();
@@ -62,10 +68,9 @@ void ProductNetworkImage::lookUp() {
     update();
     return;
   }
-  auto& cache = VelImageCache::instance();
-  cached_ = cache.memory(url_);
+  if (cache_) cached_ = cache_->memory(url_);
   lookedUp_ = true;
-  if (!cached_) cache.store(url_);
+  if (cache_ && !cached_) cache_->store(url_);
   attempt();
 }
 
@@ -104,7 +109,7 @@ QCoro::Task<void> ProductNetworkImage::runAttempt(VelImageSource source, quint64
 
 void ProductNetworkImage::onError(bool usedCache) {
   if (usedCache) {
-    VelImageCache::instance().forget(url_);
+    if (cache_) cache_->forget(url_);
     cached_.reset();
   }
   if (!retryTimer_.isActive() && retryCount_ < kMaxRetries) retryTimer_.start(kRetryDelaysMs[retryCount_]);

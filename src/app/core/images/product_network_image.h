@@ -1,12 +1,16 @@
 #pragma once
 // The small product photo of cart lines and order details (callers size it,
-// 48 x 48 as a rule), with the tile's retry schedule and placeholder.
+// 48 x 48 as a rule), with the tile's retry schedule and placeholder. The
+// view that makes it gives it the image cache (`cache: ImageCache`);
+// without one it loads straight from the network.
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickPaintedItem>
 
 #include <optional>
 
+#include "core/images/image_cache.h"
 #include "core/images/vel_network_image.h"
 #include "core/time/clock.h"
 
@@ -22,6 +26,8 @@ class ProductNetworkImage : public QQuickPaintedItem {
   Q_PROPERTY(int retryCount READ retryCount NOTIFY statusChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY statusChanged)
   Q_PROPERTY(bool hasImage READ hasImage NOTIFY statusChanged)
+  // Read when the photo is looked up; set it with the address.
+  Q_PROPERTY(vel::VelImageCache* cache READ cache WRITE setCache NOTIFY cacheChanged)
 
  public:
   static constexpr int kMaxRetries = 5;
@@ -33,6 +39,8 @@ class ProductNetworkImage : public QQuickPaintedItem {
   void setPhotoUrl(const QString& v);
   QString name() const { return name_; }
   void setName(const QString& v);
+  VelImageCache* cache() const { return cache_; }
+  void setCache(VelImageCache* cache);
 
   int retryCount() const { return retryCount_; }
   bool failed() const { return failed_; }
@@ -50,6 +58,7 @@ class ProductNetworkImage : public QQuickPaintedItem {
   void photoUrlChanged();
   void nameChanged();
   void statusChanged();
+  void cacheChanged();
 
  protected:
   void componentComplete() override;
@@ -63,6 +72,7 @@ class ProductNetworkImage : public QQuickPaintedItem {
 
   QString url_;
   QString name_;
+  QPointer<VelImageCache> cache_;
   int retryCount_ = 0;
   std::optional<QByteArray> cached_;
   bool lookedUp_ = false;

@@ -45,6 +45,12 @@ void RoundedTileImage::setPixelWidth(int v) { VEL_TILE_SETTER(pixelWidth, pixelW
 void RoundedTileImage::setPixelHeight(int v) { VEL_TILE_SETTER(pixelHeight, pixelHeight_, pixelSizeChanged, true) }
 #undef VEL_TILE_SETTER
 
+void RoundedTileImage::setCache(VelImageCache* cache) {
+  if (cache_ == cache) return;
+  cache_ = cache;
+  emit cacheChanged();
+}
+
 double RoundedTileImage::fade() const { return fade_->value(); }
 
 bool RoundedTileImage::showsFallback() const { return failed_ || isMissingProductPhoto(url_); }
@@ -76,12 +82,11 @@ void RoundedTileImage::resolve() {
     update();
     return;
   }
-  auto& cache = VelImageCache::instance();
-  if (bypassCache_) {
+  if (bypassCache_ || !cache_) {
     listen(VelNetworkImage::pixels(url, px(pixelWidth_), px(pixelHeight_), true), false);
     return;
   }
-  if (auto bytes = cache.memory(url)) {
+  if (auto bytes = cache_->memory(url)) {
     listen(VelNetworkImage::memory(*bytes, px(pixelWidth_), px(pixelHeight_), true), true);
     return;
   }
@@ -90,13 +95,13 @@ void RoundedTileImage::resolve() {
 
 QCoro::Task<void> RoundedTileImage::resolveFromDisk(QString url, quint64 generation) {
   QPointer<RoundedTileImage> self(this);
-  auto bytes = co_await VelImageCache::instance().disk(url);
+  auto bytes = co_await cache_->disk(url);
   if (!self || generation != self->generation_) co_return;
   if (bytes) {
     self->listen(VelNetworkImage::memory(*bytes, self->px(self->pixelWidth_), self->px(self->pixelHeight_), true), true);
   } else {
     self->listen(VelNetworkImage::pixels(url, self->px(self->pixelWidth_), self->px(self->pixelHeight_), true), false);
-    VelImageCache::instance().store(url);
+    if (self->cache_) self->cache_->store(url);
   }
 }
 
@@ -150,7 +155,7 @@ void RoundedTileImage::onError() {
   if (cameFromCache_) {
     // A cached file that does not decode: drop it and go to the network at
     // once, without counting a retry.
-    VelImageCache::instance().forget(url_);
+    if (cache_) cache_->forget(url_);
     bypassCache_ = true;
     stopListening();
     resolve();

@@ -5,7 +5,9 @@
 //
 // Sources come from the image cache (memory, then disk) or, when it has
 // nothing, straight from the network while the cache stores the file in the
-// background; the view never waits for the cache's download.
+// background; the view never waits for the cache's download. The cache is
+// given by the view that makes the tile (`cache: ImageCache`); a tile
+// without one loads straight from the network and keeps nothing.
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
@@ -13,6 +15,7 @@
 
 #include <optional>
 
+#include "core/images/image_cache.h"
 #include "core/images/vel_network_image.h"
 #include "core/time/clock.h"
 
@@ -34,6 +37,8 @@ class RoundedTileImage : public QQuickPaintedItem {
   Q_PROPERTY(bool hasImage READ hasImage NOTIFY statusChanged)
   Q_PROPERTY(bool showsFallback READ showsFallback NOTIFY statusChanged)
   Q_PROPERTY(int retryCount READ retryCount NOTIFY statusChanged)
+  // Read when the picture is looked up; set it with the address.
+  Q_PROPERTY(vel::VelImageCache* cache READ cache WRITE setCache NOTIFY cacheChanged)
 
  public:
   static constexpr int kMaxRetries = 5;
@@ -57,6 +62,8 @@ class RoundedTileImage : public QQuickPaintedItem {
   void setPixelWidth(int v);
   int pixelHeight() const { return pixelHeight_; }
   void setPixelHeight(int v);
+  VelImageCache* cache() const { return cache_; }
+  void setCache(VelImageCache* cache);
 
   bool failed() const { return failed_; }
   bool hasImage() const { return !image_.isNull(); }
@@ -81,6 +88,7 @@ class RoundedTileImage : public QQuickPaintedItem {
   void dimmedChanged();
   void pixelSizeChanged();
   void statusChanged();
+  void cacheChanged();
 
  protected:
   void componentComplete() override;
@@ -103,6 +111,7 @@ class RoundedTileImage : public QQuickPaintedItem {
   bool dimmed_ = false;
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
+  QPointer<VelImageCache> cache_;
 
   QString resolvedUrl_;
   int resolvedWidth_ = -1;

@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 
 #include "app_root/app_providers.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/auth/domain/sign_in_hand_over.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -37,7 +38,7 @@ class SignInFlowTest : public flow_test::SignInFixture {
   }
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{LayoutServices{}};
+  LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
 };
 
 TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)

@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 
 #include "app_root/app_providers.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/auth/presentation/complete_login.h"
@@ -78,7 +79,7 @@ class AfterSignInTest : public signin_test::SignInFixture {
 
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{LayoutServices{}};
+  LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
   SwitchView view;
 };
 

@@ -22,6 +22,7 @@
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/offline_sync/offline_order_store.h"
 #include "features/orders/domain/order_placement.h"
 #include "kitchen_routes.h"
@@ -101,7 +102,7 @@ class KitchenSendFixture : public ::testing::Test {
     services.placement = std::make_shared<vel::OrderPlacement>(repo, orders, options);
     services.offlineStore = std::make_shared<vel::OfflineOrderStore>(queueDir.filePath("queue.sqlite"));
     services.cart = cart.get();
-    layout = std::make_unique<vel::LayoutCubit>(std::move(services));
+    layout = std::make_unique<vel::LayoutCubit>(std::move(services), vel::TillCatalogs{});
     ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout);
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, ports);
     QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,

@@ -17,6 +17,7 @@
 #include "features/cart/data/cart_repos.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/offline_sync/offline_order_store.h"
 #include "features/offline_sync/risk_event_queue.h"
@@ -74,7 +75,7 @@ class LayoutAuditTest : public ::testing::Test {
     services.offlineStore = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
     services.riskEvents = &risk;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(std::move(services));
+    layout = std::make_unique<LayoutCubit>(std::move(services), TillCatalogs{});
   }
   void TearDown() override
   {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QTemporaryDir>
 
 #include "auth_routes.h"
 #include "catalog_routes.h"
@@ -16,6 +17,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/data/till_catalogs.h"
 #include "core/catalog/product_model.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/domain/order_placement.h"
@@ -47,7 +49,7 @@ class LayoutCatalogTest : public ::testing::Test {
       CacheHelper::putString(k, v).waitForFinished();
     LayoutServices services;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(std::move(services));
+    layout = std::make_unique<LayoutCubit>(std::move(services), catalogs);
   }
   void TearDown() override
   {
@@ -64,6 +66,9 @@ class LayoutCatalogTest : public ::testing::Test {
   vtest::FakeBackend backend;
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
+  QTemporaryDir catalogDir;
+  // The till's catalogs; every holder of a test shows the same pair.
+  TillCatalogs catalogs{catalogDir.path()};
   std::unique_ptr<LayoutCubit> layout;
 };
 
@@ -126,7 +131,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
 
   // A saved copy with no categories is not applied: offline with it, the
   // fresh holder has nothing to show.
-  LayoutCubit fresh{LayoutServices{}};
+  LayoutCubit fresh{LayoutServices{}, catalogs};
   backend.stop();
   vtest::resultOf([&] { return fresh.categories(); });
   EXPECT_FALSE(fresh.categoriesModel());
@@ -137,7 +142,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
   OfflineConfigCache::save(QStringLiteral("categories"),
                            CatJson{{"categories", CatJson::array({{{"id", 7}, {"name", "Drinks"}}})}});
   std::vector<LayoutStateKind> kinds;
-  LayoutCubit again{LayoutServices{}};
+  LayoutCubit again{LayoutServices{}, catalogs};
   QObject::connect(&again, &CubitBase::stateChanged, [&] { kinds.push_back(again.state().last.kind); });
   vtest::resultOf([&] { return again.categories(); });
   ASSERT_TRUE(again.categoriesModel());
@@ -157,7 +162,7 @@ TEST_F(LayoutCatalogTest, TablesComeFromTheBranchsZonesAndTheirCopy)
 
   // Offline, a fresh holder shows the saved copy.
   backend.stop();
-  LayoutCubit fresh{LayoutServices{}};
+  LayoutCubit fresh{LayoutServices{}, catalogs};
   fresh.tables();
   ASSERT_TRUE(vtest::waitUntil([&] { return fresh.zones().has_value(); }));
   EXPECT_EQ((*fresh.zones())["data"][0]["name"], "Hall");
@@ -210,7 +215,7 @@ TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
   auto repo = std::make_shared<OrderModelRepoImpl>();
   LayoutServices services;
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
-  LayoutCubit keyed{services};
+  LayoutCubit keyed{services, catalogs};
   SelectedOrderModel draft;
   services.placement->prepare(draft);
   ASSERT_TRUE(keyed.idempotencyKey());
@@ -246,7 +251,7 @@ TEST_F(LayoutCatalogTest, ALargeStoreShowsTheLargeCatalog)
   vtest::LargeCatalogFeed feed{backend, 120};
   feed.install();
   CacheHelper::putString(QStringLiteral("pos_catalog_tier_v1|1|11"), QStringLiteral("large")).waitForFinished();
-  LargeCatalog::shared()->clearMemory();
+  catalogs.large->clearMemory();
   vtest::resultOf([&] { return layout->products(QString(), 1, true); }, std::chrono::seconds(60));
   ASSERT_TRUE(layout->largeCatalogShown());
   ASSERT_TRUE(layout->largeVisible());

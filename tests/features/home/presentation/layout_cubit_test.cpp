@@ -14,6 +14,7 @@
 #include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/till_catalogs.h"
 #include "fake_backend.h"
 #include "test_support.h"
 
@@ -66,7 +67,7 @@ class LayoutLogoutTest : public ::testing::Test {
   FakeClock clock;
   vtest::FakeBackend backend;
   std::shared_ptr<ScriptedPushTokenDrop> push = std::make_shared<ScriptedPushTokenDrop>();
-  LayoutCubit cubit{pushServices(push)};
+  LayoutCubit cubit{pushServices(push), TillCatalogs{}};
   QList<int> pushDeletedAfter;
 };
 

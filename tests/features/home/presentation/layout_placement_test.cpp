@@ -25,6 +25,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/domain/placement_ports.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/offline_sync/offline_order_store.h"
 #include "features/orders/data/order_model_repo.h"
@@ -92,7 +93,7 @@ class LayoutPlacementTest : public ::testing::Test {
     services.courses = std::make_shared<NoLaterCourseHolds>();
     services.cart = &cart;
     services.training = &training;
-    layout = std::make_unique<LayoutCubit>(std::move(services));
+    layout = std::make_unique<LayoutCubit>(std::move(services), TillCatalogs{});
   }
 
   static SelectedOrderModel sale(int quantity = 1, const char* method = "cash")
@@ -419,7 +420,7 @@ TEST_F(LayoutPlacementTest, OfflineBeforeSendingQueuesWithoutARequest)
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
   services.offlineStore = store;
   services.net = &net;
-  LayoutCubit offline{services};
+  LayoutCubit offline{services, TillCatalogs{}};
   const auto state = vtest::resultOf([&] { return offline.createOrder(sale()); });
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline);

@@ -19,8 +19,15 @@
 #include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/images/image_cache.h"
+#include "core/images/rounded_tile_image.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/data/product_catalog_index.h"
+#include "features/menu/data/till_catalogs.h"
+#include "features/menu/domain/scan_pipeline.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"
 #include "fake_backend.h"
@@ -104,6 +111,47 @@ TEST_F(MenuPaneUiTest, ShortcutsReachTheTillFromTheWindow)
   QQuickItem* input = waitFor("menu-search.input");
   ASSERT_TRUE(input);
   EXPECT_TRUE(vtest::waitUntil([&] { return input->hasActiveFocus(); }));
+}
+
+// The pictures below a shown product, however deep in its view.
+QList<vel::RoundedTileImage*> paneUiPictures(QQuickItem* item)
+{
+  QList<vel::RoundedTileImage*> out;
+  for (QQuickItem* child : item->childItems()) {
+    if (auto* picture = qobject_cast<vel::RoundedTileImage*>(child)) out << picture;
+    out << paneUiPictures(child);
+  }
+  return out;
+}
+
+// What the pane shows and asks is the root's own: the tiles and rows keep
+// their pictures in its image cache, the menu the main state loaded feeds
+// the code index the scans ask, and a tile's tap reads the large catalog
+// the main state shows and that index asks.
+TEST_F(MenuPaneUiTest, ThePaneReadsTheRootsImageCacheAndCatalogs)
+{
+  for (const vel::ProductViewMode mode : {vel::ProductViewMode::cards, vel::ProductViewMode::list}) {
+    SCOPED_TRACE(vel::productViewModeName(mode).toStdString());
+    prefs().pickViewMode(mode);
+    show();
+    QQuickItem* product = waitFor(mode == vel::ProductViewMode::cards ? "product-tile-m1" : "product-row-m1");
+    ASSERT_TRUE(product);
+    const QList<vel::RoundedTileImage*> pictures = paneUiPictures(product);
+    ASSERT_FALSE(pictures.isEmpty());
+    for (vel::RoundedTileImage* picture : pictures) EXPECT_EQ(picture->cache(), &root->imageCache());
+    ASSERT_TRUE(wholeMenuShown());
+    view.reset();
+  }
+
+  const vel::TillCatalogs& catalogs = root->providers().catalogs();
+  EXPECT_EQ(root->providers().layoutCubit()->catalogs().codeIndex, catalogs.codeIndex);
+  EXPECT_EQ(root->salePane().largeCatalog(), catalogs.large);
+  EXPECT_EQ(catalogs.codeIndex->largeCatalog(), catalogs.large);
+  vel::ScanPorts* scans = root->salePane().scanPorts();
+  ASSERT_TRUE(scans);
+  const auto scanned = scans->indexLookup(QStringLiteral("6290000000012"));  // m13's barcode
+  ASSERT_TRUE(scanned);
+  EXPECT_EQ((*scanned)["id"], "m13");
 }
 
 TEST_F(MenuPaneUiTest, GridAndRowsInBothLanguages)

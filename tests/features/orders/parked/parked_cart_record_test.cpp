@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/till_catalogs.h"
 #include "parked_fixture.h"
 
 using namespace vel;
@@ -183,7 +184,7 @@ TEST(ParkedCartRecord, NoFormKeepsAnApproval)
 TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
 {
   TestCart cart;
-  LayoutCubit layout{LayoutServices{}};
+  LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
   CartSeed seed;
   SelectOrderProductModel overridden = parked_test::line("Tea");
   overridden.productId = QStringLiteral("1");

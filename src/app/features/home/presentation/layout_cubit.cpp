@@ -7,7 +7,6 @@
 #include "features/home/presentation/placement_report.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/menu_catalog_repo.h"
-#include "features/menu/data/product_catalog_index.h"
 #include "features/orders/domain/order_placement.h"
 
 namespace vel {
@@ -35,10 +34,11 @@ bool LayoutState::isShellQuiet() const {
   }
 }
 
-LayoutCubit::LayoutCubit(LayoutServices services, QObject* parent)
+LayoutCubit::LayoutCubit(LayoutServices services, TillCatalogs catalogs, QObject* parent)
     : Cubit(LayoutCubitState{}, parent),
       services_(std::move(services)),
-      catalog_(std::make_shared<MenuCatalogRepo>(ProductCatalogIndex::instance())) {}
+      catalogs_(std::move(catalogs)),
+      catalog_(std::make_shared<MenuCatalogRepo>(catalogs_.codeIndex)) {}
 
 LayoutCubit::~LayoutCubit() = default;
 
@@ -177,7 +177,7 @@ void LayoutCubit::resetAccountScopedState() {
   loadedScope_.reset();
   visibleProducts_ = MenuList();
   catalog_->clearMemory();
-  LargeCatalog::shared()->clearMemory();
+  catalogs_.large->clearMemory();
   largeCatalogShown_ = false;
   largeVisible_.reset();
   categoryFilter_.reset();

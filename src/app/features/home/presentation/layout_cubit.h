@@ -20,6 +20,7 @@
 
 #include "core/money/decimal.h"
 #include "core/state/cubit.h"
+#include "features/menu/data/till_catalogs.h"
 #include "features/menu/domain/menu_list.h"
 #include "core/catalog/category_model.h"
 #include "features/sale/cart_draft.h"
@@ -160,9 +161,11 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   Q_PROPERTY(QString paymentNote READ paymentNote WRITE setPaymentNote NOTIFY stateChanged)
 
  public:
-  // Makes its own menu repository over the till's product code index.
-  explicit LayoutCubit(LayoutServices services, QObject* parent = nullptr);
+  // Makes its own menu repository over the catalogs' code index; shows the
+  // large catalog of the pair on a large store.
+  LayoutCubit(LayoutServices services, TillCatalogs catalogs, QObject* parent = nullptr);
   MenuCatalogRepo& catalogRepo() { return *catalog_; }
+  const TillCatalogs& catalogs() const { return catalogs_; }
   ~LayoutCubit() override;
 
   // ---- Pane, modes and payment fields (layout_cubit.cpp) ----
@@ -262,6 +265,7 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);
 
   LayoutServices services_;
+  TillCatalogs catalogs_;
   // The menu lists this holder shows; shared with a fetch still running.
   std::shared_ptr<MenuCatalogRepo> catalog_;
   std::vector<SelectOrderProductModel> cartLines_;

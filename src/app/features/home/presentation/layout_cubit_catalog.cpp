@@ -51,7 +51,7 @@ bool catalogHardStop(const std::optional<QString>& s) {
 // ---- Products ----
 
 QCoro::Task<void> LayoutCubit::products(QString query, int mode, bool refresh) {
-  if (LargeCatalog::shared()->isLarge()) return runProductsLarge(QPointer<LayoutCubit>(this), std::move(query), mode, refresh);
+  if (catalogs_.large->isLarge()) return runProductsLarge(QPointer<LayoutCubit>(this), std::move(query), mode, refresh);
   return runProducts(QPointer<LayoutCubit>(this), std::move(query), mode, refresh);
 }
 
@@ -72,7 +72,7 @@ void LayoutCubit::applyMenuFilter() {
   if (largeCatalogShown_) {
     // The large tier narrows for delivery only.
     largeVisible_ = std::make_shared<const LargeProductsView>(
-        LargeCatalog::shared()->query(categoryFilter_, state().orderMode == 2, searchQuery_));
+        catalogs_.large->query(categoryFilter_, state().orderMode == 2, searchQuery_));
     return;
   }
   if (serverSearchResults_) {
@@ -155,14 +155,15 @@ QCoro::Task<void> LayoutCubit::reportNoProducts(QPointer<LayoutCubit> self, std:
 }
 
 QCoro::Task<void> LayoutCubit::checkTier(QPointer<LayoutCubit> self, QString query, int mode) {
-  const auto tier = co_await LargeCatalog::shared()->probeTier();
+  if (!self) co_return;
+  const std::shared_ptr<LargeCatalog> large = self->catalogs_.large;
+  const auto tier = co_await large->probeTier();
   if (!tier || !self || self->isClosed() || self->searchQuery_ != query.trimmed()) co_return;
   co_await self->products(query, mode, true);
 }
 
 void LayoutCubit::showLarge() {
-  LargeCatalog& large = *LargeCatalog::shared();
-  if (!large.active() || isClosed()) return;
+  if (!catalogs_.large->active() || isClosed()) return;
   largeCatalogShown_ = true;
   productsModel_.reset();
   applyMenuFilter();
@@ -171,14 +172,15 @@ void LayoutCubit::showLarge() {
 }
 
 void LayoutCubit::repaintLargeCatalog() {
-  if (isClosed() || !largeCatalogShown_ || !LargeCatalog::shared()->active()) return;
+  if (isClosed() || !largeCatalogShown_ || !catalogs_.large->active()) return;
   applyMenuFilter();
   emitLayout(LayoutStateKind::productsSuccess);
 }
 
 QCoro::Task<void> LayoutCubit::runProductsLarge(QPointer<LayoutCubit> self, QString query, int mode, bool refresh) {
   if (!self) co_return;
-  std::shared_ptr<LargeCatalog> large = LargeCatalog::shared();
+  // Held to the end, as the small catalog's repository is.
+  const std::shared_ptr<LargeCatalog> large = self->catalogs_.large;
   self->searchQuery_ = query.trimmed();
   self->serverSearchResults_.reset();
   if (!self->tileHookInstalled_) {
@@ -236,7 +238,7 @@ bool LayoutCubit::applyAvailability(const std::vector<nlohmann::ordered_json>& r
     availabilityPatches_[*id] = r;
   }
   bool changed = false;
-  if (largeCatalogShown_ && LargeCatalog::shared()->active()) patchTiles(LargeCatalog::shared()->builtTiles(), changed);
+  if (largeCatalogShown_ && catalogs_.large->active()) patchTiles(catalogs_.large->builtTiles(), changed);
   else if (productsModel_) patchTiles(productsModel_->products(), changed);
   if (changed) {
     applyMenuFilter();

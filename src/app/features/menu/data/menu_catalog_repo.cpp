@@ -59,9 +59,9 @@ CacheRead readCache(const QStringList& paths)
 
 }  // namespace
 
-MenuCatalogRepo::MenuCatalogRepo(ProductCatalogIndex& index, QString dir, QObject* parent)
+MenuCatalogRepo::MenuCatalogRepo(std::shared_ptr<ProductCatalogIndex> index, QString dir, QObject* parent)
     : QObject(parent),
-      index_(index),
+      index_(std::move(index)),
       dir_(dir.isEmpty() ? catalogDataDir() : std::move(dir)),
       writer_(std::make_unique<QThreadPool>())
 {
@@ -100,7 +100,7 @@ void MenuCatalogRepo::setList(const QString& scope, MenuList list, bool truncate
   loadedScope_ = scope;
   products_ = std::move(list);
   truncated_ = truncated;
-  index_.absorbMenuProducts(products_->products());
+  index_->absorbMenuProducts(products_->products());
   emit menuChanged(scope);
 }
 

@@ -36,8 +36,9 @@ class MenuCatalogRepo : public QObject {
 
   static QString unexpectedPayloadMessage() { return QStringLiteral("products: unexpected payload"); }
 
-  // dir empty: the application data folder.
-  explicit MenuCatalogRepo(ProductCatalogIndex& index, QString dir = {}, QObject* parent = nullptr);
+  // dir empty: the application data folder. The index it feeds is shared:
+  // a fetch that outlives the repository's owner still has it.
+  explicit MenuCatalogRepo(std::shared_ptr<ProductCatalogIndex> index, QString dir = {}, QObject* parent = nullptr);
   ~MenuCatalogRepo() override;
 
   // store id | branch id | channel flag (0 counter, 1 delivery) | language.
@@ -86,7 +87,7 @@ class MenuCatalogRepo : public QObject {
   void publish(const QString& scope, const std::vector<nlohmann::ordered_json>& rows, bool complete, bool truncated);
   void setList(const QString& scope, MenuList list, bool truncated);
 
-  ProductCatalogIndex& index_;
+  std::shared_ptr<ProductCatalogIndex> index_;
   QString dir_;
   std::unique_ptr<QThreadPool> writer_;
   QFuture<bool> lastWrite_;

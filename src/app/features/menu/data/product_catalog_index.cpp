@@ -162,17 +162,6 @@ ProductCatalogIndex::~ProductCatalogIndex()
   writer_->waitForDone();
 }
 
-ProductCatalogIndex& ProductCatalogIndex::instance()
-{
-  static ProductCatalogIndex index;
-  return index;
-}
-
-void ProductCatalogIndex::setLargeCatalog(std::shared_ptr<LargeCatalogPort> large)
-{
-  large_ = large ? std::move(large) : std::make_shared<SmallTierOnly>();
-}
-
 // ---- codes -----------------------------------------------------------------
 
 QString ProductCatalogIndex::barcodeKey(const QString& code)

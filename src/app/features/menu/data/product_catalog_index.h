@@ -112,10 +112,7 @@ class ProductCatalogIndex {
   ProductCatalogIndex(const ProductCatalogIndex&) = delete;
   ProductCatalogIndex& operator=(const ProductCatalogIndex&) = delete;
 
-  // The process-wide index, made on first use.
-  static ProductCatalogIndex& instance();
-  // The root gives the process-wide index its large catalog.
-  void setLargeCatalog(std::shared_ptr<LargeCatalogPort> large);
+  // The catalog it asks on a large store, given when it is made.
   const std::shared_ptr<LargeCatalogPort>& largeCatalog() const { return large_; }
 
   // Reads the file once; callers while it is being read wait for it.

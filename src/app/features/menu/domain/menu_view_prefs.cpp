@@ -39,7 +39,8 @@ void viewPrefsWrite(const QString& key, const QString& value) {
 
 class TillCatalogFacts final : public MenuCatalogFacts {
  public:
-  bool largeActive() const override { return LargeCatalog::shared()->active(); }
+  explicit TillCatalogFacts(std::shared_ptr<LargeCatalog> large) : large_(std::move(large)) {}
+  bool largeActive() const override { return large_->active(); }
   std::optional<bool> largeTier() const override {
     try {
       return LargeCatalog::tierFor(LargeCatalog::scopeNow()) == QStringLiteral("large");
@@ -47,6 +48,9 @@ class TillCatalogFacts final : public MenuCatalogFacts {
       return std::nullopt;
     }
   }
+
+ private:
+  std::shared_ptr<LargeCatalog> large_;
 };
 
 }  // namespace
@@ -65,7 +69,9 @@ std::optional<CategoryPlacement> categoryPlacementFromName(const QString& name) 
   return viewPrefsFromName<CategoryPlacement>(name, kPlacementNames);
 }
 
-std::shared_ptr<MenuCatalogFacts> tillCatalogFacts() { return std::make_shared<TillCatalogFacts>(); }
+std::shared_ptr<MenuCatalogFacts> tillCatalogFacts(std::shared_ptr<LargeCatalog> large) {
+  return std::make_shared<TillCatalogFacts>(std::move(large));
+}
 
 MenuViewPrefs::MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, PosDisplayDefaults& defaults, QObject* parent)
     : QObject(parent), facts_(std::move(facts)), defaults_(defaults), letterIndex_(new AlphaIndexer(this)) {

@@ -17,6 +17,7 @@
 namespace vel {
 
 class AlphaIndexer;
+class LargeCatalog;
 class PosDisplayDefaults;
 
 enum class ProductViewMode { cards, list, compact };
@@ -44,7 +45,7 @@ class MenuCatalogFacts {
 };
 
 // The facts of the till's large catalog.
-std::shared_ptr<MenuCatalogFacts> tillCatalogFacts();
+std::shared_ptr<MenuCatalogFacts> tillCatalogFacts(std::shared_ptr<LargeCatalog> large);
 
 class MenuViewPrefs : public QObject {
   Q_OBJECT

@@ -46,6 +46,7 @@ Item {
             anchors.leftMargin: 12; anchors.rightMargin: 12; anchors.topMargin: 6; anchors.bottomMargin: 6
             spacing: 10
             RoundedTileImage {
+                cache: ImageCache
                 visible: row.showPicture
                 width: row.pictureSize; height: row.pictureSize
                 anchors.verticalCenter: parent.verticalCenter

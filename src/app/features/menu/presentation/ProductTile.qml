@@ -46,6 +46,7 @@ Rectangle {
             width: parent.width
             height: Math.min(parent.width * 9 / 16, tile.height * 0.45)
             RoundedTileImage {
+                cache: ImageCache
                 anchors.fill: parent
                 imageUrl: tile.image
                 label: tile.name

@@ -479,8 +479,8 @@ QCoro::Task<void> MenuPaneModel::runTap(QPointer<MenuPaneModel> self, ProductRef
 // The large catalog's tiles carry only what the grid shows; a tap acts on
 // the full body, loaded once per product at a time.
 QCoro::Task<ProductRef> MenuPaneModel::fullProduct(QPointer<MenuPaneModel> self, ProductRef product) {
-  std::shared_ptr<LargeCatalog> large = LargeCatalog::shared();
-  if (!large->active()) co_return product;
+  std::shared_ptr<LargeCatalog> large = self && self->till_ ? self->till_->largeCatalog() : nullptr;
+  if (!large || !large->active()) co_return product;
   const QString id = product->id.value_or(QString());
   if (large->cachedBody(id)) {
     auto cached = co_await large->bodyFor(product);

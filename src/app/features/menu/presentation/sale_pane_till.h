@@ -27,6 +27,7 @@ class QQuickItem;
 
 namespace vel {
 
+class LargeCatalog;
 class LargeProductsView;
 class MenuViewPrefs;
 class QuickAddTill;
@@ -92,6 +93,9 @@ class SalePaneTill : public QObject {
   virtual void loadCategories() {}
   // The large catalog's product counts while it is shown; none otherwise.
   virtual std::optional<CategoryCounts> largeCategoryCounts() const { return std::nullopt; }
+  // The till's large catalog, whose full bodies a tap on one of its tiles
+  // acts on; none without a root (the tile is the product).
+  virtual std::shared_ptr<LargeCatalog> largeCatalog() const { return nullptr; }
   // The main pane shows the categories tab, the cart left visible.
   virtual void openCategoriesTab() {}
   // The main pane goes back to the sale page (the first navigation entry).

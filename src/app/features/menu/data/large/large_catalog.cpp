@@ -64,12 +64,6 @@ LargeCatalog::~LargeCatalog()
   worker_->waitForDone();
 }
 
-std::shared_ptr<LargeCatalog> LargeCatalog::shared()
-{
-  static const std::shared_ptr<LargeCatalog> catalog = std::make_shared<LargeCatalog>();
-  return catalog;
-}
-
 // ---- scope and tier ------------------------------------------------------------
 
 QString LargeCatalog::scopeNow()

@@ -54,10 +54,6 @@ class LargeCatalog final : public LargeCatalogPort {
   LargeCatalog(const LargeCatalog&) = delete;
   LargeCatalog& operator=(const LargeCatalog&) = delete;
 
-  // The process-wide catalog, made on first use.
-  static std::shared_ptr<LargeCatalog> shared();
-  static LargeCatalog& instance() { return *shared(); }
-
   // "storeId" + "|" + "branchId" of the preferences now.
   static QString scopeNow();
   // "large" when the stored tier of the scope is exactly "large", else "small".

@@ -1,0 +1,25 @@
+#pragma once
+// The till's two catalogs: the large store's catalog and the offline code
+// index, which answers from it on a large store. They are made as one pair,
+// so the index never asks another catalog than the one the menu shows.
+//
+// Shared, not borrowed: a load or sync under way keeps what it works on
+// after the holder that started it has gone.
+#include <QtCore/QString>
+
+#include <memory>
+
+namespace vel {
+
+class LargeCatalog;
+class ProductCatalogIndex;
+
+struct TillCatalogs {
+  // Both over dataDir; empty: the application data folder.
+  explicit TillCatalogs(const QString& dataDir = {});
+
+  std::shared_ptr<LargeCatalog> large;
+  std::shared_ptr<ProductCatalogIndex> codeIndex;
+};
+
+}  // namespace vel
