@@ -58,6 +58,8 @@
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/updates/update_required_screen.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "core/widgets/notices/app_notice.h"
 #include "di/service_locator.h"
@@ -113,6 +115,30 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(root->providers().locator().registrationOrder().size(), 22);
+}
+
+// The navigation click, the notices' route observer and the update-required
+// screen as the till wires them: the menu's click plays through the till's
+// sounds, a page pushed clears the app-wide notice, and the screen a 426
+// shows is the one the app shell's gate lays over every page.
+TEST_F(AssembledTill, TheClickTheNoticeRouteAndTheUpdateScreenAreTheRoots)
+{
+  ASSERT_TRUE(root->providers().salePaneTill());
+  EXPECT_EQ(root->providers().salePaneTill()->navFeedback(), &root->navFeedback());
+  const int played = root->sounds().clicksPlayed();
+  root->navFeedback().tick();
+  EXPECT_EQ(root->sounds().clicksPlayed(), played + 1);
+
+  ASSERT_GT(AppNotice::showGlobal(AppNotice::genericText(), NoticeKind::error), 0);
+  ASSERT_FALSE(AppNoticeHostState::globalHost()->shown().isEmpty());
+  appRouter()->push(QStringLiteral("/LoginScreen"));
+  EXPECT_TRUE(vtest::waitUntil([] { return AppNoticeHostState::globalHost()->shown().isEmpty(); }));
+
+  QQuickItem* gate = waitFor(QStringLiteral("appUpdateStartupGate"));
+  ASSERT_TRUE(gate);
+  EXPECT_EQ(gate->property("updateRequired").value<QObject*>(), &root->updateRequired());
+  EXPECT_TRUE(root->updateRequired().showFromReplyBody(Json::parse(R"({"update_url":"https://dl/req"})")));
+  EXPECT_TRUE(waitFor(QStringLiteral("updateRequiredScreen")));
 }
 
 // The orders' data source the till locates notes each status change's

@@ -29,9 +29,11 @@ Item {
                 anchors.fill: parent
                 AppNoticeHost {
                     anchors.fill: parent
+                    reduceMotion: NavFeedback ? NavFeedback.reduceMotion() : false
                     AppUpdateStartupGate {
                         anchors.fill: parent
                         cubit: AppProviders.appUpdateCubit
+                        updateRequired: UpdateRequired
                         SyncOnlyBannerLayer {
                             anchors.fill: parent
                             NewOrderAlertHost {

@@ -24,6 +24,8 @@
 #include "core/updates/app_update_cubit.h"
 #include "core/updates/shorebird_update_service.h"
 #include "di/service_locator.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
+#include "core/updates/update_required_screen.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
@@ -143,6 +145,16 @@ class AppProviders : public QObject, public CartViewSources {
   // (DeviceLock).
   DeviceLock* deviceLock() const { return deviceLock_; }
   void setDeviceLock(DeviceLock* lock) { deviceLock_ = lock; }
+  // The root's keyboard presence and navigation click, as the key hints and
+  // the menu's views read them (KeyboardPresence, NavFeedback).
+  KeyboardPresence* keyboardPresence() const { return keyboardPresence_; }
+  void setKeyboardPresence(KeyboardPresence* presence) { keyboardPresence_ = presence; }
+  NavFeedback* navFeedback() const { return navFeedback_; }
+  void setNavFeedback(NavFeedback* feedback) { navFeedback_ = feedback; }
+  // The root's update-required screen, as the app shell's update gate
+  // hosts it (UpdateRequired).
+  UpdateRequiredModel* updateRequired() const { return updateRequired_; }
+  void setUpdateRequired(UpdateRequiredModel* model) { updateRequired_ = model; }
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
@@ -323,6 +335,9 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
   QPointer<VelImageCache> imageCache_;
+  QPointer<KeyboardPresence> keyboardPresence_;
+  QPointer<NavFeedback> navFeedback_;
+  QPointer<UpdateRequiredModel> updateRequired_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

@@ -418,7 +418,7 @@ void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, ParkedCar
 // the update gate, and the error reporter started with the client.
 class TillHttpEvents final : public HttpHelperEvents {
  public:
-  explicit TillHttpEvents(NetStatus& net) : net_(&net) {}
+  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired) : net_(&net), updateRequired_(&updateRequired) {}
   void apiAnswered() override
   {
     if (net_) net_->reportApiAnswer();
@@ -427,7 +427,10 @@ class TillHttpEvents final : public HttpHelperEvents {
   {
     if (net_) net_->reportApiFailure(cantConnect, NetStatus::kDefaultFailureGapMs, url);
   }
-  void upgradeRequired(const nlohmann::ordered_json& body) override { UpdateRequiredScreen::showFromReplyBody(body); }
+  void upgradeRequired(const nlohmann::ordered_json& body) override
+  {
+    if (updateRequired_) updateRequired_->showFromReplyBody(body);
+  }
   void clientStarting(const QString& baseUrl) override
   {
     ErrorReporter::init(makeErrorReportSender(baseUrl));
@@ -436,8 +439,23 @@ class TillHttpEvents final : public HttpHelperEvents {
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
 
  private:
-  // The root's monitor; a client that outlives its root reports to none.
+  // The root's monitor and screen; a client that outlives its root reports
+  // to none and shows nothing.
   QPointer<NetStatus> net_;
+  QPointer<UpdateRequiredModel> updateRequired_;
+};
+
+// The navigation keys' click, played by the root's sounds.
+class TillNavClick final : public NavClickSound {
+ public:
+  explicit TillNavClick(PosSoundService& sounds) : sounds_(&sounds) {}
+  void playClick() override
+  {
+    if (sounds_) sounds_->playClick();
+  }
+
+ private:
+  QPointer<PosSoundService> sounds_;
 };
 
 // The profile refresh compares the side bar before and after and brings the
@@ -703,6 +721,11 @@ CompositionRoot::CompositionRoot()
       displayDefaults_(std::make_unique<PosDisplayDefaults>()),
       deviceLock_(std::make_unique<DeviceLock>()),
       imageCache_(std::make_unique<VelImageCache>()),
+      navClick_(std::make_unique<TillNavClick>(*sounds_)),
+      navFeedback_(std::make_unique<NavFeedback>(*navClick_)),
+      keyboardPresence_(std::make_unique<KeyboardPresence>()),
+      updateRequired_(std::make_unique<UpdateRequiredModel>()),
+      noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>()),
@@ -781,7 +804,7 @@ void CompositionRoot::wire() {
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_));
+  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());
@@ -789,6 +812,9 @@ void CompositionRoot::wire() {
   providers_->setCodePush(codePush_.get());
   providers_->setDeviceLock(deviceLock_.get());
   providers_->setImageCache(imageCache_.get());
+  providers_->setKeyboardPresence(keyboardPresence_.get());
+  providers_->setNavFeedback(navFeedback_.get());
+  providers_->setUpdateRequired(updateRequired_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
@@ -810,10 +836,7 @@ void CompositionRoot::wire() {
     offlineSync_->start();
   });
   providers_->setSignInPorts(signIn_.get());
-  installNoticeRouteHook();
-  NavFeedback::setPlayClick([sounds = QPointer<PosSoundService>(sounds_.get())] {
-    if (sounds) sounds->playClick();
-  });
+  noticeRoute_->follow(configureAppRouter());
 
   // Order placement: the main state places every sale through the one
   // placement (its key) and queues what cannot reach the back end.
@@ -1488,8 +1511,10 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("appRoot.rootViewCreated", providers_->appRoot().hasOnRootViewCreated());
   add("signIn.ports", providers_->signInPorts() == signIn_.get());
   add("approvals.host", providers_->approvals() == approvals_.get());
-  add("router.pagePushed", bool(AppNoticeRouteObserver::onPagePushed()));
-  add("navFeedback.click", bool(NavFeedback::playClick()));
+  add("router.noticeObserver", appRouter() && noticeRoute_->router() == appRouter());
+  add("qml.keyboardPresence", providers_->keyboardPresence() == keyboardPresence_.get());
+  add("qml.navFeedback", providers_->navFeedback() == navFeedback_.get());
+  add("qml.updateRequired", providers_->updateRequired() == updateRequired_.get());
   for (Stage stage : AccountReset::stages()) {
     const QByteArray name = "accountReset." + AccountReset::stageName(stage).toLatin1();
     add(name.constData(), AccountReset::hasSteps(stage));

@@ -84,6 +84,11 @@ class ShorebirdUpdateService;
 class PosDisplayDefaults;
 class DeviceLock;
 class VelImageCache;
+class NavClickSound;
+class NavFeedback;
+class KeyboardPresence;
+class UpdateRequiredModel;
+class AppNoticeRouteObserver;
 class OfflineOrderStore;
 class TillOfflineSync;
 class PendingPrintQueue;
@@ -192,6 +197,18 @@ class CompositionRoot {
   // The remote pictures of the till (QML: ImageCache): the menu's tiles and
   // rows read it, the sale pane's idle prefetch fills it.
   VelImageCache& imageCache() { return *imageCache_; }
+  // The navigation keys' click over the root's sounds, with the product
+  // count preference (QML: NavFeedback); the menu's views tick it.
+  NavFeedback& navFeedback() { return *navFeedback_; }
+  // Whether a hardware keyboard was seen, for the key hints (QML:
+  // KeyboardPresence).
+  KeyboardPresence& keyboardPresence() { return *keyboardPresence_; }
+  // The blocking update-required screen (QML: UpdateRequired) the update
+  // gate hosts and a 426 answer of the shared client shows.
+  UpdateRequiredModel& updateRequired() { return *updateRequired_; }
+  // Clears the app-wide notice when a new page comes on top; it follows the
+  // router from wire() on.
+  AppNoticeRouteObserver& noticeRouteObserver() { return *noticeRoute_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
   // The LAN hub for kitchen screens, which keeps the tables the cart notes.
@@ -407,6 +424,11 @@ class CompositionRoot {
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
   std::unique_ptr<DeviceLock> deviceLock_;
   std::unique_ptr<VelImageCache> imageCache_;
+  std::unique_ptr<NavClickSound> navClick_;
+  std::unique_ptr<NavFeedback> navFeedback_;
+  std::unique_ptr<KeyboardPresence> keyboardPresence_;
+  std::unique_ptr<UpdateRequiredModel> updateRequired_;
+  std::unique_ptr<AppNoticeRouteObserver> noticeRoute_;
   std::unique_ptr<ScaleService> scale_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;

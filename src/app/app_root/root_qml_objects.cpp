@@ -65,6 +65,18 @@ VelImageCache* ImageCacheForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<VelImageCache>(engine, [](AppProviders& p) { return p.imageCache(); });
 }
 
+KeyboardPresence* KeyboardPresenceForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<KeyboardPresence>(engine, [](AppProviders& p) { return p.keyboardPresence(); });
+}
+
+NavFeedback* NavFeedbackForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<NavFeedback>(engine, [](AppProviders& p) { return p.navFeedback(); });
+}
+
+UpdateRequiredModel* UpdateRequiredForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<UpdateRequiredModel>(engine, [](AppProviders& p) { return p.updateRequired(); });
+}
+
 CartSheets* CartSheetsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartSheets>(engine, [](AppProviders& p) { return p.cartSheets(); });
 }

@@ -136,6 +136,39 @@ struct ImageCacheForeign {
   static VelImageCache* create(QQmlEngine*, QJSEngine*);
 };
 
+// Whether the till saw a hardware keyboard, for the key hints; null without
+// a root.
+struct KeyboardPresenceForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::KeyboardPresence)
+  QML_NAMED_ELEMENT(KeyboardPresence)
+  QML_SINGLETON
+ public:
+  static KeyboardPresence* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's navigation click and product-count preference, for the menu's
+// and the cart's views; null without a root.
+struct NavFeedbackForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::NavFeedback)
+  QML_NAMED_ELEMENT(NavFeedback)
+  QML_SINGLETON
+ public:
+  static NavFeedback* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's update-required screen, for the app shell's update gate; null
+// without a root.
+struct UpdateRequiredForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::UpdateRequiredModel)
+  QML_NAMED_ELEMENT(UpdateRequired)
+  QML_SINGLETON
+ public:
+  static UpdateRequiredModel* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

@@ -174,6 +174,7 @@ class TillSalePane final : public SalePaneTill {
   ScanPorts* scanPorts() override { return &scanPorts_; }
   ScaleFeed* scale() override { return scale_.feed.get(); }
   QuickAddTill* quickAdd() override { return quickAdd_.get(); }
+  NavFeedback* navFeedback() override { return providers_.navFeedback(); }
 
  private:
   // The holders are made when first read, so they are followed from the

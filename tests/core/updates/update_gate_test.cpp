@@ -56,7 +56,6 @@ class GateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AppInfo::setLoaderForTesting(&gatePackage77);
-    UpdateRequiredScreen::resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     api = std::make_shared<QueueApi>();
     opener = std::make_shared<RecordingOpener>();
@@ -65,11 +64,9 @@ class GateTest : public ::testing::Test {
     cubit = std::make_unique<AppUpdateCubit>(
         std::make_shared<AppUpdateService>(api, std::make_shared<DownloadingUpdater>(), platform), opener);
     gate.setCubit(cubit.get());
+    gate.setUpdateRequired(&required);
   }
-  void TearDown() override {
-    UpdateRequiredScreen::resetForTesting();
-    AppInfo::setLoaderForTesting({});
-  }
+  void TearDown() override { AppInfo::setLoaderForTesting({}); }
   void checkWith(const char* reply) {
     api->replies.push_back(Json::parse(reply));
     const int before = changes;
@@ -82,6 +79,8 @@ class GateTest : public ::testing::Test {
   std::shared_ptr<QueueApi> api;
   std::shared_ptr<RecordingOpener> opener;
   std::unique_ptr<AppUpdateCubit> cubit;
+  // The till's update-required screen, as the root makes it.
+  UpdateRequiredModel required;
   AppUpdateGateController gate;
   int changes = 0;
 };
@@ -120,14 +119,37 @@ TEST_F(GateTest, TheBannerActionHidesTheBannerThenOpensTheLink) {
 
 TEST_F(GateTest, AForcedStateShowsTheScreenOnceAndAnEmptyLinkShowsNothing) {
   checkWith(R"({"status":"store_update","force":true})");
-  EXPECT_FALSE(UpdateRequiredModel::instance().shown());
+  EXPECT_FALSE(required.shown());
   checkWith(R"({"status":"store_update","force":true,"update_url":"https://dl/req"})");
-  ASSERT_TRUE(UpdateRequiredModel::instance().shown());
-  EXPECT_EQ(UpdateRequiredModel::instance().link(), "https://dl/req");
-  EXPECT_EQ(UpdateRequiredModel::instance().messageEn(), UpdateMessages::updateRequired().en);
-  // A second forced state (or 426) in this process shows nothing new.
-  EXPECT_FALSE(UpdateRequiredScreen::showFromReplyBody(Json::parse(R"({"update_url":"https://other"})")));
-  EXPECT_EQ(UpdateRequiredModel::instance().link(), "https://dl/req");
+  ASSERT_TRUE(required.shown());
+  EXPECT_EQ(required.link(), "https://dl/req");
+  EXPECT_EQ(required.messageEn(), UpdateMessages::updateRequired().en);
+  // A second forced state (or 426) in this till shows nothing new.
+  EXPECT_FALSE(required.showFromReplyBody(Json::parse(R"({"update_url":"https://other"})")));
+  EXPECT_EQ(required.link(), "https://dl/req");
+}
+
+// The gate hosts the screen it is given: the 426 road's context of last
+// resort while no page is shown, given up when the gate goes or hosts
+// another; a gate given none shows nothing of a forced state.
+TEST_F(GateTest, TheGateHostsTheScreenItIsGiven) {
+  EXPECT_EQ(required.host(), &gate);
+  {
+    AppUpdateGateController later;
+    later.setUpdateRequired(&required);
+    EXPECT_EQ(required.host(), &later);
+  }
+  EXPECT_EQ(required.host(), nullptr);
+  gate.setUpdateRequired(nullptr);
+  UpdateRequiredModel other;
+  gate.setUpdateRequired(&other);
+  EXPECT_EQ(other.host(), &gate);
+  EXPECT_EQ(required.host(), nullptr);
+  gate.setUpdateRequired(nullptr);
+  EXPECT_EQ(other.host(), nullptr);
+  checkWith(R"({"status":"store_update","force":true,"update_url":"https://dl/req"})");
+  EXPECT_FALSE(required.shown());
+  EXPECT_FALSE(other.shown());
 }
 
 TEST(ForceUpdateInfo, ReadsA426Body) {
@@ -144,23 +166,25 @@ TEST(ForceUpdateInfo, ReadsA426Body) {
 }
 
 TEST(UpdateRequired, A426BodyShowsTheScreenWithDefaults) {
-  UpdateRequiredScreen::resetForTesting();
+  UpdateRequiredModel required;
+  // With no page and no gate there is nowhere to show it.
+  EXPECT_FALSE(required.showFromReplyBody(Json::parse(R"({"download_url":"https://dl/x"})")));
+  EXPECT_FALSE(required.shown());
   QObject host;
-  UpdateRequiredScreen::setHost(&host);
-  UpdateRequiredScreen::showFromReplyBody(Json::parse(R"({"update_url":"   "})"));
-  EXPECT_FALSE(UpdateRequiredModel::instance().shown());
-  UpdateRequiredScreen::showFromReplyBody(Json::parse(R"({"download_url":"https://dl/x","message":"حدّث التطبيق"})"));
-  ASSERT_TRUE(UpdateRequiredModel::instance().shown());
-  EXPECT_EQ(UpdateRequiredModel::instance().messageAr(), "حدّث التطبيق");
-  EXPECT_EQ(UpdateRequiredModel::instance().messageEn(), UpdateRequiredScreen::kDefaultEn);
-  UpdateRequiredScreen::setHost(nullptr);
-  UpdateRequiredScreen::resetForTesting();
+  required.setHost(&host);
+  required.showFromReplyBody(Json::parse(R"({"update_url":"   "})"));
+  EXPECT_FALSE(required.shown());
+  required.showFromReplyBody(Json::parse(R"({"download_url":"https://dl/x","message":"حدّث التطبيق"})"));
+  ASSERT_TRUE(required.shown());
+  EXPECT_EQ(required.messageAr(), "حدّث التطبيق");
+  EXPECT_EQ(required.messageEn(), UpdateRequiredModel::kDefaultEn);
+  // Another till's screen was not shown.
+  EXPECT_FALSE(UpdateRequiredModel().shown());
 }
 
 TEST(UpdateRequired, TheScreenCannotBeLeft) {
-  UpdateRequiredScreen::resetForTesting();
   auto opener = std::make_shared<RecordingOpener>();
-  UpdateRequiredModel::instance().setOpener(opener);
+  UpdateRequiredModel required(opener);
 
   QString why;
   const std::unique_ptr<QQuickView> shown = vtest::showQml(R"(
@@ -185,6 +209,8 @@ AppUpdateStartupGate {
   QQuickView& view = *shown;
   auto* item = view.rootObject();
   QObject* root = item;
+  // The app shell gives the gate the root's screen.
+  item->setProperty("updateRequired", QVariant::fromValue(&required));
   auto* page = item->findChild<QQuickItem*>("page");
   ASSERT_TRUE(page);
   page->forceActiveFocus();
@@ -192,14 +218,14 @@ AppUpdateStartupGate {
   EXPECT_EQ(root->property("keysSeen").toInt(), 1);
 
   QObject context;
-  ASSERT_TRUE(UpdateRequiredScreen::showOnce(&context, std::nullopt, std::nullopt, "https://dl/req"));
+  ASSERT_TRUE(required.showOnce(&context, std::nullopt, std::nullopt, "https://dl/req"));
   QQuickItem* screen = nullptr;
   ASSERT_TRUE(vtest::waitUntil([&] {
     screen = item->findChild<QQuickItem*>("updateRequiredScreen");
     return screen && screen->hasActiveFocus();
   }));
   EXPECT_EQ(item->findChild<QObject*>("update_required_message_ar")->property("text").toString(),
-            UpdateRequiredScreen::kDefaultAr);
+            UpdateRequiredModel::kDefaultAr);
 
   // Back in every form, and clicks and keys meant for the page below.
   for (auto key : {Qt::Key_Back, Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_A}) QTest::keyClick(&view, key);
@@ -207,8 +233,8 @@ AppUpdateStartupGate {
   QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_EQ(root->property("keysSeen").toInt(), 1);
   EXPECT_EQ(root->property("clicksSeen").toInt(), 0);
-  EXPECT_TRUE(UpdateRequiredModel::instance().shown());
-  EXPECT_FALSE(UpdateRequiredModel::instance().requestLeave());
+  EXPECT_TRUE(required.shown());
+  EXPECT_FALSE(required.requestLeave());
   EXPECT_TRUE(screen->isVisible());
   EXPECT_FALSE(page->isEnabled());
 
@@ -220,8 +246,7 @@ AppUpdateStartupGate {
   QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
   QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
   EXPECT_EQ(opener->opened, (QStringList{"https://dl/req", "https://dl/req"}));
-  EXPECT_TRUE(UpdateRequiredModel::instance().shown());
-  UpdateRequiredScreen::resetForTesting();
+  EXPECT_TRUE(required.shown());
 }
 
 }  // namespace

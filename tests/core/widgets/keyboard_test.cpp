@@ -3,6 +3,9 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
@@ -22,30 +25,62 @@ class KeyboardTest : public ::testing::Test {
   }
 };
 
+// The till's sounds as the feedback plays them.
+class CountedClick final : public NavClickSound {
+ public:
+  int played = 0;
+  void playClick() override { ++played; }
+};
+
 TEST_F(KeyboardTest, DesktopAlwaysShowsHints) {
-  KeyboardPresence::resetForTesting(true);
-  EXPECT_TRUE(KeyboardPresence::instance().visible());
+  seenDaysAgo(31);
+  KeyboardPresence presence(true);
+  EXPECT_TRUE(presence.visible());
 }
 
 TEST_F(KeyboardTest, ElsewhereAFunctionKeySeenIn30DaysShowsHints) {
   seenDaysAgo(29);
-  KeyboardPresence::resetForTesting(false);
-  EXPECT_TRUE(KeyboardPresence::instance().visible());
+  EXPECT_TRUE(KeyboardPresence(false).visible());
   seenDaysAgo(31);
-  KeyboardPresence::resetForTesting(false);
-  EXPECT_FALSE(KeyboardPresence::instance().visible());
-  KeyboardPresence::instance().onKeyDown(Qt::Key_A);
-  EXPECT_FALSE(KeyboardPresence::instance().visible());
-  KeyboardPresence::instance().onKeyDown(Qt::Key_F1);
-  EXPECT_TRUE(KeyboardPresence::instance().visible());
+  KeyboardPresence presence(false);
+  EXPECT_FALSE(presence.visible());
+  presence.onKeyDown(Qt::Key_A);
+  EXPECT_FALSE(presence.visible());
+  presence.onKeyDown(Qt::Key_F1);
+  EXPECT_TRUE(presence.visible());
   CacheHelper::putString(KeyboardPresence::kSeenKey, "garbage").waitForFinished();
-  KeyboardPresence::resetForTesting(false);
-  EXPECT_FALSE(KeyboardPresence::instance().visible());
+  EXPECT_FALSE(KeyboardPresence(false).visible());
+}
+
+// The root makes its presence before the preferences are open: what it
+// shows comes from the store as it is when first read, and a function key
+// pressed before that read still shows the hints.
+TEST_F(KeyboardTest, ThePreferenceIsReadAtFirstUseNotWhenMade) {
+  seenDaysAgo(31);
+  KeyboardPresence early(false);
+  seenDaysAgo(2);
+  EXPECT_TRUE(early.visible());
+
+  seenDaysAgo(31);
+  KeyboardPresence pressed(false);
+  pressed.onKeyDown(Qt::Key_F12);
+  EXPECT_TRUE(pressed.visible());
+}
+
+// It watches the application's key presses aimed at windows.
+TEST_F(KeyboardTest, AFunctionKeyPressedOnAWindowIsSeen) {
+  seenDaysAgo(31);
+  KeyboardPresence presence(false);
+  ASSERT_FALSE(presence.visible());
+  QWindow window;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
+  EXPECT_TRUE(presence.visible());
+  EXPECT_EQ(CacheHelper::getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
 }
 
 TEST_F(KeyboardTest, HoldingAKeyWritesOnceAnHourAtMost) {
-  KeyboardPresence::resetForTesting(false);
-  auto& p = KeyboardPresence::instance();
+  KeyboardPresence p(false);
   const qint64 start = Clock::nowMs();
   for (int i = 0; i < 60; ++i) {
     p.onKeyDown(Qt::Key_F5);
@@ -58,8 +93,8 @@ TEST_F(KeyboardTest, HoldingAKeyWritesOnceAnHourAtMost) {
 }
 
 TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
-  NavFeedback::resetForTesting();
-  auto& f = NavFeedback::instance();
+  CountedClick sound;
+  NavFeedback f(sound);
   EXPECT_TRUE(f.enabled());
   EXPECT_FALSE(f.showCounts());
   f.tick();
@@ -76,12 +111,25 @@ TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
   f.setEnabled(true);
   f.tick();
   EXPECT_EQ(f.clicks(), 3);
+  // Each counted click is played by the sounds it was made with.
+  EXPECT_EQ(sound.played, 3);
   // The choice survives a restart.
   f.setShowCounts(true);
   f.setEnabled(false);
-  NavFeedback::resetForTesting();
-  EXPECT_FALSE(NavFeedback::instance().enabled());
-  EXPECT_TRUE(NavFeedback::instance().showCounts());
+  NavFeedback restarted(sound);
+  EXPECT_FALSE(restarted.enabled());
+  EXPECT_TRUE(restarted.showCounts());
+}
+
+// Made before the preferences are open, it reads them at first use.
+TEST_F(KeyboardTest, TheFeedbackReadsItsChoicesAtFirstUse) {
+  CountedClick sound;
+  NavFeedback f(sound);
+  CacheHelper::putBool(NavFeedback::kEnabledKey, false).waitForFinished();
+  CacheHelper::putBool(NavFeedback::kCountsKey, true).waitForFinished();
+  f.tick();
+  EXPECT_EQ(sound.played, 0);
+  EXPECT_TRUE(f.showCounts());
 }
 
 TEST(SnapToRows, RoundsToRowsAndSnapsToTheEnd) {

@@ -258,15 +258,49 @@ TEST_F(NoticeHostTest, ActionClosesFirstThenRuns) {
 }
 
 TEST_F(NoticeHostTest, APagePushClearsTheGlobalHostAndAPopDoesNot) {
+  AppNoticeRouteObserver observer;
   AppNotice::error(page, "Printer is out of paper");
   RouteEntry older{.id = 1}, newer{.id = 2};
-  AppNoticeRouteObserver::instance().didChangeRoute(&newer, &older);  // pop back
+  observer.didChangeRoute(&newer, &older);  // pop back
   clock.advance(0);
   EXPECT_EQ(host->shown().size(), 1);
-  AppNoticeRouteObserver::instance().didChangeRoute(&older, &newer);  // push
+  observer.didChangeRoute(&older, &newer);  // push
   EXPECT_EQ(host->shown().size(), 1);  // after the current event
   clock.advance(0);
   EXPECT_TRUE(host->shown().isEmpty());
+}
+
+// The observer as the root has it follow the router: the router's pushes
+// clear the notice while it follows; once it is gone, or follows a router
+// made anew, the old one no longer reaches it.
+TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
+  AppRouter::resetForTesting();
+  const auto shownAfterPush = [&](AppRouter& router) {
+    AppNotice::error(page, "Printer is out of paper");
+    router.push(AppRouter::kStartLocation);
+    clock.advance(0);
+    const bool shown = !host->shown().isEmpty();
+    host->dismiss();
+    return shown;
+  };
+  AppRouter& router = configureAppRouter();
+  EXPECT_TRUE(shownAfterPush(router)) << "no observer follows it yet";
+  auto observer = std::make_unique<AppNoticeRouteObserver>();
+  observer->follow(router);
+  EXPECT_EQ(observer->router(), &router);
+  EXPECT_FALSE(shownAfterPush(router));
+  observer.reset();
+  EXPECT_TRUE(shownAfterPush(router)) << "a gone observer is not called";
+
+  AppNoticeRouteObserver following;
+  following.follow(router);
+  AppRouter::resetForTesting();
+  EXPECT_EQ(following.router(), nullptr);
+  AppRouter& next = configureAppRouter();
+  EXPECT_TRUE(shownAfterPush(next)) << "a new router has no observer of its own";
+  following.follow(next);
+  EXPECT_FALSE(shownAfterPush(next));
+  AppRouter::resetForTesting();
 }
 
 TEST_F(NoticeHostTest, WithoutAnyHostTheNoticeIsDropped) {

@@ -15,7 +15,9 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "app_root/app_providers.h"
 #include "core/time/clock.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/checkout/presentation/paid_success_view.h"
 #include "qml_view_host.h"
 #include "test_support.h"
@@ -232,7 +234,12 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
     QString why;
     vtest::QmlViewOptions options;
     options.size = size;
-    options.beforeCreate = [this](QQuickView& v) { v.rootContext()->setContextProperty("testHost", &host); };
+    options.beforeCreate = [this](QQuickView& v) {
+      // The key hint shows, as on the till's desktop.
+      providers.setKeyboardPresence(&keyboard);
+      providers.serve(*v.engine());
+      v.rootContext()->setContextProperty("testHost", &host);
+    };
     view = vtest::showQml(
         "import QtQuick\nimport Velmora\nItem {\n"
         "  id: page\n"
@@ -261,6 +268,8 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
     tapAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
   }
   ulong stamp_ = 100000;
+  vel::KeyboardPresence keyboard{true};
+  vel::AppProviders providers;
 };
 
 // On screen: the identifiers are there (the change box only with change,

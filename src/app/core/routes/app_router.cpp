@@ -141,7 +141,7 @@ QString AppRouter::initialLocation() {
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 
-AppRouter::AppRouter() { addObserver(&AppNoticeRouteObserver::instance()); }
+AppRouter::AppRouter() = default;
 
 AppRouter* AppRouter::create(QQmlEngine*, QJSEngine*) {
   AppRouter* r = &configureAppRouter();
@@ -357,11 +357,6 @@ void AppRouter::removeObserver(RouteObserver* observer) { observers_.removeAll(o
 QQuickItem* PageName::ctx() {
   AppRouter* r = appRouter();
   return r ? r->currentPageItem() : nullptr;
-}
-
-AppNoticeRouteObserver& AppNoticeRouteObserver::instance() {
-  static AppNoticeRouteObserver observer;
-  return observer;
 }
 
 }  // namespace vel

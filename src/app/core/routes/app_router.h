@@ -160,21 +160,4 @@ struct PageName {
   static QQuickItem* ctx();
 };
 
-// Tells the notice host when a new page came on top (a push, replace or
-// reset: the new top entry is younger than the old one). Popping back to an
-// older page does not count. The notice host installs onPagePushed.
-class AppNoticeRouteObserver final : public RouteObserver {
- public:
-  static AppNoticeRouteObserver& instance();
-  static void setOnPagePushed(std::function<void()> fn) { onPagePushedSlot() = std::move(fn); }
-  static const std::function<void()>& onPagePushed() { return onPagePushedSlot(); }
-  static std::function<void()>& onPagePushedSlot() {
-    static std::function<void()> fn;
-    return fn;
-  }
-  void didChangeRoute(const RouteEntry* previous, const RouteEntry* current) override {
-    if (current && (!previous || current->id > previous->id) && onPagePushed()) onPagePushed()();
-  }
-};
-
 }  // namespace vel

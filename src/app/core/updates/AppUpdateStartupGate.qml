@@ -12,6 +12,10 @@ Item {
     default property alias content: holder.data
     property alias controller: controller
     property alias cubit: controller.cubit
+    // The root's update-required screen (UpdateRequired), which the view
+    // that places the gate gives; it lays it over everything once shown.
+    property alias updateRequired: controller.updateRequired
+    readonly property bool requiredShown: controller.updateRequired ? controller.updateRequired.shown : false
 
     AppUpdateGateController {
         id: controller
@@ -22,13 +26,13 @@ Item {
         id: holder
         anchors.fill: parent
         // Nothing under the blocking screen takes focus or input.
-        enabled: !UpdateRequired.shown
+        enabled: !gate.requiredShown
     }
 
     Rectangle {
         id: banner
         objectName: "appUpdate.banner"
-        visible: controller.bannerVisible && !UpdateRequired.shown
+        visible: controller.bannerVisible && !gate.requiredShown
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: visible ? row.implicitHeight + 16 : 0
         color: ColorManager.surfaceColor
@@ -69,10 +73,11 @@ Item {
         objectName: "appUpdate.requiredLoader"
         anchors.fill: parent
         z: 1000
-        active: UpdateRequired.shown
+        active: gate.requiredShown
         focus: active
         sourceComponent: UpdateRequiredScreen {
             anchors.fill: parent
+            updateRequired: controller.updateRequired
         }
         onLoaded: item.forceActiveFocus()
     }

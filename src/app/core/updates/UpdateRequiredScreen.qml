@@ -8,6 +8,8 @@ FocusScope {
     id: screen
     objectName: "updateRequiredScreen"
     focus: true
+    // What it shows (UpdateRequiredModel): the gate's.
+    property QtObject updateRequired: null
 
     Rectangle {
         anchors.fill: parent
@@ -47,7 +49,7 @@ FocusScope {
         Text {
             objectName: "update_required_message_ar"
             width: parent.width
-            text: UpdateRequired.messageAr
+            text: screen.updateRequired ? screen.updateRequired.messageAr : ""
             color: "#FFFFFF"
             font.pixelSize: 18
             font.weight: Font.Bold
@@ -60,7 +62,7 @@ FocusScope {
         Text {
             objectName: "update_required_message_en"
             width: parent.width
-            text: UpdateRequired.messageEn
+            text: screen.updateRequired ? screen.updateRequired.messageEn : ""
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 14
             lineHeight: 1.4
@@ -76,7 +78,7 @@ FocusScope {
             height: 52
             flat: true
             focus: true
-            text: UpdateRequired.buttonLabel
+            text: screen.updateRequired ? screen.updateRequired.buttonLabel : ""
             font.pixelSize: 16
             font.weight: Font.Bold
             background: Rectangle { radius: 12; color: ColorManager.accentColor }
@@ -87,10 +89,10 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            onClicked: UpdateRequired.openLink()
+            onClicked: if (screen.updateRequired) screen.updateRequired.openLink()
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                    UpdateRequired.openLink()
+                    if (screen.updateRequired) screen.updateRequired.openLink()
                 }
                 event.accepted = true
             }

@@ -4,7 +4,6 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
-#include "core/updates/update_required_screen.h"
 
 namespace vel {
 
@@ -21,7 +20,6 @@ QString translated(const char* key, const QString& en, const QString& ar) {
 }  // namespace
 
 AppUpdateGateController::AppUpdateGateController(QObject* parent) : QObject(parent) {
-  UpdateRequiredScreen::setHost(this);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
       if (s == Qt::ApplicationActive) resumed();
@@ -30,7 +28,15 @@ AppUpdateGateController::AppUpdateGateController(QObject* parent) : QObject(pare
 }
 
 AppUpdateGateController::~AppUpdateGateController() {
-  if (UpdateRequiredScreen::host() == this) UpdateRequiredScreen::setHost(nullptr);
+  if (updateRequired_ && updateRequired_->host() == this) updateRequired_->setHost(nullptr);
+}
+
+void AppUpdateGateController::setUpdateRequired(UpdateRequiredModel* model) {
+  if (model == updateRequired_) return;
+  if (updateRequired_ && updateRequired_->host() == this) updateRequired_->setHost(nullptr);
+  updateRequired_ = model;
+  if (updateRequired_) updateRequired_->setHost(this);
+  emit updateRequiredChanged();
 }
 
 void AppUpdateGateController::setCubit(AppUpdateCubit* cubit) {
@@ -91,7 +97,7 @@ void AppUpdateGateController::handleState() {
     case SK::AppUpdateForceReady: {
       QObject* context = PageName::ctx();
       if (!context) context = this;
-      UpdateRequiredScreen::showOnce(context, s.messages.ar, s.messages.en, s.link);
+      if (updateRequired_) updateRequired_->showOnce(context, s.messages.ar, s.messages.en, s.link);
       break;
     }
     default:

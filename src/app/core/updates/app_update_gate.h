@@ -1,14 +1,15 @@
 #pragma once
 // The logic of AppUpdateStartupGate.qml: runs the update check after the
 // first frame and on every return to the foreground, and turns the states of
-// the root's AppUpdateCubit into the update banner or the update-required
-// screen.
+// the root's AppUpdateCubit into the update banner or the root's
+// update-required screen.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
 
 #include "core/updates/app_update_cubit.h"
+#include "core/updates/update_required_screen.h"
 
 namespace vel {
 
@@ -16,6 +17,10 @@ class AppUpdateGateController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(vel::AppUpdateCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
+  // The root's update-required screen the gate hosts and a forced update
+  // shows; without one a forced update shows nothing.
+  Q_PROPERTY(vel::UpdateRequiredModel* updateRequired READ updateRequired WRITE setUpdateRequired NOTIFY
+                 updateRequiredChanged)
   // False while the gate is not on screen; checks are skipped then.
   Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
   Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
@@ -31,6 +36,8 @@ class AppUpdateGateController : public QObject {
   AppUpdateCubit* cubit() const { return cubit_; }
   // The root's holder; the view that places the gate gives it.
   void setCubit(AppUpdateCubit* cubit);
+  UpdateRequiredModel* updateRequired() const { return updateRequired_; }
+  void setUpdateRequired(UpdateRequiredModel* model);
   bool active() const { return active_; }
   void setActive(bool v);
 
@@ -52,6 +59,7 @@ class AppUpdateGateController : public QObject {
 
  signals:
   void cubitChanged();
+  void updateRequiredChanged();
   void activeChanged();
   void bannerChanged();
 
@@ -61,6 +69,7 @@ class AppUpdateGateController : public QObject {
   void showBanner(const QString& message, const QString& link);
 
   QPointer<AppUpdateCubit> cubit_;
+  QPointer<UpdateRequiredModel> updateRequired_;
   QMetaObject::Connection stateConnection_;
   bool active_ = true;
   bool linkBannerShown_ = false;

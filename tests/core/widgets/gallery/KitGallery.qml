@@ -47,7 +47,7 @@ Rectangle {
                     AppBadge { label: root.ar ? "مدفوع" : "Paid"; variant: "success"; dot: true }
                     AppBadge { label: root.ar ? "معلق" : "Pending"; variant: "warning"; dot: true }
                     AppBadge { label: root.ar ? "ملغي" : "Void"; variant: "danger" }
-                    KeyHintChip { label: "F8" }
+                    KeyHintChip { label: "F8"; keyboard: KeyboardPresence }
                     VerifiedBadge { size: 18 }
                     OrderMetaChip { icon: "schedule"; label: "12:30" }
                     PosFilterChip { label: root.ar ? "الكل" : "All"; selected: true }

@@ -20,6 +20,8 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
+#include "app_root/app_providers.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
 #include "qml_view_host.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
@@ -58,6 +60,7 @@ class KitUiTest : public ::testing::Test {
     PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
+    providers.setKeyboardPresence(&keyboard);
   }
   void TearDown() override {
     setAppWindow(nullptr);
@@ -67,7 +70,10 @@ class KitUiTest : public ::testing::Test {
   }
   void load(const QByteArray& qml, QSize size = {900, 700}) {
     QString why;
-    view = vtest::showQml(qml, {size, QUrl::fromLocalFile(vtest::sourceDir() + "/tests/core/widgets/gallery/")}, &why);
+    // The key hint shows, as on the till's desktop.
+    vtest::QmlViewOptions options{size, QUrl::fromLocalFile(vtest::sourceDir() + "/tests/core/widgets/gallery/")};
+    options.beforeCreate = [this](QQuickView& v) { providers.serve(*v.engine()); };
+    view = vtest::showQml(qml, options, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
@@ -85,6 +91,9 @@ class KitUiTest : public ::testing::Test {
   }
   QVariant rootProp(const char* name) { return view->rootObject()->property(name); }
 
+  // Before the view, which reads them.
+  KeyboardPresence keyboard{true};
+  AppProviders providers;
   std::unique_ptr<QQuickView> view;
 };
 

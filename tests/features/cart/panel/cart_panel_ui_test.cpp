@@ -17,6 +17,7 @@
 #include "core/currency/currency_cubit.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
 #include "app_root/app_providers.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/panel/cart_panel_model.h"
@@ -43,6 +44,8 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
     // hands them.
     providers.setCartSheets(&cartSheets);
     providers.setCartClearUndo(&clearUndo);
+    // The key hints show, as on the till's desktop.
+    providers.setKeyboardPresence(&keyboard);
   }
   void TearDown() override
   {
@@ -142,6 +145,7 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
 
   vel::CurrencyCubit currency;
   vel::CartSheets cartSheets;
+  vel::KeyboardPresence keyboard{true};
   // The views' QML reaches the sheets door and clear undo through the
   // providers it serves.
   vel::AppProviders providers;

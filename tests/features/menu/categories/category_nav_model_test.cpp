@@ -18,8 +18,16 @@
 
 namespace {
 
+// The till's sounds, counting the clicks they were asked to play.
+struct CategoryNavClick final : vel::NavClickSound {
+  int played = 0;
+  void playClick() override { ++played; }
+};
+
 class CategoryNavTill final : public vel::SalePaneTill {
  public:
+  CategoryNavClick click;
+  vel::NavFeedback feedback{click};
   std::optional<std::vector<vel::Categories>> list;
   std::optional<QString> filter;
   vel::MenuCategoriesState state = vel::MenuCategoriesState::initial;
@@ -44,6 +52,7 @@ class CategoryNavTill final : public vel::SalePaneTill {
   std::optional<vel::CategoryCounts> largeCategoryCounts() const override { return large; }
   void openCategoriesTab() override { ++tabs; }
   void returnToMenu() override { ++returns; }
+  vel::NavFeedback* navFeedback() override { return &feedback; }
 
   void publish(std::vector<vel::Categories> next) {
     list = std::move(next);
@@ -72,11 +81,9 @@ class CategoryNavModelTest : public ::testing::Test {
   void SetUp() override
   {
     vel::I18n::instance().setCurrentLanguage("en");
-    vel::NavFeedback::resetForTesting();
     model.setTillObject(&till);
   }
-  void TearDown() override { vel::NavFeedback::resetForTesting(); }
-  int clicks() const { return vel::NavFeedback::instance().clicks(); }
+  int clicks() const { return till.feedback.clicks(); }
   // Past the feedback's 40 ms gap, so each tick counts.
   void later() { clock.advance(100); }
   QVariant role(vel::RowListModel* rows, int row, const char* name) const
@@ -215,7 +222,7 @@ TEST_F(CategoryNavModelTest, CardsCountWhileCountsAreOn)
 {
   till.publish(categoryNavModelMenu());
   EXPECT_EQ(role(model.cards(), 1, "countText").toString(), "");
-  vel::NavFeedback::instance().setShowCounts(true);
+  till.feedback.setShowCounts(true);
   vel::CategoryNavModel counting;
   counting.setTillObject(&till);
   EXPECT_EQ(role(counting.cards(), 0, "countText").toString(), "");
@@ -227,12 +234,35 @@ TEST_F(CategoryNavModelTest, CardsCountWhileCountsAreOn)
   EXPECT_EQ(role(counting.cards(), 0, "countText").toString(), "40");
   EXPECT_EQ(role(counting.cards(), 1, "countText").toString(), "0");
   EXPECT_EQ(role(counting.cards(), 3, "countText").toString(), "7");
-  vel::NavFeedback::instance().setShowCounts(false);
+  // Switched off on the till's feedback: the shown cards follow at once.
+  till.feedback.setShowCounts(false);
+  EXPECT_EQ(role(counting.cards(), 1, "countText").toString(), "");
+}
+
+// A till without feedback (no root): picks set the filter, nothing ticks
+// and no card counts.
+TEST_F(CategoryNavModelTest, ATillWithoutFeedbackNeitherTicksNorCounts)
+{
+  class BareTill final : public vel::SalePaneTill {
+   public:
+    std::optional<std::vector<vel::Categories>> categories() const override { return categoryNavModelMenu(); }
+    std::optional<QString> categoryFilter() const override { return filter; }
+    void setCategoryFilter(const QString& id) override { filter = id; }
+    std::optional<QString> filter = QStringLiteral("0");
+  } bare;
+  till.feedback.setShowCounts(true);
+  vel::CategoryNavModel plain;
+  plain.setTillObject(&bare);
+  plain.pickRail(0);
+  EXPECT_EQ(bare.filter, "1");
+  EXPECT_EQ(role(plain.cards(), 1, "countText").toString(), "");
+  EXPECT_EQ(till.click.played, 0);
 }
 
 TEST_F(CategoryNavModelTest, TheDockTicksPerRowCrossedAndForgetsTheFingerOnceTheLensIsShut)
 {
   vel::CategoryDockState dock;
+  dock.setFeedback(&till.feedback);
   dock.setStride(52);
   const int start = clicks();
   dock.down(10, 0);

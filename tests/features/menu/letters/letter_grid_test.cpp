@@ -28,9 +28,8 @@ class LetterGridTest : public ::testing::Test {
   {
     vel::CacheHelper::initInMemoryForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
-    vel::NavFeedback::instance().setShowCounts(true);
+    till.feedback.setShowCounts(true);
   }
-  void TearDown() override { vel::NavFeedback::instance().setShowCounts(false); }
   QStringList labels() const
   {
     QStringList out;
@@ -64,7 +63,7 @@ TEST_F(LetterGridTest, AllThenLettersWithProductsAndThePickedOneSelected)
   till.prefs.pickLetter(30);
   EXPECT_EQ(labels(), (QStringList{"All*", "A", "T", "ش", "#"}));
   // Counts switched off: no numbers, the accessible names carry the letter alone.
-  vel::NavFeedback::instance().setShowCounts(false);
+  till.feedback.setShowCounts(false);
   EXPECT_EQ(grid.cardRows()[1].count, -1);
   EXPECT_EQ(grid.cardRows()[1].a11y, "A");
 }

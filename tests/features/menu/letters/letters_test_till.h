@@ -1,6 +1,7 @@
 #pragma once
 // A sale pane till of the letter tests' own: a small catalog's products by
-// their names, the till's view preferences over it.
+// their names, the till's view preferences over it and its navigation
+// feedback (clicks counted, not played).
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QStringList>
@@ -10,10 +11,15 @@
 
 #include "core/catalog/product_model.h"
 #include "core/session/pos_display_defaults.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"
 
 namespace vtest {
+
+struct LettersSilentClick final : vel::NavClickSound {
+  void playClick() override {}
+};
 
 struct LettersSmallCatalog final : vel::MenuCatalogFacts {
   bool largeActive() const override { return false; }
@@ -28,6 +34,9 @@ class LettersTestTill : public vel::SalePaneTill {
   vel::MenuViewPrefs prefs{std::make_shared<LettersSmallCatalog>(), displayDefaults};
   vel::ShownProducts shownProducts() const override { return {list, nullptr}; }
   vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
+  LettersSilentClick click;
+  vel::NavFeedback feedback{click};
+  vel::NavFeedback* navFeedback() override { return &feedback; }
   // The shown products become these names, with ids 1, 2, … after the prefix.
   void show(const QStringList& names)
   {

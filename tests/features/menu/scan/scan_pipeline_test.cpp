@@ -6,13 +6,18 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/pharmacy/data/pharmacy_repo.h"
 #include "scan_doubles.h"
 #include "test_support.h"
 
 namespace {
 
-
+// The till's sounds, counting the navigation clicks they were asked to play.
+struct ScanPipelineClick final : vel::NavClickSound {
+  int played = 0;
+  void playClick() override { ++played; }
+};
 
 class ScanPipelineTest : public ::testing::Test {
  protected:
@@ -24,8 +29,26 @@ class ScanPipelineTest : public ::testing::Test {
   vel::FakeClock clock;
   stest::FakeScanHost host;
   stest::FakeScanPorts ports;
-  vel::ScanPipeline pipe{host, ports};
+  ScanPipelineClick click;
+  vel::NavFeedback feedback{click};
+  vel::ScanPipeline pipe{host, ports, &feedback};
 };
+
+// A found product clicks through the till's feedback; a pipeline given none
+// adds it all the same.
+TEST_F(ScanPipelineTest, AFoundProductTicksTheTillsFeedback)
+{
+  pipe.scan("6281000000011");
+  vtest::drainEvents();
+  ASSERT_EQ(host.lines.size(), 1u);
+  EXPECT_EQ(click.played, 1);
+  clock.advance(10'000);
+  vel::ScanPipeline bare{host, ports, nullptr};
+  bare.scan("6281000000011");
+  vtest::drainEvents();
+  EXPECT_EQ(host.lines.size(), 2u);
+  EXPECT_EQ(click.played, 1);
+}
 
 TEST_F(ScanPipelineTest, TheSameCodeWithin400MsIsDroppedAndAt400Added)
 {

@@ -5,10 +5,14 @@ import Velmora.Core
 Rectangle {
     id: chip
     property string label
+    // The till's keyboard presence (KeyboardPresence), which the view that
+    // places the chip gives; without one no hint shows.
+    property QtObject keyboard: null
+    readonly property bool keyboardSeen: keyboard ? keyboard.visible : false
     property bool plainSurface: true
     property color tint: "transparent"
     readonly property color c: tint.a > 0 ? tint : plainSurface ? PosNavColors.text : (PosThemeController.isDark ? "#0B2265" : "white")
-    visible: KeyboardPresence.visible
+    visible: keyboardSeen
     LayoutMirroring.enabled: false
     implicitWidth: t.implicitWidth + 12
     implicitHeight: t.implicitHeight + 4

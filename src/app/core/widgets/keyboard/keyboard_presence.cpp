@@ -2,61 +2,46 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
-#include <QtQml/QQmlEngine>
 
 #include <cmath>
-#include <memory>
 
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 
 namespace vel {
 
-namespace {
-std::unique_ptr<KeyboardPresence>& presenceSlot() {
-  static std::unique_ptr<KeyboardPresence> slot;
-  return slot;
+KeyboardPresence::KeyboardPresence(bool desktop, QObject* parent) : QObject(parent), desktop_(desktop) {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
-std::unique_ptr<NavFeedback>& feedbackSlot() {
-  static std::unique_ptr<NavFeedback> slot;
-  return slot;
-}
-bool isDesktopPlatform() {
+
+bool KeyboardPresence::onDesktop() {
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
   return false;
 #else
   return true;
 #endif
 }
-}  // namespace
 
-KeyboardPresence::KeyboardPresence(bool desktop) {
-  if (desktop) {
+void KeyboardPresence::load() const {
+  if (loaded_) return;
+  loaded_ = true;
+  if (desktop_) {
     visible_ = true;
   } else if (const auto raw = CacheHelper::getDataString(kSeenKey)) {
     bool ok = false;
     const qint64 seen = raw->trimmed().toLongLong(&ok);
     visible_ = ok && Clock::nowMs() - seen < kFreshMs;
   }
-  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
 
-KeyboardPresence& KeyboardPresence::instance() {
-  auto& slot = presenceSlot();
-  if (!slot) slot.reset(new KeyboardPresence(isDesktopPlatform()));
-  return *slot;
+bool KeyboardPresence::visible() const {
+  load();
+  return visible_;
 }
-
-KeyboardPresence* KeyboardPresence::create(QQmlEngine*, QJSEngine*) {
-  auto* p = &instance();
-  QQmlEngine::setObjectOwnership(p, QQmlEngine::CppOwnership);
-  return p;
-}
-
-void KeyboardPresence::resetForTesting(bool desktop) { presenceSlot().reset(new KeyboardPresence(desktop)); }
 
 void KeyboardPresence::onKeyDown(int key) {
   if (key < Qt::Key_F1 || key > Qt::Key_F12) return;
+  load();
   if (!visible_) {
     visible_ = true;
     emit visibleChanged();
@@ -75,26 +60,27 @@ bool KeyboardPresence::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-NavFeedback::NavFeedback() {
+NavFeedback::NavFeedback(NavClickSound& sound, QObject* parent) : QObject(parent), sound_(sound) {}
+
+void NavFeedback::load() const {
+  if (loaded_) return;
+  loaded_ = true;
   enabled_ = CacheHelper::getDataBool(kEnabledKey).value_or(true);
   showCounts_ = CacheHelper::getDataBool(kCountsKey).value_or(false);
 }
 
-NavFeedback& NavFeedback::instance() {
-  auto& slot = feedbackSlot();
-  if (!slot) slot.reset(new NavFeedback());
-  return *slot;
+bool NavFeedback::enabled() const {
+  load();
+  return enabled_;
 }
 
-NavFeedback* NavFeedback::create(QQmlEngine*, QJSEngine*) {
-  auto* p = &instance();
-  QQmlEngine::setObjectOwnership(p, QQmlEngine::CppOwnership);
-  return p;
+bool NavFeedback::showCounts() const {
+  load();
+  return showCounts_;
 }
-
-void NavFeedback::resetForTesting() { feedbackSlot().reset(new NavFeedback()); }
 
 void NavFeedback::setEnabled(bool v) {
+  load();
   if (enabled_ != v) {
     enabled_ = v;
     emit enabledChanged();
@@ -103,6 +89,7 @@ void NavFeedback::setEnabled(bool v) {
 }
 
 void NavFeedback::setShowCounts(bool v) {
+  load();
   if (showCounts_ != v) {
     showCounts_ = v;
     emit showCountsChanged();
@@ -111,12 +98,12 @@ void NavFeedback::setShowCounts(bool v) {
 }
 
 void NavFeedback::tick() {
-  if (!enabled_) return;
+  if (!enabled()) return;
   const qint64 now = Clock::nowMs();
   if (now - lastMs_ < kMinGapMs) return;
   lastMs_ = now;
   ++clicks_;
-  if (playClick()) playClick()();
+  sound_.playClick();
 }
 
 double snapToRows(double maxScrollOffset, double target, double rowExtent) {

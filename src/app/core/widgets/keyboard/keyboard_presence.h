@@ -2,20 +2,17 @@
 // Whether key hints are worth showing (a hardware keyboard's function keys
 // were seen), and the short click on category and letter moves.
 #include <QtCore/QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtCore/QList>
 
-#include <functional>
 #include <optional>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
+// The composition root makes the till's one of each (QML: KeyboardPresence,
+// NavFeedback) before the preferences are open, so both read their
+// preference at first use.
 class KeyboardPresence : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
 
  public:
@@ -23,30 +20,38 @@ class KeyboardPresence : public QObject {
   static constexpr qint64 kFreshMs = 30LL * 24 * 3600 * 1000;
   static constexpr qint64 kRewriteMs = 3600LL * 1000;
 
-  static KeyboardPresence& instance();
-  static KeyboardPresence* create(QQmlEngine*, QJSEngine*);
+  // On a desktop the hints always show; elsewhere once a function key was
+  // seen in the last 30 days. Watches the application's key presses.
+  explicit KeyboardPresence(bool desktop = onDesktop(), QObject* parent = nullptr);
+  // This build runs on a desktop platform.
+  static bool onDesktop();
 
-  bool visible() const { return visible_; }
+  bool visible() const;
   // A key-down of `key` (Qt::Key); F1..F12 make hints visible. Never consumes.
   void onKeyDown(int key);
   bool eventFilter(QObject* watched, QEvent* event) override;
-
-  // Tests: rebuild as on a desktop (always visible) or not.
-  static void resetForTesting(bool desktop);
 
  signals:
   void visibleChanged();
 
  private:
-  explicit KeyboardPresence(bool desktop);
-  bool visible_ = false;
+  void load() const;
+
+  bool desktop_ = false;
+  mutable bool loaded_ = false;
+  mutable bool visible_ = false;
   std::optional<qint64> lastWriteMs_;
+};
+
+// How the navigation click is played (the till's sounds).
+class NavClickSound {
+ public:
+  virtual ~NavClickSound() = default;
+  virtual void playClick() = 0;
 };
 
 class NavFeedback : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
   Q_PROPERTY(bool showCounts READ showCounts WRITE setShowCounts NOTIFY showCountsChanged)
 
@@ -55,11 +60,11 @@ class NavFeedback : public QObject {
   static inline const QString kCountsKey = QStringLiteral("pos_show_product_counts_v1");
   static constexpr qint64 kMinGapMs = 40;
 
-  static NavFeedback& instance();
-  static NavFeedback* create(QQmlEngine*, QJSEngine*);
+  // `sound` outlives it.
+  explicit NavFeedback(NavClickSound& sound, QObject* parent = nullptr);
 
-  bool enabled() const { return enabled_; }
-  bool showCounts() const { return showCounts_; }
+  bool enabled() const;
+  bool showCounts() const;
   void setEnabled(bool v);
   void setShowCounts(bool v);
   // The click: at most one every 40 ms while enabled.
@@ -68,23 +73,18 @@ class NavFeedback : public QObject {
   Q_INVOKABLE bool reduceMotion() const { return false; }
 
   int clicks() const { return clicks_; }
-  // How a click is played (the platform's haptic + click sound); tests count.
-  static void setPlayClick(std::function<void()> fn) { playClickSlot() = std::move(fn); }
-  static const std::function<void()>& playClick() { return playClickSlot(); }
-  static std::function<void()>& playClickSlot() {
-    static std::function<void()> fn;
-    return fn;
-  }
-  static void resetForTesting();
 
  signals:
   void enabledChanged();
   void showCountsChanged();
 
  private:
-  NavFeedback();
-  bool enabled_ = true;
-  bool showCounts_ = false;
+  void load() const;
+
+  NavClickSound& sound_;
+  mutable bool loaded_ = false;
+  mutable bool enabled_ = true;
+  mutable bool showCounts_ = false;
   qint64 lastMs_ = 0;
   int clicks_ = 0;
 };

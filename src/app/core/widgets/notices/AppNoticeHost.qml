@@ -13,6 +13,9 @@ Item {
     property bool onTop: true
     property real topOffset: -1
     property real sideInset: 16
+    // Notices appear at once, without fading in (the app shell gives the
+    // till's wish).
+    property bool reduceMotion: false
     readonly property AppNoticeHostState noticeState: hostState
 
     AppNoticeHostState {
@@ -51,7 +54,7 @@ Item {
                 NumberAnimation {
                     id: enter
                     target: slot; property: "opacity"
-                    from: NavFeedback.reduceMotion() ? 1 : 0; to: 1
+                    from: host.reduceMotion ? 1 : 0; to: 1
                     duration: 240; easing.type: Easing.OutCubic
                 }
                 AppNoticeBanner {

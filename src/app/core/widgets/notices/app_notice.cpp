@@ -30,18 +30,6 @@ int& dropped() {
   return n;
 }
 
-// A page push clears the global host once the current event is done.
-void installRouteHook() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  AppNoticeRouteObserver::setOnPagePushed([] {
-    Clock::singleShot(0, globalSlot(), [] {
-      if (AppNoticeHostState* g = AppNoticeHostState::globalHost()) g->dismiss();
-    });
-  });
-}
-
 QString fixedText(const char* key, const char* arabicFallback) {
   const QString k = QString::fromLatin1(key);
   const QString t = translate(k);
@@ -111,7 +99,6 @@ AppNoticeHostState::AppNoticeHostState(QObject* parent)
               {"notice", [](const NoticeRow& r) { return QVariant(r.notice); }},
           })) {
   hosts().append(this);
-  installRouteHook();
 }
 
 AppNoticeHostState::~AppNoticeHostState() {
@@ -406,6 +393,22 @@ QString QmlAppNotice::sanitize(const QString& text, const QString& kind, bool ar
   return AppNotice::sanitize(text, noticeKindFromName(kind).value_or(NoticeKind::info), arabic).value_or(QString());
 }
 
-void installNoticeRouteHook() { installRouteHook(); }
+AppNoticeRouteObserver::~AppNoticeRouteObserver() {
+  if (router_) router_->removeObserver(this);
+}
+
+void AppNoticeRouteObserver::follow(AppRouter& router) {
+  if (router_ == &router) return;
+  if (router_) router_->removeObserver(this);
+  router_ = &router;
+  router.addObserver(this);
+}
+
+void AppNoticeRouteObserver::didChangeRoute(const RouteEntry* previous, const RouteEntry* current) {
+  if (!current || (previous && current->id <= previous->id)) return;
+  Clock::singleShot(0, globalSlot(), [] {
+    if (AppNoticeHostState* g = AppNoticeHostState::globalHost()) g->dismiss();
+  });
+}
 
 }  // namespace vel

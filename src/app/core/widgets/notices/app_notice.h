@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/routes/app_router.h"
 #include "core/state/list_model.h"
 
 
@@ -185,7 +186,26 @@ class QmlAppNotice : public QObject {
   Q_INVOKABLE QString messageFor(const QVariant& value) const { return AppNotice::messageFor(value); }
 };
 
-// A new page on top clears the app-wide notice (the router tells the host).
-void installNoticeRouteHook();
+// A new page on top (a push, replace or reset: the new top entry is younger
+// than the old one) clears the app-wide notice once the current event is
+// done; popping back to an older page does not. The composition root makes
+// the till's one and has it follow the router.
+class AppNoticeRouteObserver final : public RouteObserver {
+ public:
+  AppNoticeRouteObserver() = default;
+  ~AppNoticeRouteObserver() override;
+  AppNoticeRouteObserver(const AppNoticeRouteObserver&) = delete;
+  AppNoticeRouteObserver& operator=(const AppNoticeRouteObserver&) = delete;
+
+  // Follows `router` from now on (and no other it followed before).
+  void follow(AppRouter& router);
+  // The router it follows, or null (none yet, or it is gone).
+  AppRouter* router() const { return router_; }
+
+  void didChangeRoute(const RouteEntry* previous, const RouteEntry* current) override;
+
+ private:
+  QPointer<AppRouter> router_;
+};
 
 }  // namespace vel

@@ -49,8 +49,9 @@ Item {
             font.weight: Font.DemiBold
         }
         KeyHintChip {
+            keyboard: KeyboardPresence
             id: hint
-            visible: button.keyHint.length > 0 && KeyboardPresence.visible
+            visible: button.keyHint.length > 0 && keyboardSeen
             anchors.verticalCenter: parent.verticalCenter
             label: button.keyHint
             tint: ColorManager.onPayFill

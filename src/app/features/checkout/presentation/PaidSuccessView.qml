@@ -161,6 +161,7 @@ Popup {
                         color: ColorManager.onPayFill
                     }
                     KeyHintChip {
+                        keyboard: KeyboardPresence
                         anchors.verticalCenter: parent.verticalCenter
                         label: "Enter"
                         tint: ColorManager.onPayFill

@@ -28,7 +28,8 @@ Button {
             font.weight: Font.DemiBold
         }
         KeyHintChip {
-            visible: ghost.keyHint.length > 0 && KeyboardPresence.visible
+            keyboard: KeyboardPresence
+            visible: ghost.keyHint.length > 0 && keyboardSeen
             anchors.verticalCenter: parent.verticalCenter
             label: ghost.keyHint
         }

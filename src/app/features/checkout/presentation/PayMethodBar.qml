@@ -47,6 +47,7 @@ Item {
                 elide: Text.ElideRight
             }
             KeyHintChip {
+                keyboard: KeyboardPresence
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 6

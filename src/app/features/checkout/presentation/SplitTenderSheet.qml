@@ -40,6 +40,7 @@ Popup {
         LayoutMirroring.childrenInherit: true
         objectName: "split-sheet"
         global: false
+        reduceMotion: NavFeedback ? NavFeedback.reduceMotion() : false
         Rectangle {
             objectName: "split-drag-handle"
             width: 40; height: 4; radius: 2

@@ -13,7 +13,7 @@ Item {
     height: 48
     opacity: active ? 1 : 0.4
     Behavior on opacity {
-        enabled: !NavFeedback.reduceMotion()
+        enabled: !(NavFeedback ? NavFeedback.reduceMotion() : false)
         NumberAnimation { duration: 120 }
     }
 

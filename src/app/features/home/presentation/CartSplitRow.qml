@@ -22,7 +22,7 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     readonly property alias split: splitModel
-    readonly property bool reduceMotion: NavFeedback.reduceMotion()
+    readonly property bool reduceMotion: (NavFeedback ? NavFeedback.reduceMotion() : false)
     readonly property int standardMs: reduceMotion ? 0 : 180
 
     CartSplitModel {

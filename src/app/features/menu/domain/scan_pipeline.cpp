@@ -45,8 +45,8 @@ enum class ScanLookupEnd { none, found, notSold, invalidScale, offline, failed }
 
 }  // namespace
 
-ScanPipeline::ScanPipeline(ScanHost& host, ScanPorts& ports, QObject* parent)
-    : QObject(parent), host_(host), ports_(ports)
+ScanPipeline::ScanPipeline(ScanHost& host, ScanPorts& ports, NavFeedback* feedback, QObject* parent)
+    : QObject(parent), host_(host), ports_(ports), feedback_(feedback)
 {
 }
 
@@ -82,7 +82,7 @@ void ScanPipeline::setSlow(bool on)
 
 void ScanPipeline::scanHit()
 {
-  NavFeedback::instance().tick();
+  if (feedback_) feedback_->tick();
   if (ports_.settings().beepOnScan) ports_.playScanHit();
 }
 
@@ -398,7 +398,7 @@ QCoro::Task<void> ScanPipeline::offerQuickAdd(QPointer<ScanPipeline> self, QStri
   QPointer<QQuickItem> where(self->host_.context());
   std::optional<ScanJson> body = co_await ports->quickAdd(where, code);
   if (!self || !body) co_return;
-  NavFeedback::instance().tick();
+  if (self->feedback_) self->feedback_->tick();
   const ScanJson created = *body;
   co_await addProductBody(self, created, ScanFacts{});
   if (self) ports->syncIndex();

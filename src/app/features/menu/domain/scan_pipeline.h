@@ -29,6 +29,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class HidBarcodeScanner;
+class NavFeedback;
 struct Products;
 
 enum class ScanNoticeKind { info, warning };
@@ -117,8 +118,9 @@ class ScanPipeline : public QObject {
   static constexpr qint64 kDuplicateMs = 400;
   static constexpr int kQueueMax = 30;
 
-  // Both outlive the pipeline.
-  ScanPipeline(ScanHost& host, ScanPorts& ports, QObject* parent = nullptr);
+  // Both outlive the pipeline; `feedback` is the till's navigation click a
+  // found product ticks (none: no click).
+  ScanPipeline(ScanHost& host, ScanPorts& ports, NavFeedback* feedback, QObject* parent = nullptr);
 
   bool slowScan() const { return slow_; }
   int queued() const { return int(queue_.size()); }
@@ -166,6 +168,7 @@ class ScanPipeline : public QObject {
 
   ScanHost& host_;
   ScanPorts& ports_;
+  QPointer<NavFeedback> feedback_;
   std::optional<QString> lastCode_;
   std::optional<qint64> lastScanMs_;
   bool slow_ = false;

@@ -16,7 +16,7 @@ AbstractButton {
     readonly property color navInk: PosNavColors.text
     readonly property color fill: selected ? (PosThemeController.isDark ? "white" : ColorManager.blueMainColor) : ColorManager.surfaceColor
     readonly property color ink: selected ? (PosThemeController.isDark ? ColorManager.darkTextColor : "white") : ColorManager.darkTextColor
-    readonly property bool still: NavFeedback.reduceMotion()
+    readonly property bool still: (NavFeedback ? NavFeedback.reduceMotion() : false)
     focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.Button
     Accessible.name: label
@@ -25,6 +25,7 @@ AbstractButton {
     background: null
     contentItem: SelectedScale {
         selected: card.selected
+        reduceMotion: card.still
         // Raised when not selected: a soft shadow under it.
         Rectangle {
             visible: !card.selected

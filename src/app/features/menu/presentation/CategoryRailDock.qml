@@ -22,6 +22,7 @@ Item {
     CategoryDockState {
         id: dock
         stride: dockList.stride
+        feedback: NavFeedback
         onPressedChanged: {
             if (pressed) {
                 lensDown.stop()

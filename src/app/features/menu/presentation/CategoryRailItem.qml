@@ -13,7 +13,7 @@ AbstractButton {
     property bool cards: false
     property bool letter: false
     property real textScale: 1
-    readonly property bool still: NavFeedback.reduceMotion()
+    readonly property bool still: (NavFeedback ? NavFeedback.reduceMotion() : false)
     readonly property color navInk: PosNavColors.text
     focusPolicy: Qt.NoFocus
     implicitHeight: CategorySizes.itemHeight(cards, letter, textScale)
@@ -29,6 +29,7 @@ AbstractButton {
     background: null
     contentItem: SelectedScale {
         selected: item.selected
+        reduceMotion: item.still
         Rectangle {
             width: item.width
             height: item.height

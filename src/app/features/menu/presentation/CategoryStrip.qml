@@ -153,6 +153,7 @@ Item {
                         x: 10
                         anchors.verticalCenter: parent.verticalCenter
                         selected: false
+                        reduceMotion: NavFeedback ? NavFeedback.reduceMotion() : false
                         CustomButtonBorder {
                             id: moreChip
                             objectName: "cat-more"
@@ -163,6 +164,7 @@ Item {
                 }
                 delegate: SelectedScale {
                     id: chip
+                    reduceMotion: NavFeedback ? NavFeedback.reduceMotion() : false
                     required property int index
                     required property int position
                     required property string categoryId

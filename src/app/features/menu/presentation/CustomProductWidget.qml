@@ -12,7 +12,7 @@ Item {
     objectName: "menu-pane"
     property bool acceptsKeys: true
     readonly property real textScale: ScreenUtil.textScale
-    readonly property bool animate: !NavFeedback.reduceMotion()
+    readonly property bool animate: !(NavFeedback ? NavFeedback.reduceMotion() : false)
     readonly property int animMs: animate ? 180 : 0
     readonly property bool side: paneModel.placement !== 0
     readonly property alias model: paneModel
@@ -114,7 +114,7 @@ Item {
             prefix: Row {
                 spacing: 6
                 KitIcon { width: 18; height: 18; name: "search"; color: AppTokens.inkMuted; anchors.verticalCenter: parent.verticalCenter }
-                KeyHintChip { label: "F2"; anchors.verticalCenter: parent.verticalCenter }
+                KeyHintChip { keyboard: KeyboardPresence; label: "F2"; anchors.verticalCenter: parent.verticalCenter }
             }
             showSuffix: paneModel.pendingQuantity > 0
             suffix: Rectangle {

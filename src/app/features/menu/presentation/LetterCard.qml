@@ -23,7 +23,7 @@ Rectangle {
     border.width: selected ? 2 : 1
     border.color: selected ? fill : Qt.rgba(PosNavColors.text.r, PosNavColors.text.g, PosNavColors.text.b, 0.35)
     scale: selected ? 1.04 : 1
-    Behavior on scale { NumberAnimation { duration: NavFeedback.reduceMotion() ? 0 : 140; easing.type: Easing.OutCubic } }
+    Behavior on scale { NumberAnimation { duration: (NavFeedback ? NavFeedback.reduceMotion() : false) ? 0 : 140; easing.type: Easing.OutCubic } }
     Accessible.role: Accessible.Button
     Accessible.name: a11y
     Accessible.checkable: true

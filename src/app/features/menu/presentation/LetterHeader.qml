@@ -25,7 +25,7 @@ Rectangle {
             color: PosNavColors.text
         }
         Text {
-            visible: NavFeedback.showCounts
+            visible: NavFeedback ? NavFeedback.showCounts : false
             anchors.verticalCenter: parent.verticalCenter
             text: header.rail ? String(header.rail.currentCount) : ""
             textFormat: Text.PlainText

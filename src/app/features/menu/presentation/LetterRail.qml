@@ -23,7 +23,7 @@ Item {
 
     Binding { target: host.rail; property: "railHeight"; value: Math.max(0, host.height - 8) }
     Binding { target: host.rail; property: "rtl"; value: Tr.isRtl }
-    Binding { target: host.rail; property: "reduceMotion"; value: NavFeedback.reduceMotion() }
+    Binding { target: host.rail; property: "reduceMotion"; value: (NavFeedback ? NavFeedback.reduceMotion() : false) }
 
     // The lens runs up in 140 ms and down in 200 ms; the model reads it back.
     property real lensValue: rail ? rail.lensTarget : 0

@@ -1,7 +1,5 @@
 #include "features/menu/presentation/category_dock_state.h"
 
-#include "core/widgets/keyboard/keyboard_presence.h"
-
 namespace vel {
 
 CategoryDockState::CategoryDockState(QObject* parent) : QObject(parent) {}
@@ -18,7 +16,13 @@ void CategoryDockState::setLens(double v) {
   emit lensChanged();
 }
 
-bool CategoryDockState::reduceMotion() const { return NavFeedback::instance().reduceMotion(); }
+bool CategoryDockState::reduceMotion() const { return feedback_ && feedback_->reduceMotion(); }
+
+void CategoryDockState::setFeedback(NavFeedback* feedback) {
+  if (feedback == feedback_) return;
+  feedback_ = feedback;
+  emit feedbackChanged();
+}
 
 void CategoryDockState::setFinger(std::optional<double> f) {
   if (f == finger_) return;
@@ -28,7 +32,7 @@ void CategoryDockState::setFinger(std::optional<double> f) {
 
 void CategoryDockState::track(double y, double offset) {
   if (tracker_.track(y, offset, stride_)) {
-    NavFeedback::instance().tick();
+    if (feedback_) feedback_->tick();
     emit rowCrossed(tracker_.row());
   }
 }

@@ -6,10 +6,12 @@
 // each entry is drawn under the lens. The lens and its ticks follow
 // category_nav.h; the view only animates the value.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+#include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/menu/domain/category_nav.h"
 
 namespace vel {
@@ -24,7 +26,10 @@ class CategoryDockState : public QObject {
   // A finger is down (the lens runs up).
   Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
   Q_PROPERTY(double lens READ lens WRITE setLens NOTIFY lensChanged)
-  Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
+  Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY feedbackChanged)
+  // The till's navigation click the crossed rows tick (NavFeedback); without
+  // one they tick nothing.
+  Q_PROPERTY(vel::NavFeedback* feedback READ feedback WRITE setFeedback NOTIFY feedbackChanged)
 
  public:
   explicit CategoryDockState(QObject* parent = nullptr);
@@ -37,6 +42,8 @@ class CategoryDockState : public QObject {
   double lens() const { return lens_; }
   void setLens(double v);
   bool reduceMotion() const;
+  NavFeedback* feedback() const { return feedback_; }
+  void setFeedback(NavFeedback* feedback);
   int trackedRow() const { return tracker_.row(); }
 
   // The pointer over the list, y from the list's top; offset its scroll.
@@ -58,6 +65,7 @@ class CategoryDockState : public QObject {
   void fingerChanged();
   void pressedChanged();
   void lensChanged();
+  void feedbackChanged();
   // A row was crossed (the view may show it; the tick is already given).
   void rowCrossed(int row);
 
@@ -71,6 +79,7 @@ class CategoryDockState : public QObject {
   bool pressed_ = false;
   double lens_ = 0;
   DockRowTracker tracker_;
+  QPointer<NavFeedback> feedback_;
 };
 
 }  // namespace vel

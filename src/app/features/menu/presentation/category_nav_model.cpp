@@ -41,9 +41,7 @@ CategoryNavModel::CategoryNavModel(QObject* parent)
     : QObject(parent),
       railRows_(categoryNavRowKey(), categoryNavRoles()),
       chipRows_(categoryNavRowKey(), categoryNavRoles()),
-      cardRows_(categoryNavRowKey(), categoryNavRoles()) {
-  connect(&NavFeedback::instance(), &NavFeedback::showCountsChanged, this, &CategoryNavModel::rebuild);
-}
+      cardRows_(categoryNavRowKey(), categoryNavRoles()) {}
 
 CategoryNavModel::~CategoryNavModel() = default;
 
@@ -55,6 +53,8 @@ void CategoryNavModel::setTillObject(QObject* object) {
   till_ = till;
   if (till_) {
     links_ << connect(till_, &SalePaneTill::catalogChanged, this, &CategoryNavModel::rebuild);
+    if (NavFeedback* f = till_->navFeedback())
+      links_ << connect(f, &NavFeedback::showCountsChanged, this, &CategoryNavModel::rebuild);
     if (MenuViewPrefs* p = till_->viewPrefs()) links_ << connect(p, &MenuViewPrefs::modeChanged, this, [this] {
       emit modeChanged();
       emit changed();
@@ -100,7 +100,8 @@ void CategoryNavModel::rebuild() {
   chipRows_.replace(std::move(chipRows));
 
   const std::optional<CategoryCounts> large = till_ ? till_->largeCategoryCounts() : std::nullopt;
-  const bool counts = NavFeedback::instance().showCounts();
+  NavFeedback* feedback = till_ ? till_->navFeedback() : nullptr;
+  const bool counts = feedback && feedback->showCounts();
   std::vector<CategoryNavRow> cardRows;
   for (const CategoryEntry& e : tabCards(list, filter_)) {
     CategoryNavRow row = categoryNavRowOf(e);
@@ -130,7 +131,7 @@ void CategoryNavModel::reload() {
 
 void CategoryNavModel::pickFilter(const std::optional<QString>& id, bool ticks) {
   if (!till_) return;
-  if (ticks) NavFeedback::instance().tick();
+  if (NavFeedback* feedback = till_->navFeedback(); ticks && feedback) feedback->tick();
   till_->setCategoryFilter(id.value_or(QStringLiteral("0")));
 }
 

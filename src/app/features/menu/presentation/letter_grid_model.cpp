@@ -18,7 +18,6 @@ LetterGridModel::LetterGridModel(QObject* parent)
               {"selected", [](const LetterCardRow& r) { return QVariant(r.selected); }},
               {"letter", [](const LetterCardRow& r) { return QVariant(r.letter); }},
               {"a11y", [](const LetterCardRow& r) { return QVariant(r.a11y); }}}) {
-  connect(&NavFeedback::instance(), &NavFeedback::showCountsChanged, this, &LetterGridModel::rebuild);
   connect(&I18n::instance(), &I18n::localeChanged, this, &LetterGridModel::rebuild);
 }
 
@@ -34,6 +33,8 @@ void LetterGridModel::setTillObject(QObject* object) {
   till_ = till;
   prefs_ = till_ ? till_->viewPrefs() : nullptr;
   if (till_) links_ << connect(till_, &SalePaneTill::catalogChanged, this, &LetterGridModel::rebuild);
+  if (NavFeedback* f = till_ ? till_->navFeedback() : nullptr)
+    links_ << connect(f, &NavFeedback::showCountsChanged, this, &LetterGridModel::rebuild);
   if (prefs_) {
     links_ << connect(prefs_, &MenuViewPrefs::letterChanged, this, &LetterGridModel::rebuild);
     links_ << connect(prefs_, &MenuViewPrefs::modeChanged, this, &LetterGridModel::modeChanged);
@@ -60,7 +61,8 @@ void LetterGridModel::rebuild() {
       state = shown.size() > 0 ? 0 : 1;
     } else if (!index->lettersArabicFirst().empty()) {
       state = 2;
-      const bool counts = NavFeedback::instance().showCounts();
+      const NavFeedback* feedback = till_->navFeedback();
+      const bool counts = feedback && feedback->showCounts();
       const int picked = prefs_->letterSlot();
       const int selected = picked >= 0 && picked < AlphaIndex::kSlots && index->countOf(picked) > 0 ? picked : -1;
       const QString sep = translate(QStringLiteral("menu.rowLabelSeparator"));

@@ -52,7 +52,7 @@ MenuPaneModel::MenuPaneModel(QObject* parent)
       quickPickRows_([](const QuickPickRow& r) { return r.key; },
                      {{"label", [](const QuickPickRow& r) { return QVariant(r.label); }},
                       {"priceLine", [](const QuickPickRow& r) { return QVariant(r.priceLine); }}}) {
-  connect(&rail_, &LetterRailModel::ticked, this, [] { NavFeedback::instance().tick(); });
+  connect(&rail_, &LetterRailModel::ticked, this, [this] { navTick(); });
   letterTimer_->setSingleShot(true);
   searchDebounce_->setSingleShot(true);
   connect(letterTimer_, &ClockTimer::timeout, this, [this] {
@@ -92,7 +92,7 @@ void MenuPaneModel::setTillObject(QObject* object) {
     tillLinks_ << connect(till_, &SalePaneTill::cartPanelChanged, this, &MenuPaneModel::cartPanelChanged);
     if (MenuViewPrefs* p = till_->viewPrefs()) {
       prefsLinks_ << connect(p, &MenuViewPrefs::scrollTopRequested, this, &MenuPaneModel::scrollTopRequested);
-      prefsLinks_ << connect(p, &MenuViewPrefs::navigationTick, this, [] { NavFeedback::instance().tick(); });
+      prefsLinks_ << connect(p, &MenuViewPrefs::navigationTick, this, [this] { navTick(); });
       prefsLinks_ << connect(p, &MenuViewPrefs::clearCategoryRequested, this, [this] {
         if (!till_) return;
         const auto filter = till_->categoryFilter();
@@ -642,7 +642,7 @@ void MenuPaneModel::addBaseProduct(const Products& product, const QString& displ
   till_->addCartLine(line);
   updateRunningTotal();
   afterGridAdd(product, displayName, mark);
-  NavFeedback::instance().tick();
+  navTick();
   emit plusOne();
 }
 
@@ -705,6 +705,10 @@ namespace vel {
 
 // ---- Scans ----
 
+void MenuPaneModel::navTick() {
+  if (NavFeedback* feedback = till_ ? till_->navFeedback() : nullptr) feedback->tick();
+}
+
 void MenuPaneModel::attachScans() {
   scanListener_.reset();
   scan_.reset();
@@ -713,7 +717,7 @@ void MenuPaneModel::attachScans() {
     emit slowScanChanged();
     return;
   }
-  scan_ = std::make_unique<ScanPipeline>(*this, *ports);
+  scan_ = std::make_unique<ScanPipeline>(*this, *ports, till_->navFeedback());
   ports->prepareIndex();
   connect(scan_.get(), &ScanPipeline::slowScanChanged, this, &MenuPaneModel::slowScanChanged);
   QPointer<MenuPaneModel> self(this);

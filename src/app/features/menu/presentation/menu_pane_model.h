@@ -231,6 +231,8 @@ class MenuPaneModel : public QObject, public ScanHost {
   void watchWindow();
   void setSearchOpen(bool open);
   void attachScans();
+  // The till's navigation click, when it has one.
+  void navTick();
 
   QPointer<SalePaneTill> till_;
   QList<QMetaObject::Connection> tillLinks_;

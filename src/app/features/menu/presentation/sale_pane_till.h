@@ -30,6 +30,7 @@ namespace vel {
 class LargeCatalog;
 class LargeProductsView;
 class MenuViewPrefs;
+class NavFeedback;
 class QuickAddTill;
 class ScaleFeed;
 class ScanPorts;
@@ -130,6 +131,9 @@ class SalePaneTill : public QObject {
   // What the empty menu and its quick add and starter menu sheets ask of the
   // till; none without a root.
   virtual QuickAddTill* quickAdd() { return nullptr; }
+  // The till's navigation click and its product-count preference; none
+  // without a root (no click, no counts).
+  virtual NavFeedback* navFeedback() { return nullptr; }
 
   // The last full product refresh, shared by every pane of this till (ms
   // since the epoch).

@@ -15,7 +15,7 @@ Button {
             spacing: 8
             CartGlyph { width: 22; height: 22; name: "arrow_back"; mirrored: Tr.isRtl; color: PosNavColors.text; anchors.verticalCenter: parent.verticalCenter }
             Text { text: Tr.t("sell.backToOrder"); color: PosNavColors.text; font.pixelSize: 16; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
-            KeyHintChip { label: "Esc"; plainSurface: false; anchors.verticalCenter: parent.verticalCenter }
+            KeyHintChip { keyboard: KeyboardPresence; label: "Esc"; plainSurface: false; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 }

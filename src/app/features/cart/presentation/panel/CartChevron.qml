@@ -11,7 +11,7 @@ Item {
     height: 22
     rotation: pointsLeft ? 0 : 180
     Behavior on rotation {
-        enabled: !NavFeedback.reduceMotion()
+        enabled: !(NavFeedback ? NavFeedback.reduceMotion() : false)
         NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
     }
     Shape {

@@ -11,7 +11,7 @@ Item {
     clip: true
     implicitHeight: shown ? band.implicitHeight + 8 : 0
     Behavior on implicitHeight {
-        enabled: !NavFeedback.reduceMotion()
+        enabled: !(NavFeedback ? NavFeedback.reduceMotion() : false)
         NumberAnimation { duration: 160; easing.type: Easing.OutCubic }
     }
     Rectangle {

@@ -51,7 +51,7 @@ Item {
         }
     }
     onPopKeyChanged: {
-        if (NavFeedback.reduceMotion()) { badge.scale = 1; return }
+        if ((NavFeedback ? NavFeedback.reduceMotion() : false)) { badge.scale = 1; return }
         pop.restart()
     }
 }

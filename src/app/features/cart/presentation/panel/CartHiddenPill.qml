@@ -20,10 +20,10 @@ Rectangle {
     CartCompactModel { id: vm; cart: pill.cart; currency: pill.currency }
 
     // Slides in from the end side.
-    property real t: NavFeedback.reduceMotion() ? 1 : 0
+    property real t: (NavFeedback ? NavFeedback.reduceMotion() : false) ? 1 : 0
     opacity: t
     transform: Translate { x: 24 * (1 - pill.t) * (Tr.isRtl ? -1 : 1) }
-    NumberAnimation on t { running: !NavFeedback.reduceMotion(); from: 0; to: 1; duration: 160; easing.type: Easing.OutCubic }
+    NumberAnimation on t { running: !(NavFeedback ? NavFeedback.reduceMotion() : false); from: 0; to: 1; duration: 160; easing.type: Easing.OutCubic }
 
     Row {
         id: row

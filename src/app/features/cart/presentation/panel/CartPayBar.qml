@@ -40,7 +40,7 @@ Button {
                 font.pixelSize: 17; font.weight: Font.DemiBold
                 maximumLineCount: 1
             }
-            KeyHintChip { label: "F8"; tint: bar.ink; anchors.verticalCenter: parent.verticalCenter }
+            KeyHintChip { keyboard: KeyboardPresence; label: "F8"; tint: bar.ink; anchors.verticalCenter: parent.verticalCenter }
         }
         // While pay waits or needs a manager, the bar says why instead.
         Rectangle {
