@@ -207,12 +207,12 @@ TEST_F(CardTerminalRoad, ASecondTapWhileTheTerminalWaitsChargesNothingMore)
 TEST_F(CardTerminalRoad, APausedStoreChargesNoCard)
 {
   sellOneOnCard();
-  ASSERT_TRUE(StoreSyncOnly::markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}}));
+  ASSERT_TRUE(root->syncOnly().markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}}));
   click("card-confirm");
   EXPECT_TRUE(noticeShown(StoreSyncOnly::saleBlockedMessage()));
   EXPECT_TRUE(terminal->sales.isEmpty());
   EXPECT_TRUE(placements().isEmpty());
-  StoreSyncOnly::clear();
+  root->syncOnly().clear();
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ Item {
                         updateRequired: UpdateRequired
                         SyncOnlyBannerLayer {
                             anchors.fill: parent
+                            syncOnly: StoreSyncOnly
                             NewOrderAlertHost {
                                 anchors.fill: parent
                                 LoadingOverlayHost {

@@ -14,9 +14,11 @@
 #include <functional>
 #include <memory>
 
+#include "core/branding/branding_repository.h"
 #include "core/currency/currency_cubit.h"
 #include "core/images/image_cache.h"
 #include "core/network/net_status.h"
+#include "core/network/store_sync_only.h"
 #include "core/session/device_lock.h"
 #include "core/session/training_mode.h"
 #include "core/startup/root_view.h"
@@ -155,6 +157,13 @@ class AppProviders : public QObject, public CartViewSources {
   // hosts it (UpdateRequired).
   UpdateRequiredModel* updateRequired() const { return updateRequired_; }
   void setUpdateRequired(UpdateRequiredModel* model) { updateRequired_ = model; }
+  // The root's platform branding, as the logo views read it (Branding).
+  BrandingRepository* branding() const { return branding_; }
+  void setBranding(BrandingRepository* branding) { branding_ = branding; }
+  // The root's paused-store flag, as the app shell's banner reads it
+  // (StoreSyncOnly).
+  StoreSyncOnly* syncOnly() const { return syncOnly_; }
+  void setSyncOnly(StoreSyncOnly* flag) { syncOnly_ = flag; }
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
@@ -338,6 +347,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<KeyboardPresence> keyboardPresence_;
   QPointer<NavFeedback> navFeedback_;
   QPointer<UpdateRequiredModel> updateRequired_;
+  QPointer<BrandingRepository> branding_;
+  QPointer<StoreSyncOnly> syncOnly_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

@@ -29,6 +29,7 @@
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
+#include "core/branding/branding_repository.h"
 #include "core/branding/platform_branding.h"
 #include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
@@ -42,6 +43,7 @@
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
+#include "core/network/store_sync_only.h"
 #include "core/network/error_report_upload.h"
 #include "core/observability/error_reporter.h"
 #include "core/observability/report_caught.h"
@@ -212,16 +214,17 @@ void followCurrencyDecimals(AppProviders& providers) {
   QObject::connect(currency, &CubitBase::stateChanged, currency, apply);
 }
 
-void startRootView(AppProviders& providers, StoreLogoCache* logoCache, SessionKeepAlive& keepAlive) {
+void startRootView(AppProviders& providers, StoreLogoCache* logoCache, SessionKeepAlive& keepAlive,
+                   BrandingRepository& branding) {
   // The store profile kept from the last fetch; a store without a logo drops
   // the one kept before.
   if (auto user = CachingData::instance().getCachedUserData(); logoCache && user && user->user && user->user->store)
     logoCache->applyStoreProfileLogo(user->user->store->logo.value_or(QString()));
   PosThemeController::instance().loadCached();
   runGuarded([]() { return PosThemeController::instance().refresh(); }, QStringLiteral("theme refresh"));
-  BrandingRepository::instance().loadCached();
-  runGuarded([]() { return BrandingRepository::instance().refresh(); }, QStringLiteral("branding refresh"));
-  BrandingRepository::instance().attachLifecycle();
+  branding.loadCached();
+  runGuarded([&branding]() { return branding.refresh(); }, QStringLiteral("branding refresh"));
+  branding.attachLifecycle();
   keepAlive.start();
   providers.createAtStart();
   followCurrencyDecimals(providers);
@@ -731,7 +734,9 @@ CompositionRoot::CompositionRoot()
       keepAlive_(std::make_unique<SessionKeepAlive>()),
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
-      platformBranding_(std::make_unique<PlatformBranding>()),
+      syncOnly_(std::make_unique<StoreSyncOnly>()),
+      branding_(std::make_unique<BrandingRepository>()),
+      platformBranding_(std::make_unique<PlatformBranding>(*branding_)),
       parkedCarts_(std::make_unique<ParkedCartStore>()),
       trainingMode_(std::make_unique<TrainingMode>()),
       setupChecklist_(std::make_unique<SetupChecklist>()),
@@ -815,7 +820,11 @@ void CompositionRoot::wire() {
   providers_->setKeyboardPresence(keyboardPresence_.get());
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
+  providers_->setBranding(branding_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
+  HttpHelper::setSyncOnly(syncOnly_.get());
+  AccountReset::setSyncOnly(syncOnly_.get());
+  providers_->setSyncOnly(syncOnly_.get());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
 
@@ -831,7 +840,7 @@ void CompositionRoot::wire() {
   // With the root view the preferences are open: receipts that waited for
   // their printer start printing again.
   providers_->appRoot().setOnRootViewCreated([this, logo = storeLogo_] {
-    startRootView(*providers_, logo.get(), *keepAlive_);
+    startRootView(*providers_, logo.get(), *keepAlive_, *branding_);
     startPendingPrints();
     offlineSync_->start();
   });
@@ -937,6 +946,7 @@ void CompositionRoot::installLayoutServices() {
   services.riskEvents = riskEvents_.get();
   services.training = trainingMode_.get();
   services.sounds = sounds_.get();
+  services.syncOnly = syncOnly_.get();
   // This build has no push-messaging service.
   services.pushToken = std::make_shared<PushTokenDrop>();
   p.setLayoutServices(std::move(services));
@@ -1504,6 +1514,10 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("appUpdate.codePush", providers_->codePush() == codePush_.get());
   add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
   add("qml.imageCache", providers_->imageCache() == imageCache_.get());
+  add("qml.branding", providers_->branding() == branding_.get());
+  add("httpHelper.syncOnly", HttpHelper::hasSyncOnly());
+  add("accountReset.syncOnly", AccountReset::hasSyncOnly());
+  add("qml.storeSyncOnly", providers_->syncOnly() == syncOnly_.get());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);

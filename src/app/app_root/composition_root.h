@@ -72,6 +72,8 @@ class SessionKeepAlive;
 class MyStateObserver;
 class LoadingOverlay;
 class PlatformBranding;
+class BrandingRepository;
+class StoreSyncOnly;
 class ParkedCartStore;
 class TrainingMode;
 class SetupChecklist;
@@ -222,6 +224,13 @@ class CompositionRoot {
   LoadingOverlay& loadingOverlay() { return *loadingOverlay_; }
   // The platform brand's periodic refresh (started by the start-up).
   PlatformBranding& platformBranding() { return *platformBranding_; }
+  // The platform branding the logo views draw (QML: Branding), loaded from
+  // its cache and refreshed with the root view.
+  BrandingRepository& branding() { return *branding_; }
+  // Whether the store is paused (QML: StoreSyncOnly): the shared client
+  // enters and leaves it, the sale's placement and the pay screen refuse new
+  // sales meanwhile, the account reset leaves it.
+  StoreSyncOnly& syncOnly() { return *syncOnly_; }
   // The carts parked on this till (the cart's park action, the parked carts
   // sheet and chip, and the sign-out).
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
@@ -434,6 +443,8 @@ class CompositionRoot {
   std::unique_ptr<SessionKeepAlive> keepAlive_;
   std::unique_ptr<MyStateObserver> stateObserver_;
   std::unique_ptr<LoadingOverlay> loadingOverlay_;
+  std::unique_ptr<StoreSyncOnly> syncOnly_;
+  std::unique_ptr<BrandingRepository> branding_;
   std::unique_ptr<PlatformBranding> platformBranding_;
   std::unique_ptr<ParkedCartStore> parkedCarts_;
   std::unique_ptr<TrainingMode> trainingMode_;

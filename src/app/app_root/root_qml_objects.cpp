@@ -77,6 +77,14 @@ UpdateRequiredModel* UpdateRequiredForeign::create(QQmlEngine* engine, QJSEngine
   return fromTheRoot<UpdateRequiredModel>(engine, [](AppProviders& p) { return p.updateRequired(); });
 }
 
+BrandingRepository* BrandingForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<BrandingRepository>(engine, [](AppProviders& p) { return p.branding(); });
+}
+
+StoreSyncOnly* StoreSyncOnlyForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<StoreSyncOnly>(engine, [](AppProviders& p) { return p.syncOnly(); });
+}
+
 CartSheets* CartSheetsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartSheets>(engine, [](AppProviders& p) { return p.cartSheets(); });
 }

@@ -169,6 +169,27 @@ struct UpdateRequiredForeign {
   static UpdateRequiredModel* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's platform branding, for the logo views; null without a root.
+struct BrandingForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::BrandingRepository)
+  QML_NAMED_ELEMENT(Branding)
+  QML_SINGLETON
+ public:
+  static BrandingRepository* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's paused-store flag, for the app shell's banner; null without a
+// root.
+struct StoreSyncOnlyForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::StoreSyncOnly)
+  QML_NAMED_ELEMENT(StoreSyncOnly)
+  QML_SINGLETON
+ public:
+  static StoreSyncOnly* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

@@ -173,7 +173,7 @@ class TillPayScreen final : public PayScreenTill {
   QString continuedOrderId() override { return std::as_const(*payCart()).cart().serverOrderId.value_or(QString()); }
   std::optional<QString> saleBlocked() override
   {
-    if (!StoreSyncOnly::isActive()) return std::nullopt;
+    if (!syncOnly_ || !syncOnly_->isActive()) return std::nullopt;
     return StoreSyncOnly::saleBlockedMessage();
   }
   bool hasNewLines() override
@@ -294,6 +294,7 @@ class TillPayScreen final : public PayScreenTill {
     providers_ = &root.providers();
     presence_ = &root.kitchenPresence();
     training_ = &root.trainingMode();
+    syncOnly_ = &root.syncOnly();
     origin_ = std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root.paymentOrigin());
   }
 
@@ -311,6 +312,7 @@ class TillPayScreen final : public PayScreenTill {
   AppProviders* providers_ = nullptr;
   QPointer<KitchenPresenceService> presence_;
   QPointer<TrainingMode> training_;
+  QPointer<StoreSyncOnly> syncOnly_;
   std::shared_ptr<PaymentOrigin> origin_;
   // The rounds the split button sends, each under its own key until answered.
   TableRoundAppend rounds_;

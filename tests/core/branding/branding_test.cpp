@@ -23,20 +23,17 @@ namespace {
 
 using vtest::testPackage;
 
-void refreshNow() {
-  ASSERT_TRUE(vtest::finish(vtest::start([] { return BrandingRepository::instance().refresh(); })));
+void refreshNow(BrandingRepository& repo) {
+  ASSERT_TRUE(vtest::finish(vtest::start([&] { return repo.refresh(); })));
 }
 
 class BrandingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
-    BrandingRepository::instance().resetForTesting();
-  }
-  void TearDown() override { BrandingRepository::instance().resetForTesting(); }
+  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void refreshNow() { vel::refreshNow(*repo); }
   // A fetch that answers `doc` (nothing for a null) and counts its calls.
   void answer(Json doc) {
-    BrandingRepository::instance().setFetch([this, doc](std::optional<int> v) -> QCoro::Task<std::optional<BrandingData>> {
+    repo->setFetch([this, doc](std::optional<int> v) -> QCoro::Task<std::optional<BrandingData>> {
       ++calls;
       sentVersions.push_back(v);
       if (doc.is_null()) co_return std::nullopt;
@@ -47,6 +44,9 @@ class BrandingTest : public ::testing::Test {
   }
   int calls = 0;
   std::vector<std::optional<int>> sentVersions;
+  // The till's branding, as the root makes it; a test that starts the
+  // program again makes a new one.
+  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>();
 };
 
 TEST(BrandingData, DocumentRules) {
@@ -72,38 +72,39 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
   AppInfo::setLoaderForTesting(&testPackage);
   ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
   int notified = 0;
-  auto c = QObject::connect(&BrandingRepository::instance(), &BrandingRepository::changed, [&] { ++notified; });
+  auto c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
 
   backend.on("GET", "/api/home/branding", [](const vtest::FakeRequest& r) {
     if (r.header("If-None-Match") == "\"branding-v3\"") return vtest::FakeResponse::raw(304, {});
     return vtest::FakeResponse::json(200, Json::parse(R"({"data":{"version":3,"name":"Smile","preset":"smile-ve"}})"));
   });
   // Two refreshes asked for together make one request.
-  auto a = vtest::start([] { return BrandingRepository::instance().refresh(); });
-  auto b = vtest::start([] { return BrandingRepository::instance().refresh(); });
+  auto a = vtest::start([&] { return repo->refresh(); });
+  auto b = vtest::start([&] { return repo->refresh(); });
   ASSERT_TRUE(vtest::finish(a));
   ASSERT_TRUE(vtest::finish(b));
   ASSERT_EQ(backend.requestsTo("/api/home/branding").size(), 1);
   EXPECT_FALSE(backend.requestsTo("/api/home/branding")[0].hasHeader("If-None-Match"));
-  EXPECT_EQ(BrandingRepository::instance().version(), 3);
-  EXPECT_EQ(BrandingRepository::instance().preset(), "smile-ve");
+  EXPECT_EQ(repo->version(), 3);
+  EXPECT_EQ(repo->preset(), "smile-ve");
   EXPECT_EQ(notified, 1);
   ASSERT_TRUE(CacheHelper::getDataString(BrandingRepository::kPrefKey));
 
   // The next start: loaded from the cache, the tag goes out, 304 keeps it.
-  BrandingRepository::instance().resetForTesting();
-  BrandingRepository::instance().loadCached();
-  EXPECT_EQ(BrandingRepository::instance().version(), 3);
+  repo = std::make_unique<BrandingRepository>();
+  c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
+  repo->loadCached();
+  EXPECT_EQ(repo->version(), 3);
   refreshNow();
   ASSERT_EQ(backend.requestsTo("/api/home/branding").size(), 2);
   EXPECT_EQ(backend.requestsTo("/api/home/branding")[1].header("If-None-Match"), "\"branding-v3\"");
-  EXPECT_EQ(BrandingRepository::instance().preset(), "smile-ve");
+  EXPECT_EQ(repo->preset(), "smile-ve");
   EXPECT_EQ(notified, 1);
 
   // A refused status leaves the branding as it is.
   backend.reply("GET", "/api/home/branding", 500, Json::object());
   refreshNow();
-  EXPECT_EQ(BrandingRepository::instance().version(), 3);
+  EXPECT_EQ(repo->version(), 3);
   QObject::disconnect(c);
   qunsetenv("VELMORA_API_BASE_URL");
   HttpHelper::resetForTesting();
@@ -111,22 +112,22 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
 
 TEST_F(BrandingTest, SameVersionAndPresetIsIgnoredAndVersionZeroIsNotLoadedFromCache) {
   int notified = 0;
-  auto c = QObject::connect(&BrandingRepository::instance(), &BrandingRepository::changed, [&] { ++notified; });
+  auto c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
   answer(Json::parse(R"({"version":3,"preset":"smile-ve"})"));
   refreshNow();
   answer(Json::parse(R"({"version":3,"preset":"smile-ve","variants":{"navy":{"logo":"https://x/n.png"}}})"));
   refreshNow();
   EXPECT_EQ(notified, 1);
-  EXPECT_TRUE(BrandingRepository::instance().current().variants.isEmpty());
+  EXPECT_TRUE(repo->current().variants.isEmpty());
   EXPECT_EQ(sentVersions.back(), 3);
 
   answer(Json::parse(R"({"version":0,"preset":"custom"})"));
   refreshNow();
   EXPECT_EQ(notified, 2);
-  EXPECT_EQ(BrandingRepository::instance().preset(), "custom");
-  BrandingRepository::instance().resetForTesting();
-  BrandingRepository::instance().loadCached();
-  EXPECT_EQ(BrandingRepository::instance().preset(), "dovik-tick");  // the default stays
+  EXPECT_EQ(repo->preset(), "custom");
+  repo = std::make_unique<BrandingRepository>();
+  repo->loadCached();
+  EXPECT_EQ(repo->preset(), "dovik-tick");  // the default stays
   QObject::disconnect(c);
 }
 
@@ -134,25 +135,25 @@ TEST_F(BrandingTest, AnInvalidOrLateReplyLeavesTheBranding) {
   FakeClock clock;
   answer(Json::parse(R"({"version":"3","preset":"smile-ve"})"));
   refreshNow();
-  EXPECT_EQ(BrandingRepository::instance().version(), 0);
+  EXPECT_EQ(repo->version(), 0);
 
   // Never answers: dropped after 8 s.
-  BrandingRepository::instance().setFetch([](std::optional<int>) -> QCoro::Task<std::optional<BrandingData>> {
+  repo->setFetch([](std::optional<int>) -> QCoro::Task<std::optional<BrandingData>> {
     co_await Clock::sleep(60000);
     co_return BrandingData{7, "Late", "smile-ve", {}};
   });
-  auto t = vtest::start([] { return BrandingRepository::instance().refresh(); });
+  auto t = vtest::start([&] { return repo->refresh(); });
   clock.advance(BrandingRepository::kFetchLimitMs);
   ASSERT_TRUE(vtest::finish(t));
-  EXPECT_EQ(BrandingRepository::instance().version(), 0);
+  EXPECT_EQ(repo->version(), 0);
   clock.advance(60000);
-  EXPECT_EQ(BrandingRepository::instance().version(), 0);
+  EXPECT_EQ(repo->version(), 0);
 }
 
 TEST_F(BrandingTest, PlatformBrandingRefreshesEvery300Seconds) {
   FakeClock clock;
   answer(Json());
-  PlatformBranding branding;
+  PlatformBranding branding(*repo);
   auto t = branding.start();
   clock.advance(PlatformBranding::kRefreshPeriodMs - 1);
   EXPECT_EQ(calls, 0);
@@ -169,6 +170,7 @@ TEST_F(BrandingTest, LogoViewsPickBuiltInImagesAndNeverFetchForBuiltInPresets) {
   answer(Json::parse(R"({"version":2,"preset":"dovik-tick","variants":{"dark":{"mark":"https://x/m.png"}}})"));
   refreshNow();
   BrandLogo mark;
+  mark.setBranding(repo.get());
   mark.setSlot(BrandSlot::mark);
   mark.setSurface(BrandSurface::dark);
   EXPECT_EQ(mark.shownSource(), ":/Velmora/assets/brand/dovik-tick/mark-dark.svg");
@@ -178,6 +180,7 @@ TEST_F(BrandingTest, LogoViewsPickBuiltInImagesAndNeverFetchForBuiltInPresets) {
   answer(Json::parse(R"({"version":3,"preset":"custom"})"));
   refreshNow();
   BrandLogo logo;
+  logo.setBranding(repo.get());
   EXPECT_EQ(logo.shownSource(), ":/Velmora/assets/brand/dovik-tick/logo-light.svg");
   EXPECT_EQ(logo.imageKey(), "brand-custom-light-logo");
   EXPECT_EQ(logo.remoteLoads(), 0);
@@ -186,6 +189,31 @@ TEST_F(BrandingTest, LogoViewsPickBuiltInImagesAndNeverFetchForBuiltInPresets) {
     for (auto slot : {BrandSlot::logo, BrandSlot::mark})
       for (const char* variant : {"light", "dark", "navy"})
         EXPECT_TRUE(QFile::exists(BrandingData::builtInAsset(preset, slot, variant))) << preset << variant;
+}
+
+// A logo follows the branding it was given and no other; without one it
+// draws the default preset.
+TEST_F(BrandingTest, LogoViewsFollowTheirOwnBranding) {
+  BrandLogo given;
+  given.setBranding(repo.get());
+  BrandLogo without;
+  BrandingRepository other;
+  BrandLogo elsewhere;
+  elsewhere.setBranding(&other);
+  answer(Json::parse(R"({"version":2,"preset":"smile-ve"})"));
+  refreshNow();
+  EXPECT_EQ(given.imageKey(), "brand-smile-ve-light-logo");
+  EXPECT_EQ(given.shownSource(), ":/Velmora/assets/brand/smile-ve/logo-light.svg");
+  for (const BrandLogo* unchanged : {&without, &elsewhere}) {
+    EXPECT_EQ(unchanged->imageKey(), "brand-dovik-tick-light-logo");
+    EXPECT_EQ(unchanged->remoteLoads(), 0);
+  }
+  // Taken back, it draws the default again and no longer follows.
+  given.setBranding(nullptr);
+  EXPECT_EQ(given.imageKey(), "brand-dovik-tick-light-logo");
+  answer(Json::parse(R"({"version":3,"preset":"smile-ve","variants":{"light":{"logo":"https://x/l.svg"}}})"));
+  refreshNow();
+  EXPECT_EQ(given.imageKey(), "brand-dovik-tick-light-logo");
 }
 
 TEST_F(BrandingTest, RemoteImagesLoadWithBuiltInFallbacks) {
@@ -204,10 +232,12 @@ TEST_F(BrandingTest, RemoteImagesLoadWithBuiltInFallbacks) {
   refreshNow();
 
   BrandLogo logo;
+  logo.setBranding(repo.get());
   EXPECT_EQ(logo.shownSource(), ":/Velmora/assets/brand/dovik-tick/logo-light.svg");  // while loading
   ASSERT_TRUE(vtest::waitUntil([&] { return logo.shownSource().endsWith("/brand/LOGO.SVG"); }));
 
   BrandLogo mark;
+  mark.setBranding(repo.get());
   mark.setSlot(BrandSlot::mark);
   ASSERT_TRUE(server.waitForRequestsTo("/brand/mark.png", 1));
   ASSERT_TRUE(vtest::waitUntil([&] { return mark.loadsInFlight() == 0; }));
@@ -215,11 +245,13 @@ TEST_F(BrandingTest, RemoteImagesLoadWithBuiltInFallbacks) {
 
   // The splash logo reads only the navy variant.
   PlatformBrandLogo splashMark;
+  splashMark.setBranding(repo.get());
   const int loadsBefore = splashMark.remoteLoads();  // the navy logo, made first
   splashMark.setLogo(false);
   EXPECT_EQ(splashMark.shownSource(), ":/Velmora/assets/brand/dovik-tick/mark-navy.svg");
   EXPECT_EQ(splashMark.remoteLoads(), loadsBefore);  // no navy mark; light's mark is never used
   PlatformBrandLogo splashLogo;
+  splashLogo.setBranding(repo.get());
   ASSERT_TRUE(vtest::waitUntil([&] { return splashLogo.shownSource().endsWith("/brand/LOGO.SVG"); }));
   EXPECT_EQ(splashMark.imageKey(), "platform-brand-acme-navy-mark");
 }

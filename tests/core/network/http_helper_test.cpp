@@ -35,15 +35,16 @@ class HttpHelperTest : public ::testing::Test {
     DeviceIdentity::resetForTesting();
     AppInfo::setLoaderForTesting(&testPackage);
     SessionEnd::resetForTesting();
-    StoreSyncOnly::resetForTesting();
     AccountReset::clearStepsForTesting();
     OrderStamps::clear();
     HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
-    // The session layer and the order stamps, as the till installs them.
+    // The session layer, the paused-store flag and the order stamps, as the
+    // till installs them.
     HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
+    HttpHelper::setSyncOnly(&paused);
     HttpHelper::clearReplyListeners();
     HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
     HttpHelper::init();
@@ -60,6 +61,7 @@ class HttpHelperTest : public ::testing::Test {
   {
     Navigation::install(nullptr);
     HttpHelper::setSessionPort(nullptr);
+    HttpHelper::setSyncOnly(nullptr);
     HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();
     HttpHelper::setEvents(nullptr);
@@ -113,6 +115,7 @@ class HttpHelperTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   vtest::RecordingNavigation nav;
+  StoreSyncOnly paused;
   int resets = 0;
 };
 
@@ -253,13 +256,13 @@ TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
   backend.reply("POST", "/api/store/order", 201,
                 Json{{"order", Json{{"id", 42}, {"updated_at", "2026-01-01T10:00:00Z"}, {"status", "new"}}}});
 
-  StoreSyncOnly::markFrom(Json{{"code", "store_sync_only"}});
-  ASSERT_TRUE(StoreSyncOnly::isActive());
+  paused.markFrom(Json{{"code", "store_sync_only"}});
+  ASSERT_TRUE(paused.isActive());
   ASSERT_TRUE(wait(HttpHelper::postDataWithToken("t", "/store/order/batch-sync", Json::array())).ok());
   ASSERT_TRUE(wait(HttpHelper::getDataWithToken("t", "/store/shift/current")).ok());
-  EXPECT_TRUE(StoreSyncOnly::isActive());
+  EXPECT_TRUE(paused.isActive());
   ASSERT_TRUE(wait(HttpHelper::getDataWithToken("t", "/store/orders")).ok());
-  EXPECT_FALSE(StoreSyncOnly::isActive());
+  EXPECT_FALSE(paused.isActive());
 
   ASSERT_TRUE(wait(HttpHelper::postDataWithToken("t", "/store/order", Json::object())).ok());
   ASSERT_TRUE(OrderStamps::stampFor("42"));
@@ -576,7 +579,7 @@ TEST_F(HttpHelperTest, StoreSyncOnlyRefusalStartsTheMode)
   backend.reply("POST", "/api/store/order", 403, Json{{"code", "store_sync_only"}});
   const HttpResult r = wait(HttpHelper::postDataWithToken("t", "/store/order", Json::object()));
   EXPECT_EQ(r.failure().kind, FailureKind::rejected);
-  EXPECT_TRUE(StoreSyncOnly::isActive());
+  EXPECT_TRUE(paused.isActive());
   EXPECT_EQ(resets, 0);
 }
 

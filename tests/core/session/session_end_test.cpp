@@ -45,13 +45,15 @@ class SessionEndTest : public ::testing::Test {
   {
     CacheHelper::initInMemoryForTesting();
     SessionEnd::resetForTesting();
-    StoreSyncOnly::resetForTesting();
     AccountReset::clearStepsForTesting();
+    // The till's paused-store flag, as the root installs it.
+    AccountReset::setSyncOnly(&paused);
     Navigation::install(&nav);
   }
   void TearDown() override
   {
     Navigation::install(nullptr);
+    AccountReset::setSyncOnly(nullptr);
     AccountReset::clearStepsForTesting();
   }
 
@@ -65,6 +67,7 @@ class SessionEndTest : public ::testing::Test {
   }
 
   RecordingNavigation nav;
+  StoreSyncOnly paused;
   QStringList log;
 };
 
@@ -127,13 +130,13 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
   CacheHelper::putString("offline_orders_queue_v1", "[1,2,3]");
   CacheHelper::putString("vlm_error_queue_v1", "[]");
   CacheHelper::putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
-  StoreSyncOnly::markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
+  paused.markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
 
   const auto outcome = QCoro::waitFor(SessionEnd::forceSignOut("device_pending", std::nullopt, "wait"));
   EXPECT_EQ(outcome, SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"alerts", "layout", "theme", "offlinePin", "parkedCarts", "availability", "training",
                               "gates"}));
-  EXPECT_FALSE(StoreSyncOnly::until());
+  EXPECT_FALSE(paused.until());
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
   for (const char* gone : {"token", "userdata", "branchId", "pos_training_mode_v1"})
     EXPECT_FALSE(CacheHelper::get(gone)) << gone;

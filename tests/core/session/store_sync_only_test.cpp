@@ -17,10 +17,8 @@ class StoreSyncOnlyTest : public ::testing::Test {
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    StoreSyncOnly::resetForTesting();
-    QObject::connect(&StoreSyncOnly::instance(), &StoreSyncOnly::untilChanged, &context, [this] { ++changes; });
+    QObject::connect(&paused, &StoreSyncOnly::untilChanged, &context, [this] { ++changes; });
   }
-  void TearDown() override { StoreSyncOnly::resetForTesting(); }
 
   static Json refusal(std::optional<QString> until = std::nullopt)
   {
@@ -28,67 +26,69 @@ class StoreSyncOnlyTest : public ::testing::Test {
     if (until) body["sync_only_until"] = until->toStdString();
     return body;
   }
-  static qint64 secondsLeft() { return Clock::now().secsTo(*StoreSyncOnly::until()); }
+  qint64 secondsLeft() const { return Clock::now().secsTo(*paused.until()); }
   static QString isoIn(qint64 seconds) { return Clock::now().toUTC().addSecs(seconds).toString(Qt::ISODate); }
 
   FakeClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC)};
+  // The till's flag, as the root makes it.
+  StoreSyncOnly paused;
   QObject context;
   int changes = 0;
 };
 
 TEST_F(StoreSyncOnlyTest, AnHourLongPauseEndsAfterAnHour)
 {
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(isoIn(3600))));
-  EXPECT_TRUE(StoreSyncOnly::isActive());
+  ASSERT_TRUE(paused.markFrom(refusal(isoIn(3600))));
+  EXPECT_TRUE(paused.isActive());
   EXPECT_EQ(secondsLeft(), 3600);
   EXPECT_EQ(changes, 1);
 
   CacheHelper::putString("lang", "en");
-  const QString time = QLocale(QLocale::English).toString(*StoreSyncOnly::until(), QStringLiteral("dd/MM HH:mm"));
-  EXPECT_EQ(StoreSyncOnly::bannerMessage(),
+  const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));
+  EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("This store is paused, so new sales are stopped (until ") + time +
                 QStringLiteral("). Saved offline orders still upload, and you can close the shift."));
 
   clock.advance(3600 * 1000);
-  EXPECT_FALSE(StoreSyncOnly::isActive());
-  EXPECT_FALSE(StoreSyncOnly::until());
+  EXPECT_FALSE(paused.isActive());
+  EXPECT_FALSE(paused.until());
   EXPECT_EQ(changes, 2);
 }
 
 TEST_F(StoreSyncOnlyTest, EndTimesAreBounded)
 {
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(isoIn(-600))));
+  ASSERT_TRUE(paused.markFrom(refusal(isoIn(-600))));
   EXPECT_EQ(secondsLeft(), 300);
 
-  StoreSyncOnly::clear();
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(isoIn(45 * 86400))));
+  paused.clear();
+  ASSERT_TRUE(paused.markFrom(refusal(isoIn(45 * 86400))));
   EXPECT_EQ(secondsLeft(), 259200);
 
-  StoreSyncOnly::clear();
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal()));
+  paused.clear();
+  ASSERT_TRUE(paused.markFrom(refusal()));
   EXPECT_EQ(secondsLeft(), 259200);
 
   // A later refusal without an end keeps the current end.
-  StoreSyncOnly::clear();
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(isoIn(7200))));
+  paused.clear();
+  ASSERT_TRUE(paused.markFrom(refusal(isoIn(7200))));
   clock.advance(60 * 1000);
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal()));
+  ASSERT_TRUE(paused.markFrom(refusal()));
   EXPECT_EQ(secondsLeft(), 7140);
   // ... and a new end moves it.
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(isoIn(600))));
+  ASSERT_TRUE(paused.markFrom(refusal(isoIn(600))));
   EXPECT_EQ(secondsLeft(), 600);
 }
 
 TEST_F(StoreSyncOnlyTest, UnreadableEndTimesFallBack)
 {
   for (Json until : {Json(""), Json("   "), Json("tomorrow"), Json(1767261600), Json::object()}) {
-    StoreSyncOnly::clear();
+    paused.clear();
     Json body{{"code", "store_sync_only"}, {"sync_only_until", until}};
-    ASSERT_TRUE(StoreSyncOnly::markFrom(body)) << until.dump();
+    ASSERT_TRUE(paused.markFrom(body)) << until.dump();
     EXPECT_EQ(secondsLeft(), 259200) << until.dump();
   }
-  StoreSyncOnly::clear();
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(QStringLiteral("2026-03-10 10:30:00.000000Z"))));
+  paused.clear();
+  ASSERT_TRUE(paused.markFrom(refusal(QStringLiteral("2026-03-10 10:30:00.000000Z"))));
   EXPECT_EQ(secondsLeft(), 5400);
 }
 
@@ -96,9 +96,9 @@ TEST_F(StoreSyncOnlyTest, OnlyTheExactCodeCounts)
 {
   for (const Json& body : {Json{{"code", "store_sync_only_v2"}}, Json{{"code", "STORE_SYNC_ONLY"}},
                            Json{{"error", "store_sync_only"}}, Json("store_sync_only"), Json::array(), Json()}) {
-    EXPECT_FALSE(StoreSyncOnly::markFrom(body)) << body.dump();
+    EXPECT_FALSE(paused.markFrom(body)) << body.dump();
   }
-  EXPECT_FALSE(StoreSyncOnly::isActive());
+  EXPECT_FALSE(paused.isActive());
   EXPECT_EQ(changes, 0);
 }
 
@@ -115,18 +115,18 @@ TEST_F(StoreSyncOnlyTest, TextsFollowTheRequestLanguage)
 {
   EXPECT_EQ(StoreSyncOnly::saleBlockedMessage(),
             QStringLiteral("البيع الجديد واقف لأن المحل متوقف مؤقتًا. الطلبات القديمة بتترفع عادي."));
-  EXPECT_EQ(StoreSyncOnly::bannerMessage(),
+  EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("المحل متوقف مؤقتًا، فالبيع الجديد واقف. الطلبات المحفوظة أوفلاين بتترفع عادي، وتقدر تقفل الوردية."));
   CacheHelper::putString("lang", "fr");
   EXPECT_EQ(StoreSyncOnly::saleBlockedMessage(),
             QStringLiteral("New sales are stopped because the store is paused. Earlier orders still upload."));
-  ASSERT_TRUE(StoreSyncOnly::markFrom(refusal(isoIn(3600))));
+  ASSERT_TRUE(paused.markFrom(refusal(isoIn(3600))));
   CacheHelper::putString("lang", "ar");
-  EXPECT_TRUE(StoreSyncOnly::bannerMessage().contains(QStringLiteral(" (لحد ")));
+  EXPECT_TRUE(paused.bannerMessage().contains(QStringLiteral(" (لحد ")));
   // The Arabic banner writes its time with Latin digits, as the English one.
-  const QString time = QLocale(QLocale::English).toString(*StoreSyncOnly::until(), QStringLiteral("dd/MM HH:mm"));
-  EXPECT_TRUE(StoreSyncOnly::bannerMessage().contains(QStringLiteral(" (لحد ") + time + u')'))
-      << StoreSyncOnly::bannerMessage().toStdString();
+  const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));
+  EXPECT_TRUE(paused.bannerMessage().contains(QStringLiteral(" (لحد ") + time + u')'))
+      << paused.bannerMessage().toStdString();
 }
 
 }  // namespace

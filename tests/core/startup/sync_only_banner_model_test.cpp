@@ -17,28 +17,36 @@ namespace {
 
 TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
   CacheHelper::initInMemoryForTesting();
-  StoreSyncOnly::resetForTesting();
   FakeClock clock;
+  StoreSyncOnly paused;
   SyncOnlyBannerModel model;
+  model.setSyncOnly(&paused);
   EXPECT_FALSE(model.shown());
 
-  StoreSyncOnly::markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
+  paused.markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
   model.refresh();
   EXPECT_FALSE(model.shown());  // no token
 
   CacheHelper::putString("token", "tok").waitForFinished();
   model.refresh();
   ASSERT_TRUE(model.shown());
-  EXPECT_EQ(model.message(), StoreSyncOnly::bannerMessage());
+  EXPECT_EQ(model.message(), paused.bannerMessage());
   const int first = model.noticeId();
   EXPECT_GT(first, 0);
 
-  StoreSyncOnly::clear();  // the end time changes: decided again at once
+  paused.clear();  // the end time changes: decided again at once
   EXPECT_FALSE(model.shown());
-  StoreSyncOnly::markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
+  paused.markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
   EXPECT_TRUE(model.shown());
   EXPECT_GT(model.noticeId(), first);
-  StoreSyncOnly::resetForTesting();
+
+  // Without the till's flag there is no pause to show.
+  model.setSyncOnly(nullptr);
+  EXPECT_FALSE(model.shown());
+  SyncOnlyBannerModel unwired;
+  EXPECT_FALSE(unwired.shown());
+  model.setSyncOnly(&paused);
+  EXPECT_TRUE(model.shown());
 }
 
 }  // namespace

@@ -11,10 +11,18 @@ namespace vel {
 
 BrandImageItem::BrandImageItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAntialiasing(true);
-  connect(&BrandingRepository::instance(), &BrandingRepository::changed, this, &BrandImageItem::rebuild);
 }
 
 BrandImageItem::~BrandImageItem() = default;
+
+void BrandImageItem::setBranding(BrandingRepository* branding) {
+  if (branding_ == branding) return;
+  disconnect(brandingFollow_);
+  branding_ = branding;
+  if (branding_) brandingFollow_ = connect(branding_, &BrandingRepository::changed, this, &BrandImageItem::rebuild);
+  emit brandingChanged();
+  rebuild();
+}
 
 void BrandImageItem::componentComplete() {
   QQuickPaintedItem::componentComplete();
@@ -33,7 +41,7 @@ void BrandImageItem::showBuiltIn(const QString& preset) {
 void BrandImageItem::rebuild() {
   if (!isComponentComplete()) return;
   const quint64 id = ++id_;
-  const QString preset = BrandingRepository::instance().preset();
+  const QString preset = branding_ ? branding_->preset() : BrandingData::kDefaultPreset;
   key_ = keyPrefix() + preset + QLatin1Char('-') + variant() + QLatin1Char('-') + brandSlotName(slot());
   if (BrandingData::isBuiltInPreset(preset)) {
     showBuiltIn(preset);
@@ -130,7 +138,8 @@ void BrandLogo::setSurfaceName(const QString& v) {
 }
 
 std::optional<QString> BrandLogo::remoteAddress() const {
-  return BrandingRepository::instance().current().remoteUrl(surface_, slot_);
+  if (!branding()) return std::nullopt;
+  return branding()->current().remoteUrl(surface_, slot_);
 }
 
 PlatformBrandLogo::PlatformBrandLogo(QQuickItem* parent) : BrandImageItem(parent) {
@@ -144,6 +153,9 @@ void PlatformBrandLogo::setLogo(bool v) {
   rebuild();
 }
 
-std::optional<QString> PlatformBrandLogo::remoteAddress() const { return PlatformBranding::remoteUrl(slot()); }
+std::optional<QString> PlatformBrandLogo::remoteAddress() const {
+  if (!branding()) return std::nullopt;
+  return PlatformBranding::remoteUrl(*branding(), slot());
+}
 
 }  // namespace vel

@@ -3,8 +3,11 @@
 // background) and PlatformBrandLogo (always the navy variant, for the
 // splash). Built-in presets draw their own SVG assets; any other preset
 // loads the branding's addresses, always with a built-in image to fall back
-// on. Images are fitted inside the box (contain) and centred.
+// on. Images are fitted inside the box (contain) and centred. The branding
+// they draw is the root's repository, given as a property; without one they
+// draw the default preset's built-in image.
 #include <QtCore/QByteArray>
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickPaintedItem>
@@ -13,6 +16,7 @@
 #include <optional>
 
 #include "core/branding/branding_data.h"
+#include "core/branding/branding_repository.h"
 
 class QSvgRenderer;
 namespace QCoro { template <typename T> class Task; }
@@ -21,6 +25,7 @@ namespace vel {
 
 class BrandImageItem : public QQuickPaintedItem {
   Q_OBJECT
+  Q_PROPERTY(vel::BrandingRepository* branding READ branding WRITE setBranding NOTIFY brandingChanged)
   Q_PROPERTY(QString imageKey READ imageKey NOTIFY imageChanged)
   // The resource path or address of what is drawn now.
   Q_PROPERTY(QString shownSource READ shownSource NOTIFY imageChanged)
@@ -28,6 +33,9 @@ class BrandImageItem : public QQuickPaintedItem {
  public:
   explicit BrandImageItem(QQuickItem* parent = nullptr);
   ~BrandImageItem() override;
+
+  BrandingRepository* branding() const { return branding_; }
+  void setBranding(BrandingRepository* branding);
 
   QString imageKey() const { return key_; }
   QString shownSource() const { return shown_; }
@@ -41,6 +49,7 @@ class BrandImageItem : public QQuickPaintedItem {
 
  signals:
   void imageChanged();
+  void brandingChanged();
 
  protected:
   virtual QString variant() const = 0;
@@ -55,6 +64,8 @@ class BrandImageItem : public QQuickPaintedItem {
   QCoro::Task<void> loadRemoteSvg(QString url, quint64 id);
   QCoro::Task<void> loadRemoteRaster(QString url, quint64 id);
 
+  QPointer<BrandingRepository> branding_;
+  QMetaObject::Connection brandingFollow_;
   QString key_;
   QString shown_;
   std::unique_ptr<QSvgRenderer> svg_;

@@ -1,6 +1,7 @@
 #include "core/branding/branding_repository.h"
 
 #include <QCoroTask>
+#include <QtCore/QPointer>
 #include <stdexcept>
 #include <QtGui/QGuiApplication>
 #include <nlohmann/json.hpp>
@@ -20,18 +21,7 @@ struct BrandingRepository::Running {
   detail::SharedOutcome<bool> outcome;
 };
 
-BrandingRepository::BrandingRepository() : fetch_(&BrandingRepository::httpFetch) {}
-
-BrandingRepository& BrandingRepository::instance() {
-  static BrandingRepository* repo = new BrandingRepository();
-  return *repo;
-}
-
-void BrandingRepository::resetForTesting() {
-  current_ = BrandingData();
-  fetch_ = &BrandingRepository::httpFetch;
-  running_.reset();
-}
+BrandingRepository::BrandingRepository(QObject* parent) : QObject(parent), fetch_(&BrandingRepository::httpFetch) {}
 
 bool BrandingRepository::isRefreshing() const { return running_ != nullptr; }
 
@@ -78,18 +68,20 @@ QCoro::Task<void> BrandingRepository::refresh() {
   if (!running) {
     running = std::make_shared<Running>();
     running_ = running;
-    auto settle = [](BrandingRepository* self, std::shared_ptr<Running> r) -> QCoro::Task<void> {
+    // The root's repository may go while a refresh runs (a test's root, the
+    // process ending): the callers waiting are still answered.
+    auto settle = [](QPointer<BrandingRepository> self, std::shared_ptr<Running> r) -> QCoro::Task<void> {
       bool ok = false;
       try {
         ok = co_await self->runRefresh();
       } catch (...) {
         reportCaught(u"refreshing the branding");
       }
-      if (self->running_ == r) self->running_.reset();
+      if (self && self->running_ == r) self->running_.reset();
       r->outcome.value = ok;
       r->outcome.finish();
     };
-    settle(this, running);
+    settle(QPointer<BrandingRepository>(this), running);
   }
   co_await running->outcome.wait();
 }
@@ -98,8 +90,9 @@ QCoro::Task<bool> BrandingRepository::runRefresh() {
   try {
     const int held = current_.version;
     std::optional<int> version = held >= 1 ? std::optional<int>(held) : std::nullopt;
+    const QPointer<BrandingRepository> self(this);
     auto result = co_await withTimeout(fetch_(version), kFetchLimitMs);
-    if (!result || !*result) co_return false;
+    if (!self || !result || !*result) co_return false;
     const BrandingData& next = **result;
     if (next.version == current_.version && next.preset == current_.preset) co_return false;
     current_ = next;

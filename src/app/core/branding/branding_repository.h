@@ -2,6 +2,8 @@
 // Fetches and caches the platform branding document. At most one refresh
 // runs at a time; callers asking while one runs share it. Every failure is
 // silent: the current branding stays and the next refresh tries again.
+// The composition root makes the till's one; the logo views and the periodic
+// refresh are handed it.
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,7 +31,7 @@ class BrandingRepository : public QObject {
   // (unchanged, or a body that is not an object). Throws on failure.
   using Fetch = std::function<QCoro::Task<std::optional<BrandingData>>(std::optional<int> version)>;
 
-  static BrandingRepository& instance();
+  explicit BrandingRepository(QObject* parent = nullptr);
 
   const BrandingData& current() const { return current_; }
   int version() const { return current_.version; }
@@ -46,13 +48,11 @@ class BrandingRepository : public QObject {
   static QByteArray entityTagFor(int version);
 
   bool isRefreshing() const;
-  void resetForTesting();
 
  signals:
   void changed();
 
  private:
-  BrandingRepository();
   QCoro::Task<bool> runRefresh();
 
   BrandingData current_;

@@ -14,24 +14,24 @@ QCoro::Task<void> PlatformBranding::start() {
 void PlatformBranding::dispose() { stop(); }
 
 void PlatformBranding::startOnce() {
-  if (started_) return;
+  if (started_ || !repository_) return;
   started_ = true;
-  auto& repo = BrandingRepository::instance();
-  listening_ = connect(&repo, &BrandingRepository::changed, this, [this] {
-    if (BrandingRepository::instance().version() > 0) BrandIconSwitcher::sync();
+  listening_ = connect(repository_, &BrandingRepository::changed, this, [this] {
+    if (version() > 0) BrandIconSwitcher::sync();
     emit changed();
   });
   if (!timer_) {
     timer_ = new ClockTimer(this);
-    connect(timer_, &ClockTimer::timeout, this, [] { BrandingRepository::instance().refresh(); });
+    connect(timer_, &ClockTimer::timeout, this, [this] {
+      if (repository_) repository_->refresh();
+    });
   }
   timer_->setSingleShot(false);
   timer_->start(kRefreshPeriodMs);
-  BrandIconSwitcher::attach([]() -> std::optional<QString> {
-    auto& r = BrandingRepository::instance();
-    return r.version() >= 1 ? std::optional<QString>(r.preset()) : std::nullopt;
+  BrandIconSwitcher::attach([repo = repository_]() -> std::optional<QString> {
+    return repo && repo->version() >= 1 ? std::optional<QString>(repo->preset()) : std::nullopt;
   });
-  if (repo.version() > 0) BrandIconSwitcher::sync();
+  if (version() > 0) BrandIconSwitcher::sync();
 }
 
 void PlatformBranding::stop() {
@@ -40,8 +40,8 @@ void PlatformBranding::stop() {
   started_ = false;
 }
 
-std::optional<QString> PlatformBranding::remoteUrl(BrandSlot slot) {
-  return BrandingRepository::instance().current().remoteUrl(QStringLiteral("navy"), slot);
+std::optional<QString> PlatformBranding::remoteUrl(const BrandingRepository& repository, BrandSlot slot) {
+  return repository.current().remoteUrl(QStringLiteral("navy"), slot);
 }
 
 void BrandIconSwitcher::attach(std::function<std::optional<QString>()>) {}

@@ -30,6 +30,12 @@ std::shared_ptr<HttpSessionPort>& sessionPort()
   return port;
 }
 
+QPointer<StoreSyncOnly>& syncOnlySlot()
+{
+  static QPointer<StoreSyncOnly> flag;
+  return flag;
+}
+
 std::vector<std::shared_ptr<HttpReplyListener>>& replyListeners()
 {
   static std::vector<std::shared_ptr<HttpReplyListener>> list;
@@ -307,7 +313,9 @@ class HelperHooks : public HttpInterceptor {
   QCoro::Task<void> onResponse(HttpResponse& response) override
   {
     events().apiAnswered();
-    if (StoreSyncOnly::until() && !StoreSyncOnly::isSyncPath(response.request.path)) StoreSyncOnly::clear();
+    if (StoreSyncOnly* paused = syncOnlySlot();
+        paused && paused->until() && !StoreSyncOnly::isSyncPath(response.request.path))
+      paused->clear();
     for (const auto& listener : replyListeners()) {
       try {
         listener->onReply(response);
@@ -405,7 +413,7 @@ class HelperHooks : public HttpInterceptor {
   static QCoro::Task<HttpResult> on403(TransportError error)
   {
     const Json body = error.body();
-    if (StoreSyncOnly::markFrom(body)) co_return error;
+    if (StoreSyncOnly* paused = syncOnlySlot(); paused && paused->markFrom(body)) co_return error;
     const auto code = codeOf(body);
     if (code == QStringLiteral("pin_change_required")) {
       openPinChange();
@@ -457,6 +465,10 @@ bool RefusalInfo::isSpecific() const
 void HttpHelper::setSessionPort(std::shared_ptr<HttpSessionPort> port) { sessionPort() = std::move(port); }
 
 bool HttpHelper::hasSessionPort() { return sessionPort() != nullptr; }
+
+void HttpHelper::setSyncOnly(StoreSyncOnly* flag) { syncOnlySlot() = flag; }
+
+bool HttpHelper::hasSyncOnly() { return syncOnlySlot() != nullptr; }
 
 void HttpHelper::addReplyListener(std::shared_ptr<HttpReplyListener> listener)
 {

@@ -26,6 +26,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class StoreSyncOnly;
+
 // What a refusal body says about why: the first non-blank of "code" and
 // "error", "reason", and the first non-blank of "message_ar" and "message".
 struct RefusalInfo {
@@ -91,6 +93,13 @@ class HttpHelper {
 
   static void setSessionPort(std::shared_ptr<HttpSessionPort> port);
   static bool hasSessionPort();
+
+  // The paused-store flag the shared client enters on a 403
+  // "store_sync_only" and leaves on an accepted request a paused store may
+  // not make; the composition root installs the till's. Without one (or once
+  // it is gone) that refusal is read as any other 403.
+  static void setSyncOnly(StoreSyncOnly* flag);
+  static bool hasSyncOnly();
 
   static void addReplyListener(std::shared_ptr<HttpReplyListener> listener);
   static void clearReplyListeners();

@@ -11,23 +11,15 @@ namespace vel {
 
 namespace {
 
-std::optional<qint64> g_untilMs;
-
 bool arabic() { return Keys::apiAcceptLanguage() == QLatin1String("ar"); }
 
 }  // namespace
 
-StoreSyncOnly& StoreSyncOnly::instance()
-{
-  static StoreSyncOnly s;
-  return s;
-}
-
 void StoreSyncOnly::setUntil(std::optional<qint64> ms)
 {
-  if (g_untilMs == ms) return;
-  g_untilMs = ms;
-  emit instance().untilChanged();
+  if (untilMs_ == ms) return;
+  untilMs_ = ms;
+  emit untilChanged();
 }
 
 bool StoreSyncOnly::markFrom(const nlohmann::ordered_json& body)
@@ -42,7 +34,7 @@ bool StoreSyncOnly::markFrom(const nlohmann::ordered_json& body)
   if (given.is_string()) {
     if (const auto dt = coerceDateTime(given)) end = dt->toMSecsSinceEpoch();
   }
-  if (!end) end = g_untilMs;
+  if (!end) end = untilMs_;
   if (!end) end = now + kAssumedPauseSeconds * 1000;
   if (*end <= now) end = now + kShortestPauseSeconds * 1000;
   if (*end - now > kLongestPauseSeconds * 1000) end = now + kAssumedPauseSeconds * 1000;
@@ -52,8 +44,8 @@ bool StoreSyncOnly::markFrom(const nlohmann::ordered_json& body)
 
 bool StoreSyncOnly::isActive()
 {
-  if (!g_untilMs) return false;
-  if (Clock::nowMs() < *g_untilMs) return true;
+  if (!untilMs_) return false;
+  if (Clock::nowMs() < *untilMs_) return true;
   clear();
   return false;
 }
@@ -67,10 +59,10 @@ bool StoreSyncOnly::isSyncPath(const QString& path)
          p.contains(QLatin1String("/refresh")) || p.contains(QLatin1String("/logout"));
 }
 
-std::optional<QDateTime> StoreSyncOnly::until()
+std::optional<QDateTime> StoreSyncOnly::until() const
 {
-  if (!g_untilMs) return std::nullopt;
-  return QDateTime::fromMSecsSinceEpoch(*g_untilMs, Qt::UTC).toLocalTime();
+  if (!untilMs_) return std::nullopt;
+  return QDateTime::fromMSecsSinceEpoch(*untilMs_, Qt::UTC).toLocalTime();
 }
 
 QString StoreSyncOnly::saleBlockedMessage()
@@ -79,7 +71,7 @@ QString StoreSyncOnly::saleBlockedMessage()
                   : QStringLiteral("New sales are stopped because the store is paused. Earlier orders still upload.");
 }
 
-QString StoreSyncOnly::bannerMessage()
+QString StoreSyncOnly::bannerMessage() const
 {
   const bool ar = arabic();
   QString text = ar ? QStringLiteral("المحل متوقف مؤقتًا، فالبيع الجديد واقف")
@@ -92,7 +84,5 @@ QString StoreSyncOnly::bannerMessage()
              : QStringLiteral(". Saved offline orders still upload, and you can close the shift.");
   return text;
 }
-
-void StoreSyncOnly::resetForTesting() { setUntil(std::nullopt); }
 
 }  // namespace vel

@@ -198,11 +198,23 @@ QString AccountReset::stageName(Stage stage)
 
 void AccountReset::clearSteps() { steps().clear(); }
 
+namespace {
+QPointer<StoreSyncOnly>& resetSyncOnly()
+{
+  static QPointer<StoreSyncOnly> flag;
+  return flag;
+}
+}  // namespace
+
+void AccountReset::setSyncOnly(StoreSyncOnly* flag) { resetSyncOnly() = flag; }
+
+bool AccountReset::hasSyncOnly() { return resetSyncOnly() != nullptr; }
+
 QCoro::Task<bool> AccountReset::resetAccount()
 {
   try {
     co_await runStage(Stage::newOrderAlerts, false);
-    StoreSyncOnly::clear();
+    if (StoreSyncOnly* paused = resetSyncOnly()) paused->clear();
   } catch (...) {
     co_return false;
   }

@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class StoreSyncOnly;
+
 enum class DeviceStateKind { revoked, pending, session };
 QString deviceStateKindName(DeviceStateKind kind);
 
@@ -56,6 +58,10 @@ class AccountReset {
   static QString stageName(Stage stage);
   static void clearSteps();
   static void clearStepsForTesting() { clearSteps(); }
+  // The paused-store flag the reset leaves (the root installs the till's);
+  // without one there is no pause to leave.
+  static void setSyncOnly(StoreSyncOnly* flag);
+  static bool hasSyncOnly();
 
   // Clears the new-order alerts, leaves sync-only mode and runs the isolated
   // stages (their failures are swallowed); the cashier's own sign-out runs

@@ -72,7 +72,6 @@ class LayoutPlacementTest : public ::testing::Test {
   {
     vtest::drainEvents();
     layout.reset();
-    StoreSyncOnly::resetForTesting();
     HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
@@ -93,6 +92,7 @@ class LayoutPlacementTest : public ::testing::Test {
     services.courses = std::make_shared<NoLaterCourseHolds>();
     services.cart = &cart;
     services.training = &training;
+    services.syncOnly = &storePause;
     layout = std::make_unique<LayoutCubit>(std::move(services), TillCatalogs{});
   }
 
@@ -130,6 +130,7 @@ class LayoutPlacementTest : public ::testing::Test {
   OrderDetailsCubit cart{repos.repos()};
   // The till's training mode, as the root hands it to the placement.
   TrainingMode training;
+  StoreSyncOnly storePause;
   int keys = 0;
   std::unique_ptr<LayoutCubit> layout;
 };
@@ -353,7 +354,7 @@ TEST_F(LayoutPlacementTest, TrainingModeAndAPausedStoreSendNothing)
   EXPECT_EQ(training.practiceCount(), 1);
   training.set(false).waitForFinished();
   ASSERT_TRUE(backend.start());
-  ASSERT_TRUE(StoreSyncOnly::markFrom(Json{{"code", "store_sync_only"}}));
+  ASSERT_TRUE(storePause.markFrom(Json{{"code", "store_sync_only"}}));
   const auto paused = place(sale());
   EXPECT_EQ(paused->kind, LayoutStateKind::createOrderError);
   EXPECT_EQ(paused->message, StoreSyncOnly::saleBlockedMessage());

@@ -8,6 +8,8 @@ Item {
     id: layer
     objectName: "syncOnlyBannerLayer"
     default property alias content: holder.data
+    // The till's paused-store flag (the app shell gives the root's).
+    property alias syncOnly: model.syncOnly
     readonly property bool bannerShown: model.shown
 
     SyncOnlyBannerModel { id: model }

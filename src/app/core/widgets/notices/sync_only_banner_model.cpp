@@ -8,20 +8,28 @@
 namespace vel {
 
 SyncOnlyBannerModel::SyncOnlyBannerModel(QObject* parent) : QObject(parent) {
-  connect(&StoreSyncOnly::instance(), &StoreSyncOnly::untilChanged, this, &SyncOnlyBannerModel::refresh);
   connect(&I18n::instance(), &I18n::localeChanged, this, &SyncOnlyBannerModel::refresh);
   refresh();
 }
 
+void SyncOnlyBannerModel::setSyncOnly(StoreSyncOnly* flag) {
+  if (syncOnly_ == flag) return;
+  disconnect(pauseFollow_);
+  syncOnly_ = flag;
+  if (syncOnly_) pauseFollow_ = connect(syncOnly_, &StoreSyncOnly::untilChanged, this, &SyncOnlyBannerModel::refresh);
+  emit syncOnlyChanged();
+  refresh();
+}
+
 bool SyncOnlyBannerModel::shouldShow() {
-  if (!StoreSyncOnly::isActive()) return false;
+  if (!syncOnly_ || !syncOnly_->isActive()) return false;
   const auto token = CacheHelper::getDataString(QStringLiteral("token"));
   return token && !token->isEmpty();
 }
 
 void SyncOnlyBannerModel::refresh() {
   const bool show = shouldShow();
-  const QString text = show ? StoreSyncOnly::bannerMessage() : QString();
+  const QString text = show ? syncOnly_->bannerMessage() : QString();
   if (show == shown_ && text == message_) return;
   if (show && !shown_) noticeId_ = NoticeData::nextId();
   shown_ = show;

@@ -1,9 +1,13 @@
 #pragma once
 // Whether the sync-only banner stands above the pages: while the store is
 // paused and a non-empty token is cached. Decided again whenever the pause's
-// end time changes and whenever the wrapper chain asks (refresh).
+// end time changes and whenever the wrapper chain asks (refresh). The pause
+// is the root's flag, given as a property; without one the banner stays down.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include "core/network/store_sync_only.h"
 
 namespace vel {
 
@@ -15,11 +19,15 @@ class SyncOnlyBannerModel : public QObject {
   // The banner is a sticky warning notice: it takes the next notice id
   // each time it comes up.
   Q_PROPERTY(int noticeId READ noticeId NOTIFY changed)
+  Q_PROPERTY(vel::StoreSyncOnly* syncOnly READ syncOnly WRITE setSyncOnly NOTIFY syncOnlyChanged)
 
  public:
   explicit SyncOnlyBannerModel(QObject* parent = nullptr);
 
-  static bool shouldShow();
+  StoreSyncOnly* syncOnly() const { return syncOnly_; }
+  void setSyncOnly(StoreSyncOnly* flag);
+
+  bool shouldShow();
   bool shown() const { return shown_; }
   QString message() const { return message_; }
   int noticeId() const { return noticeId_; }
@@ -27,8 +35,11 @@ class SyncOnlyBannerModel : public QObject {
 
  signals:
   void changed();
+  void syncOnlyChanged();
 
  private:
+  QPointer<StoreSyncOnly> syncOnly_;
+  QMetaObject::Connection pauseFollow_;
   bool shown_ = false;
   QString message_;
   int noticeId_ = 0;

@@ -184,6 +184,7 @@ DeviceLockGuard {
                         }
                     }
                     BrandLogo {
+                        branding: Branding
                         anchors.verticalCenter: parent.verticalCenter
                         width: 26
                         height: 26

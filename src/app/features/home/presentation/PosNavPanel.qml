@@ -61,6 +61,7 @@ Rectangle {
         // Up to 120 wide: the header's buttons come first.
         BrandLogo {
             id: logo
+            branding: Branding
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(36, Math.min(120, header.width - legend.width - sound.width - bell.width
                                               - collapse.width - 40 - 10))

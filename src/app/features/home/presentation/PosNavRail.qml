@@ -54,6 +54,7 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: Tr.t("nav.openMenu")
                 BrandLogo {
+                    branding: Branding
                     anchors.centerIn: parent
                     width: 40
                     height: 40

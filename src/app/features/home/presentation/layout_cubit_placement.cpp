@@ -132,7 +132,7 @@ QCoro::Task<std::optional<LayoutState>> LayoutCubit::runCreateOrder(QPointer<Lay
     self->emitLayout(LayoutStateKind::createOrderTrainingDone);
     co_return self->state().last;
   }
-  if (StoreSyncOnly::isActive()) {
+  if (self->services_.syncOnly && self->services_.syncOnly->isActive()) {
     self->emitLayout(LayoutStateKind::createOrderError, StoreSyncOnly::saleBlockedMessage());
     co_return self->state().last;
   }

@@ -65,6 +65,7 @@ Rectangle {
 
         PlatformBrandLogo {
             objectName: "splash.mark"
+            branding: Branding
             logo: false
             anchors.centerIn: parent
             width: 160 - 48 * page.m
@@ -73,6 +74,7 @@ Rectangle {
         }
         PlatformBrandLogo {
             objectName: "splash.logo"
+            branding: Branding
             logo: true
             anchors.centerIn: parent
             width: 220

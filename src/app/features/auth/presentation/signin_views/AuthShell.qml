@@ -71,7 +71,7 @@ Rectangle {
                 id: panelTop
                 spacing: 12
                 BackButton { visible: shell.hasBack }
-                BrandLogo { width: 140; height: 44; slot: "logo"; surface: "dark" }
+                BrandLogo { branding: Branding; width: 140; height: 44; slot: "logo"; surface: "dark" }
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
@@ -117,7 +117,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             BackButton { visible: shell.hasBack; anchors.verticalCenter: parent.verticalCenter }
-            BrandLogo { width: 124; height: 40; slot: "logo"; surface: "dark"; anchors.verticalCenter: parent.verticalCenter }
+            BrandLogo { branding: Branding; width: 124; height: 40; slot: "logo"; surface: "dark"; anchors.verticalCenter: parent.verticalCenter }
         }
         AuthLanguageButton {
             anchors.right: parent.right; anchors.rightMargin: 20
