@@ -234,7 +234,7 @@ TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
   view->resize(1000, 900);
   signInAsCashier();
   ASSERT_TRUE(waitFor("pos-nav-rail"));
-  StoreCapabilities::instance().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", true}}}});
+  root->capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", true}}}});
   KitchenPresenceState answer = KitchenPresenceState::online;
   root->kitchenPresence().setFetch([&]() -> QCoro::Task<KitchenPresenceState> { co_return answer; });
 
@@ -256,7 +256,7 @@ TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("sync-degraded-chip"); }));
 
   // No display in use any more: the red chip goes at once.
-  StoreCapabilities::instance().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", false}}}});
+  root->capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", false}}}});
   (void)QCoro::waitFor(root->kitchenPresence().refresh());
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("kitchen-offline-chip"); }));
   root->syncListener().publishHealth(SyncHealth::off);
@@ -295,7 +295,7 @@ TEST_F(MainScreenRoad, AWaitingDeviceIsCoveredUntilTheBackEndAnswersAgain)
   backend.seed()["device_pending"] = false;
   click("device-pending-retry");
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("device-pending-screen"); }));
-  EXPECT_FALSE(StoreCapabilities::instance().devicePending());
+  EXPECT_FALSE(root->capabilities().devicePending());
 }
 
 // A store that sells only in an open shift: after the main screen's first

@@ -20,6 +20,7 @@
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/session/device_lock.h"
+#include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
 #include "core/startup/root_view.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
@@ -164,6 +165,10 @@ class AppProviders : public QObject, public CartViewSources {
   // (StoreSyncOnly).
   StoreSyncOnly* syncOnly() const { return syncOnly_; }
   void setSyncOnly(StoreSyncOnly* flag) { syncOnly_ = flag; }
+  // The root's store capabilities, as the views and the locator's delivery
+  // repository read them (StoreCapabilities).
+  StoreCapabilities* capabilities() const { return capabilities_; }
+  void setCapabilities(StoreCapabilities* caps) { capabilities_ = caps; }
   CartKitchenSend* cartKitchenSend() const { return cartKitchen_.get(); }
   CartActions* cartActions() const { return cartActions_.get(); }
   void setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std::unique_ptr<CartActions> actions);
@@ -349,6 +354,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<UpdateRequiredModel> updateRequired_;
   QPointer<BrandingRepository> branding_;
   QPointer<StoreSyncOnly> syncOnly_;
+  QPointer<StoreCapabilities> capabilities_;
   QPointer<SignInPorts> signIn_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;

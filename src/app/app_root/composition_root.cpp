@@ -40,6 +40,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/images/image_cache.h"
+#include "core/kitchen_send/kitchen_send.h"
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
@@ -465,8 +466,9 @@ class TillNavClick final : public NavClickSound {
 // store's tax rules along; the theme keeps its own default.
 class TillProfileParts final : public ProfileRefreshParts {
  public:
-  explicit TillProfileParts(PosTaxRules& taxRules) : taxRules_(taxRules) {}
-  QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current()); }
+  TillProfileParts(PosTaxRules& taxRules, StoreCapabilities& capabilities)
+      : taxRules_(taxRules), capabilities_(&capabilities) {}
+  QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current(capabilities_)); }
   QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
   {
     co_await taxRules_.refresh(std::move(storeId), std::move(token));
@@ -475,6 +477,7 @@ class TillProfileParts final : public ProfileRefreshParts {
  private:
   // The rules the app-wide cart holder prices with.
   PosTaxRules& taxRules_;
+  QPointer<StoreCapabilities> capabilities_;
 };
 
 namespace {
@@ -592,6 +595,7 @@ class TillOrderTypes final : public OrderTypeTill {
   {
     return providers_.locator().get<DeliveryRepository>();
   }
+  StoreCapabilities* capabilities() const override { return providers_.capabilities(); }
   void setOrderMode(int mode) override { layout()->setOrderMode(mode); }
   void setOrderType(const QString& type) override { layout()->setOrderType(type); }
   void emptyCart() override { cart()->deleteAllOrder(); }
@@ -649,7 +653,7 @@ class TillPaymentOriginHost final : public PaymentOriginHost {
     if (AdaptiveNavigation* nav = providers_.navigation()) nav->storePosition(index);
     else providers_.orderDetailsCubit()->navIndex = index;
   }
-  int visibleNavCount() override { return int(visibleSideBarList().size()); }
+  int visibleNavCount() override { return int(visibleSideBarList(providers_.capabilities()).size()); }
   void selectWidget(const QString& pane, bool hideOrder) override
   {
     providers_.layoutCubit()->selectWidget(pane, hideOrder);
@@ -722,6 +726,7 @@ CompositionRoot::CompositionRoot()
       sync_(std::make_unique<SyncListener>()),
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>()),
+      capabilities_(std::make_unique<StoreCapabilities>()),
       deviceLock_(std::make_unique<DeviceLock>()),
       imageCache_(std::make_unique<VelImageCache>()),
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
@@ -744,7 +749,8 @@ CompositionRoot::CompositionRoot()
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(
-          std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules), *realtime_, *sync_, *displayDefaults_)),
+          std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules, *capabilities_), *realtime_, *sync_,
+          *displayDefaults_, *capabilities_)),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
@@ -753,18 +759,19 @@ CompositionRoot::CompositionRoot()
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       heartbeatPeers_(std::make_unique<TillHeartbeatPeers>(*quickMute_, *this)),
       heartbeat_(std::make_unique<DeviceHeartbeat>(*heartbeatPeers_)),
-      devicePending_(std::make_unique<DevicePendingCover>(StoreCapabilities::instance(), *heartbeat_)),
-      kitchenPresence_(std::make_unique<KitchenPresenceService>()),
-      sideBar_(std::make_unique<SideBarListModel>()),
+      devicePending_(std::make_unique<DevicePendingCover>(*capabilities_, *heartbeat_)),
+      kitchenPresence_(std::make_unique<KitchenPresenceService>(*capabilities_)),
+      sideBar_(std::make_unique<SideBarListModel>(*capabilities_)),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
-      navigation_(std::make_unique<AdaptiveNavigation>(std::make_shared<TillNavigationHost>(*providers_, *ordersUnseen_))),
+      navigation_(std::make_unique<AdaptiveNavigation>(
+          std::make_shared<TillNavigationHost>(*providers_, *ordersUnseen_, *capabilities_))),
       navCollapse_(std::make_unique<PosNavCollapse>()),
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
       offlineSync_(std::make_unique<TillOfflineSync>(offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
-          *offlineSync_, *realtime_, *sync_})),
+          *offlineSync_, *realtime_, *sync_, *capabilities_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
 }
@@ -825,6 +832,8 @@ void CompositionRoot::wire() {
   HttpHelper::setSyncOnly(syncOnly_.get());
   AccountReset::setSyncOnly(syncOnly_.get());
   providers_->setSyncOnly(syncOnly_.get());
+  providers_->setCapabilities(capabilities_.get());
+  KitchenSend::followCapabilities(capabilities_.get());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
 
@@ -947,6 +956,7 @@ void CompositionRoot::installLayoutServices() {
   services.training = trainingMode_.get();
   services.sounds = sounds_.get();
   services.syncOnly = syncOnly_.get();
+  services.capabilities = capabilities_.get();
   // This build has no push-messaging service.
   services.pushToken = std::make_shared<PushTokenDrop>();
   p.setLayoutServices(std::move(services));
@@ -1518,6 +1528,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("httpHelper.syncOnly", HttpHelper::hasSyncOnly());
   add("accountReset.syncOnly", AccountReset::hasSyncOnly());
   add("qml.storeSyncOnly", providers_->syncOnly() == syncOnly_.get());
+  add("qml.storeCapabilities", providers_->capabilities() == capabilities_.get());
+  add("kitchenSend.capabilities", KitchenSend::followsCapabilities());
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);

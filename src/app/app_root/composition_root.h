@@ -74,6 +74,7 @@ class LoadingOverlay;
 class PlatformBranding;
 class BrandingRepository;
 class StoreSyncOnly;
+class StoreCapabilities;
 class ParkedCartStore;
 class TrainingMode;
 class SetupChecklist;
@@ -231,6 +232,11 @@ class CompositionRoot {
   // enters and leaves it, the sale's placement and the pay screen refuse new
   // sales meanwhile, the account reset leaves it.
   StoreSyncOnly& syncOnly() { return *syncOnly_; }
+  // The store's feature switches (QML: StoreCapabilities): the profile
+  // refresh, the settings answers and the shared client's refusals correct
+  // them; the side bar, the kitchen parts, delivery, the devices and the busy
+  // chip follow them.
+  StoreCapabilities& capabilities() { return *capabilities_; }
   // The carts parked on this till (the cart's park action, the parked carts
   // sheet and chip, and the sign-out).
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
@@ -431,6 +437,7 @@ class CompositionRoot {
   std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<ShorebirdUpdateService> codePush_;
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
+  std::unique_ptr<StoreCapabilities> capabilities_;
   std::unique_ptr<DeviceLock> deviceLock_;
   std::unique_ptr<VelImageCache> imageCache_;
   std::unique_ptr<NavClickSound> navClick_;

@@ -82,8 +82,9 @@ void setup(AppProviders& holders) {
   l.registerLazySingleton<DeliveryRemoteDataSource>("DeliveryRemoteDataSource", []() -> Ptr<DeliveryRemoteDataSource> {
     return std::make_shared<DeliveryRemoteDataSourceImpl>();
   });
-  l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", [&l]() -> Ptr<DeliveryRepository> {
-    return std::make_shared<DeliveryRepositoryImpl>(l.get<DeliveryRemoteDataSource>(), &storedStoreId);
+  l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", [&l, h]() -> Ptr<DeliveryRepository> {
+    return std::make_shared<DeliveryRepositoryImpl>(l.get<DeliveryRemoteDataSource>(), &storedStoreId,
+                                                    h->capabilities());
   });
   l.registerLazySingleton<FleetRemoteDataSource>("FleetRemoteDataSource", []() -> Ptr<FleetRemoteDataSource> {
     return std::make_shared<FleetRemoteDataSourceImpl>();

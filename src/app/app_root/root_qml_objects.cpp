@@ -85,6 +85,10 @@ StoreSyncOnly* StoreSyncOnlyForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<StoreSyncOnly>(engine, [](AppProviders& p) { return p.syncOnly(); });
 }
 
+StoreCapabilities* StoreCapabilitiesForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<StoreCapabilities>(engine, [](AppProviders& p) { return p.capabilities(); });
+}
+
 CartSheets* CartSheetsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartSheets>(engine, [](AppProviders& p) { return p.cartSheets(); });
 }

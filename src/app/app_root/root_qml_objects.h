@@ -190,6 +190,18 @@ struct StoreSyncOnlyForeign {
   static StoreSyncOnly* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's store capabilities, for the views that follow them (the busy
+// chip, the stock screen's route chips, the cart panel's courses); null
+// without a root.
+struct StoreCapabilitiesForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::StoreCapabilities)
+  QML_NAMED_ELEMENT(StoreCapabilities)
+  QML_SINGLETON
+ public:
+  static StoreCapabilities* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

@@ -34,7 +34,7 @@
 
 namespace vel {
 
-std::vector<SideBarModel> TillNavigationHost::visibleList() { return visibleSideBarList(); }
+std::vector<SideBarModel> TillNavigationHost::visibleList() { return visibleSideBarList(capabilities_); }
 
 int TillNavigationHost::storedPosition() { return providers_.orderDetailsCubit()->navIndex; }
 
@@ -76,8 +76,7 @@ TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObjec
   SyncListener& sync = services.sync;
   connect(&sync, &SyncListener::orderDelta, this, &MainScreenParts::orderDelta);
   connect(&sync, &SyncListener::pulse, this, &MainScreenParts::pulse);
-  connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this,
-          &MainScreenParts::capabilitiesChanged);
+  connect(&services.capabilities, &StoreCapabilities::capsChanged, this, &MainScreenParts::capabilitiesChanged);
   connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, [this] {
     if (entitlements_ && entitlements_->lastChange()) emit rightsChanged(entitlements_->lastChange()->previousVisibleIds);
   });

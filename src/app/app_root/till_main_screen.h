@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "core/session/store_capabilities.h"
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/main_screen_parts.h"
 
@@ -28,7 +29,8 @@ class SyncListener;
 
 class TillNavigationHost final : public NavigationHost {
  public:
-  TillNavigationHost(AppProviders& providers, OrdersUnseen& unseen) : providers_(providers), unseen_(&unseen) {}
+  TillNavigationHost(AppProviders& providers, OrdersUnseen& unseen, StoreCapabilities& capabilities)
+      : providers_(providers), unseen_(&unseen), capabilities_(&capabilities) {}
   std::vector<SideBarModel> visibleList() override;
   int storedPosition() override;
   void storePosition(int position) override;
@@ -43,6 +45,7 @@ class TillNavigationHost final : public NavigationHost {
   // The root's holders: the navigation goes before them.
   AppProviders& providers_;
   QPointer<OrdersUnseen> unseen_;
+  QPointer<StoreCapabilities> capabilities_;
 };
 
 struct TillMainScreenServices {
@@ -56,6 +59,7 @@ struct TillMainScreenServices {
   TillOfflineSync& offlineSync;
   RealtimeService& realtime;
   SyncListener& sync;
+  StoreCapabilities& capabilities;
 };
 
 class TillMainScreenParts final : public MainScreenParts {

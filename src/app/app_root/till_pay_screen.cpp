@@ -23,6 +23,7 @@
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/observability/report_caught.h"
+#include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/dialogs/vo_dialog.h"
@@ -231,10 +232,10 @@ class TillPayScreen final : public PayScreenTill {
   }
   bool retailMode() override { return VerticalGate::isRetailMode(); }
   bool restaurantExtras() override { return VerticalGate::showRestaurantExtras(); }
-  bool kitchenSendShown() override { return VerticalGate::showKitchenSend(); }
+  bool kitchenSendShown() override { return VerticalGate::showKitchenSend(capabilities_); }
   bool branchRunsKds() override
   {
-    if (!VerticalGate::showKitchenSend()) return false;
+    if (!VerticalGate::showKitchenSend(capabilities_)) return false;
     if (!presence_) return false;
     const KitchenPresenceState s = presence_->current();
     return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
@@ -295,6 +296,7 @@ class TillPayScreen final : public PayScreenTill {
     presence_ = &root.kitchenPresence();
     training_ = &root.trainingMode();
     syncOnly_ = &root.syncOnly();
+    capabilities_ = &root.capabilities();
     origin_ = std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root.paymentOrigin());
   }
 
@@ -313,6 +315,7 @@ class TillPayScreen final : public PayScreenTill {
   QPointer<KitchenPresenceService> presence_;
   QPointer<TrainingMode> training_;
   QPointer<StoreSyncOnly> syncOnly_;
+  QPointer<StoreCapabilities> capabilities_;
   std::shared_ptr<PaymentOrigin> origin_;
   // The rounds the split button sends, each under its own key until answered.
   TableRoundAppend rounds_;

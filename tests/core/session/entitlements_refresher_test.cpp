@@ -70,9 +70,8 @@ class RefresherTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
-    StoreCapabilities::resetForTesting();
     refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes), realtime, sync,
-                                                        displayDefaults);
+                                                        displayDefaults, capabilities);
     HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
@@ -119,6 +118,7 @@ class RefresherTest : public ::testing::Test {
   RealtimeService realtime;
   SyncListener sync;
   PosDisplayDefaults displayDefaults;
+  StoreCapabilities capabilities;
   std::unique_ptr<EntitlementsRefresher> refresher;
 };
 
@@ -238,7 +238,7 @@ TEST_F(RefresherTest, AnAnswerAboutAnotherUserOrStoreChangesNothingAtAll) {
     profile(body);
     refresh();
     EXPECT_EQ(userText(), before);
-    EXPECT_TRUE(StoreCapabilities::instance().kdsEnabled());
+    EXPECT_TRUE(capabilities.kdsEnabled());
     EXPECT_FALSE(displayDefaults.value().viewMode.has_value());
     EXPECT_FALSE(SyncListener::flag());
     EXPECT_EQ(published, 0);
@@ -267,7 +267,7 @@ TEST_F(RefresherTest, AMatchingAnswerFeedsCapabilitiesDefaultsAndTheSyncSwitch) 
   body["user"]["features"] = {{"realtime_sync_v2", "1"}};
   profile(body);
   refresh();
-  EXPECT_FALSE(StoreCapabilities::instance().kdsEnabled());
+  EXPECT_FALSE(capabilities.kdsEnabled());
   EXPECT_EQ(displayDefaults.value().viewMode, QString("list"));
   EXPECT_TRUE(SyncListener::flag());
 }

@@ -20,17 +20,22 @@ class StoreCapsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    StoreCapabilities::resetForTesting();
-    QObject::connect(&caps(), &StoreCapabilities::capsChanged, &ctx, [this] { ++changes; });
+    restart();
   }
-  void TearDown() override { StoreCapabilities::resetForTesting(); }
-  static StoreCapabilities& caps() { return StoreCapabilities::instance(); }
+  // The till's capabilities, as the root makes them; a new start makes new
+  // ones, which read the preference again.
+  void restart() {
+    own = std::make_unique<StoreCapabilities>();
+    QObject::connect(own.get(), &StoreCapabilities::capsChanged, &ctx, [this] { ++changes; });
+  }
+  StoreCapabilities& caps() { return *own; }
   static Json stored() {
     const auto t = CacheHelper::getDataString(StoreCapabilities::kPrefKey);
     return t ? Json::parse(t->toStdString(), nullptr, false) : Json();
   }
   QObject ctx;
   int changes = 0;
+  std::unique_ptr<StoreCapabilities> own;
 };
 
 TEST(CapabilityRules, SwitchesFailOpenGrantsFailClosed) {
@@ -160,14 +165,14 @@ TEST_F(StoreCapsTest, TheCacheRestoresWhatWasReported) {
                           {"pos_pause", false},
                           {"device_admin", {{"pos_can_manage", true}}}}}});
   const StoreCaps before = caps().caps();
-  StoreCapabilities::resetForTesting();
+  restart();
   EXPECT_EQ(caps().caps(), before);
   EXPECT_EQ(caps().caps().devices.lockedBy, QString("hq"));
   EXPECT_FALSE(caps().caps().deviceNeedsApproval.has_value());
 
   for (const char* broken : {"", "not json", "[1,2]", "{\"kds\":\"x\"}"}) {
     CacheHelper::putString(StoreCapabilities::kPrefKey, broken);
-    StoreCapabilities::resetForTesting();
+    restart();
     EXPECT_EQ(caps().caps(), StoreCaps{}) << broken;
   }
 }
@@ -199,12 +204,12 @@ class StoreCapsRefusalTest : public StoreCapsTest {
     StoreCapsTest::SetUp();
     HttpHelper::setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
-    StoreCapabilities::install();
-    StoreCapabilities::install();  // once only
+    caps().install();
+    caps().install();  // once only
   }
   void TearDown() override {
+    own.reset();
     HttpHelper::resetForTesting();
-    StoreCapsTest::TearDown();
   }
   HttpResult call(const QString& path) { return QCoro::waitFor(HttpHelper::getDataWithToken("t", path)); }
   vtest::FakeBackend backend;
@@ -231,6 +236,23 @@ TEST_F(StoreCapsRefusalTest, RefusalsCorrectTheSwitchesAtOnce) {
   EXPECT_TRUE(caps().posCanManageDevices());
   EXPECT_FALSE(call("/store/pos-devices/1").ok());
   EXPECT_FALSE(caps().posCanManageDevices());
+}
+
+// Capabilities that go (a root that goes) take their hook off the shared
+// client: the refusals reach the ones in use now, and only them.
+TEST_F(StoreCapsRefusalTest, TheRefusalHookGoesWithItsCapabilities) {
+  const qsizetype hooks = HttpHelper::client().interceptors().size();
+  auto gone = std::make_unique<StoreCapabilities>();
+  gone->install();
+  EXPECT_EQ(HttpHelper::client().interceptors().size(), hooks + 1);
+  gone.reset();
+  EXPECT_EQ(HttpHelper::client().interceptors().size(), hooks);
+
+  StoreCapabilities other;
+  backend.reply("GET", "/api/store/kds", 422, Json{{"code", "kds_disabled"}});
+  EXPECT_FALSE(call("/store/kds").ok());
+  EXPECT_FALSE(caps().kdsEnabled());
+  EXPECT_TRUE(other.kdsEnabled()) << "never installed: no refusal reaches it";
 }
 
 TEST_F(StoreCapsRefusalTest, APendingDeviceClearsOnTheNextStoreAnswer) {

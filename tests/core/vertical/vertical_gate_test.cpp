@@ -25,13 +25,15 @@ class VerticalGateTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
-    StoreCapabilities::resetForTesting();
+    // The kitchen send reads the till's capabilities, as the root gives them.
+    KitchenSend::followCapabilities(&caps);
   }
-  void TearDown() override { StoreCapabilities::resetForTesting(); }
+  void TearDown() override { KitchenSend::followCapabilities(nullptr); }
   static void store(const Json& s) {
     Json user{{"id", "u1"}, {"store", s}};
     vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
+  StoreCapabilities caps;
 };
 
 TEST_F(VerticalGateTest, WithNobodySignedInEverythingIsTheRestaurantDefault) {
@@ -76,15 +78,16 @@ TEST_F(VerticalGateTest, AnswersFollowTheStore) {
     EXPECT_EQ(VerticalGate::isRestaurantMode(), c.restaurantMode);
     EXPECT_EQ(VerticalGate::showRestaurantExtras(), c.extras);
     EXPECT_EQ(VerticalGate::isRetailMode(), !c.extras);
-    EXPECT_EQ(VerticalGate::showKitchenSend(), c.kitchenSend);
-    EXPECT_EQ(VerticalGate::showCourses(), c.courses);
+    EXPECT_EQ(VerticalGate::showKitchenSend(&caps), c.kitchenSend);
+    EXPECT_EQ(VerticalGate::showCourses(&caps), c.courses);
     EXPECT_EQ(VerticalGate::isSalon(), c.salon);
     EXPECT_EQ(VerticalGate::isPharmacy(), c.pharmacy);
     EXPECT_EQ(VerticalGate::allowedOrderTypes(), c.orderTypes);
   }
   store(Json{{"business_vertical", "salon"}});
-  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", false}}}});
-  EXPECT_FALSE(VerticalGate::showKitchenSend());
+  caps.applyFrom(Json{{"capabilities", {{"kds", false}}}});
+  EXPECT_FALSE(VerticalGate::showKitchenSend(&caps));
+  EXPECT_TRUE(VerticalGate::showKitchenSend(nullptr)) << "no capabilities: the switch as it starts";
 }
 
 TEST_F(VerticalGateTest, OrderTypeCodesDecideTheRetailOrderType) {
@@ -142,14 +145,22 @@ TEST_F(VerticalGateTest, CatalogProfileIsTheRecordReadWithTheStore) {
 TEST_F(VerticalGateTest, KitchenSwitches) {
   EXPECT_TRUE(KitchenSend::inForce(true));
   EXPECT_FALSE(KitchenSend::inForce(false));
-  EXPECT_TRUE(LanHub::kitchenSwitchOn());
+  EXPECT_TRUE(LanHub::kitchenSwitchOn(caps));
   store(Json{{"disabled_modules", {"kitchen"}}});
   EXPECT_FALSE(KitchenSend::inForce(true));
-  EXPECT_FALSE(LanHub::kitchenSwitchOn());
+  EXPECT_FALSE(LanHub::kitchenSwitchOn(caps));
   store(Json::object());
-  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", {{"enabled", "0"}}}}}});
+  caps.applyFrom(Json{{"capabilities", {{"kds", {{"enabled", "0"}}}}}});
   EXPECT_FALSE(KitchenSend::inForce(true));
-  EXPECT_FALSE(LanHub::kitchenSwitchOn());
+  EXPECT_FALSE(LanHub::kitchenSwitchOn(caps));
+  // The kitchen send reads the capabilities it follows, and no others (these
+  // start without the kept switches).
+  CacheHelper::removeData(StoreCapabilities::kPrefKey).waitForFinished();
+  StoreCapabilities other;
+  KitchenSend::followCapabilities(&other);
+  EXPECT_TRUE(KitchenSend::inForce(true));
+  KitchenSend::followCapabilities(nullptr);
+  EXPECT_TRUE(KitchenSend::inForce(true));
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ class BusyChipTest : public ::testing::Test {
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     BusyToggleChipState::resetForTesting();
-    StoreCapabilities::resetForTesting();
     auto l = std::make_unique<TestLink>();
     link = l.get();
     net.setConnectivitySource(std::move(l));
@@ -56,7 +55,6 @@ class BusyChipTest : public ::testing::Test {
     host.setGlobal(true);
   }
   void TearDown() override {
-    StoreCapabilities::resetForTesting();
     HttpHelper::resetForTesting();
     I18n::instance().resetForTesting();
   }
@@ -68,6 +66,7 @@ class BusyChipTest : public ::testing::Test {
     auto c = std::make_unique<BusyToggleChipState>();
     c->setProperty("context", QVariant::fromValue(root));
     c->setNet(&net);
+    c->setCapabilities(&caps);
     const int before = loads();
     clock.advance(0);
     vtest::waitUntil([&] { return loads() > before; });
@@ -79,6 +78,8 @@ class BusyChipTest : public ::testing::Test {
 
   FakeClock clock;
   NetStatus net;
+  // The till's store capabilities, as the root makes them.
+  StoreCapabilities caps;
   vtest::FakeBackend backend;
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;
@@ -117,20 +118,20 @@ TEST_F(BusyChipTest, FollowsTheStoreCapabilitiesAndReachability) {
   EXPECT_TRUE(c->showChip());
 
   // Not listed: the line shows, the chip stays.
-  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"listed", false}}}});
+  caps.applyFrom(json{{"capabilities", {{"listed", false}}}});
   EXPECT_GT(changes, 0);
   EXPECT_FALSE(c->listed());
   EXPECT_TRUE(c->showChip());
   // Online ordering off, or pausing refused: no chip. Pausing unreported
   // counts as allowed, so only an explicit refusal hides it.
-  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"online_ordering", {{"enabled", false}}}}}});
+  caps.applyFrom(json{{"capabilities", {{"online_ordering", {{"enabled", false}}}}}});
   EXPECT_FALSE(c->showChip());
-  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"online_ordering", true}}}});
+  caps.applyFrom(json{{"capabilities", {{"online_ordering", true}}}});
   EXPECT_TRUE(c->showChip());
-  StoreCapabilities::instance().lockPosPause();
+  caps.lockPosPause();
   EXPECT_FALSE(c->posPauseAllowed());
   EXPECT_FALSE(c->showChip());
-  StoreCapabilities::instance().applyFrom(json{{"capabilities", {{"pos_pause", {{"allowed", true}}}}}});
+  caps.applyFrom(json{{"capabilities", {{"pos_pause", {{"allowed", true}}}}}});
   EXPECT_TRUE(c->showChip());
 
   // Unreachable: the offline chip in place of the busy chip, and back.

@@ -55,43 +55,42 @@ TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
 
 TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
 {
-  vel::StoreCapabilities::resetForTesting();
+  vel::CacheHelper::initInMemoryForTesting();
+  vel::StoreCapabilities caps;
   vel::DeliverySettingsState none;
-  EXPECT_TRUE(none.deliveryVisible(true)) << "no settings: the fallback";
-  EXPECT_FALSE(none.deliveryVisible(false));
+  EXPECT_TRUE(none.deliveryVisible(true, &caps)) << "no settings: the fallback";
+  EXPECT_FALSE(none.deliveryVisible(false, &caps));
   vel::DeliverySettingsState on;
   on.settings = DeliverySettings::fromJson(Json::object());
-  EXPECT_TRUE(on.deliveryVisible(false));
+  EXPECT_TRUE(on.deliveryVisible(false, &caps));
   vel::DeliverySettingsState noFleet;
   noFleet.settings = DeliverySettings::fromJson({{"fleet_mode", "none"}, {"delivery_enabled", true}});
-  EXPECT_FALSE(noFleet.deliveryVisible(true));
+  EXPECT_FALSE(noFleet.deliveryVisible(true, &caps));
   vel::DeliverySettingsState moduleOff;
   moduleOff.settings = DeliverySettings::fromJson({{"delivery_module_enabled", false}, {"delivery_enabled", true}});
-  EXPECT_FALSE(moduleOff.deliveryVisible(true));
+  EXPECT_FALSE(moduleOff.deliveryVisible(true, &caps));
   vel::DeliverySettingsState switchedOff;
   switchedOff.settings = DeliverySettings::fromJson({{"delivery_enabled", false}});
-  EXPECT_FALSE(switchedOff.deliveryVisible(true));
+  EXPECT_FALSE(switchedOff.deliveryVisible(true, &caps));
 
-  vel::StoreCapabilities::instance().applyFrom({{"capabilities", {{"delivery", false}}}});
-  EXPECT_FALSE(on.deliveryVisible(true)) << "the store's capability comes first";
-  EXPECT_FALSE(none.deliveryVisible(true));
-  vel::StoreCapabilities::resetForTesting();
+  caps.applyFrom({{"capabilities", {{"delivery", false}}}});
+  EXPECT_FALSE(on.deliveryVisible(true, &caps)) << "the store's capability comes first";
+  EXPECT_FALSE(none.deliveryVisible(true, &caps));
+  EXPECT_TRUE(on.deliveryVisible(true, nullptr)) << "no capabilities: as they start";
 }
 
 class DeliveryRepositoryTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::StoreCapabilities::resetForTesting();
     vtest::installDeliveryRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend));
     // Made on the client just started, as the locator makes it on the shared one.
     repo = std::make_shared<vel::DeliveryRepositoryImpl>(std::make_shared<vel::DeliveryRemoteDataSourceImpl>(),
-                                                         &DeliveryRepositoryTest::storeOf);
+                                                         &DeliveryRepositoryTest::storeOf, &caps);
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
     useStore("1");
   }
-  void TearDown() override { vel::StoreCapabilities::resetForTesting(); }
   void useStore(const char* id)
   {
     vel::CacheHelper::putString(QStringLiteral("storeId"), QString::fromLatin1(id)).waitForFinished();
@@ -102,6 +101,8 @@ class DeliveryRepositoryTest : public ::testing::Test {
 
   vel::FakeClock clock;
   vtest::FakeBackend backend;
+  // The till's store capabilities, which the settings answers correct.
+  vel::StoreCapabilities caps;
   std::shared_ptr<vel::DeliveryRepositoryImpl> repo;
 };
 
@@ -131,7 +132,7 @@ TEST_F(DeliveryRepositoryTest, TwoLoadsTogetherSendOneRequestAndAFetchIsReusedFo
   // The copy kept for this store and branch serves a repository made after
   // a restart, before it asks anything.
   auto restarted = std::make_shared<vel::DeliveryRepositoryImpl>(std::make_shared<vel::DeliveryRemoteDataSourceImpl>(),
-                                                                 &DeliveryRepositoryTest::storeOf);
+                                                                 &DeliveryRepositoryTest::storeOf, &caps);
   ASSERT_TRUE(restarted->cachedSettings());
   EXPECT_EQ(restarted->cachedSettings()->currency, QStringLiteral("EGP"));
 }
@@ -163,7 +164,7 @@ TEST_F(DeliveryRepositoryTest, TheHolderStartsFromTheKeptSettingsLoadsAndFollows
 {
   vel::OfflineConfigCache::save(QStringLiteral("delivery_settings"), {{"delivery_enabled", false}});
   vtest::drainEvents();
-  vel::DeliverySettingsCubit holder(repo);
+  vel::DeliverySettingsCubit holder(repo, &caps);
   ASSERT_TRUE(holder.state().settings);
   EXPECT_FALSE(holder.deliveryVisible(true)) << "the kept copy says off";
   QSignalSpy states(&holder, &vel::CubitBase::stateChanged);
@@ -192,7 +193,7 @@ TEST_F(DeliveryRepositoryTest, TheHolderStartsFromTheKeptSettingsLoadsAndFollows
 
   // A capability change alone is told to the listeners as a new state.
   const int before = int(states.count());
-  vel::StoreCapabilities::instance().applyFrom({{"capabilities", {{"delivery", true}}}});
+  caps.applyFrom({{"capabilities", {{"delivery", true}}}});
   EXPECT_EQ(states.count(), before + 1);
   EXPECT_TRUE(holder.deliveryVisible(false));
 }

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <nlohmann/json.hpp>
 
@@ -97,12 +98,19 @@ QString ksText(bool arabic, const char* key, const QStringList& args = {})
 
 void ksRecompute() { KitchenSend::notifier().setManual(KitchenSend::isManual()); }
 
-// The mode follows the store capabilities of the instance now in use.
+QPointer<StoreCapabilities>& ksCapabilities()
+{
+  static QPointer<StoreCapabilities> caps;
+  return caps;
+}
+
+// The mode follows the store capabilities it was given.
 void ksFollowCapabilities(KitchenSendNotifier* n)
 {
   static QMetaObject::Connection connection;
   QObject::disconnect(connection);
-  connection = QObject::connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, n, [] { ksRecompute(); });
+  if (StoreCapabilities* caps = ksCapabilities())
+    connection = QObject::connect(caps, &StoreCapabilities::capsChanged, n, [] { ksRecompute(); });
 }
 
 HttpHeaders ksOptions(const std::optional<QString>& idempotencyKey)
@@ -130,7 +138,7 @@ std::optional<KsJson> ksObject(const KsJson& body, const char* first, const char
 
 bool KitchenSend::inForce(bool ownSettingOn) {
   if (!ownSettingOn) return false;
-  if (!StoreCapabilities::instance().kdsEnabled()) return false;
+  if (StoreCapabilities* caps = ksCapabilities(); caps && !caps->kdsEnabled()) return false;
   try {
     return VerticalGate::kitchenEnabled();
   } catch (...) {
@@ -138,15 +146,36 @@ bool KitchenSend::inForce(bool ownSettingOn) {
   }
 }
 
+namespace {
+KitchenSendNotifier*& ksNotifierSlot()
+{
+  static KitchenSendNotifier* n = nullptr;
+  return n;
+}
+}  // namespace
+
+void KitchenSend::followCapabilities(StoreCapabilities* caps)
+{
+  ksCapabilities() = caps;
+  // A notifier not made yet reads its mode when first asked, once the
+  // preferences are open.
+  if (KitchenSendNotifier* n = ksNotifierSlot()) {
+    ksFollowCapabilities(n);
+    ksRecompute();
+  }
+}
+
+bool KitchenSend::followsCapabilities() { return ksCapabilities() != nullptr; }
+
 KitchenSendNotifier& KitchenSend::notifier()
 {
-  static KitchenSendNotifier* n = [] {
+  if (!ksNotifierSlot()) {
     auto* made = new KitchenSendNotifier();
+    ksNotifierSlot() = made;
     ksFollowCapabilities(made);
     made->setManual(isManual());
-    return made;
-  }();
-  return *n;
+  }
+  return *ksNotifierSlot();
 }
 
 bool KitchenSend::storedManual() { return ksBook().storedManual; }
@@ -166,7 +195,7 @@ void KitchenSend::setLocal(bool manual)
 
 void KitchenSend::applyPayload(const KsJson& body)
 {
-  StoreCapabilities::instance().applyFrom(body);
+  if (StoreCapabilities* caps = ksCapabilities()) caps->applyFrom(body);
   if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return;
   const KsJson& mode = body["data"].value("kitchen_send_mode", KsJson());
   if (!mode.is_string()) return;

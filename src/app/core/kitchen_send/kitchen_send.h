@@ -14,6 +14,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class KitchenSendNotifier;
+class StoreCapabilities;
 
 // In index order.
 enum class KitchenLineState { fresh, held, sent, counter };
@@ -68,6 +69,11 @@ class KitchenSend {
   // "kds" capability is enabled and the KITCHEN module is enabled. A failing
   // module test does not stop the kitchen.
   static bool inForce(bool ownSettingOn);
+  // The store capabilities whose "kds" switch it reads and follows, and which
+  // the settings answer corrects; the composition root gives the till's.
+  // Without them (or once they are gone) the switch is on, as it starts.
+  static void followCapabilities(StoreCapabilities* caps);
+  static bool followsCapabilities();
 
   // Records, for a product read on the UI thread, whether its kitchen route
   // is "counter" (a product served at the counter gets no kitchen ticket).

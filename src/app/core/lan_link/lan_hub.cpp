@@ -15,9 +15,9 @@ std::optional<QString> lanHubTrimmed(const std::optional<QString>& v) {
 
 }  // namespace
 
-bool LanHub::kitchenSwitchOn() {
+bool LanHub::kitchenSwitchOn(StoreCapabilities& caps) {
   try {
-    return StoreCapabilities::instance().kdsEnabled() && VerticalGate::kitchenEnabled();
+    return caps.kdsEnabled() && VerticalGate::kitchenEnabled();
   } catch (...) {
     return false;
   }

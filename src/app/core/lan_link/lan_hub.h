@@ -9,6 +9,8 @@
 
 namespace vel {
 
+class StoreCapabilities;
+
 // A table's names as kitchen tickets show them; each side is filled from the
 // other when only one was known.
 struct LanTableNames {
@@ -21,9 +23,9 @@ class LanHub {
  public:
   static constexpr int kMaxTableNames = 500;
 
-  // Kitchen tickets are served only while the "kds" capability and the
-  // KITCHEN module are both enabled; any failure counts as off.
-  static bool kitchenSwitchOn();
+  // Kitchen tickets are served only while the "kds" capability of `caps`
+  // and the KITCHEN module are both enabled; any failure counts as off.
+  static bool kitchenSwitchOn(StoreCapabilities& caps);
 
   // Remembers the names of a table (chosen, or its order loaded) for the
   // tickets. Blank ids and names count as absent; with no name nothing is

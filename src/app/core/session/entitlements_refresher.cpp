@@ -104,8 +104,9 @@ QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_await PosThemeControl
 
 EntitlementsRefresher::EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
                                              SyncListener& sync, PosDisplayDefaults& displayDefaults,
-                                             QObject* parent)
+                                             StoreCapabilities& capabilities, QObject* parent)
     : QObject(parent), realtime_(&realtime), sync_(&sync), displayDefaults_(&displayDefaults),
+      capabilities_(&capabilities),
       flight_(std::make_unique<SingleFlight<bool>>()),
       parts_(parts ? parts : std::make_shared<ProfileRefreshParts>()), ownParts_(parts != nullptr) {
   deferred_ = new ClockTimer(this);
@@ -124,7 +125,7 @@ void EntitlementsRefresher::start() {
     connect(periodic_, &ClockTimer::timeout, this, [this] { requestRefresh(true); });
     periodic_->start(kPeriodMs);
   }
-  StoreCapabilities::install();
+  if (capabilities_) capabilities_->install();
   if (!settingsSub_ && realtime_) {
     settingsSub_ = connect(realtime_.data(), &RealtimeService::storeSettingsEvent, this,
                            [this](const StoreSettingsEvent& event) {
@@ -254,7 +255,7 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
   if (!sameUserAndStore(*cached->user, *fresh)) co_return;
 
   QPointer<EntitlementsRefresher> self(this);
-  StoreCapabilities::instance().applyFrom(body);
+  if (capabilities_) capabilities_->applyFrom(body);
   if (displayDefaults_) displayDefaults_->applyFrom(body);
   for (const auto& listener : profileListeners_) {
     try {

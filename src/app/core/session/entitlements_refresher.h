@@ -26,6 +26,7 @@ class ClockTimer;
 class RealtimeService;
 class SyncListener;
 class PosDisplayDefaults;
+class StoreCapabilities;
 struct LoginModel;
 template <typename T> class SingleFlight;
 
@@ -66,11 +67,13 @@ class EntitlementsRefresher : public QObject {
 
   // The composition root makes the till's one; null parts are the base ones.
   // The branch channel's settings events ask for a refresh (from start() on),
-  // and every profile answer sets the live-sync flag of `sync` and the
-  // store's display defaults; all are the root's, and a refresher that
-  // outlives them does without.
+  // and every profile answer sets the live-sync flag of `sync`, the
+  // store's display defaults and the store capabilities (whose refusal hook
+  // start() adds to the shared client); all are the root's, and a refresher
+  // that outlives them does without.
   EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime, SyncListener& sync,
-                        PosDisplayDefaults& displayDefaults, QObject* parent = nullptr);
+                        PosDisplayDefaults& displayDefaults, StoreCapabilities& capabilities,
+                        QObject* parent = nullptr);
   ~EntitlementsRefresher() override;
   // Whether it was made with parts of its own (not the base ones).
   bool hasParts() const { return ownParts_; }
@@ -115,6 +118,7 @@ class EntitlementsRefresher : public QObject {
   QPointer<RealtimeService> realtime_;
   QPointer<SyncListener> sync_;
   QPointer<PosDisplayDefaults> displayDefaults_;
+  QPointer<StoreCapabilities> capabilities_;
   QMetaObject::Connection settingsSub_;
   std::unique_ptr<SingleFlight<bool>> flight_;
   std::optional<qint64> lastFinishedMs_;

@@ -85,21 +85,13 @@ Json entry(const Json& obj, const char* key) {
   return it == obj.end() ? Json() : *it;
 }
 
-StoreCapabilities*& capabilitiesSlot() {
-  static StoreCapabilities* s = nullptr;
-  return s;
-}
-
-bool& installed() {
-  static bool b = false;
-  return b;
-}
-
 class CapabilityRefusals final : public HttpInterceptor {
  public:
+  explicit CapabilityRefusals(StoreCapabilities& caps) : caps_(&caps) {}
+
   QCoro::Task<void> onResponse(HttpResponse& response) override {
-    auto& caps = StoreCapabilities::instance();
-    if (caps.devicePending() && response.request.path.contains(QLatin1String("/store/"))) caps.setDevicePending(false);
+    if (caps_ && caps_->devicePending() && response.request.path.contains(QLatin1String("/store/")))
+      caps_->setDevicePending(false);
     co_return;
   }
 
@@ -108,7 +100,8 @@ class CapabilityRefusals final : public HttpInterceptor {
       if (error.kind == TransportErrorKind::badResponse && error.response) {
         const int status = error.response->status;
         const auto code = StoreCapabilities::codeOf(error.body());
-        auto& caps = StoreCapabilities::instance();
+        if (!caps_) co_return error;
+        StoreCapabilities& caps = *caps_;
         if (status == 422) {
           caps.applyErrorCode(code);
         } else if (status == 403 && code) {
@@ -126,6 +119,9 @@ class CapabilityRefusals final : public HttpInterceptor {
     }
     co_return error;
   }
+
+ private:
+  QPointer<StoreCapabilities> caps_;
 };
 
 }  // namespace
@@ -198,15 +194,8 @@ StoreCaps StoreCaps::fromCacheJson(const Json& json) {
   return caps;
 }
 
-StoreCapabilities& StoreCapabilities::instance() {
-  if (!capabilitiesSlot()) capabilitiesSlot() = new StoreCapabilities();
-  return *capabilitiesSlot();
-}
-
-void StoreCapabilities::resetForTesting() {
-  delete capabilitiesSlot();
-  capabilitiesSlot() = nullptr;
-  installed() = false;
+StoreCapabilities::~StoreCapabilities() {
+  if (hooked_) hooked_->removeInterceptor(hook_);
 }
 
 const StoreCaps& StoreCapabilities::caps() {
@@ -255,9 +244,11 @@ void StoreCapabilities::store(const StoreCaps& next) {
 }
 
 void StoreCapabilities::install() {
-  if (installed()) return;
-  installed() = true;
-  HttpHelper::client().addInterceptor(std::make_shared<CapabilityRefusals>());
+  if (hook_) return;
+  auto hook = std::make_shared<CapabilityRefusals>(*this);
+  hook_ = hook.get();
+  hooked_ = &HttpHelper::client();
+  hooked_->addInterceptor(std::move(hook));
 }
 
 void StoreCapabilities::applyErrorCode(const std::optional<QString>& code) {

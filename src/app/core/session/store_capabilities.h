@@ -3,19 +3,25 @@
 //
 // StoreCaps is one immutable value; StoreCapabilities holds the current one,
 // tells listeners of every change, keeps it in "store_capabilities_v1" and
-// corrects it at once from refusals of the shared HTTP client.
+// corrects it at once from refusals of the shared HTTP client. The
+// composition root makes the till's one and hands it to the parts that read
+// or correct it.
 //
 // Plain feature switches fail open: only false, 0, "false" or "0" turn one
 // off. Flags that grant an access right ("pos_can_manage", "allowed") fail
 // closed: missing, null or unreadable counts as off. "needs_approval" fails
 // towards the safe side as well, which for it is on.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace vel {
+
+class HttpClient;
+class HttpInterceptor;
 
 struct Capability {
   bool enabled = true;
@@ -85,7 +91,9 @@ class StoreCapabilities : public QObject {
  public:
   static inline const QString kPrefKey = QStringLiteral("store_capabilities_v1");
 
-  static StoreCapabilities& instance();
+  explicit StoreCapabilities(QObject* parent = nullptr) : QObject(parent) {}
+  // Takes its refusal hook off the shared client.
+  ~StoreCapabilities() override;
 
   // Read from the preference on first use.
   const StoreCaps& caps();
@@ -93,8 +101,9 @@ class StoreCapabilities : public QObject {
 
   // Merges the capabilities object found in a decoded answer, if any.
   void applyFrom(const nlohmann::ordered_json& answer);
-  // Adds the refusal hook to the end of the shared client's chain, once.
-  static void install();
+  // Adds its refusal hook to the end of the shared client's chain, once.
+  void install();
+  bool installed() const { return hook_ != nullptr; }
   // A 422 refusal code: "delivery_disabled" / "kds_disabled".
   void applyErrorCode(const std::optional<QString>& code);
   // "code", else "error", else "error_code", when that value is a text.
@@ -112,18 +121,17 @@ class StoreCapabilities : public QObject {
 
   static QString lockedLine(const Capability& capability, bool arabic);
 
-  static void resetForTesting();
-
  signals:
   void capsChanged();
   void devicePendingChanged();
 
  private:
-  StoreCapabilities() = default;
   void store(const StoreCaps& next);
 
   std::optional<StoreCaps> caps_;
   bool devicePending_ = false;
+  QPointer<HttpClient> hooked_;
+  const HttpInterceptor* hook_ = nullptr;
 };
 
 }  // namespace vel

@@ -71,13 +71,12 @@ bool VerticalGate::moduleDisabled(const QString& module) {
 bool VerticalGate::isRestaurantMode() { return kitchenEnabled() || tablesEnabled(); }
 bool VerticalGate::showRestaurantExtras() { return isRestaurantMode() && isFoodService(); }
 
-bool VerticalGate::showKitchenSend() {
-  bool kds = true;
-  kds = StoreCapabilities::instance().kdsEnabled();
+bool VerticalGate::showKitchenSend(StoreCapabilities* caps) {
+  const bool kds = !caps || caps->kdsEnabled();
   return kitchenEnabled() && kds;
 }
 
-bool VerticalGate::showCourses() { return showKitchenSend() && isFoodService(); }
+bool VerticalGate::showCourses(StoreCapabilities* caps) { return showKitchenSend(caps) && isFoodService(); }
 
 QStringList VerticalGate::allowedOrderTypes() {
   return OrderTypePolicy::allowedOrderTypes(dineInEnabled(), tablesEnabled());

@@ -12,6 +12,8 @@
 
 namespace vel {
 
+class StoreCapabilities;
+
 class OrderTypePolicy {
  public:
   // "table" first when both are allowed, then always "take_away".
@@ -37,9 +39,10 @@ class VerticalGate {
   static bool isRestaurantMode();
   static bool showRestaurantExtras();
   static bool isRetailMode() { return !showRestaurantExtras(); }
-  // The kitchen module on and the "kds" capability enabled.
-  static bool showKitchenSend();
-  static bool showCourses();
+  // The kitchen module on and the "kds" capability of `caps` enabled (no
+  // capabilities: on, as they start).
+  static bool showKitchenSend(StoreCapabilities* caps);
+  static bool showCourses(StoreCapabilities* caps);
 
   static QStringList allowedOrderTypes();
   // The codes of "pos_order_types" in order; empty when absent.

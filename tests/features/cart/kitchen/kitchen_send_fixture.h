@@ -87,7 +87,10 @@ class KitchenSendFixture : public ::testing::Test {
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
     vel::CacheHelper::putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
-    vel::StoreCapabilities::resetForTesting();
+    // The till's store capabilities, as the root makes them and gives them to
+    // the kitchen send.
+    caps = std::make_unique<vel::StoreCapabilities>();
+    vel::KitchenSend::followCapabilities(caps.get());
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vel::CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
     vel::KitchenSend::resetForTesting();
@@ -102,6 +105,7 @@ class KitchenSendFixture : public ::testing::Test {
     services.placement = std::make_shared<vel::OrderPlacement>(repo, orders, options);
     services.offlineStore = std::make_shared<vel::OfflineOrderStore>(queueDir.filePath("queue.sqlite"));
     services.cart = cart.get();
+    services.capabilities = caps.get();
     layout = std::make_unique<vel::LayoutCubit>(std::move(services), vel::TillCatalogs{});
     ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout);
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, ports);
@@ -115,6 +119,8 @@ class KitchenSendFixture : public ::testing::Test {
     ports->placer.reset();
     layout.reset();
     cart.reset();
+    vel::KitchenSend::followCapabilities(nullptr);
+    caps.reset();
     vel::KitchenSend::resetForTesting();
     vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
@@ -158,6 +164,7 @@ class KitchenSendFixture : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
+  std::unique_ptr<vel::StoreCapabilities> caps;
   NoOffers offers;
   vel::CartRepoSet repos;
   vel::OrderModelRepoImpl orderModel;

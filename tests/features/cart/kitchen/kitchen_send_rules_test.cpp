@@ -42,7 +42,7 @@ TEST_F(KitchenSendRulesTest, HeldReadsAsSentWhenManualIsNotInForce)
   KitchenSend::rememberServerLine(server.identity(), std::nullopt, QStringLiteral("held"), QStringLiteral("9"));
   const auto ref = kitchen->refOf(server);
   EXPECT_EQ(KitchenSend::stateOf(ref), KitchenLineState::held);
-  vel::StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", false}}}});
+  caps->applyFrom(Json{{"capabilities", {{"kds", false}}}});
   EXPECT_FALSE(KitchenSend::isManual());
   EXPECT_FALSE(KitchenSend::notifier().manual());
   EXPECT_EQ(KitchenSend::stateOf(ref), KitchenLineState::sent);

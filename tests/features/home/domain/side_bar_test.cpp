@@ -26,9 +26,10 @@ struct SideBarStore {
   bool devices = true;
 };
 
-void cacheSideBarStore(const SideBarStore& s)
+// The store as cached, and its devices capability reported to `caps` (the
+// till's capabilities, as the root makes them).
+void cacheSideBarStore(const SideBarStore& s, vel::StoreCapabilities& caps)
 {
-  vel::StoreCapabilities::resetForTesting();
   if (!s.signedIn) {
     vel::CacheHelper::removeData(QStringLiteral("userdata")).waitForFinished();
   } else {
@@ -42,7 +43,7 @@ void cacheSideBarStore(const SideBarStore& s)
         .waitForFinished();
   }
   vel::CachingData::instance().resetForTesting();
-  vel::StoreCapabilities::instance().applyFrom({{"capabilities", {{"devices", s.devices}}}});
+  caps.applyFrom({{"capabilities", {{"devices", s.devices}}}});
 }
 
 TEST(SideBar, TheFullListIsTheTenPagesInOrderAndTheSalePageFirst)
@@ -89,9 +90,10 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
        {.signedIn = false},
        {"menu", "orders", "tables", "shift", "devices", "settings", "notifications"}},
   };
+  vel::StoreCapabilities caps;
   for (const auto& c : cases) {
-    cacheSideBarStore(c.store);
-    const auto facts = vel::PosNavFacts::current();
+    cacheSideBarStore(c.store, caps);
+    const auto facts = vel::PosNavFacts::current(&caps);
     EXPECT_EQ(vel::visibleNavIds(facts), c.visible) << c.what;
     for (const QString& id : always) EXPECT_GE(vel::posNavIndexOf(id, facts), 0) << c.what << " " << id.toStdString();
   }
@@ -99,20 +101,22 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
 
 TEST(SideBar, PositionsShiftWhenTablesAreOff)
 {
-  cacheSideBarStore({.owner = true});
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables")), 2);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products")), 3);
-  cacheSideBarStore({.owner = true, .disabledModules = {"TABLES"}});
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables")), -1);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("orders")), 1);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products")), 2);
-  EXPECT_TRUE(vel::PosNavPermissions::allows(*vel::posNavItem(QStringLiteral("products"))));
+  vel::StoreCapabilities caps;
+  cacheSideBarStore({.owner = true}, caps);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), &caps), 2);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), &caps), 3);
+  cacheSideBarStore({.owner = true, .disabledModules = {"TABLES"}}, caps);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), &caps), -1);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("orders"), &caps), 1);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), &caps), 2);
+  EXPECT_TRUE(vel::PosNavPermissions::allows(*vel::posNavItem(QStringLiteral("products")), &caps));
 }
 
 TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
 {
-  cacheSideBarStore({});
-  vel::SideBarListModel model;
+  vel::StoreCapabilities caps;
+  cacheSideBarStore({}, caps);
+  vel::SideBarListModel model(caps);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(model.rowCount(), 0) << "nothing read before the first refresh";
   model.refresh();
@@ -125,7 +129,12 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
   EXPECT_EQ(model.data(model.index(0), model.roleOf("titleKey")).toString(), QStringLiteral("nav.newSale"));
 
   // A capability answer switches devices off: the model follows by itself.
-  vel::StoreCapabilities::instance().applyFrom({{"capabilities", {{"devices", false}}}});
+  caps.applyFrom({{"capabilities", {{"devices", false}}}});
+  EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
+  EXPECT_EQ(idsChanged.count(), 1);
+  // Capabilities the model was not made with do not move it.
+  vel::StoreCapabilities other;
+  other.applyFrom({{"capabilities", {{"devices", true}}}});
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);
 

@@ -14,7 +14,6 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/session/store_capabilities.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "features/menu/presentation/order_type_segment_model.h"
@@ -88,14 +87,12 @@ class OrderTypeSegmentTest : public ::testing::Test {
   void SetUp() override
   {
     vel::I18n::instance().setCurrentLanguage("en");
-    vel::StoreCapabilities::resetForTesting();
     cacheSegmentStore({});
   }
   void TearDown() override
   {
     view.reset();
     vel::I18n::instance().setCurrentLanguage("en");
-    vel::StoreCapabilities::resetForTesting();
   }
   QStringList chipKeys() const
   {

@@ -21,14 +21,12 @@ class DeviceSetupTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
-    StoreCapabilities::resetForTesting();
-  }
-  void TearDown() override {
-    StoreCapabilities::resetForTesting();
   }
   static void signIn(const Json& user) {
     vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
+  // The till's store capabilities, as the root makes them.
+  StoreCapabilities caps;
 };
 
 TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission) {
@@ -55,15 +53,15 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
     SCOPED_TRACE(c.what);
     CacheHelper::initInMemoryForTesting();
     CachingData::instance().resetForTesting();
-    StoreCapabilities::resetForTesting();
+    StoreCapabilities fresh;
     if (c.user) signIn(*c.user);
-    StoreCapabilities::instance().applyFrom(Json{{"capabilities", c.caps}});
-    EXPECT_EQ(DeviceApprovalService::canApprove(), c.may);
+    fresh.applyFrom(Json{{"capabilities", c.caps}});
+    EXPECT_EQ(DeviceApprovalService::canApprove(fresh), c.may);
   }
 }
 
 TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
-  KitchenPresenceService presence;
+  KitchenPresenceService presence(caps);
   int asked = 0;
   KitchenPresenceState answer = KitchenPresenceState::online;
   presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {
@@ -78,14 +76,14 @@ TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff
   EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::online);
   EXPECT_EQ(asked, 1);
 
-  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", false}}}});
+  caps.applyFrom(Json{{"capabilities", {{"kds", false}}}});
   EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::none);
   EXPECT_EQ(presence.current(), KitchenPresenceState::none);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(changes, 2);
 
   // Back on: a failed ask is "unknown", never a stale "none".
-  StoreCapabilities::instance().applyFrom(Json{{"capabilities", {{"kds", true}}}});
+  caps.applyFrom(Json{{"capabilities", {{"kds", true}}}});
   answer = KitchenPresenceState::unknown;
   EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::unknown);
   EXPECT_EQ(presence.current(), KitchenPresenceState::unknown);

@@ -56,7 +56,9 @@ class HwNoSale final : public DrawerNoSaleLog {
 class HardwareTesterTest : public vtest::ReceiptPrintingFixture {
  protected:
   CashDrawerService drawer{sharedService(), router, lan};
-  KitchenPresenceService kitchens;
+  // The till's store capabilities, which the kitchen presence follows.
+  StoreCapabilities caps;
+  KitchenPresenceService kitchens{caps};
   HwScale scale;
   HwLabels labels;
   HwNoSale noSale;
@@ -267,15 +269,13 @@ class HardwareTesterKdsTest : public HardwareTesterTest {
     vtest::installPrinterTestRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, vtest::ClientStart{.freshPreferences = false}));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    StoreCapabilities::resetForTesting();
-    StoreCapabilities::instance().applyFrom(HwJson{{"capabilities", {{"kds", true}}}});
+    caps.applyFrom(HwJson{{"capabilities", {{"kds", true}}}});
     kitchens.setFetch([this]() -> QCoro::Task<KitchenPresenceState> {
       if (presence == KitchenPresenceState::unknown) throw std::runtime_error("presence unreadable");
       co_return presence;
     });
   }
   void TearDown() override {
-    StoreCapabilities::resetForTesting();
     HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     HardwareTesterTest::TearDown();

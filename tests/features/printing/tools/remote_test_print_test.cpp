@@ -14,6 +14,7 @@
 #include "fake_backend.h"
 #include "features/printing/services/cash_drawer_service.h"
 #include "features/printing/services/receipt_settings_store.h"
+#include "core/session/store_capabilities.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/tools/hardware_tester.h"
 #include "features/printing/tools/hw_test_ports.h"
@@ -63,7 +64,8 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
 
   vtest::FakeBackend backend;
   CashDrawerService drawer{sharedService(), router, lan};
-  KitchenPresenceService kitchens;
+  StoreCapabilities caps;
+  KitchenPresenceService kitchens{caps};
   NoScaleTestPort scale;
   NoTestLabelPrinter labels;
   RemoteNoSale noSale;

@@ -71,7 +71,6 @@ BusyToggleChipState::BusyToggleChipState(QObject* parent)
   connect(refreshTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::reload);
   connect(&RefreshTick::instance(), &RefreshTick::ticked, this, &BusyToggleChipState::reload);
   connect(&I18n::instance(), &I18n::localeChanged, this, &BusyToggleChipState::changed);
-  connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this, &BusyToggleChipState::changed);
   refreshTimer_->start(kRefreshMs);
   // The first load once the creator has set its bindings.
   Clock::singleShot(0, this, [this] { reload(); });
@@ -220,16 +219,17 @@ bool BusyToggleChipState::showChip() const {
 }
 
 bool BusyToggleChipState::listed() const {
-  return listedPin_.value_or(StoreCapabilities::instance().caps().listed.enabled);
+  return listedPin_.value_or(caps_ ? caps_->caps().listed.enabled : StoreCaps().listed.enabled);
 }
 
 bool BusyToggleChipState::onlineOrdering() const {
-  return onlineOrderingPin_.value_or(StoreCapabilities::instance().caps().onlineOrdering.enabled);
+  return onlineOrderingPin_.value_or(caps_ ? caps_->caps().onlineOrdering.enabled
+                                           : StoreCaps().onlineOrdering.enabled);
 }
 
 bool BusyToggleChipState::posPauseAllowed() const {
   if (posPauseAllowedPin_) return *posPauseAllowedPin_;
-  return StoreCapabilities::instance().caps().posPauseAllowed.value_or(true);
+  return (caps_ ? caps_->caps().posPauseAllowed : StoreCaps().posPauseAllowed).value_or(true);
 }
 
 bool BusyToggleChipState::online() const {
@@ -242,6 +242,14 @@ void BusyToggleChipState::setNet(NetStatus* net) {
   disconnect(netSub_);
   net_ = net;
   if (net_) netSub_ = connect(&net_->listenable(), &NetStatus::onlineChanged, this, &BusyToggleChipState::changed);
+  emit changed();
+}
+
+void BusyToggleChipState::setCapabilities(StoreCapabilities* caps) {
+  if (caps == caps_) return;
+  disconnect(capsSub_);
+  caps_ = caps;
+  if (caps_) capsSub_ = connect(caps_, &StoreCapabilities::capsChanged, this, &BusyToggleChipState::changed);
   emit changed();
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/network/net_status.h"
+#include "core/session/store_capabilities.h"
 #include "core/state/list_model.h"
 
 class QQuickItem;
@@ -40,11 +41,13 @@ class BusyToggleChipState : public QObject {
   Q_PROPERTY(QObject* presetRows READ presetRows CONSTANT)
   Q_PROPERTY(bool showHeading READ showHeading NOTIFY changed)
   Q_PROPERTY(bool allowed READ allowed NOTIFY changed)
-  // What the store capabilities (StoreCapabilities) and reachability (the
-  // till's NetStatus, given as net) say now; the chip follows both. Setting
-  // one pins it, for a view that shows the chip in a given state (a preview
-  // or a gallery). Without a monitor the chip counts as online.
+  // What the store capabilities (the till's StoreCapabilities, given as
+  // capabilities) and reachability (the till's NetStatus, given as net) say
+  // now; the chip follows both. Setting one pins it, for a view that shows
+  // the chip in a given state (a preview or a gallery). Without a monitor the
+  // chip counts as online; without capabilities, as they start.
   Q_PROPERTY(vel::NetStatus* net READ net WRITE setNet NOTIFY changed)
+  Q_PROPERTY(vel::StoreCapabilities* capabilities READ capabilities WRITE setCapabilities NOTIFY changed)
   Q_PROPERTY(bool listed READ listed WRITE setListed NOTIFY changed)
   Q_PROPERTY(bool onlineOrdering READ onlineOrdering WRITE setOnlineOrdering NOTIFY changed)
   Q_PROPERTY(bool posPauseAllowed READ posPauseAllowed WRITE setPosPauseAllowed NOTIFY changed)
@@ -95,6 +98,8 @@ class BusyToggleChipState : public QObject {
   void setOnline(bool v) { pin(onlinePin_, v); }
   NetStatus* net() const { return net_; }
   void setNet(NetStatus* net);
+  StoreCapabilities* capabilities() const { return caps_; }
+  void setCapabilities(StoreCapabilities* caps);
   std::optional<QDateTime> busyUntil() const;
   const std::optional<QVariantMap>& entry() const { return entry_; }
   bool resumeTimerActive() const;
@@ -122,6 +127,8 @@ class BusyToggleChipState : public QObject {
   std::optional<bool> onlinePin_;
   QPointer<NetStatus> net_;
   QMetaObject::Connection netSub_;
+  QPointer<StoreCapabilities> caps_;
+  QMetaObject::Connection capsSub_;
   QQuickItem* context_ = nullptr;
   ClockTimer* refreshTimer_;
   ClockTimer* resumeTimer_;

@@ -52,17 +52,19 @@ QCoro::Task<DeliverySettingsResult> DeliveryRepositoryImpl::getSettings()
   auto remote = remote_;
   std::weak_ptr<bool> alive = alive_;
   DeliveryRepositoryImpl* self = this;
-  const auto fetch = [remote, alive, self] { return fetchSettings(remote, alive, self); };
+  const QPointer<StoreCapabilities> caps = caps_;
+  const auto fetch = [remote, caps, alive, self] { return fetchSettings(remote, caps, alive, self); };
   co_return co_await settingsFlight_.run(fetch);
 }
 
 QCoro::Task<DeliverySettingsResult> DeliveryRepositoryImpl::fetchSettings(
-    std::shared_ptr<DeliveryRemoteDataSource> remote, std::weak_ptr<bool> alive, DeliveryRepositoryImpl* self)
+    std::shared_ptr<DeliveryRemoteDataSource> remote, QPointer<StoreCapabilities> caps, std::weak_ptr<bool> alive,
+    DeliveryRepositoryImpl* self)
 {
   const Result<nlohmann::ordered_json> answer = co_await remote->get(QStringLiteral("/store/delivery/settings"), {});
   if (!answer) co_return DeliverySettingsResult(answer.failurePtr());
   const nlohmann::ordered_json& body = answer.value();
-  StoreCapabilities::instance().applyFrom(body);
+  if (caps) caps->applyFrom(body);
   const auto it = body.find("data");
   const nlohmann::ordered_json data =
       it != body.end() && it->is_object() ? *it : nlohmann::ordered_json::object();

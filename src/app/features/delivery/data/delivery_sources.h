@@ -2,6 +2,7 @@
 // Delivery and fleet data sources and repositories, as the locator makes
 // them: the remote data sources are given no HTTP client and use the shared
 // one. Of the delivery calls the till makes the settings one so far.
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "core/async/async.h"
 #include "core/errors/failures.h"
 #include "core/network/http_types.h"
+#include "core/session/store_capabilities.h"
 #include "di/http_client_handle.h"
 #include "features/delivery/data/delivery_settings.h"
 
@@ -54,8 +56,10 @@ class DeliveryRepositoryImpl final : public DeliveryRepository {
  public:
   static constexpr qint64 kSettingsReuseMs = 20'000;
   using StoreIdSource = std::function<std::optional<QString>()>;
-  DeliveryRepositoryImpl(std::shared_ptr<DeliveryRemoteDataSource> remote, StoreIdSource storeId)
-      : remote_(std::move(remote)), storeId_(std::move(storeId)) {}
+  // The settings answer carries the store capabilities, which `caps` takes.
+  DeliveryRepositoryImpl(std::shared_ptr<DeliveryRemoteDataSource> remote, StoreIdSource storeId,
+                         StoreCapabilities* caps)
+      : remote_(std::move(remote)), storeId_(std::move(storeId)), caps_(caps) {}
   const std::shared_ptr<DeliveryRemoteDataSource>& remote() const { return remote_; }
   std::optional<QString> storeId() const { return storeId_ ? storeId_() : std::nullopt; }
 
@@ -64,10 +68,12 @@ class DeliveryRepositoryImpl final : public DeliveryRepository {
 
  private:
   static QCoro::Task<DeliverySettingsResult> fetchSettings(std::shared_ptr<DeliveryRemoteDataSource> remote,
-                                                          std::weak_ptr<bool> alive, DeliveryRepositoryImpl* self);
+                                                          QPointer<StoreCapabilities> caps, std::weak_ptr<bool> alive,
+                                                          DeliveryRepositoryImpl* self);
 
   std::shared_ptr<DeliveryRemoteDataSource> remote_;
   StoreIdSource storeId_;
+  QPointer<StoreCapabilities> caps_;
   std::optional<DeliverySettings> settings_;
   std::optional<QString> settingsStore_;
   std::optional<qint64> fetchedAtMs_;

@@ -6,9 +6,9 @@
 
 namespace vel {
 
-bool DeliverySettingsState::deliveryVisible(bool fallback) const
+bool DeliverySettingsState::deliveryVisible(bool fallback, StoreCapabilities* caps) const
 {
-  if (!StoreCapabilities::instance().deliveryEnabled()) return false;
+  if (caps && !caps->deliveryEnabled()) return false;
   if (!settings) return fallback;
   if (settings->fleetMode == DeliverySettings::FleetMode::none || !settings->moduleEnabled) return false;
   return settings->deliveryEnabled;
@@ -25,11 +25,12 @@ DeliverySettingsState firstDeliverySettingsState(DeliveryRepository* repository)
 
 }  // namespace
 
-DeliverySettingsCubit::DeliverySettingsCubit(std::shared_ptr<DeliveryRepository> repository, QObject* parent)
-    : Cubit(firstDeliverySettingsState(repository.get()), parent), repository_(std::move(repository))
+DeliverySettingsCubit::DeliverySettingsCubit(std::shared_ptr<DeliveryRepository> repository, StoreCapabilities* caps,
+                                             QObject* parent)
+    : Cubit(firstDeliverySettingsState(repository.get()), parent), repository_(std::move(repository)), caps_(caps)
 {
   // A capability answer may switch delivery off: listeners ask again.
-  connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this, [this] { emitNext(state()); });
+  if (caps_) connect(caps_, &StoreCapabilities::capsChanged, this, [this] { emitNext(state()); });
 }
 
 void DeliverySettingsCubit::emitNext(DeliverySettingsState next)

@@ -44,7 +44,7 @@ const std::vector<SideBarModel>& sideBarList()
   return list;
 }
 
-PosNavFacts PosNavFacts::current()
+PosNavFacts PosNavFacts::current(StoreCapabilities* caps)
 {
   PosNavFacts facts;
   try {
@@ -60,7 +60,7 @@ PosNavFacts PosNavFacts::current()
   }
   facts.tablesModule = VerticalGate::moduleEnabled(QStringLiteral("TABLES"));
   facts.salon = VerticalGate::isSalon();
-  facts.devicesCapability = StoreCapabilities::instance().devicesNavVisible();
+  if (caps) facts.devicesCapability = caps->devicesNavVisible();
   return facts;
 }
 
@@ -93,7 +93,10 @@ std::vector<SideBarModel> visibleSideBarList(const PosNavFacts& facts)
   return out;
 }
 
-std::vector<SideBarModel> visibleSideBarList() { return visibleSideBarList(PosNavFacts::current()); }
+std::vector<SideBarModel> visibleSideBarList(StoreCapabilities* caps)
+{
+  return visibleSideBarList(PosNavFacts::current(caps));
+}
 
 QStringList visibleNavIds(const PosNavFacts& facts)
 {
@@ -104,7 +107,7 @@ QStringList visibleNavIds(const PosNavFacts& facts)
 
 int posNavIndexOf(const QString& id, const PosNavFacts& facts) { return int(visibleNavIds(facts).indexOf(id)); }
 
-int posNavIndexOf(const QString& id) { return posNavIndexOf(id, PosNavFacts::current()); }
+int posNavIndexOf(const QString& id, StoreCapabilities* caps) { return posNavIndexOf(id, PosNavFacts::current(caps)); }
 
 std::optional<SideBarModel> posNavItem(const QString& id)
 {

@@ -11,6 +11,8 @@
 
 namespace vel {
 
+class StoreCapabilities;
+
 // In drawing order; hidden entries are never drawn as tiles.
 enum class PosNavGroup { sell, store, settings, hidden };
 QString posNavGroupName(PosNavGroup group);
@@ -39,8 +41,8 @@ struct PosNavFacts {
   bool operator==(const PosNavFacts&) const = default;
 
   // From the cached signed-in user, the store's vertical and modules and the
-  // store capabilities.
-  static PosNavFacts current();
+  // store capabilities `caps` (none: as they start, devices on).
+  static PosNavFacts current(StoreCapabilities* caps);
 };
 
 class PosNavPermissions {
@@ -48,18 +50,21 @@ class PosNavPermissions {
   // No permissions needed, the store owner, or any of the entry's
   // permissions held by the user.
   static bool allows(const SideBarModel& entry, const PosNavFacts& facts);
-  static bool allows(const SideBarModel& entry) { return allows(entry, PosNavFacts::current()); }
+  static bool allows(const SideBarModel& entry, StoreCapabilities* caps)
+  {
+    return allows(entry, PosNavFacts::current(caps));
+  }
 };
 
 // The entries of sideBarList that pass the filter, in order; a new list on
 // every call.
 std::vector<SideBarModel> visibleSideBarList(const PosNavFacts& facts);
-std::vector<SideBarModel> visibleSideBarList();
+std::vector<SideBarModel> visibleSideBarList(StoreCapabilities* caps);
 // The ids of the visible list, to notice changes.
 QStringList visibleNavIds(const PosNavFacts& facts);
 // The entry's position in the visible list, -1 when it is not visible.
 int posNavIndexOf(const QString& id, const PosNavFacts& facts);
-int posNavIndexOf(const QString& id);
+int posNavIndexOf(const QString& id, StoreCapabilities* caps);
 // The entry of the full list with that id.
 std::optional<SideBarModel> posNavItem(const QString& id);
 

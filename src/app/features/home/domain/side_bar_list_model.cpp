@@ -10,7 +10,7 @@ QVariant sideBarRoleValue(bool value) { return QVariant(value); }
 
 }  // namespace
 
-SideBarListModel::SideBarListModel(QObject* parent)
+SideBarListModel::SideBarListModel(StoreCapabilities& caps, QObject* parent)
     : ListModel<SideBarModel>([](const SideBarModel& e) { return e.id; },
                               {{"navId", [](const SideBarModel& e) { return QVariant(e.id); }},
                                {"titleKey", [](const SideBarModel& e) { return QVariant(e.title); }},
@@ -19,11 +19,12 @@ SideBarListModel::SideBarListModel(QObject* parent)
                                {"group", [](const SideBarModel& e) { return QVariant(posNavGroupName(e.group)); }},
                                {"drawn",
                                 [](const SideBarModel& e) { return sideBarRoleValue(e.group != PosNavGroup::hidden); }}},
-                              parent)
+                              parent),
+      caps_(&caps)
 {
   // Nothing is read yet: the root makes the model before the preferences
   // are open; the first reader refreshes it.
-  connect(&StoreCapabilities::instance(), &StoreCapabilities::capsChanged, this, &SideBarListModel::refresh);
+  connect(&caps, &StoreCapabilities::capsChanged, this, &SideBarListModel::refresh);
 }
 
 QStringList SideBarListModel::ids() const
@@ -37,7 +38,7 @@ int SideBarListModel::indexOf(const QString& id) const { return int(ids().indexO
 
 void SideBarListModel::refresh()
 {
-  facts_ = PosNavFacts::current();
+  facts_ = PosNavFacts::current(caps_);
   const QStringList before = ids();
   replace(visibleSideBarList(facts_));
   if (ids() != before) emit idsChanged();

@@ -1,10 +1,11 @@
 #pragma once
 // The visible side bar entries as QML reads them. It reads the entries on
-// refresh() (empty until the first): the store capabilities' changes call it
-// by themselves, the root's wiring the rest (the profile refresh, and every
+// refresh() (empty until the first): the changes of the store capabilities
+// it is made with call it by themselves, the root's wiring the rest (the profile refresh, and every
 // change of the main state, which sign-in and sign-out reset). Rows are keyed
 // by id, so a change moves, adds or drops only the entries it concerns.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include "core/state/list_model.h"
@@ -16,7 +17,7 @@ class SideBarListModel : public ListModel<SideBarModel> {
   Q_OBJECT
 
  public:
-  explicit SideBarListModel(QObject* parent = nullptr);
+  explicit SideBarListModel(StoreCapabilities& caps, QObject* parent = nullptr);
 
   // The ids in order (the main screen compares them to notice a change).
   QStringList ids() const;
@@ -29,6 +30,7 @@ class SideBarListModel : public ListModel<SideBarModel> {
   void idsChanged();
 
  private:
+  QPointer<StoreCapabilities> caps_;
   PosNavFacts facts_;
 };
 

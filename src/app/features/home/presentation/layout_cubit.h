@@ -43,6 +43,7 @@ class RiskEventQueue;
 class TrainingMode;
 class PosSoundService;
 class StoreSyncOnly;
+class StoreCapabilities;
 struct PlacementReport;
 
 // The kinds of state the holder emits (its LayoutState family).
@@ -141,12 +142,14 @@ struct LayoutServices {
   std::shared_ptr<LaterCourseHolds> courses;
   // The root's services; the holder may outlive them and then does without
   // (no link check: online; no risk queue: no audit event; no training
-  // mode: real sales; no sounds: silent; no paused-store flag: never paused).
+  // mode: real sales; no sounds: silent; no paused-store flag: never paused;
+  // no store capabilities: as they start).
   QPointer<NetStatus> net;
   QPointer<RiskEventQueue> riskEvents;
   QPointer<TrainingMode> training;
   QPointer<PosSoundService> sounds;
   QPointer<StoreSyncOnly> syncOnly;
+  QPointer<StoreCapabilities> capabilities;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
   std::shared_ptr<PushTokenDrop> pushToken = std::make_shared<PushTokenDrop>();

@@ -14,6 +14,7 @@
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/observability/report_caught.h"
+#include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
 #include "core/time/clock.h"
 #include "core/utils/uuid_v4.h"
@@ -295,7 +296,7 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   } else {
     sub->cart.order = placed.placedObject;
   }
-  if (VerticalGate::showCourses() && self->services_.courses && !orderId.isEmpty())
+  if (VerticalGate::showCourses(self->services_.capabilities) && self->services_.courses && !orderId.isEmpty())
     self->services_.courses->autoHoldLaterCourses(orderId, snapshot.products);
   if (sub->held) {
     AppNotice::showGlobal(placeText(arabic, "holdApproval.saved"), NoticeKind::success);

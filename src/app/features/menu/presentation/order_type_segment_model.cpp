@@ -58,7 +58,7 @@ void OrderTypeSegmentModel::setTillObject(QObject* object)
     tillChanges_ = connect(till_, &OrderTypeTill::changed, this, &OrderTypeSegmentModel::rebuild);
     // The segment's own delivery settings: the settings at hand first, then
     // the back end's.
-    delivery_ = std::make_unique<DeliverySettingsCubit>(till_->deliveryRepository());
+    delivery_ = std::make_unique<DeliverySettingsCubit>(till_->deliveryRepository(), till_->capabilities());
     connect(delivery_.get(), &CubitBase::stateChanged, this, &OrderTypeSegmentModel::rebuild);
     delivery_->load();
   }
@@ -78,7 +78,8 @@ void OrderTypeSegmentModel::rebuild()
   mode_ = till_ ? till_->orderMode() : 1;
   const bool tableOrder = till_ && till_->tableOrderActive();
   const bool fallback = till_ && till_->storeDeliveryModule();
-  deliveryShown_ = delivery_ ? delivery_->deliveryVisible(fallback) : DeliverySettingsState{}.deliveryVisible(fallback);
+  deliveryShown_ = delivery_ ? delivery_->deliveryVisible(fallback)
+                             : DeliverySettingsState{}.deliveryVisible(fallback, nullptr);
   tableAllowed_ = VerticalGate::allowedOrderTypes().contains(QStringLiteral("table"));
 
   std::vector<OrderTypeChip> rows;

@@ -17,6 +17,8 @@
 
 namespace vel {
 
+class StoreCapabilities;
+
 // The till as the segment sees it. Modes: 0 dine in ("table"), 1 take away or
 // retail sale, 2 delivery. The base answers for a till without a sale going
 // on (take away, no table order, no delivery) and changes nothing.
@@ -34,6 +36,8 @@ class OrderTypeTill : public QObject {
   // The store data's "delivery_module_enabled"; false while it is not loaded.
   virtual bool storeDeliveryModule() const { return false; }
   virtual std::shared_ptr<DeliveryRepository> deliveryRepository() const { return nullptr; }
+  // The store capabilities the delivery chip follows (none: as they start).
+  virtual StoreCapabilities* capabilities() const { return nullptr; }
 
   // The main state's mode and order type.
   virtual void setOrderMode(int mode) { (void)mode; }

@@ -5,8 +5,7 @@
 
 namespace vel {
 
-bool DeviceApprovalService::canApprove() {
-  auto& caps = StoreCapabilities::instance();
+bool DeviceApprovalService::canApprove(StoreCapabilities& caps) {
   if (!caps.devicesNavVisible() || !caps.posCanManageDevices()) return false;
   try {
     const auto cached = CachingData::instance().getCachedUserDataCopy();

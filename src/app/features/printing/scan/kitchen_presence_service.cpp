@@ -20,7 +20,7 @@ void KitchenPresenceService::set(KitchenPresenceState state) {
 }
 
 bool KitchenPresenceService::branchHasNoKds() const {
-  if (!StoreCapabilities::instance().kdsEnabled()) return true;
+  if (caps_ && !caps_->kdsEnabled()) return true;
   if (current_ == KitchenPresenceState::none) return true;
   return current_ == KitchenPresenceState::unknown && !seenKds_;
 }
@@ -98,7 +98,7 @@ QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::testTicketAcknowledg
 }
 
 QCoro::Task<KitchenPresenceState> KitchenPresenceService::refresh() {
-  if (!StoreCapabilities::instance().kdsEnabled()) {
+  if (caps_ && !caps_->kdsEnabled()) {
     set(KitchenPresenceState::none);
     co_return KitchenPresenceState::none;
   }

@@ -3,9 +3,12 @@
 // the presence value and its kitchen-capability switch), the switch for
 // paper tickets without them, and the report that a ticket went on paper.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
 #include <optional>
+
+#include "core/session/store_capabilities.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -30,7 +33,9 @@ class KitchenPresenceService : public QObject {
   // it is empty a refresh with kitchen screens on keeps the current value.
   using Fetch = std::function<QCoro::Task<KitchenPresenceState>()>;
 
-  explicit KitchenPresenceService(QObject* parent = nullptr) : QObject(parent) {}
+  // Follows the "kds" switch of `caps` (gone: on, as it starts).
+  explicit KitchenPresenceService(StoreCapabilities& caps, QObject* parent = nullptr)
+      : QObject(parent), caps_(&caps) {}
 
   KitchenPresenceState current() const { return current_; }
   void setFetch(Fetch fetch) { fetch_ = std::move(fetch); }
@@ -62,6 +67,7 @@ class KitchenPresenceService : public QObject {
  private:
   void set(KitchenPresenceState state);
 
+  QPointer<StoreCapabilities> caps_;
   KitchenPresenceState current_ = KitchenPresenceState::unknown;
   bool seenKds_ = false;
   Fetch fetch_;

@@ -14,6 +14,7 @@ Rectangle {
         id: vm
         noticeContext: screen
         net: NetStatus
+        capabilities: StoreCapabilities
     }
     Component.onCompleted: vm.open()
 

@@ -47,12 +47,18 @@ void StockScreenModel::setNet(NetStatus* net) {
   emit netChanged();
 }
 
+void StockScreenModel::setCapabilities(StoreCapabilities* caps) {
+  if (caps == caps_) return;
+  caps_ = caps;
+  emit changed();
+}
+
 QString StockScreenModel::errorText() const {
   const auto& e = cubit_->state().loadError;
   return e ? AppNotice::messageForText(translate(*e)) : QString();
 }
 
-bool StockScreenModel::showRoutes() const { return VerticalGate::showKitchenSend(); }
+bool StockScreenModel::showRoutes() const { return VerticalGate::showKitchenSend(caps_); }
 
 void StockScreenModel::open() { cubit_->open(); }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/network/net_status.h"
+#include "core/session/store_capabilities.h"
 #include "features/stop_list/presentation/stock_list_models.h"
 #include "features/stop_list/presentation/stock_screen_cubit.h"
 
@@ -34,6 +35,9 @@ class StockScreenModel : public QObject {
   // The till's reachability monitor: whatever the new state of the link,
   // the queue of availability changes gets a chance.
   Q_PROPERTY(vel::NetStatus* net READ net WRITE setNet NOTIFY netChanged)
+  // The store capabilities whose "kds" switch the route chips follow
+  // (none: on, as they start).
+  Q_PROPERTY(vel::StoreCapabilities* capabilities READ capabilities WRITE setCapabilities NOTIFY changed)
 
  public:
   explicit StockScreenModel(QObject* parent = nullptr);
@@ -52,6 +56,8 @@ class StockScreenModel : public QObject {
   StockScreenCubit* cubit() const { return cubit_; }
   NetStatus* net() const { return net_; }
   void setNet(NetStatus* net);
+  StoreCapabilities* capabilities() const { return caps_; }
+  void setCapabilities(StoreCapabilities* caps);
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void setSearch(const QString& text) { cubit_->setSearchText(text); }
@@ -77,6 +83,7 @@ class StockScreenModel : public QObject {
   StockCategoriesModel* categories_ = nullptr;
   QQuickItem* noticeContext_ = nullptr;
   QPointer<NetStatus> net_;
+  QPointer<StoreCapabilities> caps_;
   QMetaObject::Connection netSub_;
   bool allowed_ = false;
 };

@@ -12,6 +12,7 @@ Rectangle {
     property QtObject currency: CartControls.currency
     // The till's one quick-clear undo, shared by every cart panel.
     property QtObject clearUndo: CartClearUndo
+    property QtObject capabilities: StoreCapabilities
     // The home screen's order mode, given by the screen that holds the panel.
     property int orderMode: 0
     property bool tableOrder: CartControls.tableOrder.isTableOrder
@@ -30,6 +31,7 @@ Rectangle {
         cart: root.cart
         currency: root.currency
         clearUndo: root.clearUndo
+        capabilities: root.capabilities
         orderMode: root.orderMode
         tableOrder: root.tableOrder
         paymentScreenOpen: root.paymentScreenOpen

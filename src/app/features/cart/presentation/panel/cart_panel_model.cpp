@@ -8,6 +8,8 @@
 #include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
+#include "core/session/store_capabilities.h"
+#include "core/vertical/vertical_gate.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/panel/cart_clear_undo.h"
 #include "features/cart/presentation/panel/cart_compact.h"
@@ -32,6 +34,14 @@ void CartPanelModel::setClearUndo(CartClearUndo* undo)
   clearUndo_ = undo;
   if (clearUndo_) undoConn_ = connect(clearUndo_, &CartClearUndo::pendingChanged, this, &CartPanelModel::refresh);
   emit clearUndoChanged();
+  refresh();
+}
+
+void CartPanelModel::setCapabilities(StoreCapabilities* caps)
+{
+  if (caps_ == caps) return;
+  caps_ = caps;
+  emit capabilitiesChanged();
   refresh();
 }
 
@@ -174,7 +184,7 @@ void CartPanelModel::refresh()
   if (cart_) {
     // Each new cart starts with the totals folded.
     if (cart_->lineCount() == 0) totalsExpanded_.reset();
-    rows_.replace(cartPanelRows(*cart_, code()));
+    rows_.replace(cartPanelRows(*cart_, code(), VerticalGate::showCourses(caps_)));
     CartSummary s = cartSummary(*cart_, code(), isArabicUi());
     discountText_ = s.discountText;
     summary_.replace(std::move(s.rows));

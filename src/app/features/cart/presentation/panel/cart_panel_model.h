@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/currency/currency_cubit.h"
+#include "core/session/store_capabilities.h"
 #include "core/state/property_changes.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/panel/cart_clear_undo.h"
@@ -26,6 +27,9 @@ class CartPanelModel : public QObject {
   // The till's quick-clear undo (the root's CartClearUndo); without one a
   // quick clear clears and offers no undo.
   Q_PROPERTY(vel::CartClearUndo* clearUndo READ clearUndo WRITE setClearUndo NOTIFY clearUndoChanged)
+  // The store capabilities whose "kds" switch decides whether lines show
+  // their course (none: on, as they start).
+  Q_PROPERTY(vel::StoreCapabilities* capabilities READ capabilities WRITE setCapabilities NOTIFY capabilitiesChanged)
   // The layout's order mode (0 table, 1 take-away, 2 delivery).
   Q_PROPERTY(int orderMode READ orderMode WRITE setOrderMode NOTIFY orderModeChanged)
   // The till serves a table order.
@@ -64,6 +68,8 @@ class CartPanelModel : public QObject {
   void setCurrency(CurrencyCubit* currency);
   CartClearUndo* clearUndo() const { return clearUndo_; }
   void setClearUndo(CartClearUndo* undo);
+  StoreCapabilities* capabilities() const { return caps_; }
+  void setCapabilities(StoreCapabilities* caps);
   int orderMode() const { return orderMode_; }
   void setOrderMode(int mode);
   bool tableOrder() const { return tableOrder_; }
@@ -125,6 +131,7 @@ class CartPanelModel : public QObject {
   void cartChanged();
   void currencyChanged();
   void clearUndoChanged();
+  void capabilitiesChanged();
   void orderModeChanged();
   void tableOrderChanged();
   void paymentScreenOpenChanged();
@@ -155,6 +162,7 @@ class CartPanelModel : public QObject {
   QPointer<OrderDetailsCubit> cart_;
   QPointer<CurrencyCubit> currency_;
   QPointer<CartClearUndo> clearUndo_;
+  QPointer<StoreCapabilities> caps_;
   QMetaObject::Connection cartConn_, pricingConn_, currencyConn_, undoConn_;
   int orderMode_ = 1;
   bool tableOrder_ = false;

@@ -4,7 +4,6 @@
 
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
-#include "core/vertical/vertical_gate.h"
 #include "features/cart/presentation/order_details_cubit.h"
 
 namespace vel {
@@ -68,7 +67,7 @@ std::optional<QString> courseCartSubtitle(const SelectOrderProductModel& line)
   return translateNamed(QStringLiteral("courses.label"), {{QStringLiteral("n"), QString::number(*line.course)}});
 }
 
-std::vector<CartPanelRow> cartPanelRows(const OrderDetailsCubit& cart, const QString& currencyCode)
+std::vector<CartPanelRow> cartPanelRows(const OrderDetailsCubit& cart, const QString& currencyCode, bool courses)
 {
   const auto& lines = cart.cart().products;
   const int n = int(lines.size());
@@ -76,7 +75,6 @@ std::vector<CartPanelRow> cartPanelRows(const OrderDetailsCubit& cart, const QSt
   std::vector<CartPanelRow> rows;
   if (n == 0 && !removed) return rows;
   const std::optional<int> undoAt = removed ? std::optional<int>(std::clamp(removed->index, 0, n)) : std::nullopt;
-  const bool courses = VerticalGate::showCourses();
   QSet<QString> used;
   const int total = n + (undoAt ? 1 : 0);
   rows.reserve(std::size_t(total));

@@ -46,8 +46,9 @@ std::optional<QString> variantCartSubtitle(const SelectOrderProductModel& line);
 // The course text, or none without a course.
 std::optional<QString> courseCartSubtitle(const SelectOrderProductModel& line);
 
-// The rows for the cart as it is now, money in `currencyCode`.
-std::vector<CartPanelRow> cartPanelRows(const OrderDetailsCubit& cart, const QString& currencyCode);
+// The rows for the cart as it is now, money in `currencyCode`; `courses`:
+// the lines show their course.
+std::vector<CartPanelRow> cartPanelRows(const OrderDetailsCubit& cart, const QString& currencyCode, bool courses);
 
 class CartPanelRowsModel final : public ListModel<CartPanelRow> {
  public:
