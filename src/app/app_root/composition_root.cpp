@@ -384,12 +384,19 @@ void installParkedCarts(AppProviders& providers, RiskEventQueue& risks, ManagerA
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
 
-void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, ParkedCartStore& parkedCarts,
-                   TrainingMode& trainingMode) {
+void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, StoreSyncOnly& syncOnly,
+                   ParkedCartStore& parkedCarts, TrainingMode& trainingMode) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
   AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
     if (alerts) alerts->clear();
+    co_return;
+  });
+  // A paused store's pause is the account's too; left only once the alerts
+  // are cleared.
+  const QPointer<StoreSyncOnly> paused(&syncOnly);
+  AccountReset::addStep(Stage::newOrderAlerts, [paused]() -> QCoro::Task<void> {
+    if (paused) paused->clear();
     co_return;
   });
   const QPointer<AppProviders> holders(&providers);
@@ -419,10 +426,12 @@ void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, ParkedCar
 }
 
 // The shared client's news: reachability to the network monitor, a 426 to
-// the update gate, and the error reporter started with the client.
+// the update gate, the error reporter started with the client, and the
+// till's paused-store flag for the client to enter and leave.
 class TillHttpEvents final : public HttpHelperEvents {
  public:
-  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired) : net_(&net), updateRequired_(&updateRequired) {}
+  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly)
+      : net_(&net), updateRequired_(&updateRequired), syncOnly_(&syncOnly) {}
   void apiAnswered() override
   {
     if (net_) net_->reportApiAnswer();
@@ -441,12 +450,14 @@ class TillHttpEvents final : public HttpHelperEvents {
     ErrorReporter::wireGlobalHandlers();
   }
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
+  StoreSyncOnly* syncOnly() override { return syncOnly_; }
 
  private:
   // The root's monitor and screen; a client that outlives its root reports
   // to none and shows nothing.
   QPointer<NetStatus> net_;
   QPointer<UpdateRequiredModel> updateRequired_;
+  QPointer<StoreSyncOnly> syncOnly_;
 };
 
 // The navigation keys' click, played by the root's sounds.
@@ -816,7 +827,7 @@ void CompositionRoot::wire() {
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_));
+  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());
@@ -829,8 +840,6 @@ void CompositionRoot::wire() {
   providers_->setUpdateRequired(updateRequired_.get());
   providers_->setBranding(branding_.get());
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
-  HttpHelper::setSyncOnly(syncOnly_.get());
-  AccountReset::setSyncOnly(syncOnly_.get());
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
   KitchenSend::followCapabilities(capabilities_.get());
@@ -862,7 +871,7 @@ void CompositionRoot::wire() {
   providers_->setOfflineSync(&offlineSync_->cubit(), &offlineSync_->strip());
 
   // Session end and sign-out.
-  addResetSteps(*providers_, *newOrderAlerts_, *parkedCarts_, *trainingMode_);
+  addResetSteps(*providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_);
   setKeptOrderCounter({});
   installLogout();
 
@@ -1525,8 +1534,6 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
   add("qml.imageCache", providers_->imageCache() == imageCache_.get());
   add("qml.branding", providers_->branding() == branding_.get());
-  add("httpHelper.syncOnly", HttpHelper::hasSyncOnly());
-  add("accountReset.syncOnly", AccountReset::hasSyncOnly());
   add("qml.storeSyncOnly", providers_->syncOnly() == syncOnly_.get());
   add("qml.storeCapabilities", providers_->capabilities() == capabilities_.get());
   add("kitchenSend.capabilities", KitchenSend::followsCapabilities());

@@ -27,6 +27,13 @@ namespace {
 using vtest::testPackage;
 
 // The JWT payload {"exp": exp} in a three-part token.
+// The client's events with nothing but the paused-store flag.
+struct PausedStoreEvents : HttpHelperEvents {
+  explicit PausedStoreEvents(StoreSyncOnly& flag) : paused(flag) {}
+  StoreSyncOnly* syncOnly() override { return &paused; }
+  StoreSyncOnly& paused;
+};
+
 class HttpHelperTest : public ::testing::Test {
  protected:
   void SetUp() override
@@ -37,14 +44,13 @@ class HttpHelperTest : public ::testing::Test {
     SessionEnd::resetForTesting();
     AccountReset::clearStepsForTesting();
     OrderStamps::clear();
-    HttpHelper::setEvents(nullptr);
+    // The paused-store flag, as the till's events carry it.
+    HttpHelper::setEvents(std::make_shared<PausedStoreEvents>(paused));
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
-    // The session layer, the paused-store flag and the order stamps, as the
-    // till installs them.
+    // The session layer and the order stamps, as the till installs them.
     HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
-    HttpHelper::setSyncOnly(&paused);
     HttpHelper::clearReplyListeners();
     HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
     HttpHelper::init();
@@ -61,7 +67,6 @@ class HttpHelperTest : public ::testing::Test {
   {
     Navigation::install(nullptr);
     HttpHelper::setSessionPort(nullptr);
-    HttpHelper::setSyncOnly(nullptr);
     HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();
     HttpHelper::setEvents(nullptr);
@@ -244,11 +249,12 @@ TEST_F(HttpHelperTest, RequestHookKeepsAChosenLanguageAndForcesTheAppType)
 
 TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
 {
-  struct Counting : HttpHelperEvents {
+  struct Counting : PausedStoreEvents {
+    using PausedStoreEvents::PausedStoreEvents;
     int answers = 0;
     void apiAnswered() override { ++answers; }
   };
-  const auto events = std::make_shared<Counting>();
+  const auto events = std::make_shared<Counting>(paused);
   HttpHelper::setEvents(events);
   backend.reply("POST", "/api/store/order/batch-sync", 200, Json::object());
   backend.reply("GET", "/api/store/shift/current", 200, Json::object());

@@ -46,14 +46,17 @@ class SessionEndTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     SessionEnd::resetForTesting();
     AccountReset::clearStepsForTesting();
-    // The till's paused-store flag, as the root installs it.
-    AccountReset::setSyncOnly(&paused);
+    // The till's paused-store flag, left in the first stage as the root's
+    // reset steps leave it.
+    AccountReset::addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
+      paused.clear();
+      co_return;
+    });
     Navigation::install(&nav);
   }
   void TearDown() override
   {
     Navigation::install(nullptr);
-    AccountReset::setSyncOnly(nullptr);
     AccountReset::clearStepsForTesting();
   }
 

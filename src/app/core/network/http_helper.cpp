@@ -30,12 +30,6 @@ std::shared_ptr<HttpSessionPort>& sessionPort()
   return port;
 }
 
-QPointer<StoreSyncOnly>& syncOnlySlot()
-{
-  static QPointer<StoreSyncOnly> flag;
-  return flag;
-}
-
 std::vector<std::shared_ptr<HttpReplyListener>>& replyListeners()
 {
   static std::vector<std::shared_ptr<HttpReplyListener>> list;
@@ -313,7 +307,7 @@ class HelperHooks : public HttpInterceptor {
   QCoro::Task<void> onResponse(HttpResponse& response) override
   {
     events().apiAnswered();
-    if (StoreSyncOnly* paused = syncOnlySlot();
+    if (StoreSyncOnly* paused = events().syncOnly();
         paused && paused->until() && !StoreSyncOnly::isSyncPath(response.request.path))
       paused->clear();
     for (const auto& listener : replyListeners()) {
@@ -413,7 +407,7 @@ class HelperHooks : public HttpInterceptor {
   static QCoro::Task<HttpResult> on403(TransportError error)
   {
     const Json body = error.body();
-    if (StoreSyncOnly* paused = syncOnlySlot(); paused && paused->markFrom(body)) co_return error;
+    if (StoreSyncOnly* paused = events().syncOnly(); paused && paused->markFrom(body)) co_return error;
     const auto code = codeOf(body);
     if (code == QStringLiteral("pin_change_required")) {
       openPinChange();
@@ -466,9 +460,6 @@ void HttpHelper::setSessionPort(std::shared_ptr<HttpSessionPort> port) { session
 
 bool HttpHelper::hasSessionPort() { return sessionPort() != nullptr; }
 
-void HttpHelper::setSyncOnly(StoreSyncOnly* flag) { syncOnlySlot() = flag; }
-
-bool HttpHelper::hasSyncOnly() { return syncOnlySlot() != nullptr; }
 
 void HttpHelper::addReplyListener(std::shared_ptr<HttpReplyListener> listener)
 {

@@ -83,6 +83,10 @@ class HttpHelperEvents {
   // The error-reporting interceptor, installed first by init (none: no
   // reporting).
   virtual std::shared_ptr<HttpInterceptor> errorReportingInterceptor() { return nullptr; }
+  // The paused-store flag the client enters on a 403 "store_sync_only" and
+  // leaves on an accepted request a paused store may not make. None (or
+  // gone): that refusal is read as any other 403.
+  virtual StoreSyncOnly* syncOnly() { return nullptr; }
 };
 
 class HttpHelper {
@@ -93,13 +97,6 @@ class HttpHelper {
 
   static void setSessionPort(std::shared_ptr<HttpSessionPort> port);
   static bool hasSessionPort();
-
-  // The paused-store flag the shared client enters on a 403
-  // "store_sync_only" and leaves on an accepted request a paused store may
-  // not make; the composition root installs the till's. Without one (or once
-  // it is gone) that refusal is read as any other 403.
-  static void setSyncOnly(StoreSyncOnly* flag);
-  static bool hasSyncOnly();
 
   static void addReplyListener(std::shared_ptr<HttpReplyListener> listener);
   static void clearReplyListeners();

@@ -9,7 +9,6 @@
 #include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/navigation.h"
-#include "core/network/store_sync_only.h"
 
 namespace vel {
 
@@ -198,23 +197,10 @@ QString AccountReset::stageName(Stage stage)
 
 void AccountReset::clearSteps() { steps().clear(); }
 
-namespace {
-QPointer<StoreSyncOnly>& resetSyncOnly()
-{
-  static QPointer<StoreSyncOnly> flag;
-  return flag;
-}
-}  // namespace
-
-void AccountReset::setSyncOnly(StoreSyncOnly* flag) { resetSyncOnly() = flag; }
-
-bool AccountReset::hasSyncOnly() { return resetSyncOnly() != nullptr; }
-
 QCoro::Task<bool> AccountReset::resetAccount()
 {
   try {
     co_await runStage(Stage::newOrderAlerts, false);
-    if (StoreSyncOnly* paused = resetSyncOnly()) paused->clear();
   } catch (...) {
     co_return false;
   }

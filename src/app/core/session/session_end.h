@@ -15,7 +15,6 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class StoreSyncOnly;
 
 enum class DeviceStateKind { revoked, pending, session };
 QString deviceStateKindName(DeviceStateKind kind);
@@ -41,7 +40,7 @@ struct SessionEndReason {
 class AccountReset {
  public:
   enum class Stage {
-    newOrderAlerts,  // pending new-order alerts; a failure stops the reset
+    newOrderAlerts,  // pending new-order alerts and the paused-store flag; a failure stops the reset
     accountState,    // the main screen's account-scoped state; only while a page is mounted
     storeTheme,
     offlinePin,
@@ -58,13 +57,8 @@ class AccountReset {
   static QString stageName(Stage stage);
   static void clearSteps();
   static void clearStepsForTesting() { clearSteps(); }
-  // The paused-store flag the reset leaves (the root installs the till's);
-  // without one there is no pause to leave.
-  static void setSyncOnly(StoreSyncOnly* flag);
-  static bool hasSyncOnly();
-
-  // Clears the new-order alerts, leaves sync-only mode and runs the isolated
-  // stages (their failures are swallowed); the cashier's own sign-out runs
+  // Clears the new-order alerts and leaves sync-only mode (the first stage),
+  // then runs the isolated stages (their failures are swallowed); the cashier's own sign-out runs
   // this too. False when a step that is not isolated failed.
   static QCoro::Task<bool> resetAccount();
 
