@@ -50,7 +50,6 @@ void signInStore()
                 {"store", {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}}}}},
       {"branches", {{{"id", "11"}, {"service_charge_pct", 10}, {"vat_inclusive_pricing", false}}}}};
   CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
-  CachingData::instance().resetForTesting();
 }
 
 void BM_RecomputeTotals_Invoice(benchmark::State& state)

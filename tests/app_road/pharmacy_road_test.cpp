@@ -55,10 +55,10 @@ class PharmacyRoad : public vtest::TillRoad {
   {
     signInAsCashier();
     CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-    std::optional<LoginModel> user = CachingData::instance().getCachedUserDataCopy();
+    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy();
     ASSERT_TRUE(user && user->user && user->user->store);
     user->user->store->businessVertical = QStringLiteral("pharmacy");
-    CachingData::instance().replaceCachedUserData(*user).waitForFinished();
+    CachingData::replaceCachedUserData(*user).waitForFinished();
   }
   void typeText(const QString& field, const QString& text)
   {

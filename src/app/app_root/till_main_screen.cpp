@@ -341,7 +341,7 @@ bool TillMainScreenParts::unreadNotifications() const { return false; }
 QString TillMainScreenParts::storeName() const
 {
   if (!PosThemeController::instance().headerShowsStoreName()) return {};
-  const auto user = CachingData::instance().getCachedUserData();
+  const auto user = CachingData::getCachedUserData();
   if (!user || !user->user || !user->user->store) return {};
   const auto& store = *user->user->store;
   return navStoreName(I18n::instance().isArabic(), store.nameAr, store.nameEn);

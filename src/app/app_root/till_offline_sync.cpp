@@ -29,7 +29,7 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
   std::optional<QString> currentStoreId() override
   {
     try {
-      const auto login = CachingData::instance().getCachedUserData();
+      const auto login = CachingData::getCachedUserData();
       if (!login || !login->user || !login->user->storeId || login->user->storeId->isEmpty()) return std::nullopt;
       return login->user->storeId;
     } catch (...) {

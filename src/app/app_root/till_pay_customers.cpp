@@ -122,7 +122,7 @@ class TillPayCustomers final : public PayCustomerPorts {
   QString countryCode() override
   {
     try {
-      return AddCustomerRules::countryCodeOf(CachingData::instance().getCachedUserData().get());
+      return AddCustomerRules::countryCodeOf(CachingData::getCachedUserData().get());
     } catch (...) {
       reportCaught(u"the new customer's country code");
     }

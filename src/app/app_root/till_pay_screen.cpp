@@ -279,7 +279,7 @@ class TillPayScreen final : public PayScreenTill {
   bool buyerOffered() override
   {
     try {
-      const std::shared_ptr<const LoginModel> session = CachingData::instance().getCachedUserData();
+      const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData();
       return ZatcaBuyer::storeIsPhase2(session.get());
     } catch (...) {
       reportCaught(u"reading the store for the tax invoice buyer");

@@ -19,7 +19,7 @@ QString payLinkHost()
 QString TillCustomerDisplay::storeId()
 {
   try {
-    const std::shared_ptr<const LoginModel> session = CachingData::instance().getCachedUserData();
+    const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData();
     if (session && session->user && session->user->store) return session->user->store->id.value_or(QString());
   } catch (...) {
     reportCaught(u"reading the store for a pay link");

@@ -21,7 +21,7 @@ class TillQuickAdd final : public QuickAddTill {
   TillQuickAdd(AppProviders& providers, SetupChecklist& checklist) : providers_(providers), checklist_(&checklist) {}
   bool canQuickAdd() const override {
     try {
-      const std::shared_ptr<const LoginModel> login = CachingData::instance().getCachedUserData();
+      const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData();
       return login && login->user && login->user->holds(QStringLiteral("product_create"));
     } catch (...) {
       reportCaught(u"quick add permission");

@@ -25,49 +25,47 @@ class CachingDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    CachingData::instance().resetForTesting();
   }
-  CachingData& data = CachingData::instance();
 };
 
 TEST_F(CachingDataTest, NoUserDataGivesNothing) {
   QString error;
-  EXPECT_EQ(data.getCachedUserData(&error), nullptr);
+  EXPECT_EQ(CachingData::getCachedUserData(&error), nullptr);
   EXPECT_TRUE(error.isEmpty());
-  EXPECT_FALSE(data.getCachedUserDataCopy());
+  EXPECT_FALSE(CachingData::getCachedUserDataCopy());
 }
 
 TEST_F(CachingDataTest, TheSharedUserIsMemoisedUntilUserDataChanges) {
-  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("1"))));
-  const auto first = data.getCachedUserData();
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("1"))));
+  const auto first = CachingData::getCachedUserData();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(data.getCachedUserData(), first);
+  EXPECT_EQ(CachingData::getCachedUserData(), first);
   // Copies are fresh objects every time.
-  auto copy = data.getCachedUserDataCopy();
+  auto copy = CachingData::getCachedUserDataCopy();
   ASSERT_TRUE(copy);
   EXPECT_EQ(*copy, *first);
   copy->user->nameEn = QStringLiteral("changed");
   EXPECT_EQ(first->user->nameEn, QStringLiteral("Sara"));
 
-  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("2"))));
-  const auto second = data.getCachedUserData();
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("2"))));
+  const auto second = CachingData::getCachedUserData();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->user->id, QStringLiteral("2"));
 
   CacheHelper::removeData("userdata");
-  EXPECT_EQ(data.getCachedUserData(), nullptr);
+  EXPECT_EQ(CachingData::getCachedUserData(), nullptr);
 }
 
 TEST_F(CachingDataTest, TheStoredTextCarriesNoTokenAndTheUserGetsTheCurrentOne) {
   CacheHelper::putString("token", "tok-abc");
-  ASSERT_TRUE(vtest::futureResult(data.cacheUserDataInfo(signIn("1", "tok-abc"))));
+  ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(signIn("1", "tok-abc"))));
   const QString text = *CacheHelper::getDataString("userdata");
   EXPECT_FALSE(text.contains("tok-abc"));
   EXPECT_FALSE(text.contains("access_token"));
   EXPECT_FALSE(text.contains("pos_pin_must_change"));
 
-  auto user = data.getCachedUserData();
+  auto user = CachingData::getCachedUserData();
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->accessToken, QStringLiteral("tok-abc"));
   EXPECT_FALSE(user->posPinMustChange);
@@ -75,7 +73,7 @@ TEST_F(CachingDataTest, TheStoredTextCarriesNoTokenAndTheUserGetsTheCurrentOne) 
 
   // A refreshed token shows in the next read without a new "userdata".
   CacheHelper::putString("token", "tok-new");
-  user = data.getCachedUserData();
+  user = CachingData::getCachedUserData();
   EXPECT_EQ(user->accessToken, QStringLiteral("tok-new"));
 }
 
@@ -93,47 +91,47 @@ TEST_F(CachingDataTest, UnreadableUserDataFailsWithoutCrashing) {
     SCOPED_TRACE(text);
     CacheHelper::putString("userdata", QString::fromUtf8(text));
     QString error;
-    EXPECT_EQ(data.getCachedUserData(&error), nullptr);
+    EXPECT_EQ(CachingData::getCachedUserData(&error), nullptr);
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_FALSE(data.getCachedUserDataCopy(&error));
+    EXPECT_FALSE(CachingData::getCachedUserDataCopy(&error));
     EXPECT_FALSE(error.isEmpty());
   }
   // A good text after a bad one reads again.
-  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("3"))));
-  ASSERT_NE(data.getCachedUserData(), nullptr);
-  EXPECT_EQ(data.getCachedUserData()->user->id, QStringLiteral("3"));
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("3"))));
+  ASSERT_NE(CachingData::getCachedUserData(), nullptr);
+  EXPECT_EQ(CachingData::getCachedUserData()->user->id, QStringLiteral("3"));
 }
 
 TEST_F(CachingDataTest, CacheUserDataInfoStampsTheLocalSignInTime) {
   vel::FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
-  ASSERT_TRUE(vtest::futureResult(data.cacheUserDataInfo(signIn("1"))));
+  ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(signIn("1"))));
   EXPECT_EQ(CacheHelper::getDataString("last_login_at"), QStringLiteral("2026-03-04T05:06:07.089"));
-  EXPECT_EQ(data.getLastLoginAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
+  EXPECT_EQ(CachingData::getLastLoginAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
 
   for (const char* bad : {"", "  ", "yesterday", "2026-13-45T99:00:00"}) {
     CacheHelper::putString("last_login_at", bad);
-    EXPECT_FALSE(data.getLastLoginAt()) << bad;
+    EXPECT_FALSE(CachingData::getLastLoginAt()) << bad;
   }
   CacheHelper::removeData("last_login_at");
-  EXPECT_FALSE(data.getLastLoginAt());
+  EXPECT_FALSE(CachingData::getLastLoginAt());
 }
 
 TEST_F(CachingDataTest, UpdateCachedStoreLogoRewritesOnlyAUserWithAStore) {
-  ASSERT_TRUE(vtest::futureResult(data.replaceCachedUserData(signIn("1"))));
-  const auto before = data.getCachedUserData();
-  ASSERT_TRUE(vtest::futureResult(data.updateCachedStoreLogo("https://cdn.example/new.png")));
-  const auto after = data.getCachedUserData();
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("1"))));
+  const auto before = CachingData::getCachedUserData();
+  ASSERT_TRUE(vtest::futureResult(CachingData::updateCachedStoreLogo("https://cdn.example/new.png")));
+  const auto after = CachingData::getCachedUserData();
   EXPECT_NE(after, before);
   EXPECT_EQ(after->user->store->logo, QStringLiteral("https://cdn.example/new.png"));
   EXPECT_EQ(after->user->store->name, QStringLiteral("Dukkan"));
 
   CacheHelper::putString("userdata", R"({"user":{"id":"1"}})");
-  ASSERT_TRUE(vtest::futureResult(data.updateCachedStoreLogo("x.png")));
+  ASSERT_TRUE(vtest::futureResult(CachingData::updateCachedStoreLogo("x.png")));
   EXPECT_EQ(CacheHelper::getDataString("userdata"), QStringLiteral(R"({"user":{"id":"1"}})"));
 
   CacheHelper::putString("userdata", "garbage");
-  EXPECT_FALSE(vtest::futureResult(data.updateCachedStoreLogo("x.png")));
+  EXPECT_FALSE(vtest::futureResult(CachingData::updateCachedStoreLogo("x.png")));
   EXPECT_EQ(CacheHelper::getDataString("userdata"), QStringLiteral("garbage"));
 }
 

@@ -69,7 +69,6 @@ class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    CachingData::instance().resetForTesting();
     refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes), realtime, sync,
                                                         displayDefaults, capabilities);
     HttpHelper::setEvents(nullptr);
@@ -87,9 +86,9 @@ class RefresherTest : public ::testing::Test {
   }
 
   static void setCached(const Json& j) {
-    vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(j)));
+    vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(j)));
   }
-  static std::optional<LoginModel> cached() { return CachingData::instance().getCachedUserDataCopy(); }
+  static std::optional<LoginModel> cached() { return CachingData::getCachedUserDataCopy(); }
   // A profile answer whose user is the cached one plus `extra`.
   static Json userAnswer(const Json& extra) {
     Json user{{"id", "u1"}, {"store_id", "s1"}};

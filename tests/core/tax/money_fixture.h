@@ -39,7 +39,6 @@ class MoneyTest : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::CachingData::instance().resetForTesting();
     setToday(QDate(2025, 7, 15));
   }
   void TearDown() override { clock_.reset(); }
@@ -61,8 +60,7 @@ class MoneyTest : public ::testing::Test {
     if (s.userBranchId) user["branch_id"] = *s.userBranchId;
     Json login = {{"user", user}, {"branches", s.branches}};
     vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
-    vel::CachingData::instance().resetForTesting();
-    ASSERT_TRUE(vel::CachingData::instance().getCachedUserData());
+    ASSERT_TRUE(vel::CachingData::getCachedUserData());
   }
 
   // A stored rule list for store "1", read back on the first question.

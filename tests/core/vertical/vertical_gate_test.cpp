@@ -24,14 +24,13 @@ class VerticalGateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    CachingData::instance().resetForTesting();
     // The kitchen send reads the till's capabilities, as the root gives them.
     KitchenSend::followCapabilities(&caps);
   }
   void TearDown() override { KitchenSend::followCapabilities(nullptr); }
   static void store(const Json& s) {
     Json user{{"id", "u1"}, {"store", s}};
-    vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+    vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
   StoreCapabilities caps;
 };
@@ -128,12 +127,11 @@ TEST_F(VerticalGateTest, CatalogProfileIsTheRecordReadWithTheStore) {
   EXPECT_EQ(p.variableMeasureBarcode->dump(), R"({"prefixes":["2"]})");
 
   // What the cache holds is the record's written form, and reads back the same.
-  const auto cached = CachingData::instance().getCachedUserData();
+  const auto cached = CachingData::getCachedUserData();
   ASSERT_TRUE(cached && cached->user && cached->user->store && cached->user->store->catalogProfile);
   const Json written = cached->user->store->toJson()["catalog_profile"];
   EXPECT_EQ(written["weight_step"].dump(), "0.05");
   EXPECT_EQ(written["scale_baud_rate"].dump(), "9600");
-  CachingData::instance().resetForTesting();
   EXPECT_EQ(VerticalGate::catalogProfile(), p);
 
   for (const Json& none : {Json{{"catalog_profile", Json::array()}}, Json{{"catalog_profile", nullptr}}, Json::object()}) {

@@ -41,7 +41,6 @@ class LogoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    CachingData::instance().resetForTesting();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
@@ -63,7 +62,6 @@ class LogoutTest : public ::testing::Test {
   }
   static void user(const json& u) {
     CacheHelper::putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
-    CachingData::instance().resetForTesting();
   }
   void cart(int quantity) {
     OrderDetailsCubit* c = root->providers().orderDetailsCubit();
@@ -102,7 +100,6 @@ TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
   user({{"id", "4"}, {"role", {{"name", "Cashier"}, {"name_en", "manager"}}}});
   EXPECT_FALSE(canSignOutDevice());  // "name" wins over "name_en"
   CacheHelper::putString("userdata", "{broken").waitForFinished();
-  CachingData::instance().resetForTesting();
   EXPECT_FALSE(canSignOutDevice());
 }
 

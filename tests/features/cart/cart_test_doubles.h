@@ -30,7 +30,7 @@ inline void signInToStore(const QString& storeId) {
   const nlohmann::ordered_json j = {
       {"access_token", "t"},
       {"user", {{"id", "101"}, {"store_id", storeId.toStdString()}, {"store", {{"id", storeId.toStdString()}}}}}};
-  QFuture<bool> f = vel::CachingData::instance().cacheUserDataInfo(vel::LoginModel::fromJson(j));
+  QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(j));
   ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
 }
 

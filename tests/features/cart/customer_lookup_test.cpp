@@ -26,7 +26,6 @@ class CustomerLookupLocal : public ::testing::Test {
  protected:
   void SetUp() override {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::CachingData::instance().resetForTesting();
   }
   cart_test::RecordingCart cart;
   cart_test::RecordingCustomerRepo repo;

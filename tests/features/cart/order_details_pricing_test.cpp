@@ -74,7 +74,6 @@ class OrderDetailsPricingTest : public ::testing::Test {
                     {"store", store},       {"permission_names", OdpJson::array({"order_discount"})}};
     OdpJson login = {{"user", user}, {"branches", OdpJson::array()}};
     vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-    vel::CachingData::instance().resetForTesting();
     cart.pricing().setApprovalPrompt(prompt);
     QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] { kinds.push_back(cart.state().kind); });
   }

@@ -22,7 +22,6 @@ class RecentCustomersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::CachingData::instance().resetForTesting();
   }
 };
 

@@ -54,7 +54,6 @@ class MenuTillTest : public ::testing::Test {
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       vel::CacheHelper::putString(k, v).waitForFinished();
     for (const auto& [k, v] : how.kept) vel::CacheHelper::putString(k, v).waitForFinished();
-    vel::CachingData::instance().resetForTesting();
     vel::AppFonts::registerAppFonts();
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");

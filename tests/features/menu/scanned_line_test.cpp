@@ -117,9 +117,8 @@ TEST(ScannedLineTest, WeighedLines) {
 // unit, read with the store, decide the weighed line.
 TEST(ScannedLineTest, WeighedLineFollowsTheSignedInStoresProfile) {
   CacheHelper::initInMemoryForTesting();
-  CachingData::instance().resetForTesting();
   const Json store{{"catalog_profile", {{"weight_step", "0.25"}, {"default_unit", "lb"}}}};
-  vtest::futureResult(CachingData::instance().replaceCachedUserData(
+  vtest::futureResult(CachingData::replaceCachedUserData(
       LoginModel::fromJson(Json{{"user", {{"id", "u1"}, {"store", store}}}})));
   const Json body{{"id", "d1"},
                   {"price", "10"},
@@ -129,7 +128,6 @@ TEST(ScannedLineTest, WeighedLineFollowsTheSignedInStoresProfile) {
   EXPECT_EQ(line->weight, *Decimal::parse("0.5"));
   EXPECT_EQ(line->weightUnit, "lb");
   EXPECT_EQ(line->price, "5.0");
-  CachingData::instance().resetForTesting();
 }
 
 TEST(ScannedLineTest, LabelPriceAdjustment) {

@@ -141,7 +141,6 @@ class CartPricingTest : public ::testing::Test {
     Json user = {{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store}};
     Json login = {{"user", user}, {"branches", Json::array()}};
     CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-    CachingData::instance().resetForTesting();
   }
 
   // An answer with a 20.00 promotion on a 200.00 cart: 180 + 15 % VAT.

@@ -24,7 +24,6 @@ class RiskQueueTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend));
-    vel::CachingData::instance().resetForTesting();
     queue().resetForTesting();
   }
   void TearDown() override {
@@ -36,7 +35,7 @@ class RiskQueueTest : public ::testing::Test {
 
   void signIn(const char* userId) {
     RiskTestJson j = {{"access_token", "t"}, {"user", {{"id", userId}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-    QFuture<bool> f = vel::CachingData::instance().cacheUserDataInfo(vel::LoginModel::fromJson(j));
+    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));

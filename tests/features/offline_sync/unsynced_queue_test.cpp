@@ -186,18 +186,16 @@ class UnsyncedGuardTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     backend.reply("POST", QStringLiteral("/api/store/risk-events"), 503, nlohmann::ordered_json{{"message", "down"}});
     ASSERT_TRUE(vtest::startClientOn(backend));
-    CachingData::instance().resetForTesting();
     CacheHelper::putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
     // The signed-in store and user, so their risk events count.
     nlohmann::ordered_json j = {{"access_token", "t"},
                                 {"user", {{"id", "102"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-    QFuture<bool> f = CachingData::instance().cacheUserDataInfo(LoginModel::fromJson(j));
+    QFuture<bool> f = CachingData::cacheUserDataInfo(LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
     store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
   }
   void TearDown() override
   {
-    CachingData::instance().resetForTesting();
     HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }

@@ -71,12 +71,11 @@ class FirstRunTest : public ::testing::Test {
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    CachingData::instance().resetForTesting();
     FirstRunGates::resetAfterSignOut();
   }
   static void cacheStore(const char* storeId)
   {
-    QFuture<bool> f = CachingData::instance().cacheUserDataInfo(
+    QFuture<bool> f = CachingData::cacheUserDataInfo(
         LoginModel::fromJson(Json{{"user", {{"id", "1"}, {"store", {{"id", storeId}}}}}}));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }

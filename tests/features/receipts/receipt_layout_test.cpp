@@ -97,7 +97,6 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
                   {"store", store}}},
         {"branches", LayoutJson::array()}};
     CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-    CachingData::instance().resetForTesting();
   }
   // The store serves this template and these locks; the till fetches them.
   void serve(LayoutJson receipt, LayoutJson locks = LayoutJson::array()) {

@@ -11,18 +11,22 @@ namespace {
 QString userDataKey() { return QStringLiteral("userdata"); }
 QString tokenKey() { return QStringLiteral("token"); }
 QString lastLoginAtKey() { return QStringLiteral("last_login_at"); }
+
+// The last decoded user and the texts it was decoded from; a read whose
+// texts differ decodes again.
+struct RememberedUser {
+  QString text;
+  std::optional<QString> token;
+  std::shared_ptr<const LoginModel> user;
+};
+
+RememberedUser& rememberedUser() {
+  static RememberedUser r;
+  return r;
+}
+
+void forgetUser() { rememberedUser() = RememberedUser{}; }
 }  // namespace
-
-CachingData& CachingData::instance() {
-  static CachingData data;
-  return data;
-}
-
-void CachingData::resetForTesting() {
-  rememberedText_.clear();
-  rememberedToken_.reset();
-  remembered_.reset();
-}
 
 QString CachingData::userDataText(const LoginModel& model) {
   nlohmann::ordered_json j = model.toJson();
@@ -30,7 +34,7 @@ QString CachingData::userDataText(const LoginModel& model) {
   return QString::fromStdString(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-std::optional<LoginModel> CachingData::decode(const QString& text, QString* error) const {
+std::optional<LoginModel> CachingData::decode(const QString& text, QString* error) {
   // The parser's own messages quote the input; ours only say what is wrong.
   const std::string utf8 = text.toStdString();
   const auto j = nlohmann::ordered_json::parse(utf8, nullptr, false);
@@ -51,22 +55,21 @@ std::optional<LoginModel> CachingData::decode(const QString& text, QString* erro
 std::shared_ptr<const LoginModel> CachingData::getCachedUserData(QString* error) {
   const std::optional<QString> text = CacheHelper::getDataString(userDataKey());
   if (!text) {
-    resetForTesting();
+    forgetUser();
     return nullptr;
   }
   const std::optional<QString> token = CacheHelper::getDataString(tokenKey());
-  if (remembered_ && token == rememberedToken_ &&
-      (text->constData() == rememberedText_.constData() || *text == rememberedText_))
-    return remembered_;
+  RememberedUser& r = rememberedUser();
+  if (r.user && token == r.token && (text->constData() == r.text.constData() || *text == r.text)) return r.user;
   auto model = decode(*text, error);
   if (!model) {
-    resetForTesting();
+    forgetUser();
     return nullptr;
   }
-  rememberedText_ = *text;
-  rememberedToken_ = token;
-  remembered_ = std::make_shared<const LoginModel>(std::move(*model));
-  return remembered_;
+  r.text = *text;
+  r.token = token;
+  r.user = std::make_shared<const LoginModel>(std::move(*model));
+  return r.user;
 }
 
 std::optional<LoginModel> CachingData::getCachedUserDataCopy(QString* error) {
@@ -100,7 +103,7 @@ QFuture<bool> CachingData::updateCachedStoreLogo(const QString& logo) {
   return replaceCachedUserData(*copy);
 }
 
-std::optional<QDateTime> CachingData::getLastLoginAt() const {
+std::optional<QDateTime> CachingData::getLastLoginAt() {
   const std::optional<QString> text = CacheHelper::getDataString(lastLoginAtKey());
   if (!text || text->trimmed().isEmpty()) return std::nullopt;
   QDateTime at = QDateTime::fromString(text->trimmed(), Qt::ISODateWithMs);

@@ -6,6 +6,10 @@
 // secret key of CacheHelper), and the decoded user carries the current value
 // of "token" as its accessToken.
 //
+// It keeps nothing of its own: the one decoded user it remembers is checked
+// against the stored text on every read, so a changed, removed or freshly
+// initialised store is seen at once. Hence static members, no instance.
+//
 // UI thread only.
 #include <QtCore/QDateTime>
 #include <QtCore/QFuture>
@@ -19,42 +23,35 @@ namespace vel {
 
 class CachingData {
  public:
-  static CachingData& instance();
-
   // The decoded user, shared: repeated calls return the same object while
   // "userdata" (and "token") hold the same text. Read-only for its readers;
   // a writer takes getCachedUserDataCopy, changes it and stores it back.
   // nullptr when there is no user, and when the stored text cannot be
   // decoded — then `error` (when given) says why; callers treat that as a
   // failure of theirs.
-  std::shared_ptr<const LoginModel> getCachedUserData(QString* error = nullptr);
+  static std::shared_ptr<const LoginModel> getCachedUserData(QString* error = nullptr);
   // A freshly decoded object on every call.
-  std::optional<LoginModel> getCachedUserDataCopy(QString* error = nullptr);
+  static std::optional<LoginModel> getCachedUserDataCopy(QString* error = nullptr);
 
   // Writes the user to "userdata", then the current local time to
   // "last_login_at"; after a successful sign-in. True when both were stored.
-  QFuture<bool> cacheUserDataInfo(const LoginModel& model);
+  static QFuture<bool> cacheUserDataInfo(const LoginModel& model);
   // Writes the user to "userdata" only (profile refresh, edits).
-  QFuture<bool> replaceCachedUserData(const LoginModel& model);
+  static QFuture<bool> replaceCachedUserData(const LoginModel& model);
   // Sets the logo of the cached user's store and writes the user back; true
   // with nothing to do when there is no user with a store, false when the
   // cache cannot be read.
-  QFuture<bool> updateCachedStoreLogo(const QString& logo);
+  static QFuture<bool> updateCachedStoreLogo(const QString& logo);
   // "last_login_at"; nothing when absent, empty or unparsable.
-  std::optional<QDateTime> getLastLoginAt() const;
+  static std::optional<QDateTime> getLastLoginAt();
 
   // The JSON text stored under "userdata" for `model`.
   static QString userDataText(const LoginModel& model);
 
-  void resetForTesting();
+  CachingData() = delete;
 
  private:
-  CachingData() = default;
-  std::optional<LoginModel> decode(const QString& text, QString* error) const;
-
-  QString rememberedText_;
-  std::optional<QString> rememberedToken_;
-  std::shared_ptr<const LoginModel> remembered_;
+  static std::optional<LoginModel> decode(const QString& text, QString* error);
 };
 
 }  // namespace vel

@@ -198,7 +198,7 @@ QString resolveTenantCountryCode() {
 
 QString resolveTenantCountryCode(const QString& systemCountry) {
   std::optional<QString> storeCountry;
-  if (auto user = CachingData::instance().getCachedUserData(); user && user->user && user->user->store)
+  if (auto user = CachingData::getCachedUserData(); user && user->user && user->user->store)
     storeCountry = user->user->store->country;
   std::optional<QString> remember;
   const QString code = pickTenantCountry(storeCountry, CacheHelper::getDataString(kLastCountryKey), systemCountry,

@@ -21,7 +21,7 @@ std::optional<QString> qrText(const nlohmann::ordered_json& obj, std::string_vie
 
 std::optional<QString> qrStoreId()
 {
-  const auto user = CachingData::instance().getCachedUserData();
+  const auto user = CachingData::getCachedUserData();
   if (!user || !user->user) return std::nullopt;
   if (user->user->store && user->user->store->id) return user->user->store->id;
   return user->user->storeId;

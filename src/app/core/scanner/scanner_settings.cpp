@@ -36,7 +36,7 @@ ScannerSettings ScannerSettings::fromJson(const nlohmann::ordered_json& config)
 ScannerSettings ScannerSettings::current()
 {
   try {
-    const auto user = CachingData::instance().getCachedUserData();
+    const auto user = CachingData::getCachedUserData();
     if (!user || !user->user || !user->user->store || !user->user->store->scannerConfig) return {};
     return fromJson(*user->user->store->scannerConfig);
   } catch (...) {

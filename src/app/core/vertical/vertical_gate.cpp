@@ -10,7 +10,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<Store> cachedStore() {
   try {
-    const auto user = CachingData::instance().getCachedUserData();
+    const auto user = CachingData::getCachedUserData();
     if (!user || !user->user || !user->user->store) return std::nullopt;
     return *user->user->store;
   } catch (...) {

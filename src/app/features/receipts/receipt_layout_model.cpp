@@ -58,7 +58,7 @@ QCoro::Task<void> ReceiptLayoutTill::refresh() { co_return; }
 ReceiptLayoutFacts ReceiptLayoutFacts::fromCachedUser() {
   ReceiptLayoutFacts f;
   try {
-    const std::shared_ptr<const LoginModel> login = CachingData::instance().getCachedUserData();
+    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData();
     const User* user = login && login->user ? &*login->user : nullptr;
     if (!user) return f;
     f.cashierAr = layoutNonBlank(user->nameAr);

@@ -26,7 +26,7 @@ std::optional<QString> storedBranchId()
 std::shared_ptr<const LoginModel> signedIn()
 {
   try {
-    return CachingData::instance().getCachedUserData();
+    return CachingData::getCachedUserData();
   } catch (...) {
     reportCaught(u"reading the signed-in user for the invoice");
     return nullptr;

@@ -371,7 +371,6 @@ TEST_F(OfflineUnlockTest, AnotherUserIsRefused)
 TEST_F(OfflineUnlockTest, NoUserIdMeansNoOfflineCheck)
 {
   settled(vel::CacheHelper::removeData("userdata"));
-  vel::CachingData::instance().resetForTesting();
   auto c = make();
   type(*c, "4321");
   EXPECT_EQ(c->state().messageKey, "pos_pin_err_network");

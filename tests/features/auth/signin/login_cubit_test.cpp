@@ -65,8 +65,8 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
   EXPECT_EQ(CacheHelper::getDataBool("is_onboarding_completed"), true);
   EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), false);
   EXPECT_FALSE(CacheHelper::getKeys().contains("pending_password_change_token"));
-  ASSERT_TRUE(CachingData::instance().getCachedUserData());
-  EXPECT_EQ(CachingData::instance().getCachedUserData()->user->id, "101");
+  ASSERT_TRUE(CachingData::getCachedUserData());
+  EXPECT_EQ(CachingData::getCachedUserData()->user->id, "101");
 }
 
 TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)

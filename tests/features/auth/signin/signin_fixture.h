@@ -27,7 +27,6 @@ class SignInFixture : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::CachingData::instance().resetForTesting();
     vel::DeviceIdentity::resetForTesting();
     vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
     vel::SessionEnd::resetForTesting();

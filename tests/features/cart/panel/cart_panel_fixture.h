@@ -53,7 +53,6 @@ class CartPanelFixture : public ::testing::Test {
     nlohmann::ordered_json user = {{"id", "101"}, {"store_id", "1"}, {"store", store}};
     nlohmann::ordered_json login = {{"user", user}, {"branches", nlohmann::ordered_json::array()}};
     vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-    vel::CachingData::instance().resetForTesting();
   }
   void TearDown() override
   {

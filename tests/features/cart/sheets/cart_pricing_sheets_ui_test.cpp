@@ -39,7 +39,7 @@ class CartPricingSheetsUiTest : public CartSheetsUiFixture {
         {"access_token", "t"},
         {"user", {{"id", "101"}, {"store_id", "1"}, {"store", {{"id", "1"}}},
                   {"permission_names", PricingSheetsJson::array({"order_discount"})}}}};
-    QFuture<bool> signedIn = vel::CachingData::instance().cacheUserDataInfo(vel::LoginModel::fromJson(login));
+    QFuture<bool> signedIn = vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(login));
     ASSERT_TRUE(vtest::waitUntil([&] { return signedIn.isFinished(); }));
     vtest::installOffersRoutes(backend);
     PricingSheetsJson& offers = backend.seed()["offers"];

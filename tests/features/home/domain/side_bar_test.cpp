@@ -42,7 +42,6 @@ void cacheSideBarStore(const SideBarStore& s, vel::StoreCapabilities& caps)
     vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
         .waitForFinished();
   }
-  vel::CachingData::instance().resetForTesting();
   caps.applyFrom({{"capabilities", {{"devices", s.devices}}}});
 }
 

@@ -97,7 +97,6 @@ TEST(PosShiftFooterTexts, TheModelReadsTheCacheAndADamagedShiftIsNoShift)
   vel::CacheHelper::initInMemoryForTesting();
   vel::I18n::instance().setCurrentLanguage("en");
   vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral("{not json")).waitForFinished();
-  vel::CachingData::instance().resetForTesting();
   vel::PosAccountModel model;
   EXPECT_EQ(model.titleShown(), QStringLiteral("—"));
   EXPECT_EQ(model.shiftLine(), QStringLiteral("No open shift"));
@@ -188,7 +187,6 @@ class AccountSheetUiTest : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::CachingData::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
@@ -229,7 +227,6 @@ class AccountSheetUiTest : public ::testing::Test {
     const QString opened = QDateTime(QDate(2026, 12, 16), QTime(9, 5)).toString(Qt::ISODate);
     const Json shift = {{"id", "s1"}, {"status", "open"}, {"opened_at", opened.toStdString()}};
     vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QString::fromStdString(shift.dump())).waitForFinished();
-    vel::CachingData::instance().resetForTesting();
   }
   void show()
   {

@@ -66,7 +66,6 @@ class LayoutAuditTest : public ::testing::Test {
     CacheHelper::putString(QStringLiteral("userdata"),
                            QString::fromStdString(AuditJson{{"user", user}, {"branches", AuditJson::array()}}.dump()))
         .waitForFinished();
-    CachingData::instance().resetForTesting();
 
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
     auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));

@@ -77,7 +77,6 @@ void cacheSegmentStore(const SegmentStore& s)
   Json user = {{"id", "101"}, {"store_id", "1"}, {"store", store}};
   vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
       .waitForFinished();
-  vel::CachingData::instance().resetForTesting();
 }
 
 vel::DeliverySettings deliveryOn() { return vel::DeliverySettings::fromJson(Json::object()); }

@@ -39,7 +39,7 @@ auto finishInChild(F call)
 void signInChild()
 {
   Json j = {{"access_token", "t"}, {"user", {{"id", "101"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-  QFuture<bool> f = CachingData::instance().cacheUserDataInfo(LoginModel::fromJson(j));
+  QFuture<bool> f = CachingData::cacheUserDataInfo(LoginModel::fromJson(j));
   vtest::waitUntil([&] { return f.isFinished(); });
   CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
 }

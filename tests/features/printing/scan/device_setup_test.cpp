@@ -20,10 +20,9 @@ class DeviceSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    CachingData::instance().resetForTesting();
   }
   static void signIn(const Json& user) {
-    vtest::futureResult(CachingData::instance().replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+    vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
   // The till's store capabilities, as the root makes them.
   StoreCapabilities caps;
@@ -52,7 +51,6 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CacheHelper::initInMemoryForTesting();
-    CachingData::instance().resetForTesting();
     StoreCapabilities fresh;
     if (c.user) signIn(*c.user);
     fresh.applyFrom(Json{{"capabilities", c.caps}});

@@ -48,7 +48,6 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
     const Json login = {{"user", {{"id", "101"}, {"store_id", "12"}, {"branch_id", "7"}, {"store", store}}},
                         {"branches", Json::array()}};
     CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-    CachingData::instance().resetForTesting();
   }
   Json& served() { return backend.seed()["printer_settings"]; }
   ReceiptSettings refreshNow()
@@ -191,10 +190,8 @@ TEST_F(ReceiptSettingsStoreTest, EachStoreAndBranchKeepsItsOwnDocuments)
   EXPECT_EQ(store.load(false).copies, 2);
   const Json login = {{"user", {{"id", "101"}, {"store_id", "12"}}}};
   CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-  CachingData::instance().resetForTesting();
   EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("12:store"));
   CacheHelper::removeData(QStringLiteral("userdata"));
-  CachingData::instance().resetForTesting();
   EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("-:store"));
 }
 

@@ -41,7 +41,7 @@ LogoutServices* LogoutFlow::services() { return servicesSlot().get(); }
 
 bool canSignOutDevice() {
   try {
-    const auto model = CachingData::instance().getCachedUserData();
+    const auto model = CachingData::getCachedUserData();
     if (!model || !model->user) return false;
     const User& u = *model->user;
     if (u.isOwner()) return true;

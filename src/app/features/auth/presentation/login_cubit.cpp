@@ -136,7 +136,7 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
   refusedKey_.clear();
   refusedUntil_.reset();
 
-  CachingData::instance().cacheUserDataInfo(model);
+  CachingData::cacheUserDataInfo(model);
 
   const User user = model.user.value_or(User{});
   const auto store = user.store;

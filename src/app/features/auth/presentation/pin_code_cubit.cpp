@@ -104,7 +104,7 @@ QString PinCodeCubit::storedToken() { return CacheHelper::getDataString(QStringL
 
 QString PinCodeCubit::currentUserId()
 {
-  auto user = CachingData::instance().getCachedUserData();
+  auto user = CachingData::getCachedUserData();
   if (!user || !user->user || !user->user->id) return {};
   return *user->user->id;
 }

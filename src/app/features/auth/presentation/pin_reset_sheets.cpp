@@ -66,7 +66,7 @@ bool fourAsciiDigits(const QString& s)
 
 QString currentUserId()
 {
-  auto cached = CachingData::instance().getCachedUserData();
+  auto cached = CachingData::getCachedUserData();
   if (!cached || !cached->user || !cached->user->id) return {};
   return *cached->user->id;
 }

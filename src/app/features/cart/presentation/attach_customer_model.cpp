@@ -51,7 +51,7 @@ void AttachCustomerModel::rebuild() {
 
 QString AttachCustomerModel::countryCode() const {
   try {
-    const auto cached = CachingData::instance().getCachedUserData();
+    const auto cached = CachingData::getCachedUserData();
     if (cached && cached->user && cached->user->countryCode && !cached->user->countryCode->trimmed().isEmpty())
       return cached->user->countryCode->trimmed();
   } catch (...) {

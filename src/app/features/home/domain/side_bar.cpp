@@ -48,7 +48,7 @@ PosNavFacts PosNavFacts::current(StoreCapabilities* caps)
 {
   PosNavFacts facts;
   try {
-    const auto login = CachingData::instance().getCachedUserData();
+    const auto login = CachingData::getCachedUserData();
     if (login && login->user) {
       facts.hasUser = true;
       facts.isOwner = login->user->isOwner();

@@ -146,7 +146,7 @@ void PosAccountModel::refresh()
   const bool arabic = isArabicUi();
   std::shared_ptr<const LoginModel> login;
   try {
-    login = CachingData::instance().getCachedUserData();
+    login = CachingData::getCachedUserData();
   } catch (...) {
     login.reset();
   }

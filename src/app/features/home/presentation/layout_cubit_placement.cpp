@@ -349,7 +349,7 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   std::optional<QString> storeId;
   try {
     shiftId = ShiftGuard::activeShiftId();
-    if (const auto user = CachingData::instance().getCachedUserData(); user && user->user) {
+    if (const auto user = CachingData::getCachedUserData(); user && user->user) {
       cashierId = user->user->id;
       storeId = user->user->storeId;
     }

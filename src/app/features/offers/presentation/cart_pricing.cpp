@@ -59,7 +59,7 @@ void CartPricing::setApprovalPrompt(std::shared_ptr<DiscountApprovalPrompt> prom
 bool CartPricing::signedInUserHolds(const QString& permission)
 {
   try {
-    const auto cached = CachingData::instance().getCachedUserData();
+    const auto cached = CachingData::getCachedUserData();
     return cached && cached->user && cached->user->holds(permission);
   } catch (...) {
     reportCaught(u"cashier permission");

@@ -51,7 +51,7 @@ QCoro::Task<QVariant> guardDialogInWindow(QVariantMap props)
 
 bool QmlUnsyncedGuardPorts::signedInIsOwner()
 {
-  const auto login = CachingData::instance().getCachedUserData();
+  const auto login = CachingData::getCachedUserData();
   return login && login->user && login->user->isOwner();
 }
 

@@ -374,14 +374,14 @@ ParkedCartStore::ParkedCartStore(QObject* parent) : QObject(parent) {}
 
 std::optional<QString> ParkedCartStore::storeId()
 {
-  const auto user = CachingData::instance().getCachedUserData();
+  const auto user = CachingData::getCachedUserData();
   if (!user || !user->user || !user->user->store || !user->user->store->id) return std::nullopt;
   return user->user->store->id;
 }
 
 std::optional<QString> ParkedCartStore::userId()
 {
-  const auto user = CachingData::instance().getCachedUserData();
+  const auto user = CachingData::getCachedUserData();
   if (!user || !user->user) return std::nullopt;
   return user->user->id;
 }

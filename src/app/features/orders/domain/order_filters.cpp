@@ -171,7 +171,7 @@ bool OrderHistoryAccess::scoped(const LoginModel* model) {
 }
 
 bool OrderHistoryAccess::scoped() {
-  const auto user = CachingData::instance().getCachedUserData();
+  const auto user = CachingData::getCachedUserData();
   return scoped(user.get());
 }
 

@@ -85,7 +85,7 @@ void RxLineMarks::mark(const QString& productId)
 bool RxPolicy::softConfirmRxOnly()
 {
   QString error;
-  const std::optional<LoginModel> cached = CachingData::instance().getCachedUserDataCopy(&error);
+  const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(&error);
   const bool known = cached && cached->user && error.isEmpty();
   const bool storeWants = !known || !cached->user->store || cached->user->store->rxSoftConfirm;
   const bool pharmacist = known && cached->user->holds(QString::fromLatin1(RxGate::kPermission));
@@ -100,7 +100,7 @@ RxGate::RxGate(PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPr
 std::optional<QString> RxGate::signedInUserId()
 {
   try {
-    const std::optional<LoginModel> cached = CachingData::instance().getCachedUserDataCopy();
+    const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy();
     if (!cached || !cached->user || !cached->user->id || cached->user->id->isEmpty()) return std::nullopt;
     return cached->user->id;
   } catch (...) {

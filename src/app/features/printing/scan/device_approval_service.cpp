@@ -8,7 +8,7 @@ namespace vel {
 bool DeviceApprovalService::canApprove(StoreCapabilities& caps) {
   if (!caps.devicesNavVisible() || !caps.posCanManageDevices()) return false;
   try {
-    const auto cached = CachingData::instance().getCachedUserDataCopy();
+    const auto cached = CachingData::getCachedUserDataCopy();
     return cached && cached->user && cached->user->holds(QStringLiteral("device_manage"));
   } catch (...) {
     return false;

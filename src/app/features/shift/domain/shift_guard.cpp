@@ -12,7 +12,7 @@ namespace vel {
 
 bool ShiftGuard::storeRequiresShift() {
   try {
-    const auto user = CachingData::instance().getCachedUserData();
+    const auto user = CachingData::getCachedUserData();
     return user && user->user && user->user->store && user->user->store->requireOpenShift;
   } catch (...) {
     return false;

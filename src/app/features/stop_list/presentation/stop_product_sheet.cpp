@@ -37,7 +37,7 @@ StopSheetGates StopSheetGates::current(bool customise) {
   StopSheetGates g;
   g.customise = customise;
   g.pharmacy = VerticalGate::isPharmacy();
-  if (auto cached = CachingData::instance().getCachedUserData(); cached && cached->user)
+  if (auto cached = CachingData::getCachedUserData(); cached && cached->user)
     g.canEditProducts = cached->user->holds(QStringLiteral("product_edit"));
   return g;
 }

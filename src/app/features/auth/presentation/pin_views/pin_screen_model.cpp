@@ -165,7 +165,7 @@ bool PinScreenModel::padEnabled(const PinCodeState& s)
 
 QString PinScreenModel::userName(bool arabicUi)
 {
-  auto model = CachingData::instance().getCachedUserData();
+  auto model = CachingData::getCachedUserData();
   if (!model || !model->user) return {};
   const QString ar = model->user->nameAr.value_or(QString()).trimmed();
   const QString en = model->user->nameEn.value_or(QString()).trimmed();

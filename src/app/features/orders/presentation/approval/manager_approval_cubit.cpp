@@ -18,7 +18,7 @@ QHash<QString, std::vector<approval::Approver>>& approvalListCache() {
 
 std::optional<QString> approvalStoreId() {
   try {
-    const auto user = CachingData::instance().getCachedUserData();
+    const auto user = CachingData::getCachedUserData();
     if (user && user->user && user->user->storeId && !user->user->storeId->isEmpty()) return user->user->storeId;
   } catch (...) {
     reportCaught(u"reading the signed-in store for the approvers");

@@ -13,7 +13,7 @@ namespace {
 
 std::optional<QString> approvalHostUserId() {
   try {
-    const auto login = CachingData::instance().getCachedUserData();
+    const auto login = CachingData::getCachedUserData();
     if (login && login->user && login->user->id && !login->user->id->isEmpty()) return login->user->id;
   } catch (...) {
     reportCaught(u"reading the signed-in user for an approval");
