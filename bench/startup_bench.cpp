@@ -62,7 +62,6 @@ double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, 
 
 void resetApp() {
   QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-  vel::AppRouter::resetForTesting();
   vel::setAppWindow(nullptr);
   vel::setStartupStepsForTesting({});
   vel::CubitBase::setObserver(nullptr);

@@ -85,7 +85,7 @@ class AssembledTill : public vtest::TillRoad {
   // The demo cashier signs in by store code, employee number and PIN.
   bool backOnMainScreen(std::chrono::milliseconds within = std::chrono::seconds(10))
   {
-    return vtest::waitUntil([] { return appRouter()->currentPageName() == "LayoutScreen"; }, within);
+    return vtest::waitUntil([this] { return root->router().currentPageName() == "LayoutScreen"; }, within);
   }
   bool noticeShown(const QString& text)
   {
@@ -131,7 +131,7 @@ TEST_F(AssembledTill, TheClickTheNoticeRouteAndTheUpdateScreenAreTheRoots)
 
   ASSERT_GT(AppNotice::showGlobal(AppNotice::genericText(), NoticeKind::error), 0);
   ASSERT_FALSE(AppNoticeHostState::globalHost()->shown().isEmpty());
-  appRouter()->push(QStringLiteral("/LoginScreen"));
+  root->router().push(QStringLiteral("/LoginScreen"));
   EXPECT_TRUE(vtest::waitUntil([] { return AppNoticeHostState::globalHost()->shown().isEmpty(); }));
 
   QQuickItem* gate = waitFor(QStringLiteral("appUpdateStartupGate"));
@@ -352,7 +352,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
     LogoutFlow::services()->signOut();
   }
 
-  ASSERT_TRUE(onPage("page.LoginScreen")) << appRouter()->location().toStdString();
+  ASSERT_TRUE(onPage("page.LoginScreen")) << root->router().location().toStdString();
   EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::getDataString("token"); }));
   EXPECT_FALSE(root->trainingMode().isOn());
   EXPECT_EQ(PosThemeController::instance().preset(), "restaurant");
@@ -402,7 +402,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 {
   signInAsCashier();
   // The till's own queue is empty: no kept line.
-  QCoro::waitFor(SessionEnd::forceSignOut(QStringLiteral("session_expired")));
+  QCoro::waitFor(SessionEnd::forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
   ASSERT_TRUE(waitFor("sessionEndBanner.message"));
   // With nothing kept the banner has no kept line at all, or an empty one.
   const QQuickItem* keptLine = find("sessionEndBanner.kept");
@@ -418,7 +418,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
     co_return 3;
   });
   signInAsCashier();
-  QCoro::waitFor(SessionEnd::forceSignOut(QStringLiteral("session_expired")));
+  QCoro::waitFor(SessionEnd::forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
   ASSERT_TRUE(vtest::waitUntil([&] {
     QQuickItem* kept = find("sessionEndBanner.kept");
     return kept && kept->property("text").toString().contains(QLatin1Char('3'));

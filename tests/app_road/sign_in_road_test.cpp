@@ -45,13 +45,13 @@ TEST_F(SignInRoadTest, TheDemoCashierSignsInUnlocksAndUnlocksAgainOffline)
   keypad("1001");
   click("codeKeypad.next");
   pin("employeePin.pad", "4321");
-  ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
-  EXPECT_EQ(appRouter()->location(), "/layoutScreen");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
+  EXPECT_EQ(root->router().location(), "/layoutScreen");
 
   // The idle lock: the PIN opens the till again and returns to the main screen.
   lock();
   pin("pin.pad", "4321");
-  ASSERT_TRUE(vtest::waitUntil([] { return appRouter()->currentPageName() == "LayoutScreen"; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->router().currentPageName() == "LayoutScreen"; }));
   EXPECT_EQ(backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size(), 1);
 
   // The back end goes away: the PIN checked online a moment ago still opens
@@ -61,7 +61,7 @@ TEST_F(SignInRoadTest, TheDemoCashierSignsInUnlocksAndUnlocksAgainOffline)
   backend.stop();
   lock();
   pin("pin.pad", "4321");
-  ASSERT_TRUE(vtest::waitUntil([] { return appRouter()->currentPageName() == "LayoutScreen"; },
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->router().currentPageName() == "LayoutScreen"; },
                                std::chrono::seconds(15)))
       << (find("pin.status") ? find("pin.status")->property("text").toString().toStdString() : "");
 }
@@ -73,7 +73,7 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
   typeInto("login.email", "owner@demo.test");
   typeInto("login.password", "demo-owner-pass");
   click("login.submit");
-  ASSERT_TRUE(onPage("page.PinCodeScreen")) << appRouter()->location().toStdString();
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->router().location().toStdString();
 
   // No PIN yet: the first four digits are the new PIN, the next four confirm it.
   pin("pin.pad", "2468");
@@ -85,9 +85,9 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
            pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
   }));
   pin("pin.pad", "2468");
-  ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << appRouter()->location().toStdString();
+  ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->router().location().toStdString();
   click("branch.card.12");
-  ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
   EXPECT_EQ(vel::CacheHelper::getDataString("branchId"), "12");
 }
 

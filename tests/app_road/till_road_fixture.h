@@ -76,7 +76,6 @@ class TillRoad : public ::testing::Test {
   {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    vel::AppRouter::resetForTesting();
     vel::setAppWindow(nullptr);
     root = std::make_unique<vel::CompositionRoot>();
     vel::setStartupStepsForTesting({});
@@ -177,7 +176,7 @@ class TillRoad : public ::testing::Test {
     keypad("1001");
     click("codeKeypad.next");
     pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen")) << vel::appRouter()->location().toStdString();
+    ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
   }
   // Taps a plain product of the menu and opens the pay screen from the
   // cart, until the named view (the pay screen, or the retail screen) shows.
@@ -194,8 +193,8 @@ class TillRoad : public ::testing::Test {
   }
   void lock()
   {
-    vel::appRouter()->push("/pinCodeScreen?lock=1");
-    ASSERT_TRUE(waitUntil([] { return vel::appRouter()->currentPageName() == "PinCodeScreen"; }));
+    root->router().push("/pinCodeScreen?lock=1");
+    ASSERT_TRUE(waitUntil([this] { return root->router().currentPageName() == "PinCodeScreen"; }));
   }
 
   FakeBackend backend;

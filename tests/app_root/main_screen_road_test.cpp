@@ -67,7 +67,6 @@ class MainScreenRoad : public vtest::TillRoad {
   {
     view.reset();
     root.reset();
-    AppRouter::resetForTesting();
     setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
     root = std::make_unique<CompositionRoot>();
@@ -170,7 +169,7 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   });
   if (find("page.PinCodeScreen")) pin("pin.pad", "4321");
   else signInAsCashier();
-  ASSERT_TRUE(onPage("page.LayoutScreen")) << appRouter()->location().toStdString();
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
   const QString restored = translate(QStringLiteral("cart.autosave.restored"));
   EXPECT_TRUE(vtest::waitUntil([&] { return notices.contains(restored); })) << notices.join(" | ").toStdString();
   EXPECT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 2; }))

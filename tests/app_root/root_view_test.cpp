@@ -47,7 +47,6 @@ class RootViewTest : public ::testing::Test {
   void SetUp() override {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    AppRouter::resetForTesting();
     setAppWindow(nullptr);
     setStartupStepsForTesting({});
     I18n::instance().resetForTesting();
@@ -86,15 +85,14 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
   ASSERT_TRUE(find("dovikLoader"));
 
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
-  EXPECT_EQ(appRouter()->location(), "/LoginScreen");
-  EXPECT_EQ(appRouter()->depth(), 1);
+  EXPECT_EQ(root.router().location(), "/LoginScreen");
+  EXPECT_EQ(root.router().depth(), 1);
   EXPECT_EQ(textOf(findItem(find("page.LoginScreen"), "login.title")), "ادخل على حسابك");
   EXPECT_TRUE(I18n::instance().isRtl());
   QQuickItem* shown = qobject_cast<QQuickItem*>(view->rootObject());
   EXPECT_TRUE(shown->property("rightToLeft").toBool());
-  ASSERT_TRUE(Navigation::current());
-  EXPECT_TRUE(Navigation::current()->isMounted());
-  EXPECT_EQ(Navigation::current()->currentPath(), "/LoginScreen");
+  EXPECT_TRUE(root.router().navigation().isMounted());
+  EXPECT_EQ(root.router().navigation().currentPath(), "/LoginScreen");
 
   // The holder made with the root view, and no others yet; the offline
   // queue's holder is the root's, started with the root view.
@@ -123,9 +121,9 @@ TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScre
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
   EXPECT_FALSE(QQmlProperty::read(find("page.PinCodeScreen"), "lock").toBool());
 
-  appRouter()->push("/pinCodeScreen?lock=1");
+  root.router().push("/pinCodeScreen?lock=1");
   ASSERT_TRUE(vtest::waitUntil([&] {
-    QQuickItem* top = appRouter()->currentPageItem();
+    QQuickItem* top = root.router().currentPageItem();
     return top && QQmlProperty::read(top, "lock").toBool();
   }));
 }
@@ -134,9 +132,9 @@ TEST_F(RootViewTest, AnUnknownLocationShowsASpinnerThenTheInitialLocation) {
   root.providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
-  appRouter()->go("/no-such-page");
-  EXPECT_EQ(appRouter()->currentPageName(), "RouteErrorPage");
-  ASSERT_TRUE(vtest::waitUntil([&] { return appRouter()->location() == "/LoginScreen"; }));
+  root.router().go("/no-such-page");
+  EXPECT_EQ(root.router().currentPageName(), "RouteErrorPage");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root.router().location() == "/LoginScreen"; }));
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
 }
 

@@ -150,7 +150,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
         co_return;
       }),
       step("platformBranding", Mode::Background, [&root] { return root.platformBranding().start(); }),
-      now("configureAppRouter", [] { configureAppRouter(); }),
+      now("configureAppRouter", [&root] { root.router().start(); }),
       step("pushMessaging", Mode::Background, &startPushMessaging),
       now("locatorSetup",
           [&root] { setup(root.providers()); }),

@@ -176,16 +176,16 @@ using Stage = AccountReset::Stage;
 // The sign-out flow's view of the till. The guard and the lock are held by
 // the root so a test can swap either without rebuilding the rest.
 // The cashier's own sign-out ends on the sign-in screen, as a forced one does.
-QCoro::Task<void> signOutAndShowSignIn(QPointer<AppProviders> providers) {
+QCoro::Task<void> signOutAndShowSignIn(QPointer<AppProviders> providers, QPointer<AppRouter> router) {
   if (providers) co_await providers->layoutCubit()->logout();
-  if (Navigation* nav = Navigation::current(); nav && nav->isMounted()) nav->go(QStringLiteral("/LoginScreen"));
+  if (router && router->navigation().isMounted()) router->navigation().go(QStringLiteral("/LoginScreen"));
 }
 
 class TillLogoutServices final : public LogoutServices {
  public:
-  TillLogoutServices(AppProviders& providers, std::function<UnsyncedSignOutGuard*()> guard,
+  TillLogoutServices(AppProviders& providers, AppRouter& router, std::function<UnsyncedSignOutGuard*()> guard,
                      std::function<void(QObject*)> lock)
-      : providers_(&providers), guard_(std::move(guard)), lock_(std::move(lock)) {}
+      : providers_(&providers), router_(&router), guard_(std::move(guard)), lock_(std::move(lock)) {}
 
   QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem* context) override {
     UnsyncedSignOutGuard* guard = guard_();
@@ -194,11 +194,12 @@ class TillLogoutServices final : public LogoutServices {
   }
   bool shiftOpen() override { return ShiftGuard::hasActiveShift(); }
   int liveCartItemCount() override { return providers_ ? providers_->orderDetailsCubit()->itemCount() : 0; }
-  void signOut() override { signOutAndShowSignIn(providers_); }
+  void signOut() override { signOutAndShowSignIn(providers_, router_); }
   void lockNow(QObject* context) override { lock_(context); }
 
  private:
   QPointer<AppProviders> providers_;
+  QPointer<AppRouter> router_;
   std::function<UnsyncedSignOutGuard*()> guard_;
   std::function<void(QObject*)> lock_;
 };
@@ -729,6 +730,7 @@ class TillQuickMuteGate final : public QuickMuteGate {
 
 CompositionRoot::CompositionRoot()
     : providers_(std::make_unique<AppProviders>()),
+      router_(std::make_unique<AppRouter>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
@@ -738,12 +740,12 @@ CompositionRoot::CompositionRoot()
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>()),
       capabilities_(std::make_unique<StoreCapabilities>()),
-      deviceLock_(std::make_unique<DeviceLock>()),
+      deviceLock_(std::make_unique<DeviceLock>(*router_)),
       imageCache_(std::make_unique<VelImageCache>()),
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
       navFeedback_(std::make_unique<NavFeedback>(*navClick_)),
       keyboardPresence_(std::make_unique<KeyboardPresence>()),
-      updateRequired_(std::make_unique<UpdateRequiredModel>()),
+      updateRequired_(std::make_unique<UpdateRequiredModel>(nullptr, router_.get())),
       noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
@@ -762,11 +764,12 @@ CompositionRoot::CompositionRoot()
       entitlements_(std::make_unique<EntitlementsRefresher>(
           std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules, *capabilities_), *realtime_, *sync_,
           *displayDefaults_, *capabilities_)),
-      signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_)),
+      signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
-      accountSwitch_(std::make_unique<EmployeeSwitchFlow>(std::make_shared<TillEmployeeSwitchPort>(*signIn_))),
+      accountSwitch_(std::make_unique<EmployeeSwitchFlow>(std::make_shared<TillEmployeeSwitchPort>(*signIn_),
+                                                          router_->navigation())),
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       heartbeatPeers_(std::make_unique<TillHeartbeatPeers>(*quickMute_, *this)),
       heartbeat_(std::make_unique<DeviceHeartbeat>(*heartbeatPeers_)),
@@ -787,7 +790,10 @@ CompositionRoot::CompositionRoot()
   cardPayments_ = std::make_unique<CardPaymentController>();
 }
 
-void CompositionRoot::serve(QQmlEngine& engine) { providers_->serve(engine); }
+void CompositionRoot::serve(QQmlEngine& engine) {
+  providers_->serve(engine);
+  router_->serve(engine);
+}
 
 AppRoot& CompositionRoot::appRoot() { return providers_->appRoot(); }
 
@@ -839,7 +845,7 @@ void CompositionRoot::wire() {
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
   providers_->setBranding(branding_.get());
-  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
+  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(router_->navigation()));
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
   KitchenSend::followCapabilities(capabilities_.get());
@@ -863,7 +869,7 @@ void CompositionRoot::wire() {
     offlineSync_->start();
   });
   providers_->setSignInPorts(signIn_.get());
-  noticeRoute_->follow(configureAppRouter());
+  noticeRoute_->follow(*router_);
 
   // Order placement: the main state places every sale through the one
   // placement (its key) and queues what cannot reach the back end.
@@ -966,6 +972,7 @@ void CompositionRoot::installLayoutServices() {
   services.sounds = sounds_.get();
   services.syncOnly = syncOnly_.get();
   services.capabilities = capabilities_.get();
+  services.router = router_.get();
   // This build has no push-messaging service.
   services.pushToken = std::make_shared<PushTokenDrop>();
   p.setLayoutServices(std::move(services));
@@ -1211,8 +1218,8 @@ class TillCheckoutPorts final : public CheckoutPorts {
 // The after-payment clean-up over the root's holders.
 class TillOrderContextPorts final : public OrderContextPorts {
  public:
-  TillOrderContextPorts(AppProviders& providers, SetupChecklist& checklist)
-      : providers_(providers), checklist_(&checklist) {}
+  TillOrderContextPorts(AppProviders& providers, SetupChecklist& checklist, AppRouter& router)
+      : providers_(providers), checklist_(&checklist), router_(&router) {}
   void resetCartAfterOrder() override { providers_.orderDetailsCubit()->resetAfterOrderCompleted(); }
   void clearCartTableContext() override { providers_.orderDetailsCubit()->clearTableOrderContext(); }
   bool onTable() override
@@ -1233,8 +1240,7 @@ class TillOrderContextPorts final : public OrderContextPorts {
   }
   std::optional<QString> rootLanguage() override
   {
-    const Navigation* nav = Navigation::current();
-    if (!nav || !nav->isMounted()) return std::nullopt;
+    if (!router_ || !router_->navigation().isMounted()) return std::nullopt;
     return currentUiLanguage();
   }
   void showSuccessNotice(const QString& text) override { AppNotice::showGlobal(text, NoticeKind::success); }
@@ -1252,6 +1258,7 @@ class TillOrderContextPorts final : public OrderContextPorts {
   AppProviders& providers_;
   // The root's; a completion that outlives it ticks nothing.
   QPointer<SetupChecklist> checklist_;
+  QPointer<AppRouter> router_;
 };
 
 // The table of a paid order is closed once per table and order at a time.
@@ -1329,7 +1336,7 @@ class TillCompletionPorts final : public CompletionPorts {
   }
   void resetOrderContext() override
   {
-    TillOrderContextPorts ports{root_.providers(), root_.setupChecklist()};
+    TillOrderContextPorts ports{root_.providers(), root_.setupChecklist(), root_.router()};
     vel::resetOrderContext(ports);
   }
   QString translateOrderType(const QString& type) override { return vel::translateOrderType(type); }
@@ -1471,7 +1478,7 @@ void CompositionRoot::installCheckout() {
   splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*providers_, *approvals_, *instapay_), *checkout_,
                                                     completion_);
   providers_->setSplitTender(splitTender_.get());
-  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>(*providers_, *setupChecklist_));
+  completionReset_ = std::make_shared<OrderCompletionResetListener>(std::make_shared<TillOrderContextPorts>(*providers_, *setupChecklist_, *router_));
   const std::weak_ptr<OrderCompletionResetListener> listener = completionReset_;
   const QPointer<AppProviders> holders = providers_.get();
   providers_->setLayoutFollower([listener, holders](LayoutCubit* layout) {
@@ -1514,7 +1521,7 @@ void CompositionRoot::installLogout() {
     screenLock_ = [lock = QPointer<DeviceLock>(deviceLock_.get())](QObject* context) {
       if (lock) lock->lockNow(QPointer<QObject>(context));
     };
-  LogoutFlow::setServices(std::make_shared<TillLogoutServices>(*providers_, [this] { return guard_.get(); },
+  LogoutFlow::setServices(std::make_shared<TillLogoutServices>(*providers_, *router_, [this] { return guard_.get(); },
                                                                [this](QObject* c) { screenLock_(c); }));
 }
 
@@ -1544,7 +1551,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("appRoot.rootViewCreated", providers_->appRoot().hasOnRootViewCreated());
   add("signIn.ports", providers_->signInPorts() == signIn_.get());
   add("approvals.host", providers_->approvals() == approvals_.get());
-  add("router.noticeObserver", appRouter() && noticeRoute_->router() == appRouter());
+  add("router.noticeObserver", noticeRoute_->router() == router_.get());
   add("qml.keyboardPresence", providers_->keyboardPresence() == keyboardPresence_.get());
   add("qml.navFeedback", providers_->navFeedback() == navFeedback_.get());
   add("qml.updateRequired", providers_->updateRequired() == updateRequired_.get());

@@ -28,6 +28,7 @@ namespace vel {
 
 class AppProviders;
 class AppRoot;
+class AppRouter;
 class EntitlementsRefresher;
 class SignInPorts;
 class ManagerApprovalHost;
@@ -159,6 +160,9 @@ class CompositionRoot {
   // The root of the UI, the providers' (QML: AppRoot), which the start-up
   // mounts.
   AppRoot& appRoot();
+  // The till's one router (QML: AppRouter); the start-up puts its first
+  // page, every part that navigates is given it or its navigation.
+  AppRouter& router() { return *router_; }
   // The root answers the QML singletons of `engine` (the window's, or a
   // test's view): before the engine loads its first view.
   void serve(QQmlEngine& engine);
@@ -408,6 +412,8 @@ class CompositionRoot {
  private:
   // Before every other member: the services below are made over it.
   std::unique_ptr<AppProviders> providers_;
+  // Before every part that navigates, so it goes after them.
+  std::unique_ptr<AppRouter> router_;
   void installPayScreen();
   std::unique_ptr<InstapayRepo> instapay_;
   std::unique_ptr<PaySaleCompletion> paySale_;

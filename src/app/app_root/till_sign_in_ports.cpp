@@ -4,6 +4,7 @@
 
 #include "app_root/app_providers.h"
 #include "core/errors/error_texts.h"
+#include "core/routes/app_router.h"
 #include "core/realtime/realtime_service.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -15,8 +16,11 @@ SwitchView TillSignInPorts::switchView()
   SwitchView v;
   if (OrderDetailsCubit* cart = providers_.orderDetailsCubit()) v.cart = &cart->liveCart();
   v.layout = providers_.layoutCubit();
+  v.navigation = navigation();
   return v;
 }
+
+Navigation* TillSignInPorts::navigation() { return &router_.navigation(); }
 
 CurrencyCubit* TillSignInPorts::currency() { return providers_.currencyCubit(); }
 

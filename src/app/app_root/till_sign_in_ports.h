@@ -8,6 +8,8 @@
 
 namespace vel {
 
+class AppRouter;
+
 class AppProviders;
 class RealtimeService;
 
@@ -15,11 +17,12 @@ class TillSignInPorts final : public SignInPorts {
   Q_OBJECT
 
  public:
-  // The root's holders and branch channel, which outlive the ports.
-  TillSignInPorts(AppProviders& providers, RealtimeService& realtime, QObject* parent = nullptr)
-      : SignInPorts(parent), providers_(providers), realtime_(realtime) {}
+  // The root's holders, branch channel and router, which outlive the ports.
+  TillSignInPorts(AppProviders& providers, RealtimeService& realtime, AppRouter& router, QObject* parent = nullptr)
+      : SignInPorts(parent), providers_(providers), realtime_(realtime), router_(router) {}
 
   SwitchView switchView() override;
+  Navigation* navigation() override;
   CurrencyCubit* currency() override;
   void restoreEmployeeCart() override;
   void showInfoNotice(const QString& key) override;
@@ -36,6 +39,7 @@ class TillSignInPorts final : public SignInPorts {
  private:
   AppProviders& providers_;
   RealtimeService& realtime_;
+  AppRouter& router_;
   std::function<QCoro::Task<int>()> keptOrders_;
 };
 

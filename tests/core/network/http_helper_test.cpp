@@ -50,12 +50,11 @@ class HttpHelperTest : public ::testing::Test {
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
     // The session layer and the order stamps, as the till installs them.
-    HttpHelper::setSessionPort(std::make_shared<SessionEndPort>());
+    HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(nav));
     HttpHelper::clearReplyListeners();
     HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
     HttpHelper::init();
     ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::deviceId() && HttpHelper::appVersion(); }));
-    Navigation::install(&nav);
     // Counts every account reset (one per sign-out).
     AccountReset::addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
       ++resets;
@@ -65,7 +64,6 @@ class HttpHelperTest : public ::testing::Test {
 
   void TearDown() override
   {
-    Navigation::install(nullptr);
     HttpHelper::setSessionPort(nullptr);
     HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();

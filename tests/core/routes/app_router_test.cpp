@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
@@ -16,11 +17,11 @@ class RouterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    AppRouter::resetForTesting();
+    router.start();
   }
-  void TearDown() override { AppRouter::resetForTesting(); }
   void setToken(const QString& t) { CacheHelper::putString("token", t).waitForFinished(); }
-  AppRouter& r() { return configureAppRouter(); }
+  AppRouter& r() { return router; }
+  AppRouter router;
 };
 
 struct RouteRecorder : RouteObserver {
@@ -44,8 +45,6 @@ TEST_F(RouterTest, TableHoldsTheNineteenRoutesInOrderAndStartsOnSplash) {
     if (def.page.isEmpty()) continue;
     EXPECT_TRUE(AppRouter::pageSource(def.page).isValid()) << def.page.toStdString();
   }
-  AppRouter* built = &r();
-  EXPECT_EQ(built, appRouter());
   EXPECT_EQ(r().location(), "/splash");
   EXPECT_EQ(r().currentPageName(), "SplashScreen");
   EXPECT_EQ(r().depth(), 1);
@@ -214,17 +213,57 @@ TEST_F(RouterTest, PushOnceDropsTheSameLocationWithin700Ms) {
   EXPECT_TRUE(r().pushPageOnce("/profileScreen"));
 }
 
-TEST_F(RouterTest, CoreServicesNavigateThroughTheInstalledRouter) {
-  r();
-  Navigation* nav = Navigation::current();
-  ASSERT_TRUE(nav);
+TEST_F(RouterTest, CoreServicesNavigateThroughTheRoutersNavigation) {
+  FakeClock clock;
+  Navigation* nav = &r().navigation();
   EXPECT_FALSE(nav->isMounted());  // no navigator view attached
   EXPECT_EQ(nav->currentPath(), "/splash");
   nav->go("/LoginScreen?reason=expired");
   EXPECT_EQ(r().location(), "/LoginScreen?reason=expired");
   EXPECT_EQ(nav->currentPath(), "/LoginScreen");
-  AppRouter::resetForTesting();
-  EXPECT_EQ(Navigation::current(), nullptr);
+  nav->pushOnce("/profileScreen");
+  nav->pushOnce("/profileScreen");
+  EXPECT_EQ(r().depth(), 2) << "a second push at once is dropped";
+  EXPECT_TRUE(nav->canPop());
+  nav->pop();
+  EXPECT_FALSE(nav->canPop());
+  nav->replace("/change-password?forced=true", QVariant::fromValue(ForcedPasswordChangeArgs{"a@b.c", "pw"}));
+  EXPECT_EQ(r().currentPageName(), "ChangePasswordPage");
+  EXPECT_EQ(r().depth(), 1);
+}
+
+TEST(RouterServing, EachEngineReadsTheRouterServedToIt) {
+  AppRouter first;
+  AppRouter second;
+  QQmlEngine a;
+  QQmlEngine b;
+  QQmlEngine none;
+  first.serve(a);
+  second.serve(b);
+  EXPECT_EQ(AppRouter::create(&a, nullptr), &first);
+  EXPECT_EQ(AppRouter::create(&b, nullptr), &second);
+  EXPECT_EQ(AppRouter::create(&none, nullptr), nullptr);
+  EXPECT_EQ(AppRouter::create(nullptr, nullptr), nullptr);
+  {
+    AppRouter gone;
+    gone.serve(none);
+  }
+  EXPECT_EQ(AppRouter::create(&none, nullptr), nullptr) << "a router that is gone is not handed out";
+}
+
+TEST(RouterStart, ShowsNothingUntilStartedThenTheSplashOnce) {
+  CacheHelper::initInMemoryForTesting();
+  AppRouter router;
+  QSignalSpy ops(&router, &AppRouter::stackOperation);
+  EXPECT_EQ(router.depth(), 0);
+  EXPECT_TRUE(router.location().isEmpty());
+  router.start();
+  EXPECT_EQ(router.location(), "/splash");
+  ASSERT_EQ(ops.size(), 1);
+  EXPECT_EQ(ops.at(0).at(0).toString(), "reset") << "a view attached before the start follows it";
+  router.go("/LoginScreen");
+  router.start();
+  EXPECT_EQ(router.location(), "/LoginScreen") << "a started router is left where it is";
 }
 
 }  // namespace vel

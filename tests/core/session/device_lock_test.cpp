@@ -40,8 +40,7 @@ class DeviceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    AppRouter::resetForTesting();
-    configureAppRouter();
+    router.start();
     window.resize(400, 300);
     guard = new DeviceLockGuard(window.contentItem());
     guard->setLock(&lock);
@@ -52,13 +51,10 @@ class DeviceLockTest : public ::testing::Test {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
-  void TearDown() override {
-    delete guard;
-    AppRouter::resetForTesting();
-  }
-  static int lockPushes() {
+  void TearDown() override { delete guard; }
+  int lockPushes() const {
     int n = 0;
-    for (const auto& e : appRouter()->entries())
+    for (const auto& e : router.entries())
       if (e.location == DeviceLock::kLockLocation) ++n;
     return n;
   }
@@ -66,8 +62,9 @@ class DeviceLockTest : public ::testing::Test {
   void minutes(int m) { clock.advance(qint64(m) * 60000); }
 
   FakeClock clock;
+  AppRouter router;
   // The till's lock, as the root makes it.
-  DeviceLock lock;
+  DeviceLock lock{router};
   QQuickWindow window;
   DeviceLockGuard* guard = nullptr;
   PressTaker* button = nullptr;
@@ -77,7 +74,7 @@ TEST_F(DeviceLockTest, IdleMinutesComeFromThePreference) {
   EXPECT_EQ(lock.idleMinutes(), 0);
   for (const auto& [stored, read] : std::vector<std::pair<QVariant, int>>{{7, 7}, {-3, 0}, {"5", 0}, {true, 0}}) {
     vtest::futureResult(CacheHelper::put(DeviceLock::kPrefKey, stored));
-    EXPECT_EQ(DeviceLock().idleMinutes(), read) << stored.toString().toStdString();
+    EXPECT_EQ(DeviceLock(router).idleMinutes(), read) << stored.toString().toStdString();
   }
   lock.setIdleMinutes(12);
   EXPECT_EQ(CacheHelper::getDataInt(DeviceLock::kPrefKey), 12);
@@ -95,10 +92,10 @@ TEST_F(DeviceLockTest, TouchesKeepItOpenKeysDoNot) {
     QTest::keyClick(&window, Qt::Key_A);
     minutes(1);
   }
-  ASSERT_TRUE(vtest::waitUntil([] { return lockPushes() == 1; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return lockPushes() == 1; }));
   EXPECT_TRUE(lock.locked());
-  EXPECT_EQ(appRouter()->location(), DeviceLock::kLockLocation);
-  appRouter()->pop();
+  EXPECT_EQ(router.location(), DeviceLock::kLockLocation);
+  router.pop();
   ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
 }
 
@@ -109,8 +106,8 @@ TEST_F(DeviceLockTest, OnlyPressesInsideTheGuardCount) {
   minutes(4);
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(300, 50));
   minutes(1);
-  ASSERT_TRUE(vtest::waitUntil([] { return lockPushes() == 1; }));
-  appRouter()->pop();
+  ASSERT_TRUE(vtest::waitUntil([this] { return lockPushes() == 1; }));
+  router.pop();
   ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
 }
 
@@ -153,7 +150,7 @@ TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
   auto second = vtest::start([&] { return lock.lockNow(&context); });
   EXPECT_TRUE(second->done);
   EXPECT_EQ(lockPushes(), 1);
-  appRouter()->pop();
+  router.pop();
   ASSERT_TRUE(vtest::finish(first));
   EXPECT_FALSE(lock.locked());
 
@@ -168,10 +165,10 @@ TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
 // The main screen as the app draws it: its presses keep the till open.
 TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   CacheHelper::initInMemoryForTesting();
-  AppRouter::resetForTesting();
-  configureAppRouter();
+  AppRouter router;
+  router.start();
   // The main screen's guard reads the till's lock, as the root gives it.
-  DeviceLock lock;
+  DeviceLock lock{router};
   // The main screen shows the cart, whose holders come from the locator.
   const auto providers = std::make_unique<AppProviders>();
   providers->setDeviceLock(&lock);
@@ -181,12 +178,15 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   QString why;
   const std::unique_ptr<QQuickView> shown = vtest::showQml(
       "import Velmora\nLayoutScreen {}",
-      {.size = {400, 300}, .beforeCreate = [&](QQuickView& v) { providers->serve(*v.engine()); }}, &why);
+      {.size = {400, 300}, .beforeCreate = [&](QQuickView& v) {
+                     providers->serve(*v.engine());
+                     router.serve(*v.engine());
+                   }}, &why);
   ASSERT_TRUE(shown) << why.toStdString();
   QQuickView& view = *shown;
-  const auto locks = [] {
+  const auto locks = [&router] {
     int n = 0;
-    for (const auto& e : appRouter()->entries())
+    for (const auto& e : router.entries())
       if (e.location == DeviceLock::kLockLocation) ++n;
     return n;
   };
@@ -196,9 +196,8 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   EXPECT_EQ(locks(), 0);
   clock.advance(60000);
   ASSERT_TRUE(vtest::waitUntil([&] { return locks() == 1; }));
-  appRouter()->pop();
+  router.pop();
   ASSERT_TRUE(vtest::waitUntil([&] { return !lock.locked(); }));
-  AppRouter::resetForTesting();
 }
 
 }  // namespace

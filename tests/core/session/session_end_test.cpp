@@ -52,13 +52,8 @@ class SessionEndTest : public ::testing::Test {
       paused.clear();
       co_return;
     });
-    Navigation::install(&nav);
   }
-  void TearDown() override
-  {
-    Navigation::install(nullptr);
-    AccountReset::clearStepsForTesting();
-  }
+  void TearDown() override { AccountReset::clearStepsForTesting(); }
 
   void step(AccountReset::Stage stage, const QString& name, bool fail = false)
   {
@@ -135,7 +130,7 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
   CacheHelper::putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
   paused.markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
 
-  const auto outcome = QCoro::waitFor(SessionEnd::forceSignOut("device_pending", std::nullopt, "wait"));
+  const auto outcome = QCoro::waitFor(SessionEnd::forceSignOut(&nav, "device_pending", std::nullopt, "wait"));
   EXPECT_EQ(outcome, SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"alerts", "layout", "theme", "offlinePin", "parkedCarts", "availability", "training",
                               "gates"}));
@@ -160,7 +155,7 @@ TEST_F(SessionEndTest, VoluntarySignOutRunsTheSameResetWithoutAReason)
   step(AccountReset::Stage::trainingMode, "training");
   step(AccountReset::Stage::firstRunGates, "gates");
   CacheHelper::putString("token", "t");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::signOut()), SessionEnd::Outcome::done);
+  EXPECT_EQ(QCoro::waitFor(SessionEnd::signOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"training", "gates"}));
   EXPECT_FALSE(CacheHelper::get("token"));
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
@@ -175,8 +170,8 @@ TEST_F(SessionEndTest, TwoRefusalsAtOnceSignOutOnce)
     log << "theme";
     if (!released) co_await qCoro(&gate, &AsyncNotifier::fired);
   });
-  auto first = vtest::start([] { return SessionEnd::forceSignOut("session_expired"); });
-  auto second = vtest::start([] { return SessionEnd::forceSignOut("device_revoked"); });
+  auto first = vtest::start([this] { return SessionEnd::forceSignOut(&nav, "session_expired"); });
+  auto second = vtest::start([this] { return SessionEnd::forceSignOut(&nav, "device_revoked"); });
   EXPECT_EQ(second->value, SessionEnd::Outcome::alreadyRunning);
   EXPECT_TRUE(SessionEnd::isRunning());
   released = true;
@@ -193,7 +188,7 @@ TEST_F(SessionEndTest, IsolatedStepsMayFailButTheAlertStepMayNot)
   step(AccountReset::Stage::offlinePin, "offlinePin", true);
   step(AccountReset::Stage::parkedCarts, "parkedCarts");
   CacheHelper::putString("token", "t");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut()), SessionEnd::Outcome::done);
+  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"offlinePin", "parkedCarts"}));
   EXPECT_FALSE(CacheHelper::get("token"));
 
@@ -202,7 +197,7 @@ TEST_F(SessionEndTest, IsolatedStepsMayFailButTheAlertStepMayNot)
   nav.gone.clear();
   step(AccountReset::Stage::newOrderAlerts, "alerts", true);
   CacheHelper::putString("token", "t");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut()), SessionEnd::Outcome::failed);
+  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav)), SessionEnd::Outcome::failed);
   EXPECT_FALSE(SessionEnd::isRunning());
   EXPECT_TRUE(nav.gone.isEmpty());
   EXPECT_TRUE(CacheHelper::get("token"));
@@ -212,7 +207,7 @@ TEST_F(SessionEndTest, WithoutAMountedPageTheMainStateIsLeftAndNothingNavigates)
 {
   nav.mounted = false;
   step(AccountReset::Stage::accountState, "layout");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut()), SessionEnd::Outcome::done);
+  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_TRUE(log.isEmpty());
   EXPECT_TRUE(nav.gone.isEmpty());
 }

@@ -168,7 +168,6 @@ class FullStartupTest : public ::testing::Test {
   void SetUp() override {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    AppRouter::resetForTesting();
     setAppWindow(nullptr);
     setStartupStepsForTesting({});
   }
@@ -186,8 +185,7 @@ TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   EXPECT_EQ(CacheHelper::getDataString("locale"), QString("ar"));
   EXPECT_EQ(CacheHelper::getDataString("lang"), QString("ar"));
   EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
-  ASSERT_TRUE(appRouter());
-  EXPECT_EQ(appRouter()->location(), "/splash");
+  EXPECT_EQ(root.router().location(), "/splash");
   EXPECT_EQ(root.providers().locator().registrationOrder().size(), 22);
   ASSERT_TRUE(startupSequence());
   EXPECT_EQ(startupSequence()->trace().last(), "done mountUi");

@@ -274,7 +274,6 @@ TEST_F(NoticeHostTest, APagePushClearsTheGlobalHostAndAPopDoesNot) {
 // clear the notice while it follows; once it is gone, or follows a router
 // made anew, the old one no longer reaches it.
 TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
-  AppRouter::resetForTesting();
   const auto shownAfterPush = [&](AppRouter& router) {
     AppNotice::error(page, "Printer is out of paper");
     router.push(AppRouter::kStartLocation);
@@ -283,7 +282,9 @@ TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
     host->dismiss();
     return shown;
   };
-  AppRouter& router = configureAppRouter();
+  auto first = std::make_unique<AppRouter>();
+  first->start();
+  AppRouter& router = *first;
   EXPECT_TRUE(shownAfterPush(router)) << "no observer follows it yet";
   auto observer = std::make_unique<AppNoticeRouteObserver>();
   observer->follow(router);
@@ -294,13 +295,13 @@ TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
 
   AppNoticeRouteObserver following;
   following.follow(router);
-  AppRouter::resetForTesting();
+  first.reset();
   EXPECT_EQ(following.router(), nullptr);
-  AppRouter& next = configureAppRouter();
+  AppRouter next;
+  next.start();
   EXPECT_TRUE(shownAfterPush(next)) << "a new router has no observer of its own";
   following.follow(next);
   EXPECT_FALSE(shownAfterPush(next));
-  AppRouter::resetForTesting();
 }
 
 TEST_F(NoticeHostTest, WithoutAnyHostTheNoticeIsDropped) {

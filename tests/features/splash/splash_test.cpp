@@ -18,10 +18,9 @@ class SplashTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    AppRouter::resetForTesting();
-    configureAppRouter();
+    router.start();
   }
-  void TearDown() override { AppRouter::resetForTesting(); }
+  AppRouter router;
 };
 }  // namespace
 
@@ -41,26 +40,28 @@ TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
                         Case{QString("abc"), "/pinCodeScreen"}}) {
     CacheHelper::initInMemoryForTesting();
     if (c.token) CacheHelper::putString("token", *c.token).waitForFinished();
-    AppRouter::resetForTesting();
-    configureAppRouter();
+    AppRouter caseRouter;
+    caseRouter.start();
     SplashController ctl;
+    ctl.setRouter(&caseRouter);
     EXPECT_TRUE(ctl.goNext());
     EXPECT_TRUE(ctl.navigated());
-    EXPECT_EQ(appRouter()->location(), c.location);
-    EXPECT_EQ(appRouter()->depth(), 1);  // the splash was replaced
+    EXPECT_EQ(caseRouter.location(), c.location);
+    EXPECT_EQ(caseRouter.depth(), 1);  // the splash was replaced
     // A second run (the loader's retry) does nothing.
-    appRouter()->go("/layoutScreen");
+    caseRouter.go("/layoutScreen");
     EXPECT_FALSE(ctl.goNext());
-    EXPECT_EQ(appRouter()->location(), "/layoutScreen");
+    EXPECT_EQ(caseRouter.location(), "/layoutScreen");
   }
 }
 
 TEST_F(SplashTest, APageNoLongerShownDoesNotNavigate) {
   SplashController ctl;
+  ctl.setRouter(&router);
   ctl.setShown(false);
   EXPECT_FALSE(ctl.goNext());
   EXPECT_FALSE(ctl.navigated());
-  EXPECT_EQ(appRouter()->location(), "/splash");
+  EXPECT_EQ(router.location(), "/splash");
 }
 
 TEST_F(SplashTest, VersionIsReadFromThePackageInformation) {

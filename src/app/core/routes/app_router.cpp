@@ -13,31 +13,26 @@ namespace vel {
 
 namespace {
 
-AppRouter*& routerSlot() {
-  static AppRouter* router = nullptr;
-  return router;
-}
+constexpr char kServedRouter[] = "velmora.router";
 
-// What core services (session end, sign-in hand-over) reach of the router.
+// What services and views reach of the router.
 class RouterNavigation final : public Navigation {
  public:
-  bool isMounted() const override {
-    AppRouter* r = appRouter();
-    return r && r->currentPageItem() != nullptr;
-  }
+  explicit RouterNavigation(AppRouter& router) : router_(router) {}
+  bool isMounted() const override { return router_.currentPageItem() != nullptr; }
   QString currentPath() const override {
-    AppRouter* r = appRouter();
-    return r && r->depth() > 0 ? r->entries().last().path : QString();
+    return router_.depth() > 0 ? router_.entries().last().path : QString();
   }
-  void go(const QString& location) override {
-    if (AppRouter* r = appRouter()) r->go(location);
-  }
-};
+  void go(const QString& location) override { router_.go(location); }
+  void goWith(const QString& location, const QVariant& extra) override { router_.go(location, extra); }
+  void replace(const QString& location, const QVariant& extra) override { router_.replace(location, extra); }
+  void pushOnce(const QString& location) override { router_.pushPageOnce(location); }
+  bool canPop() const override { return router_.canPop(); }
+  void pop() override { router_.pop(); }
 
-RouterNavigation& routerNavigation() {
-  static RouterNavigation nav;
-  return nav;
-}
+ private:
+  AppRouter& router_;
+};
 
 // A redirect that goes on redirecting is a fault of the table; stop rather
 // than loop.
@@ -141,32 +136,23 @@ QString AppRouter::initialLocation() {
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 
-AppRouter::AppRouter() = default;
+AppRouter::AppRouter(QObject* parent) : QObject(parent), navigation_(std::make_unique<RouterNavigation>(*this)) {}
 
-AppRouter* AppRouter::create(QQmlEngine*, QJSEngine*) {
-  AppRouter* r = &configureAppRouter();
-  QQmlEngine::setObjectOwnership(r, QQmlEngine::CppOwnership);
+AppRouter::~AppRouter() = default;
+
+AppRouter* AppRouter::create(QQmlEngine* engine, QJSEngine*) {
+  AppRouter* r = engine ? engine->property(kServedRouter).value<QPointer<AppRouter>>().data() : nullptr;
+  if (r) QQmlEngine::setObjectOwnership(r, QQmlEngine::CppOwnership);
   return r;
 }
 
-AppRouter& configureAppRouter() {
-  AppRouter*& slot = routerSlot();
-  if (!slot) {
-    slot = new AppRouter();
-    auto first = slot->resolve(AppRouter::kStartLocation);
-    slot->stack_.append(slot->makeSlot(*first));
-    Navigation::install(&routerNavigation());
-  }
-  return *slot;
+void AppRouter::serve(QQmlEngine& engine) {
+  engine.setProperty(kServedRouter, QVariant::fromValue(QPointer<AppRouter>(this)));
 }
 
-AppRouter* appRouter() { return routerSlot(); }
-
-void AppRouter::resetForTesting() {
-  AppRouter*& slot = routerSlot();
-  if (Navigation::current() == &routerNavigation()) Navigation::install(nullptr);
-  delete slot;
-  slot = nullptr;
+void AppRouter::start() {
+  // A view attached before the start mirrors the first page as any reset.
+  if (stack_.isEmpty()) go(kStartLocation);
 }
 
 std::optional<RouteEntry> AppRouter::resolve(const QString& location, const QVariant& extra, QString* error) const {
@@ -353,10 +339,5 @@ void AppRouter::addObserver(RouteObserver* observer) {
 }
 
 void AppRouter::removeObserver(RouteObserver* observer) { observers_.removeAll(observer); }
-
-QQuickItem* PageName::ctx() {
-  AppRouter* r = appRouter();
-  return r ? r->currentPageItem() : nullptr;
-}
 
 }  // namespace vel

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/routes/navigation.h"
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -57,8 +59,6 @@ class RouteObserver {
 
 class AppRouter : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(QString location READ location NOTIFY locationChanged)
   Q_PROPERTY(QString currentPageName READ currentPageName NOTIFY locationChanged)
   Q_PROPERTY(int depth READ depth NOTIFY locationChanged)
@@ -67,8 +67,22 @@ class AppRouter : public QObject {
   static inline const QString kStartLocation = QStringLiteral("/splash");
   static constexpr qint64 kPushOnceWindowMs = 700;
 
-  // The process-wide router (built by configureAppRouter when missing).
-  static AppRouter* create(QQmlEngine*, QJSEngine*);
+  // The root makes one router; it shows nothing until start().
+  explicit AppRouter(QObject* parent = nullptr);
+  ~AppRouter() override;
+
+  // QML's AppRouter (AppRouterForeign): the router served to that engine,
+  // or null.
+  static AppRouter* create(QQmlEngine* engine, QJSEngine*);
+  // Makes this the router `engine`'s views read as AppRouter.
+  void serve(QQmlEngine& engine);
+
+  // Puts the start location ("/splash") as the only page; nothing when a
+  // page is shown already.
+  void start();
+
+  // The moves services and views make, through this router.
+  Navigation& navigation() { return *navigation_; }
 
   // The 18 routes, in order.
   static const QList<RouteDef>& routes();
@@ -120,9 +134,6 @@ class AppRouter : public QObject {
   void addObserver(RouteObserver* observer);
   void removeObserver(RouteObserver* observer);
 
-  // Drops the process-wide router; tests only.
-  static void resetForTesting();
-
  signals:
   // op: "reset" (the stack is now just entry), "push", "replace", "pop".
   void stackOperation(const QString& op, const QVariantMap& entry);
@@ -130,9 +141,6 @@ class AppRouter : public QObject {
   void navigationFailed(const QString& location, const QString& reason);
 
  private:
-  friend AppRouter& configureAppRouter();
-  AppRouter();
-
   struct Slot {
     RouteEntry entry;
     std::shared_ptr<QPromise<QVariant>> result;
@@ -148,16 +156,18 @@ class AppRouter : public QObject {
   QList<RouteObserver*> observers_;
   std::optional<QString> lastOnceLocation_;
   qint64 lastOnceAtMs_ = 0;
+  std::unique_ptr<Navigation> navigation_;
 };
 
-// Builds the process-wide router once, on "/splash"; later calls return it.
-AppRouter& configureAppRouter();
-// The process-wide router, or null before configureAppRouter ran.
-AppRouter* appRouter();
-
-// The root navigator's current page item, or null (PageName.ctx).
-struct PageName {
-  static QQuickItem* ctx();
+// QML's AppRouter. Through a wrapper: Qt would make a default-constructible
+// type's singleton itself, one per engine, instead of asking create().
+struct AppRouterForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::AppRouter)
+  QML_NAMED_ELEMENT(AppRouter)
+  QML_SINGLETON
+ public:
+  static AppRouter* create(QQmlEngine* engine, QJSEngine* js) { return AppRouter::create(engine, js); }
 };
 
 }  // namespace vel

@@ -2,17 +2,16 @@
 
 namespace vel {
 
-namespace {
-Navigation* g_navigation = nullptr;
-}  // namespace
+Navigation::~Navigation() = default;
 
-Navigation::~Navigation()
-{
-  if (g_navigation == this) g_navigation = nullptr;
-}
+void Navigation::goWith(const QString& location, const QVariant&) { go(location); }
 
-Navigation* Navigation::current() { return g_navigation; }
+void Navigation::replace(const QString& location, const QVariant&) { go(location); }
 
-void Navigation::install(Navigation* navigation) { g_navigation = navigation; }
+void Navigation::pushOnce(const QString&) {}
+
+bool Navigation::canPop() const { return false; }
+
+void Navigation::pop() {}
 
 }  // namespace vel

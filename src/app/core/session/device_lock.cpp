@@ -69,9 +69,7 @@ QCoro::Task<void> DeviceLock::lockNow(QPointer<QObject> context) {
   const QPointer<DeviceLock> self(this);
   std::exception_ptr failure;
   try {
-    AppRouter* router = appRouter();
-    if (!router) throw std::runtime_error("no router to show the lock screen");
-    co_await router->push(kLockLocation);
+    co_await router_.push(kLockLocation);
   } catch (...) {
     failure = std::current_exception();
   }

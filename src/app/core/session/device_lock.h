@@ -16,6 +16,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class AppRouter;
 class ClockTimer;
 
 class DeviceLock : public QObject {
@@ -27,7 +28,8 @@ class DeviceLock : public QObject {
   static inline const QString kPrefKey = QStringLiteral("device_lock_idle_minutes_v1");
   static inline const QString kLockLocation = QStringLiteral("/pinCodeScreen?lock=1");
 
-  explicit DeviceLock(QObject* parent = nullptr) : QObject(parent) {}
+  // The lock screen is pushed through `router`, which outlives the lock.
+  explicit DeviceLock(AppRouter& router, QObject* parent = nullptr) : QObject(parent), router_(router) {}
 
   // Read from the preference at first use; 0 when absent or unreadable.
   int idleMinutes();
@@ -49,6 +51,7 @@ class DeviceLock : public QObject {
   void setLocked(bool locked);
   static void dropFocus();
 
+  AppRouter& router_;
   bool loaded_ = false;
   int idle_ = 0;
   bool locked_ = false;

@@ -82,19 +82,19 @@ QCoro::Task<void> runStage(AccountReset::Stage stage, bool isolated)
   }
 }
 
-QCoro::Task<SessionEnd::Outcome> endSession(std::optional<SessionEndReason> reason)
+QCoro::Task<SessionEnd::Outcome> endSession(Navigation* nav, std::optional<SessionEndReason> reason)
 {
   auto& st = sessionEndState();
   if (st.running) co_return SessionEnd::Outcome::alreadyRunning;
   st.running = true;
   try {
     st.reason = std::move(reason);
-    const bool cleared = co_await AccountReset::run();
+    const bool cleared = co_await AccountReset::run(nav);
     if (!cleared) {
       st.running = false;
       co_return SessionEnd::Outcome::failed;
     }
-    if (Navigation* nav = Navigation::current(); nav && nav->isMounted()) nav->go(QStringLiteral("/LoginScreen"));
+    if (nav && nav->isMounted()) nav->go(QStringLiteral("/LoginScreen"));
   } catch (...) {
     st.running = false;
     co_return SessionEnd::Outcome::failed;
@@ -197,15 +197,14 @@ QString AccountReset::stageName(Stage stage)
 
 void AccountReset::clearSteps() { steps().clear(); }
 
-QCoro::Task<bool> AccountReset::resetAccount()
+QCoro::Task<bool> AccountReset::resetAccount(Navigation* nav)
 {
   try {
     co_await runStage(Stage::newOrderAlerts, false);
   } catch (...) {
     co_return false;
   }
-  if (Navigation* nav = Navigation::current(); nav && nav->isMounted())
-    co_await runStage(Stage::accountState, true);
+  if (nav && nav->isMounted()) co_await runStage(Stage::accountState, true);
   co_await runStage(Stage::storeTheme, true);
   co_await runStage(Stage::offlinePin, true);
   co_await runStage(Stage::parkedCarts, true);
@@ -215,23 +214,24 @@ QCoro::Task<bool> AccountReset::resetAccount()
   co_return true;
 }
 
-QCoro::Task<bool> AccountReset::run()
+QCoro::Task<bool> AccountReset::run(Navigation* nav)
 {
-  if (!co_await resetAccount()) co_return false;
+  if (!co_await resetAccount(nav)) co_return false;
   // The token, the user and every other account value go; the offline
   // queues, ledgers and the device id stay (CacheHelper::keptKeys).
   const bool cleared = co_await CacheHelper::clearDataExcept();
   co_return cleared;
 }
 
-QCoro::Task<SessionEnd::Outcome> SessionEnd::forceSignOut(std::optional<QString> code, std::optional<QString> reason,
+QCoro::Task<SessionEnd::Outcome> SessionEnd::forceSignOut(Navigation* nav, std::optional<QString> code,
+                                                          std::optional<QString> reason,
                                                           std::optional<QString> serverMessage)
 {
   if (sessionEndState().running) co_return Outcome::alreadyRunning;
-  co_return co_await endSession(SessionEndReason::from(code, reason, serverMessage));
+  co_return co_await endSession(nav, SessionEndReason::from(code, reason, serverMessage));
 }
 
-QCoro::Task<SessionEnd::Outcome> SessionEnd::signOut() { co_return co_await endSession(std::nullopt); }
+QCoro::Task<SessionEnd::Outcome> SessionEnd::signOut(Navigation* nav) { co_return co_await endSession(nav, std::nullopt); }
 
 bool SessionEnd::isRunning() { return sessionEndState().running; }
 
@@ -252,20 +252,16 @@ void SessionEnd::resetForTesting()
 QCoro::Task<void> SessionEndPort::forceSignOut(std::optional<QString> code, std::optional<QString> reason,
                                               std::optional<QString> message)
 {
-  co_await SessionEnd::forceSignOut(std::move(code), std::move(reason), std::move(message));
+  co_await SessionEnd::forceSignOut(&navigation_, std::move(code), std::move(reason), std::move(message));
 }
 
 std::optional<QString> SessionEndPort::currentPath()
 {
-  Navigation* nav = Navigation::current();
-  if (!nav || !nav->isMounted()) return std::nullopt;
-  return nav->currentPath();
+  if (!navigation_.isMounted()) return std::nullopt;
+  return navigation_.currentPath();
 }
 
-void SessionEndPort::go(const QString& path)
-{
-  if (Navigation* nav = Navigation::current()) nav->go(path);
-}
+void SessionEndPort::go(const QString& path) { navigation_.go(path); }
 
 SessionEndBanner::SessionEndBanner(std::optional<SessionEndReason> reason, KeptOrderCounter* counter,
                                    QObject* parent)

@@ -15,6 +15,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class Navigation;
 
 enum class DeviceStateKind { revoked, pending, session };
 QString deviceStateKindName(DeviceStateKind kind);
@@ -59,11 +60,12 @@ class AccountReset {
   static void clearStepsForTesting() { clearSteps(); }
   // Clears the new-order alerts and leaves sync-only mode (the first stage),
   // then runs the isolated stages (their failures are swallowed); the cashier's own sign-out runs
-  // this too. False when a step that is not isolated failed.
-  static QCoro::Task<bool> resetAccount();
+  // this too. The account's screen state goes only while `navigation` (the
+  // root's) shows a page. False when a step that is not isolated failed.
+  static QCoro::Task<bool> resetAccount(Navigation* navigation);
 
   // resetAccount(), then clears the preferences except the kept keys.
-  static QCoro::Task<bool> run();
+  static QCoro::Task<bool> run(Navigation* navigation);
 };
 
 // Counts the offline orders still kept on this device (not yet synced), which
@@ -85,12 +87,13 @@ class SessionEnd {
   };
 
   // The forced sign-out: records the reason for the sign-in screen, resets
-  // the account and opens "/LoginScreen". One at a time.
-  static QCoro::Task<Outcome> forceSignOut(std::optional<QString> code = std::nullopt,
+  // the account and opens "/LoginScreen" through `navigation` (the root's;
+  // none in a part made without one). One at a time.
+  static QCoro::Task<Outcome> forceSignOut(Navigation* navigation, std::optional<QString> code = std::nullopt,
                                            std::optional<QString> reason = std::nullopt,
                                            std::optional<QString> serverMessage = std::nullopt);
   // The cashier's own sign-out: the same reset and navigation, no reason.
-  static QCoro::Task<Outcome> signOut();
+  static QCoro::Task<Outcome> signOut(Navigation* navigation);
 
   static bool isRunning();
   // The reason of the last forced sign-out; taking it clears it, so the
@@ -104,10 +107,15 @@ class SessionEnd {
 // The client's way to the session end and the root navigator.
 class SessionEndPort final : public HttpSessionPort {
  public:
+  // `navigation` (the root's router's) outlives the port.
+  explicit SessionEndPort(Navigation& navigation) : navigation_(navigation) {}
   QCoro::Task<void> forceSignOut(std::optional<QString> code, std::optional<QString> reason,
                                  std::optional<QString> message) override;
   std::optional<QString> currentPath() override;
   void go(const QString& path) override;
+
+ private:
+  Navigation& navigation_;
 };
 
 struct SessionEndBannerState {

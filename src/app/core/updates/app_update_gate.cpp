@@ -95,7 +95,7 @@ void AppUpdateGateController::handleState() {
       showBanner(message, s.link.isNull() ? QStringLiteral("") : s.link);
       break;
     case SK::AppUpdateForceReady: {
-      QObject* context = PageName::ctx();
+      QObject* context = updateRequired_ ? updateRequired_->currentPage() : nullptr;
       if (!context) context = this;
       if (updateRequired_) updateRequired_->showOnce(context, s.messages.ar, s.messages.en, s.link);
       break;

@@ -8,8 +8,10 @@
 
 namespace vel {
 
-UpdateRequiredModel::UpdateRequiredModel(std::shared_ptr<UpdateUrlOpener> opener, QObject* parent)
-    : QObject(parent), opener_(opener ? std::move(opener) : std::make_shared<LaunchUpdateUrlOpener>()) {}
+UpdateRequiredModel::UpdateRequiredModel(std::shared_ptr<UpdateUrlOpener> opener, AppRouter* router, QObject* parent)
+    : QObject(parent), opener_(opener ? std::move(opener) : std::make_shared<LaunchUpdateUrlOpener>()), router_(router) {}
+
+QObject* UpdateRequiredModel::currentPage() const { return router_ ? router_->currentPageItem() : nullptr; }
 
 UpdateRequiredModel::~UpdateRequiredModel() = default;
 
@@ -34,7 +36,7 @@ bool UpdateRequiredModel::showOnce(QObject* context, const std::optional<QString
 bool UpdateRequiredModel::showFromReplyBody(const nlohmann::ordered_json& body) {
   auto info = ForceUpdateInfo::fromJson(body);
   if (!info) return false;
-  QObject* context = PageName::ctx();
+  QObject* context = currentPage();
   if (!context) context = host();
   return showOnce(context, info->messageAr, info->messageEn, info->link);
 }

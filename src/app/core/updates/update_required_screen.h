@@ -14,6 +14,7 @@
 
 namespace vel {
 
+class AppRouter;
 class UpdateUrlOpener;
 
 // What UpdateRequiredScreen.qml shows, and whether it was shown.
@@ -31,8 +32,10 @@ class UpdateRequiredModel : public QObject {
   static inline const QString kDefaultEn = QStringLiteral("You must update the app to continue.");
   static inline const QString kButtonLabel = QStringLiteral("تحديث الآن  ·  Update now");
 
-  // `opener` opens the link (the system browser when none is given).
-  explicit UpdateRequiredModel(std::shared_ptr<UpdateUrlOpener> opener = {}, QObject* parent = nullptr);
+  // `opener` opens the link (the system browser when none is given);
+  // `router` (the root's, when given) has the page the screen shows in.
+  explicit UpdateRequiredModel(std::shared_ptr<UpdateUrlOpener> opener = {}, AppRouter* router = nullptr,
+                               QObject* parent = nullptr);
   ~UpdateRequiredModel() override;
 
   bool shown() const { return shown_; }
@@ -53,6 +56,8 @@ class UpdateRequiredModel : public QObject {
   // resort for the 426 road.
   void setHost(QObject* host) { host_ = host; }
   QObject* host() const { return host_.data(); }
+  // The root navigator's current page, or null before there is one.
+  QObject* currentPage() const;
 
   // The button: opens the link; the screen stays either way.
   Q_INVOKABLE bool openLink();
@@ -68,6 +73,7 @@ class UpdateRequiredModel : public QObject {
   QString link_, messageAr_, messageEn_;
   int openAttempts_ = 0;
   std::shared_ptr<UpdateUrlOpener> opener_;
+  QPointer<AppRouter> router_;
   QPointer<QObject> host_;
 };
 

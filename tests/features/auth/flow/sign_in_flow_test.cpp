@@ -24,6 +24,7 @@ class SignInFlowTest : public flow_test::SignInFixture {
     SwitchView v;
     v.cart = &cart.liveCart();
     v.layout = &layout;
+    v.navigation = &nav;
     return v;
   }
   void chooseBranch(const QString& id)
@@ -53,7 +54,7 @@ TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
   completeLogin(login, view());
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false);
+  PinCodeCubit pin(false, PinViewContext::over(&nav));
   run([&]() { return pin.loadPinStatus(); });
   for (const char* d : {"2", "4", "6", "8"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(vtest::waitUntil([&] { return nav.path != "/pinCodeScreen"; }, std::chrono::seconds(10)))
@@ -91,7 +92,7 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
   completeLogin(login, view());
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false);
+  PinCodeCubit pin(false, PinViewContext::over(&nav));
   EXPECT_EQ(pin.state().pinToReplace, "4321");
   for (const char* d : {"1", "3", "5", "7"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(pin.confirming());

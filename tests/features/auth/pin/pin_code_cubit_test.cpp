@@ -25,6 +25,7 @@ class PinCodeCubitTest : public PinFixture {
     v.canGoBack = [this] { return canGoBack; };
     v.goBack = [this] { ++wentBack; };
     v.go = [this](const QString& l) { went << l; };
+    v.navigation = [this]() -> vel::Navigation* { return &nav; };
     return v;
   }
   std::unique_ptr<PinCodeCubit> make(bool lock = false)

@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "../pin/pin_test_fixture.h"
+#include "../signin_views/counting_sign_in_ports.h"
+#include "app_root/app_providers.h"
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/startup/root_view.h"
@@ -28,8 +30,8 @@ class ViewFixture : public pintest::PinFixture {
   void SetUp() override
   {
     pintest::PinFixture::SetUp();
+    providers.setSignInPorts(&navPorts);
     vel::AppFonts::registerAppFonts();
-    vel::AppRouter::resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
@@ -38,7 +40,6 @@ class ViewFixture : public pintest::PinFixture {
   {
     vel::setAppWindow(nullptr);
     view.reset();
-    vel::AppRouter::resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
     pintest::PinFixture::TearDown();
@@ -53,10 +54,24 @@ class ViewFixture : public pintest::PinFixture {
                             "  LayoutMirroring.childrenInherit: true\n%1\n}\n")
                             .arg(body);
     QString why;
-    view = vtest::showQml(qml.toUtf8(), {size, {}, [](QQuickView& shown) { vel::setAppWindow(&shown); }}, &why);
+    view = vtest::showQml(qml.toUtf8(),
+                          {size, {},
+                           [this](QQuickView& shown) {
+                             vel::setAppWindow(&shown);
+                             router.serve(*shown.engine());
+                             providers.serve(*shown.engine());
+                           }},
+                          &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
+  // The router the views' pages read as AppRouter; it shows the splash once
+  // a test starts it.
+  vel::AppRouter router;
+  // The ports the views read as SignInPorts: they move through the
+  // recording navigation and keep no offline orders.
+  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav};
+  vel::AppProviders providers;
   QQuickItem* waitFor(const QString& name)
   {
     QQuickItem* hit = nullptr;

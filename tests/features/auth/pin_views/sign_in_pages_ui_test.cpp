@@ -31,7 +31,7 @@ TEST_F(SignInPagesUi, BranchScreenListsLabelsAndSelects)
   setBranches({{{"id", 11}, {"name_en", "Downtown"}, {"address", "1 Nile St"}},
                {{"id", 12}, {"name_ar", "الفرع الثاني"}},
                {{"id", 13}}});
-  configureAppRouter();
+  router.start();
   load("BranchSelectionScreen { anchors.fill: parent }");
   ASSERT_TRUE(waitFor("branch.card.11"));
   EXPECT_EQ(text("frame.title"), "Select a branch");
@@ -47,7 +47,7 @@ TEST_F(SignInPagesUi, BranchScreenListsLabelsAndSelects)
   EXPECT_EQ(rows->data(rows->index(1, 0), labelRole).toString(), "الفرع الثاني");
   EXPECT_EQ(rows->data(rows->index(2, 0), labelRole).toString(), "Branch 3");
   click("branch.card.12");
-  ASSERT_TRUE(vtest::waitUntil([&] { return appRouter()->location() == "/layoutScreen"; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return router.location() == "/layoutScreen"; }));
   EXPECT_EQ(CacheHelper::getDataString("branchId").value_or(""), "12");
   EXPECT_EQ(backend.requestsTo("/api/auth/user/select-branch").size(), 1);
 }

@@ -80,7 +80,11 @@ class AfterSignInTest : public signin_test::SignInFixture {
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
   LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
-  SwitchView view;
+  SwitchView view = [this] {
+    SwitchView v;
+    v.navigation = &nav;
+    return v;
+  }();
 };
 
 TEST_F(AfterSignInTest, RoutesByModeAndBranches)

@@ -35,11 +35,9 @@ class SignInFixture : public ::testing::Test {
     vel::HttpHelper::setEvents(nullptr);
     installRoutes();
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
-    vel::Navigation::install(&nav);
   }
   void TearDown() override
   {
-    vel::Navigation::install(nullptr);
     vel::HttpHelper::resetForTesting();
     vel::AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");

@@ -1,7 +1,7 @@
 #pragma once
-// Sign-in ports that answer only the count of kept offline orders, which the
-// device screen and the session-end banner ask; the rest does what a view
-// made without ports does.
+// Sign-in ports that answer the count of kept offline orders, which the
+// device screen and the session-end banner ask, and move through a given
+// navigation; the rest does what a view made without ports does.
 #include <QCoroTask>
 
 #include <functional>
@@ -13,9 +13,17 @@ namespace signin_test {
 
 class CountingSignInPorts final : public vel::SignInPorts {
  public:
-  explicit CountingSignInPorts(std::function<int()> kept) : kept_(std::move(kept)) {}
+  // `navigation` (none: moves nothing) stands for the root's router.
+  explicit CountingSignInPorts(std::function<int()> kept, vel::Navigation* navigation = nullptr)
+      : kept_(std::move(kept)), navigation_(navigation) {}
 
-  vel::SwitchView switchView() override { return {}; }
+  vel::SwitchView switchView() override
+  {
+    vel::SwitchView v;
+    v.navigation = navigation_;
+    return v;
+  }
+  vel::Navigation* navigation() override { return navigation_; }
   vel::CurrencyCubit* currency() override { return nullptr; }
   void restoreEmployeeCart() override {}
   void showInfoNotice(const QString&) override {}
@@ -25,6 +33,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
 
  private:
   std::function<int()> kept_;
+  vel::Navigation* navigation_ = nullptr;
 };
 
 }  // namespace signin_test

@@ -38,6 +38,9 @@ class LoginViewModelTest : public signin_test::SignInFixture {
   bool settled(LoginViewModel& vm) { return vtest::waitUntil([&] { return !vm.busy(); }, std::chrono::seconds(10)); }
   void pendingDevice() { backend.seed()["devices"] = {{HttpHelper::deviceId()->toStdString(), "pending"}}; }
   int loginCalls() const { return int(backend.requestsTo("/api/auth/user/login", "POST").size()); }
+  // The till's ports as far as these views move: through the recording
+  // navigation, with no offline orders kept.
+  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav};
 };
 
 TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
@@ -58,6 +61,7 @@ TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
     if (c.mode) CacheHelper::putString("login_mode_v1", *c.mode);
     if (c.storeCode) CacheHelper::putString("last_store_code_v1", *c.storeCode);
     LoginViewModel vm;
+    vm.setPorts(&navPorts);
     EXPECT_EQ(vm.employeeMode(), c.employee) << c.mode.value_or("-").toStdString();
     EXPECT_EQ(vm.storeCode(), c.storeCode.value_or(QString()));
     EXPECT_EQ(vm.employeeActive(), c.employeeActive) << c.storeCode.value_or("-").toStdString();
@@ -67,6 +71,7 @@ TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
 TEST_F(LoginViewModelTest, HardwareKeysTypeOnlyWhatTheActiveFieldAccepts)
 {
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   ASSERT_FALSE(vm.employeeActive());
   for (const char* refused : {"I", "L", "O", "0", "1", "i", "%"})
     EXPECT_FALSE(vm.handleKey(0, refused)) << refused;
@@ -97,6 +102,7 @@ TEST_F(LoginViewModelTest, NextMovesBetweenFieldsOrSubmits)
 {
   CacheHelper::putString("last_store_code_v1", "AB2");
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   // Store code active, employee number missing: next goes to it.
   vm.next();
   EXPECT_TRUE(vm.employeeActive());
@@ -123,6 +129,7 @@ TEST_F(LoginViewModelTest, NextMovesBetweenFieldsOrSubmits)
 TEST_F(LoginViewModelTest, EmailFieldsAreCheckedOnlyAfterTheFirstSubmit)
 {
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
   EXPECT_EQ(CacheHelper::getDataString("login_mode_v1"), "email");
   EXPECT_EQ(vm.emailError(), "");
@@ -137,6 +144,7 @@ TEST_F(LoginViewModelTest, EmailFieldsAreCheckedOnlyAfterTheFirstSubmit)
 TEST_F(LoginViewModelTest, WrongPasswordShowsUntilACredentialIsEdited)
 {
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
   vm.setEmail("owner@demo.test");
   vm.setPassword("wrong-pass");
@@ -157,6 +165,7 @@ TEST_F(LoginViewModelTest, PendingDeviceReTriesEveryThirtySecondsThenEverySixty)
   FakeClock clock(QDateTime::currentDateTimeUtc());
   pendingDevice();
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
   vm.setEmail("owner@demo.test");
   vm.setPassword("demo-owner-pass");
@@ -194,6 +203,7 @@ TEST_F(LoginViewModelTest, ReTryStopsInEmployeeModeAndNeverStartsForADenial)
   pendingDevice();
   {
     LoginViewModel vm;
+    vm.setPorts(&navPorts);
     vm.setEmployeeMode(false);
     vm.setEmail("owner@demo.test");
     vm.setPassword("demo-owner-pass");
@@ -211,6 +221,7 @@ TEST_F(LoginViewModelTest, ReTryStopsInEmployeeModeAndNeverStartsForADenial)
   }
   backend.seed()["devices"] = {{HttpHelper::deviceId()->toStdString(), "denied"}};
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
   vm.setEmail("owner@demo.test");
   vm.setPassword("demo-owner-pass");
@@ -226,6 +237,7 @@ TEST_F(LoginViewModelTest, ReTryWaitsWhileAnotherPageCoversTheScreen)
   FakeClock clock(QDateTime::currentDateTimeUtc());
   pendingDevice();
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
   vm.setEmail("owner@demo.test");
   vm.setPassword("demo-owner-pass");
@@ -243,6 +255,7 @@ TEST_F(LoginViewModelTest, ReTryWaitsWhileAnotherPageCoversTheScreen)
 TEST_F(LoginViewModelTest, EmployeePinStepSignsInOnTheFourthDigitAndShowsRefusals)
 {
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   type(vm, "DEMO01");  // "O", "0" and "1" are not store-code characters
   EXPECT_EQ(vm.storeCode(), "DEM");
   type(vm, "A");
@@ -284,6 +297,7 @@ TEST_F(LoginViewModelTest, PendingDeviceInThePinStepRetriesWithTheRememberedPin)
   pendingDevice();
   CacheHelper::putString("last_store_code_v1", "CAFE42");
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   ASSERT_TRUE(vm.employeeActive());
   type(vm, "1001");
   vm.submit();
@@ -305,6 +319,7 @@ TEST_F(LoginViewModelTest, PasswordMustChangeGoesToTheForcedChange)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
   LoginViewModel vm;
+  vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
   vm.setEmail(" owner@demo.test ");
   vm.setPassword("demo-owner-pass");
@@ -317,9 +332,9 @@ TEST_F(LoginViewModelTest, PasswordMustChangeGoesToTheForcedChange)
 TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 {
   int kept = 2;
-  signin_test::CountingSignInPorts ports([&kept] { return kept; });
+  signin_test::CountingSignInPorts ports([&kept] { return kept; }, &nav);
   CacheHelper::putString("token", "t-1");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   {
     LoginViewModel vm;
     vm.setPorts(&ports);
@@ -340,7 +355,7 @@ TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 
   // A reason without a device state shows only the banner.
   CacheHelper::putString("token", "t-2");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("session_expired"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("session_expired"))), SessionEnd::Outcome::done);
   LoginViewModel expired;
   EXPECT_FALSE(expired.showDeviceScreen());
   EXPECT_TRUE(expired.hasBanner());

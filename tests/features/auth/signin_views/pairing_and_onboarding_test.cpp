@@ -117,11 +117,17 @@ class OnboardingTest : public signin_test::SignInFixture {
   {
     return backend.requestsTo("/api/store/onboarding/complete", "POST");
   }
+  // The router the screen goes on through, and where it was sent.
+  AppRouter router;
+  QStringList routed;
+  QMetaObject::Connection following =
+      QObject::connect(&router, &AppRouter::locationChanged, [this] { routed << router.location(); });
 };
 
 TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
 {
   OnboardingViewModel vm;
+  vm.setRouter(&router);
   QAbstractItemModelTester tester(vm.slides(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   // The last slide is the one whose Next finishes.
   ASSERT_EQ(vm.slides()->rowCount(), vm.count());
@@ -129,8 +135,8 @@ TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
   vm.next();
   ASSERT_TRUE(vm.last());
   vm.next();  // "Get Started"
-  ASSERT_TRUE(vtest::waitUntil([&] { return !nav.gone.isEmpty(); }));
-  EXPECT_EQ(nav.gone, QStringList{"/layoutScreen"});
+  ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
+  EXPECT_EQ(routed, QStringList{"/layoutScreen"});
   EXPECT_EQ(CacheHelper::getDataBool("is_onboarding_completed"), true);
   EXPECT_TRUE(completions().isEmpty());
   EXPECT_TRUE(vm.finishing());  // stays set
@@ -144,13 +150,14 @@ TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
   backend.clearRequests();
 
   OnboardingViewModel vm;
+  vm.setRouter(&router);
   vm.back();  // nothing before the first slide
   EXPECT_EQ(vm.index(), 0);
   vm.finish();  // Skip
   vm.finish();
   vm.next();
-  ASSERT_TRUE(vtest::waitUntil([&] { return !nav.gone.isEmpty(); }));
-  EXPECT_EQ(nav.gone, QStringList{"/layoutScreen"});
+  ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
+  EXPECT_EQ(routed, QStringList{"/layoutScreen"});
   ASSERT_EQ(completions().size(), 1);
   EXPECT_EQ(completions()[0].header("Authorization"), "Bearer tok-9");
   EXPECT_EQ(completions()[0].json(), Json::object());

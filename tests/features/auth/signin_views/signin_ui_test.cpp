@@ -12,6 +12,7 @@
 
 #include "../signin/signin_fixture.h"
 #include "app_root/app_providers.h"
+#include "core/routes/app_router.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/session_end.h"
 #include "core/theme/app_tokens.h"
@@ -35,6 +36,7 @@ class SigninUiTest : public signin_test::SignInFixture {
   void SetUp() override
   {
     SignInFixture::SetUp();
+    providers.setSignInPorts(&navPorts);
     AppFonts::registerAppFonts();
     SessionEnd::resetForTesting();
     PosThemeController::instance().resetForTesting();
@@ -62,7 +64,10 @@ class SigninUiTest : public signin_test::SignInFixture {
   void load(const QByteArray& type, QSize size = {1000, 800})
   {
     QString why;
-    const auto served = [this](QQuickView& shown) { providers.serve(*shown.engine()); };
+    const auto served = [this](QQuickView& shown) {
+      providers.serve(*shown.engine());
+      router.serve(*shown.engine());
+    };
     view = vtest::showQml("import Velmora\n" + type + " {}", {size, {}, served}, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
@@ -114,9 +119,14 @@ class SigninUiTest : public signin_test::SignInFixture {
   std::unique_ptr<QQuickView> view;
   QList<QUrl> opened;
   bool browserWorks = true;
-  signin_test::CountingSignInPorts keptPorts{[] { return 3; }};
+  signin_test::CountingSignInPorts keptPorts{[] { return 3; }, &nav};
+  // The ports the views read otherwise: they move through the recording
+  // navigation and keep no offline orders.
+  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav};
   // The holders the views' QML reads, as a root serves them.
   AppProviders providers;
+  // The router the pages read as AppRouter (the onboarding goes on through it).
+  AppRouter router;
   ulong stamp_ = 100000;
 };
 
@@ -247,7 +257,7 @@ TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 {
   keepThreeOrders();
   CacheHelper::putString("token", "t");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_revoked"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_revoked"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceState"));
   EXPECT_EQ(textOf(find("deviceState.title")), "This device was stopped");
@@ -265,7 +275,7 @@ TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 {
   backend.reply("POST", "/api/pos-devices/pair", 200, Json::object());
   CacheHelper::putString("token", "t");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceUnblock"));
   click("deviceUnblock.pair");
@@ -289,7 +299,7 @@ TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 TEST_F(SigninUiTest, WhatsAppAndSignUpFallBackToTheQrDialog)
 {
   CacheHelper::putString("token", "t");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   browserWorks = false;
   click("deviceUnblock.whatsapp");
@@ -317,6 +327,8 @@ TEST_F(SigninUiTest, WhatsAppAndSignUpFallBackToTheQrDialog)
 
 TEST_F(SigninUiTest, OnboardingWalksTheSlidesAndFinishesOnce)
 {
+  QStringList routed;
+  QObject::connect(&router, &AppRouter::locationChanged, [&] { routed << router.location(); });
   load("OnboardingScreen");
   ASSERT_TRUE(waitFor("onboarding.next"));
   EXPECT_FALSE(find("onboarding.back"));
@@ -327,11 +339,11 @@ TEST_F(SigninUiTest, OnboardingWalksTheSlidesAndFinishesOnce)
   ASSERT_TRUE(skip);
   EXPECT_FALSE(skip->isEnabled());
   click("onboarding.skip");  // cannot be pressed on the last slide
-  EXPECT_TRUE(nav.gone.isEmpty());
+  EXPECT_TRUE(routed.isEmpty());
   click("onboarding.next");  // "Get Started"
   click("onboarding.next");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !nav.gone.isEmpty(); }));
-  EXPECT_EQ(nav.gone, QStringList{"/layoutScreen"});
+  ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
+  EXPECT_EQ(routed, QStringList{"/layoutScreen"});
   EXPECT_EQ(CacheHelper::getDataBool("is_onboarding_completed"), true);
 }
 
@@ -385,7 +397,7 @@ TEST_F(SigninUiTest, Screenshots)
       // The device state screen with kept orders, then the form and its banner.
       keepThreeOrders();
       CacheHelper::putString("token", "t");
-      ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+      ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
       load("LoginScreen", {w, 800});
       ASSERT_TRUE(waitFor("deviceState.keptNote"));
       shoot(QString("device_pending_%1_%2").arg(w).arg(lang));
@@ -400,7 +412,7 @@ TEST_F(SigninUiTest, Screenshots)
 
     // The dialogs, once a language.
     CacheHelper::putString("token", "t");
-    ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(QString("device_pending"))), SessionEnd::Outcome::done);
+    ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
     load("LoginScreen", {1000, 800});
     click("deviceUnblock.pair");
     ASSERT_TRUE(waitFor("pairDevice.code"));

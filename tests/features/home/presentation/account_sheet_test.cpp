@@ -124,15 +124,10 @@ struct HeldSwitchPort final : vel::EmployeeSwitchPort {
 
 class EmployeeSwitchTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
-    vel::CacheHelper::initInMemoryForTesting();
-    vel::Navigation::install(&nav);
-  }
-  void TearDown() override { vel::Navigation::install(nullptr); }
+  void SetUp() override { vel::CacheHelper::initInMemoryForTesting(); }
   vtest::RecordingNavigation nav;
   std::shared_ptr<HeldSwitchPort> port = std::make_shared<HeldSwitchPort>();
-  vel::EmployeeSwitchFlow flow{port};
+  vel::EmployeeSwitchFlow flow{port, nav};
 };
 
 TEST_F(EmployeeSwitchTest, TwoQuickTapsRunOneSwitch)
@@ -191,8 +186,6 @@ class AccountSheetUiTest : public ::testing::Test {
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
     vel::PosThemeController::instance().resetForTesting();
-    vel::AppRouter::resetForTesting();
-    vel::configureAppRouter();
     vel::VoDialogPresenter::setConfirmForTesting([this](vel::ConfirmRequest r) -> QCoro::Task<bool> {
       asked.append(r.title);
       co_return false;
@@ -200,15 +193,15 @@ class AccountSheetUiTest : public ::testing::Test {
     root = std::make_unique<vel::CompositionRoot>();
     root->wire();
     root->setUnsyncedSignOutGuard(nullptr);
-    vel::Navigation::install(&nav);
+    root->router().start();
+    QObject::connect(&root->router(), &vel::AppRouter::locationChanged,
+                     [this] { routed << root->router().location(); });
   }
   void TearDown() override
   {
     view.reset();
-    vel::Navigation::install(nullptr);
     vel::VoDialogPresenter::setConfirmForTesting({});
     root.reset();
-    vel::AppRouter::resetForTesting();
     vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
   }
@@ -272,7 +265,7 @@ class AccountSheetUiTest : public ::testing::Test {
 
   std::unique_ptr<vel::CompositionRoot> root;
   std::unique_ptr<QQuickView> view;
-  vtest::RecordingNavigation nav;
+  QStringList routed;
   QStringList asked;
 };
 
@@ -303,21 +296,21 @@ TEST_F(AccountSheetUiTest, EachActionClosesTheSheetAndActs)
   openSheet();
   click(QStringLiteral("pos-account-lock"));
   EXPECT_TRUE(sheetClosed());
-  const auto lockPushes = [] {
+  const auto lockPushes = [this] {
     int n = 0;
-    for (const auto& e : vel::appRouter()->entries())
+    for (const auto& e : root->router().entries())
       if (e.location == vel::DeviceLock::kLockLocation) ++n;
     return n;
   };
   ASSERT_TRUE(vtest::waitUntil([&] { return lockPushes() == 1; }));
   EXPECT_TRUE(root->deviceLock().locked());
-  vel::appRouter()->pop();
+  root->router().pop();
   ASSERT_TRUE(vtest::waitUntil([this] { return !root->deviceLock().locked(); }));
 
   openSheet();
   click(QStringLiteral("pos-account-switch"));
   EXPECT_TRUE(sheetClosed());
-  ASSERT_TRUE(vtest::waitUntil([&] { return nav.gone.contains(QStringLiteral("/LoginScreen")); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return routed.contains(QStringLiteral("/LoginScreen")); }));
   EXPECT_EQ(vel::CacheHelper::getDataString(QStringLiteral("login_mode_v1")), QStringLiteral("employee"));
   EXPECT_FALSE(root->accountSwitch().running());
 

@@ -14,10 +14,14 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class Navigation;
+
 // What the switch reaches of the views that started it.
 struct SwitchView {
   QPointer<LiveCart> cart;
   QPointer<LayoutCubit> layout;
+  // Where the sign-in goes on to; none moves nothing.
+  Navigation* navigation = nullptr;
   std::function<bool()> mounted = [] { return true; };
   bool isMounted() const { return mounted && mounted(); }
 };

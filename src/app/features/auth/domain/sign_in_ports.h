@@ -16,6 +16,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class CurrencyCubit;
+class Navigation;
 
 // The kept offline orders the device screen and the session-end banner
 // mention are counted through the ports too (KeptOrderCounter).
@@ -27,6 +28,8 @@ class SignInPorts : public QObject, public KeptOrderCounter {
 
   // The open cart and the main state the root view provides.
   virtual SwitchView switchView() = 0;
+  // The root's router's moves; none in ports that move nothing.
+  virtual Navigation* navigation() = 0;
   // The app-wide currency holder the signed-in store's currency goes to.
   virtual CurrencyCubit* currency() = 0;
   // Brings the cashier's parked cart back; started without waiting.

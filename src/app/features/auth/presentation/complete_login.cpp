@@ -57,7 +57,7 @@ QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* c
   } else {
     next = QStringLiteral("/pinCodeScreen");
   }
-  if (auto* nav = Navigation::current()) nav->go(next);
+  if (view.navigation) view.navigation->go(next);
   return next;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/routes/app_router.h"
+#include "core/routes/navigation.h"
 #include "core/routes/navigation.h"
 #include "core/env/device_identity.h"
 #include "core/session/session_end.h"
@@ -56,14 +56,17 @@ QString pinCodeStateName(PinCodeCubitKind kind)
   return {};
 }
 
-PinViewContext PinViewContext::router()
+PinViewContext PinViewContext::over(Navigation* navigation)
 {
   PinViewContext v;
-  v.mounted = [] { return Navigation::current() && Navigation::current()->isMounted(); };
-  v.canGoBack = [] { return AppRouter::create(nullptr, nullptr)->canPop(); };
-  v.goBack = [] { AppRouter::create(nullptr, nullptr)->pop(); };
-  v.go = [](const QString& location) {
-    if (Navigation::current()) Navigation::current()->go(location);
+  v.navigation = [navigation] { return navigation; };
+  v.mounted = [navigation] { return navigation && navigation->isMounted(); };
+  v.canGoBack = [navigation] { return navigation && navigation->canPop(); };
+  v.goBack = [navigation] {
+    if (navigation) navigation->pop();
+  };
+  v.go = [navigation](const QString& location) {
+    if (navigation) navigation->go(location);
   };
   return v;
 }
@@ -426,7 +429,7 @@ QCoro::Task<void> PinCodeCubit::endSession(PosPinError e)
   s_.messageKey.reset();
   s_.message.clear();
   if (!storedToken().isEmpty()) {
-    co_await SessionEnd::forceSignOut(e.code.value_or(QStringLiteral("session_expired")), e.reason);
+    co_await SessionEnd::forceSignOut(view_.navigation ? view_.navigation() : nullptr, e.code.value_or(QStringLiteral("session_expired")), e.reason);
     if (!self) co_return;
   }
   if (isClosed()) co_return;
@@ -494,7 +497,7 @@ QCoro::Task<void> PinCodeCubit::completeForgotPinReset(QString newPin)
 QCoro::Task<void> PinCodeCubit::signInAgain()
 {
   if (!s_.signInRequired) co_return;
-  co_await SessionEnd::signOut();
+  co_await SessionEnd::signOut(view_.navigation ? view_.navigation() : nullptr);
 }
 
 void PinCodeCubit::requestSignInAgain() { signInAgain(); }

@@ -15,6 +15,8 @@
 
 namespace vel {
 
+class Navigation;
+
 class ClockTimer;
 
 struct PinCodeState {
@@ -45,14 +47,18 @@ struct PinCodeState {
 QString pinCodeStateName(PinCodeState::Kind kind);
 
 // What the cubit needs of its view: whether it is still shown, and its
-// navigator. The default uses the app router.
+// navigator.
 struct PinViewContext {
   std::function<bool()> mounted;
   std::function<bool()> canGoBack;
   std::function<void()> goBack;
   std::function<void(const QString&)> go;
+  // Where a session the back end ended leaves for the sign-in screen; none
+  // in a view made without a router.
+  std::function<Navigation*()> navigation;
 
-  static PinViewContext router();
+  // Every move through `navigation` (none: nothing is shown, nothing moves).
+  static PinViewContext over(Navigation* navigation);
 };
 
 class PinCodeCubit : public Cubit<PinCodeState> {
@@ -71,7 +77,7 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
 
  public:
-  explicit PinCodeCubit(bool lockMode = false, PinViewContext view = PinViewContext::router(),
+  explicit PinCodeCubit(bool lockMode = false, PinViewContext view = PinViewContext::over(nullptr),
                         QObject* parent = nullptr);
   ~PinCodeCubit() override;
 

@@ -83,8 +83,8 @@ QString PosShiftFooter::shiftLine(const std::optional<nlohmann::ordered_json>& s
 
 // ---- the employee switch ----
 
-EmployeeSwitchFlow::EmployeeSwitchFlow(std::shared_ptr<EmployeeSwitchPort> port, QObject* parent)
-    : QObject(parent), port_(std::move(port))
+EmployeeSwitchFlow::EmployeeSwitchFlow(std::shared_ptr<EmployeeSwitchPort> port, Navigation& navigation, QObject* parent)
+    : QObject(parent), port_(std::move(port)), navigation_(navigation)
 {
 }
 
@@ -100,6 +100,8 @@ QCoro::Task<void> EmployeeSwitchFlow::run(std::function<bool()> shown)
   if (running_ || !shown || !shown()) co_return;
   QPointer<EmployeeSwitchFlow> self(this);
   const std::shared_ptr<EmployeeSwitchPort> port = port_;
+  // The router outlives the flow; the flow may go while the switch runs.
+  Navigation* const nav = &navigation_;
   setRunning(true);
   try {
     if (port) co_await port->parkOutgoingCart();
@@ -111,8 +113,7 @@ QCoro::Task<void> EmployeeSwitchFlow::run(std::function<bool()> shown)
   // only loses that.
   const QString employeeMode = QStringLiteral("employee");
   co_await CacheHelper::putString(kLoginModeKey, employeeMode);
-  if (shown())
-    if (Navigation* nav = Navigation::current()) nav->go(QStringLiteral("/LoginScreen"));
+  if (shown()) nav->go(QStringLiteral("/LoginScreen"));
   if (self) self->setRunning(false);
 }
 

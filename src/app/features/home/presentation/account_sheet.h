@@ -19,6 +19,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class Navigation;
+
 struct User;
 
 // The footer's texts, computed from what is cached.
@@ -58,7 +60,9 @@ class EmployeeSwitchFlow : public QObject {
  public:
   static inline const QString kLoginModeKey = QStringLiteral("login_mode_v1");
 
-  explicit EmployeeSwitchFlow(std::shared_ptr<EmployeeSwitchPort> port, QObject* parent = nullptr);
+  // The sign-in screen opens through `navigation` (the root's router's, which
+  // outlives the flow).
+  EmployeeSwitchFlow(std::shared_ptr<EmployeeSwitchPort> port, Navigation& navigation, QObject* parent = nullptr);
 
   bool running() const { return running_; }
   // Parks the cart, asks the sign-in screen to open on the employee form
@@ -75,6 +79,7 @@ class EmployeeSwitchFlow : public QObject {
   void setRunning(bool running);
 
   std::shared_ptr<EmployeeSwitchPort> port_;
+  Navigation& navigation_;
   bool running_ = false;
 };
 

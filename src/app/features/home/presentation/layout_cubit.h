@@ -30,6 +30,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class AppRouter;
 class CardPaymentBinding;
 class KitchenAutoTicket;
 class LargeProductsView;
@@ -143,13 +144,15 @@ struct LayoutServices {
   // The root's services; the holder may outlive them and then does without
   // (no link check: online; no risk queue: no audit event; no training
   // mode: real sales; no sounds: silent; no paused-store flag: never paused;
-  // no store capabilities: as they start).
+  // no store capabilities: as they start; no router: the sign-out leaves the
+  // screen state to the page that is gone).
   QPointer<NetStatus> net;
   QPointer<RiskEventQueue> riskEvents;
   QPointer<TrainingMode> training;
   QPointer<PosSoundService> sounds;
   QPointer<StoreSyncOnly> syncOnly;
   QPointer<StoreCapabilities> capabilities;
+  QPointer<AppRouter> router;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
   std::shared_ptr<PushTokenDrop> pushToken = std::make_shared<PushTokenDrop>();

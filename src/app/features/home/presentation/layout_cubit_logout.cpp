@@ -11,6 +11,7 @@
 #include "core/session/session_end.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "core/observability/report_caught.h"
+#include "core/routes/app_router.h"
 
 namespace vel {
 
@@ -74,7 +75,7 @@ QCoro::Task<void> LayoutCubit::logout() {
   QPointer<LayoutCubit> self(this);
   // The same account reset as a forced sign-out: alerts, the store theme, the
   // offline PIN, parked carts, training mode and the first-run gates.
-  co_await AccountReset::resetAccount();
+  co_await AccountReset::resetAccount(services_.router ? &services_.router->navigation() : nullptr);
   for (const char* key : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
     co_await CacheHelper::removeData(QString::fromLatin1(key));
   if (!self) co_return;

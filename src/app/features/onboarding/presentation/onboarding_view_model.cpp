@@ -5,7 +5,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
-#include "core/routes/navigation.h"
+#include "core/routes/app_router.h"
 
 namespace vel {
 
@@ -80,7 +80,7 @@ QCoro::Task<void> OnboardingViewModel::finishAsync()
   QPointer<OnboardingViewModel> self(this);
   co_await OnboardingService::complete();
   if (!self) co_return;
-  if (Navigation* nav = Navigation::current()) nav->go(QStringLiteral("/layoutScreen"));
+  if (self->router_) self->router_->navigation().go(QStringLiteral("/layoutScreen"));
 }
 
 }  // namespace vel

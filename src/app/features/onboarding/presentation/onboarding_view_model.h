@@ -1,9 +1,11 @@
 #pragma once
 // The onboarding slides' state and the completion that follows them.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/routes/app_router.h"
 #include "core/state/list_model.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -34,6 +36,8 @@ class OnboardingViewModel : public QObject {
   Q_PROPERTY(bool last READ last NOTIFY changed)
   // The slides (icon, title, body): title and body are text keys.
   Q_PROPERTY(QObject* slides READ slides CONSTANT)
+  // The root's router, which the finish goes on through (the view gives it).
+  Q_PROPERTY(vel::AppRouter* router READ router WRITE setRouter)
 
  public:
   explicit OnboardingViewModel(QObject* parent = nullptr);
@@ -44,6 +48,8 @@ class OnboardingViewModel : public QObject {
   bool finishing() const { return finishing_; }
   bool last() const { return index_ == count() - 1; }
   ListModel<OnboardingSlide>* slides() { return &slides_; }
+  AppRouter* router() const { return router_; }
+  void setRouter(AppRouter* router) { router_ = router; }
 
   // Next: the next slide, or finish on the last one.
   Q_INVOKABLE void next();
@@ -60,6 +66,7 @@ class OnboardingViewModel : public QObject {
   int index_ = 0;
   bool finishing_ = false;
   ListModel<OnboardingSlide> slides_;
+  QPointer<AppRouter> router_;
 };
 
 }  // namespace vel

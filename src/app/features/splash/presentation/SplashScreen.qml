@@ -33,7 +33,7 @@ Rectangle {
         }
     }
 
-    SplashController { id: ctl }
+    SplashController { id: ctl; router: AppRouter }
 
     NumberAnimation {
         id: run

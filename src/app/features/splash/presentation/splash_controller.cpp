@@ -63,7 +63,7 @@ bool SplashController::goNext() {
   emit navigatedChanged();
   bool ok = false;
   try {
-    ok = configureAppRouter().replace(nextLocation());
+    ok = router_ && router_->replace(nextLocation());
   } catch (...) {
     ok = false;
   }

@@ -2,10 +2,13 @@
 // The logic of SplashScreen.qml: the version line and the one step on to
 // the PIN screen (a token is cached) or the sign-in page.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+#include "core/routes/app_router.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -23,6 +26,8 @@ class SplashController : public QObject {
   Q_PROPERTY(bool arabic READ arabic CONSTANT)
   // The system draws windows dark.
   Q_PROPERTY(bool systemDark READ systemDark CONSTANT)
+  // The root's router the splash hands over to (the view gives it).
+  Q_PROPERTY(vel::AppRouter* router READ router WRITE setRouter)
 
  public:
   static constexpr int kAnimationMs = 220;
@@ -40,6 +45,8 @@ class SplashController : public QObject {
   void setShown(bool shown);
   bool arabic() const;
   static bool systemDark();
+  AppRouter* router() const { return router_; }
+  void setRouter(AppRouter* router) { router_ = router; }
 
   // Starts reading the version (not waited for).
   Q_INVOKABLE void loadVersion();
@@ -57,6 +64,7 @@ class SplashController : public QObject {
   QString versionText_;
   bool navigated_ = false;
   bool shown_ = true;
+  QPointer<AppRouter> router_;
 };
 
 }  // namespace vel

@@ -176,13 +176,13 @@ void ChangePasswordModel::onState()
   switch (outcome) {
     case Outcome::closedAfterSuccess:
       AppNotice::success(noticeContext_, tr("Password changed successfully"));
-      if (AppRouter* r = appRouter()) r->pop();
+      if (Navigation* nav = ports_ ? ports_->navigation() : nullptr) nav->pop();
       break;
     case Outcome::signingIn: AppNotice::info(noticeContext_, tr("auth_pw_changed_signing_in")); break;
     case Outcome::signedIn: completeLogin(cubit_->loginCubit(), ports_.data()); break;
     case Outcome::toLogin:
       if (!backRequested_) AppNotice::success(noticeContext_, tr("Password changed successfully"));
-      if (auto* nav = Navigation::current()) nav->go(QStringLiteral("/LoginScreen"));
+      if (Navigation* nav = ports_ ? ports_->navigation() : nullptr) nav->go(QStringLiteral("/LoginScreen"));
       break;
     case Outcome::none: break;
   }

@@ -257,9 +257,9 @@ void ForgotPasswordModel::onLoginState()
       completeLogin(*login_, ports_.data());
       break;
     case LoginState::Kind::passwordMustChange:
-      if (AppRouter* r = appRouter())
-        r->go(QStringLiteral("/change-password?forced=true"),
-              QVariant::fromValue(ForcedPasswordChangeArgs{s.email, s.password}));
+      if (Navigation* nav = ports_ ? ports_->navigation() : nullptr)
+        nav->goWith(QStringLiteral("/change-password?forced=true"),
+                    QVariant::fromValue(ForcedPasswordChangeArgs{s.email, s.password}));
       break;
     case LoginState::Kind::error:
       signingIn_ = false;

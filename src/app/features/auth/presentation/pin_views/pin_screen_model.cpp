@@ -50,15 +50,18 @@ void PinScreenModel::setLockMode(bool v)
 
 PinViewContext PinScreenModel::viewContext()
 {
-  PinViewContext v;
+  // The moves go through the router of the ports the view has then.
   QPointer<PinScreenModel> self(this);
+  const auto nav = [self]() -> Navigation* { return self && self->ports_ ? self->ports_->navigation() : nullptr; };
+  PinViewContext v;
+  v.navigation = nav;
   v.mounted = [self] { return self && self->mounted(); };
-  v.canGoBack = [] { return appRouter() && appRouter()->canPop(); };
-  v.goBack = [] {
-    if (appRouter()) appRouter()->pop();
+  v.canGoBack = [nav] { return nav() && nav()->canPop(); };
+  v.goBack = [nav] {
+    if (Navigation* n = nav()) n->pop();
   };
-  v.go = [](const QString& location) {
-    if (auto* nav = Navigation::current()) nav->go(location);
+  v.go = [nav](const QString& location) {
+    if (Navigation* n = nav()) n->go(location);
   };
   return v;
 }
@@ -284,7 +287,7 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
     if (!self) co_return;
   }
   if (mounted())
-    if (auto* nav = Navigation::current()) nav->go(QStringLiteral("/LoginScreen"));
+    if (Navigation* nav = ports_ ? ports_->navigation() : nullptr) nav->go(QStringLiteral("/LoginScreen"));
   leaving_ = false;
   refresh();
 }

@@ -30,15 +30,11 @@ bool loginArabicUi() { return I18n::instance().language() == QLatin1String("ar")
 
 // The change-password page takes the refused e-mail and password as the
 // route's extra value; it replaces the sign-in screen.
-void goToForcedPasswordChange(const LoginState& state)
+void goToForcedPasswordChange(Navigation* nav, const LoginState& state)
 {
   const QString location = QStringLiteral("/change-password?forced=true");
   ForcedPasswordChangeArgs args{state.email.trimmed(), state.password};
-  if (AppRouter* router = appRouter()) {
-    router->replace(location, QVariant::fromValue(args));
-  } else if (Navigation* nav = Navigation::current()) {
-    nav->go(location);
-  }
+  if (nav) nav->replace(location, QVariant::fromValue(args));
 }
 }  // namespace
 
@@ -346,7 +342,7 @@ void LoginViewModel::forgotPassword() { emit forgotPasswordRequested(email().tri
 
 void LoginViewModel::openPrintStation()
 {
-  if (AppRouter* router = appRouter()) router->pushPageOnce(QStringLiteral("/print-station"));
+  if (Navigation* nav = navigation()) nav->pushOnce(QStringLiteral("/print-station"));
 }
 
 bool LoginViewModel::openSignup() { return SigninLinks::open(SigninLinks::signupUrl()); }
@@ -365,7 +361,7 @@ void LoginViewModel::onState()
     });
   } else if (s.kind == LoginState::Kind::passwordMustChange) {
     const LoginState copy = s;
-    QTimer::singleShot(0, this, [copy] { goToForcedPasswordChange(copy); });
+    QTimer::singleShot(0, this, [this, copy] { goToForcedPasswordChange(navigation(), copy); });
   }
 }
 
@@ -401,7 +397,7 @@ void LoginViewModel::onApprovalTimer()
   }
   ++approvalTries_;
   // Never while another page covers the sign-in screen or a sign-in runs.
-  const Navigation* nav = Navigation::current();
+  const Navigation* nav = navigation();
   const bool onTop = !nav || !nav->isMounted() || nav->currentPath() == QLatin1String("/LoginScreen");
   if (onTop && !busy())
     login();

@@ -173,6 +173,8 @@ class LoginViewModel : public QObject {
   void forgotPasswordRequested(const QString& email);
 
  private:
+  // The ports' router moves; none without ports.
+  Navigation* navigation() const { return ports_ ? ports_->navigation() : nullptr; }
   QCoro::Task<void> runForgotPin();
   // Emits the signals of the properties whose value changed.
   void refresh();
