@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <tuple>
+
 namespace vel {
 using Json = nlohmann::ordered_json;
 
@@ -165,6 +167,26 @@ TEST(Products, OptionGroupsAndOptions)
   EXPECT_EQ(p.optionGroups[2].max, 1);
   EXPECT_TRUE(p.optionGroups[2].options.empty());
   EXPECT_TRUE(p.hasAddonGroups());
+}
+
+TEST(Products, SubRecordNamesAndCodes)
+{
+  // An option and a group take "name" for a missing or null name of their
+  // own; a sell unit reads only its own two names, and its barcode.
+  const Json body = Json::parse(R"({"id": 4, "name": "Box", "name_ar": null, "name_en": "Carton", "barcode": 123})");
+  const ProductAddonOption o = ProductAddonOption::fromJson(body);
+  const ProductAddonGroup g = ProductAddonGroup::fromJson(body);
+  const ProductSellUnit u = ProductSellUnit::fromJson(body);
+  for (const auto& [id, ar, en] : {std::tuple{o.id, o.nameAr, o.nameEn}, std::tuple{g.id, g.nameAr, g.nameEn}}) {
+    EXPECT_EQ(id, "4");
+    EXPECT_EQ(ar, "Box");
+    EXPECT_EQ(en, "Carton");
+  }
+  EXPECT_EQ(u.id, "4");
+  EXPECT_EQ(u.nameAr, std::nullopt);
+  EXPECT_EQ(u.nameEn, "Carton");
+  EXPECT_EQ(u.barcode, "123");
+  EXPECT_EQ(ProductSellUnit::fromJson(Json::parse(R"({"id": null})")).id, QString());
 }
 
 TEST(Products, SellUnitTable)

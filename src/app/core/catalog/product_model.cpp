@@ -33,13 +33,6 @@ std::optional<qint64> textAsInteger(const Json& v)
   return numtext::parseInteger(std::string_view(t.constData(), static_cast<size_t>(t.size())));
 }
 
-// "name_ar" / "name_en", falling back to "name" when missing or null.
-std::optional<QString> nameOr(const Json& j, std::string_view key)
-{
-  if (auto n = modeljson::text(j, key)) return n;
-  return modeljson::text(j, "name");
-}
-
 bool onUiThread()
 {
   const auto* app = QCoreApplication::instance();
@@ -60,43 +53,157 @@ bool isHardStopStatus(const std::optional<QString>& s)
   return s && (*s == u"stopped" || *s == u"sold_out_today");
 }
 
+namespace {
+
+// The sub-records keep plain members with their own defaults (an empty id,
+// a zero delta, one base unit), which the table's kinds (all for optional
+// members) cannot fill, so their entries are readers made over the member.
+// The sub-records are never written.
+template <class T>
+struct RecordOf;
+template <class R, class T>
+struct RecordOf<T R::*> {
+  using type = R;
+};
+template <auto M>
+using OwnerOf = typename RecordOf<decltype(M)>::type;
+
+template <auto M>
+constexpr modeljson::Field<OwnerOf<M>> textOrEmpty(const char* key)
+{
+  return modeljson::field::custom<OwnerOf<M>>(
+             key, [](const Json& v, OwnerOf<M>& r, const char*, const char*) { r.*M = coerceString(v).value_or(QString()); },
+             nullptr)
+      .readOnly();
+}
+
+// 0 when missing or not a number.
+template <auto M>
+constexpr modeljson::Field<OwnerOf<M>> decimalOrZero(const char* key)
+{
+  return modeljson::field::custom<OwnerOf<M>>(
+             key, [](const Json& v, OwnerOf<M>& r, const char*, const char*) { r.*M = textAsDecimal(v).value_or(Decimal()); },
+             nullptr)
+      .readOnly();
+}
+
+// A plain integer or its text; `fallback` otherwise.
+template <auto M, qint64 fallback>
+constexpr modeljson::Field<OwnerOf<M>> integerOr(const char* key)
+{
+  return modeljson::field::custom<OwnerOf<M>>(
+             key, [](const Json& v, OwnerOf<M>& r, const char*, const char*) { r.*M = textAsInteger(v).value_or(fallback); },
+             nullptr)
+      .readOnly();
+}
+
+// "name" stands in for whichever of the two names is still absent, so its
+// entry comes after theirs.
+template <auto Ar, auto En>
+constexpr modeljson::Field<OwnerOf<Ar>> nameForMissing(const char* key)
+{
+  return modeljson::field::custom<OwnerOf<Ar>>(
+             key,
+             [](const Json& v, OwnerOf<Ar>& r, const char*, const char*) {
+               if (!(r.*Ar)) r.*Ar = coerceString(v);
+               if (!(r.*En)) r.*En = coerceString(v);
+             },
+             nullptr)
+      .readOnly();
+}
+
+// A non-list leaves the group without options, with a warning, rather than
+// making the product unreadable.
+void readAddonOptions(const Json& v, ProductAddonGroup& g, const char* key, const char* record)
+{
+  if (v.is_null()) return;
+  if (!v.is_array()) {
+    qCWarning(lcModel, "%s: \"%s\" is a %s, not a list; read as absent", record, key, v.type_name());
+    return;
+  }
+  for (const Json& e : v)
+    if (e.is_object()) g.options.push_back(ProductAddonOption::fromJson(e));
+}
+
+// Never 0: a unit of no base units (or an unreadable factor) is one.
+void readSellUnitFactor(const Json& v, ProductSellUnit& u, const char*, const char*)
+{
+  const Decimal factor = textAsDecimal(v).value_or(Decimal());
+  u.factor = factor.isZero() ? Decimal(1) : factor;
+}
+
+void readSellUnitActive(const Json& v, ProductSellUnit& u, const char*, const char*)
+{
+  u.active = !(v.is_boolean() && !v.get<bool>());
+}
+
+const auto& addonOptionFields()
+{
+  namespace f = modeljson::field;
+  using O = ProductAddonOption;
+  static constexpr modeljson::Field<O> table[] = {
+      textOrEmpty<&O::id>("id"),
+      f::text("name_ar", &O::nameAr).readOnly(),
+      f::text("name_en", &O::nameEn).readOnly(),
+      nameForMissing<&O::nameAr, &O::nameEn>("name"),
+      decimalOrZero<&O::priceDelta>("price_delta"),
+  };
+  return table;
+}
+
+const auto& addonGroupFields()
+{
+  namespace f = modeljson::field;
+  using G = ProductAddonGroup;
+  static constexpr modeljson::Field<G> table[] = {
+      textOrEmpty<&G::id>("id"),
+      f::text("name_ar", &G::nameAr).readOnly(),
+      f::text("name_en", &G::nameEn).readOnly(),
+      nameForMissing<&G::nameAr, &G::nameEn>("name"),
+      integerOr<&G::min, 0>("min"),
+      integerOr<&G::max, 1>("max"),
+      f::custom<G>("options", &readAddonOptions, nullptr).readOnly(),
+  };
+  return table;
+}
+
+// Unlike an option, a unit has no "name" to fall back on.
+const auto& sellUnitFields()
+{
+  namespace f = modeljson::field;
+  using U = ProductSellUnit;
+  static constexpr modeljson::Field<U> table[] = {
+      textOrEmpty<&U::id>("id"),
+      f::text("name_ar", &U::nameAr).readOnly(),
+      f::text("name_en", &U::nameEn).readOnly(),
+      f::custom<U>("factor", &readSellUnitFactor, nullptr).readOnly(),
+      decimalOrZero<&U::price>("price"),
+      f::text("barcode", &U::barcode).readOnly(),
+      f::custom<U>("is_active", &readSellUnitActive, nullptr).readOnly(),
+  };
+  return table;
+}
+
+}  // namespace
+
 ProductAddonOption ProductAddonOption::fromJson(const Json& j)
 {
   ProductAddonOption o;
-  o.id = modeljson::text(j, "id").value_or(QString());
-  o.nameAr = nameOr(j, "name_ar");
-  o.nameEn = nameOr(j, "name_en");
-  o.priceDelta = textAsDecimal(jsonField(j, "price_delta")).value_or(Decimal());
+  modeljson::readFields(j, o, addonOptionFields(), modeljson::kOneForm, "option");
   return o;
 }
 
 ProductAddonGroup ProductAddonGroup::fromJson(const Json& j)
 {
   ProductAddonGroup g;
-  g.id = modeljson::text(j, "id").value_or(QString());
-  g.nameAr = nameOr(j, "name_ar");
-  g.nameEn = nameOr(j, "name_en");
-  g.min = textAsInteger(jsonField(j, "min")).value_or(0);
-  g.max = textAsInteger(jsonField(j, "max")).value_or(1);
-  if (const Json* options = modeljson::nestedList(j, "options", "option group")) {
-    for (const Json& e : *options)
-      if (e.is_object()) g.options.push_back(ProductAddonOption::fromJson(e));
-  }
+  modeljson::readFields(j, g, addonGroupFields(), modeljson::kOneForm, "option group");
   return g;
 }
 
 ProductSellUnit ProductSellUnit::fromJson(const Json& j)
 {
   ProductSellUnit u;
-  u.id = modeljson::text(j, "id").value_or(QString());
-  u.nameAr = modeljson::text(j, "name_ar");
-  u.nameEn = modeljson::text(j, "name_en");
-  const Decimal factor = textAsDecimal(jsonField(j, "factor")).value_or(Decimal());
-  u.factor = factor.isZero() ? Decimal(1) : factor;
-  u.price = textAsDecimal(jsonField(j, "price")).value_or(Decimal());
-  u.barcode = modeljson::text(j, "barcode");
-  const Json& active = jsonField(j, "is_active");
-  u.active = !(active.is_boolean() && !active.get<bool>());
+  modeljson::readFields(j, u, sellUnitFields(), modeljson::kOneForm, "sell unit");
   return u;
 }
 
