@@ -172,7 +172,7 @@ TEST_F(OrderDetailsPricingTest, ARestoredParkedCartKeepsItsCouponAmount)
   EXPECT_DOUBLE_EQ(cart.couponValue(), 7.5);
   EXPECT_EQ(cart.invoice().couponDiscount, odpDec("7.5"));
   EXPECT_EQ(cart.invoice().subtotal, Decimal(100));
-  EXPECT_FALSE(cart.pricing().couponChecking());
+  EXPECT_FALSE(cart.pricing().state().couponChecking);
   EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/coupon/validate")).isEmpty());
   // The restored cart asks for its offers afresh.
   EXPECT_TRUE(cart.pricing().offersTimerActive());
@@ -243,7 +243,7 @@ TEST_F(OrderDetailsPricingTest, ADiscountOverTheCashiersLimitAsksTheManager)
   EXPECT_EQ(cart.cart().products[0].manualDiscount, Decimal(20));
   ASSERT_FALSE(kinds.empty());
   EXPECT_EQ(kinds.back(), OrderDetailsKind::GetDiscount);
-  EXPECT_FALSE(cart.pricing().approvalRequired());
+  EXPECT_FALSE(cart.pricing().state().approvalLapsed);
 }
 
 // Pay never ends in silence: while the offers are checked the pay bar says
@@ -272,12 +272,12 @@ TEST_F(OrderDetailsPricingTest, ThePayBarSaysWhyPayWaitsAndAsksTheManagerAgain)
   }));
   ASSERT_EQ(prompt->asks, 1);
   cart.removeOrder(1);
-  EXPECT_TRUE(cart.pricing().approvalRequired());
+  EXPECT_TRUE(cart.pricing().state().approvalLapsed);
   EXPECT_EQ(panel.payHold(), QStringLiteral("approval"));
   EXPECT_EQ(panel.payHoldText(), vel::translate(QStringLiteral("cartPanel.approvalLapsed")));
 
   panel.askManagerAgain();
-  ASSERT_TRUE(vtest::waitUntil([this] { return !cart.pricing().approvalRequired(); }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return !cart.pricing().state().approvalLapsed; }));
   EXPECT_EQ(prompt->asks, 2);
   EXPECT_TRUE(cart.cart().discountApprovalToken);
   clock.advance(vel::CartPricing::kOffersDebounceMs);
@@ -301,11 +301,11 @@ TEST_F(OrderDetailsPricingTest, ADroppedCouponIsNamedInThePanel)
   cart.removeOrder(1);
   ASSERT_TRUE(vtest::waitUntil([&] { return !panel.couponNotice().isEmpty(); }));
   EXPECT_EQ(panel.couponCode(), QString());
-  ASSERT_TRUE(cart.pricing().couponError());
+  ASSERT_TRUE(cart.pricing().state().couponError);
   EXPECT_EQ(panel.couponNotice(),
             vel::translateNamed(QStringLiteral("cartPanel.couponDropped"),
-                                {{"code", "FIX5"}, {"reason", *cart.pricing().couponError()}}));
-  EXPECT_FALSE(cart.pricing().couponError()->isEmpty());
+                                {{"code", "FIX5"}, {"reason", *cart.pricing().state().couponError}}));
+  EXPECT_FALSE(cart.pricing().state().couponError->isEmpty());
   panel.dismissCouponNotice();
   EXPECT_EQ(panel.couponNotice(), QString());
 }

@@ -22,20 +22,37 @@ TEST_F(CartPricingTest, AVoucherIsLookedUpThenRidesOnTheOffersRequest)
 
   const auto error = vtest::resultOf([this] { return pricing.applyVoucher(QStringLiteral("voucher: ab 12")); });
   EXPECT_FALSE(error);
-  EXPECT_EQ(pricing.voucherCode(), QStringLiteral("AB12"));
-  ASSERT_TRUE(pricing.voucherInfo());
-  EXPECT_EQ(pricing.voucherInfo()->customerName, QStringLiteral("Sara"));
+  EXPECT_EQ(pricing.state().voucherCode, QStringLiteral("AB12"));
+  ASSERT_TRUE(pricing.state().voucherInfo);
+  EXPECT_EQ(pricing.state().voucherInfo->customerName, QStringLiteral("Sara"));
   EXPECT_EQ(lastEvaluateBody()["voucher_code"], "AB12");
   EXPECT_EQ(host.draft.voucherCode, QStringLiteral("AB12"));
   EXPECT_TRUE(pricing.hasAppliedOffers());
   EXPECT_TRUE(host.draft.offersConfirmed());
 
   pricing.removeVoucher();
-  EXPECT_FALSE(pricing.voucherCode());
+  EXPECT_FALSE(pricing.state().voucherCode);
   EXPECT_FALSE(host.draft.voucherCode);
-  EXPECT_FALSE(pricing.offerEvaluation());
+  EXPECT_FALSE(pricing.state().offerEvaluation);
   ASSERT_TRUE(evaluateAfterDebounce(1));
   EXPECT_FALSE(lastEvaluateBody().contains("voucher_code"));
+}
+
+// The state is a value: a copy keeps what the cart was priced with, and a
+// reset leaves nothing of the old cart's pricing behind.
+TEST_F(CartPricingTest, AResetLeavesThePricingStateAsNew)
+{
+  backend.seed()["offers"]["vouchers"]["AB12"] = Json::parse(R"({"code": "AB12", "status": "active"})");
+  vtest::setOffersAnswer(backend, voucherAnswer());
+  host.addLine("1", "100");
+  ASSERT_FALSE(vtest::resultOf([this] { return pricing.applyVoucher(QStringLiteral("AB12")); }));
+  const CartPricingState applied = pricing.state();
+  ASSERT_NE(applied, CartPricingState{});
+
+  pricing.resetOffers();
+  EXPECT_EQ(pricing.state(), CartPricingState{});
+  EXPECT_EQ(applied.voucherCode, QStringLiteral("AB12"));
+  EXPECT_TRUE(applied.offerEvaluation);
 }
 
 TEST_F(CartPricingTest, VoucherRefusalsShowTheirTexts)
@@ -56,8 +73,8 @@ TEST_F(CartPricingTest, VoucherRefusalsShowTheirTexts)
   EXPECT_EQ(apply("USED1"), translate(QStringLiteral("offers.err_voucher_used")));
   EXPECT_EQ(apply("MISSING"), translate(QStringLiteral("offers.err_voucher_invalid")));
   EXPECT_EQ(evaluateRequests(), 0);
-  EXPECT_EQ(pricing.voucherError(), translate(QStringLiteral("offers.err_voucher_invalid")));
-  EXPECT_FALSE(pricing.offersLoading());
+  EXPECT_EQ(pricing.state().voucherError, translate(QStringLiteral("offers.err_voucher_invalid")));
+  EXPECT_FALSE(pricing.state().offersLoading);
 
   // With a coupon on the cart no request is made at all.
   backend.clearRequests();
@@ -71,7 +88,7 @@ TEST_F(CartPricingTest, VoucherRefusalsShowTheirTexts)
   vtest::setOffersAnswer(backend, Json{{"code", "voucher_expired"}, {"message", "expired"}}, 422);
   const int before = evaluateRequests();
   EXPECT_EQ(apply("NOSTATUS"), translate(QStringLiteral("offers.err_voucher_expired")));
-  EXPECT_FALSE(pricing.voucherCode());
+  EXPECT_FALSE(pricing.state().voucherCode);
   EXPECT_TRUE(pricing.offersTimerActive());
   vtest::setOffersAnswer(backend, promoAnswer());
   ASSERT_TRUE(evaluateAfterDebounce(before + 1));
@@ -80,8 +97,8 @@ TEST_F(CartPricingTest, VoucherRefusalsShowTheirTexts)
   // No answer at all drops the voucher with the offline text.
   vtest::setOffersAnswer(backend, Json{{"message", "down"}}, 503);
   EXPECT_EQ(apply("NOSTATUS"), translate(QStringLiteral("offers.err_offline")));
-  EXPECT_FALSE(pricing.voucherCode());
-  EXPECT_TRUE(pricing.offersOffline());
+  EXPECT_FALSE(pricing.state().voucherCode);
+  EXPECT_TRUE(pricing.state().offersOffline);
 }
 
 TEST_F(CartPricingTest, ACouponGoesOnTheDraftTheInvoiceAndTheOffersRequest)
@@ -91,7 +108,7 @@ TEST_F(CartPricingTest, ACouponGoesOnTheDraftTheInvoiceAndTheOffersRequest)
   const auto error = vtest::resultOf([this] { return pricing.validateAndApplyCoupon(QStringLiteral(" SAVE10 ")); });
   EXPECT_FALSE(error);
   EXPECT_EQ(host.draft.couponCode, QStringLiteral("SAVE10"));
-  EXPECT_EQ(pricing.couponValue(), dec("10"));
+  EXPECT_EQ(pricing.state().couponValue, dec("10"));
   EXPECT_EQ(host.invoice().couponDiscount, dec("10"));
   EXPECT_EQ(host.states.back(), State::GetDiscount);
   const Json validate = backend.requestsTo(QStringLiteral("/api/store/coupon/validate")).last().json();
@@ -122,31 +139,31 @@ TEST_F(CartPricingTest, ACouponFollowsTheSubtotalWhileOffersAreNotApplied)
   // Type and value known: the amount is recomputed at once, and the server
   // checks the code against the new subtotal; charging waits for it.
   ASSERT_FALSE(vtest::resultOf([this] { return pricing.validateAndApplyCoupon(QStringLiteral("TEN")); }));
-  EXPECT_EQ(pricing.couponValue(), dec("10"));
+  EXPECT_EQ(pricing.state().couponValue, dec("10"));
   host.addLine("2", "50");
-  EXPECT_EQ(pricing.couponValue(), dec("15"));
+  EXPECT_EQ(pricing.state().couponValue, dec("15"));
   EXPECT_EQ(host.invoice().couponDiscount, dec("15"));
-  EXPECT_TRUE(pricing.couponChecking());
+  EXPECT_TRUE(pricing.state().couponChecking);
   EXPECT_FALSE(pricing.readyToCharge());
-  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.couponChecking(); }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.state().couponChecking; }));
   EXPECT_EQ(backend.requestsTo(validatePath).size(), 2);
   EXPECT_EQ(backend.requestsTo(validatePath).last().json()["subtotal"], 150);
-  EXPECT_EQ(pricing.couponValue(), dec("15"));
+  EXPECT_EQ(pricing.state().couponValue, dec("15"));
 
   // Only code and amount known (a restored parked cart): the server's
   // answer gives the amount.
   pricing.applyCoupon(QStringLiteral("FIX5"), dec("4"));
   host.addLine("3", "30");
-  EXPECT_TRUE(pricing.couponChecking());
-  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.couponChecking(); }));
+  EXPECT_TRUE(pricing.state().couponChecking);
+  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.state().couponChecking; }));
   EXPECT_EQ(backend.requestsTo(validatePath).last().json()["subtotal"], 180);
-  EXPECT_EQ(pricing.couponValue(), dec("5"));
+  EXPECT_EQ(pricing.state().couponValue, dec("5"));
   EXPECT_EQ(host.draft.couponCode, QStringLiteral("FIX5"));
 
   // Below the coupon's minimum now: the coupon comes off.
   host.removeLine(2);
   host.removeLine(1);
-  ASSERT_TRUE(vtest::waitUntil([this] { return pricing.couponError().has_value(); }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return pricing.state().couponError.has_value(); }));
   EXPECT_FALSE(host.draft.couponCode);
   EXPECT_EQ(host.invoice().couponDiscount, Decimal());
 
@@ -155,15 +172,15 @@ TEST_F(CartPricingTest, ACouponFollowsTheSubtotalWhileOffersAreNotApplied)
   vtest::setOffersAnswer(backend, promoAnswer());
   ASSERT_TRUE(evaluateAfterDebounce(evaluateRequests()));
   ASSERT_TRUE(pricing.hasAppliedOffers());
-  const Decimal held = pricing.couponValue();
+  const Decimal held = pricing.state().couponValue;
   host.draft.products[0].quantity = 2;
   host.draft.products[0].price = QStringLiteral("200.0");
   host.recalculateTotals();
-  EXPECT_EQ(pricing.couponValue(), held);
+  EXPECT_EQ(pricing.state().couponValue, held);
   // The change clears the answer; the coupon then follows the new subtotal.
   host.pricing->scheduleOffers();
   EXPECT_FALSE(pricing.hasAppliedOffers());
-  EXPECT_EQ(pricing.couponValue(), dec("20"));
+  EXPECT_EQ(pricing.state().couponValue, dec("20"));
 }
 
 }  // namespace

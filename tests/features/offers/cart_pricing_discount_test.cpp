@@ -86,7 +86,7 @@ TEST_F(CartDiscountTest, AnApprovalThatTheCartOutgrowsIsAskedAgain)
             R"({"supervisor_pin":"1234","approver_id":"m1","percent":15,"reason":"regular"})");
   EXPECT_EQ(host.draft.discountApprovalToken, QStringLiteral("approval-1"));
   EXPECT_EQ(host.draft.discountApproverName, QStringLiteral("Mona"));
-  EXPECT_FALSE(pricing.approvalRequired());
+  EXPECT_FALSE(pricing.state().approvalLapsed);
 
   // A shallower cut keeps the approval: 30 off 250 is 12 %.
   host.addLine("5", "50");
@@ -99,14 +99,14 @@ TEST_F(CartDiscountTest, AnApprovalThatTheCartOutgrowsIsAskedAgain)
   host.removeLine(3);
   EXPECT_FALSE(host.draft.discountApprovalToken);
   EXPECT_FALSE(host.draft.toJson().contains("discount_approval_token"));
-  EXPECT_TRUE(pricing.approvalRequired());
+  EXPECT_TRUE(pricing.state().approvalLapsed);
   EXPECT_FALSE(pricing.readyToCharge());
 
   EXPECT_TRUE(vtest::resultOf([this] { return pricing.reapprove(); }));
   EXPECT_EQ(prompt->asks, 2);
   EXPECT_EQ(lastApprovalBody()["percent"], 20);
   EXPECT_EQ(host.draft.discountApprovalToken, QStringLiteral("approval-2"));
-  EXPECT_FALSE(pricing.approvalRequired());
+  EXPECT_FALSE(pricing.state().approvalLapsed);
 }
 
 TEST_F(CartDiscountTest, AWrongPinOrACancelAppliesNothing)

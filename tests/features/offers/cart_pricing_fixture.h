@@ -18,6 +18,7 @@
 #include "core/time/clock.h"
 #include "features/sale/invoice_controller.h"
 #include "fake_backend.h"
+#include "features/offers/domain/pricing_rules.h"
 #include "features/offers/presentation/cart_pricing.h"
 #include "features/sale/cart_draft.h"
 #include "offers_routes.h"
@@ -157,7 +158,7 @@ class CartPricingTest : public ::testing::Test {
     clock.advance(CartPricing::kOffersDebounceMs);
     if (!backend.waitForRequestsTo(kEvaluatePath, requestsBefore + 1))
       return ::testing::AssertionFailure() << "no offers request";
-    if (!vtest::waitUntil([this] { return !pricing.offersLoading(); }))
+    if (!vtest::waitUntil([this] { return !pricing.state().offersLoading; }))
       return ::testing::AssertionFailure() << "the offers answer was not handled";
     return ::testing::AssertionSuccess();
   }

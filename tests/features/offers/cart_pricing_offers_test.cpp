@@ -45,8 +45,8 @@ TEST_F(CartPricingTest, AnAnswerForAnOlderCartIsNotAppliedAndChargingWaits)
 
   // The cart changes while the answer for one line is on its way.
   host.addLine("2", "100");
-  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.offersLoading(); }));
-  EXPECT_FALSE(pricing.offerEvaluation());
+  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.state().offersLoading; }));
+  EXPECT_FALSE(pricing.state().offerEvaluation);
   EXPECT_FALSE(host.invoice().appliedOffers);
   EXPECT_FALSE(host.draft.applyOffers);
   EXPECT_FALSE(pricing.readyToCharge());
@@ -57,7 +57,7 @@ TEST_F(CartPricingTest, AnAnswerForAnOlderCartIsNotAppliedAndChargingWaits)
   ASSERT_TRUE(evaluateAfterDebounce(1));
   EXPECT_EQ(lastEvaluateBody()["products"].size(), 2u);
   EXPECT_TRUE(pricing.hasAppliedOffers());
-  EXPECT_EQ(pricing.appliedOffersBody(), QString::fromStdString(pricing.offersBody().dump()));
+  EXPECT_EQ(pricing.state().appliedOffersBody, QString::fromStdString(pricing.offersBody().dump()));
   EXPECT_TRUE(pricing.readyToCharge());
 }
 
@@ -81,8 +81,8 @@ TEST_F(CartPricingTest, OnlyTheLatestRequestsAnswerCounts)
   host.removeLine(0);
   ASSERT_TRUE(vtest::finish(late));
   EXPECT_FALSE(*late->value);
-  EXPECT_FALSE(pricing.offerEvaluation());
-  EXPECT_FALSE(pricing.offersLoading());
+  EXPECT_FALSE(pricing.state().offerEvaluation);
+  EXPECT_FALSE(pricing.state().offersLoading);
 }
 
 TEST_F(CartPricingTest, AnswerThatNeverComesTimesOutAsOffline)
@@ -91,13 +91,13 @@ TEST_F(CartPricingTest, AnswerThatNeverComesTimesOutAsOffline)
   host.addLine("1", "100");
   clock.advance(CartPricing::kOffersDebounceMs);
   ASSERT_TRUE(backend.waitForRequestsTo(kEvaluatePath, 1));
-  ASSERT_TRUE(pricing.offersLoading());
+  ASSERT_TRUE(pricing.state().offersLoading);
   clock.advance(OffersRepo::kTimeoutMs - 1);
-  EXPECT_TRUE(pricing.offersLoading());
+  EXPECT_TRUE(pricing.state().offersLoading);
   clock.advance(1);
-  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.offersLoading(); }));
-  EXPECT_TRUE(pricing.offersOffline());
-  EXPECT_FALSE(pricing.offerEvaluation());
+  ASSERT_TRUE(vtest::waitUntil([this] { return !pricing.state().offersLoading; }));
+  EXPECT_TRUE(pricing.state().offersOffline);
+  EXPECT_FALSE(pricing.state().offerEvaluation);
   EXPECT_TRUE(pricing.readyToCharge());
 }
 
@@ -106,7 +106,7 @@ TEST_F(CartPricingTest, OffersSwitchedOffRestForTenMinutes)
   vtest::setOffersAnswer(backend, Json{{"enabled", false}});
   host.addLine("1", "100");
   ASSERT_TRUE(evaluateAfterDebounce(0));
-  ASSERT_TRUE(pricing.offersOffUntil());
+  ASSERT_TRUE(pricing.state().offersOffUntil);
   host.addLine("2", "10");
   EXPECT_FALSE(pricing.offersTimerActive());
   EXPECT_TRUE(pricing.readyToCharge());
@@ -115,7 +115,7 @@ TEST_F(CartPricingTest, OffersSwitchedOffRestForTenMinutes)
   vtest::setOffersAnswer(backend, promoAnswer());
   host.addLine("3", "10");
   ASSERT_TRUE(evaluateAfterDebounce(1));
-  EXPECT_FALSE(pricing.offersOffUntil());
+  EXPECT_FALSE(pricing.state().offersOffUntil);
   EXPECT_TRUE(pricing.hasAppliedOffers());
 }
 
@@ -204,7 +204,7 @@ TEST_F(CartPricingTest, ADisplacedPromotionAloneHasNoEffectButIsHeld)
     "blocked_by_code": {"id": 3, "title": "Happy hour", "amount": 4}, "tax": {"amount": 99}, "total": 1})"));
   host.addLine("1", "100");
   ASSERT_TRUE(evaluateAfterDebounce(0));
-  EXPECT_TRUE(pricing.offerEvaluation());
+  EXPECT_TRUE(pricing.state().offerEvaluation);
   EXPECT_FALSE(pricing.hasAppliedOffers());
   EXPECT_FALSE(host.invoice().appliedOffers);
   EXPECT_EQ(host.invoice().getTotalPriceWithVetAndDiscount(), dec("115"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/offers/domain/pricing_rules.h"
+#include "features/sale/discount_policy.h"
 #include "features/sale/cart_line.h"
 
 namespace {

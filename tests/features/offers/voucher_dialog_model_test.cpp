@@ -30,7 +30,7 @@ TEST_F(CartPricingTest, TheVoucherDialogSubmitsOnceAndShowsItsError)
   dialog.submitScanned(QStringLiteral("https://shop.example/r?code=good"));
   ASSERT_TRUE(vtest::waitUntil([&] { return applied.count() == 1; }));
   EXPECT_TRUE(dialog.error().isEmpty());
-  EXPECT_EQ(pricing.voucherCode(), QStringLiteral("GOOD"));
+  EXPECT_EQ(pricing.state().voucherCode, QStringLiteral("GOOD"));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(CartPricingSheetsUiTest, AVoucherIsRefusedWhenUsedAndAppliedWhenActive)
   type(QStringLiteral("voucher-field"), QStringLiteral("voucher: ab 12"), true);
   click(QStringLiteral("voucher-apply"));
   ASSERT_TRUE(waitClosed());
-  EXPECT_EQ(cart->pricing().voucherCode(), std::optional<QString>(QStringLiteral("AB12")));
+  EXPECT_EQ(cart->pricing().state().voucherCode, std::optional<QString>(QStringLiteral("AB12")));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/offers/evaluate")).last().json()["voucher_code"], "AB12");
 }
 

@@ -184,12 +184,12 @@ class OrderDetailsCubit : public Cubit<OrderDetailsState>,
   CartOffersPanelModel* offersPanel() { return &offersPanel_; }
   // Nothing may start a payment while this is false.
   bool readyToCharge() const { return pricing_.readyToCharge(); }
-  double couponValue() const { return pricing_.couponValue().toDouble(); }
-  const std::optional<QString>& voucherCode() const { return pricing_.voucherCode(); }
-  const std::optional<QString>& voucherError() const { return pricing_.voucherError(); }
-  bool offersLoading() const { return pricing_.offersLoading(); }
-  bool offersOffline() const { return pricing_.offersOffline(); }
-  const std::optional<QDateTime>& offersOffUntil() const { return pricing_.offersOffUntil(); }
+  double couponValue() const { return pricing_.state().couponValue.toDouble(); }
+  const std::optional<QString>& voucherCode() const { return pricing_.state().voucherCode; }
+  const std::optional<QString>& voucherError() const { return pricing_.state().voucherError; }
+  bool offersLoading() const { return pricing_.state().offersLoading; }
+  bool offersOffline() const { return pricing_.state().offersOffline; }
+  const std::optional<QDateTime>& offersOffUntil() const { return pricing_.state().offersOffUntil; }
 
   QCoro::Task<std::optional<QString>> applyVoucher(QString raw);
   void removeVoucher() { pricing_.removeVoucher(); }

@@ -56,31 +56,6 @@ EligibleCoupon EligibleCoupon::fromJson(const Json& j)
   return c;
 }
 
-CouponQuote CouponQuote::fromJson(const Json& data)
-{
-  CouponQuote q;
-  q.code = couponRepoText(data, "code").value_or(QString());
-  q.discount = couponRepoNumber(data, "discount");
-  q.type = couponRepoText(data, "type");
-  if (data.is_object() && data.contains("value") && !data["value"].is_null()) q.value = couponRepoNumber(data, "value");
-  return q;
-}
-
-std::optional<Decimal> CouponQuote::discountOn(const Decimal& subtotal, int decimals) const
-{
-  if (!type || !value) return std::nullopt;
-  Decimal d;
-  if (*type == u"percentage" || *type == u"percent")
-    d = (*value * subtotal / Decimal(100)).roundHalfAwayFromZero(decimals);
-  else if (*type == u"fixed")
-    d = *value;
-  else
-    return std::nullopt;
-  if (d > subtotal) d = subtotal;
-  if (d.isNegative()) d = Decimal();
-  return d;
-}
-
 QCoro::Task<Result<QList<EligibleCoupon>>> CouponRepoImpl::getEligibleCoupons(QString customerId, Decimal subtotal)
 {
   try {

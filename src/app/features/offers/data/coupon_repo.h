@@ -9,6 +9,7 @@
 
 #include "core/errors/failures.h"
 #include "core/money/decimal.h"
+#include "features/sale/coupon_quote.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -22,22 +23,6 @@ struct EligibleCoupon {
 
   static EligibleCoupon fromJson(const nlohmann::ordered_json& j);
   bool operator==(const EligibleCoupon&) const = default;
-};
-
-// The validation's answer. `type` and `value` are kept when the server sends
-// them, so the cart can recompute the discount when its subtotal changes.
-struct CouponQuote {
-  QString code;
-  Decimal discount;
-  std::optional<QString> type;
-  std::optional<Decimal> value;
-
-  // Read from the answer's "data" (empty code and 0 without one).
-  static CouponQuote fromJson(const nlohmann::ordered_json& data);
-  // The discount this coupon gives on `subtotal`, when its type and value
-  // say so: a percentage of it, or the fixed value; never above it.
-  std::optional<Decimal> discountOn(const Decimal& subtotal, int decimals) const;
-  bool operator==(const CouponQuote&) const = default;
 };
 
 class CouponRepo {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/money/decimal.h"
-#include "features/offers/domain/pricing_rules.h"
+#include "features/sale/discount_policy.h"
 
 namespace QCoro { template <typename T> class Task; }
 

@@ -38,18 +38,6 @@ QCoro::Task<HttpResult> offersRepoPost(Json body)
 
 }  // namespace
 
-RewardVoucherInfo RewardVoucherInfo::fromJson(const Json& body)
-{
-  const Json& j = body.is_object() && body.contains("data") && body["data"].is_object() ? body["data"] : body;
-  RewardVoucherInfo info;
-  info.code = offersRepoText(j, "code").value_or(QString());
-  info.status = offersRepoText(j, "status").value_or(QStringLiteral("active"));
-  info.title = offersRepoText(j, "title");
-  if (j.is_object() && j.contains("customer") && j["customer"].is_object())
-    info.customerName = offersRepoText(j["customer"], "name");
-  return info;
-}
-
 OfferEvaluateOutcome OffersRepoImpl::classifyEvaluateError(std::optional<int> status, const Json& body)
 {
   if (!status || *status < 400 || *status >= 500) return {};

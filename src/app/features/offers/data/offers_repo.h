@@ -8,7 +8,8 @@
 #include <optional>
 
 #include "features/sale/offers_source.h"
-#include "features/offers/domain/offer_evaluation.h"
+#include "features/sale/reward_voucher_info.h"
+#include "features/sale/offer_evaluation.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -23,18 +24,6 @@ struct OfferEvaluateOutcome {
 
   bool isEmpty() const { return !evaluation && !code; }
   bool operator==(const OfferEvaluateOutcome&) const = default;
-};
-
-// A reward voucher as the server knows it.
-struct RewardVoucherInfo {
-  QString code;
-  QString status = QStringLiteral("active");
-  std::optional<QString> title;
-  std::optional<QString> customerName;
-
-  // The body's "data" when that is an object, else the body itself.
-  static RewardVoucherInfo fromJson(const nlohmann::ordered_json& body);
-  bool operator==(const RewardVoucherInfo&) const = default;
 };
 
 struct VoucherLookupOutcome {

@@ -13,8 +13,6 @@ namespace vel {
 
 namespace {
 
-Decimal pricingRulesTolerance() { return *Decimal::parse("0.001"); }
-
 Decimal::Raw pricingRulesUnitRaw(int decimals)
 {
   Decimal::Raw unit = 1;
@@ -32,11 +30,6 @@ QString lineAmountText(const Decimal& amount)
 }
 
 Decimal readAmount(const QString& text) { return Decimal::parse(text).value_or(Decimal()); }
-
-bool DiscountPolicy::needsApproval(const Decimal& projectedPct) const
-{
-  return projectedPct > limitPct.value_or(Decimal()) + pricingRulesTolerance();
-}
 
 namespace PricingRules {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The money rules of the cart's discounts and price overrides, free of the
 // cart holder so each can be table-tested: the manual discount's spread over
-// the lines, its preview, the deepest cut any line would get, the cashier's
-// discount policy, the manager approval it may call for, and the voucher code
-// as the cashier types or scans it.
+// the lines, its preview, the deepest cut any line would get and the voucher
+// code as the cashier types or scans it. The cashier's discount limit and a
+// manager's approval are the sale's values (features/sale/discount_policy.h).
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 
@@ -21,26 +21,6 @@ class SelectOrderProductModel;
 QString lineAmountText(const Decimal& amount);
 // A decimal text of the cart read as a number; unreadable text counts as 0.
 Decimal readAmount(const QString& text);
-
-// The cashier's discount limit; no limit when the back end sent none or
-// one that does not read as a number.
-struct DiscountPolicy {
-  std::optional<Decimal> limitPct;
-
-  // A cut above the limit (with a 0.001 tolerance) needs a manager. Without
-  // a readable limit nothing says what the cashier may give on their own, so
-  // the limit counts as 0: every cut needs one.
-  bool needsApproval(const Decimal& projectedPct) const;
-  bool operator==(const DiscountPolicy&) const = default;
-};
-
-// What a manager's approval gives the cart.
-struct ManagerDiscountApproval {
-  QString token;
-  QString approverId;
-  std::optional<QString> approverName;
-  bool operator==(const ManagerDiscountApproval&) const = default;
-};
 
 namespace PricingRules {
 

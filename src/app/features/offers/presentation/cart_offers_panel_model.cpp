@@ -28,16 +28,16 @@ CartOffersPanelModel::~CartOffersPanelModel() = default;
 
 bool CartOffersPanelModel::offersApplied() const { return pricing_.hasAppliedOffers(); }
 
-bool CartOffersPanelModel::loading() const { return pricing_.offersLoading(); }
+bool CartOffersPanelModel::loading() const { return pricing_.state().offersLoading; }
 
-bool CartOffersPanelModel::voucherButtonVisible() const { return !pricing_.voucherCode(); }
+bool CartOffersPanelModel::voucherButtonVisible() const { return !pricing_.state().voucherCode; }
 
 QString CartOffersPanelModel::voucherPillText() const
 {
-  const auto& code = pricing_.voucherCode();
+  const auto& code = pricing_.state().voucherCode;
   if (!code) return {};
   QStringList parts{translate(QStringLiteral("offers.voucher")) + QStringLiteral(" ") + *code};
-  if (const auto& info = pricing_.voucherInfo()) {
+  if (const auto& info = pricing_.state().voucherInfo) {
     if (info->title && !info->title->isEmpty()) parts << *info->title;
     if (info->customerName && !info->customerName->trimmed().isEmpty())
       parts << translate(QStringLiteral("offers.voucherOwner"), {*info->customerName});
@@ -45,17 +45,20 @@ QString CartOffersPanelModel::voucherPillText() const
   return parts.join(QStringLiteral(" · "));
 }
 
-QString CartOffersPanelModel::voucherError() const { return pricing_.voucherError().value_or(QString()); }
+QString CartOffersPanelModel::voucherError() const { return pricing_.state().voucherError.value_or(QString()); }
 
 QString CartOffersPanelModel::blockedByCodeText() const
 {
-  const auto& e = pricing_.offerEvaluation();
+  const auto& e = pricing_.state().offerEvaluation;
   if (!e || !e->blockedByCode || e->blockedByCode->title.isEmpty()) return {};
   return translate(QStringLiteral("offers.blockedByCode"),
                    {e->blockedByCode->title, e->blockedByCode->amount.toFixed(2)});
 }
 
-bool CartOffersPanelModel::unavailable() const { return !pricing_.offerEvaluation() && pricing_.offersOffline(); }
+bool CartOffersPanelModel::unavailable() const
+{
+  return !pricing_.state().offerEvaluation && pricing_.state().offersOffline;
+}
 
 void CartOffersPanelModel::removeVoucher() { pricing_.removeVoucher(); }
 
@@ -76,7 +79,7 @@ void CartOffersPanelModel::refresh()
 {
   std::vector<OfferFreeItemRow> items;
   std::vector<OfferNudgeRow> hints;
-  if (const auto& e = pricing_.offerEvaluation()) {
+  if (const auto& e = pricing_.state().offerEvaluation) {
     const QString freeWord = translate(QStringLiteral("offers.freeItem"));
     for (int i = 0; i < e->freeItems.size(); ++i) {
       const OfferFreeItem& f = e->freeItems[i];

@@ -8,6 +8,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
 #include "core/observability/report_caught.h"
+#include "features/offers/domain/pricing_rules.h"
 #include "features/sale/invoice_controller.h"
 #include "features/sale/cart_draft.h"
 
@@ -47,7 +48,7 @@ CartPricing::CartPricing(CartPricingHost& host, OffersRepo& offers, CouponRepo& 
   offersTimer_.setSingleShot(true);
   connect(&offersTimer_, &ClockTimer::timeout, this, [this] {
     // The cart may have come back to the body already answered.
-    if (offerEvaluation_ && appliedOffersBody_ == bodyText()) return;
+    if (state_.offerEvaluation && state_.appliedOffersBody == bodyText()) return;
     evaluateOffersNow();
   });
 }
@@ -69,7 +70,7 @@ bool CartPricing::signedInUserHolds(const QString& permission)
 
 // ---- Offers ----
 
-Json CartPricing::offersBody() const { return host_.cart().offersEvaluateBody(voucherCode_); }
+Json CartPricing::offersBody() const { return host_.cart().offersEvaluateBody(state_.voucherCode); }
 
 QString CartPricing::bodyText() const { return QString::fromStdString(offersBody().dump()); }
 
@@ -79,19 +80,19 @@ bool CartPricing::offersEligible() const
   return !cart.products.empty() && !cart.serverOrderId;
 }
 
-bool CartPricing::hasAppliedOffers() const { return offerEvaluation_ && offerEvaluation_->hasEffect(); }
+bool CartPricing::hasAppliedOffers() const { return state_.offerEvaluation && state_.offerEvaluation->hasEffect(); }
 
 bool CartPricing::offersPendingForCurrentCart() const
 {
-  if (!offersTimer_.isActive() && !offersLoading_) return false;
+  if (!offersTimer_.isActive() && !state_.offersLoading) return false;
   if (!offersEligible()) return false;
-  return !(offerEvaluation_ && appliedOffersBody_ == bodyText());
+  return !(state_.offerEvaluation && state_.appliedOffersBody == bodyText());
 }
 
 bool CartPricing::readyToCharge() const
 {
-  const bool approvalMissing = approvalLapsed_ && !host_.cart().products.empty();
-  return !offersPendingForCurrentCart() && !couponChecking_ && !approvalMissing;
+  const bool approvalMissing = state_.approvalLapsed && !host_.cart().products.empty();
+  return !offersPendingForCurrentCart() && !state_.couponChecking && !approvalMissing;
 }
 
 void CartPricing::emitHost(CartPricingHost::State state)
@@ -104,13 +105,13 @@ void CartPricing::emitHost(CartPricingHost::State state)
 void CartPricing::keepOffersFor(const std::optional<QString>& orderId)
 {
   const auto id = cartPricingNonBlank(orderId);
-  keptForOrder_ = hasAppliedOffers() && id ? id : std::nullopt;
+  state_.keptForOrder = hasAppliedOffers() && id ? id : std::nullopt;
 }
 
 bool CartPricing::keepsOffersForOrder() const
 {
   const SelectedOrderModel& cart = host_.cart();
-  if (!keptForOrder_ || !offerEvaluation_ || cart.serverOrderId != keptForOrder_) return false;
+  if (!state_.keptForOrder || !state_.offerEvaluation || cart.serverOrderId != state_.keptForOrder) return false;
   for (const auto& line : cart.products)
     if (!line.isServerLine) return false;
   return true;
@@ -127,9 +128,9 @@ void CartPricing::scheduleOffers()
     }
     offersTimer_.stop();
     ++offersSeq_;
-    offersLoading_ = false;
+    state_.offersLoading = false;
     inFlightBody_.reset();
-    if (offerEvaluation_) {
+    if (state_.offerEvaluation) {
       clearEvaluation();
       followCoupon();
     }
@@ -137,14 +138,14 @@ void CartPricing::scheduleOffers()
     return;
   }
   const QString json = bodyText();
-  if (offerEvaluation_ && json == appliedOffersBody_) return;
-  if (offerEvaluation_) {
+  if (state_.offerEvaluation && json == state_.appliedOffersBody) return;
+  if (state_.offerEvaluation) {
     // Until the next answer the totals are local, with the coupon's amount
     // for the cart as it is now.
     clearEvaluation();
     followCoupon();
   }
-  if (!voucherCode_ && offersOffUntil_ && Clock::now() < *offersOffUntil_) {
+  if (!state_.voucherCode && state_.offersOffUntil && Clock::now() < *state_.offersOffUntil) {
     emit changed();
     return;
   }
@@ -160,7 +161,7 @@ QCoro::Task<std::optional<OfferEvaluateOutcome>> CartPricing::evaluateOffersNow(
   Json body = offersBody();
   const QString json = QString::fromStdString(body.dump());
   const int n = ++offersSeq_;
-  offersLoading_ = true;
+  state_.offersLoading = true;
   inFlightBody_ = json;
   emitHost(CartPricingHost::State::OffersUpdated);
 
@@ -169,7 +170,7 @@ QCoro::Task<std::optional<OfferEvaluateOutcome>> CartPricing::evaluateOffersNow(
                                     : std::nullopt;
   OfferEvaluateOutcome outcome = co_await offers_.evaluate(std::move(body));
   if (alive.expired() || !*alive.lock() || host_.isClosed() || offersSeq_ != n) co_return std::nullopt;
-  offersLoading_ = false;
+  state_.offersLoading = false;
   inFlightBody_.reset();
 
   // An answer for a cart that has changed since is never applied: its total
@@ -182,17 +183,17 @@ QCoro::Task<std::optional<OfferEvaluateOutcome>> CartPricing::evaluateOffersNow(
   }
 
   if (outcome.isEmpty()) {
-    offersOffline_ = true;
+    state_.offersOffline = true;
     clearEvaluation();
     if (sentVoucher) {
-      voucherError_ = translate(QStringLiteral("offers.err_offline"));
+      state_.voucherError = translate(QStringLiteral("offers.err_offline"));
       dropVoucher();
     }
   } else if (!outcome.evaluation) {
-    offersOffline_ = false;
+    state_.offersOffline = false;
     clearEvaluation();
     if (sentVoucher) {
-      voucherError_ = localizedError(outcome.code, outcome.message);
+      state_.voucherError = localizedError(outcome.code, outcome.message);
       dropVoucher();
       followCoupon();
       emitHost(CartPricingHost::State::OffersUpdated);
@@ -200,10 +201,10 @@ QCoro::Task<std::optional<OfferEvaluateOutcome>> CartPricing::evaluateOffersNow(
       co_return outcome;
     }
   } else {
-    offersOffline_ = false;
+    state_.offersOffline = false;
     const OfferEvaluation& evaluation = *outcome.evaluation;
     if (evaluation.enabled || sentVoucher) {
-      offersOffUntil_.reset();
+      state_.offersOffUntil.reset();
       applyEvaluation(evaluation, json);
       // A percent discount (or one capped by what the offers left) is
       // measured against the answer, so its shares may move: the request
@@ -224,7 +225,7 @@ QCoro::Task<std::optional<OfferEvaluateOutcome>> CartPricing::evaluateOffersNow(
       }
       reshareAsks_ = 0;
     } else {
-      offersOffUntil_ = Clock::now().addMSecs(kOffersRestMs);
+      state_.offersOffUntil = Clock::now().addMSecs(kOffersRestMs);
       clearEvaluation();
     }
   }
@@ -235,14 +236,14 @@ QCoro::Task<std::optional<OfferEvaluateOutcome>> CartPricing::evaluateOffersNow(
 
 void CartPricing::applyEvaluation(const OfferEvaluation& evaluation, const QString& json)
 {
-  offerEvaluation_ = evaluation;
-  appliedOffersBody_ = json;
+  state_.offerEvaluation = evaluation;
+  state_.appliedOffersBody = json;
   INVOICEController& invoice = host_.invoice();
   if (evaluation.hasEffect()) invoice.appliedOffers = evaluation.appliedTotals();
   else invoice.appliedOffers.reset();
   SelectedOrderModel& cart = host_.cart();
   cart.applyOffers = true;
-  cart.voucherCode = voucherCode_;
+  cart.voucherCode = state_.voucherCode;
   const QList<OfferReceiptLine> lines = evaluation.receiptLines();
   cart.offerLines.assign(lines.begin(), lines.end());
   cart.offersSignature = json;
@@ -250,9 +251,9 @@ void CartPricing::applyEvaluation(const OfferEvaluation& evaluation, const QStri
 
 void CartPricing::clearEvaluation()
 {
-  keptForOrder_.reset();
-  offerEvaluation_.reset();
-  appliedOffersBody_.reset();
+  state_.keptForOrder.reset();
+  state_.offerEvaluation.reset();
+  state_.appliedOffersBody.reset();
   host_.invoice().appliedOffers.reset();
   SelectedOrderModel& cart = host_.cart();
   cart.applyOffers = false;
@@ -265,11 +266,11 @@ void CartPricing::resetOffers()
 {
   offersTimer_.stop();
   ++offersSeq_;
-  offersLoading_ = false;
+  state_.offersLoading = false;
   inFlightBody_.reset();
-  offersOffline_ = false;
+  state_.offersOffline = false;
   reshareAsks_ = 0;
-  voucherError_.reset();
+  state_.voucherError.reset();
   dropVoucher();
   clearEvaluation();
   followCoupon();
@@ -287,8 +288,8 @@ QString CartPricing::localizedError(const std::optional<QString>& code, const st
 
 void CartPricing::dropVoucher()
 {
-  voucherCode_.reset();
-  voucherInfo_.reset();
+  state_.voucherCode.reset();
+  state_.voucherInfo.reset();
   host_.cart().voucherCode.reset();
 }
 
@@ -297,8 +298,8 @@ QCoro::Task<std::optional<QString>> CartPricing::applyVoucher(QString raw)
   if (host_.refusesEdits()) co_return QString();
   const std::weak_ptr<bool> alive = alive_;
   auto fail = [this](const QString& text) -> std::optional<QString> {
-    offersLoading_ = false;
-    voucherError_ = text;
+    state_.offersLoading = false;
+    state_.voucherError = text;
     emitHost(CartPricingHost::State::OffersUpdated);
     return text;
   };
@@ -306,8 +307,8 @@ QCoro::Task<std::optional<QString>> CartPricing::applyVoucher(QString raw)
   if (code.isEmpty()) co_return fail(translate(QStringLiteral("offers.err_empty")));
   if (cartPricingNonBlank(host_.cart().couponCode))
     co_return fail(translate(*PricingRules::offerErrorKey(QStringLiteral("one_code_only"))));
-  voucherError_.reset();
-  offersLoading_ = true;
+  state_.voucherError.reset();
+  state_.offersLoading = true;
   emitHost(CartPricingHost::State::OffersUpdated);
 
   const VoucherLookupOutcome outcome = co_await offers_.lookupVoucher(code);
@@ -322,13 +323,13 @@ QCoro::Task<std::optional<QString>> CartPricing::applyVoucher(QString raw)
   if (info.status != u"active") co_return fail(localizedError(QStringLiteral("voucher_invalid"), std::nullopt));
   if (!offersEligible()) co_return fail(translate(QStringLiteral("offers.err_empty")));
   if (!info.code.isEmpty()) code = PricingRules::normalizeVoucherCode(info.code);
-  voucherCode_ = code;
-  voucherInfo_ = info;
+  state_.voucherCode = code;
+  state_.voucherInfo = info;
 
   co_await evaluateOffersNow();
   if (alive.expired() || !*alive.lock() || host_.isClosed()) co_return std::nullopt;
-  if (!voucherCode_) co_return voucherError_.value_or(translate(QStringLiteral("offers.err_offline")));
-  voucherError_.reset();
+  if (!state_.voucherCode) co_return state_.voucherError.value_or(translate(QStringLiteral("offers.err_offline")));
+  state_.voucherError.reset();
   emitHost(CartPricingHost::State::OffersUpdated);
   co_return std::nullopt;
 }
@@ -337,7 +338,7 @@ void CartPricing::removeVoucher()
 {
   if (host_.refusesEdits()) return;
   dropVoucher();
-  voucherError_.reset();
+  state_.voucherError.reset();
   clearEvaluation();
   followCoupon();
   emitHost(CartPricingHost::State::OffersUpdated);
@@ -348,9 +349,9 @@ void CartPricing::removeVoucher()
 
 void CartPricing::dismissDroppedCoupon()
 {
-  if (!droppedCoupon_) return;
-  droppedCoupon_.reset();
-  couponError_.reset();
+  if (!state_.droppedCoupon) return;
+  state_.droppedCoupon.reset();
+  state_.couponError.reset();
   emit changed();
 }
 
@@ -364,41 +365,41 @@ void CartPricing::setCoupon(const QString& code)
 void CartPricing::applyCoupon(const QString& code, const Decimal& discount)
 {
   setCoupon(code);
-  couponValue_ = discount;
+  state_.couponValue = discount;
   host_.invoice().couponDiscount = discount;
-  couponQuote_.reset();
-  couponSubtotal_ = host_.invoice().subtotal;
+  state_.couponQuote.reset();
+  state_.couponSubtotal = host_.invoice().subtotal;
   ++couponCheckSeq_;
-  couponChecking_ = false;
-  couponError_.reset();
-  droppedCoupon_.reset();
+  state_.couponChecking = false;
+  state_.couponError.reset();
+  state_.droppedCoupon.reset();
   emitHost(CartPricingHost::State::GetDiscount);
 }
 
 void CartPricing::applyCouponQuote(const CouponQuote& quote)
 {
   setCoupon(quote.code);
-  couponValue_ = quote.discount;
+  state_.couponValue = quote.discount;
   host_.invoice().couponDiscount = quote.discount;
-  couponQuote_ = quote;
-  couponSubtotal_ = host_.invoice().subtotal;
+  state_.couponQuote = quote;
+  state_.couponSubtotal = host_.invoice().subtotal;
   ++couponCheckSeq_;
-  couponChecking_ = false;
-  couponError_.reset();
-  droppedCoupon_.reset();
+  state_.couponChecking = false;
+  state_.couponError.reset();
+  state_.droppedCoupon.reset();
   emitHost(CartPricingHost::State::GetDiscount);
 }
 
 void CartPricing::removeCoupon()
 {
   host_.cart().couponCode.reset();
-  couponValue_ = Decimal();
+  state_.couponValue = Decimal();
   host_.invoice().couponDiscount = Decimal();
-  couponQuote_.reset();
+  state_.couponQuote.reset();
   ++couponCheckSeq_;
-  couponChecking_ = false;
-  couponError_.reset();
-  droppedCoupon_.reset();
+  state_.couponChecking = false;
+  state_.couponError.reset();
+  state_.droppedCoupon.reset();
   emitHost(CartPricingHost::State::GetDiscount);
 }
 
@@ -427,11 +428,11 @@ void CartPricing::followCoupon()
   INVOICEController& invoice = host_.invoice();
   if (invoice.appliedOffers) return;
   const Decimal subtotal = invoice.subtotal;
-  if (subtotal == couponSubtotal_) return;
-  couponSubtotal_ = subtotal;
-  if (couponQuote_) {
-    if (const auto d = couponQuote_->discountOn(subtotal, invoice.decimals())) {
-      couponValue_ = *d;
+  if (subtotal == state_.couponSubtotal) return;
+  state_.couponSubtotal = subtotal;
+  if (state_.couponQuote) {
+    if (const auto d = state_.couponQuote->discountOn(subtotal, invoice.decimals())) {
+      state_.couponValue = *d;
       invoice.couponDiscount = *d;
     }
   }
@@ -442,33 +443,33 @@ QCoro::Task<void> CartPricing::revalidateCoupon(QString code, Decimal subtotal)
 {
   const std::weak_ptr<bool> alive = alive_;
   const int seq = ++couponCheckSeq_;
-  couponChecking_ = true;
+  state_.couponChecking = true;
   emit changed();
   const Result<CouponQuote> r = co_await coupons_.validateCoupon(code, host_.cart().customerId, subtotal);
   if (alive.expired() || !*alive.lock() || host_.isClosed() || seq != couponCheckSeq_) co_return;
-  couponChecking_ = false;
+  state_.couponChecking = false;
   INVOICEController& invoice = host_.invoice();
   if (r) {
     const CouponQuote& quote = r.value();
-    couponValue_ = quote.discount;
+    state_.couponValue = quote.discount;
     invoice.couponDiscount = quote.discount;
-    if (quote.type && quote.value) couponQuote_ = quote;
-    couponError_.reset();
+    if (quote.type && quote.value) state_.couponQuote = quote;
+    state_.couponError.reset();
     emitHost(CartPricingHost::State::GetDiscount);
     co_return;
   }
   const auto* server = r.failureAs<ServerFailure>();
   const bool refused = server && server->statusCode && *server->statusCode >= 400 && *server->statusCode < 500;
-  couponError_ = r.failure().message;
+  state_.couponError = r.failure().message;
   if (refused) {
     // The coupon no longer holds for this cart; the cashier is told which.
-    droppedCoupon_ = code;
+    state_.droppedCoupon = code;
     host_.cart().couponCode.reset();
-    couponValue_ = Decimal();
+    state_.couponValue = Decimal();
     invoice.couponDiscount = Decimal();
-    couponQuote_.reset();
-  } else if (couponValue_ > subtotal) {
-    couponValue_ = subtotal;
+    state_.couponQuote.reset();
+  } else if (state_.couponValue > subtotal) {
+    state_.couponValue = subtotal;
     invoice.couponDiscount = subtotal;
   }
   emitHost(CartPricingHost::State::GetDiscount);
@@ -603,23 +604,23 @@ void CartPricing::followApproval()
   const Decimal projected = projectedReductionPct();
   const auto token = cartPricingNonBlank(cart.discountApprovalToken);
   if (!token) {
-    approvedToken_.reset();
-    if (!adjusted || (lastPolicy_ && !lastPolicy_->needsApproval(projected))) approvalLapsed_ = false;
+    state_.approvedToken.reset();
+    if (!adjusted || (state_.lastPolicy && !state_.lastPolicy->needsApproval(projected))) state_.approvalLapsed = false;
     return;
   }
-  if (token != approvedToken_) {
-    approvedToken_ = token;
-    approvedPct_ = projected;
-    approvalLapsed_ = false;
+  if (token != state_.approvedToken) {
+    state_.approvedToken = token;
+    state_.approvedPct = projected;
+    state_.approvalLapsed = false;
     return;
   }
-  if (projected <= approvedPct_ + cartPricingTolerance()) return;
-  if (lastPolicy_ && !lastPolicy_->needsApproval(projected)) return;
+  if (projected <= state_.approvedPct + cartPricingTolerance()) return;
+  if (state_.lastPolicy && !state_.lastPolicy->needsApproval(projected)) return;
   cart.discountApprovalToken.reset();
   cart.discountApproverId.reset();
   cart.discountApproverName.reset();
-  approvedToken_.reset();
-  approvalLapsed_ = true;
+  state_.approvedToken.reset();
+  state_.approvalLapsed = true;
 }
 
 void CartPricing::storeApproval(const ManagerDiscountApproval& approval, const Decimal& pct)
@@ -628,9 +629,9 @@ void CartPricing::storeApproval(const ManagerDiscountApproval& approval, const D
   cart.discountApprovalToken = approval.token;
   cart.discountApproverId = approval.approverId;
   cart.discountApproverName = approval.approverName;
-  approvedToken_ = approval.token;
-  approvedPct_ = pct;
-  approvalLapsed_ = false;
+  state_.approvedToken = approval.token;
+  state_.approvedPct = pct;
+  state_.approvalLapsed = false;
 }
 
 // ---- Line price ----
@@ -701,7 +702,7 @@ QCoro::Task<std::optional<QString>> CartPricing::submitManualDiscount(QString mo
   const std::optional<DiscountPolicy> policy = co_await approvals_.policy();
   if (alive.expired() || !*alive.lock() || host_.isClosed()) co_return QString();
   if (!policy) co_return translate(QStringLiteral("discountSheet.needsOnline"));
-  lastPolicy_ = policy;
+  state_.lastPolicy = policy;
   const Decimal subtotal = host_.invoice().subtotal;
   const Decimal amount = manualDiscountPreview(mode, input);
   const Decimal pct = subtotal > Decimal() ? amount / subtotal * Decimal(100) : Decimal();
@@ -733,7 +734,7 @@ QCoro::Task<std::optional<QString>> CartPricing::submitLinePrice(int index, QStr
   const std::optional<DiscountPolicy> policy = co_await approvals_.policy();
   if (alive.expired() || !*alive.lock() || host_.isClosed()) co_return QString();
   if (!policy) co_return translate(QStringLiteral("discountSheet.needsOnline"));
-  lastPolicy_ = policy;
+  state_.lastPolicy = policy;
   // After an await the line is found again by its identity.
   auto indexOf = [this, identity]() -> int {
     const auto& lines = host_.cart().products;
@@ -762,14 +763,14 @@ QCoro::Task<std::optional<QString>> CartPricing::submitLinePrice(int index, QStr
 
 QCoro::Task<bool> CartPricing::reapprove()
 {
-  if (!approvalLapsed_) co_return true;
+  if (!state_.approvalLapsed) co_return true;
   const std::weak_ptr<bool> alive = alive_;
   const std::optional<DiscountPolicy> policy = co_await approvals_.policy();
   if (alive.expired() || !*alive.lock() || host_.isClosed() || !policy) co_return false;
-  lastPolicy_ = policy;
+  state_.lastPolicy = policy;
   const Decimal projected = projectedReductionPct();
   if (!policy->needsApproval(projected)) {
-    approvalLapsed_ = false;
+    state_.approvalLapsed = false;
     emit changed();
     co_return true;
   }

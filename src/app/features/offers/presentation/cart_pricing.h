@@ -3,7 +3,8 @@
 // the coupon, the manual cart discount and line price overrides with the
 // manager approval they may need. The cart holder owns one CartPricing,
 // implements CartPricingHost for it and forwards its pricing operations here;
-// CartPricing keeps the pricing fields the holder's listeners read.
+// CartPricing keeps the pricing as one value (CartPricingState, state()) the
+// holder's listeners read.
 //
 // What the holder must do:
 //   - call scheduleOffers() from its change hook after every emitted state
@@ -29,7 +30,7 @@
 #include "features/offers/data/coupon_repo.h"
 #include "features/offers/data/discount_approval_repo.h"
 #include "features/offers/data/offers_repo.h"
-#include "features/offers/domain/pricing_rules.h"
+#include "features/sale/cart_pricing_state.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -108,7 +109,7 @@ class CartPricing : public QObject {
   // Back to idle, voucher dropped; emits nothing; a rest stays.
   void resetOffers();
   // A new sign-in: the offers rest ends too.
-  void clearOffersRest() { offersOffUntil_.reset(); }
+  void clearOffersRest() { state_.offersOffUntil.reset(); }
   // The cart became the server order `orderId` (a kitchen send placed it):
   // an applied answer stays while the cart holds only that order's lines,
   // so the sale is charged what its offers made it. Any new line ends it.
@@ -171,35 +172,21 @@ class CartPricing : public QObject {
   // The manager approval for `pct` (none when not given).
   QCoro::Task<std::optional<ManagerDiscountApproval>> requestDiscountApproval(QString reason, Decimal pct,
                                                                               std::optional<Decimal> limit);
-  // An approval that lapsed as the cart changed is asked for again.
-  bool approvalRequired() const { return approvalLapsed_; }
+  // An approval that lapsed as the cart changed (state().approvalLapsed) is
+  // asked for again.
   QCoro::Task<bool> reapprove();
 
   // The display text of an offers or voucher error.
   static QString localizedError(const std::optional<QString>& code, const std::optional<QString>& message);
 
-  // Fields the holder's listeners read.
-  const std::optional<OfferEvaluation>& offerEvaluation() const { return offerEvaluation_; }
-  const std::optional<QString>& appliedOffersBody() const { return appliedOffersBody_; }
-  int offersSeq() const { return offersSeq_; }
-  bool offersLoading() const { return offersLoading_; }
-  bool offersOffline() const { return offersOffline_; }
-  const std::optional<QDateTime>& offersOffUntil() const { return offersOffUntil_; }
+  // What the holder's listeners read; changed() tells them it may differ.
+  const CartPricingState& state() const { return state_; }
   bool offersTimerActive() const { return offersTimer_.isActive(); }
-  const std::optional<QString>& voucherCode() const { return voucherCode_; }
-  const std::optional<RewardVoucherInfo>& voucherInfo() const { return voucherInfo_; }
-  const std::optional<QString>& voucherError() const { return voucherError_; }
-  Decimal couponValue() const { return couponValue_; }
-  const std::optional<QString>& couponError() const { return couponError_; }
-  // The code the server refused on its check against a changed cart (its
-  // reason is couponError), until the cashier dismisses it or sets a coupon.
-  const std::optional<QString>& droppedCoupon() const { return droppedCoupon_; }
+  // Forgets the refused coupon (state().droppedCoupon) and its reason.
   void dismissDroppedCoupon();
-  // The server is checking the coupon against a changed subtotal.
-  bool couponChecking() const { return couponChecking_; }
 
  signals:
-  // Any field above may have changed.
+  // The state or the timer may have changed.
   void changed();
 
  private:
@@ -228,36 +215,17 @@ class CartPricing : public QObject {
   std::shared_ptr<DiscountApprovalPrompt> prompt_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
+  CartPricingState state_;
+
+  // The debounce, and what tells an answer from an older request's.
   ClockTimer offersTimer_;
-  int offersSeq_ = 0;
-  std::optional<QString> appliedOffersBody_;
-  std::optional<OfferEvaluation> offerEvaluation_;
-  bool offersOffline_ = false;
-  bool offersLoading_ = false;
+  int offersSeq_ = 0;  // bumped by every request and reset
   std::optional<QString> inFlightBody_;
-  std::optional<QString> voucherCode_;
-  std::optional<RewardVoucherInfo> voucherInfo_;
-  std::optional<QString> voucherError_;
-  std::optional<QDateTime> offersOffUntil_;
   // Answers in a row whose applying moved the manual shares, so that the
   // cart asked again; bounded so that a server whose offers follow the
   // shares cannot keep the till asking.
   int reshareAsks_ = 0;
-  std::optional<QString> keptForOrder_;
-
-  Decimal couponValue_;
-  std::optional<CouponQuote> couponQuote_;  // type and value, when known
-  Decimal couponSubtotal_;                  // the subtotal the coupon amount is for
-  int couponCheckSeq_ = 0;
-  bool couponChecking_ = false;
-  std::optional<QString> couponError_;
-  std::optional<QString> droppedCoupon_;
-
-  // The approval on the draft and the deepest cut it was given for.
-  std::optional<QString> approvedToken_;
-  Decimal approvedPct_;
-  bool approvalLapsed_ = false;
-  std::optional<DiscountPolicy> lastPolicy_;
+  int couponCheckSeq_ = 0;  // bumped by every coupon check and change
 };
 
 }  // namespace vel

@@ -46,11 +46,11 @@ void CartActions::startPayment()
   // views' pay have no bar of their own to show it), and a lapsed approval
   // is asked for again.
   if (!cart_.readyToCharge()) {
-    if (cart_.pricing().approvalRequired()) {
+    if (cart_.pricing().state().approvalLapsed) {
       cart_.pricing().reapprove();
       return;
     }
-    const QString why = translate(cart_.pricing().couponChecking() ? QStringLiteral("cartPanel.checkingCoupon")
+    const QString why = translate(cart_.pricing().state().couponChecking ? QStringLiteral("cartPanel.checkingCoupon")
                                                                    : QStringLiteral("cartPanel.waitingForOffers"));
     emit paymentWaits(why);
     AppNotice::showGlobal(why, NoticeKind::info);

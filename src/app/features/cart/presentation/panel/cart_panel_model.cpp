@@ -120,9 +120,9 @@ QString CartPanelModel::payHold() const
 {
   if (!cart_ || cart_->lineCount() == 0) return QString();
   const CartPricing& pricing = cart_->pricing();
-  if (pricing.approvalRequired()) return QStringLiteral("approval");
+  if (pricing.state().approvalLapsed) return QStringLiteral("approval");
   if (pricing.offersPendingForCurrentCart()) return QStringLiteral("offers");
-  if (pricing.couponChecking()) return QStringLiteral("coupon");
+  if (pricing.state().couponChecking) return QStringLiteral("coupon");
   return QString();
 }
 
@@ -137,7 +137,7 @@ QString CartPanelModel::payHoldText() const
 
 void CartPanelModel::askManagerAgain()
 {
-  if (!cart_ || !cart_->pricing().approvalRequired()) return;
+  if (!cart_ || !cart_->pricing().state().approvalLapsed) return;
   cart_->pricing().reapprove();
 }
 
@@ -156,10 +156,10 @@ QString CartPanelModel::couponValueText() const
 
 QString CartPanelModel::couponNotice() const
 {
-  if (!cart_ || !cart_->pricing().droppedCoupon()) return QString();
+  if (!cart_ || !cart_->pricing().state().droppedCoupon) return QString();
   return translateNamed(QStringLiteral("cartPanel.couponDropped"),
-                        {{QStringLiteral("code"), *cart_->pricing().droppedCoupon()},
-                         {QStringLiteral("reason"), cart_->pricing().couponError().value_or(QString())}});
+                        {{QStringLiteral("code"), *cart_->pricing().state().droppedCoupon},
+                         {QStringLiteral("reason"), cart_->pricing().state().couponError.value_or(QString())}});
 }
 
 void CartPanelModel::dismissCouponNotice()

@@ -55,7 +55,7 @@ void AttachedCustomerChipModel::refresh()
 {
   const AttachedCustomerChipView next =
       cart_ ? attachedCustomerChipView(cart_->attachedCustomer(), cart_->pinnedNote(),
-                                       cart_->pricing().offerEvaluation())
+                                       cart_->pricing().state().offerEvaluation)
             : AttachedCustomerChipView{};
   if (next == view_) return;
   view_ = next;

@@ -2,6 +2,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "features/offers/domain/pricing_rules.h"
+#include "features/sale/discount_policy.h"
 // The glue of the cart's pricing sheets: the voucher and coupon dialogs,
 // the manual discount sheet and the line price sheet. Each works on the
 // live cart holder (`cart`) and the pricing it owns, and keeps only the

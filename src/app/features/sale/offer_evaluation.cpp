@@ -1,4 +1,4 @@
-#include "features/offers/domain/offer_evaluation.h"
+#include "features/sale/offer_evaluation.h"
 
 #include <limits>
 

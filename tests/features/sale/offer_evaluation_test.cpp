@@ -2,7 +2,7 @@
 // lenient readers, the derived receipt lines and whether it has an effect.
 #include <gtest/gtest.h>
 
-#include "features/offers/domain/offer_evaluation.h"
+#include "features/sale/offer_evaluation.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;
