@@ -24,6 +24,8 @@
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/state/cubit.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
 #include "qml_view_host.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
@@ -158,6 +160,28 @@ TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
   root.providers().appRoot().retryStartup();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
   EXPECT_FALSE(find("startup.failure"));
+}
+
+// The cashier's kept zoom reaches the pages through the root's own objects:
+// the start-up loads it into the root's zoom, the root view reports its
+// window to the root's scaling, and the app shell zooms every page by it.
+TEST_F(RootViewTest, TheKeptZoomScalesEveryPageThroughTheRootsScreenScaling) {
+  ASSERT_TRUE(CacheHelper::init().result());
+  CacheHelper::putInt(PosZoom::kKey, 120).waitForFinished();
+  root.providers().appRoot().setAnimationsDisabled(true);
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
+  EXPECT_EQ(root.posZoom().percent(), 120);
+  const ScreenUtil& screen = root.screenUtil();
+  ASSERT_TRUE(vtest::waitUntil([&] { return screen.windowWidth() == 1194 && screen.windowHeight() == 834; }));
+  EXPECT_NEAR(screen.zoom(), 1.2, 1e-9);
+
+  // The pages are laid out in the zoomed box and scaled up to fill the window.
+  QQuickItem* host = find("appNoticeHost");
+  ASSERT_TRUE(host && host->parentItem());
+  QQuickItem* box = host->parentItem();
+  EXPECT_NEAR(box->scale(), 1.2, 1e-9);
+  EXPECT_NEAR(box->width(), 1194 / 1.2, 1e-6);
 }
 
 // The splash and a themed placeholder page in the three palettes: each page's

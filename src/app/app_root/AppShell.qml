@@ -27,6 +27,7 @@ Item {
             anchors.fill: parent
             UiZoom {
                 anchors.fill: parent
+                zoom: ScreenUtil.zoom
                 AppNoticeHost {
                     anchors.fill: parent
                     reduceMotion: NavFeedback ? NavFeedback.reduceMotion() : false

@@ -23,6 +23,8 @@
 #include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
 #include "core/startup/root_view.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/updates/app_update_cubit.h"
 #include "core/updates/shorebird_update_service.h"
@@ -154,6 +156,14 @@ class AppProviders : public QObject, public CartViewSources {
   void setKeyboardPresence(KeyboardPresence* presence) { keyboardPresence_ = presence; }
   NavFeedback* navFeedback() const { return navFeedback_; }
   void setNavFeedback(NavFeedback* feedback) { navFeedback_ = feedback; }
+  // The root's UI zoom and screen scaling, as the root view, the app shell
+  // and the scaled views read them (PosZoom, ScreenUtil).
+  PosZoom* posZoom() const { return posZoom_; }
+  ScreenUtil* screenUtil() const { return screenUtil_; }
+  void setScreenScale(PosZoom* zoom, ScreenUtil* screen) {
+    posZoom_ = zoom;
+    screenUtil_ = screen;
+  }
   // The root's update-required screen, as the app shell's update gate
   // hosts it (UpdateRequired).
   UpdateRequiredModel* updateRequired() const { return updateRequired_; }
@@ -352,6 +362,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<KeyboardPresence> keyboardPresence_;
   QPointer<NavFeedback> navFeedback_;
   QPointer<UpdateRequiredModel> updateRequired_;
+  QPointer<PosZoom> posZoom_;
+  QPointer<ScreenUtil> screenUtil_;
   QPointer<BrandingRepository> branding_;
   QPointer<StoreSyncOnly> syncOnly_;
   QPointer<StoreCapabilities> capabilities_;

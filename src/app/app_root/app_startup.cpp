@@ -135,9 +135,9 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       // QLocale carries the date formats of every locale.
       step("dateFormatting", Mode::Together, []() -> QCoro::Task<void> { co_return; }),
       step("cacheHelper", Mode::Together, [gate] { return openPreferences(gate); }),
-      step("posZoom", Mode::Together, [gate] {
-        return afterPreferences(gate, []() -> QCoro::Task<void> {
-          PosZoom::instance().load();
+      step("posZoom", Mode::Together, [gate, &root] {
+        return afterPreferences(gate, [&root]() -> QCoro::Task<void> {
+          root.posZoom().load();
           co_return;
         });
       }),

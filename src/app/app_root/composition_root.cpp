@@ -67,6 +67,8 @@
 #include "core/tax/tax_line.h"
 #include "features/sale/invoice_controller.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
 #include "core/updates/shorebird_update_service.h"
 #include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -745,6 +747,8 @@ CompositionRoot::CompositionRoot()
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
       navFeedback_(std::make_unique<NavFeedback>(*navClick_)),
       keyboardPresence_(std::make_unique<KeyboardPresence>()),
+      posZoom_(std::make_unique<PosZoom>()),
+      screenUtil_(std::make_unique<ScreenUtil>(*posZoom_)),
       updateRequired_(std::make_unique<UpdateRequiredModel>(nullptr, router_.get())),
       noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
       scale_(std::make_unique<ScaleService>()),
@@ -788,6 +792,9 @@ CompositionRoot::CompositionRoot()
           *offlineSync_, *realtime_, *sync_, *capabilities_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
+  // The root view reports its window size as it is made, which may be before
+  // the start-up wires the rest.
+  providers_->setScreenScale(posZoom_.get(), screenUtil_.get());
 }
 
 void CompositionRoot::serve(QQmlEngine& engine) {
@@ -1553,6 +1560,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("approvals.host", providers_->approvals() == approvals_.get());
   add("router.noticeObserver", noticeRoute_->router() == router_.get());
   add("qml.keyboardPresence", providers_->keyboardPresence() == keyboardPresence_.get());
+  add("qml.posZoom", providers_->posZoom() == posZoom_.get());
+  add("qml.screenUtil", providers_->screenUtil() == screenUtil_.get());
   add("qml.navFeedback", providers_->navFeedback() == navFeedback_.get());
   add("qml.updateRequired", providers_->updateRequired() == updateRequired_.get());
   for (Stage stage : AccountReset::stages()) {

@@ -91,6 +91,8 @@ class VelImageCache;
 class NavClickSound;
 class NavFeedback;
 class KeyboardPresence;
+class PosZoom;
+class ScreenUtil;
 class UpdateRequiredModel;
 class AppNoticeRouteObserver;
 class OfflineOrderStore;
@@ -210,6 +212,11 @@ class CompositionRoot {
   // Whether a hardware keyboard was seen, for the key hints (QML:
   // KeyboardPresence).
   KeyboardPresence& keyboardPresence() { return *keyboardPresence_; }
+  // The cashier's UI zoom (QML: PosZoom), loaded by the start-up, and the
+  // screen scaling that follows it and the window size the root view reports
+  // (QML: ScreenUtil).
+  PosZoom& posZoom() { return *posZoom_; }
+  ScreenUtil& screenUtil() { return *screenUtil_; }
   // The blocking update-required screen (QML: UpdateRequired) the update
   // gate hosts and a 426 answer of the shared client shows.
   UpdateRequiredModel& updateRequired() { return *updateRequired_; }
@@ -449,6 +456,8 @@ class CompositionRoot {
   std::unique_ptr<NavClickSound> navClick_;
   std::unique_ptr<NavFeedback> navFeedback_;
   std::unique_ptr<KeyboardPresence> keyboardPresence_;
+  std::unique_ptr<PosZoom> posZoom_;
+  std::unique_ptr<ScreenUtil> screenUtil_;
   std::unique_ptr<UpdateRequiredModel> updateRequired_;
   std::unique_ptr<AppNoticeRouteObserver> noticeRoute_;
   std::unique_ptr<ScaleService> scale_;

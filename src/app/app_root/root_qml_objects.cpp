@@ -53,6 +53,14 @@ SetupChecklist* SetupChecklistForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<SetupChecklist>(engine, [](AppProviders& p) { return p.setupChecklist(); });
 }
 
+PosZoom* PosZoomForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PosZoom>(engine, [](AppProviders& p) { return p.posZoom(); });
+}
+
+ScreenUtil* ScreenUtilForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<ScreenUtil>(engine, [](AppProviders& p) { return p.screenUtil(); });
+}
+
 AppRoot* AppRootForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<AppRoot>(engine, [](AppProviders& p) { return &p.appRoot(); });
 }

@@ -103,6 +103,26 @@ struct CartClearUndoForeign {
   static CartClearUndo* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's UI zoom and the screen scaling that follows it, for the root
+// view (the window size), the app shell (the zoom) and the views that scale
+// design units; null without a root.
+struct PosZoomForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PosZoom)
+  QML_NAMED_ELEMENT(PosZoom)
+  QML_SINGLETON
+ public:
+  static PosZoom* create(QQmlEngine*, QJSEngine*);
+};
+struct ScreenUtilForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ScreenUtil)
+  QML_NAMED_ELEMENT(ScreenUtil)
+  QML_SINGLETON
+ public:
+  static ScreenUtil* create(QQmlEngine*, QJSEngine*);
+};
+
 // The root of the UI: the start-up's phase for the root view, and whether
 // animations are left out; null without a root.
 struct AppRootForeign {

@@ -18,11 +18,8 @@ using vel::UiZoom;
 
 class PosZoomTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
-    PosZoom::instance().resetForTesting();
-  }
-  void TearDown() override { PosZoom::instance().resetForTesting(); }
+  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  PosZoom zoom;
 };
 
 TEST(PosZoomSnapTest, Table) {
@@ -49,22 +46,22 @@ TEST_F(PosZoomTest, LoadReadsTheStoredValue) {
   };
   for (const auto& c : cases) {
     CacheHelper::initInMemoryForTesting();
-    PosZoom::instance().set(110);  // something else first
+    zoom.set(110);  // something else first
     CacheHelper::initInMemoryForTesting();
     c.store();
-    PosZoom::instance().load();
-    EXPECT_EQ(PosZoom::instance().percent(), c.expected) << c.name;
+    zoom.load();
+    EXPECT_EQ(zoom.percent(), c.expected) << c.name;
   }
 }
 
 TEST_F(PosZoomTest, SetSnapsNotifiesOnChangeAndPersists) {
-  QSignalSpy spy(&PosZoom::instance(), &PosZoom::percentChanged);
-  PosZoom::instance().set(125);
-  EXPECT_EQ(PosZoom::instance().percent(), 130);
-  EXPECT_DOUBLE_EQ(PosZoom::instance().scale(), 1.3);
+  QSignalSpy spy(&zoom, &PosZoom::percentChanged);
+  zoom.set(125);
+  EXPECT_EQ(zoom.percent(), 130);
+  EXPECT_DOUBLE_EQ(zoom.scale(), 1.3);
   EXPECT_EQ(spy.count(), 1);
   ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::getDataInt(PosZoom::kKey) == 130; }));
-  PosZoom::instance().set(131);
+  zoom.set(131);
   EXPECT_EQ(spy.count(), 1);
 }
 
@@ -159,10 +156,8 @@ TEST(RebuildPolicyTest, DecisionTable) {
 
 TEST(RebuildPolicyTest, SmallResizesCoalesceIntoOneRebuild) {
   vel::FakeClock clock;
-  vel::PosZoom& zoom = PosZoom::instance();
-  zoom.resetForTesting();
-  vel::ScreenRebuildPolicy policy;
-  vel::ScreenUtil util(&policy, &zoom);
+  PosZoom zoom;
+  vel::ScreenUtil util(zoom);
   util.setWindowSize(1194, 834);
   EXPECT_EQ(util.rebuildCount(), 1);
 
@@ -177,7 +172,7 @@ TEST(RebuildPolicyTest, SmallResizesCoalesceIntoOneRebuild) {
   clock.advance(1);  // 200 ms after the last resize
   EXPECT_EQ(util.rebuildCount(), 2);
   EXPECT_EQ(util.windowWidth(), 1202);
-  EXPECT_FALSE(policy.isForced());
+  EXPECT_FALSE(util.policy().isForced());
   clock.advance(1000);
   EXPECT_EQ(util.rebuildCount(), 2);
 
@@ -192,8 +187,8 @@ TEST(RebuildPolicyTest, SmallResizesCoalesceIntoOneRebuild) {
 
 TEST(RebuildPolicyTest, ResizeBackWithinTheDebounceDoesNotRebuild) {
   vel::FakeClock clock;
-  vel::ScreenRebuildPolicy policy;
-  vel::ScreenUtil util(&policy, &PosZoom::instance());
+  PosZoom zoom;
+  vel::ScreenUtil util(zoom);
   util.setWindowSize(1194, 834);
   util.setWindowSize(1200, 840);
   util.setWindowSize(1194, 834);  // back where it was applied: nothing to do
@@ -204,10 +199,8 @@ TEST(RebuildPolicyTest, ResizeBackWithinTheDebounceDoesNotRebuild) {
 TEST(ScreenUtilTest, ZoomChangeAppliesAtOnce) {
   vel::FakeClock clock;
   CacheHelper::initInMemoryForTesting();
-  vel::PosZoom& zoom = PosZoom::instance();
-  zoom.resetForTesting();
-  vel::ScreenRebuildPolicy policy;
-  vel::ScreenUtil util(&policy, &zoom);
+  PosZoom zoom;
+  vel::ScreenUtil util(zoom);
   util.setWindowSize(1280, 800);
   EXPECT_DOUBLE_EQ(util.zoom(), 1.0);
   const double plainWidthScale = util.scaleWidth();
@@ -219,7 +212,6 @@ TEST(ScreenUtilTest, ZoomChangeAppliesAtOnce) {
   util.setSystemTextScale(2.0);
   EXPECT_DOUBLE_EQ(util.textScale(), 1.3);
   EXPECT_NEAR(util.fontScale(), plainWidthScale * 1.3, 1e-9);
-  zoom.resetForTesting();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
 #include "counting_sign_in_ports.h"
 #include "qml_view_host.h"
@@ -42,6 +44,7 @@ class SigninUiTest : public signin_test::SignInFixture {
     PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
+    providers.setScreenScale(&zoom, &screen);
     SigninLinks::setOpenerForTesting([this](const QUrl& u) {
       opened << u;
       return browserWorks;
@@ -123,7 +126,10 @@ class SigninUiTest : public signin_test::SignInFixture {
   // The ports the views read otherwise: they move through the recording
   // navigation and keep no offline orders.
   signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav};
-  // The holders the views' QML reads, as a root serves them.
+  // The holders the views' QML reads, as a root serves them; the screen
+  // scaling is one the window never sized, so design units stay as they are.
+  PosZoom zoom;
+  ScreenUtil screen{zoom};
   AppProviders providers;
   // The router the pages read as AppRouter (the onboarding goes on through it).
   AppRouter router;

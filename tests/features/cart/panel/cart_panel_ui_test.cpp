@@ -17,6 +17,8 @@
 #include "core/currency/currency_cubit.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "app_root/app_providers.h"
 #include "features/cart/presentation/cart_sheets.h"
@@ -46,6 +48,9 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
     providers.setCartClearUndo(&clearUndo);
     // The key hints show, as on the till's desktop.
     providers.setKeyboardPresence(&keyboard);
+    // The order-type segment's sizes follow the screen scaling; one the
+    // window never sized keeps the design units.
+    providers.setScreenScale(&zoom, &screen);
   }
   void TearDown() override
   {
@@ -146,6 +151,8 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   vel::CurrencyCubit currency;
   vel::CartSheets cartSheets;
   vel::KeyboardPresence keyboard{true};
+  vel::PosZoom zoom;
+  vel::ScreenUtil screen{zoom};
   // The views' QML reaches the sheets door and clear undo through the
   // providers it serves.
   vel::AppProviders providers;

@@ -9,10 +9,13 @@
 #include <QQuickView>
 #include <QTest>
 
+#include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
 #include "features/home/presentation/cart_panel_prefs.h"
 #include "qml_view_host.h"
 #include "test_support.h"
@@ -30,6 +33,7 @@ class CartSplitUiTest : public ::testing::Test {
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
     vel::PosThemeController::instance().resetForTesting();
+    providers.setScreenScale(&zoom, &screen);
   }
   void TearDown() override
   {
@@ -42,6 +46,7 @@ class CartSplitUiTest : public ::testing::Test {
   void show()
   {
     const auto withPrefs = [this](QQuickView& shown) {
+      providers.serve(*shown.engine());
       shown.rootContext()->setContextProperty(QStringLiteral("testPrefs"), &prefs);
     };
     QString why;
@@ -114,6 +119,11 @@ class CartSplitUiTest : public ::testing::Test {
   }
 
   vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>()};
+  // The panels' sizes follow the screen scaling a root serves; one the
+  // window never sized keeps the design units.
+  vel::PosZoom zoom;
+  vel::ScreenUtil screen{zoom};
+  vel::AppProviders providers;
   std::unique_ptr<QQuickView> view;
   ulong stamp = 100000;
 };

@@ -11,11 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "qml_view_host.h"
 #include "test_support.h"
@@ -264,10 +267,17 @@ TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
   vel::AppFonts::registerAppFonts();
   vel::PosThemeController::instance().resetForTesting();
   till.delivery->settings = deliveryOn();
+  // The segment's sizes follow the screen scaling a root serves; one the
+  // window never sized keeps the design units.
+  vel::AppProviders providers;
+  vel::PosZoom zoom;
+  vel::ScreenUtil screen{zoom};
+  providers.setScreenScale(&zoom, &screen);
   for (const char* lang : {"ar", "en"}) {
     vel::I18n::instance().setCurrentLanguage(lang);
     QString why;
-    const auto withTill = [this](QQuickView& shown) {
+    const auto withTill = [this, &providers](QQuickView& shown) {
+      providers.serve(*shown.engine());
       shown.rootContext()->setContextProperty(QStringLiteral("testTill"), &till);
     };
     view = vtest::showQml("import QtQuick\nimport Velmora\n"

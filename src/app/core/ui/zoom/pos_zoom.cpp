@@ -1,24 +1,11 @@
 #include "core/ui/zoom/pos_zoom.h"
 
-#include <QtQml/QJSEngine>
-
 #include <algorithm>
 #include <cmath>
 
 #include "core/helpers/cache_helper.h"
 
 namespace vel {
-
-PosZoom& PosZoom::instance() {
-  static PosZoom* self = new PosZoom();  // lives for the process
-  return *self;
-}
-
-PosZoom* PosZoom::create(QQmlEngine*, QJSEngine*) {
-  auto* self = &instance();
-  QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
-  return self;
-}
 
 int PosZoom::snap(std::optional<qint64> value) {
   if (!value) return 100;
@@ -55,7 +42,5 @@ double PosZoom::effectiveFor(double s, QSizeF size) {
   const double cap = std::min(w / 600.0, h / 540.0);
   return s <= cap ? s : std::max(cap, 1.0);
 }
-
-void PosZoom::resetForTesting() { setPercent(100); }
 
 }  // namespace vel

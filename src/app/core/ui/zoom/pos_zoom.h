@@ -1,22 +1,18 @@
 #pragma once
 // The cashier's UI zoom: 80 % to 130 % in steps of 10, persisted, and the zoom
-// actually applied for a window size.
+// actually applied for a window size. The composition root makes the till's
+// one (QML: PosZoom), which the start-up loads and the screen scaling
+// follows.
 #include <QtCore/QObject>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
 class PosZoom : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(int percent READ percent NOTIFY percentChanged)
   Q_PROPERTY(double scale READ scale NOTIFY percentChanged)
 
@@ -26,8 +22,7 @@ class PosZoom : public QObject {
   static constexpr int kMax = 130;
   static constexpr int kStep = 10;
 
-  static PosZoom& instance();
-  static PosZoom* create(QQmlEngine*, QJSEngine*);
+  explicit PosZoom(QObject* parent = nullptr) : QObject(parent) {}
 
   int percent() const { return percent_; }
   double scale() const { return percent_ / 100.0; }
@@ -48,13 +43,10 @@ class PosZoom : public QObject {
   Q_INVOKABLE double effectiveFor(double width, double height) const { return effective(QSizeF(width, height)); }
   static double effectiveFor(double scale, QSizeF windowSize);
 
-  void resetForTesting();
-
  signals:
   void percentChanged();
 
  private:
-  PosZoom() = default;
   void setPercent(int p);
   int percent_ = 100;
 };

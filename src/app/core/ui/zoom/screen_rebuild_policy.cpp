@@ -35,13 +35,4 @@ void ScreenRebuildPolicy::onDebounced() {
   QMetaObject::invokeMethod(this, [this] { force_ = false; }, Qt::QueuedConnection);
 }
 
-ScreenRebuildPolicy& screenRebuildPolicy() {
-  static ScreenRebuildPolicy* policy = new ScreenRebuildPolicy();
-  return *policy;
-}
-
-bool posScreenUtilRebuild(QSizeF previous, QSizeF next) {
-  return screenRebuildPolicy().posScreenUtilRebuild(previous, next);
-}
-
 }  // namespace vel

@@ -37,8 +37,4 @@ class ScreenRebuildPolicy : public QObject {
   bool force_ = false;
 };
 
-// The process-wide policy the root's scaling uses.
-ScreenRebuildPolicy& screenRebuildPolicy();
-bool posScreenUtilRebuild(QSizeF previous, QSizeF next);
-
 }  // namespace vel

@@ -1,28 +1,13 @@
 #include "core/ui/zoom/screen_util.h"
 
-#include <QtQml/QJSEngine>
-
 #include "core/ui/zoom/pos_zoom.h"
-#include "core/ui/zoom/screen_rebuild_policy.h"
 
 namespace vel {
 
-ScreenUtil& ScreenUtil::instance() {
-  static ScreenUtil* self = new ScreenUtil(&screenRebuildPolicy(), &PosZoom::instance());
-  return *self;
-}
-
-ScreenUtil* ScreenUtil::create(QQmlEngine*, QJSEngine*) {
-  auto* self = &instance();
-  QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
-  return self;
-}
-
-ScreenUtil::ScreenUtil(ScreenRebuildPolicy* policy, PosZoom* zoom, QObject* parent)
-    : QObject(parent), policy_(policy), posZoom_(zoom) {
-  connect(policy_, &ScreenRebuildPolicy::metricsChangeRequested, this, &ScreenUtil::onMetricsChange);
+ScreenUtil::ScreenUtil(PosZoom& zoom, QObject* parent) : QObject(parent), posZoom_(zoom) {
+  connect(&policy_, &ScreenRebuildPolicy::metricsChangeRequested, this, &ScreenUtil::onMetricsChange);
   // A zoom change recomputes at once, whatever the policy says.
-  connect(posZoom_, &PosZoom::percentChanged, this, &ScreenUtil::recompute);
+  connect(&posZoom_, &PosZoom::percentChanged, this, &ScreenUtil::recompute);
 }
 
 void ScreenUtil::setWindowSize(double width, double height) {
@@ -31,7 +16,7 @@ void ScreenUtil::setWindowSize(double width, double height) {
 }
 
 void ScreenUtil::onMetricsChange() {
-  if (!policy_->posScreenUtilRebuild(applied_, latest_)) return;
+  if (!policy_.posScreenUtilRebuild(applied_, latest_)) return;
   applied_ = latest_;
   recompute();
 }
@@ -44,7 +29,7 @@ void ScreenUtil::setSystemTextScale(double scale) {
 }
 
 void ScreenUtil::recompute() {
-  zoom_ = posZoom_->effective(applied_);
+  zoom_ = posZoom_.effective(applied_);
   design_ = DesignSize::forWindow(applied_);
   ViewMetrics real;
   real.size = applied_;

@@ -1,28 +1,23 @@
 #pragma once
-// The root's screen-size scaling as QML reads it. Root reports the window
-// size (setWindowSize); the rebuild policy decides when the scale factors
-// follow it; a zoom change applies at once. QML multiplies design units by the
-// factors: `width: 120 * ScreenUtil.scaleWidth`, `font.pixelSize: 16 *
-// ScreenUtil.fontScale`, and wraps pages in UiZoom (UiZoom.qml), which reads
-// ScreenUtil.zoom.
+// The till's screen-size scaling as QML reads it (the composition root's,
+// QML: ScreenUtil). Root reports the window size (setWindowSize); its rebuild
+// policy decides when the scale factors follow it; a change of the zoom it is
+// made with applies at once. QML multiplies design units by the factors:
+// `width: 120 * ScreenUtil.scaleWidth`, `font.pixelSize: 16 *
+// ScreenUtil.fontScale`, and the app shell wraps pages in UiZoom (UiZoom.qml)
+// with `zoom: ScreenUtil.zoom`.
 #include <QtCore/QObject>
 #include <QtCore/QSizeF>
-#include <QtQml/qqmlregistration.h>
 
+#include "core/ui/zoom/screen_rebuild_policy.h"
 #include "core/ui/zoom/ui_zoom.h"
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
 class PosZoom;
-class ScreenRebuildPolicy;
 
 class ScreenUtil : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(double scaleWidth READ scaleWidth NOTIFY changed)
   Q_PROPERTY(double scaleHeight READ scaleHeight NOTIFY changed)
   Q_PROPERTY(double scaleRadius READ scaleRadius NOTIFY changed)
@@ -42,10 +37,8 @@ class ScreenUtil : public QObject {
   Q_PROPERTY(bool portrait READ portrait NOTIFY changed)
 
  public:
-  static ScreenUtil& instance();
-  static ScreenUtil* create(QQmlEngine*, QJSEngine*);
-  // For tests: its own policy and zoom.
-  ScreenUtil(ScreenRebuildPolicy* policy, PosZoom* zoom, QObject* parent = nullptr);
+  // Follows `zoom`, which outlives it.
+  explicit ScreenUtil(PosZoom& zoom, QObject* parent = nullptr);
 
   Q_INVOKABLE void setWindowSize(double width, double height);
   Q_INVOKABLE void setSystemTextScale(double scale);
@@ -66,6 +59,7 @@ class ScreenUtil : public QObject {
   bool portrait() const { return applied_.height() > applied_.width(); }
   // How many times the factors were recomputed.
   int rebuildCount() const { return rebuilds_; }
+  const ScreenRebuildPolicy& policy() const { return policy_; }
 
  signals:
   void changed();
@@ -74,8 +68,8 @@ class ScreenUtil : public QObject {
   void onMetricsChange();
   void recompute();
 
-  ScreenRebuildPolicy* policy_;
-  PosZoom* posZoom_;
+  ScreenRebuildPolicy policy_;
+  PosZoom& posZoom_;
   QSizeF latest_;
   QSizeF applied_;
   QSizeF design_ = QSizeF(DesignSize::kPortraitHeight, DesignSize::kPortraitWidth);
