@@ -337,8 +337,8 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   signInAsCashier();
   auto trainingOn = root->trainingMode().set(true);
   ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
-  QCoro::waitFor(PosThemeController::instance().apply(Json{{"preset", "pharmacy"}}));
-  ASSERT_EQ(PosThemeController::instance().preset(), "pharmacy");
+  QCoro::waitFor(root->theme().apply(Json{{"preset", "pharmacy"}}));
+  ASSERT_EQ(root->theme().preset(), "pharmacy");
   root->newOrderAlerts().add(QStringLiteral("order-77"));
   const int resetsBefore = root->providers().layoutCubit()->state().accountResets;
 
@@ -355,7 +355,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   ASSERT_TRUE(onPage("page.LoginScreen")) << root->router().location().toStdString();
   EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::getDataString("token"); }));
   EXPECT_FALSE(root->trainingMode().isOn());
-  EXPECT_EQ(PosThemeController::instance().preset(), "restaurant");
+  EXPECT_EQ(root->theme().preset(), "restaurant");
   EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
   EXPECT_GT(root->providers().layoutCubit()->state().accountResets, resetsBefore);
 

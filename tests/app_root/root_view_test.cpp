@@ -188,7 +188,6 @@ TEST_F(RootViewTest, TheKeptZoomScalesEveryPageThroughTheRootsScreenScaling) {
 // canvas is the palette's own, and each matches its kept reference.
 TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
   ASSERT_TRUE(CacheHelper::init().result());
-  PosThemeController::instance().resetForTesting();
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));
@@ -196,12 +195,12 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
 
   const struct {
     const char* appearance;
-    AppTokens (*palette)();
+    AppTokens (*palette)(const PosThemeData&);
   } cases[] = {{"light", &AppTokens::light}, {"dark", &AppTokens::navy}, {"black", &AppTokens::black}};
   QSet<QRgb> canvases;
   for (const auto& c : cases) {
-    QCoro::waitFor(PosThemeController::instance().setAppearance(QString::fromLatin1(c.appearance)));
-    const QRgb expected = c.palette().canvas;
+    QCoro::waitFor(root.theme().setAppearance(QString::fromLatin1(c.appearance)));
+    const QRgb expected = c.palette(root.theme().current()).canvas;
     canvases.insert(expected);
     // The colour transition runs for 200 ms; the page settles on the palette.
     QImage shot;
@@ -213,8 +212,7 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
     EXPECT_TRUE(vtest::compareShot(shot, QStringLiteral("root_placeholder_%1.png").arg(QString::fromLatin1(c.appearance))));
   }
   EXPECT_EQ(canvases.size(), 3);
-  QCoro::waitFor(PosThemeController::instance().setAppearance(QStringLiteral("store")));
-  PosThemeController::instance().resetForTesting();
+  QCoro::waitFor(root.theme().setAppearance(QStringLiteral("store")));
 }
 
 }  // namespace vel

@@ -29,6 +29,8 @@ AppProviders* AppProviders::servedTo(QQmlEngine* engine) {
 
 void AppProviders::serve(QQmlEngine& engine) {
   engine.setProperty(kServedProviders, QVariant::fromValue(QPointer<AppProviders>(this)));
+  if (posTheme_) posTheme_->serve(engine);
+  if (themeTransition_) themeTransition_->serve(engine);
 }
 
 template <class T>

@@ -22,6 +22,7 @@
 #include "core/session/device_lock.h"
 #include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
+#include "core/theme/served_theme.h"
 #include "core/startup/root_view.h"
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/ui/zoom/screen_util.h"
@@ -150,6 +151,16 @@ class AppProviders : public QObject, public CartViewSources {
   // (DeviceLock).
   DeviceLock* deviceLock() const { return deviceLock_; }
   void setDeviceLock(DeviceLock* lock) { deviceLock_ = lock; }
+  // The root's theme (QML: PosThemeController) and the blend of its changes;
+  // serve() hands both to the engine too, for the theme's core singletons
+  // (ColorManager, AppTokens, ScreenTheme, Typography, ...).
+  PosThemeController* posTheme() const { return posTheme_; }
+  ThemeTransition* themeTransition() const { return themeTransition_; }
+  void setTheme(PosThemeController* theme, ThemeTransition* transition)
+  {
+    posTheme_ = theme;
+    themeTransition_ = transition;
+  }
   // The root's keyboard presence and navigation click, as the key hints and
   // the menu's views read them (KeyboardPresence, NavFeedback).
   KeyboardPresence* keyboardPresence() const { return keyboardPresence_; }
@@ -358,6 +369,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CartClearUndo> cartClearUndo_;
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
+  QPointer<PosThemeController> posTheme_;
+  QPointer<ThemeTransition> themeTransition_;
   QPointer<VelImageCache> imageCache_;
   QPointer<KeyboardPresence> keyboardPresence_;
   QPointer<NavFeedback> navFeedback_;

@@ -69,6 +69,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/ui/zoom/screen_util.h"
+#include "core/theme/served_theme.h"
 #include "core/updates/shorebird_update_service.h"
 #include "core/updates/update_required_screen.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -219,13 +220,13 @@ void followCurrencyDecimals(AppProviders& providers) {
 }
 
 void startRootView(AppProviders& providers, StoreLogoCache* logoCache, SessionKeepAlive& keepAlive,
-                   BrandingRepository& branding) {
+                   BrandingRepository& branding, PosThemeController& theme) {
   // The store profile kept from the last fetch; a store without a logo drops
   // the one kept before.
   if (auto user = CachingData::getCachedUserData(); logoCache && user && user->user && user->user->store)
     logoCache->applyStoreProfileLogo(user->user->store->logo.value_or(QString()));
-  PosThemeController::instance().loadCached();
-  runGuarded([]() { return PosThemeController::instance().refresh(); }, QStringLiteral("theme refresh"));
+  theme.loadCached();
+  runGuarded([&theme]() { return theme.refresh(); }, QStringLiteral("theme refresh"));
   branding.loadCached();
   runGuarded([&branding]() { return branding.refresh(); }, QStringLiteral("branding refresh"));
   branding.attachLifecycle();
@@ -388,7 +389,7 @@ void installParkedCarts(AppProviders& providers, RiskEventQueue& risks, ManagerA
 }
 
 void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, StoreSyncOnly& syncOnly,
-                   ParkedCartStore& parkedCarts, TrainingMode& trainingMode) {
+                   ParkedCartStore& parkedCarts, TrainingMode& trainingMode, PosThemeController& theme) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
   AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
@@ -407,7 +408,10 @@ void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, StoreSync
     if (holders) holders->layoutCubit()->resetAccountScopedState();
     co_return;
   });
-  AccountReset::addStep(Stage::storeTheme, []() -> QCoro::Task<void> { co_await PosThemeController::instance().clear(); });
+  const QPointer<PosThemeController> storeTheme(&theme);
+  AccountReset::addStep(Stage::storeTheme, [storeTheme]() -> QCoro::Task<void> {
+    if (storeTheme) co_await storeTheme->clear();
+  });
   AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
   const QPointer<ParkedCartStore> parked(&parkedCarts);
   AccountReset::addStep(Stage::parkedCarts, [parked]() -> QCoro::Task<void> {
@@ -477,21 +481,26 @@ class TillNavClick final : public NavClickSound {
 };
 
 // The profile refresh compares the side bar before and after and brings the
-// store's tax rules along; the theme keeps its own default.
+// store's tax rules and the root's theme along.
 class TillProfileParts final : public ProfileRefreshParts {
  public:
-  TillProfileParts(PosTaxRules& taxRules, StoreCapabilities& capabilities)
-      : taxRules_(taxRules), capabilities_(&capabilities) {}
+  TillProfileParts(PosTaxRules& taxRules, StoreCapabilities& capabilities, PosThemeController& theme)
+      : taxRules_(taxRules), capabilities_(&capabilities), theme_(&theme) {}
   QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current(capabilities_)); }
   QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
   {
     co_await taxRules_.refresh(std::move(storeId), std::move(token));
+  }
+  QCoro::Task<void> refreshTheme() override
+  {
+    if (QPointer<PosThemeController> theme = theme_) co_await theme->refresh();
   }
 
  private:
   // The rules the app-wide cart holder prices with.
   PosTaxRules& taxRules_;
   QPointer<StoreCapabilities> capabilities_;
+  QPointer<PosThemeController> theme_;
 };
 
 namespace {
@@ -762,11 +771,13 @@ CompositionRoot::CompositionRoot()
       parkedCarts_(std::make_unique<ParkedCartStore>()),
       trainingMode_(std::make_unique<TrainingMode>()),
       setupChecklist_(std::make_unique<SetupChecklist>()),
+      theme_(std::make_unique<PosThemeController>()),
+      themeTransition_(std::make_unique<ThemeTransition>(*theme_)),
       net_(std::make_unique<NetStatus>()),
       riskEvents_(std::make_unique<RiskEventQueue>()),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(
-          std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules, *capabilities_), *realtime_, *sync_,
+          std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules, *capabilities_, *theme_), *realtime_, *sync_,
           *displayDefaults_, *capabilities_)),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
@@ -789,12 +800,15 @@ CompositionRoot::CompositionRoot()
       offlineSync_(std::make_unique<TillOfflineSync>(offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
-          *offlineSync_, *realtime_, *sync_, *capabilities_})),
+          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
   // The root view reports its window size as it is made, which may be before
   // the start-up wires the rest.
   providers_->setScreenScale(posZoom_.get(), screenUtil_.get());
+  // Before any engine is served (the entry routine serves the window's
+  // before the start-up wires the rest), so its views draw in this theme.
+  providers_->setTheme(theme_.get(), themeTransition_.get());
 }
 
 void CompositionRoot::serve(QQmlEngine& engine) {
@@ -871,7 +885,7 @@ void CompositionRoot::wire() {
   // With the root view the preferences are open: receipts that waited for
   // their printer start printing again.
   providers_->appRoot().setOnRootViewCreated([this, logo = storeLogo_] {
-    startRootView(*providers_, logo.get(), *keepAlive_, *branding_);
+    startRootView(*providers_, logo.get(), *keepAlive_, *branding_, *theme_);
     startPendingPrints();
     offlineSync_->start();
   });
@@ -884,7 +898,7 @@ void CompositionRoot::wire() {
   providers_->setOfflineSync(&offlineSync_->cubit(), &offlineSync_->strip());
 
   // Session end and sign-out.
-  addResetSteps(*providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_);
+  addResetSteps(*providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_, *theme_);
   setKeptOrderCounter({});
   installLogout();
 
@@ -1546,6 +1560,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.setupChecklist", providers_->setupChecklist() == setupChecklist_.get());
   add("appUpdate.codePush", providers_->codePush() == codePush_.get());
   add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
+  add("qml.posTheme", providers_->posTheme() == theme_.get() && providers_->themeTransition() == themeTransition_.get());
   add("qml.imageCache", providers_->imageCache() == imageCache_.get());
   add("qml.branding", providers_->branding() == branding_.get());
   add("qml.storeSyncOnly", providers_->syncOnly() == syncOnly_.get());

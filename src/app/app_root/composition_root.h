@@ -87,6 +87,8 @@ class SyncListener;
 class ShorebirdUpdateService;
 class PosDisplayDefaults;
 class DeviceLock;
+class PosThemeController;
+class ThemeTransition;
 class VelImageCache;
 class NavClickSound;
 class NavFeedback;
@@ -203,6 +205,11 @@ class CompositionRoot {
   // The idle lock of the till (QML: DeviceLock), also the sign-out's screen
   // lock for cashiers who may not sign the device out.
   DeviceLock& deviceLock() { return *deviceLock_; }
+  // The store's theme and the device's appearance override (QML:
+  // PosThemeController, and the colours of every view), and the blend the
+  // views follow it by.
+  PosThemeController& theme() { return *theme_; }
+  ThemeTransition& themeTransition() { return *themeTransition_; }
   // The remote pictures of the till (QML: ImageCache): the menu's tiles and
   // rows read it, the sale pane's idle prefetch fills it.
   VelImageCache& imageCache() { return *imageCache_; }
@@ -471,6 +478,8 @@ class CompositionRoot {
   std::unique_ptr<ParkedCartStore> parkedCarts_;
   std::unique_ptr<TrainingMode> trainingMode_;
   std::unique_ptr<SetupChecklist> setupChecklist_;
+  std::unique_ptr<PosThemeController> theme_;
+  std::unique_ptr<ThemeTransition> themeTransition_;
   std::unique_ptr<NetStatus> net_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;

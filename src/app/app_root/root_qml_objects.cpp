@@ -65,6 +65,10 @@ AppRoot* AppRootForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<AppRoot>(engine, [](AppProviders& p) { return &p.appRoot(); });
 }
 
+PosThemeController* PosThemeControllerForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PosThemeController>(engine, [](AppProviders& p) { return p.posTheme(); });
+}
+
 DeviceLock* DeviceLockForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<DeviceLock>(engine, [](AppProviders& p) { return p.deviceLock(); });
 }

@@ -134,6 +134,17 @@ struct AppRootForeign {
   static AppRoot* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's theme and appearance override, for the feature views that read
+// its mode; null without a root.
+struct PosThemeControllerForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PosThemeController)
+  QML_NAMED_ELEMENT(PosThemeController)
+  QML_SINGLETON
+ public:
+  static PosThemeController* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's idle lock, for the main screen's guard and the account sheet;
 // null without a root.
 struct DeviceLockForeign {

@@ -68,7 +68,7 @@ TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObjec
     : MainScreenParts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), realtime_(services.realtime),
-      sync_(services.sync)
+      sync_(services.sync), theme_(&services.theme)
 {
   RealtimeService& realtime = services.realtime;
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
@@ -87,7 +87,7 @@ TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObjec
   connect(&I18n::instance(), &I18n::localeChanged, this, &MainScreenParts::statusChanged);
   // The busy toggle's right comes with the signed-in account's rights.
   connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, &MainScreenParts::statusChanged);
-  connect(&PosThemeController::instance(), &PosThemeController::changed, this, &MainScreenParts::badgesChanged);
+  connect(&services.theme, &PosThemeController::changed, this, &MainScreenParts::badgesChanged);
 }
 
 void TillMainScreenParts::connectRealtime() { realtime_.connectChannel(); }
@@ -340,7 +340,7 @@ bool TillMainScreenParts::unreadNotifications() const { return false; }
 
 QString TillMainScreenParts::storeName() const
 {
-  if (!PosThemeController::instance().headerShowsStoreName()) return {};
+  if (!theme_ || !theme_->headerShowsStoreName()) return {};
   const auto user = CachingData::getCachedUserData();
   if (!user || !user->user || !user->user->store) return {};
   const auto& store = *user->user->store;

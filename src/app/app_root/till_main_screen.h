@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/session/store_capabilities.h"
+#include "core/theme/pos_theme_controller.h"
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/main_screen_parts.h"
 
@@ -60,6 +61,8 @@ struct TillMainScreenServices {
   RealtimeService& realtime;
   SyncListener& sync;
   StoreCapabilities& capabilities;
+  // Whether the header names the store, and the badges' colours.
+  PosThemeController& theme;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -130,6 +133,7 @@ class TillMainScreenParts final : public MainScreenParts {
   TillOfflineSync& offlineSync_;
   RealtimeService& realtime_;
   SyncListener& sync_;
+  QPointer<PosThemeController> theme_;
 };
 
 }  // namespace vel

@@ -33,6 +33,11 @@ void TillSignInPorts::showInfoNotice(const QString& key)
 
 void TillSignInPorts::connectRealtime() { realtime_.connectBranch(); }
 
+void TillSignInPorts::refreshStoreTheme()
+{
+  if (PosThemeController* theme = providers_.posTheme()) theme->refreshTheme();
+}
+
 QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }
 
 QCoro::Task<int> TillSignInPorts::keptOrderCount()

@@ -18,6 +18,7 @@
 #include "core/images/rounded_tile_image.h"
 #include "core/images/store_logo_avatar.h"
 #include "core/images/store_logo_disk_cache.h"
+#include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "image_test_support.h"
@@ -264,7 +265,8 @@ TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {
   p.setRenderHint(QPainter::Antialiasing);
   const QStringList names{"Chicken Shawarma", "Latte", "Screwdriver"};
   for (int i = 0; i < names.size(); ++i)
-    ProductImageFallback::paintFallback(p, QRectF(i * 106, 0, 96, 96), names[i], std::nullopt, false);
+    ProductImageFallback::paintFallback(p, QRectF(i * 106, 0, 96, 96), names[i], std::nullopt, false,
+                                        PosThemeController::startTheme());
   p.end();
   // The placeholder fill around the icon, the icon itself darker.
   EXPECT_EQ(sheet.pixelColor(5, 10).rgb(), QColor(0xF6, 0xF8, 0xFB).rgb());

@@ -9,6 +9,7 @@
 
 #include "test_support.h"
 
+#include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/color_manager.h"
@@ -27,18 +28,21 @@ class ColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vel::CacheHelper::initInMemoryForTesting();
-    ctl().resetForTesting();
+    ctl_ = std::make_unique<PosThemeController>();
   }
-  void TearDown() override { ctl().resetForTesting(); }
-  static PosThemeController& ctl() { return PosThemeController::instance(); }
-  static void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
-  static void appearance(const char* v) { QCoro::waitFor(ctl().setAppearance(v)); }
+  PosThemeController& ctl() { return *ctl_; }
+  const vel::PosThemeData& theme() { return ctl_->current(); }
+  ColorManager colors() { return ColorManager(ctl_->current()); }
+  void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
+  void appearance(const char* v) { QCoro::waitFor(ctl().setAppearance(v)); }
+
+  std::unique_ptr<PosThemeController> ctl_;
 };
 
 TEST_F(ColorsTest, NamedColoursFollowTheMode) {
   struct Row {
     const char* name;
-    QRgb (*get)();
+    QRgb (ColorManager::*get)() const;
     QRgb light, navy, black;
   };
   // Restaurant preset.
@@ -69,7 +73,7 @@ TEST_F(ColorsTest, NamedColoursFollowTheMode) {
     appearance(modes[m]);
     for (const auto& r : rows) {
       const QRgb expected = m == 0 ? r.light : m == 1 ? r.navy : r.black;
-      EXPECT_EQ(r.get(), expected) << r.name << " in " << modes[m];
+      EXPECT_EQ((colors().*r.get)(), expected) << r.name << " in " << modes[m];
     }
   }
 }
@@ -78,57 +82,57 @@ TEST_F(ColorsTest, ColourFunctionsKeepTheGivenColourInLight) {
   const QRgb given = 0xFF0F1B3D;
   for (auto f : {&ColorManager::mutedOr, &ColorManager::dangerOr, &ColorManager::successOr, &ColorManager::warningOr,
                  &ColorManager::fieldOr, &ColorManager::surfaceOr, &ColorManager::borderOr, &ColorManager::inkOr})
-    EXPECT_EQ(f(given), given);
+    EXPECT_EQ((colors().*f)(given), given);
   appearance("black");
-  EXPECT_EQ(ColorManager::inkOr(given), 0xFFF5F5F5u);
-  EXPECT_EQ(ColorManager::successOr(given), 0xFF6EE7B7u);
-  EXPECT_EQ(ColorManager::surfaceOr(given), 0xFF161616u);
+  EXPECT_EQ(colors().inkOr(given), 0xFFF5F5F5u);
+  EXPECT_EQ(colors().successOr(given), 0xFF6EE7B7u);
+  EXPECT_EQ(colors().surfaceOr(given), 0xFF161616u);
 }
 
 TEST_F(ColorsTest, BackgroundAndVerticalColour) {
   apply(R"({"background": "#FAFAF0"})");
-  EXPECT_EQ(ColorManager::bgLightColor(), 0xFFFAFAF0u);
+  EXPECT_EQ(colors().bgLightColor(), 0xFFFAFAF0u);
   apply(R"({"preset": "salon"})");
-  EXPECT_EQ(vel::PosVerticalColor::current(), 0xFF5B3A7Au);
+  EXPECT_EQ(vel::PosVerticalColor::of(theme()), 0xFF5B3A7Au);
   apply(R"({"preset": "restaurant"})");
-  EXPECT_EQ(vel::PosVerticalColor::current(), 0xFFEA580Cu);
+  EXPECT_EQ(vel::PosVerticalColor::of(theme()), 0xFFEA580Cu);
   apply(R"({"preset": "pharmacy", "primary": "#0B2265"})");
-  EXPECT_EQ(vel::PosVerticalColor::current(), 0xFF0E9F6Eu);
+  EXPECT_EQ(vel::PosVerticalColor::of(theme()), 0xFF0E9F6Eu);
 }
 
 TEST_F(ColorsTest, DarkOverrideOnLightThemeUsesDarkButton) {
   apply(R"({"button_primary": "#0B2265", "salon_button_theme_available": true, "salon_button_theme_enabled": true,
             "preset": "salon", "primary": "#5B3A7A"})");
-  EXPECT_EQ(ColorManager::buttonColor(), 0xFF0B2265u);
+  EXPECT_EQ(colors().buttonColor(), 0xFF0B2265u);
   appearance("dark");
   // Salon flags on: the hue of button_primary (navy, ~225) picks the lilac pair.
-  EXPECT_EQ(ColorManager::buttonColor(), 0xFFE9D5FFu);
+  EXPECT_EQ(colors().buttonColor(), 0xFFE9D5FFu);
   apply(R"({"preset": "restaurant"})");
-  EXPECT_EQ(ColorManager::buttonColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(colors().buttonColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(ColorsTest, TokensOfEachMode) {
-  auto t = vel::AppTokens::current();
+  auto t = vel::AppTokens::of(theme());
   EXPECT_EQ(t.brand, 0xFF0B2265u);
   EXPECT_EQ(t.ink, 0xFF0B2265u);
   EXPECT_EQ(t.canvas, 0xFFF4F6FAu);
   appearance("black");
-  t = vel::AppTokens::current();
+  t = vel::AppTokens::of(theme());
   EXPECT_EQ(t.surface, 0xFF161616u);
   EXPECT_EQ(t.muted, 0xFFB8B8B8u);
   EXPECT_EQ(t.accent, 0xFFEA580Cu);
   appearance("dark");
-  EXPECT_EQ(vel::AppTokens::current(), vel::AppTokens::navy());
+  EXPECT_EQ(vel::AppTokens::of(theme()), vel::AppTokens::navy(theme()));
 
-  const auto mid = vel::AppTokens::light().lerp(vel::AppTokens::black(), 0.5);
+  const auto mid = vel::AppTokens::light(theme()).lerp(vel::AppTokens::black(theme()), 0.5);
   EXPECT_EQ(mid.surface, vel::lerpColor(0xFFFFFFFF, 0xFF161616, 0.5));
   EXPECT_EQ(vel::lerpColor(0xFF000000, 0xFFFFFFFF, 0.5), 0xFF808080u);
-  EXPECT_EQ(vel::AppTokens::light().lerp(vel::AppTokens::black(), 1.0), vel::AppTokens::black());
+  EXPECT_EQ(vel::AppTokens::light(theme()).lerp(vel::AppTokens::black(theme()), 1.0), vel::AppTokens::black(theme()));
 }
 
 TEST_F(ColorsTest, ScreenThemeFixedMembers) {
   apply(R"({"preset": "pharmacy"})");
-  auto th = vel::posMaterialTheme();
+  auto th = vel::posMaterialTheme(theme());
   EXPECT_FALSE(th.dark);
   EXPECT_EQ(th.scheme.primary, 0xFF0F766Eu);
   EXPECT_EQ(th.scheme.onPrimary, 0xFFFFFFFFu);
@@ -137,7 +141,7 @@ TEST_F(ColorsTest, ScreenThemeFixedMembers) {
   EXPECT_EQ(th.scaffoldBackground, 0xFFF4F6FAu);
   EXPECT_EQ(th.fieldFocusedBorder, (vel::BorderSpec{0xFFC2410C, 2}));
   EXPECT_FALSE(th.fieldFilled);
-  EXPECT_EQ(th.tokens, vel::AppTokens::light());
+  EXPECT_EQ(th.tokens, vel::AppTokens::light(theme()));
   // The ramp: containers light, their inks dark, the seed's hue kept.
   EXPECT_GT(vel::PosThemePresets::relativeLuminance(th.scheme.primaryContainer), 0.6);
   EXPECT_LT(vel::PosThemePresets::relativeLuminance(th.scheme.onPrimaryContainer), 0.05);
@@ -148,7 +152,7 @@ TEST_F(ColorsTest, ScreenThemeFixedMembers) {
   EXPECT_GE(vel::PosThemePresets::contrast(th.scheme.onSurface, th.scheme.surface), 7.0);
 
   appearance("black");
-  th = vel::posMaterialTheme();
+  th = vel::posMaterialTheme(theme());
   EXPECT_TRUE(th.dark);
   EXPECT_EQ(th.scheme.surface, 0xFF161616u);
   EXPECT_EQ(th.scheme.primary, 0xFFFFFFFFu);
@@ -159,8 +163,8 @@ TEST_F(ColorsTest, ScreenThemeFixedMembers) {
   EXPECT_EQ(th.focusColor, vel::withOpacity(0xFFF97316, 0.2));
   EXPECT_EQ(th.sheetMaxWidth, 840);
   EXPECT_EQ(th.dialogTitle.weight, 800);
-  EXPECT_EQ(th.segmentedSelectedFill, ColorManager::buttonColor());
-  EXPECT_EQ(th.tokens, vel::AppTokens::black());
+  EXPECT_EQ(th.segmentedSelectedFill, colors().buttonColor());
+  EXPECT_EQ(th.tokens, vel::AppTokens::black(theme()));
 }
 
 TEST(HslRampTest, RoundTrips) {
@@ -177,18 +181,18 @@ TEST_F(ColorsTest, TypographyTokens) {
   EXPECT_EQ(vel::getBoldStyle(0xFF000000, 14), vel::getMediumStyle(0xFF000000, 14));
   EXPECT_EQ(vel::getRegularStyle(0xFF000000, 14).weight, 500);
   EXPECT_EQ(vel::getRegularStyle(0xFF000000, 14).families.first(), vel::AppFonts::kArabic);
-  const auto title = vel::TypographyTokens::titleLg();
+  const auto title = vel::TypographyTokens::titleLg(theme());
   EXPECT_EQ(title.size, 22);
   EXPECT_EQ(title.color, 0xFF0B2265u);
   EXPECT_EQ(title.families, (QStringList{"Inter", "Noto Sans Arabic"}));
   EXPECT_EQ(title.toFont().families(), title.families);  // a list, never one family
-  EXPECT_EQ(vel::TypographyTokens::titleMd().letterSpacing, 0.15);
+  EXPECT_EQ(vel::TypographyTokens::titleMd(theme()).letterSpacing, 0.15);
   appearance("dark");
-  EXPECT_EQ(vel::TypographyTokens::bodySm().color, 0xFFB6C2D9u);
-  EXPECT_EQ(vel::TypographyScale::titleLarge().color, 0xFFF1F5F9u);
+  EXPECT_EQ(vel::TypographyTokens::bodySm(theme()).color, 0xFFB6C2D9u);
+  EXPECT_EQ(vel::TypographyScale::titleLarge(theme()).color, 0xFFF1F5F9u);
   appearance("black");
-  EXPECT_EQ(vel::TypographyScale::bodySmall().color, 0xFFB8B8B8u);
-  EXPECT_EQ(vel::AppTokensComposite::of().colors.outline, vel::withOpacity(0xFF333333, 0.4));
+  EXPECT_EQ(vel::TypographyScale::bodySmall(theme()).color, 0xFFB8B8B8u);
+  EXPECT_EQ(vel::AppTokensComposite::of(theme()).colors.outline, vel::withOpacity(0xFF333333, 0.4));
 }
 
 TEST(LayoutClassTest, Widths) {
@@ -201,8 +205,12 @@ TEST(LayoutClassTest, Widths) {
 
 TEST_F(ColorsTest, QmlBindingsFollowThemeWithTokenTransition) {
   vel::FakeClock clock;
+  vel::ThemeTransition transition(ctl());
+  vel::AppProviders providers;
+  providers.setTheme(&ctl(), &transition);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
+  providers.serve(engine);
   QQmlComponent component(&engine);
   component.setData(R"(
 import QtQuick
@@ -237,7 +245,61 @@ QtObject {
   clock.advance(200);
   EXPECT_EQ(root->property("tokenSurface").value<QColor>().rgba(), 0xFF161616u);
   EXPECT_EQ(root->property("schemeSurface").value<QColor>().rgba(), 0xFF161616u);
-  EXPECT_FALSE(vel::ThemeTransition::instance().isRunning());
+  EXPECT_FALSE(transition.isRunning());
+}
+
+// Each engine's views follow the theme served to it, and only that one; an
+// engine served none draws the start theme and stays so.
+TEST_F(ColorsTest, EachEngineFollowsTheThemeServedToIt) {
+  PosThemeController other;
+  QCoro::waitFor(other.setAppearance("black"));
+  vel::ThemeTransition transition(ctl());
+  vel::ThemeTransition otherTransition(other);
+  QQmlEngine mine, theirs, none;
+  ctl().serve(mine);
+  transition.serve(mine);
+  other.serve(theirs);
+  otherTransition.serve(theirs);
+  const auto make = [](QQmlEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Velmora.Core
+QtObject {
+    property color surface: ColorManager.surfaceColor
+    property bool dark: ColorManager.isDark
+    property bool black: ColorManager.isBlack
+    property color navText: PosNavColors.text
+    property color dialog: VoDialogKit.colors.surface
+}
+)",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    EXPECT_TRUE(root) << component.errorString().toStdString();
+    return root;
+  };
+  const auto mineView = make(mine), theirView = make(theirs), noneView = make(none);
+  ASSERT_TRUE(mineView && theirView && noneView);
+  const auto rgb = [](const std::unique_ptr<QObject>& view, const char* name) {
+    return view->property(name).value<QColor>().rgba();
+  };
+  EXPECT_EQ(rgb(mineView, "surface"), 0xFFFFFFFFu);
+  EXPECT_EQ(rgb(theirView, "surface"), 0xFF161616u);
+  EXPECT_TRUE(theirView->property("black").toBool());
+  EXPECT_EQ(rgb(theirView, "dialog"), 0xFF161616u);
+  EXPECT_EQ(rgb(noneView, "surface"), 0xFFFFFFFFu);
+  EXPECT_EQ(rgb(noneView, "navText"), PosThemeController::startTheme().primary);
+
+  appearance("dark");
+  EXPECT_TRUE(mineView->property("dark").toBool());
+  EXPECT_EQ(rgb(mineView, "surface"), 0xFF13224Au);
+  EXPECT_EQ(rgb(mineView, "navText"), 0xFFFFFFFFu);
+  EXPECT_EQ(rgb(mineView, "dialog"), 0xFF13224Au);
+  EXPECT_EQ(rgb(theirView, "surface"), 0xFF161616u);
+  EXPECT_FALSE(noneView->property("dark").toBool());
+  EXPECT_EQ(rgb(noneView, "surface"), 0xFFFFFFFFu);
+  EXPECT_FALSE(otherTransition.isRunning());
 }
 
 }  // namespace

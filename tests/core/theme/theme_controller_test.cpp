@@ -19,21 +19,20 @@ class ThemeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    ctl().resetForTesting();
+    ctl_ = std::make_unique<PosThemeController>();
   }
-  void TearDown() override {
-    vel::PosThemeRepository::setFetcher({});
-    ctl().resetForTesting();
-  }
-  static PosThemeController& ctl() { return PosThemeController::instance(); }
-  static void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
+  void TearDown() override { vel::PosThemeRepository::setFetcher({}); }
+  PosThemeController& ctl() { return *ctl_; }
+  void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
+
+  std::unique_ptr<PosThemeController> ctl_;
 };
 
 TEST_F(ThemeControllerTest, ApplyNotifiesOnlyOnDifferenceButAlwaysWrites) {
   QSignalSpy changed(&ctl(), &PosThemeController::changed);
   apply(R"({"preset": "salon"})");
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(PosThemeController::current().preset, "salon");
+  EXPECT_EQ(ctl().current().preset, "salon");
   ASSERT_TRUE(CacheHelper::getDataString(PosThemeController::kThemeKey));
 
   CacheHelper::removeData(PosThemeController::kThemeKey).waitForFinished();
@@ -48,10 +47,10 @@ TEST_F(ThemeControllerTest, ApplyNotifiesOnlyOnDifferenceButAlwaysWrites) {
 TEST_F(ThemeControllerTest, AppearanceOverride) {
   apply(R"({"mode": "black", "mode_set": true})");
   QSignalSpy changed(&ctl(), &PosThemeController::changed);
-  EXPECT_EQ(PosThemeController::current().mode, "black");
+  EXPECT_EQ(ctl().current().mode, "black");
 
   QCoro::waitFor(ctl().setAppearance("dark"));
-  EXPECT_EQ(PosThemeController::current().mode, "dark");
+  EXPECT_EQ(ctl().current().mode, "dark");
   EXPECT_EQ(ctl().stored().mode, "black");
   EXPECT_EQ(CacheHelper::getDataString(PosThemeController::kAppearanceKey), "dark");
   EXPECT_EQ(changed.count(), 1);
@@ -62,7 +61,7 @@ TEST_F(ThemeControllerTest, AppearanceOverride) {
   EXPECT_EQ(ctl().appearance(), "dark");
 
   QCoro::waitFor(ctl().setAppearance("store"));
-  EXPECT_EQ(PosThemeController::current(), ctl().stored());
+  EXPECT_EQ(ctl().current(), ctl().stored());
 }
 
 TEST_F(ThemeControllerTest, ClearKeepsOverride) {
@@ -72,7 +71,7 @@ TEST_F(ThemeControllerTest, ClearKeepsOverride) {
   EXPECT_EQ(ctl().stored().preset, "restaurant");
   EXPECT_FALSE(CacheHelper::getDataString(PosThemeController::kThemeKey));
   EXPECT_EQ(ctl().appearance(), "black");
-  EXPECT_EQ(PosThemeController::current().mode, "black");
+  EXPECT_EQ(ctl().current().mode, "black");
 }
 
 TEST_F(ThemeControllerTest, LoadCachedReadsBothPreferences) {

@@ -27,28 +27,30 @@ class VoColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    PosThemeController::instance().resetForTesting();
+    theme_ = std::make_unique<PosThemeController>();
   }
-  void TearDown() override { PosThemeController::instance().resetForTesting(); }
-  static void mode(const char* m) { QCoro::waitFor(PosThemeController::instance().setAppearance(m)); }
+  void mode(const char* m) { QCoro::waitFor(theme_->setAppearance(m)); }
+  const PosThemeData& current() const { return theme_->current(); }
+
+  std::unique_ptr<PosThemeController> theme_;
 };
 
 TEST_F(VoColorsTest, LightHasNoBorderFlagDarkAndBlackDo) {
   mode("light");
-  const auto light = VoDialogColors::of();
+  const auto light = VoDialogColors::of(current());
   EXPECT_FALSE(light.dark);
   EXPECT_EQ(light.surface, 0xFFFFFFFFu);
-  EXPECT_EQ(light.button, PosThemeController::current().buttonPrimary);
-  EXPECT_EQ(VoDialogColors::tone(VoTone::danger), 0xFFB91C1Cu);
-  EXPECT_EQ(VoDialogColors::tone(VoTone::neutral), PosThemeController::current().primary);
+  EXPECT_EQ(light.button, current().buttonPrimary);
+  EXPECT_EQ(VoDialogColors::tone(VoTone::danger, current()), 0xFFB91C1Cu);
+  EXPECT_EQ(VoDialogColors::tone(VoTone::neutral, current()), current().primary);
   mode("dark");
-  EXPECT_TRUE(VoDialogColors::of().dark);
-  EXPECT_EQ(VoDialogColors::of().surface, 0xFF13224Au);
-  EXPECT_EQ(VoDialogColors::tone(VoTone::neutral), 0xFFFFFFFFu);
+  EXPECT_TRUE(VoDialogColors::of(current()).dark);
+  EXPECT_EQ(VoDialogColors::of(current()).surface, 0xFF13224Au);
+  EXPECT_EQ(VoDialogColors::tone(VoTone::neutral, current()), 0xFFFFFFFFu);
   mode("black");
-  EXPECT_EQ(VoDialogColors::of().surface, 0xFF161616u);
-  EXPECT_EQ(VoDialogColors::of().button, PosThemeController::current().darkButton());
-  EXPECT_EQ(VoDialogColors::tone(VoTone::success), 0xFF6EE7B7u);
+  EXPECT_EQ(VoDialogColors::of(current()).surface, 0xFF161616u);
+  EXPECT_EQ(VoDialogColors::of(current()).button, current().darkButton());
+  EXPECT_EQ(VoDialogColors::tone(VoTone::success, current()), 0xFF6EE7B7u);
 }
 
 class ReasonDialogTest : public ::testing::Test {

@@ -55,7 +55,6 @@ class MenuTillTest : public ::testing::Test {
       vel::CacheHelper::putString(k, v).waitForFinished();
     for (const auto& [k, v] : how.kept) vel::CacheHelper::putString(k, v).waitForFinished();
     vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);
     withLocator_ = how.withLocator;

@@ -13,7 +13,6 @@
 #include <ctime>
 
 #include "core/theme/app_tokens.h"
-#include "core/theme/pos_theme_controller.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stop_list/data/stop_list_remote.h"
 #include "features/stop_list/presentation/stock_screen_model.h"
@@ -56,12 +55,10 @@ class StopListViewsTest : public sltest::StopListFixture {
     qputenv("TZ", "UTC");
     tzset();
     AppFonts::registerAppFonts();
-    PosThemeController::instance().resetForTesting();
     labels = std::make_shared<RecordingLabels>();
   }
   void TearDown() override {
     view.reset();
-    PosThemeController::instance().resetForTesting();
     StopListFixture::TearDown();
   }
   void load(const QByteArray& qml, QSize size = {1000, 700}) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/theme/color_manager.h"
+#include "core/theme/pos_theme_controller.h"
 
 namespace vel {
 
@@ -63,7 +64,9 @@ std::optional<QRgb> VelmoraChefHat::accentFor(double size, QRgb ink, QRgb accent
   return accent;
 }
 
-QRgb VelmoraChefHat::inkFor(const QColor& color) { return color.isValid() ? color.rgba() : ColorManager::brandInk(); }
+QRgb VelmoraChefHat::inkFor(const QColor& color, const PosThemeData& theme) {
+  return color.isValid() ? color.rgba() : ColorManager(theme).brandInk();
+}
 
 void VelmoraChefHat::setSize(qreal v) {
   if (v == size_) return;
@@ -81,12 +84,14 @@ void VelmoraChefHat::setColor(const QColor& c) {
 }
 
 bool VelmoraChefHat::hasAccentDot() const {
-  return accentFor(size_, inkFor(color_), ColorManager::accentColor()).has_value();
+  const PosThemeData& theme = PosThemeController::currentFor(this);
+  return accentFor(size_, inkFor(color_, theme), ColorManager(theme).accentColor()).has_value();
 }
 
 QString VelmoraChefHat::currentSvg() const {
-  const QRgb ink = inkFor(color_);
-  return svgFor(ink, accentFor(size_, ink, ColorManager::accentColor()));
+  const PosThemeData& theme = PosThemeController::currentFor(this);
+  const QRgb ink = inkFor(color_, theme);
+  return svgFor(ink, accentFor(size_, ink, ColorManager(theme).accentColor()));
 }
 
 void VelmoraChefHat::paint(QPainter* p) {

@@ -10,6 +10,8 @@
 
 namespace vel {
 
+struct PosThemeData;
+
 class VelmoraChefHat : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -31,7 +33,8 @@ class VelmoraChefHat : public QQuickPaintedItem {
   static bool isClose(QRgb a, QRgb b);
   // The accent to draw for a hat of `size` in `ink`, or nothing.
   static std::optional<QRgb> accentFor(double size, QRgb ink, QRgb accent);
-  static QRgb inkFor(const QColor& color);
+  // `color`, or the brand ink of `theme` when it is unset.
+  static QRgb inkFor(const QColor& color, const PosThemeData& theme);
 
   enum class OrIcon { chefHat, glyph, empty };
   // VelmoraChefHat.orIcon: the hat when asked for, else the glyph when

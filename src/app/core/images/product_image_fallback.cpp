@@ -12,8 +12,7 @@
 
 namespace vel {
 
-ImageViewColors ImageViewColors::current() {
-  const PosThemeData& theme = PosThemeController::current();
+ImageViewColors ImageViewColors::of(const PosThemeData& theme) {
   const bool dark = theme.isDark();
   const ThemePalette& palette = ThemePalettes::forTheme(theme);
   ImageViewColors c;
@@ -128,9 +127,10 @@ double ProductImageFallback::iconSizeFor(const QRectF& box) {
 }
 
 void ProductImageFallback::paintFallback(QPainter& p, const QRectF& box, const QString& name,
-                                         const std::optional<QString>& categoryKey, bool muted) {
+                                         const std::optional<QString>& categoryKey, bool muted,
+                                         const PosThemeData& theme) {
   if (box.width() <= 0 || box.height() <= 0) return;
-  const ImageViewColors colors = ImageViewColors::current();
+  const ImageViewColors colors = ImageViewColors::of(theme);
   p.fillRect(box, QColor::fromRgba(colors.placeholderFill));
   p.fillRect(QRectF(box.left(), box.bottom() - 2, box.width(), 2), QColor::fromRgba(colors.fallbackRule));
   const QRectF inner = box.adjusted(6, 4, -6, -4);
@@ -140,7 +140,8 @@ void ProductImageFallback::paintFallback(QPainter& p, const QRectF& box, const Q
 
 void ProductImageFallback::paint(QPainter* painter) {
   paintFallback(*painter, boundingRect(), name_,
-                categoryKey_.isEmpty() ? std::nullopt : std::optional<QString>(categoryKey_), muted_);
+                categoryKey_.isEmpty() ? std::nullopt : std::optional<QString>(categoryKey_), muted_,
+                PosThemeController::currentFor(this));
 }
 
 }  // namespace vel

@@ -11,14 +11,17 @@
 
 namespace vel {
 
-// Colours of the image views, read from the current theme on every call.
+struct PosThemeData;
+
+// Colours of the image views for a theme (the one of the engine that made the
+// view, read on every paint).
 struct ImageViewColors {
   QRgb placeholderFill;
   QRgb tileBackground;
   QRgb fallbackIcon;       // at full strength; callers apply 55 % / 30 %
   QRgb fallbackRule;       // accent at 55 %
   static constexpr QRgb kDimVeil = 0x669E9E9E;
-  static ImageViewColors current();
+  static ImageViewColors of(const PosThemeData& theme);
 };
 
 // True for an absent, blank or "null" address, and for the back end's stock
@@ -52,7 +55,7 @@ class ProductImageFallback : public QQuickPaintedItem {
   void paint(QPainter* painter) override;
   // Shared with the tile, which draws the fallback inside its own frame.
   static void paintFallback(QPainter& painter, const QRectF& box, const QString& name,
-                            const std::optional<QString>& categoryKey, bool muted);
+                            const std::optional<QString>& categoryKey, bool muted, const PosThemeData& theme);
   // Icon side for a box: 0.42 of the shorter side (48 when not finite),
   // clamped to 14..28.
   static double iconSizeFor(const QRectF& box);

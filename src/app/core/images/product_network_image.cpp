@@ -10,6 +10,7 @@
 #include "core/images/image_cache.h"
 #include "core/images/image_fade.h"
 #include "core/images/product_image_fallback.h"
+#include "core/theme/pos_theme_controller.h"
 
 namespace vel {
 
@@ -121,9 +122,10 @@ void ProductNetworkImage::onError(bool usedCache) {
 void ProductNetworkImage::paint(QPainter* p) {
   const QRectF box = boundingRect();
   if (box.width() <= 0 || box.height() <= 0) return;
-  const ImageViewColors colors = ImageViewColors::current();
+  const PosThemeData& theme = PosThemeController::currentFor(this);
+  const ImageViewColors colors = ImageViewColors::of(theme);
   if (isMissingProductPhoto(url_) || failed_) {
-    ProductImageFallback::paintFallback(*p, box, name_, std::nullopt, false);
+    ProductImageFallback::paintFallback(*p, box, name_, std::nullopt, false, theme);
     return;
   }
   p->fillRect(box, QColor::fromRgba(colors.placeholderFill));

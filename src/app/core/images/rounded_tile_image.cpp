@@ -8,6 +8,7 @@
 #include "core/images/image_fade.h"
 #include "core/images/product_image_fallback.h"
 #include "core/theme/color_manager.h"
+#include "core/theme/pos_theme_controller.h"
 
 namespace vel {
 
@@ -175,7 +176,8 @@ void RoundedTileImage::onError() {
 void RoundedTileImage::paint(QPainter* p) {
   const QRectF box = boundingRect();
   if (box.width() <= 0 || box.height() <= 0) return;
-  const ImageViewColors colors = ImageViewColors::current();
+  const PosThemeData& theme = PosThemeController::currentFor(this);
+  const ImageViewColors colors = ImageViewColors::of(theme);
   p->setRenderHint(QPainter::Antialiasing, true);
   p->setRenderHint(QPainter::SmoothPixmapTransform, true);
   QPainterPath clip;
@@ -186,7 +188,7 @@ void RoundedTileImage::paint(QPainter* p) {
     p->fillPath(clip, QColor::fromRgba(colors.tileBackground));
     ProductImageFallback::paintFallback(*p, box, label_,
                                         categoryKey_.isEmpty() ? std::nullopt : std::optional<QString>(categoryKey_),
-                                        dimmed_);
+                                        dimmed_, theme);
     return;
   }
   if (image_.isNull()) {

@@ -15,7 +15,6 @@
 #include "core/realtime/sync_listener.h"
 #include "core/session/pos_display_defaults.h"
 #include "core/session/store_capabilities.h"
-#include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "core/observability/report_caught.h"
 
@@ -100,7 +99,7 @@ void EntitlementsRefresher::addProfileListener(std::shared_ptr<ProfileAnswerList
 
 QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_return; }
 
-QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_await PosThemeController::instance().refresh(); }
+QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_return; }
 
 EntitlementsRefresher::EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
                                              SyncListener& sync, PosDisplayDefaults& displayDefaults,

@@ -54,7 +54,7 @@ class ProfileRefreshParts {
   virtual QStringList visibleNavIds() { return {}; }
   // The store's tax rules for a store id, with the token; nothing by default.
   virtual QCoro::Task<void> refreshTaxRules(QString storeId, QString token);
-  // The store theme; the theme controller's refresh by default.
+  // The store theme (the root's controller refreshes); nothing by default.
   virtual QCoro::Task<void> refreshTheme();
 };
 

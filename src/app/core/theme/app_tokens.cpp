@@ -8,16 +8,13 @@
 #include <cmath>
 
 #include "core/theme/color_manager.h"
-#include "core/theme/pos_theme_controller.h"
+#include "core/theme/pos_theme_data.h"
 #include "core/theme/screen_theme.h"
 
 namespace vel {
 namespace {
 
-const PosThemeData& theme() { return PosThemeController::current(); }
-
-QRgb mutedByMode() {
-  const auto& t = theme();
+QRgb mutedByMode(const PosThemeData& t) {
   if (t.isBlack()) return 0xFFB8B8B8;
   if (t.isDark()) return 0xFFB6C2D9;
   return 0xFF475569;
@@ -33,27 +30,25 @@ TextStyleToken cairo(QRgb color, double size, int weight) {
 
 }  // namespace
 
-AppTokens AppTokens::light() {
-  const auto& t = theme();
+AppTokens AppTokens::light(const PosThemeData& t) {
   return AppTokens{t.primary,   t.accent,   0xFF047857, 0xFFFACC15, 0xFFB91C1C, 0xFF64748B,
-                   ColorManager::bgLightColor(), 0xFFFFFFFF, t.primary, 0xFF475569, 0xFFCBD3E1, 0xFF854D0E};
+                   ColorManager(t).bgLightColor(), 0xFFFFFFFF, t.primary, 0xFF475569, 0xFFCBD3E1, 0xFF854D0E};
 }
 
-AppTokens AppTokens::navy() {
-  return AppTokens{0xFFFFFFFF, theme().accent, 0xFF34D399, 0xFFFACC15, 0xFFFCA5A5, 0xFFB6C2D9,
+AppTokens AppTokens::navy(const PosThemeData& t) {
+  return AppTokens{0xFFFFFFFF, t.accent, 0xFF34D399, 0xFFFACC15, 0xFFFCA5A5, 0xFFB6C2D9,
                    0xFF0E1424, 0xFF13224A,     0xFFF1F5F9, 0xFFB6C2D9, 0xFF2B3D6B, 0xFFFACC15};
 }
 
-AppTokens AppTokens::black() {
-  return AppTokens{0xFFFFFFFF, theme().accent, 0xFF34D399, 0xFFFACC15, 0xFFFCA5A5, 0xFFB8B8B8,
+AppTokens AppTokens::black(const PosThemeData& t) {
+  return AppTokens{0xFFFFFFFF, t.accent, 0xFF34D399, 0xFFFACC15, 0xFFFCA5A5, 0xFFB8B8B8,
                    0xFF000000, 0xFF161616,     0xFFF5F5F5, 0xFFB8B8B8, 0xFF333333, 0xFFFACC15};
 }
 
-AppTokens AppTokens::current() {
-  const auto& t = theme();
-  if (t.isBlack()) return black();
-  if (t.isDark()) return navy();
-  return light();
+AppTokens AppTokens::of(const PosThemeData& t) {
+  if (t.isBlack()) return black(t);
+  if (t.isDark()) return navy(t);
+  return light(t);
 }
 
 QRgb lerpColor(QRgb a, QRgb b, double t) {
@@ -118,17 +113,17 @@ QFont TextStyleToken::toFont(double scale) const {
   return f;
 }
 
-TextStyleToken TypographyScale::titleLarge() { return inter(18, 600, 1.27, std::nullopt, ColorManager::darkTextColor()); }
-TextStyleToken TypographyScale::titleMedium() { return inter(15, 600, 1.4, std::nullopt, ColorManager::darkTextColor()); }
+TextStyleToken TypographyScale::titleLarge(const PosThemeData& t) { return inter(18, 600, 1.27, std::nullopt, ColorManager(t).darkTextColor()); }
+TextStyleToken TypographyScale::titleMedium(const PosThemeData& t) { return inter(15, 600, 1.4, std::nullopt, ColorManager(t).darkTextColor()); }
 TextStyleToken TypographyScale::bodyMedium() { return inter(13, 400, 1.43, std::nullopt, 0xFF000000); }
-TextStyleToken TypographyScale::bodySmall() { return inter(11, 400, 1.33, std::nullopt, mutedByMode()); }
+TextStyleToken TypographyScale::bodySmall(const PosThemeData& t) { return inter(11, 400, 1.33, std::nullopt, mutedByMode(t)); }
 TextStyleToken TypographyScale::labelSmall() { return inter(10, 500, 1.45, std::nullopt, 0xFF64748B); }
 
-TextStyleToken TypographyTokens::titleLg() { return inter(22, 600, 1.27, std::nullopt, ColorManager::darkTextColor()); }
-TextStyleToken TypographyTokens::titleMd() { return inter(16, 600, 1.5, 0.15, ColorManager::darkTextColor()); }
+TextStyleToken TypographyTokens::titleLg(const PosThemeData& t) { return inter(22, 600, 1.27, std::nullopt, ColorManager(t).darkTextColor()); }
+TextStyleToken TypographyTokens::titleMd(const PosThemeData& t) { return inter(16, 600, 1.5, 0.15, ColorManager(t).darkTextColor()); }
 TextStyleToken TypographyTokens::bodyLg() { return inter(16, 400, 1.5, 0.5, 0xFF000000); }
 TextStyleToken TypographyTokens::bodyMd() { return inter(16, 400, 1.43, 0.25, 0xFF000000); }
-TextStyleToken TypographyTokens::bodySm() { return inter(14, 400, 1.33, 0.4, mutedByMode()); }
+TextStyleToken TypographyTokens::bodySm(const PosThemeData& t) { return inter(14, 400, 1.33, 0.4, mutedByMode(t)); }
 TextStyleToken TypographyTokens::caption() { return inter(14, 400, 1.45, 0.5, 0xFF64748B); }
 TextStyleToken TypographyTokens::button() { return inter(18, 700, 1.43, 0.5, 0xFFFFFFFF); }
 
@@ -140,7 +135,7 @@ AppTokensComposite AppTokensComposite::of(const PosScreenTheme& th) {
   return AppTokensComposite{SemanticColors{withOpacity(th.scheme.outline, 0.40), th.scheme.onSurfaceVariant}};
 }
 
-AppTokensComposite AppTokensComposite::of() { return of(posMaterialTheme()); }
+AppTokensComposite AppTokensComposite::of(const PosThemeData& theme) { return of(posMaterialTheme(theme)); }
 
 PosLayoutClass posLayoutClassForWidth(double width) {
   if (width >= 1400) return PosLayoutClass::wide;

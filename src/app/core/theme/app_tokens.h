@@ -13,6 +13,7 @@
 namespace vel {
 
 struct PosScreenTheme;
+struct PosThemeData;
 
 struct AppTokens {
   QRgb brand;
@@ -28,12 +29,12 @@ struct AppTokens {
   QRgb border;
   QRgb warningInk;
 
-  // Each evaluated against the current theme when called.
-  static AppTokens light();
-  static AppTokens navy();
-  static AppTokens black();
+  // Each evaluated against `theme`.
+  static AppTokens light(const PosThemeData& theme);
+  static AppTokens navy(const PosThemeData& theme);
+  static AppTokens black(const PosThemeData& theme);
   // Black in mode "black", navy in "dark", else light.
-  static AppTokens current();
+  static AppTokens of(const PosThemeData& theme);
 
   // Every colour blended channel by channel (alpha too) at t in 0..1.
   AppTokens lerp(const AppTokens& other, double t) const;
@@ -74,19 +75,19 @@ struct TextStyleToken {
 
 // Members of the composite set.
 struct TypographyScale {
-  static TextStyleToken titleLarge();
-  static TextStyleToken titleMedium();
+  static TextStyleToken titleLarge(const PosThemeData& theme);
+  static TextStyleToken titleMedium(const PosThemeData& theme);
   static TextStyleToken bodyMedium();
-  static TextStyleToken bodySmall();
+  static TextStyleToken bodySmall(const PosThemeData& theme);
   static TextStyleToken labelSmall();
 };
 
 struct TypographyTokens {
-  static TextStyleToken titleLg();
-  static TextStyleToken titleMd();
+  static TextStyleToken titleLg(const PosThemeData& theme);
+  static TextStyleToken titleMd(const PosThemeData& theme);
   static TextStyleToken bodyLg();
   static TextStyleToken bodyMd();
-  static TextStyleToken bodySm();
+  static TextStyleToken bodySm(const PosThemeData& theme);
   static TextStyleToken caption();
   static TextStyleToken button();
 };
@@ -109,9 +110,9 @@ struct SemanticColors {
 struct AppTokensComposite {
   static constexpr std::array<double, 6> spacing{4, 8, 12, 16, 20, 24};
   SemanticColors colors;
-  // For a screen theme; the current one (posMaterialTheme()) when omitted.
+  // For a screen theme, or for the screen theme of a store theme.
   static AppTokensComposite of(const PosScreenTheme& theme);
-  static AppTokensComposite of();
+  static AppTokensComposite of(const PosThemeData& theme);
 };
 
 enum class PosLayoutClass { portrait, tablet, wide };

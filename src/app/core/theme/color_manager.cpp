@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/theme/pos_theme_controller.h"
 #include "core/theme/pos_theme_data.h"
 
 namespace vel {
-namespace {
-
-const PosThemeData& colorTheme() { return PosThemeController::current(); }
-bool dark() { return colorTheme().isDark(); }
-const ThemePalette& palette() { return ThemePalettes::forTheme(colorTheme()); }
-
-}  // namespace
 
 const ThemePalette& ThemePalettes::navy() {
   static const ThemePalette p{0xFF0E1424, 0xFF13224A, 0xFF0E1A3D, 0xFF2B3D6B,
@@ -34,49 +26,51 @@ QRgb withOpacity(QRgb color, double opacity) {
   return (static_cast<QRgb>(a) << 24) | (color & 0x00FFFFFFu);
 }
 
-QRgb ColorManager::blueMainColor() { return colorTheme().primary; }
-QRgb ColorManager::brandInk() { return dark() ? themecolor::kWhite : colorTheme().primary; }
-QRgb ColorManager::brandFill() { return dark() ? themecolor::kWhite : colorTheme().primary; }
-QRgb ColorManager::onBrandFill() { return dark() ? themecolor::kNavy : themecolor::kWhite; }
-QRgb ColorManager::accentColor() { return colorTheme().accent; }
-QRgb ColorManager::navyColor() { return colorTheme().buttonPrimary; }
-QRgb ColorManager::onNavyColor() { return colorTheme().buttonOnPrimary; }
-QRgb ColorManager::buttonColor() { return dark() ? colorTheme().darkButton() : colorTheme().buttonPrimary; }
-QRgb ColorManager::onButtonColor() { return dark() ? colorTheme().darkOnButton() : colorTheme().buttonOnPrimary; }
-QRgb ColorManager::darkTextColor() { return dark() ? palette().ink : colorTheme().primary; }
-QRgb ColorManager::inkColor() { return dark() ? palette().ink : 0xFF0F172A; }
-QRgb ColorManager::gryColor() { return dark() ? palette().mutedInk : 0xFF475569; }
-QRgb ColorManager::bgLightColor() {
+bool ColorManager::dark() const { return theme_.isDark(); }
+const ThemePalette& ColorManager::palette() const { return ThemePalettes::forTheme(theme_); }
+
+QRgb ColorManager::blueMainColor() const { return theme_.primary; }
+QRgb ColorManager::brandInk() const { return dark() ? themecolor::kWhite : theme_.primary; }
+QRgb ColorManager::brandFill() const { return dark() ? themecolor::kWhite : theme_.primary; }
+QRgb ColorManager::onBrandFill() const { return dark() ? themecolor::kNavy : themecolor::kWhite; }
+QRgb ColorManager::accentColor() const { return theme_.accent; }
+QRgb ColorManager::navyColor() const { return theme_.buttonPrimary; }
+QRgb ColorManager::onNavyColor() const { return theme_.buttonOnPrimary; }
+QRgb ColorManager::buttonColor() const { return dark() ? theme_.darkButton() : theme_.buttonPrimary; }
+QRgb ColorManager::onButtonColor() const { return dark() ? theme_.darkOnButton() : theme_.buttonOnPrimary; }
+QRgb ColorManager::darkTextColor() const { return dark() ? palette().ink : theme_.primary; }
+QRgb ColorManager::inkColor() const { return dark() ? palette().ink : 0xFF0F172A; }
+QRgb ColorManager::gryColor() const { return dark() ? palette().mutedInk : 0xFF475569; }
+QRgb ColorManager::bgLightColor() const {
   if (dark()) return palette().canvas;
-  const QRgb bg = colorTheme().background;
+  const QRgb bg = theme_.background;
   return bg == themecolor::kWhite ? 0xFFF4F6FA : bg;
 }
-QRgb ColorManager::surfaceColor() { return dark() ? palette().surface : themecolor::kWhite; }
-QRgb ColorManager::fieldColor() { return dark() ? palette().field : 0xFFF6F8FB; }
-QRgb ColorManager::lightGeryColor() { return dark() ? palette().field : 0xFFFAFAFA; }
-QRgb ColorManager::trackColor() { return dark() ? palette().field : 0xFFEEF1F6; }
-QRgb ColorManager::mediumGreyColor() { return dark() ? palette().border : 0xFFCBD3E1; }
-QRgb ColorManager::layoutPanelBorder() { return dark() ? palette().border : withOpacity(colorTheme().primary, 0.28); }
-QRgb ColorManager::fieldBorderColor() { return dark() ? palette().fieldBorder : 0xFF8792A8; }
-QRgb ColorManager::focusRingColor() { return dark() ? 0xFFF97316 : 0xFFC2410C; }
-QRgb ColorManager::selectedTint() { return dark() ? withOpacity(themecolor::kWhite, 0.10) : 0xFFF2F7FF; }
-QRgb ColorManager::shadowColor() { return dark() ? 0x00000000 : 0x14000000; }
-QRgb ColorManager::infoInk() { return dark() ? 0xFF93C5FD : 0xFF1D4ED8; }
-QRgb ColorManager::dangerInk() { return dark() ? 0xFFFCA5A5 : 0xFFB91C1C; }
-QRgb ColorManager::payFill() { return dark() ? 0xFF34D399 : 0xFF047857; }
-QRgb ColorManager::onPayFill() { return dark() ? 0xFF022C22 : themecolor::kWhite; }
+QRgb ColorManager::surfaceColor() const { return dark() ? palette().surface : themecolor::kWhite; }
+QRgb ColorManager::fieldColor() const { return dark() ? palette().field : 0xFFF6F8FB; }
+QRgb ColorManager::lightGeryColor() const { return dark() ? palette().field : 0xFFFAFAFA; }
+QRgb ColorManager::trackColor() const { return dark() ? palette().field : 0xFFEEF1F6; }
+QRgb ColorManager::mediumGreyColor() const { return dark() ? palette().border : 0xFFCBD3E1; }
+QRgb ColorManager::layoutPanelBorder() const { return dark() ? palette().border : withOpacity(theme_.primary, 0.28); }
+QRgb ColorManager::fieldBorderColor() const { return dark() ? palette().fieldBorder : 0xFF8792A8; }
+QRgb ColorManager::focusRingColor() const { return dark() ? 0xFFF97316 : 0xFFC2410C; }
+QRgb ColorManager::selectedTint() const { return dark() ? withOpacity(themecolor::kWhite, 0.10) : 0xFFF2F7FF; }
+QRgb ColorManager::shadowColor() const { return dark() ? 0x00000000 : 0x14000000; }
+QRgb ColorManager::infoInk() const { return dark() ? 0xFF93C5FD : 0xFF1D4ED8; }
+QRgb ColorManager::dangerInk() const { return dark() ? 0xFFFCA5A5 : 0xFFB91C1C; }
+QRgb ColorManager::payFill() const { return dark() ? 0xFF34D399 : 0xFF047857; }
+QRgb ColorManager::onPayFill() const { return dark() ? 0xFF022C22 : themecolor::kWhite; }
 
-QRgb ColorManager::mutedOr(QRgb light) { return dark() ? palette().mutedInk : light; }
-QRgb ColorManager::dangerOr(QRgb light) { return dark() ? 0xFFFCA5A5 : light; }
-QRgb ColorManager::successOr(QRgb light) { return dark() ? 0xFF6EE7B7 : light; }
-QRgb ColorManager::warningOr(QRgb light) { return dark() ? 0xFFFCD34D : light; }
-QRgb ColorManager::fieldOr(QRgb light) { return dark() ? palette().field : light; }
-QRgb ColorManager::surfaceOr(QRgb light) { return dark() ? palette().surface : light; }
-QRgb ColorManager::borderOr(QRgb light) { return dark() ? palette().border : light; }
-QRgb ColorManager::inkOr(QRgb light) { return dark() ? palette().ink : light; }
+QRgb ColorManager::mutedOr(QRgb light) const { return dark() ? palette().mutedInk : light; }
+QRgb ColorManager::dangerOr(QRgb light) const { return dark() ? 0xFFFCA5A5 : light; }
+QRgb ColorManager::successOr(QRgb light) const { return dark() ? 0xFF6EE7B7 : light; }
+QRgb ColorManager::warningOr(QRgb light) const { return dark() ? 0xFFFCD34D : light; }
+QRgb ColorManager::fieldOr(QRgb light) const { return dark() ? palette().field : light; }
+QRgb ColorManager::surfaceOr(QRgb light) const { return dark() ? palette().surface : light; }
+QRgb ColorManager::borderOr(QRgb light) const { return dark() ? palette().border : light; }
+QRgb ColorManager::inkOr(QRgb light) const { return dark() ? palette().ink : light; }
 
-QRgb PosVerticalColor::current() {
-  const auto& t = colorTheme();
+QRgb PosVerticalColor::of(const PosThemeData& t) {
   return t.primary == themecolor::kNavy ? t.accent : t.primary;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The named colours screens draw with. Every getter reads the current theme
-// (PosThemeController::current()) when called, so a theme or appearance change
+// The named colours screens draw with, read from the theme they are made over
+// (a controller's current()) when called, so a theme or appearance change
 // shows on the next read; nothing is cached.
 #include <QtGui/QRgb>
 
@@ -32,52 +32,61 @@ QRgb withOpacity(QRgb color, double opacity);
 
 class ColorManager {
  public:
-  static QRgb blueMainColor();
-  static QRgb brandInk();
-  static QRgb brandFill();
-  static QRgb onBrandFill();
-  static QRgb accentColor();
-  static QRgb orangeColor() { return accentColor(); }
-  static QRgb navyColor();
-  static QRgb onNavyColor();
-  static QRgb buttonColor();
-  static QRgb onButtonColor();
-  static QRgb darkTextColor();
-  static QRgb inkColor();
-  static QRgb gryColor();
-  static QRgb bgLightColor();
-  static QRgb surfaceColor();
-  static QRgb cardColor() { return surfaceColor(); }
-  static QRgb fieldColor();
-  static QRgb lightGeryColor();
-  static QRgb trackColor();
-  static QRgb mediumGreyColor();
-  static QRgb layoutPanelBorder();
-  static QRgb fieldBorderColor();
-  static QRgb focusRingColor();
-  static QRgb selectedTint();
-  static QRgb shadowColor();
-  static QRgb infoInk();
-  static QRgb dangerInk();
-  static QRgb payFill();
-  static QRgb onPayFill();
+  // Reads `theme`, which outlives this.
+  explicit ColorManager(const PosThemeData& theme) : theme_(theme) {}
+
+  QRgb blueMainColor() const;
+  QRgb brandInk() const;
+  QRgb brandFill() const;
+  QRgb onBrandFill() const;
+  QRgb accentColor() const;
+  QRgb orangeColor() const { return accentColor(); }
+  QRgb navyColor() const;
+  QRgb onNavyColor() const;
+  QRgb buttonColor() const;
+  QRgb onButtonColor() const;
+  QRgb darkTextColor() const;
+  QRgb inkColor() const;
+  QRgb gryColor() const;
+  QRgb bgLightColor() const;
+  QRgb surfaceColor() const;
+  QRgb cardColor() const { return surfaceColor(); }
+  QRgb fieldColor() const;
+  QRgb lightGeryColor() const;
+  QRgb trackColor() const;
+  QRgb mediumGreyColor() const;
+  QRgb layoutPanelBorder() const;
+  QRgb fieldBorderColor() const;
+  QRgb focusRingColor() const;
+  QRgb selectedTint() const;
+  QRgb shadowColor() const;
+  QRgb infoInk() const;
+  QRgb dangerInk() const;
+  QRgb payFill() const;
+  QRgb onPayFill() const;
 
   // The caller's light-mode colour, replaced in the dark modes.
-  static QRgb mutedOr(QRgb light);
-  static QRgb dangerOr(QRgb light);
-  static QRgb successOr(QRgb light);
-  static QRgb warningOr(QRgb light);
-  static QRgb fieldOr(QRgb light);
-  static QRgb surfaceOr(QRgb light);
-  static QRgb borderOr(QRgb light);
-  static QRgb inkOr(QRgb light);  // callers give #FF0F1B3D
+  QRgb mutedOr(QRgb light) const;
+  QRgb dangerOr(QRgb light) const;
+  QRgb successOr(QRgb light) const;
+  QRgb warningOr(QRgb light) const;
+  QRgb fieldOr(QRgb light) const;
+  QRgb surfaceOr(QRgb light) const;
+  QRgb borderOr(QRgb light) const;
+  QRgb inkOr(QRgb light) const;  // callers give #FF0F1B3D
+
+ private:
+  bool dark() const;
+  const ThemePalette& palette() const;
+
+  const PosThemeData& theme_;
 };
 
 // The colour of the store's vertical: the accent for the restaurant navy
 // primary, else the primary.
 class PosVerticalColor {
  public:
-  static QRgb current();
+  static QRgb of(const PosThemeData& theme);
 };
 
 }  // namespace vel

@@ -1,6 +1,7 @@
 #include "core/theme/pos_theme_controller.h"
 
-#include <QtQml/QJSEngine>
+#include <QtCore/QPointer>
+#include <QtQml/QQmlEngine>
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -27,26 +28,34 @@ QString readCachedAppearance() {
   return v && PosThemeController::isAppearanceValue(*v) ? *v : QStringLiteral("store");
 }
 
+constexpr const char* kServedTheme = "velServedTheme";
+
 }  // namespace
 
-PosThemeController::PosThemeController() : QObject(nullptr) {
+PosThemeController::PosThemeController(QObject* parent) : QObject(parent) {
   stored_ = readCachedTheme();
   appearance_ = readCachedAppearance();
   recompute();
 }
 
-PosThemeController& PosThemeController::instance() {
-  static PosThemeController* self = new PosThemeController();  // lives for the process
-  return *self;
+const PosThemeData& PosThemeController::startTheme() {
+  static const PosThemeData theme = PosThemePresets::byKey(QStringLiteral("restaurant"));
+  return theme;
 }
 
-PosThemeController* PosThemeController::create(QQmlEngine*, QJSEngine*) {
-  auto* self = &instance();
-  QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
-  return self;
+PosThemeController* PosThemeController::servedTo(QQmlEngine* engine) {
+  if (!engine) return nullptr;
+  return engine->property(kServedTheme).value<QPointer<PosThemeController>>().data();
 }
 
-const PosThemeData& PosThemeController::current() { return instance().current_; }
+void PosThemeController::serve(QQmlEngine& engine) {
+  engine.setProperty(kServedTheme, QVariant::fromValue(QPointer<PosThemeController>(this)));
+}
+
+const PosThemeData& PosThemeController::currentFor(const QObject* qmlObject) {
+  PosThemeController* served = qmlObject ? servedTo(qmlEngine(qmlObject)) : nullptr;
+  return served ? served->current() : startTheme();
+}
 
 bool PosThemeController::isAppearanceValue(const QString& v) {
   return v == QLatin1String("store") || v == QLatin1String("light") || v == QLatin1String("dark") ||
@@ -108,13 +117,5 @@ QCoro::Task<void> PosThemeController::clear() {
 
 void PosThemeController::setAppearanceMode(const QString& value) { (void)setAppearance(value); }
 void PosThemeController::refreshTheme() { (void)refresh(); }
-
-void PosThemeController::resetForTesting() {
-  appearance_ = QStringLiteral("store");
-  stored_ = PosThemePresets::byKey(QStringLiteral("restaurant"));
-  recompute();
-  emit storedChanged();
-  emit changed();
-}
 
 }  // namespace vel

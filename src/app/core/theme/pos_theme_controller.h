@@ -1,25 +1,21 @@
 #pragma once
-// The process-wide holder of the store's theme and of the device's appearance
-// override. Screens read current(); QML binds to the singleton
-// `PosThemeController` (and to ColorManager / AppTokens / ScreenTheme, which
-// follow it).
+// The holder of the store's theme and of the device's appearance override.
+// The composition root makes the till's one and hands it to what draws;
+// QML binds to it as `PosThemeController` (and to ColorManager / AppTokens /
+// ScreenTheme, which follow the one served to their engine).
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtQml/qqmlregistration.h>
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/theme/pos_theme_data.h"
 
 class QQmlEngine;
-class QJSEngine;
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
 class PosThemeController : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(QString mode READ mode NOTIFY changed)
   Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
   Q_PROPERTY(bool isBlack READ isBlack NOTIFY changed)
@@ -36,13 +32,15 @@ class PosThemeController : public QObject {
   static inline const QString kThemeKey = QStringLiteral("pos_theme_v1");
   static inline const QString kAppearanceKey = QStringLiteral("pos_appearance_v1");
 
-  // Created on first use; reads both preferences then.
-  static PosThemeController& instance();
-  static PosThemeController* create(QQmlEngine*, QJSEngine*);
+  // Reads both preferences.
+  explicit PosThemeController(QObject* parent = nullptr);
 
   // The theme screens use: the stored theme, its mode replaced by the
   // override unless the override is "store".
-  static const PosThemeData& current();
+  const PosThemeData& current() const { return current_; }
+  // What a fresh controller with no stored preference shows (the restaurant
+  // preset in the store's mode): the look of a view no root serves.
+  static const PosThemeData& startTheme();
   const PosThemeData& stored() const { return stored_; }
   QString appearance() const { return appearance_; }
   static bool isAppearanceValue(const QString& value);
@@ -75,8 +73,12 @@ class PosThemeController : public QObject {
   QString iconDarkUrl() const { return current_.iconDarkUrl.value_or(QString()); }
   int revision() const { return revision_; }
 
-  // Back to the first-use state without reading preferences (tests).
-  void resetForTesting();
+  // The theme the views of `engine` follow: the one served to it (serve()),
+  // or null. The theme's QML singletons read it when the engine makes them.
+  static PosThemeController* servedTo(QQmlEngine* engine);
+  void serve(QQmlEngine& engine);
+  // The current theme of the engine that made `qmlObject`, else startTheme().
+  static const PosThemeData& currentFor(const QObject* qmlObject);
 
  signals:
   // The stored theme changed to a different value, or the override changed.
@@ -85,7 +87,6 @@ class PosThemeController : public QObject {
   void storedChanged();
 
  private:
-  PosThemeController();
   void setStored(const PosThemeData& theme);
   void setAppearanceValue(const QString& value);
   void recompute();

@@ -1,70 +1,49 @@
 #include "core/theme/qml_theme.h"
 
-#include <QtQml/QJSEngine>
+#include <QtQml/QQmlEngine>
 
-#include <algorithm>
-
-#include "core/theme/pos_theme_controller.h"
+#include <utility>
 
 namespace vel {
 
-ThemeTransition& ThemeTransition::instance() {
-  static ThemeTransition* self = new ThemeTransition();
-  return *self;
+QmlColorManager* QmlColorManager::create(QQmlEngine* engine, QJSEngine*) {
+  return new QmlColorManager(ServedTheme(engine));
 }
 
-ThemeTransition::ThemeTransition() {
-  timer_.setInterval(kFrameMs);
-  connect(&timer_, &ClockTimer::timeout, this, &ThemeTransition::tick);
-  connect(&PosThemeController::instance(), &PosThemeController::changed, this, &ThemeTransition::restart);
+QmlColorManager::QmlColorManager(ServedTheme served) : served_(std::move(served)) {
+  if (served_.theme()) connect(served_.theme(), &PosThemeController::changed, this, &QmlColorManager::changed);
 }
 
-void ThemeTransition::restart() {
-  emit restarting();
-  startMs_ = Clock::nowMs();
-  progress_ = 0.0;
-  timer_.start();
-  emit progressed();
-}
+QmlAppTokens* QmlAppTokens::create(QQmlEngine* engine, QJSEngine*) { return new QmlAppTokens(ServedTheme(engine)); }
 
-void ThemeTransition::tick() {
-  const qint64 elapsed = Clock::nowMs() - startMs_;
-  progress_ = std::clamp(static_cast<double>(elapsed) / kDurationMs, 0.0, 1.0);
-  if (progress_ >= 1.0) timer_.stop();
-  emit progressed();
-}
-
-QmlColorManager* QmlColorManager::create(QQmlEngine*, QJSEngine*) { return new QmlColorManager(); }
-
-QmlColorManager::QmlColorManager() {
-  connect(&PosThemeController::instance(), &PosThemeController::changed, this, &QmlColorManager::changed);
-}
-
-QmlAppTokens* QmlAppTokens::create(QQmlEngine*, QJSEngine*) { return new QmlAppTokens(); }
-
-QmlAppTokens::QmlAppTokens() : from_(AppTokens::current()), to_(from_) {
-  auto& tr = ThemeTransition::instance();
-  connect(&tr, &ThemeTransition::restarting, this, [this] { from_ = shown(); });
-  connect(&tr, &ThemeTransition::progressed, this, [this] {
-    to_ = AppTokens::current();
+QmlAppTokens::QmlAppTokens(ServedTheme served)
+    : served_(std::move(served)), from_(AppTokens::of(served_.current())), to_(from_) {
+  ThemeTransition* tr = served_.transition();
+  if (!tr) return;
+  connect(tr, &ThemeTransition::restarting, this, [this] { from_ = shown(); });
+  connect(tr, &ThemeTransition::progressed, this, [this] {
+    to_ = AppTokens::of(served_.current());
     emit changed();
   });
 }
 
 AppTokens QmlAppTokens::shown() const {
-  const double t = ThemeTransition::instance().progress();
+  const double t = served_.progress();
   return t >= 1.0 ? to_ : from_.lerp(to_, t);
 }
 
-QmlScreenTheme* QmlScreenTheme::create(QQmlEngine*, QJSEngine*) { return new QmlScreenTheme(); }
+QmlScreenTheme* QmlScreenTheme::create(QQmlEngine* engine, QJSEngine*) {
+  return new QmlScreenTheme(ServedTheme(engine));
+}
 
-QmlScreenTheme::QmlScreenTheme() {
+QmlScreenTheme::QmlScreenTheme(ServedTheme served) : served_(std::move(served)) {
   rebuild();
   from_ = to_;
-  auto& tr = ThemeTransition::instance();
-  connect(&tr, &ThemeTransition::restarting, this, [this] { from_ = shownScheme(); });
-  connect(&tr, &ThemeTransition::progressed, this, [this] {
-    if (ThemeTransition::instance().progress() == 0.0) {
+  ThemeTransition* tr = served_.transition();
+  if (!tr) return;
+  connect(tr, &ThemeTransition::restarting, this, [this] { from_ = shownScheme(); });
+  connect(tr, &ThemeTransition::progressed, this, [this] {
+    if (served_.progress() == 0.0) {
       rebuild();
       emit themeChanged();
     }
@@ -73,23 +52,23 @@ QmlScreenTheme::QmlScreenTheme() {
 }
 
 void QmlScreenTheme::rebuild() {
-  const PosScreenTheme th = posMaterialTheme();
+  const PosScreenTheme th = posMaterialTheme(served_.current());
   to_ = th.scheme;
   theme_ = th.toVariantMap();
   dark_ = th.dark;
 }
 
 ColorScheme QmlScreenTheme::shownScheme() const {
-  const double t = ThemeTransition::instance().progress();
+  const double t = served_.progress();
   return t >= 1.0 ? to_ : from_.lerp(to_, t);
 }
 
 QVariantMap QmlScreenTheme::scheme() const { return shownScheme().toVariantMap(); }
 
-QmlTypography* QmlTypography::create(QQmlEngine*, QJSEngine*) { return new QmlTypography(); }
+QmlTypography* QmlTypography::create(QQmlEngine* engine, QJSEngine*) { return new QmlTypography(ServedTheme(engine)); }
 
-QmlTypography::QmlTypography() {
-  connect(&PosThemeController::instance(), &PosThemeController::changed, this, &QmlTypography::changed);
+QmlTypography::QmlTypography(ServedTheme served) : served_(std::move(served)) {
+  if (served_.theme()) connect(served_.theme(), &PosThemeController::changed, this, &QmlTypography::changed);
 }
 
 QVariantMap QmlTypography::toMap(const TextStyleToken& s) {

@@ -8,6 +8,9 @@
 //                 (component values: borders, button heights, fonts ...)
 //   Typography    the text styles as {font, color, lineHeight} maps
 // plus PosThemeController (pos_theme_controller.h) for mode and override.
+// Each is made once per engine and follows the theme and transition served to
+// that engine (PosThemeController::serve, ThemeTransition::serve); an engine
+// served none shows PosThemeController::startTheme() and never blends.
 #include <QtCore/QObject>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
@@ -16,46 +19,21 @@
 #include "core/theme/app_tokens.h"
 #include "core/theme/color_manager.h"
 #include "core/theme/screen_theme.h"
-#include "core/time/clock.h"
+#include "core/theme/served_theme.h"
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace vel {
 
-// The theme-change animation: progress runs 0 -> 1 linearly over 200 ms of
-// clock time after every theme change, ticking about once a frame.
-class ThemeTransition : public QObject {
-  Q_OBJECT
-
- public:
-  static constexpr qint64 kDurationMs = 200;
-  static constexpr qint64 kFrameMs = 16;
-  static ThemeTransition& instance();
-
-  double progress() const { return progress_; }
-  bool isRunning() const { return timer_.isActive(); }
-
- signals:
-  // Right before a new run starts: holders take what they show now as the
-  // start of their blend.
-  void restarting();
-  void progressed();
-
- private:
-  ThemeTransition();
-  void restart();
-  void tick();
-
-  ClockTimer timer_;
-  qint64 startMs_ = 0;
-  double progress_ = 1.0;
-};
-
 class QmlColorManager : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(ColorManager)
   QML_SINGLETON
+  // The mode of the theme, for core views (the theme's own object,
+  // PosThemeController, is a name of the app module).
+  Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
+  Q_PROPERTY(bool isBlack READ isBlack NOTIFY changed)
   Q_PROPERTY(QColor blueMainColor READ blueMainColor NOTIFY changed)
   Q_PROPERTY(QColor brandInk READ brandInk NOTIFY changed)
   Q_PROPERTY(QColor brandFill READ brandFill NOTIFY changed)
@@ -88,57 +66,62 @@ class QmlColorManager : public QObject {
   Q_PROPERTY(QColor verticalColor READ verticalColor NOTIFY changed)
 
  public:
-  static QmlColorManager* create(QQmlEngine*, QJSEngine*);
-  QmlColorManager();
+  static QmlColorManager* create(QQmlEngine* engine, QJSEngine*);
+  explicit QmlColorManager(ServedTheme served);
 
-  QColor blueMainColor() const { return c(ColorManager::blueMainColor()); }
-  QColor brandInk() const { return c(ColorManager::brandInk()); }
-  QColor brandFill() const { return c(ColorManager::brandFill()); }
-  QColor onBrandFill() const { return c(ColorManager::onBrandFill()); }
-  QColor accentColor() const { return c(ColorManager::accentColor()); }
-  QColor orangeColor() const { return c(ColorManager::orangeColor()); }
-  QColor navyColor() const { return c(ColorManager::navyColor()); }
-  QColor onNavyColor() const { return c(ColorManager::onNavyColor()); }
-  QColor buttonColor() const { return c(ColorManager::buttonColor()); }
-  QColor onButtonColor() const { return c(ColorManager::onButtonColor()); }
-  QColor darkTextColor() const { return c(ColorManager::darkTextColor()); }
-  QColor inkColor() const { return c(ColorManager::inkColor()); }
-  QColor gryColor() const { return c(ColorManager::gryColor()); }
-  QColor bgLightColor() const { return c(ColorManager::bgLightColor()); }
-  QColor surfaceColor() const { return c(ColorManager::surfaceColor()); }
-  QColor cardColor() const { return c(ColorManager::cardColor()); }
-  QColor fieldColor() const { return c(ColorManager::fieldColor()); }
-  QColor lightGeryColor() const { return c(ColorManager::lightGeryColor()); }
-  QColor trackColor() const { return c(ColorManager::trackColor()); }
-  QColor mediumGreyColor() const { return c(ColorManager::mediumGreyColor()); }
-  QColor layoutPanelBorder() const { return c(ColorManager::layoutPanelBorder()); }
-  QColor fieldBorderColor() const { return c(ColorManager::fieldBorderColor()); }
-  QColor focusRingColor() const { return c(ColorManager::focusRingColor()); }
-  QColor selectedTint() const { return c(ColorManager::selectedTint()); }
-  QColor shadowColor() const { return c(ColorManager::shadowColor()); }
-  QColor infoInk() const { return c(ColorManager::infoInk()); }
-  QColor dangerInk() const { return c(ColorManager::dangerInk()); }
-  QColor payFill() const { return c(ColorManager::payFill()); }
-  QColor onPayFill() const { return c(ColorManager::onPayFill()); }
-  QColor verticalColor() const { return c(PosVerticalColor::current()); }
+  bool isDark() const { return served_.current().isDark(); }
+  bool isBlack() const { return served_.current().isBlack(); }
+
+  QColor blueMainColor() const { return c(colors().blueMainColor()); }
+  QColor brandInk() const { return c(colors().brandInk()); }
+  QColor brandFill() const { return c(colors().brandFill()); }
+  QColor onBrandFill() const { return c(colors().onBrandFill()); }
+  QColor accentColor() const { return c(colors().accentColor()); }
+  QColor orangeColor() const { return c(colors().orangeColor()); }
+  QColor navyColor() const { return c(colors().navyColor()); }
+  QColor onNavyColor() const { return c(colors().onNavyColor()); }
+  QColor buttonColor() const { return c(colors().buttonColor()); }
+  QColor onButtonColor() const { return c(colors().onButtonColor()); }
+  QColor darkTextColor() const { return c(colors().darkTextColor()); }
+  QColor inkColor() const { return c(colors().inkColor()); }
+  QColor gryColor() const { return c(colors().gryColor()); }
+  QColor bgLightColor() const { return c(colors().bgLightColor()); }
+  QColor surfaceColor() const { return c(colors().surfaceColor()); }
+  QColor cardColor() const { return c(colors().cardColor()); }
+  QColor fieldColor() const { return c(colors().fieldColor()); }
+  QColor lightGeryColor() const { return c(colors().lightGeryColor()); }
+  QColor trackColor() const { return c(colors().trackColor()); }
+  QColor mediumGreyColor() const { return c(colors().mediumGreyColor()); }
+  QColor layoutPanelBorder() const { return c(colors().layoutPanelBorder()); }
+  QColor fieldBorderColor() const { return c(colors().fieldBorderColor()); }
+  QColor focusRingColor() const { return c(colors().focusRingColor()); }
+  QColor selectedTint() const { return c(colors().selectedTint()); }
+  QColor shadowColor() const { return c(colors().shadowColor()); }
+  QColor infoInk() const { return c(colors().infoInk()); }
+  QColor dangerInk() const { return c(colors().dangerInk()); }
+  QColor payFill() const { return c(colors().payFill()); }
+  QColor onPayFill() const { return c(colors().onPayFill()); }
+  QColor verticalColor() const { return c(PosVerticalColor::of(served_.current())); }
 
   // The caller's light-mode colour, replaced in the dark modes. Read a
   // property of this object in the same binding (or use these in bindings
   // that already read one) to follow changes.
-  Q_INVOKABLE QColor mutedOr(const QColor& light) const { return c(ColorManager::mutedOr(light.rgba())); }
-  Q_INVOKABLE QColor dangerOr(const QColor& light) const { return c(ColorManager::dangerOr(light.rgba())); }
-  Q_INVOKABLE QColor successOr(const QColor& light) const { return c(ColorManager::successOr(light.rgba())); }
-  Q_INVOKABLE QColor warningOr(const QColor& light) const { return c(ColorManager::warningOr(light.rgba())); }
-  Q_INVOKABLE QColor fieldOr(const QColor& light) const { return c(ColorManager::fieldOr(light.rgba())); }
-  Q_INVOKABLE QColor surfaceOr(const QColor& light) const { return c(ColorManager::surfaceOr(light.rgba())); }
-  Q_INVOKABLE QColor borderOr(const QColor& light) const { return c(ColorManager::borderOr(light.rgba())); }
-  Q_INVOKABLE QColor inkOr(const QColor& light) const { return c(ColorManager::inkOr(light.rgba())); }
+  Q_INVOKABLE QColor mutedOr(const QColor& light) const { return c(colors().mutedOr(light.rgba())); }
+  Q_INVOKABLE QColor dangerOr(const QColor& light) const { return c(colors().dangerOr(light.rgba())); }
+  Q_INVOKABLE QColor successOr(const QColor& light) const { return c(colors().successOr(light.rgba())); }
+  Q_INVOKABLE QColor warningOr(const QColor& light) const { return c(colors().warningOr(light.rgba())); }
+  Q_INVOKABLE QColor fieldOr(const QColor& light) const { return c(colors().fieldOr(light.rgba())); }
+  Q_INVOKABLE QColor surfaceOr(const QColor& light) const { return c(colors().surfaceOr(light.rgba())); }
+  Q_INVOKABLE QColor borderOr(const QColor& light) const { return c(colors().borderOr(light.rgba())); }
+  Q_INVOKABLE QColor inkOr(const QColor& light) const { return c(colors().inkOr(light.rgba())); }
 
  signals:
   void changed();
 
  private:
   static QColor c(QRgb v) { return QColor::fromRgba(v); }
+  ColorManager colors() const { return ColorManager(served_.current()); }
+  ServedTheme served_;
 };
 
 class QmlAppTokens : public QObject {
@@ -159,8 +142,8 @@ class QmlAppTokens : public QObject {
   Q_PROPERTY(QColor warningInk READ warningInk NOTIFY changed)
 
  public:
-  static QmlAppTokens* create(QQmlEngine*, QJSEngine*);
-  QmlAppTokens();
+  static QmlAppTokens* create(QQmlEngine* engine, QJSEngine*);
+  explicit QmlAppTokens(ServedTheme served);
 
   QColor brand() const { return c(shown().brand); }
   QColor accent() const { return c(shown().accent); }
@@ -182,6 +165,7 @@ class QmlAppTokens : public QObject {
 
  private:
   static QColor c(QRgb v) { return QColor::fromRgba(v); }
+  ServedTheme served_;
   AppTokens from_;
   AppTokens to_;
 };
@@ -195,8 +179,8 @@ class QmlScreenTheme : public QObject {
   Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
 
  public:
-  static QmlScreenTheme* create(QQmlEngine*, QJSEngine*);
-  QmlScreenTheme();
+  static QmlScreenTheme* create(QQmlEngine* engine, QJSEngine*);
+  explicit QmlScreenTheme(ServedTheme served);
 
   QVariantMap scheme() const;
   QVariantMap theme() const { return theme_; }
@@ -209,6 +193,7 @@ class QmlScreenTheme : public QObject {
 
  private:
   void rebuild();
+  ServedTheme served_;
   ColorScheme from_;
   ColorScheme to_;
   QVariantMap theme_;
@@ -238,22 +223,22 @@ class QmlTypography : public QObject {
   Q_PROPERTY(QVariantList spacing READ spacing CONSTANT)
 
  public:
-  static QmlTypography* create(QQmlEngine*, QJSEngine*);
-  QmlTypography();
+  static QmlTypography* create(QQmlEngine* engine, QJSEngine*);
+  explicit QmlTypography(ServedTheme served);
 
   // {font, color, lineHeight, size, weight}
   static QVariantMap toMap(const TextStyleToken& style);
-  QVariantMap titleLg() const { return toMap(TypographyTokens::titleLg()); }
-  QVariantMap titleMd() const { return toMap(TypographyTokens::titleMd()); }
+  QVariantMap titleLg() const { return toMap(TypographyTokens::titleLg(served_.current())); }
+  QVariantMap titleMd() const { return toMap(TypographyTokens::titleMd(served_.current())); }
   QVariantMap bodyLg() const { return toMap(TypographyTokens::bodyLg()); }
   QVariantMap bodyMd() const { return toMap(TypographyTokens::bodyMd()); }
-  QVariantMap bodySm() const { return toMap(TypographyTokens::bodySm()); }
+  QVariantMap bodySm() const { return toMap(TypographyTokens::bodySm(served_.current())); }
   QVariantMap caption() const { return toMap(TypographyTokens::caption()); }
   QVariantMap button() const { return toMap(TypographyTokens::button()); }
-  QVariantMap titleLarge() const { return toMap(TypographyScale::titleLarge()); }
-  QVariantMap titleMedium() const { return toMap(TypographyScale::titleMedium()); }
+  QVariantMap titleLarge() const { return toMap(TypographyScale::titleLarge(served_.current())); }
+  QVariantMap titleMedium() const { return toMap(TypographyScale::titleMedium(served_.current())); }
   QVariantMap bodyMedium() const { return toMap(TypographyScale::bodyMedium()); }
-  QVariantMap bodySmall() const { return toMap(TypographyScale::bodySmall()); }
+  QVariantMap bodySmall() const { return toMap(TypographyScale::bodySmall(served_.current())); }
   QVariantMap labelSmall() const { return toMap(TypographyScale::labelSmall()); }
   QStringList interFamilies() const { return AppFonts::interFamilies(); }
   QStringList cairoFamilies() const { return AppFonts::cairoFamilies(); }
@@ -268,6 +253,9 @@ class QmlTypography : public QObject {
 
  signals:
   void changed();
+
+ private:
+  ServedTheme served_;
 };
 
 }  // namespace vel

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/theme/color_manager.h"
-#include "core/theme/pos_theme_controller.h"
+#include "core/theme/pos_theme_data.h"
 
 namespace vel {
 namespace {
@@ -131,7 +131,7 @@ PosScreenTheme darkTheme(const PosThemeData& t) {
   th.tabUnselectedLabel = p.mutedInk;
   th.tabDivider = p.border;
   th.navigationRailBackground = p.canvas;
-  th.tokens = t.isBlack() ? AppTokens::black() : AppTokens::navy();
+  th.tokens = t.isBlack() ? AppTokens::black(t) : AppTokens::navy(t);
   return th;
 }
 
@@ -147,10 +147,11 @@ PosScreenTheme lightTheme(const PosThemeData& t) {
   th.scheme = s;
   th.primaryColor = t.primary;
   th.focusColor = withOpacity(0xFFC2410C, 0.16);
-  th.scaffoldBackground = ColorManager::bgLightColor();
+  const ColorManager colors(t);
+  th.scaffoldBackground = colors.bgLightColor();
   th.canvasColor = s.surface;
-  th.cardColor = ColorManager::surfaceColor();
-  th.dividerColor = ColorManager::mediumGreyColor();
+  th.cardColor = colors.surfaceColor();
+  th.dividerColor = colors.mediumGreyColor();
   th.hintColor = s.onSurfaceVariant;
   th.disabledColor = withOpacity(s.onSurface, 0.38);
   th.iconColor = s.onSurface;
@@ -200,7 +201,7 @@ PosScreenTheme lightTheme(const PosThemeData& t) {
   th.tabUnselectedLabel = s.onSurfaceVariant;
   th.tabDivider = s.outlineVariant;
   th.navigationRailBackground = s.surface;
-  th.tokens = AppTokens::light();
+  th.tokens = AppTokens::light(t);
   return th;
 }
 
@@ -371,14 +372,14 @@ QVariantMap PosScreenTheme::toVariantMap() const {
   };
 }
 
-PosScreenTheme posMaterialTheme() {
-  const PosThemeData& t = PosThemeController::current();
+PosScreenTheme posMaterialTheme(const PosThemeData& t) {
   PosScreenTheme th = t.isDark() ? darkTheme(t) : lightTheme(t);
-  // Segmented buttons read the named colours as they are now.
-  th.segmentedSelectedFill = ColorManager::buttonColor();
-  th.segmentedSelectedForeground = ColorManager::onButtonColor();
-  th.segmentedUnselectedForeground = ColorManager::inkColor();
-  th.segmentedSide = {ColorManager::fieldBorderColor(), 1};
+  // Segmented buttons read the named colours of the same theme.
+  const ColorManager colors(t);
+  th.segmentedSelectedFill = colors.buttonColor();
+  th.segmentedSelectedForeground = colors.onButtonColor();
+  th.segmentedUnselectedForeground = colors.inkColor();
+  th.segmentedSide = {colors.fieldBorderColor(), 1};
   return th;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The screen theme: the colour scheme and component values every screen is
-// drawn with, built from the current store theme by posMaterialTheme().
+// drawn with, built from a store theme by posMaterialTheme().
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtGui/QRgb>
@@ -102,7 +102,8 @@ struct PosScreenTheme {
   QVariantMap toVariantMap() const;
 };
 
-// The screen theme of the current store theme and appearance.
-PosScreenTheme posMaterialTheme();
+// The screen theme of a store theme (a controller's current(), which has the
+// appearance applied).
+PosScreenTheme posMaterialTheme(const PosThemeData& theme);
 
 }  // namespace vel

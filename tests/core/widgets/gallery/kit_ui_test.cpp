@@ -22,6 +22,7 @@
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "app_root/app_providers.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
+#include "own_theme.h"
 #include "qml_view_host.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
@@ -57,15 +58,15 @@ class KitUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    PosThemeController::instance().resetForTesting();
+    theme.emplace();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     providers.setKeyboardPresence(&keyboard);
+    providers.setTheme(&theme->controller(), &theme->transition());
   }
   void TearDown() override {
     setAppWindow(nullptr);
     view.reset();
-    PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
   }
   void load(const QByteArray& qml, QSize size = {900, 700}) {
@@ -93,6 +94,7 @@ class KitUiTest : public ::testing::Test {
 
   // Before the view, which reads them.
   KeyboardPresence keyboard{true};
+  std::optional<vtest::OwnTheme> theme;
   AppProviders providers;
   std::unique_ptr<QQuickView> view;
 };
@@ -251,7 +253,7 @@ TEST_F(KitUiTest, NeedsNetNoteIsTheMutedIconAndTextAtTheCallersSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.lang);
-    QCoro::waitFor(PosThemeController::instance().setAppearance(c.mode));
+    QCoro::waitFor(theme->controller().setAppearance(c.mode));
     I18n::instance().setCurrentLanguage(c.lang);
     load("import QtQuick\nimport Velmora\nItem { NeedsNetNote { objectName: 'note'; fontSize: 14 } }", {300, 100});
     QQuickItem* note = find("note");
@@ -281,7 +283,7 @@ TEST_F(KitUiTest, GalleryScreenshots) {
                         {"dark", "ar", true},  {"black", "en", false}, {"black", "ar", true}};
   for (const Look& look : looks) {
     SCOPED_TRACE(std::string(look.mode) + " " + look.lang);
-    QCoro::waitFor(PosThemeController::instance().setAppearance(look.mode));
+    QCoro::waitFor(theme->controller().setAppearance(look.mode));
     I18n::instance().setCurrentLanguage(look.lang);
     load("import QtQuick\nimport Velmora\nKitGallery {}", {1100, 860});
     // Both notices in, their entrance done.
@@ -313,7 +315,7 @@ TEST_F(KitUiTest, GalleryScreenshots) {
 // reference, and the same page with one banner in another tone does not,
 // with the render, the reference and their difference left in the build.
 TEST_F(KitUiTest, TheScreenshotComparisonReportsOneChangedItem) {
-  QCoro::waitFor(PosThemeController::instance().setAppearance("light"));
+  QCoro::waitFor(theme->controller().setAppearance("light"));
   load("import QtQuick\nimport Velmora\nKitGallery {}", {1100, 860});
   ASSERT_TRUE(vtest::waitUntil([&] {
     const auto banners = noticeBanners(view->contentItem());

@@ -90,7 +90,7 @@ TEST_F(PinScreenUi, DotsAreFourWhiteBoxesThatShakeRedOnAWrongPin)
   ASSERT_TRUE(dots);
   EXPECT_DOUBLE_EQ(dots->width(), 4 * 76);
   EXPECT_DOUBLE_EQ(dots->height(), 72);
-  const QColor primary = QColor::fromRgba(ColorManager::blueMainColor());
+  const QColor primary = QColor::fromRgba(ColorManager(theme->controller().current()).blueMainColor());
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     QQuickItem* box = find(QString("pinDots.dot%1").arg(i));
@@ -207,8 +207,8 @@ TEST_F(PinScreenUi, Screenshots)
   shots("pin_screen");
   view->resize(1000, 800);
   for (const char* mode : {"dark", "black"}) {
-    QCoro::waitFor(PosThemeController::instance().setAppearance(mode));
-    ASSERT_TRUE(vtest::waitUntil([] { return !ThemeTransition::instance().isRunning(); }));
+    QCoro::waitFor(theme->controller().setAppearance(mode));
+    ASSERT_TRUE(vtest::waitUntil([this] { return !theme->transition().isRunning(); }));
     for (const char* lang : {"ar", "en"}) {
       I18n::instance().setCurrentLanguage(lang);
       vtest::drainEvents();

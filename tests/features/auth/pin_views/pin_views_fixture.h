@@ -18,6 +18,7 @@
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/theme/qml_theme.h"
+#include "own_theme.h"
 #include "qml_view_host.h"
 #include "core/ui/app_window.h"
 
@@ -32,7 +33,8 @@ class ViewFixture : public pintest::PinFixture {
     pintest::PinFixture::SetUp();
     providers.setSignInPorts(&navPorts);
     vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
+    theme.emplace();
+    providers.setTheme(&theme->controller(), &theme->transition());
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
   }
@@ -40,7 +42,6 @@ class ViewFixture : public pintest::PinFixture {
   {
     vel::setAppWindow(nullptr);
     view.reset();
-    vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
     pintest::PinFixture::TearDown();
   }
@@ -132,6 +133,8 @@ class ViewFixture : public pintest::PinFixture {
     vel::I18n::instance().setCurrentLanguage("en");
   }
 
+  // The views' own theme, made over the test's preferences.
+  std::optional<vtest::OwnTheme> theme;
   std::unique_ptr<QQuickView> view;
 };
 

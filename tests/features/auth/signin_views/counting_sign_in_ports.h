@@ -28,6 +28,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
   void restoreEmployeeCart() override {}
   void showInfoNotice(const QString&) override {}
   void connectRealtime() override {}
+  void refreshStoreTheme() override {}
   QCoro::Task<std::optional<QString>> changePinByPassword(QString) override { co_return std::nullopt; }
   QCoro::Task<int> keptOrderCount() override { co_return kept_(); }
 

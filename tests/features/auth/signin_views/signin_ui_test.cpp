@@ -22,6 +22,7 @@
 #include "core/ui/zoom/screen_util.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
 #include "counting_sign_in_ports.h"
+#include "own_theme.h"
 #include "qml_view_host.h"
 
 namespace vel {
@@ -41,7 +42,8 @@ class SigninUiTest : public signin_test::SignInFixture {
     providers.setSignInPorts(&navPorts);
     AppFonts::registerAppFonts();
     SessionEnd::resetForTesting();
-    PosThemeController::instance().resetForTesting();
+    theme.emplace();
+    providers.setTheme(&theme->controller(), &theme->transition());
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     providers.setScreenScale(&zoom, &screen);
@@ -55,7 +57,6 @@ class SigninUiTest : public signin_test::SignInFixture {
     view.reset();
     SigninLinks::setOpenerForTesting({});
     SessionEnd::resetForTesting();
-    PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
     SignInFixture::TearDown();
   }
@@ -119,6 +120,8 @@ class SigninUiTest : public signin_test::SignInFixture {
     vtest::saveShot(shot, name + ".png");
   }
 
+  // The views' own theme, made over the test's preferences.
+  std::optional<vtest::OwnTheme> theme;
   std::unique_ptr<QQuickView> view;
   QList<QUrl> opened;
   bool browserWorks = true;
@@ -439,7 +442,7 @@ TEST_F(SigninUiTest, Screenshots)
   for (const char* mode : {"dark", "black"}) {
     CacheHelper::initInMemoryForTesting();
     SessionEnd::resetForTesting();
-    QCoro::waitFor(PosThemeController::instance().setAppearance(mode));
+    QCoro::waitFor(theme->controller().setAppearance(mode));
     I18n::instance().setCurrentLanguage("ar");
     load("LoginScreen", {1000, 800});
     ASSERT_TRUE(waitFor("login.form"));

@@ -29,6 +29,7 @@
 #include "features/orders/domain/live_cart.h"
 #include "parked_cart_routes.h"
 #include "cart_panel_fixture.h"
+#include "own_theme.h"
 #include "qml_view_host.h"
 
 namespace {
@@ -40,7 +41,8 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   {
     CartPanelFixture::SetUp();
     vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
+    theme.emplace();
+    providers.setTheme(&theme->controller(), &theme->transition());
     vel::setCurrencyLabelArabicDefault(false);
     // The views reach the till's sheets door and clear undo as the root
     // hands them.
@@ -55,7 +57,6 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   void TearDown() override
   {
     view.reset();
-    vel::PosThemeController::instance().resetForTesting();
     vel::setCurrencyLabelArabicDefault(false);
     CartPanelFixture::TearDown();
   }
@@ -155,6 +156,8 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   vel::ScreenUtil screen{zoom};
   // The views' QML reaches the sheets door and clear undo through the
   // providers it serves.
+  // The views' own theme, made over the test's preferences.
+  std::optional<vtest::OwnTheme> theme;
   vel::AppProviders providers;
   std::unique_ptr<QQuickView> view;
 };

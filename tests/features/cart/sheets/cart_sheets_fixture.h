@@ -27,6 +27,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/offers/data/offers_repo.h"
 #include "test_support.h"
+#include "own_theme.h"
 #include "qml_view_host.h"
 
 namespace cart_sheets_test {
@@ -61,7 +62,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   {
     OrdersBackendFixture::SetUp();
     vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
+    theme.emplace();
+    providers.setTheme(&theme->controller(), &theme->transition());
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     cart_test::signInToStore(QStringLiteral("1"));
@@ -76,7 +78,6 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     cart.reset();
     vtest::drainEvents();
     vel::I18n::instance().resetForTesting();
-    vel::PosThemeController::instance().resetForTesting();
     OrdersBackendFixture::TearDown();
   }
 
@@ -173,6 +174,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   std::shared_ptr<SheetsTestPorts> ports = std::make_shared<SheetsTestPorts>();
   vel::CartSheets cartSheets;
   // The views' QML reaches the sheets door through the providers it serves.
+  // The views' own theme, made over the test's preferences.
+  std::optional<vtest::OwnTheme> theme;
   vel::AppProviders providers;
   vel::CartRepoSet repos;
   std::unique_ptr<vel::OrderDetailsCubit> cart;

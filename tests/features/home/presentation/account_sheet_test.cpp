@@ -185,7 +185,6 @@ class AccountSheetUiTest : public ::testing::Test {
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
     vel::VoDialogPresenter::setConfirmForTesting([this](vel::ConfirmRequest r) -> QCoro::Task<bool> {
       asked.append(r.title);
       co_return false;
@@ -202,7 +201,6 @@ class AccountSheetUiTest : public ::testing::Test {
     view.reset();
     vel::VoDialogPresenter::setConfirmForTesting({});
     root.reset();
-    vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().resetForTesting();
   }
   static void signIn(const char* roleName)

@@ -17,6 +17,7 @@
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/ui/zoom/screen_util.h"
 #include "features/home/presentation/cart_panel_prefs.h"
+#include "own_theme.h"
 #include "qml_view_host.h"
 #include "test_support.h"
 
@@ -32,13 +33,13 @@ class CartSplitUiTest : public ::testing::Test {
     vel::CacheHelper::initInMemoryForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
-    vel::PosThemeController::instance().resetForTesting();
     providers.setScreenScale(&zoom, &screen);
+    theme.emplace();
+    providers.setTheme(&theme->controller(), &theme->transition());
   }
   void TearDown() override
   {
     view.reset();
-    vel::PosThemeController::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
   }
   // A row 1088 wide: the rail (76) and the gap (12) leave 1000 for the
@@ -123,6 +124,9 @@ class CartSplitUiTest : public ::testing::Test {
   // window never sized keeps the design units.
   vel::PosZoom zoom;
   vel::ScreenUtil screen{zoom};
+  // The views' own theme, served as a root serves its holders (CartSplitRow
+  // reads PosThemeController).
+  std::optional<vtest::OwnTheme> theme;
   vel::AppProviders providers;
   std::unique_ptr<QQuickView> view;
   ulong stamp = 100000;

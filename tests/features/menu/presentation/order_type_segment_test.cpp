@@ -265,7 +265,6 @@ TEST_F(OrderTypeSegmentTest, TheStoreModuleFlagStandsInUntilSettingsArriveAndAGo
 TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
 {
   vel::AppFonts::registerAppFonts();
-  vel::PosThemeController::instance().resetForTesting();
   till.delivery->settings = deliveryOn();
   // The segment's sizes follow the screen scaling a root serves; one the
   // window never sized keeps the design units.

@@ -8,7 +8,6 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
-#include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/parked_carts_sheet_cubit.h"
@@ -26,7 +25,6 @@ class ParkedSheetUiTest : public ParkedFixture {
   {
     ParkedFixture::SetUp();
     AppFonts::registerAppFonts();
-    PosThemeController::instance().resetForTesting();
     I18n::instance().resetForTesting();
     ParkedCartsContext::install({&cart.liveCart(), &sell, &tables, &saver, &parkedCarts});
   }
@@ -35,7 +33,6 @@ class ParkedSheetUiTest : public ParkedFixture {
     view.reset();
     ParkedCartsContext::install({});
     I18n::instance().resetForTesting();
-    PosThemeController::instance().resetForTesting();
     ParkedFixture::TearDown();
   }
   void serverCart(const char* id, const char* label, int mode, std::initializer_list<const char*> names, int minutesAgo)

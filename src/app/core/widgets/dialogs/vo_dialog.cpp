@@ -14,12 +14,10 @@
 #include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
 #include "core/ui/app_window.h"
-#include "core/theme/pos_theme_controller.h"
 
 namespace vel {
 
-VoDialogColors VoDialogColors::of() {
-  const PosThemeData& t = PosThemeController::current();
+VoDialogColors VoDialogColors::of(const PosThemeData& t) {
   if (t.isBlack())
     return {true, 0xFF161616, 0xFFF5F5F5, 0xFFB8B8B8, 0xFF333333, 0xFF0B0B0B, t.darkButton(), t.darkOnButton()};
   if (t.isDark())
@@ -27,8 +25,7 @@ VoDialogColors VoDialogColors::of() {
   return {false, 0xFFFFFFFF, 0xFF0F172A, 0xFF475569, 0xFFDDE3EC, 0xFFF6F8FB, t.buttonPrimary, t.buttonOnPrimary};
 }
 
-QRgb VoDialogColors::tone(VoTone tone) {
-  const PosThemeData& t = PosThemeController::current();
+QRgb VoDialogColors::tone(VoTone tone, const PosThemeData& t) {
   const bool dark = t.isDark();
   switch (tone) {
     case VoTone::neutral: return dark ? 0xFFFFFFFF : t.primary;
@@ -241,21 +238,26 @@ void VoDialogPresenter::setConfirmForTesting(ConfirmFn fn) { confirmOverride() =
 
 // ---- QML -------------------------------------------------------------------
 
-QmlVoDialogKit::QmlVoDialogKit() {
-  connect(&PosThemeController::instance(), &PosThemeController::changed, this, &QmlVoDialogKit::changed);
+QmlVoDialogKit* QmlVoDialogKit::create(QQmlEngine* engine, QJSEngine*) {
+  return new QmlVoDialogKit(ServedTheme(engine));
+}
+
+QmlVoDialogKit::QmlVoDialogKit(ServedTheme served) : served_(std::move(served)) {
+  if (served_.theme()) connect(served_.theme(), &PosThemeController::changed, this, &QmlVoDialogKit::changed);
 }
 
 QVariantMap QmlVoDialogKit::colors() const {
-  const VoDialogColors c = VoDialogColors::of();
+  const PosThemeData& theme = served_.current();
+  const VoDialogColors c = VoDialogColors::of(theme);
   auto col = [](QRgb v) { return QVariant::fromValue(QColor::fromRgba(v)); };
   return {{QStringLiteral("dark"), c.dark},          {QStringLiteral("surface"), col(c.surface)},
           {QStringLiteral("title"), col(c.title)},   {QStringLiteral("body"), col(c.body)},
           {QStringLiteral("border"), col(c.border)}, {QStringLiteral("field"), col(c.field)},
           {QStringLiteral("button"), col(c.button)}, {QStringLiteral("onButton"), col(c.onButton)},
-          {QStringLiteral("neutral"), col(VoDialogColors::tone(VoTone::neutral))},
-          {QStringLiteral("danger"), col(VoDialogColors::tone(VoTone::danger))},
-          {QStringLiteral("warning"), col(VoDialogColors::tone(VoTone::warning))},
-          {QStringLiteral("success"), col(VoDialogColors::tone(VoTone::success))}};
+          {QStringLiteral("neutral"), col(VoDialogColors::tone(VoTone::neutral, theme))},
+          {QStringLiteral("danger"), col(VoDialogColors::tone(VoTone::danger, theme))},
+          {QStringLiteral("warning"), col(VoDialogColors::tone(VoTone::warning, theme))},
+          {QStringLiteral("success"), col(VoDialogColors::tone(VoTone::success, theme))}};
 }
 
 QColor QmlVoDialogKit::tone(const QString& t) const {
@@ -263,7 +265,7 @@ QColor QmlVoDialogKit::tone(const QString& t) const {
   if (t == QLatin1String("danger")) v = VoTone::danger;
   else if (t == QLatin1String("warning")) v = VoTone::warning;
   else if (t == QLatin1String("success")) v = VoTone::success;
-  return QColor::fromRgba(VoDialogColors::tone(v));
+  return QColor::fromRgba(VoDialogColors::tone(v, served_.current()));
 }
 
 }  // namespace vel

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/state/list_model.h"
+#include "core/theme/served_theme.h"
 
 #include <functional>
 #include <optional>
@@ -30,9 +31,10 @@ struct VoDialogColors {
   QRgb button = 0;
   QRgb onButton = 0;
 
-  // From the current theme: black over dark; every other mode is light.
-  static VoDialogColors of();
-  static QRgb tone(VoTone tone);
+  // From `theme` (a controller's current()): black over dark; every other
+  // mode is light.
+  static VoDialogColors of(const PosThemeData& theme);
+  static QRgb tone(VoTone tone, const PosThemeData& theme);
   bool operator==(const VoDialogColors&) const = default;
 };
 
@@ -160,7 +162,8 @@ class QmlVoDialogKit : public QObject {
   Q_PROPERTY(QString barrierColor READ barrierColor CONSTANT)
 
  public:
-  QmlVoDialogKit();
+  static QmlVoDialogKit* create(QQmlEngine* engine, QJSEngine*);
+  explicit QmlVoDialogKit(ServedTheme served);
   QVariantMap colors() const;
   QString barrierColor() const { return QStringLiteral("#8C0B1530"); }
   Q_INVOKABLE QColor tone(const QString& tone) const;
@@ -168,6 +171,9 @@ class QmlVoDialogKit : public QObject {
 
  signals:
   void changed();
+
+ private:
+  ServedTheme served_;
 };
 
 }  // namespace vel

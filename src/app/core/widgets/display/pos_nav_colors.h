@@ -5,13 +5,15 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/theme/served_theme.h"
+
 namespace vel {
 
 struct PosNavColorValues {
-  static QRgb text();
-  static QRgb muted();
-  static QRgb surface();
-  static QRgb selectedTint();
+  static QRgb text(const PosThemeData& theme);
+  static QRgb muted(const PosThemeData& theme);
+  static QRgb surface(const PosThemeData& theme);
+  static QRgb selectedTint(const PosThemeData& theme);
 };
 
 class PosNavColors : public QObject {
@@ -24,14 +26,18 @@ class PosNavColors : public QObject {
   Q_PROPERTY(QColor selectedTint READ selectedTint NOTIFY changed)
 
  public:
-  PosNavColors();
-  QColor text() const { return QColor::fromRgba(PosNavColorValues::text()); }
-  QColor muted() const { return QColor::fromRgba(PosNavColorValues::muted()); }
-  QColor surface() const { return QColor::fromRgba(PosNavColorValues::surface()); }
-  QColor selectedTint() const { return QColor::fromRgba(PosNavColorValues::selectedTint()); }
+  static PosNavColors* create(QQmlEngine* engine, QJSEngine*);
+  explicit PosNavColors(ServedTheme served);
+  QColor text() const { return QColor::fromRgba(PosNavColorValues::text(served_.current())); }
+  QColor muted() const { return QColor::fromRgba(PosNavColorValues::muted(served_.current())); }
+  QColor surface() const { return QColor::fromRgba(PosNavColorValues::surface(served_.current())); }
+  QColor selectedTint() const { return QColor::fromRgba(PosNavColorValues::selectedTint(served_.current())); }
 
  signals:
   void changed();
+
+ private:
+  ServedTheme served_;
 };
 
 }  // namespace vel

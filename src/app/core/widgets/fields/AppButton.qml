@@ -17,7 +17,7 @@ Rectangle {
     signal clicked()
 
     readonly property bool active: hasAction && !loading
-    readonly property bool dark: PosThemeController.isDark
+    readonly property bool dark: ColorManager.isDark
     readonly property color mutedC: AppTokens.muted
     readonly property color navText: PosNavColors.text
     readonly property color labelColor: {

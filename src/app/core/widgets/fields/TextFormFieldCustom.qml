@@ -33,7 +33,7 @@ Column {
         verticalAlignment: TextInput.AlignVCenter
         horizontalAlignment: TextInput.AlignLeft
         font.pixelSize: 16
-        color: PosThemeController.isBlack ? "#F5F5F5" : PosThemeController.isDark ? "#F1F5F9" : "#0F172A"
+        color: ColorManager.isBlack ? "#F5F5F5" : ColorManager.isDark ? "#F1F5F9" : "#0F172A"
         onTextEdited: root.edited(text)
         background: Rectangle {
             radius: 8

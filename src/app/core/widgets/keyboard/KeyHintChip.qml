@@ -11,7 +11,7 @@ Rectangle {
     readonly property bool keyboardSeen: keyboard ? keyboard.visible : false
     property bool plainSurface: true
     property color tint: "transparent"
-    readonly property color c: tint.a > 0 ? tint : plainSurface ? PosNavColors.text : (PosThemeController.isDark ? "#0B2265" : "white")
+    readonly property color c: tint.a > 0 ? tint : plainSurface ? PosNavColors.text : (ColorManager.isDark ? "#0B2265" : "white")
     visible: keyboardSeen
     LayoutMirroring.enabled: false
     implicitWidth: t.implicitWidth + 12

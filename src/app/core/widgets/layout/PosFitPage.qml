@@ -16,7 +16,7 @@ Rectangle {
     signal backRequested()
     readonly property var c: VoDialogKit.colors
 
-    color: PosThemeController.isBlack ? "black" : (PosThemeController.isDark ? "#0E1424" : "#F3F6FA")
+    color: ColorManager.isBlack ? "black" : (ColorManager.isDark ? "#0E1424" : "#F3F6FA")
 
     Item {
         id: header

@@ -50,7 +50,7 @@ Item {
         visible: opacity > 0
         opacity: host.covered ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
-        color: PosThemeController.isBlack ? "#B3000000" : "#66000000"
+        color: ColorManager.isBlack ? "#B3000000" : "#66000000"
         Accessible.role: Accessible.Animation
         Accessible.name: Tr.t("loadingOverlay.label")
         Accessible.ignored: !host.covered
@@ -68,7 +68,7 @@ Item {
         Rectangle {
             anchors.centerIn: parent
             width: 88; height: 88; radius: 20
-            color: PosThemeController.isBlack ? "#1A1A1A" : PosThemeController.isDark ? "#1E293B" : "white"
+            color: ColorManager.isBlack ? "#1A1A1A" : ColorManager.isDark ? "#1E293B" : "white"
             AppLoadingIndicator {
                 objectName: "loadingOverlay.spinner"
                 anchors.centerIn: parent

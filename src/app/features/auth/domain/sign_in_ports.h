@@ -38,6 +38,8 @@ class SignInPorts : public QObject, public KeptOrderCounter {
   virtual void showInfoNotice(const QString& key) = 0;
   // Moves the realtime channel to the branch just accepted.
   virtual void connectRealtime() = 0;
+  // Fetches the signed-in store's theme; started without waiting.
+  virtual void refreshStoreTheme() = 0;
   // The change-PIN dialog in its password-only form, titled `title`; the new
   // PIN, or none when it was closed.
   virtual QCoro::Task<std::optional<QString>> changePinByPassword(QString title) = 0;

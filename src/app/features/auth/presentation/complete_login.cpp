@@ -26,6 +26,8 @@ QCoro::Task<void> applyCurrency(QPointer<CurrencyCubit> currency, std::optional<
 QString completeLogin(const LoginCubit& cubit, SignInPorts* ports)
 {
   if (!ports) return completeLogin(cubit, SwitchView{});
+  // The signed-in store's look, fetched as the session starts.
+  ports->refreshStoreTheme();
   return completeLogin(cubit, ports->switchView(), ports->currency());
 }
 

@@ -8,7 +8,6 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/env/device_identity.h"
-#include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "features/notifications/services/fcm_service.h"
 #include "core/observability/report_caught.h"
@@ -169,7 +168,6 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
   CacheHelper::putBool(QStringLiteral("can_manage_availability"), manage);
   CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), busy);
 
-  detach(PosThemeController::instance().refresh());
   emitKind(LoginState::Kind::success);
   detach(FcmService::registerTokenWithBackend());
   co_return;

@@ -1,0 +1,40 @@
+#pragma once
+// A theme of the test's own, made as the root makes the till's: a controller
+// and the transition its views blend by. The controller reads the theme and
+// appearance preferences when it is made, so make it after the test's
+// preference store (CacheHelper::initInMemoryForTesting()).
+//
+//   theme.emplace();                    // in SetUp
+//   providers.setTheme(&theme->controller(), &theme->transition());
+//   ... or, a view with no providers:  theme->serve(*view.engine());
+#include <QtQml/QQmlEngine>
+
+#include <memory>
+
+#include "core/theme/pos_theme_controller.h"
+#include "core/theme/served_theme.h"
+
+namespace vtest {
+
+class OwnTheme {
+ public:
+  OwnTheme()
+      : controller_(std::make_unique<vel::PosThemeController>()),
+        transition_(std::make_unique<vel::ThemeTransition>(*controller_)) {}
+
+  vel::PosThemeController& controller() { return *controller_; }
+  vel::ThemeTransition& transition() { return *transition_; }
+  // The core views of `engine` (ColorManager, AppTokens, ...) follow this
+  // theme; the app module's PosThemeController name comes with providers.
+  void serve(QQmlEngine& engine)
+  {
+    controller_->serve(engine);
+    transition_->serve(engine);
+  }
+
+ private:
+  std::unique_ptr<vel::PosThemeController> controller_;
+  std::unique_ptr<vel::ThemeTransition> transition_;
+};
+
+}  // namespace vtest
