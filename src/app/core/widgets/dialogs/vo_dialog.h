@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
 class QQuickItem;
 namespace QCoro { template <typename T> class Task; }
 

@@ -7,6 +7,9 @@
 
 #include "core/theme/served_theme.h"
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace vel {
 
 struct PosNavColorValues {
