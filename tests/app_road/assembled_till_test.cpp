@@ -348,8 +348,8 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
                     vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
     vtest::start([] { return HttpHelper::get(QStringLiteral("/store/ping")); });
   } else {
-    ASSERT_TRUE(LogoutFlow::services());
-    LogoutFlow::services()->signOut();
+    ASSERT_TRUE(root->logoutFlow().services());
+    root->logoutFlow().services()->signOut();
   }
 
   ASSERT_TRUE(onPage("page.LoginScreen")) << root->router().location().toStdString();

@@ -20,6 +20,7 @@
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/session/device_lock.h"
+#include "core/widgets/logout/confirm_and_logout.h"
 #include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
 #include "core/theme/served_theme.h"
@@ -151,6 +152,9 @@ class AppProviders : public QObject, public CartViewSources {
   // (DeviceLock).
   DeviceLock* deviceLock() const { return deviceLock_; }
   void setDeviceLock(DeviceLock* lock) { deviceLock_ = lock; }
+  // The root's sign-out entry, as the account sheet asks it (LogoutFlow).
+  LogoutFlow* logoutFlow() const { return logoutFlow_; }
+  void setLogoutFlow(LogoutFlow* flow) { logoutFlow_ = flow; }
   // The root's theme (QML: PosThemeController) and the blend of its changes;
   // serve() hands both to the engine too, for the theme's core singletons
   // (ColorManager, AppTokens, ScreenTheme, Typography, ...).
@@ -369,6 +373,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CartClearUndo> cartClearUndo_;
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
+  QPointer<LogoutFlow> logoutFlow_;
   QPointer<PosThemeController> posTheme_;
   QPointer<ThemeTransition> themeTransition_;
   QPointer<VelImageCache> imageCache_;

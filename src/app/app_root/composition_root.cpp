@@ -803,6 +803,12 @@ CompositionRoot::CompositionRoot()
           *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
+  // The guard and the lock are read when asked, so a test can swap either.
+  logout_ = std::make_unique<LogoutFlow>(std::make_shared<TillLogoutServices>(
+      *providers_, *router_, [this] { return guard_.get(); },
+      [this](QObject* c) {
+        if (screenLock_) screenLock_(c);
+      }));
   // The root view reports its window size as it is made, which may be before
   // the start-up wires the rest.
   providers_->setScreenScale(posZoom_.get(), screenUtil_.get());
@@ -836,7 +842,6 @@ CompositionRoot::~CompositionRoot() {
   // The parked-cart wiring parks into this root's store.
   if (parkedCartsWiring() && parkedCartsWiring()->store == parkedCarts_.get()) delete parkedCartsWiring().data();
   if (!wired_) return;
-  LogoutFlow::setServices(nullptr);
   // The root view's start reaches into this root's print queue.
   providers_->appRoot().setOnRootViewCreated({});
 }
@@ -861,6 +866,7 @@ void CompositionRoot::wire() {
   providers_->setSetupChecklist(setupChecklist_.get());
   providers_->setCodePush(codePush_.get());
   providers_->setDeviceLock(deviceLock_.get());
+  providers_->setLogoutFlow(logout_.get());
   providers_->setImageCache(imageCache_.get());
   providers_->setKeyboardPresence(keyboardPresence_.get());
   providers_->setNavFeedback(navFeedback_.get());
@@ -1542,8 +1548,6 @@ void CompositionRoot::installLogout() {
     screenLock_ = [lock = QPointer<DeviceLock>(deviceLock_.get())](QObject* context) {
       if (lock) lock->lockNow(QPointer<QObject>(context));
     };
-  LogoutFlow::setServices(std::make_shared<TillLogoutServices>(*providers_, *router_, [this] { return guard_.get(); },
-                                                               [this](QObject* c) { screenLock_(c); }));
 }
 
 QList<RootSeam> CompositionRoot::seams() const {
@@ -1584,7 +1588,7 @@ QList<RootSeam> CompositionRoot::seams() const {
     add(name.constData(), AccountReset::hasSteps(stage));
   }
   add("signInPorts.keptOrderCounter", static_cast<TillSignInPorts&>(*signIn_).hasKeptOrderCounter());
-  add("logout.services", LogoutFlow::services() != nullptr);
+  add("logout.services", providers_->logoutFlow() == logout_.get() && logout_->services() != nullptr);
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
   add("qml.cartSheets", providers_->cartSheets() == cartSheets_.get());

@@ -87,6 +87,7 @@ class SyncListener;
 class ShorebirdUpdateService;
 class PosDisplayDefaults;
 class DeviceLock;
+class LogoutFlow;
 class PosThemeController;
 class ThemeTransition;
 class VelImageCache;
@@ -205,6 +206,8 @@ class CompositionRoot {
   // The idle lock of the till (QML: DeviceLock), also the sign-out's screen
   // lock for cashiers who may not sign the device out.
   DeviceLock& deviceLock() { return *deviceLock_; }
+  // The sign-out entry over the root's sign-out services (QML: LogoutFlow).
+  LogoutFlow& logoutFlow() { return *logout_; }
   // The store's theme and the device's appearance override (QML:
   // PosThemeController, and the colours of every view), and the blend the
   // views follow it by.
@@ -444,6 +447,7 @@ class CompositionRoot {
   std::unique_ptr<QrWaitHost> qrWait_;
   std::unique_ptr<ReceiptPreviewHost> receiptPreview_;
   std::unique_ptr<CardPaymentController> cardPayments_;
+  std::unique_ptr<LogoutFlow> logout_;
   std::shared_ptr<OrderCompletionResetListener> completionReset_;
   void installLogout();
   void installLayoutServices();

@@ -69,6 +69,10 @@ PosThemeController* PosThemeControllerForeign::create(QQmlEngine* engine, QJSEng
   return fromTheRoot<PosThemeController>(engine, [](AppProviders& p) { return p.posTheme(); });
 }
 
+LogoutFlow* LogoutFlowForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<LogoutFlow>(engine, [](AppProviders& p) { return p.logoutFlow(); });
+}
+
 DeviceLock* DeviceLockForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<DeviceLock>(engine, [](AppProviders& p) { return p.deviceLock(); });
 }

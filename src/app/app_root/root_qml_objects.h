@@ -145,6 +145,16 @@ struct PosThemeControllerForeign {
   static PosThemeController* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's sign-out entry, for the account sheet; null without a root.
+struct LogoutFlowForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::LogoutFlow)
+  QML_NAMED_ELEMENT(LogoutFlow)
+  QML_SINGLETON
+ public:
+  static LogoutFlow* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's idle lock, for the main screen's guard and the account sheet;
 // null without a root.
 struct DeviceLockForeign {

@@ -74,7 +74,7 @@ class LogoutTest : public ::testing::Test {
     l.price = QStringLiteral("2.0");
     c->selectOrder(l);
   }
-  void run() { QCoro::waitFor(confirmAndLogout(ctx)); }
+  void run() { QCoro::waitFor(root->logoutFlow().run(ctx)); }
 
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* ctx = nullptr;
@@ -169,19 +169,19 @@ TEST_F(LogoutTest, ASecondTapWhileTheFlowRunsDoesNothing) {
     co_return true;
   };
   root->setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>(waitForRelease));
-  auto first = confirmAndLogout(ctx);
-  EXPECT_TRUE(LogoutFlow::running());
-  QCoro::waitFor(confirmAndLogout(ctx));
+  auto first = root->logoutFlow().run(ctx);
+  EXPECT_TRUE(root->logoutFlow().running());
+  QCoro::waitFor(root->logoutFlow().run(ctx));
   emit release.fired();
   QCoro::waitFor(std::move(first));
   EXPECT_EQ(asked.size(), 1);
-  EXPECT_FALSE(LogoutFlow::running());
+  EXPECT_FALSE(root->logoutFlow().running());
 }
 
 TEST_F(LogoutTest, AGoneContextStartsNothing) {
   user({{"id", "1"}, {"is_store_owner", true}});
   auto* orphan = new QQuickItem();
-  QCoro::waitFor(confirmAndLogout(orphan));
+  QCoro::waitFor(root->logoutFlow().run(orphan));
   delete orphan;
   EXPECT_TRUE(asked.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "core/widgets/logout/confirm_and_logout.h"
 
 #include <QCoroTask>
+#include <QtCore/QPointer>
 #include <QtQuick/QQuickItem>
 #include <nlohmann/json.hpp>
 
@@ -12,32 +13,28 @@ namespace vel {
 
 namespace {
 
-std::shared_ptr<LogoutServices>& servicesSlot() {
-  static std::shared_ptr<LogoutServices> services;
-  return services;
-}
-
-bool& runningFlag() {
-  static bool flag = false;
-  return flag;
-}
-
 QString confirmAndLogoutPick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
 
 // A context still shown in a window.
 bool mounted(const QPointer<QQuickItem>& item) { return !item.isNull() && item->window(); }
 
-
+// The flag stays set while the flow runs; a flow that went with its root
+// leaves nothing to clear.
 struct RunningGuard {
-  RunningGuard() { runningFlag() = true; }
-  ~RunningGuard() { runningFlag() = false; }
+  explicit RunningGuard(LogoutFlow* flow, bool& flag) : flow_(flow), flag_(flag) { flag_ = true; }
+  ~RunningGuard() {
+    if (flow_) flag_ = false;
+  }
+  QPointer<LogoutFlow> flow_;
+  bool& flag_;
 };
 
 }  // namespace
 
-bool LogoutFlow::running() { return runningFlag(); }
-void LogoutFlow::setServices(std::shared_ptr<LogoutServices> services) { servicesSlot() = std::move(services); }
-LogoutServices* LogoutFlow::services() { return servicesSlot().get(); }
+LogoutFlow::LogoutFlow(std::shared_ptr<LogoutServices> services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {}
+
+LogoutFlow::~LogoutFlow() = default;
 
 bool canSignOutDevice() {
   try {
@@ -70,13 +67,13 @@ LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic) {
           confirmAndLogoutPick(arabic, "خروج برضه", "Sign out anyway"), true};
 }
 
-QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
+QCoro::Task<void> LogoutFlow::run(QQuickItem* context) {
   QPointer<QQuickItem> ctx(context);
-  // Kept for the whole flow, so a swap mid-way cannot pull it away.
-  const std::shared_ptr<LogoutServices> services = servicesSlot();
-  if (runningFlag() || !mounted(ctx) || !services) co_return;
+  // Kept for the whole flow: the flow may go with its root mid-way.
+  const std::shared_ptr<LogoutServices> services = services_;
+  if (running_ || !mounted(ctx) || !services) co_return;
   const bool arabic = isArabicUi();
-  RunningGuard running;
+  RunningGuard running(this, running_);
   if (canSignOutDevice()) {
     if (!co_await services->mayLeaveUnsyncedData(context) || !mounted(ctx)) co_return;
     const bool shiftOpen = services->shiftOpen();
@@ -105,6 +102,6 @@ QCoro::Task<void> confirmAndLogout(QQuickItem* context) {
   if (ok && mounted(ctx)) services->lockNow(ctx.data());
 }
 
-void QmlLogout::confirmAndLogout(QQuickItem* context) { vel::confirmAndLogout(context); }
+void LogoutFlow::confirmAndLogout(QQuickItem* context) { run(context); }
 
 }  // namespace vel

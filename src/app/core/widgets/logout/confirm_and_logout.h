@@ -4,7 +4,6 @@
 // non-empty cart); everybody else is offered the screen lock.
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -42,21 +41,27 @@ struct LogoutPrompt {
 };
 LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic);
 
-QCoro::Task<void> confirmAndLogout(QQuickItem* context);
-
-struct LogoutFlow {
-  static void setServices(std::shared_ptr<LogoutServices> services);
-  static LogoutServices* services();
-  static bool running();
-};
-
-class QmlLogout : public QObject {
+// The sign-out entry of the till: the root makes one over its services
+// (QML: LogoutFlow); one flow runs at a time.
+class LogoutFlow : public QObject {
   Q_OBJECT
-  QML_NAMED_ELEMENT(LogoutFlow)
-  QML_SINGLETON
+
  public:
+  explicit LogoutFlow(std::shared_ptr<LogoutServices> services, QObject* parent = nullptr);
+  ~LogoutFlow() override;
+
+  LogoutServices* services() const { return services_.get(); }
+  bool running() const { return running_; }
+
+  // Asks as the cashier's rights say, from `context` (the item that must
+  // still be shown), then signs out or locks.
+  QCoro::Task<void> run(QQuickItem* context);
   Q_INVOKABLE void confirmAndLogout(QQuickItem* context);
   Q_INVOKABLE bool canSignOutDevice() const { return vel::canSignOutDevice(); }
+
+ private:
+  std::shared_ptr<LogoutServices> services_;
+  bool running_ = false;
 };
 
 }  // namespace vel
