@@ -872,7 +872,7 @@ void CompositionRoot::wire() {
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
   providers_->setBranding(branding_.get());
-  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(router_->navigation()));
+  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(router_->sharedNavigation()));
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
   KitchenSend::followCapabilities(capabilities_.get());

@@ -50,7 +50,7 @@ class HttpHelperTest : public ::testing::Test {
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
     // The session layer and the order stamps, as the till installs them.
-    HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(nav));
+    HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));
     HttpHelper::clearReplyListeners();
     HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
     HttpHelper::init();

@@ -251,6 +251,23 @@ TEST(RouterServing, EachEngineReadsTheRouterServedToIt) {
   EXPECT_EQ(AppRouter::create(&none, nullptr), nullptr) << "a router that is gone is not handed out";
 }
 
+TEST(RouterNavigationKept, OutlivesItsRouterShowingAndMovingNothing) {
+  CacheHelper::initInMemoryForTesting();
+  std::shared_ptr<Navigation> kept;
+  {
+    AppRouter router;
+    router.start();
+    kept = router.sharedNavigation();
+    EXPECT_EQ(kept.get(), &router.navigation());
+    EXPECT_EQ(kept->currentPath(), "/splash");
+  }
+  EXPECT_FALSE(kept->isMounted());
+  EXPECT_TRUE(kept->currentPath().isEmpty());
+  EXPECT_FALSE(kept->canPop());
+  kept->go("/LoginScreen");  // nothing to move, nothing to crash
+  kept->pop();
+}
+
 TEST(RouterStart, ShowsNothingUntilStartedThenTheSplashOnce) {
   CacheHelper::initInMemoryForTesting();
   AppRouter router;

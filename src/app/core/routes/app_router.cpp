@@ -15,23 +15,35 @@ namespace {
 
 constexpr char kServedRouter[] = "velmora.router";
 
-// What services and views reach of the router.
+// What services and views reach of the router. A holder that waits may
+// keep it past the router (sharedNavigation()): then it shows nothing and
+// moves nothing.
 class RouterNavigation final : public Navigation {
  public:
-  explicit RouterNavigation(AppRouter& router) : router_(router) {}
-  bool isMounted() const override { return router_.currentPageItem() != nullptr; }
+  explicit RouterNavigation(AppRouter& router) : router_(&router) {}
+  bool isMounted() const override { return router_ && router_->currentPageItem() != nullptr; }
   QString currentPath() const override {
-    return router_.depth() > 0 ? router_.entries().last().path : QString();
+    return router_ && router_->depth() > 0 ? router_->entries().last().path : QString();
   }
-  void go(const QString& location) override { router_.go(location); }
-  void goWith(const QString& location, const QVariant& extra) override { router_.go(location, extra); }
-  void replace(const QString& location, const QVariant& extra) override { router_.replace(location, extra); }
-  void pushOnce(const QString& location) override { router_.pushPageOnce(location); }
-  bool canPop() const override { return router_.canPop(); }
-  void pop() override { router_.pop(); }
+  void go(const QString& location) override {
+    if (router_) router_->go(location);
+  }
+  void goWith(const QString& location, const QVariant& extra) override {
+    if (router_) router_->go(location, extra);
+  }
+  void replace(const QString& location, const QVariant& extra) override {
+    if (router_) router_->replace(location, extra);
+  }
+  void pushOnce(const QString& location) override {
+    if (router_) router_->pushPageOnce(location);
+  }
+  bool canPop() const override { return router_ && router_->canPop(); }
+  void pop() override {
+    if (router_) router_->pop();
+  }
 
  private:
-  AppRouter& router_;
+  QPointer<AppRouter> router_;
 };
 
 // A redirect that goes on redirecting is a fault of the table; stop rather
@@ -136,7 +148,7 @@ QString AppRouter::initialLocation() {
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 
-AppRouter::AppRouter(QObject* parent) : QObject(parent), navigation_(std::make_unique<RouterNavigation>(*this)) {}
+AppRouter::AppRouter(QObject* parent) : QObject(parent), navigation_(std::make_shared<RouterNavigation>(*this)) {}
 
 AppRouter::~AppRouter() = default;
 

@@ -83,6 +83,10 @@ class AppRouter : public QObject {
 
   // The moves services and views make, through this router.
   Navigation& navigation() { return *navigation_; }
+  // The same, for a holder that may outlive the router (the shared client's
+  // session port, a sign-out under way): once the router is gone it shows
+  // nothing and moves nothing.
+  std::shared_ptr<Navigation> sharedNavigation() const { return navigation_; }
 
   // The 18 routes, in order.
   static const QList<RouteDef>& routes();
@@ -156,7 +160,7 @@ class AppRouter : public QObject {
   QList<RouteObserver*> observers_;
   std::optional<QString> lastOnceLocation_;
   qint64 lastOnceAtMs_ = 0;
-  std::unique_ptr<Navigation> navigation_;
+  std::shared_ptr<Navigation> navigation_;
 };
 
 // QML's AppRouter. Through a wrapper: Qt would make a default-constructible

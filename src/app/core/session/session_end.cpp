@@ -252,16 +252,21 @@ void SessionEnd::resetForTesting()
 QCoro::Task<void> SessionEndPort::forceSignOut(std::optional<QString> code, std::optional<QString> reason,
                                               std::optional<QString> message)
 {
-  co_await SessionEnd::forceSignOut(&navigation_, std::move(code), std::move(reason), std::move(message));
+  // Held for the whole sign-out: the port may be replaced meanwhile.
+  const std::shared_ptr<Navigation> navigation = navigation_;
+  co_await SessionEnd::forceSignOut(navigation.get(), std::move(code), std::move(reason), std::move(message));
 }
 
 std::optional<QString> SessionEndPort::currentPath()
 {
-  if (!navigation_.isMounted()) return std::nullopt;
-  return navigation_.currentPath();
+  if (!navigation_ || !navigation_->isMounted()) return std::nullopt;
+  return navigation_->currentPath();
 }
 
-void SessionEndPort::go(const QString& path) { navigation_.go(path); }
+void SessionEndPort::go(const QString& path)
+{
+  if (navigation_) navigation_->go(path);
+}
 
 SessionEndBanner::SessionEndBanner(std::optional<SessionEndReason> reason, KeptOrderCounter* counter,
                                    QObject* parent)

@@ -6,6 +6,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/network/http_helper.h"
@@ -107,15 +108,16 @@ class SessionEnd {
 // The client's way to the session end and the root navigator.
 class SessionEndPort final : public HttpSessionPort {
  public:
-  // `navigation` (the root's router's) outlives the port.
-  explicit SessionEndPort(Navigation& navigation) : navigation_(navigation) {}
+  // `navigation`: the root's router's (AppRouter::sharedNavigation()), which
+  // the static client may keep past the root.
+  explicit SessionEndPort(std::shared_ptr<Navigation> navigation) : navigation_(std::move(navigation)) {}
   QCoro::Task<void> forceSignOut(std::optional<QString> code, std::optional<QString> reason,
                                  std::optional<QString> message) override;
   std::optional<QString> currentPath() override;
   void go(const QString& path) override;
 
  private:
-  Navigation& navigation_;
+  std::shared_ptr<Navigation> navigation_;
 };
 
 struct SessionEndBannerState {

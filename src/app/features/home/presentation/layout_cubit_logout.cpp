@@ -75,7 +75,9 @@ QCoro::Task<void> LayoutCubit::logout() {
   QPointer<LayoutCubit> self(this);
   // The same account reset as a forced sign-out: alerts, the store theme, the
   // offline PIN, parked carts, training mode and the first-run gates.
-  co_await AccountReset::resetAccount(services_.router ? &services_.router->navigation() : nullptr);
+  // Held for the whole reset: the router may go with its root meanwhile.
+  const std::shared_ptr<Navigation> navigation = services_.router ? services_.router->sharedNavigation() : nullptr;
+  co_await AccountReset::resetAccount(navigation.get());
   for (const char* key : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
     co_await CacheHelper::removeData(QString::fromLatin1(key));
   if (!self) co_return;
