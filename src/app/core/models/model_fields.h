@@ -26,6 +26,13 @@ using Json = nlohmann::ordered_json;
 inline std::optional<QString> text(const Json& j, std::string_view key) { return coerceString(jsonField(j, key)); }
 inline std::optional<qint64> integer(const Json& j, std::string_view key) { return coerceInt(jsonField(j, key)); }
 inline std::optional<Decimal> decimal(const Json& j, std::string_view key) { return coerceDecimal(jsonField(j, key)); }
+// An amount that is 0 unless sent: a number as it is, a text read from its
+// trimmed text; anything else, and an unreadable text, is 0.
+inline Decimal amountOrZero(const Json& j, std::string_view key)
+{
+  const Json& v = jsonField(j, key);
+  return v.is_number() || v.is_string() ? coerceDecimal(v).value_or(Decimal()) : Decimal();
+}
 // The text form trimmed; absent when nothing is left.
 inline std::optional<QString> trimmedOf(const Json& v)
 {

@@ -5,7 +5,7 @@
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/observability/report_caught.h"
-#include "core/utils/json_readers.h"
+#include "core/models/model_fields.h"
 #include "core/widgets/notices/app_notice.h"
 
 namespace vel {
@@ -14,27 +14,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::optional<QString> couponRepoText(const Json& obj, const char* key)
-{
-  if (!obj.is_object() || !obj.contains(key)) return std::nullopt;
-  return coerceString(obj[key]);
-}
-
-// A number as it is; anything else read from its text; 0 when unreadable.
-Decimal couponRepoNumber(const Json& obj, const char* key)
-{
-  if (!obj.is_object() || !obj.contains(key)) return Decimal();
-  const Json& v = obj[key];
-  if (v.is_number()) return coerceDecimal(v).value_or(Decimal());
-  const auto t = coerceString(v);
-  return t ? Decimal::parse(t->trimmed()).value_or(Decimal()) : Decimal();
-}
-
 // The failure of an HTTP error: the server's "message" when it sent one.
 ServerFailure couponRepoFailure(const TransportError& e)
 {
   const ServerFailure base = ServerFailure::fromTransportError(e);
-  if (const auto m = couponRepoText(e.body(), "message"))
+  if (const auto m = modeljson::text(e.body(), "message"))
     return ServerFailure(*m, base.code, FailureKind::unknown, true, base.statusCode);
   return ServerFailure(base.message, base.code, FailureKind::unknown, base.hasServerMessage, base.statusCode);
 }
@@ -49,10 +33,10 @@ LocalFailures couponRepoLocalFailure()
 EligibleCoupon EligibleCoupon::fromJson(const Json& j)
 {
   EligibleCoupon c;
-  c.code = couponRepoText(j, "code").value_or(QString());
-  c.name = couponRepoText(j, "name").value_or(c.code);
-  c.type = couponRepoText(j, "type").value_or(QStringLiteral("fixed"));
-  c.value = couponRepoNumber(j, "value");
+  c.code = modeljson::text(j, "code").value_or(QString());
+  c.name = modeljson::text(j, "name").value_or(c.code);
+  c.type = modeljson::text(j, "type").value_or(QStringLiteral("fixed"));
+  c.value = modeljson::amountOrZero(j, "value");
   return c;
 }
 
