@@ -39,7 +39,6 @@ class HttpHelperTest : public ::testing::Test {
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    DeviceIdentity::resetForTesting();
     AppInfo::setLoaderForTesting(&testPackage);
     SessionEnd::resetForTesting();
     AccountReset::clearStepsForTesting();

@@ -17,7 +17,6 @@ class DeviceIdentityTest : public ::testing::Test {
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    DeviceIdentity::resetForTesting();
   }
 };
 
@@ -46,8 +45,19 @@ TEST_F(DeviceIdentityTest, CreatesStoresAndKeepsId)
   EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac()), DeviceIdentity::pseudoMacFor(id));
 
   // A restart reads the stored id back.
-  DeviceIdentity::resetForTesting();
   EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), id);
+}
+
+// The store is the one truth: an id put there by other means (a restored
+// backup) is the one every later call reads, never one kept from before.
+TEST_F(DeviceIdentityTest, ReadsWhatTheStoreHolds)
+{
+  const QString first = QCoro::waitFor(DeviceIdentity::id());
+  const QString restored = QStringLiteral("0123456789abcdef0123456789abcdef");
+  ASSERT_NE(first, restored);
+  ASSERT_TRUE(CacheHelper::putString(QStringLiteral("device_identity_v1"), restored).result());
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), restored);
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac()), DeviceIdentity::pseudoMacFor(restored));
 }
 
 TEST_F(DeviceIdentityTest, ConcurrentFirstCallsShareOneId)
@@ -74,7 +84,6 @@ TEST_F(DeviceIdentityTest, IdsDiffer)
 {
   const QString a = QCoro::waitFor(DeviceIdentity::id());
   CacheHelper::initInMemoryForTesting();
-  DeviceIdentity::resetForTesting();
   EXPECT_NE(QCoro::waitFor(DeviceIdentity::id()), a);
 }
 

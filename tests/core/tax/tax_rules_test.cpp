@@ -7,7 +7,6 @@
 #include "client_start.h"
 #include "core/env/app_info.h"
 #include "core/network/http_helper.h"
-#include "core/env/device_identity.h"
 #include "fake_backend.h"
 #include "money_fixture.h"
 #include "store_routes.h"
@@ -165,7 +164,6 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   void SetUp() override
   {
     TaxRulesTest::SetUp();
-    DeviceIdentity::resetForTesting();
     AppInfo::setLoaderForTesting(&vtest::testPackage);
     HttpHelper::setEvents(nullptr);
     vtest::installTaxRoutes(backend);

@@ -6,7 +6,6 @@
 
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
-#include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "core/updates/app_update_cubit.h"
 #include "core/updates/shorebird_update_service.h"
@@ -170,7 +169,6 @@ TEST(AppUpdateCheck, RequestValuesAndMissingPackageInfo) {
 
 TEST(AppUpdateCheck, HttpRequestGoesOutBareAndA500FallsBackToThePatchCheck) {
   CacheHelper::initInMemoryForTesting();
-  DeviceIdentity::resetForTesting();
   AppInfo::setLoaderForTesting(&package77);
   vtest::FakeBackend backend;
   ASSERT_TRUE(backend.start());

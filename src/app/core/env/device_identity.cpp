@@ -13,9 +13,13 @@ namespace vel {
 
 namespace {
 
+// The stored id is the one truth: read at every call, so a swapped store
+// (or one cleared by hand) never leaves an old id in memory. What is kept
+// here is only the shared first creation and, when storing it failed, the id
+// this run goes on with.
 struct IdentityState {
-  std::optional<QString> id;
   SingleFlight<QString> flight;
+  std::optional<QString> unstored;
 };
 
 IdentityState& identityState()
@@ -24,19 +28,23 @@ IdentityState& identityState()
   return s;
 }
 
-QCoro::Task<QString> loadOrCreateId()
+std::optional<QString> storedDeviceId()
 {
-  const auto stored = CacheHelper::getDataString(DeviceIdentity::kPrefKey);
-  QString id;
-  if (stored && !stored->isEmpty()) {
-    id = *stored;
-  } else {
-    id = QString::fromLatin1(secureRandomBytes(16).toHex());
+  auto stored = CacheHelper::getDataString(DeviceIdentity::kPrefKey);
+  if (stored && !stored->isEmpty()) return stored;
+  return std::nullopt;
+}
+
+QCoro::Task<QString> createDeviceId()
+{
+  if (const auto stored = storedDeviceId()) co_return *stored;
+  const QString id = QString::fromLatin1(secureRandomBytes(16).toHex());
+  const bool ok = co_await CacheHelper::putString(DeviceIdentity::kPrefKey, id);
+  if (!ok) {
     // A failed write still gives this run its id; the next start makes another.
-    const bool ok = co_await CacheHelper::putString(DeviceIdentity::kPrefKey, id);
-    if (!ok) qWarning("device id could not be stored; it lasts for this run only");
+    qWarning("device id could not be stored; it lasts for this run only");
+    identityState().unstored = id;
   }
-  identityState().id = id;
   co_return id;
 }
 
@@ -56,14 +64,15 @@ QWindow* firstView()
 
 QCoro::Task<QString> DeviceIdentity::id()
 {
-  // QCoro 0.8 moves from a non-const lvalue given to co_return, so the cached
-  // id is always handed out as a copy, and the shared load's result is read
-  // back from the cache rather than taken from the flight.
+  // QCoro 0.8 moves from a non-const lvalue given to co_return, so ids are
+  // handed out as copies, and the shared creation's result is read back from
+  // the store rather than taken from the flight.
+  if (const auto stored = storedDeviceId()) co_return QString(*stored);
   auto& s = identityState();
-  if (s.id) co_return QString(*s.id);
-  QString loaded = co_await s.flight.run([] { return loadOrCreateId(); });
-  if (s.id) co_return QString(*s.id);
-  co_return loaded;
+  if (s.unstored) co_return QString(*s.unstored);
+  QString made = co_await s.flight.run([] { return createDeviceId(); });
+  if (const auto stored = storedDeviceId()) co_return QString(*stored);
+  co_return made;
 }
 
 QCoro::Task<QString> DeviceIdentity::pseudoMac() { co_return pseudoMacFor(co_await id()); }
@@ -117,6 +126,5 @@ int DeviceIdentity::shortestSideDp()
   return qMin(s.width(), s.height());
 }
 
-void DeviceIdentity::resetForTesting() { identityState().id.reset(); }
 
 }  // namespace vel

@@ -16,8 +16,9 @@ class DeviceIdentity {
   static constexpr int kTabletMinShortestSideDp = 600;
 
   // 32 lower-case hex digits from the secure random source, created on first
-  // use, stored under "device_identity_v1" and kept across sign-outs.
-  // Concurrent first callers share one load, so only one id is ever made.
+  // use, stored under "device_identity_v1" and kept across sign-outs; read
+  // from the store at every call. Concurrent first callers share one
+  // creation, so only one id is ever made.
   static QCoro::Task<QString> id();
   // "02:" and five octets taken from the id (a locally administered address).
   static QCoro::Task<QString> pseudoMac();
@@ -39,10 +40,6 @@ class DeviceIdentity {
   static int shortestSideDp();
   // The first window's logical size; empty when there is none.
   static QSize screenSizeDp();
-
-  // Forgets the id held in memory (the stored one stays); for tests that
-  // swap the preference store.
-  static void resetForTesting();
 };
 
 }  // namespace vel

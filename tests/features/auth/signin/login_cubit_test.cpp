@@ -4,6 +4,7 @@
 
 #include <QCoroFuture>
 
+#include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "signin_fixture.h"
 

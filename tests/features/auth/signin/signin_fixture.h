@@ -12,7 +12,6 @@
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
 #include "core/routes/navigation.h"
-#include "core/env/device_identity.h"
 #include "core/session/session_end.h"
 #include "fake_backend.h"
 #include "features/auth/data/pin_handover.h"
@@ -27,7 +26,6 @@ class SignInFixture : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::DeviceIdentity::resetForTesting();
     vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
     vel::SessionEnd::resetForTesting();
     vel::AccountReset::clearStepsForTesting();

@@ -12,7 +12,6 @@
 #include <QtCore/QSet>
 #include <gtest/gtest.h>
 
-#include "core/env/device_identity.h"
 #include "core/helpers/cache_helper.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/pending_print_queue.h"
@@ -38,7 +37,6 @@ TEST(PendingPrintCrashChild, DISABLED_Run)
   ASSERT_FALSE(mode.isEmpty()) << "started by PendingPrintCrash only";
   const QDir dir(qEnvironmentVariable("VELMORA_CRASH_DIR"));
   ASSERT_TRUE(vtest::futureResult(CacheHelper::init(dir.filePath(QStringLiteral("prefs.sqlite")))));
-  DeviceIdentity::resetForTesting();
   auto spooler = std::make_shared<vtest::MemoryPrintSpooler>();
   auto lan = std::make_shared<LanPrintRoute>(std::make_shared<vtest::PrinterSvcOs>(),
                                              std::make_shared<vtest::PrinterSvcProbe>(),

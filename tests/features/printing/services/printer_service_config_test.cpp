@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/helpers/cache_helper.h"
+#include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "fake_printer.h"
 #include "printer_service_fixture.h"

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/env/device_identity.h"
 #include "core/helpers/cache_helper.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
@@ -83,9 +82,7 @@ class PrinterServiceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::DeviceIdentity::resetForTesting();
   }
-  void TearDown() override { vel::DeviceIdentity::resetForTesting(); }
 
   // A LAN receipt printer set up on purpose at 127.0.0.1:port.
   void seedLoopbackProfile(quint16 port, vel::PrinterLanguage language = vel::PrinterLanguage::automatic) {
