@@ -24,6 +24,8 @@
 #include "features/menu/domain/menu_search.h"
 #include "bench_main.h"
 
+namespace vbench_alpha_index_bench {
+
 namespace {
 
 // An unoptimised build (the CI's check build) only proves the benchmark
@@ -82,7 +84,6 @@ void BM_PlainSortOfFoldedNames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainSortOfFoldedNames)->Arg(1500)->Arg(kWorkerSmall)->Arg(kWorkerLarge)->Unit(benchmark::kMicrosecond);
 
 // Each peek flips the language, so each builds anew over warm fold caches.
 void BM_IndexBuildSyncWarm(benchmark::State& state) {
@@ -95,7 +96,6 @@ void BM_IndexBuildSyncWarm(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_IndexBuildSyncWarm)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
 // A new builder each time: every name is folded again.
 void BM_IndexBuildSyncCold(benchmark::State& state) {
@@ -106,7 +106,6 @@ void BM_IndexBuildSyncCold(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_IndexBuildSyncCold)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexBuildWorker(benchmark::State& state) {
   const vel::ShownProducts& list = alphaBenchListOf(int(state.range(0)));
@@ -144,7 +143,6 @@ void BM_IndexBuildWorker(benchmark::State& state) {
   state.counters["worker_ms"] = workerMs / n;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_IndexBuildWorker)->Arg(kWorkerSmall)->Arg(kWorkerLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every rebuild of a menu view asks again for the same list.
 void BM_PeekRepeat(benchmark::State& state) {
@@ -153,11 +151,20 @@ void BM_PeekRepeat(benchmark::State& state) {
   indexer.peek(list, true);
   for (auto _ : state) benchmark::DoNotOptimize(indexer.peek(list, true).get());
 }
-BENCHMARK(BM_PeekRepeat);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv)
+{
+  benchmark::RegisterBenchmark("BM_PlainSortOfFoldedNames", BM_PlainSortOfFoldedNames)->Arg(1500)->Arg(kWorkerSmall)->Arg(kWorkerLarge)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_IndexBuildSyncWarm", BM_IndexBuildSyncWarm)->Arg(1500)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_IndexBuildSyncCold", BM_IndexBuildSyncCold)->Arg(1500)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_IndexBuildWorker", BM_IndexBuildWorker)->Arg(kWorkerSmall)->Arg(kWorkerLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_PeekRepeat", BM_PeekRepeat);
   QCoreApplication app(argc, argv);
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_alpha_index_bench
+
+static const bool vbench_alpha_index_bench_added = vbench::addProgram("alpha_index_bench", &vbench_alpha_index_bench::run);

@@ -13,6 +13,8 @@
 #include "core/helpers/cache_helper.h"
 #include "bench_main.h"
 
+namespace vbench_cache_helper_bench {
+
 using vel::CacheHelper;
 
 namespace {
@@ -48,7 +50,6 @@ void BM_Reads_CacheHelper(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kReads);
 }
-BENCHMARK(BM_Reads_CacheHelper)->Unit(benchmark::kMicrosecond);
 
 void BM_Reads_QHashBaseline(benchmark::State& state) {
   QHash<QString, CacheHelper::Value> map;
@@ -62,7 +63,6 @@ void BM_Reads_QHashBaseline(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kReads);
 }
-BENCHMARK(BM_Reads_QHashBaseline)->Unit(benchmark::kMicrosecond);
 
 // The call itself (what the UI thread pays) and the time until the last of
 // the writes is durable.
@@ -78,7 +78,6 @@ void BM_Writes_CacheHelper(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kWrites);
 }
-BENCHMARK(BM_Writes_CacheHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Writes_QHashBaseline(benchmark::State& state) {
   QHash<QString, CacheHelper::Value> map;
@@ -92,7 +91,6 @@ void BM_Writes_QHashBaseline(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kWrites);
 }
-BENCHMARK(BM_Writes_QHashBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QString offlineQueue() {
   static const QString queue = [] {
@@ -121,7 +119,6 @@ void BM_ClearDataExcept_CacheHelper(benchmark::State& state) {
       state.SkipWithError("clear failed");
   }
 }
-BENCHMARK(BM_ClearDataExcept_CacheHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ClearDataExcept_QHashBaseline(benchmark::State& state) {
   QHash<QString, CacheHelper::Value> map;
@@ -136,13 +133,23 @@ void BM_ClearDataExcept_QHashBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(map);
   }
 }
-BENCHMARK(BM_ClearDataExcept_QHashBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv)
+{
+  benchmark::RegisterBenchmark("BM_Reads_CacheHelper", BM_Reads_CacheHelper)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Reads_QHashBaseline", BM_Reads_QHashBaseline)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Writes_CacheHelper", BM_Writes_CacheHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_Writes_QHashBaseline", BM_Writes_QHashBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_ClearDataExcept_CacheHelper", BM_ClearDataExcept_CacheHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_ClearDataExcept_QHashBaseline", BM_ClearDataExcept_QHashBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
   QCoreApplication app(argc, argv);
   const int rc = vbench::runBenchmarks(argc, argv);
   CacheHelper::initInMemoryForTesting();  // closes the file before the folder goes
   return rc;
 }
+
+}  // namespace vbench_cache_helper_bench
+
+static const bool vbench_cache_helper_bench_added = vbench::addProgram("cache_helper_bench", &vbench_cache_helper_bench::run);

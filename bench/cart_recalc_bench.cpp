@@ -11,6 +11,8 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "bench_main.h"
 
+namespace vbench_cart_recalc_bench {
+
 namespace {
 
 // Offers get no reply; the bench measures the cart's own work.
@@ -57,7 +59,6 @@ void BM_PlusCount_OnCart(benchmark::State& state)
   benchmark::DoNotOptimize(cart.invoice().subtotal);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PlusCount_OnCart)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_PlusCount_SumBaseline(benchmark::State& state)
 {
@@ -71,12 +72,17 @@ void BM_PlusCount_SumBaseline(benchmark::State& state)
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PlusCount_SumBaseline)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_PlusCount_OnCart", BM_PlusCount_OnCart)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_PlusCount_SumBaseline", BM_PlusCount_SumBaseline)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
   QCoreApplication app(argc, argv);
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_cart_recalc_bench
+
+static const bool vbench_cart_recalc_bench_added = vbench::addProgram("cart_recalc_bench", &vbench_cart_recalc_bench::run);

@@ -18,6 +18,8 @@
 #include "features/menu/domain/menu_list.h"
 #include "bench_main.h"
 
+namespace vbench_catalog_bench {
+
 using namespace vel;
 using json = nlohmann::ordered_json;
 
@@ -100,12 +102,6 @@ void BM_Lookup_ProductCode(benchmark::State& s)
   runLookups(s, list, false);
 }
 void BM_Lookup_ScaleRef(benchmark::State& s) { runLookups(s, codes(0, true), true); }
-BENCHMARK(BM_Lookup_Variant)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lookup_SellUnit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lookup_MainBarcode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lookup_ExtraBarcode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lookup_ProductCode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lookup_ScaleRef)->Unit(benchmark::kMicrosecond);
 
 // One hash read of the code as given and a copy of the body: the least any
 // lookup that answers a fresh body can cost.
@@ -127,7 +123,6 @@ void BM_Lookup_QHashBaseline(benchmark::State& state)
   }
   state.SetItemsProcessed(state.iterations() * list.size());
 }
-BENCHMARK(BM_Lookup_QHashBaseline)->Unit(benchmark::kMicrosecond);
 
 // ---- menu filter ---------------------------------------------------------------
 
@@ -176,7 +171,6 @@ void BM_Filter_FilterMenu(benchmark::State& state)
   const MenuList& list = menuList();
   runFilter(state, [&](const QString& q) { return filterMenu(list, std::nullopt, q).size(); });
 }
-BENCHMARK(BM_Filter_FilterMenu)->Unit(benchmark::kMicrosecond);
 
 // The naive scan: the names compared case-insensitively, nothing prepared and
 // nothing folded.
@@ -193,7 +187,6 @@ void BM_Filter_NaiveContainsBaseline(benchmark::State& state)
     return n;
   });
 }
-BENCHMARK(BM_Filter_NaiveContainsBaseline)->Unit(benchmark::kMicrosecond);
 
 // Folding every name again on each keystroke, which prepared texts avoid.
 void BM_Filter_FoldEveryKeystroke(benchmark::State& state)
@@ -209,12 +202,25 @@ void BM_Filter_FoldEveryKeystroke(benchmark::State& state)
     return n;
   });
 }
-BENCHMARK(BM_Filter_FoldEveryKeystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_Lookup_Variant", BM_Lookup_Variant)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Lookup_SellUnit", BM_Lookup_SellUnit)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Lookup_MainBarcode", BM_Lookup_MainBarcode)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Lookup_ExtraBarcode", BM_Lookup_ExtraBarcode)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Lookup_ProductCode", BM_Lookup_ProductCode)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Lookup_ScaleRef", BM_Lookup_ScaleRef)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Lookup_QHashBaseline", BM_Lookup_QHashBaseline)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Filter_FilterMenu", BM_Filter_FilterMenu)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Filter_NaiveContainsBaseline", BM_Filter_NaiveContainsBaseline)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Filter_FoldEveryKeystroke", BM_Filter_FoldEveryKeystroke)->Unit(benchmark::kMicrosecond);
   QCoreApplication app(argc, argv);
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_catalog_bench
+
+static const bool vbench_catalog_bench_added = vbench::addProgram("catalog_bench", &vbench_catalog_bench::run);

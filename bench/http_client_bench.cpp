@@ -18,6 +18,8 @@
 #include "core/errors/failures.h"
 #include "bench_main.h"
 
+namespace vbench_http_client_bench {
+
 using namespace vel;
 using Json = nlohmann::ordered_json;
 
@@ -96,13 +98,13 @@ void BM_HeadersAndDecode(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BareQnamGet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareQnamGetAndDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HttpHelperGet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadersAndDecode)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_BareQnamGet", BM_BareQnamGet)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_BareQnamGetAndDecode", BM_BareQnamGetAndDecode)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_HttpHelperGet", BM_HttpHelperGet)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_HeadersAndDecode", BM_HeadersAndDecode)->Unit(benchmark::kMillisecond);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   CacheHelper::initInMemoryForTesting();
@@ -119,3 +121,7 @@ int main(int argc, char** argv)
   HttpHelper::resetForTesting();
   return rc;
 }
+
+}  // namespace vbench_http_client_bench
+
+static const bool vbench_http_client_bench_added = vbench::addProgram("http_client_bench", &vbench_http_client_bench::run);

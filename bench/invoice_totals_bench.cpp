@@ -19,6 +19,8 @@
 #include "features/sale/invoice_controller.h"
 #include "bench_main.h"
 
+namespace vbench_invoice_totals_bench {
+
 using namespace vel;
 using Json = nlohmann::ordered_json;
 
@@ -72,7 +74,6 @@ void BM_RecomputeTotals_Invoice(benchmark::State& state)
   if (invoice.cartTaxLines().size() != 2) state.SkipWithError("the rules did not apply");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RecomputeTotals_Invoice)->Arg(10)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RecomputeTotals_PlainSumBaseline(benchmark::State& state)
 {
@@ -84,12 +85,17 @@ void BM_RecomputeTotals_PlainSumBaseline(benchmark::State& state)
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RecomputeTotals_PlainSumBaseline)->Arg(10)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_RecomputeTotals_Invoice", BM_RecomputeTotals_Invoice)->Arg(10)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_RecomputeTotals_PlainSumBaseline", BM_RecomputeTotals_PlainSumBaseline)->Arg(10)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
   QCoreApplication app(argc, argv);
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_invoice_totals_bench
+
+static const bool vbench_invoice_totals_bench_added = vbench::addProgram("invoice_totals_bench", &vbench_invoice_totals_bench::run);

@@ -38,6 +38,8 @@
 #include "synthetic_catalog.h"
 #include "bench_main.h"
 
+namespace vbench_large_catalog_load_bench {
+
 using namespace vel;
 using json = nlohmann::ordered_json;
 
@@ -184,7 +186,6 @@ void BM_FullPassFinish(benchmark::State& state)
   state.counters["first_ms"] = first * 1000;
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_FullPassFinish)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same rows in the earlier JSON snapshot form: what a plain load parses.
 const QByteArray& jsonSnapshotOf(int rows)
@@ -258,7 +259,6 @@ void BM_ColdLoad(benchmark::State& state)
   state.counters["snapshot_MiB"] = double(snapshot.size()) / (1024.0 * 1024.0);
   state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ColdLoad)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Where a cold load and a compaction spend their time, step by step (ms).
 void BM_LoadSteps(benchmark::State& state)
@@ -296,7 +296,6 @@ void BM_LoadSteps(benchmark::State& state)
     state.counters["release"] = release * 1000;
   }
 }
-BENCHMARK(BM_LoadSteps)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Runs the service's load with an idle timer on the UI thread and records
 // the longest gap between two of its runs: what the UI thread spent at once.
@@ -354,7 +353,6 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
   state.counters["ui_cpu_ms"] = maxCpu;
   state.counters["wall_ms"] = wall / double(state.iterations());
 }
-BENCHMARK(BM_ServiceLoadUiThread)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // A first sync end to end: 25 pages of 2,000 rows from the fake back end on
 // loopback (served from this same thread), the preview of page 1, the finish
@@ -390,12 +388,16 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   state.counters["preview_ms"] = preview;
   HttpHelper::resetForTesting();
 }
-BENCHMARK(BM_FirstSyncThroughTheFeed)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_FullPassFinish", BM_FullPassFinish)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("BM_ColdLoad", BM_ColdLoad)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("BM_LoadSteps", BM_LoadSteps)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_ServiceLoadUiThread", BM_ServiceLoadUiThread)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(6);
+  benchmark::RegisterBenchmark("BM_FirstSyncThroughTheFeed", BM_FirstSyncThroughTheFeed)->Arg(kRows50k)->Unit(benchmark::kMillisecond)->Iterations(1);
   QCoreApplication app(argc, argv);
   // 200,000 rows on request only: CI runs the default set at -O0.
   const bool large = qEnvironmentVariableIsSet("VELMORA_BENCH_LARGE");
@@ -411,3 +413,7 @@ int main(int argc, char** argv)
   }
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_large_catalog_load_bench
+
+static const bool vbench_large_catalog_load_bench_added = vbench::addProgram("large_catalog_load_bench", &vbench_large_catalog_load_bench::run);

@@ -30,6 +30,8 @@
 #include "synthetic_catalog.h"
 #include "bench_main.h"
 
+namespace vbench_large_catalog_search_bench {
+
 using namespace vel;
 using Json = nlohmann::ordered_json;
 
@@ -155,7 +157,6 @@ void BM_SearchPerKeystroke(benchmark::State& state)
   state.counters["keystrokes"] = double(typed.size());
   state.SetItemsProcessed(state.iterations() * typed.size());
 }
-BENCHMARK(BM_SearchPerKeystroke)->Arg(kRows50k)->Arg(kRows100k)->Arg(kRows200k)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryPerRow(benchmark::State& state)
 {
@@ -167,7 +168,6 @@ void BM_MemoryPerRow(benchmark::State& state)
   state.counters["state_bytes_per_row"] = b.stateBytesPerRow;
   state.counters["held_bytes_per_row"] = double(b.state->bytesHeld()) / double(b.state->size());
 }
-BENCHMARK(BM_MemoryPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
 
 size_t residentBytes()
 {
@@ -217,7 +217,6 @@ void BM_ResidentPerRow(benchmark::State& state)
   state.counters["rss_bytes_per_row"] = rss / n;
   state.counters["feed_rss_bytes_per_row"] = feedRss / n;
 }
-BENCHMARK(BM_ResidentPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
 
 constexpr int kScans = 1000;
 
@@ -247,7 +246,6 @@ void BM_ScanToCartLine(benchmark::State& state)
   }
   state.SetItemsProcessed(state.iterations() * codes.size());
 }
-BENCHMARK(BM_ScanToCartLine)->Unit(benchmark::kMicrosecond);
 
 // A weighed label: the scale reference found, the weight-scan block put on
 // the body as the menu does, and the weighed line built.
@@ -274,7 +272,6 @@ void BM_WeighedScanToCartLine(benchmark::State& state)
   }
   state.SetItemsProcessed(state.iterations() * refs.size());
 }
-BENCHMARK(BM_WeighedScanToCartLine)->Unit(benchmark::kMicrosecond);
 
 // The least a scan can cost: one hash read of a stored body by the code as
 // scanned, and the same line made from it.
@@ -297,12 +294,21 @@ void BM_ScanToCartLine_QHashBaseline(benchmark::State& state)
   }
   state.SetItemsProcessed(state.iterations() * codes.size());
 }
-BENCHMARK(BM_ScanToCartLine_QHashBaseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_SearchPerKeystroke", BM_SearchPerKeystroke)->Arg(kRows50k)->Arg(kRows100k)->Arg(kRows200k)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_MemoryPerRow", BM_MemoryPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_ResidentPerRow", BM_ResidentPerRow)->Arg(kRows50k)->Arg(kRows200k)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_ScanToCartLine", BM_ScanToCartLine)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_WeighedScanToCartLine", BM_WeighedScanToCartLine)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_ScanToCartLine_QHashBaseline", BM_ScanToCartLine_QHashBaseline)->Unit(benchmark::kMicrosecond);
   QCoreApplication app(argc, argv);
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_large_catalog_search_bench
+
+static const bool vbench_large_catalog_search_bench_added = vbench::addProgram("large_catalog_search_bench", &vbench_large_catalog_search_bench::run);

@@ -31,6 +31,8 @@
 #include "order_routes.h"
 #include "bench_main.h"
 
+namespace vbench_pay_confirm_bench {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -117,11 +119,11 @@ void BM_BarePlaceOrderPost(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PayScreenCashConfirm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarePlaceOrderPost)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_PayScreenCashConfirm", BM_PayScreenCashConfirm)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_BarePlaceOrderPost", BM_BarePlaceOrderPost)->Unit(benchmark::kMillisecond);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   vtest::FakeBackend backend;
@@ -161,3 +163,7 @@ int main(int argc, char** argv)
   vel::HttpHelper::resetForTesting();
   return rc;
 }
+
+}  // namespace vbench_pay_confirm_bench
+
+static const bool vbench_pay_confirm_bench_added = vbench::addProgram("pay_confirm_bench", &vbench_pay_confirm_bench::run);

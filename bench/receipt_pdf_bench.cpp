@@ -19,6 +19,8 @@
 #include "features/printing/services/receipt_pdf_renderer.h"
 #include "bench_main.h"
 
+namespace vbench_receipt_pdf_bench {
+
 namespace {
 
 class BenchComposerSources final : public vel::ReceiptComposerSources {
@@ -66,12 +68,6 @@ void BM_ReceiptPdf_ComposeAndRender30Arabic(benchmark::State& state)
     benchmark::DoNotOptimize(pdf.size());
   }
 }
-BENCHMARK(BM_ReceiptPdf_ComposeAndRender30Arabic)->Unit(benchmark::kMillisecond)->Repetitions(20)
-    ->ComputeStatistics("p95", [](const std::vector<double>& v) {
-      std::vector<double> s = v;
-      std::sort(s.begin(), s.end());
-      return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
-    });
 
 void BM_ReceiptPdf_BarePageBaseline(benchmark::State& state)
 {
@@ -93,19 +89,29 @@ void BM_ReceiptPdf_BarePageBaseline(benchmark::State& state)
     benchmark::DoNotOptimize(bytes.size());
   }
 }
-BENCHMARK(BM_ReceiptPdf_BarePageBaseline)->Unit(benchmark::kMillisecond)->Repetitions(20)
-    ->ComputeStatistics("p95", [](const std::vector<double>& v) {
-      std::vector<double> s = v;
-      std::sort(s.begin(), s.end());
-      return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
-    });
 
 }  // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_ReceiptPdf_ComposeAndRender30Arabic", BM_ReceiptPdf_ComposeAndRender30Arabic)->Unit(benchmark::kMillisecond)->Repetitions(20)
+      ->ComputeStatistics("p95", [](const std::vector<double>& v) {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
+      });
+  benchmark::RegisterBenchmark("BM_ReceiptPdf_BarePageBaseline", BM_ReceiptPdf_BarePageBaseline)->Unit(benchmark::kMillisecond)->Repetitions(20)
+      ->ComputeStatistics("p95", [](const std::vector<double>& v) {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
+      });
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   vel::ReceiptPdfRenderer::ensureFonts();
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_receipt_pdf_bench
+
+static const bool vbench_receipt_pdf_bench_added = vbench::addProgram("receipt_pdf_bench", &vbench_receipt_pdf_bench::run);

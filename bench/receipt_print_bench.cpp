@@ -36,6 +36,8 @@
 #include "features/receipts/receipt_composer.h"
 #include "bench_main.h"
 
+namespace vbench_receipt_print_bench {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -205,7 +207,6 @@ void BM_ReceiptPrint_CashConfirmToLastByte30Lines(benchmark::State& state)
   if (!times.empty())
     state.counters["p95_ms"] = times[std::min(times.size() - 1, size_t(0.95 * double(times.size() - 1) + 0.5))];
 }
-BENCHMARK(BM_ReceiptPrint_CashConfirmToLastByte30Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReceiptPrint_BareSocketBaseline(benchmark::State& state)
 {
@@ -236,12 +237,13 @@ void BM_ReceiptPrint_BareSocketBaseline(benchmark::State& state)
   }
   state.counters["bytes"] = double(payload.size());
 }
-BENCHMARK(BM_ReceiptPrint_BareSocketBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
+  benchmark::RegisterBenchmark("BM_ReceiptPrint_CashConfirmToLastByte30Lines", BM_ReceiptPrint_CashConfirmToLastByte30Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_ReceiptPrint_BareSocketBaseline", BM_ReceiptPrint_BareSocketBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   vel::ReceiptPdfRenderer::ensureFonts();
@@ -249,3 +251,7 @@ int main(int argc, char** argv)
   benchTillSlot().reset();
   return rc;
 }
+
+}  // namespace vbench_receipt_print_bench
+
+static const bool vbench_receipt_print_bench_added = vbench::addProgram("receipt_print_bench", &vbench_receipt_print_bench::run);

@@ -26,6 +26,8 @@
 #include "bench_main.h"
 #include "core/ui/app_window.h"
 
+namespace vbench_startup_bench {
+
 namespace {
 
 void spinUntil(const std::function<bool()>& done) {
@@ -117,11 +119,12 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareRectangleFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 // Argument: megabytes in the preference store.
-BENCHMARK(BM_AppEntryToFirstFrame)->ArgName("store_mb")->Arg(0)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv)
+{
+  benchmark::RegisterBenchmark("BM_BareRectangleFirstFrame", BM_BareRectangleFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+  benchmark::RegisterBenchmark("BM_AppEntryToFirstFrame", BM_AppEntryToFirstFrame)->ArgName("store_mb")->Arg(0)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
@@ -132,3 +135,7 @@ int main(int argc, char** argv) {
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_startup_bench
+
+static const bool vbench_startup_bench_added = vbench::addProgram("startup_bench", &vbench_startup_bench::run);

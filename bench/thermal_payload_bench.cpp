@@ -25,6 +25,8 @@
 #include "features/printing/services/thermal_pdf_rasterizer.h"
 #include "bench_main.h"
 
+namespace vbench_thermal_payload_bench {
+
 namespace {
 
 // Receipt-like pages: 80 mm by 200 mm, a heading, 40 item lines in Arabic
@@ -84,8 +86,6 @@ void BM_ThermalPayload_PdfToEscPos(benchmark::State& state) {
   state.counters["per_page"] =
       benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ThermalPayload_PdfToEscPos)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p95", benchP95);
 
 void BM_ThermalPayload_CopyPixelsBaseline(benchmark::State& state) {
   const int pages = int(state.range(0));
@@ -105,14 +105,21 @@ void BM_ThermalPayload_CopyPixelsBaseline(benchmark::State& state) {
   state.counters["per_page"] =
       benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ThermalPayload_CopyPixelsBaseline)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p95", benchP95);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv)
+{
+  benchmark::RegisterBenchmark("BM_ThermalPayload_PdfToEscPos", BM_ThermalPayload_PdfToEscPos)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("p95", benchP95);
+  benchmark::RegisterBenchmark("BM_ThermalPayload_CopyPixelsBaseline", BM_ThermalPayload_CopyPixelsBaseline)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("p95", benchP95);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   vel::AppFonts::registerAppFonts();
   return vbench::runBenchmarks(argc, argv);
 }
+
+}  // namespace vbench_thermal_payload_bench
+
+static const bool vbench_thermal_payload_bench_added = vbench::addProgram("thermal_payload_bench", &vbench_thermal_payload_bench::run);

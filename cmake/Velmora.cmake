@@ -52,3 +52,16 @@ exec \"$<TARGET_FILE:Qt6::moc>\" \"$@\"
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${_script})
 endfunction()
+
+# AUTOMOC compiles <target>_autogen/mocs_compilation.cpp for every target;
+# where the target's sources include their own .moc files, or it has none to
+# moc, that file holds nothing. Compiled with the precompiled header it still
+# pays for loading the header and for the template instances the header
+# leaves pending (about 2.5 s each at -O0, a test program or benchmark
+# apiece); without it, nothing. Only for targets whose file stays small:
+# a moc output compiled without the header parses its own includes.
+function(velmora_mocs_without_pch target)
+  get_target_property(_bin ${target} BINARY_DIR)
+  set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
