@@ -21,7 +21,6 @@ class ThemeControllerTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     ctl_ = std::make_unique<PosThemeController>();
   }
-  void TearDown() override { vel::PosThemeRepository::setFetcher({}); }
   PosThemeController& ctl() { return *ctl_; }
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
 
@@ -104,12 +103,13 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
   QString seenPath, seenToken;
   int calls = 0;
   std::optional<json> reply;
-  vel::PosThemeRepository::setFetcher([&](QString path, QString token) -> QCoro::Task<std::optional<json>> {
-    ++calls;
-    seenPath = path;
-    seenToken = token;
-    co_return reply;
-  });
+  ctl_ = std::make_unique<PosThemeController>(
+      vel::PosThemeRepository([&](QString path, QString token) -> QCoro::Task<std::optional<json>> {
+        ++calls;
+        seenPath = path;
+        seenToken = token;
+        co_return reply;
+      }));
 
   QCoro::waitFor(ctl().refresh());
   EXPECT_EQ(calls, 0);  // no token: no request
@@ -136,10 +136,11 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
 
 TEST_F(ThemeControllerTest, RefreshSwallowsFetcherErrors) {
   CacheHelper::putString("token", "tok").waitForFinished();
-  vel::PosThemeRepository::setFetcher([](QString, QString) -> QCoro::Task<std::optional<json>> {
-    throw std::runtime_error("socket closed");
-    co_return std::nullopt;
-  });
+  ctl_ = std::make_unique<PosThemeController>(
+      vel::PosThemeRepository([](QString, QString) -> QCoro::Task<std::optional<json>> {
+        throw std::runtime_error("socket closed");
+        co_return std::nullopt;
+      }));
   EXPECT_NO_THROW(QCoro::waitFor(ctl().refresh()));
   EXPECT_EQ(ctl().stored().preset, "restaurant");
 }

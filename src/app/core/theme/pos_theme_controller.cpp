@@ -32,7 +32,8 @@ constexpr const char* kServedTheme = "velServedTheme";
 
 }  // namespace
 
-PosThemeController::PosThemeController(QObject* parent) : QObject(parent) {
+PosThemeController::PosThemeController(PosThemeRepository repository, QObject* parent)
+    : QObject(parent), repository_(std::move(repository)) {
   stored_ = readCachedTheme();
   appearance_ = readCachedAppearance();
   recompute();
@@ -90,7 +91,7 @@ void PosThemeController::loadCached() {
 QCoro::Task<void> PosThemeController::refresh() {
   std::optional<json> doc;
   try {
-    doc = co_await PosThemeRepository::fetchThemeDocument();
+    doc = co_await repository_.fetchThemeDocument();
   } catch (...) {
     co_return;
   }

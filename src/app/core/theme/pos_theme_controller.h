@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/theme/pos_theme_data.h"
+#include "core/theme/pos_theme_repository.h"
 
 class QQmlEngine;
 namespace QCoro { template <typename T> class Task; }
@@ -32,8 +33,9 @@ class PosThemeController : public QObject {
   static inline const QString kThemeKey = QStringLiteral("pos_theme_v1");
   static inline const QString kAppearanceKey = QStringLiteral("pos_appearance_v1");
 
-  // Reads both preferences.
-  explicit PosThemeController(QObject* parent = nullptr);
+  // Reads both preferences. `repository`: where refresh() fetches the
+  // store's theme.
+  explicit PosThemeController(PosThemeRepository repository = PosThemeRepository(), QObject* parent = nullptr);
 
   // The theme screens use: the stored theme, its mode replaced by the
   // override unless the override is "store".
@@ -91,6 +93,7 @@ class PosThemeController : public QObject {
   void setAppearanceValue(const QString& value);
   void recompute();
 
+  PosThemeRepository repository_;
   PosThemeData stored_;
   QString appearance_ = QStringLiteral("store");
   PosThemeData current_;

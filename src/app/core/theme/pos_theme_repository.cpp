@@ -18,23 +18,17 @@ QCoro::Task<std::optional<json>> viaHttpHelper(QString path, QString token) {
   co_return r.data();
 }
 
-PosThemeRepository::Fetcher& fetcherSlot() {
-  static PosThemeRepository::Fetcher f = &viaHttpHelper;
-  return f;
-}
-
 }  // namespace
 
-void PosThemeRepository::setFetcher(Fetcher fetcher) {
-  fetcherSlot() = fetcher ? std::move(fetcher) : Fetcher(&viaHttpHelper);
-}
+PosThemeRepository::PosThemeRepository(Fetcher fetcher)
+    : fetch_(fetcher ? std::move(fetcher) : Fetcher(&viaHttpHelper)) {}
 
-QCoro::Task<std::optional<json>> PosThemeRepository::fetchThemeDocument() {
+QCoro::Task<std::optional<json>> PosThemeRepository::fetchThemeDocument() const {
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   if (token.isEmpty()) co_return std::nullopt;
   // A copy in this frame: the closure must outlive the request even when the
-  // fetcher is replaced meanwhile.
-  const Fetcher fetch = fetcherSlot();
+  // repository goes meanwhile.
+  const Fetcher fetch = fetch_;
   std::optional<json> body;
   try {
     body = co_await fetch(kPath, token);

@@ -1,7 +1,8 @@
 #pragma once
 // Where the store's theme comes from: GET "/store/pos-theme" with the cached
-// token. The transport is a replaceable fetcher so the theme does not depend
-// on how the HTTP client is built, and tests can answer for the back end.
+// token. The transport is a fetcher given at construction, so the theme does
+// not depend on how the HTTP client is built, and a test answers for the
+// back end by giving its own.
 #include <QtCore/QString>
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,13 +21,15 @@ class PosThemeRepository {
   // time-out, refusal, unreadable body). May throw; the repository catches.
   using Fetcher =
       std::function<QCoro::Task<std::optional<nlohmann::ordered_json>>(QString path, QString bearerToken)>;
-  // The default goes through HttpHelper::getDataWithToken; an empty fetcher
-  // restores it.
-  static void setFetcher(Fetcher fetcher);
+  // None: through HttpHelper::getDataWithToken.
+  explicit PosThemeRepository(Fetcher fetcher = {});
 
   // The theme document (the reply's "data" object), or nothing: no token
   // cached, a failed request, or a reply of another shape.
-  static QCoro::Task<std::optional<nlohmann::ordered_json>> fetchThemeDocument();
+  QCoro::Task<std::optional<nlohmann::ordered_json>> fetchThemeDocument() const;
+
+ private:
+  Fetcher fetch_;
 };
 
 }  // namespace vel
