@@ -375,6 +375,29 @@ INSTANTIATE_TEST_SUITE_P(Till, AccountEnd, ::testing::Values(End::refusedRefresh
                            return std::string(info.param == End::refusedRefresh ? "RefusedRefresh" : "OwnSignOut");
                          });
 
+// The shared client outlives its root: the session port it keeps ends the
+// session on the session end it shared with the root, which it keeps, and
+// reaches none of the gone root's services or pages.
+TEST_F(AssembledTill, ASessionPortKeptPastItsRootStillEndsTheSessionOnItsOwnSessionEnd)
+{
+  signInAsCashier();
+  const std::weak_ptr<SessionEnd> kept = root->sessionEnd();
+  view.reset();
+  root.reset();
+  ASSERT_FALSE(kept.expired()) << "the client's session port keeps the session end";
+
+  backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
+  backend.enqueue("POST", "/api/auth/user/refresh",
+                  vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
+  EXPECT_FALSE(vtest::resultOf([] { return HttpHelper::get(QStringLiteral("/store/ping")); }).ok());
+  const std::shared_ptr<SessionEnd> end = kept.lock();
+  ASSERT_TRUE(end);
+  EXPECT_FALSE(end->isRunning());
+  EXPECT_FALSE(CacheHelper::getDataString("token"));
+  ASSERT_TRUE(end->pendingReason());
+  EXPECT_EQ(end->pendingReason()->messageKey, QStringLiteral("session.ended.expired"));
+}
+
 TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
 {
   CurrencyCubit* currency = root->providers().currencyCubit();
@@ -402,7 +425,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 {
   signInAsCashier();
   // The till's own queue is empty: no kept line.
-  QCoro::waitFor(SessionEnd::forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
+  QCoro::waitFor(root->sessionEnd()->forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
   ASSERT_TRUE(waitFor("sessionEndBanner.message"));
   // With nothing kept the banner has no kept line at all, or an empty one.
   const QQuickItem* keptLine = find("sessionEndBanner.kept");
@@ -418,7 +441,7 @@ TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
     co_return 3;
   });
   signInAsCashier();
-  QCoro::waitFor(SessionEnd::forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
+  QCoro::waitFor(root->sessionEnd()->forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
   ASSERT_TRUE(vtest::waitUntil([&] {
     QQuickItem* kept = find("sessionEndBanner.kept");
     return kept && kept->property("text").toString().contains(QLatin1Char('3'));

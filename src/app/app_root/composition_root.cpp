@@ -388,45 +388,45 @@ void installParkedCarts(AppProviders& providers, RiskEventQueue& risks, ManagerA
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
 
-void addResetSteps(AppProviders& providers, NewOrderAlerts& newOrders, StoreSyncOnly& syncOnly,
+void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts& newOrders, StoreSyncOnly& syncOnly,
                    ParkedCartStore& parkedCarts, TrainingMode& trainingMode, PosThemeController& theme) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
-  AccountReset::addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
+  reset.addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
     if (alerts) alerts->clear();
     co_return;
   });
   // A paused store's pause is the account's too; left only once the alerts
   // are cleared.
   const QPointer<StoreSyncOnly> paused(&syncOnly);
-  AccountReset::addStep(Stage::newOrderAlerts, [paused]() -> QCoro::Task<void> {
+  reset.addStep(Stage::newOrderAlerts, [paused]() -> QCoro::Task<void> {
     if (paused) paused->clear();
     co_return;
   });
   const QPointer<AppProviders> holders(&providers);
-  AccountReset::addStep(Stage::accountState, [holders]() -> QCoro::Task<void> {
+  reset.addStep(Stage::accountState, [holders]() -> QCoro::Task<void> {
     if (holders) holders->layoutCubit()->resetAccountScopedState();
     co_return;
   });
   const QPointer<PosThemeController> storeTheme(&theme);
-  AccountReset::addStep(Stage::storeTheme, [storeTheme]() -> QCoro::Task<void> {
+  reset.addStep(Stage::storeTheme, [storeTheme]() -> QCoro::Task<void> {
     if (storeTheme) co_await storeTheme->clear();
   });
-  AccountReset::addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
+  reset.addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
   const QPointer<ParkedCartStore> parked(&parkedCarts);
-  AccountReset::addStep(Stage::parkedCarts, [parked]() -> QCoro::Task<void> {
+  reset.addStep(Stage::parkedCarts, [parked]() -> QCoro::Task<void> {
     if (parked) co_await parked->prepareForSignOut();
   });
   // Queued availability changes belong to the account that made them.
-  AccountReset::addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
+  reset.addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
     dropUnsentChangesAtSignOut();
     co_return;
   });
   const QPointer<TrainingMode> training(&trainingMode);
-  AccountReset::addStep(Stage::trainingMode, [training]() -> QCoro::Task<void> {
+  reset.addStep(Stage::trainingMode, [training]() -> QCoro::Task<void> {
     if (training) co_await training->set(false);
   });
-  AccountReset::addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
+  reset.addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
     FirstRunGates::resetAfterSignOut();
     co_return;
   });
@@ -779,7 +779,8 @@ CompositionRoot::CompositionRoot()
       entitlements_(std::make_unique<EntitlementsRefresher>(
           std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules, *capabilities_, *theme_), *realtime_, *sync_,
           *displayDefaults_, *capabilities_)),
-      signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_)),
+      sessionEnd_(std::make_shared<SessionEnd>()),
+      signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_, sessionEnd_)),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
@@ -803,6 +804,9 @@ CompositionRoot::CompositionRoot()
           *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
+  // What belongs to the signed-in account, on this root's own session end.
+  addResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_,
+                *theme_);
   // The guard and the lock are read when asked, so a test can swap either.
   logout_ = std::make_unique<LogoutFlow>(std::make_shared<TillLogoutServices>(
       *providers_, *router_, [this] { return guard_.get(); },
@@ -853,7 +857,6 @@ void CompositionRoot::wire() {
   // nothing twice.
   ServerFailure::clearRefusalWordings();
   HttpHelper::clearReplyListeners();
-  AccountReset::clearSteps();
 
   // Preferences, errors and the network.
   CacheHelper::setOnStoreError(
@@ -872,7 +875,7 @@ void CompositionRoot::wire() {
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
   providers_->setBranding(branding_.get());
-  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(router_->sharedNavigation()));
+  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(sessionEnd_, router_->sharedNavigation()));
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
   KitchenSend::followCapabilities(capabilities_.get());
@@ -904,7 +907,6 @@ void CompositionRoot::wire() {
   providers_->setOfflineSync(&offlineSync_->cubit(), &offlineSync_->strip());
 
   // Session end and sign-out.
-  addResetSteps(*providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_, *theme_);
   setKeptOrderCounter({});
   installLogout();
 
@@ -1000,6 +1002,7 @@ void CompositionRoot::installLayoutServices() {
   services.syncOnly = syncOnly_.get();
   services.capabilities = capabilities_.get();
   services.router = router_.get();
+  services.sessionEnd = sessionEnd_;
   // This build has no push-messaging service.
   services.pushToken = std::make_shared<PushTokenDrop>();
   p.setLayoutServices(std::move(services));
@@ -1585,8 +1588,9 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.updateRequired", providers_->updateRequired() == updateRequired_.get());
   for (Stage stage : AccountReset::stages()) {
     const QByteArray name = "accountReset." + AccountReset::stageName(stage).toLatin1();
-    add(name.constData(), AccountReset::hasSteps(stage));
+    add(name.constData(), sessionEnd_->accountReset().hasSteps(stage));
   }
+  add("signInPorts.sessionEnd", signIn_->sessionEnd() == sessionEnd_);
   add("signInPorts.keptOrderCounter", static_cast<TillSignInPorts&>(*signIn_).hasKeptOrderCounter());
   add("logout.services", providers_->logoutFlow() == logout_.get() && logout_->services() != nullptr);
   add("parkedCarts.context", ParkedCartsContext::app().complete());

@@ -31,6 +31,7 @@ class AppRoot;
 class AppRouter;
 class EntitlementsRefresher;
 class SignInPorts;
+class SessionEnd;
 class ManagerApprovalHost;
 class TillPharmacy;
 class PosQuickMute;
@@ -275,6 +276,10 @@ class CompositionRoot {
   EntitlementsRefresher& entitlements() { return *entitlements_; }
   // What sign-in and the PIN screen ask of the till (QML: SignInPorts).
   SignInPorts& signInPorts() { return *signIn_; }
+  // The till's one session end with the root's account reset steps: the
+  // sign-in ports, the main state's logout and the shared client's session
+  // port (which may keep it past the root) are given it.
+  const std::shared_ptr<SessionEnd>& sessionEnd() const { return sessionEnd_; }
   // The manager approval prompt every guarded action asks.
   ManagerApprovalHost& approvals() { return *approvals_; }
   // The quick mute of the till's sounds (unmuted from the dashboard too).
@@ -488,6 +493,7 @@ class CompositionRoot {
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::unique_ptr<EntitlementsRefresher> entitlements_;
+  std::shared_ptr<SessionEnd> sessionEnd_;
   std::unique_ptr<SignInPorts> signIn_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   std::unique_ptr<PosQuickMute> quickMute_;

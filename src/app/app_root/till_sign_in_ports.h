@@ -3,6 +3,7 @@
 // holders, the app-wide currency, the parked cart of the returning cashier,
 // the global notices and the realtime channel.
 #include <functional>
+#include <memory>
 
 #include "features/auth/domain/sign_in_ports.h"
 
@@ -17,12 +18,21 @@ class TillSignInPorts final : public SignInPorts {
   Q_OBJECT
 
  public:
-  // The root's holders, branch channel and router, which outlive the ports.
-  TillSignInPorts(AppProviders& providers, RealtimeService& realtime, AppRouter& router, QObject* parent = nullptr)
-      : SignInPorts(parent), providers_(providers), realtime_(realtime), router_(router) {}
+  // The root's holders, branch channel and router, which outlive the ports,
+  // and its session end.
+  TillSignInPorts(AppProviders& providers, RealtimeService& realtime, AppRouter& router,
+                  std::shared_ptr<SessionEnd> sessionEnd, QObject* parent = nullptr)
+      : SignInPorts(parent),
+        providers_(providers),
+        realtime_(realtime),
+        router_(router),
+        sessionEnd_(std::move(sessionEnd))
+  {
+  }
 
   SwitchView switchView() override;
   Navigation* navigation() override;
+  std::shared_ptr<SessionEnd> sessionEnd() override { return sessionEnd_; }
   CurrencyCubit* currency() override;
   void restoreEmployeeCart() override;
   void showInfoNotice(const QString& key) override;
@@ -42,6 +52,7 @@ class TillSignInPorts final : public SignInPorts {
   AppProviders& providers_;
   RealtimeService& realtime_;
   AppRouter& router_;
+  std::shared_ptr<SessionEnd> sessionEnd_;
   std::function<QCoro::Task<int>()> keptOrders_;
 };
 

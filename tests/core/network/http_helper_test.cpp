@@ -40,8 +40,6 @@ class HttpHelperTest : public ::testing::Test {
   {
     CacheHelper::initInMemoryForTesting();
     AppInfo::setLoaderForTesting(&testPackage);
-    SessionEnd::resetForTesting();
-    AccountReset::clearStepsForTesting();
     OrderStamps::clear();
     // The paused-store flag, as the till's events carry it.
     HttpHelper::setEvents(std::make_shared<PausedStoreEvents>(paused));
@@ -49,13 +47,14 @@ class HttpHelperTest : public ::testing::Test {
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     HttpHelper::resetForTesting();
     // The session layer and the order stamps, as the till installs them.
-    HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));
+    HttpHelper::setSessionPort(
+        std::make_shared<SessionEndPort>(sessionEnd, std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));
     HttpHelper::clearReplyListeners();
     HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
     HttpHelper::init();
     ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::deviceId() && HttpHelper::appVersion(); }));
     // Counts every account reset (one per sign-out).
-    AccountReset::addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
+    sessionEnd->accountReset().addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
       ++resets;
       co_return;
     });
@@ -117,6 +116,8 @@ class HttpHelperTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   vtest::RecordingNavigation nav;
+  // The session end the client's port signs out through.
+  std::shared_ptr<SessionEnd> sessionEnd = std::make_shared<SessionEnd>();
   StoreSyncOnly paused;
   int resets = 0;
 };
@@ -387,8 +388,8 @@ TEST_F(HttpHelperTest, ARefusedRefreshEndsTheSessionOnceAndKeepsTheKeptKeys)
   EXPECT_EQ(CacheHelper::getDataString("pos_parked_carts_v1"), QStringLiteral("[1]"));
   EXPECT_TRUE(CacheHelper::getDataString(DeviceIdentity::kPrefKey));
   // "refresh_expired" says less than the request's own refusal.
-  ASSERT_TRUE(SessionEnd::pendingReason());
-  EXPECT_EQ(SessionEnd::pendingReason()->messageKey, QStringLiteral("session.ended.passwordChanged"));
+  ASSERT_TRUE(sessionEnd->pendingReason());
+  EXPECT_EQ(sessionEnd->pendingReason()->messageKey, QStringLiteral("session.ended.passwordChanged"));
 }
 
 TEST_F(HttpHelperTest, ASpecificRefusalOfTheRefreshWins)
@@ -397,10 +398,10 @@ TEST_F(HttpHelperTest, ASpecificRefusalOfTheRefreshWins)
   backend.reply("GET", "/api/h", 401, Json{{"code", "password_changed"}});
   backend.reply("POST", "/api/auth/user/refresh", 403, Json{{"code", "session_revoked"}, {"message", "closed"}});
   EXPECT_FALSE(wait(HttpHelper::getDataWithToken("old", "/h")).ok());
-  ASSERT_TRUE(SessionEnd::pendingReason());
-  EXPECT_EQ(SessionEnd::pendingReason()->messageKey, QStringLiteral("session.ended.credentialsChanged"));
-  EXPECT_EQ(SessionEnd::pendingReason()->deviceState, DeviceStateKind::session);
-  EXPECT_EQ(SessionEnd::pendingReason()->serverMessage, QStringLiteral("closed"));
+  ASSERT_TRUE(sessionEnd->pendingReason());
+  EXPECT_EQ(sessionEnd->pendingReason()->messageKey, QStringLiteral("session.ended.credentialsChanged"));
+  EXPECT_EQ(sessionEnd->pendingReason()->deviceState, DeviceStateKind::session);
+  EXPECT_EQ(sessionEnd->pendingReason()->serverMessage, QStringLiteral("closed"));
 }
 
 TEST_F(HttpHelperTest, CredentialRefusalsNeitherRefreshNorSignOut)
@@ -572,9 +573,9 @@ TEST_F(HttpHelperTest, DeviceRefusalsEndTheSessionExceptOnSignIn)
   backend.reply("GET", "/api/h", 403, Json{{"code", "device_pending"}, {"message", "wait"}});
   EXPECT_EQ(wait(HttpHelper::getDataWithToken("t", "/h")).error().status(), 403);
   EXPECT_EQ(resets, 1);
-  ASSERT_TRUE(SessionEnd::pendingReason());
-  EXPECT_EQ(SessionEnd::pendingReason()->deviceState, DeviceStateKind::pending);
-  EXPECT_EQ(SessionEnd::pendingReason()->serverMessage, QStringLiteral("wait"));
+  ASSERT_TRUE(sessionEnd->pendingReason());
+  EXPECT_EQ(sessionEnd->pendingReason()->deviceState, DeviceStateKind::pending);
+  EXPECT_EQ(sessionEnd->pendingReason()->serverMessage, QStringLiteral("wait"));
 }
 
 TEST_F(HttpHelperTest, StoreSyncOnlyRefusalStartsTheMode)

@@ -44,20 +44,17 @@ class SessionEndTest : public ::testing::Test {
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    SessionEnd::resetForTesting();
-    AccountReset::clearStepsForTesting();
     // The till's paused-store flag, left in the first stage as the root's
     // reset steps leave it.
-    AccountReset::addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
+    end.accountReset().addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
       paused.clear();
       co_return;
     });
   }
-  void TearDown() override { AccountReset::clearStepsForTesting(); }
 
   void step(AccountReset::Stage stage, const QString& name, bool fail = false)
   {
-    AccountReset::addStep(stage, [this, name, fail]() -> QCoro::Task<void> {
+    end.accountReset().addStep(stage, [this, name, fail]() -> QCoro::Task<void> {
       log << name;
       if (fail) throw std::runtime_error("step failed");
       co_return;
@@ -67,6 +64,8 @@ class SessionEndTest : public ::testing::Test {
   RecordingNavigation nav;
   StoreSyncOnly paused;
   QStringList log;
+  // The session end under test, as the root makes it.
+  SessionEnd end;
 };
 
 struct ReasonCase {
@@ -130,7 +129,7 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
   CacheHelper::putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
   paused.markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
 
-  const auto outcome = QCoro::waitFor(SessionEnd::forceSignOut(&nav, "device_pending", std::nullopt, "wait"));
+  const auto outcome = QCoro::waitFor(end.forceSignOut(&nav, "device_pending", std::nullopt, "wait"));
   EXPECT_EQ(outcome, SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"alerts", "layout", "theme", "offlinePin", "parkedCarts", "availability", "training",
                               "gates"}));
@@ -141,13 +140,13 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
   EXPECT_EQ(CacheHelper::getDataString("offline_orders_queue_v1"), QStringLiteral("[1,2,3]"));
   EXPECT_EQ(CacheHelper::getDataString("vlm_error_queue_v1"), QStringLiteral("[]"));
   EXPECT_EQ(CacheHelper::getDataString("device_identity_v1"), QStringLiteral("0123456789abcdef0123456789abcdef"));
-  EXPECT_FALSE(SessionEnd::isRunning());
+  EXPECT_FALSE(end.isRunning());
 
-  const auto reason = SessionEnd::takeReason();
+  const auto reason = end.takeReason();
   ASSERT_TRUE(reason);
   EXPECT_EQ(reason->deviceState, DeviceStateKind::pending);
   EXPECT_EQ(reason->serverMessage, QStringLiteral("wait"));
-  EXPECT_FALSE(SessionEnd::takeReason());
+  EXPECT_FALSE(end.takeReason());
 }
 
 TEST_F(SessionEndTest, VoluntarySignOutRunsTheSameResetWithoutAReason)
@@ -155,32 +154,32 @@ TEST_F(SessionEndTest, VoluntarySignOutRunsTheSameResetWithoutAReason)
   step(AccountReset::Stage::trainingMode, "training");
   step(AccountReset::Stage::firstRunGates, "gates");
   CacheHelper::putString("token", "t");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::signOut(&nav)), SessionEnd::Outcome::done);
+  EXPECT_EQ(QCoro::waitFor(end.signOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"training", "gates"}));
   EXPECT_FALSE(CacheHelper::get("token"));
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
-  EXPECT_FALSE(SessionEnd::takeReason());
+  EXPECT_FALSE(end.takeReason());
 }
 
 TEST_F(SessionEndTest, TwoRefusalsAtOnceSignOutOnce)
 {
   AsyncNotifier gate;
   bool released = false;
-  AccountReset::addStep(AccountReset::Stage::storeTheme, [&]() -> QCoro::Task<void> {
+  end.accountReset().addStep(AccountReset::Stage::storeTheme, [&]() -> QCoro::Task<void> {
     log << "theme";
     if (!released) co_await qCoro(&gate, &AsyncNotifier::fired);
   });
-  auto first = vtest::start([this] { return SessionEnd::forceSignOut(&nav, "session_expired"); });
-  auto second = vtest::start([this] { return SessionEnd::forceSignOut(&nav, "device_revoked"); });
+  auto first = vtest::start([this] { return end.forceSignOut(&nav, "session_expired"); });
+  auto second = vtest::start([this] { return end.forceSignOut(&nav, "device_revoked"); });
   EXPECT_EQ(second->value, SessionEnd::Outcome::alreadyRunning);
-  EXPECT_TRUE(SessionEnd::isRunning());
+  EXPECT_TRUE(end.isRunning());
   released = true;
   emit gate.fired();
   ASSERT_TRUE(vtest::finish(first));
   EXPECT_EQ(first->value, SessionEnd::Outcome::done);
   EXPECT_EQ(log, QStringList{"theme"});
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
-  EXPECT_EQ(SessionEnd::pendingReason()->messageKey, QStringLiteral("session.ended.expired"));
+  EXPECT_EQ(end.pendingReason()->messageKey, QStringLiteral("session.ended.expired"));
 }
 
 TEST_F(SessionEndTest, IsolatedStepsMayFailButTheAlertStepMayNot)
@@ -188,17 +187,17 @@ TEST_F(SessionEndTest, IsolatedStepsMayFailButTheAlertStepMayNot)
   step(AccountReset::Stage::offlinePin, "offlinePin", true);
   step(AccountReset::Stage::parkedCarts, "parkedCarts");
   CacheHelper::putString("token", "t");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav)), SessionEnd::Outcome::done);
+  EXPECT_EQ(QCoro::waitFor(end.forceSignOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"offlinePin", "parkedCarts"}));
   EXPECT_FALSE(CacheHelper::get("token"));
 
-  AccountReset::clearStepsForTesting();
+  end.accountReset() = AccountReset{};
   log.clear();
   nav.gone.clear();
   step(AccountReset::Stage::newOrderAlerts, "alerts", true);
   CacheHelper::putString("token", "t");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav)), SessionEnd::Outcome::failed);
-  EXPECT_FALSE(SessionEnd::isRunning());
+  EXPECT_EQ(QCoro::waitFor(end.forceSignOut(&nav)), SessionEnd::Outcome::failed);
+  EXPECT_FALSE(end.isRunning());
   EXPECT_TRUE(nav.gone.isEmpty());
   EXPECT_TRUE(CacheHelper::get("token"));
 }
@@ -207,7 +206,7 @@ TEST_F(SessionEndTest, WithoutAMountedPageTheMainStateIsLeftAndNothingNavigates)
 {
   nav.mounted = false;
   step(AccountReset::Stage::accountState, "layout");
-  EXPECT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav)), SessionEnd::Outcome::done);
+  EXPECT_EQ(QCoro::waitFor(end.forceSignOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_TRUE(log.isEmpty());
   EXPECT_TRUE(nav.gone.isEmpty());
 }

@@ -3,8 +3,6 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QtCore/QPointer>
-#include <map>
-#include <vector>
 
 #include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
@@ -38,23 +36,6 @@ const bool kSessionEndTexts = [] {
   return true;
 }();
 
-struct SessionEndState {
-  bool running = false;
-  std::optional<SessionEndReason> reason;
-};
-
-SessionEndState& sessionEndState()
-{
-  static SessionEndState s;
-  return s;
-}
-
-std::map<AccountReset::Stage, std::vector<AccountReset::Step>>& steps()
-{
-  static std::map<AccountReset::Stage, std::vector<AccountReset::Step>> s;
-  return s;
-}
-
 QString norm(const std::optional<QString>& s) { return s ? s->trimmed().toLower() : QString(); }
 
 bool isAnyOf(const QString& s, std::initializer_list<const char*> values)
@@ -62,45 +43,6 @@ bool isAnyOf(const QString& s, std::initializer_list<const char*> values)
   for (const char* v : values)
     if (s == QLatin1String(v)) return true;
   return false;
-}
-
-QCoro::Task<void> runStage(AccountReset::Stage stage, bool isolated)
-{
-  // Copied: a step may register another.
-  const auto list = steps()[stage];
-  for (const auto& step : list) {
-    if (!step) continue;
-    if (!isolated) {
-      co_await step();
-      continue;
-    }
-    try {
-      co_await step();
-    } catch (...) {
-      // Isolated: the sign-out goes on.
-    }
-  }
-}
-
-QCoro::Task<SessionEnd::Outcome> endSession(Navigation* nav, std::optional<SessionEndReason> reason)
-{
-  auto& st = sessionEndState();
-  if (st.running) co_return SessionEnd::Outcome::alreadyRunning;
-  st.running = true;
-  try {
-    st.reason = std::move(reason);
-    const bool cleared = co_await AccountReset::run(nav);
-    if (!cleared) {
-      st.running = false;
-      co_return SessionEnd::Outcome::failed;
-    }
-    if (nav && nav->isMounted()) nav->go(QStringLiteral("/LoginScreen"));
-  } catch (...) {
-    st.running = false;
-    co_return SessionEnd::Outcome::failed;
-  }
-  st.running = false;
-  co_return SessionEnd::Outcome::done;
 }
 
 }  // namespace
@@ -165,13 +107,13 @@ QString SessionEndReason::text() const
 
 void AccountReset::addStep(Stage stage, Step step)
 {
-  if (step) steps()[stage].push_back(std::move(step));
+  if (step) steps_[stage].push_back(std::move(step));
 }
 
-bool AccountReset::hasSteps(Stage stage)
+bool AccountReset::hasSteps(Stage stage) const
 {
-  const auto it = steps().find(stage);
-  return it != steps().end() && !it->second.empty();
+  const auto it = steps_.find(stage);
+  return it != steps_.end() && !it->second.empty();
 }
 
 QList<AccountReset::Stage> AccountReset::stages()
@@ -195,7 +137,23 @@ QString AccountReset::stageName(Stage stage)
   return QString();
 }
 
-void AccountReset::clearSteps() { steps().clear(); }
+QCoro::Task<void> AccountReset::runStage(Stage stage, bool isolated)
+{
+  // Copied: a step may register another.
+  const auto list = steps_[stage];
+  for (const auto& step : list) {
+    if (!step) continue;
+    if (!isolated) {
+      co_await step();
+      continue;
+    }
+    try {
+      co_await step();
+    } catch (...) {
+      // Isolated: the sign-out goes on.
+    }
+  }
+}
 
 QCoro::Task<bool> AccountReset::resetAccount(Navigation* nav)
 {
@@ -223,38 +181,51 @@ QCoro::Task<bool> AccountReset::run(Navigation* nav)
   co_return cleared;
 }
 
+QCoro::Task<SessionEnd::Outcome> SessionEnd::endSession(Navigation* nav, std::optional<SessionEndReason> reason)
+{
+  if (running_) co_return Outcome::alreadyRunning;
+  running_ = true;
+  try {
+    reason_ = std::move(reason);
+    const bool cleared = co_await reset_.run(nav);
+    if (!cleared) {
+      running_ = false;
+      co_return Outcome::failed;
+    }
+    if (nav && nav->isMounted()) nav->go(QStringLiteral("/LoginScreen"));
+  } catch (...) {
+    running_ = false;
+    co_return Outcome::failed;
+  }
+  running_ = false;
+  co_return Outcome::done;
+}
+
 QCoro::Task<SessionEnd::Outcome> SessionEnd::forceSignOut(Navigation* nav, std::optional<QString> code,
                                                           std::optional<QString> reason,
                                                           std::optional<QString> serverMessage)
 {
-  if (sessionEndState().running) co_return Outcome::alreadyRunning;
+  if (running_) co_return Outcome::alreadyRunning;
   co_return co_await endSession(nav, SessionEndReason::from(code, reason, serverMessage));
 }
 
 QCoro::Task<SessionEnd::Outcome> SessionEnd::signOut(Navigation* nav) { co_return co_await endSession(nav, std::nullopt); }
 
-bool SessionEnd::isRunning() { return sessionEndState().running; }
-
 std::optional<SessionEndReason> SessionEnd::takeReason()
 {
-  auto r = std::move(sessionEndState().reason);
-  sessionEndState().reason.reset();
+  auto r = std::move(reason_);
+  reason_.reset();
   return r;
-}
-
-const std::optional<SessionEndReason>& SessionEnd::pendingReason() { return sessionEndState().reason; }
-
-void SessionEnd::resetForTesting()
-{
-  sessionEndState() = SessionEndState{};
 }
 
 QCoro::Task<void> SessionEndPort::forceSignOut(std::optional<QString> code, std::optional<QString> reason,
                                               std::optional<QString> message)
 {
   // Held for the whole sign-out: the port may be replaced meanwhile.
+  const std::shared_ptr<SessionEnd> sessionEnd = sessionEnd_;
   const std::shared_ptr<Navigation> navigation = navigation_;
-  co_await SessionEnd::forceSignOut(navigation.get(), std::move(code), std::move(reason), std::move(message));
+  if (!sessionEnd) co_return;
+  co_await sessionEnd->forceSignOut(navigation.get(), std::move(code), std::move(reason), std::move(message));
 }
 
 std::optional<QString> SessionEndPort::currentPath()

@@ -6,8 +6,10 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/network/http_helper.h"
 #include "core/state/cubit.h"
@@ -38,7 +40,9 @@ struct SessionEndReason {
 
 // Everything that belongs to the signed-in account and must go when the
 // session ends. Features register their own clean-up under a stage; stages
-// run in declaration order, steps of a stage in registration order.
+// run in declaration order, steps of a stage in registration order. The
+// session end holds the till's one (the composition root registers its steps
+// as it makes it); a test builds its own.
 class AccountReset {
  public:
   enum class Stage {
@@ -53,20 +57,24 @@ class AccountReset {
   };
   using Step = std::function<QCoro::Task<void>()>;
 
-  static void addStep(Stage stage, Step step);
-  static bool hasSteps(Stage stage);
+  void addStep(Stage stage, Step step);
+  bool hasSteps(Stage stage) const;
   static QList<Stage> stages();
   static QString stageName(Stage stage);
-  static void clearSteps();
-  static void clearStepsForTesting() { clearSteps(); }
   // Clears the new-order alerts and leaves sync-only mode (the first stage),
   // then runs the isolated stages (their failures are swallowed); the cashier's own sign-out runs
   // this too. The account's screen state goes only while `navigation` (the
   // root's) shows a page. False when a step that is not isolated failed.
-  static QCoro::Task<bool> resetAccount(Navigation* navigation);
+  // The caller keeps the reset alive until the task ends.
+  QCoro::Task<bool> resetAccount(Navigation* navigation);
 
   // resetAccount(), then clears the preferences except the kept keys.
-  static QCoro::Task<bool> run(Navigation* navigation);
+  QCoro::Task<bool> run(Navigation* navigation);
+
+ private:
+  QCoro::Task<void> runStage(Stage stage, bool isolated);
+
+  std::map<Stage, std::vector<Step>> steps_;
 };
 
 // Counts the offline orders still kept on this device (not yet synced), which
@@ -79,6 +87,12 @@ class KeptOrderCounter {
   virtual QCoro::Task<int> keptOrderCount() = 0;
 };
 
+// The till's one session end, made by the composition root and handed to
+// every part that signs out or shows why a session ended: the sign-in ports,
+// the main state's logout and the shared client's session port. Shared:
+// the static client may keep it past its root, and a sign-out under way
+// keeps it until it ends; the root's steps reach its services only while
+// they are there.
 class SessionEnd {
  public:
   enum class Outcome {
@@ -87,36 +101,53 @@ class SessionEnd {
     failed,          // the preferences could not be cleared or the navigation failed
   };
 
+  SessionEnd() = default;
+  SessionEnd(const SessionEnd&) = delete;
+  SessionEnd& operator=(const SessionEnd&) = delete;
+
+  // The clean-up every sign-out runs.
+  AccountReset& accountReset() { return reset_; }
+  const AccountReset& accountReset() const { return reset_; }
+
   // The forced sign-out: records the reason for the sign-in screen, resets
   // the account and opens "/LoginScreen" through `navigation` (the root's;
-  // none in a part made without one). One at a time.
-  static QCoro::Task<Outcome> forceSignOut(Navigation* navigation, std::optional<QString> code = std::nullopt,
-                                           std::optional<QString> reason = std::nullopt,
-                                           std::optional<QString> serverMessage = std::nullopt);
+  // none in a part made without one). One at a time. The caller keeps the
+  // session end alive until the task ends.
+  QCoro::Task<Outcome> forceSignOut(Navigation* navigation, std::optional<QString> code = std::nullopt,
+                                    std::optional<QString> reason = std::nullopt,
+                                    std::optional<QString> serverMessage = std::nullopt);
   // The cashier's own sign-out: the same reset and navigation, no reason.
-  static QCoro::Task<Outcome> signOut(Navigation* navigation);
+  QCoro::Task<Outcome> signOut(Navigation* navigation);
 
-  static bool isRunning();
+  bool isRunning() const { return running_; }
   // The reason of the last forced sign-out; taking it clears it, so the
   // sign-in screen shows it once.
-  static std::optional<SessionEndReason> takeReason();
-  static const std::optional<SessionEndReason>& pendingReason();
+  std::optional<SessionEndReason> takeReason();
+  const std::optional<SessionEndReason>& pendingReason() const { return reason_; }
 
-  static void resetForTesting();
+ private:
+  QCoro::Task<Outcome> endSession(Navigation* navigation, std::optional<SessionEndReason> reason);
+
+  AccountReset reset_;
+  bool running_ = false;
+  std::optional<SessionEndReason> reason_;
 };
 
 // The client's way to the session end and the root navigator.
 class SessionEndPort final : public HttpSessionPort {
  public:
-  // `navigation`: the root's router's (AppRouter::sharedNavigation()), which
-  // the static client may keep past the root.
-  explicit SessionEndPort(std::shared_ptr<Navigation> navigation) : navigation_(std::move(navigation)) {}
+  // `sessionEnd`: the root's; `navigation`: the root's router's
+  // (AppRouter::sharedNavigation()). The static client may keep both past
+  // the root.
+  SessionEndPort(std::shared_ptr<SessionEnd> sessionEnd, std::shared_ptr<Navigation> navigation)
+      : sessionEnd_(std::move(sessionEnd)), navigation_(std::move(navigation)) {}
   QCoro::Task<void> forceSignOut(std::optional<QString> code, std::optional<QString> reason,
                                  std::optional<QString> message) override;
   std::optional<QString> currentPath() override;
   void go(const QString& path) override;
 
  private:
+  std::shared_ptr<SessionEnd> sessionEnd_;
   std::shared_ptr<Navigation> navigation_;
 };
 

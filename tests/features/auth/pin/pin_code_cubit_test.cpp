@@ -26,6 +26,7 @@ class PinCodeCubitTest : public PinFixture {
     v.goBack = [this] { ++wentBack; };
     v.go = [this](const QString& l) { went << l; };
     v.navigation = [this]() -> vel::Navigation* { return &nav; };
+    v.sessionEnd = [this] { return sessionEnd; };
     return v;
   }
   std::unique_ptr<PinCodeCubit> make(bool lock = false)

@@ -55,7 +55,7 @@ TEST_F(PinPadFeedbackTest, ForcedSignOutKeepsTheSettingAndDropsTheOfflinePin)
 {
   ASSERT_TRUE(settled(vel::CacheHelper::putBool(PinPadFeedback::kPrefKey, false)));
   ASSERT_TRUE(QCoro::waitFor(vel::OfflinePinVerifier::save(deviceId, "4321", "102")));
-  QCoro::waitFor(vel::SessionEnd::forceSignOut(nullptr, QStringLiteral("session_expired")));
+  QCoro::waitFor(sessionEnd->forceSignOut(nullptr, QStringLiteral("session_expired")));
   EXPECT_FALSE(vel::CacheHelper::getDataString("token"));
   EXPECT_FALSE(vel::CacheHelper::getDataString(vel::OfflinePinVerifier::kPrefKey));
   EXPECT_EQ(vel::CacheHelper::getDataBool(PinPadFeedback::kPrefKey), false);

@@ -71,7 +71,7 @@ class ViewFixture : public pintest::PinFixture {
   vel::AppRouter router;
   // The ports the views read as SignInPorts: they move through the
   // recording navigation and keep no offline orders.
-  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav};
+  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav, sessionEnd};
   vel::AppProviders providers;
   QQuickItem* waitFor(const QString& name)
   {

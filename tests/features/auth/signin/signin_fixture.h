@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the sign-in tests: an in-memory preference store, the fake
-// back end with its sign-in routes, the HTTP helper pointed at it and a
-// recording navigator.
+// back end with its sign-in routes, the HTTP helper pointed at it, a
+// recording navigator and a session end of its own.
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
@@ -27,8 +27,6 @@ class SignInFixture : public ::testing::Test {
   {
     vel::CacheHelper::initInMemoryForTesting();
     vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
-    vel::SessionEnd::resetForTesting();
-    vel::AccountReset::clearStepsForTesting();
     vel::PinHandover::resetForTesting();
     vel::HttpHelper::setEvents(nullptr);
     installRoutes();
@@ -57,6 +55,9 @@ class SignInFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   vtest::RecordingNavigation nav{QStringLiteral("/LoginScreen")};
+  // The session end the views sign out through, as the root makes it (no
+  // reset steps of a till).
+  std::shared_ptr<vel::SessionEnd> sessionEnd = std::make_shared<vel::SessionEnd>();
 };
 
 }  // namespace signin_test

@@ -1,10 +1,12 @@
 #pragma once
 // Sign-in ports that answer the count of kept offline orders, which the
 // device screen and the session-end banner ask, and move through a given
-// navigation; the rest does what a view made without ports does.
+// navigation and end sessions through a given session end; the rest does
+// what a view made without ports does.
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "features/auth/domain/sign_in_ports.h"
@@ -13,9 +15,11 @@ namespace signin_test {
 
 class CountingSignInPorts final : public vel::SignInPorts {
  public:
-  // `navigation` (none: moves nothing) stands for the root's router.
-  explicit CountingSignInPorts(std::function<int()> kept, vel::Navigation* navigation = nullptr)
-      : kept_(std::move(kept)), navigation_(navigation) {}
+  // `navigation` (none: moves nothing) stands for the root's router,
+  // `sessionEnd` (none: ends no session) for the till's session end.
+  explicit CountingSignInPorts(std::function<int()> kept, vel::Navigation* navigation = nullptr,
+                               std::shared_ptr<vel::SessionEnd> sessionEnd = nullptr)
+      : kept_(std::move(kept)), navigation_(navigation), sessionEnd_(std::move(sessionEnd)) {}
 
   vel::SwitchView switchView() override
   {
@@ -24,6 +28,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
     return v;
   }
   vel::Navigation* navigation() override { return navigation_; }
+  std::shared_ptr<vel::SessionEnd> sessionEnd() override { return sessionEnd_; }
   vel::CurrencyCubit* currency() override { return nullptr; }
   void restoreEmployeeCart() override {}
   void showInfoNotice(const QString&) override {}
@@ -35,6 +40,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
  private:
   std::function<int()> kept_;
   vel::Navigation* navigation_ = nullptr;
+  std::shared_ptr<vel::SessionEnd> sessionEnd_;
 };
 
 }  // namespace signin_test

@@ -21,13 +21,11 @@ class LoginViewModelTest : public signin_test::SignInFixture {
   void SetUp() override
   {
     SignInFixture::SetUp();
-    SessionEnd::resetForTesting();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
   }
   void TearDown() override
   {
-    SessionEnd::resetForTesting();
     I18n::instance().resetForTesting();
     SignInFixture::TearDown();
   }
@@ -40,7 +38,7 @@ class LoginViewModelTest : public signin_test::SignInFixture {
   int loginCalls() const { return int(backend.requestsTo("/api/auth/user/login", "POST").size()); }
   // The till's ports as far as these views move: through the recording
   // navigation, with no offline orders kept.
-  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav};
+  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav, sessionEnd};
 };
 
 TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
@@ -332,13 +330,13 @@ TEST_F(LoginViewModelTest, PasswordMustChangeGoesToTheForcedChange)
 TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 {
   int kept = 2;
-  signin_test::CountingSignInPorts ports([&kept] { return kept; }, &nav);
+  signin_test::CountingSignInPorts ports([&kept] { return kept; }, &nav, sessionEnd);
   CacheHelper::putString("token", "t-1");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   {
     LoginViewModel vm;
     vm.setPorts(&ports);
-    EXPECT_FALSE(SessionEnd::pendingReason().has_value());  // taken by this screen
+    EXPECT_FALSE(sessionEnd->pendingReason().has_value());  // taken by this screen
     EXPECT_TRUE(vm.showDeviceScreen());
     EXPECT_EQ(vm.deviceKind(), "pending");
     vm.dismissDeviceScreen();
@@ -350,13 +348,15 @@ TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
     EXPECT_FALSE(vm.banner()->visible());
   }
   LoginViewModel again;
+  again.setPorts(&ports);
   EXPECT_FALSE(again.showDeviceScreen());
   EXPECT_FALSE(again.hasBanner());
 
   // A reason without a device state shows only the banner.
   CacheHelper::putString("token", "t-2");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("session_expired"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("session_expired"))), SessionEnd::Outcome::done);
   LoginViewModel expired;
+  expired.setPorts(&ports);
   EXPECT_FALSE(expired.showDeviceScreen());
   EXPECT_TRUE(expired.hasBanner());
   EXPECT_EQ(expired.banner()->message(), "Your session ended — sign in again.");

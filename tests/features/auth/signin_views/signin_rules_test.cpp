@@ -217,7 +217,6 @@ TEST_F(LanguageTest, BannerShowsAnArabicServerMessageOnlyForAGenericEnd)
 TEST_F(LanguageTest, BannerKeptLineOnlyWithKeptOrders)
 {
   use("en");
-  SessionEnd::resetForTesting();
   int count = 0;
   signin_test::CountingSignInPorts ports([&count] { return count; });
   for (int n : {0, 5}) {
@@ -233,7 +232,6 @@ TEST_F(LanguageTest, BannerKeptLineOnlyWithKeptOrders)
       EXPECT_EQ(banner.announcement(), banner.message() + " " + banner.keptLine());
     }
   }
-  SessionEnd::resetForTesting();
 }
 
 TEST_F(LanguageTest, DeviceScreenIsArabicOnlyForArabicWhileActionsAreEnglishOnlyForEnglish)

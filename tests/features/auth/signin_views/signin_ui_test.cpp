@@ -41,7 +41,6 @@ class SigninUiTest : public signin_test::SignInFixture {
     SignInFixture::SetUp();
     providers.setSignInPorts(&navPorts);
     AppFonts::registerAppFonts();
-    SessionEnd::resetForTesting();
     theme.emplace();
     providers.setTheme(&theme->controller(), &theme->transition());
     I18n::instance().resetForTesting();
@@ -56,7 +55,6 @@ class SigninUiTest : public signin_test::SignInFixture {
   {
     view.reset();
     SigninLinks::setOpenerForTesting({});
-    SessionEnd::resetForTesting();
     I18n::instance().resetForTesting();
     SignInFixture::TearDown();
   }
@@ -125,10 +123,10 @@ class SigninUiTest : public signin_test::SignInFixture {
   std::unique_ptr<QQuickView> view;
   QList<QUrl> opened;
   bool browserWorks = true;
-  signin_test::CountingSignInPorts keptPorts{[] { return 3; }, &nav};
+  signin_test::CountingSignInPorts keptPorts{[] { return 3; }, &nav, sessionEnd};
   // The ports the views read otherwise: they move through the recording
   // navigation and keep no offline orders.
-  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav};
+  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav, sessionEnd};
   // The holders the views' QML reads, as a root serves them; the screen
   // scaling is one the window never sized, so design units stay as they are.
   PosZoom zoom;
@@ -266,7 +264,7 @@ TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 {
   keepThreeOrders();
   CacheHelper::putString("token", "t");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_revoked"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_revoked"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceState"));
   EXPECT_EQ(textOf(find("deviceState.title")), "This device was stopped");
@@ -284,7 +282,7 @@ TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 {
   backend.reply("POST", "/api/pos-devices/pair", 200, Json::object());
   CacheHelper::putString("token", "t");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceUnblock"));
   click("deviceUnblock.pair");
@@ -308,7 +306,7 @@ TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 TEST_F(SigninUiTest, WhatsAppAndSignUpFallBackToTheQrDialog)
 {
   CacheHelper::putString("token", "t");
-  ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
+  ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   browserWorks = false;
   click("deviceUnblock.whatsapp");
@@ -366,7 +364,7 @@ TEST_F(SigninUiTest, Screenshots)
     for (int w : widths) {
       SCOPED_TRACE(std::to_string(w) + " " + lang);
       CacheHelper::initInMemoryForTesting();
-      SessionEnd::resetForTesting();
+      (void)sessionEnd->takeReason();
       load("LoginScreen", {w, 800});
       ASSERT_TRUE(waitFor("login.form"));
       QQuickItem* panel = find("auth.brandPanel");
@@ -406,7 +404,7 @@ TEST_F(SigninUiTest, Screenshots)
       // The device state screen with kept orders, then the form and its banner.
       keepThreeOrders();
       CacheHelper::putString("token", "t");
-      ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
+      ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
       load("LoginScreen", {w, 800});
       ASSERT_TRUE(waitFor("deviceState.keptNote"));
       shoot(QString("device_pending_%1_%2").arg(w).arg(lang));
@@ -421,7 +419,7 @@ TEST_F(SigninUiTest, Screenshots)
 
     // The dialogs, once a language.
     CacheHelper::putString("token", "t");
-    ASSERT_EQ(QCoro::waitFor(SessionEnd::forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
+    ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
     load("LoginScreen", {1000, 800});
     click("deviceUnblock.pair");
     ASSERT_TRUE(waitFor("pairDevice.code"));
@@ -441,7 +439,7 @@ TEST_F(SigninUiTest, Screenshots)
   // The main screen in the navy and black appearances.
   for (const char* mode : {"dark", "black"}) {
     CacheHelper::initInMemoryForTesting();
-    SessionEnd::resetForTesting();
+    (void)sessionEnd->takeReason();
     QCoro::waitFor(theme->controller().setAppearance(mode));
     I18n::instance().setCurrentLanguage("ar");
     load("LoginScreen", {1000, 800});

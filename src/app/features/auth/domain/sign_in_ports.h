@@ -6,6 +6,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 #include "core/session/session_end.h"
@@ -30,6 +31,10 @@ class SignInPorts : public QObject, public KeptOrderCounter {
   virtual SwitchView switchView() = 0;
   // The root's router's moves; none in ports that move nothing.
   virtual Navigation* navigation() = 0;
+  // The till's session end: the PIN screen signs out through it and the
+  // sign-in screen takes the reason it left; none in ports that end no
+  // session.
+  virtual std::shared_ptr<SessionEnd> sessionEnd() = 0;
   // The app-wide currency holder the signed-in store's currency goes to.
   virtual CurrencyCubit* currency() = 0;
   // Brings the cashier's parked cart back; started without waiting.

@@ -56,10 +56,11 @@ QString pinCodeStateName(PinCodeCubitKind kind)
   return {};
 }
 
-PinViewContext PinViewContext::over(Navigation* navigation)
+PinViewContext PinViewContext::over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd)
 {
   PinViewContext v;
   v.navigation = [navigation] { return navigation; };
+  v.sessionEnd = [sessionEnd] { return sessionEnd; };
   v.mounted = [navigation] { return navigation && navigation->isMounted(); };
   v.canGoBack = [navigation] { return navigation && navigation->canPop(); };
   v.goBack = [navigation] {
@@ -428,8 +429,11 @@ QCoro::Task<void> PinCodeCubit::endSession(PosPinError e)
   s_.input.clear();
   s_.messageKey.reset();
   s_.message.clear();
-  if (!storedToken().isEmpty()) {
-    co_await SessionEnd::forceSignOut(view_.navigation ? view_.navigation() : nullptr, e.code.value_or(QStringLiteral("session_expired")), e.reason);
+  // Held for the whole sign-out: the screen may go meanwhile.
+  const std::shared_ptr<SessionEnd> sessionEnd = view_.sessionEnd ? view_.sessionEnd() : nullptr;
+  if (sessionEnd && !storedToken().isEmpty()) {
+    co_await sessionEnd->forceSignOut(view_.navigation ? view_.navigation() : nullptr,
+                                      e.code.value_or(QStringLiteral("session_expired")), e.reason);
     if (!self) co_return;
   }
   if (isClosed()) co_return;
@@ -497,7 +501,8 @@ QCoro::Task<void> PinCodeCubit::completeForgotPinReset(QString newPin)
 QCoro::Task<void> PinCodeCubit::signInAgain()
 {
   if (!s_.signInRequired) co_return;
-  co_await SessionEnd::signOut(view_.navigation ? view_.navigation() : nullptr);
+  const std::shared_ptr<SessionEnd> sessionEnd = view_.sessionEnd ? view_.sessionEnd() : nullptr;
+  if (sessionEnd) co_await sessionEnd->signOut(view_.navigation ? view_.navigation() : nullptr);
 }
 
 void PinCodeCubit::requestSignInAgain() { signInAgain(); }

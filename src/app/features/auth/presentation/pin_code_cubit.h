@@ -16,6 +16,7 @@
 namespace vel {
 
 class Navigation;
+class SessionEnd;
 
 class ClockTimer;
 
@@ -56,9 +57,14 @@ struct PinViewContext {
   // Where a session the back end ended leaves for the sign-in screen; none
   // in a view made without a router.
   std::function<Navigation*()> navigation;
+  // What a session the back end ended, or the cashier's sign-in again, signs
+  // out through (the till's); none: the screen shows the end and signs
+  // nothing out.
+  std::function<std::shared_ptr<SessionEnd>()> sessionEnd;
 
-  // Every move through `navigation` (none: nothing is shown, nothing moves).
-  static PinViewContext over(Navigation* navigation);
+  // Every move through `navigation` (none: nothing is shown, nothing moves);
+  // sign-outs through `sessionEnd`.
+  static PinViewContext over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd = nullptr);
 };
 
 class PinCodeCubit : public Cubit<PinCodeState> {

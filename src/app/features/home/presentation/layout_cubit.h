@@ -41,6 +41,7 @@ class OfflineOrderStore;
 class OrderDetailsCubit;
 class OrderPlacement;
 class RiskEventQueue;
+class SessionEnd;
 class TrainingMode;
 class PosSoundService;
 class StoreSyncOnly;
@@ -156,6 +157,9 @@ struct LayoutServices {
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
   std::shared_ptr<PushTokenDrop> pushToken = std::make_shared<PushTokenDrop>();
+  // The till's session end, whose account reset the sign-out runs (held
+  // while it runs); none: the sign-out resets only the main state's own.
+  std::shared_ptr<SessionEnd> sessionEnd;
 };
 
 class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {

@@ -75,9 +75,11 @@ QCoro::Task<void> LayoutCubit::logout() {
   QPointer<LayoutCubit> self(this);
   // The same account reset as a forced sign-out: alerts, the store theme, the
   // offline PIN, parked carts, training mode and the first-run gates.
-  // Held for the whole reset: the router may go with its root meanwhile.
+  // Held for the whole reset: the router and the session end may go with
+  // their root meanwhile.
   const std::shared_ptr<Navigation> navigation = services_.router ? services_.router->sharedNavigation() : nullptr;
-  co_await AccountReset::resetAccount(navigation.get());
+  const std::shared_ptr<SessionEnd> sessionEnd = services_.sessionEnd;
+  if (sessionEnd) co_await sessionEnd->accountReset().resetAccount(navigation.get());
   for (const char* key : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
     co_await CacheHelper::removeData(QString::fromLatin1(key));
   if (!self) co_return;

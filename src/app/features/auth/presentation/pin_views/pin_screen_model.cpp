@@ -55,6 +55,9 @@ PinViewContext PinScreenModel::viewContext()
   const auto nav = [self]() -> Navigation* { return self && self->ports_ ? self->ports_->navigation() : nullptr; };
   PinViewContext v;
   v.navigation = nav;
+  v.sessionEnd = [self]() -> std::shared_ptr<SessionEnd> {
+    return self && self->ports_ ? self->ports_->sessionEnd() : nullptr;
+  };
   v.mounted = [self] { return self && self->mounted(); };
   v.canGoBack = [nav] { return nav() && nav()->canPop(); };
   v.goBack = [nav] {

@@ -41,7 +41,6 @@ void goToForcedPasswordChange(Navigation* nav, const LoginState& state)
 LoginViewModel::LoginViewModel(QObject* parent)
     : QObject(parent),
       cubit_(std::make_unique<LoginCubit>()),
-      reason_(SessionEnd::takeReason()),
       approvalTimer_(std::make_unique<ClockTimer>())
 {
   banner_ = std::make_unique<SessionEndBannerModel>(reason_, &keptOrders_);
@@ -71,6 +70,15 @@ QObject* LoginViewModel::bannerObject() const { return banner_.get(); }
 void LoginViewModel::setPorts(SignInPorts* ports)
 {
   ports_ = ports;
+  const std::shared_ptr<SessionEnd> sessionEnd = ports && !reasonTaken_ ? ports->sessionEnd() : nullptr;
+  if (sessionEnd) {
+    reasonTaken_ = true;
+    reason_ = sessionEnd->takeReason();
+    if (reason_) {
+      banner_->setReason(reason_);
+      refresh();
+    }
+  }
   if (ports && reason_) banner_->startCounting();
 }
 

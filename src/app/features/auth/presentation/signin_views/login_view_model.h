@@ -62,7 +62,9 @@ class LoginViewModel : public QObject {
 
  public:
   SignInPorts* ports() const { return ports_; }
-  // The banner counts the kept orders once the ports are given.
+  // The first ports that carry the till's session end give the reason the
+  // last forced sign-out left (taken, so it shows once); the banner counts
+  // the kept orders once the ports are given.
   void setPorts(SignInPorts* ports);
   static constexpr int kApprovalFastMs = 30'000;
   static constexpr int kApprovalSlowMs = 60'000;
@@ -210,6 +212,7 @@ class LoginViewModel : public QObject {
   bool submitted_ = false;
   quint64 seenErrorSerial_ = 0;
   bool deviceDismissed_ = false;
+  bool reasonTaken_ = false;
   bool employeeActive_ = false;
   int approvalTries_ = 0;
   bool pinStepOpen_ = false;

@@ -20,10 +20,18 @@ bool hasArabicLetter(const QString& text)
 
 SessionEndBannerModel::SessionEndBannerModel(std::optional<SessionEndReason> reason, KeptOrderCounter* counter,
                                              QObject* parent)
-    : QObject(parent), cubit_(std::make_unique<SessionEndBanner>(std::move(reason), counter))
+    : QObject(parent), counter_(counter), cubit_(std::make_unique<SessionEndBanner>(std::move(reason), counter))
 {
   connect(cubit_.get(), &CubitBase::stateChanged, this, &SessionEndBannerModel::changed);
   connect(&I18n::instance(), &I18n::revisionChanged, this, &SessionEndBannerModel::changed);
+}
+
+void SessionEndBannerModel::setReason(std::optional<SessionEndReason> reason)
+{
+  // A count still on its way guards itself against the holder that goes.
+  cubit_ = std::make_unique<SessionEndBanner>(std::move(reason), counter_);
+  connect(cubit_.get(), &CubitBase::stateChanged, this, &SessionEndBannerModel::changed);
+  emit changed();
 }
 
 QString SessionEndBannerModel::messageFor(const SessionEndReason& reason)

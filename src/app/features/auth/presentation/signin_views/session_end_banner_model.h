@@ -39,6 +39,10 @@ class SessionEndBannerModel : public QObject {
   QString keptLine() const;
   QString announcement() const;
 
+  // The reason the sign-in screen took once its ports were given: the banner
+  // starts over with it, shown and not yet counted.
+  void setReason(std::optional<SessionEndReason> reason);
+
   // Counts the kept orders once (in the background); the count never brings
   // back a closed banner.
   void startCounting();
@@ -48,6 +52,7 @@ class SessionEndBannerModel : public QObject {
   void changed();
 
  private:
+  KeptOrderCounter* counter_ = nullptr;
   std::unique_ptr<SessionEndBanner> cubit_;
 };
 
