@@ -484,8 +484,8 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   vtest::installOrderRoutes(backend);
   vtest::installKitchenRoutes(backend);
   signInAsCashier();
-  KitchenSend::setLocal(true);
-  ASSERT_TRUE(KitchenSend::isManual()) << "manual kitchen send in force for the demo store";
+  root->kitchenSend().setLocal(true);
+  ASSERT_TRUE(root->kitchenSend().isManual()) << "manual kitchen send in force for the demo store";
   putCart(2);
   CartKitchenSend* kitchen = root->providers().cartKitchenSend();
   ASSERT_TRUE(kitchen);
@@ -510,7 +510,7 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   vtest::drainEvents();
   EXPECT_TRUE(root->providers().orderDetailsCubit()->cart().serverOrderId.has_value());
   EXPECT_GT(root->providers().orderDetailsCubit()->lineCount(), 0) << "the kitchen send keeps its lines on the cart";
-  KitchenSend::setLocal(false);
+  root->kitchenSend().setLocal(false);
 }
 
 // While the main state places the cart, the cart on screen is the order:

@@ -10,6 +10,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
+#include "core/kitchen_send/kitchen_send.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/realtime/realtime_service.h"
@@ -247,6 +248,8 @@ struct OfflineTicketCase {
 
 TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
 {
+  // Sent automatically: every line belongs on the ticket.
+  KitchenSend kitchen;
   const OfflineTicketCase cases[] = {
       {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},
       {"else the client id's start", "pending", 2, "  ", "c0ffee00-1234", "c0ffee00", "offline:c0ffee00-1234"},
@@ -267,7 +270,7 @@ TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
       l.quantity = i + 1;
       draft.products.push_back(l);
     }
-    const std::optional<KitchenTicketOrder> t = TillScreenPaper::kitchenTicketFor(draft, false);
+    const std::optional<KitchenTicketOrder> t = TillScreenPaper::kitchenTicketFor(kitchen, draft, false);
     if (!c.label) {
       EXPECT_FALSE(t) << c.name;
       continue;

@@ -43,11 +43,11 @@ class TableRoundRoad : public vtest::TillRoad {
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
     CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-    KitchenSend::setLocal(true);
+    root->kitchenSend().setLocal(true);
   }
   void TearDown() override
   {
-    KitchenSend::setLocal(false);
+    root->kitchenSend().setLocal(false);
     TillRoad::TearDown();
   }
   void addTea(int quantity)

@@ -268,9 +268,10 @@ class TillTableService final : public TableService {
 class TillCartPorts final : public CartPorts {
  public:
   TillCartPorts(AppProviders& providers, OrderDetailsCubit& cart, RiskEventQueue& risks,
-                ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub, PosSoundService& sounds)
+                ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub, PosSoundService& sounds,
+                KitchenSend& kitchen)
       : providers_(providers), cart_(cart), risks_(&risks), approvals_(&approvals), lanHub_(std::move(lanHub)),
-        sounds_(&sounds) {}
+        sounds_(&sounds), kitchen_(&kitchen) {}
   void playCartAdd() override
   {
     if (sounds_) sounds_->playCartAdd();
@@ -301,6 +302,7 @@ class TillCartPorts final : public CartPorts {
       voids_ = std::make_unique<ServerLineVoid>(cart_, *providers_.orderActionCubit(), *approvals_);
     voids_->start(lineIdentity, keepQuantity);
   }
+  KitchenSend* kitchenSend() override { return kitchen_; }
 
  private:
   // The holder's own providers: the ports go with the holder.
@@ -312,6 +314,9 @@ class TillCartPorts final : public CartPorts {
   std::weak_ptr<LanHub> lanHub_;
   // The root's sounds; a cart that outlives its root adds in silence.
   QPointer<PosSoundService> sounds_;
+  // The root's kitchen send; a cart that outlives its root keeps no kitchen
+  // states.
+  QPointer<KitchenSend> kitchen_;
   std::unique_ptr<ServerLineVoid> voids_;
 };
 
@@ -366,7 +371,7 @@ QPointer<ParkedCartsWiring>& parkedCartsWiring() {
 }
 void installParkedCarts(AppProviders& providers, RiskEventQueue& risks, ManagerApprovalHost& approvals,
                         std::weak_ptr<LanHub> lanHub, ParkedCartStore& parked, PosSoundService& sounds,
-                        CartSheets& sheets) {
+                        CartSheets& sheets, KitchenSend& kitchen) {
   OrderDetailsCubit* holder = providers.orderDetailsCubit();
   QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
   if (wired && (wired->store != &parked || wired->sheets != &sheets)) delete wired.data();
@@ -383,7 +388,8 @@ void installParkedCarts(AppProviders& providers, RiskEventQueue& risks, ManagerA
     });
   }
   // Each root's own ports: they reach that root's services.
-  holder->setPorts(std::make_shared<TillCartPorts>(providers, *holder, risks, approvals, std::move(lanHub), sounds));
+  holder->setPorts(
+      std::make_shared<TillCartPorts>(providers, *holder, risks, approvals, std::move(lanHub), sounds, kitchen));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
   ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
 }
@@ -528,13 +534,15 @@ bool wiringOnline(const QPointer<NetStatus>& net) { return !net || net->isOnline
 
 class TillCartKitchenPorts final : public CartKitchenPorts {
  public:
-  TillCartKitchenPorts(AppProviders& providers, NetStatus& net) : providers_(providers), net_(&net) {}
+  TillCartKitchenPorts(AppProviders& providers, NetStatus& net, KitchenSend& kitchen)
+      : providers_(providers), net_(&net), kitchen_(&kitchen) {}
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
     // The till's one placement path: the main state's, with its key, its
     // offline queue and its outcomes.
-    KitchenTicketPlacer placer(*providers_.layoutCubit());
+    if (!kitchen_) co_return CreateOrderResult{};
+    KitchenTicketPlacer placer(*providers_.layoutCubit(), *kitchen_);
     co_return co_await placer.createOrder(std::move(draft));
   }
   // The holders are made when first read, so the controls start following
@@ -568,6 +576,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   // The providers that keep the controls these ports serve.
   AppProviders& providers_;
   QPointer<NetStatus> net_;
+  QPointer<KitchenSend> kitchen_;
   QPointer<CartKitchenSend> controls_;
   bool watching_ = false;
 };
@@ -691,11 +700,11 @@ class TillPaymentOriginHost final : public PaymentOriginHost {
 // The cart's kitchen send and pay-bar actions with what they ask of the
 // till: the internet check, placing the cart, the order mode, the table
 // order, the dialogs and the shift.
-void installCartKitchenControls(AppProviders& p, NetStatus& net)
+void installCartKitchenControls(AppProviders& p, NetStatus& net, KitchenSend& kitchenSend)
 {
   OrderDetailsCubit* cart = p.orderDetailsCubit();
-  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net);
-  auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenPorts);
+  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net, kitchenSend);
+  auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenSend, kitchenPorts);
   kitchenPorts->watch(kitchen.get());
   auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(p, net));
   p.setCartControls(std::move(kitchen), std::move(actions));
@@ -751,6 +760,7 @@ CompositionRoot::CompositionRoot()
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>()),
       capabilities_(std::make_unique<StoreCapabilities>()),
+      kitchenSend_(std::make_unique<KitchenSend>(capabilities_.get(), providers_->catalogs().routes)),
       deviceLock_(std::make_unique<DeviceLock>(*router_)),
       imageCache_(std::make_unique<VelImageCache>()),
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
@@ -878,7 +888,6 @@ void CompositionRoot::wire() {
   HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(sessionEnd_, router_->sharedNavigation()));
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
-  KitchenSend::followCapabilities(capabilities_.get());
   HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
 
@@ -915,8 +924,9 @@ void CompositionRoot::wire() {
   providers_->setApprovals(approvals_.get());
   providers_->setCartSheets(cartSheets_.get());
   providers_->setCartClearUndo(cartClearUndo_.get());
-  installParkedCarts(*providers_, *riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_);
-  installCartKitchenControls(*providers_, *net_);
+  installParkedCarts(*providers_, *riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_,
+                     *kitchenSend_);
+  installCartKitchenControls(*providers_, *net_, *kitchenSend_);
   installSaleNavigation();
   installMainScreen();
   // Printing: the system's print queues, then the printer service over them.
@@ -1001,6 +1011,7 @@ void CompositionRoot::installLayoutServices() {
   services.sounds = sounds_.get();
   services.syncOnly = syncOnly_.get();
   services.capabilities = capabilities_.get();
+  services.kitchenSend = kitchenSend_.get();
   services.router = router_.get();
   services.sessionEnd = sessionEnd_;
   // This build has no push-messaging service.
@@ -1572,7 +1583,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.branding", providers_->branding() == branding_.get());
   add("qml.storeSyncOnly", providers_->syncOnly() == syncOnly_.get());
   add("qml.storeCapabilities", providers_->capabilities() == capabilities_.get());
-  add("kitchenSend.capabilities", KitchenSend::followsCapabilities());
+  add("kitchenSend.capabilities", kitchenSend_->followsCapabilities());
+  add("kitchenSend.productRoutes", kitchenSend_->productRoutes() == providers_->catalogs().routes);
   add("entitlements.profileListener", entitlements_->profileListenerCount() > 0);
   add("entitlements.parts", entitlements_->hasParts());
   add("receipts.storeLogoCache", storeLogo_ != nullptr);
@@ -1600,6 +1612,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("orderDetails.ports", providers_->orderDetailsCubit()->hasPorts());
   add("orderDetails.approvalPrompt", providers_->orderDetailsCubit()->pricing().hasApprovalPrompt());
   add("cart.kitchenControls", cartKitchenControlsInstalled(*providers_));
+  add("cart.kitchenSend",
+      providers_->cartKitchenSend() && providers_->cartKitchenSend()->kitchenSend() == kitchenSend_.get());
   add("qml.sideBar", providers_->sideBar() == sideBar_.get());
   add("qml.cartPanelPrefs", providers_->cartPanelPrefs() == cartPanel_.get());
   add("qml.accountSwitch", providers_->accountSwitch() == accountSwitch_.get());

@@ -77,6 +77,7 @@ class PlatformBranding;
 class BrandingRepository;
 class StoreSyncOnly;
 class StoreCapabilities;
+class KitchenSend;
 class ParkedCartStore;
 class TrainingMode;
 class SetupChecklist;
@@ -259,6 +260,10 @@ class CompositionRoot {
   // them; the side bar, the kitchen parts, delivery, the devices and the busy
   // chip follow them.
   StoreCapabilities& capabilities() { return *capabilities_; }
+  // The till's kitchen send (made over the capabilities and the catalogs'
+  // counter routes): the cart's kitchen controls, the cart's server lines,
+  // the main state's placement and the kitchen tickets use it.
+  KitchenSend& kitchenSend() { return *kitchenSend_; }
   // The carts parked on this till (the cart's park action, the parked carts
   // sheet and chip, and the sign-out).
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
@@ -467,6 +472,7 @@ class CompositionRoot {
   std::unique_ptr<ShorebirdUpdateService> codePush_;
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
   std::unique_ptr<StoreCapabilities> capabilities_;
+  std::unique_ptr<KitchenSend> kitchenSend_;
   std::unique_ptr<DeviceLock> deviceLock_;
   std::unique_ptr<VelImageCache> imageCache_;
   std::unique_ptr<NavClickSound> navClick_;

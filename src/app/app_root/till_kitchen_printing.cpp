@@ -132,12 +132,13 @@ OfflineCartReceipt TillScreenPaper::receiptFor(const PlacementReport& report, bo
   return cart;
 }
 
-std::optional<KitchenTicketOrder> TillScreenPaper::kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic) {
+std::optional<KitchenTicketOrder> TillScreenPaper::kitchenTicketFor(KitchenSend& kitchen, const SelectedOrderModel& snapshot,
+                                                                    bool arabic) {
   if (snapshot.status == u"completed" || snapshot.products.empty()) return std::nullopt;
   KitchenTicketOrder t;
   t.arabic = arabic;
   for (const SelectOrderProductModel& l : snapshot.products) {
-    if (!KitchenSend::printsOnKitchenTicket({l.identity(), l.isServerLine, l.productId})) continue;
+    if (!kitchen.printsOnKitchenTicket({l.identity(), l.isServerLine, l.productId})) continue;
     KitchenTicketLine line;
     line.quantity = int(l.quantity);
     line.name = l.name;
@@ -166,7 +167,7 @@ void TillScreenPaper::printReceipt(const PlacementReport& report) {
 
 void TillScreenPaper::printKitchenTicket(const PlacementReport& report) {
   if (!root_) return;
-  std::optional<KitchenTicketOrder> ticket = kitchenTicketFor(report.model, isArabicUi());
+  std::optional<KitchenTicketOrder> ticket = kitchenTicketFor(root_->kitchenSend(), report.model, isArabicUi());
   if (!ticket) return;
   runKitchenTicket(shared_from_this(), std::move(*ticket));
 }

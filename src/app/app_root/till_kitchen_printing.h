@@ -23,6 +23,7 @@ class BluetoothPosPrinterService;
 class CashDrawerService;
 class CompositionRoot;
 class KitchenPresenceService;
+class KitchenSend;
 struct PlacementReport;
 
 class TillKitchenAutoTicketParts final : public KitchenAutoTicketParts {
@@ -78,8 +79,10 @@ class TillScreenPaper final : public std::enable_shared_from_this<TillScreenPape
   void printIncomingIfNew(const QString& orderId);
 
   static OfflineCartReceipt receiptFor(const PlacementReport& report, bool arabic);
-  // None when nothing of the draft belongs on a kitchen ticket.
-  static std::optional<KitchenTicketOrder> kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic);
+  // None when nothing of the draft belongs on a kitchen ticket (`kitchen`
+  // says which lines do).
+  static std::optional<KitchenTicketOrder> kitchenTicketFor(KitchenSend& kitchen, const SelectedOrderModel& snapshot,
+                                                            bool arabic);
 
  private:
   static QCoro::Task<void> runKitchenTicket(std::shared_ptr<TillScreenPaper> self, KitchenTicketOrder ticket);

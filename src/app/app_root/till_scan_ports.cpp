@@ -27,6 +27,8 @@ TillScanPorts::TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, Pos
 
 TillScanPorts::~TillScanPorts() = default;
 
+ProductKitchenRoutes* TillScanPorts::productRoutes() { return codeIndex_ ? codeIndex_->productRoutes().get() : nullptr; }
+
 ScannerSettings TillScanPorts::settings() const { return ScannerSettings::current(); }
 
 CatalogProfile TillScanPorts::catalogProfile() const { return VerticalGate::catalogProfile(); }

@@ -44,6 +44,7 @@ class TillScanPorts final : public ScanPorts {
   QCoro::Task<std::optional<nlohmann::ordered_json>> manualLookup(QPointer<QQuickItem> context) override;
   void afterPharmacyAdd(PharmacyAddFacts facts) override;
   HidBarcodeScanner* scanner() override { return scanner_.get(); }
+  ProductKitchenRoutes* productRoutes() override;
 
  private:
   QuickAddTill& quickAdd_;

@@ -24,15 +24,14 @@ class VerticalGateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    // The kitchen send reads the till's capabilities, as the root gives them.
-    KitchenSend::followCapabilities(&caps);
   }
-  void TearDown() override { KitchenSend::followCapabilities(nullptr); }
   static void store(const Json& s) {
     Json user{{"id", "u1"}, {"store", s}};
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
   StoreCapabilities caps;
+  // The kitchen send reads the till's capabilities, as the root gives them.
+  KitchenSend kitchen{&caps};
 };
 
 TEST_F(VerticalGateTest, WithNobodySignedInEverythingIsTheRestaurantDefault) {
@@ -141,24 +140,24 @@ TEST_F(VerticalGateTest, CatalogProfileIsTheRecordReadWithTheStore) {
 }
 
 TEST_F(VerticalGateTest, KitchenSwitches) {
-  EXPECT_TRUE(KitchenSend::inForce(true));
-  EXPECT_FALSE(KitchenSend::inForce(false));
+  EXPECT_TRUE(kitchen.inForce(true));
+  EXPECT_FALSE(kitchen.inForce(false));
   EXPECT_TRUE(LanHub::kitchenSwitchOn(caps));
   store(Json{{"disabled_modules", {"kitchen"}}});
-  EXPECT_FALSE(KitchenSend::inForce(true));
+  EXPECT_FALSE(kitchen.inForce(true));
   EXPECT_FALSE(LanHub::kitchenSwitchOn(caps));
   store(Json::object());
   caps.applyFrom(Json{{"capabilities", {{"kds", {{"enabled", "0"}}}}}});
-  EXPECT_FALSE(KitchenSend::inForce(true));
+  EXPECT_FALSE(kitchen.inForce(true));
   EXPECT_FALSE(LanHub::kitchenSwitchOn(caps));
   // The kitchen send reads the capabilities it follows, and no others (these
   // start without the kept switches).
   CacheHelper::removeData(StoreCapabilities::kPrefKey).waitForFinished();
   StoreCapabilities other;
-  KitchenSend::followCapabilities(&other);
-  EXPECT_TRUE(KitchenSend::inForce(true));
-  KitchenSend::followCapabilities(nullptr);
-  EXPECT_TRUE(KitchenSend::inForce(true));
+  KitchenSend followsOther{&other};
+  EXPECT_TRUE(followsOther.inForce(true));
+  KitchenSend followsNone;
+  EXPECT_TRUE(followsNone.inForce(true));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "catalog_routes.h"
 #include "core/helpers/cache_helper.h"
+#include "core/kitchen_send/product_routes.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
@@ -322,6 +323,27 @@ TEST_F(MenuCatalogTest, ServerSearchSendsTheTextChannelAndCategory) {
   EXPECT_FALSE(backend.requestsTo(kPath).last().query.hasQueryItem("category_id"));
   backend.enqueue("GET", kPath, vtest::FakeResponse::json(500, json::object()));
   EXPECT_FALSE(mtest::wait(repo->searchServer("x", 0, std::nullopt)));
+}
+
+// The products the menu reads from the back end note their kitchen routes
+// in the book of the index it feeds (the till's catalogs' book, which the
+// kitchen send reads): a fetched page's and a server search's alike.
+TEST_F(MenuCatalogTest, FetchedAndSearchedProductsNoteTheirKitchenRoutes) {
+  auto routes = std::make_shared<ProductKitchenRoutes>();
+  index = std::make_shared<ProductCatalogIndex>(dir.filePath("routed.json"), nullptr, routes);
+  repo = std::make_unique<MenuCatalogRepo>(index, dir.path());
+  json rows = json::array({{{"id", 1}, {"name", "Tea"}, {"kitchen_route", "counter"}},
+                           {{"id", 2}, {"name", "Soup"}, {"kitchen_route_effective", "kitchen"},
+                            {"kitchen_route", "counter"}}});
+  backend.on("GET", kPath, [&rows](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(200, json{{"products", rows}, {"meta", {{"last_page", 1}}}});
+  });
+  ASSERT_TRUE(revalidate(true));
+  EXPECT_EQ(routes->isCounter("1"), true);
+  EXPECT_EQ(routes->isCounter("2"), false) << "the effective route wins";
+  rows = json::array({{{"id", 3}, {"name", "Cake"}, {"kitchen_route", "counter"}}});
+  ASSERT_TRUE(mtest::wait(repo->searchServer("Cake", 0, std::nullopt)));
+  EXPECT_EQ(routes->isCounter("3"), true);
 }
 
 // ---- local filters --------------------------------------------------------------

@@ -1,12 +1,13 @@
 #include "features/menu/data/models/catalog_pages.h"
 #include "core/catalog/product_model.h"
 
-#include "core/kitchen_send/kitchen_send.h"
+#include "core/kitchen_send/product_routes.h"
 
-#include <QtConcurrent/QtConcurrent>
+#include <QtCore/QThread>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <tuple>
 
 namespace vel {
@@ -271,7 +272,7 @@ TEST(Products, WrittenInKeyOrderAndReadBack)
 // key set in its own order.
 TEST(Products, EachFormReadsAndWritesItsOwnKeys)
 {
-  KitchenSend::clearProductRoutes();
+  ProductKitchenRoutes routes;
   const Json body = Json::parse(R"({"id": 7, "name": "Cheese", "thumb_url": "t.png", "image_fallback": "f",
       "price": 4.5, "category": {"id": 2}, "stock_quantity": "3", "is_available": true, "barcode": "629",
       "requires_prescription": 1, "sell_by": "weight", "price_unit": "kg", "scale_item_ref": "12",
@@ -307,29 +308,35 @@ TEST(Products, EachFormReadsAndWritesItsOwnKeys)
   EXPECT_EQ(snapshot.isAvailable, std::nullopt);
   EXPECT_EQ(snapshot.requiresPrescription, std::nullopt);
   EXPECT_TRUE(snapshot.barcodes.empty());
-  EXPECT_TRUE(Products::fromJson(body).allergens.isEmpty());
-  // Only the catalog's read tells the kitchen send the product's route.
-  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("7")), true);
-  KitchenSend::clearProductRoutes();
-  Products::fromJson(body, Products::orderLineForm);
-  Products::fromJson(body, Products::placedLineForm);
-  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("7")), std::nullopt);
+  EXPECT_TRUE(Products::fromJson(body, Products::catalogForm, &routes).allergens.isEmpty());
+  // Only the catalog's read notes the product's route.
+  EXPECT_EQ(routes.isCounter(QStringLiteral("7")), true);
+  routes.clear();
+  Products::fromJson(body, Products::orderLineForm, &routes);
+  Products::fromJson(body, Products::placedLineForm, &routes);
+  EXPECT_EQ(routes.isCounter(QStringLiteral("7")), std::nullopt);
 }
 
 TEST(Products, KitchenRouteIsReportedOnlyFromTheUiThread)
 {
-  KitchenSend::clearProductRoutes();
-  readProduct(R"({"id": 1, "kitchen_route_effective": "counter", "kitchen_route": "kitchen"})");
-  readProduct(R"({"id": 2, "kitchen_route_effective": null, "kitchen_route": "kitchen"})");
-  readProduct(R"({"id": "", "kitchen_route": "counter"})");
-  readProduct(R"({"id": 4})");
-  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("1")), true);
-  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("2")), false);
-  EXPECT_EQ(KitchenSend::isCounterProduct(QString()), std::nullopt);
-  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("4")), std::nullopt);
-  QtConcurrent::run([] { return readProduct(R"({"id": 5, "kitchen_route": "counter"})"); }).waitForFinished();
-  EXPECT_EQ(KitchenSend::isCounterProduct(QStringLiteral("5")), std::nullopt);
-  KitchenSend::clearProductRoutes();
+  ProductKitchenRoutes routes;
+  const auto readRouted = [&routes](const char* text) {
+    return Products::fromJson(Json::parse(text), Products::catalogForm, &routes);
+  };
+  readRouted(R"({"id": 1, "kitchen_route_effective": "counter", "kitchen_route": "kitchen"})");
+  readRouted(R"({"id": 2, "kitchen_route_effective": null, "kitchen_route": "kitchen"})");
+  readRouted(R"({"id": "", "kitchen_route": "counter"})");
+  readRouted(R"({"id": 4})");
+  EXPECT_EQ(routes.isCounter(QStringLiteral("1")), true);
+  EXPECT_EQ(routes.isCounter(QStringLiteral("2")), false);
+  EXPECT_EQ(routes.isCounter(QString()), std::nullopt);
+  EXPECT_EQ(routes.isCounter(QStringLiteral("4")), std::nullopt);
+  // A thread of its own: a pool task waited for may run on the waiting thread.
+  const std::unique_ptr<QThread> worker(
+      QThread::create([&readRouted] { readRouted(R"({"id": 5, "kitchen_route": "counter"})"); }));
+  worker->start();
+  worker->wait();
+  EXPECT_EQ(routes.isCounter(QStringLiteral("5")), std::nullopt);
 }
 
 TEST(ProductsModel, Pages)

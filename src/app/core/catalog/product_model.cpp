@@ -1,6 +1,6 @@
 #include "core/catalog/product_model.h"
 
-#include "core/kitchen_send/kitchen_send.h"
+#include "core/kitchen_send/product_routes.h"
 #include "core/models/field_table.h"
 #include "core/models/model_fields.h"
 #include "core/utils/allergens.h"
@@ -267,7 +267,9 @@ const auto& productFields()
 
 }  // namespace
 
-Products Products::fromJson(const Json& j, modeljson::Forms form)
+Products Products::fromJson(const Json& j, modeljson::Forms form) { return fromJson(j, form, nullptr); }
+
+Products Products::fromJson(const Json& j, modeljson::Forms form, ProductKitchenRoutes* routes)
 {
   Products p;
   const bool catalog = form == catalogForm;
@@ -276,7 +278,7 @@ Products Products::fromJson(const Json& j, modeljson::Forms form)
 
   const Json* route = &jsonField(j, "kitchen_route_effective");
   if (route->is_null()) route = &jsonField(j, "kitchen_route");
-  if (p.id && !p.id->isEmpty() && !route->is_null() && onUiThread()) KitchenSend::noteProductRoute(*p.id, *route);
+  if (routes && p.id && !p.id->isEmpty() && !route->is_null() && onUiThread()) routes->note(*p.id, *route);
 
   // Availability and stock, in the order the rules build on each other.
   if (isHardStopStatus(p.stockStatus)) p.isAvailable = false;

@@ -21,6 +21,8 @@
 
 namespace vel {
 
+class ProductKitchenRoutes;
+
 // "stopped" and "sold_out_today" take a product off sale until resumed.
 bool isHardStopStatus(const std::optional<QString>& stockStatus);
 
@@ -118,9 +120,10 @@ struct Products {
   // Never fails: a member of the wrong kind gives its default (a non-object
   // "category" is read as absent with a warning). An order line's snapshot
   // reads only the members it writes. Read in the catalog's form on the UI
-  // thread, it also tells KitchenSend the product's kitchen route; reads on
-  // a worker thread do not.
+  // thread with `routes`, it also notes the product's kitchen route there;
+  // reads on a worker thread do not.
   static Products fromJson(const nlohmann::ordered_json& j, modeljson::Forms form = catalogForm);
+  static Products fromJson(const nlohmann::ordered_json& j, modeljson::Forms form, ProductKitchenRoutes* routes);
   // The catalog's stored form: no variants, sell units, option groups,
   // "is_delivery" or availability status (the code index adds the lists it
   // needs). An order line's snapshot: the names, codes, price and cost

@@ -1,15 +1,13 @@
 #include "core/kitchen_send/kitchen_send.h"
 
 #include <QCoroTask>
-#include <QtCore/QHash>
-#include <QtCore/QPointer>
-#include <QtCore/QSet>
 #include <nlohmann/json.hpp>
 
 #include "core/observability/report_caught.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/text_tables.h"
 #include "core/kitchen_send/kitchen_send_notifier.h"
+#include "core/kitchen_send/product_routes.h"
 #include "core/network/api_path.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
@@ -59,58 +57,12 @@ namespace {
 
 using KsJson = nlohmann::ordered_json;
 
-struct KsServerLine {
-  std::optional<QString> id;
-  KitchenLineState state = KitchenLineState::sent;
-  std::optional<QDateTime> sentAt;
-};
-
-// One process-wide book, on the UI thread only.
-struct KsBook {
-  bool loaded = false;
-  bool storedManual = false;
-  std::optional<QDateTime> lastRefreshAt;
-  QHash<quint64, bool> ticks;
-  QHash<quint64, KsServerLine> server;
-};
-
-KsBook& ksBook()
-{
-  static KsBook book;
-  if (!book.loaded) {
-    book.loaded = true;
-    try {
-      book.storedManual = CacheHelper::getDataString(KitchenSend::kModeKey) == QStringLiteral("manual");
-    } catch (...) {
-      book.storedManual = false;
-    }
-  }
-  return book;
-}
-
 QString ksText(const KsJson& v) { return coerceString(v).value_or(QString()); }
 
 // The text of `key` in Arabic or in English, whatever the UI language.
 QString ksText(bool arabic, const char* key, const QStringList& args = {})
 {
   return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
-}
-
-void ksRecompute() { KitchenSend::notifier().setManual(KitchenSend::isManual()); }
-
-QPointer<StoreCapabilities>& ksCapabilities()
-{
-  static QPointer<StoreCapabilities> caps;
-  return caps;
-}
-
-// The mode follows the store capabilities it was given.
-void ksFollowCapabilities(KitchenSendNotifier* n)
-{
-  static QMetaObject::Connection connection;
-  QObject::disconnect(connection);
-  if (StoreCapabilities* caps = ksCapabilities())
-    connection = QObject::connect(caps, &StoreCapabilities::capsChanged, n, [] { ksRecompute(); });
 }
 
 HttpHeaders ksOptions(const std::optional<QString>& idempotencyKey)
@@ -136,9 +88,48 @@ std::optional<KsJson> ksObject(const KsJson& body, const char* first, const char
 
 }  // namespace
 
-bool KitchenSend::inForce(bool ownSettingOn) {
+KitchenSend::KitchenSend(StoreCapabilities* caps, std::shared_ptr<ProductKitchenRoutes> routes, QObject* parent)
+    : QObject(parent),
+      caps_(caps),
+      routes_(routes ? std::move(routes) : std::make_shared<ProductKitchenRoutes>())
+{
+  // The mode in force follows the capabilities it was given.
+  if (caps) connect(caps, &StoreCapabilities::capsChanged, this, [this] { recompute(); });
+}
+
+KitchenSend::~KitchenSend() = default;
+
+bool& KitchenSend::stored()
+{
+  if (!loaded_) {
+    loaded_ = true;
+    try {
+      storedManual_ = CacheHelper::getDataString(kModeKey) == QStringLiteral("manual");
+    } catch (...) {
+      storedManual_ = false;
+    }
+  }
+  return storedManual_;
+}
+
+// A notifier not made yet reads its mode when first asked.
+void KitchenSend::recompute()
+{
+  if (notifier_) notifier_->setManual(isManual());
+}
+
+void KitchenSend::noteProductRoute(const QString& productId, const KsJson& route) { routes_->note(productId, route); }
+
+std::optional<bool> KitchenSend::isCounterProduct(const QString& productId) const
+{
+  return routes_->isCounter(productId);
+}
+
+void KitchenSend::clearProductRoutes() { routes_->clear(); }
+
+bool KitchenSend::inForce(bool ownSettingOn) const {
   if (!ownSettingOn) return false;
-  if (StoreCapabilities* caps = ksCapabilities(); caps && !caps->kdsEnabled()) return false;
+  if (caps_ && !caps_->kdsEnabled()) return false;
   try {
     return VerticalGate::kitchenEnabled();
   } catch (...) {
@@ -146,46 +137,25 @@ bool KitchenSend::inForce(bool ownSettingOn) {
   }
 }
 
-namespace {
-KitchenSendNotifier*& ksNotifierSlot()
-{
-  static KitchenSendNotifier* n = nullptr;
-  return n;
-}
-}  // namespace
-
-void KitchenSend::followCapabilities(StoreCapabilities* caps)
-{
-  ksCapabilities() = caps;
-  // A notifier not made yet reads its mode when first asked, once the
-  // preferences are open.
-  if (KitchenSendNotifier* n = ksNotifierSlot()) {
-    ksFollowCapabilities(n);
-    ksRecompute();
-  }
-}
-
-bool KitchenSend::followsCapabilities() { return ksCapabilities() != nullptr; }
+bool KitchenSend::followsCapabilities() const { return caps_ != nullptr; }
 
 KitchenSendNotifier& KitchenSend::notifier()
 {
-  if (!ksNotifierSlot()) {
-    auto* made = new KitchenSendNotifier();
-    ksNotifierSlot() = made;
-    ksFollowCapabilities(made);
-    made->setManual(isManual());
+  if (!notifier_) {
+    notifier_ = std::make_unique<KitchenSendNotifier>();
+    notifier_->setManual(isManual());
   }
-  return *ksNotifierSlot();
+  return *notifier_;
 }
 
-bool KitchenSend::storedManual() { return ksBook().storedManual; }
+bool KitchenSend::storedManual() { return stored(); }
 
-bool KitchenSend::isManual() { return inForce(ksBook().storedManual); }
+bool KitchenSend::isManual() { return inForce(stored()); }
 
 void KitchenSend::setLocal(bool manual)
 {
-  ksBook().storedManual = manual;
-  ksRecompute();
+  stored() = manual;
+  recompute();
   try {
     CacheHelper::putString(kModeKey, manual ? QStringLiteral("manual") : QStringLiteral("auto"));
   } catch (...) {
@@ -195,7 +165,7 @@ void KitchenSend::setLocal(bool manual)
 
 void KitchenSend::applyPayload(const KsJson& body)
 {
-  if (StoreCapabilities* caps = ksCapabilities()) caps->applyFrom(body);
+  if (caps_) caps_->applyFrom(body);
   if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return;
   const KsJson& mode = body["data"].value("kitchen_send_mode", KsJson());
   if (!mode.is_string()) return;
@@ -206,14 +176,15 @@ void KitchenSend::applyPayload(const KsJson& body)
 
 QCoro::Task<void> KitchenSend::refresh(bool force)
 {
-  KsBook& b = ksBook();
+  // The answer may land after the kitchen send is gone.
+  QPointer<KitchenSend> self(this);
   const QDateTime now = Clock::now();
-  if (!force && b.lastRefreshAt && b.lastRefreshAt->msecsTo(now) <= kRefreshGapMs) co_return;
-  b.lastRefreshAt = now;
+  if (!force && lastRefreshAt_ && lastRefreshAt_->msecsTo(now) <= kRefreshGapMs) co_return;
+  lastRefreshAt_ = now;
   try {
     const QString path = QStringLiteral("/store/kitchen-send/settings");
     auto r = co_await HttpHelper::client().get(path, {}, ksOptions(std::nullopt));
-    if (r) applyPayload(r.data());
+    if (r && self) self->applyPayload(r.data());
   } catch (...) {
     reportCaught(u"kitchen send settings refresh");
   }
@@ -223,9 +194,8 @@ KitchenLineState KitchenSend::stateOf(const KitchenLineRef& line)
 {
   if (!line.isServerLine)
     return isCounterProduct(line.productId).value_or(false) ? KitchenLineState::counter : KitchenLineState::fresh;
-  const KsBook& b = ksBook();
-  const auto it = b.server.constFind(line.identity);
-  const KitchenLineState s = it == b.server.cend() ? KitchenLineState::sent : it->state;
+  const auto it = server_.constFind(line.identity);
+  const KitchenLineState s = it == server_.cend() ? KitchenLineState::sent : it->state;
   if (s == KitchenLineState::held && !(notifier().manual() && isManual())) return KitchenLineState::sent;
   return s;
 }
@@ -234,12 +204,12 @@ bool KitchenSend::isTicked(const KitchenLineRef& line)
 {
   const KitchenLineState s = stateOf(line);
   if (s != KitchenLineState::fresh && s != KitchenLineState::held) return false;
-  return ksBook().ticks.value(line.identity, true);
+  return ticks_.value(line.identity, true);
 }
 
 void KitchenSend::setTicked(quint64 identity, bool ticked)
 {
-  ksBook().ticks.insert(identity, ticked);
+  ticks_.insert(identity, ticked);
   notifier().bumpTicks();
 }
 
@@ -278,28 +248,26 @@ KitchenLineState KitchenSend::lineStateFromJson(const std::optional<QString>& st
 void KitchenSend::rememberServerLine(quint64 identity, const std::optional<QString>& sentAt,
                                      const std::optional<QString>& state, const std::optional<QString>& serverItemId)
 {
-  KsServerLine s;
+  ServerLine s;
   s.id = serverItemId;
   s.state = lineStateFromJson(state);
   if (sentAt) {
     const QDateTime t = QDateTime::fromString(*sentAt, Qt::ISODateWithMs);
     if (t.isValid()) s.sentAt = t.toLocalTime();
   }
-  ksBook().server.insert(identity, s);
+  server_.insert(identity, s);
 }
 
 std::optional<QDateTime> KitchenSend::sentAt(quint64 identity)
 {
-  const auto& srv = ksBook().server;
-  const auto it = srv.constFind(identity);
-  return it == srv.cend() ? std::nullopt : it->sentAt;
+  const auto it = server_.constFind(identity);
+  return it == server_.cend() ? std::nullopt : it->sentAt;
 }
 
 std::optional<QString> KitchenSend::serverIdOf(quint64 identity)
 {
-  const auto& srv = ksBook().server;
-  const auto it = srv.constFind(identity);
-  return it == srv.cend() ? std::nullopt : it->id;
+  const auto it = server_.constFind(identity);
+  return it == server_.cend() ? std::nullopt : it->id;
 }
 
 QString KitchenSend::labelFor(KitchenLineState state, bool arabic, const std::optional<QDateTime>& sentAt)
@@ -335,14 +303,13 @@ std::optional<KitchenFirePlan> KitchenSend::planFor(const std::vector<KitchenLin
 {
   if (!(notifier().manual() && isManual())) return std::nullopt;
   KitchenFirePlan plan;
-  const KsBook& b = ksBook();
   for (const auto& l : lines) {
     const KitchenLineState s = stateOf(l);
-    const auto srv = b.server.constFind(l.identity);
-    const std::optional<QString> id = srv == b.server.cend() ? std::nullopt : srv->id;
+    const auto srv = server_.constFind(l.identity);
+    const std::optional<QString> id = srv == server_.cend() ? std::nullopt : srv->id;
     if (l.isServerLine && id) plan.knownServerIds.append(*id);
-    if (s == KitchenLineState::fresh) plan.freshEntries.push_back({l.productId, b.ticks.value(l.identity, true)});
-    if (s == KitchenLineState::held && b.ticks.value(l.identity, true) && id) plan.heldTicked.append(*id);
+    if (s == KitchenLineState::fresh) plan.freshEntries.push_back({l.productId, ticks_.value(l.identity, true)});
+    if (s == KitchenLineState::held && ticks_.value(l.identity, true) && id) plan.heldTicked.append(*id);
   }
   return plan;
 }
@@ -475,13 +442,6 @@ std::optional<QString> KitchenSend::offlineNotice(const std::optional<KitchenFir
 void KitchenSend::decorateOffline(nlohmann::ordered_json& payload, const std::optional<KitchenFirePlan>& plan)
 {
   if (plan && plan->anyFreshUnticked() && payload.is_object()) payload["hold_kitchen"] = true;
-}
-
-void KitchenSend::resetForTesting()
-{
-  ksBook() = KsBook{};
-  ksFollowCapabilities(&notifier());
-  notifier().setManual(isManual());
 }
 
 }  // namespace vel

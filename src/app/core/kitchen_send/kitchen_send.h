@@ -2,10 +2,14 @@
 // When the till sends kitchen tickets by hand (least form: the in-force test),
 // and which products are served at the counter.
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +18,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class KitchenSendNotifier;
+class ProductKitchenRoutes;
 class StoreCapabilities;
 
 // In index order.
@@ -63,61 +68,74 @@ struct KitchenAddResult {
   std::optional<QString> message;  // the error body's "message" when not blank
 };
 
-class KitchenSend {
+// The till's kitchen send: the manual or automatic mode (the stored choice,
+// the store's capabilities and the KITCHEN module), each new line's tick,
+// the kitchen state the server orders gave their lines, and the counter
+// routes the catalogs noted. The composition root makes one for the till
+// and hands it to the cart's kitchen send, the main state's placement, the
+// cart (for the server lines it loads) and the kitchen tickets; a test makes
+// its own. On the UI thread only.
+class KitchenSend : public QObject {
+  Q_OBJECT
+
  public:
+  // `caps`: the store capabilities whose "kds" switch it reads and follows,
+  // and which the settings answer corrects; the root gives the till's.
+  // Without them (or once they are gone) the switch is on, as it starts.
+  // `routes`: the counter routes the till's catalogs note; none: a book of
+  // its own.
+  explicit KitchenSend(StoreCapabilities* caps = nullptr, std::shared_ptr<ProductKitchenRoutes> routes = nullptr,
+                       QObject* parent = nullptr);
+  ~KitchenSend() override;
+
   // Manual kitchen sending is in force while its own setting is on, the
   // "kds" capability is enabled and the KITCHEN module is enabled. A failing
   // module test does not stop the kitchen.
-  static bool inForce(bool ownSettingOn);
-  // The store capabilities whose "kds" switch it reads and follows, and which
-  // the settings answer corrects; the composition root gives the till's.
-  // Without them (or once they are gone) the switch is on, as it starts.
-  static void followCapabilities(StoreCapabilities* caps);
-  static bool followsCapabilities();
+  bool inForce(bool ownSettingOn) const;
+  bool followsCapabilities() const;
 
-  // Records, for a product read on the UI thread, whether its kitchen route
-  // is "counter" (a product served at the counter gets no kitchen ticket).
-  // Nothing for an empty id or a null route. Never fails.
-  static void noteProductRoute(const QString& productId, const nlohmann::ordered_json& route);
-  // What the last noted route of the product said; none when never noted.
-  static std::optional<bool> isCounterProduct(const QString& productId);
-  static void clearProductRoutes();
+  // The counter routes of the products read on the UI thread.
+  const std::shared_ptr<ProductKitchenRoutes>& productRoutes() const { return routes_; }
+  void noteProductRoute(const QString& productId, const nlohmann::ordered_json& route);
+  std::optional<bool> isCounterProduct(const QString& productId) const;
+  void clearProductRoutes();
 
   // --- Mode (kitchen_send.cpp) ---
   static inline const QString kModeKey = QStringLiteral("kitchen_send_mode_v1");
   static constexpr qint64 kRefreshGapMs = 300'000;
-  // The listenables: the mode in force and the tick counter.
-  static KitchenSendNotifier& notifier();
+  // The listenables: the mode in force and the tick counter. Made when first
+  // asked, so the stored choice is read once the preferences are open.
+  KitchenSendNotifier& notifier();
   // The stored choice is manual and the gates hold, read now.
-  static bool isManual();
-  static bool storedManual();
+  bool isManual();
+  bool storedManual();
   // Stores the choice, recomputes the mode and writes the preference.
-  static void setLocal(bool manual);
+  void setLocal(bool manual);
   // Reads the store's setting unless it was asked for 300 s ago or less.
   // Failures are ignored.
-  static QCoro::Task<void> refresh(bool force = false);
-  static void applyPayload(const nlohmann::ordered_json& body);
+  QCoro::Task<void> refresh(bool force = false);
+  void applyPayload(const nlohmann::ordered_json& body);
 
   // --- Lines ---
-  static KitchenLineState stateOf(const KitchenLineRef& line);
-  static bool isTicked(const KitchenLineRef& line);
-  static void setTicked(quint64 identity, bool ticked);
-  static bool isPending(const KitchenLineRef& line);
+  KitchenLineState stateOf(const KitchenLineRef& line);
+  bool isTicked(const KitchenLineRef& line);
+  void setTicked(quint64 identity, bool ticked);
+  bool isPending(const KitchenLineRef& line);
   // Whether the line belongs on a printed kitchen ticket: every line, but in
   // the manual send a fresh or held line only once it is ticked.
-  static bool printsOnKitchenTicket(const KitchenLineRef& line);
-  static int pendingCount(const std::vector<KitchenLineRef>& lines);
-  static int tickedCount(const std::vector<KitchenLineRef>& lines);
+  bool printsOnKitchenTicket(const KitchenLineRef& line);
+  int pendingCount(const std::vector<KitchenLineRef>& lines);
+  int tickedCount(const std::vector<KitchenLineRef>& lines);
   static KitchenLineState lineStateFromJson(const std::optional<QString>& state);
-  static void rememberServerLine(quint64 identity, const std::optional<QString>& sentAt,
-                                 const std::optional<QString>& state, const std::optional<QString>& serverItemId);
-  static std::optional<QDateTime> sentAt(quint64 identity);
-  static std::optional<QString> serverIdOf(quint64 identity);
+  void rememberServerLine(quint64 identity, const std::optional<QString>& sentAt, const std::optional<QString>& state,
+                          const std::optional<QString>& serverItemId);
+  std::optional<QDateTime> sentAt(quint64 identity);
+  std::optional<QString> serverIdOf(quint64 identity);
   static QString labelFor(KitchenLineState state, bool arabic, const std::optional<QDateTime>& sentAt = std::nullopt);
 
   // --- Plan, hold and fire ---
   // None unless manual sending is in force.
-  static std::optional<KitchenFirePlan> planFor(const std::vector<KitchenLineRef>& lines);
+  std::optional<KitchenFirePlan> planFor(const std::vector<KitchenLineRef>& lines);
   static QStringList matchFreshIds(const std::optional<nlohmann::ordered_json>& order, const KitchenFirePlan& plan);
   // PATCH the new lines held. The caller keeps the key of a batch until it
   // succeeds or the batch changes, so a retry after a lost answer is the
@@ -142,7 +160,25 @@ class KitchenSend {
   // Marks an offline payload "hold_kitchen" when some new line is unticked,
   // so the upload places it with its kitchen tickets held.
   static void decorateOffline(nlohmann::ordered_json& payload, const std::optional<KitchenFirePlan>& plan);
-  static void resetForTesting();
+
+ private:
+  struct ServerLine {
+    std::optional<QString> id;
+    KitchenLineState state = KitchenLineState::sent;
+    std::optional<QDateTime> sentAt;
+  };
+  // The stored choice, read when first needed.
+  bool& stored();
+  void recompute();
+
+  QPointer<StoreCapabilities> caps_;
+  std::shared_ptr<ProductKitchenRoutes> routes_;
+  std::unique_ptr<KitchenSendNotifier> notifier_;
+  bool loaded_ = false;
+  bool storedManual_ = false;
+  std::optional<QDateTime> lastRefreshAt_;
+  QHash<quint64, bool> ticks_;
+  QHash<quint64, ServerLine> server_;
 };
 
 }  // namespace vel

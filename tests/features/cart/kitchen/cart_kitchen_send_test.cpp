@@ -45,7 +45,7 @@ TEST_F(CartKitchenSendTest, NewTicketIsPlacedOnceWhenPressedTwiceAndTheFirstAnsw
 TEST_F(CartKitchenSendTest, NewTicketWithAnUntickedLineIsHeldAndTheTickedOneFired)
 {
   cart->cart().products = {line("p-1"), line("p-2")};
-  vel::KitchenSend::setTicked(cart->cart().products[1].identity(), false);
+  sender->setTicked(cart->cart().products[1].identity(), false);
   sendAndWait();
   ASSERT_EQ(ordersHeld(), 1);
   const auto placed = backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
@@ -64,7 +64,7 @@ TEST_F(CartKitchenSendTest, TableOrderAddsBothNewLinesHeldAndFiresTheTickedOne)
 {
   openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}, {"quantity", 1}}}),
                   {line("p-1"), line("p-2")});
-  vel::KitchenSend::setTicked(cart->cart().products[2].identity(), false);
+  sender->setTicked(cart->cart().products[2].identity(), false);
   EXPECT_EQ(kitchen->pendingCount(), 2);
   EXPECT_EQ(kitchen->buttonText(), QStringLiteral("Send to kitchen (1)"));
   sendAndWait();
@@ -98,7 +98,7 @@ TEST_F(CartKitchenSendTest, ArabicNoticeCountsTheFiredLines)
   ASSERT_FALSE(notices.empty());
   EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" اتبعت للمطبخ 2 صنف"));
   EXPECT_EQ(kitchen->lineLabel(0), QStringLiteral("اتبعت ✓ ") +
-                                       vel::KitchenSend::sentAt(cart->cart().products[0].identity())->toString(QStringLiteral("HH:mm")));
+                                       sender->sentAt(cart->cart().products[0].identity())->toString(QStringLiteral("HH:mm")));
 }
 
 TEST_F(CartKitchenSendTest, OnlyTickedHeldLinesAreFiredWithoutAdding)
@@ -183,7 +183,7 @@ TEST_F(CartKitchenSendTest, OfflineOpenOrderSendsNothing)
 TEST_F(CartKitchenSendTest, OfflinePartialPlanAsksToSendAllAndDecliningLeavesTheCart)
 {
   cart->cart().products = {line("p-1"), line("p-2")};
-  vel::KitchenSend::setTicked(cart->cart().products[1].identity(), false);
+  sender->setTicked(cart->cart().products[1].identity(), false);
   ports->isOnline = false;
   ports->confirmAnswer = false;
   sendAndWait();
@@ -280,7 +280,7 @@ TEST_F(CartKitchenSendTest, AfterASendTheCartKeepsItsOffersAndItsLinesTheirTexts
 
 TEST_F(CartKitchenSendTest, NothingWithoutManualMode)
 {
-  vel::KitchenSend::setLocal(false);
+  sender->setLocal(false);
   cart->cart().products = {line("p-1")};
   EXPECT_FALSE(kitchen->buttonVisible());
   EXPECT_FALSE(kitchen->chipVisible(0));

@@ -94,12 +94,12 @@ TEST_F(KitchenControlsViewTest, NothingInDeliveryOrWithManualOffOrWhenAllIsSent)
   ports->delivery = false;
   load();
   EXPECT_TRUE(find(QStringLiteral("cart-chef-hat-send")));
-  vel::KitchenSend::setLocal(false);  // manual off: both go at once
+  sender->setLocal(false);  // manual off: both go at once
   EXPECT_FALSE(find(QStringLiteral("cart-chef-hat-send")));
   EXPECT_FALSE(find(chipKey(0)));
   view.reset();
 
-  vel::KitchenSend::setLocal(true);
+  sender->setLocal(true);
   openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}}}));
   load();
   EXPECT_FALSE(find(QStringLiteral("cart-chef-hat-send")));

@@ -1,7 +1,9 @@
 #pragma once
 // The kitchen send tests' set-up: a signed-in till on the fake back end
 // with its order, item and kitchen routes, manual kitchen send stored, the
-// live cart, and the kitchen send with ports the test steers.
+// till's kitchen send over the test's capabilities, the live cart (whose
+// server lines it remembers), and the cart's kitchen send with ports the
+// test steers.
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
 #include "fake_backend.h"
+#include "features/cart/domain/cart_ports.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/kitchen/kitchen_ticket_placer.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -58,6 +61,17 @@ class StubKitchenPorts final : public vel::CartKitchenPorts {
   }
 };
 
+// The cart's ports as the till's: the server lines the cart loads are
+// remembered by the test's kitchen send.
+class KitchenCartPorts final : public vel::CartPorts {
+ public:
+  explicit KitchenCartPorts(vel::KitchenSend& kitchen) : kitchen_(&kitchen) {}
+  vel::KitchenSend* kitchenSend() override { return kitchen_; }
+
+ private:
+  vel::KitchenSend* kitchen_;
+};
+
 struct SeenNotice {
   QString kind, text, detail;
 };
@@ -90,12 +104,11 @@ class KitchenSendFixture : public ::testing::Test {
     // The till's store capabilities, as the root makes them and gives them to
     // the kitchen send.
     caps = std::make_unique<vel::StoreCapabilities>();
-    vel::KitchenSend::followCapabilities(caps.get());
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vel::CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
-    vel::KitchenSend::resetForTesting();
+    sender = std::make_unique<vel::KitchenSend>(caps.get());
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
-    cart->setPorts(std::make_shared<vel::CartPorts>());
+    cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
     auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&vel::HttpHelper::client()));
     // The kitchen send places through the main state, as in the till.
@@ -106,9 +119,10 @@ class KitchenSendFixture : public ::testing::Test {
     services.offlineStore = std::make_shared<vel::OfflineOrderStore>(queueDir.filePath("queue.sqlite"));
     services.cart = cart.get();
     services.capabilities = caps.get();
+    services.kitchenSend = sender.get();
     layout = std::make_unique<vel::LayoutCubit>(std::move(services), vel::TillCatalogs{});
-    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout);
-    kitchen = std::make_unique<vel::CartKitchenSend>(*cart, ports);
+    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender);
+    kitchen = std::make_unique<vel::CartKitchenSend>(*cart, *sender, ports);
     QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,
                      [this](const QString& k, const QString& t, const QString& d) { notices.push_back({k, t, d}); });
   }
@@ -119,9 +133,8 @@ class KitchenSendFixture : public ::testing::Test {
     ports->placer.reset();
     layout.reset();
     cart.reset();
-    vel::KitchenSend::followCapabilities(nullptr);
+    sender.reset();
     caps.reset();
-    vel::KitchenSend::resetForTesting();
     vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
@@ -142,7 +155,7 @@ class KitchenSendFixture : public ::testing::Test {
   {
     Json order = {{"id", "ord-77"}, {"status", "placed"}, {"order_type", "table"}, {"items", items}};
     backend.seed()["orders"] = Json::array({order});
-    const vel::Orders read = vel::Orders::fromJson(order, vel::KitchenSend::isManual());
+    const vel::Orders read = vel::Orders::fromJson(order, sender->isManual());
     cart->linkPlacedOrder(read);
     for (auto& l : extra) cart->cart().products.push_back(std::move(l));
   }
@@ -165,6 +178,8 @@ class KitchenSendFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   std::unique_ptr<vel::StoreCapabilities> caps;
+  // The till's kitchen send (the root's in the till).
+  std::unique_ptr<vel::KitchenSend> sender;
   NoOffers offers;
   vel::CartRepoSet repos;
   vel::OrderModelRepoImpl orderModel;

@@ -17,40 +17,39 @@ class KitchenSendRulesTest : public kitchen_test::KitchenSendFixture {};
 
 TEST_F(KitchenSendRulesTest, StatesTicksAndCopies)
 {
-  KitchenSend::noteProductRoute(QStringLiteral("p-counter"), Json("counter"));
+  sender->noteProductRoute(QStringLiteral("p-counter"), Json("counter"));
   const auto fresh = line("p-1");
   const auto counter = line("p-counter");
   const KitchenLineRef freshRef = kitchen->refOf(fresh), counterRef = kitchen->refOf(counter);
-  EXPECT_EQ(KitchenSend::stateOf(freshRef), KitchenLineState::fresh);
-  EXPECT_EQ(KitchenSend::stateOf(counterRef), KitchenLineState::counter);
-  EXPECT_FALSE(KitchenSend::isPending(counterRef));
-  EXPECT_FALSE(KitchenSend::isTicked(counterRef));
-  EXPECT_TRUE(KitchenSend::isTicked(freshRef));
+  EXPECT_EQ(sender->stateOf(freshRef), KitchenLineState::fresh);
+  EXPECT_EQ(sender->stateOf(counterRef), KitchenLineState::counter);
+  EXPECT_FALSE(sender->isPending(counterRef));
+  EXPECT_FALSE(sender->isTicked(counterRef));
+  EXPECT_TRUE(sender->isTicked(freshRef));
 
-  QSignalSpy ticks(&KitchenSend::notifier(), &vel::KitchenSendNotifier::tickRevisionChanged);
-  KitchenSend::setTicked(fresh.identity(), false);
+  QSignalSpy ticks(&sender->notifier(), &vel::KitchenSendNotifier::tickRevisionChanged);
+  sender->setTicked(fresh.identity(), false);
   EXPECT_EQ(ticks.count(), 1);
-  EXPECT_FALSE(KitchenSend::isTicked(freshRef));
-  EXPECT_TRUE(KitchenSend::isTicked(kitchen->refOf(fresh.copy())));  // a copy starts over
-  KitchenSend::clearProductRoutes();
+  EXPECT_FALSE(sender->isTicked(freshRef));
+  EXPECT_TRUE(sender->isTicked(kitchen->refOf(fresh.copy())));  // a copy starts over
 }
 
 TEST_F(KitchenSendRulesTest, HeldReadsAsSentWhenManualIsNotInForce)
 {
   auto server = line("p-1");
   server.isServerLine = true;
-  KitchenSend::rememberServerLine(server.identity(), std::nullopt, QStringLiteral("held"), QStringLiteral("9"));
+  sender->rememberServerLine(server.identity(), std::nullopt, QStringLiteral("held"), QStringLiteral("9"));
   const auto ref = kitchen->refOf(server);
-  EXPECT_EQ(KitchenSend::stateOf(ref), KitchenLineState::held);
+  EXPECT_EQ(sender->stateOf(ref), KitchenLineState::held);
   caps->applyFrom(Json{{"capabilities", {{"kds", false}}}});
-  EXPECT_FALSE(KitchenSend::isManual());
-  EXPECT_FALSE(KitchenSend::notifier().manual());
-  EXPECT_EQ(KitchenSend::stateOf(ref), KitchenLineState::sent);
-  EXPECT_FALSE(KitchenSend::planFor({ref}).has_value());
+  EXPECT_FALSE(sender->isManual());
+  EXPECT_FALSE(sender->notifier().manual());
+  EXPECT_EQ(sender->stateOf(ref), KitchenLineState::sent);
+  EXPECT_FALSE(sender->planFor({ref}).has_value());
   // A server line without a record was already sent.
   auto unknown = line("p-2");
   unknown.isServerLine = true;
-  EXPECT_EQ(KitchenSend::stateOf(kitchen->refOf(unknown)), KitchenLineState::sent);
+  EXPECT_EQ(sender->stateOf(kitchen->refOf(unknown)), KitchenLineState::sent);
 }
 
 TEST_F(KitchenSendRulesTest, Labels)
@@ -94,20 +93,20 @@ TEST_F(KitchenSendRulesTest, SettingsRefreshAtMostEveryFiveMinutes)
   vel::FakeClock clock;
   const QString path = QStringLiteral("/api/store/kitchen-send/settings");
   backend.seed()["kitchen_send_mode"] = "auto";
-  vtest::resultOf([]() { return KitchenSend::refresh(); });
+  vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);
-  EXPECT_FALSE(KitchenSend::storedManual());
+  EXPECT_FALSE(sender->storedManual());
   EXPECT_EQ(vel::CacheHelper::getDataString(KitchenSend::kModeKey), QStringLiteral("auto"));
   clock.advance(299'000);
-  vtest::resultOf([]() { return KitchenSend::refresh(); });
+  vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);
-  vtest::resultOf([]() { return KitchenSend::refresh(true); });
+  vtest::resultOf([this]() { return sender->refresh(true); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 2);
   clock.advance(301'000);
   backend.seed()["kitchen_send_mode"] = "MANUAL";  // another case changes nothing
-  vtest::resultOf([]() { return KitchenSend::refresh(); });
+  vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 3);
-  EXPECT_FALSE(KitchenSend::storedManual());
+  EXPECT_FALSE(sender->storedManual());
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // What the live cart asks of the subsystems around it: the add sound, the
 // error notice, the risk event of a line the kitchen had already seen, the
 // customer display, the LAN hub's table names, the recent customers and
-// pinned notes, and the server void of a line already on the server order.
+// pinned notes, the server void of a line already on the server order, and
+// the kitchen send that keeps the server lines' kitchen states.
 // The base does nothing; the composition root installs the till's own
 // (OrderDetailsCubit::setPorts) and a test gives its own.
 #include <QtCore/QString>
@@ -14,6 +15,8 @@
 #include "features/orders/data/models/customer_model.h"
 
 namespace vel {
+
+class KitchenSend;
 
 class CartPorts {
  public:
@@ -60,6 +63,10 @@ class CartPorts {
   {
     Q_UNUSED(lineIdentity); Q_UNUSED(keepQuantity);
   }
+  // The till's kitchen send, which remembers the kitchen state of each
+  // server line the cart loads; none: the states are not kept (a held line
+  // then reads as sent).
+  virtual KitchenSend* kitchenSend() { return nullptr; }
 };
 
 }  // namespace vel

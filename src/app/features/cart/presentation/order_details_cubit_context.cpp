@@ -182,7 +182,7 @@ void OrderDetailsCubit::hydrateTableOrder(const std::optional<Orders>& order, co
   cart_.notes = order ? order->notes : std::nullopt;
   cart_.status = order && order->status ? *order->status : QStringLiteral("placed");
   if (order && order->notes) setOrderNoteField(*order->notes);
-  std::vector<SelectOrderProductModel> server = TableOrderCartMapper::fromOrderItems(order);
+  std::vector<SelectOrderProductModel> server = TableOrderCartMapper::fromOrderItems(order, ports_->kitchenSend());
   if (mergeLocalItems) {
     std::vector<SelectOrderProductModel> local;
     for (const auto& l : cart_.products)
@@ -200,7 +200,7 @@ void OrderDetailsCubit::linkPlacedOrder(const Orders& order)
   std::vector<SelectOrderProductModel> before = std::move(cart_.products);
   cart_.serverOrderId = order.id;
   if (order.status) cart_.status = *order.status;
-  cart_.products = TableOrderCartMapper::fromOrderItems(order);
+  cart_.products = TableOrderCartMapper::fromOrderItems(order, ports_->kitchenSend());
   // The order's lines carry what the back end keeps; what the cashier saw
   // on the lines just sent (add-ons, variant, course, a changed price) is
   // taken over from them, each cart line at most once, in cart order.

@@ -33,6 +33,7 @@ namespace vel {
 class AppRouter;
 class CardPaymentBinding;
 class KitchenAutoTicket;
+class KitchenSend;
 class LargeProductsView;
 class LaterCourseHolds;
 class MenuCatalogRepo;
@@ -154,6 +155,9 @@ struct LayoutServices {
   QPointer<StoreSyncOnly> syncOnly;
   QPointer<StoreCapabilities> capabilities;
   QPointer<AppRouter> router;
+  // The till's kitchen send: the fire plan of each placement (none: no plan,
+  // every line goes to the kitchen at once).
+  QPointer<KitchenSend> kitchenSend;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
   std::shared_ptr<PushTokenDrop> pushToken = std::make_shared<PushTokenDrop>();

@@ -171,7 +171,7 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
                                                   std::shared_ptr<Submission> sub) {
   // No fire plan for an order held for approval or already closed.
   if (!draft.isHeldForApproval() && draft.status != u"completed" && draft.status != u"canceled")
-    sub->plan = KitchenSend::planFor(CartKitchenSend::refsOf(draft));
+    if (KitchenSend* kitchen = self->services_.kitchenSend) sub->plan = kitchen->planFor(CartKitchenSend::refsOf(draft));
   sub->kitchen = sub->plan && sub->plan->anyFreshUnticked() ? KitchenTickets::hold : KitchenTickets::send;
   std::shared_ptr<OrderPlacement> placement = self->services_.placement;
   if (!placement) {

@@ -168,7 +168,11 @@ void MenuCatalogRepo::publish(const QString& scope, const std::vector<Json>& row
 {
   QList<ProductRef> products;
   products.reserve(qsizetype(rows.size()));
-  for (const Json& row : rows) products.append(std::make_shared<Products>(Products::fromJson(row)));
+  // The index's book: the menu's products note their kitchen routes where
+  // the index's own do.
+  ProductKitchenRoutes* routes = index_ ? index_->productRoutes().get() : nullptr;
+  for (const Json& row : rows)
+    products.append(std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes)));
   setList(scope, MenuList(std::move(products)), truncated);
   if (complete) lastFetch_ = Clock::now();
 }
@@ -252,12 +256,14 @@ QCoro::Task<Result<QList<ProductRef>>> MenuCatalogRepo::searchServer(QString tex
                   {QStringLiteral("is_delivery"), QString::number(channelFlag)},
                   {QStringLiteral("name"), text}};
   if (categoryId && *categoryId != QLatin1String("0")) query.append({QStringLiteral("category_id"), *categoryId});
+  // Held before the request: the answer may land after the repository went.
+  const std::shared_ptr<ProductKitchenRoutes> routes = index_ ? index_->productRoutes() : nullptr;
   const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query);
   if (!r) co_return Result<QList<ProductRef>>(r.failure());
   QList<ProductRef> out;
   if (r.data().is_object()) {
     try {
-      const ProductsModel model = ProductsModel::fromJson(r.data());
+      const ProductsModel model = ProductsModel::fromJson(r.data(), routes.get());
       if (model.products)
         for (const Products& p : *model.products) out.append(std::make_shared<Products>(p));
     } catch (const std::exception&) {

@@ -147,9 +147,11 @@ QString ProductCatalogIndex::writeFailedMessage()
   return QStringLiteral("The product catalog could not be saved on this device.");
 }
 
-ProductCatalogIndex::ProductCatalogIndex(QString filePath, std::shared_ptr<LargeCatalogPort> large)
+ProductCatalogIndex::ProductCatalogIndex(QString filePath, std::shared_ptr<LargeCatalogPort> large,
+                                         std::shared_ptr<ProductKitchenRoutes> routes)
     : filePath_(filePath.isEmpty() ? codeIndexPath() : std::move(filePath)),
       large_(large ? std::move(large) : std::make_shared<SmallTierOnly>()),
+      routes_(std::move(routes)),
       writer_(std::make_unique<QThreadPool>())
 {
   // One writer, so that file writes land in the order they were asked for.

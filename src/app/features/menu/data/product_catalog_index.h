@@ -38,6 +38,8 @@ class QThreadPool;
 
 namespace vel {
 
+class ProductKitchenRoutes;
+
 struct Products;
 
 // What the index needs of the large catalog. SmallTierOnly (below) is the
@@ -106,14 +108,19 @@ class ProductCatalogIndex {
   static QString writeFailedMessage();
 
   // filePath empty: the code index file in the application data folder. A
-  // null large catalog means SmallTierOnly.
-  explicit ProductCatalogIndex(QString filePath = {}, std::shared_ptr<LargeCatalogPort> large = nullptr);
+  // null large catalog means SmallTierOnly. The products it reads on the UI
+  // thread note their kitchen routes in `routes` (none: nowhere).
+  explicit ProductCatalogIndex(QString filePath = {}, std::shared_ptr<LargeCatalogPort> large = nullptr,
+                               std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~ProductCatalogIndex();
   ProductCatalogIndex(const ProductCatalogIndex&) = delete;
   ProductCatalogIndex& operator=(const ProductCatalogIndex&) = delete;
 
   // The catalog it asks on a large store, given when it is made.
   const std::shared_ptr<LargeCatalogPort>& largeCatalog() const { return large_; }
+  // Where the products read from it and the menu that feeds it note their
+  // kitchen routes.
+  const std::shared_ptr<ProductKitchenRoutes>& productRoutes() const { return routes_; }
 
   // Reads the file once; callers while it is being read wait for it.
   QCoro::Task<void> load();
@@ -183,6 +190,7 @@ class ProductCatalogIndex {
 
   QString filePath_;
   std::shared_ptr<LargeCatalogPort> large_;
+  std::shared_ptr<ProductKitchenRoutes> routes_;
   std::unique_ptr<QThreadPool> writer_;
 
   QHash<QString, nlohmann::ordered_json> synced_;

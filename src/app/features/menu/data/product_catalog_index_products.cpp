@@ -11,7 +11,7 @@ std::shared_ptr<Products> ProductCatalogIndex::productById(const QString& id) co
   if (large_->active()) return large_->productById(id);
   const auto it = synced_.constFind(id);
   if (it == synced_.constEnd()) return nullptr;
-  return std::make_shared<Products>(Products::fromJson(*it));
+  return std::make_shared<Products>(Products::fromJson(*it, Products::catalogForm, routes_.get()));
 }
 
 CatalogProductList ProductCatalogIndex::allProducts() const
@@ -19,7 +19,7 @@ CatalogProductList ProductCatalogIndex::allProducts() const
   if (large_->active()) return large_->allView();
   QList<std::shared_ptr<Products>> out;
   out.reserve(qsizetype(order_.size()));
-  for (const QString& id : order_) out.append(std::make_shared<Products>(Products::fromJson(synced_.value(id))));
+  for (const QString& id : order_) out.append(std::make_shared<Products>(Products::fromJson(synced_.value(id), Products::catalogForm, routes_.get())));
   return CatalogProductList(std::move(out));
 }
 

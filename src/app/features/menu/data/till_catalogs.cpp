@@ -1,5 +1,6 @@
 #include "features/menu/data/till_catalogs.h"
 
+#include "core/kitchen_send/product_routes.h"
 #include "features/menu/data/catalog_files.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/product_catalog_index.h"
@@ -7,7 +8,9 @@
 namespace vel {
 
 TillCatalogs::TillCatalogs(const QString& dataDir)
-    : large(std::make_shared<LargeCatalog>(dataDir)),
-      codeIndex(std::make_shared<ProductCatalogIndex>(dataDir.isEmpty() ? QString() : codeIndexPath(dataDir), large)) {}
+    : routes(std::make_shared<ProductKitchenRoutes>()),
+      large(std::make_shared<LargeCatalog>(dataDir, routes)),
+      codeIndex(std::make_shared<ProductCatalogIndex>(dataDir.isEmpty() ? QString() : codeIndexPath(dataDir), large,
+                                                      routes)) {}
 
 }  // namespace vel

@@ -5,6 +5,10 @@
 //
 // Shared, not borrowed: a load or sync under way keeps what it works on
 // after the holder that started it has gone.
+//
+// The products the catalogs and the menu over them read on the UI thread
+// note their kitchen routes in the pair's book, which the root's kitchen
+// send reads.
 #include <QtCore/QString>
 
 #include <memory>
@@ -13,11 +17,14 @@ namespace vel {
 
 class LargeCatalog;
 class ProductCatalogIndex;
+class ProductKitchenRoutes;
 
 struct TillCatalogs {
   // Both over dataDir; empty: the application data folder.
   explicit TillCatalogs(const QString& dataDir = {});
 
+  // Before the catalogs, which are made over it.
+  std::shared_ptr<ProductKitchenRoutes> routes;
   std::shared_ptr<LargeCatalog> large;
   std::shared_ptr<ProductCatalogIndex> codeIndex;
 };

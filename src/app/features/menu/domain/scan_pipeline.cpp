@@ -341,7 +341,7 @@ std::optional<LocalScaleLabel> ScanPipeline::localScaleLabel(const QString& code
 QCoro::Task<void> ScanPipeline::addProductBody(QPointer<ScanPipeline> self, ScanJson body, ScanFacts facts)
 {
   if (!self) co_return;
-  const Products product = Products::fromJson(body);
+  const Products product = Products::fromJson(body, Products::catalogForm, self->ports_.productRoutes());
   const QString name = self->host_.displayNameOf(product);
   const CatalogProfile profile = self->ports_.catalogProfile();
   if (auto weighed = resolveWeightScanLine(name, body, profile)) {

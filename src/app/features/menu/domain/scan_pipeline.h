@@ -30,6 +30,7 @@ namespace vel {
 
 class HidBarcodeScanner;
 class NavFeedback;
+class ProductKitchenRoutes;
 struct Products;
 
 enum class ScanNoticeKind { info, warning };
@@ -100,6 +101,9 @@ class ScanPorts {
   virtual void afterPharmacyAdd(PharmacyAddFacts facts) = 0;
   // The keyboard-wedge scanner; none on a till without one.
   virtual HidBarcodeScanner* scanner() = 0;
+  // Where a scanned product notes its kitchen route (the till's catalogs'
+  // book); none: nowhere.
+  virtual ProductKitchenRoutes* productRoutes() { return nullptr; }
 };
 
 // A scale label priced on the till: the body to add (with its "_weight_scan"

@@ -38,7 +38,8 @@ QString TableOrderCartMapper::displayName(const orders::Items& item)
   return QStringLiteral("—");
 }
 
-std::vector<SelectOrderProductModel> TableOrderCartMapper::fromOrderItems(const std::optional<Orders>& order)
+std::vector<SelectOrderProductModel> TableOrderCartMapper::fromOrderItems(const std::optional<Orders>& order,
+                                                                         KitchenSend* kitchen)
 {
   std::vector<SelectOrderProductModel> lines;
   if (!order || !order->items) return lines;
@@ -75,7 +76,7 @@ std::vector<SelectOrderProductModel> TableOrderCartMapper::fromOrderItems(const 
     l.isServerLine = true;
     if (item.numericId) l.serverItemId = QString::number(*item.numericId);
     if (l.productId.isEmpty()) continue;
-    KitchenSend::rememberServerLine(l.identity(), item.kitchenSentAt, item.kitchenState, l.serverItemId);
+    if (kitchen) kitchen->rememberServerLine(l.identity(), item.kitchenSentAt, item.kitchenState, l.serverItemId);
     lines.push_back(std::move(l));
   }
   return lines;

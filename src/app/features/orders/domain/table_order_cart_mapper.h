@@ -9,11 +9,15 @@
 
 namespace vel {
 
+class KitchenSend;
+
 class TableOrderCartMapper {
  public:
   // Canceled and rejected items are left out, and so are items without a
-  // product id; the rest keep their order.
-  static std::vector<SelectOrderProductModel> fromOrderItems(const std::optional<Orders>& order);
+  // product id; the rest keep their order. `kitchen` remembers each line's
+  // kitchen state and server item.
+  static std::vector<SelectOrderProductModel> fromOrderItems(const std::optional<Orders>& order,
+                                                             KitchenSend* kitchen = nullptr);
   // The name a line shows: an Arabic product name first, then English,
   // plain and any Arabic name, else "—".
   static QString displayName(const orders::Items& item);

@@ -52,11 +52,12 @@ nlohmann::ordered_json cksItem(const SelectOrderProductModel& l)
 
 }  // namespace
 
-CartKitchenSend::CartKitchenSend(OrderDetailsCubit& cart, std::shared_ptr<CartKitchenPorts> ports, QObject* parent)
-    : QObject(parent), cart_(cart), ports_(std::move(ports))
+CartKitchenSend::CartKitchenSend(OrderDetailsCubit& cart, KitchenSend& kitchen, std::shared_ptr<CartKitchenPorts> ports,
+                                 QObject* parent)
+    : QObject(parent), cart_(cart), kitchen_(&kitchen), ports_(std::move(ports))
 {
-  connect(&KitchenSend::notifier(), &KitchenSendNotifier::manualChanged, this, &CartKitchenSend::bump);
-  connect(&KitchenSend::notifier(), &KitchenSendNotifier::tickRevisionChanged, this, &CartKitchenSend::bump);
+  connect(&kitchen.notifier(), &KitchenSendNotifier::manualChanged, this, &CartKitchenSend::bump);
+  connect(&kitchen.notifier(), &KitchenSendNotifier::tickRevisionChanged, this, &CartKitchenSend::bump);
   connect(&cart_, &OrderDetailsCubit::stateChanged, this, &CartKitchenSend::bump);
 }
 
@@ -78,7 +79,7 @@ std::vector<KitchenLineRef> CartKitchenSend::refsOf(const SelectedOrderModel& ca
   return refs;
 }
 
-bool CartKitchenSend::manual() const { return KitchenSend::notifier().manual(); }
+bool CartKitchenSend::manual() const { return kitchen_ && kitchen_->notifier().manual(); }
 
 bool CartKitchenSend::applies() const
 {
@@ -89,8 +90,8 @@ bool CartKitchenSend::applies() const
   }
 }
 
-int CartKitchenSend::pendingCount() const { return KitchenSend::pendingCount(refsOf(cart_.cart())); }
-int CartKitchenSend::tickedCount() const { return KitchenSend::tickedCount(refsOf(cart_.cart())); }
+int CartKitchenSend::pendingCount() const { return kitchen_ ? kitchen_->pendingCount(refsOf(cart_.cart())) : 0; }
+int CartKitchenSend::tickedCount() const { return kitchen_ ? kitchen_->tickedCount(refsOf(cart_.cart())) : 0; }
 
 QString CartKitchenSend::buttonText() const
 {
@@ -116,25 +117,25 @@ bool CartKitchenSend::chipVisible(int index) const { return lineAt(index) && man
 QString CartKitchenSend::lineState(int index) const
 {
   const auto* l = lineAt(index);
-  return l ? cksStateName(KitchenSend::stateOf(refOf(*l))) : QString();
+  return l && kitchen_ ? cksStateName(kitchen_->stateOf(refOf(*l))) : QString();
 }
 
 QString CartKitchenSend::lineLabel(int index) const
 {
   const auto* l = lineAt(index);
-  if (!l) return {};
+  if (!l || !kitchen_) return {};
   const bool ar = I18n::instance().isArabic();
   const auto ref = refOf(*l);
-  const KitchenLineState s = KitchenSend::stateOf(ref);
+  const KitchenLineState s = kitchen_->stateOf(ref);
   if (s == KitchenLineState::fresh || s == KitchenLineState::held)
-    return KitchenSend::labelFor(KitchenSend::isTicked(ref) ? KitchenLineState::fresh : KitchenLineState::held, ar);
-  return KitchenSend::labelFor(s, ar, KitchenSend::sentAt(l->identity()));
+    return KitchenSend::labelFor(kitchen_->isTicked(ref) ? KitchenLineState::fresh : KitchenLineState::held, ar);
+  return KitchenSend::labelFor(s, ar, kitchen_->sentAt(l->identity()));
 }
 
 bool CartKitchenSend::lineTicked(int index) const
 {
   const auto* l = lineAt(index);
-  return l && KitchenSend::isTicked(refOf(*l));
+  return l && kitchen_ && kitchen_->isTicked(refOf(*l));
 }
 
 QString CartKitchenSend::chipKey(int index) const
@@ -146,13 +147,16 @@ QString CartKitchenSend::chipKey(int index) const
 void CartKitchenSend::toggleLine(int index)
 {
   const auto* l = lineAt(index);
-  if (!l) return;
-  const auto s = KitchenSend::stateOf(refOf(*l));
+  if (!l || !kitchen_) return;
+  const auto s = kitchen_->stateOf(refOf(*l));
   if (s != KitchenLineState::fresh && s != KitchenLineState::held) return;
-  KitchenSend::setTicked(l->identity(), !KitchenSend::isTicked(refOf(*l)));
+  kitchen_->setTicked(l->identity(), !kitchen_->isTicked(refOf(*l)));
 }
 
-void CartKitchenSend::refreshSettings() { KitchenSend::refresh(false); }
+void CartKitchenSend::refreshSettings()
+{
+  if (kitchen_) kitchen_->refresh(false);
+}
 
 void CartKitchenSend::notice(const QString& kind, const QString& text, const QString& detail)
 {
@@ -171,6 +175,7 @@ void CartKitchenSend::send()
 
 QCoro::Task<void> CartKitchenSend::runSend(QPointer<CartKitchenSend> self)
 {
+  const QPointer<KitchenSend> kitchen = self->kitchen_;
   self->sending_ = true;
   self->bump();
   try {
@@ -182,13 +187,14 @@ QCoro::Task<void> CartKitchenSend::runSend(QPointer<CartKitchenSend> self)
     self->sending_ = false;
     self->bump();
   }
-  KitchenSend::notifier().bumpTicks();
+  if (kitchen) kitchen->notifier().bumpTicks();
 }
 
 QCoro::Task<void> CartKitchenSend::sendCartToKitchen()
 {
   QPointer<CartKitchenSend> self(this);
-  const auto plan = KitchenSend::planFor(refsOf(cart_.cart()));
+  if (!kitchen_) co_return;
+  const auto plan = kitchen_->planFor(refsOf(cart_.cart()));
   if (!plan || cart_.cart().products.empty()) co_return;
   const bool ar = I18n::instance().isArabic();
   if (plan->tickedFresh() == 0 && plan->heldTicked.isEmpty()) {
@@ -212,12 +218,13 @@ QCoro::Task<void> CartKitchenSend::sendCartToKitchen()
 QCoro::Task<void> CartKitchenSend::placeNewTicket(bool arabic, bool online)
 {
   QPointer<CartKitchenSend> self(this);
-  const auto plan = KitchenSend::planFor(refsOf(cart_.cart()));
+  if (!kitchen_) co_return;
+  const auto plan = kitchen_->planFor(refsOf(cart_.cart()));
   if (!online && plan && plan->partial()) {
     const bool yes = co_await ports_->confirmSendAll(arabic);
-    if (!yes || !self) co_return;
+    if (!yes || !self || !kitchen_) co_return;
     for (const auto& l : cart_.cart().products)
-      if (KitchenSend::stateOf(refOf(l)) == KitchenLineState::fresh) KitchenSend::setTicked(l.identity(), true);
+      if (kitchen_->stateOf(refOf(l)) == KitchenLineState::fresh) kitchen_->setTicked(l.identity(), true);
   }
   cart_.flushKitchenNotesForSubmit();
   if (cart_.badgerField().trimmed().isEmpty()) cart_.setBadgerField(QStringLiteral("1"));
@@ -257,7 +264,8 @@ QCoro::Task<void> CartKitchenSend::placeNewTicket(bool arabic, bool online)
 QCoro::Task<void> CartKitchenSend::sendOpenOrder(QString orderId, bool arabic)
 {
   QPointer<CartKitchenSend> self(this);
-  const auto plan = KitchenSend::planFor(refsOf(cart_.cart()));
+  if (!kitchen_) co_return;
+  const auto plan = kitchen_->planFor(refsOf(cart_.cart()));
   if (!plan) co_return;
   std::optional<nlohmann::ordered_json> response;
   auto items = nlohmann::ordered_json::array();
@@ -289,7 +297,7 @@ QCoro::Task<void> CartKitchenSend::sendOpenOrder(QString orderId, bool arabic)
   if (!self) co_return;
   if (response && response->is_object()) {
     try {
-      const Orders order = Orders::fromJson(*response, KitchenSend::isManual());
+      const Orders order = Orders::fromJson(*response, kitchen_ && kitchen_->isManual());
       if (ports_->tableOrderSelected() && cart_.selectedTable()) {
         cart_.hydrateTableOrder(order, *cart_.selectedTable());
         ports_->updateActiveOrderLocally(order);

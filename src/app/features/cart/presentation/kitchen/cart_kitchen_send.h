@@ -65,8 +65,12 @@ class CartKitchenSend : public QObject {
   Q_PROPERTY(QString chipAccessibleName READ chipAccessibleName NOTIFY changed)
 
  public:
-  CartKitchenSend(OrderDetailsCubit& cart, std::shared_ptr<CartKitchenPorts> ports, QObject* parent = nullptr);
+  // `kitchen`: the till's kitchen send (the root's), whose mode, ticks and
+  // line states the controls show; once it is gone nothing is manual.
+  CartKitchenSend(OrderDetailsCubit& cart, KitchenSend& kitchen, std::shared_ptr<CartKitchenPorts> ports,
+                  QObject* parent = nullptr);
 
+  KitchenSend* kitchenSend() const { return kitchen_; }
   bool manual() const;
   bool applies() const;  // _chefHatApplies
   bool sending() const { return sending_; }
@@ -109,6 +113,7 @@ class CartKitchenSend : public QObject {
   void bump();
 
   OrderDetailsCubit& cart_;
+  QPointer<KitchenSend> kitchen_;
   std::shared_ptr<CartKitchenPorts> ports_;
   bool sending_ = false;
   int revision_ = 0;

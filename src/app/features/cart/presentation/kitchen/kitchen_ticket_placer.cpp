@@ -9,14 +9,18 @@
 
 namespace vel {
 
-KitchenTicketPlacer::KitchenTicketPlacer(CartOrderPlacer& placer) : placer_(&placer) {}
+KitchenTicketPlacer::KitchenTicketPlacer(CartOrderPlacer& placer, KitchenSend& kitchen)
+    : placer_(&placer), kitchen_(&kitchen)
+{
+}
 
 QCoro::Task<CreateOrderResult> KitchenTicketPlacer::createOrder(SelectedOrderModel draft)
 {
-  return run(placer_, std::move(draft));
+  return run(placer_, kitchen_, std::move(draft));
 }
 
-QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(CartOrderPlacer* placer, SelectedOrderModel draft)
+QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(CartOrderPlacer* placer, QPointer<KitchenSend> kitchen,
+                                                        SelectedOrderModel draft)
 {
   CreateOrderResult out;
   const CartPlacement placed = co_await placer->placeCart(std::move(draft));
@@ -52,7 +56,7 @@ QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(CartOrderPlacer* placer,
     }
   }
   if (order && order->is_object()) {
-    out.order = Orders::fromJson(*order, KitchenSend::isManual());
+    out.order = Orders::fromJson(*order, kitchen && kitchen->isManual());
     if (!out.order->id || out.order->id->isEmpty()) out.order->id = orderId;
   }
   co_return out;

@@ -6,6 +6,9 @@
 // key, so a second press or a retry after a lost answer never places the
 // cart twice, and a sale that cannot reach the back end is queued offline
 // like any other.
+#include <QtCore/QPointer>
+
+#include "core/kitchen_send/kitchen_send.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 
 namespace vel {
@@ -14,13 +17,17 @@ class CartOrderPlacer;
 
 class KitchenTicketPlacer {
  public:
-  explicit KitchenTicketPlacer(CartOrderPlacer& placer);
+  // `kitchen`: the till's kitchen send, whose mode the placed order is read
+  // back in.
+  KitchenTicketPlacer(CartOrderPlacer& placer, KitchenSend& kitchen);
   // LayoutCubit.createOrder as the kitchen send needs it.
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft);
 
  private:
-  static QCoro::Task<CreateOrderResult> run(CartOrderPlacer* placer, SelectedOrderModel draft);
+  static QCoro::Task<CreateOrderResult> run(CartOrderPlacer* placer, QPointer<KitchenSend> kitchen,
+                                            SelectedOrderModel draft);
   CartOrderPlacer* placer_;
+  QPointer<KitchenSend> kitchen_;
 };
 
 }  // namespace vel

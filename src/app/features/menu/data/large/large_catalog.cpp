@@ -51,7 +51,8 @@ bool hasText(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
 }  // namespace
 
-LargeCatalog::LargeCatalog(QString dataDir) : dataDir_(std::move(dataDir)), worker_(std::make_unique<QThreadPool>())
+LargeCatalog::LargeCatalog(QString dataDir, std::shared_ptr<ProductKitchenRoutes> routes)
+    : dataDir_(std::move(dataDir)), worker_(std::make_unique<QThreadPool>()), reads_(std::move(routes))
 {
   // One worker thread: appends to a log land in the order the pages came.
   worker_->setMaxThreadCount(1);

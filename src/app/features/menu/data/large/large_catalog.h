@@ -48,8 +48,9 @@ class LargeCatalog final : public LargeCatalogPort {
   static QString repeatedCursorMessage() { return QStringLiteral("catalog v2: repeated cursor"); }
   static QString tooManyPagesMessage() { return QStringLiteral("catalog v2: too many pages"); }
 
-  // dataDir empty: the application data folder.
-  explicit LargeCatalog(QString dataDir = {});
+  // dataDir empty: the application data folder. The product bodies it
+  // fetches note their kitchen routes in `routes` (none: nowhere).
+  explicit LargeCatalog(QString dataDir = {}, std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~LargeCatalog() override;
   LargeCatalog(const LargeCatalog&) = delete;
   LargeCatalog& operator=(const LargeCatalog&) = delete;

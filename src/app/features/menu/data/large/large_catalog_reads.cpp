@@ -303,9 +303,10 @@ std::vector<int> LargeProductsView::rowIndices() const
 
 // --- the reads ---
 
-LargeCatalogReads::LargeCatalogReads()
+LargeCatalogReads::LargeCatalogReads(std::shared_ptr<ProductKitchenRoutes> routes)
     : tiles_(std::make_shared<LargeTileSource>()),
-      bodies_(std::make_shared<LargeLruCache<std::shared_ptr<Products>>>(kBodyCacheSize))
+      bodies_(std::make_shared<LargeLruCache<std::shared_ptr<Products>>>(kBodyCacheSize)),
+      routes_(std::move(routes))
 {
 }
 
@@ -596,6 +597,7 @@ QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> Large
   // The cache is shared with this call, so an answer that lands after the
   // catalog went away still has somewhere to go.
   const auto bodies = bodies_;
+  const auto routes = routes_;
   HttpCallOptions options;
   options.receiveTimeoutMs = kBodyReceiveTimeoutMs;
   const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
@@ -606,7 +608,7 @@ QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> Large
   }
   const Json& product = jsonField(r.data(), "product");
   if (!product.is_object()) co_return Answer(nullptr, BodyMiss::unavailable);
-  auto body = std::make_shared<Products>(Products::fromJson(product));
+  auto body = std::make_shared<Products>(Products::fromJson(product, Products::catalogForm, routes.get()));
   mergeTile(*body, *tile);
   bodies->put(id, body);
   co_return Answer(body, std::nullopt);

@@ -25,6 +25,7 @@
 
 namespace vel {
 
+class ProductKitchenRoutes;
 struct Products;
 
 // Why no full product body could be had.
@@ -145,7 +146,9 @@ class LargeCatalogReads {
   static constexpr int kBodyCacheSize = 64;
   static constexpr qint64 kBodyReceiveTimeoutMs = 12 * 1000;
 
-  LargeCatalogReads();
+  // The bodies it fetches note their kitchen routes in `routes` (none:
+  // nowhere).
+  explicit LargeCatalogReads(std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~LargeCatalogReads();
   LargeCatalogReads(const LargeCatalogReads&) = delete;
   LargeCatalogReads& operator=(const LargeCatalogReads&) = delete;
@@ -208,6 +211,7 @@ class LargeCatalogReads {
 
   std::shared_ptr<LargeTileSource> tiles_;
   std::shared_ptr<LargeLruCache<std::shared_ptr<Products>>> bodies_;
+  std::shared_ptr<ProductKitchenRoutes> routes_;
   std::optional<Memo> memo_;
   int lastWalked_ = 0;
 };

@@ -24,7 +24,7 @@ void writePaging(Json& j, const Page& page)
 
 }  // namespace
 
-ProductsModel ProductsModel::fromJson(const Json& j)
+ProductsModel ProductsModel::fromJson(const Json& j, ProductKitchenRoutes* routes)
 {
   ProductsModel m;
   m.status = modeljson::integer(j, "status");
@@ -32,7 +32,7 @@ ProductsModel ProductsModel::fromJson(const Json& j)
   m.count = modeljson::integer(j, "count");
   if (const Json& list = jsonField(j, "products"); !list.is_null()) {
     m.products.emplace();
-    for (const Json& e : coerceMapList(list)) m.products->push_back(Products::fromJson(e));
+    for (const Json& e : coerceMapList(list)) m.products->push_back(Products::fromJson(e, Products::catalogForm, routes));
   }
   readPaging(j, m, "products page");
   return m;

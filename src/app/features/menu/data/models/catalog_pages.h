@@ -25,8 +25,9 @@ struct ProductsModel {
   std::optional<Meta> meta;
 
   // Never fails: a non-object "links" or "meta" is read as absent with a
-  // warning.
-  static ProductsModel fromJson(const nlohmann::ordered_json& j);
+  // warning. Read on the UI thread with `routes`, the products' kitchen
+  // routes are noted there.
+  static ProductsModel fromJson(const nlohmann::ordered_json& j, ProductKitchenRoutes* routes = nullptr);
   nlohmann::ordered_json toJson() const;
   bool operator==(const ProductsModel&) const = default;
 };
