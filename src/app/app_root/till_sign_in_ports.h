@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_ports.h"
 
 namespace vel {
@@ -33,6 +34,8 @@ class TillSignInPorts final : public SignInPorts {
   SwitchView switchView() override;
   Navigation* navigation() override;
   std::shared_ptr<SessionEnd> sessionEnd() override { return sessionEnd_; }
+  // The ports' own: the sign-in and the PIN screen both reach it here.
+  PinHandover* pinHandover() override { return &pinHandover_; }
   CurrencyCubit* currency() override;
   void restoreEmployeeCart() override;
   void showInfoNotice(const QString& key) override;
@@ -53,6 +56,7 @@ class TillSignInPorts final : public SignInPorts {
   RealtimeService& realtime_;
   AppRouter& router_;
   std::shared_ptr<SessionEnd> sessionEnd_;
+  PinHandover pinHandover_;
   std::function<QCoro::Task<int>()> keptOrders_;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 
 #include "app_root/app_providers.h"
+#include "features/auth/data/pin_handover.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/auth/domain/sign_in_hand_over.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
@@ -40,6 +41,8 @@ class SignInFlowTest : public flow_test::SignInFixture {
   CartRepoSet repos;
   OrderDetailsCubit cart{repos.repos()};
   LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
+  // What the sign-in hands the PIN screen, as the till's sign-in ports hold it.
+  PinHandover handover;
 };
 
 TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
@@ -51,10 +54,10 @@ TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
   login.password = "demo-owner-pass";
   run([&]() { return login.login(); });
   ASSERT_EQ(login.state().kind, LoginState::Kind::success);
-  completeLogin(login, view());
+  completeLogin(login, view(), nullptr, &handover);
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false, PinViewContext::over(&nav));
+  PinCodeCubit pin(false, PinViewContext::over(&nav, nullptr, &handover));
   run([&]() { return pin.loadPinStatus(); });
   for (const char* d : {"2", "4", "6", "8"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(vtest::waitUntil([&] { return nav.path != "/pinCodeScreen"; }, std::chrono::seconds(10)))
@@ -73,7 +76,7 @@ TEST_F(SignInFlowTest, EmployeeModeSkipsThePinAndChoosesABranch)
   login.pin = "4321";
   run([&]() { return login.login(); });
   ASSERT_EQ(login.state().kind, LoginState::Kind::success);
-  completeLogin(login, view());
+  completeLogin(login, view(), nullptr, &handover);
   chooseBranch("11");
   EXPECT_EQ(pref("branchId"), "11");
   EXPECT_EQ(nav.gone, (QStringList{"/branchSelectionScreen", "/layoutScreen"}));
@@ -89,10 +92,10 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
   login.pin = "4321";
   run([&]() { return login.login(); });
   ASSERT_EQ(login.state().kind, LoginState::Kind::success);
-  completeLogin(login, view());
+  completeLogin(login, view(), nullptr, &handover);
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false, PinViewContext::over(&nav));
+  PinCodeCubit pin(false, PinViewContext::over(&nav, nullptr, &handover));
   EXPECT_EQ(pin.state().pinToReplace, "4321");
   for (const char* d : {"1", "3", "5", "7"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(pin.confirming());
@@ -111,7 +114,7 @@ TEST_F(SignInFlowTest, EmployeeWithOneBranchGoesStraightToTheMainScreen)
   login.employeeCode = "1001";
   login.pin = "4321";
   run([&]() { return login.login(); });
-  completeLogin(login, view());
+  completeLogin(login, view(), nullptr, &handover);
   EXPECT_EQ(nav.gone, (QStringList{"/layoutScreen"}));
   EXPECT_EQ(pref("branchId"), "11");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/time/clock.h"
+#include "features/auth/data/pin_handover.h"
 #include "features/auth/presentation/pin_code_cubit.h"
 #include "pin_test_fixture.h"
 
@@ -27,8 +28,12 @@ class PinCodeCubitTest : public PinFixture {
     v.go = [this](const QString& l) { went << l; };
     v.navigation = [this]() -> vel::Navigation* { return &nav; };
     v.sessionEnd = [this] { return sessionEnd; };
+    v.handover = [this] { return &handover; };
     return v;
   }
+  // What the sign-in hands the screen, as the till's sign-in ports hold it.
+  vel::PinHandover handover;
+
   std::unique_ptr<PinCodeCubit> make(bool lock = false)
   {
     auto c = std::make_unique<PinCodeCubit>(lock, view());
@@ -201,12 +206,12 @@ TEST_F(PinCodeCubitTest, HandedOverPinForcesAReplacement)
   // The demo PIN 4321 is itself a falling run: an old PIN the rules would
   // refuse as too easy before comparing it.
   seedUser("102")["pin"] = "2580";
-  vel::PinHandover::setPendingPin("2580");
+  handover.setPendingPin("2580");
   auto c = make();
   EXPECT_EQ(c->state().pinToReplace, "2580");
   EXPECT_EQ(c->state().mustChange, true);
   EXPECT_EQ(c->state().pinSet, true);
-  EXPECT_FALSE(vel::PinHandover::takePendingPin());
+  EXPECT_FALSE(handover.takePendingPin());
 
   type(*c, "1111");
   EXPECT_EQ(c->state().messageKey, "auth.pinNewTooEasy");

@@ -2,6 +2,7 @@
 // fake back end, and drawn at the four widths in both languages.
 #include "pin_views_fixture.h"
 
+#include "features/auth/data/pin_handover.h"
 #include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/auth/presentation/pin_views/pin_screen_model.h"
 #include "core/theme/color_manager.h"
@@ -44,6 +45,20 @@ TEST_F(PinScreenUi, UnlocksWithThePadAndGoesOn)
   const auto verify = backend.requestsTo("/api/auth/user/pos-pin/verify");
   ASSERT_EQ(verify.size(), 1);
   EXPECT_EQ(verify[0].json()["pin"], "4321");
+}
+
+// The screen reads what the sign-in handed over from the ports it is given,
+// once: a PIN that must change opens the replacement, and a second screen
+// finds nothing left.
+TEST_F(PinScreenUi, APinHandedOverThroughThePortsMustBeReplacedOnce)
+{
+  seedUser("102")["pin"] = "2580";
+  navPorts.pinHandover()->setPendingPin(QStringLiteral("2580"));
+  loadPin();
+  auto* vm = find("page.PinCodeScreen")->findChild<PinScreenModel*>();
+  EXPECT_EQ(vm->cubit()->state().pinToReplace, "2580");
+  EXPECT_EQ(vm->cubit()->state().mustChange, true);
+  EXPECT_FALSE(navPorts.pinHandover()->takePendingPin());
 }
 
 TEST_F(PinScreenUi, WrongPinShowsTheStatusLineAndHardwareKeysType)

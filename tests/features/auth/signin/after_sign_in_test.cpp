@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 
 #include "app_root/app_providers.h"
+#include "features/auth/data/pin_handover.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -85,6 +86,8 @@ class AfterSignInTest : public signin_test::SignInFixture {
     v.navigation = &nav;
     return v;
   }();
+  // What the sign-in hands the PIN screen, as the till's sign-in ports hold it.
+  PinHandover handover;
 };
 
 TEST_F(AfterSignInTest, RoutesByModeAndBranches)
@@ -92,27 +95,27 @@ TEST_F(AfterSignInTest, RoutesByModeAndBranches)
   {
     LoginCubit c;  // e-mail: always the PIN screen
     signIn(c, false);
-    EXPECT_EQ(completeLogin(c, view), "/pinCodeScreen");
+    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
   }
   {
     LoginCubit c;  // employee with one branch: straight to the main screen
     signIn(c, true);
-    EXPECT_EQ(completeLogin(c, view), "/layoutScreen");
+    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/layoutScreen");
   }
   {
     backend.seed()["users"][1]["branch_ids"] = {11, 12};
     LoginCubit c;  // employee with two branches and none chosen
     signIn(c, true);
     EXPECT_FALSE(CacheHelper::getKeys().contains("branchId"));
-    EXPECT_EQ(completeLogin(c, view), "/branchSelectionScreen");
+    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/branchSelectionScreen");
   }
   {
     backend.seed()["users"][1]["pos_pin_must_change"] = true;
     LoginCubit c;  // a temporary PIN goes to the PIN screen, handed over once
     signIn(c, true);
-    EXPECT_EQ(completeLogin(c, view), "/pinCodeScreen");
-    EXPECT_EQ(PinHandover::takePendingPin(), "4321");
-    EXPECT_EQ(PinHandover::takePendingPin(), std::nullopt);
+    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
+    EXPECT_EQ(handover.takePendingPin(), "4321");
+    EXPECT_EQ(handover.takePendingPin(), std::nullopt);
   }
   EXPECT_EQ(nav.gone, (QStringList{"/pinCodeScreen", "/layoutScreen", "/branchSelectionScreen", "/pinCodeScreen"}));
 }
@@ -123,9 +126,9 @@ TEST_F(AfterSignInTest, CodeSignInAlwaysPassesThePinScreen)
   LoginModel m = LoginModel::fromJson(Json{{"access_token", "code-token"}, {"user", {{"id", "102"}, {"store_id", "1"}}}});
   run([&]() { return c.completePhoneLogin(m); });
   ASSERT_TRUE(c.isEmployeeMode());
-  EXPECT_EQ(completeLogin(c, view), "/pinCodeScreen");
-  EXPECT_TRUE(PinHandover::takeCodeSignInMark());
-  EXPECT_FALSE(PinHandover::takeCodeSignInMark());
+  EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
+  EXPECT_TRUE(handover.takeCodeSignInMark());
+  EXPECT_FALSE(handover.takeCodeSignInMark());
   EXPECT_EQ(pref("token"), "code-token");
 }
 

@@ -14,7 +14,6 @@
 #include "core/routes/navigation.h"
 #include "core/session/session_end.h"
 #include "fake_backend.h"
-#include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_hand_over.h"
 #include "test_doubles.h"
 #include "test_support.h"
@@ -27,7 +26,6 @@ class SignInFixture : public ::testing::Test {
   {
     vel::CacheHelper::initInMemoryForTesting();
     vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
-    vel::PinHandover::resetForTesting();
     vel::HttpHelper::setEvents(nullptr);
     installRoutes();
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_ports.h"
 
 namespace signin_test {
@@ -29,6 +30,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
   }
   vel::Navigation* navigation() override { return navigation_; }
   std::shared_ptr<vel::SessionEnd> sessionEnd() override { return sessionEnd_; }
+  vel::PinHandover* pinHandover() override { return &handover_; }
   vel::CurrencyCubit* currency() override { return nullptr; }
   void restoreEmployeeCart() override {}
   void showInfoNotice(const QString&) override {}
@@ -41,6 +43,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
   std::function<int()> kept_;
   vel::Navigation* navigation_ = nullptr;
   std::shared_ptr<vel::SessionEnd> sessionEnd_;
+  vel::PinHandover handover_;
 };
 
 }  // namespace signin_test

@@ -18,6 +18,7 @@ namespace vel {
 
 class CurrencyCubit;
 class Navigation;
+class PinHandover;
 
 // The kept offline orders the device screen and the session-end banner
 // mention are counted through the ports too (KeptOrderCounter).
@@ -35,6 +36,9 @@ class SignInPorts : public QObject, public KeptOrderCounter {
   // sign-in screen takes the reason it left; none in ports that end no
   // session.
   virtual std::shared_ptr<SessionEnd> sessionEnd() = 0;
+  // What the sign-in hands the PIN screen it opens (a PIN that must change,
+  // the mark of a sign-in by code); none in ports that open no PIN screen.
+  virtual PinHandover* pinHandover() = 0;
   // The app-wide currency holder the signed-in store's currency goes to.
   virtual CurrencyCubit* currency() = 0;
   // Brings the cashier's parked cart back; started without waiting.

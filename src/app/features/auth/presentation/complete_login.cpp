@@ -28,10 +28,10 @@ QString completeLogin(const LoginCubit& cubit, SignInPorts* ports)
   if (!ports) return completeLogin(cubit, SwitchView{});
   // The signed-in store's look, fetched as the session starts.
   ports->refreshStoreTheme();
-  return completeLogin(cubit, ports->switchView(), ports->currency());
+  return completeLogin(cubit, ports->switchView(), ports->currency(), ports->pinHandover());
 }
 
-QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* currencyHolder)
+QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* currencyHolder, PinHandover* handover)
 {
   if (!EmployeeSwitch::takeSameStoreSwitch() && view.layout) view.layout->resetAccountScopedState();
   (void)restoreDetached(view);
@@ -47,11 +47,11 @@ QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* c
 
   QString next;
   if (cubit.phoneCodeSignIn()) {
-    PinHandover::setCodeSignInMark();
+    if (handover) handover->setCodeSignInMark();
     next = QStringLiteral("/pinCodeScreen");
   } else if (cubit.isEmployeeMode()) {
     if (cubit.model() && cubit.model()->posPinMustChange) {
-      PinHandover::setPendingPin(cubit.pin);
+      if (handover) handover->setPendingPin(cubit.pin);
       next = QStringLiteral("/pinCodeScreen");
     } else {
       next = SignInHandOver::postAuthRoute();

@@ -9,12 +9,14 @@ namespace vel {
 
 class LoginCubit;
 class CurrencyCubit;
+class PinHandover;
 class SignInPorts;
 
 // Starts the cart restore, applies the store currency to `currency` (when
-// given) and navigates (replacing the location); returns the location it
-// went to.
-QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* currency = nullptr);
+// given), hands the PIN screen what it needs through `handover` (when given)
+// and navigates (replacing the location); returns the location it went to.
+QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* currency = nullptr,
+                      PinHandover* handover = nullptr);
 // The same over the till's holders; without ports nothing is restored or
 // applied.
 QString completeLogin(const LoginCubit& cubit, SignInPorts* ports);

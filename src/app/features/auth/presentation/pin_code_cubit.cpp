@@ -56,9 +56,11 @@ QString pinCodeStateName(PinCodeCubitKind kind)
   return {};
 }
 
-PinViewContext PinViewContext::over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd)
+PinViewContext PinViewContext::over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd,
+                                    PinHandover* handover)
 {
   PinViewContext v;
+  v.handover = [handover] { return handover; };
   v.navigation = [navigation] { return navigation; };
   v.sessionEnd = [sessionEnd] { return sessionEnd; };
   v.mounted = [navigation] { return navigation && navigation->isMounted(); };
@@ -77,7 +79,8 @@ PinCodeCubit::PinCodeCubit(bool lockMode, PinViewContext view, QObject* parent)
 {
   (void)kPinCodeCubitTexts;
   s_.lockMode = lockMode;
-  if (auto pin = PinHandover::takePendingPin(); pin && !pin->isEmpty()) {
+  PinHandover* handover = view_.handover ? view_.handover() : nullptr;
+  if (auto pin = handover ? handover->takePendingPin() : std::nullopt; pin && !pin->isEmpty()) {
     s_.pinToReplace = *pin;
     s_.pinSet = true;
     s_.mustChange = true;

@@ -16,6 +16,7 @@
 namespace vel {
 
 class Navigation;
+class PinHandover;
 class SessionEnd;
 
 class ClockTimer;
@@ -61,10 +62,14 @@ struct PinViewContext {
   // out through (the till's); none: the screen shows the end and signs
   // nothing out.
   std::function<std::shared_ptr<SessionEnd>()> sessionEnd;
+  // What the sign-in that opened the screen handed over (a PIN that must
+  // change); none: nothing was.
+  std::function<PinHandover*()> handover;
 
   // Every move through `navigation` (none: nothing is shown, nothing moves);
-  // sign-outs through `sessionEnd`.
-  static PinViewContext over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd = nullptr);
+  // sign-outs through `sessionEnd`; the hand-over read from `handover`.
+  static PinViewContext over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd = nullptr,
+                             PinHandover* handover = nullptr);
 };
 
 class PinCodeCubit : public Cubit<PinCodeState> {

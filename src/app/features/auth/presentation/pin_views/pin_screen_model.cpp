@@ -55,6 +55,7 @@ PinViewContext PinScreenModel::viewContext()
   const auto nav = [self]() -> Navigation* { return self && self->ports_ ? self->ports_->navigation() : nullptr; };
   PinViewContext v;
   v.navigation = nav;
+  v.handover = [self]() -> PinHandover* { return self && self->ports_ ? self->ports_->pinHandover() : nullptr; };
   v.sessionEnd = [self]() -> std::shared_ptr<SessionEnd> {
     return self && self->ports_ ? self->ports_->sessionEnd() : nullptr;
   };
@@ -95,7 +96,8 @@ void PinScreenModel::create()
 QCoro::Task<void> PinScreenModel::afterFirstFrame()
 {
   QPointer<PinScreenModel> self(this);
-  if (!mounted() || !PinHandover::takeCodeSignInMark()) co_return;
+  PinHandover* handover = ports_ ? ports_->pinHandover() : nullptr;
+  if (!mounted() || !handover || !handover->takeCodeSignInMark()) co_return;
   try {
     co_await cubit_->loadPinStatus();
   } catch (...) {
