@@ -118,15 +118,6 @@ void KitchenSend::recompute()
   if (notifier_) notifier_->setManual(isManual());
 }
 
-void KitchenSend::noteProductRoute(const QString& productId, const KsJson& route) { routes_->note(productId, route); }
-
-std::optional<bool> KitchenSend::isCounterProduct(const QString& productId) const
-{
-  return routes_->isCounter(productId);
-}
-
-void KitchenSend::clearProductRoutes() { routes_->clear(); }
-
 bool KitchenSend::inForce(bool ownSettingOn) const {
   if (!ownSettingOn) return false;
   if (caps_ && !caps_->kdsEnabled()) return false;
@@ -193,7 +184,7 @@ QCoro::Task<void> KitchenSend::refresh(bool force)
 KitchenLineState KitchenSend::stateOf(const KitchenLineRef& line)
 {
   if (!line.isServerLine)
-    return isCounterProduct(line.productId).value_or(false) ? KitchenLineState::counter : KitchenLineState::fresh;
+    return routes_->isCounter(line.productId).value_or(false) ? KitchenLineState::counter : KitchenLineState::fresh;
   const auto it = server_.constFind(line.identity);
   const KitchenLineState s = it == server_.cend() ? KitchenLineState::sent : it->state;
   if (s == KitchenLineState::held && !(notifier().manual() && isManual())) return KitchenLineState::sent;

@@ -96,9 +96,6 @@ class KitchenSend : public QObject {
 
   // The counter routes of the products read on the UI thread.
   const std::shared_ptr<ProductKitchenRoutes>& productRoutes() const { return routes_; }
-  void noteProductRoute(const QString& productId, const nlohmann::ordered_json& route);
-  std::optional<bool> isCounterProduct(const QString& productId) const;
-  void clearProductRoutes();
 
   // --- Mode (kitchen_send.cpp) ---
   static inline const QString kModeKey = QStringLiteral("kitchen_send_mode_v1");

@@ -3,6 +3,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/kitchen_send/kitchen_send_notifier.h"
+#include "core/kitchen_send/product_routes.h"
 #include "core/time/clock.h"
 #include "kitchen_send_fixture.h"
 
@@ -17,7 +18,7 @@ class KitchenSendRulesTest : public kitchen_test::KitchenSendFixture {};
 
 TEST_F(KitchenSendRulesTest, StatesTicksAndCopies)
 {
-  sender->noteProductRoute(QStringLiteral("p-counter"), Json("counter"));
+  sender->productRoutes()->note(QStringLiteral("p-counter"), Json("counter"));
   const auto fresh = line("p-1");
   const auto counter = line("p-counter");
   const KitchenLineRef freshRef = kitchen->refOf(fresh), counterRef = kitchen->refOf(counter);
