@@ -72,7 +72,7 @@ void BM_BareQnamGetAndDecode(benchmark::State& state) { bareGet(state, true); }
 void BM_HttpHelperGet(benchmark::State& state)
 {
   for (auto _ : state) {
-    HttpResult r = QCoro::waitFor(HttpHelper::getDataWithToken("token", "/catalog"));
+    HttpResult r = QCoro::waitFor(HttpHelper::shared().getDataWithToken("token", "/catalog"));
     if (!r.ok()) {
       state.SkipWithError("request failed");
       break;
@@ -115,7 +115,7 @@ int run(int argc, char** argv)
   g_bodySize = body.size();
   backend.reply("GET", "/api/catalog", 200, body, "application/json");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper::init();
+  HttpHelper::shared().init();
 
   const int rc = vbench::runBenchmarks(argc, argv);
   HttpHelper::resetForTesting();

@@ -366,7 +366,7 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   if (!backend.start()) state.SkipWithError("no fake back end");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   HttpHelper::resetForTesting();
-  HttpHelper::init();
+  HttpHelper::shared().init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "sync"}, {"branchId", "1"}, {"pos_catalog_tier_v1|sync|1", "large"}})
     CacheHelper::putString(k, v).waitForFinished();

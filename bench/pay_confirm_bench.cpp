@@ -140,7 +140,7 @@ int run(int argc, char** argv)
     vel::CacheHelper::putString(k, v).waitForFinished();
   vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})"))
       .waitForFinished();
-  vel::HttpHelper::init();
+  vel::HttpHelper::shared().init();
   auto root = std::make_unique<vel::CompositionRoot>();
   root->wire();
   g_payRoot = root.get();

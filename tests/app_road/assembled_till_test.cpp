@@ -346,7 +346,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
     backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
     backend.enqueue("POST", "/api/auth/user/refresh",
                     vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
-    vtest::start([] { return HttpHelper::get(QStringLiteral("/store/ping")); });
+    vtest::start([] { return HttpHelper::shared().get(QStringLiteral("/store/ping")); });
   } else {
     ASSERT_TRUE(root->logoutFlow().services());
     root->logoutFlow().services()->signOut();
@@ -389,7 +389,7 @@ TEST_F(AssembledTill, ASessionPortKeptPastItsRootStillEndsTheSessionOnItsOwnSess
   backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
   backend.enqueue("POST", "/api/auth/user/refresh",
                   vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
-  EXPECT_FALSE(vtest::resultOf([] { return HttpHelper::get(QStringLiteral("/store/ping")); }).ok());
+  EXPECT_FALSE(vtest::resultOf([] { return HttpHelper::shared().get(QStringLiteral("/store/ping")); }).ok());
   const std::shared_ptr<SessionEnd> end = kept.lock();
   ASSERT_TRUE(end);
   EXPECT_FALSE(end->isRunning());

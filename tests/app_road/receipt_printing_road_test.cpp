@@ -69,7 +69,7 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     auto draft = std::make_shared<SelectedOrderModel>(held.cart());
     draft->method = QStringLiteral("cash");
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &root->providers().orderModelRepo());
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()),
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()),
                                                               root->providers().paymentOutcome());
     OrderPlacement placement(repo, orders);
     const PlacementResult result = vtest::resultOf([&] { return placement.place(draft); });

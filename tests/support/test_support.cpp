@@ -205,9 +205,9 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
   if (!backend.start()) return ::testing::AssertionFailure() << "the fake back end did not start";
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   vel::HttpHelper::resetForTesting();
-  vel::HttpHelper::init();
+  vel::HttpHelper::shared().init();
   if (how.waitForIdentity &&
-      !waitUntil([] { return vel::HttpHelper::deviceId() && vel::HttpHelper::appVersion(); }))
+      !waitUntil([] { return vel::HttpHelper::shared().deviceId() && vel::HttpHelper::shared().appVersion(); }))
     return ::testing::AssertionFailure() << "the client never knew the device id and the app version";
   return ::testing::AssertionSuccess();
 }

@@ -146,7 +146,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       step("httpHelper", Mode::Background, []() -> QCoro::Task<void> {
         // The client starts the error reporter with its base address
         // (through the events the root installed).
-        HttpHelper::init();
+        HttpHelper::shared().init();
         co_return;
       }),
       step("platformBranding", Mode::Background, [&root] { return root.platformBranding().start(); }),

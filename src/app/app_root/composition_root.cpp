@@ -866,13 +866,13 @@ void CompositionRoot::wire() {
   // Installed afresh, so wiring again (a test restarting the till) adds
   // nothing twice.
   ServerFailure::clearRefusalWordings();
-  HttpHelper::clearReplyListeners();
+  HttpHelper::shared().clearReplyListeners();
 
   // Preferences, errors and the network.
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_));
+  HttpHelper::shared().setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());
@@ -885,10 +885,10 @@ void CompositionRoot::wire() {
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
   providers_->setBranding(branding_.get());
-  HttpHelper::setSessionPort(std::make_shared<SessionEndPort>(sessionEnd_, router_->sharedNavigation()));
+  HttpHelper::shared().setSessionPort(std::make_shared<SessionEndPort>(sessionEnd_, router_->sharedNavigation()));
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
-  HttpHelper::addReplyListener(std::make_shared<OrderStampNoter>());
+  HttpHelper::shared().addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
 
   // Receipts: the store logo, fed from every fetched store profile, and the
@@ -989,7 +989,7 @@ void CompositionRoot::installLayoutServices() {
   if (!offlineStore_) offlineStore_ = std::make_shared<OfflineOrderStore>();
   AppProviders& p = *providers_;
   auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &p.orderModelRepo());
-  auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()), p.paymentOutcome());
+  auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()), p.paymentOutcome());
   OrderPlacement::Options options;
   options.resolveUnanswered = true;
   LayoutServices services;
@@ -1309,7 +1309,7 @@ QCoro::Task<void> closeTableOrderOnce(std::shared_ptr<QSet<QString>> running, QS
   if (running->contains(pair)) co_return;
   running->insert(pair);
   if (const auto path = ApiPath::join(QStringLiteral("/store/v2/tables"), {tableId, QStringLiteral("close-order")})) {
-    const HttpResult r = co_await HttpHelper::post(*path);
+    const HttpResult r = co_await HttpHelper::shared().post(*path);
     if (!r) reportCaught(u"closing the paid table's order");
   }
   running->remove(pair);
@@ -1569,9 +1569,9 @@ QList<RootSeam> CompositionRoot::seams() const {
   const auto add = [&out](const char* name, bool set) { out.append({QString::fromLatin1(name), set}); };
   add("cacheHelper.storeError", bool(CacheHelper::onStoreError()));
   add("serverFailure.refusalWording", ServerFailure::refusalWordingCount() > 0);
-  add("httpHelper.events", HttpHelper::hasEvents());
-  add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
-  add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);
+  add("httpHelper.events", HttpHelper::shared().hasEvents());
+  add("httpHelper.sessionPort", HttpHelper::shared().hasSessionPort());
+  add("httpHelper.replyListener", HttpHelper::shared().replyListenerCount() > 0);
   add("qml.netStatus", providers_->netStatus() == net_.get());
   add("qml.loadingOverlay", providers_->loadingOverlay() == loadingOverlay_.get());
   add("qml.trainingMode", providers_->trainingMode() == trainingMode_.get());

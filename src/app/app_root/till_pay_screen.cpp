@@ -454,7 +454,7 @@ class TillPaySalePorts final : public PaySalePorts {
   {
     const auto path = ApiPath::join(QStringLiteral("/store/v2/tables"), {tableCode, QStringLiteral("close-order")});
     if (!path) co_return;
-    const HttpResult r = co_await HttpHelper::post(*path);
+    const HttpResult r = co_await HttpHelper::shared().post(*path);
     if (!r) reportCaught(u"closing the paid table's order");
   }
 

@@ -5,7 +5,7 @@
 
 namespace vel {
 
-HttpClientHandle sharedHttpClient() { return HttpClientHandle(&HttpHelper::client()); }
+HttpClientHandle sharedHttpClient() { return HttpClientHandle(&HttpHelper::shared().client()); }
 // A data source given no client uses the shared one.
 HttpClientHandle defaultHttpClient() { return sharedHttpClient(); }
 

@@ -71,7 +71,7 @@ class RefresherTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes), realtime, sync,
                                                         displayDefaults, capabilities);
-    HttpHelper::setEvents(nullptr);
+    HttpHelper::shared().setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
     setCached(cachedUser());
@@ -104,7 +104,7 @@ class RefresherTest : public ::testing::Test {
   // is on the wire.
   void settled() {
     ASSERT_TRUE(vtest::waitUntil(
-        [this] { return !refresher->refreshing() && HttpHelper::client().inFlight() == 0; }));
+        [this] { return !refresher->refreshing() && HttpHelper::shared().client().inFlight() == 0; }));
   }
   QString userText() const { return CacheHelper::getDataString("userdata").value_or(QString()); }
 

@@ -27,7 +27,7 @@ class KeepAliveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    HttpHelper::setEvents(nullptr);
+    HttpHelper::shared().setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     // Every renewal hands out a token good for two more days.
     backend.on("POST", "/api/auth/user/refresh", [](const vtest::FakeRequest&) {
@@ -45,7 +45,7 @@ class KeepAliveTest : public ::testing::Test {
   // Whatever the last call started has ended: no renewal runs and nothing
   // is on the wire. A renewal starts within the call that asks for it.
   static void settled() {
-    ASSERT_TRUE(vtest::waitUntil([] { return !HttpHelper::refreshInFlight() && HttpHelper::client().inFlight() == 0; }));
+    ASSERT_TRUE(vtest::waitUntil([] { return !HttpHelper::shared().refreshInFlight() && HttpHelper::shared().client().inFlight() == 0; }));
   }
 
   FakeClock clock{QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC)};

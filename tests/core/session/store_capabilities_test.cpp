@@ -202,7 +202,7 @@ class StoreCapsRefusalTest : public StoreCapsTest {
  protected:
   void SetUp() override {
     StoreCapsTest::SetUp();
-    HttpHelper::setEvents(nullptr);
+    HttpHelper::shared().setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     caps().install();
     caps().install();  // once only
@@ -211,7 +211,7 @@ class StoreCapsRefusalTest : public StoreCapsTest {
     own.reset();
     HttpHelper::resetForTesting();
   }
-  HttpResult call(const QString& path) { return QCoro::waitFor(HttpHelper::getDataWithToken("t", path)); }
+  HttpResult call(const QString& path) { return QCoro::waitFor(HttpHelper::shared().getDataWithToken("t", path)); }
   vtest::FakeBackend backend;
 };
 
@@ -241,12 +241,12 @@ TEST_F(StoreCapsRefusalTest, RefusalsCorrectTheSwitchesAtOnce) {
 // Capabilities that go (a root that goes) take their hook off the shared
 // client: the refusals reach the ones in use now, and only them.
 TEST_F(StoreCapsRefusalTest, TheRefusalHookGoesWithItsCapabilities) {
-  const qsizetype hooks = HttpHelper::client().interceptors().size();
+  const qsizetype hooks = HttpHelper::shared().client().interceptors().size();
   auto gone = std::make_unique<StoreCapabilities>();
   gone->install();
-  EXPECT_EQ(HttpHelper::client().interceptors().size(), hooks + 1);
+  EXPECT_EQ(HttpHelper::shared().client().interceptors().size(), hooks + 1);
   gone.reset();
-  EXPECT_EQ(HttpHelper::client().interceptors().size(), hooks);
+  EXPECT_EQ(HttpHelper::shared().client().interceptors().size(), hooks);
 
   StoreCapabilities other;
   backend.reply("GET", "/api/store/kds", 422, Json{{"code", "kds_disabled"}});

@@ -165,7 +165,7 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   {
     TaxRulesTest::SetUp();
     AppInfo::setLoaderForTesting(&vtest::testPackage);
-    HttpHelper::setEvents(nullptr);
+    HttpHelper::shared().setEvents(nullptr);
     vtest::installTaxRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
   }

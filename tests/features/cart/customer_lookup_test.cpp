@@ -68,7 +68,7 @@ TEST_F(CustomerLookupBackend, ClearingTheSearchDropsTheLookupOnItsWay) {
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/customer"), 1));
   sheet.search(QStringLiteral("  "));
   EXPECT_TRUE(sheet.showingRecent());
-  ASSERT_TRUE(vtest::waitUntil([&] { return backend.queuedCount() == 0 && !vel::HttpHelper::client().inFlight(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.queuedCount() == 0 && !vel::HttpHelper::shared().client().inFlight(); }));
   vtest::drainEvents();
   EXPECT_TRUE(sheet.showingRecent());
   EXPECT_TRUE(sheet.empty());

@@ -121,7 +121,7 @@ TEST_F(CheckoutCubitTest, OnePaymentSettlesOnceThroughALostAnswerAndATimeOut)
 
   auto second = vtest::start([&] { return c->submitAndSettle(QStringLiteral("ord-7")); });
   ASSERT_TRUE(backend.waitForRequestsTo(kCheckoutSettlePath, 1));
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::finish(second, std::chrono::seconds(20)));
   EXPECT_EQ(*second->value, SubmitResult::unknown);
@@ -277,7 +277,7 @@ TEST_F(CheckoutCubitTest, ClosingRemovesPostedTendersOnlyOfAnUnpaidOrder)
     EXPECT_TRUE(c->isClosed());
     if (unknown) ASSERT_TRUE(backend.waitForRequestsTo(kCheckoutOrderPath, 1)) << "read back first";
     if (k.removals > 0) ASSERT_TRUE(vtest::waitUntil([&] { return deletes().size() == k.removals; }));
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() == 0; }));
+    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() == 0; }));
     vtest::drainEvents();
     EXPECT_EQ(deletes().size(), k.removals);
   }
@@ -301,7 +301,7 @@ TEST_F(CheckoutCubitTest, OnePaymentAtATime)
   EXPECT_EQ(vtest::resultOf([&] { return c->removeTender(cash); }), TenderRemoval::busy);
   EXPECT_EQ(c->tenders().size(), 2u);
   EXPECT_NE(c->state().kind, Kind::submitError);
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::finish(first, std::chrono::seconds(20)));
   EXPECT_EQ(*first->value, SubmitResult::failed);

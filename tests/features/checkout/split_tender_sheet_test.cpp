@@ -391,7 +391,7 @@ TEST_F(SplitTenderSheetTest, AClosedPaymentThatWentThroughStillCompletes)
     } else {
       ASSERT_TRUE(vtest::waitUntil([&] { return !backend.requestsTo(orderPath() + "/tenders/tnd-1", "DELETE").isEmpty(); }));
     }
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() == 0; }));
+    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() == 0; }));
     vtest::drainEvents();
     if (!k.paid) EXPECT_TRUE(completionPorts->shown.empty());
   }
@@ -495,7 +495,7 @@ TEST_F(SplitTenderSheetViewTest, DrivenByItsControlsThroughATimeOut)
   ASSERT_TRUE(sheet().canConfirm());
   tap(QStringLiteral("split-confirm"));
   ASSERT_TRUE(backend.waitForRequestsTo(orderPath() + "/settle", 1, 20000));
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::waitUntil([&] { return sheet().checkout()->settleUnknown() && !sheet().submitting(); }));
 

@@ -171,7 +171,7 @@ TEST_F(BatchSyncBackend, A202IsPolledUntilItsResultsCome)
   // Each wait between polls is let go once nothing is on the wire.
   const auto pump = [&](const auto& run) {
     for (int i = 0; i < 20 && !run->done; ++i) {
-      vtest::waitUntil([&] { return run->done || (HttpHelper::client().inFlight() == 0 && clock.activeTimers() > 0); });
+      vtest::waitUntil([&] { return run->done || (HttpHelper::shared().client().inFlight() == 0 && clock.activeTimers() > 0); });
       if (!run->done) clock.advance(BatchSyncRemoteDs::kPollGapMs);
     }
   };

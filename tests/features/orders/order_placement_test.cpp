@@ -29,7 +29,7 @@ class OrderPlacementTest : public orders_test::OrdersBackendFixture {
   std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &repoImpl};
   void SetUp() override {
     OrdersBackendFixture::SetUp();
-    orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
+    orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()));
     placement = std::make_unique<OrderPlacement>(
         repo, orders,
         OrderPlacement::Options{.conflictRetries = 3, .conflictBackoffMs = 50, .newKey = [this] {
@@ -142,7 +142,7 @@ TEST_F(OrderPlacementTest, FiveAttemptsWithLostAnswersAndTimeOutsPlaceOneOrder) 
     auto running = orders_test::driveInto(placement->place(std::make_shared<SelectedOrderModel>(draft->copy())), out);
     ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/order/place-order"), attempt + 1));
     if (attempt == 2 || attempt == 3) {
-      ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() > 0; }));
+      ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
       clock.advance(21000);
     }
     ASSERT_TRUE(vtest::waitUntil([out] { return out->has_value(); }, std::chrono::seconds(10))) << attempt;

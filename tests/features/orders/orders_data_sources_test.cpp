@@ -16,7 +16,7 @@ class OrdersDataSources : public orders_test::OrdersBackendFixture {
   void SetUp() override {
     OrdersBackendFixture::SetUp();
     repo = std::make_shared<OrdersRepositoryImpl>(
-        std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()), outcome));
+        std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()), outcome));
     backend.seed()["orders"] = Json::parse(R"([
       {"id": "ord-1", "order_number": 1, "status": "placed", "payment_status": "paid", "total_price": "20.00",
        "items": [{"id": 101, "quantity": 2}]},

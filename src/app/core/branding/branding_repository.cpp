@@ -32,7 +32,7 @@ QByteArray BrandingRepository::entityTagFor(int version) {
 QCoro::Task<std::optional<BrandingData>> BrandingRepository::httpFetch(std::optional<int> version) {
   HttpHeaders headers;
   if (version) headers.set("If-None-Match", entityTagFor(*version));
-  HttpResult result = co_await HttpHelper::client().get(QStringLiteral("/home/branding"), {}, headers);
+  HttpResult result = co_await HttpHelper::shared().client().get(QStringLiteral("/home/branding"), {}, headers);
   if (!result.ok()) {
     // 304 reaches us as a refused status; it means "unchanged".
     if (result.error().status() == 304) co_return std::nullopt;

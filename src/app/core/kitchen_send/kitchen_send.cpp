@@ -174,7 +174,7 @@ QCoro::Task<void> KitchenSend::refresh(bool force)
   lastRefreshAt_ = now;
   try {
     const QString path = QStringLiteral("/store/kitchen-send/settings");
-    auto r = co_await HttpHelper::client().get(path, {}, ksOptions(std::nullopt));
+    auto r = co_await HttpHelper::shared().client().get(path, {}, ksOptions(std::nullopt));
     if (r && self) self->applyPayload(r.data());
   } catch (...) {
     reportCaught(u"kitchen send settings refresh");
@@ -340,7 +340,7 @@ QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson 
   req.path = *path;
   req.headers = ksOptions(idempotencyKey);
   req.body = std::move(body);
-  auto r = co_await HttpHelper::client().send(std::move(req));
+  auto r = co_await HttpHelper::shared().client().send(std::move(req));
   if (r) {
     out.ok = true;
     out.order = ksObject(r.data(), "order", "data");
@@ -368,7 +368,7 @@ QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList id
   KsJson list = KsJson::array();
   for (const auto& id : ids) list.push_back(id.toStdString());
   KsJson body = {{"order_item_ids", list}};
-  auto r = co_await HttpHelper::client().post(*path, std::move(body), ksOptions(generateUuidV4()));
+  auto r = co_await HttpHelper::shared().client().post(*path, std::move(body), ksOptions(generateUuidV4()));
   if (r) {
     const KsJson& d = r.data();
     out.ok = true;
@@ -407,7 +407,7 @@ QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, 
   if (!out.order) {
     const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
     if (path) {
-      auto r = co_await HttpHelper::client().get(*path, {}, ksOptions(std::nullopt));
+      auto r = co_await HttpHelper::shared().client().get(*path, {}, ksOptions(std::nullopt));
       if (r) out.order = ksObject(r.data(), "data", "order");
     }
   }

@@ -24,33 +24,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::shared_ptr<HttpSessionPort>& sessionPort()
-{
-  static std::shared_ptr<HttpSessionPort> port;
-  return port;
-}
-
-std::vector<std::shared_ptr<HttpReplyListener>>& replyListeners()
-{
-  static std::vector<std::shared_ptr<HttpReplyListener>> list;
-  return list;
-}
-
 constexpr qint64 kPinScreenGapMs = 3000;
 constexpr qint64 kRotationMarginSeconds = 86399;
+
+}  // namespace
 
 // The result of the shared refresh. SingleFlight hands its one stored value to
 // every waiter with co_return, and QCoro 0.8 moves from a co_return'ed lvalue,
 // so every waiter after the first would read an emptied token: moving this
 // copies.
-struct RefreshResult {
+struct HttpRefreshResult {
   std::optional<QString> token;
-  RefreshResult() = default;
-  RefreshResult(std::optional<QString> t) : token(std::move(t)) {}
-  RefreshResult(const RefreshResult&) = default;
-  RefreshResult(RefreshResult&& o) noexcept : token(o.token) {}
-  RefreshResult& operator=(const RefreshResult&) = default;
-  RefreshResult& operator=(RefreshResult&& o) noexcept
+  HttpRefreshResult() = default;
+  HttpRefreshResult(std::optional<QString> t) : token(std::move(t)) {}
+  HttpRefreshResult(const HttpRefreshResult&) = default;
+  HttpRefreshResult(HttpRefreshResult&& o) noexcept : token(o.token) {}
+  HttpRefreshResult& operator=(const HttpRefreshResult&) = default;
+  HttpRefreshResult& operator=(HttpRefreshResult&& o) noexcept
   {
     token = o.token;
     return *this;
@@ -62,7 +52,6 @@ struct HttpHelperState {
   QPointer<HttpClient> bare;
   bool initialized = false;
   QString baseUrl;
-  quint64 generation = 0;
 
   std::optional<QString> version;
   std::optional<QString> build;
@@ -71,18 +60,27 @@ struct HttpHelperState {
   std::optional<QString> rawInstallSource;
   std::optional<QString> deviceId;
 
-  std::unique_ptr<SingleFlight<RefreshResult>> refresh = std::make_unique<SingleFlight<RefreshResult>>();
+  std::unique_ptr<SingleFlight<HttpRefreshResult>> refresh = std::make_unique<SingleFlight<HttpRefreshResult>>();
   bool refreshRefused = false;
   std::optional<RefusalInfo> lastRefusal;
   std::optional<QString> refusedToken;
   std::optional<qint64> lastPinOpeningMs;
+
+  std::shared_ptr<HttpHelperEvents> events;
+  std::shared_ptr<HttpSessionPort> sessionPort;
+  std::vector<std::shared_ptr<HttpReplyListener>> replyListeners;
+
+  HttpHelperEvents& told()
+  {
+    static HttpHelperEvents nobody;
+    return events ? *events : nobody;
+  }
 };
 
-HttpHelperState& st()
-{
-  static HttpHelperState s;
-  return s;
-}
+namespace {
+
+using HelperStatePtr = std::shared_ptr<HttpHelperState>;
+using WeakHelperState = std::weak_ptr<HttpHelperState>;
 
 std::optional<QString> text(const Json& body, const char* key)
 {
@@ -118,7 +116,9 @@ void putBranch(HttpHeaders& h)
   if (const auto branch = CacheHelper::getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
 }
 
-QCoro::Task<void> loadPackageInfo(quint64 generation)
+// The work a helper starts holds its state, never the helper: a helper that
+// goes (its root with it) leaves that work writing into state nobody reads.
+QCoro::Task<void> loadPackageInfo(WeakHelperState weak)
 {
   std::optional<PackageInfo> info;
   try {
@@ -126,43 +126,44 @@ QCoro::Task<void> loadPackageInfo(quint64 generation)
   } catch (...) {
     reportCaught(u"reading the package information");
   }
-  if (!info || st().generation != generation) co_return;
-  st().version = info->version;
-  st().build = info->buildNumber;
-  st().platform = QString::fromLatin1(kTillPlatform);
-  st().installSource = QStringLiteral("download_page");
+  const HelperStatePtr s = weak.lock();
+  if (!info || !s) co_return;
+  s->version = info->version;
+  s->build = info->buildNumber;
+  s->platform = QString::fromLatin1(kTillPlatform);
+  s->installSource = QStringLiteral("download_page");
   // This platform reports no installer store: no raw install source.
 }
 
-QCoro::Task<std::optional<QString>> loadDeviceId(quint64 generation)
+QCoro::Task<std::optional<QString>> loadDeviceId(HelperStatePtr s)
 {
   // co_return of an lvalue moves from it in QCoro 0.8: hand out copies.
-  if (st().deviceId) co_return std::optional<QString>(st().deviceId);
+  if (s->deviceId) co_return std::optional<QString>(s->deviceId);
   QString id;
   try {
     id = co_await DeviceIdentity::id();
   } catch (...) {
     reportCaught(u"reading the device id");
   }
-  if (!id.isEmpty() && st().generation == generation) st().deviceId = id;
-  co_return std::optional<QString>(st().deviceId);
+  if (!id.isEmpty()) s->deviceId = id;
+  co_return std::optional<QString>(s->deviceId);
 }
 
-QCoro::Task<void> startDeviceIdLoad(quint64 generation) { co_await loadDeviceId(generation); }
+QCoro::Task<void> startDeviceIdLoad(HelperStatePtr s) { co_await loadDeviceId(std::move(s)); }
 
-QCoro::Task<RefreshResult> doRefresh()
+HttpClient& helperBareClientOf(const HelperStatePtr& s);
+
+QCoro::Task<HttpRefreshResult> doRefresh(HelperStatePtr s)
 {
-  auto& s = st();
   const QString token = HttpHelper::storedToken();
   // The back end already refused this very token: asking again only repeats
   // the refusal (late 401s of requests sent before it would each ask).
-  if (!token.isEmpty() && s.refusedToken == token) co_return RefreshResult();
-  s.refreshRefused = false;
-  s.lastRefusal.reset();
-  if (token.isEmpty()) co_return RefreshResult();
+  if (!token.isEmpty() && s->refusedToken == token) co_return HttpRefreshResult();
+  s->refreshRefused = false;
+  s->lastRefusal.reset();
+  if (token.isEmpty()) co_return HttpRefreshResult();
 
-  const quint64 generation = s.generation;
-  const auto device = co_await loadDeviceId(generation);
+  const auto device = co_await loadDeviceId(s);
 
   HttpRequestOptions o;
   o.method = "POST";
@@ -171,39 +172,44 @@ QCoro::Task<RefreshResult> doRefresh()
   o.headers.set("Accept", "application/json");
   o.headers.set("X-App-Type", "pos");
   if (device) o.headers.set("X-Device-Id", device->toUtf8());
-  HttpResult r = co_await HttpHelper::bareClient().send(std::move(o));
-  if (st().generation != generation) co_return RefreshResult();
+  const QPointer<HttpClient> bare = &helperBareClientOf(s);
+  HttpResult r = co_await bare->send(std::move(o));
+  // Its helper went meanwhile: the client was dropped with it.
+  if (!bare) co_return HttpRefreshResult();
 
   if (r.ok()) {
     const Json& fresh = jsonField(r.data(), "access_token");
     if (fresh.is_string() && !fresh.get_ref<const std::string&>().empty()) {
       const QString t = QString::fromStdString(fresh.get_ref<const std::string&>());
       co_await CacheHelper::putString(Keys::kToken, t);
-      co_return RefreshResult(t);
+      co_return HttpRefreshResult(t);
     }
-    co_return RefreshResult();
+    co_return HttpRefreshResult();
   }
   const auto status = r.error().status();
   if (r.error().kind == TransportErrorKind::badResponse && status && (*status == 401 || *status == 403)) {
-    st().refreshRefused = true;
-    st().lastRefusal = RefusalInfo::fromBody(r.error().body());
-    st().refusedToken = token;
+    s->refreshRefused = true;
+    s->lastRefusal = RefusalInfo::fromBody(r.error().body());
+    s->refusedToken = token;
   }
-  co_return RefreshResult();
+  co_return HttpRefreshResult();
 }
 
-QCoro::Task<std::optional<QString>> sharedRefresh()
+QCoro::Task<std::optional<QString>> sharedRefresh(HelperStatePtr s)
 {
-  const RefreshResult result = co_await st().refresh->run([] { return doRefresh(); });
+  // A named factory: g++ 12 destroys a capturing lambda made inside a
+  // co_await expression twice, which would release the state twice.
+  const auto start = [s] { return doRefresh(s); };
+  const HttpRefreshResult result = co_await s->refresh->run(start);
   co_return result.token;
 }
 
 // Ends the session with the best refusal known. A session that is already
 // gone (no token stored) is not ended again: refusals of requests sent before
 // the end arrive after it.
-QCoro::Task<void> forceLogout(std::optional<RefusalInfo> given)
+QCoro::Task<void> forceLogout(HelperStatePtr s, std::optional<RefusalInfo> given)
 {
-  const auto& last = st().lastRefusal;
+  const auto& last = s->lastRefusal;
   std::optional<RefusalInfo> chosen;
   if (last && last->isSpecific())
     chosen = last;
@@ -212,7 +218,7 @@ QCoro::Task<void> forceLogout(std::optional<RefusalInfo> given)
   else
     chosen = last;
   if (HttpHelper::storedToken().isEmpty()) co_return;
-  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  const std::shared_ptr<HttpSessionPort> port = s->sessionPort;
   if (!port) co_return;
   if (chosen)
     co_await port->forceSignOut(chosen->code, chosen->reason, chosen->message);
@@ -220,12 +226,20 @@ QCoro::Task<void> forceLogout(std::optional<RefusalInfo> given)
     co_await port->forceSignOut(std::nullopt, std::nullopt, std::nullopt);
 }
 
-void openPinChange()
+QCoro::Task<void> forceLogoutForDeviceOn(HelperStatePtr s, Json body)
 {
-  auto& s = st();
+  const auto refusal = RefusalInfo::fromBody(body);
+  const QString code = refusal && refusal->code ? *refusal->code : QStringLiteral("device_revoked");
+  const std::optional<QString> message = refusal ? refusal->message : std::nullopt;
+  const std::shared_ptr<HttpSessionPort> port = s->sessionPort;
+  if (port) co_await port->forceSignOut(code, std::nullopt, message);
+}
+
+void openPinChange(HttpHelperState& s)
+{
   const qint64 now = Clock::nowMs();
   if (s.lastPinOpeningMs && now - *s.lastPinOpeningMs < kPinScreenGapMs) return;
-  const std::shared_ptr<HttpSessionPort> port = sessionPort();
+  const std::shared_ptr<HttpSessionPort> port = s.sessionPort;
   if (!port) return;
   const std::optional<QString> current = port->currentPath();
   if (!current) return;
@@ -258,28 +272,21 @@ HttpRequestOptions markedRetry(const HttpRequestOptions& request, const QString&
   return again;
 }
 
-std::shared_ptr<HttpHelperEvents>& eventsSlot()
-{
-  static std::shared_ptr<HttpHelperEvents> slot;
-  return slot;
-}
-
-HttpHelperEvents& events()
-{
-  static HttpHelperEvents nobody;
-  const auto& installed = eventsSlot();
-  return installed ? *installed : nobody;
-}
-
+// The shared client's own rules. It holds its helper's state weakly: the
+// state owns the client that owns these hooks, and a call under way holds the
+// state for as long as it runs.
 class HelperHooks : public HttpInterceptor {
  public:
+  explicit HelperHooks(WeakHelperState state) : state_(std::move(state)) {}
+
   QCoro::Task<void> onRequest(HttpRequestOptions& options) override
   {
-    auto& s = st();
-    if (s.refresh->isRunning() && !options.path.contains(QLatin1String("/auth/user/refresh"))) {
+    const HelperStatePtr s = state_.lock();
+    if (!s) co_return;
+    if (s->refresh->isRunning() && !options.path.contains(QLatin1String("/auth/user/refresh"))) {
       const auto auth = options.headers.value("Authorization");
       if (auth && auth->startsWith("Bearer ")) {
-        const auto fresh = co_await sharedRefresh();
+        const auto fresh = co_await sharedRefresh(s);
         if (fresh && !fresh->isEmpty()) options.headers.set("Authorization", bearer(*fresh));
       }
     }
@@ -290,14 +297,14 @@ class HelperHooks : public HttpInterceptor {
 
     HttpHeaders& h = options.headers;
     h.set("X-App-Type", "pos");
-    if (s.deviceId) h.set("X-Device-Id", s.deviceId->toUtf8());
+    if (s->deviceId) h.set("X-Device-Id", s->deviceId->toUtf8());
     h.setIfAbsent("Accept", "application/json");
     h.setIfAbsent("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
-    if (s.version) h.set("X-App-Version", s.version->toUtf8());
-    if (s.build) h.set("X-App-Build", s.build->toUtf8());
-    if (s.platform) h.set("X-App-Platform", s.platform->toUtf8());
-    if (s.installSource) h.set("X-App-Install-Source", s.installSource->toUtf8());
-    if (s.rawInstallSource) h.set("X-App-Install-Source-Raw", s.rawInstallSource->toUtf8());
+    if (s->version) h.set("X-App-Version", s->version->toUtf8());
+    if (s->build) h.set("X-App-Build", s->build->toUtf8());
+    if (s->platform) h.set("X-App-Platform", s->platform->toUtf8());
+    if (s->installSource) h.set("X-App-Install-Source", s->installSource->toUtf8());
+    if (s->rawInstallSource) h.set("X-App-Install-Source-Raw", s->rawInstallSource->toUtf8());
     if (const auto store = CacheHelper::getDataString(Keys::kStoreId); store && !store->isEmpty())
       h.set("X-Store-Id", store->toUtf8());
     if (const auto branch = CacheHelper::getDataString(Keys::kBranchId); branch && !branch->isEmpty())
@@ -306,11 +313,15 @@ class HelperHooks : public HttpInterceptor {
 
   QCoro::Task<void> onResponse(HttpResponse& response) override
   {
-    events().apiAnswered();
-    if (StoreSyncOnly* paused = events().syncOnly();
+    const HelperStatePtr s = state_.lock();
+    if (!s) co_return;
+    s->told().apiAnswered();
+    if (StoreSyncOnly* paused = s->told().syncOnly();
         paused && paused->until() && !StoreSyncOnly::isSyncPath(response.request.path))
       paused->clear();
-    for (const auto& listener : replyListeners()) {
+    // A listener added while this runs waits for the next answer.
+    const auto listeners = s->replyListeners;
+    for (const auto& listener : listeners) {
       try {
         listener->onReply(response);
       } catch (...) {
@@ -322,16 +333,18 @@ class HelperHooks : public HttpInterceptor {
 
   QCoro::Task<HttpResult> onError(TransportError error) override
   {
+    const HelperStatePtr s = state_.lock();
+    if (!s) co_return error;
     if (!error.response) {
       switch (error.kind) {
         case TransportErrorKind::connectionTimeout:
         case TransportErrorKind::sendTimeout:
         case TransportErrorKind::receiveTimeout:
         case TransportErrorKind::unknown:
-          events().apiFailed(false, error.url);
+          s->told().apiFailed(false, error.url);
           break;
         case TransportErrorKind::connectionError:
-          events().apiFailed(true, error.url);
+          s->told().apiFailed(true, error.url);
           break;
         default: break;
       }
@@ -340,19 +353,19 @@ class HelperHooks : public HttpInterceptor {
     switch (error.response->status) {
       case 426:
         try {
-          events().upgradeRequired(error.body());
+          s->told().upgradeRequired(error.body());
         } catch (...) {
           reportCaught(u"the update-required gate");
         }
         co_return error;
-      case 401: co_return co_await on401(std::move(error));
-      case 403: co_return co_await on403(std::move(error));
+      case 401: co_return co_await on401(s, std::move(error));
+      case 403: co_return co_await on403(s, std::move(error));
       default: co_return error;
     }
   }
 
  private:
-  static QCoro::Task<HttpResult> on401(TransportError error)
+  static QCoro::Task<HttpResult> on401(HelperStatePtr s, TransportError error)
   {
     const Json body = error.body();
     if (isCredentialCode(codeOf(body))) co_return error;
@@ -370,20 +383,20 @@ class HelperHooks : public HttpInterceptor {
 
     // A retry goes out only on the client that sent the request: once that
     // one is gone its caller has ended, and nobody waits for the answer.
-    const QPointer<HttpClient> owner = st().client;
+    const QPointer<HttpClient> owner = s->client;
     if (!retried && !authPath && owner) {
       const QString stored = HttpHelper::storedToken();
       if (!stored.isEmpty() && *sentAuth != bearer(stored)) {
         // The token changed while this request was out: try once with the new one.
-        HttpResult again = co_await HttpHelper::client().send(markedRetry(request, stored));
+        HttpResult again = co_await owner->send(markedRetry(request, stored));
         if (again.ok()) co_return again;
         if (again.error().kind != TransportErrorKind::badResponse || again.error().status() != 401) co_return again;
         // A 401 there has already ended the session in the retry's own pass.
       }
-      const auto fresh = co_await sharedRefresh();
+      const auto fresh = co_await sharedRefresh(s);
       if (!owner) co_return error;
       if (fresh && !fresh->isEmpty()) {
-        HttpResult again = co_await HttpHelper::client().send(markedRetry(request, *fresh));
+        HttpResult again = co_await owner->send(markedRetry(request, *fresh));
         if (again.ok()) co_return again;
         if (pinPath) co_return again;
       }
@@ -392,7 +405,7 @@ class HelperHooks : public HttpInterceptor {
     if (pinPath) {
       // The PIN screen reads this as a connection problem and checks the PIN
       // offline; a PIN call never ends the session.
-      if (!st().refreshRefused && !retried) {
+      if (!s->refreshRefused && !retried) {
         error.kind = TransportErrorKind::connectionError;
         error.cause = TransportErrorCause::socket;
         error.message = QStringLiteral("session refresh unavailable");
@@ -400,17 +413,17 @@ class HelperHooks : public HttpInterceptor {
       }
       co_return error;
     }
-    if (retried || authPath || st().refreshRefused) co_await forceLogout(RefusalInfo::fromBody(body));
+    if (retried || authPath || s->refreshRefused) co_await forceLogout(s, RefusalInfo::fromBody(body));
     co_return error;
   }
 
-  static QCoro::Task<HttpResult> on403(TransportError error)
+  static QCoro::Task<HttpResult> on403(HelperStatePtr s, TransportError error)
   {
     const Json body = error.body();
-    if (StoreSyncOnly* paused = events().syncOnly(); paused && paused->markFrom(body)) co_return error;
+    if (StoreSyncOnly* paused = s->told().syncOnly(); paused && paused->markFrom(body)) co_return error;
     const auto code = codeOf(body);
     if (code == QStringLiteral("pin_change_required")) {
-      openPinChange();
+      openPinChange(*s);
       co_return error;
     }
     if (code == QStringLiteral("device_revoked") || code == QStringLiteral("device_pending")) {
@@ -420,10 +433,12 @@ class HelperHooks : public HttpInterceptor {
                           HttpHelper::isCredentialPath(request.path) ||
                           bearerToken(request.headers.value("Authorization")).isEmpty();
       // A session that is already gone is not ended twice.
-      if (!signIn && !HttpHelper::storedToken().isEmpty()) co_await HttpHelper::forceLogoutForDevice(body);
+      if (!signIn && !HttpHelper::storedToken().isEmpty()) co_await forceLogoutForDeviceOn(s, body);
     }
     co_return error;
   }
+
+  WeakHelperState state_;
 };
 
 HttpClientSettings settingsFor(const QString& baseUrl)
@@ -431,6 +446,40 @@ HttpClientSettings settingsFor(const QString& baseUrl)
   HttpClientSettings s;
   s.baseUrl = baseUrl;
   return s;
+}
+
+void initState(const HelperStatePtr& s)
+{
+  if (s->initialized) return;
+  s->initialized = true;
+  s->baseUrl = ApiConfig::apiBaseUrl();
+  loadPackageInfo(s);
+  startDeviceIdLoad(s);
+  s->told().clientStarting(s->baseUrl);
+
+  s->client = new HttpClient(settingsFor(s->baseUrl), QCoreApplication::instance());
+  s->bare = new HttpClient(settingsFor(s->baseUrl), QCoreApplication::instance());
+  if (auto reporting = s->told().errorReportingInterceptor()) s->client->addInterceptor(std::move(reporting));
+  s->client->addInterceptor(std::make_shared<HelperHooks>(s));
+}
+
+HttpClient& helperClientOf(const HelperStatePtr& s)
+{
+  if (!s->client) {
+    s->initialized = false;
+    initState(s);
+  }
+  return *s->client;
+}
+
+HttpClient& helperBareClientOf(const HelperStatePtr& s)
+{
+  if (!s->bare) {
+    if (!s->initialized) initState(s);
+    // Made by the first use after the environment changed: read it now.
+    if (!s->bare) s->bare = new HttpClient(settingsFor(ApiConfig::apiBaseUrl()), QCoreApplication::instance());
+  }
+  return *s->bare;
 }
 
 QCoro::Task<HttpResult> sendOn(HttpClient& client, HttpRequestOptions options) { co_return co_await client.send(std::move(options)); }
@@ -456,67 +505,64 @@ bool RefusalInfo::isSpecific() const
          *code != QLatin1String("refresh_expired");
 }
 
-void HttpHelper::setSessionPort(std::shared_ptr<HttpSessionPort> port) { sessionPort() = std::move(port); }
+HttpHelper::HttpHelper() : s_(std::make_shared<HttpHelperState>()) {}
 
-bool HttpHelper::hasSessionPort() { return sessionPort() != nullptr; }
+HttpHelper::~HttpHelper()
+{
+  // A request under way ends as a cancel; the refresh it may wait on holds
+  // the state until it has unwound.
+  delete s_->client.data();
+  delete s_->bare.data();
+}
 
+HttpHelper& HttpHelper::shared()
+{
+  static HttpHelper helper;
+  return helper;
+}
+
+void HttpHelper::resetForTesting()
+{
+  HttpHelper& h = shared();
+  delete h.s_->client.data();
+  delete h.s_->bare.data();
+  auto fresh = std::make_shared<HttpHelperState>();
+  fresh->events = h.s_->events;
+  fresh->sessionPort = h.s_->sessionPort;
+  fresh->replyListeners = h.s_->replyListeners;
+  h.s_ = std::move(fresh);
+}
+
+void HttpHelper::setSessionPort(std::shared_ptr<HttpSessionPort> port) { s_->sessionPort = std::move(port); }
+
+bool HttpHelper::hasSessionPort() const { return s_->sessionPort != nullptr; }
 
 void HttpHelper::addReplyListener(std::shared_ptr<HttpReplyListener> listener)
 {
-  if (listener) replyListeners().push_back(std::move(listener));
+  if (listener) s_->replyListeners.push_back(std::move(listener));
 }
 
-void HttpHelper::clearReplyListeners() { replyListeners().clear(); }
+void HttpHelper::clearReplyListeners() { s_->replyListeners.clear(); }
 
-int HttpHelper::replyListenerCount() { return static_cast<int>(replyListeners().size()); }
+int HttpHelper::replyListenerCount() const { return static_cast<int>(s_->replyListeners.size()); }
 
-void HttpHelper::setEvents(std::shared_ptr<HttpHelperEvents> events) { eventsSlot() = std::move(events); }
+void HttpHelper::setEvents(std::shared_ptr<HttpHelperEvents> events) { s_->events = std::move(events); }
 
-bool HttpHelper::hasEvents() { return eventsSlot() != nullptr; }
+bool HttpHelper::hasEvents() const { return s_->events != nullptr; }
 
-void HttpHelper::init()
-{
-  auto& s = st();
-  if (s.initialized) return;
-  s.initialized = true;
-  s.baseUrl = ApiConfig::apiBaseUrl();
-  const quint64 generation = s.generation;
-  loadPackageInfo(generation);
-  startDeviceIdLoad(generation);
-  events().clientStarting(s.baseUrl);
+void HttpHelper::init() { initState(s_); }
 
-  s.client = new HttpClient(settingsFor(s.baseUrl), QCoreApplication::instance());
-  s.bare = new HttpClient(settingsFor(s.baseUrl), QCoreApplication::instance());
-  if (auto reporting = events().errorReportingInterceptor()) s.client->addInterceptor(std::move(reporting));
-  s.client->addInterceptor(std::make_shared<HelperHooks>());
-}
-
-bool HttpHelper::isInitialized() { return st().initialized; }
+bool HttpHelper::isInitialized() const { return s_->initialized; }
 
 QString HttpHelper::baseUrl()
 {
-  if (!st().initialized) init();
-  return st().baseUrl;
+  if (!s_->initialized) init();
+  return s_->baseUrl;
 }
 
-HttpClient& HttpHelper::client()
-{
-  if (!st().client) {
-    st().initialized = false;
-    init();
-  }
-  return *st().client;
-}
+HttpClient& HttpHelper::client() { return helperClientOf(s_); }
 
-HttpClient& HttpHelper::bareClient()
-{
-  if (!st().bare) {
-    if (!st().initialized) init();
-    // Made by the first use after the environment changed: read it now.
-    if (!st().bare) st().bare = new HttpClient(settingsFor(ApiConfig::apiBaseUrl()), QCoreApplication::instance());
-  }
-  return *st().bare;
-}
+HttpClient& HttpHelper::bareClient() { return helperBareClientOf(s_); }
 
 QString HttpHelper::storedToken() { return CacheHelper::getDataString(Keys::kToken).value_or(QString()); }
 
@@ -568,10 +614,13 @@ HttpHeaders HttpHelper::standaloneHeaders(const std::optional<QString>& token)
   return h;
 }
 
+// The calls below are no coroutines of their own: each hands its request to
+// the client at once, so the task it returns never reaches back into a helper
+// that may be gone by the time it resumes.
 QCoro::Task<HttpResult> HttpHelper::getDataWithToken(QString token, QString path, HttpQuery query,
                                                      HttpCallOptions options)
 {
-  co_return co_await sendOn(client(), options.request("GET", std::move(path), tokenHeaders(token), {}, std::move(query)));
+  return sendOn(client(), options.request("GET", std::move(path), tokenHeaders(token), {}, std::move(query)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::postDataWithToken(QString token, QString path, HttpBody body,
@@ -579,25 +628,25 @@ QCoro::Task<HttpResult> HttpHelper::postDataWithToken(QString token, QString pat
 {
   HttpHeaders headers = tokenHeaders(token);
   headers.merge(extraHeaders);
-  co_return co_await sendOn(client(), options.request("POST", std::move(path), std::move(headers), std::move(body)));
+  return sendOn(client(), options.request("POST", std::move(path), std::move(headers), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::postData(Json body, QString path, std::optional<QString> token,
                                              HttpCallOptions options)
 {
-  co_return co_await sendOn(client(), options.request("POST", std::move(path), postDataHeaders(token), std::move(body)));
+  return sendOn(client(), options.request("POST", std::move(path), postDataHeaders(token), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::putData(Json body, std::optional<QString> token, QString path,
                                             HttpCallOptions options)
 {
-  co_return co_await sendOn(client(), options.request("PUT", std::move(path), putDataHeaders(token), std::move(body)));
+  return sendOn(client(), options.request("PUT", std::move(path), putDataHeaders(token), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::deleteDataWithToken(QString token, QString path, HttpBody body,
                                                         HttpCallOptions options)
 {
-  co_return co_await sendOn(client(), options.request("DELETE", std::move(path), deleteHeaders(token), std::move(body)));
+  return sendOn(client(), options.request("DELETE", std::move(path), deleteHeaders(token), std::move(body)));
 }
 
 QCoro::Task<HttpResult> HttpHelper::postDataStandalone(HttpFormBody form, std::optional<QString> token)
@@ -607,7 +656,7 @@ QCoro::Task<HttpResult> HttpHelper::postDataStandalone(HttpFormBody form, std::o
   o.path = QStringLiteral("/auth/user/logout");
   o.body = std::move(form);
   o.headers = standaloneHeaders(token);
-  co_return co_await sendOn(bareClient(), std::move(o));
+  return sendOn(bareClient(), std::move(o));
 }
 
 QCoro::Task<HttpResult> HttpHelper::deleteDataStandalone(QString token, QString path)
@@ -616,41 +665,47 @@ QCoro::Task<HttpResult> HttpHelper::deleteDataStandalone(QString token, QString 
   o.method = "DELETE";
   o.path = std::move(path);
   o.headers = standaloneHeaders(token);
-  co_return co_await sendOn(bareClient(), std::move(o));
+  return sendOn(bareClient(), std::move(o));
 }
 
 QCoro::Task<HttpResult> HttpHelper::get(QString path, HttpQuery query, HttpCallOptions options)
 {
-  co_return co_await getDataWithToken(storedToken(), std::move(path), std::move(query), std::move(options));
+  return getDataWithToken(storedToken(), std::move(path), std::move(query), std::move(options));
 }
 
 QCoro::Task<HttpResult> HttpHelper::post(QString path, HttpBody body, HttpHeaders extraHeaders, HttpCallOptions options)
 {
-  co_return co_await postDataWithToken(storedToken(), std::move(path), std::move(body), std::move(extraHeaders),
-                                       std::move(options));
+  return postDataWithToken(storedToken(), std::move(path), std::move(body), std::move(extraHeaders),
+                           std::move(options));
 }
 
 QCoro::Task<HttpResult> HttpHelper::put(QString path, Json body, HttpCallOptions options)
 {
-  co_return co_await putData(std::move(body), storedToken(), std::move(path), std::move(options));
+  return putData(std::move(body), storedToken(), std::move(path), std::move(options));
 }
 
 QCoro::Task<HttpResult> HttpHelper::del(QString path, HttpBody body, HttpCallOptions options)
 {
-  co_return co_await deleteDataWithToken(storedToken(), std::move(path), std::move(body), std::move(options));
+  return deleteDataWithToken(storedToken(), std::move(path), std::move(body), std::move(options));
 }
 
-QCoro::Task<std::optional<QString>> HttpHelper::refreshAccessToken() { co_return co_await sharedRefresh(); }
+QCoro::Task<std::optional<QString>> HttpHelper::refreshAccessToken() { return sharedRefresh(s_); }
 
-QCoro::Task<void> HttpHelper::refreshSessionQuietly()
+namespace {
+
+QCoro::Task<void> refreshQuietlyOn(HelperStatePtr s)
 {
-  if (!tokenNeedsRotation()) co_return;
+  if (!HttpHelper::tokenNeedsRotation()) co_return;
   try {
-    co_await sharedRefresh();
+    co_await sharedRefresh(std::move(s));
   } catch (...) {
     reportCaught(u"the quiet session refresh");
   }
 }
+
+}  // namespace
+
+QCoro::Task<void> HttpHelper::refreshSessionQuietly() { return refreshQuietlyOn(s_); }
 
 bool HttpHelper::tokenNeedsRotation() { return tokenNeedsRotation(storedToken(), Clock::nowMs() / 1000); }
 
@@ -671,24 +726,17 @@ bool HttpHelper::tokenNeedsRotation(const QString& token, qint64 nowSeconds)
   return !(left > static_cast<double>(kRotationMarginSeconds));
 }
 
-QCoro::Task<void> HttpHelper::forceLogoutForDevice(Json body)
-{
-  const auto refusal = RefusalInfo::fromBody(body);
-  const QString code = refusal && refusal->code ? *refusal->code : QStringLiteral("device_revoked");
-  const std::optional<QString> message = refusal ? refusal->message : std::nullopt;
-  const std::shared_ptr<HttpSessionPort> port = sessionPort();
-  if (port) co_await port->forceSignOut(code, std::nullopt, message);
-}
+QCoro::Task<void> HttpHelper::forceLogoutForDevice(Json body) { return forceLogoutForDeviceOn(s_, std::move(body)); }
 
-bool HttpHelper::refreshInFlight() { return st().refresh->isRunning(); }
+bool HttpHelper::refreshInFlight() const { return s_->refresh->isRunning(); }
 
-bool HttpHelper::lastRefreshRefused() { return st().refreshRefused; }
+bool HttpHelper::lastRefreshRefused() const { return s_->refreshRefused; }
 
-std::optional<RefusalInfo> HttpHelper::lastRefusal() { return st().lastRefusal; }
+std::optional<RefusalInfo> HttpHelper::lastRefusal() const { return s_->lastRefusal; }
 
-std::optional<QString> HttpHelper::deviceId() { return st().deviceId; }
+std::optional<QString> HttpHelper::deviceId() const { return s_->deviceId; }
 
-std::optional<QString> HttpHelper::appVersion() { return st().version; }
+std::optional<QString> HttpHelper::appVersion() const { return s_->version; }
 
 bool HttpHelper::isCredentialPath(const QString& path)
 {
@@ -697,16 +745,6 @@ bool HttpHelper::isCredentialPath(const QString& path)
                         "/pos-devices/pair"})
     if (path.contains(QLatin1String(p))) return true;
   return false;
-}
-
-void HttpHelper::resetForTesting()
-{
-  auto& s = st();
-  delete s.client.data();
-  delete s.bare.data();
-  const quint64 generation = s.generation + 1;
-  s = HttpHelperState{};
-  s.generation = generation;
 }
 
 }  // namespace vel

@@ -8,7 +8,7 @@
 // so no request can carry an earlier user's token or branch. A request made
 // without a token carries no "Authorization".
 //
-//   auto r = co_await HttpHelper::getDataWithToken(token, "/store/orders", {{"page", "1"}});
+//   auto r = co_await http.getDataWithToken(token, "/store/orders", {{"page", "1"}});
 //   if (!r) co_return r.failure();           // a ServerFailure
 //   const auto& body = r.data();             // decoded ordered_json
 //
@@ -66,7 +66,7 @@ class HttpSessionPort {
 
 // What the shared client tells parts of the till that are not its own, and
 // the one thing it asks of them. The composition root installs the running
-// till's (HttpHelper::setEvents); without one, nobody is told.
+// till's (HttpHelper::setEvents on its helper); without one, nobody is told.
 class HttpHelperEvents {
  public:
   virtual ~HttpHelperEvents() = default;
@@ -89,61 +89,81 @@ class HttpHelperEvents {
   virtual StoreSyncOnly* syncOnly() { return nullptr; }
 };
 
+struct HttpHelperState;
+
+// The till's one helper object: the composition root makes it, installs its
+// events, session port and reply listeners, and hands it to every part that
+// talks to the back end. Its clients go with it; a request under way then
+// ends as a cancel, and the work it started keeps the helper's state alive
+// until it has unwound.
 class HttpHelper {
  public:
-  // Takes effect at once; null tells nobody.
-  static void setEvents(std::shared_ptr<HttpHelperEvents> events);
-  static bool hasEvents();
+  HttpHelper();
+  ~HttpHelper();
+  HttpHelper(const HttpHelper&) = delete;
+  HttpHelper& operator=(const HttpHelper&) = delete;
 
-  static void setSessionPort(std::shared_ptr<HttpSessionPort> port);
-  static bool hasSessionPort();
+  // Take effect at once; null tells nobody.
+  void setEvents(std::shared_ptr<HttpHelperEvents> events);
+  bool hasEvents() const;
 
-  static void addReplyListener(std::shared_ptr<HttpReplyListener> listener);
-  static void clearReplyListeners();
-  static int replyListenerCount();
+  void setSessionPort(std::shared_ptr<HttpSessionPort> port);
+  bool hasSessionPort() const;
+
+  void addReplyListener(std::shared_ptr<HttpReplyListener> listener);
+  void clearReplyListeners();
+  int replyListenerCount() const;
+
+  // The process's helper, while parts still reach it rather than being
+  // handed the root's.
+  static HttpHelper& shared();
+  // Drops the process helper's clients and state (not its hooks); the next
+  // use makes new ones.
+  static void resetForTesting();
 
   static constexpr const char* kRetryMark = "pos_retried_after_refresh";
 
-  // Once per process, after the preferences are open. Synchronous; the
-  // package information and the device id fill in shortly after.
-  static void init();
-  static bool isInitialized();
-  static QString baseUrl();
+  // Once, after the preferences are open (the base address is read then).
+  // Synchronous; the package information and the device id fill in shortly
+  // after.
+  void init();
+  bool isInitialized() const;
+  QString baseUrl();
   // The shared client (made by init on first use if need be).
-  static HttpClient& client();
+  HttpClient& client();
   // Same base address and time-outs, no hooks.
-  static HttpClient& bareClient();
+  HttpClient& bareClient();
 
   // GET path with "Content-Type" "application/json", "Authorization" "Bearer "
   // + token, "Accept-Language" and "X-Branch-Id" (the "branchId" preference,
   // when one is stored).
-  static QCoro::Task<HttpResult> getDataWithToken(QString token, QString path, HttpQuery query = {},
-                                                  HttpCallOptions options = {});
+  QCoro::Task<HttpResult> getDataWithToken(QString token, QString path, HttpQuery query = {},
+                                           HttpCallOptions options = {});
   // POST with the same headers, then the extra headers (e.g. "Idempotency-Key").
-  static QCoro::Task<HttpResult> postDataWithToken(QString token, QString path, HttpBody body = {},
-                                                   HttpHeaders extraHeaders = {}, HttpCallOptions options = {});
+  QCoro::Task<HttpResult> postDataWithToken(QString token, QString path, HttpBody body = {},
+                                            HttpHeaders extraHeaders = {}, HttpCallOptions options = {});
   // POST with "Content-Type", "X-Requested-With" "XMLHttpRequest", the bearer
   // token when one is given, "Accept-Language" and "X-Branch-Id".
-  static QCoro::Task<HttpResult> postData(nlohmann::ordered_json body, QString path,
-                                          std::optional<QString> token = std::nullopt, HttpCallOptions options = {});
+  QCoro::Task<HttpResult> postData(nlohmann::ordered_json body, QString path,
+                                   std::optional<QString> token = std::nullopt, HttpCallOptions options = {});
   // PUT with "Content-Type", "Accept-Language" and the bearer token when given.
-  static QCoro::Task<HttpResult> putData(nlohmann::ordered_json body, std::optional<QString> token, QString path,
-                                         HttpCallOptions options = {});
+  QCoro::Task<HttpResult> putData(nlohmann::ordered_json body, std::optional<QString> token, QString path,
+                                  HttpCallOptions options = {});
   // DELETE with "Content-Type", the bearer token and "Accept-Language".
-  static QCoro::Task<HttpResult> deleteDataWithToken(QString token, QString path, HttpBody body = {},
-                                                     HttpCallOptions options = {});
+  QCoro::Task<HttpResult> deleteDataWithToken(QString token, QString path, HttpBody body = {},
+                                              HttpCallOptions options = {});
   // On the bare client, with only "Authorization" (when a token is given),
   // "Accept" and "X-App-Type": POST "/auth/user/logout" with a form body, and
   // DELETE path.
-  static QCoro::Task<HttpResult> postDataStandalone(HttpFormBody form, std::optional<QString> token);
-  static QCoro::Task<HttpResult> deleteDataStandalone(QString token, QString path);
+  QCoro::Task<HttpResult> postDataStandalone(HttpFormBody form, std::optional<QString> token);
+  QCoro::Task<HttpResult> deleteDataStandalone(QString token, QString path);
 
   // The same with the stored "token" read at the call.
-  static QCoro::Task<HttpResult> get(QString path, HttpQuery query = {}, HttpCallOptions options = {});
-  static QCoro::Task<HttpResult> post(QString path, HttpBody body = {}, HttpHeaders extraHeaders = {},
-                                      HttpCallOptions options = {});
-  static QCoro::Task<HttpResult> put(QString path, nlohmann::ordered_json body, HttpCallOptions options = {});
-  static QCoro::Task<HttpResult> del(QString path, HttpBody body = {}, HttpCallOptions options = {});
+  QCoro::Task<HttpResult> get(QString path, HttpQuery query = {}, HttpCallOptions options = {});
+  QCoro::Task<HttpResult> post(QString path, HttpBody body = {}, HttpHeaders extraHeaders = {},
+                               HttpCallOptions options = {});
+  QCoro::Task<HttpResult> put(QString path, nlohmann::ordered_json body, HttpCallOptions options = {});
+  QCoro::Task<HttpResult> del(QString path, HttpBody body = {}, HttpCallOptions options = {});
 
   // The header sets of the helpers, built now.
   static HttpHeaders tokenHeaders(const QString& token);                    // get / postDataWithToken
@@ -158,28 +178,28 @@ class HttpHelper {
   // Token refresh. The shared refresh: one POST "/auth/user/refresh" on the
   // bare client for every caller that asks while it runs; the new token (also
   // stored as "token") or nothing.
-  static QCoro::Task<std::optional<QString>> refreshAccessToken();
+  QCoro::Task<std::optional<QString>> refreshAccessToken();
   // Refreshes when the token needs rotation; every error swallowed.
-  static QCoro::Task<void> refreshSessionQuietly();
+  QCoro::Task<void> refreshSessionQuietly();
   // True when a token is stored and it has less than a day left (or its
   // expiry cannot be read).
   static bool tokenNeedsRotation();
   static bool tokenNeedsRotation(const QString& token, qint64 nowSeconds);
   // Ends the session with the refusal in a device-refusal body.
-  static QCoro::Task<void> forceLogoutForDevice(nlohmann::ordered_json body);
+  QCoro::Task<void> forceLogoutForDevice(nlohmann::ordered_json body);
 
-  static bool refreshInFlight();
-  static bool lastRefreshRefused();
-  static std::optional<RefusalInfo> lastRefusal();
-  static std::optional<QString> deviceId();
+  bool refreshInFlight() const;
+  bool lastRefreshRefused() const;
+  std::optional<RefusalInfo> lastRefusal() const;
+  std::optional<QString> deviceId() const;
   // The program's version once the package information has loaded.
-  static std::optional<QString> appVersion();
+  std::optional<QString> appVersion() const;
 
   // Paths where a 401 refuses the credentials typed in, not a session.
   static bool isCredentialPath(const QString& path);
 
-  // Drops both clients and all state (not the hooks); the next use makes new ones.
-  static void resetForTesting();
+ private:
+  std::shared_ptr<HttpHelperState> s_;
 };
 
 }  // namespace vel

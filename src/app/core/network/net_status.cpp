@@ -178,12 +178,12 @@ QCoro::Task<void> NetStatus::runProbe(NetStatus* self) {
 }
 
 QString NetStatus::apiHost() const {
-  const QString base = baseUrl_.isEmpty() ? HttpHelper::baseUrl() : baseUrl_;
+  const QString base = baseUrl_.isEmpty() ? HttpHelper::shared().baseUrl() : baseUrl_;
   return QUrl(base).host();
 }
 
 QString NetStatus::probeRoot() const {
-  const QUrl base(baseUrl_.isEmpty() ? HttpHelper::baseUrl() : baseUrl_);
+  const QUrl base(baseUrl_.isEmpty() ? HttpHelper::shared().baseUrl() : baseUrl_);
   // The probe lies at the root of the API host: the "/api" prefix goes.
   QUrl root;
   root.setScheme(base.scheme());

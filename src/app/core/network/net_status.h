@@ -92,7 +92,7 @@ class NetStatus : public QObject {
   static bool isLinkUp(ConnectivitySource::Status status);
 
   // Configuration, before the first use. The API base address defaults to
-  // HttpHelper::baseUrl(); the connectivity source to the system's.
+  // HttpHelper::shared().baseUrl(); the connectivity source to the system's.
   void setApiBaseUrl(const QString& baseUrl);
   void setConnectivitySource(std::unique_ptr<ConnectivitySource> source);
   // Decides checkInternet when the monitor has no recent evidence either

@@ -47,7 +47,7 @@ QCoro::Task<ProductQrResult> ProductQrResolver::resolve(QString raw)
 {
   nlohmann::ordered_json body{{"code", raw.toStdString()}};
   const QString path = QStringLiteral("/customer/qr/verify");
-  const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), path, body);
+  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), path, body);
   ProductQrResult out;
   if (!r.ok()) {
     const auto status = r.error().status();

@@ -193,7 +193,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
   QCoro::Task<void> theme = guardedTheme(parts_);
 
   try {
-    const HttpResult r = co_await HttpHelper::getDataWithToken(token, QStringLiteral("/auth/user/profile"));
+    const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, QStringLiteral("/auth/user/profile"));
     if (self && r.ok() && generation == generation_) co_await applyProfile(r.data(), generation);
   } catch (...) {
     reportCaught(u"reading the profile");
@@ -350,7 +350,7 @@ QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, qui
   if (!path) co_return;
 
   QPointer<EntitlementsRefresher> self(this);
-  const HttpResult r = co_await HttpHelper::getDataWithToken(token, *path);
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, *path);
   if (!self || generation != generation_ || !r.ok()) co_return;
   const Json& body = r.data();
   const Json* branch = objectAt(body, "branch");

@@ -12,7 +12,7 @@ namespace {
 
 QCoro::Task<void> renewQuietly() {
   try {
-    co_await HttpHelper::refreshSessionQuietly();
+    co_await HttpHelper::shared().refreshSessionQuietly();
   } catch (...) {
     reportCaught(u"the session keep-alive");
   }

@@ -13,7 +13,7 @@ using json = nlohmann::ordered_json;
 
 // The shared HTTP client, with its common headers and refusal rules.
 QCoro::Task<std::optional<json>> viaHttpHelper(QString path, QString token) {
-  const HttpResult r = co_await HttpHelper::getDataWithToken(token, path);
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path);
   if (!r) co_return std::nullopt;
   co_return r.data();
 }

@@ -112,7 +112,7 @@ QCoro::Task<Result<BatchSyncResponse>> BatchSyncRemoteDs::syncBatch(std::vector<
     options.sendTimeoutMs = kUploadTimeoutMs;
     options.receiveTimeoutMs = kUploadTimeoutMs;
     const HttpHeaders noHeaders;
-    const HttpResult r = co_await HttpHelper::postDataWithToken(token, path, body, noHeaders, options);
+    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, path, body, noHeaders, options);
     if (!r) co_return Result<BatchSyncResponse>(r.failure());
     const SyncJson answer = batchSyncBodyObject(r.response());
     if (r.response().status != 202) co_return Result<BatchSyncResponse>(BatchSyncResponse::fromJson(answer));
@@ -141,7 +141,7 @@ QCoro::Task<std::optional<BatchSyncResponse>> BatchSyncRemoteDs::pollAsync(QStri
     const QString token = batchSyncToken();
     const HttpQuery noQuery;
     const HttpCallOptions plain;
-    const HttpResult r = co_await HttpHelper::getDataWithToken(token, path, noQuery, plain);
+    const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path, noQuery, plain);
     if (!r) co_return std::nullopt;
     if (!r.response().data.is_object()) continue;
     const SyncJson& body = r.response().data;
@@ -164,7 +164,7 @@ QCoro::Task<std::optional<SyncJson>> BatchSyncRemoteDs::fetchOrder(QString serve
     const QString token = batchSyncToken();
     const HttpQuery noQuery;
     const HttpCallOptions plain;
-    const HttpResult r = co_await HttpHelper::getDataWithToken(token, path, noQuery, plain);
+    const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path, noQuery, plain);
     if (!r || !r.response().data.is_object()) co_return std::nullopt;
     const SyncJson& body = r.response().data;
     SyncJson order = body.contains("order") ? body["order"] : body.value("data", SyncJson());

@@ -202,7 +202,7 @@ QCoro::Task<void> RiskEventQueue::record(QString type, RiskJson metadata, std::o
     e.branchId = riskNonEmpty(CacheHelper::getDataString(QStringLiteral("branchId")));
     e.approverId = approverId;
     try {
-      e.deviceId = riskNonEmpty(HttpHelper::deviceId());
+      e.deviceId = riskNonEmpty(HttpHelper::shared().deviceId());
     } catch (...) {
       reportCaught(u"reading the device id for a risk event");
     }
@@ -270,7 +270,7 @@ QCoro::Task<RiskEventQueue::SendOutcome> RiskEventQueue::sendBatch(RiskJson even
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   const QString path = QStringLiteral("/store/risk-events");
   HttpBody body = RiskJson{{"events", std::move(events)}};
-  const HttpResult r = co_await HttpHelper::postDataWithToken(token, path, body);
+  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, path, body);
   if (r) co_return SendOutcome::sent;
   const auto status = r.error().status();
   if (!status) co_return SendOutcome::retry;

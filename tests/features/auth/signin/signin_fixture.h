@@ -26,7 +26,7 @@ class SignInFixture : public ::testing::Test {
   {
     vel::CacheHelper::initInMemoryForTesting();
     vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
-    vel::HttpHelper::setEvents(nullptr);
+    vel::HttpHelper::shared().setEvents(nullptr);
     installRoutes();
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
   }

@@ -34,7 +34,7 @@ class LoginViewModelTest : public signin_test::SignInFixture {
     for (const QChar c : text) vm.handleKey(0, QString(c));
   }
   bool settled(LoginViewModel& vm) { return vtest::waitUntil([&] { return !vm.busy(); }, std::chrono::seconds(10)); }
-  void pendingDevice() { backend.seed()["devices"] = {{HttpHelper::deviceId()->toStdString(), "pending"}}; }
+  void pendingDevice() { backend.seed()["devices"] = {{HttpHelper::shared().deviceId()->toStdString(), "pending"}}; }
   int loginCalls() const { return int(backend.requestsTo("/api/auth/user/login", "POST").size()); }
   // The till's ports as far as these views move: through the recording
   // navigation, with no offline orders kept.
@@ -217,7 +217,7 @@ TEST_F(LoginViewModelTest, ReTryStopsInEmployeeModeAndNeverStartsForADenial)
     clock.advance(120'000);
     EXPECT_EQ(loginCalls(), calls);
   }
-  backend.seed()["devices"] = {{HttpHelper::deviceId()->toStdString(), "denied"}};
+  backend.seed()["devices"] = {{HttpHelper::shared().deviceId()->toStdString(), "denied"}};
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);

@@ -226,7 +226,7 @@ TEST_F(SigninUiTest, NarrowFormPutsTheKeypadBelowTheFields)
 TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
 {
   FakeClock clock(QDateTime::currentDateTimeUtc());
-  backend.seed()["devices"] = {{HttpHelper::deviceId()->toStdString(), "pending"}};
+  backend.seed()["devices"] = {{HttpHelper::shared().deviceId()->toStdString(), "pending"}};
   load("LoginScreen");
   click("login.mode.email");
   ASSERT_TRUE(waitFor("login.email.input"));

@@ -110,7 +110,7 @@ class KitchenSendFixture : public ::testing::Test {
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
-    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&vel::HttpHelper::client()));
+    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&vel::HttpHelper::shared().client()));
     // The kitchen send places through the main state, as in the till.
     vel::LayoutServices services;
     vel::OrderPlacement::Options options;

@@ -68,7 +68,7 @@ class LayoutAuditTest : public ::testing::Test {
         .waitForFinished();
 
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()));
     LayoutServices services;
     services.placement = std::make_shared<OrderPlacement>(repo, orders);
     services.offlineStore = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));

@@ -78,7 +78,7 @@ class LayoutPlacementTest : public ::testing::Test {
   void makeLayout()
   {
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()));
     OrderPlacement::Options options;
     options.conflictRetries = 1;
     options.conflictBackoffMs = 20;
@@ -217,7 +217,7 @@ TEST_F(LayoutPlacementTest, OneSaleThroughFiveFaultsIsOneOrder)
   backend.enqueue("GET", "/api/store/order", vtest::FakeResponse::json(503, {{"message", "busy"}}));
   auto second = vtest::start([&] { return layout->createOrder(sale(2)); });
   ASSERT_TRUE(backend.waitForRequestsTo(kPlaceOrder, 3));
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::finish(second, std::chrono::seconds(20)));
   ASSERT_TRUE(second->value && *second->value);
@@ -479,7 +479,7 @@ TEST_F(LayoutPlacementTest, ATimeOutOfAHeldOrSplitSaleIsNoReply)
     const int before = int(placements().size());
     auto running = vtest::start([&, draft] { return layout->createOrder(draft, !held); });
     ASSERT_TRUE(backend.waitForRequestsTo(kPlaceOrder, before + 1));
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::client().inFlight() > 0; }));
+    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
     clock.advance(61'000);
     ASSERT_TRUE(vtest::finish(running, std::chrono::seconds(20)));
     ASSERT_TRUE(running->value && *running->value);

@@ -65,7 +65,7 @@ TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
   if (!backend.start()) std::_Exit(4);
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   HttpHelper::resetForTesting();
-  HttpHelper::init();
+  HttpHelper::shared().init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"pos_catalog_tier_v1|1|11", "large"}})
     CacheHelper::putString(k, v).waitForFinished();

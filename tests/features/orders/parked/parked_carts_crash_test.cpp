@@ -51,7 +51,7 @@ TEST(ParkedCrash, DISABLED_Child)
   QFuture<bool> opened = CacheHelper::init(qEnvironmentVariable(kCrashDir) + "/prefs.sqlite");
   vtest::waitUntil([&] { return opened.isFinished(); });
   signInChild();
-  HttpHelper::init();
+  HttpHelper::shared().init();
   ParkedCartStore store;
   if (role == "park") {
     // No back end: every cart goes to the local list.

@@ -325,7 +325,7 @@ TEST_F(HardwareTesterKdsTest, UnacknowledgedTicketEndsAtTheDeadline) {
   // Waiting for the next poll: nothing in flight, the 3 s sleep set.
   const auto sleeping = [&](int pollsSoFar) {
     return vtest::waitUntil([&] {
-      return polls() == pollsSoFar && HttpHelper::client().inFlight() == 0 && clock.activeTimers() >= 1;
+      return polls() == pollsSoFar && HttpHelper::shared().client().inFlight() == 0 && clock.activeTimers() >= 1;
     });
   };
   // Each poll waits 3 s first; the deadline is 25 s after the ticket.

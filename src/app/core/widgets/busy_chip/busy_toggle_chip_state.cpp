@@ -104,7 +104,7 @@ QCoro::Task<void> BusyToggleChipState::load() {
   if (!busyAllowed() || token.isEmpty()) co_return;
   QPointer<BusyToggleChipState> self(this);
   ++loadsRunning_;
-  const HttpResult r = co_await HttpHelper::getDataWithToken(token, QStringLiteral("/store/branch-busy"));
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, QStringLiteral("/store/branch-busy"));
   // What follows runs to its end without waiting.
   if (self) --self->loadsRunning_;
   if (!self || !r.ok()) co_return;
@@ -293,7 +293,7 @@ QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
   applying_ = true;
   emit changed();
   QPointer<BusyToggleChipState> self(this);
-  const HttpResult r = co_await HttpHelper::putData(body, token, QStringLiteral("/store/branch-busy/") + branch);
+  const HttpResult r = co_await HttpHelper::shared().putData(body, token, QStringLiteral("/store/branch-busy/") + branch);
   if (!self) co_return;
   if (!r.ok()) {
     applying_ = false;

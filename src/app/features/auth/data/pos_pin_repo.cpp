@@ -43,7 +43,7 @@ QCoro::Task<PosPinStatus> PosPinRepo::status(QString token)
 {
   HttpResult r;
   try {
-    r = co_await HttpHelper::client().get(QStringLiteral("/auth/user/pos-pin/status"), {}, authHeaders(token));
+    r = co_await HttpHelper::shared().client().get(QStringLiteral("/auth/user/pos-pin/status"), {}, authHeaders(token));
   } catch (...) {
     throw PosPinError::unknownError();
   }
@@ -62,7 +62,7 @@ QCoro::Task<void> PosPinRepo::verifyPin(QString deviceId, QString pin, QString t
   std::optional<HttpResult> r;
   try {
     r = co_await withTimeout(
-        HttpHelper::client().post(QStringLiteral("/auth/user/pos-pin/verify"), HttpBody(body), authHeaders(token), call),
+        HttpHelper::shared().client().post(QStringLiteral("/auth/user/pos-pin/verify"), HttpBody(body), authHeaders(token), call),
         kVerifyLimitMs);
   } catch (...) {
     throw PosPinError::unknownError();
@@ -81,7 +81,7 @@ QCoro::Task<void> PosPinRepo::setPin(std::optional<QString> currentPin, QString 
   if (password && !password->isEmpty()) body["password"] = password->toStdString();
   HttpResult r;
   try {
-    r = co_await HttpHelper::client().post(QStringLiteral("/auth/user/pos-pin"), HttpBody(body), authHeaders(token));
+    r = co_await HttpHelper::shared().client().post(QStringLiteral("/auth/user/pos-pin"), HttpBody(body), authHeaders(token));
   } catch (...) {
     throw PosPinError::unknownError();
   }

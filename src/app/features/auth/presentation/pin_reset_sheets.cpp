@@ -157,7 +157,7 @@ QCoro::Task<void> PinResetSheet::request()
   // initializer list in a coroutine frame.
   const Json body = requestBody();
   const HttpResult r =
-      co_await HttpHelper::client().post(QStringLiteral("/auth/user/pos-pin/reset/request"), HttpBody(body), resetHeaders());
+      co_await HttpHelper::shared().client().post(QStringLiteral("/auth/user/pos-pin/reset/request"), HttpBody(body), resetHeaders());
   if (!self || !shown_) co_return;
   if (r.ok()) {
     codeSent_ = true;
@@ -204,7 +204,7 @@ QCoro::Task<bool> PinResetSheet::postNewPin(QString path, Json body)
   body["pin"] = newPin.toStdString();
   body["pin_confirmation"] = confirmation.toStdString();
   const QString pin = newPin;
-  const HttpResult r = co_await HttpHelper::client().post(path, HttpBody(body), resetHeaders());
+  const HttpResult r = co_await HttpHelper::shared().client().post(path, HttpBody(body), resetHeaders());
   if (!self || !shown_) co_return false;
   busy_ = false;
   if (r.ok()) {
@@ -224,7 +224,7 @@ QCoro::Task<void> PinResetSheet::openManager()
   setError(std::nullopt);
   const QString me = currentUserId();
   const HttpQuery query{{QStringLiteral("permission"), QStringLiteral("employee_security_manage")}};
-  const HttpResult r = co_await HttpHelper::client().get(QStringLiteral("/store/users/approvers"), query, resetHeaders());
+  const HttpResult r = co_await HttpHelper::shared().client().get(QStringLiteral("/store/users/approvers"), query, resetHeaders());
   if (!self || !shown_) co_return;
   if (!r.ok()) {
     error_ = keyed("auth.reset.errorNetwork");
@@ -345,7 +345,7 @@ QCoro::Task<void> EmployeeForgotPinSheet::send()
   Json body = Json::object();
   body["phone"] = value.toStdString();
   body["channel"] = "whatsapp";
-  const HttpResult r = co_await HttpHelper::postData(std::move(body), QStringLiteral("/auth/user/phone/request-otp"));
+  const HttpResult r = co_await HttpHelper::shared().postData(std::move(body), QStringLiteral("/auth/user/phone/request-otp"));
   if (!self || !shown_) co_return;
   if (r.ok()) {
     codeSent_ = true;
@@ -377,7 +377,7 @@ QCoro::Task<void> EmployeeForgotPinSheet::verify()
   if (!body.is_object()) body = Json::object();
   body["phone"] = phoneValue().toStdString();
   body["code"] = digits.toStdString();
-  const HttpResult r = co_await HttpHelper::postData(std::move(body), QStringLiteral("/auth/user/phone/verify-otp"));
+  const HttpResult r = co_await HttpHelper::shared().postData(std::move(body), QStringLiteral("/auth/user/phone/verify-otp"));
   if (!self || !shown_) co_return;
   busy_ = false;
   if (!r.ok()) {

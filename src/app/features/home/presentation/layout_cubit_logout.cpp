@@ -37,14 +37,14 @@ QCoro::Task<void> tellBackend(QString token, QString rowId, std::shared_ptr<Push
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
     body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
-    co_await withTimeout(HttpHelper::postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
+    co_await withTimeout(HttpHelper::shared().postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
                          kStepMs);
   } catch (...) {
     reportCaught(u"the sign-out call");
   }
   if (!token.isEmpty() && !rowId.isEmpty()) {
     try {
-      co_await withTimeout(HttpHelper::deleteDataWithToken(
+      co_await withTimeout(HttpHelper::shared().deleteDataWithToken(
                                token, QStringLiteral("/store/notifications/device-token/") + rowId, {}, five),
                            kStepMs);
     } catch (...) {

@@ -154,7 +154,7 @@ QCoro::Task<Result<MenuPage>> MenuCatalogRepo::fetchPage(int page)
                         {QStringLiteral("per_page"), QString::number(kPerPage)},
                         {QStringLiteral("is_delivery"), QStringLiteral("0")}};
   const HttpResult r =
-      co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query, options);
+      co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query, options);
   if (!r) co_return Result<MenuPage>(r.failure());
   QByteArray bytes = r.response().bytes;
   if (bytes.isEmpty() && !r.data().is_null()) bytes = QByteArray::fromStdString(r.data().dump());
@@ -258,7 +258,7 @@ QCoro::Task<Result<QList<ProductRef>>> MenuCatalogRepo::searchServer(QString tex
   if (categoryId && *categoryId != QLatin1String("0")) query.append({QStringLiteral("category_id"), *categoryId});
   // Held before the request: the answer may land after the repository went.
   const std::shared_ptr<ProductKitchenRoutes> routes = index_ ? index_->productRoutes() : nullptr;
-  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query);
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query);
   if (!r) co_return Result<QList<ProductRef>>(r.failure());
   QList<ProductRef> out;
   if (r.data().is_object()) {

@@ -462,7 +462,7 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   if (!cursor_.isEmpty() && !synced_.isEmpty()) query.append({QStringLiteral("updated_since"), cursor_});
   HttpCallOptions options;
   options.receiveTimeoutMs = kSyncReceiveTimeoutMs;
-  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(),
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(),
                                                              QStringLiteral("/store/product/catalog"), query, options);
   if (!r) co_return Result<Unit>(r.failure());
 

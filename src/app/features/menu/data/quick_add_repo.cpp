@@ -20,28 +20,28 @@ HttpHeaders quickAddKeyHeader(const QString& key)
 QCoro::Task<HttpResult> QuickAddRepo::createCategory(nlohmann::ordered_json body, QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/category"), sent,
+  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/category"), sent,
                                                    quickAddKeyHeader(idempotencyKey));
 }
 
 QCoro::Task<HttpResult> QuickAddRepo::createProduct(nlohmann::ordered_json body, QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), sent,
+  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), sent,
                                                    quickAddKeyHeader(idempotencyKey));
 }
 
 QCoro::Task<HttpResult> QuickAddRepo::quickAddForCode(nlohmann::ordered_json body, QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(),
+  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(),
                                                    QStringLiteral("/store/product/quick-add"), sent,
                                                    quickAddKeyHeader(idempotencyKey));
 }
 
 QCoro::Task<HttpResult> QuickAddRepo::presets()
 {
-  co_return co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(),
+  co_return co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(),
                                                   QStringLiteral("/store/onboarding/catalog-presets"));
 }
 
@@ -55,7 +55,7 @@ QCoro::Task<HttpResult> QuickAddRepo::applyPreset(QString presetKey, QString ide
     co_return HttpResult(refused);
   }
   const HttpBody sent = nlohmann::ordered_json::object();
-  co_return co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), *path, sent,
+  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), *path, sent,
                                                    quickAddKeyHeader(idempotencyKey));
 }
 

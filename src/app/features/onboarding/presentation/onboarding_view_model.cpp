@@ -15,7 +15,7 @@ QCoro::Task<bool> OnboardingService::complete()
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   if (token.isEmpty()) co_return false;
   try {
-    const HttpResult r = co_await HttpHelper::postDataWithToken(token, QStringLiteral("/store/onboarding/complete"),
+    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, QStringLiteral("/store/onboarding/complete"),
                                                                 nlohmann::ordered_json::object());
     co_return r.ok();
   } catch (...) {

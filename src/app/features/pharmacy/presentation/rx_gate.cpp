@@ -150,7 +150,7 @@ QCoro::Task<std::optional<QString>> RxGate::verifyPin(QString pin, QString appro
     body["approver_id"] = approverId.toStdString();
     body["permission"] = kPermission;
     const QString checkPath = QStringLiteral("/store/kitchen/manager-check");
-    const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), checkPath, HttpBody(body));
+    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), checkPath, HttpBody(body));
     if (r.ok()) {
       const RxJson& answer = r.data();
       const RxJson& may = jsonField(answer, "can_dispense_controlled");
@@ -168,7 +168,7 @@ QCoro::Task<std::optional<QString>> RxGate::verifyPin(QString pin, QString appro
     fallback["percent"] = 0;
     fallback["reason"] = "pharmacy_controlled_dispense";
     const QString fallbackPath = QStringLiteral("/store/discount-approvals");
-    const HttpResult f = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(), fallbackPath, HttpBody(fallback));
+    const HttpResult f = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), fallbackPath, HttpBody(fallback));
     if (f.ok()) co_return std::nullopt;
     co_return rxPinErrorText(f, arabic);
   } catch (...) {

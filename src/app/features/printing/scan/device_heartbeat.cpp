@@ -38,7 +38,7 @@ QCoro::Task<void> DeviceHeartbeat::beat()
     if (mute.is_object())
       for (auto it = mute.begin(); it != mute.end(); ++it) body[it.key()] = it.value();
     body["peripherals"] = nlohmann::ordered_json::array();
-    const HttpResult r = co_await HttpHelper::postDataWithToken(token, kPath, HttpBody(body));
+    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, kPath, HttpBody(body));
     if (!self || !r.ok()) co_return;
     if (r.data().is_object()) self->peers_.applyAnswer(r.data());
   } catch (...) {

@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 QCoro::Task<HttpResult> askForReceiptLink(QString path, std::shared_ptr<CancelToken> cancel) {
   HttpCallOptions options;
   options.cancelToken = std::move(cancel);
-  co_return co_await HttpHelper::get(std::move(path), {}, std::move(options));
+  co_return co_await HttpHelper::shared().get(std::move(path), {}, std::move(options));
 }
 }  // namespace
 

@@ -110,7 +110,7 @@ QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
   const QString deviceId = co_await DeviceIdentity::id();
   const QString claimPath = callPath(request.id, QStringLiteral("claim"));
   const HttpBody claimBody = nlohmann::ordered_json{{"device_id", deviceId.toStdString()}};
-  const HttpResult claim = co_await HttpHelper::postDataWithToken(token, claimPath, claimBody);
+  const HttpResult claim = co_await HttpHelper::shared().postDataWithToken(token, claimPath, claimBody);
   if (!claim.ok()) co_return QStringLiteral("claim_refused");
 
   bool ok = false;
@@ -128,7 +128,7 @@ QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
   if (!ok) ack["error"] = "print_failed";
   const QString ackPath = callPath(request.id, QStringLiteral("ack"));
   const HttpBody ackBody = ack;
-  const HttpResult acked = co_await HttpHelper::postDataWithToken(token, ackPath, ackBody);
+  const HttpResult acked = co_await HttpHelper::shared().postDataWithToken(token, ackPath, ackBody);
   (void)acked;  // the back end learns of it again from the heartbeat
   co_return ok ? QStringLiteral("printed") : QStringLiteral("failed");
 }

@@ -21,7 +21,7 @@ bool ShiftGuard::storeRequiresShift() {
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend() {
   const HttpResult r =
-      co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/shift/current"));
+      co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/shift/current"));
   if (!r.ok()) co_return loadValidated().shift;
   const nlohmann::ordered_json& body = r.data();
   if (body.is_object() && body.contains("shift") && body["shift"].is_object()) {

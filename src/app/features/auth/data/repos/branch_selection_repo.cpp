@@ -28,7 +28,7 @@ QCoro::Task<Result<QString>> BranchSelectionRepo::selectBranch(QString branchId)
   try {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["branch_id"] = branchId.toStdString();
-    const HttpResult r = co_await HttpHelper::postDataWithToken(HttpHelper::storedToken(),
+    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(),
                                                                 QStringLiteral("/auth/user/select-branch"), body);
     if (!r.ok()) co_return Result<QString>(r.failure());
     if (branchId.trimmed().isEmpty()) co_await CacheHelper::removeData(QStringLiteral("branchId"));

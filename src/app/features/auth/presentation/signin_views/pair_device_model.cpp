@@ -151,7 +151,7 @@ QCoro::Task<bool> PairDeviceModel::submitAsync()
   QString failure;
   try {
     const Json payload = co_await body(code);
-    const HttpResult result = co_await HttpHelper::postData(payload, QStringLiteral("/pos-devices/pair"));
+    const HttpResult result = co_await HttpHelper::shared().postData(payload, QStringLiteral("/pos-devices/pair"));
     if (!result.ok()) failure = messageFor(result.error());
   } catch (...) {
     failure = QStringLiteral("pairDevice.errGeneric");

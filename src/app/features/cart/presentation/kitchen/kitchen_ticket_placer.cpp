@@ -45,7 +45,7 @@ QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(CartOrderPlacer* placer,
     // Read back, so that the cart can continue the order it just placed.
     const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
     if (path) {
-      auto r = co_await HttpHelper::get(*path);
+      auto r = co_await HttpHelper::shared().get(*path);
       if (r && r.data().is_object()) {
         for (const char* key : {"data", "order"})
           if (r.data().contains(key) && r.data()[key].is_object()) {

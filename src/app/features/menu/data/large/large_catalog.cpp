@@ -111,7 +111,7 @@ QCoro::Task<std::optional<QString>> LargeCatalog::runProbe(QString scope)
   const HttpQuery query{{QStringLiteral("v"), QStringLiteral("2")},
                         {QStringLiteral("limit"), QStringLiteral("1")},
                         {QStringLiteral("tier"), stored}};
-  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QString::fromLatin1(kFeedPath),
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), QString::fromLatin1(kFeedPath),
                                                              query, options);
   if (!*alive || !r) co_return std::nullopt;  // not counted as a probe: the next call asks again
   const CatalogJson& data = jsonField(r.data(), "data");
@@ -162,7 +162,7 @@ QCoro::Task<Result<std::optional<LargePageMeta>>> LargeCatalog::fetchAndIngest(Q
   HttpCallOptions options;
   options.responseType = ResponseType::bytes;
   options.receiveTimeoutMs = kPageTimeoutMs;
-  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), QString::fromLatin1(kFeedPath),
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), QString::fromLatin1(kFeedPath),
                                                              query, options);
   if (!r) co_return Result<std::optional<LargePageMeta>>(r.failure());
   auto bytes = pageBytes(r.response());

@@ -600,7 +600,7 @@ QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> Large
   const auto routes = routes_;
   HttpCallOptions options;
   options.receiveTimeoutMs = kBodyReceiveTimeoutMs;
-  const HttpResult r = co_await HttpHelper::getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
+  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
   if (!r) {
     const auto status = r.error().status();
     const bool refused = r.error().kind == TransportErrorKind::badResponse && status && *status >= 400 && *status < 500;

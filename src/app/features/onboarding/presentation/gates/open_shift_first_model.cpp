@@ -143,7 +143,7 @@ QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
 {
   QPointer<OpenShiftFirstModel> self(this);
   const QString token = CacheHelper::getDataString(QString::fromLatin1("token")).value_or(QString());
-  HttpResult r = co_await HttpHelper::postDataWithToken(token, QString::fromLatin1("/store/shift/open"), openBody(cash),
+  HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, QString::fromLatin1("/store/shift/open"), openBody(cash),
                                                         keyHeader(key_));
   if (!self) co_return;
   OpenAnswer answer;
