@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/cart/presentation/order_details_cubit.h"
+#include "core/network/http_helper.h"
 #include "bench_main.h"
 
 namespace vbench_cart_recalc_bench {
@@ -43,7 +44,7 @@ void BM_PlusCount_OnCart(benchmark::State& state)
 {
   const int n = int(state.range(0));
   CartBenchOffers offers;
-  vel::CartRepoSet repos;
+  vel::CartRepoSet repos{vel::HttpHelper::shared()};
   vel::OrderDetailsCubit cart(repos.reposWith(offers));
   for (const auto& l : cartBenchLines(n)) cart.selectOrder(l);
   const int mid = n / 2;

@@ -14,6 +14,7 @@
 
 #include "features/menu/data/catalog_files.h"
 #include "core/catalog/product_model.h"
+#include "core/network/http_helper.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_list.h"
 #include "bench_main.h"
@@ -60,7 +61,7 @@ ProductCatalogIndex& loadedIndex()
     for (int i = 0; i < kProducts; ++i) s.bodies.push_back(body(i));
     const QString path = codeIndexPath(tempDir().path());
     writeFileAtomically(path, encodeCodeIndex(s));
-    auto* idx = new ProductCatalogIndex(path);
+    auto* idx = new ProductCatalogIndex(HttpHelper::shared(), path);
     QCoro::waitFor(idx->load());
     return idx;
   }();

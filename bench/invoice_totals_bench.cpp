@@ -15,6 +15,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/money/decimal.h"
+#include "core/network/http_helper.h"
 #include "core/tax/pos_tax_rules.h"
 #include "features/sale/invoice_controller.h"
 #include "bench_main.h"
@@ -58,7 +59,7 @@ void BM_RecomputeTotals_Invoice(benchmark::State& state)
 {
   signInStore();
   const auto lines = lineTotals(int(state.range(0)));
-  PosTaxRules rules;
+  PosTaxRules rules{HttpHelper::shared()};
   INVOICEController invoice{rules};
   invoice.reset();
   invoice.couponDiscount = 5;

@@ -281,7 +281,7 @@ void BM_LoadSteps(benchmark::State& state)
     const double index = secondsOf([&] { benchmark::DoNotOptimize(CatalogState::fromTable(std::move(packed->table))); });
     const double encode =
         secondsOf([&] { benchmark::DoNotOptimize(encodeLargePackedSnapshot(*st, "", 1, QString("c"))); });
-    LargeCatalogReads reads;
+    LargeCatalogReads reads{HttpHelper::shared()};
     const double set = secondsOf([&] { reads.setState(st); });
     const double set2 = secondsOf([&] { reads.setState(nullptr); });
     const double release = secondsOf([&] { st.reset(); });
@@ -315,7 +315,7 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
   for (const QString& store : {QStringLiteral("bench"), QStringLiteral("other")})
     CacheHelper::putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
   CacheHelper::putString("branchId", branch).waitForFinished();
-  LargeCatalog catalog(benchDir().path());
+  LargeCatalog catalog(HttpHelper::shared(), benchDir().path());
   bool other = false;
   double maxStall = 0;
   double maxCpu = 0;
@@ -376,7 +376,7 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
-    LargeCatalog catalog(dir.path());
+    LargeCatalog catalog(HttpHelper::shared(), dir.path());
     state.ResumeTiming();
     QElapsedTimer clock;
     clock.start();

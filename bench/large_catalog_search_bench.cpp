@@ -26,6 +26,7 @@
 
 #include "features/menu/data/large/large_catalog_reads.h"
 #include "core/models/catalog_profile.h"
+#include "core/network/http_helper.h"
 #include "features/menu/domain/scanned_line.h"
 #include "synthetic_catalog.h"
 #include "bench_main.h"
@@ -123,7 +124,7 @@ void BM_SearchPerKeystroke(benchmark::State& state)
 {
   const int n = int(state.range(0));
   const Built& b = catalogOf(n);
-  LargeCatalogReads reads;
+  LargeCatalogReads reads{HttpHelper::shared()};
   reads.setState(b.state);
   const QStringList typed = keystrokes();
   std::vector<double> fast, naive;
@@ -230,7 +231,7 @@ QStringList scannedCodes(int n)
 void BM_ScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  LargeCatalogReads reads;
+  LargeCatalogReads reads{HttpHelper::shared()};
   reads.setState(catalogOf(n).state);
   const QStringList codes = scannedCodes(n);
   for (auto _ : state) {
@@ -252,7 +253,7 @@ void BM_ScanToCartLine(benchmark::State& state)
 void BM_WeighedScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  LargeCatalogReads reads;
+  LargeCatalogReads reads{HttpHelper::shared()};
   reads.setState(catalogOf(n).state);
   QStringList refs;
   for (int k = 0; k < kScans; ++k) refs << vtest::SyntheticCatalog::scaleRefOf(((k * 7919) % (n / 10)) * 10 + 3);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
 #include "fake_printer.h"
 #include "features/orders/data/models/place_order.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
@@ -55,6 +56,7 @@ class PrintBenchSources final : public vel::ReceiptComposerSources {
 
 class PrintBenchRemote final : public vel::PrinterSettingsRemoteDataSource {
  public:
+  using vel::PrinterSettingsRemoteDataSource::PrinterSettingsRemoteDataSource;
   QCoro::Task<vel::PrinterSettingsPayload> fetch() override { co_return vel::PrinterSettingsPayload{}; }
 };
 
@@ -157,7 +159,8 @@ struct PrintBenchTill {
     service->saveNetworkPort(printer.port());
     queue = std::make_unique<vel::PendingPrintQueue>(dir.filePath(QStringLiteral("pending_prints")), ledger, service,
                                                      std::make_shared<vel::KitchenPrinterSwitch>(service));
-    settings = std::make_unique<vel::ReceiptSettingsStore>(service, std::make_shared<PrintBenchRemote>());
+    settings = std::make_unique<vel::ReceiptSettingsStore>(
+        service, std::make_shared<PrintBenchRemote>(vel::HttpHelper::shared()));
     receipts = std::make_unique<vel::ReceiptPrintService>(vel::ReceiptPrintParts{
         service, *settings, *queue, ledger, printed,
         std::make_shared<vel::ReceiptComposer>(std::make_shared<PrintBenchSources>()),

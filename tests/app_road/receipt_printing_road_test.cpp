@@ -249,7 +249,7 @@ struct OfflineTicketCase {
 TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
 {
   // Sent automatically: every line belongs on the ticket.
-  KitchenSend kitchen;
+  KitchenSend kitchen{HttpHelper::shared()};
   const OfflineTicketCase cases[] = {
       {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},
       {"else the client id's start", "pending", 2, "  ", "c0ffee00-1234", "c0ffee00", "offline:c0ffee00-1234"},

@@ -4,6 +4,8 @@
 // end started, the shared client made afresh with it as its base address).
 #include <gtest/gtest.h>
 
+namespace vel { class HttpHelper; }
+
 namespace vtest {
 
 class FakeBackend;
@@ -16,6 +18,7 @@ struct ClientStart {
   bool waitForIdentity = false;
 };
 
+::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http, ClientStart how);
 ::testing::AssertionResult startClientOn(FakeBackend& backend, ClientStart how);
 
 }  // namespace vtest

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/theme/pos_theme_controller.h"
+#include "core/network/http_helper.h"
 #include "core/theme/served_theme.h"
 
 namespace vtest {
@@ -19,7 +20,7 @@ namespace vtest {
 class OwnTheme {
  public:
   OwnTheme()
-      : controller_(std::make_unique<vel::PosThemeController>()),
+      : controller_(std::make_unique<vel::PosThemeController>(vel::PosThemeRepository(vel::HttpHelper::shared()))),
         transition_(std::make_unique<vel::ThemeTransition>(*controller_)) {}
 
   vel::PosThemeController& controller() { return *controller_; }

@@ -18,6 +18,8 @@ class QQuickWindow;
 #include <stdexcept>
 #include <type_traits>
 
+namespace vel { class HttpHelper; }
+
 namespace vtest {
 
 // Spins the event loop until pred() holds or the time-out passes; returns pred().
@@ -131,8 +133,11 @@ void drainEvents();
 class FakeBackend;
 
 // The set-up of most tests that talk to the fake back end: in-memory
-// preferences, `backend` started, and the shared client made afresh with it
-// as its base address.
+// preferences, `backend` started, and the test's own helper `http` (made
+// fresh by the test, before what it hands it to) started with it as its
+// base address.
+::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http);
+// The same for the process's helper, while a part under test still reaches it.
 ::testing::AssertionResult startClientOn(FakeBackend& backend);
 
 // The repository's source folder and the build's bin folder (set by CTest).

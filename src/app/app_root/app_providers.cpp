@@ -18,7 +18,7 @@ namespace {
 constexpr char kServedProviders[] = "velmoraProviders";
 }  // namespace
 
-AppProviders::AppProviders() = default;
+AppProviders::AppProviders(HttpHelper& http) : http_(http), cartRepos_(http), orderModel_(http), catalogs_(http) {}
 
 AppProviders::~AppProviders() = default;
 
@@ -53,7 +53,7 @@ LayoutCubit* AppProviders::layoutCubit() {
   return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
     LayoutServices services = layoutServices_;
     services.cart = orderDetailsCubit();
-    auto layout = std::make_unique<LayoutCubit>(std::move(services), catalogs_);
+    auto layout = std::make_unique<LayoutCubit>(http_, std::move(services), catalogs_);
     followWithSideBar(layout.get());
     if (layoutFollower_) layoutFollower_(layout.get());
     return layout;
@@ -95,8 +95,9 @@ OrdersListCubit* AppProviders::ordersListCubit() {
   });
 }
 OrderActionCubit* AppProviders::orderActionCubit() {
-  return keep<OrderActionCubit>(orderAction_, "OrderActionCubit",
-                                [this] { return std::make_unique<OrderActionCubit>(locator_.get<UpdateOrderStatusUseCase>()); });
+  return keep<OrderActionCubit>(orderAction_, "OrderActionCubit", [this] {
+    return std::make_unique<OrderActionCubit>(http_, locator_.get<UpdateOrderStatusUseCase>());
+  });
 }
 OrderDetailsCubit* AppProviders::orderDetailsCubit() {
   return keep<OrderDetailsCubit>(orderDetails_, "OrderDetailsCubit",
@@ -116,7 +117,7 @@ CurrencyCubit* AppProviders::currencyCubit() {
 SettingCubit* AppProviders::settingCubit() {
   // The repository keeps nothing but the offline copy on disk: its own.
   return keep<SettingCubit>(setting_, "SettingCubit",
-                            [] { return std::make_unique<SettingCubit>(std::make_shared<MyStoreRepoImpl>()); });
+                            [this] { return std::make_unique<SettingCubit>(std::make_shared<MyStoreRepoImpl>(http_)); });
 }
 NotificationsCubit* AppProviders::notificationsCubit() {
   // Its own repository, not the locator's.

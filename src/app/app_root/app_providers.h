@@ -17,6 +17,7 @@
 #include "core/branding/branding_repository.h"
 #include "core/currency/currency_cubit.h"
 #include "core/images/image_cache.h"
+#include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/session/device_lock.h"
@@ -103,7 +104,9 @@ class AppProviders : public QObject, public CartViewSources {
   Q_PROPERTY(vel::ManagerApprovalHost* approvals READ approvals NOTIFY approvalsChanged)
 
  public:
-  AppProviders();
+  // The helper every repository of these holders talks to the back end
+  // through; the process's until the root makes its own.
+  explicit AppProviders(HttpHelper& http = HttpHelper::shared());
   ~AppProviders() override;
   AppProviders(const AppProviders&) = delete;
   AppProviders& operator=(const AppProviders&) = delete;
@@ -315,6 +318,7 @@ class AppProviders : public QObject, public CartViewSources {
   // whose order use cases and table order repository the holders are made
   // with.
   ServiceLocator& locator() { return locator_; }
+  HttpHelper& http() { return http_; }
 
   // The back-end repositories the holders are made with, one set for the
   // till; the locator registers these same objects.
@@ -339,6 +343,7 @@ class AppProviders : public QObject, public CartViewSources {
   template <class T>
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
 
+  HttpHelper& http_;
   AppRoot appRoot_;
   // Before the holders: they are made with them.
   ServiceLocator locator_;

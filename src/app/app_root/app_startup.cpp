@@ -143,10 +143,10 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       }),
       step("sanitizeLocales", Mode::Awaited, &sanitizePersistedLocales),
       step("writeLang", Mode::Awaited, &syncLangFromLocale),
-      step("httpHelper", Mode::Background, []() -> QCoro::Task<void> {
+      step("httpHelper", Mode::Background, [&root]() -> QCoro::Task<void> {
         // The client starts the error reporter with its base address
         // (through the events the root installed).
-        HttpHelper::shared().init();
+        root.http().init();
         co_return;
       }),
       step("platformBranding", Mode::Background, [&root] { return root.platformBranding().start(); }),

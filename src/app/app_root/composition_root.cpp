@@ -67,6 +67,7 @@
 #include "core/tax/tax_line.h"
 #include "features/sale/invoice_controller.h"
 #include "core/theme/pos_theme_controller.h"
+#include "core/theme/pos_theme_repository.h"
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/ui/zoom/screen_util.h"
 #include "core/theme/served_theme.h"
@@ -291,7 +292,7 @@ class TillCartPorts final : public CartPorts {
   void rememberCustomer(const Customer& customer) override { RecentCustomers::remember(customer); }
   QCoro::Task<std::optional<QString>> pinnedNote(QString customerId) override
   {
-    return CustomerNotesRemote::pinnedNote(std::move(customerId));
+    return CustomerNotesRemote::pinnedNote(providers_.http(), std::move(customerId));
   }
   void reduceServerLine(quint64 lineIdentity, qint64 keepQuantity) override
   {
@@ -542,7 +543,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
     // The till's one placement path: the main state's, with its key, its
     // offline queue and its outcomes.
     if (!kitchen_) co_return CreateOrderResult{};
-    KitchenTicketPlacer placer(*providers_.layoutCubit(), *kitchen_);
+    KitchenTicketPlacer placer(*providers_.layoutCubit(), *kitchen_, providers_.http());
     co_return co_await placer.createOrder(std::move(draft));
   }
   // The holders are made when first read, so the controls start following
@@ -759,8 +760,9 @@ CompositionRoot::CompositionRoot()
       sync_(std::make_unique<SyncListener>()),
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>()),
-      capabilities_(std::make_unique<StoreCapabilities>()),
-      kitchenSend_(std::make_unique<KitchenSend>(capabilities_.get(), providers_->catalogs().routes)),
+      capabilities_(std::make_unique<StoreCapabilities>(providers_->http())),
+      kitchenSend_(
+          std::make_unique<KitchenSend>(providers_->http(), capabilities_.get(), providers_->catalogs().routes)),
       deviceLock_(std::make_unique<DeviceLock>(*router_)),
       imageCache_(std::make_unique<VelImageCache>()),
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
@@ -772,35 +774,36 @@ CompositionRoot::CompositionRoot()
       noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
       scale_(std::make_unique<ScaleService>()),
       lanHub_(std::make_shared<LanHub>()),
-      keepAlive_(std::make_unique<SessionKeepAlive>()),
+      keepAlive_(std::make_unique<SessionKeepAlive>(providers_->http())),
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
       syncOnly_(std::make_unique<StoreSyncOnly>()),
-      branding_(std::make_unique<BrandingRepository>()),
+      branding_(std::make_unique<BrandingRepository>(providers_->http())),
       platformBranding_(std::make_unique<PlatformBranding>(*branding_)),
-      parkedCarts_(std::make_unique<ParkedCartStore>()),
+      parkedCarts_(std::make_unique<ParkedCartStore>(providers_->http())),
       trainingMode_(std::make_unique<TrainingMode>()),
       setupChecklist_(std::make_unique<SetupChecklist>()),
-      theme_(std::make_unique<PosThemeController>()),
+      theme_(std::make_unique<PosThemeController>(PosThemeRepository(providers_->http()))),
       themeTransition_(std::make_unique<ThemeTransition>(*theme_)),
-      net_(std::make_unique<NetStatus>()),
-      riskEvents_(std::make_unique<RiskEventQueue>()),
+      net_(std::make_unique<NetStatus>(providers_->http())),
+      riskEvents_(std::make_unique<RiskEventQueue>(providers_->http())),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(
+          providers_->http(),
           std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules, *capabilities_, *theme_), *realtime_, *sync_,
           *displayDefaults_, *capabilities_)),
       sessionEnd_(std::make_shared<SessionEnd>()),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_, sessionEnd_)),
-      approvals_(std::make_unique<ManagerApprovalHost>()),
+      approvals_(std::make_unique<ManagerApprovalHost>(providers_->http())),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
       accountSwitch_(std::make_unique<EmployeeSwitchFlow>(std::make_shared<TillEmployeeSwitchPort>(*signIn_),
                                                           router_->navigation())),
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       heartbeatPeers_(std::make_unique<TillHeartbeatPeers>(*quickMute_, *this)),
-      heartbeat_(std::make_unique<DeviceHeartbeat>(*heartbeatPeers_)),
+      heartbeat_(std::make_unique<DeviceHeartbeat>(providers_->http(), *heartbeatPeers_)),
       devicePending_(std::make_unique<DevicePendingCover>(*capabilities_, *heartbeat_)),
-      kitchenPresence_(std::make_unique<KitchenPresenceService>(*capabilities_)),
+      kitchenPresence_(std::make_unique<KitchenPresenceService>(providers_->http(), *capabilities_)),
       sideBar_(std::make_unique<SideBarListModel>(*capabilities_)),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
       navigation_(std::make_unique<AdaptiveNavigation>(
@@ -808,7 +811,7 @@ CompositionRoot::CompositionRoot()
       navCollapse_(std::make_unique<PosNavCollapse>()),
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
-      offlineSync_(std::make_unique<TillOfflineSync>(offlineStore_, *riskEvents_, *net_)),
+      offlineSync_(std::make_unique<TillOfflineSync>(providers_->http(), offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
           *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_})),
@@ -838,6 +841,8 @@ void CompositionRoot::serve(QQmlEngine& engine) {
 
 AppRoot& CompositionRoot::appRoot() { return providers_->appRoot(); }
 
+HttpHelper& CompositionRoot::http() { return providers_->http(); }
+
 void CompositionRoot::setPaymentTerminal(std::shared_ptr<PaymentTerminal> terminal) {
   cardPayments_->setTerminal(std::move(terminal));
 }
@@ -866,13 +871,13 @@ void CompositionRoot::wire() {
   // Installed afresh, so wiring again (a test restarting the till) adds
   // nothing twice.
   ServerFailure::clearRefusalWordings();
-  HttpHelper::shared().clearReplyListeners();
+  http().clearReplyListeners();
 
   // Preferences, errors and the network.
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  HttpHelper::shared().setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_));
+  http().setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());
@@ -885,10 +890,10 @@ void CompositionRoot::wire() {
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
   providers_->setBranding(branding_.get());
-  HttpHelper::shared().setSessionPort(std::make_shared<SessionEndPort>(sessionEnd_, router_->sharedNavigation()));
+  http().setSessionPort(std::make_shared<SessionEndPort>(sessionEnd_, router_->sharedNavigation()));
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
-  HttpHelper::shared().addReplyListener(std::make_shared<OrderStampNoter>());
+  http().addReplyListener(std::make_shared<OrderStampNoter>());
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
 
   // Receipts: the store logo, fed from every fetched store profile, and the
@@ -896,7 +901,7 @@ void CompositionRoot::wire() {
   if (!storeLogo_)
     storeLogo_ = std::make_shared<StoreLogoCache>(StoreLogoCache::defaultDocumentsDir(),
                                                   std::make_shared<PlainLogoDownloader>());
-  if (!receiptLinks_) receiptLinks_ = std::make_shared<ReceiptLinkResolver>();
+  if (!receiptLinks_) receiptLinks_ = std::make_shared<ReceiptLinkResolver>(http());
   entitlements_->addProfileListener(std::make_shared<StoreLogoProfileListener>(storeLogo_));
 
   // The root view and the holders it provides.
@@ -989,7 +994,7 @@ void CompositionRoot::installLayoutServices() {
   if (!offlineStore_) offlineStore_ = std::make_shared<OfflineOrderStore>();
   AppProviders& p = *providers_;
   auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &p.orderModelRepo());
-  auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()), p.paymentOutcome());
+  auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http().client()), p.paymentOutcome());
   OrderPlacement::Options options;
   options.resolveUnanswered = true;
   LayoutServices services;
@@ -1111,7 +1116,7 @@ void CompositionRoot::buildReceiptPrinting() {
       QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("pending_prints")),
       *printLedger_, printerService_, queuedTickets_);
   receiptSettings_ = std::make_shared<ReceiptSettingsStore>(printerService_,
-                                                            std::make_shared<PrinterSettingsRemoteDataSource>());
+                                                            std::make_shared<PrinterSettingsRemoteDataSource>(http()));
   // The branch channel says the store changed its printer settings.
   QObject::disconnect(settingsEvents_);
   settingsEvents_ = QObject::connect(realtime_.get(), &RealtimeService::printerSettingsUpdated,
@@ -1195,7 +1200,7 @@ void CompositionRoot::buildDeviceTests() {
       printerService_, *cashDrawer_, *noSaleLog_, *kitchenPresence_, storeLogo_, *scaleTest_, *labelTest_,
       receiptPublicSite()});
   remoteTests_ = std::make_unique<RemoteTestPrintService>(
-      RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_}, *realtime_);
+      http(), RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_}, *realtime_);
   remoteTests_->start();
   receiptSlots_ = std::make_unique<ReceiptSlotService>(printerService_);
   if (!receiptLayout_) receiptLayout_ = std::make_unique<TillReceiptLayout>();
@@ -1303,13 +1308,14 @@ class TillOrderContextPorts final : public OrderContextPorts {
 };
 
 // The table of a paid order is closed once per table and order at a time.
-QCoro::Task<void> closeTableOrderOnce(std::shared_ptr<QSet<QString>> running, QString tableId, QString orderId)
+QCoro::Task<void> closeTableOrderOnce(HttpHelper& http, std::shared_ptr<QSet<QString>> running, QString tableId,
+                                      QString orderId)
 {
   const QString pair = tableId + QLatin1Char('|') + orderId;
   if (running->contains(pair)) co_return;
   running->insert(pair);
   if (const auto path = ApiPath::join(QStringLiteral("/store/v2/tables"), {tableId, QStringLiteral("close-order")})) {
-    const HttpResult r = co_await HttpHelper::shared().post(*path);
+    const HttpResult r = co_await http.post(*path);
     if (!r) reportCaught(u"closing the paid table's order");
   }
   running->remove(pair);
@@ -1373,7 +1379,7 @@ class TillCompletionPorts final : public CompletionPorts {
   void freeTable(bool, const QString& orderId, const QString& tableId) override
   {
     if (orderId.trimmed().isEmpty() || tableId.trimmed().isEmpty()) return;
-    closeTableOrderOnce(tablesClosing_, tableId.trimmed(), orderId.trimmed());
+    closeTableOrderOnce(root_.http(), tablesClosing_, tableId.trimmed(), orderId.trimmed());
   }
   void resetOrderContext() override
   {
@@ -1506,7 +1512,7 @@ SplitTenderOpener& CompositionRoot::splitTender() { return *splitTender_; }
 // screens open a split payment with (QML: Checkout); the after-payment
 // clean-up follows the main state's placement reports.
 void CompositionRoot::installCheckout() {
-  if (!checkoutRemote_) checkoutRemote_ = std::make_shared<CheckoutRemoteDs>();
+  if (!checkoutRemote_) checkoutRemote_ = std::make_shared<CheckoutRemoteDs>(http());
   if (!completion_) completion_ = std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(*this));
   checkout_ = std::make_unique<CheckoutFactory>(
       checkoutRemote_, std::make_shared<TillCheckoutPorts>(*providers_, *sounds_), completion_);
@@ -1515,7 +1521,7 @@ void CompositionRoot::installCheckout() {
   providers_->setPaidSuccess(paidSuccess_.get());
   if (!receiptPreview_) receiptPreview_ = std::make_unique<ReceiptPreviewHost>();
   providers_->setReceiptPreview(receiptPreview_.get());
-  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
+  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>(http()));
   splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*providers_, *approvals_, *instapay_), *checkout_,
                                                     completion_);
   providers_->setSplitTender(splitTender_.get());
@@ -1569,9 +1575,9 @@ QList<RootSeam> CompositionRoot::seams() const {
   const auto add = [&out](const char* name, bool set) { out.append({QString::fromLatin1(name), set}); };
   add("cacheHelper.storeError", bool(CacheHelper::onStoreError()));
   add("serverFailure.refusalWording", ServerFailure::refusalWordingCount() > 0);
-  add("httpHelper.events", HttpHelper::shared().hasEvents());
-  add("httpHelper.sessionPort", HttpHelper::shared().hasSessionPort());
-  add("httpHelper.replyListener", HttpHelper::shared().replyListenerCount() > 0);
+  add("httpHelper.events", providers_->http().hasEvents());
+  add("httpHelper.sessionPort", providers_->http().hasSessionPort());
+  add("httpHelper.replyListener", providers_->http().replyListenerCount() > 0);
   add("qml.netStatus", providers_->netStatus() == net_.get());
   add("qml.loadingOverlay", providers_->loadingOverlay() == loadingOverlay_.get());
   add("qml.trainingMode", providers_->trainingMode() == trainingMode_.get());
@@ -1701,9 +1707,9 @@ namespace vel {
 void CompositionRoot::installPayScreen()
 {
   AppProviders& p = *providers_;
-  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>());
+  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>(http()));
   if (!customerDisplay_) customerDisplay_ = std::make_shared<TillCustomerDisplay>(payLinkHost());
-  qrWait_ = makeTillQrWait(*net_, customerDisplay_, *splitTender_, *realtime_);
+  qrWait_ = makeTillQrWait(http(), *net_, customerDisplay_, *splitTender_, *realtime_);
   p.setQrWait(qrWait_.get());
   paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paidSuccess_, *splitTender_,
                                                  *qrWait_, whatsappShareHost());

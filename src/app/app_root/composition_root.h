@@ -27,6 +27,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class AppProviders;
+class HttpHelper;
 class AppRoot;
 class AppRouter;
 class EntitlementsRefresher;
@@ -164,6 +165,8 @@ class CompositionRoot {
   // The root's app-wide state holders and the objects it registers for
   // QML, made first and gone last.
   AppProviders& providers() { return *providers_; }
+  // The helper every part of this till talks to the back end through.
+  HttpHelper& http();
   // The root of the UI, the providers' (QML: AppRoot), which the start-up
   // mounts.
   AppRoot& appRoot();

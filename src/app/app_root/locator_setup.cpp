@@ -2,6 +2,8 @@
 
 #include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_client.h"
+#include "core/network/http_helper.h"
 #include "di/http_client_handle.h"
 #include "di/service_locator.h"
 #include "features/auth/data/repos/auth_repo.h"
@@ -47,8 +49,8 @@ void setup(AppProviders& holders) {
   if (l.isRegistered<LoginRepo>()) return;
   AppProviders* h = &holders;
 
-  l.registerLazySingleton<LoginRepo>("LoginRepo", [] { return std::make_shared<LoginRepoImpl>(); });
-  l.registerLazySingleton<AuthRepo>("AuthRepo", [] { return std::make_shared<AuthRepo>(); });
+  l.registerLazySingleton<LoginRepo>("LoginRepo", [h] { return std::make_shared<LoginRepoImpl>(h->http()); });
+  l.registerLazySingleton<AuthRepo>("AuthRepo", [h] { return std::make_shared<AuthRepoImpl>(h->http()); });
   // The repositories the app-wide holders are made with, not copies. The
   // locator is the holders' own, so it never outlives what it hands out.
   l.registerLazySingleton<CouponRepo>("CouponRepo",
@@ -58,14 +60,14 @@ void setup(AppProviders& holders) {
   l.registerLazySingleton<CustomerRepo>("CustomerRepo",
                                         [h] { return ServiceLocator::unowned<CustomerRepo>(h->cartRepos().customers); });
   l.registerLazySingleton<InventoryRepo>("InventoryRepo", [] { return std::make_shared<InventoryRepoImpl>(); });
-  l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [] { return std::make_shared<MyStoreRepoImpl>(); });
+  l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [h] { return std::make_shared<MyStoreRepoImpl>(h->http()); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [] { return std::make_shared<ShiftRepo>(); });
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
   l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [] { return std::make_shared<PerformanceRepo>(); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });
   l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [h]() -> Ptr<OrderRemoteDataSource> {
-    return std::make_shared<OrderRemoteDataSourceImpl>(sharedHttpClient(), h->paymentOutcome());
+    return std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&h->http().client()), h->paymentOutcome());
   });
   l.registerLazySingleton<OrdersRepository>("OrdersRepository", [&l]() -> Ptr<OrdersRepository> {
     return std::make_shared<OrdersRepositoryImpl>(l.get<OrderRemoteDataSource>());
@@ -75,19 +77,20 @@ void setup(AppProviders& holders) {
   l.registerLazySingleton<UpdateOrderStatusUseCase>(
       "UpdateOrderStatusUseCase", [&l] { return std::make_shared<UpdateOrderStatusUseCase>(l.get<OrdersRepository>()); });
   // Its own tables repository, not the locator's.
-  l.registerLazySingleton<TableOrderRepository>("TableOrderRepository", []() -> Ptr<TableOrderRepository> {
-    return std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), sharedHttpClient());
+  l.registerLazySingleton<TableOrderRepository>("TableOrderRepository", [h]() -> Ptr<TableOrderRepository> {
+    return std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(),
+                                                      HttpClientHandle(&h->http().client()));
   });
   l.registerFactory<TableOrderCubit>("TableOrderCubit", [&l] { return buildTableOrderCubit(l); });
-  l.registerLazySingleton<DeliveryRemoteDataSource>("DeliveryRemoteDataSource", []() -> Ptr<DeliveryRemoteDataSource> {
-    return std::make_shared<DeliveryRemoteDataSourceImpl>();
+  l.registerLazySingleton<DeliveryRemoteDataSource>("DeliveryRemoteDataSource", [h]() -> Ptr<DeliveryRemoteDataSource> {
+    return std::make_shared<DeliveryRemoteDataSourceImpl>(HttpClientHandle(&h->http().client()));
   });
   l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", [&l, h]() -> Ptr<DeliveryRepository> {
     return std::make_shared<DeliveryRepositoryImpl>(l.get<DeliveryRemoteDataSource>(), &storedStoreId,
                                                     h->capabilities());
   });
-  l.registerLazySingleton<FleetRemoteDataSource>("FleetRemoteDataSource", []() -> Ptr<FleetRemoteDataSource> {
-    return std::make_shared<FleetRemoteDataSourceImpl>();
+  l.registerLazySingleton<FleetRemoteDataSource>("FleetRemoteDataSource", [h]() -> Ptr<FleetRemoteDataSource> {
+    return std::make_shared<FleetRemoteDataSourceImpl>(HttpClientHandle(&h->http().client()));
   });
   l.registerLazySingleton<FleetRepository>("FleetRepository", [&l]() -> Ptr<FleetRepository> {
     return std::make_shared<FleetRepositoryImpl>(l.get<FleetRemoteDataSource>());

@@ -37,6 +37,10 @@ CartControls* CartControlsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartControls>(engine, [](AppProviders& p) { return p.cartControls(); });
 }
 
+HttpHelper* HttpHelperForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<HttpHelper>(engine, [](AppProviders& p) { return &p.http(); });
+}
+
 NetStatus* NetStatusForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<NetStatus>(engine, [](AppProviders& p) { return p.netStatus(); });
 }

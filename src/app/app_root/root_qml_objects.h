@@ -243,6 +243,17 @@ struct StoreCapabilitiesForeign {
   static StoreCapabilities* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's helper to the back end, for the objects views make that talk to
+// it.
+struct HttpHelperForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::HttpHelper)
+  QML_NAMED_ELEMENT(HttpHelper)
+  QML_SINGLETON
+ public:
+  static HttpHelper* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's reachability monitor, for the views that follow it.
 struct NetStatusForeign {
   Q_GADGET

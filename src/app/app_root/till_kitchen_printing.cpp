@@ -27,8 +27,10 @@ QCoro::Task<void> tillAutoTicketRun(std::shared_ptr<KitchenAutoTicketService> se
   co_await service->afterPlaced(std::move(order));
 }
 
-QCoro::Task<void> tillPaperPrintedReport(QString orderId) {
-  co_await KitchenPresenceService::markPaperPrinted(orderId);
+// The presence service tells the back end; gone (the till closing), nobody is told.
+QCoro::Task<void> tillPaperPrintedReport(QPointer<KitchenPresenceService> presence, QString orderId) {
+  if (!presence) co_return;
+  co_await presence->markPaperPrinted(orderId);
 }
 
 }  // namespace
@@ -54,7 +56,9 @@ QCoro::Task<void> TillKitchenAutoTicketParts::print(KitchenTicketOrder order) {
   co_await root_->kitchenTickets().print(std::move(order));
 }
 
-void TillKitchenAutoTicketParts::markPaperPrinted(const QString& orderId) { tillPaperPrintedReport(orderId); }
+void TillKitchenAutoTicketParts::markPaperPrinted(const QString& orderId) {
+  tillPaperPrintedReport(presence_, orderId);
+}
 
 void TillKitchenAutoTicketParts::showWarning(const QString& text) { AppNotice::showGlobal(text, NoticeKind::warning); }
 

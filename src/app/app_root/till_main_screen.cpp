@@ -8,6 +8,7 @@
 #include "app_root/till_kitchen_printing.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/observability/report_caught.h"
 #include "core/realtime/realtime_service.h"
 #include "core/realtime/sync_listener.h"
@@ -316,7 +317,13 @@ void TillMainScreenParts::startFirstRunGates(QQuickItem* screen)
   host.mainScreenShown = [where] { return where && where->isVisible(); };
   host.storeRequiresShift = [] { return ShiftGuard::storeRequiresShift(); };
   host.hasActiveShift = [] { return ShiftGuard::hasActiveShift(); };
-  host.syncShiftFromBackend = [] { return ShiftGuard::syncFromBackend(); };
+  // The gates may still run when the root's helper is gone: then no answer
+  // comes, and the locally known shift stands.
+  host.syncShiftFromBackend = [http = QPointer<HttpHelper>(&providers_.http())]()
+      -> QCoro::Task<std::optional<nlohmann::ordered_json>> {
+    if (!http) co_return ShiftGuard::loadValidated().shift;
+    co_return co_await ShiftGuard::syncFromBackend(*http);
+  };
   host.showOpenShiftFirst = []() -> QCoro::Task<void> { (void)co_await showOpenShiftFirst(); };
   host.warnStaleShift = []() -> QCoro::Task<void> { co_return; };
   host.shouldShowPrePrompt = []() -> QCoro::Task<bool> { co_return false; };

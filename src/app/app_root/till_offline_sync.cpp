@@ -57,6 +57,8 @@ QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
 }  // namespace
 
 struct TillOfflineSync::Parts {
+  explicit Parts(HttpHelper& http) : remote(http) {}
+
   BatchSyncRemoteDs remote;
   TillOfflineSyncPorts ports;
   NoticeOfflineQueueSheet sheet;
@@ -65,8 +67,9 @@ struct TillOfflineSync::Parts {
   std::optional<SyncOutcome> lastOutcome;
 };
 
-TillOfflineSync::TillOfflineSync(std::shared_ptr<OfflineOrderStore> store, RiskEventQueue& risk, NetStatus& net)
-    : parts_(std::make_unique<Parts>())
+TillOfflineSync::TillOfflineSync(HttpHelper& http, std::shared_ptr<OfflineOrderStore> store, RiskEventQueue& risk,
+                                 NetStatus& net)
+    : parts_(std::make_unique<Parts>(http))
 {
   cubit_ = std::make_unique<OfflineSyncCubit>(std::move(store), parts_->remote, parts_->ports, &risk);
   strip_ = std::make_unique<UnsyncedQueueStripModel>(*cubit_, risk, parts_->sheet);

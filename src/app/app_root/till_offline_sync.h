@@ -1,6 +1,6 @@
 #pragma once
 // The offline queue's holder as the till runs it: the batch upload over the
-// shared client, the holder itself, the unsynced strip (QML: UnsyncedQueue),
+// root's helper, the holder itself, the unsynced strip (QML: UnsyncedQueue),
 // the sign-out guard with its QML dialogs, and the link and reachability the
 // holder follows. Made once by the composition root over its offline queue
 // and risk event queue; started with the root view (the preferences open).
@@ -10,6 +10,7 @@
 
 namespace vel {
 
+class HttpHelper;
 class NetStatus;
 class OfflineOrderStore;
 class OfflineSyncCubit;
@@ -20,7 +21,8 @@ class ConnectivitySource;
 
 class TillOfflineSync {
  public:
-  TillOfflineSync(std::shared_ptr<OfflineOrderStore> store, RiskEventQueue& risk, NetStatus& net);
+  // `http`, `risk` and `net` outlive the holder.
+  TillOfflineSync(HttpHelper& http, std::shared_ptr<OfflineOrderStore> store, RiskEventQueue& risk, NetStatus& net);
   ~TillOfflineSync();
   TillOfflineSync(const TillOfflineSync&) = delete;
   TillOfflineSync& operator=(const TillOfflineSync&) = delete;

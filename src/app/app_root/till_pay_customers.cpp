@@ -148,6 +148,7 @@ class TillPayCustomers final : public PayCustomerPorts {
     // The customer's offers may differ.
     cart->evaluateOffersNow();
   }
+  HttpHelper& http() override { return providers_.http(); }
 
  private:
   // The root's holders, which outlive the pay screen these ports serve.

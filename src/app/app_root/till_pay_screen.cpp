@@ -111,6 +111,9 @@ PaySaleReport paySaleFrom(const PlacementReport& report, bool offline)
 
 class TillPayScreen final : public PayScreenTill {
  public:
+  // The split button's rounds go through the root's helper.
+  explicit TillPayScreen(HttpHelper& http) : rounds_(http) {}
+
   QString payMethod() override { return payLayout()->paymentMethod(); }
   void setPayMethod(const QString& method) override { payLayout()->setPaymentMethod(method); }
   QString paidText() override { return payLayout()->paidAmount(); }
@@ -377,7 +380,8 @@ class TillPaySalePorts final : public PaySalePorts {
         TillKitchenAutoTicket::orderFor(report->model, id, number, items, false), isArabicUi());
     if (!ticket) return;
     ticket->key = id ? std::optional<QString>(QStringLiteral("order:") + *id) : std::nullopt;
-    payKitchenTicket(&root_.kitchenTickets(), &root_.receiptPrints(), std::move(*ticket), sale.orderId);
+    payKitchenTicket(&root_.kitchenTickets(), &root_.receiptPrints(), &root_.kitchenPresence(), std::move(*ticket),
+                     sale.orderId);
   }
   bool kitchenRelevant(const PaySaleReport& sale) override
   {
@@ -387,9 +391,9 @@ class TillPaySalePorts final : public PaySalePorts {
   void freeTable(const QString& orderId, const QString& tableCode) override
   {
     if (orderId.isEmpty() || tableCode.isEmpty()) return;
-    payCloseTable(tableCode, orderId);
+    payCloseTable(root_.http(), tableCode, orderId);
   }
-  void closeTable(const QString& tableCode) override { payCloseTable(tableCode, QString()); }
+  void closeTable(const QString& tableCode) override { payCloseTable(root_.http(), tableCode, QString()); }
   void recordReprint(const PaySaleReport& sale) override
   {
     const std::optional<double> total =
@@ -435,12 +439,15 @@ class TillPaySalePorts final : public PaySalePorts {
       AppNotice::showGlobal(translate(QStringLiteral("Preview failed")), NoticeKind::error);
     }
   }
+  // The presence service tells the back end the ticket went on paper; gone
+  // (the till closing), nobody is told.
   static QCoro::Task<void> payKitchenTicket(KitchenTicketPrintService* tickets, ReceiptPrintService* prints,
-                                            KitchenTicketOrder ticket, QString orderId)
+                                            QPointer<KitchenPresenceService> presence, KitchenTicketOrder ticket,
+                                            QString orderId)
   {
     try {
       co_await tickets->print(std::move(ticket));
-      if (!orderId.isEmpty()) co_await KitchenPresenceService::markPaperPrinted(orderId);
+      if (presence && !orderId.isEmpty()) co_await presence->markPaperPrinted(orderId);
       AppNotice::showGlobal(translate(QStringLiteral("kitchenPrint.printed")), NoticeKind::success);
     } catch (const PrintQueuedException&) {
       prints->showQueuedNotice(nullptr, true);
@@ -450,11 +457,13 @@ class TillPaySalePorts final : public PaySalePorts {
     }
   }
   // The table's code is outside input: it goes into the path as one segment.
-  static QCoro::Task<void> payCloseTable(QString tableCode, QString)
+  // The helper is used before the first suspension only: the call hands its
+  // request to the client at once.
+  static QCoro::Task<void> payCloseTable(HttpHelper& http, QString tableCode, QString)
   {
     const auto path = ApiPath::join(QStringLiteral("/store/v2/tables"), {tableCode, QStringLiteral("close-order")});
     if (!path) co_return;
-    const HttpResult r = co_await HttpHelper::shared().post(*path);
+    const HttpResult r = co_await http.post(*path);
     if (!r) reportCaught(u"closing the paid table's order");
   }
 
@@ -465,7 +474,7 @@ class TillPaySalePorts final : public PaySalePorts {
 
 std::shared_ptr<PayScreenTill> makeTillPayScreen(CompositionRoot& root)
 {
-  auto till = std::make_shared<TillPayScreen>();
+  auto till = std::make_shared<TillPayScreen>(root.http());
   till->attach(root);
   return till;
 }

@@ -62,7 +62,8 @@ TillPharmacy::TillPharmacy(AppProviders& providers, NetStatus& net, ManagerAppro
     : cart_(std::make_unique<TillPharmacyCart>(providers)),
       reach_(std::make_unique<TillPharmacyReach>(net)),
       dialogs_(std::make_unique<WindowPharmacyDialogs>()),
-      gate_(std::make_unique<RxGate>(*dialogs_, *reach_, approvals)),
+      batches_(providers.http()),
+      gate_(std::make_unique<RxGate>(providers.http(), *dialogs_, *reach_, approvals)),
       checks_(std::make_unique<BatchAfterAdd>(*cart_, *gate_, batches_, *dialogs_, marks_))
 {
 }

@@ -42,10 +42,12 @@ void TillCustomerDisplay::setQr(std::optional<QString> link, Decimal amount, QSt
   qr_.reset();
 }
 
-std::unique_ptr<QrWaitHost> makeTillQrWait(NetStatus& net, std::shared_ptr<CustomerDisplayPusher> display,
-                                           SplitTenderOpener& split, RealtimeService& realtime)
+std::unique_ptr<QrWaitHost> makeTillQrWait(HttpHelper& http, NetStatus& net,
+                                           std::shared_ptr<CustomerDisplayPusher> display, SplitTenderOpener& split,
+                                           RealtimeService& realtime)
 {
-  return std::make_unique<QrWaitHost>(std::make_shared<HttpQrWaitPorts>(net, std::move(display)), split, realtime);
+  return std::make_unique<QrWaitHost>(std::make_shared<HttpQrWaitPorts>(http, net, std::move(display)), split,
+                                      realtime);
 }
 
 }  // namespace vel

@@ -12,6 +12,7 @@
 
 namespace vel {
 
+class HttpHelper;
 class NetStatus;
 class QrWaitHost;
 class RealtimeService;
@@ -39,7 +40,9 @@ class TillCustomerDisplay final : public CustomerDisplayPusher {
   Decimal amount_;
 };
 
-std::unique_ptr<QrWaitHost> makeTillQrWait(NetStatus& net, std::shared_ptr<CustomerDisplayPusher> display,
-                                           SplitTenderOpener& split, RealtimeService& realtime);
+// The wait's calls go through `http`.
+std::unique_ptr<QrWaitHost> makeTillQrWait(HttpHelper& http, NetStatus& net,
+                                           std::shared_ptr<CustomerDisplayPusher> display, SplitTenderOpener& split,
+                                           RealtimeService& realtime);
 
 }  // namespace vel

@@ -67,6 +67,7 @@ class TillQuickAdd final : public QuickAddTill {
   {
     if (checklist_) checklist_->activate();
   }
+  HttpHelper& http() override { return providers_.http(); }
 
  private:
   // The root's holders, which outlive the pane this serves.

@@ -100,7 +100,7 @@ class TillSalePane final : public SalePaneTill {
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), scale_(scale),
         sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
-        scanPorts_(*quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
+        scanPorts_(providers.http(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 

@@ -9,6 +9,7 @@
 #include "core/errors/server_message_locale.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
+#include "core/scanner/product_qr.h"
 #include "core/scanner/hid_barcode_scanner.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
@@ -20,9 +21,9 @@
 
 namespace vel {
 
-TillScanPorts::TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
+TillScanPorts::TillScanPorts(HttpHelper& http, QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
                              std::shared_ptr<ProductCatalogIndex> codeIndex)
-    : quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
+    : http_(http), quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
       scanner_(std::make_unique<HidBarcodeScanner>()) {}
 
 TillScanPorts::~TillScanPorts() = default;
@@ -72,12 +73,15 @@ QCoro::Task<void> TillScanPorts::prepareIndex()
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::lookupBarcode(QString code)
 {
-  PharmacyRepo repo;
+  PharmacyRepo repo(http_);
   std::optional<nlohmann::ordered_json> found = co_await repo.lookupBarcode(code);
   co_return found;
 }
 
-QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString raw) { co_return co_await ProductQrResolver::resolve(raw); }
+QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString raw)
+{
+  co_return co_await ProductQrResolver::resolve(http_, raw);
+}
 
 void TillScanPorts::playScanHit() { sounds_.playScanHit(); }
 
@@ -99,11 +103,13 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPoin
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(QPointer<QQuickItem> context)
 {
+  // Taken before the dialog: the helper outlives the ports.
+  HttpHelper& http = http_;
   const std::optional<QString> code = co_await ScanDialogs::askCode(context, QString());
   if (!code) co_return std::nullopt;
   const nlohmann::ordered_json miss{{"__barcode_miss", code->toStdString()}};
   try {
-    PharmacyRepo repo;
+    PharmacyRepo repo(http);
     std::optional<nlohmann::ordered_json> body = co_await repo.lookupBarcode(*code);
     if (body) co_return std::optional<nlohmann::ordered_json>(*body);
     co_return std::optional<nlohmann::ordered_json>(miss);

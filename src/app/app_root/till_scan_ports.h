@@ -14,6 +14,7 @@ class QQuickItem;
 
 namespace vel {
 
+class HttpHelper;
 class ProductCatalogIndex;
 class QuickAddTill;
 class TillPharmacy;
@@ -21,9 +22,10 @@ class PosSoundService;
 
 class TillScanPorts final : public ScanPorts {
  public:
-  // `quickAdd`, `pharmacy` and `sounds` outlive the ports; the code index is
-  // the till's, shared with the main state's menu that feeds it.
-  TillScanPorts(QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
+  // `http` (the root's helper, which the signed product codes are resolved
+  // through), `quickAdd`, `pharmacy` and `sounds` outlive the ports; the code
+  // index is the till's, shared with the main state's menu that feeds it.
+  TillScanPorts(HttpHelper& http, QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
                 std::shared_ptr<ProductCatalogIndex> codeIndex);
   ~TillScanPorts() override;
 
@@ -47,6 +49,7 @@ class TillScanPorts final : public ScanPorts {
   ProductKitchenRoutes* productRoutes() override;
 
  private:
+  HttpHelper& http_;
   QuickAddTill& quickAdd_;
   TillPharmacy& pharmacy_;
   PosSoundService& sounds_;

@@ -20,6 +20,8 @@ SwitchView TillSignInPorts::switchView()
   return v;
 }
 
+HttpHelper& TillSignInPorts::http() { return providers_.http(); }
+
 Navigation* TillSignInPorts::navigation() { return &router_.navigation(); }
 
 CurrencyCubit* TillSignInPorts::currency() { return providers_.currencyCubit(); }

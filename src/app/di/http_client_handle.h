@@ -1,15 +1,13 @@
 #pragma once
-// How the locator's repositories hold the HTTP client they are built on.
+// How the locator's repositories hold the HTTP client they are built on: the
+// client of the root's helper, which the registrations hand them
+// (HttpClientHandle(&http.client())). A handle whose client is gone reads as
+// null.
 #include <QtCore/QPointer>
 #include <QtCore/QObject>
 
 namespace vel {
 
 using HttpClientHandle = QPointer<QObject>;
-
-// The shared client of HttpHelper.
-HttpClientHandle sharedHttpClient();
-// The client a data source falls back to when it is given none.
-HttpClientHandle defaultHttpClient();
 
 }  // namespace vel

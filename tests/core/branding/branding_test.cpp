@@ -46,7 +46,7 @@ class BrandingTest : public ::testing::Test {
   std::vector<std::optional<int>> sentVersions;
   // The till's branding, as the root makes it; a test that starts the
   // program again makes a new one.
-  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>();
+  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(HttpHelper::shared());
 };
 
 TEST(BrandingData, DocumentRules) {
@@ -91,7 +91,7 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
   ASSERT_TRUE(CacheHelper::getDataString(BrandingRepository::kPrefKey));
 
   // The next start: loaded from the cache, the tag goes out, 304 keeps it.
-  repo = std::make_unique<BrandingRepository>();
+  repo = std::make_unique<BrandingRepository>(HttpHelper::shared());
   c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
   repo->loadCached();
   EXPECT_EQ(repo->version(), 3);
@@ -125,7 +125,7 @@ TEST_F(BrandingTest, SameVersionAndPresetIsIgnoredAndVersionZeroIsNotLoadedFromC
   refreshNow();
   EXPECT_EQ(notified, 2);
   EXPECT_EQ(repo->preset(), "custom");
-  repo = std::make_unique<BrandingRepository>();
+  repo = std::make_unique<BrandingRepository>(HttpHelper::shared());
   repo->loadCached();
   EXPECT_EQ(repo->preset(), "dovik-tick");  // the default stays
   QObject::disconnect(c);
@@ -197,7 +197,7 @@ TEST_F(BrandingTest, LogoViewsFollowTheirOwnBranding) {
   BrandLogo given;
   given.setBranding(repo.get());
   BrandLogo without;
-  BrandingRepository other;
+  BrandingRepository other(HttpHelper::shared());
   BrandLogo elsewhere;
   elsewhere.setBranding(&other);
   answer(Json::parse(R"({"version":2,"preset":"smile-ve"})"));

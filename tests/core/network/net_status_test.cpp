@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
@@ -62,7 +63,7 @@ class NetStatusTest : public ::testing::Test {
   FakeConnectivity* link = nullptr;
   int generalChecks = 0;
   bool generalAnswer = true;
-  std::unique_ptr<NetStatus> status_ = std::make_unique<NetStatus>();
+  std::unique_ptr<NetStatus> status_ = std::make_unique<NetStatus>(HttpHelper::shared());
 };
 
 struct Step {

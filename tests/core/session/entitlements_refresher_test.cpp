@@ -69,8 +69,9 @@ class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    refresher = std::make_unique<EntitlementsRefresher>(std::make_shared<CountingParts>(&themeRefreshes), realtime, sync,
-                                                        displayDefaults, capabilities);
+    refresher = std::make_unique<EntitlementsRefresher>(
+        HttpHelper::shared(), std::make_shared<CountingParts>(&themeRefreshes), realtime, sync, displayDefaults,
+        capabilities);
     HttpHelper::shared().setEvents(nullptr);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
@@ -117,7 +118,7 @@ class RefresherTest : public ::testing::Test {
   RealtimeService realtime;
   SyncListener sync;
   PosDisplayDefaults displayDefaults;
-  StoreCapabilities capabilities;
+  StoreCapabilities capabilities{HttpHelper::shared()};
   std::unique_ptr<EntitlementsRefresher> refresher;
 };
 

@@ -51,7 +51,7 @@ class KeepAliveTest : public ::testing::Test {
   FakeClock clock{QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC)};
   vtest::FakeBackend backend;
   // The keep-alive under test, as the root makes it; a case may start over.
-  std::unique_ptr<SessionKeepAlive> keepAlive = std::make_unique<SessionKeepAlive>();
+  std::unique_ptr<SessionKeepAlive> keepAlive = std::make_unique<SessionKeepAlive>(HttpHelper::shared());
 };
 
 TEST_F(KeepAliveTest, RenewsAtStartOnlyWhenTheTokenIsShort) {
@@ -59,7 +59,7 @@ TEST_F(KeepAliveTest, RenewsAtStartOnlyWhenTheTokenIsShort) {
   keepAlive->start();
   settled();
   EXPECT_EQ(renewals(), 0);
-  keepAlive = std::make_unique<SessionKeepAlive>();
+  keepAlive = std::make_unique<SessionKeepAlive>(HttpHelper::shared());
   token(20 * 3600);
   keepAlive->start();
   keepAlive->start();  // once per keep-alive

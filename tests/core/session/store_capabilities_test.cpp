@@ -25,7 +25,7 @@ class StoreCapsTest : public ::testing::Test {
   // The till's capabilities, as the root makes them; a new start makes new
   // ones, which read the preference again.
   void restart() {
-    own = std::make_unique<StoreCapabilities>();
+    own = std::make_unique<StoreCapabilities>(HttpHelper::shared());
     QObject::connect(own.get(), &StoreCapabilities::capsChanged, &ctx, [this] { ++changes; });
   }
   StoreCapabilities& caps() { return *own; }
@@ -242,13 +242,13 @@ TEST_F(StoreCapsRefusalTest, RefusalsCorrectTheSwitchesAtOnce) {
 // client: the refusals reach the ones in use now, and only them.
 TEST_F(StoreCapsRefusalTest, TheRefusalHookGoesWithItsCapabilities) {
   const qsizetype hooks = HttpHelper::shared().client().interceptors().size();
-  auto gone = std::make_unique<StoreCapabilities>();
+  auto gone = std::make_unique<StoreCapabilities>(HttpHelper::shared());
   gone->install();
   EXPECT_EQ(HttpHelper::shared().client().interceptors().size(), hooks + 1);
   gone.reset();
   EXPECT_EQ(HttpHelper::shared().client().interceptors().size(), hooks);
 
-  StoreCapabilities other;
+  StoreCapabilities other{HttpHelper::shared()};
   backend.reply("GET", "/api/store/kds", 422, Json{{"code", "kds_disabled"}});
   EXPECT_FALSE(call("/store/kds").ok());
   EXPECT_FALSE(caps().kdsEnabled());

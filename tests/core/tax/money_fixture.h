@@ -12,6 +12,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/money/decimal.h"
+#include "core/network/http_helper.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/time/clock.h"
 #include "features/sale/invoice_controller.h"
@@ -72,7 +73,7 @@ class MoneyTest : public ::testing::Test {
   }
   // A new rules object in the old one's place (the invoice keeps asking the
   // same one), which reads the preference again on its first question.
-  void freshTaxRules() { taxRules_.emplace(); }
+  void freshTaxRules() { taxRules_.emplace(vel::HttpHelper::shared()); }
 
   static nlohmann::ordered_json rule(const std::string& type, const nlohmann::ordered_json& rate,
                                      const nlohmann::ordered_json& branch, const nlohmann::ordered_json& from,
@@ -86,7 +87,7 @@ class MoneyTest : public ::testing::Test {
   // owner has.
   vel::PosTaxRules& taxRules() { return *taxRules_; }
   vel::INVOICEController& invoice() { return invoice_; }
-  std::optional<vel::PosTaxRules> taxRules_{std::in_place};
+  std::optional<vel::PosTaxRules> taxRules_{std::in_place, vel::HttpHelper::shared()};
   vel::INVOICEController invoice_{*taxRules_};
 
   std::unique_ptr<vel::FakeClock> clock_;

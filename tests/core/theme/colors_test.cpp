@@ -11,6 +11,7 @@
 
 #include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/color_manager.h"
 #include "core/theme/pos_theme_controller.h"
@@ -28,7 +29,7 @@ class ColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vel::CacheHelper::initInMemoryForTesting();
-    ctl_ = std::make_unique<PosThemeController>();
+    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(vel::HttpHelper::shared()));
   }
   PosThemeController& ctl() { return *ctl_; }
   const vel::PosThemeData& theme() { return ctl_->current(); }
@@ -251,7 +252,7 @@ QtObject {
 // Each engine's views follow the theme served to it, and only that one; an
 // engine served none draws the start theme and stays so.
 TEST_F(ColorsTest, EachEngineFollowsTheThemeServedToIt) {
-  PosThemeController other;
+  PosThemeController other{vel::PosThemeRepository(vel::HttpHelper::shared())};
   QCoro::waitFor(other.setAppearance("black"));
   vel::ThemeTransition transition(ctl());
   vel::ThemeTransition otherTransition(other);

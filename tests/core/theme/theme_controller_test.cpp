@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/theme/pos_theme_repository.h"
 
@@ -19,7 +20,7 @@ class ThemeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    ctl_ = std::make_unique<PosThemeController>();
+    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(vel::HttpHelper::shared()));
   }
   PosThemeController& ctl() { return *ctl_; }
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }

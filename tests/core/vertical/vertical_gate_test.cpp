@@ -9,6 +9,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/models/catalog_profile.h"
+#include "core/network/http_helper.h"
 #include "core/lan_link/lan_hub.h"
 #include "core/session/store_capabilities.h"
 #include "core/vertical/vertical_gate.h"
@@ -29,9 +30,9 @@ class VerticalGateTest : public ::testing::Test {
     Json user{{"id", "u1"}, {"store", s}};
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
-  StoreCapabilities caps;
+  StoreCapabilities caps{HttpHelper::shared()};
   // The kitchen send reads the till's capabilities, as the root gives them.
-  KitchenSend kitchen{&caps};
+  KitchenSend kitchen{HttpHelper::shared(), &caps};
 };
 
 TEST_F(VerticalGateTest, WithNobodySignedInEverythingIsTheRestaurantDefault) {
@@ -153,10 +154,10 @@ TEST_F(VerticalGateTest, KitchenSwitches) {
   // The kitchen send reads the capabilities it follows, and no others (these
   // start without the kept switches).
   CacheHelper::removeData(StoreCapabilities::kPrefKey).waitForFinished();
-  StoreCapabilities other;
-  KitchenSend followsOther{&other};
+  StoreCapabilities other{HttpHelper::shared()};
+  KitchenSend followsOther{HttpHelper::shared(), &other};
   EXPECT_TRUE(followsOther.inForce(true));
-  KitchenSend followsNone;
+  KitchenSend followsNone{HttpHelper::shared()};
   EXPECT_TRUE(followsNone.inForce(true));
 }
 

@@ -64,6 +64,7 @@ class BusyChipTest : public ::testing::Test {
   // A new chip, with its first load done.
   std::unique_ptr<BusyToggleChipState> chip() {
     auto c = std::make_unique<BusyToggleChipState>();
+    c->setHttp(&HttpHelper::shared());
     c->setProperty("context", QVariant::fromValue(root));
     c->setNet(&net);
     c->setCapabilities(&caps);
@@ -77,9 +78,9 @@ class BusyChipTest : public ::testing::Test {
   static QString hhmm(const QDateTime& t) { return t.toLocalTime().toString("HH:mm"); }
 
   FakeClock clock;
-  NetStatus net;
+  NetStatus net{HttpHelper::shared()};
   // The till's store capabilities, as the root makes them.
-  StoreCapabilities caps;
+  StoreCapabilities caps{HttpHelper::shared()};
   vtest::FakeBackend backend;
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;
@@ -156,6 +157,7 @@ TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {
   CacheHelper::putBool("can_branch_busy_toggle", false).waitForFinished();
   CacheHelper::putBool("can_manage_availability", false).waitForFinished();
   BusyToggleChipState c;
+  c.setHttp(&HttpHelper::shared());
   QCoro::waitFor(c.load());
   CacheHelper::putBool("can_manage_availability", true).waitForFinished();
   CacheHelper::removeData("token").waitForFinished();
@@ -240,6 +242,30 @@ TEST_F(BusyChipTest, AFailedUpdateKeepsTheEntryAndShowsTheErrorAndOneUpdateRunsA
   ASSERT_EQ(host.shown().size(), 1);
   EXPECT_EQ(host.shown()[0].kind, NoticeKind::error);
   EXPECT_EQ(host.shown()[0].text, "Could not update the branch status, try again");
+}
+
+// A chip no view gave the helper asks the back end nothing: its loads keep
+// what it shows and a change fails as an unanswered one does.
+TEST_F(BusyChipTest, WithoutAHelperNothingIsSentAndAChangeFails) {
+  serve(json::array({{{"branch_id", 7}, {"busy_mode", "busy"}}}));
+  BusyToggleChipState bare;
+  clock.advance(0);  // its first load
+  QCoro::waitFor(bare.load());
+  EXPECT_EQ(loads(), 0);
+  EXPECT_FALSE(bare.loaded());
+
+  auto c = chip();
+  c->setHttp(nullptr);
+  const int before = loads();
+  QCoro::waitFor(c->load());
+  EXPECT_EQ(loads(), before);
+  ASSERT_TRUE(c->loaded()) << "the entry it held stays";
+  QCoro::waitFor(c->apply("off"));
+  EXPECT_TRUE(backend.requestsTo("/api/store/branch-busy/7", "PUT").isEmpty());
+  EXPECT_FALSE(c->applying());
+  EXPECT_EQ(c->label(), "Busy until cancelled");
+  ASSERT_EQ(host.shown().size(), 1);
+  EXPECT_EQ(host.shown()[0].kind, NoticeKind::error);
 }
 
 TEST_F(BusyChipTest, RefreshMakesEveryChipLoadAgainAndSoDoesTheTwoMinuteTimer) {

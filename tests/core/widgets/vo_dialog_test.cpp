@@ -9,6 +9,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 
@@ -27,7 +28,7 @@ class VoColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    theme_ = std::make_unique<PosThemeController>();
+    theme_ = std::make_unique<PosThemeController>(PosThemeRepository(HttpHelper::shared()));
   }
   void mode(const char* m) { QCoro::waitFor(theme_->setAppearance(m)); }
   const PosThemeData& current() const { return theme_->current(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../orders/orders_backend_fixture.h"
+#include "core/network/http_helper.h"
 #include "features/cart/data/customer_notes_remote.h"
 
 namespace {
@@ -19,7 +20,7 @@ class CustomerPinnedNote : public orders_test::OrdersBackendFixture {
   }
 
   std::optional<QString> noteOf(const QString& id) {
-    return vtest::resultOf([id] { return vel::CustomerNotesRemote::pinnedNote(id); });
+    return vtest::resultOf([id] { return vel::CustomerNotesRemote::pinnedNote(vel::HttpHelper::shared(), id); });
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/domain/table_order_cart_mapper.h"
@@ -134,7 +135,7 @@ class OrderDetailsCubitTest : public ::testing::Test {
   vel::FakeClock clock;
   NoOffers offers;
   std::shared_ptr<CartTestPorts> ports = std::make_shared<CartTestPorts>();
-  vel::CartRepoSet repos;
+  vel::CartRepoSet repos{vel::HttpHelper::shared()};
   OrderDetailsCubit cart{repos.reposWith(offers)};
   std::vector<OrderDetailsKind> kinds;
 };

@@ -104,7 +104,7 @@ class OrderDetailsPricingTest : public ::testing::Test {
   const QString kEvaluate = QStringLiteral("/api/store/offers/evaluate");
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  vel::CartRepoSet repos;
+  vel::CartRepoSet repos{vel::HttpHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   std::shared_ptr<OdpApprovalPrompt> prompt = std::make_shared<OdpApprovalPrompt>();
   std::vector<OrderDetailsKind> kinds;

@@ -119,7 +119,7 @@ class ServerLineFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   RecordingCart cart;
-  vel::OrderActionCubit actions{nullptr};
+  vel::OrderActionCubit actions{vel::HttpHelper::shared(), nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow{cart, actions, approval};
 };

@@ -200,7 +200,7 @@ TEST_F(ServerLineFixture, AGoneLineOrNothingToLowerChangesNothing) {
 
 TEST(ServerLineKeys, TheSameBodyKeepsItsKeyAndAnotherBodyGetsANewOne) {
   RecordingCart cart;
-  vel::OrderActionCubit actions{nullptr};
+  vel::OrderActionCubit actions{vel::HttpHelper::shared(), nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow(cart, actions, approval);
   const Json a = {{"items", Json::array()}, {"remove_item_ids", {"1"}}};

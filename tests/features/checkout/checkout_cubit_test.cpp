@@ -97,7 +97,7 @@ class CheckoutCubitTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>();
+  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(HttpHelper::shared());
   std::shared_ptr<CountingCheckoutPorts> ports = std::make_shared<CountingCheckoutPorts>();
   std::vector<Kind> kinds;
 };
@@ -399,7 +399,7 @@ TEST(CheckoutArithmetic, TotalsAndSeeding)
 {
   auto ports = std::make_shared<CountingCheckoutPorts>();
   const auto make = [&](std::optional<Decimal> total) {
-    auto c = std::make_unique<CheckoutCubit>(std::make_shared<CheckoutRemoteDs>(), ports);
+    auto c = std::make_unique<CheckoutCubit>(std::make_shared<CheckoutRemoteDs>(HttpHelper::shared()), ports);
     c->bindOrder(QStringLiteral("ord-1"), total);
     return c;
   };

@@ -90,7 +90,7 @@ class CheckoutRemoteTest : public ::testing::Test {
     SettleOutcome::clear();
   }
   vtest::FakeBackend backend;
-  CheckoutRemoteDs remote;
+  CheckoutRemoteDs remote{HttpHelper::shared()};
 };
 
 TEST_F(CheckoutRemoteTest, ApproversOfAnUnknownPermissionAreAskedAsOrderVoid)

@@ -106,6 +106,7 @@ class CustomersDouble final : public PayCustomerPorts {
   QString cartCustomerId() override { return cartId; }
   void attachCustomerRecord(const Json& record) override { cartId = QString::fromStdString(record.value("id", "")); }
   void attachCustomerId(const QString& id) override { cartId = id; }
+  HttpHelper& http() override { return HttpHelper::shared(); }
 
   LookupDouble* lookup = nullptr;
   QPointer<DetectionDouble> source;
@@ -700,7 +701,8 @@ TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const CustomerQrResult r = vtest::resultOf([&] { return CustomerQrRepo::verify(QString::fromLatin1(c.code)); });
+    const CustomerQrResult r =
+        vtest::resultOf([&] { return CustomerQrRepo::verify(HttpHelper::shared(), QString::fromLatin1(c.code)); });
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(r.customerId, QString::fromLatin1(c.id));
     EXPECT_EQ(r.customer.has_value(), c.record);
@@ -708,8 +710,9 @@ TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
   EXPECT_EQ(backend.requests().back().json(), Json({{"code", "gibberish"}}));
   // No back end: the failure outcome, never an exception.
   backend.stop();
-  EXPECT_EQ(vtest::resultOf([] { return CustomerQrRepo::verify(QStringLiteral("cust:501")); }).outcome,
-            CustomerQrOutcome::error);
+  const CustomerQrResult offline =
+      vtest::resultOf([] { return CustomerQrRepo::verify(HttpHelper::shared(), QStringLiteral("cust:501")); });
+  EXPECT_EQ(offline.outcome, CustomerQrOutcome::error);
   vtest::drainEvents();
   HttpHelper::resetForTesting();
 }

@@ -59,10 +59,10 @@ class QrPayRemoteTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  NetStatus net;
+  NetStatus net{HttpHelper::shared()};
   std::shared_ptr<QrRemoteDisplay> display_ = std::make_shared<QrRemoteDisplay>();
   QrRemoteDisplay& display = *display_;
-  HttpQrWaitPorts ports{net, display_};
+  HttpQrWaitPorts ports{HttpHelper::shared(), net, display_};
 };
 
 TEST_F(QrPayRemoteTest, TheOrdersCodeIsKeptUntilANewOneIsAskedFor)

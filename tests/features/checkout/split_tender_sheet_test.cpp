@@ -185,7 +185,7 @@ class SplitTenderSheetTest : public ::testing::Test {
   QString orderId = QStringLiteral("ord-7");
 
   vtest::FakeBackend backend;
-  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>();
+  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(HttpHelper::shared());
   std::shared_ptr<SplitCheckoutPorts> checkoutPorts = std::make_shared<SplitCheckoutPorts>();
   std::shared_ptr<SplitCompletionPorts> completionPorts = std::make_shared<SplitCompletionPorts>();
   std::shared_ptr<PaymentCompletion> completion = std::make_shared<PaymentCompletion>(completionPorts);

@@ -7,6 +7,7 @@
 
 #include "client_start.h"
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
 #include "core/session/offline_config_cache.h"
 #include "core/session/store_capabilities.h"
 #include "core/time/clock.h"
@@ -56,7 +57,7 @@ TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
 TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
 {
   vel::CacheHelper::initInMemoryForTesting();
-  vel::StoreCapabilities caps;
+  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
   vel::DeliverySettingsState none;
   EXPECT_TRUE(none.deliveryVisible(true, &caps)) << "no settings: the fallback";
   EXPECT_FALSE(none.deliveryVisible(false, &caps));
@@ -86,8 +87,8 @@ class DeliveryRepositoryTest : public ::testing::Test {
     vtest::installDeliveryRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend));
     // Made on the client just started, as the locator makes it on the shared one.
-    repo = std::make_shared<vel::DeliveryRepositoryImpl>(std::make_shared<vel::DeliveryRemoteDataSourceImpl>(),
-                                                         &DeliveryRepositoryTest::storeOf, &caps);
+    repo = std::make_shared<vel::DeliveryRepositoryImpl>(
+        std::make_shared<vel::DeliveryRemoteDataSourceImpl>(startedClient()), &DeliveryRepositoryTest::storeOf, &caps);
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
     useStore("1");
   }
@@ -98,11 +99,13 @@ class DeliveryRepositoryTest : public ::testing::Test {
   }
   int settingsRequests() const { return int(backend.requestsTo(QStringLiteral("/api/store/delivery/settings")).size()); }
   static std::optional<QString> storeOf() { return vel::CacheHelper::getDataString(QStringLiteral("storeId")); }
+  // The client the locator hands the data source: the one just started.
+  static vel::HttpClientHandle startedClient() { return vel::HttpClientHandle(&vel::HttpHelper::shared().client()); }
 
   vel::FakeClock clock;
   vtest::FakeBackend backend;
   // The till's store capabilities, which the settings answers correct.
-  vel::StoreCapabilities caps;
+  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
   std::shared_ptr<vel::DeliveryRepositoryImpl> repo;
 };
 
@@ -131,8 +134,8 @@ TEST_F(DeliveryRepositoryTest, TwoLoadsTogetherSendOneRequestAndAFetchIsReusedFo
 
   // The copy kept for this store and branch serves a repository made after
   // a restart, before it asks anything.
-  auto restarted = std::make_shared<vel::DeliveryRepositoryImpl>(std::make_shared<vel::DeliveryRemoteDataSourceImpl>(),
-                                                                 &DeliveryRepositoryTest::storeOf, &caps);
+  auto restarted = std::make_shared<vel::DeliveryRepositoryImpl>(
+      std::make_shared<vel::DeliveryRemoteDataSourceImpl>(startedClient()), &DeliveryRepositoryTest::storeOf, &caps);
   ASSERT_TRUE(restarted->cachedSettings());
   EXPECT_EQ(restarted->cachedSettings()->currency, QStringLiteral("EGP"));
 }

@@ -52,8 +52,8 @@ class MenuCatalogTest : public ::testing::Test {
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       CacheHelper::putString(k, v).waitForFinished();
     backend.seed()["products"] = vtest::generatedProducts(250);
-    index = std::make_shared<ProductCatalogIndex>(dir.filePath("index.json"));
-    repo = std::make_unique<MenuCatalogRepo>(index, dir.path());
+    index = std::make_shared<ProductCatalogIndex>(HttpHelper::shared(), dir.filePath("index.json"));
+    repo = std::make_unique<MenuCatalogRepo>(HttpHelper::shared(), index, dir.path());
     scope = MenuCatalogRepo::scopeFor(0);
   }
   void TearDown() override { HttpHelper::resetForTesting(); }
@@ -242,8 +242,8 @@ TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetches
   ASSERT_TRUE(revalidate());
   backend.clearRequests();
 
-  auto index2 = std::make_shared<ProductCatalogIndex>(dir.filePath("index2.json"));
-  MenuCatalogRepo next(index2, dir.path());
+  auto index2 = std::make_shared<ProductCatalogIndex>(HttpHelper::shared(), dir.filePath("index2.json"));
+  MenuCatalogRepo next(HttpHelper::shared(), index2, dir.path());
   QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(1)}));
   EXPECT_EQ(next.productsFor(scope)->size(), 250);
   EXPECT_TRUE(backend.requests().isEmpty());
@@ -330,8 +330,8 @@ TEST_F(MenuCatalogTest, ServerSearchSendsTheTextChannelAndCategory) {
 // kitchen send reads): a fetched page's and a server search's alike.
 TEST_F(MenuCatalogTest, FetchedAndSearchedProductsNoteTheirKitchenRoutes) {
   auto routes = std::make_shared<ProductKitchenRoutes>();
-  index = std::make_shared<ProductCatalogIndex>(dir.filePath("routed.json"), nullptr, routes);
-  repo = std::make_unique<MenuCatalogRepo>(index, dir.path());
+  index = std::make_shared<ProductCatalogIndex>(HttpHelper::shared(), dir.filePath("routed.json"), nullptr, routes);
+  repo = std::make_unique<MenuCatalogRepo>(HttpHelper::shared(), index, dir.path());
   json rows = json::array({{{"id", 1}, {"name", "Tea"}, {"kitchen_route", "counter"}},
                            {{"id", 2}, {"name", "Soup"}, {"kitchen_route_effective", "kitchen"},
                             {"kitchen_route", "counter"}}});

@@ -4,6 +4,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/models/login_model.h"
+#include "core/network/http_helper.h"
 #include "core/vertical/vertical_gate.h"
 #include "features/menu/data/large/catalog_state.h"
 #include "features/menu/data/large/large_catalog_reads.h"
@@ -150,7 +151,7 @@ TEST(ScannedLineTest, LargeCatalogBodiesBecomeLines) {
       Json{{"id", "s"}, {"n_en", "Shirt"}, {"p", 20}, {"img", "https://p/s.jpg"},
            {"va", Json::array({Json::array({"v1", "M", "Blue", "S-M", "222", 23, true})})}},
       QString())};
-  LargeCatalogReads reads;
+  LargeCatalogReads reads{HttpHelper::shared()};
   reads.setState(CatalogState::build(std::move(rows)));
   const auto line = resolveScannedLine("Shirt", *reads.lookup("222"));
   EXPECT_EQ(line.name, "Shirt / M / Blue");

@@ -44,7 +44,7 @@ class TestHost : public CartPricingHost {
 
   SelectedOrderModel& cart() override { return draft; }
   INVOICEController& invoice() override { return invoice_; }
-  PosTaxRules taxRules;
+  PosTaxRules taxRules{HttpHelper::shared()};
   INVOICEController invoice_{taxRules};
   void recalculateTotals() override
   {
@@ -168,9 +168,9 @@ class CartPricingTest : public ::testing::Test {
   vtest::FakeBackend backend;
   FakeClock clock;
   TestHost host;
-  OffersRepoImpl offersRepo;
-  CouponRepoImpl couponRepo;
-  DiscountApprovalRepoImpl approvalRepo;
+  OffersRepoImpl offersRepo{HttpHelper::shared()};
+  CouponRepoImpl couponRepo{HttpHelper::shared()};
+  DiscountApprovalRepoImpl approvalRepo{HttpHelper::shared()};
   CartPricing pricing{host, offersRepo, couponRepo, approvalRepo};
   std::shared_ptr<ScriptedApprovalPrompt> prompt = std::make_shared<ScriptedApprovalPrompt>();
 };

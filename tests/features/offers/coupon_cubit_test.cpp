@@ -4,6 +4,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "cart_pricing_fixture.h"
+#include "core/network/http_helper.h"
 #include "features/offers/presentation/coupon_cubit.h"
 
 namespace cptest {
@@ -17,7 +18,7 @@ TEST_F(CartPricingTest, TheCouponDialogShowsChipsAndValidates)
     {"code": "SAVE", "value": "7.5"},
     {"code": "VIP", "name": "Very important", "type": "percentage", "value": 12.5}])");
   backend.seed()["offers"]["coupons"]["VIP"] = Json{{"type", "percentage"}, {"value", 12.5}};
-  CouponRepoImpl coupons;
+  CouponRepoImpl coupons{HttpHelper::shared()};
   CouponCubit cubit(coupons);
   QAbstractItemModelTester tester(cubit.eligibleCoupons(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
@@ -58,7 +59,7 @@ TEST_F(CartPricingTest, TheCouponDialogShowsChipsAndValidates)
 
 TEST_F(CartPricingTest, NoCustomerNoChips)
 {
-  CouponRepoImpl coupons;
+  CouponRepoImpl coupons{HttpHelper::shared()};
   CouponCubit cubit(coupons);
   vtest::resultOf([&] { return cubit.loadEligibleCoupons(QString(), dec("80")); });
   EXPECT_EQ(cubit.eligibleCoupons()->rowCount(), 0);

@@ -133,7 +133,7 @@ class BatchSyncBackend : public ::testing::Test {
 
   vtest::FakeBackend backend;
   QTemporaryDir dir;
-  BatchSyncRemoteDs remote;
+  BatchSyncRemoteDs remote{HttpHelper::shared()};
 };
 
 TEST_F(BatchSyncBackend, TheRequestCarriesTheChunkInQueueOrder)

@@ -60,7 +60,7 @@ class RiskQueueTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  vel::RiskEventQueue queue_;
+  vel::RiskEventQueue queue_{vel::HttpHelper::shared()};
 };
 
 TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {

@@ -231,7 +231,7 @@ class UnsyncedGuardTest : public ::testing::Test {
   std::shared_ptr<OfflineOrderStore> store;
   GuardRemote remote;
   GuardSyncPorts syncPorts;
-  RiskEventQueue risk;
+  RiskEventQueue risk{HttpHelper::shared()};
   GuardSheet sheet;
   GuardDialogs dialogs;
   std::unique_ptr<OfflineSyncCubit> cubit;

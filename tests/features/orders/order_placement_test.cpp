@@ -25,7 +25,7 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
 
 class OrderPlacementTest : public orders_test::OrdersBackendFixture {
  protected:
-  OrderModelRepoImpl repoImpl;
+  OrderModelRepoImpl repoImpl{HttpHelper::shared()};
   std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &repoImpl};
   void SetUp() override {
     OrdersBackendFixture::SetUp();

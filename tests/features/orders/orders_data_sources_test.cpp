@@ -96,7 +96,7 @@ TEST_F(OrdersDataSources, FailuresNeverThrow) {
 }
 
 TEST_F(OrdersDataSources, CustomerSearchAndCreate) {
-  CustomerRepoImpl customers;
+  CustomerRepoImpl customers{HttpHelper::shared()};
   const auto found = finish(customers.getCustomerDataByPhone(QStringLiteral("50000000")));
   ASSERT_TRUE(found && *found);
   ASSERT_EQ(found->value().customers.size(), 2u);

@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QQuickItem>
 
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/data/batch_cache.h"
 #include "features/pharmacy/presentation/batch_after_add.h"
@@ -107,8 +108,8 @@ class BatchCheckTest : public vtest::PharmacyBackendTest {
   vtest::ScriptedReach reach;
   vtest::ScriptedApprovals approvals;
   RxLineMarks marks;
-  PharmacyBatchCache cache;
-  RxGate gate{dialogs, reach, approvals};
+  PharmacyBatchCache cache{HttpHelper::shared()};
+  RxGate gate{HttpHelper::shared(), dialogs, reach, approvals};
   BatchAfterAdd checks{cart, gate, cache, dialogs, marks};
 };
 

@@ -1,6 +1,7 @@
 // The barcode lookup's two paths, the sellable rule and the expiry rule.
 #include <gtest/gtest.h>
 
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/data/pharmacy_repo.h"
 #include "pharmacy_fixture.h"
@@ -21,7 +22,7 @@ class PharmacyLookupTest : public vtest::PharmacyBackendTest {
     return r;
   }
   int asked(const char* path) { return int(backend.requestsTo(QString::fromLatin1(path)).size()); }
-  PharmacyRepo repo;
+  PharmacyRepo repo{HttpHelper::shared()};
 };
 
 TEST_F(PharmacyLookupTest, ThePharmacyCatalogueAnswersWhenTheStoreHasNoSuchCode)
@@ -161,7 +162,8 @@ TEST_F(PharmacyLookupTest, BatchesAreAskedSellableAndFilteredAgain)
                   vtest::FakeResponse::json(200, {{"data", Json::array({{{"id", 1}, {"quantity", 4}},
                                                                         {{"id", 2}, {"quantity", 0}},
                                                                         "not a batch"})}}));
-  const auto batches = vtest::resultOf([] { return PharmacyRepo::batchesForProduct(QStringLiteral("7")); });
+  const auto read = [] { return PharmacyRepo::batchesForProduct(HttpHelper::shared(), QStringLiteral("7")); };
+  const auto batches = vtest::resultOf(read);
   ASSERT_EQ(batches.size(), 1u);
   EXPECT_EQ(batches[0]["id"], 1);
   const auto sent = backend.requestsTo(QStringLiteral("/api/store/pharmacy/batches"));
@@ -171,10 +173,9 @@ TEST_F(PharmacyLookupTest, BatchesAreAskedSellableAndFilteredAgain)
   EXPECT_EQ(sent[0].query.queryItemValue("sellable"), "1");
 
   backend.enqueue("GET", "/api/store/pharmacy/batches", vtest::FakeResponse::json(200, {{"data", {{"id", 1}}}}));
-  EXPECT_TRUE(vtest::resultOf([] { return PharmacyRepo::batchesForProduct(QStringLiteral("7")); }).empty());
+  EXPECT_TRUE(vtest::resultOf(read).empty());
   backend.enqueue("GET", "/api/store/pharmacy/batches", vtest::FakeResponse::json(500, {}));
-  EXPECT_THROW(vtest::resultOf([] { return PharmacyRepo::batchesForProduct(QStringLiteral("7")); }),
-               PharmacyBatchReadFailed);
+  EXPECT_THROW(vtest::resultOf(read), PharmacyBatchReadFailed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // rules and the pharmacist PIN check.
 #include <gtest/gtest.h>
 
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/pharmacy_strings.h"
 #include "features/pharmacy/presentation/rx_gate.h"
@@ -34,13 +35,13 @@ class RxGateTest : public vtest::PharmacyBackendTest {
   }
   std::optional<QString> pin(const QString& digits, const QString& approver)
   {
-    return vtest::resultOf([&] { return RxGate::verifyPin(digits, approver, false); });
+    return vtest::resultOf([&] { return gate.verifyPin(digits, approver, false); });
   }
 
   vtest::ScriptedPharmacyDialogs dialogs;
   vtest::ScriptedReach reach;
   vtest::ScriptedApprovals approvals;
-  RxGate gate{dialogs, reach, approvals};
+  RxGate gate{HttpHelper::shared(), dialogs, reach, approvals};
 };
 
 TEST_F(RxGateTest, AControlledMedicineOnlineNeedsTheSheetThenAPharmacist)

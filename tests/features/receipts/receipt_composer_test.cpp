@@ -3,6 +3,7 @@
 // its link fallback, the e-invoice note, orders of the wrong shape, and the
 // offline cart with and without a totals snapshot.
 #include "features/receipts/receipt_composer.h"
+#include "core/network/http_helper.h"
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -400,7 +401,7 @@ TEST_F(Composer, OfflineCartWithAndWithoutTotals)
 
 TEST(ComposerRules, OfflineTotalsFromTheInvoice)
 {
-  PosTaxRules rules;
+  PosTaxRules rules{HttpHelper::shared()};
   INVOICEController inv{rules};
   inv.subtotal = composerDec("100");
   inv.couponDiscount = composerDec("5");

@@ -121,7 +121,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
 
   vtest::FakeBackend backend;
   ReceiptSettingsStore store{std::shared_ptr<BluetoothPosPrinterService>(&service, [](BluetoothPosPrinterService*) {}),
-                             std::make_shared<PrinterSettingsRemoteDataSource>()};
+                             std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared())};
   LayoutTestTill till{store};
   // The holders a root would serve the screen's engine.
   AppProviders providers;

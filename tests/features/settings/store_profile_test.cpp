@@ -7,6 +7,7 @@
 
 #include "client_start.h"
 #include "core/helpers/cache_helper.h"
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/settings/data/my_store_repo.h"
@@ -86,7 +87,7 @@ class StoreProfileTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend));
     for (const auto& [k, v] : {std::pair{"token", "t-1"}, std::pair{"storeId", "1"}, std::pair{"branchId", "11"}})
       vel::CacheHelper::putString(k, v).waitForFinished();
-    cubit = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>());
+    cubit = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(vel::HttpHelper::shared()));
   }
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store"), "GET").size()); }
   void load(bool force = false)
@@ -136,7 +137,7 @@ TEST_F(StoreProfileTest, TheKeptCopyShowsFirstAndAFailureNeverReplacesAProfile)
   ASSERT_TRUE(cubit->myStoreModel());
   // After a restart without the back end: the kept copy, and no error.
   backend.reply("GET", "/api/store", 500, ProfileJson{{"message", "down"}});
-  auto restarted = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>());
+  auto restarted = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(vel::HttpHelper::shared()));
   std::vector<ProfileKind> kinds;
   QObject::connect(restarted.get(), &vel::CubitBase::stateChanged, [&] { kinds.push_back(restarted->state().kind); });
   vtest::resultOf([c = restarted.get()] { return c->getMyStoreData(); });

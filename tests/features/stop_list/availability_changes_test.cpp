@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stop_list/data/stop_list_remote.h"
@@ -20,7 +21,8 @@ class AvailabilityChangesTest : public sltest::StopListFixture {
  protected:
   void SetUp() override {
     StopListFixture::SetUp();
-    cubit = std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(), &StopListFixture::scope);
+    cubit = std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(HttpHelper::shared()),
+                                               &StopListFixture::scope);
     auto loaded = vtest::start([this] { return cubit->loadProducts(); });
     ASSERT_TRUE(vtest::finish(loaded));
     backend.clearRequests();
@@ -152,7 +154,8 @@ TEST_F(AvailabilityChangesTest, ReplayOutcomesByAnswer) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(backend.start());
     auto replayer = std::make_unique<PendingOpsReplay>(
-        std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>()), &StopListFixture::scope);
+        std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(HttpHelper::shared())),
+        &StopListFixture::scope);
     QSignalSpy told(replayer.get(), &PendingOpsReplay::refused);
     PendingOpsQueue::write({op("product", "1", "stopped"), op("option", "21", "stopped")});
     c.answerFirst(backend);
@@ -173,8 +176,9 @@ TEST_F(AvailabilityChangesTest, ReplayOutcomesByAnswer) {
 
 TEST_F(AvailabilityChangesTest, TransientFailuresAreTriedAgainAfterGrowingPauses) {
   FakeClock clock;
-  PendingOpsReplay replayer(std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>()),
-                            &StopListFixture::scope);
+  PendingOpsReplay replayer(
+      std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(HttpHelper::shared())),
+      &StopListFixture::scope);
   const QString path = "/api/store/product/1/stop";
   for (int i = 0; i < 3; ++i) backend.enqueue("POST", path, vtest::FakeResponse::json(503, {{"message", "busy"}}));
   PendingOpsQueue::write({op("product", "1", "stopped")});
@@ -259,8 +263,9 @@ TEST_F(AvailabilityChangesTest, TheTimersReplayClearsTheNoteAndNoStoreWaits) {
   // No store id yet: nothing is sent, nothing is called emptied, and the
   // change waits for a later try.
   PendingOpsQueue::write({op("product", "2", "stopped")});
-  PendingOpsReplay waiting(std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>()),
-                           [] { return OpScope{}; });
+  PendingOpsReplay waiting(
+      std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(HttpHelper::shared())),
+      [] { return OpScope{}; });
   QSignalSpy waitingEmptied(&waiting, &PendingOpsReplay::emptied);
   backend.clearRequests();
   auto r = vtest::start([&] { return waiting.flush(); });

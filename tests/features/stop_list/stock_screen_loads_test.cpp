@@ -5,9 +5,11 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/stop_list/data/stop_list_remote.h"
 #include "features/stop_list/presentation/stock_list_models.h"
+#include "features/stop_list/presentation/stock_screen_model.h"
 #include "stop_list_fixture.h"
 
 namespace vel {
@@ -20,7 +22,8 @@ const QString kProducts = "/api/store/product";
 class StockLoadsTest : public sltest::StopListFixture {
  protected:
   std::unique_ptr<StockScreenCubit> makeCubit() {
-    return std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(), &StopListFixture::scope);
+    return std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(HttpHelper::shared()),
+                                              &StopListFixture::scope);
   }
   void run(std::function<QCoro::Task<void>()> body) {
     auto r = vtest::start(std::move(body));
@@ -218,6 +221,40 @@ TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
     EXPECT_EQ(StockScreenCubit::accessAllowed(), c.want)
         << "manage " << c.manage.value_or(-1) << " busy " << c.busy.value_or(-1);
   }
+}
+
+// The screen's model as a view makes it: with no helper, or once its helper
+// is gone, nothing is sent; the list reads as offline and a change waits in
+// the queue. The helper handed in afterwards loads the list.
+TEST_F(StockLoadsTest, WithoutAHelperTheScreenSendsNothingAndReadsOffline) {
+  StockScreenModel model;
+  const auto offline = [&](const char* what) {
+    SCOPED_TRACE(what);
+    PendingOpsQueue::clear();
+    backend.clearRequests();
+    run([&] { return model.cubit()->open(); });
+    run([&] { return model.cubit()->changeState(QStringLiteral("product"), QStringLiteral("1"), ItemState::stopped); });
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_EQ(model.cubit()->state().loadError, QStringLiteral("No connection — pull to retry"));
+    EXPECT_TRUE(model.cubit()->state().offlineNote);
+    EXPECT_EQ(PendingOpsQueue::read().size(), 1u);
+  };
+  offline("no helper");
+  {
+    HttpHelper gone;
+    model.setHttp(&gone);
+  }
+  EXPECT_EQ(model.http(), nullptr);
+  offline("the helper went");
+
+  PendingOpsQueue::clear();
+  QSignalSpy handed(&model, &StockScreenModel::httpChanged);
+  model.setHttp(&HttpHelper::shared());
+  EXPECT_EQ(handed.count(), 1);
+  run([&] { return model.cubit()->loadProducts(); });
+  EXPECT_FALSE(backend.requestsTo(kProducts).isEmpty());
+  EXPECT_FALSE(model.cubit()->state().loadError);
+  EXPECT_EQ(ids(*model.cubit()), (QStringList{"1", "2", "3"}));
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ struct BrandingRepository::Running {
   detail::SharedOutcome<bool> outcome;
 };
 
-BrandingRepository::BrandingRepository(QObject* parent) : QObject(parent), fetch_(&BrandingRepository::httpFetch) {}
+BrandingRepository::BrandingRepository(HttpHelper& http, QObject* parent)
+    : QObject(parent), fetch_([&http](std::optional<int> version) { return httpFetch(http, version); }) {}
 
 bool BrandingRepository::isRefreshing() const { return running_ != nullptr; }
 
@@ -29,10 +30,10 @@ QByteArray BrandingRepository::entityTagFor(int version) {
   return QByteArray("\"branding-v") + QByteArray::number(version) + '"';
 }
 
-QCoro::Task<std::optional<BrandingData>> BrandingRepository::httpFetch(std::optional<int> version) {
+QCoro::Task<std::optional<BrandingData>> BrandingRepository::httpFetch(HttpHelper& http, std::optional<int> version) {
   HttpHeaders headers;
   if (version) headers.set("If-None-Match", entityTagFor(*version));
-  HttpResult result = co_await HttpHelper::shared().client().get(QStringLiteral("/home/branding"), {}, headers);
+  HttpResult result = co_await http.client().get(QStringLiteral("/home/branding"), {}, headers);
   if (!result.ok()) {
     // 304 reaches us as a refused status; it means "unchanged".
     if (result.error().status() == 304) co_return std::nullopt;

@@ -2,8 +2,8 @@
 // Fetches and caches the platform branding document. At most one refresh
 // runs at a time; callers asking while one runs share it. Every failure is
 // silent: the current branding stays and the next refresh tries again.
-// The composition root makes the till's one; the logo views and the periodic
-// refresh are handed it.
+// The composition root makes the till's one over its helper to the back end;
+// the logo views and the periodic refresh are handed it.
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,6 +16,8 @@
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class HttpHelper;
 
 class BrandingRepository : public QObject {
   Q_OBJECT
@@ -31,7 +33,9 @@ class BrandingRepository : public QObject {
   // (unchanged, or a body that is not an object). Throws on failure.
   using Fetch = std::function<QCoro::Task<std::optional<BrandingData>>(std::optional<int> version)>;
 
-  explicit BrandingRepository(QObject* parent = nullptr);
+  // `http`: what the refresh fetches through until setFetch puts another
+  // fetch in its place; it outlives the repository.
+  explicit BrandingRepository(HttpHelper& http, QObject* parent = nullptr);
 
   const BrandingData& current() const { return current_; }
   int version() const { return current_.version; }
@@ -43,8 +47,8 @@ class BrandingRepository : public QObject {
   void attachLifecycle();
 
   void setFetch(Fetch fetch) { fetch_ = std::move(fetch); }
-  // GET "/home/branding" on the shared client, with the entity tag.
-  static QCoro::Task<std::optional<BrandingData>> httpFetch(std::optional<int> version);
+  // GET "/home/branding" on the helper's client, with the entity tag.
+  static QCoro::Task<std::optional<BrandingData>> httpFetch(HttpHelper& http, std::optional<int> version);
   static QByteArray entityTagFor(int version);
 
   bool isRefreshing() const;

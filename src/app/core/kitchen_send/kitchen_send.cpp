@@ -88,8 +88,10 @@ std::optional<KsJson> ksObject(const KsJson& body, const char* first, const char
 
 }  // namespace
 
-KitchenSend::KitchenSend(StoreCapabilities* caps, std::shared_ptr<ProductKitchenRoutes> routes, QObject* parent)
+KitchenSend::KitchenSend(HttpHelper& http, StoreCapabilities* caps, std::shared_ptr<ProductKitchenRoutes> routes,
+                         QObject* parent)
     : QObject(parent),
+      http_(http),
       caps_(caps),
       routes_(routes ? std::move(routes) : std::make_shared<ProductKitchenRoutes>())
 {
@@ -174,7 +176,7 @@ QCoro::Task<void> KitchenSend::refresh(bool force)
   lastRefreshAt_ = now;
   try {
     const QString path = QStringLiteral("/store/kitchen-send/settings");
-    auto r = co_await HttpHelper::shared().client().get(path, {}, ksOptions(std::nullopt));
+    auto r = co_await http_.client().get(path, {}, ksOptions(std::nullopt));
     if (r && self) self->applyPayload(r.data());
   } catch (...) {
     reportCaught(u"kitchen send settings refresh");
@@ -329,7 +331,9 @@ QStringList KitchenSend::matchFreshIds(const std::optional<KsJson>& order, const
   return out;
 }
 
-QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson items, QString idempotencyKey)
+namespace {
+
+QCoro::Task<KitchenAddResult> ksAddHeldLines(HttpHelper& http, QString orderId, KsJson items, QString idempotencyKey)
 {
   KitchenAddResult out;
   const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId, QStringLiteral("items")});
@@ -340,7 +344,7 @@ QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson 
   req.path = *path;
   req.headers = ksOptions(idempotencyKey);
   req.body = std::move(body);
-  auto r = co_await HttpHelper::shared().client().send(std::move(req));
+  auto r = co_await http.client().send(std::move(req));
   if (r) {
     out.ok = true;
     out.order = ksObject(r.data(), "order", "data");
@@ -355,7 +359,7 @@ QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson 
   co_return out;
 }
 
-QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList ids)
+QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, QString orderId, QStringList ids)
 {
   KitchenFireResult out;
   if (ids.isEmpty()) {
@@ -368,7 +372,7 @@ QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList id
   KsJson list = KsJson::array();
   for (const auto& id : ids) list.push_back(id.toStdString());
   KsJson body = {{"order_item_ids", list}};
-  auto r = co_await HttpHelper::shared().client().post(*path, std::move(body), ksOptions(generateUuidV4()));
+  auto r = co_await http.client().post(*path, std::move(body), ksOptions(generateUuidV4()));
   if (r) {
     const KsJson& d = r.data();
     out.ok = true;
@@ -389,10 +393,10 @@ QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList id
   co_return out;
 }
 
-QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan,
-                                                               std::optional<KsJson> placed, bool arabic)
+QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, QString orderId, KitchenFirePlan plan,
+                                                    std::optional<KsJson> placed, bool arabic)
 {
-  AfterPlaced out;
+  KitchenSend::AfterPlaced out;
   if (placed && placed->is_object()) out.order = std::move(placed);
   if (plan.freshEntries.empty()) co_return out;
   if (!plan.anyFreshUnticked()) {
@@ -407,13 +411,13 @@ QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, 
   if (!out.order) {
     const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
     if (path) {
-      auto r = co_await HttpHelper::shared().client().get(*path, {}, ksOptions(std::nullopt));
+      auto r = co_await http.client().get(*path, {}, ksOptions(std::nullopt));
       if (r) out.order = ksObject(r.data(), "data", "order");
     }
   }
-  const QStringList ids = matchFreshIds(out.order, plan);
+  const QStringList ids = KitchenSend::matchFreshIds(out.order, plan);
   if (ids.isEmpty()) co_return out;
-  const KitchenFireResult fired = co_await fire(orderId, ids);
+  const KitchenFireResult fired = co_await ksFire(http, orderId, ids);
   if (!fired.ok) {
     out.text = ksText(arabic, "kitchenSend.placed.fireFailed");
     co_return out;
@@ -422,6 +426,26 @@ QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, 
   const QString n = QString::number(fired.firedIds.size());
   out.text = ksText(arabic, "kitchenSend.placed.partSent", {n});
   co_return out;
+}
+
+}  // namespace
+
+// The requests hold the helper, not the kitchen send, which may go before
+// the answer lands.
+QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson items, QString idempotencyKey)
+{
+  return ksAddHeldLines(http_, std::move(orderId), std::move(items), std::move(idempotencyKey));
+}
+
+QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList ids)
+{
+  return ksFire(http_, std::move(orderId), std::move(ids));
+}
+
+QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan,
+                                                               std::optional<KsJson> placed, bool arabic)
+{
+  return ksAfterPlaced(http_, std::move(orderId), std::move(plan), std::move(placed), arabic);
 }
 
 std::optional<QString> KitchenSend::offlineNotice(const std::optional<KitchenFirePlan>& plan, bool arabic)

@@ -17,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
 class KitchenSendNotifier;
 class ProductKitchenRoutes;
 class StoreCapabilities;
@@ -79,13 +80,15 @@ class KitchenSend : public QObject {
   Q_OBJECT
 
  public:
+  // `http`: the helper its settings, held lines and fires go through; it
+  // outlives the kitchen send.
   // `caps`: the store capabilities whose "kds" switch it reads and follows,
   // and which the settings answer corrects; the root gives the till's.
   // Without them (or once they are gone) the switch is on, as it starts.
   // `routes`: the counter routes the till's catalogs note; none: a book of
   // its own.
-  explicit KitchenSend(StoreCapabilities* caps = nullptr, std::shared_ptr<ProductKitchenRoutes> routes = nullptr,
-                       QObject* parent = nullptr);
+  explicit KitchenSend(HttpHelper& http, StoreCapabilities* caps = nullptr,
+                       std::shared_ptr<ProductKitchenRoutes> routes = nullptr, QObject* parent = nullptr);
   ~KitchenSend() override;
 
   // Manual kitchen sending is in force while its own setting is on, the
@@ -136,10 +139,10 @@ class KitchenSend : public QObject {
   static QStringList matchFreshIds(const std::optional<nlohmann::ordered_json>& order, const KitchenFirePlan& plan);
   // PATCH the new lines held. The caller keeps the key of a batch until it
   // succeeds or the batch changes, so a retry after a lost answer is the
-  // same write.
-  static QCoro::Task<KitchenAddResult> addHeldLines(QString orderId, nlohmann::ordered_json items,
-                                                    QString idempotencyKey);
-  static QCoro::Task<KitchenFireResult> fire(QString orderId, QStringList ids);
+  // same write. The requests of these three hold only the helper, so they
+  // run to their end when the kitchen send goes meanwhile.
+  QCoro::Task<KitchenAddResult> addHeldLines(QString orderId, nlohmann::ordered_json items, QString idempotencyKey);
+  QCoro::Task<KitchenFireResult> fire(QString orderId, QStringList ids);
   // After placing an order with a plan (placed with its kitchen tickets held
   // while some new line is unticked): fires the ticked new lines of a held
   // order; the text to show, or none, and the order as the back end last
@@ -149,8 +152,8 @@ class KitchenSend : public QObject {
     std::optional<QString> text;
     std::optional<nlohmann::ordered_json> order;
   };
-  static QCoro::Task<AfterPlaced> afterPlaced(QString orderId, KitchenFirePlan plan,
-                                             std::optional<nlohmann::ordered_json> placed, bool arabic);
+  QCoro::Task<AfterPlaced> afterPlaced(QString orderId, KitchenFirePlan plan,
+                                      std::optional<nlohmann::ordered_json> placed, bool arabic);
   // An offline sale with kitchen lines: the note for its saved notice
   // (held when some new line is unticked), none without such lines.
   static std::optional<QString> offlineNotice(const std::optional<KitchenFirePlan>& plan, bool arabic);
@@ -168,6 +171,7 @@ class KitchenSend : public QObject {
   bool& stored();
   void recompute();
 
+  HttpHelper& http_;
   QPointer<StoreCapabilities> caps_;
   std::shared_ptr<ProductKitchenRoutes> routes_;
   std::unique_ptr<KitchenSendNotifier> notifier_;

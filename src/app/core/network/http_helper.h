@@ -13,6 +13,7 @@
 //   const auto& body = r.data();             // decoded ordered_json
 //
 // Ids put into a path go through ApiPath (api_path.h).
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <functional>
@@ -95,11 +96,14 @@ struct HttpHelperState;
 // events, session port and reply listeners, and hands it to every part that
 // talks to the back end. Its clients go with it; a request under way then
 // ends as a cancel, and the work it started keeps the helper's state alive
-// until it has unwound.
-class HttpHelper {
+// until it has unwound. A view that makes an object which talks to the back
+// end hands it the helper QML reads as HttpHelper.
+class HttpHelper : public QObject {
+  Q_OBJECT
+
  public:
   HttpHelper();
-  ~HttpHelper();
+  ~HttpHelper() override;
   HttpHelper(const HttpHelper&) = delete;
   HttpHelper& operator=(const HttpHelper&) = delete;
 

@@ -69,7 +69,7 @@ std::optional<Status> SystemConnectivitySource::status() const {
   return netStatusStatusOf(loaded_ ? QNetworkInformation::instance() : nullptr);
 }
 
-NetStatus::NetStatus(QObject* parent) : QObject(parent) {
+NetStatus::NetStatus(HttpHelper& http, QObject* parent) : QObject(parent), http_(http) {
   timer_ = new ClockTimer(this);
   timer_->setSingleShot(true);
   connect(timer_, &ClockTimer::timeout, this, [this] { probeSoon(); });
@@ -178,12 +178,12 @@ QCoro::Task<void> NetStatus::runProbe(NetStatus* self) {
 }
 
 QString NetStatus::apiHost() const {
-  const QString base = baseUrl_.isEmpty() ? HttpHelper::shared().baseUrl() : baseUrl_;
+  const QString base = baseUrl_.isEmpty() ? http_.baseUrl() : baseUrl_;
   return QUrl(base).host();
 }
 
 QString NetStatus::probeRoot() const {
-  const QUrl base(baseUrl_.isEmpty() ? HttpHelper::shared().baseUrl() : baseUrl_);
+  const QUrl base(baseUrl_.isEmpty() ? http_.baseUrl() : baseUrl_);
   // The probe lies at the root of the API host: the "/api" prefix goes.
   QUrl root;
   root.setScheme(base.scheme());

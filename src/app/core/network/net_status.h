@@ -18,6 +18,7 @@ namespace vel {
 
 class ClockTimer;
 class HttpClient;
+class HttpHelper;
 
 // The system's connectivity as the monitor needs it. The default source
 // wraps QNetworkInformation loaded by feature; tests put a fake in its place.
@@ -67,8 +68,9 @@ class NetStatus : public QObject {
   static constexpr qint64 kFreshAnswerMs = 20'000;
 
   // The composition root makes the till's one (QML: NetStatus); a test
-  // makes its own.
-  explicit NetStatus(QObject* parent = nullptr);
+  // makes its own. `http`: the helper whose base address it probes unless
+  // setApiBaseUrl names another; it outlives the monitor.
+  explicit NetStatus(HttpHelper& http, QObject* parent = nullptr);
   ~NetStatus() override;
 
   // Start monitoring when needed, then answer.
@@ -92,7 +94,7 @@ class NetStatus : public QObject {
   static bool isLinkUp(ConnectivitySource::Status status);
 
   // Configuration, before the first use. The API base address defaults to
-  // HttpHelper::shared().baseUrl(); the connectivity source to the system's.
+  // the helper's; the connectivity source to the system's.
   void setApiBaseUrl(const QString& baseUrl);
   void setConnectivitySource(std::unique_ptr<ConnectivitySource> source);
   // Decides checkInternet when the monitor has no recent evidence either
@@ -135,6 +137,7 @@ class NetStatus : public QObject {
   std::optional<qint64> lastAnswerMs_;
   std::optional<qint64> lastFailureReportMs_;
   std::optional<qint64> lastCantConnectMs_;
+  HttpHelper& http_;
   QString baseUrl_;
   ClockTimer* timer_ = nullptr;
   HttpClient* probeClient_ = nullptr;

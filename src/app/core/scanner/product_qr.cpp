@@ -43,11 +43,11 @@ std::optional<QString> ProductQrResolver::tokenOf(const QString& text)
   return token;
 }
 
-QCoro::Task<ProductQrResult> ProductQrResolver::resolve(QString raw)
+QCoro::Task<ProductQrResult> ProductQrResolver::resolve(HttpHelper& http, QString raw)
 {
   nlohmann::ordered_json body{{"code", raw.toStdString()}};
   const QString path = QStringLiteral("/customer/qr/verify");
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), path, body);
+  const HttpResult r = co_await http.postDataWithToken(HttpHelper::storedToken(), path, body);
   ProductQrResult out;
   if (!r.ok()) {
     const auto status = r.error().status();

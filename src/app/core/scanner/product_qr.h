@@ -10,6 +10,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct ProductQrResult {
   enum class Outcome { product, notFound, offline };
   Outcome outcome = Outcome::notFound;
@@ -21,8 +23,9 @@ struct ProductQrResolver {
   static std::optional<QString> tokenOf(const QString& text);
   // POST "/customer/qr/verify" with "code": product when the answer names a
   // product of this store; notFound for other answers and client errors;
-  // offline for no connection or a server error.
-  static QCoro::Task<ProductQrResult> resolve(QString raw);
+  // offline for no connection or a server error. Through `http`, which
+  // outlives the request.
+  static QCoro::Task<ProductQrResult> resolve(HttpHelper& http, QString raw);
 };
 
 }  // namespace vel

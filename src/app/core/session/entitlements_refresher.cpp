@@ -101,10 +101,11 @@ QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_re
 
 QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_return; }
 
-EntitlementsRefresher::EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
-                                             SyncListener& sync, PosDisplayDefaults& displayDefaults,
-                                             StoreCapabilities& capabilities, QObject* parent)
-    : QObject(parent), realtime_(&realtime), sync_(&sync), displayDefaults_(&displayDefaults),
+EntitlementsRefresher::EntitlementsRefresher(HttpHelper& http, std::shared_ptr<ProfileRefreshParts> parts,
+                                             RealtimeService& realtime, SyncListener& sync,
+                                             PosDisplayDefaults& displayDefaults, StoreCapabilities& capabilities,
+                                             QObject* parent)
+    : QObject(parent), http_(http), realtime_(&realtime), sync_(&sync), displayDefaults_(&displayDefaults),
       capabilities_(&capabilities),
       flight_(std::make_unique<SingleFlight<bool>>()),
       parts_(parts ? parts : std::make_shared<ProfileRefreshParts>()), ownParts_(parts != nullptr) {
@@ -193,7 +194,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
   QCoro::Task<void> theme = guardedTheme(parts_);
 
   try {
-    const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, QStringLiteral("/auth/user/profile"));
+    const HttpResult r = co_await http_.getDataWithToken(token, QStringLiteral("/auth/user/profile"));
     if (self && r.ok() && generation == generation_) co_await applyProfile(r.data(), generation);
   } catch (...) {
     reportCaught(u"reading the profile");
@@ -350,7 +351,7 @@ QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, qui
   if (!path) co_return;
 
   QPointer<EntitlementsRefresher> self(this);
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, *path);
+  const HttpResult r = co_await http_.getDataWithToken(token, *path);
   if (!self || generation != generation_ || !r.ok()) co_return;
   const Json& body = r.data();
   const Json* branch = objectAt(body, "branch");

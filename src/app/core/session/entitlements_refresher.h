@@ -23,6 +23,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class ClockTimer;
+class HttpHelper;
 class RealtimeService;
 class SyncListener;
 class PosDisplayDefaults;
@@ -65,14 +66,15 @@ class EntitlementsRefresher : public QObject {
   static constexpr qint64 kPeriodMs = 600'000;
   static constexpr qint64 kFloorMs = 15'000;
 
-  // The composition root makes the till's one; null parts are the base ones.
+  // The composition root makes the till's one over its helper to the back
+  // end (`http`, which outlives it); null parts are the base ones.
   // The branch channel's settings events ask for a refresh (from start() on),
   // and every profile answer sets the live-sync flag of `sync`, the
   // store's display defaults and the store capabilities (whose refusal hook
   // start() adds to the shared client); all are the root's, and a refresher
   // that outlives them does without.
-  EntitlementsRefresher(std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime, SyncListener& sync,
-                        PosDisplayDefaults& displayDefaults, StoreCapabilities& capabilities,
+  EntitlementsRefresher(HttpHelper& http, std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
+                        SyncListener& sync, PosDisplayDefaults& displayDefaults, StoreCapabilities& capabilities,
                         QObject* parent = nullptr);
   ~EntitlementsRefresher() override;
   // Whether it was made with parts of its own (not the base ones).
@@ -113,6 +115,7 @@ class EntitlementsRefresher : public QObject {
   QCoro::Task<void> mergeUser(nlohmann::ordered_json fresh, quint64 generation);
   QCoro::Task<void> refreshBranchPricing(QString token, quint64 generation);
 
+  HttpHelper& http_;
   ClockTimer* periodic_ = nullptr;
   ClockTimer* deferred_ = nullptr;
   QPointer<RealtimeService> realtime_;

@@ -10,9 +10,9 @@
 namespace vel {
 namespace {
 
-QCoro::Task<void> renewQuietly() {
+QCoro::Task<void> renewQuietly(HttpHelper& http) {
   try {
-    co_await HttpHelper::shared().refreshSessionQuietly();
+    co_await http.refreshSessionQuietly();
   } catch (...) {
     reportCaught(u"the session keep-alive");
   }
@@ -45,6 +45,6 @@ void SessionKeepAlive::onResumed() {
   if (started_) renew();
 }
 
-void SessionKeepAlive::renew() { renewQuietly(); }
+void SessionKeepAlive::renew() { renewQuietly(http_); }
 
 }  // namespace vel

@@ -9,6 +9,7 @@
 namespace vel {
 
 class ClockTimer;
+class HttpHelper;
 
 class SessionKeepAlive : public QObject {
   Q_OBJECT
@@ -16,7 +17,8 @@ class SessionKeepAlive : public QObject {
  public:
   static constexpr qint64 kPeriodMs = 21'600'000;
 
-  explicit SessionKeepAlive(QObject* parent = nullptr) : QObject(parent) {}
+  // `http`: the helper whose session it renews; it outlives the keep-alive.
+  explicit SessionKeepAlive(HttpHelper& http, QObject* parent = nullptr) : QObject(parent), http_(http) {}
   // Once per keep-alive; later calls do nothing.
   void start();
   bool isStarted() const { return started_; }
@@ -26,6 +28,7 @@ class SessionKeepAlive : public QObject {
  private:
   void renew();
 
+  HttpHelper& http_;
   bool started_ = false;
   bool wasInactive_ = false;
   ClockTimer* timer_ = nullptr;

@@ -247,7 +247,7 @@ void StoreCapabilities::install() {
   if (hook_) return;
   auto hook = std::make_shared<CapabilityRefusals>(*this);
   hook_ = hook.get();
-  hooked_ = &HttpHelper::shared().client();
+  hooked_ = &http_.client();
   hooked_->addInterceptor(std::move(hook));
 }
 

@@ -21,6 +21,7 @@
 namespace vel {
 
 class HttpClient;
+class HttpHelper;
 class HttpInterceptor;
 
 struct Capability {
@@ -91,8 +92,10 @@ class StoreCapabilities : public QObject {
  public:
   static inline const QString kPrefKey = QStringLiteral("store_capabilities_v1");
 
-  explicit StoreCapabilities(QObject* parent = nullptr) : QObject(parent) {}
-  // Takes its refusal hook off the shared client.
+  // `http`: the helper whose client install() hooks; it outlives the
+  // capabilities.
+  explicit StoreCapabilities(HttpHelper& http, QObject* parent = nullptr) : QObject(parent), http_(http) {}
+  // Takes its refusal hook off the helper's client.
   ~StoreCapabilities() override;
 
   // Read from the preference on first use.
@@ -101,7 +104,7 @@ class StoreCapabilities : public QObject {
 
   // Merges the capabilities object found in a decoded answer, if any.
   void applyFrom(const nlohmann::ordered_json& answer);
-  // Adds its refusal hook to the end of the shared client's chain, once.
+  // Adds its refusal hook to the end of the helper's client's chain, once.
   void install();
   bool installed() const { return hook_ != nullptr; }
   // A 422 refusal code: "delivery_disabled" / "kds_disabled".
@@ -128,6 +131,7 @@ class StoreCapabilities : public QObject {
  private:
   void store(const StoreCaps& next);
 
+  HttpHelper& http_;
   std::optional<StoreCaps> caps_;
   bool devicePending_ = false;
   QPointer<HttpClient> hooked_;

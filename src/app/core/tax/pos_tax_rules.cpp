@@ -95,7 +95,7 @@ QCoro::Task<void> PosTaxRules::refresh(std::optional<QString> storeId, QString t
 {
   if (!storeId || storeId->isEmpty()) co_return;
   try {
-    const HttpResult reply = co_await HttpHelper::shared().getDataWithToken(token, QStringLiteral("/store/tax-rules"));
+    const HttpResult reply = co_await http_.getDataWithToken(token, QStringLiteral("/store/tax-rules"));
     if (!reply.ok()) co_return;
     const Json& body = reply.data();
     if (!body.is_object()) co_return;

@@ -21,6 +21,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct PosTaxRule {
   QString taxType = QStringLiteral("vat");  // "vat", or the name of an extra tax
   Decimal rate;                             // percent
@@ -56,7 +58,8 @@ class PosTaxRules {
  public:
   static inline const QString kPrefKey = QStringLiteral("pos_tax_rules_v1");
 
-  PosTaxRules() = default;
+  // `http`: the helper refresh() fetches through; it outlives the rules.
+  explicit PosTaxRules(HttpHelper& http) : http_(http) {}
   PosTaxRules(const PosTaxRules&) = delete;
   PosTaxRules& operator=(const PosTaxRules&) = delete;
 
@@ -84,6 +87,7 @@ class PosTaxRules {
   void load();
   const QList<PosTaxRule>* rulesFor(const std::optional<QString>& storeId);
 
+  HttpHelper& http_;
   std::optional<QString> storeId_;
   std::optional<QList<PosTaxRule>> rules_;
   bool loaded_ = false;

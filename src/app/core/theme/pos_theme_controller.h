@@ -35,7 +35,7 @@ class PosThemeController : public QObject {
 
   // Reads both preferences. `repository`: where refresh() fetches the
   // store's theme.
-  explicit PosThemeController(PosThemeRepository repository = PosThemeRepository(), QObject* parent = nullptr);
+  explicit PosThemeController(PosThemeRepository repository, QObject* parent = nullptr);
 
   // The theme screens use: the stored theme, its mode replaced by the
   // override unless the override is "store".

@@ -11,17 +11,19 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// The shared HTTP client, with its common headers and refusal rules.
-QCoro::Task<std::optional<json>> viaHttpHelper(QString path, QString token) {
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path);
+// The helper's shared client, with its common headers and refusal rules.
+QCoro::Task<std::optional<json>> viaHttpHelper(HttpHelper& http, QString path, QString token) {
+  const HttpResult r = co_await http.getDataWithToken(token, path);
   if (!r) co_return std::nullopt;
   co_return r.data();
 }
 
 }  // namespace
 
-PosThemeRepository::PosThemeRepository(Fetcher fetcher)
-    : fetch_(fetcher ? std::move(fetcher) : Fetcher(&viaHttpHelper)) {}
+PosThemeRepository::PosThemeRepository(HttpHelper& http)
+    : fetch_([&http](QString path, QString token) { return viaHttpHelper(http, std::move(path), std::move(token)); }) {}
+
+PosThemeRepository::PosThemeRepository(Fetcher fetcher) : fetch_(std::move(fetcher)) {}
 
 QCoro::Task<std::optional<json>> PosThemeRepository::fetchThemeDocument() const {
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());

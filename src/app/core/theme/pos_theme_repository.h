@@ -2,7 +2,7 @@
 // Where the store's theme comes from: GET "/store/pos-theme" with the cached
 // token. The transport is a fetcher given at construction, so the theme does
 // not depend on how the HTTP client is built, and a test answers for the
-// back end by giving its own.
+// back end by giving its own; the till's goes through the root's helper.
 #include <QtCore/QString>
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,6 +13,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class PosThemeRepository {
  public:
   static inline const QString kPath = QStringLiteral("/store/pos-theme");
@@ -21,8 +23,10 @@ class PosThemeRepository {
   // time-out, refusal, unreadable body). May throw; the repository catches.
   using Fetcher =
       std::function<QCoro::Task<std::optional<nlohmann::ordered_json>>(QString path, QString bearerToken)>;
-  // None: through HttpHelper::getDataWithToken.
-  explicit PosThemeRepository(Fetcher fetcher = {});
+  // Through getDataWithToken of `http`, which outlives every copy of the
+  // repository.
+  explicit PosThemeRepository(HttpHelper& http);
+  explicit PosThemeRepository(Fetcher fetcher);
 
   // The theme document (the reply's "data" object), or nothing: no token
   // cached, a failed request, or a reply of another shape.

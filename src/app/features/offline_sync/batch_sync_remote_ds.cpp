@@ -104,6 +104,9 @@ SyncJson BatchSyncRemoteDs::requestBody(const std::vector<QueuedOrder>& orders)
 
 QCoro::Task<Result<BatchSyncResponse>> BatchSyncRemoteDs::syncBatch(std::vector<QueuedOrder> orders)
 {
+  // Held here: the poll after the first answer needs it, and the data
+  // source may be gone by then.
+  HttpHelper& http = http_;
   try {
     const QString token = batchSyncToken();
     const QString path = QStringLiteral("/store/order/batch-sync");
@@ -112,14 +115,14 @@ QCoro::Task<Result<BatchSyncResponse>> BatchSyncRemoteDs::syncBatch(std::vector<
     options.sendTimeoutMs = kUploadTimeoutMs;
     options.receiveTimeoutMs = kUploadTimeoutMs;
     const HttpHeaders noHeaders;
-    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, path, body, noHeaders, options);
+    const HttpResult r = co_await http.postDataWithToken(token, path, body, noHeaders, options);
     if (!r) co_return Result<BatchSyncResponse>(r.failure());
     const SyncJson answer = batchSyncBodyObject(r.response());
     if (r.response().status != 202) co_return Result<BatchSyncResponse>(BatchSyncResponse::fromJson(answer));
     const SyncJson& holder = answer.contains("data") && answer["data"].is_object() ? answer["data"] : answer;
     const QString batchId = batchSyncText(holder, "batch_id").value_or(QString());
     if (batchId.isEmpty()) co_return Result<BatchSyncResponse>(BatchSyncResponse{});
-    std::optional<BatchSyncResponse> polled = co_await pollAsync(batchId);
+    std::optional<BatchSyncResponse> polled = co_await pollAsync(http, batchId);
     co_return Result<BatchSyncResponse>(polled.value_or(BatchSyncResponse{}));
   } catch (const std::exception& e) {
     co_return Result<BatchSyncResponse>(
@@ -131,7 +134,7 @@ QCoro::Task<Result<BatchSyncResponse>> BatchSyncRemoteDs::syncBatch(std::vector<
   co_return Result<BatchSyncResponse>(LocalFailures(translate(QStringLiteral("offlineSync.unreadableAnswer"))));
 }
 
-QCoro::Task<std::optional<BatchSyncResponse>> BatchSyncRemoteDs::pollAsync(QString batchId)
+QCoro::Task<std::optional<BatchSyncResponse>> BatchSyncRemoteDs::pollAsync(HttpHelper& http, QString batchId)
 {
   for (int i = 0; i < kPolls; ++i) {
     const qint64 gap = kPollGapMs;
@@ -141,7 +144,7 @@ QCoro::Task<std::optional<BatchSyncResponse>> BatchSyncRemoteDs::pollAsync(QStri
     const QString token = batchSyncToken();
     const HttpQuery noQuery;
     const HttpCallOptions plain;
-    const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path, noQuery, plain);
+    const HttpResult r = co_await http.getDataWithToken(token, path, noQuery, plain);
     if (!r) co_return std::nullopt;
     if (!r.response().data.is_object()) continue;
     const SyncJson& body = r.response().data;
@@ -164,7 +167,7 @@ QCoro::Task<std::optional<SyncJson>> BatchSyncRemoteDs::fetchOrder(QString serve
     const QString token = batchSyncToken();
     const HttpQuery noQuery;
     const HttpCallOptions plain;
-    const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path, noQuery, plain);
+    const HttpResult r = co_await http_.getDataWithToken(token, path, noQuery, plain);
     if (!r || !r.response().data.is_object()) co_return std::nullopt;
     const SyncJson& body = r.response().data;
     SyncJson order = body.contains("order") ? body["order"] : body.value("data", SyncJson());

@@ -19,6 +19,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct OrderSyncResult {
   QString clientOrderId;  // "" when the back end sent none
   QString status = QStringLiteral("failed");  // "synced", "duplicate", "failed", "in_progress", or another word
@@ -64,6 +66,9 @@ class BatchSyncRemoteDs final : public BatchSyncRemote {
   static constexpr int kPolls = 5;
   static constexpr qint64 kPollGapMs = 2'000;
 
+  // `http` outlives the data source.
+  explicit BatchSyncRemoteDs(HttpHelper& http) : http_(http) {}
+
   QCoro::Task<Result<BatchSyncResponse>> syncBatch(std::vector<QueuedOrder> orders) override;
   QCoro::Task<std::optional<nlohmann::ordered_json>> fetchOrder(QString serverOrderId) override;
 
@@ -71,7 +76,9 @@ class BatchSyncRemoteDs final : public BatchSyncRemote {
   static nlohmann::ordered_json requestBody(const std::vector<QueuedOrder>& orders);
 
  private:
-  static QCoro::Task<std::optional<BatchSyncResponse>> pollAsync(QString batchId);
+  static QCoro::Task<std::optional<BatchSyncResponse>> pollAsync(HttpHelper& http, QString batchId);
+
+  HttpHelper& http_;
 };
 
 }  // namespace vel

@@ -119,7 +119,8 @@ RiskJson QueuedRiskEvent::toRequestBody() const {
   return j;
 }
 
-RiskEventQueue::RiskEventQueue(QObject* parent) : QObject(parent), retry_(std::make_unique<ClockTimer>()) {
+RiskEventQueue::RiskEventQueue(HttpHelper& http, QObject* parent)
+    : QObject(parent), http_(http), retry_(std::make_unique<ClockTimer>()) {
   retry_->setSingleShot(true);
   connect(retry_.get(), &ClockTimer::timeout, this, [this] { riskDetachedFlush(this); });
 }
@@ -202,7 +203,7 @@ QCoro::Task<void> RiskEventQueue::record(QString type, RiskJson metadata, std::o
     e.branchId = riskNonEmpty(CacheHelper::getDataString(QStringLiteral("branchId")));
     e.approverId = approverId;
     try {
-      e.deviceId = riskNonEmpty(HttpHelper::shared().deviceId());
+      e.deviceId = riskNonEmpty(http_.deviceId());
     } catch (...) {
       reportCaught(u"reading the device id for a risk event");
     }
@@ -270,7 +271,7 @@ QCoro::Task<RiskEventQueue::SendOutcome> RiskEventQueue::sendBatch(RiskJson even
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   const QString path = QStringLiteral("/store/risk-events");
   HttpBody body = RiskJson{{"events", std::move(events)}};
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, path, body);
+  const HttpResult r = co_await http_.postDataWithToken(token, path, body);
   if (r) co_return SendOutcome::sent;
   const auto status = r.error().status();
   if (!status) co_return SendOutcome::retry;

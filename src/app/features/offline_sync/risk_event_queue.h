@@ -22,6 +22,7 @@
 namespace vel {
 
 class ClockTimer;
+class HttpHelper;
 
 struct QueuedRiskEvent {
   QString clientEventId;
@@ -53,8 +54,10 @@ class RiskEventQueue : public QObject {
   static constexpr int kBatchSize = 100;
   static constexpr const char* kPreference = "pos_risk_events_queue_v1";
 
-  // One per till, made by the composition root; tests make their own.
-  explicit RiskEventQueue(QObject* parent = nullptr);
+  // One per till, made by the composition root; tests make their own. The
+  // events go up through `http`, which outlives the queue; its device id is
+  // the one each event carries.
+  explicit RiskEventQueue(HttpHelper& http, QObject* parent = nullptr);
 
   // Stores the event, then starts an upload (not awaited).
   QCoro::Task<void> record(QString type, nlohmann::ordered_json metadata, std::optional<double> amount = std::nullopt,
@@ -99,6 +102,7 @@ class RiskEventQueue : public QObject {
   void scheduleRetry();
   bool isMine(const QueuedRiskEvent& e) const;
 
+  HttpHelper& http_;
   int pending_ = 0;
   bool flushing_ = false;
   int failureStreak_ = 0;

@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 
 #include "app_root/app_providers.h"
+#include "core/network/http_helper.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/auth/domain/sign_in_hand_over.h"
@@ -31,16 +32,16 @@ class SignInFlowTest : public flow_test::SignInFixture {
   void chooseBranch(const QString& id)
   {
     ASSERT_EQ(nav.path, "/branchSelectionScreen");
-    BranchSelectionCubit branches;
+    BranchSelectionCubit branches{http};
     ASSERT_EQ(branches.state().branches.size(), 2u);
     bool ok = false;
     run([&]() -> QCoro::Task<void> { ok = co_await branches.selectBranch(id); });
     ASSERT_TRUE(ok);
     nav.go("/layoutScreen");  // the screen's completion action
   }
-  CartRepoSet repos;
+  CartRepoSet repos{HttpHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
+  LayoutCubit layout{HttpHelper::shared(), LayoutServices{}, TillCatalogs{HttpHelper::shared()}};
   // What the sign-in hands the PIN screen, as the till's sign-in ports hold it.
   PinHandover handover;
 };
@@ -48,7 +49,7 @@ class SignInFlowTest : public flow_test::SignInFixture {
 TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
 {
   backend.seed()["users"][0]["pin"] = "2468";
-  LoginCubit login;
+  LoginCubit login{http};
   login.setEmployeeMode(false);
   login.email = "owner@demo.test";
   login.password = "demo-owner-pass";
@@ -57,7 +58,7 @@ TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
   completeLogin(login, view(), nullptr, &handover);
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false, PinViewContext::over(&nav, nullptr, &handover));
+  PinCodeCubit pin(false, PinViewContext::over(&http, &nav, nullptr, &handover));
   run([&]() { return pin.loadPinStatus(); });
   for (const char* d : {"2", "4", "6", "8"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(vtest::waitUntil([&] { return nav.path != "/pinCodeScreen"; }, std::chrono::seconds(10)))
@@ -70,7 +71,7 @@ TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
 TEST_F(SignInFlowTest, EmployeeModeSkipsThePinAndChoosesABranch)
 {
   backend.seed()["users"][1]["branch_ids"] = {11, 12};
-  LoginCubit login;
+  LoginCubit login{http};
   login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
@@ -86,7 +87,7 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
 {
   backend.seed()["users"][1]["branch_ids"] = {11, 12};
   backend.seed()["users"][1]["pos_pin_must_change"] = true;
-  LoginCubit login;
+  LoginCubit login{http};
   login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
@@ -95,7 +96,7 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
   completeLogin(login, view(), nullptr, &handover);
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false, PinViewContext::over(&nav, nullptr, &handover));
+  PinCodeCubit pin(false, PinViewContext::over(&http, &nav, nullptr, &handover));
   EXPECT_EQ(pin.state().pinToReplace, "4321");
   for (const char* d : {"1", "3", "5", "7"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(pin.confirming());
@@ -109,7 +110,7 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
 
 TEST_F(SignInFlowTest, EmployeeWithOneBranchGoesStraightToTheMainScreen)
 {
-  LoginCubit login;
+  LoginCubit login{http};
   login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";

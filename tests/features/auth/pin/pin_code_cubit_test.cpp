@@ -29,6 +29,7 @@ class PinCodeCubitTest : public PinFixture {
     v.navigation = [this]() -> vel::Navigation* { return &nav; };
     v.sessionEnd = [this] { return sessionEnd; };
     v.handover = [this] { return &handover; };
+    v.http = [this] { return &http; };
     return v;
   }
   // What the sign-in hands the screen, as the till's sign-in ports hold it.

@@ -42,7 +42,7 @@ class PinResetSheetTest : public PinFixture {
 
 TEST_F(PinResetSheetTest, CodeResetSendsTrimmedCodeAndEndsWithThePin)
 {
-  PinResetSheet s;
+  PinResetSheet s{&http};
   QString finished;
   QObject::connect(&s, &PinResetSheet::finished, [&](const QString& p) { finished = p; });
   settle([&] { return s.request(); });
@@ -75,7 +75,7 @@ TEST_F(PinResetSheetTest, LocalChecksStopBeforeAnyRequest)
       {"123456", "١٣٥٧", "١٣٥٧", "auth.employeePinRequired"},  // Arabic-Indic digits
       {"123456", "1357", "1358", "Passwords do not match"},
   };
-  PinResetSheet s;
+  PinResetSheet s{&http};
   for (const auto& c : cases) {
     fill(s, QString::fromUtf8(c.code), QString::fromUtf8(c.pin), QString::fromUtf8(c.confirmation));
     settle([&] { return s.save(); });
@@ -110,7 +110,7 @@ TEST_F(PinResetSheetTest, RefusalMessages)
   };
   for (const auto& c : cases) {
     backend.enqueue("POST", c.path, vtest::FakeResponse::json(c.status, c.body));
-    PinResetSheet s;
+    PinResetSheet s{&http};
     fill(s, "123456", "1357", "1357");
     if (QString(c.path).endsWith("request")) settle([&] { return s.request(); });
     else settle([&] { return s.save(); });
@@ -121,7 +121,7 @@ TEST_F(PinResetSheetTest, RefusalMessages)
     EXPECT_TRUE(s.isShown());
     EXPECT_EQ(s.code, "123456");  // the typed texts stay
   }
-  PinResetSheet s;
+  PinResetSheet s{&http};
   backend.enqueue("POST", "/api/auth/user/pos-pin/reset/confirm",
                   vtest::FakeResponse::json(422, {{"code", "invalid_code"}, {"attempts_left", 2}}));
   fill(s, "123456", "1357", "1357");
@@ -152,7 +152,7 @@ TEST_F(PinResetSheetTest, TheDialogShowsTheApproversAsChipsWithTheChosenOne)
 
 TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedPin)
 {
-  PinResetSheet s;
+  PinResetSheet s{&http};
   settle([&] { return s.openManager(); });
   ASSERT_TRUE(s.managerMode());
   EXPECT_FALSE(s.approversLoading());
@@ -185,7 +185,7 @@ TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedP
 // finds the manager PIN gone, so the field does not keep showing it.
 TEST_F(PinResetSheetTest, TheViewHearsThatARefusedManagerPinIsGone)
 {
-  PinResetSheet s;
+  PinResetSheet s{&http};
   settle([&] { return s.openManager(); });
   ASSERT_EQ(s.chosenApprover(), "101");
   fill(s, "", "2468", "2468");
@@ -205,7 +205,7 @@ TEST_F(PinResetSheetTest, TheSignedInUserIsNeverAnApprover)
   seedUser("101")["type"] = "owner";
   backend.seed()["users"].push_back(
       Json{{"id", 103}, {"type", "employee"}, {"store_id", 1}, {"name", "Lead"}, {"can_manage_security", true}});
-  PinResetSheet s;
+  PinResetSheet s{&http};
   settle([&] { return s.openManager(); });
   QStringList ids;
   for (const auto& a : s.approvers()) ids << a.id;
@@ -216,7 +216,7 @@ TEST_F(PinResetSheetTest, TheSignedInUserIsNeverAnApprover)
 
   seedUser("102")["can_manage_security"] = false;
   backend.seed()["users"].erase(backend.seed()["users"].size() - 1);
-  PinResetSheet alone;
+  PinResetSheet alone{&http};
   settle([&] { return alone.openManager(); });
   EXPECT_TRUE(alone.approvers().isEmpty());
   EXPECT_EQ(keyOf(alone.error()), "pinManager.none");
@@ -227,7 +227,7 @@ TEST_F(PinResetSheetTest, AnswerAfterDismissChangesNothing)
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"destination_hint", "**42"}});
   slow.delayMs = 150;
   backend.enqueue("POST", "/api/auth/user/pos-pin/reset/request", slow);
-  PinResetSheet s;
+  PinResetSheet s{&http};
   auto request = vtest::start([&] { return s.request(); });
   s.dismiss();
   ASSERT_TRUE(vtest::finish(request));
@@ -243,8 +243,8 @@ class EmployeeForgotPinTest : public PinFixture {
     seedUser("102")["phone"] = "+966500000042";
     settled(vel::CacheHelper::removeData("token"));  // nobody is signed in on this dialog
   }
-  vel::LoginCubit login;
-  EmployeeForgotPinSheet sheet{[this] { return login.phoneLoginDeviceBody(); }};
+  vel::LoginCubit login{http};
+  EmployeeForgotPinSheet sheet{&http, [this] { return login.phoneLoginDeviceBody(); }};
 };
 
 TEST_F(EmployeeForgotPinTest, PhoneIsNormalisedAndShortNumbersStayLocal)
@@ -318,7 +318,7 @@ TEST_F(EmployeeForgotPinTest, RequestAndVerifyRefusals)
       {"/api/auth/user/phone/verify-otp", 200, Json::array(), "auth.reset.errorGeneric"},
   };
   for (const auto& c : cases) {
-    EmployeeForgotPinSheet s([this] { return login.phoneLoginDeviceBody(); });
+    EmployeeForgotPinSheet s(&http, [this] { return login.phoneLoginDeviceBody(); });
     s.phone = "+966500000042";
     s.code = "123456";
     backend.enqueue("POST", c.path, vtest::FakeResponse::json(c.status, c.body));

@@ -30,7 +30,7 @@ class PosPinRepoTest : public PinFixture {
 
 TEST_F(PosPinRepoTest, VerifySendsExactBodyAndHeaders)
 {
-  auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
+  auto err = failureOf([&] { return repo.verifyPin(http, deviceId, "4321", "demo-token-102"); });
   ASSERT_FALSE(err) << err->messageKey.toStdString();
   const auto reqs = backend.requestsTo("/api/auth/user/pos-pin/verify", "POST");
   ASSERT_EQ(reqs.size(), 1);
@@ -57,7 +57,7 @@ TEST_F(PosPinRepoTest, SetPinBodiesKeepOrderAndDropEmptyFields)
   for (int i = 0; i < 3; ++i) {
     backend.clearRequests();
     if (i == 2) seedUser("102").erase("pin");  // first PIN: nothing to prove
-    auto err = failureOf([&] { return repo.setPin(cases[i].current, pins[i], "demo-token-102", cases[i].password); });
+    auto err = failureOf([&] { return repo.setPin(http, cases[i].current, pins[i], "demo-token-102", cases[i].password); });
     EXPECT_FALSE(err) << i << " " << (err ? err->messageKey.toStdString() : "");
     const auto reqs = backend.requestsTo("/api/auth/user/pos-pin", "POST");
     ASSERT_EQ(reqs.size(), 1);
@@ -80,7 +80,7 @@ TEST_F(PosPinRepoTest, StatusReadsOnlyJsonTrue)
   };
   for (const auto& c : cases) {
     backend.enqueue("GET", "/api/auth/user/pos-pin/status", vtest::FakeResponse::json(200, c.body));
-    vel::PosPinStatus s = QCoro::waitFor(repo.status("demo-token-102"));
+    vel::PosPinStatus s = QCoro::waitFor(repo.status(http, "demo-token-102"));
     EXPECT_EQ(s.mustChange, c.mustChange) << c.body.dump();
     EXPECT_EQ(s.set, c.set) << c.body.dump();
   }
@@ -116,7 +116,7 @@ TEST_F(PosPinRepoTest, RefusalsMapToKinds)
     const bool retried = c.status == 401 && code != "invalid_pos_pin" && code != "pos_pin_locked";
     for (int n = retried ? 2 : 1; n > 0; --n)
       backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::json(c.status, c.body));
-    auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
+    auto err = failureOf([&] { return repo.verifyPin(http, deviceId, "4321", "demo-token-102"); });
     ASSERT_TRUE(err) << c.status;
     EXPECT_EQ(err->kind, c.kind) << c.status << c.body.dump();
     EXPECT_EQ(err->messageKey, QString(c.key)) << c.status << c.body.dump();
@@ -128,7 +128,7 @@ TEST_F(PosPinRepoTest, RefusalsMapToKinds)
   signIn("102");
   for (int n = 0; n < 2; ++n)
     backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::raw(401, "{not json"));
-  auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
+  auto err = failureOf([&] { return repo.verifyPin(http, deviceId, "4321", "demo-token-102"); });
   ASSERT_TRUE(err);
   EXPECT_EQ(err->kind, PosPinErrorKind::sessionExpired);
 }
@@ -138,7 +138,7 @@ TEST_F(PosPinRepoTest, StaleTokenThatCannotBeRenewedReadsAsNoConnection)
   // The PIN screen then checks the PIN offline instead of ending the session.
   backend.removeRoute("POST", "/api/auth/user/refresh");
   backend.enqueue("POST", "/api/auth/user/pos-pin/verify", vtest::FakeResponse::json(401, {{"code", "token_expired"}}));
-  auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
+  auto err = failureOf([&] { return repo.verifyPin(http, deviceId, "4321", "demo-token-102"); });
   ASSERT_TRUE(err);
   EXPECT_EQ(err->kind, PosPinErrorKind::network);
 }
@@ -146,7 +146,7 @@ TEST_F(PosPinRepoTest, StaleTokenThatCannotBeRenewedReadsAsNoConnection)
 TEST_F(PosPinRepoTest, NoAnswerIsNetwork)
 {
   backend.stop();
-  auto err = failureOf([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
+  auto err = failureOf([&] { return repo.verifyPin(http, deviceId, "4321", "demo-token-102"); });
   ASSERT_TRUE(err);
   EXPECT_EQ(err->kind, PosPinErrorKind::network);
 }
@@ -157,7 +157,7 @@ TEST_F(PosPinRepoTest, VerifyGivesUpAfterFiveSecondsOfClockTime)
   slow.delayMs = 60000;
   backend.enqueue("POST", "/api/auth/user/pos-pin/verify", slow);
   vel::FakeClock clock;
-  auto verify = vtest::start([&] { return repo.verifyPin(deviceId, "4321", "demo-token-102"); });
+  auto verify = vtest::start([&] { return repo.verifyPin(http, deviceId, "4321", "demo-token-102"); });
   ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/pos-pin/verify", 1));
   clock.advance(4999);
   EXPECT_FALSE(verify->done);

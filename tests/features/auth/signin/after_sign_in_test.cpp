@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 
 #include "app_root/app_providers.h"
+#include "core/network/http_helper.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/auth/domain/employee_switch.h"
@@ -78,9 +79,9 @@ class AfterSignInTest : public signin_test::SignInFixture {
     return r;
   }
 
-  CartRepoSet repos;
+  CartRepoSet repos{HttpHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
+  LayoutCubit layout{HttpHelper::shared(), LayoutServices{}, TillCatalogs{HttpHelper::shared()}};
   SwitchView view = [this] {
     SwitchView v;
     v.navigation = &nav;
@@ -93,25 +94,25 @@ class AfterSignInTest : public signin_test::SignInFixture {
 TEST_F(AfterSignInTest, RoutesByModeAndBranches)
 {
   {
-    LoginCubit c;  // e-mail: always the PIN screen
+    LoginCubit c{http};  // e-mail: always the PIN screen
     signIn(c, false);
     EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
   }
   {
-    LoginCubit c;  // employee with one branch: straight to the main screen
+    LoginCubit c{http};  // employee with one branch: straight to the main screen
     signIn(c, true);
     EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/layoutScreen");
   }
   {
     backend.seed()["users"][1]["branch_ids"] = {11, 12};
-    LoginCubit c;  // employee with two branches and none chosen
+    LoginCubit c{http};  // employee with two branches and none chosen
     signIn(c, true);
     EXPECT_FALSE(CacheHelper::getKeys().contains("branchId"));
     EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/branchSelectionScreen");
   }
   {
     backend.seed()["users"][1]["pos_pin_must_change"] = true;
-    LoginCubit c;  // a temporary PIN goes to the PIN screen, handed over once
+    LoginCubit c{http};  // a temporary PIN goes to the PIN screen, handed over once
     signIn(c, true);
     EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
     EXPECT_EQ(handover.takePendingPin(), "4321");
@@ -122,7 +123,7 @@ TEST_F(AfterSignInTest, RoutesByModeAndBranches)
 
 TEST_F(AfterSignInTest, CodeSignInAlwaysPassesThePinScreen)
 {
-  LoginCubit c;
+  LoginCubit c{http};
   LoginModel m = LoginModel::fromJson(Json{{"access_token", "code-token"}, {"user", {{"id", "102"}, {"store_id", "1"}}}});
   run([&]() { return c.completePhoneLogin(m); });
   ASSERT_TRUE(c.isEmployeeMode());

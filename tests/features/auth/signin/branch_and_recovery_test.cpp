@@ -26,14 +26,14 @@ class BranchTest : public signin_test::SignInFixture {
 TEST_F(BranchTest, CachedListIsReadOnce)
 {
   CacheHelper::putString("branches", "[{\"id\":7,\"name_en\":\"Mall\"},\"junk\",{\"id\":\"8\",\"name_ar\":\"ف\",\"address\":\"X\"}]");
-  BranchSelectionCubit c;
+  BranchSelectionCubit c{http};
   ASSERT_EQ(c.state().branches.size(), 2u);
   EXPECT_EQ(c.state().branches[0], (BranchOption{"7", "", "Mall", ""}));
   EXPECT_EQ(c.state().branches[1].address, "X");
   EXPECT_EQ(c.state().status, BranchSelectionStatus::initial);
 
   CacheHelper::putString("branches", "{\"id\":1}");
-  BranchSelectionCubit other;
+  BranchSelectionCubit other{http};
   EXPECT_TRUE(other.state().branches.empty());
 }
 
@@ -54,7 +54,7 @@ TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
   CacheHelper::putString("branchId", "11");
   std::optional<QString> branchAtConnect;
   int connects = 0;
-  BranchSelectionCubit c;
+  BranchSelectionCubit c{http};
   QObject::connect(&c, &BranchSelectionCubit::branchAccepted, [&] {
     ++connects;
     branchAtConnect = pref("branchId");
@@ -86,7 +86,7 @@ TEST_F(BranchTest, TransportFailureIsAFailureState)
   // A connection dropped once is sent again by the network layer; a back end
   // that is gone is a failure.
   backend.stop();
-  BranchSelectionCubit c;
+  BranchSelectionCubit c{http};
   EXPECT_FALSE(select(c, "12"));
   EXPECT_EQ(c.state().status, BranchSelectionStatus::failure);
   EXPECT_FALSE(CacheHelper::getKeys().contains("branchId"));
@@ -96,7 +96,7 @@ class ForgotTest : public signin_test::SignInFixture {};
 
 TEST_F(ForgotTest, AccountFromInput)
 {
-  ForgotPasswordCubit c;
+  ForgotPasswordCubit c{http};
   c.accountText = "  +20 100 123 4567 ";
   EXPECT_EQ(c.account(), (ResetAccount{std::nullopt, "+201001234567", std::nullopt}));
   c.accountText = "0100 123 4567";
@@ -118,7 +118,7 @@ TEST_F(ForgotTest, AccountFromInput)
 
 TEST_F(ForgotTest, ChannelFollowsTheAccount)
 {
-  ForgotPasswordCubit c;
+  ForgotPasswordCubit c{http};
   c.setChannel(ResetChannel::sms);
   c.accountText = "x@y.z";
   c.onAccountChanged();
@@ -131,7 +131,7 @@ TEST_F(ForgotTest, ChannelFollowsTheAccount)
 TEST_F(ForgotTest, RequestBodiesAndDefaultCountdown)
 {
   FakeClock clock;
-  ForgotPasswordCubit c;
+  ForgotPasswordCubit c{http};
   c.accountText = " owner@demo.test ";
   c.onAccountChanged();
   run([&]() { return c.requestCode(); });
@@ -183,7 +183,7 @@ TEST_F(ForgotTest, RefusalsAndRetryAfter)
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.body.dump());
-    ForgotPasswordCubit c;
+    ForgotPasswordCubit c{http};
     c.accountText = "a@b.co";
     backend.enqueue("POST", "/api/auth/user/forgot-password", vtest::FakeResponse::json(k.status, k.body));
     run([&]() { return c.requestCode(); });
@@ -192,7 +192,7 @@ TEST_F(ForgotTest, RefusalsAndRetryAfter)
     EXPECT_EQ(c.secondsLeft(), k.countdown);
   }
   backend.stop();
-  ForgotPasswordCubit c;
+  ForgotPasswordCubit c{http};
   c.accountText = "a@b.co";
   run([&]() { return c.requestCode(); });
   EXPECT_EQ(c.state().message, "auth.reset.errorNetwork");
@@ -200,7 +200,7 @@ TEST_F(ForgotTest, RefusalsAndRetryAfter)
 
 TEST_F(ForgotTest, ResetReturnsTheEmailAndKeepsAttempts)
 {
-  ForgotPasswordCubit c;
+  ForgotPasswordCubit c{http};
   c.accountText = "owner@demo.test";
   c.code = " 654321 ";
   c.password = c.confirmation = "NewPass#2026";
@@ -226,7 +226,7 @@ TEST_F(ForgotTest, ResetReturnsTheEmailAndKeepsAttempts)
 
 TEST_F(ForgotTest, CodeStepChecksAndRules)
 {
-  ForgotPasswordCubit c;
+  ForgotPasswordCubit c{http};
   c.code = "12345";
   c.password = c.confirmation = "NewPass#2026";
   EXPECT_EQ(c.validateCodeStep(), "auth.reset.codeRequired");
@@ -248,7 +248,7 @@ class ChangePasswordTest : public signin_test::SignInFixture {};
 
 TEST_F(ChangePasswordTest, LocalCheckSetsAllErrorsAndSendsNothing)
 {
-  ChangePasswordCubit c(false, std::nullopt);
+  ChangePasswordCubit c(http, false, std::nullopt);
   c.newPassword = "short";
   c.confirmation = "other";
   run([&]() { return c.submit(); });
@@ -260,7 +260,7 @@ TEST_F(ChangePasswordTest, LocalCheckSetsAllErrorsAndSendsNothing)
 
 TEST_F(ChangePasswordTest, NormalModeStoresTheNewTokenAndMapsErrors)
 {
-  ChangePasswordCubit c(false, std::nullopt);
+  ChangePasswordCubit c(http, false, std::nullopt);
   c.currentPassword = "demo-owner-pass";
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
@@ -287,7 +287,7 @@ TEST_F(ChangePasswordTest, ForcedModeSignsInWithTheNewPassword)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
   CacheHelper::putString("pending_password_change_token", "pending-demo-token-101");
-  ChangePasswordCubit c(true, ForcedPasswordChangeArgs{"owner@demo.test", "demo-owner-pass"});
+  ChangePasswordCubit c(http, true, ForcedPasswordChangeArgs{"owner@demo.test", "demo-owner-pass"});
   EXPECT_EQ(c.currentPassword, "demo-owner-pass");
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
@@ -300,13 +300,13 @@ TEST_F(ChangePasswordTest, ForcedModeSignsInWithTheNewPassword)
 TEST_F(ChangePasswordTest, ForcedWithoutEmailGoesToLoginAndBackToLoginClears)
 {
   CacheHelper::putString("pending_password_change_token", "pending-demo-token-101");
-  ChangePasswordCubit c(true, ForcedPasswordChangeArgs{"", "demo-owner-pass"});
+  ChangePasswordCubit c(http, true, ForcedPasswordChangeArgs{"", "demo-owner-pass"});
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
   EXPECT_EQ(c.state().outcome, ChangePasswordState::Outcome::toLogin);
 
   CacheHelper::putString("pending_password_change_token", "x");
-  ChangePasswordCubit d(true, std::nullopt);
+  ChangePasswordCubit d(http, true, std::nullopt);
   run([&]() { return d.backToLogin(); });
   EXPECT_EQ(d.state().outcome, ChangePasswordState::Outcome::toLogin);
   EXPECT_FALSE(CacheHelper::getKeys().contains("pending_password_change_token"));

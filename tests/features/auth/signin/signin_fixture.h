@@ -52,6 +52,9 @@ class SignInFixture : public ::testing::Test {
   static std::optional<QString> pref(const char* key) { return vel::CacheHelper::getDataString(QString::fromLatin1(key)); }
 
   vtest::FakeBackend backend;
+  // The helper the sign-in parts are given: the process's, which SetUp
+  // points at the fake back end.
+  vel::HttpHelper& http = vel::HttpHelper::shared();
   vtest::RecordingNavigation nav{QStringLiteral("/LoginScreen")};
   // The session end the views sign out through, as the root makes it (no
   // reset steps of a till).

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/network/http_helper.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_ports.h"
 
@@ -28,6 +29,8 @@ class CountingSignInPorts final : public vel::SignInPorts {
     v.navigation = navigation_;
     return v;
   }
+  // The process's helper, which the tests point at the fake back end.
+  vel::HttpHelper& http() override { return vel::HttpHelper::shared(); }
   vel::Navigation* navigation() override { return navigation_; }
   std::shared_ptr<vel::SessionEnd> sessionEnd() override { return sessionEnd_; }
   vel::PinHandover* pinHandover() override { return &handover_; }

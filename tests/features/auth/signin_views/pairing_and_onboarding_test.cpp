@@ -23,6 +23,7 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
 {
   backend.reply("POST", "/api/pos-devices/pair", 200, Json{{"ok", true}});
   PairDeviceModel m;
+  m.setHttp(&http);
   int paired = 0;
   QObject::connect(&m, &PairDeviceModel::paired, [&] { ++paired; });
   m.setCode(QString::fromUtf8("١٢-٣٤-٥٦"));
@@ -51,6 +52,7 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
 TEST_F(PairingTest, FormatErrorsSendNothingAndUpperCaseCannotBeTyped)
 {
   PairDeviceModel m;
+  m.setHttp(&http);
   for (const char* code : {"12345", "", "ab-cd"}) {
     m.setCode(code);
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << code;
@@ -75,6 +77,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   for (auto& c : cases) {
     backend.enqueue("POST", "/api/pos-devices/pair", c.response);
     PairDeviceModel m;
+    m.setHttp(&http);
     m.setCode("1234567");
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << c.name;
     EXPECT_EQ(m.error(), c.message) << c.name;
@@ -87,6 +90,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   backend.enqueue("POST", "/api/pos-devices/pair", slow);
   backend.clearRequests();
   PairDeviceModel m;
+  m.setHttp(&http);
   m.setCode("654321");
   m.submit();
   EXPECT_TRUE(m.busy());
@@ -106,6 +110,7 @@ TEST_F(PairingTest, NoAnswerAtAllIsANetworkError)
   // closes under it: every attempt is dropped.
   backend.on("POST", "/api/pos-devices/pair", [dropped](const vtest::FakeRequest&) { return dropped; });
   PairDeviceModel m;
+  m.setHttp(&http);
   m.setCode("123456");
   EXPECT_FALSE(QCoro::waitFor(m.submitAsync()));
   EXPECT_EQ(m.error(), "pairDevice.errNetwork");
@@ -128,6 +133,7 @@ class OnboardingTest : public signin_test::SignInFixture {
 TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
 {
   OnboardingViewModel vm;
+  vm.setHttp(&http);
   vm.setRouter(&router);
   QAbstractItemModelTester tester(vm.slides(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   // The last slide is the one whose Next finishes.
@@ -147,10 +153,12 @@ TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
 {
   CacheHelper::putString("token", "tok-9");
   backend.reply("POST", "/api/store/onboarding/complete", 500, Json{{"message", "down"}});
-  EXPECT_FALSE(QCoro::waitFor(OnboardingService::complete()));
+  EXPECT_FALSE(QCoro::waitFor(OnboardingService::complete(http)));
   backend.clearRequests();
 
   OnboardingViewModel vm;
+
+  vm.setHttp(&http);
   vm.setRouter(&router);
   vm.back();  // nothing before the first slide
   EXPECT_EQ(vm.index(), 0);
@@ -164,7 +172,7 @@ TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
   EXPECT_EQ(completions()[0].json(), Json::object());
 
   backend.reply("POST", "/api/store/onboarding/complete", 200, Json{{"ok", true}});
-  EXPECT_TRUE(QCoro::waitFor(OnboardingService::complete()));
+  EXPECT_TRUE(QCoro::waitFor(OnboardingService::complete(http)));
 }
 
 }  // namespace

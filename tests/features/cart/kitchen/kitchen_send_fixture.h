@@ -103,10 +103,10 @@ class KitchenSendFixture : public ::testing::Test {
     vel::CacheHelper::putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
     // The till's store capabilities, as the root makes them and gives them to
     // the kitchen send.
-    caps = std::make_unique<vel::StoreCapabilities>();
+    caps = std::make_unique<vel::StoreCapabilities>(vel::HttpHelper::shared());
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vel::CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
-    sender = std::make_unique<vel::KitchenSend>(caps.get());
+    sender = std::make_unique<vel::KitchenSend>(vel::HttpHelper::shared(), caps.get());
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
@@ -120,8 +120,9 @@ class KitchenSendFixture : public ::testing::Test {
     services.cart = cart.get();
     services.capabilities = caps.get();
     services.kitchenSend = sender.get();
-    layout = std::make_unique<vel::LayoutCubit>(std::move(services), vel::TillCatalogs{});
-    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender);
+    layout = std::make_unique<vel::LayoutCubit>(vel::HttpHelper::shared(), std::move(services),
+                                                vel::TillCatalogs{vel::HttpHelper::shared()});
+    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender, vel::HttpHelper::shared());
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, *sender, ports);
     QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,
                      [this](const QString& k, const QString& t, const QString& d) { notices.push_back({k, t, d}); });
@@ -181,8 +182,8 @@ class KitchenSendFixture : public ::testing::Test {
   // The till's kitchen send (the root's in the till).
   std::unique_ptr<vel::KitchenSend> sender;
   NoOffers offers;
-  vel::CartRepoSet repos;
-  vel::OrderModelRepoImpl orderModel;
+  vel::CartRepoSet repos{vel::HttpHelper::shared()};
+  vel::OrderModelRepoImpl orderModel{vel::HttpHelper::shared()};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   QTemporaryDir queueDir;
   std::unique_ptr<vel::LayoutCubit> layout;

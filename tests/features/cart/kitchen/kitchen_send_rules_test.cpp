@@ -83,7 +83,7 @@ TEST_F(KitchenSendRulesTest, MatchingClaimsHeldCopiesInCartOrder)
 
 TEST_F(KitchenSendRulesTest, FireWithNothingMakesNoRequest)
 {
-  const auto r = vtest::resultOf([]() { return KitchenSend::fire(QStringLiteral("ord-77"), {}); });
+  const auto r = vtest::resultOf([this]() { return sender->fire(QStringLiteral("ord-77"), {}); });
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.code, QStringLiteral("nothing_to_fire"));
   EXPECT_TRUE(backend.requests().isEmpty());

@@ -7,6 +7,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/tax/pos_tax_rules.h"
 #include "core/time/clock.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -64,7 +65,7 @@ class CartPanelFixture : public ::testing::Test {
   // The till's quick-clear undo, as the root makes it (on the fake clock).
   vel::CartClearUndo clearUndo;
   NoOffers offers;
-  vel::CartRepoSet repos;
+  vel::CartRepoSet repos{vel::HttpHelper::shared()};
   vel::OrderDetailsCubit cart{repos.reposWith(offers)};
 };
 

@@ -303,7 +303,7 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
 {
   // The chip counts the till's parked carts: this test's store, in the
   // context for as long as the test runs.
-  vel::ParkedCartStore parkedCarts;
+  vel::ParkedCartStore parkedCarts{vel::HttpHelper::shared()};
   struct InstalledFor {
     explicit InstalledFor(vel::ParkedCartStore& store) { vel::ParkedCartsContext::install({.store = &store}); }
     ~InstalledFor() { vel::ParkedCartsContext::install({}); }

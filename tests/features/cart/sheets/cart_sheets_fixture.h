@@ -20,6 +20,7 @@
 #include "../cart_test_doubles.h"
 #include "app_root/app_providers.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "features/sale/invoice_controller.h"
@@ -177,7 +178,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
   vel::AppProviders providers;
-  vel::CartRepoSet repos;
+  vel::CartRepoSet repos{vel::HttpHelper::shared()};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;
 };

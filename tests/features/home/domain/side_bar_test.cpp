@@ -9,6 +9,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
 #include "features/home/domain/side_bar.h"
 #include "features/home/domain/side_bar_list_model.h"
@@ -89,7 +90,7 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
        {.signedIn = false},
        {"menu", "orders", "tables", "shift", "devices", "settings", "notifications"}},
   };
-  vel::StoreCapabilities caps;
+  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
   for (const auto& c : cases) {
     cacheSideBarStore(c.store, caps);
     const auto facts = vel::PosNavFacts::current(&caps);
@@ -100,7 +101,7 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
 
 TEST(SideBar, PositionsShiftWhenTablesAreOff)
 {
-  vel::StoreCapabilities caps;
+  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
   cacheSideBarStore({.owner = true}, caps);
   EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), &caps), 2);
   EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), &caps), 3);
@@ -113,7 +114,7 @@ TEST(SideBar, PositionsShiftWhenTablesAreOff)
 
 TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
 {
-  vel::StoreCapabilities caps;
+  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
   cacheSideBarStore({}, caps);
   vel::SideBarListModel model(caps);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -132,7 +133,7 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);
   // Capabilities the model was not made with do not move it.
-  vel::StoreCapabilities other;
+  vel::StoreCapabilities other{vel::HttpHelper::shared()};
   other.applyFrom({{"capabilities", {{"devices", true}}}});
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);

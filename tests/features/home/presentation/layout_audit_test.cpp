@@ -74,7 +74,8 @@ class LayoutAuditTest : public ::testing::Test {
     services.offlineStore = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
     services.riskEvents = &risk;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(std::move(services), TillCatalogs{});
+    layout = std::make_unique<LayoutCubit>(HttpHelper::shared(), std::move(services),
+                                           TillCatalogs{HttpHelper::shared()});
   }
   void TearDown() override
   {
@@ -96,9 +97,9 @@ class LayoutAuditTest : public ::testing::Test {
   vtest::FakeBackend backend;
   FakeClock clock;
   QTemporaryDir dir;
-  OrderModelRepoImpl repoImpl;
-  RiskEventQueue risk;
-  CartRepoSet repos;
+  OrderModelRepoImpl repoImpl{HttpHelper::shared()};
+  RiskEventQueue risk{HttpHelper::shared()};
+  CartRepoSet repos{HttpHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   std::unique_ptr<LayoutCubit> layout;
 };

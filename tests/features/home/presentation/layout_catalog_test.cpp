@@ -49,7 +49,7 @@ class LayoutCatalogTest : public ::testing::Test {
       CacheHelper::putString(k, v).waitForFinished();
     LayoutServices services;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(std::move(services), catalogs);
+    layout = std::make_unique<LayoutCubit>(HttpHelper::shared(), std::move(services), catalogs);
   }
   void TearDown() override
   {
@@ -64,11 +64,11 @@ class LayoutCatalogTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  CartRepoSet repos;
+  CartRepoSet repos{HttpHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   QTemporaryDir catalogDir;
   // The till's catalogs; every holder of a test shows the same pair.
-  TillCatalogs catalogs{catalogDir.path()};
+  TillCatalogs catalogs{HttpHelper::shared(), catalogDir.path()};
   std::unique_ptr<LayoutCubit> layout;
 };
 
@@ -131,7 +131,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
 
   // A saved copy with no categories is not applied: offline with it, the
   // fresh holder has nothing to show.
-  LayoutCubit fresh{LayoutServices{}, catalogs};
+  LayoutCubit fresh{HttpHelper::shared(), LayoutServices{}, catalogs};
   backend.stop();
   vtest::resultOf([&] { return fresh.categories(); });
   EXPECT_FALSE(fresh.categoriesModel());
@@ -142,7 +142,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
   OfflineConfigCache::save(QStringLiteral("categories"),
                            CatJson{{"categories", CatJson::array({{{"id", 7}, {"name", "Drinks"}}})}});
   std::vector<LayoutStateKind> kinds;
-  LayoutCubit again{LayoutServices{}, catalogs};
+  LayoutCubit again{HttpHelper::shared(), LayoutServices{}, catalogs};
   QObject::connect(&again, &CubitBase::stateChanged, [&] { kinds.push_back(again.state().last.kind); });
   vtest::resultOf([&] { return again.categories(); });
   ASSERT_TRUE(again.categoriesModel());
@@ -162,7 +162,7 @@ TEST_F(LayoutCatalogTest, TablesComeFromTheBranchsZonesAndTheirCopy)
 
   // Offline, a fresh holder shows the saved copy.
   backend.stop();
-  LayoutCubit fresh{LayoutServices{}, catalogs};
+  LayoutCubit fresh{HttpHelper::shared(), LayoutServices{}, catalogs};
   fresh.tables();
   ASSERT_TRUE(vtest::waitUntil([&] { return fresh.zones().has_value(); }));
   EXPECT_EQ((*fresh.zones())["data"][0]["name"], "Hall");
@@ -212,10 +212,10 @@ TEST_F(LayoutCatalogTest, DueChangeAndAValidPaidAmountReadTheCartTotal)
 // the catalog, the zones and the search, and the placement's key.
 TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
 {
-  auto repo = std::make_shared<OrderModelRepoImpl>();
+  auto repo = std::make_shared<OrderModelRepoImpl>(HttpHelper::shared());
   LayoutServices services;
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
-  LayoutCubit keyed{services, catalogs};
+  LayoutCubit keyed{HttpHelper::shared(), services, catalogs};
   SelectedOrderModel draft;
   services.placement->prepare(draft);
   ASSERT_TRUE(keyed.idempotencyKey());

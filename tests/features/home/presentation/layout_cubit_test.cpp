@@ -67,7 +67,7 @@ class LayoutLogoutTest : public ::testing::Test {
   FakeClock clock;
   vtest::FakeBackend backend;
   std::shared_ptr<ScriptedPushTokenDrop> push = std::make_shared<ScriptedPushTokenDrop>();
-  LayoutCubit cubit{pushServices(push), TillCatalogs{}};
+  LayoutCubit cubit{HttpHelper::shared(), pushServices(push), TillCatalogs{HttpHelper::shared()}};
   QList<int> pushDeletedAfter;
 };
 

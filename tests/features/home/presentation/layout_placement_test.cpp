@@ -93,7 +93,8 @@ class LayoutPlacementTest : public ::testing::Test {
     services.cart = &cart;
     services.training = &training;
     services.syncOnly = &storePause;
-    layout = std::make_unique<LayoutCubit>(std::move(services), TillCatalogs{});
+    layout = std::make_unique<LayoutCubit>(HttpHelper::shared(), std::move(services),
+                                           TillCatalogs{HttpHelper::shared()});
   }
 
   static SelectedOrderModel sale(int quantity = 1, const char* method = "cash")
@@ -125,8 +126,8 @@ class LayoutPlacementTest : public ::testing::Test {
   std::shared_ptr<OfflineOrderStore> store =
       std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("offline_orders.sqlite")));
   std::shared_ptr<RecordingCardBinding> cards = std::make_shared<RecordingCardBinding>();
-  OrderModelRepoImpl repoImpl;
-  CartRepoSet repos;
+  OrderModelRepoImpl repoImpl{HttpHelper::shared()};
+  CartRepoSet repos{HttpHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   // The till's training mode, as the root hands it to the placement.
   TrainingMode training;
@@ -414,14 +415,14 @@ TEST_F(LayoutPlacementTest, AnUnreachableBackEndQueuesTheCashSale)
 // The link check says offline before anything is sent.
 TEST_F(LayoutPlacementTest, OfflineBeforeSendingQueuesWithoutARequest)
 {
-  NetStatus net;
+  NetStatus net{HttpHelper::shared()};
   net.setGeneralCheck([]() -> QCoro::Task<bool> { co_return false; });
   LayoutServices services;
   auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
   services.offlineStore = store;
   services.net = &net;
-  LayoutCubit offline{services, TillCatalogs{}};
+  LayoutCubit offline{HttpHelper::shared(), services, TillCatalogs{HttpHelper::shared()}};
   const auto state = vtest::resultOf([&] { return offline.createOrder(sale()); });
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline);

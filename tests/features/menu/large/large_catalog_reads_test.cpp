@@ -39,7 +39,7 @@ Json en(const char* id, const char* name, Json extra = Json::object())
 
 class LargeReadsTest : public ::testing::Test {
  protected:
-  LargeCatalogReads reads;
+  LargeCatalogReads reads{HttpHelper::shared()};
 };
 
 TEST_F(LargeReadsTest, SearchRanksByBucketThenLengthThenRow) {
@@ -340,7 +340,7 @@ class LargeBodyTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  LargeCatalogReads reads;
+  LargeCatalogReads reads{HttpHelper::shared()};
 };
 
 TEST_F(LargeBodyTest, FetchesOnceAndKeepsTheLatestSixtyFour) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/network/http_helper.h"
 #include "features/menu/data/large/catalog_state.h"
 #include "features/menu/data/large/large_catalog_reads.h"
 
@@ -37,7 +38,7 @@ TEST(LargeDigitRunsTest, TriplesHoldExactlyTheRowsWithTheRun) {
 
 TEST(LargeDigitRunsTest, ACodeFragmentFindsTheRowsHoldingItAsThePlainScanDoes) {
   const auto s = digitRows();
-  LargeCatalogReads reads;
+  LargeCatalogReads reads{HttpHelper::shared()};
   reads.setState(s);
   for (const QString text : {QStringLiteral("0012"), QStringLiteral("sku-0012"), QStringLiteral("1200"),
                              QStringLiteral("tea 001"), QStringLiteral("999")}) {

@@ -34,7 +34,7 @@ class LargeCatalogTest : public ::testing::Test {
       CacheHelper::putString(k, v).waitForFinished();
     CacheHelper::putString("pos_catalog_tier_v1|1|11", "large").waitForFinished();
     feed.install();
-    catalog = std::make_unique<LargeCatalog>(dir.path());
+    catalog = std::make_unique<LargeCatalog>(HttpHelper::shared(), dir.path());
   }
   void TearDown() override {
     catalog.reset();
@@ -115,7 +115,7 @@ TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetw
   EXPECT_TRUE(QFile::exists(files().deltaLog)) << "a short delta stays in the log";
 
   backend.stop();
-  LargeCatalog restarted(dir.path());
+  LargeCatalog restarted(HttpHelper::shared(), dir.path());
   auto load = vtest::start([&] { return restarted.ensureLoaded(); });
   ASSERT_TRUE(vtest::finish(load, 30s));
   EXPECT_TRUE(restarted.active());
@@ -397,7 +397,7 @@ namespace {
 TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
   firstSync();
   auto shared = std::shared_ptr<LargeCatalog>(catalog.get(), [](LargeCatalog*) {});
-  ProductCatalogIndex index(dir.filePath("index.json"), shared);
+  ProductCatalogIndex index(HttpHelper::shared(), dir.filePath("index.json"), shared);
   const QString code = vtest::SyntheticCatalog::barcodeOf(41);
   const auto body = index.lookup(code);
   ASSERT_TRUE(body);

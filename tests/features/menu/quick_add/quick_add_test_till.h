@@ -1,13 +1,15 @@
 #pragma once
 // A till for the quick add's views without a root: the categories and the
-// selected one it is given, the permission, and a record of the catalog
-// reloads, the browser opens and the setup checklist's start.
+// selected one it is given, the permission, a record of the catalog
+// reloads, the browser opens and the setup checklist's start, and the
+// process's helper, which the tests point at their fake back end.
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QStringList>
 #include <QUrl>
 
 #include "core/async/async_notifier.h"
+#include "core/network/http_helper.h"
 #include "features/menu/presentation/quick_add_till.h"
 #include "features/menu/presentation/sale_pane_till.h"
 
@@ -33,6 +35,7 @@ class QuickAddTestTill final : public vel::QuickAddTill {
     return opens;
   }
   void activateSetupChecklist() override { ++checklistActivations; }
+  vel::HttpHelper& http() override { return vel::HttpHelper::shared(); }
 
   bool allowed = true;
   bool holdReloads = false;

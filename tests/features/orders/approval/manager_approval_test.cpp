@@ -117,7 +117,7 @@ class ApprovalDialogTest : public ::testing::Test {
       if (r.pin == QStringLiteral("1357")) co_return std::nullopt;
       co_return QStringLiteral("Wrong manager PIN");
     };
-    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(req, verify, userId);
+    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(vel::HttpHelper::shared(), req, verify, userId);
     return cubit;
   }
   void load(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.load(); }); }
@@ -254,7 +254,8 @@ TEST_F(ApprovalDialogTest, AFailedFirstLoadShowsTheErrorAndRetries) {
 TEST_F(ApprovalDialogTest, SomePermissionsAreAskedAgainAsOrderVoid) {
   backend.enqueue("GET", QStringLiteral("/api/store/users/approvers"),
                   vtest::FakeResponse::json(422, {{"code", "unknown_permission"}}));
-  const auto r = vtest::resultOf([] { return vel::fetchApprovers(QStringLiteral("branch_edit")); });
+  const auto r =
+      vtest::resultOf([] { return vel::fetchApprovers(vel::HttpHelper::shared(), QStringLiteral("branch_edit")); });
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().size(), 2u);
   const auto asked = backend.requestsTo(QStringLiteral("/api/store/users/approvers"));

@@ -68,7 +68,7 @@ class ApprovalViewTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  vel::ManagerApprovalHost host;
+  vel::ManagerApprovalHost host{vel::HttpHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 

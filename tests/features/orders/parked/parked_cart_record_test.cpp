@@ -1,5 +1,6 @@
 // The parked cart's record form: its key order, its lenient reading, the
 // derived texts, the wire form, and that no form keeps a manager's approval.
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/home/presentation/layout_cubit.h"
@@ -184,7 +185,7 @@ TEST(ParkedCartRecord, NoFormKeepsAnApproval)
 TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
 {
   TestCart cart;
-  LayoutCubit layout{LayoutServices{}, TillCatalogs{}};
+  LayoutCubit layout{HttpHelper::shared(), LayoutServices{}, TillCatalogs{HttpHelper::shared()}};
   CartSeed seed;
   SelectOrderProductModel overridden = parked_test::line("Tea");
   overridden.productId = QStringLiteral("1");

@@ -52,7 +52,7 @@ TEST(ParkedCrash, DISABLED_Child)
   vtest::waitUntil([&] { return opened.isFinished(); });
   signInChild();
   HttpHelper::shared().init();
-  ParkedCartStore store;
+  ParkedCartStore store{HttpHelper::shared()};
   if (role == "park") {
     // No back end: every cart goes to the local list.
     for (int i = 1; i < 100000; ++i) {
@@ -175,7 +175,7 @@ TEST_F(ParkedCrashTest, KillingTheTillWhileItClaimsLosesNoCart)
     EXPECT_TRUE(onTill || serverCount() == 1) << "the cart is gone";
     // The next start lists it again.
     signInStore("1");
-    ParkedCartStore store;
+    ParkedCartStore store{HttpHelper::shared()};
     auto loaded = run([&store] { return store.load(); });
     ASSERT_TRUE(loaded->value);
     ASSERT_EQ(loaded->value->size(), 1u);

@@ -62,7 +62,7 @@ class ParkedSheetUiTest : public ParkedFixture {
   TestTables tables;
   CartAutosaver saver{cart, sell};
   // The till's parked carts, as the root gives them to the sheet.
-  ParkedCartStore parkedCarts;
+  ParkedCartStore parkedCarts{HttpHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 

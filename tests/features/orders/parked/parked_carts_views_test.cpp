@@ -56,7 +56,7 @@ class ParkedViewsTest : public ParkedFixture {
     });
   }
 
-  ParkedCartStore store;
+  ParkedCartStore store{HttpHelper::shared()};
   TestCart cart;
   TestSell sell;
   TestTables tables;

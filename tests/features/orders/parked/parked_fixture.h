@@ -65,7 +65,7 @@ class TestCart : public vel::OrderDetailsCubit {
   TestCart() : vel::OrderDetailsCubit(repoSet().reposWith(offersSource())) {}
   static vel::CartRepoSet& repoSet()
   {
-    static vel::CartRepoSet set;
+    static vel::CartRepoSet set{vel::HttpHelper::shared()};
     return set;
   }
   static vel::OffersRepo& offersSource()

@@ -6,6 +6,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
+#include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
 #include "features/printing/scan/device_approval_service.h"
 #include "features/printing/scan/kitchen_presence_service.h"
@@ -25,7 +26,7 @@ class DeviceSetupTest : public ::testing::Test {
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
   // The till's store capabilities, as the root makes them.
-  StoreCapabilities caps;
+  StoreCapabilities caps{HttpHelper::shared()};
 };
 
 TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission) {
@@ -51,7 +52,7 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CacheHelper::initInMemoryForTesting();
-    StoreCapabilities fresh;
+    StoreCapabilities fresh{HttpHelper::shared()};
     if (c.user) signIn(*c.user);
     fresh.applyFrom(Json{{"capabilities", c.caps}});
     EXPECT_EQ(DeviceApprovalService::canApprove(fresh), c.may);
@@ -59,7 +60,7 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
 }
 
 TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
-  KitchenPresenceService presence(caps);
+  KitchenPresenceService presence(HttpHelper::shared(), caps);
   int asked = 0;
   KitchenPresenceState answer = KitchenPresenceState::online;
   presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {

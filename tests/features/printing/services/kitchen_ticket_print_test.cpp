@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/printing/models/pending_print_job.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
@@ -19,6 +20,7 @@ namespace {
 
 class KitchenSvcRemote final : public PrinterSettingsRemoteDataSource {
  public:
+  using PrinterSettingsRemoteDataSource::PrinterSettingsRemoteDataSource;
   QCoro::Task<PrinterSettingsPayload> fetch() override { co_return PrinterSettingsPayload{}; }
 };
 
@@ -108,7 +110,7 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
 
   FakeClock clock;
   vtest::FakePrinter grill, pastry, bar;
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<KitchenSvcRemote>()};
+  ReceiptSettingsStore settings{sharedService(), std::make_shared<KitchenSvcRemote>(HttpHelper::shared())};
   std::shared_ptr<KitchenPrinterSwitch> printerSwitch = std::make_shared<KitchenPrinterSwitch>(sharedService());
   std::unique_ptr<KitchenTicketPrintService> svc;
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "escpos_parser.h"
 #include "features/printing/models/zatca_qr.h"
 #include "features/printing/services/printed_incoming_orders.h"
@@ -24,6 +25,7 @@ namespace {
 
 class GoldenRemote final : public PrinterSettingsRemoteDataSource {
  public:
+  using PrinterSettingsRemoteDataSource::PrinterSettingsRemoteDataSource;
   QCoro::Task<PrinterSettingsPayload> fetch() override { co_return PrinterSettingsPayload{}; }
 };
 
@@ -171,7 +173,7 @@ class ReceiptGoldenBytes : public vtest::ReceiptPrintingFixture, public ::testin
 
 TEST_P(ReceiptGoldenBytes, TheBytesAtThePrinterAreTheKeptOnes)
 {
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<GoldenRemote>()};
+  ReceiptSettingsStore settings{sharedService(), std::make_shared<GoldenRemote>(HttpHelper::shared())};
   PrintedIncomingOrders printed;
   svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{
       sharedService(), settings, queue(), ledger, printed,

@@ -39,7 +39,7 @@ class ReceiptLinks : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  ReceiptLinkResolver resolver;
+  ReceiptLinkResolver resolver{HttpHelper::shared()};
 };
 
 TEST_F(ReceiptLinks, TakesTheLinkAtTheTopOrInData)
@@ -112,7 +112,7 @@ TEST_F(ReceiptLinks, GivesNoneAfterTwoAndAHalfSecondsWithoutAnAnswer)
 
 TEST(ReceiptLinkMemory, KeepsThreeHundredOldestOutFirst)
 {
-  ReceiptLinkResolver r;
+  ReceiptLinkResolver r{HttpHelper::shared()};
   for (int i = 0; i < ReceiptLinkResolver::kMaxEntries; ++i)
     r.remember(QString("o%1").arg(i), "https://shop.example/r/" + std::to_string(i));
   EXPECT_EQ(r.size(), 300);

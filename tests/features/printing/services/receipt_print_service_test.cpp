@@ -19,6 +19,7 @@
 #include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/orders/data/models/orders_record.h"
@@ -50,6 +51,7 @@ class PrintSvcComposerSources final : public ReceiptComposerSources {
 // The back end's printer settings, never asked over the network here.
 class PrintSvcRemote final : public PrinterSettingsRemoteDataSource {
  public:
+  using PrinterSettingsRemoteDataSource::PrinterSettingsRemoteDataSource;
   QCoro::Task<PrinterSettingsPayload> fetch() override { co_return PrinterSettingsPayload{}; }
 };
 
@@ -143,7 +145,7 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* hostItem = nullptr;
   AppNoticeHostState host;
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<PrintSvcRemote>()};
+  ReceiptSettingsStore settings{sharedService(), std::make_shared<PrintSvcRemote>(HttpHelper::shared())};
   PrintedIncomingOrders printed;
   std::shared_ptr<ReceiptComposer> composer =
       std::make_shared<ReceiptComposer>(std::make_shared<PrintSvcComposerSources>());

@@ -67,7 +67,7 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
   }
 
   vtest::FakeBackend backend;
-  ReceiptSettingsStore store{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>()};
+  ReceiptSettingsStore store{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared())};
 
  private:
   std::shared_ptr<BluetoothPosPrinterService> sharedService()

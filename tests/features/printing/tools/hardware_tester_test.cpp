@@ -57,8 +57,8 @@ class HardwareTesterTest : public vtest::ReceiptPrintingFixture {
  protected:
   CashDrawerService drawer{sharedService(), router, lan};
   // The till's store capabilities, which the kitchen presence follows.
-  StoreCapabilities caps;
-  KitchenPresenceService kitchens{caps};
+  StoreCapabilities caps{HttpHelper::shared()};
+  KitchenPresenceService kitchens{HttpHelper::shared(), caps};
   HwScale scale;
   HwLabels labels;
   HwNoSale noSale;

@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
+#include "core/network/http_helper.h"
 #include "features/printing/services/receipt_settings_store.h"
 #include "../services/receipt_printing_fixture.h"
 
@@ -56,7 +57,8 @@ class PrintTestHookTest : public vtest::ReceiptPrintingFixture {
   static QString textOf(const QString& line) { return line.section(QLatin1Char(' '), 1); }
 
   QTemporaryDir appData;
-  ReceiptSettingsStore settingsStore{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>()};
+  ReceiptSettingsStore settingsStore{sharedService(),
+                                     std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared())};
   HookRenderer renderer;
 };
 

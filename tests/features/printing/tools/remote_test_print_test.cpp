@@ -64,18 +64,20 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
 
   vtest::FakeBackend backend;
   CashDrawerService drawer{sharedService(), router, lan};
-  StoreCapabilities caps;
-  KitchenPresenceService kitchens{caps};
+  StoreCapabilities caps{HttpHelper::shared()};
+  KitchenPresenceService kitchens{HttpHelper::shared(), caps};
   NoScaleTestPort scale;
   NoTestLabelPrinter labels;
   RemoteNoSale noSale;
   std::shared_ptr<PrinterTestOutcomes> outcomes = std::make_shared<PrinterTestOutcomes>();
   std::shared_ptr<ReceiptSettingsStore> settings =
-      std::make_shared<ReceiptSettingsStore>(sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>());
+      std::make_shared<ReceiptSettingsStore>(sharedService(),
+                                             std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared()));
   std::shared_ptr<HardwareTester> tester = std::make_shared<HardwareTester>(HardwareTesterParts{
       sharedService(), drawer, noSale, kitchens, nullptr, scale, labels, QStringLiteral("https://velmora.app")});
   RealtimeService realtime;
-  RemoteTestPrintService remote{RemoteTestPrintParts{sharedService(), settings, tester, outcomes}, realtime};
+  RemoteTestPrintService remote{HttpHelper::shared(), RemoteTestPrintParts{sharedService(), settings, tester, outcomes},
+                                realtime};
 };
 
 TEST_F(RemoteTestPrintTest, HeardByTheChannelAndTheHeartbeatItPrintsOnce) {

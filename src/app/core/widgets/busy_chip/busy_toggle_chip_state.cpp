@@ -104,7 +104,9 @@ QCoro::Task<void> BusyToggleChipState::load() {
   if (!busyAllowed() || token.isEmpty()) co_return;
   QPointer<BusyToggleChipState> self(this);
   ++loadsRunning_;
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, QStringLiteral("/store/branch-busy"));
+  // No helper: the load fails as an unanswered one does.
+  HttpResult r;
+  if (http_) r = co_await http_->getDataWithToken(token, QStringLiteral("/store/branch-busy"));
   // What follows runs to its end without waiting.
   if (self) --self->loadsRunning_;
   if (!self || !r.ok()) co_return;
@@ -253,6 +255,12 @@ void BusyToggleChipState::setCapabilities(StoreCapabilities* caps) {
   emit changed();
 }
 
+void BusyToggleChipState::setHttp(HttpHelper* http) {
+  if (http == http_) return;
+  http_ = http;
+  emit httpChanged();
+}
+
 void BusyToggleChipState::pin(std::optional<bool>& slot, bool v) {
   if (slot == v) return;
   slot = v;
@@ -293,7 +301,8 @@ QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
   applying_ = true;
   emit changed();
   QPointer<BusyToggleChipState> self(this);
-  const HttpResult r = co_await HttpHelper::shared().putData(body, token, QStringLiteral("/store/branch-busy/") + branch);
+  HttpResult r;
+  if (http_) r = co_await http_->putData(body, token, QStringLiteral("/store/branch-busy/") + branch);
   if (!self) co_return;
   if (!r.ok()) {
     applying_ = false;

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
 #include "core/state/list_model.h"
@@ -48,6 +49,10 @@ class BusyToggleChipState : public QObject {
   // chip counts as online; without capabilities, as they start.
   Q_PROPERTY(vel::NetStatus* net READ net WRITE setNet NOTIFY changed)
   Q_PROPERTY(vel::StoreCapabilities* capabilities READ capabilities WRITE setCapabilities NOTIFY changed)
+  // The till's helper to the back end (given as http: HttpHelper). Without
+  // one the chip asks nothing: a load changes nothing and a change fails as
+  // an unanswered request does.
+  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
   Q_PROPERTY(bool listed READ listed WRITE setListed NOTIFY changed)
   Q_PROPERTY(bool onlineOrdering READ onlineOrdering WRITE setOnlineOrdering NOTIFY changed)
   Q_PROPERTY(bool posPauseAllowed READ posPauseAllowed WRITE setPosPauseAllowed NOTIFY changed)
@@ -100,6 +105,8 @@ class BusyToggleChipState : public QObject {
   void setNet(NetStatus* net);
   StoreCapabilities* capabilities() const { return caps_; }
   void setCapabilities(StoreCapabilities* caps);
+  HttpHelper* http() const { return http_; }
+  void setHttp(HttpHelper* http);
   std::optional<QDateTime> busyUntil() const;
   const std::optional<QVariantMap>& entry() const { return entry_; }
   bool resumeTimerActive() const;
@@ -108,6 +115,7 @@ class BusyToggleChipState : public QObject {
   void changed();
   // The sheet closes on this after an applied change.
   void applied();
+  void httpChanged();
 
  private:
   void setEntry(const nlohmann::ordered_json& entry);
@@ -129,6 +137,7 @@ class BusyToggleChipState : public QObject {
   QMetaObject::Connection netSub_;
   QPointer<StoreCapabilities> caps_;
   QMetaObject::Connection capsSub_;
+  QPointer<HttpHelper> http_;
   QQuickItem* context_ = nullptr;
   ClockTimer* refreshTimer_;
   ClockTimer* resumeTimer_;

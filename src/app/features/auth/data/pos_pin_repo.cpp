@@ -39,11 +39,11 @@ PosPinStatus PosPinRepo::statusFromBody(const Json& body)
   return s;
 }
 
-QCoro::Task<PosPinStatus> PosPinRepo::status(QString token)
+QCoro::Task<PosPinStatus> PosPinRepo::status(HttpHelper& http, QString token)
 {
   HttpResult r;
   try {
-    r = co_await HttpHelper::shared().client().get(QStringLiteral("/auth/user/pos-pin/status"), {}, authHeaders(token));
+    r = co_await http.client().get(QStringLiteral("/auth/user/pos-pin/status"), {}, authHeaders(token));
   } catch (...) {
     throw PosPinError::unknownError();
   }
@@ -51,7 +51,7 @@ QCoro::Task<PosPinStatus> PosPinRepo::status(QString token)
   co_return statusFromBody(r.data());
 }
 
-QCoro::Task<void> PosPinRepo::verifyPin(QString deviceId, QString pin, QString token)
+QCoro::Task<void> PosPinRepo::verifyPin(HttpHelper& http, QString deviceId, QString pin, QString token)
 {
   Json body = Json::object();
   body["pin"] = pin.toStdString();
@@ -62,7 +62,7 @@ QCoro::Task<void> PosPinRepo::verifyPin(QString deviceId, QString pin, QString t
   std::optional<HttpResult> r;
   try {
     r = co_await withTimeout(
-        HttpHelper::shared().client().post(QStringLiteral("/auth/user/pos-pin/verify"), HttpBody(body), authHeaders(token), call),
+        http.client().post(QStringLiteral("/auth/user/pos-pin/verify"), HttpBody(body), authHeaders(token), call),
         kVerifyLimitMs);
   } catch (...) {
     throw PosPinError::unknownError();
@@ -71,8 +71,8 @@ QCoro::Task<void> PosPinRepo::verifyPin(QString deviceId, QString pin, QString t
   if (!r->ok()) throw toPinError(*r);
 }
 
-QCoro::Task<void> PosPinRepo::setPin(std::optional<QString> currentPin, QString newPin, QString token,
-                                     std::optional<QString> password)
+QCoro::Task<void> PosPinRepo::setPin(HttpHelper& http, std::optional<QString> currentPin, QString newPin,
+                                     QString token, std::optional<QString> password)
 {
   Json body = Json::object();
   body["pin"] = newPin.toStdString();
@@ -81,7 +81,7 @@ QCoro::Task<void> PosPinRepo::setPin(std::optional<QString> currentPin, QString 
   if (password && !password->isEmpty()) body["password"] = password->toStdString();
   HttpResult r;
   try {
-    r = co_await HttpHelper::shared().client().post(QStringLiteral("/auth/user/pos-pin"), HttpBody(body), authHeaders(token));
+    r = co_await http.client().post(QStringLiteral("/auth/user/pos-pin"), HttpBody(body), authHeaders(token));
   } catch (...) {
     throw PosPinError::unknownError();
   }

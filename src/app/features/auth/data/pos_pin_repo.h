@@ -11,6 +11,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct PosPinStatus {
   bool mustChange = false;
   bool set = false;
@@ -21,13 +23,14 @@ class PosPinRepo {
  public:
   static constexpr qint64 kVerifyLimitMs = 5000;
 
+  // Each call goes out on the shared client of `http`.
   // GET "/auth/user/pos-pin/status".
-  static QCoro::Task<PosPinStatus> status(QString token);
+  static QCoro::Task<PosPinStatus> status(HttpHelper& http, QString token);
   // POST "/auth/user/pos-pin/verify" {"pin", "device_id"}; 5 s at most.
-  static QCoro::Task<void> verifyPin(QString deviceId, QString pin, QString token);
+  static QCoro::Task<void> verifyPin(HttpHelper& http, QString deviceId, QString pin, QString token);
   // POST "/auth/user/pos-pin" {"pin", "pin_confirmation", "current_pin"?, "password"?}.
-  static QCoro::Task<void> setPin(std::optional<QString> currentPin, QString newPin, QString token,
-                           std::optional<QString> password = std::nullopt);
+  static QCoro::Task<void> setPin(HttpHelper& http, std::optional<QString> currentPin, QString newPin, QString token,
+                                  std::optional<QString> password = std::nullopt);
 
   static HttpHeaders authHeaders(const QString& token);
   // The status record of an answer body.

@@ -17,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class CurrencyCubit;
+class HttpHelper;
 class Navigation;
 class PinHandover;
 
@@ -30,6 +31,9 @@ class SignInPorts : public QObject, public KeptOrderCounter {
 
   // The open cart and the main state the root view provides.
   virtual SwitchView switchView() = 0;
+  // The till's helper to the back end: the sign-in, branch, password and
+  // PIN calls of the views go through it.
+  virtual HttpHelper& http() = 0;
   // The root's router's moves; none in ports that move nothing.
   virtual Navigation* navigation() = 0;
   // The till's session end: the PIN screen signs out through it and the

@@ -47,8 +47,13 @@ BranchSelectionState BranchSelectionState::copyWith(std::optional<BranchSelectio
   return s;
 }
 
+BranchSelectionCubit::BranchSelectionCubit(HttpHelper& http, QObject* parent)
+    : BranchSelectionCubit(std::make_shared<BranchSelectionRepoImpl>(http), parent)
+{
+}
+
 BranchSelectionCubit::BranchSelectionCubit(std::shared_ptr<BranchSelectionRepo> repo, QObject* parent)
-    : Cubit(BranchSelectionState{}, parent), repo_(repo ? std::move(repo) : std::make_shared<BranchSelectionRepo>())
+    : Cubit(BranchSelectionState{}, parent), repo_(std::move(repo))
 {
   loadCached();
 }

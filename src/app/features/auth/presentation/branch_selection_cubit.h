@@ -17,6 +17,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct BranchOption {
   QString id, nameAr, nameEn, address;
   static BranchOption fromMap(const nlohmann::ordered_json& map);
@@ -47,7 +49,9 @@ class BranchSelectionCubit : public Cubit<BranchSelectionState> {
   Q_OBJECT
 
  public:
-  explicit BranchSelectionCubit(std::shared_ptr<BranchSelectionRepo> repo = nullptr, QObject* parent = nullptr);
+  // Chooses through a repository of its own over `http`, which outlives it.
+  explicit BranchSelectionCubit(HttpHelper& http, QObject* parent = nullptr);
+  explicit BranchSelectionCubit(std::shared_ptr<BranchSelectionRepo> repo, QObject* parent = nullptr);
 
   QCoro::Task<bool> selectBranch(QString branchId);
 

@@ -13,13 +13,27 @@ namespace {
 const QString kPendingKey = QStringLiteral("pending_password_change_token");
 }
 
+ChangePasswordCubit::ChangePasswordCubit(HttpHelper& http, bool forced, std::optional<ForcedPasswordChangeArgs> args,
+                                         QObject* parent)
+    : ChangePasswordCubit(forced, std::move(args), std::make_shared<AuthRepoImpl>(http),
+                          std::make_unique<LoginCubit>(http), parent)
+{
+}
+
 ChangePasswordCubit::ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args,
-                                         std::shared_ptr<AuthRepo> repo, LoginRepo* loginRepo, QObject* parent)
+                                         std::shared_ptr<AuthRepo> repo, LoginRepo& loginRepo, QObject* parent)
+    : ChangePasswordCubit(forced, std::move(args), std::move(repo), std::make_unique<LoginCubit>(loginRepo), parent)
+{
+}
+
+ChangePasswordCubit::ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args,
+                                         std::shared_ptr<AuthRepo> repo, std::unique_ptr<LoginCubit> login,
+                                         QObject* parent)
     : Cubit(ChangePasswordState{}, parent),
-      repo_(repo ? std::move(repo) : std::make_shared<AuthRepo>()),
+      repo_(std::move(repo)),
       forced_(forced),
       args_(std::move(args)),
-      login_(std::make_unique<LoginCubit>(loginRepo))
+      login_(std::move(login))
 {
   if (forced_ && args_ && !args_->password.isEmpty()) currentPassword = args_->password;
   connect(login_.get(), &CubitBase::stateChanged, this, &ChangePasswordCubit::onLoginState);

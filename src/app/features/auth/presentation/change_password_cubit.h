@@ -16,6 +16,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct ChangePasswordState {
   enum class Outcome {
     none,
@@ -34,9 +36,13 @@ class ChangePasswordCubit : public Cubit<ChangePasswordState> {
   Q_OBJECT
 
  public:
-  ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args,
-                      std::shared_ptr<AuthRepo> repo = nullptr, LoginRepo* loginRepo = nullptr,
+  // Changes the password and signs in through repositories of its own over
+  // `http`, which outlives it.
+  ChangePasswordCubit(HttpHelper& http, bool forced, std::optional<ForcedPasswordChangeArgs> args,
                       QObject* parent = nullptr);
+  // Through `repo`, and signs in through `loginRepo`, which outlives it.
+  ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args, std::shared_ptr<AuthRepo> repo,
+                      LoginRepo& loginRepo, QObject* parent = nullptr);
 
   QString currentPassword, newPassword, confirmation;
   bool forced() const { return forced_; }
@@ -48,6 +54,8 @@ class ChangePasswordCubit : public Cubit<ChangePasswordState> {
   QCoro::Task<void> backToLogin();
 
  private:
+  ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args, std::shared_ptr<AuthRepo> repo,
+                      std::unique_ptr<LoginCubit> login, QObject* parent);
   void onLoginState();
   std::shared_ptr<AuthRepo> repo_;
   bool forced_;

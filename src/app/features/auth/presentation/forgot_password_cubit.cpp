@@ -6,8 +6,13 @@
 
 namespace vel {
 
-ForgotPasswordCubit::ForgotPasswordCubit(std::shared_ptr<ForgotPasswordRepoImpl> repo, QObject* parent)
-    : Cubit(ForgotPasswordState{}, parent), repo_(repo ? std::move(repo) : std::make_shared<ForgotPasswordRepoImpl>())
+ForgotPasswordCubit::ForgotPasswordCubit(HttpHelper& http, QObject* parent)
+    : ForgotPasswordCubit(std::make_shared<ForgotPasswordRepoImpl>(http), parent)
+{
+}
+
+ForgotPasswordCubit::ForgotPasswordCubit(std::shared_ptr<ForgotPasswordRepo> repo, QObject* parent)
+    : Cubit(ForgotPasswordState{}, parent), repo_(std::move(repo))
 {
   timer_.setInterval(1000);
   connect(&timer_, &ClockTimer::timeout, this, &ForgotPasswordCubit::onTick);

@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct ForgotPasswordState {
   enum class Kind { initial, loading, codeSent, tick, error, resetDone };
   Kind kind = Kind::initial;
@@ -39,7 +41,9 @@ class ForgotPasswordCubit : public Cubit<ForgotPasswordState> {
  public:
   static constexpr int kDefaultResendSeconds = 60;
 
-  explicit ForgotPasswordCubit(std::shared_ptr<ForgotPasswordRepoImpl> repo = nullptr, QObject* parent = nullptr);
+  // Resets through a repository of its own over `http`, which outlives it.
+  explicit ForgotPasswordCubit(HttpHelper& http, QObject* parent = nullptr);
+  explicit ForgotPasswordCubit(std::shared_ptr<ForgotPasswordRepo> repo, QObject* parent = nullptr);
   ~ForgotPasswordCubit() override;
 
   QString accountText, code, password, confirmation;
@@ -72,7 +76,7 @@ class ForgotPasswordCubit : public Cubit<ForgotPasswordState> {
   void emitKind(ForgotPasswordState::Kind kind, QString message = {}, std::optional<int> attempts = {},
                 std::optional<int> retry = {}, std::optional<QString> email = {});
 
-  std::shared_ptr<ForgotPasswordRepoImpl> repo_;
+  std::shared_ptr<ForgotPasswordRepo> repo_;
   ResetChannel channel_ = ResetChannel::whatsapp;
   QString countryCode_ = QStringLiteral("+20");
   int secondsLeft_ = 0;

@@ -28,10 +28,18 @@ std::optional<QString> loginCubitPresent(const QString& v)
 void detach(QCoro::Task<void> task) { (void)task; }
 }  // namespace
 
-LoginCubit::LoginCubit(LoginRepo* repo, QObject* parent)
-    : Cubit(LoginState{}, parent),
-      ownRepo_(repo ? nullptr : std::make_unique<LoginRepoImpl>()),
-      repo_(repo ? repo : ownRepo_.get())
+LoginCubit::LoginCubit(HttpHelper& http, QObject* parent)
+    : Cubit(LoginState{}, parent), ownRepo_(std::make_unique<LoginRepoImpl>(http)), repo_(ownRepo_.get())
+{
+  loadRemembered();
+}
+
+LoginCubit::LoginCubit(LoginRepo& repo, QObject* parent) : Cubit(LoginState{}, parent), repo_(&repo)
+{
+  loadRemembered();
+}
+
+void LoginCubit::loadRemembered()
 {
   storeCode = CacheHelper::getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
   employeeMode_ = CacheHelper::getDataString(kModeKey) != QStringLiteral("email");

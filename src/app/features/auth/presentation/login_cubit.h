@@ -18,6 +18,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct LoginState {
   enum class Kind { initial, loading, success, error, passwordMustChange };
   Kind kind = Kind::initial;
@@ -34,8 +36,10 @@ class LoginCubit : public Cubit<LoginState> {
  public:
   using DeviceFactsSource = std::function<QCoro::Task<std::optional<DeviceFacts>>()>;
 
-  // Without a repository it signs in through one of its own.
-  explicit LoginCubit(LoginRepo* repo = nullptr, QObject* parent = nullptr);
+  // Signs in through a repository of its own over `http`, which outlives it.
+  explicit LoginCubit(HttpHelper& http, QObject* parent = nullptr);
+  // Signs in through `repo`, which outlives it.
+  explicit LoginCubit(LoginRepo& repo, QObject* parent = nullptr);
 
   QString email, password, storeCode, employeeCode, pin;
   bool isEmployeeMode() const { return employeeMode_; }
@@ -47,7 +51,8 @@ class LoginCubit : public Cubit<LoginState> {
 
   QCoro::Task<void> login();
   QCoro::Task<void> completePhoneLogin(LoginModel model);
-  QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody();
+  // The device fields of a sign-in by phone code; read from the device alone.
+  static QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody();
 
   // The key that identifies the typed credentials, in memory only.
   QString attemptKey() const;
@@ -58,12 +63,14 @@ class LoginCubit : public Cubit<LoginState> {
   static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts();
 
  private:
+  // The last store code and the sign-in mode, from the preferences.
+  void loadRemembered();
   QCoro::Task<void> succeed(LoginModel model);
   QCoro::Task<void> handleFailure(AuthError error);
   void emitKind(LoginState::Kind kind, AuthError error = {}, QString e = {}, QString p = {});
 
   std::unique_ptr<LoginRepo> ownRepo_;
-  LoginRepo* repo_;
+  LoginRepo* repo_ = nullptr;
   bool employeeMode_ = true;
   bool phoneCodeSignIn_ = false;
   std::optional<LoginModel> model_;

@@ -6,7 +6,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/routes/navigation.h"
+#include "core/network/http_types.h"
 #include "core/routes/navigation.h"
 #include "core/env/device_identity.h"
 #include "core/session/session_end.h"
@@ -56,10 +56,11 @@ QString pinCodeStateName(PinCodeCubitKind kind)
   return {};
 }
 
-PinViewContext PinViewContext::over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd,
+PinViewContext PinViewContext::over(HttpHelper* http, Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd,
                                     PinHandover* handover)
 {
   PinViewContext v;
+  v.http = [http] { return http; };
   v.handover = [handover] { return handover; };
   v.navigation = [navigation] { return navigation; };
   v.sessionEnd = [sessionEnd] { return sessionEnd; };
@@ -105,6 +106,14 @@ void PinCodeCubit::close()
 {
   if (cooldownTimer_) cooldownTimer_->stop();
   CubitBase::close();
+}
+
+HttpHelper& PinCodeCubit::pinHttp() const
+{
+  if (HttpHelper* http = view_.http ? view_.http() : nullptr) return *http;
+  TransportError unreachable;
+  unreachable.kind = TransportErrorKind::connectionError;
+  throw PosPinErrorMapper::fromException(unreachable);
 }
 
 QString PinCodeCubit::storedToken() { return CacheHelper::getDataString(QStringLiteral("token")).value_or(QString()); }
@@ -234,7 +243,7 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
   const QString userId = currentUserId();
   std::optional<PosPinError> failure;
   try {
-    co_await PosPinRepo::verifyPin(deviceId, pin, token);
+    co_await PosPinRepo::verifyPin(pinHttp(), deviceId, pin, token);
   } catch (const PosPinError& e) {
     failure = e;
   } catch (...) {
@@ -393,7 +402,7 @@ QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
   if (token.isEmpty()) co_return;
   std::optional<PosPinError> failure;
   try {
-    co_await PosPinRepo::setPin(s_.pinToReplace, pin, token);
+    co_await PosPinRepo::setPin(pinHttp(), s_.pinToReplace, pin, token);
   } catch (const PosPinError& e) {
     failure = e;
   } catch (...) {
@@ -455,7 +464,7 @@ QCoro::Task<bool> PinCodeCubit::runStatusLoad()
   std::optional<PosPinError> failure;
   PosPinStatus status;
   try {
-    status = co_await PosPinRepo::status(token);
+    status = co_await PosPinRepo::status(pinHttp(), token);
   } catch (const PosPinError& e) {
     failure = e;
   } catch (...) {

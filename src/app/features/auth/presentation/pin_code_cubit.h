@@ -15,6 +15,7 @@
 
 namespace vel {
 
+class HttpHelper;
 class Navigation;
 class PinHandover;
 class SessionEnd;
@@ -48,8 +49,8 @@ struct PinCodeState {
 
 QString pinCodeStateName(PinCodeState::Kind kind);
 
-// What the cubit needs of its view: whether it is still shown, and its
-// navigator.
+// What the cubit needs of its view: whether it is still shown, its
+// navigator, and the helper its PIN calls go through.
 struct PinViewContext {
   std::function<bool()> mounted;
   std::function<bool()> canGoBack;
@@ -65,10 +66,14 @@ struct PinViewContext {
   // What the sign-in that opened the screen handed over (a PIN that must
   // change); none: nothing was.
   std::function<PinHandover*()> handover;
+  // The till's helper the PIN calls go out through; none: nothing is sent
+  // and every call fails as with no connection.
+  std::function<HttpHelper*()> http;
 
-  // Every move through `navigation` (none: nothing is shown, nothing moves);
-  // sign-outs through `sessionEnd`; the hand-over read from `handover`.
-  static PinViewContext over(Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd = nullptr,
+  // The PIN calls through `http`; every move through `navigation` (none:
+  // nothing is shown, nothing moves); sign-outs through `sessionEnd`; the
+  // hand-over read from `handover`.
+  static PinViewContext over(HttpHelper* http, Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd = nullptr,
                              PinHandover* handover = nullptr);
 };
 
@@ -88,7 +93,7 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
 
  public:
-  explicit PinCodeCubit(bool lockMode = false, PinViewContext view = PinViewContext::over(nullptr),
+  explicit PinCodeCubit(bool lockMode = false, PinViewContext view = PinViewContext::over(nullptr, nullptr),
                         QObject* parent = nullptr);
   ~PinCodeCubit() override;
 
@@ -148,6 +153,9 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   static void saveOfflineInBackground(QString userId, QString deviceId, QString pin);
   static QString currentUserId();
   static QString storedToken();
+  // The view's helper for a PIN call; without one a PosPinError as with no
+  // connection is thrown.
+  HttpHelper& pinHttp() const;
   // Starts a server call (busy, loading) and gives the cached token; without
   // one the step has already ended with its message and the text is empty.
   QString beginCall();

@@ -58,6 +58,14 @@ HttpHeaders resetHeaders()
 
 Json requestBody() { return Json{{"channel", "whatsapp"}}; }
 
+// What a request reads when the sheet has no helper: no connection.
+HttpResult pinResetSheetsUnsent()
+{
+  TransportError e;
+  e.kind = TransportErrorKind::connectionError;
+  return HttpResult(std::move(e));
+}
+
 bool fourAsciiDigits(const QString& s)
 {
   static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
@@ -101,7 +109,10 @@ std::optional<Approver> Approver::fromJson(const Json& j)
 
 // --- PIN reset dialog ----------------------------------------------------
 
-PinResetSheet::PinResetSheet(QObject* parent) : QObject(parent) { (void)kPinResetSheetsTexts; }
+PinResetSheet::PinResetSheet(HttpHelper* http, QObject* parent) : QObject(parent), http_(http)
+{
+  (void)kPinResetSheetsTexts;
+}
 
 void PinResetSheet::setError(std::optional<SheetMessage> e)
 {
@@ -156,8 +167,8 @@ QCoro::Task<void> PinResetSheet::request()
   // Built outside the co_await: g++ 12 cannot keep string literals of an
   // initializer list in a coroutine frame.
   const Json body = requestBody();
-  const HttpResult r =
-      co_await HttpHelper::shared().client().post(QStringLiteral("/auth/user/pos-pin/reset/request"), HttpBody(body), resetHeaders());
+  HttpResult r = pinResetSheetsUnsent();
+  if (http_) r = co_await http_->client().post(QStringLiteral("/auth/user/pos-pin/reset/request"), HttpBody(body), resetHeaders());
   if (!self || !shown_) co_return;
   if (r.ok()) {
     codeSent_ = true;
@@ -204,7 +215,8 @@ QCoro::Task<bool> PinResetSheet::postNewPin(QString path, Json body)
   body["pin"] = newPin.toStdString();
   body["pin_confirmation"] = confirmation.toStdString();
   const QString pin = newPin;
-  const HttpResult r = co_await HttpHelper::shared().client().post(path, HttpBody(body), resetHeaders());
+  HttpResult r = pinResetSheetsUnsent();
+  if (http_) r = co_await http_->client().post(path, HttpBody(body), resetHeaders());
   if (!self || !shown_) co_return false;
   busy_ = false;
   if (r.ok()) {
@@ -224,7 +236,8 @@ QCoro::Task<void> PinResetSheet::openManager()
   setError(std::nullopt);
   const QString me = currentUserId();
   const HttpQuery query{{QStringLiteral("permission"), QStringLiteral("employee_security_manage")}};
-  const HttpResult r = co_await HttpHelper::shared().client().get(QStringLiteral("/store/users/approvers"), query, resetHeaders());
+  HttpResult r = pinResetSheetsUnsent();
+  if (http_) r = co_await http_->client().get(QStringLiteral("/store/users/approvers"), query, resetHeaders());
   if (!self || !shown_) co_return;
   if (!r.ok()) {
     error_ = keyed("auth.reset.errorNetwork");
@@ -277,8 +290,8 @@ QCoro::Task<void> PinResetSheet::saveByManager()
 
 // --- employee forgot-PIN dialog ------------------------------------------
 
-EmployeeForgotPinSheet::EmployeeForgotPinSheet(DeviceBodySource deviceBody, QObject* parent)
-    : QObject(parent), deviceBody_(std::move(deviceBody))
+EmployeeForgotPinSheet::EmployeeForgotPinSheet(HttpHelper* http, DeviceBodySource deviceBody, QObject* parent)
+    : QObject(parent), http_(http), deviceBody_(std::move(deviceBody))
 {
 }
 
@@ -345,7 +358,8 @@ QCoro::Task<void> EmployeeForgotPinSheet::send()
   Json body = Json::object();
   body["phone"] = value.toStdString();
   body["channel"] = "whatsapp";
-  const HttpResult r = co_await HttpHelper::shared().postData(std::move(body), QStringLiteral("/auth/user/phone/request-otp"));
+  HttpResult r = pinResetSheetsUnsent();
+  if (http_) r = co_await http_->postData(std::move(body), QStringLiteral("/auth/user/phone/request-otp"));
   if (!self || !shown_) co_return;
   if (r.ok()) {
     codeSent_ = true;
@@ -377,7 +391,8 @@ QCoro::Task<void> EmployeeForgotPinSheet::verify()
   if (!body.is_object()) body = Json::object();
   body["phone"] = phoneValue().toStdString();
   body["code"] = digits.toStdString();
-  const HttpResult r = co_await HttpHelper::shared().postData(std::move(body), QStringLiteral("/auth/user/phone/verify-otp"));
+  HttpResult r = pinResetSheetsUnsent();
+  if (http_) r = co_await http_->postData(std::move(body), QStringLiteral("/auth/user/phone/verify-otp"));
   if (!self || !shown_) co_return;
   busy_ = false;
   if (!r.ok()) {

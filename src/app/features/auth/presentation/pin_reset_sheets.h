@@ -6,9 +6,12 @@
 //   code on the store's mobile for them and signs in with it; ends with the
 //   sign-in (LoginModel).
 // The dialog views edit the text fields and call the actions; an action whose
-// answer arrives after the dialog was dismissed changes nothing.
+// answer arrives after the dialog was dismissed changes nothing. Each sheet
+// asks through the helper of the dialog that made it; a dialog without one
+// sends nothing, and every request fails as with no connection.
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
 #include <optional>
@@ -17,6 +20,7 @@
 
 #include "core/errors/error_texts.h"
 #include "core/models/login_model.h"
+#include "core/network/http_helper.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -47,7 +51,8 @@ class PinResetSheet : public QObject {
   Q_OBJECT
 
  public:
-  explicit PinResetSheet(QObject* parent = nullptr);
+  // Asks through `http` (none: nothing is sent).
+  explicit PinResetSheet(HttpHelper* http, QObject* parent = nullptr);
 
   // Typed by the view.
   QString code, newPin, confirmation, managerPin;
@@ -89,6 +94,7 @@ class PinResetSheet : public QObject {
   // Posts the new PIN with the fields of the chosen way; true when saved.
   QCoro::Task<bool> postNewPin(QString path, nlohmann::ordered_json body);
 
+  QPointer<HttpHelper> http_;
   bool codeSent_ = false, busy_ = false, managerMode_ = false, approversLoading_ = false, shown_ = true;
   std::optional<SheetMessage> error_;
   QString destinationHint_;
@@ -104,7 +110,8 @@ class EmployeeForgotPinSheet : public QObject {
   // The device fields of a phone sign-in (LoginCubit::phoneLoginDeviceBody).
   using DeviceBodySource = std::function<QCoro::Task<nlohmann::ordered_json>()>;
 
-  explicit EmployeeForgotPinSheet(DeviceBodySource deviceBody, QObject* parent = nullptr);
+  // Asks through `http` (none: nothing is sent).
+  explicit EmployeeForgotPinSheet(HttpHelper* http, DeviceBodySource deviceBody, QObject* parent = nullptr);
 
   QString phone, code;
 
@@ -132,6 +139,7 @@ class EmployeeForgotPinSheet : public QObject {
  private:
   void setError(std::optional<SheetMessage> e);
 
+  QPointer<HttpHelper> http_;
   DeviceBodySource deviceBody_;
   bool codeSent_ = false, busy_ = false, shown_ = true;
   std::optional<SheetMessage> error_;

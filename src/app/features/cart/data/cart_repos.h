@@ -11,6 +11,8 @@
 
 namespace vel {
 
+class HttpHelper;
+
 struct CartRepos {
   OffersRepo& offers;
   CouponRepo& coupons;
@@ -20,8 +22,12 @@ struct CartRepos {
 };
 
 // The till's own repositories for one cart's owner (the app-wide holders,
-// or a test), on the shared client.
+// or a test), on the helper it is made with.
 struct CartRepoSet {
+  // `http` outlives the set.
+  explicit CartRepoSet(HttpHelper& http)
+      : offers(http), coupons(http), approvals(http), customers(http), taxRules(http) {}
+
   OffersRepoImpl offers;
   CouponRepoImpl coupons;
   DiscountApprovalRepoImpl approvals;

@@ -8,12 +8,12 @@
 
 namespace vel {
 
-QCoro::Task<std::optional<QString>> CustomerNotesRemote::pinnedNote(QString customerId) {
+QCoro::Task<std::optional<QString>> CustomerNotesRemote::pinnedNote(HttpHelper& http, QString customerId) {
   // The id goes in as one encoded segment: it can name no other path.
   const auto path = ApiPath::withId(QStringLiteral("/store/customer"), customerId);
   if (!path) co_return std::nullopt;
   try {
-    const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), *path);
+    const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), *path);
     // A failed request (network, status) is not a fault of the till.
     if (!r) co_return std::nullopt;
     const auto& body = r.data();

@@ -11,9 +11,11 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class CustomerNotesRemote {
  public:
-  static QCoro::Task<std::optional<QString>> pinnedNote(QString customerId);
+  static QCoro::Task<std::optional<QString>> pinnedNote(HttpHelper& http, QString customerId);
 };
 
 }  // namespace vel

@@ -142,7 +142,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::addTender(QString idempotencyKey, QS
   HttpHeaders extra{{"Idempotency-Key", idempotencyKey.toUtf8()}};
   const QString token = HttpHelper::storedToken();
   const HttpBody sent = body;
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, *path, sent, extra);
+  const HttpResult r = co_await http_.postDataWithToken(token, *path, sent, extra);
   if (!r) co_return r.failure();
   if (!r.data().is_object()) co_return checkoutDsLocal("checkout.badReply");
   co_return Json(r.data());
@@ -160,7 +160,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::removeTender(QString orderId, QStrin
   if (approverId) body["approver_id"] = approverId->toStdString();
   HttpHeaders headers{{"Authorization", checkoutDsBearer()}, {"Accept", "application/json"}};
   const HttpBody sent = body;
-  const HttpResult r = co_await HttpHelper::shared().client().deleteResource(*path, sent, headers);
+  const HttpResult r = co_await http_.client().deleteResource(*path, sent, headers);
   if (!r) co_return r.failure();
   co_return r.data().is_object() ? Json(r.data()) : Json::object();
 }
@@ -175,7 +175,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::settle(QString idempotencyKey, QStri
   const HttpBody body = Json{{"tender_ids", ids}};
   HttpHeaders extra{{"Idempotency-Key", idempotencyKey.toUtf8()}};
   const QString token = HttpHelper::storedToken();
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, *path, body, extra);
+  const HttpResult r = co_await http_.postDataWithToken(token, *path, body, extra);
   if (r) {
     Json reply = r.data().is_object() ? Json(r.data()) : Json::object();
     SettleOutcome::record(orderId, reply);
@@ -209,7 +209,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::fetchOrder(QString orderId)
   const auto path = orderPath(orderId, {});
   if (!path) co_return checkoutDsLocal("checkout.noOrder");
   const QString token = HttpHelper::storedToken();
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, *path);
+  const HttpResult r = co_await http_.getDataWithToken(token, *path);
   if (!r) co_return r.failure();
   const Json& body = r.data();
   for (const Json* candidate : {&body, body.is_object() && body.contains("data") ? &body["data"] : nullptr}) {
@@ -227,24 +227,24 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::refundOrder(RefundRequest request)
   HttpHeaders extra{{"Idempotency-Key", request.idempotencyKey.toUtf8()}};
   const QString token = HttpHelper::storedToken();
   const HttpBody body = request.toJson();
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, *path, body, extra);
+  const HttpResult r = co_await http_.postDataWithToken(token, *path, body, extra);
   if (!r) co_return r.failure();
   if (!r.data().is_object()) co_return checkoutDsLocal("checkout.badReply");
   co_return Json(r.data());
 }
 
-QCoro::Task<Result<std::vector<checkout::Approver>>> checkoutApproversFor(QString permission)
+QCoro::Task<Result<std::vector<checkout::Approver>>> checkoutApproversFor(HttpHelper& http, QString permission)
 {
   const QString path = QStringLiteral("/store/users/approvers");
   const QString token = HttpHelper::storedToken();
   const HttpQuery asked{{QStringLiteral("permission"), permission}};
-  HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path, asked);
+  HttpResult r = co_await http.getDataWithToken(token, path, asked);
   const bool askAgain = permission == QStringLiteral("controlled_dispense") ||
                         permission == QStringLiteral("store_settings_manage") ||
                         permission == QStringLiteral("branch_edit");
   if (!r && askAgain && r.error().status() == 422) {
     const HttpQuery fallback{{QStringLiteral("permission"), QStringLiteral("order_void")}};
-    r = co_await HttpHelper::shared().getDataWithToken(token, path, fallback);
+    r = co_await http.getDataWithToken(token, path, fallback);
   }
   if (!r) co_return r.failure();
   co_return checkout::Approver::listFromResponse(r.data());
@@ -257,7 +257,7 @@ QCoro::Task<std::optional<QString>> CheckoutRemoteDs::setOwnSupervisorPin(QStrin
   const QString path = QStringLiteral("/store/employees/") + *seg + QStringLiteral("/supervisor-pin");
   HttpHeaders headers{{"Authorization", checkoutDsBearer()}, {"Accept", "application/json"}, {"Content-Type", "application/json"}};
   const HttpBody body = Json{{"pin", pin.toStdString()}, {"pin_confirmation", pin.toStdString()}};
-  const HttpResult r = co_await HttpHelper::shared().client().put(path, body, headers);
+  const HttpResult r = co_await http_.client().put(path, body, headers);
   if (r) co_return std::nullopt;
   co_return r.failure().message;
 }

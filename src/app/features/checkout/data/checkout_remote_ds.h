@@ -3,8 +3,8 @@
 // existing order, the order's settle, its refund, the users who may approve
 // an action and the signed-in employee's own supervisor PIN. Every call reads
 // the stored token when it is made and gives a value or a failure; nothing
-// throws. The composition root makes the till's one data source; tests give
-// their own behind the same interface.
+// throws. The composition root makes the till's one data source over its
+// helper; tests give their own behind the same interface.
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
@@ -19,6 +19,8 @@
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class HttpHelper;
 
 enum class RefundType { full, partialLineItem };
 enum class RefundReason { wrongItem, customerCancel, equipmentFail, freeKey };
@@ -70,10 +72,12 @@ struct Approver {
 }  // namespace checkout
 
 // GET "/store/users/approvers" with the fallback below.
-QCoro::Task<Result<std::vector<checkout::Approver>>> checkoutApproversFor(QString permission);
+QCoro::Task<Result<std::vector<checkout::Approver>>> checkoutApproversFor(HttpHelper& http, QString permission);
 
 class CheckoutRemoteDs {
  public:
+  // Every call goes through `http`, which outlives the data source.
+  explicit CheckoutRemoteDs(HttpHelper& http) : http_(http) {}
   virtual ~CheckoutRemoteDs() = default;
 
   // POST "/store/order/<id>/tenders" under the key; the reply object.
@@ -97,10 +101,13 @@ class CheckoutRemoteDs {
   // "store_settings_manage", "branch_edit": 422) is asked as "order_void".
   virtual QCoro::Task<Result<std::vector<checkout::Approver>>> fetchApprovers(QString permission)
   {
-    return checkoutApproversFor(std::move(permission));
+    return checkoutApproversFor(http_, std::move(permission));
   }
   // None on success, else the text to show.
   virtual QCoro::Task<std::optional<QString>> setOwnSupervisorPin(QString pin, QString employeeId);
+
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

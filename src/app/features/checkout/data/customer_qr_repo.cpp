@@ -65,13 +65,13 @@ CustomerQrResult CustomerQrRepo::classifyAnswer(int status, const nlohmann::orde
   return CustomerQrResult::classify(customer, data, code, status);
 }
 
-QCoro::Task<CustomerQrResult> CustomerQrRepo::verify(QString code)
+QCoro::Task<CustomerQrResult> CustomerQrRepo::verify(HttpHelper& http, QString code)
 {
   try {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["code"] = code.toStdString();
     const QString path = QStringLiteral("/customer/qr/verify");
-    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), path, body);
+    const HttpResult r = co_await http.postDataWithToken(HttpHelper::storedToken(), path, body);
     if (r) co_return classifyAnswer(r.response().status, r.data());
     const TransportError& e = r.error();
     if (e.response && e.body().is_object()) co_return classifyAnswer(e.response->status, e.body());

@@ -14,6 +14,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 enum class CustomerQrOutcome { customer, wrongCodeType, notFoundHere, unsupported, error };
 
 struct CustomerQrResult {
@@ -36,7 +38,7 @@ struct CustomerQrResult {
 class CustomerQrRepo {
  public:
   // POST "/customer/qr/verify" {"code": text} with the stored token.
-  static QCoro::Task<CustomerQrResult> verify(QString code);
+  static QCoro::Task<CustomerQrResult> verify(HttpHelper& http, QString code);
   // The answer's status and body, read leniently.
   static CustomerQrResult classifyAnswer(int status, const nlohmann::ordered_json& body);
 };

@@ -65,7 +65,7 @@ nlohmann::ordered_json InstapayDetails::toJson() const
 QCoro::Task<std::optional<nlohmann::ordered_json>> HttpInstapaySource::fetchActive()
 {
   const HttpResult r =
-      co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/instapay/active"));
+      co_await http_.getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/instapay/active"));
   if (!r) co_return std::nullopt;
   co_return nlohmann::ordered_json(r.data());
 }

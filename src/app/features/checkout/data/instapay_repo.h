@@ -17,6 +17,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct InstapayDetails {
   std::optional<QString> link;
   std::optional<QString> ipa;
@@ -38,10 +40,15 @@ class InstapaySource {
   virtual QCoro::Task<std::optional<nlohmann::ordered_json>> fetchActive() = 0;
 };
 
-// GET "/store/instapay/active" with the stored token.
+// GET "/store/instapay/active" with the stored token, through `http`, which
+// outlives the source.
 class HttpInstapaySource final : public InstapaySource {
  public:
+  explicit HttpInstapaySource(HttpHelper& http) : http_(http) {}
   QCoro::Task<std::optional<nlohmann::ordered_json>> fetchActive() override;
+
+ private:
+  HttpHelper& http_;
 };
 
 class InstapayRepo : public QObject {

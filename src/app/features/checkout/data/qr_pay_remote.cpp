@@ -26,8 +26,8 @@ std::optional<QString> qrOrderPath(const QString& orderId, const QString& rest)
 
 }  // namespace
 
-HttpQrWaitPorts::HttpQrWaitPorts(NetStatus& net, std::shared_ptr<CustomerDisplayPusher> display)
-    : net_(&net), display_(std::move(display))
+HttpQrWaitPorts::HttpQrWaitPorts(HttpHelper& http, NetStatus& net, std::shared_ptr<CustomerDisplayPusher> display)
+    : http_(http), net_(&net), display_(std::move(display))
 {
 }
 
@@ -54,15 +54,15 @@ QCoro::Task<HttpResult> HttpQrWaitPorts::fetchPayToken(QString orderId, bool for
   HttpCallOptions options;
   options.receiveTimeoutMs = 10000;
   options.sendTimeoutMs = 10000;
-  if (forced) co_return co_await HttpHelper::shared().post(*path, HttpBody{}, HttpHeaders{}, options);
-  co_return co_await HttpHelper::shared().get(*path, HttpQuery{}, options);
+  if (forced) co_return co_await http_.post(*path, HttpBody{}, HttpHeaders{}, options);
+  co_return co_await http_.get(*path, HttpQuery{}, options);
 }
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> HttpQrWaitPorts::readOrder(QString orderId)
 {
   const std::optional<QString> path = qrOrderPath(orderId, QString());
   if (!path) co_return std::nullopt;
-  const HttpResult r = co_await HttpHelper::shared().get(*path);
+  const HttpResult r = co_await http_.get(*path);
   if (!r) {
     if (r.error().status() == 404) co_return std::nullopt;
     throw std::runtime_error("the order could not be read");

@@ -1,5 +1,5 @@
 #pragma once
-// The QR wait's calls on the shared HTTP client: the order's pay token and
+// The QR wait's calls through the till's helper: the order's pay token and
 // the order itself, and the till's reachability, over the customer display
 // the root passes in.
 #include <QtCore/QPointer>
@@ -10,11 +10,13 @@
 
 namespace vel {
 
+class HttpHelper;
 class NetStatus;
 
 class HttpQrWaitPorts final : public QrWaitPorts {
  public:
-  HttpQrWaitPorts(NetStatus& net, std::shared_ptr<CustomerDisplayPusher> display);
+  // `http` outlives the ports.
+  HttpQrWaitPorts(HttpHelper& http, NetStatus& net, std::shared_ptr<CustomerDisplayPusher> display);
   ~HttpQrWaitPorts() override;
 
   bool online() override;
@@ -24,6 +26,7 @@ class HttpQrWaitPorts final : public QrWaitPorts {
   CustomerDisplayPusher& customerDisplay() override { return *display_; }
 
  private:
+  HttpHelper& http_;
   QPointer<NetStatus> net_;
   std::shared_ptr<CustomerDisplayPusher> display_;
 };

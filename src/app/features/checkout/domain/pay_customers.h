@@ -14,6 +14,8 @@
 
 namespace vel {
 
+class HttpHelper;
+
 struct PayCustomerRow {
   QString key;
   QString id;
@@ -93,6 +95,8 @@ class PayCustomerPorts {
   // are evaluated again for it).
   virtual void attachCustomerRecord(const nlohmann::ordered_json& record) = 0;
   virtual void attachCustomerId(const QString& id) = 0;
+  // The till's helper, which a scanned customer QR code is verified through.
+  virtual HttpHelper& http() = 0;
 };
 
 }  // namespace vel

@@ -271,7 +271,12 @@ QCoro::Task<void> RetailPaymentModel::verifyScanned(QPointer<RetailPaymentModel>
   if (!self) co_return;
   self->qrBusy_ = true;
   emit self->changed();
-  const CustomerQrResult result = co_await CustomerQrRepo::verify(code);
+  // The code is verified through the helper of the screen's customers; with
+  // the screen gone there is nothing to attach it to, and the verify counts
+  // as failed.
+  CustomerQrResult result;
+  if (PayCustomerPorts* ports = self->screen_ ? self->screen_->customers() : nullptr)
+    result = co_await CustomerQrRepo::verify(ports->http(), code);
   if (!self) co_return;
   self->qrBusy_ = false;
   self->applyQrResult(result);

@@ -1,7 +1,7 @@
 #pragma once
 // Delivery and fleet data sources and repositories, as the locator makes
-// them: the remote data sources are given no HTTP client and use the shared
-// one. Of the delivery calls the till makes the settings one so far.
+// them: the remote data sources are given the client of the root's helper.
+// Of the delivery calls the till makes the settings one so far.
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -29,8 +29,7 @@ class DeliveryRemoteDataSource {
 
 class DeliveryRemoteDataSourceImpl final : public DeliveryRemoteDataSource {
  public:
-  explicit DeliveryRemoteDataSourceImpl(std::optional<HttpClientHandle> client = std::nullopt)
-      : client_(client.value_or(defaultHttpClient())) {}
+  explicit DeliveryRemoteDataSourceImpl(HttpClientHandle client) : client_(std::move(client)) {}
   HttpClientHandle client() const { return client_; }
   // "Accept" and, with a stored token, its bearer "Authorization".
   QCoro::Task<Result<nlohmann::ordered_json>> get(QString path, HttpQuery query) override;
@@ -88,8 +87,7 @@ class FleetRemoteDataSource {
 
 class FleetRemoteDataSourceImpl final : public FleetRemoteDataSource {
  public:
-  explicit FleetRemoteDataSourceImpl(std::optional<HttpClientHandle> client = std::nullopt)
-      : client_(client.value_or(defaultHttpClient())) {}
+  explicit FleetRemoteDataSourceImpl(HttpClientHandle client) : client_(std::move(client)) {}
   HttpClientHandle client() const { return client_; }
 
  private:

@@ -34,11 +34,12 @@ bool LayoutState::isShellQuiet() const {
   }
 }
 
-LayoutCubit::LayoutCubit(LayoutServices services, TillCatalogs catalogs, QObject* parent)
+LayoutCubit::LayoutCubit(HttpHelper& http, LayoutServices services, TillCatalogs catalogs, QObject* parent)
     : Cubit(LayoutCubitState{}, parent),
+      http_(http),
       services_(std::move(services)),
       catalogs_(std::move(catalogs)),
-      catalog_(std::make_shared<MenuCatalogRepo>(catalogs_.codeIndex)) {}
+      catalog_(std::make_shared<MenuCatalogRepo>(http, catalogs_.codeIndex)) {}
 
 LayoutCubit::~LayoutCubit() = default;
 

@@ -32,6 +32,7 @@ namespace vel {
 
 class AppRouter;
 class CardPaymentBinding;
+class HttpHelper;
 class KitchenAutoTicket;
 class KitchenSend;
 class LargeProductsView;
@@ -178,8 +179,9 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
 
  public:
   // Makes its own menu repository over the catalogs' code index; shows the
-  // large catalog of the pair on a large store.
-  LayoutCubit(LayoutServices services, TillCatalogs catalogs, QObject* parent = nullptr);
+  // large catalog of the pair on a large store. The categories, the tables,
+  // the menu and the sign-out's calls go through `http`.
+  LayoutCubit(HttpHelper& http, LayoutServices services, TillCatalogs catalogs, QObject* parent = nullptr);
   MenuCatalogRepo& catalogRepo() { return *catalog_; }
   const TillCatalogs& catalogs() const { return catalogs_; }
   ~LayoutCubit() override;
@@ -280,6 +282,7 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   static QCoro::Task<void> runTables(QPointer<LayoutCubit> self);
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);
 
+  HttpHelper& http_;
   LayoutServices services_;
   TillCatalogs catalogs_;
   // The menu lists this holder shows; shared with a fetch still running.

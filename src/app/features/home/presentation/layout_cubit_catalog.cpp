@@ -331,7 +331,7 @@ QCoro::Task<void> LayoutCubit::categories() {
   const HttpQuery query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("100")}};
   const QString token = HttpHelper::storedToken();
   const QString path = QStringLiteral("/store/category");
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path, query);
+  const HttpResult r = co_await http_.getDataWithToken(token, path, query);
   if (!self) co_return;
   if (r) {
     const auto& body = r.data();
@@ -378,7 +378,7 @@ QCoro::Task<void> LayoutCubit::runTables(QPointer<LayoutCubit> self) {
   const auto path = ApiPath::withId(QStringLiteral("/store/zone/showByBranchID"), branch);
   HttpResult r;
   const QString token = HttpHelper::storedToken();
-  if (path) r = co_await HttpHelper::shared().getDataWithToken(token, *path);
+  if (path) r = co_await self->http_.getDataWithToken(token, *path);
   if (!self) co_return;
   if (path && r && r.data().is_object()) {
     self->zones_ = r.data();

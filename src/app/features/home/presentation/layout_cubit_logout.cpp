@@ -28,8 +28,10 @@ QCoro::Task<bool> finished(QCoro::Task<void> task) {
 // most 5 s. Nobody waits for them and a failed step neither stops the next
 // one nor changes anything on the device.
 // The push token goes last; the drop is held by the call, which may outlive
-// the holder.
-QCoro::Task<void> tellBackend(QString token, QString rowId, std::shared_ptr<PushTokenDrop> pushToken) {
+// the holder. So may it outlive the helper, which goes with its root: the
+// steps left then are not sent.
+QCoro::Task<void> tellBackend(QPointer<HttpHelper> http, QString token, QString rowId,
+                              std::shared_ptr<PushTokenDrop> pushToken) {
   HttpCallOptions five;
   five.receiveTimeoutMs = kStepMs;
   five.sendTimeoutMs = kStepMs;
@@ -37,14 +39,15 @@ QCoro::Task<void> tellBackend(QString token, QString rowId, std::shared_ptr<Push
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
     body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
-    co_await withTimeout(HttpHelper::shared().postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
-                         kStepMs);
+    if (http)
+      co_await withTimeout(http->postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
+                           kStepMs);
   } catch (...) {
     reportCaught(u"the sign-out call");
   }
-  if (!token.isEmpty() && !rowId.isEmpty()) {
+  if (http && !token.isEmpty() && !rowId.isEmpty()) {
     try {
-      co_await withTimeout(HttpHelper::shared().deleteDataWithToken(
+      co_await withTimeout(http->deleteDataWithToken(
                                token, QStringLiteral("/store/notifications/device-token/") + rowId, {}, five),
                            kStepMs);
     } catch (...) {
@@ -71,7 +74,7 @@ QCoro::Task<void> LayoutCubit::logout() {
   resetAccountScopedState();
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   const QString rowId = CacheHelper::getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
-  tellBackend(token, rowId, services_.pushToken);
+  tellBackend(QPointer<HttpHelper>(&http_), token, rowId, services_.pushToken);
   QPointer<LayoutCubit> self(this);
   // The same account reset as a forced sign-out: alerts, the store theme, the
   // offline PIN, parked carts, training mode and the first-run gates.

@@ -276,22 +276,26 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   if (self->services_.kitchenAutoTicket)
     self->services_.kitchenAutoTicket->afterPlaced(snapshot, orderId, details.orderNo(),
                                                    details.items ? &*details.items : nullptr, false);
-  if (sub->plan) {
+  // The plan is the kitchen send's own; one gone with its till meanwhile
+  // fires nothing.
+  KitchenSend* const kitchen = self->services_.kitchenSend;
+  if (sub->plan && kitchen) {
     if (awaitKitchen) {
       // The cart goes on from the fired order: wait for it.
       const KitchenFirePlan plan = *sub->plan;
       const std::optional<nlohmann::ordered_json> object = placed.placedObject;
-      const KitchenSend::AfterPlaced after = co_await KitchenSend::afterPlaced(orderId, plan, object, arabic);
+      const KitchenSend::AfterPlaced after = co_await kitchen->afterPlaced(orderId, plan, object, arabic);
       if (!self) co_return LayoutState{LayoutStateKind::createOrderSuccess};
       sub->cart.kitchenNotice = after.text;
       sub->cart.order = after.order;
     } else {
-      const auto fire = [](QString id, KitchenFirePlan plan, std::optional<nlohmann::ordered_json> object,
-                           bool ar) -> QCoro::Task<void> {
-        const KitchenSend::AfterPlaced after = co_await KitchenSend::afterPlaced(id, plan, object, ar);
+      // The fire holds the helper, not the kitchen send, once it has started.
+      const auto fire = [](KitchenSend& sender, QString id, KitchenFirePlan plan,
+                           std::optional<nlohmann::ordered_json> object, bool ar) -> QCoro::Task<void> {
+        const KitchenSend::AfterPlaced after = co_await sender.afterPlaced(id, plan, object, ar);
         if (after.text) AppNotice::showGlobal(*after.text, NoticeKind::success);
       };
-      fire(orderId, *sub->plan, placed.placedObject, arabic);
+      fire(*kitchen, orderId, *sub->plan, placed.placedObject, arabic);
     }
   } else {
     sub->cart.order = placed.placedObject;

@@ -23,6 +23,7 @@ class QThreadPool;
 
 namespace vel {
 
+class HttpHelper;
 class ProductCatalogIndex;
 
 class MenuCatalogRepo : public QObject {
@@ -37,8 +38,10 @@ class MenuCatalogRepo : public QObject {
   static QString unexpectedPayloadMessage() { return QStringLiteral("products: unexpected payload"); }
 
   // dir empty: the application data folder. The index it feeds is shared:
-  // a fetch that outlives the repository's owner still has it.
-  explicit MenuCatalogRepo(std::shared_ptr<ProductCatalogIndex> index, QString dir = {}, QObject* parent = nullptr);
+  // a fetch that outlives the repository's owner still has it. The menu is
+  // fetched through `http`.
+  MenuCatalogRepo(HttpHelper& http, std::shared_ptr<ProductCatalogIndex> index, QString dir = {},
+                  QObject* parent = nullptr);
   ~MenuCatalogRepo() override;
 
   // store id | branch id | channel flag (0 counter, 1 delivery) | language.
@@ -87,6 +90,7 @@ class MenuCatalogRepo : public QObject {
   void publish(const QString& scope, const std::vector<nlohmann::ordered_json>& rows, bool complete, bool truncated);
   void setList(const QString& scope, MenuList list, bool truncated);
 
+  HttpHelper& http_;
   std::shared_ptr<ProductCatalogIndex> index_;
   QString dir_;
   std::unique_ptr<QThreadPool> writer_;

@@ -147,9 +147,10 @@ QString ProductCatalogIndex::writeFailedMessage()
   return QStringLiteral("The product catalog could not be saved on this device.");
 }
 
-ProductCatalogIndex::ProductCatalogIndex(QString filePath, std::shared_ptr<LargeCatalogPort> large,
+ProductCatalogIndex::ProductCatalogIndex(HttpHelper& http, QString filePath, std::shared_ptr<LargeCatalogPort> large,
                                          std::shared_ptr<ProductKitchenRoutes> routes)
-    : filePath_(filePath.isEmpty() ? codeIndexPath() : std::move(filePath)),
+    : http_(http),
+      filePath_(filePath.isEmpty() ? codeIndexPath() : std::move(filePath)),
       large_(large ? std::move(large) : std::make_shared<SmallTierOnly>()),
       routes_(std::move(routes)),
       writer_(std::make_unique<QThreadPool>())
@@ -462,8 +463,8 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   if (!cursor_.isEmpty() && !synced_.isEmpty()) query.append({QStringLiteral("updated_since"), cursor_});
   HttpCallOptions options;
   options.receiveTimeoutMs = kSyncReceiveTimeoutMs;
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(),
-                                                             QStringLiteral("/store/product/catalog"), query, options);
+  const HttpResult r = co_await http_.getDataWithToken(HttpHelper::storedToken(),
+                                                       QStringLiteral("/store/product/catalog"), query, options);
   if (!r) co_return Result<Unit>(r.failure());
 
   const Json& data = jsonField(r.data(), "data");

@@ -38,6 +38,7 @@ class QThreadPool;
 
 namespace vel {
 
+class HttpHelper;
 class ProductKitchenRoutes;
 
 struct Products;
@@ -108,9 +109,11 @@ class ProductCatalogIndex {
   static QString writeFailedMessage();
 
   // filePath empty: the code index file in the application data folder. A
-  // null large catalog means SmallTierOnly. The products it reads on the UI
-  // thread note their kitchen routes in `routes` (none: nowhere).
-  explicit ProductCatalogIndex(QString filePath = {}, std::shared_ptr<LargeCatalogPort> large = nullptr,
+  // null large catalog means SmallTierOnly. The feed is synced through
+  // `http`. The products it reads on the UI thread note their kitchen routes
+  // in `routes` (none: nowhere).
+  explicit ProductCatalogIndex(HttpHelper& http, QString filePath = {},
+                               std::shared_ptr<LargeCatalogPort> large = nullptr,
                                std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~ProductCatalogIndex();
   ProductCatalogIndex(const ProductCatalogIndex&) = delete;
@@ -188,6 +191,7 @@ class ProductCatalogIndex {
   QCoro::Task<bool> readFile();
   QString currentScope() const;
 
+  HttpHelper& http_;
   QString filePath_;
   std::shared_ptr<LargeCatalogPort> large_;
   std::shared_ptr<ProductKitchenRoutes> routes_;

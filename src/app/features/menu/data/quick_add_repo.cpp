@@ -17,35 +17,37 @@ HttpHeaders quickAddKeyHeader(const QString& key)
 
 }  // namespace
 
-QCoro::Task<HttpResult> QuickAddRepo::createCategory(nlohmann::ordered_json body, QString idempotencyKey)
+QCoro::Task<HttpResult> QuickAddRepo::createCategory(HttpHelper& http, nlohmann::ordered_json body,
+                                                     QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/category"), sent,
-                                                   quickAddKeyHeader(idempotencyKey));
+  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/category"), sent,
+                                            quickAddKeyHeader(idempotencyKey));
 }
 
-QCoro::Task<HttpResult> QuickAddRepo::createProduct(nlohmann::ordered_json body, QString idempotencyKey)
+QCoro::Task<HttpResult> QuickAddRepo::createProduct(HttpHelper& http, nlohmann::ordered_json body,
+                                                    QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), sent,
-                                                   quickAddKeyHeader(idempotencyKey));
+  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), sent,
+                                            quickAddKeyHeader(idempotencyKey));
 }
 
-QCoro::Task<HttpResult> QuickAddRepo::quickAddForCode(nlohmann::ordered_json body, QString idempotencyKey)
+QCoro::Task<HttpResult> QuickAddRepo::quickAddForCode(HttpHelper& http, nlohmann::ordered_json body,
+                                                      QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(),
-                                                   QStringLiteral("/store/product/quick-add"), sent,
-                                                   quickAddKeyHeader(idempotencyKey));
+  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product/quick-add"), sent,
+                                            quickAddKeyHeader(idempotencyKey));
 }
 
-QCoro::Task<HttpResult> QuickAddRepo::presets()
+QCoro::Task<HttpResult> QuickAddRepo::presets(HttpHelper& http)
 {
-  co_return co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(),
-                                                  QStringLiteral("/store/onboarding/catalog-presets"));
+  co_return co_await http.getDataWithToken(HttpHelper::storedToken(),
+                                           QStringLiteral("/store/onboarding/catalog-presets"));
 }
 
-QCoro::Task<HttpResult> QuickAddRepo::applyPreset(QString presetKey, QString idempotencyKey)
+QCoro::Task<HttpResult> QuickAddRepo::applyPreset(HttpHelper& http, QString presetKey, QString idempotencyKey)
 {
   const auto path = ApiPath::join(QStringLiteral("/store/onboarding/catalog-presets"), {presetKey, QStringLiteral("apply")});
   if (!path) {
@@ -55,8 +57,7 @@ QCoro::Task<HttpResult> QuickAddRepo::applyPreset(QString presetKey, QString ide
     co_return HttpResult(refused);
   }
   const HttpBody sent = nlohmann::ordered_json::object();
-  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), *path, sent,
-                                                   quickAddKeyHeader(idempotencyKey));
+  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), *path, sent, quickAddKeyHeader(idempotencyKey));
 }
 
 }  // namespace vel

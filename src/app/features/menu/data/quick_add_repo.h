@@ -13,19 +13,23 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
+// Each call goes through the helper it is given.
 struct QuickAddRepo {
   // POST "/store/category".
-  static QCoro::Task<HttpResult> createCategory(nlohmann::ordered_json body, QString idempotencyKey);
+  static QCoro::Task<HttpResult> createCategory(HttpHelper& http, nlohmann::ordered_json body, QString idempotencyKey);
   // POST "/store/product".
-  static QCoro::Task<HttpResult> createProduct(nlohmann::ordered_json body, QString idempotencyKey);
+  static QCoro::Task<HttpResult> createProduct(HttpHelper& http, nlohmann::ordered_json body, QString idempotencyKey);
   // POST "/store/product/quick-add": a product for a scanned code; answers
   // the created or the already registered product.
-  static QCoro::Task<HttpResult> quickAddForCode(nlohmann::ordered_json body, QString idempotencyKey);
+  static QCoro::Task<HttpResult> quickAddForCode(HttpHelper& http, nlohmann::ordered_json body,
+                                                 QString idempotencyKey);
   // GET "/store/onboarding/catalog-presets".
-  static QCoro::Task<HttpResult> presets();
+  static QCoro::Task<HttpResult> presets(HttpHelper& http);
   // POST "/store/onboarding/catalog-presets/<key>/apply" with {}; the key is
   // one path segment. A key that cannot be one fails before sending.
-  static QCoro::Task<HttpResult> applyPreset(QString presetKey, QString idempotencyKey);
+  static QCoro::Task<HttpResult> applyPreset(HttpHelper& http, QString presetKey, QString idempotencyKey);
 };
 
 }  // namespace vel

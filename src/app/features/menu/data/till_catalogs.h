@@ -15,13 +15,15 @@
 
 namespace vel {
 
+class HttpHelper;
 class LargeCatalog;
 class ProductCatalogIndex;
 class ProductKitchenRoutes;
 
 struct TillCatalogs {
-  // Both over dataDir; empty: the application data folder.
-  explicit TillCatalogs(const QString& dataDir = {});
+  // Both over dataDir; empty: the application data folder. Both reach the
+  // back end through `http`.
+  explicit TillCatalogs(HttpHelper& http, const QString& dataDir = {});
 
   // Before the catalogs, which are made over it.
   std::shared_ptr<ProductKitchenRoutes> routes;

@@ -128,7 +128,7 @@ QCoro::Task<std::optional<QString>> QuickAddSheetModel::ensureCategory(QPointer<
   }
   const nlohmann::ordered_json body = *self->categoryBody_;
   const QString key = self->categoryKey_;
-  const HttpResult r = co_await QuickAddRepo::createCategory(body, key);
+  const HttpResult r = co_await QuickAddRepo::createCategory(self->till_.http(), body, key);
   if (!self) co_return std::nullopt;
   if (!r) {
     if (!QuickAddRules::outcomeUnknown(r)) self->categoryBody_.reset();
@@ -168,8 +168,8 @@ QCoro::Task<void> QuickAddSheetModel::runSave(QPointer<QuickAddSheetModel> self,
     }
     const QString key = self->productKey_;
     HttpResult r;
-    if (self->barcode_) r = co_await QuickAddRepo::quickAddForCode(body, key);
-    else r = co_await QuickAddRepo::createProduct(body, key);
+    if (self->barcode_) r = co_await QuickAddRepo::quickAddForCode(self->till_.http(), body, key);
+    else r = co_await QuickAddRepo::createProduct(self->till_.http(), body, key);
     if (!self) co_return;
     if (!r) {
       if (!QuickAddRules::outcomeUnknown(r)) self->productKey_.clear();

@@ -3,9 +3,9 @@
 // signed-in cashier may create products ("product_create"), the main state's
 // categories and selected category, the catalog reload after a write (the
 // categories, then the products with an empty search and a refresh), the
-// store's web dashboard, the external browser, and the first-run setup
-// checklist. The composition root implements it over the main state and the
-// cached sign-in.
+// store's web dashboard, the external browser, the first-run setup
+// checklist, and the helper the sheets' calls go through. The composition
+// root implements it over the main state and the cached sign-in.
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
@@ -17,6 +17,8 @@
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class HttpHelper;
 
 class QuickAddTill {
  public:
@@ -36,6 +38,8 @@ class QuickAddTill {
   virtual bool openExternal(const QUrl& url) = 0;
   // Turns the first-run setup checklist on for this store.
   virtual void activateSetupChecklist() = 0;
+  // The till's helper to the back end, which outlives the sheets.
+  virtual HttpHelper& http() = 0;
 };
 
 }  // namespace vel

@@ -55,7 +55,7 @@ void StarterMenuSheetModel::load()
 
 QCoro::Task<void> StarterMenuSheetModel::runLoad(QPointer<StarterMenuSheetModel> self)
 {
-  const HttpResult r = co_await QuickAddRepo::presets();
+  const HttpResult r = co_await QuickAddRepo::presets(self->till_.http());
   if (!self) co_return;
   self->loading_ = false;
   if (r) {
@@ -84,7 +84,7 @@ QCoro::Task<void> StarterMenuSheetModel::runApply(QPointer<StarterMenuSheetModel
 {
   try {
     const QString idempotencyKey = self->applyKeys_.value(key);
-    const HttpResult r = co_await QuickAddRepo::applyPreset(key, idempotencyKey);
+    const HttpResult r = co_await QuickAddRepo::applyPreset(self->till_.http(), key, idempotencyKey);
     if (!self) co_return;
     if (!r) {
       if (!QuickAddRules::outcomeUnknown(r)) self->applyKeys_.remove(key);

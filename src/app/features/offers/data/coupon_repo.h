@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct EligibleCoupon {
   QString code;
   QString name;
@@ -37,11 +39,14 @@ class CouponRepo {
 
 class CouponRepoImpl final : public CouponRepo {
  public:
-  CouponRepoImpl() = default;
+  // `http` outlives the repository.
+  explicit CouponRepoImpl(HttpHelper& http) : http_(http) {}
   QCoro::Task<Result<QList<EligibleCoupon>>> getEligibleCoupons(QString customerId, Decimal subtotal) override;
   QCoro::Task<Result<CouponQuote>> validateCoupon(QString code, std::optional<QString> customerId,
                                                    Decimal subtotal) override;
 
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

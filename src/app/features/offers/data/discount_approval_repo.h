@@ -14,6 +14,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 // Exactly one of the two is set.
 using DiscountApprovalAnswer = std::pair<std::optional<ManagerDiscountApproval>, std::optional<QString>>;
 
@@ -29,11 +31,14 @@ class DiscountApprovalRepo {
 
 class DiscountApprovalRepoImpl final : public DiscountApprovalRepo {
  public:
-  DiscountApprovalRepoImpl() = default;
+  // `http` outlives the repository.
+  explicit DiscountApprovalRepoImpl(HttpHelper& http) : http_(http) {}
   QCoro::Task<std::optional<DiscountPolicy>> policy() override;
   QCoro::Task<DiscountApprovalAnswer> approve(QString approverId, QString pin, QString reason,
                                               Decimal percent) override;
 
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

@@ -29,11 +29,11 @@ HttpCallOptions offersRepoOptions()
   return o;
 }
 
-QCoro::Task<HttpResult> offersRepoPost(Json body)
+QCoro::Task<HttpResult> offersRepoPost(HttpHelper& http, Json body)
 {
   const QString path = QStringLiteral("/store/offers/evaluate");
-  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), path, HttpBody(std::move(body)), {},
-                                                   offersRepoOptions());
+  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), path, HttpBody(std::move(body)), {},
+                                            offersRepoOptions());
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ QCoro::Task<OfferEvaluateOutcome> OffersRepoImpl::evaluate(Json body)
   try {
     // The client's own time-outs guard the wire; this bounds the whole wait
     // on the till's clock, so a reply that never comes frees the cart.
-    auto request = offersRepoPost(std::move(body));
+    auto request = offersRepoPost(http_, std::move(body));
     const std::optional<HttpResult> r = co_await withTimeout(std::move(request), kTimeoutMs);
     if (!r) co_return OfferEvaluateOutcome{};
     if (r->ok()) {
@@ -79,7 +79,7 @@ QCoro::Task<VoucherLookupOutcome> OffersRepoImpl::lookupVoucher(QString code)
   try {
     const auto path = ApiPath::withId(QStringLiteral("/store/vouchers"), code);
     if (!path) co_return VoucherLookupOutcome{};
-    auto request = HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), *path, {}, offersRepoOptions());
+    auto request = http_.getDataWithToken(HttpHelper::storedToken(), *path, {}, offersRepoOptions());
     const std::optional<HttpResult> r = co_await withTimeout(std::move(request), kTimeoutMs);
     if (!r) co_return VoucherLookupOutcome{};
     if (r->ok()) {

@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 // One evaluation's answer: an evaluation; or a refusal code with an optional
 // message; or nothing (no usable reply: network, time-out, 5xx, unreadable).
 struct OfferEvaluateOutcome {
@@ -45,13 +47,16 @@ class OffersRepo : public OffersSource {
 
 class OffersRepoImpl final : public OffersRepo {
  public:
-  OffersRepoImpl() = default;
+  // `http` outlives the repository.
+  explicit OffersRepoImpl(HttpHelper& http) : http_(http) {}
   QCoro::Task<OfferEvaluateOutcome> evaluate(nlohmann::ordered_json body) override;
   QCoro::Task<VoucherLookupOutcome> lookupVoucher(QString code) override;
 
   // A 4xx answer with a "code" is a refusal; anything else is no reply.
   static OfferEvaluateOutcome classifyEvaluateError(std::optional<int> status, const nlohmann::ordered_json& body);
 
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

@@ -9,14 +9,16 @@
 
 namespace vel {
 
-QCoro::Task<bool> OnboardingService::complete()
+void OnboardingService::markCompleted() { CacheHelper::putBool(QStringLiteral("is_onboarding_completed"), true); }
+
+QCoro::Task<bool> OnboardingService::complete(HttpHelper& http)
 {
-  CacheHelper::putBool(QStringLiteral("is_onboarding_completed"), true);
+  markCompleted();
   const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
   if (token.isEmpty()) co_return false;
   try {
-    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, QStringLiteral("/store/onboarding/complete"),
-                                                                nlohmann::ordered_json::object());
+    const HttpResult r = co_await http.postDataWithToken(token, QStringLiteral("/store/onboarding/complete"),
+                                                         nlohmann::ordered_json::object());
     co_return r.ok();
   } catch (...) {
     co_return false;
@@ -39,6 +41,13 @@ OnboardingViewModel::OnboardingViewModel(QObject* parent)
       {"payments", "Payments & shifts made simple",
        "Accept payments, split bills and close shifts with clear, reliable reports."},
   });
+}
+
+void OnboardingViewModel::setHttp(HttpHelper* http)
+{
+  if (http_ == http) return;
+  http_ = http;
+  emit httpChanged();
 }
 
 int OnboardingViewModel::count() const { return slides_.rowCount(); }
@@ -78,7 +87,8 @@ QCoro::Task<void> OnboardingViewModel::finishAsync()
   finishing_ = true;
   emit changed();
   QPointer<OnboardingViewModel> self(this);
-  co_await OnboardingService::complete();
+  if (http_) co_await OnboardingService::complete(*http_);
+  else OnboardingService::markCompleted();
   if (!self) co_return;
   if (self->router_) self->router_->navigation().go(QStringLiteral("/layoutScreen"));
 }

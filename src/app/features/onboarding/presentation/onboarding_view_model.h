@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/network/http_helper.h"
 #include "core/routes/app_router.h"
 #include "core/state/list_model.h"
 
@@ -15,9 +16,11 @@ namespace vel {
 class OnboardingService {
  public:
   // Marks onboarding complete on the till ("is_onboarding_completed" yes),
-  // then tells the back end when a token is stored. True only when the back
-  // end accepted it; nothing is retried.
-  static QCoro::Task<bool> complete();
+  // then tells the back end through `http` when a token is stored. True only
+  // when the back end accepted it; nothing is retried.
+  static QCoro::Task<bool> complete(HttpHelper& http);
+  // The till's mark alone.
+  static void markCompleted();
 };
 
 struct OnboardingSlide {
@@ -38,6 +41,9 @@ class OnboardingViewModel : public QObject {
   Q_PROPERTY(QObject* slides READ slides CONSTANT)
   // The root's router, which the finish goes on through (the view gives it).
   Q_PROPERTY(vel::AppRouter* router READ router WRITE setRouter)
+  // The till's helper the completion is told through (the view gives
+  // HttpHelper); without one only the till's mark is set.
+  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
 
  public:
   explicit OnboardingViewModel(QObject* parent = nullptr);
@@ -50,6 +56,8 @@ class OnboardingViewModel : public QObject {
   ListModel<OnboardingSlide>* slides() { return &slides_; }
   AppRouter* router() const { return router_; }
   void setRouter(AppRouter* router) { router_ = router; }
+  HttpHelper* http() const { return http_; }
+  void setHttp(HttpHelper* http);
 
   // Next: the next slide, or finish on the last one.
   Q_INVOKABLE void next();
@@ -61,12 +69,14 @@ class OnboardingViewModel : public QObject {
 
  signals:
   void changed();
+  void httpChanged();
 
  private:
   int index_ = 0;
   bool finishing_ = false;
   ListModel<OnboardingSlide> slides_;
   QPointer<AppRouter> router_;
+  QPointer<HttpHelper> http_;
 };
 
 }  // namespace vel

@@ -43,16 +43,16 @@ QString approval::Approver::displayName(const QString& language, int position) c
   return word + QLatin1Char(' ') + QString::number(position);
 }
 
-QCoro::Task<Result<std::vector<approval::Approver>>> fetchApprovers(QString permission) {
+QCoro::Task<Result<std::vector<approval::Approver>>> fetchApprovers(HttpHelper& http, QString permission) {
   const QString path = QStringLiteral("/store/users/approvers");
   HttpQuery query{{QStringLiteral("permission"), permission}};
-  HttpResult r = co_await HttpHelper::shared().get(path, query);
+  HttpResult r = co_await http.get(path, query);
   const bool askAgain = permission == QStringLiteral("controlled_dispense") ||
                         permission == QStringLiteral("store_settings_manage") ||
                         permission == QStringLiteral("branch_edit");
   if (!r && askAgain && r.error().status() == 422) {
     HttpQuery fallback{{QStringLiteral("permission"), QStringLiteral("order_void")}};
-    r = co_await HttpHelper::shared().get(path, fallback);
+    r = co_await http.get(path, fallback);
   }
   if (!r) {
     if (r.error().status()) co_return r.failure();

@@ -10,6 +10,9 @@
 #include "core/errors/failures.h"
 
 namespace vel {
+
+class HttpHelper;
+
 // Its own namespace: the PIN reset sheets of sign-in have an Approver of
 // their own (a different record of the same back end list).
 namespace approval {
@@ -31,7 +34,8 @@ struct Approver {
 }  // namespace approval
 
 // With the query "permission". The permissions of a few actions the back
-// end may not know yet (422) are asked again as "order_void".
-QCoro::Task<Result<std::vector<approval::Approver>>> fetchApprovers(QString permission);
+// end may not know yet (422) are asked again as "order_void". `http`
+// outlives the call.
+QCoro::Task<Result<std::vector<approval::Approver>>> fetchApprovers(HttpHelper& http, QString permission);
 
 }  // namespace vel

@@ -8,12 +8,12 @@
 namespace vel {
 namespace {
 
-QCoro::Task<Result<CustomerModel>> search(QString key, QString value) {
+QCoro::Task<Result<CustomerModel>> search(HttpHelper& http, QString key, QString value) {
   HttpQuery query;
   query.append({key, value});
   query.append({QStringLiteral("per_page"), QStringLiteral("1000")});
   const QString path = QStringLiteral("/store/customer");
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), path, query);
+  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), path, query);
   if (!r) co_return r.failure();
   auto model = CustomerModel::fromJson(r.data());
   if (!model) co_return LocalFailures(friendlyFailureMessage(FailureKind::local));
@@ -23,11 +23,11 @@ QCoro::Task<Result<CustomerModel>> search(QString key, QString value) {
 }  // namespace
 
 QCoro::Task<Result<CustomerModel>> CustomerRepoImpl::getCustomerDataByPhone(QString phone) {
-  co_return co_await search(QStringLiteral("phone"), std::move(phone));
+  co_return co_await search(http_, QStringLiteral("phone"), std::move(phone));
 }
 
 QCoro::Task<Result<CustomerModel>> CustomerRepoImpl::getCustomerDataByName(QString name) {
-  co_return co_await search(QStringLiteral("name"), std::move(name));
+  co_return co_await search(http_, QStringLiteral("name"), std::move(name));
 }
 
 QCoro::Task<Result<Customer>> CustomerRepoImpl::createCustomer(QString countryCode, std::optional<QString> email,
@@ -39,7 +39,7 @@ QCoro::Task<Result<Customer>> CustomerRepoImpl::createCustomer(QString countryCo
   body["country_code"] = countryCode.toStdString();
   if (email && !email->trimmed().isEmpty()) body["email"] = email->trimmed().toStdString();
   const QString path = QStringLiteral("/store/customer");
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), path, body);
+  const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, body);
   if (!r) co_return r.failure();
   const auto& data = r.data();
   const bool hasCustomer = data.is_object() && data.contains("customer") && data["customer"].is_object();

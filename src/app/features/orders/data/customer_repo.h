@@ -13,6 +13,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class CustomerRepo {
  public:
   virtual ~CustomerRepo() = default;
@@ -24,12 +26,15 @@ class CustomerRepo {
 
 class CustomerRepoImpl final : public CustomerRepo {
  public:
-  CustomerRepoImpl() = default;
+  // `http` outlives the repository.
+  explicit CustomerRepoImpl(HttpHelper& http) : http_(http) {}
   QCoro::Task<Result<CustomerModel>> getCustomerDataByPhone(QString phone) override;
   QCoro::Task<Result<CustomerModel>> getCustomerDataByName(QString name) override;
   QCoro::Task<Result<Customer>> createCustomer(QString countryCode, std::optional<QString> email, QString name,
                                                QString phone) override;
 
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

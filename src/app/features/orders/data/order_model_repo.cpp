@@ -23,7 +23,7 @@ QCoro::Task<Result<OrderDetails>> OrderModelRepoImpl::createOrder(PlaceOrderRequ
   if (request.idempotencyKey) extra.set("Idempotency-Key", request.idempotencyKey->toUtf8());
   const QString path = QStringLiteral("/store/order/place-order");
   const nlohmann::ordered_json body = request.wireBody();
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), path, body, extra);
+  const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, body, extra);
   if (!r) {
     // A success status whose body did not decode: the order may exist.
     if (r.error().cause == TransportErrorCause::undecodableBody) co_return outcomeUnknown();

@@ -14,6 +14,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class OrderModelRepo {
  public:
   // The code of a failure after which the back end may hold the sale (a
@@ -29,9 +31,12 @@ class OrderModelRepo {
 
 class OrderModelRepoImpl final : public OrderModelRepo {
  public:
-  OrderModelRepoImpl() = default;
+  // `http` outlives the repository.
+  explicit OrderModelRepoImpl(HttpHelper& http) : http_(http) {}
   QCoro::Task<Result<OrderDetails>> createOrder(PlaceOrderRequest request) override;
 
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

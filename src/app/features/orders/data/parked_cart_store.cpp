@@ -370,7 +370,7 @@ Json ParkedCart::wireForm() const
 
 // ---- the store ----
 
-ParkedCartStore::ParkedCartStore(QObject* parent) : QObject(parent) {}
+ParkedCartStore::ParkedCartStore(HttpHelper& http, QObject* parent) : QObject(parent), remote(http) {}
 
 std::optional<QString> ParkedCartStore::storeId()
 {

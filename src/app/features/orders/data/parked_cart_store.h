@@ -28,6 +28,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct ParkedCart {
   bool isRemote = false;  // a copy from the back end's list; never written
   QString id;
@@ -80,8 +82,8 @@ class ParkedCartStore : public QObject {
   static inline const QString kLocalKey = QStringLiteral("pos_parked_carts_v1");
   static constexpr int kLocalCap = 20;
 
-  // The composition root owns the till's one.
-  explicit ParkedCartStore(QObject* parent = nullptr);
+  // The composition root owns the till's one; `http` outlives it.
+  explicit ParkedCartStore(HttpHelper& http, QObject* parent = nullptr);
 
   // The "id" of the cached signed-in user's store; nothing without one.
   static std::optional<QString> storeId();

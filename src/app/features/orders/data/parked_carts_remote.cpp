@@ -24,12 +24,12 @@ HttpResult refusedBeforeSending()
 
 QCoro::Task<HttpResult> ParkedCartsRemote::fetch()
 {
-  co_return co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), kPath);
+  co_return co_await http_.getDataWithToken(HttpHelper::storedToken(), kPath);
 }
 
 QCoro::Task<HttpResult> ParkedCartsRemote::store(Json wireForm)
 {
-  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), kPath, HttpBody(std::move(wireForm)));
+  co_return co_await http_.postDataWithToken(HttpHelper::storedToken(), kPath, HttpBody(std::move(wireForm)));
 }
 
 QCoro::Task<HttpResult> ParkedCartsRemote::claim(QString id, QString claimId)
@@ -38,15 +38,15 @@ QCoro::Task<HttpResult> ParkedCartsRemote::claim(QString id, QString claimId)
   if (!path) co_return refusedBeforeSending();
   HttpHeaders headers;
   headers.set(QByteArrayLiteral("Idempotency-Key"), claimId.toUtf8());
-  co_return co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), *path, HttpBody(Json::object()),
-                                                   std::move(headers));
+  co_return co_await http_.postDataWithToken(HttpHelper::storedToken(), *path, HttpBody(Json::object()),
+                                     std::move(headers));
 }
 
 QCoro::Task<HttpResult> ParkedCartsRemote::remove(QString id)
 {
   const auto path = ApiPath::withId(kPath, id);
   if (!path) co_return refusedBeforeSending();
-  co_return co_await HttpHelper::shared().deleteDataWithToken(HttpHelper::storedToken(), *path);
+  co_return co_await http_.deleteDataWithToken(HttpHelper::storedToken(), *path);
 }
 
 int ParkedCartsRemote::statusOf(const HttpResult& result)

@@ -11,9 +11,14 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class ParkedCartsRemote {
  public:
   static inline const QString kPath = QStringLiteral("/store/parked-carts");
+
+  // `http` outlives the remote.
+  explicit ParkedCartsRemote(HttpHelper& http) : http_(http) {}
 
   QCoro::Task<HttpResult> fetch();
   QCoro::Task<HttpResult> store(nlohmann::ordered_json wireForm);
@@ -26,6 +31,9 @@ class ParkedCartsRemote {
   static int statusOf(const HttpResult& result);
   // The refusal body of a failed call (null when none).
   static nlohmann::ordered_json refusalOf(const HttpResult& result);
+
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

@@ -4,8 +4,8 @@
 #include "core/i18n/app_i18n.h"
 #include "core/network/api_path.h"
 #include "core/network/http_client.h"
+#include "core/network/http_helper.h"
 #include "core/utils/uuid_v4.h"
-#include "di/http_client_handle.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_status_labels.h"
 
@@ -29,9 +29,8 @@ QCoro::Task<bool> OrderActionCubit::updateItems(UpdateOrderItemsParams params, Q
   failed.status = OrderActionState::Status::Failure;
 
   const auto path = ApiPath::join(QStringLiteral("/store/order"), {params.orderId, QStringLiteral("items")});
-  auto* client = qobject_cast<HttpClient*>(sharedHttpClient().data());
-  if (!path || !client) {
-    failed.message = friendlyFailureMessage(path ? FailureKind::cancelled : FailureKind::local);
+  if (!path) {
+    failed.message = friendlyFailureMessage(FailureKind::local);
     emitState(failed);
     co_return false;
   }
@@ -43,7 +42,7 @@ QCoro::Task<bool> OrderActionCubit::updateItems(UpdateOrderItemsParams params, Q
   request.path = *path;
   request.headers = headers;
   request.body = params.toJson();
-  const HttpResult r = co_await client->send(std::move(request));
+  const HttpResult r = co_await http_.client().send(std::move(request));
   if (r) {
     OrderActionState done = loading;
     done.status = OrderActionState::Status::Success;

@@ -14,6 +14,8 @@
 
 namespace vel {
 
+class HttpHelper;
+
 enum class OrderActionType { cancel, complete, refund, approve, modify };
 
 struct OrderActionState {
@@ -32,13 +34,14 @@ class OrderActionCubit : public Cubit<OrderActionState> {
   Q_OBJECT
 
  public:
-  explicit OrderActionCubit(std::shared_ptr<UpdateOrderStatusUseCase> update, QObject* parent = nullptr)
-      : Cubit(OrderActionState{}, parent), update_(std::move(update)) {}
+  // `http`: the helper the item edits go through; it outlives the cubit.
+  OrderActionCubit(HttpHelper& http, std::shared_ptr<UpdateOrderStatusUseCase> update, QObject* parent = nullptr)
+      : Cubit(OrderActionState{}, parent), http_(http), update_(std::move(update)) {}
   const std::shared_ptr<UpdateOrderStatusUseCase>& updateUseCase() const { return update_; }
 
   void reset();
 
-  // PATCH "/store/order/<id>/items" on the shared client under
+  // PATCH "/store/order/<id>/items" on the helper's shared client under
   // `idempotencyKey` (a new one when empty). True on success. A refusal
   // with code "void_approval_required" also leaves voidApprovalRequired().
   QCoro::Task<bool> updateItems(UpdateOrderItemsParams params, QString idempotencyKey);
@@ -46,6 +49,7 @@ class OrderActionCubit : public Cubit<OrderActionState> {
   const std::optional<VoidApprovalRequired>& voidApprovalRequired() const { return voidApproval_; }
 
  private:
+  HttpHelper& http_;
   std::shared_ptr<UpdateOrderStatusUseCase> update_;
   std::optional<VoidApprovalRequired> voidApproval_;
 };

@@ -26,7 +26,7 @@ QCoro::Task<std::optional<PharmacyBatchCache::Batches>> PharmacyBatchCache::batc
   }
   std::optional<Batches> fresh;
   try {
-    QCoro::Task<Batches> read = PharmacyRepo::batchesForProduct(productId);
+    QCoro::Task<Batches> read = PharmacyRepo::batchesForProduct(http_, productId);
     fresh = co_await withTimeout(std::move(read), kRequestLimitMs);
   } catch (const PharmacyBatchReadFailed&) {
     fresh.reset();

@@ -16,6 +16,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class PharmacyBatchCache : public QObject {
   Q_OBJECT
 
@@ -24,7 +26,8 @@ class PharmacyBatchCache : public QObject {
   static constexpr qint64 kRequestLimitMs = 4'000;
   using Batches = std::vector<nlohmann::ordered_json>;
 
-  explicit PharmacyBatchCache(QObject* parent = nullptr) : QObject(parent) {}
+  // The lists are read through `http`, which outlives the cache.
+  explicit PharmacyBatchCache(HttpHelper& http, QObject* parent = nullptr) : QObject(parent), http_(http) {}
 
   // The list, or none when there was no answer in time and none is kept.
   // Never fails.
@@ -35,6 +38,7 @@ class PharmacyBatchCache : public QObject {
     qint64 atMs = 0;
     Batches batches;
   };
+  HttpHelper& http_;
   QHash<QString, Entry> entries_;
 };
 

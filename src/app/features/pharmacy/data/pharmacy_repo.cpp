@@ -25,9 +25,9 @@ QString pharmacyErrorCode(const PharmacyJson& body)
 
 // One attempt of the lookup: the product, or none (and `offline` set when
 // no answer came at all); throws the refusals that end the lookup.
-QCoro::Task<std::optional<PharmacyJson>> pharmacyLookupOnce(QString path, bool* offline)
+QCoro::Task<std::optional<PharmacyJson>> pharmacyLookupOnce(HttpHelper& http, QString path, bool* offline)
 {
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), path);
+  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), path);
   if (r.ok()) co_return PharmacyRepo::productFromLookupResponse(r.data());
   const TransportError& e = r.error();
   const std::optional<int> status = e.status();
@@ -67,24 +67,24 @@ QCoro::Task<std::optional<PharmacyJson>> PharmacyRepo::lookupBarcode(QString cod
   offline_ = false;
   bool* offline = &offline_;
   const QString first = QStringLiteral("/store/product/barcode/") + segment;
-  std::optional<PharmacyJson> found = co_await pharmacyLookupOnce(first, offline);
+  std::optional<PharmacyJson> found = co_await pharmacyLookupOnce(http_, first, offline);
   if (found) co_return found;
   if (!*offline) {
     const QString second = QStringLiteral("/store/pharmacy/products/barcode/") + segment;
-    found = co_await pharmacyLookupOnce(second, offline);
+    found = co_await pharmacyLookupOnce(http_, second, offline);
     if (found) co_return found;
     if (!*offline) co_return std::nullopt;
   }
   throw BarcodeLookupOfflineException();
 }
 
-QCoro::Task<std::vector<PharmacyJson>> PharmacyRepo::batchesForProduct(QString productId)
+QCoro::Task<std::vector<PharmacyJson>> PharmacyRepo::batchesForProduct(HttpHelper& http, QString productId)
 {
   const HttpQuery query{{QStringLiteral("product_id"), productId},
                         {QStringLiteral("per_page"), QString::number(kBatchPageSize)},
                         {QStringLiteral("sellable"), QStringLiteral("1")}};
   const QString path = QStringLiteral("/store/pharmacy/batches");
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), path, query);
+  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), path, query);
   if (!r.ok()) throw PharmacyBatchReadFailed();
   std::vector<PharmacyJson> out;
   const PharmacyJson& body = r.data();

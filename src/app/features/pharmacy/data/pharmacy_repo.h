@@ -2,8 +2,8 @@
 // The back end's barcode lookup (the store's products, then the pharmacy's
 // catalogue), a product's sellable batches, and the rules that say whether
 // a box may still be sold. A PharmacyRepo is a plain object: each user
-// makes its own and its only state is whether its last lookup reached the
-// back end.
+// makes its own on the helper it was given, and its only state is whether
+// its last lookup reached the back end.
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -18,6 +18,8 @@
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
+
+class HttpHelper;
 
 // The lookup got no answer at all from the back end.
 class BarcodeLookupOfflineException : public std::runtime_error {
@@ -44,6 +46,9 @@ class PharmacyRepo {
  public:
   static constexpr int kBatchPageSize = 50;
 
+  // `http` outlives the repository.
+  explicit PharmacyRepo(HttpHelper& http) : http_(http) {}
+
   // GET "/store/product/barcode/<code>"; when that finds nothing and the
   // back end answered, GET "/store/pharmacy/products/barcode/<code>". The
   // code is URL-encoded as one path segment. The product, or none when no
@@ -57,7 +62,8 @@ class PharmacyRepo {
   // GET "/store/pharmacy/batches?product_id=<id>&per_page=50&sellable=1":
   // the listed batches that are sellable now (the server's filter applied
   // again). A transport or HTTP error throws PharmacyBatchReadFailed.
-  static QCoro::Task<std::vector<nlohmann::ordered_json>> batchesForProduct(QString productId);
+  // `http` outlives the returned task.
+  static QCoro::Task<std::vector<nlohmann::ordered_json>> batchesForProduct(HttpHelper& http, QString productId);
 
   // The answer's "data" map with the markers the scanned-line resolver
   // reads ("_matched_variant", "_matched_sell_unit", "_matched_barcode",
@@ -65,6 +71,7 @@ class PharmacyRepo {
   static std::optional<nlohmann::ordered_json> productFromLookupResponse(const nlohmann::ordered_json& answer);
 
  private:
+  HttpHelper& http_;
   bool offline_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <utility>
 
 #include "core/errors/failures.h"
 #include "core/helpers/caching_data.h"
@@ -51,10 +52,47 @@ QString rxPinErrorText(const HttpResult& r, bool arabic)
 
 bool rxIsContext(const QPointer<QQuickItem>& context, bool hadContext) { return !hadContext || context; }
 
-QCoro::Task<std::optional<QString>> rxCheckPin(std::shared_ptr<std::optional<QString>> approved, QString pin,
-                                               QString approverId, bool arabic)
+// The pharmacist PIN check of RxGate::verifyPin, on the gate's helper.
+QCoro::Task<std::optional<QString>> rxVerifyPin(HttpHelper& http, QString pin, QString approverId, bool arabic)
 {
-  std::optional<QString> refused = co_await RxGate::verifyPin(pin, approverId, arabic);
+  try {
+    const QString digits = normalizePinDigits(pin);
+    RxJson body = RxJson::object();
+    body["supervisor_pin"] = digits.toStdString();
+    body["approver_id"] = approverId.toStdString();
+    body["permission"] = RxGate::kPermission;
+    const QString checkPath = QStringLiteral("/store/kitchen/manager-check");
+    const HttpResult r = co_await http.postDataWithToken(HttpHelper::storedToken(), checkPath, HttpBody(body));
+    if (r.ok()) {
+      const RxJson& answer = r.data();
+      const RxJson& may = jsonField(answer, "can_dispense_controlled");
+      if (answer.is_object() && may.is_boolean() && !may.get<bool>()) co_return rxNotPharmacistText(arabic);
+      co_return std::nullopt;
+    }
+    const std::optional<int> status = r.error().status();
+    const QString code = coerceString(jsonField(r.error().body(), "code")).value_or(QString());
+    const bool refusal = code == QLatin1String("invalid_supervisor_pin") || code == QLatin1String("supervisor_pin_locked") ||
+                         code == QLatin1String("approver_not_authorized") || status == 422 || status == 429;
+    if (refusal || (status != 403 && status != 404)) co_return rxPinErrorText(r, arabic);
+    RxJson fallback = RxJson::object();
+    fallback["supervisor_pin"] = digits.toStdString();
+    fallback["approver_id"] = approverId.toStdString();
+    fallback["percent"] = 0;
+    fallback["reason"] = "pharmacy_controlled_dispense";
+    const QString fallbackPath = QStringLiteral("/store/discount-approvals");
+    const HttpResult f = co_await http.postDataWithToken(HttpHelper::storedToken(), fallbackPath, HttpBody(fallback));
+    if (f.ok()) co_return std::nullopt;
+    co_return rxPinErrorText(f, arabic);
+  } catch (...) {
+    reportCaught(u"pharmacist PIN check");
+    co_return rxGenericPinText(arabic);
+  }
+}
+
+QCoro::Task<std::optional<QString>> rxCheckPin(HttpHelper& http, std::shared_ptr<std::optional<QString>> approved,
+                                               QString pin, QString approverId, bool arabic)
+{
+  std::optional<QString> refused = co_await rxVerifyPin(http, pin, approverId, arabic);
   if (!refused) *approved = approverId;
   co_return refused;
 }
@@ -92,8 +130,8 @@ bool RxPolicy::softConfirmRxOnly()
   return storeWants && !pharmacist;
 }
 
-RxGate::RxGate(PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPrompt& approvals)
-    : dialogs_(dialogs), reach_(reach), approvals_(approvals)
+RxGate::RxGate(HttpHelper& http, PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPrompt& approvals)
+    : http_(http), dialogs_(dialogs), reach_(reach), approvals_(approvals)
 {
 }
 
@@ -115,6 +153,7 @@ QCoro::Task<std::optional<RxJson>> RxGate::run(QPointer<QQuickItem> context, QSt
   PharmacyDialogs* dialogs = &dialogs_;
   PharmacyReach* reach = &reach_;
   ManagerApprovalPrompt* approvals = &approvals_;
+  HttpHelper* http = &http_;
   const bool hadContext = !context.isNull();
   if (controlled) {
     const bool offlineNow = !reach->online();
@@ -127,8 +166,8 @@ QCoro::Task<std::optional<RxJson>> RxGate::run(QPointer<QQuickItem> context, QSt
     request.message = PharmacyStrings::t(arabic, QStringLiteral("pinMessage")) + QLatin1Char('\n') + productName;
     request.permission = QString::fromLatin1(kPermission);
     auto approved = std::make_shared<std::optional<QString>>();
-    ManagerApprovalPrompt::Verifier verifier = [approved, arabic](ManagerApprovalResult result) {
-      return rxCheckPin(approved, result.pin, result.approverId, arabic);
+    ManagerApprovalPrompt::Verifier verifier = [http, approved, arabic](ManagerApprovalResult result) {
+      return rxCheckPin(*http, approved, result.pin, result.approverId, arabic);
     };
     const bool ok = co_await approvals->ask(std::move(request), std::move(verifier));
     if (!ok || !*approved) co_return std::nullopt;
@@ -143,38 +182,7 @@ QCoro::Task<std::optional<RxJson>> RxGate::run(QPointer<QQuickItem> context, QSt
 
 QCoro::Task<std::optional<QString>> RxGate::verifyPin(QString pin, QString approverId, bool arabic)
 {
-  try {
-    const QString digits = normalizePinDigits(pin);
-    RxJson body = RxJson::object();
-    body["supervisor_pin"] = digits.toStdString();
-    body["approver_id"] = approverId.toStdString();
-    body["permission"] = kPermission;
-    const QString checkPath = QStringLiteral("/store/kitchen/manager-check");
-    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), checkPath, HttpBody(body));
-    if (r.ok()) {
-      const RxJson& answer = r.data();
-      const RxJson& may = jsonField(answer, "can_dispense_controlled");
-      if (answer.is_object() && may.is_boolean() && !may.get<bool>()) co_return rxNotPharmacistText(arabic);
-      co_return std::nullopt;
-    }
-    const std::optional<int> status = r.error().status();
-    const QString code = coerceString(jsonField(r.error().body(), "code")).value_or(QString());
-    const bool refusal = code == QLatin1String("invalid_supervisor_pin") || code == QLatin1String("supervisor_pin_locked") ||
-                         code == QLatin1String("approver_not_authorized") || status == 422 || status == 429;
-    if (refusal || (status != 403 && status != 404)) co_return rxPinErrorText(r, arabic);
-    RxJson fallback = RxJson::object();
-    fallback["supervisor_pin"] = digits.toStdString();
-    fallback["approver_id"] = approverId.toStdString();
-    fallback["percent"] = 0;
-    fallback["reason"] = "pharmacy_controlled_dispense";
-    const QString fallbackPath = QStringLiteral("/store/discount-approvals");
-    const HttpResult f = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), fallbackPath, HttpBody(fallback));
-    if (f.ok()) co_return std::nullopt;
-    co_return rxPinErrorText(f, arabic);
-  } catch (...) {
-    reportCaught(u"pharmacist PIN check");
-    co_return rxGenericPinText(arabic);
-  }
+  return rxVerifyPin(http_, std::move(pin), std::move(approverId), arabic);
 }
 
 }  // namespace vel

@@ -22,6 +22,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 // The products whose cart lines show the prescription badge: filled as
 // prescription medicines enter the cart, never emptied while the till
 // runs. The composition root owns the till's one (QML: RxMarks).
@@ -58,8 +60,8 @@ class RxGate {
  public:
   static constexpr const char* kPermission = "controlled_dispense";
 
-  // All outlive the gate.
-  RxGate(PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPrompt& approvals);
+  // All outlive the gate; the PIN is checked through `http`.
+  RxGate(HttpHelper& http, PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPrompt& approvals);
 
   // Null: refused or cancelled (the caller takes the add back); an empty
   // object: go on without prescription data; else the prescription record.
@@ -69,12 +71,14 @@ class RxGate {
   // The pharmacist PIN check: none when accepted, else the text the
   // approval dialog shows. POST "/store/kitchen/manager-check"; a store
   // without that check (403 or 404) is asked through
-  // "/store/discount-approvals" with 0 percent.
-  static QCoro::Task<std::optional<QString>> verifyPin(QString pin, QString approverId, bool arabic);
+  // "/store/discount-approvals" with 0 percent. The check does not need the
+  // gate once it has started.
+  QCoro::Task<std::optional<QString>> verifyPin(QString pin, QString approverId, bool arabic);
   // The signed-in user's id; none when nobody is signed in.
   static std::optional<QString> signedInUserId();
 
  private:
+  HttpHelper& http_;
   PharmacyDialogs& dialogs_;
   PharmacyReach& reach_;
   ManagerApprovalPrompt& approvals_;

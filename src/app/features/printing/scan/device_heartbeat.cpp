@@ -10,7 +10,8 @@
 
 namespace vel {
 
-DeviceHeartbeat::DeviceHeartbeat(HeartbeatPeers& peers, QObject* parent) : QObject(parent), peers_(peers) {}
+DeviceHeartbeat::DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, QObject* parent)
+    : QObject(parent), http_(http), peers_(peers) {}
 
 DeviceHeartbeat::~DeviceHeartbeat() = default;
 
@@ -38,7 +39,7 @@ QCoro::Task<void> DeviceHeartbeat::beat()
     if (mute.is_object())
       for (auto it = mute.begin(); it != mute.end(); ++it) body[it.key()] = it.value();
     body["peripherals"] = nlohmann::ordered_json::array();
-    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, kPath, HttpBody(body));
+    const HttpResult r = co_await self->http_.postDataWithToken(token, kPath, HttpBody(body));
     if (!self || !r.ok()) co_return;
     if (r.data().is_object()) self->peers_.applyAnswer(r.data());
   } catch (...) {

@@ -13,6 +13,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class ClockTimer;
+class HttpHelper;
 
 // What the heartbeat carries for, and hands back to, the rest of the till.
 class HeartbeatPeers {
@@ -30,8 +31,8 @@ class DeviceHeartbeat : public QObject {
   static constexpr qint64 kIntervalMs = 60'000;
   static inline const QString kPath = QStringLiteral("/store/pos-devices/heartbeat");
 
-  // `peers` outlives the heartbeat.
-  explicit DeviceHeartbeat(HeartbeatPeers& peers, QObject* parent = nullptr);
+  // `http` and `peers` outlive the heartbeat.
+  DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, QObject* parent = nullptr);
   ~DeviceHeartbeat() override;
 
   // Once for the process: a beat now and every 60 s after.
@@ -42,6 +43,7 @@ class DeviceHeartbeat : public QObject {
   QCoro::Task<void> beat();
 
  private:
+  HttpHelper& http_;
   HeartbeatPeers& peers_;
   ClockTimer* timer_ = nullptr;
 };

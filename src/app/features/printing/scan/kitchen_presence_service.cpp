@@ -40,7 +40,7 @@ QCoro::Task<bool> KitchenPresenceService::markPaperPrinted(QString orderId) {
     const QString path = QStringLiteral("/store/kitchen/order/") +
                          QString::fromLatin1(QUrl::toPercentEncoding(id)) + QStringLiteral("/paper-printed");
     const HttpBody body = nlohmann::ordered_json::object();
-    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(), path, body);
+    const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, body);
     co_return r.ok();
   } catch (...) {
     co_return false;
@@ -70,7 +70,7 @@ QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::sendTestTicket() {
   const QString path = QStringLiteral("/store/kitchen/test-ticket");
   const HttpBody body = nlohmann::ordered_json::object();
   const QString token = HttpHelper::storedToken();
-  const HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, path, body);
+  const HttpResult r = co_await http_.postDataWithToken(token, path, body);
   if (!r.ok()) co_return kitchenTicketFailure(r);
   KitchenTestTicketReply out;
   const auto& data = kitchenTicketData(r);
@@ -89,7 +89,7 @@ QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::testTicketAcknowledg
       QStringLiteral("/store/kitchen/test-ticket/") + QString::fromLatin1(QUrl::toPercentEncoding(ticketId));
   const QString token = HttpHelper::storedToken();
   const HttpQuery query;
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(token, path, query);
+  const HttpResult r = co_await http_.getDataWithToken(token, path, query);
   if (!r.ok()) co_return kitchenTicketFailure(r);
   KitchenTestTicketReply out;
   const auto& data = kitchenTicketData(r);

@@ -14,6 +14,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 enum class KitchenPresenceState { unknown, none, online, offline };
 
 // One answer about a kitchen test ticket: a failed call with its HTTP status
@@ -33,9 +35,10 @@ class KitchenPresenceService : public QObject {
   // it is empty a refresh with kitchen screens on keeps the current value.
   using Fetch = std::function<QCoro::Task<KitchenPresenceState>()>;
 
-  // Follows the "kds" switch of `caps` (gone: on, as it starts).
-  explicit KitchenPresenceService(StoreCapabilities& caps, QObject* parent = nullptr)
-      : QObject(parent), caps_(&caps) {}
+  // Follows the "kds" switch of `caps` (gone: on, as it starts); tells the
+  // back end through `http`, which outlives the service.
+  KitchenPresenceService(HttpHelper& http, StoreCapabilities& caps, QObject* parent = nullptr)
+      : QObject(parent), http_(http), caps_(&caps) {}
 
   KitchenPresenceState current() const { return current_; }
   void setFetch(Fetch fetch) { fetch_ = std::move(fetch); }
@@ -51,15 +54,18 @@ class KitchenPresenceService : public QObject {
   // Paper tickets by themselves when there is no kitchen display: on unless
   // switched off.
   static bool loadAutoWithoutKds();
+  // The three calls below need the service only until their request is
+  // sent.
+  //
   // Tells the back end the order's kitchen ticket was printed on paper;
   // true for a 2xx answer, false for an empty id or any failure.
-  static QCoro::Task<bool> markPaperPrinted(QString orderId);
+  QCoro::Task<bool> markPaperPrinted(QString orderId);
   // POST "/store/kitchen/test-ticket" with {}: the "id" inside "data" as
   // text, none when missing or empty.
-  static QCoro::Task<KitchenTestTicketReply> sendTestTicket();
+  QCoro::Task<KitchenTestTicketReply> sendTestTicket();
   // GET "/store/kitchen/test-ticket/<id>": acknowledged only when "data"'s
   // "acknowledged" is true.
-  static QCoro::Task<KitchenTestTicketReply> testTicketAcknowledged(QString ticketId);
+  QCoro::Task<KitchenTestTicketReply> testTicketAcknowledged(QString ticketId);
 
  signals:
   void presenceChanged();
@@ -67,6 +73,7 @@ class KitchenPresenceService : public QObject {
  private:
   void set(KitchenPresenceState state);
 
+  HttpHelper& http_;
   QPointer<StoreCapabilities> caps_;
   KitchenPresenceState current_ = KitchenPresenceState::unknown;
   bool seenKds_ = false;

@@ -13,10 +13,10 @@ namespace vel {
 namespace {
 using Json = nlohmann::ordered_json;
 
-QCoro::Task<HttpResult> askForReceiptLink(QString path, std::shared_ptr<CancelToken> cancel) {
+QCoro::Task<HttpResult> askForReceiptLink(HttpHelper& http, QString path, std::shared_ptr<CancelToken> cancel) {
   HttpCallOptions options;
   options.cancelToken = std::move(cancel);
-  co_return co_await HttpHelper::shared().get(std::move(path), {}, std::move(options));
+  co_return co_await http.get(std::move(path), {}, std::move(options));
 }
 }  // namespace
 
@@ -65,7 +65,7 @@ QCoro::Task<std::optional<QString>> ReceiptLinkResolver::resolve(std::optional<Q
   if (!path) co_return std::nullopt;
   try {
     auto cancel = CancelToken::create();
-    auto answer = co_await withTimeout(askForReceiptLink(*path, cancel), kTimeoutMs);
+    auto answer = co_await withTimeout(askForReceiptLink(http_, *path, cancel), kTimeoutMs);
     if (!answer) {
       cancel->cancel();
       co_return std::nullopt;

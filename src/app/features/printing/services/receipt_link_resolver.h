@@ -14,10 +14,15 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class ReceiptLinkResolver {
  public:
   static constexpr qint64 kTimeoutMs = 2500;
   static constexpr int kMaxEntries = 300;
+
+  // `http` outlives the resolver.
+  explicit ReceiptLinkResolver(HttpHelper& http) : http_(http) {}
 
   // The kept link, else GET "/store/receipt/<id>" (the id as one encoded
   // path segment) with the stored token, waiting at most 2.5 s of clock time.
@@ -36,6 +41,7 @@ class ReceiptLinkResolver {
   int size() const { return int(order_.size()); }
 
  private:
+  HttpHelper& http_;
   QStringList order_;  // ids, oldest first
   QHash<QString, QString> links_;
 };

@@ -171,7 +171,7 @@ QCoro::Task<Json> PrinterSettingsRemoteDataSource::fetchRaw()
 {
   const QString token = HttpHelper::storedToken();
   const QString path = QStringLiteral("/store/printer-settings");
-  HttpResult result = co_await HttpHelper::shared().getDataWithToken(token, path);
+  HttpResult result = co_await http_.getDataWithToken(token, path);
   if (!result.ok()) throw TransportError(result.error());
   co_return PrinterSettingsPayload::payloadObject(result.data());
 }
@@ -180,7 +180,7 @@ QCoro::Task<PrinterSettingsPayload> PrinterSettingsRemoteDataSource::fetch()
 {
   const QString token = HttpHelper::storedToken();
   const QString path = QStringLiteral("/store/printer-settings");
-  HttpResult result = co_await HttpHelper::shared().getDataWithToken(token, path);
+  HttpResult result = co_await http_.getDataWithToken(token, path);
   if (!result.ok()) throw TransportError(result.error());
   co_return PrinterSettingsPayload::parse(result.data());
 }

@@ -28,6 +28,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BluetoothPosPrinterService;
+class HttpHelper;
 
 // A server-side lock on one receipt setting.
 struct ReceiptLock {
@@ -76,9 +77,14 @@ struct PrinterSettingsPayload {
 // the client's TransportError.
 class PrinterSettingsRemoteDataSource {
  public:
+  // `http` outlives the data source.
+  explicit PrinterSettingsRemoteDataSource(HttpHelper& http) : http_(http) {}
   virtual ~PrinterSettingsRemoteDataSource() = default;
   virtual QCoro::Task<PrinterSettingsPayload> fetch();
   virtual QCoro::Task<nlohmann::ordered_json> fetchRaw();
+
+ private:
+  HttpHelper& http_;
 };
 
 class ReceiptSettingsStore {

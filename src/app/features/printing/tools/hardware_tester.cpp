@@ -207,7 +207,7 @@ QCoro::Task<HwTestResult> HardwareTester::testKds() {
     case KitchenPresenceState::online: break;
   }
 
-  const KitchenTestTicketReply sent = co_await KitchenPresenceService::sendTestTicket();
+  const KitchenTestTicketReply sent = co_await p_.kitchens.sendTestTicket();
   if (sent.failed)
     co_return sent.status == 404 ? hwResult(true, "hwHub.test.kdsOk") : hwResult(false, "hwHub.test.kdsUnknown");
   if (!sent.ticketId) co_return hwResult(true, "hwHub.test.kdsOk");
@@ -217,7 +217,7 @@ QCoro::Task<HwTestResult> HardwareTester::testKds() {
   const QString ticketId = *sent.ticketId;
   while (Clock::nowMs() < deadline) {
     co_await Clock::sleep(kKdsPollMs);
-    const KitchenTestTicketReply seen = co_await KitchenPresenceService::testTicketAcknowledged(ticketId);
+    const KitchenTestTicketReply seen = co_await p_.kitchens.testTicketAcknowledged(ticketId);
     if (seen.failed) {
       if (seen.status == 404) break;
       continue;

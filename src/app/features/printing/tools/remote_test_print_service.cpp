@@ -35,8 +35,9 @@ std::optional<PrinterProfile> remoteProfileNamed(const QList<PrinterProfile>& pr
 
 }  // namespace
 
-RemoteTestPrintService::RemoteTestPrintService(RemoteTestPrintParts parts, RealtimeService& realtime, QObject* parent)
-    : QObject(parent), p_(std::move(parts)), realtime_(&realtime) {}
+RemoteTestPrintService::RemoteTestPrintService(HttpHelper& http, RemoteTestPrintParts parts, RealtimeService& realtime,
+                                               QObject* parent)
+    : QObject(parent), http_(http), p_(std::move(parts)), realtime_(&realtime) {}
 
 RemoteTestPrintService::~RemoteTestPrintService() { *alive_ = false; }
 
@@ -92,8 +93,10 @@ QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
   const QString token = HttpHelper::storedToken();
   if (token.isEmpty()) co_return QStringLiteral("no_token");
 
-  // Copies: the parts stay alive for this handling even if the service goes.
+  // Copies: the parts (and the helper, which outlives the service) stay at
+  // hand for this handling even if the service goes.
   const RemoteTestPrintParts parts = p_;
+  HttpHelper& http = http_;
   QList<PrinterProfile> profiles = co_await parts.printer->loadProfiles();
   std::optional<PrinterProfile> profile = remoteProfileNamed(profiles, request.profileId);
   if (!profile) {
@@ -110,7 +113,7 @@ QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
   const QString deviceId = co_await DeviceIdentity::id();
   const QString claimPath = callPath(request.id, QStringLiteral("claim"));
   const HttpBody claimBody = nlohmann::ordered_json{{"device_id", deviceId.toStdString()}};
-  const HttpResult claim = co_await HttpHelper::shared().postDataWithToken(token, claimPath, claimBody);
+  const HttpResult claim = co_await http.postDataWithToken(token, claimPath, claimBody);
   if (!claim.ok()) co_return QStringLiteral("claim_refused");
 
   bool ok = false;
@@ -128,7 +131,7 @@ QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
   if (!ok) ack["error"] = "print_failed";
   const QString ackPath = callPath(request.id, QStringLiteral("ack"));
   const HttpBody ackBody = ack;
-  const HttpResult acked = co_await HttpHelper::shared().postDataWithToken(token, ackPath, ackBody);
+  const HttpResult acked = co_await http.postDataWithToken(token, ackPath, ackBody);
   (void)acked;  // the back end learns of it again from the heartbeat
   co_return ok ? QStringLiteral("printed") : QStringLiteral("failed");
 }

@@ -25,6 +25,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BluetoothPosPrinterService;
+class HttpHelper;
 class RealtimeService;
 class HardwareTester;
 class PrinterTestRecorder;
@@ -44,8 +45,11 @@ class RemoteTestPrintService : public QObject {
   static constexpr int kRememberedIds = 200;
   static inline const QString kBasePath = QStringLiteral("/store/printer-settings/test-print/");
 
-  // `realtime` is the branch channel whose test-print requests start() follows.
-  RemoteTestPrintService(RemoteTestPrintParts parts, RealtimeService& realtime, QObject* parent = nullptr);
+  // `realtime` is the branch channel whose test-print requests start()
+  // follows; claims and acknowledgements go through `http`, which outlives
+  // the service.
+  RemoteTestPrintService(HttpHelper& http, RemoteTestPrintParts parts, RealtimeService& realtime,
+                         QObject* parent = nullptr);
   ~RemoteTestPrintService() override;
 
   // Follows the branch channel's test-print requests; only the first call subscribes.
@@ -77,6 +81,7 @@ class RemoteTestPrintService : public QObject {
   QCoro::Task<void> drain();
   QCoro::Task<QString> handle(Request request);
 
+  HttpHelper& http_;
   RemoteTestPrintParts p_;
   QPointer<RealtimeService> realtime_;
   QStringList remembered_;

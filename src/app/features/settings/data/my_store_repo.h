@@ -13,6 +13,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 using MyStoreResult = Result<MyStoreModel>;
 
 class MyStoreRepo {
@@ -26,9 +28,15 @@ class MyStoreRepo {
 
 class MyStoreRepoImpl final : public MyStoreRepo {
  public:
+  // Asks "/store" through `http`, which outlives the repository.
+  explicit MyStoreRepoImpl(HttpHelper& http) : http_(http) {}
+
   static inline const QString kSnapshotName = QStringLiteral("store");
   QCoro::Task<MyStoreResult> getMyStoreData() override;
   std::optional<MyStoreModel> cachedMyStoreData() override;
+
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

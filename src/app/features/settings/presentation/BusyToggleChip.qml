@@ -13,7 +13,14 @@ Row {
     readonly property BusyToggleChipState busyState: chipState
     spacing: 8
 
-    BusyToggleChipState { id: chipState; context: root; net: NetStatus; capabilities: StoreCapabilities; onApplied: sheet.close() }
+    BusyToggleChipState {
+        id: chipState
+        context: root
+        http: HttpHelper
+        net: NetStatus
+        capabilities: StoreCapabilities
+        onApplied: sheet.close()
+    }
 
     Row {
         objectName: "pos.notListedLine"

@@ -19,9 +19,8 @@ bool ShiftGuard::storeRequiresShift() {
   }
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend() {
-  const HttpResult r =
-      co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/shift/current"));
+QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend(HttpHelper& http) {
+  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/shift/current"));
   if (!r.ok()) co_return loadValidated().shift;
   const nlohmann::ordered_json& body = r.data();
   if (body.is_object() && body.contains("shift") && body["shift"].is_object()) {

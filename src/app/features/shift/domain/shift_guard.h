@@ -12,15 +12,17 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class ShiftGuard {
  public:
   // The signed-in store asks for an open shift before selling
   // ("require_open_shift"); false without a cached store.
   static bool storeRequiresShift();
-  // GET "/store/shift/current": the current shift is kept (the stored one
-  // removed when there is none) and returned. Without an answer the
-  // locally known shift is returned.
-  static QCoro::Task<std::optional<nlohmann::ordered_json>> syncFromBackend();
+  // GET "/store/shift/current" through `http`: the current shift is kept
+  // (the stored one removed when there is none) and returned. Without an
+  // answer the locally known shift is returned.
+  static QCoro::Task<std::optional<nlohmann::ordered_json>> syncFromBackend(HttpHelper& http);
   static inline const QString kShiftKey = QStringLiteral("current_shift_data");
   // A known current shift whose status is "open" or "reconciliation".
   static bool hasActiveShift();

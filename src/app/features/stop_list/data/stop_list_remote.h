@@ -11,6 +11,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 class StopListRemote {
  public:
   virtual ~StopListRemote() = default;
@@ -33,6 +35,9 @@ class StopListRemote {
 
 class HttpStopListRemote final : public StopListRemote {
  public:
+  // `http` outlives the remote.
+  explicit HttpStopListRemote(HttpHelper& http) : http_(http) {}
+
   QCoro::Task<HttpResult> productPage(int page, QString search, std::optional<QString> categoryId) override;
   QCoro::Task<HttpResult> stopList() override;
   QCoro::Task<HttpResult> categories() override;
@@ -44,6 +49,9 @@ class HttpStopListRemote final : public StopListRemote {
   static std::optional<QString> stopPath(const QString& kind, const QString& id);
   // The JSON body of a state change.
   static nlohmann::ordered_json stateBody(const QString& stateWord);
+
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

@@ -15,6 +15,7 @@ Rectangle {
         noticeContext: screen
         net: NetStatus
         capabilities: StoreCapabilities
+        http: HttpHelper
     }
     Component.onCompleted: vm.open()
 

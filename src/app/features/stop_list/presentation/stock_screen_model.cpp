@@ -4,7 +4,13 @@
 
 #include <QCoroTask>
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/network/http_types.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stop_list/data/stop_list_remote.h"
@@ -18,11 +24,70 @@ QCoro::Task<void> refreshStockScreen(QPointer<StockScreenModel> model) {
   if (model) emit model->refreshed();
 }
 
+// What a call gives while the model has no helper: nothing was sent, as
+// with the link down.
+HttpResult stockScreenNoHelper() {
+  TransportError e;
+  e.kind = TransportErrorKind::connectionError;
+  e.cause = TransportErrorCause::socket;
+  e.message = QStringLiteral("no helper to the back end");
+  return HttpResult(std::move(e));
+}
+
 }  // namespace
+
+// Made before the view sets the helper, and kept by the state holder's
+// requests under way: it follows the helper on its own, not the model.
+class StockScreenModel::HelperRemote final : public StopListRemote {
+ public:
+  void setHttp(HttpHelper* http) {
+    http_ = http;
+    remote_ = http ? std::make_shared<HttpStopListRemote>(*http) : nullptr;
+  }
+
+  QCoro::Task<HttpResult> productPage(int page, QString search, std::optional<QString> categoryId) override {
+    const std::shared_ptr<StopListRemote> remote = live();
+    if (!remote) co_return stockScreenNoHelper();
+    co_return co_await remote->productPage(page, std::move(search), std::move(categoryId));
+  }
+  QCoro::Task<HttpResult> stopList() override {
+    const std::shared_ptr<StopListRemote> remote = live();
+    if (!remote) co_return stockScreenNoHelper();
+    co_return co_await remote->stopList();
+  }
+  QCoro::Task<HttpResult> categories() override {
+    const std::shared_ptr<StopListRemote> remote = live();
+    if (!remote) co_return stockScreenNoHelper();
+    co_return co_await remote->categories();
+  }
+  QCoro::Task<HttpResult> sendState(QString kind, QString id, QString stateWord) override {
+    const std::shared_ptr<StopListRemote> remote = live();
+    if (!remote) co_return stockScreenNoHelper();
+    co_return co_await remote->sendState(std::move(kind), std::move(id), std::move(stateWord));
+  }
+  QCoro::Task<HttpResult> setStopped(QString productId, bool stop) override {
+    const std::shared_ptr<StopListRemote> remote = live();
+    if (!remote) co_return stockScreenNoHelper();
+    co_return co_await remote->setStopped(std::move(productId), stop);
+  }
+  QCoro::Task<HttpResult> setKitchenRoute(QString productId, QString route) override {
+    const std::shared_ptr<StopListRemote> remote = live();
+    if (!remote) co_return stockScreenNoHelper();
+    co_return co_await remote->setKitchenRoute(std::move(productId), std::move(route));
+  }
+
+ private:
+  // The calls on the helper, while it is there.
+  std::shared_ptr<StopListRemote> live() const { return http_ ? remote_ : nullptr; }
+
+  QPointer<HttpHelper> http_;
+  std::shared_ptr<HttpStopListRemote> remote_;
+};
 
 StockScreenModel::StockScreenModel(QObject* parent)
     : QObject(parent),
-      cubit_(new StockScreenCubit(std::make_shared<HttpStopListRemote>(), &OpScope::signedIn, this)),
+      remote_(std::make_shared<HelperRemote>()),
+      cubit_(new StockScreenCubit(remote_, &OpScope::signedIn, this)),
       rows_(new StockRowsModel(cubit_, this)),
       categories_(new StockCategoriesModel(cubit_, this)),
       allowed_(StockScreenCubit::accessAllowed()) {
@@ -45,6 +110,13 @@ void StockScreenModel::setNet(NetStatus* net) {
   // Whatever the new state of the link, the queue gets a chance.
   if (net_) netSub_ = connect(net_, &NetStatus::onlineChanged, cubit_, [this] { cubit_->onConnectivityChanged(); });
   emit netChanged();
+}
+
+void StockScreenModel::setHttp(HttpHelper* http) {
+  if (http == http_) return;
+  http_ = http;
+  remote_->setHttp(http);
+  emit httpChanged();
 }
 
 void StockScreenModel::setCapabilities(StoreCapabilities* caps) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
 #include "features/stop_list/presentation/stock_list_models.h"
@@ -38,6 +39,9 @@ class StockScreenModel : public QObject {
   // The store capabilities whose "kds" switch the route chips follow
   // (none: on, as they start).
   Q_PROPERTY(vel::StoreCapabilities* capabilities READ capabilities WRITE setCapabilities NOTIFY changed)
+  // The till's helper to the back end. Without one (or once it is gone)
+  // nothing is sent: every read and change fails as one made offline.
+  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
 
  public:
   explicit StockScreenModel(QObject* parent = nullptr);
@@ -58,6 +62,8 @@ class StockScreenModel : public QObject {
   void setNet(NetStatus* net);
   StoreCapabilities* capabilities() const { return caps_; }
   void setCapabilities(StoreCapabilities* caps);
+  HttpHelper* http() const { return http_; }
+  void setHttp(HttpHelper* http);
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void setSearch(const QString& text) { cubit_->setSearchText(text); }
@@ -76,8 +82,14 @@ class StockScreenModel : public QObject {
   void changed();
   void refreshed();
   void netChanged();
+  void httpChanged();
 
  private:
+  // The state holder's remote: the calls of the helper the view hands in.
+  class HelperRemote;
+
+  std::shared_ptr<HelperRemote> remote_;
+  QPointer<HttpHelper> http_;
   StockScreenCubit* cubit_ = nullptr;
   StockRowsModel* rows_ = nullptr;
   StockCategoriesModel* categories_ = nullptr;

@@ -7,9 +7,9 @@
 
 #include "core/network/api_path.h"
 #include "core/network/http_client.h"
+#include "core/network/http_helper.h"
 #include "core/network/http_types.h"
 #include "core/utils/uuid_v4.h"
-#include "di/http_client_handle.h"
 #include "features/orders/data/order_remote_data_source.h"
 
 namespace vel {
@@ -84,8 +84,7 @@ QCoro::Task<std::optional<Orders>> TableRoundAppend::append(QString orderId, std
   }
   // The order id is outside input: it goes into the path as one segment.
   const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId, QStringLiteral("items")});
-  auto* client = qobject_cast<HttpClient*>(sharedHttpClient().data());
-  if (!path || !client)
+  if (!path)
     throw TableRoundAppendError{roundText(arabic, "مقدرناش نزوّد الأصناف على الطلب — الكارت محفوظ.",
                                           "Couldn't add the lines to the order — cart kept."),
                                 false};
@@ -97,7 +96,7 @@ QCoro::Task<std::optional<Orders>> TableRoundAppend::append(QString orderId, std
   request.path = *path;
   request.headers = headers;
   request.body = body(lines);
-  const HttpResult r = co_await client->send(std::move(request));
+  const HttpResult r = co_await http_.client().send(std::move(request));
   if (r) {
     keys_.remove(sig);
     const nlohmann::ordered_json& answer = r.data();

@@ -18,6 +18,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 // A round the back end did not take; `message` is ready to show in the UI
 // language. `tableClosed`: the table's order is closed, so the new lines
 // must go out as a new order.
@@ -28,6 +30,10 @@ struct TableRoundAppendError {
 
 class TableRoundAppend {
  public:
+  // `http`: the helper whose shared client each round goes on, read at the
+  // send; it outlives the rounds.
+  explicit TableRoundAppend(HttpHelper& http) : http_(http) {}
+
   static bool isClosedOrderCode(const std::optional<QString>& code, std::optional<int> status);
   // The body: {"items": [...]} with each line's product, quantity, note and
   // what identifies its variant, weight, sell unit, options and course.
@@ -41,6 +47,7 @@ class TableRoundAppend {
   std::optional<QString> keyFor(const QString& signature) const;
 
  private:
+  HttpHelper& http_;
   QHash<QString, QString> keys_;
 };
 

@@ -8,8 +8,8 @@ namespace vel {
 
 using Json = nlohmann::ordered_json;
 
-QCoro::Task<ChangePasswordOutcome> AuthRepo::changePassword(QString current, QString next, QString confirmation,
-                                                            QString token)
+QCoro::Task<ChangePasswordOutcome> AuthRepoImpl::changePassword(QString current, QString next, QString confirmation,
+                                                                QString token)
 {
   try {
     HttpHeaders h;
@@ -20,7 +20,7 @@ QCoro::Task<ChangePasswordOutcome> AuthRepo::changePassword(QString current, QSt
     body["current_password"] = current.toStdString();
     body["new_password"] = next.toStdString();
     body["new_password_confirmation"] = confirmation.toStdString();
-    const HttpResult r = co_await HttpHelper::shared().client().post(QStringLiteral("/auth/user/password/change"), body, h);
+    const HttpResult r = co_await http_.client().post(QStringLiteral("/auth/user/password/change"), body, h);
     if (!r.ok()) co_return AuthErrorMapper::fromChangePasswordException(r.error());
     std::optional<QString> token;
     if (r.data().is_object()) {

@@ -11,6 +11,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 // The new access token (none when the reply held none), or the refusal.
 using ChangePasswordOutcome = std::variant<std::optional<QString>, AuthError>;
 
@@ -19,7 +21,19 @@ class AuthRepo {
   virtual ~AuthRepo() = default;
   // POST "/auth/user/password/change" on the shared client, bearer `token`.
   virtual QCoro::Task<ChangePasswordOutcome> changePassword(QString current, QString next, QString confirmation,
-                                                            QString token);
+                                                            QString token) = 0;
+};
+
+// Keeps nothing between calls but the helper it asks through, which
+// outlives it.
+class AuthRepoImpl final : public AuthRepo {
+ public:
+  explicit AuthRepoImpl(HttpHelper& http) : http_(http) {}
+  QCoro::Task<ChangePasswordOutcome> changePassword(QString current, QString next, QString confirmation,
+                                                    QString token) override;
+
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

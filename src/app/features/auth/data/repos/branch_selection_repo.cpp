@@ -23,13 +23,13 @@ QString friendlyFailureMessage(const QString& error)
 }
 }  // namespace
 
-QCoro::Task<Result<QString>> BranchSelectionRepo::selectBranch(QString branchId)
+QCoro::Task<Result<QString>> BranchSelectionRepoImpl::selectBranch(QString branchId)
 {
   try {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["branch_id"] = branchId.toStdString();
-    const HttpResult r = co_await HttpHelper::shared().postDataWithToken(HttpHelper::storedToken(),
-                                                                QStringLiteral("/auth/user/select-branch"), body);
+    const HttpResult r =
+        co_await http_.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/auth/user/select-branch"), body);
     if (!r.ok()) co_return Result<QString>(r.failure());
     if (branchId.trimmed().isEmpty()) co_await CacheHelper::removeData(QStringLiteral("branchId"));
     else co_await CacheHelper::putString(QStringLiteral("branchId"), branchId);

@@ -91,7 +91,7 @@ QCoro::Task<RequestCodeOutcome> ForgotPasswordRepoImpl::requestCode(ResetAccount
 {
   try {
     const HttpResult r =
-        co_await HttpHelper::shared().postData(requestBody(account, channel, appType_), QStringLiteral("/auth/user/forgot-password"));
+        co_await http_.postData(requestBody(account, channel, appType_), QStringLiteral("/auth/user/forgot-password"));
     if (!r.ok()) co_return ResetFailure::fromTransport(r.error());
     co_return number(r.data(), "resend_after");
   } catch (...) {
@@ -108,7 +108,7 @@ QCoro::Task<ResetPasswordOutcome> ForgotPasswordRepoImpl::resetPassword(ResetAcc
     body["password"] = password.toStdString();
     body["password_confirmation"] = confirmation.toStdString();
     body["app"] = appType_.toStdString();
-    const HttpResult r = co_await HttpHelper::shared().postData(body, QStringLiteral("/auth/user/reset-password"));
+    const HttpResult r = co_await http_.postData(body, QStringLiteral("/auth/user/reset-password"));
     if (!r.ok()) co_return ResetFailure::fromTransport(r.error());
     std::optional<QString> email;
     if (r.data().is_object()) {

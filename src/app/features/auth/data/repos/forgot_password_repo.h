@@ -13,6 +13,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
 struct TransportError;
 
 enum class ResetChannel { whatsapp, sms, email };
@@ -47,17 +48,28 @@ using RequestCodeOutcome = std::variant<std::optional<int>, ResetFailure>;
 // The account's e-mail, or the failure.
 using ResetPasswordOutcome = std::variant<std::optional<QString>, ResetFailure>;
 
-class ForgotPasswordRepoImpl {
+class ForgotPasswordRepo {
  public:
-  explicit ForgotPasswordRepoImpl(QString appType = QStringLiteral("pos")) : appType_(std::move(appType)) {}
-  virtual ~ForgotPasswordRepoImpl() = default;
+  virtual ~ForgotPasswordRepo() = default;
+  virtual QCoro::Task<RequestCodeOutcome> requestCode(ResetAccount account, ResetChannel channel) = 0;
+  virtual QCoro::Task<ResetPasswordOutcome> resetPassword(ResetAccount account, QString password,
+                                                          QString confirmation, QString code) = 0;
+};
+
+// Keeps nothing between calls but the helper it asks through, which
+// outlives it.
+class ForgotPasswordRepoImpl final : public ForgotPasswordRepo {
+ public:
+  explicit ForgotPasswordRepoImpl(HttpHelper& http, QString appType = QStringLiteral("pos"))
+      : http_(http), appType_(std::move(appType)) {}
 
   static nlohmann::ordered_json requestBody(const ResetAccount& account, ResetChannel channel, const QString& app);
-  virtual QCoro::Task<RequestCodeOutcome> requestCode(ResetAccount account, ResetChannel channel);
-  virtual QCoro::Task<ResetPasswordOutcome> resetPassword(ResetAccount account, QString password,
-                                                          QString confirmation, QString code);
+  QCoro::Task<RequestCodeOutcome> requestCode(ResetAccount account, ResetChannel channel) override;
+  QCoro::Task<ResetPasswordOutcome> resetPassword(ResetAccount account, QString password, QString confirmation,
+                                                  QString code) override;
 
  private:
+  HttpHelper& http_;
   QString appType_;
 };
 

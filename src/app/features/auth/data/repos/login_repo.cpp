@@ -39,7 +39,7 @@ QCoro::Task<LoginOutcome> LoginRepoImpl::login(LoginRequest request)
 {
   const QString path = request.employee ? QStringLiteral("/auth/user/employee-login") : QStringLiteral("/auth/user/login");
   try {
-    const HttpResult r = co_await HttpHelper::shared().postData(bodyFor(request), path);
+    const HttpResult r = co_await http_.postData(bodyFor(request), path);
     if (!r.ok()) co_return LoginFailure(AuthErrorMapper::fromLoginException(r.error()));
     if (!r.data().is_object()) co_return LoginFailure(AuthError::unknownError());
     auto model = LoginModel::tryFromJson(r.data());

@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class HttpHelper;
+
 struct EmployeeCredentials {
   QString storeCode;
   QString employeeCode;
@@ -60,14 +62,19 @@ class LoginRepo {
   virtual QCoro::Task<LoginOutcome> login(LoginRequest request) = 0;
 };
 
-// Keeps nothing between calls: the locator's registration makes one, and a
-// sign-in holder given none makes its own.
+// Keeps nothing between calls but the helper it signs in through, which
+// outlives it: the locator's registration makes one, and a sign-in holder
+// given the helper rather than a repository makes its own.
 class LoginRepoImpl final : public LoginRepo {
  public:
+  explicit LoginRepoImpl(HttpHelper& http) : http_(http) {}
   QCoro::Task<LoginOutcome> login(LoginRequest request) override;
 
   // The request body, keys in the order the back end expects.
   static nlohmann::ordered_json bodyFor(const LoginRequest& request);
+
+ private:
+  HttpHelper& http_;
 };
 
 }  // namespace vel

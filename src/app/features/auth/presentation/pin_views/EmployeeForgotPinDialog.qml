@@ -23,6 +23,7 @@ VoDialogPopup {
 
     EmployeeForgotPinModel {
         id: vm
+        http: HttpHelper
         onSucceeded: dlg.closeWith(true)
     }
 

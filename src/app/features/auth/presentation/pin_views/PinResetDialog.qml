@@ -22,6 +22,7 @@ VoDialogPopup {
 
     PinResetDialogModel {
         id: vm
+        http: HttpHelper
         onSucceeded: (pin) => dlg.closeWith(pin)
     }
 

@@ -17,7 +17,7 @@ BranchListModel::BranchListModel(QObject* parent)
               {"address", [](const BranchRow& r) { return QVariant(r.address); }},
               {"pending", [](const BranchRow& r) { return QVariant(r.pending); }},
           })),
-      cubit_(std::make_unique<BranchSelectionCubit>())
+      cubit_(std::make_unique<BranchSelectionCubit>(std::make_shared<PortsBranchSelectionRepo>(ports_)))
 {
   lastStatus_ = cubit_->state().status;
   connect(cubit_.get(), &CubitBase::stateChanged, this, &BranchListModel::onState);

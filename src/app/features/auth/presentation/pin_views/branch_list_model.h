@@ -14,6 +14,7 @@
 
 #include "core/state/list_model.h"
 #include "features/auth/domain/sign_in_ports.h"
+#include "features/auth/presentation/sign_in_ports_repos.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
 
 namespace vel {
@@ -67,13 +68,14 @@ class BranchListModel : public QObject {
  private:
   void onState();
   void refresh();
+  // Read by the cubit's repository at each choice: before it.
+  QPointer<SignInPorts> ports_;
   std::unique_ptr<ListModel<BranchRow>> rows_;
   std::unique_ptr<BranchSelectionCubit> cubit_;
   bool lastLoading_ = false;
   bool lastEmpty_ = true;
   BranchSelectionStatus lastStatus_ = BranchSelectionStatus::initial;
   QQuickItem* noticeContext_ = nullptr;
-  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

@@ -76,7 +76,7 @@ void ChangePasswordModel::create()
   QVariant v = args_;
   if (v.userType() == qMetaTypeId<QJSValue>()) v = v.value<QJSValue>().toVariant();
   if (v.metaType() == QMetaType::fromType<ForcedPasswordChangeArgs>()) args = v.value<ForcedPasswordChangeArgs>();
-  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args);
+  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args, std::make_shared<PortsAuthRepo>(ports_), loginRepo_);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ChangePasswordModel::onState);
   refresh();
 }

@@ -13,6 +13,7 @@
 
 #include "features/auth/presentation/change_password_cubit.h"
 #include "features/auth/domain/sign_in_ports.h"
+#include "features/auth/presentation/sign_in_ports_repos.h"
 
 namespace vel {
 
@@ -112,9 +113,11 @@ class ChangePasswordModel : public QObject, public QQmlParserStatus {
   bool newErrorHidden_ = false, confirmErrorHidden_ = false;
   ChangePasswordState::Outcome lastOutcome_ = ChangePasswordState::Outcome::none;
   QQuickItem* noticeContext_ = nullptr;
+  // Read by the cubit's repositories at each call: before it.
+  QPointer<SignInPorts> ports_;
+  PortsLoginRepo loginRepo_{ports_};
   std::unique_ptr<ChangePasswordCubit> cubit_;
   std::unique_ptr<PropertyChanges> changes_;
-  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

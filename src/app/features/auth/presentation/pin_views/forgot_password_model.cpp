@@ -63,8 +63,8 @@ ForgotPasswordModel::~ForgotPasswordModel() { stop(); }
 void ForgotPasswordModel::start(const QString& account)
 {
   stop();
-  cubit_ = std::make_unique<ForgotPasswordCubit>();
-  login_ = std::make_unique<LoginCubit>();
+  cubit_ = std::make_unique<ForgotPasswordCubit>(std::make_shared<PortsForgotPasswordRepo>(ports_));
+  login_ = std::make_unique<LoginCubit>(loginRepo_);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onState);
   connect(login_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onLoginState);
   codeStep_ = false;

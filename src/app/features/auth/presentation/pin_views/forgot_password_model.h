@@ -14,6 +14,7 @@
 #include "features/auth/presentation/forgot_password_cubit.h"
 #include "features/auth/presentation/login_cubit.h"
 #include "features/auth/domain/sign_in_ports.h"
+#include "features/auth/presentation/sign_in_ports_repos.h"
 
 namespace vel {
 
@@ -133,6 +134,9 @@ class ForgotPasswordModel : public QObject {
   void onLoginState();
   static QString errorText(const ForgotPasswordState& s);
 
+  // Read by the cubits' repositories at each call: before them.
+  QPointer<SignInPorts> ports_;
+  PortsLoginRepo loginRepo_{ports_};
   std::unique_ptr<ForgotPasswordCubit> cubit_;
   std::unique_ptr<LoginCubit> login_;
   bool codeStep_ = false;
@@ -143,7 +147,6 @@ class ForgotPasswordModel : public QObject {
   ListModel<ResetCountryRow> countries_;
   ListModel<ResetRuleRow> rules_;
   std::unique_ptr<PropertyChanges> changes_;
-  QPointer<SignInPorts> ports_;
 };
 
 }  // namespace vel

@@ -7,6 +7,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
 #include "core/state/property_changes.h"
@@ -59,6 +60,7 @@ PinViewContext PinScreenModel::viewContext()
   v.sessionEnd = [self]() -> std::shared_ptr<SessionEnd> {
     return self && self->ports_ ? self->ports_->sessionEnd() : nullptr;
   };
+  v.http = [self]() -> HttpHelper* { return self && self->ports_ ? &self->ports_->http() : nullptr; };
   v.mounted = [self] { return self && self->mounted(); };
   v.canGoBack = [nav] { return nav() && nav()->canPop(); };
   v.goBack = [nav] {

@@ -30,10 +30,17 @@ PinResetDialogModel::~PinResetDialogModel()
   if (sheet_) sheet_->dismiss();
 }
 
+void PinResetDialogModel::setHttp(HttpHelper* http)
+{
+  if (http_ == http) return;
+  http_ = http;
+  emit httpChanged();
+}
+
 void PinResetDialogModel::start()
 {
   if (sheet_) sheet_->dismiss();
-  sheet_ = std::make_unique<PinResetSheet>();
+  sheet_ = std::make_unique<PinResetSheet>(http_.data());
   connect(sheet_.get(), &PinResetSheet::changed, this, &PinResetDialogModel::changed);
   connect(sheet_.get(), &PinResetSheet::finished, this, &PinResetDialogModel::succeeded);
   emit changed();
@@ -116,11 +123,7 @@ void PinResetDialogModel::showApprovers()
 
 namespace {
 
-QCoro::Task<nlohmann::ordered_json> defaultDeviceBody()
-{
-  LoginCubit cubit;
-  co_return co_await cubit.phoneLoginDeviceBody();
-}
+QCoro::Task<nlohmann::ordered_json> defaultDeviceBody() { return LoginCubit::phoneLoginDeviceBody(); }
 
 bool isArabicIndic(QChar c) { return (c >= QChar(0x0660) && c <= QChar(0x0669)) || (c >= QChar(0x06F0) && c <= QChar(0x06F9)); }
 
@@ -136,11 +139,18 @@ EmployeeForgotPinModel::~EmployeeForgotPinModel()
   if (sheet_) sheet_->dismiss();
 }
 
+void EmployeeForgotPinModel::setHttp(HttpHelper* http)
+{
+  if (http_ == http) return;
+  http_ = http;
+  emit httpChanged();
+}
+
 void EmployeeForgotPinModel::start()
 {
   if (sheet_) sheet_->dismiss();
-  sheet_ = std::make_unique<EmployeeForgotPinSheet>(openerDeviceBody ? openerDeviceBody
-                                                                     : EmployeeForgotPinSheet::DeviceBodySource(&defaultDeviceBody));
+  sheet_ = std::make_unique<EmployeeForgotPinSheet>(
+      http_.data(), openerDeviceBody ? openerDeviceBody : EmployeeForgotPinSheet::DeviceBodySource(&defaultDeviceBody));
   connect(sheet_.get(), &EmployeeForgotPinSheet::changed, this, [this] {
     errorHidden_ = false;
     emit changed();

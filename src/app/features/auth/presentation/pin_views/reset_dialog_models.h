@@ -3,12 +3,14 @@
 // the moment the dialog opens (start()) until it closes (dismiss() or a
 // result); the view writes the typed texts and calls the actions.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
+#include "core/network/http_helper.h"
 #include "core/state/list_model.h"
 #include "features/auth/presentation/pin_reset_sheets.h"
 
@@ -37,6 +39,10 @@ class PinResetDialogModel : public QObject {
   // The managers who may approve (approverId, label, selected).
   Q_PROPERTY(QObject* approvers READ approvers CONSTANT)
   Q_PROPERTY(bool canSaveByManager READ canSaveByManager NOTIFY changed)
+  // The till's helper the reset asks through (the view gives HttpHelper);
+  // without one nothing is sent and every request fails as with no
+  // connection.
+  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
 
  public:
   explicit PinResetDialogModel(QObject* parent = nullptr);
@@ -69,14 +75,19 @@ class PinResetDialogModel : public QObject {
   ListModel<PinApproverRow>* approvers() { return &approvers_; }
   bool canSaveByManager() const { return sheet_ && !sheet_->approvers().isEmpty(); }
   PinResetSheet* sheet() const { return sheet_.get(); }
+  HttpHelper* http() const { return http_; }
+  // Taken by the next start().
+  void setHttp(HttpHelper* http);
 
  signals:
   void changed();
   // The reset succeeded: the dialog closes with this PIN.
   void succeeded(const QString& newPin);
+  void httpChanged();
 
  private:
   void showApprovers();
+  QPointer<HttpHelper> http_;
   std::unique_ptr<PinResetSheet> sheet_;
   ListModel<PinApproverRow> approvers_;
 };
@@ -90,6 +101,10 @@ class EmployeeForgotPinModel : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+  // The till's helper the dialog asks through (the view gives HttpHelper);
+  // without one nothing is sent and every request fails as with no
+  // connection.
+  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
 
  public:
   explicit EmployeeForgotPinModel(QObject* parent = nullptr);
@@ -119,13 +134,18 @@ class EmployeeForgotPinModel : public QObject {
   QString error() const { return sheet_ && sheet_->error() && !errorHidden_ ? sheet_->error()->text() : QString(); }
   QString subtitle() const;
   EmployeeForgotPinSheet* sheet() const { return sheet_.get(); }
+  HttpHelper* http() const { return http_; }
+  // Taken by the next start().
+  void setHttp(HttpHelper* http);
 
  signals:
   void changed();
   // Signed in: the dialog closes with the session.
   void succeeded();
+  void httpChanged();
 
  private:
+  QPointer<HttpHelper> http_;
   std::unique_ptr<EmployeeForgotPinSheet> sheet_;
   // Typing hides the shown error until the sheet reports again.
   bool errorHidden_ = false;

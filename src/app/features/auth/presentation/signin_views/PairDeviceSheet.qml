@@ -9,6 +9,7 @@ VoDialogPopup {
 
     PairDeviceModel {
         id: model
+        http: HttpHelper
         onPaired: popup.closeWith(true)
     }
 

@@ -40,7 +40,7 @@ void goToForcedPasswordChange(Navigation* nav, const LoginState& state)
 
 LoginViewModel::LoginViewModel(QObject* parent)
     : QObject(parent),
-      cubit_(std::make_unique<LoginCubit>()),
+      cubit_(std::make_unique<LoginCubit>(loginRepo_)),
       approvalTimer_(std::make_unique<ClockTimer>())
 {
   banner_ = std::make_unique<SessionEndBannerModel>(reason_, &keptOrders_);

@@ -15,6 +15,7 @@
 
 #include "core/session/session_end.h"
 #include "features/auth/domain/sign_in_ports.h"
+#include "features/auth/presentation/sign_in_ports_repos.h"
 
 namespace vel {
 
@@ -203,9 +204,11 @@ class LoginViewModel : public QObject {
     const QPointer<SignInPorts>& ports_;
   };
 
+  // Before the cubit, which signs in through it, and after the ports it reads.
+  QPointer<SignInPorts> ports_;
+  PortsLoginRepo loginRepo_{ports_};
   std::unique_ptr<LoginCubit> cubit_;
   std::optional<SessionEndReason> reason_;
-  QPointer<SignInPorts> ports_;
   PortsKeptOrders keptOrders_{ports_};
   std::unique_ptr<SessionEndBannerModel> banner_;
   std::unique_ptr<ClockTimer> approvalTimer_;

@@ -129,6 +129,13 @@ void PairDeviceModel::setCode(const QString& v)
   emit changed();
 }
 
+void PairDeviceModel::setHttp(HttpHelper* http)
+{
+  if (http_ == http) return;
+  http_ = http;
+  emit httpChanged();
+}
+
 void PairDeviceModel::submit()
 {
   auto task = submitAsync();
@@ -148,11 +155,17 @@ QCoro::Task<bool> PairDeviceModel::submitAsync()
   error_.clear();
   emit changed();
   QPointer<PairDeviceModel> self(this);
+  const QPointer<HttpHelper> http = http_;
   QString failure;
   try {
     const Json payload = co_await body(code);
-    const HttpResult result = co_await HttpHelper::shared().postData(payload, QStringLiteral("/pos-devices/pair"));
-    if (!result.ok()) failure = messageFor(result.error());
+    if (http) {
+      const HttpResult result = co_await http->postData(payload, QStringLiteral("/pos-devices/pair"));
+      if (!result.ok()) failure = messageFor(result.error());
+    } else {
+      // No helper to send it through: as with no connection.
+      failure = QStringLiteral("pairDevice.errNetwork");
+    }
   } catch (...) {
     failure = QStringLiteral("pairDevice.errGeneric");
   }

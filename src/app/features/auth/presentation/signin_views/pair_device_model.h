@@ -2,11 +2,14 @@
 // The pairing dialog's rules: what may be typed, how the typed text becomes
 // the 6-digit code, the pairing request and the message for each failure.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+
+#include "core/network/http_helper.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -20,6 +23,9 @@ class PairDeviceModel : public QObject {
   Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
+  // The till's helper the pairing goes through (the view gives HttpHelper);
+  // without one a pairing fails as with no connection and nothing is sent.
+  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
 
  public:
   static constexpr int kMaxTyped = 24;
@@ -42,6 +48,8 @@ class PairDeviceModel : public QObject {
   void setCode(const QString& v);
   bool busy() const { return busy_; }
   QString error() const { return error_; }
+  HttpHelper* http() const { return http_; }
+  void setHttp(HttpHelper* http);
 
   // Ignored while busy. A code that is not 6 digits shows the format error
   // and sends nothing; otherwise the device is paired, `paired` fires on
@@ -52,8 +60,10 @@ class PairDeviceModel : public QObject {
  signals:
   void changed();
   void paired();
+  void httpChanged();
 
  private:
+  QPointer<HttpHelper> http_;
   QString code_;
   bool busy_ = false;
   QString error_;

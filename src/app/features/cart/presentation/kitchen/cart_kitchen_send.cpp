@@ -277,7 +277,7 @@ QCoro::Task<void> CartKitchenSend::sendOpenOrder(QString orderId, bool arabic)
       batchKey_ = generateUuidV4();
       batchSignature_ = signature;
     }
-    const KitchenAddResult added = co_await KitchenSend::addHeldLines(orderId, items, *batchKey_);
+    const KitchenAddResult added = co_await kitchen_->addHeldLines(orderId, items, *batchKey_);
     if (!self) co_return;
     if (!added.ok) {
       notice(QStringLiteral("error"),
@@ -290,8 +290,10 @@ QCoro::Task<void> CartKitchenSend::sendOpenOrder(QString orderId, bool arabic)
   }
   const QStringList ids = KitchenSend::matchFreshIds(response, *plan);
   std::optional<KitchenFireResult> result;
-  if (!ids.isEmpty()) {
-    result = co_await KitchenSend::fire(orderId, ids);
+  // A kitchen send gone with its till meanwhile fires nothing: the lines
+  // stay held on the order.
+  if (!ids.isEmpty() && kitchen_) {
+    result = co_await kitchen_->fire(orderId, ids);
     if (result->order) response = result->order;
   }
   if (!self) co_return;

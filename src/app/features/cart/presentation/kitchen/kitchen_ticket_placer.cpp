@@ -9,18 +9,18 @@
 
 namespace vel {
 
-KitchenTicketPlacer::KitchenTicketPlacer(CartOrderPlacer& placer, KitchenSend& kitchen)
-    : placer_(&placer), kitchen_(&kitchen)
+KitchenTicketPlacer::KitchenTicketPlacer(CartOrderPlacer& placer, KitchenSend& kitchen, HttpHelper& http)
+    : placer_(&placer), kitchen_(&kitchen), http_(http)
 {
 }
 
 QCoro::Task<CreateOrderResult> KitchenTicketPlacer::createOrder(SelectedOrderModel draft)
 {
-  return run(placer_, kitchen_, std::move(draft));
+  return run(placer_, kitchen_, QPointer<HttpHelper>(&http_), std::move(draft));
 }
 
 QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(CartOrderPlacer* placer, QPointer<KitchenSend> kitchen,
-                                                        SelectedOrderModel draft)
+                                                        QPointer<HttpHelper> http, SelectedOrderModel draft)
 {
   CreateOrderResult out;
   const CartPlacement placed = co_await placer->placeCart(std::move(draft));
@@ -41,11 +41,12 @@ QCoro::Task<CreateOrderResult> KitchenTicketPlacer::run(CartOrderPlacer* placer,
   out.kitchenNotice = placed.kitchenNotice;
   const QString orderId = placed.placed ? placed.placed->id.value_or(QString()) : QString();
   std::optional<nlohmann::ordered_json> order = placed.order;
-  if (!order && !orderId.isEmpty()) {
-    // Read back, so that the cart can continue the order it just placed.
+  // Read back, so that the cart can continue the order it just placed; a
+  // helper gone with its root during the placement reads nothing back.
+  if (!order && !orderId.isEmpty() && http) {
     const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
     if (path) {
-      auto r = co_await HttpHelper::shared().get(*path);
+      auto r = co_await http->get(*path);
       if (r && r.data().is_object()) {
         for (const char* key : {"data", "order"})
           if (r.data().contains(key) && r.data()[key].is_object()) {

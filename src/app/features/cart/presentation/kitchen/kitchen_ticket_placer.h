@@ -14,20 +14,22 @@
 namespace vel {
 
 class CartOrderPlacer;
+class HttpHelper;
 
 class KitchenTicketPlacer {
  public:
   // `kitchen`: the till's kitchen send, whose mode the placed order is read
-  // back in.
-  KitchenTicketPlacer(CartOrderPlacer& placer, KitchenSend& kitchen);
+  // back in; `http`: the helper the order is read back through.
+  KitchenTicketPlacer(CartOrderPlacer& placer, KitchenSend& kitchen, HttpHelper& http);
   // LayoutCubit.createOrder as the kitchen send needs it.
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft);
 
  private:
   static QCoro::Task<CreateOrderResult> run(CartOrderPlacer* placer, QPointer<KitchenSend> kitchen,
-                                            SelectedOrderModel draft);
+                                            QPointer<HttpHelper> http, SelectedOrderModel draft);
   CartOrderPlacer* placer_;
   QPointer<KitchenSend> kitchen_;
+  HttpHelper& http_;
 };
 
 }  // namespace vel

@@ -27,6 +27,8 @@ class QThreadPool;
 
 namespace vel {
 
+class HttpHelper;
+
 class LargeCatalog final : public LargeCatalogPort {
  public:
   static constexpr const char* kTierKeyPrefix = "pos_catalog_tier_v1|";
@@ -48,9 +50,10 @@ class LargeCatalog final : public LargeCatalogPort {
   static QString repeatedCursorMessage() { return QStringLiteral("catalog v2: repeated cursor"); }
   static QString tooManyPagesMessage() { return QStringLiteral("catalog v2: too many pages"); }
 
-  // dataDir empty: the application data folder. The product bodies it
-  // fetches note their kitchen routes in `routes` (none: nowhere).
-  explicit LargeCatalog(QString dataDir = {}, std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
+  // dataDir empty: the application data folder. The feed, the tier probe and
+  // the product bodies are fetched through `http`; the bodies note their
+  // kitchen routes in `routes` (none: nowhere).
+  explicit LargeCatalog(HttpHelper& http, QString dataDir = {}, std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~LargeCatalog() override;
   LargeCatalog(const LargeCatalog&) = delete;
   LargeCatalog& operator=(const LargeCatalog&) = delete;
@@ -133,6 +136,7 @@ class LargeCatalog final : public LargeCatalogPort {
   bool loadedFor(const QString& scope) const { return state_ && stateScope_ == scope; }
   void storeTier(const QString& scope, const QString& tier);
 
+  HttpHelper& http_;
   QString dataDir_;
   std::unique_ptr<QThreadPool> worker_;
   QFuture<void> lastJob_;

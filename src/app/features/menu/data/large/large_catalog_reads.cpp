@@ -303,8 +303,9 @@ std::vector<int> LargeProductsView::rowIndices() const
 
 // --- the reads ---
 
-LargeCatalogReads::LargeCatalogReads(std::shared_ptr<ProductKitchenRoutes> routes)
-    : tiles_(std::make_shared<LargeTileSource>()),
+LargeCatalogReads::LargeCatalogReads(HttpHelper& http, std::shared_ptr<ProductKitchenRoutes> routes)
+    : http_(http),
+      tiles_(std::make_shared<LargeTileSource>()),
       bodies_(std::make_shared<LargeLruCache<std::shared_ptr<Products>>>(kBodyCacheSize)),
       routes_(std::move(routes))
 {
@@ -600,7 +601,7 @@ QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> Large
   const auto routes = routes_;
   HttpCallOptions options;
   options.receiveTimeoutMs = kBodyReceiveTimeoutMs;
-  const HttpResult r = co_await HttpHelper::shared().getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
+  const HttpResult r = co_await http_.getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
   if (!r) {
     const auto status = r.error().status();
     const bool refused = r.error().kind == TransportErrorKind::badResponse && status && *status >= 400 && *status < 500;

@@ -25,6 +25,7 @@
 
 namespace vel {
 
+class HttpHelper;
 class ProductKitchenRoutes;
 struct Products;
 
@@ -146,9 +147,9 @@ class LargeCatalogReads {
   static constexpr int kBodyCacheSize = 64;
   static constexpr qint64 kBodyReceiveTimeoutMs = 12 * 1000;
 
-  // The bodies it fetches note their kitchen routes in `routes` (none:
-  // nowhere).
-  explicit LargeCatalogReads(std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
+  // The bodies it fetches through `http` note their kitchen routes in
+  // `routes` (none: nowhere).
+  explicit LargeCatalogReads(HttpHelper& http, std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~LargeCatalogReads();
   LargeCatalogReads(const LargeCatalogReads&) = delete;
   LargeCatalogReads& operator=(const LargeCatalogReads&) = delete;
@@ -209,6 +210,7 @@ class LargeCatalogReads {
   std::vector<int> search(const CatalogState& state, const QString& text, const std::vector<int>* candidates,
                           const QString& scopeKey);
 
+  HttpHelper& http_;
   std::shared_ptr<LargeTileSource> tiles_;
   std::shared_ptr<LargeLruCache<std::shared_ptr<Products>>> bodies_;
   std::shared_ptr<ProductKitchenRoutes> routes_;

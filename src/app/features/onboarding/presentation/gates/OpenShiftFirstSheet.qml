@@ -14,6 +14,7 @@ VoDialogPopup {
 
     OpenShiftFirstModel {
         id: vm
+        http: HttpHelper
         onOpened: sheet.closeWith(true)
     }
     onOpened: keys.forceActiveFocus()

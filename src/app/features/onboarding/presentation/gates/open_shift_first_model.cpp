@@ -51,6 +51,13 @@ OpenShiftFirstModel::OpenShiftFirstModel(QObject* parent)
 {
 }
 
+void OpenShiftFirstModel::setHttp(HttpHelper* http)
+{
+  if (http_ == http) return;
+  http_ = http;
+  emit httpChanged();
+}
+
 void OpenShiftFirstModel::press(const QString& key)
 {
   if (busy_) return;
@@ -131,6 +138,14 @@ QString carriedNotice(int count)
                            QStringLiteral(" طلب مفتوح من الوردية اللي فاتت — تلاقيهم في الطلبات.");
 }
 
+// What the opening reads without a helper to send it through: no connection.
+HttpResult openShiftFirstUnsent()
+{
+  TransportError e;
+  e.kind = TransportErrorKind::connectionError;
+  return HttpResult(std::move(e));
+}
+
 QString failureText(const ServerFailure& failure)
 {
   return failure.hasServerMessage && !failure.message.trimmed().isEmpty() ? failure.message
@@ -143,8 +158,9 @@ QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
 {
   QPointer<OpenShiftFirstModel> self(this);
   const QString token = CacheHelper::getDataString(QString::fromLatin1("token")).value_or(QString());
-  HttpResult r = co_await HttpHelper::shared().postDataWithToken(token, QString::fromLatin1("/store/shift/open"), openBody(cash),
-                                                        keyHeader(key_));
+  HttpResult r = openShiftFirstUnsent();
+  if (http_)
+    r = co_await http_->postDataWithToken(token, QString::fromLatin1("/store/shift/open"), openBody(cash), keyHeader(key_));
   if (!self) co_return;
   OpenAnswer answer;
   if (r.ok()) {

@@ -3,8 +3,11 @@
 // on its keypad or the keyboard, and the shift opened with one idempotency
 // key per sheet, so a retry from the same sheet cannot open two shifts.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "core/network/http_helper.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -22,6 +25,9 @@ class OpenShiftFirstModel : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(QString idempotencyKey READ idempotencyKey CONSTANT)
+  // The till's helper the shift is opened through (the view gives
+  // HttpHelper); without one the opening fails as with no connection.
+  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
 
  public:
   explicit OpenShiftFirstModel(QObject* parent = nullptr);
@@ -31,6 +37,8 @@ class OpenShiftFirstModel : public QObject {
   bool busy() const { return busy_; }
   QString error() const { return error_; }
   QString idempotencyKey() const { return key_; }
+  HttpHelper* http() const { return http_; }
+  void setHttp(HttpHelper* http);
 
   Q_INVOKABLE void press(const QString& key);
   // A hardware key-down: a digit or "." presses that key, Backspace deletes,
@@ -44,9 +52,11 @@ class OpenShiftFirstModel : public QObject {
   void changed();
   // The shift is open: the sheet closes with yes.
   void opened(int carriedOrders);
+  void httpChanged();
 
  private:
   QCoro::Task<void> runOpen(double cash);
+  QPointer<HttpHelper> http_;
   QString amount_, error_, key_;
   bool busy_ = false;
   bool attached_ = true;

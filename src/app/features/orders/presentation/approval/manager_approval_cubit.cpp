@@ -28,9 +28,11 @@ std::optional<QString> approvalStoreId() {
 
 }  // namespace
 
-ManagerApprovalCubit::ManagerApprovalCubit(ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
+ManagerApprovalCubit::ManagerApprovalCubit(HttpHelper& http, ManagerApprovalRequest request,
+                                           ManagerApprovalPrompt::Verifier verify,
                                            std::optional<QString> signedInUserId, QObject* parent)
     : Cubit(ManagerApprovalState{}, parent),
+      http_(http),
       request_(std::move(request)),
       verify_(std::move(verify)),
       userId_(std::move(signedInUserId)),
@@ -105,7 +107,7 @@ QCoro::Task<void> ManagerApprovalCubit::load() {
     update(std::move(s));
   }
   const QString permission = request_.permission;
-  const Result<std::vector<approval::Approver>> r = co_await fetchApprovers(permission);
+  const Result<std::vector<approval::Approver>> r = co_await fetchApprovers(http_, permission);
   if (!self || state().closedWith) co_return;
   if (r) {
     approvalListCache().insert(key, r.value());

@@ -18,6 +18,8 @@
 
 namespace vel {
 
+class HttpHelper;
+
 struct ManagerApprovalState {
   bool loading = true;
   std::optional<QString> loadError;
@@ -61,8 +63,10 @@ class ManagerApprovalCubit : public Cubit<ManagerApprovalState> {
   Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY stateChanged)
 
  public:
-  // `signedInUserId`: read when the dialog opens; none when nobody is signed in.
-  ManagerApprovalCubit(ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
+  // `signedInUserId`: read when the dialog opens; none when nobody is signed
+  // in. The approvers are asked for through `http`, which outlives the
+  // dialog.
+  ManagerApprovalCubit(HttpHelper& http, ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
                        std::optional<QString> signedInUserId, QObject* parent = nullptr);
   ~ManagerApprovalCubit() override;
 
@@ -117,6 +121,7 @@ class ManagerApprovalCubit : public Cubit<ManagerApprovalState> {
   void finish(bool approved);
   QString cacheKey() const;
 
+  HttpHelper& http_;
   ManagerApprovalRequest request_;
   ManagerApprovalPrompt::Verifier verify_;
   std::optional<QString> userId_;

@@ -25,7 +25,7 @@ std::optional<QString> approvalHostUserId() {
 
 QCoro::Task<bool> ManagerApprovalHost::ask(ManagerApprovalRequest request, Verifier verify) {
   if (current_) co_return false;
-  auto* dialog = new ManagerApprovalCubit(std::move(request), std::move(verify), approvalHostUserId(), this);
+  auto* dialog = new ManagerApprovalCubit(http_, std::move(request), std::move(verify), approvalHostUserId(), this);
   auto closed = std::make_unique<AsyncNotifier>();
   auto answer = std::make_shared<bool>(false);
   AsyncNotifier* notifier = closed.get();

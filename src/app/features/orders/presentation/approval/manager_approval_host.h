@@ -12,6 +12,8 @@
 
 namespace vel {
 
+class HttpHelper;
+
 class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
   Q_OBJECT
   QML_ELEMENT
@@ -19,7 +21,9 @@ class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
   Q_PROPERTY(QObject* current READ current NOTIFY currentChanged)
 
  public:
-  explicit ManagerApprovalHost(QObject* parent = nullptr) : QObject(parent) {}
+  // The dialogs it puts up ask for the approvers through `http`, which
+  // outlives the host.
+  explicit ManagerApprovalHost(HttpHelper& http, QObject* parent = nullptr) : QObject(parent), http_(http) {}
 
   // False at once while another approval is open.
   QCoro::Task<bool> ask(ManagerApprovalRequest request, Verifier verify) override;
@@ -30,6 +34,7 @@ class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
   void currentChanged();
 
  private:
+  HttpHelper& http_;
   QPointer<ManagerApprovalCubit> current_;
 };
 
