@@ -44,7 +44,8 @@ void BM_PlusCount_OnCart(benchmark::State& state)
 {
   const int n = int(state.range(0));
   CartBenchOffers offers;
-  vel::CartRepoSet repos{vel::HttpHelper::shared()};
+  vel::HttpHelper http;
+  vel::CartRepoSet repos{http};
   vel::OrderDetailsCubit cart(repos.reposWith(offers));
   for (const auto& l : cartBenchLines(n)) cart.selectOrder(l);
   const int mid = n / 2;

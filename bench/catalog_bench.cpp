@@ -61,7 +61,9 @@ ProductCatalogIndex& loadedIndex()
     for (int i = 0; i < kProducts; ++i) s.bodies.push_back(body(i));
     const QString path = codeIndexPath(tempDir().path());
     writeFileAtomically(path, encodeCodeIndex(s));
-    auto* idx = new ProductCatalogIndex(HttpHelper::shared(), path);
+    // The index's own helper, kept as long as the index: to the end.
+    auto* http = new HttpHelper;
+    auto* idx = new ProductCatalogIndex(*http, path);
     QCoro::waitFor(idx->load());
     return idx;
   }();

@@ -26,6 +26,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 vtest::FakeBackend* g_backend = nullptr;
+HttpHelper* g_http = nullptr;
 qint64 g_bodySize = 0;
 
 // About 1 MB of catalog-like JSON.
@@ -72,7 +73,7 @@ void BM_BareQnamGetAndDecode(benchmark::State& state) { bareGet(state, true); }
 void BM_HttpHelperGet(benchmark::State& state)
 {
   for (auto _ : state) {
-    HttpResult r = QCoro::waitFor(HttpHelper::shared().getDataWithToken("token", "/catalog"));
+    HttpResult r = QCoro::waitFor(g_http->getDataWithToken("token", "/catalog"));
     if (!r.ok()) {
       state.SkipWithError("request failed");
       break;
@@ -115,11 +116,12 @@ int run(int argc, char** argv)
   g_bodySize = body.size();
   backend.reply("GET", "/api/catalog", 200, body, "application/json");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper::shared().init();
+  // The run's own helper, gone before the back end and the application.
+  HttpHelper http;
+  http.init();
+  g_http = &http;
 
-  const int rc = vbench::runBenchmarks(argc, argv);
-  HttpHelper::resetForTesting();
-  return rc;
+  return vbench::runBenchmarks(argc, argv);
 }
 
 }  // namespace vbench_http_client_bench

@@ -59,7 +59,8 @@ void BM_RecomputeTotals_Invoice(benchmark::State& state)
 {
   signInStore();
   const auto lines = lineTotals(int(state.range(0)));
-  PosTaxRules rules{HttpHelper::shared()};
+  HttpHelper http;
+  PosTaxRules rules{http};
   INVOICEController invoice{rules};
   invoice.reset();
   invoice.couponDiscount = 5;

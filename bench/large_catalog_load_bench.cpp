@@ -267,6 +267,7 @@ void BM_LoadSteps(benchmark::State& state)
   const LargeCatalogFiles files = loadFilesOf(rows);
   const QByteArray snapshot = readFile(files.snapshot);
   const QByteArray& text = jsonSnapshotOf(rows);
+  HttpHelper http;
   for (auto _ : state) {
     json doc;
     const double parse = secondsOf([&] { doc = json::parse(text.constData()); });
@@ -281,7 +282,7 @@ void BM_LoadSteps(benchmark::State& state)
     const double index = secondsOf([&] { benchmark::DoNotOptimize(CatalogState::fromTable(std::move(packed->table))); });
     const double encode =
         secondsOf([&] { benchmark::DoNotOptimize(encodeLargePackedSnapshot(*st, "", 1, QString("c"))); });
-    LargeCatalogReads reads{HttpHelper::shared()};
+    LargeCatalogReads reads{http};
     const double set = secondsOf([&] { reads.setState(st); });
     const double set2 = secondsOf([&] { reads.setState(nullptr); });
     const double release = secondsOf([&] { st.reset(); });
@@ -315,7 +316,8 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
   for (const QString& store : {QStringLiteral("bench"), QStringLiteral("other")})
     CacheHelper::putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
   CacheHelper::putString("branchId", branch).waitForFinished();
-  LargeCatalog catalog(HttpHelper::shared(), benchDir().path());
+  HttpHelper http;
+  LargeCatalog catalog(http, benchDir().path());
   bool other = false;
   double maxStall = 0;
   double maxCpu = 0;
@@ -365,8 +367,8 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   vtest::FakeBackend backend;
   if (!backend.start()) state.SkipWithError("no fake back end");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper::resetForTesting();
-  HttpHelper::shared().init();
+  HttpHelper http;
+  http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "sync"}, {"branchId", "1"}, {"pos_catalog_tier_v1|sync|1", "large"}})
     CacheHelper::putString(k, v).waitForFinished();
@@ -376,7 +378,7 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
-    LargeCatalog catalog(HttpHelper::shared(), dir.path());
+    LargeCatalog catalog(http, dir.path());
     state.ResumeTiming();
     QElapsedTimer clock;
     clock.start();
@@ -386,7 +388,6 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
     if (!r || !*r || !r->value() || catalog.length() != rows) state.SkipWithError("the first sync did not finish");
   }
   state.counters["preview_ms"] = preview;
-  HttpHelper::resetForTesting();
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ void BM_SearchPerKeystroke(benchmark::State& state)
 {
   const int n = int(state.range(0));
   const Built& b = catalogOf(n);
-  LargeCatalogReads reads{HttpHelper::shared()};
+  HttpHelper http;
+  LargeCatalogReads reads{http};
   reads.setState(b.state);
   const QStringList typed = keystrokes();
   std::vector<double> fast, naive;
@@ -231,7 +232,8 @@ QStringList scannedCodes(int n)
 void BM_ScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  LargeCatalogReads reads{HttpHelper::shared()};
+  HttpHelper http;
+  LargeCatalogReads reads{http};
   reads.setState(catalogOf(n).state);
   const QStringList codes = scannedCodes(n);
   for (auto _ : state) {
@@ -253,7 +255,8 @@ void BM_ScanToCartLine(benchmark::State& state)
 void BM_WeighedScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  LargeCatalogReads reads{HttpHelper::shared()};
+  HttpHelper http;
+  LargeCatalogReads reads{http};
   reads.setState(catalogOf(n).state);
   QStringList refs;
   for (int k = 0; k < kScans; ++k) refs << vtest::SyntheticCatalog::scaleRefOf(((k * 7919) % (n / 10)) * 10 + 3);

@@ -140,8 +140,10 @@ int run(int argc, char** argv)
     vel::CacheHelper::putString(k, v).waitForFinished();
   vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})"))
       .waitForFinished();
-  vel::HttpHelper::shared().init();
   auto root = std::make_unique<vel::CompositionRoot>();
+  // No start-up runs here, so the bench starts the root's helper itself,
+  // before the wiring.
+  root->http().init();
   root->wire();
   g_payRoot = root.get();
   vel::PaidSuccessHost& host = root->paidSuccessHost();
@@ -160,7 +162,6 @@ int run(int argc, char** argv)
 
   const int rc = vbench::runBenchmarks(argc, argv);
   root.reset();
-  vel::HttpHelper::resetForTesting();
   return rc;
 }
 

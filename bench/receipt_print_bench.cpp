@@ -127,6 +127,8 @@ bool spinUntil(const std::function<bool()>& done)
 }
 
 struct PrintBenchTill {
+  // The till's helper, before the settings' remote it is given.
+  vel::HttpHelper http;
   vtest::FakePrinter printer;
   QTemporaryDir dir;
   std::shared_ptr<vel::BluetoothPosPrinterService> service;
@@ -160,7 +162,7 @@ struct PrintBenchTill {
     queue = std::make_unique<vel::PendingPrintQueue>(dir.filePath(QStringLiteral("pending_prints")), ledger, service,
                                                      std::make_shared<vel::KitchenPrinterSwitch>(service));
     settings = std::make_unique<vel::ReceiptSettingsStore>(
-        service, std::make_shared<PrintBenchRemote>(vel::HttpHelper::shared()));
+        service, std::make_shared<PrintBenchRemote>(http));
     receipts = std::make_unique<vel::ReceiptPrintService>(vel::ReceiptPrintParts{
         service, *settings, *queue, ledger, printed,
         std::make_shared<vel::ReceiptComposer>(std::make_shared<PrintBenchSources>()),

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -49,6 +50,7 @@
 #include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/routes/app_router.h"
 #include "core/helpers/caching_data.h"
@@ -346,7 +348,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
     backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
     backend.enqueue("POST", "/api/auth/user/refresh",
                     vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
-    vtest::start([] { return HttpHelper::shared().get(QStringLiteral("/store/ping")); });
+    vtest::start([this] { return root->http().get(QStringLiteral("/store/ping")); });
   } else {
     ASSERT_TRUE(root->logoutFlow().services());
     root->logoutFlow().services()->signOut();
@@ -375,27 +377,31 @@ INSTANTIATE_TEST_SUITE_P(Till, AccountEnd, ::testing::Values(End::refusedRefresh
                            return std::string(info.param == End::refusedRefresh ? "RefusedRefresh" : "OwnSignOut");
                          });
 
-// The shared client outlives its root: the session port it keeps ends the
-// session on the session end it shared with the root, which it keeps, and
-// reaches none of the gone root's services or pages.
-TEST_F(AssembledTill, ASessionPortKeptPastItsRootStillEndsTheSessionOnItsOwnSessionEnd)
+// The helper is the root's: a root that goes takes its clients and its
+// session port with it, so nothing keeps the gone root's session end, and a
+// request it had under way ends as a cancel instead of ending a session.
+TEST_F(AssembledTill, ARootThatGoesTakesItsHelperAndSessionPortWithIt)
 {
   signInAsCashier();
   const std::weak_ptr<SessionEnd> kept = root->sessionEnd();
+  QPointer<HttpClient> client = &root->http().client();
+  vtest::FakeResponse refused = vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
+  refused.held = true;
+  backend.enqueue("GET", "/api/store/ping", refused);
+  auto call = vtest::start([this] { return root->http().get(QStringLiteral("/store/ping")); });
+  ASSERT_TRUE(vtest::waitUntil([this] { return !backend.requestsTo("/api/store/ping").empty(); }));
+
   view.reset();
   root.reset();
-  ASSERT_FALSE(kept.expired()) << "the client's session port keeps the session end";
-
-  backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
-  backend.enqueue("POST", "/api/auth/user/refresh",
-                  vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
-  EXPECT_FALSE(vtest::resultOf([] { return HttpHelper::shared().get(QStringLiteral("/store/ping")); }).ok());
-  const std::shared_ptr<SessionEnd> end = kept.lock();
-  ASSERT_TRUE(end);
-  EXPECT_FALSE(end->isRunning());
-  EXPECT_FALSE(CacheHelper::getDataString("token"));
-  ASSERT_TRUE(end->pendingReason());
-  EXPECT_EQ(end->pendingReason()->messageKey, QStringLiteral("session.ended.expired"));
+  EXPECT_TRUE(kept.expired()) << "nothing outlives the root that holds its session end";
+  EXPECT_FALSE(client) << "the root's clients go with it";
+  ASSERT_TRUE(vtest::waitUntil([&call] { return call->done; }));
+  ASSERT_TRUE(call->value);
+  EXPECT_FALSE(call->value->ok());
+  backend.releaseHeld();
+  vtest::drainEvents();
+  // The refusal never reached anybody: the stored session is left as it was.
+  EXPECT_TRUE(CacheHelper::getDataString("token"));
 }
 
 TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)

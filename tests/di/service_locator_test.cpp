@@ -32,9 +32,10 @@ namespace {
 class LocatorTest : public ::testing::Test {
  protected:
   void SetUp() override { CacheHelper::initInMemoryForTesting(); }
-  // The holders whose repositories the registrations hand out, as a root's,
-  // and their locator.
-  std::unique_ptr<AppProviders> providers = std::make_unique<AppProviders>();
+  // The helper, the holders whose repositories the registrations hand out,
+  // as a root's, and their locator.
+  HttpHelper http;
+  std::unique_ptr<AppProviders> providers = std::make_unique<AppProviders>(http);
   ServiceLocator& l = providers->locator();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start of the fake back end with what a test adds to the usual one
 // (vtest::startClientOn in test_support.h: in-memory preferences, the back
-// end started, the shared client made afresh with it as its base address).
+// end started, the test's own helper started with it as its base address).
 #include <gtest/gtest.h>
 
 namespace vel { class HttpHelper; }
@@ -19,6 +19,5 @@ struct ClientStart {
 };
 
 ::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http, ClientStart how);
-::testing::AssertionResult startClientOn(FakeBackend& backend, ClientStart how);
 
 }  // namespace vtest

@@ -19,8 +19,10 @@ namespace vtest {
 
 class OwnTheme {
  public:
+  // Its store theme is fetched through a helper of its own, which no test
+  // points at a back end: a fetch fails as offline and the kept theme stays.
   OwnTheme()
-      : controller_(std::make_unique<vel::PosThemeController>(vel::PosThemeRepository(vel::HttpHelper::shared()))),
+      : controller_(std::make_unique<vel::PosThemeController>(vel::PosThemeRepository(http_))),
         transition_(std::make_unique<vel::ThemeTransition>(*controller_)) {}
 
   vel::PosThemeController& controller() { return *controller_; }
@@ -34,6 +36,7 @@ class OwnTheme {
   }
 
  private:
+  vel::HttpHelper http_;
   std::unique_ptr<vel::PosThemeController> controller_;
   std::unique_ptr<vel::ThemeTransition> transition_;
 };

@@ -197,8 +197,6 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
   return waitUntil([&] { return !running(); }, timeout);
 }
 
-::testing::AssertionResult startClientOn(FakeBackend& backend) { return startClientOn(backend, ClientStart{}); }
-
 ::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http)
 {
   return startClientOn(backend, http, ClientStart{});
@@ -212,19 +210,6 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
   if (http.isInitialized()) return ::testing::AssertionFailure() << "the helper was started before the back end";
   http.init();
   if (how.waitForIdentity && !waitUntil([&http] { return http.deviceId() && http.appVersion(); }))
-    return ::testing::AssertionFailure() << "the client never knew the device id and the app version";
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult startClientOn(FakeBackend& backend, ClientStart how)
-{
-  if (how.freshPreferences) vel::CacheHelper::initInMemoryForTesting();
-  if (!backend.start()) return ::testing::AssertionFailure() << "the fake back end did not start";
-  qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  vel::HttpHelper::resetForTesting();
-  vel::HttpHelper::shared().init();
-  if (how.waitForIdentity &&
-      !waitUntil([] { return vel::HttpHelper::shared().deviceId() && vel::HttpHelper::shared().appVersion(); }))
     return ::testing::AssertionFailure() << "the client never knew the device id and the app version";
   return ::testing::AssertionSuccess();
 }

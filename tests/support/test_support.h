@@ -137,8 +137,6 @@ class FakeBackend;
 // fresh by the test, before what it hands it to) started with it as its
 // base address.
 ::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http);
-// The same for the process's helper, while a part under test still reaches it.
-::testing::AssertionResult startClientOn(FakeBackend& backend);
 
 // The repository's source folder and the build's bin folder (set by CTest).
 QString sourceDir();

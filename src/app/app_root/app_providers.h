@@ -105,8 +105,8 @@ class AppProviders : public QObject, public CartViewSources {
 
  public:
   // The helper every repository of these holders talks to the back end
-  // through; the process's until the root makes its own.
-  explicit AppProviders(HttpHelper& http = HttpHelper::shared());
+  // through: the root's, or a test's own.
+  explicit AppProviders(HttpHelper& http);
   ~AppProviders() override;
   AppProviders(const AppProviders&) = delete;
   AppProviders& operator=(const AppProviders&) = delete;

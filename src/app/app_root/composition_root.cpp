@@ -750,7 +750,8 @@ class TillQuickMuteGate final : public QuickMuteGate {
 }  // namespace
 
 CompositionRoot::CompositionRoot()
-    : providers_(std::make_unique<AppProviders>()),
+    : http_(std::make_unique<HttpHelper>()),
+      providers_(std::make_unique<AppProviders>(*http_)),
       router_(std::make_unique<AppRouter>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
@@ -841,7 +842,6 @@ void CompositionRoot::serve(QQmlEngine& engine) {
 
 AppRoot& CompositionRoot::appRoot() { return providers_->appRoot(); }
 
-HttpHelper& CompositionRoot::http() { return providers_->http(); }
 
 void CompositionRoot::setPaymentTerminal(std::shared_ptr<PaymentTerminal> terminal) {
   cardPayments_->setTerminal(std::move(terminal));

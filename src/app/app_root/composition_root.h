@@ -166,7 +166,7 @@ class CompositionRoot {
   // QML, made first and gone last.
   AppProviders& providers() { return *providers_; }
   // The helper every part of this till talks to the back end through.
-  HttpHelper& http();
+  HttpHelper& http() { return *http_; }
   // The root of the UI, the providers' (QML: AppRoot), which the start-up
   // mounts.
   AppRoot& appRoot();
@@ -440,7 +440,11 @@ class CompositionRoot {
   RetailReceiptFlow& retailReceipts() { return *retailReceipts_; }
 
  private:
-  // Before every other member: the services below are made over it.
+  // The till's one way to the back end, before everything made over it; it
+  // goes last, so a part that goes before it never outlives its clients.
+  std::unique_ptr<HttpHelper> http_;
+  // Before every other member but the helper: the services below are made
+  // over it.
   std::unique_ptr<AppProviders> providers_;
   // Before every part that navigates, so it goes after them.
   std::unique_ptr<AppRouter> router_;

@@ -44,9 +44,10 @@ class BrandingTest : public ::testing::Test {
   }
   int calls = 0;
   std::vector<std::optional<int>> sentVersions;
-  // The till's branding, as the root makes it; a test that starts the
-  // program again makes a new one.
-  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(HttpHelper::shared());
+  // The till's helper and branding, as the root makes them; a test that
+  // starts the program again makes a new branding.
+  HttpHelper http;
+  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(http);
 };
 
 TEST(BrandingData, DocumentRules) {
@@ -70,7 +71,7 @@ TEST(BrandingData, DocumentRules) {
 TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothing) {
   vtest::FakeBackend backend;
   AppInfo::setLoaderForTesting(&testPackage);
-  ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
+  ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
   int notified = 0;
   auto c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
 
@@ -91,7 +92,7 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
   ASSERT_TRUE(CacheHelper::getDataString(BrandingRepository::kPrefKey));
 
   // The next start: loaded from the cache, the tag goes out, 304 keeps it.
-  repo = std::make_unique<BrandingRepository>(HttpHelper::shared());
+  repo = std::make_unique<BrandingRepository>(http);
   c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
   repo->loadCached();
   EXPECT_EQ(repo->version(), 3);
@@ -107,7 +108,6 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
   EXPECT_EQ(repo->version(), 3);
   QObject::disconnect(c);
   qunsetenv("VELMORA_API_BASE_URL");
-  HttpHelper::resetForTesting();
 }
 
 TEST_F(BrandingTest, SameVersionAndPresetIsIgnoredAndVersionZeroIsNotLoadedFromCache) {
@@ -125,7 +125,7 @@ TEST_F(BrandingTest, SameVersionAndPresetIsIgnoredAndVersionZeroIsNotLoadedFromC
   refreshNow();
   EXPECT_EQ(notified, 2);
   EXPECT_EQ(repo->preset(), "custom");
-  repo = std::make_unique<BrandingRepository>(HttpHelper::shared());
+  repo = std::make_unique<BrandingRepository>(http);
   repo->loadCached();
   EXPECT_EQ(repo->preset(), "dovik-tick");  // the default stays
   QObject::disconnect(c);
@@ -197,7 +197,7 @@ TEST_F(BrandingTest, LogoViewsFollowTheirOwnBranding) {
   BrandLogo given;
   given.setBranding(repo.get());
   BrandLogo without;
-  BrandingRepository other(HttpHelper::shared());
+  BrandingRepository other(http);
   BrandLogo elsewhere;
   elsewhere.setBranding(&other);
   answer(Json::parse(R"({"version":2,"preset":"smile-ve"})"));

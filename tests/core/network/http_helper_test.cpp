@@ -41,18 +41,12 @@ class HttpHelperTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     AppInfo::setLoaderForTesting(&testPackage);
     OrderStamps::clear();
-    // The paused-store flag, as the till's events carry it.
-    HttpHelper::shared().setEvents(std::make_shared<PausedStoreEvents>(paused));
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    HttpHelper::resetForTesting();
-    // The session layer and the order stamps, as the till installs them.
-    HttpHelper::shared().setSessionPort(
-        std::make_shared<SessionEndPort>(sessionEnd, std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));
-    HttpHelper::shared().clearReplyListeners();
-    HttpHelper::shared().addReplyListener(std::make_shared<OrderStampNoter>());
-    HttpHelper::shared().init();
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().deviceId() && HttpHelper::shared().appVersion(); }));
+    // The paused-store flag, as the till's events carry it.
+    freshHelper(std::make_shared<PausedStoreEvents>(paused));
+    http().init();
+    ASSERT_TRUE(vtest::waitUntil([this] { return http().deviceId() && http().appVersion(); }));
     // Counts every account reset (one per sign-out).
     sessionEnd->accountReset().addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
       ++resets;
@@ -62,12 +56,21 @@ class HttpHelperTest : public ::testing::Test {
 
   void TearDown() override
   {
-    HttpHelper::shared().setSessionPort(nullptr);
-    HttpHelper::shared().clearReplyListeners();
-    HttpHelper::resetForTesting();
-    HttpHelper::shared().setEvents(nullptr);
     AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
+  }
+
+  HttpHelper& http() { return *http_; }
+
+  // A new helper with the given events and, as the till installs them, the
+  // session layer and the order stamps; not started yet.
+  void freshHelper(std::shared_ptr<HttpHelperEvents> events)
+  {
+    http_ = std::make_unique<HttpHelper>();
+    http_->setEvents(std::move(events));
+    http_->setSessionPort(
+        std::make_shared<SessionEndPort>(sessionEnd, std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));
+    http_->addReplyListener(std::make_shared<OrderStampNoter>());
   }
 
   template <class T>
@@ -96,7 +99,7 @@ class HttpHelperTest : public ::testing::Test {
   std::map<std::string, std::string> common(const char* lang) const
   {
     return {{"x-app-type", "pos"},
-            {"x-device-id", HttpHelper::shared().deviceId()->toStdString()},
+            {"x-device-id", http_->deviceId()->toStdString()},
             {"accept", "application/json"},
             {"accept-language", lang},
             {"x-app-version", "2.5.0"},
@@ -120,6 +123,9 @@ class HttpHelperTest : public ::testing::Test {
   std::shared_ptr<SessionEnd> sessionEnd = std::make_shared<SessionEnd>();
   StoreSyncOnly paused;
   int resets = 0;
+  // Last, so it goes before what its events, session port and listeners
+  // point at.
+  std::unique_ptr<HttpHelper> http_;
 };
 
 struct HeaderCase {
@@ -135,7 +141,7 @@ struct HeaderCase {
 TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
 {
   const std::vector<HeaderCase> cases = {
-      {"GET, nothing stored", [] {}, [] { return HttpHelper::shared().getDataWithToken("t1", "/h"); }, "GET",
+      {"GET, nothing stored", [] {}, [this] { return http().getDataWithToken("t1", "/h"); }, "GET",
        {{"content-type", "application/json"}, {"authorization", "Bearer t1"}}},
       {"GET, French UI, branch and store",
        [] {
@@ -143,7 +149,7 @@ TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
          put("branchId", "7");
          put("storeId", "3");
        },
-       [] { return HttpHelper::shared().getDataWithToken("t1", "/h"); }, "GET",
+       [this] { return http().getDataWithToken("t1", "/h"); }, "GET",
        {{"content-type", "application/json"}, {"authorization", "Bearer t1"}, {"x-branch-id", "7"}, {"x-store-id", "3"}},
        "en"},
       {"GET, empty branch stored: the helper sends it empty, the hook adds none",
@@ -152,32 +158,32 @@ TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
          put("branchId", "");
          put("storeId", "");
        },
-       [] { return HttpHelper::shared().getDataWithToken("t1", "/h"); }, "GET",
+       [this] { return http().getDataWithToken("t1", "/h"); }, "GET",
        {{"content-type", "application/json"}, {"authorization", "Bearer t1"}, {"x-branch-id", ""}}},
       {"GET without a token carries no Authorization", [] { put("lang", "en"); },
-       [] { return HttpHelper::shared().getDataWithToken("", "/h"); }, "GET", {{"content-type", "application/json"}}, "en"},
+       [this] { return http().getDataWithToken("", "/h"); }, "GET", {{"content-type", "application/json"}}, "en"},
       {"POST with token and an idempotency key", [] { put("branchId", "9"); },
-       [] {
-         return HttpHelper::shared().postDataWithToken("t2", "/h", Json{{"a", 1}}, HttpHeaders{{"Idempotency-Key", "k-1"}});
+       [this] {
+         return http().postDataWithToken("t2", "/h", Json{{"a", 1}}, HttpHeaders{{"Idempotency-Key", "k-1"}});
        },
        "POST",
        {{"content-type", "application/json"}, {"authorization", "Bearer t2"}, {"x-branch-id", "9"},
         {"idempotency-key", "k-1"}}},
-      {"postData without a token", [] {}, [] { return HttpHelper::shared().postData(Json{{"email", "a@b.c"}}, "/h"); }, "POST",
+      {"postData without a token", [] {}, [this] { return http().postData(Json{{"email", "a@b.c"}}, "/h"); }, "POST",
        {{"content-type", "application/json"}, {"x-requested-with", "XMLHttpRequest"}}},
       {"postData with a token and a branch", [] { put("branchId", "4"); },
-       [] { return HttpHelper::shared().postData(Json::object(), "/h", QStringLiteral("t3")); }, "POST",
+       [this] { return http().postData(Json::object(), "/h", QStringLiteral("t3")); }, "POST",
        {{"content-type", "application/json"}, {"x-requested-with", "XMLHttpRequest"}, {"authorization", "Bearer t3"},
         {"x-branch-id", "4"}}},
       {"putData without a token; the branch comes from the hook", [] { put("branchId", "5"); },
-       [] { return HttpHelper::shared().putData(Json::object(), std::nullopt, "/h"); }, "PUT",
+       [this] { return http().putData(Json::object(), std::nullopt, "/h"); }, "PUT",
        {{"content-type", "application/json"}, {"x-branch-id", "5"}}},
-      {"deleteDataWithToken", [] {}, [] { return HttpHelper::shared().deleteDataWithToken("t4", "/h"); }, "DELETE",
+      {"deleteDataWithToken", [] {}, [this] { return http().deleteDataWithToken("t4", "/h"); }, "DELETE",
        {{"content-type", "application/json"}, {"authorization", "Bearer t4"}}},
-      {"the stored-token shorthand", [] { put("token", "stored"); }, [] { return HttpHelper::shared().get("/h"); }, "GET",
+      {"the stored-token shorthand", [] { put("token", "stored"); }, [this] { return http().get("/h"); }, "GET",
        {{"content-type", "application/json"}, {"authorization", "Bearer stored"}}},
       {"deleteDataStandalone on the bare client", [] { put("branchId", "8"); },
-       [] { return HttpHelper::shared().deleteDataStandalone("t5", "/h"); }, "DELETE",
+       [this] { return http().deleteDataStandalone("t5", "/h"); }, "DELETE",
        {{"authorization", "Bearer t5"}, {"accept", "application/json"}, {"x-app-type", "pos"}}, "ar", true},
   };
 
@@ -201,7 +207,7 @@ TEST_F(HttpHelperTest, StandaloneSignOutSendsAFormWithOnlyItsThreeHeaders)
 {
   backend.reply("POST", "/api/auth/user/logout", 200, Json::object());
   put("branchId", "8");
-  ASSERT_TRUE(wait(HttpHelper::shared().postDataStandalone(HttpFormBody{{{"mac_address", "02:aa"}, {"device_id", "d1"}}},
+  ASSERT_TRUE(wait(http().postDataStandalone(HttpFormBody{{{"mac_address", "02:aa"}, {"device_id", "d1"}}},
                                                   QStringLiteral("t6")))
                   .ok());
   const auto r = backend.requestsTo("/api/auth/user/logout").first();
@@ -219,10 +225,10 @@ TEST_F(HttpHelperTest, NoRequestCarriesAnEarlierCallsTokenOrBranch)
 {
   backend.reply("*", "/api/h", 200, Json::object());
   put("branchId", "1");
-  ASSERT_TRUE(wait(HttpHelper::shared().getDataWithToken("user-a", "/h")).ok());
+  ASSERT_TRUE(wait(http().getDataWithToken("user-a", "/h")).ok());
   CacheHelper::removeData("branchId");
-  ASSERT_TRUE(wait(HttpHelper::shared().client().get("/h")).ok());
-  ASSERT_TRUE(wait(HttpHelper::shared().postData(Json::object(), "/h")).ok());
+  ASSERT_TRUE(wait(http().client().get("/h")).ok());
+  ASSERT_TRUE(wait(http().postData(Json::object(), "/h")).ok());
   const auto requests = backend.requestsTo("/api/h");
   ASSERT_EQ(requests.size(), 3);
   EXPECT_EQ(requests[0].header("Authorization"), "Bearer user-a");
@@ -238,7 +244,7 @@ TEST_F(HttpHelperTest, RequestHookKeepsAChosenLanguageAndForcesTheAppType)
   HttpRequestOptions o;
   o.path = "/h";
   o.headers = HttpHeaders{{"Accept-Language", "de"}, {"X-App-Type", "kiosk"}, {"Authorization", "Bearer "}};
-  ASSERT_TRUE(wait(HttpHelper::shared().client().send(o)).ok());
+  ASSERT_TRUE(wait(http().client().send(o)).ok());
   const auto r = backend.requestsTo("/api/h").first();
   EXPECT_EQ(r.header("Accept-Language"), "de");
   EXPECT_EQ(r.header("X-App-Type"), "pos");
@@ -253,7 +259,7 @@ TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
     void apiAnswered() override { ++answers; }
   };
   const auto events = std::make_shared<Counting>(paused);
-  HttpHelper::shared().setEvents(events);
+  http().setEvents(events);
   backend.reply("POST", "/api/store/order/batch-sync", 200, Json::object());
   backend.reply("GET", "/api/store/shift/current", 200, Json::object());
   backend.reply("GET", "/api/store/orders", 200, Json::array());
@@ -262,13 +268,13 @@ TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
 
   paused.markFrom(Json{{"code", "store_sync_only"}});
   ASSERT_TRUE(paused.isActive());
-  ASSERT_TRUE(wait(HttpHelper::shared().postDataWithToken("t", "/store/order/batch-sync", Json::array())).ok());
-  ASSERT_TRUE(wait(HttpHelper::shared().getDataWithToken("t", "/store/shift/current")).ok());
+  ASSERT_TRUE(wait(http().postDataWithToken("t", "/store/order/batch-sync", Json::array())).ok());
+  ASSERT_TRUE(wait(http().getDataWithToken("t", "/store/shift/current")).ok());
   EXPECT_TRUE(paused.isActive());
-  ASSERT_TRUE(wait(HttpHelper::shared().getDataWithToken("t", "/store/orders")).ok());
+  ASSERT_TRUE(wait(http().getDataWithToken("t", "/store/orders")).ok());
   EXPECT_FALSE(paused.isActive());
 
-  ASSERT_TRUE(wait(HttpHelper::shared().postDataWithToken("t", "/store/order", Json::object())).ok());
+  ASSERT_TRUE(wait(http().postDataWithToken("t", "/store/order", Json::object())).ok());
   ASSERT_TRUE(OrderStamps::stampFor("42"));
   EXPECT_EQ(OrderStamps::stampFor("42")->text, QStringLiteral("2026-01-01T10:00:00Z"));
   EXPECT_EQ(events->answers, 4);
@@ -296,11 +302,10 @@ TEST_F(HttpHelperTest, ErrorHookReportsFailuresAfterTheErrorReporter)
     }
     QStringList* log_;
   };
-  HttpHelper::resetForTesting();
-  HttpHelper::shared().setEvents(std::make_shared<Events>(&log));
-  HttpHelper::shared().init();
+  freshHelper(std::make_shared<Events>(&log));
+  http().init();
   backend.stop();
-  EXPECT_FALSE(wait(HttpHelper::shared().getDataWithToken("t", "/h")).ok());
+  EXPECT_FALSE(wait(http().getDataWithToken("t", "/h")).ok());
   EXPECT_EQ(log, (QStringList{"reporter:connectionError", "netstatus:1:127.0.0.1"}));
 }
 
@@ -311,10 +316,10 @@ TEST_F(HttpHelperTest, UpgradeRequiredGoesToTheUpdateGate)
     void upgradeRequired(const Json& body) override { seen = body; }
   };
   const auto events = std::make_shared<Events>();
-  HttpHelper::shared().setEvents(events);
+  http().setEvents(events);
   auto& seen = events->seen;
   backend.reply("GET", "/api/h", 426, Json{{"update_url", "https://example.invalid/app"}});
-  const HttpResult r = wait(HttpHelper::shared().getDataWithToken("t", "/h"));
+  const HttpResult r = wait(http().getDataWithToken("t", "/h"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().status(), 426);
   ASSERT_TRUE(seen);
@@ -335,7 +340,7 @@ TEST_F(HttpHelperTest, FiftyConcurrent401sCauseOneRefreshAndOneRetryEach)
 
   std::vector<vtest::StartedPtr<HttpResult>> results;
   for (int i = 0; i < 50; ++i)
-    results.push_back(vtest::start([i] { return HttpHelper::shared().getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
+    results.push_back(vtest::start([this, i] { return http().getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
   for (const auto& r : results) ASSERT_TRUE(vtest::finish(r, std::chrono::seconds(20)));
 
   EXPECT_EQ(refreshes, 1);
@@ -355,7 +360,7 @@ TEST_F(HttpHelperTest, FiftyConcurrent401sCauseOneRefreshAndOneRetryEach)
                                            {"authorization", "Bearer old"},
                                            {"accept", "application/json"},
                                            {"x-app-type", "pos"},
-                                           {"x-device-id", HttpHelper::shared().deviceId()->toStdString()}}));
+                                           {"x-device-id", http_->deviceId()->toStdString()}}));
   EXPECT_TRUE(refresh.body.isEmpty());
 }
 
@@ -375,7 +380,7 @@ TEST_F(HttpHelperTest, ARefusedRefreshEndsTheSessionOnceAndKeepsTheKeptKeys)
 
   std::vector<vtest::StartedPtr<HttpResult>> calls;
   for (int i = 0; i < 50; ++i)
-    calls.push_back(vtest::start([i] { return HttpHelper::shared().getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
+    calls.push_back(vtest::start([this, i] { return http().getDataWithToken("old", QStringLiteral("/data/%1").arg(i)); }));
   for (const auto& c : calls) ASSERT_TRUE(vtest::finish(c, std::chrono::seconds(20)));
 
   EXPECT_EQ(refreshes, 1);
@@ -397,7 +402,7 @@ TEST_F(HttpHelperTest, ASpecificRefusalOfTheRefreshWins)
   put("token", "old");
   backend.reply("GET", "/api/h", 401, Json{{"code", "password_changed"}});
   backend.reply("POST", "/api/auth/user/refresh", 403, Json{{"code", "session_revoked"}, {"message", "closed"}});
-  EXPECT_FALSE(wait(HttpHelper::shared().getDataWithToken("old", "/h")).ok());
+  EXPECT_FALSE(wait(http().getDataWithToken("old", "/h")).ok());
   ASSERT_TRUE(sessionEnd->pendingReason());
   EXPECT_EQ(sessionEnd->pendingReason()->messageKey, QStringLiteral("session.ended.credentialsChanged"));
   EXPECT_EQ(sessionEnd->pendingReason()->deviceState, DeviceStateKind::session);
@@ -414,13 +419,13 @@ TEST_F(HttpHelperTest, CredentialRefusalsNeitherRefreshNorSignOut)
   backend.reply("*", "/api/store/h", 401, Json::object());
   backend.reply("POST", "/api/auth/user/refresh", 401, Json{{"code", "refresh_expired"}});
 
-  EXPECT_EQ(wait(HttpHelper::shared().postData(Json::object(), "/auth/user/login")).error().status(), 401);
-  EXPECT_EQ(wait(HttpHelper::shared().postData(Json::object(), "/auth/user/employee-login", QStringLiteral("old"))).error().status(),
+  EXPECT_EQ(wait(http().postData(Json::object(), "/auth/user/login")).error().status(), 401);
+  EXPECT_EQ(wait(http().postData(Json::object(), "/auth/user/employee-login", QStringLiteral("old"))).error().status(),
             401);
-  EXPECT_EQ(wait(HttpHelper::shared().postData(Json::object(), "/auth/user/phone/verify-otp")).error().status(), 401);
-  EXPECT_EQ(wait(HttpHelper::shared().postDataWithToken("old", "/auth/user/pos-pin/verify")).error().status(), 401);
+  EXPECT_EQ(wait(http().postData(Json::object(), "/auth/user/phone/verify-otp")).error().status(), 401);
+  EXPECT_EQ(wait(http().postDataWithToken("old", "/auth/user/pos-pin/verify")).error().status(), 401);
   // A request that carried no token refuses nothing but itself.
-  EXPECT_EQ(wait(HttpHelper::shared().getDataWithToken("", "/store/h")).error().status(), 401);
+  EXPECT_EQ(wait(http().getDataWithToken("", "/store/h")).error().status(), 401);
 
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/refresh").isEmpty());
   EXPECT_EQ(resets, 0);
@@ -432,7 +437,7 @@ TEST_F(HttpHelperTest, PinPathWithAnUnreachableRefreshReadsAsAConnectionProblem)
   put("token", "old");
   backend.reply("POST", "/api/auth/user/pos-pin/verify", 401, Json{{"message", "Unauthenticated."}});
   backend.reply("POST", "/api/auth/user/refresh", 502, QByteArray("<html>bad gateway</html>"), "text/html");
-  const HttpResult r = wait(HttpHelper::shared().postDataWithToken("old", "/auth/user/pos-pin/verify", Json{{"pin", "1234"}}));
+  const HttpResult r = wait(http().postDataWithToken("old", "/auth/user/pos-pin/verify", Json{{"pin", "1234"}}));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, TransportErrorKind::connectionError);
   EXPECT_EQ(r.error().message, QStringLiteral("session refresh unavailable"));
@@ -445,7 +450,7 @@ TEST_F(HttpHelperTest, PinPathAfterARefusedRefreshPassesThe401AndStaysSignedIn)
   put("token", "old");
   backend.reply("POST", "/api/auth/user/pos-pin/verify", 401, Json::object());
   backend.reply("POST", "/api/auth/user/refresh", 401, Json{{"code", "refresh_expired"}});
-  const HttpResult r = wait(HttpHelper::shared().postDataWithToken("old", "/auth/user/pos-pin/verify"));
+  const HttpResult r = wait(http().postDataWithToken("old", "/auth/user/pos-pin/verify"));
   EXPECT_EQ(r.error().status(), 401);
   EXPECT_EQ(resets, 0);
   EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("old"));
@@ -456,7 +461,7 @@ TEST_F(HttpHelperTest, ARetryAnswered401EndsTheSession)
   put("token", "old");
   backend.reply("GET", "/api/h", 401, Json::object());
   backend.reply("POST", "/api/auth/user/refresh", 200, Json{{"access_token", "new"}});
-  const HttpResult r = wait(HttpHelper::shared().getDataWithToken("old", "/h"));
+  const HttpResult r = wait(http().getDataWithToken("old", "/h"));
   EXPECT_EQ(r.error().status(), 401);
   EXPECT_EQ(backend.requestsTo("/api/h").size(), 2);
   EXPECT_EQ(resets, 1);
@@ -475,7 +480,7 @@ TEST_F(HttpHelperTest, ARefreshThatFailsWithoutRefusalKeepsTheSession)
                        vtest::FakeResponse::json(200, Json{{"access_token", 12345}}),
                        vtest::FakeResponse::raw(200, ""), vtest::FakeResponse::raw(500, "oops")}) {
     backend.enqueue("POST", "/api/auth/user/refresh", refresh);
-    const HttpResult r = wait(HttpHelper::shared().getDataWithToken("old", "/h"));
+    const HttpResult r = wait(http().getDataWithToken("old", "/h"));
     EXPECT_EQ(r.error().status(), 401);
     EXPECT_EQ(r.failure().message, QStringLiteral("Session expired. Please sign in again."));
   }
@@ -487,7 +492,7 @@ TEST_F(HttpHelperTest, ARequestWithAnOlderTokenIsRetriedWithTheStoredOneWithoutA
 {
   put("token", "good");
   tokenGuardedRoute("/api/h");
-  const HttpResult r = wait(HttpHelper::shared().getDataWithToken("stale", "/h"));
+  const HttpResult r = wait(http().getDataWithToken("stale", "/h"));
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/refresh").isEmpty());
   EXPECT_EQ(backend.requestsTo("/api/h").last().header("Authorization"), "Bearer good");
@@ -503,9 +508,9 @@ TEST_F(HttpHelperTest, ARequestStartedDuringARefreshGoesOutWithTheNewToken)
     r.delayMs = 300;
     return r;
   });
-  auto first = vtest::start([] { return HttpHelper::shared().getDataWithToken("old", "/first"); });
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().refreshInFlight(); }));
-  auto second = vtest::start([] { return HttpHelper::shared().getDataWithToken("old", "/second"); });
+  auto first = vtest::start([this] { return http().getDataWithToken("old", "/first"); });
+  ASSERT_TRUE(vtest::waitUntil([this] { return http().refreshInFlight(); }));
+  auto second = vtest::start([this] { return http().getDataWithToken("old", "/second"); });
   ASSERT_TRUE(vtest::finish(first));
   ASSERT_TRUE(vtest::finish(second));
   EXPECT_TRUE(first->value->ok());
@@ -523,12 +528,12 @@ TEST_F(HttpHelperTest, ClosingTheSharedClientMidRefreshEndsItsWaitingRequestsAsC
   auto slow = vtest::FakeResponse::json(200, Json{{"access_token", "good"}});
   slow.delayMs = 600000;
   backend.enqueue("POST", "/api/auth/user/refresh", slow);
-  const auto a = vtest::start([] { return HttpHelper::shared().get("/a"); });
-  const auto b = vtest::start([] { return HttpHelper::shared().get("/b"); });
+  const auto a = vtest::start([this] { return http().get("/a"); });
+  const auto b = vtest::start([this] { return http().get("/b"); });
   ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/refresh", 1));
   ASSERT_TRUE(backend.waitForRequestsTo("/api/b", 1));
-  ASSERT_TRUE(HttpHelper::shared().refreshInFlight());
-  delete &HttpHelper::shared().client();
+  ASSERT_TRUE(http().refreshInFlight());
+  delete &http().client();
   ASSERT_TRUE(vtest::finish(a));
   ASSERT_TRUE(vtest::finish(b));
   for (const auto& started : {a, b}) {
@@ -545,20 +550,20 @@ TEST_F(HttpHelperTest, PinChangeRequiredOpensThePinScreenAtMostEveryThreeSeconds
 {
   FakeClock clock;
   backend.reply("GET", "/api/h", 403, Json{{"code", "pin_change_required"}});
-  wait(HttpHelper::shared().getDataWithToken("t", "/h"));
+  wait(http().getDataWithToken("t", "/h"));
   nav.path = "/layoutScreen";
   clock.advance(2000);
-  wait(HttpHelper::shared().getDataWithToken("t", "/h"));
+  wait(http().getDataWithToken("t", "/h"));
   EXPECT_EQ(nav.gone, QStringList{"/pinCodeScreen"});
   nav.path = "/layoutScreen";
   clock.advance(1001);
-  wait(HttpHelper::shared().getDataWithToken("t", "/h"));
+  wait(http().getDataWithToken("t", "/h"));
   EXPECT_EQ(nav.gone, (QStringList{"/pinCodeScreen", "/pinCodeScreen"}));
 
   for (const char* path : {"/pinCodeScreen", "/LoginScreen", "/splash"}) {
     nav.path = path;
     clock.advance(5000);
-    wait(HttpHelper::shared().getDataWithToken("t", "/h"));
+    wait(http().getDataWithToken("t", "/h"));
   }
   EXPECT_EQ(nav.gone.size(), 2);
 }
@@ -567,11 +572,11 @@ TEST_F(HttpHelperTest, DeviceRefusalsEndTheSessionExceptOnSignIn)
 {
   put("token", "t");
   backend.reply("POST", "/api/auth/user/login", 403, Json{{"code", "device_pending"}});
-  EXPECT_EQ(wait(HttpHelper::shared().postData(Json::object(), "/auth/user/login", QStringLiteral("t"))).error().status(), 403);
+  EXPECT_EQ(wait(http().postData(Json::object(), "/auth/user/login", QStringLiteral("t"))).error().status(), 403);
   EXPECT_EQ(resets, 0);
 
   backend.reply("GET", "/api/h", 403, Json{{"code", "device_pending"}, {"message", "wait"}});
-  EXPECT_EQ(wait(HttpHelper::shared().getDataWithToken("t", "/h")).error().status(), 403);
+  EXPECT_EQ(wait(http().getDataWithToken("t", "/h")).error().status(), 403);
   EXPECT_EQ(resets, 1);
   ASSERT_TRUE(sessionEnd->pendingReason());
   EXPECT_EQ(sessionEnd->pendingReason()->deviceState, DeviceStateKind::pending);
@@ -581,7 +586,7 @@ TEST_F(HttpHelperTest, DeviceRefusalsEndTheSessionExceptOnSignIn)
 TEST_F(HttpHelperTest, StoreSyncOnlyRefusalStartsTheMode)
 {
   backend.reply("POST", "/api/store/order", 403, Json{{"code", "store_sync_only"}});
-  const HttpResult r = wait(HttpHelper::shared().postDataWithToken("t", "/store/order", Json::object()));
+  const HttpResult r = wait(http().postDataWithToken("t", "/store/order", Json::object()));
   EXPECT_EQ(r.failure().kind, FailureKind::rejected);
   EXPECT_TRUE(paused.isActive());
   EXPECT_EQ(resets, 0);
@@ -608,17 +613,17 @@ TEST_F(HttpHelperTest, QuietRefreshRunsOnlyWhenTheTokenIsDueAndSwallowsErrors)
   FakeClock clock(QDateTime::fromSecsSinceEpoch(1767261600, Qt::UTC));
   backend.reply("POST", "/api/auth/user/refresh", 200, Json{{"access_token", "rotated"}});
   put("token", vtest::jwtWithExp(1767261600 + 7 * 86400));
-  wait(HttpHelper::shared().refreshSessionQuietly());
+  wait(http().refreshSessionQuietly());
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/refresh").isEmpty());
 
   put("token", vtest::jwtWithExp(1767261600 + 3600));
-  wait(HttpHelper::shared().refreshSessionQuietly());
+  wait(http().refreshSessionQuietly());
   EXPECT_EQ(backend.requestsTo("/api/auth/user/refresh").size(), 1);
   EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("rotated"));
 
   backend.stop();
   put("token", "opaque");
-  wait(HttpHelper::shared().refreshSessionQuietly());
+  wait(http().refreshSessionQuietly());
   EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("opaque"));
 }
 

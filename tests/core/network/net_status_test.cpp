@@ -63,7 +63,8 @@ class NetStatusTest : public ::testing::Test {
   FakeConnectivity* link = nullptr;
   int generalChecks = 0;
   bool generalAnswer = true;
-  std::unique_ptr<NetStatus> status_ = std::make_unique<NetStatus>(HttpHelper::shared());
+  HttpHelper http;
+  std::unique_ptr<NetStatus> status_ = std::make_unique<NetStatus>(http);
 };
 
 struct Step {

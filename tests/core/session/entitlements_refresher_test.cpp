@@ -70,10 +70,8 @@ class RefresherTest : public ::testing::Test {
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
     refresher = std::make_unique<EntitlementsRefresher>(
-        HttpHelper::shared(), std::make_shared<CountingParts>(&themeRefreshes), realtime, sync, displayDefaults,
-        capabilities);
-    HttpHelper::shared().setEvents(nullptr);
-    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
+        http, std::make_shared<CountingParts>(&themeRefreshes), realtime, sync, displayDefaults, capabilities);
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::putString("token", "tok"));
     setCached(cachedUser());
     backend.reply("GET", "/api/store/branch/b1", 200, Json{{"branch", {{"id", "b1"}, {"service_charge_pct", 10.0}}}});
@@ -83,7 +81,6 @@ class RefresherTest : public ::testing::Test {
   }
   void TearDown() override {
     refresher.reset();
-    HttpHelper::resetForTesting();
   }
 
   static void setCached(const Json& j) {
@@ -105,12 +102,13 @@ class RefresherTest : public ::testing::Test {
   // is on the wire.
   void settled() {
     ASSERT_TRUE(vtest::waitUntil(
-        [this] { return !refresher->refreshing() && HttpHelper::shared().client().inFlight() == 0; }));
+        [this] { return !refresher->refreshing() && http.client().inFlight() == 0; }));
   }
   QString userText() const { return CacheHelper::getDataString("userdata").value_or(QString()); }
 
   FakeClock clock;
   vtest::FakeBackend backend;
+  HttpHelper http;
   QObject ctx;
   int published = 0;
   int themeRefreshes = 0;
@@ -118,7 +116,7 @@ class RefresherTest : public ::testing::Test {
   RealtimeService realtime;
   SyncListener sync;
   PosDisplayDefaults displayDefaults;
-  StoreCapabilities capabilities{HttpHelper::shared()};
+  StoreCapabilities capabilities{http};
   std::unique_ptr<EntitlementsRefresher> refresher;
 };
 

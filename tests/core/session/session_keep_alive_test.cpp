@@ -27,8 +27,7 @@ class KeepAliveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    HttpHelper::shared().setEvents(nullptr);
-    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
     // Every renewal hands out a token good for two more days.
     backend.on("POST", "/api/auth/user/refresh", [](const vtest::FakeRequest&) {
       return vtest::FakeResponse::json(200, Json{{"access_token", vtest::jwtWithExp(Clock::nowMs() / 1000 + 2 * 86400).toStdString()}});
@@ -36,7 +35,6 @@ class KeepAliveTest : public ::testing::Test {
   }
   void TearDown() override {
     keepAlive.reset();
-    HttpHelper::resetForTesting();
   }
   void token(qint64 secondsLeft) {
     vtest::futureResult(CacheHelper::putString("token", vtest::jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
@@ -44,14 +42,15 @@ class KeepAliveTest : public ::testing::Test {
   int renewals() const { return int(backend.requestsTo("/api/auth/user/refresh").size()); }
   // Whatever the last call started has ended: no renewal runs and nothing
   // is on the wire. A renewal starts within the call that asks for it.
-  static void settled() {
-    ASSERT_TRUE(vtest::waitUntil([] { return !HttpHelper::shared().refreshInFlight() && HttpHelper::shared().client().inFlight() == 0; }));
+  void settled() {
+    ASSERT_TRUE(vtest::waitUntil([this] { return !http.refreshInFlight() && http.client().inFlight() == 0; }));
   }
 
   FakeClock clock{QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC)};
   vtest::FakeBackend backend;
+  HttpHelper http;
   // The keep-alive under test, as the root makes it; a case may start over.
-  std::unique_ptr<SessionKeepAlive> keepAlive = std::make_unique<SessionKeepAlive>(HttpHelper::shared());
+  std::unique_ptr<SessionKeepAlive> keepAlive = std::make_unique<SessionKeepAlive>(http);
 };
 
 TEST_F(KeepAliveTest, RenewsAtStartOnlyWhenTheTokenIsShort) {
@@ -59,7 +58,7 @@ TEST_F(KeepAliveTest, RenewsAtStartOnlyWhenTheTokenIsShort) {
   keepAlive->start();
   settled();
   EXPECT_EQ(renewals(), 0);
-  keepAlive = std::make_unique<SessionKeepAlive>(HttpHelper::shared());
+  keepAlive = std::make_unique<SessionKeepAlive>(http);
   token(20 * 3600);
   keepAlive->start();
   keepAlive->start();  // once per keep-alive

@@ -25,7 +25,7 @@ class StoreCapsTest : public ::testing::Test {
   // The till's capabilities, as the root makes them; a new start makes new
   // ones, which read the preference again.
   void restart() {
-    own = std::make_unique<StoreCapabilities>(HttpHelper::shared());
+    own = std::make_unique<StoreCapabilities>(http);
     QObject::connect(own.get(), &StoreCapabilities::capsChanged, &ctx, [this] { ++changes; });
   }
   StoreCapabilities& caps() { return *own; }
@@ -35,6 +35,7 @@ class StoreCapsTest : public ::testing::Test {
   }
   QObject ctx;
   int changes = 0;
+  HttpHelper http;
   std::unique_ptr<StoreCapabilities> own;
 };
 
@@ -202,16 +203,14 @@ class StoreCapsRefusalTest : public StoreCapsTest {
  protected:
   void SetUp() override {
     StoreCapsTest::SetUp();
-    HttpHelper::shared().setEvents(nullptr);
-    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
     caps().install();
     caps().install();  // once only
   }
   void TearDown() override {
     own.reset();
-    HttpHelper::resetForTesting();
   }
-  HttpResult call(const QString& path) { return QCoro::waitFor(HttpHelper::shared().getDataWithToken("t", path)); }
+  HttpResult call(const QString& path) { return QCoro::waitFor(http.getDataWithToken("t", path)); }
   vtest::FakeBackend backend;
 };
 
@@ -241,14 +240,14 @@ TEST_F(StoreCapsRefusalTest, RefusalsCorrectTheSwitchesAtOnce) {
 // Capabilities that go (a root that goes) take their hook off the shared
 // client: the refusals reach the ones in use now, and only them.
 TEST_F(StoreCapsRefusalTest, TheRefusalHookGoesWithItsCapabilities) {
-  const qsizetype hooks = HttpHelper::shared().client().interceptors().size();
-  auto gone = std::make_unique<StoreCapabilities>(HttpHelper::shared());
+  const qsizetype hooks = http.client().interceptors().size();
+  auto gone = std::make_unique<StoreCapabilities>(http);
   gone->install();
-  EXPECT_EQ(HttpHelper::shared().client().interceptors().size(), hooks + 1);
+  EXPECT_EQ(http.client().interceptors().size(), hooks + 1);
   gone.reset();
-  EXPECT_EQ(HttpHelper::shared().client().interceptors().size(), hooks);
+  EXPECT_EQ(http.client().interceptors().size(), hooks);
 
-  StoreCapabilities other{HttpHelper::shared()};
+  StoreCapabilities other{http};
   backend.reply("GET", "/api/store/kds", 422, Json{{"code", "kds_disabled"}});
   EXPECT_FALSE(call("/store/kds").ok());
   EXPECT_FALSE(caps().kdsEnabled());

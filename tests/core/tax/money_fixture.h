@@ -73,7 +73,7 @@ class MoneyTest : public ::testing::Test {
   }
   // A new rules object in the old one's place (the invoice keeps asking the
   // same one), which reads the preference again on its first question.
-  void freshTaxRules() { taxRules_.emplace(vel::HttpHelper::shared()); }
+  void freshTaxRules() { taxRules_.emplace(http); }
 
   static nlohmann::ordered_json rule(const std::string& type, const nlohmann::ordered_json& rate,
                                      const nlohmann::ordered_json& branch, const nlohmann::ordered_json& from,
@@ -87,7 +87,10 @@ class MoneyTest : public ::testing::Test {
   // owner has.
   vel::PosTaxRules& taxRules() { return *taxRules_; }
   vel::INVOICEController& invoice() { return invoice_; }
-  std::optional<vel::PosTaxRules> taxRules_{std::in_place, vel::HttpHelper::shared()};
+  // The test's own helper (started only by the tests that refresh), before
+  // the tax rules it is given.
+  vel::HttpHelper http;
+  std::optional<vel::PosTaxRules> taxRules_{std::in_place, http};
   vel::INVOICEController invoice_{*taxRules_};
 
   std::unique_ptr<vel::FakeClock> clock_;

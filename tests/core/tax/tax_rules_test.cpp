@@ -165,13 +165,11 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   {
     TaxRulesTest::SetUp();
     AppInfo::setLoaderForTesting(&vtest::testPackage);
-    HttpHelper::shared().setEvents(nullptr);
     vtest::installTaxRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false, .waitForIdentity = true}));
   }
   void TearDown() override
   {
-    HttpHelper::resetForTesting();
     AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
     TaxRulesTest::TearDown();

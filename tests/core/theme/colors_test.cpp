@@ -29,7 +29,7 @@ class ColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vel::CacheHelper::initInMemoryForTesting();
-    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(vel::HttpHelper::shared()));
+    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }
   const vel::PosThemeData& theme() { return ctl_->current(); }
@@ -37,6 +37,7 @@ class ColorsTest : public ::testing::Test {
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
   void appearance(const char* v) { QCoro::waitFor(ctl().setAppearance(v)); }
 
+  vel::HttpHelper http;
   std::unique_ptr<PosThemeController> ctl_;
 };
 
@@ -207,7 +208,7 @@ TEST(LayoutClassTest, Widths) {
 TEST_F(ColorsTest, QmlBindingsFollowThemeWithTokenTransition) {
   vel::FakeClock clock;
   vel::ThemeTransition transition(ctl());
-  vel::AppProviders providers;
+  vel::AppProviders providers{http};
   providers.setTheme(&ctl(), &transition);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
@@ -252,7 +253,7 @@ QtObject {
 // Each engine's views follow the theme served to it, and only that one; an
 // engine served none draws the start theme and stays so.
 TEST_F(ColorsTest, EachEngineFollowsTheThemeServedToIt) {
-  PosThemeController other{vel::PosThemeRepository(vel::HttpHelper::shared())};
+  PosThemeController other{vel::PosThemeRepository(http)};
   QCoro::waitFor(other.setAppearance("black"));
   vel::ThemeTransition transition(ctl());
   vel::ThemeTransition otherTransition(other);

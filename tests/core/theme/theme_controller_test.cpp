@@ -20,11 +20,12 @@ class ThemeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(vel::HttpHelper::shared()));
+    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
 
+  vel::HttpHelper http;
   std::unique_ptr<PosThemeController> ctl_;
 };
 

@@ -30,9 +30,10 @@ class VerticalGateTest : public ::testing::Test {
     Json user{{"id", "u1"}, {"store", s}};
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
-  StoreCapabilities caps{HttpHelper::shared()};
+  HttpHelper http;
+  StoreCapabilities caps{http};
   // The kitchen send reads the till's capabilities, as the root gives them.
-  KitchenSend kitchen{HttpHelper::shared(), &caps};
+  KitchenSend kitchen{http, &caps};
 };
 
 TEST_F(VerticalGateTest, WithNobodySignedInEverythingIsTheRestaurantDefault) {
@@ -154,10 +155,10 @@ TEST_F(VerticalGateTest, KitchenSwitches) {
   // The kitchen send reads the capabilities it follows, and no others (these
   // start without the kept switches).
   CacheHelper::removeData(StoreCapabilities::kPrefKey).waitForFinished();
-  StoreCapabilities other{HttpHelper::shared()};
-  KitchenSend followsOther{HttpHelper::shared(), &other};
+  StoreCapabilities other{http};
+  KitchenSend followsOther{http, &other};
   EXPECT_TRUE(followsOther.inForce(true));
-  KitchenSend followsNone{HttpHelper::shared()};
+  KitchenSend followsNone{http};
   EXPECT_TRUE(followsNone.inForce(true));
 }
 

@@ -45,7 +45,7 @@ class BusyChipTest : public ::testing::Test {
     auto l = std::make_unique<TestLink>();
     link = l.get();
     net.setConnectivitySource(std::move(l));
-    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
     put("token", "tok");
     put("branchId", "7");
     CacheHelper::putBool("can_branch_busy_toggle", true).waitForFinished();
@@ -55,7 +55,6 @@ class BusyChipTest : public ::testing::Test {
     host.setGlobal(true);
   }
   void TearDown() override {
-    HttpHelper::resetForTesting();
     I18n::instance().resetForTesting();
   }
   static void put(const char* k, const char* v) { CacheHelper::putString(k, v).waitForFinished(); }
@@ -64,7 +63,7 @@ class BusyChipTest : public ::testing::Test {
   // A new chip, with its first load done.
   std::unique_ptr<BusyToggleChipState> chip() {
     auto c = std::make_unique<BusyToggleChipState>();
-    c->setHttp(&HttpHelper::shared());
+    c->setHttp(&http);
     c->setProperty("context", QVariant::fromValue(root));
     c->setNet(&net);
     c->setCapabilities(&caps);
@@ -78,9 +77,10 @@ class BusyChipTest : public ::testing::Test {
   static QString hhmm(const QDateTime& t) { return t.toLocalTime().toString("HH:mm"); }
 
   FakeClock clock;
-  NetStatus net{HttpHelper::shared()};
+  HttpHelper http;
+  NetStatus net{http};
   // The till's store capabilities, as the root makes them.
-  StoreCapabilities caps{HttpHelper::shared()};
+  StoreCapabilities caps{http};
   vtest::FakeBackend backend;
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;
@@ -157,7 +157,7 @@ TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {
   CacheHelper::putBool("can_branch_busy_toggle", false).waitForFinished();
   CacheHelper::putBool("can_manage_availability", false).waitForFinished();
   BusyToggleChipState c;
-  c.setHttp(&HttpHelper::shared());
+  c.setHttp(&http);
   QCoro::waitFor(c.load());
   CacheHelper::putBool("can_manage_availability", true).waitForFinished();
   CacheHelper::removeData("token").waitForFinished();

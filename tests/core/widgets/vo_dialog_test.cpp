@@ -28,11 +28,12 @@ class VoColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::initInMemoryForTesting();
-    theme_ = std::make_unique<PosThemeController>(PosThemeRepository(HttpHelper::shared()));
+    theme_ = std::make_unique<PosThemeController>(PosThemeRepository(http));
   }
   void mode(const char* m) { QCoro::waitFor(theme_->setAppearance(m)); }
   const PosThemeData& current() const { return theme_->current(); }
 
+  HttpHelper http;
   std::unique_ptr<PosThemeController> theme_;
 };
 

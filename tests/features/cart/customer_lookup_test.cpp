@@ -40,7 +40,7 @@ TEST_F(CustomerLookupBackend, AnOlderAnswerArrivingLateIsDropped) {
   late.delayMs = 300;
   backend.enqueue("GET", QStringLiteral("/api/store/customer"), late);
 
-  vel::CustomerRepoImpl customers{vel::HttpHelper::shared()};
+  vel::CustomerRepoImpl customers{http};
   vel::PointsCubit cubit{customers};
   QSignalSpy states(&cubit, &vel::CubitBase::stateChanged);
   auto older = vtest::start([&] { return cubit.getCustomerDataByName(QStringLiteral("Sa")); });
@@ -62,13 +62,13 @@ TEST_F(CustomerLookupBackend, ClearingTheSearchDropsTheLookupOnItsWay) {
   late.delayMs = 300;
   backend.enqueue("GET", QStringLiteral("/api/store/customer"), late);
   cart_test::RecordingCart cart;
-  vel::CustomerRepoImpl customers{vel::HttpHelper::shared()};
+  vel::CustomerRepoImpl customers{http};
   vel::AttachCustomerModel sheet(cart, customers);
   sheet.search(QStringLiteral("Sa"));
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/customer"), 1));
   sheet.search(QStringLiteral("  "));
   EXPECT_TRUE(sheet.showingRecent());
-  ASSERT_TRUE(vtest::waitUntil([&] { return backend.queuedCount() == 0 && !vel::HttpHelper::shared().client().inFlight(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.queuedCount() == 0 && !http.client().inFlight(); }));
   vtest::drainEvents();
   EXPECT_TRUE(sheet.showingRecent());
   EXPECT_TRUE(sheet.empty());
@@ -76,7 +76,7 @@ TEST_F(CustomerLookupBackend, ClearingTheSearchDropsTheLookupOnItsWay) {
 }
 
 TEST_F(CustomerLookupBackend, ALookupFailureKeepsTheLastResult) {
-  vel::CustomerRepoImpl customers{vel::HttpHelper::shared()};
+  vel::CustomerRepoImpl customers{http};
   vel::PointsCubit cubit{customers};
   vtest::resultOf([&] { return cubit.getCustomerDataByPhone(QStringLiteral("500000001")); });
   ASSERT_EQ(lookupIds(cubit.foundCustomers()), QStringList({"501"}));
@@ -88,7 +88,7 @@ TEST_F(CustomerLookupBackend, ALookupFailureKeepsTheLastResult) {
 }
 
 TEST_F(CustomerLookupBackend, CreatingPutsTheCustomerFirstAndA422IsADuplicate) {
-  vel::CustomerRepoImpl customers{vel::HttpHelper::shared()};
+  vel::CustomerRepoImpl customers{http};
   vel::PointsCubit cubit{customers};
   vtest::resultOf([&] { return cubit.getCustomerDataByPhone(QStringLiteral("50000000")); });
   ASSERT_EQ(lookupIds(cubit.foundCustomers()), QStringList({"501", "502"}));

@@ -20,7 +20,7 @@ class CustomerPinnedNote : public orders_test::OrdersBackendFixture {
   }
 
   std::optional<QString> noteOf(const QString& id) {
-    return vtest::resultOf([id] { return vel::CustomerNotesRemote::pinnedNote(vel::HttpHelper::shared(), id); });
+    return vtest::resultOf([this, id] { return vel::CustomerNotesRemote::pinnedNote(http, id); });
   }
 };
 

@@ -135,7 +135,9 @@ class OrderDetailsCubitTest : public ::testing::Test {
   vel::FakeClock clock;
   NoOffers offers;
   std::shared_ptr<CartTestPorts> ports = std::make_shared<CartTestPorts>();
-  vel::CartRepoSet repos{vel::HttpHelper::shared()};
+  // The repositories' helper, never started: these tests reach no back end.
+  vel::HttpHelper http;
+  vel::CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.reposWith(offers)};
   std::vector<OrderDetailsKind> kinds;
 };

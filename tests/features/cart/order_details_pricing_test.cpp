@@ -64,7 +64,7 @@ class OrderDetailsPricingTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installOffersRoutes(backend);
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
@@ -81,7 +81,6 @@ class OrderDetailsPricingTest : public ::testing::Test {
   {
     cart.close();
     vtest::drainEvents();
-    vel::HttpHelper::resetForTesting();
   }
 
   // A 20.00 promotion on a 200.00 cart: 180 + 15 % VAT.
@@ -104,7 +103,9 @@ class OrderDetailsPricingTest : public ::testing::Test {
   const QString kEvaluate = QStringLiteral("/api/store/offers/evaluate");
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  vel::CartRepoSet repos{vel::HttpHelper::shared()};
+  // Declared before what it is given, so it outlives them.
+  vel::HttpHelper http;
+  vel::CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
   std::shared_ptr<OdpApprovalPrompt> prompt = std::make_shared<OdpApprovalPrompt>();
   std::vector<OrderDetailsKind> kinds;

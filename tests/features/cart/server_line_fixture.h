@@ -101,12 +101,11 @@ class ServerLineFixture : public ::testing::Test {
                                              {"status", "preparing"},
                                              {"items", Json::array({{{"id", 7001}, {"sent_to_kitchen", true}},
                                                                     {{"id", 7002}, {"sent_to_kitchen", false}}})}}});
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
-    vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
   }
@@ -118,8 +117,10 @@ class ServerLineFixture : public ::testing::Test {
   Json serverItems() { return backend.seed()["orders"][0]["items"]; }
 
   vtest::FakeBackend backend;
+  // Declared before what it is given, so it outlives them.
+  vel::HttpHelper http;
   RecordingCart cart;
-  vel::OrderActionCubit actions{vel::HttpHelper::shared(), nullptr};
+  vel::OrderActionCubit actions{http, nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow{cart, actions, approval};
 };

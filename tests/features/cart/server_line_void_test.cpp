@@ -200,7 +200,8 @@ TEST_F(ServerLineFixture, AGoneLineOrNothingToLowerChangesNothing) {
 
 TEST(ServerLineKeys, TheSameBodyKeepsItsKeyAndAnotherBodyGetsANewOne) {
   RecordingCart cart;
-  vel::OrderActionCubit actions{vel::HttpHelper::shared(), nullptr};
+  vel::HttpHelper http;  // never started: keys are made without a request
+  vel::OrderActionCubit actions{http, nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow(cart, actions, approval);
   const Json a = {{"items", Json::array()}, {"remove_item_ids", {"1"}}};

@@ -48,7 +48,7 @@ class CheckoutCubitTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installCheckoutRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     seedOrder(100);
@@ -56,7 +56,6 @@ class CheckoutCubitTest : public ::testing::Test {
   void TearDown() override
   {
     vtest::drainEvents();
-    HttpHelper::resetForTesting();
   }
   void seedOrder(int total)
   {
@@ -97,7 +96,9 @@ class CheckoutCubitTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(HttpHelper::shared());
+  // Declared before what it is given, so it outlives them.
+  HttpHelper http;
+  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(http);
   std::shared_ptr<CountingCheckoutPorts> ports = std::make_shared<CountingCheckoutPorts>();
   std::vector<Kind> kinds;
 };
@@ -121,7 +122,7 @@ TEST_F(CheckoutCubitTest, OnePaymentSettlesOnceThroughALostAnswerAndATimeOut)
 
   auto second = vtest::start([&] { return c->submitAndSettle(QStringLiteral("ord-7")); });
   ASSERT_TRUE(backend.waitForRequestsTo(kCheckoutSettlePath, 1));
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::finish(second, std::chrono::seconds(20)));
   EXPECT_EQ(*second->value, SubmitResult::unknown);
@@ -277,7 +278,7 @@ TEST_F(CheckoutCubitTest, ClosingRemovesPostedTendersOnlyOfAnUnpaidOrder)
     EXPECT_TRUE(c->isClosed());
     if (unknown) ASSERT_TRUE(backend.waitForRequestsTo(kCheckoutOrderPath, 1)) << "read back first";
     if (k.removals > 0) ASSERT_TRUE(vtest::waitUntil([&] { return deletes().size() == k.removals; }));
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() == 0; }));
+    ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; }));
     vtest::drainEvents();
     EXPECT_EQ(deletes().size(), k.removals);
   }
@@ -301,7 +302,7 @@ TEST_F(CheckoutCubitTest, OnePaymentAtATime)
   EXPECT_EQ(vtest::resultOf([&] { return c->removeTender(cash); }), TenderRemoval::busy);
   EXPECT_EQ(c->tenders().size(), 2u);
   EXPECT_NE(c->state().kind, Kind::submitError);
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::finish(first, std::chrono::seconds(20)));
   EXPECT_EQ(*first->value, SubmitResult::failed);
@@ -397,9 +398,10 @@ TEST_F(CheckoutCubitTest, OnlyMissingOrChangedTendersArePosted)
 // The arithmetic of paid, remaining and change, and the seeding.
 TEST(CheckoutArithmetic, TotalsAndSeeding)
 {
+  HttpHelper http;  // never started: nothing here is sent
   auto ports = std::make_shared<CountingCheckoutPorts>();
   const auto make = [&](std::optional<Decimal> total) {
-    auto c = std::make_unique<CheckoutCubit>(std::make_shared<CheckoutRemoteDs>(HttpHelper::shared()), ports);
+    auto c = std::make_unique<CheckoutCubit>(std::make_shared<CheckoutRemoteDs>(http), ports);
     c->bindOrder(QStringLiteral("ord-1"), total);
     return c;
   };

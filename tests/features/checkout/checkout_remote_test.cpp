@@ -79,18 +79,19 @@ class CheckoutRemoteTest : public ::testing::Test {
   {
     vtest::installAuthRoutes(backend);
     vtest::installCheckoutRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     backend.seed()["orders"] = Json::array({{{"id", "ord-1"}, {"total_price", 50}, {"payment_status", "paid"}}});
   }
   void TearDown() override
   {
     vtest::drainEvents();
-    HttpHelper::resetForTesting();
     SettleOutcome::clear();
   }
   vtest::FakeBackend backend;
-  CheckoutRemoteDs remote{HttpHelper::shared()};
+  // Declared before what it is given, so it outlives them.
+  HttpHelper http;
+  CheckoutRemoteDs remote{http};
 };
 
 TEST_F(CheckoutRemoteTest, ApproversOfAnUnknownPermissionAreAskedAsOrderVoid)

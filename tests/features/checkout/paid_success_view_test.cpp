@@ -15,6 +15,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "app_root/app_providers.h"
 #include "core/time/clock.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -269,7 +270,9 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
   }
   ulong stamp_ = 100000;
   vel::KeyboardPresence keyboard{true};
-  vel::AppProviders providers;
+  // The providers' helper, never started: the screen reaches no back end.
+  vel::HttpHelper http;
+  vel::AppProviders providers{http};
 };
 
 // On screen: the identifiers are there (the change box only with change,

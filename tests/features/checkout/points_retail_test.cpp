@@ -106,12 +106,16 @@ class CustomersDouble final : public PayCustomerPorts {
   QString cartCustomerId() override { return cartId; }
   void attachCustomerRecord(const Json& record) override { cartId = QString::fromStdString(record.value("id", "")); }
   void attachCustomerId(const QString& id) override { cartId = id; }
-  HttpHelper& http() override { return HttpHelper::shared(); }
+  // A helper of its own, never started: these tests verify no code over it.
+  HttpHelper& http() override { return http_; }
 
   LookupDouble* lookup = nullptr;
   QPointer<DetectionDouble> source;
   std::optional<QString> rate = QStringLiteral("10");
   QString cartId;
+
+ private:
+  HttpHelper http_;
 };
 
 class NoticesDouble final : public AddCustomerNotices {
@@ -675,9 +679,10 @@ namespace {
 TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
 {
   vtest::FakeBackend backend;
+  HttpHelper http;
   vtest::installAuthRoutes(backend);
   vtest::installCustomerQrRoutes(backend);
-  ASSERT_TRUE(vtest::startClientOn(backend));
+  ASSERT_TRUE(vtest::startClientOn(backend, http));
   CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   Json list = Json::array();
   list.push_back({{"id", 501}, {"name", "Sara"}, {"pivot", {{"points", 120}}}});
@@ -702,7 +707,7 @@ TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     const CustomerQrResult r =
-        vtest::resultOf([&] { return CustomerQrRepo::verify(HttpHelper::shared(), QString::fromLatin1(c.code)); });
+        vtest::resultOf([&] { return CustomerQrRepo::verify(http, QString::fromLatin1(c.code)); });
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(r.customerId, QString::fromLatin1(c.id));
     EXPECT_EQ(r.customer.has_value(), c.record);
@@ -711,10 +716,9 @@ TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
   // No back end: the failure outcome, never an exception.
   backend.stop();
   const CustomerQrResult offline =
-      vtest::resultOf([] { return CustomerQrRepo::verify(HttpHelper::shared(), QStringLiteral("cust:501")); });
+      vtest::resultOf([&] { return CustomerQrRepo::verify(http, QStringLiteral("cust:501")); });
   EXPECT_EQ(offline.outcome, CustomerQrOutcome::error);
   vtest::drainEvents();
-  HttpHelper::resetForTesting();
 }
 
 }  // namespace

@@ -44,12 +44,11 @@ class QrPayRemoteTest : public ::testing::Test {
           return vtest::FakeResponse::json(200, {{"order", o}});
       return vtest::FakeResponse::json(404, {{"code", "not_found"}});
     });
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   }
   void TearDown() override
   {
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
   PayTokenAnswer ask(bool forced)
@@ -59,10 +58,12 @@ class QrPayRemoteTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  NetStatus net{HttpHelper::shared()};
+  // Declared before what it is given, so it outlives them.
+  HttpHelper http;
+  NetStatus net{http};
   std::shared_ptr<QrRemoteDisplay> display_ = std::make_shared<QrRemoteDisplay>();
   QrRemoteDisplay& display = *display_;
-  HttpQrWaitPorts ports{HttpHelper::shared(), net, display_};
+  HttpQrWaitPorts ports{http, net, display_};
 };
 
 TEST_F(QrPayRemoteTest, TheOrdersCodeIsKeptUntilANewOneIsAskedFor)

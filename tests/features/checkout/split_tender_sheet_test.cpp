@@ -112,7 +112,7 @@ class SplitTenderSheetTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installCheckoutRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     seedOrder(100);
@@ -121,7 +121,6 @@ class SplitTenderSheetTest : public ::testing::Test {
   {
     view.reset();
     vtest::drainEvents();
-    HttpHelper::resetForTesting();
     SettleOutcome::clear();
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
@@ -185,7 +184,9 @@ class SplitTenderSheetTest : public ::testing::Test {
   QString orderId = QStringLiteral("ord-7");
 
   vtest::FakeBackend backend;
-  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(HttpHelper::shared());
+  // Declared before what it is given, so it outlives them.
+  HttpHelper http;
+  std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(http);
   std::shared_ptr<SplitCheckoutPorts> checkoutPorts = std::make_shared<SplitCheckoutPorts>();
   std::shared_ptr<SplitCompletionPorts> completionPorts = std::make_shared<SplitCompletionPorts>();
   std::shared_ptr<PaymentCompletion> completion = std::make_shared<PaymentCompletion>(completionPorts);
@@ -391,7 +392,7 @@ TEST_F(SplitTenderSheetTest, AClosedPaymentThatWentThroughStillCompletes)
     } else {
       ASSERT_TRUE(vtest::waitUntil([&] { return !backend.requestsTo(orderPath() + "/tenders/tnd-1", "DELETE").isEmpty(); }));
     }
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() == 0; }));
+    ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; }));
     vtest::drainEvents();
     if (!k.paid) EXPECT_TRUE(completionPorts->shown.empty());
   }
@@ -495,7 +496,7 @@ TEST_F(SplitTenderSheetViewTest, DrivenByItsControlsThroughATimeOut)
   ASSERT_TRUE(sheet().canConfirm());
   tap(QStringLiteral("split-confirm"));
   ASSERT_TRUE(backend.waitForRequestsTo(orderPath() + "/settle", 1, 20000));
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::waitUntil([&] { return sheet().checkout()->settleUnknown() && !sheet().submitting(); }));
 

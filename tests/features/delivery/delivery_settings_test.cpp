@@ -57,7 +57,8 @@ TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
 TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
 {
   vel::CacheHelper::initInMemoryForTesting();
-  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
+  vel::HttpHelper http;  // never started: nothing here is sent
+  vel::StoreCapabilities caps{http};
   vel::DeliverySettingsState none;
   EXPECT_TRUE(none.deliveryVisible(true, &caps)) << "no settings: the fallback";
   EXPECT_FALSE(none.deliveryVisible(false, &caps));
@@ -85,8 +86,8 @@ class DeliveryRepositoryTest : public ::testing::Test {
   void SetUp() override
   {
     vtest::installDeliveryRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
-    // Made on the client just started, as the locator makes it on the shared one.
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
+    // Made on the client just started, as the locator makes it on the root's helper.
     repo = std::make_shared<vel::DeliveryRepositoryImpl>(
         std::make_shared<vel::DeliveryRemoteDataSourceImpl>(startedClient()), &DeliveryRepositoryTest::storeOf, &caps);
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
@@ -100,12 +101,14 @@ class DeliveryRepositoryTest : public ::testing::Test {
   int settingsRequests() const { return int(backend.requestsTo(QStringLiteral("/api/store/delivery/settings")).size()); }
   static std::optional<QString> storeOf() { return vel::CacheHelper::getDataString(QStringLiteral("storeId")); }
   // The client the locator hands the data source: the one just started.
-  static vel::HttpClientHandle startedClient() { return vel::HttpClientHandle(&vel::HttpHelper::shared().client()); }
+  vel::HttpClientHandle startedClient() { return vel::HttpClientHandle(&http.client()); }
 
   vel::FakeClock clock;
   vtest::FakeBackend backend;
+  // Declared before what it is given, so it outlives them.
+  vel::HttpHelper http;
   // The till's store capabilities, which the settings answers correct.
-  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
+  vel::StoreCapabilities caps{http};
   std::shared_ptr<vel::DeliveryRepositoryImpl> repo;
 };
 

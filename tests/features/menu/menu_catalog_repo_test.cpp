@@ -46,17 +46,16 @@ QStringList ids(const std::optional<MenuList>& list)
 class MenuCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installCatalogRoutes(backend);
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       CacheHelper::putString(k, v).waitForFinished();
     backend.seed()["products"] = vtest::generatedProducts(250);
-    index = std::make_shared<ProductCatalogIndex>(HttpHelper::shared(), dir.filePath("index.json"));
-    repo = std::make_unique<MenuCatalogRepo>(HttpHelper::shared(), index, dir.path());
+    index = std::make_shared<ProductCatalogIndex>(http, dir.filePath("index.json"));
+    repo = std::make_unique<MenuCatalogRepo>(http, index, dir.path());
     scope = MenuCatalogRepo::scopeFor(0);
   }
-  void TearDown() override { HttpHelper::resetForTesting(); }
 
   Result<bool> revalidate(bool force = false, std::function<void()> onFirstPage = {}) {
     auto task = repo->revalidate(scope, force, std::move(onFirstPage));
@@ -91,6 +90,7 @@ class MenuCatalogTest : public ::testing::Test {
   FakeClock clock;
   vtest::FakeBackend backend;
   QTemporaryDir dir;
+  HttpHelper http;
   std::shared_ptr<ProductCatalogIndex> index;
   std::unique_ptr<MenuCatalogRepo> repo;
   QString scope;
@@ -242,8 +242,8 @@ TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetches
   ASSERT_TRUE(revalidate());
   backend.clearRequests();
 
-  auto index2 = std::make_shared<ProductCatalogIndex>(HttpHelper::shared(), dir.filePath("index2.json"));
-  MenuCatalogRepo next(HttpHelper::shared(), index2, dir.path());
+  auto index2 = std::make_shared<ProductCatalogIndex>(http, dir.filePath("index2.json"));
+  MenuCatalogRepo next(http, index2, dir.path());
   QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(1)}));
   EXPECT_EQ(next.productsFor(scope)->size(), 250);
   EXPECT_TRUE(backend.requests().isEmpty());
@@ -330,8 +330,8 @@ TEST_F(MenuCatalogTest, ServerSearchSendsTheTextChannelAndCategory) {
 // kitchen send reads): a fetched page's and a server search's alike.
 TEST_F(MenuCatalogTest, FetchedAndSearchedProductsNoteTheirKitchenRoutes) {
   auto routes = std::make_shared<ProductKitchenRoutes>();
-  index = std::make_shared<ProductCatalogIndex>(HttpHelper::shared(), dir.filePath("routed.json"), nullptr, routes);
-  repo = std::make_unique<MenuCatalogRepo>(HttpHelper::shared(), index, dir.path());
+  index = std::make_shared<ProductCatalogIndex>(http, dir.filePath("routed.json"), nullptr, routes);
+  repo = std::make_unique<MenuCatalogRepo>(http, index, dir.path());
   json rows = json::array({{{"id", 1}, {"name", "Tea"}, {"kitchen_route", "counter"}},
                            {{"id", 2}, {"name", "Soup"}, {"kitchen_route_effective", "kitchen"},
                             {"kitchen_route", "counter"}}});

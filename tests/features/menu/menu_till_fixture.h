@@ -49,7 +49,9 @@ class MenuTillTest : public ::testing::Test {
     installCatalogRoutes(backend);
     installOrderRoutes(backend);
     installOffersRoutes(backend);
-    ASSERT_TRUE(startClientOn(backend));
+    vel::CacheHelper::initInMemoryForTesting();
+    ASSERT_TRUE(backend.start());
+    qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       vel::CacheHelper::putString(k, v).waitForFinished();
@@ -67,7 +69,6 @@ class MenuTillTest : public ::testing::Test {
     view.reset();
     root.reset();
     drainEvents();
-    vel::HttpHelper::resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);
   }

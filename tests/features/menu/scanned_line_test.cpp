@@ -151,7 +151,8 @@ TEST(ScannedLineTest, LargeCatalogBodiesBecomeLines) {
       Json{{"id", "s"}, {"n_en", "Shirt"}, {"p", 20}, {"img", "https://p/s.jpg"},
            {"va", Json::array({Json::array({"v1", "M", "Blue", "S-M", "222", 23, true})})}},
       QString())};
-  LargeCatalogReads reads{HttpHelper::shared()};
+  HttpHelper http;
+  LargeCatalogReads reads{http};
   reads.setState(CatalogState::build(std::move(rows)));
   const auto line = resolveScannedLine("Shirt", *reads.lookup("222"));
   EXPECT_EQ(line.name, "Shirt / M / Blue");

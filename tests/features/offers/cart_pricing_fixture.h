@@ -36,6 +36,9 @@ inline const QString kEvaluatePath = QStringLiteral("/api/store/offers/evaluate"
 
 class TestHost : public CartPricingHost {
  public:
+  // `http` outlives the holder.
+  explicit TestHost(HttpHelper& http) : taxRules(http) {}
+
   SelectedOrderModel draft;
   std::vector<State> states;
   bool closed = false;
@@ -44,7 +47,7 @@ class TestHost : public CartPricingHost {
 
   SelectedOrderModel& cart() override { return draft; }
   INVOICEController& invoice() override { return invoice_; }
-  PosTaxRules taxRules{HttpHelper::shared()};
+  PosTaxRules taxRules;
   INVOICEController invoice_{taxRules};
   void recalculateTotals() override
   {
@@ -121,7 +124,7 @@ class CartPricingTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installOffersRoutes(backend);
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
@@ -132,7 +135,6 @@ class CartPricingTest : public ::testing::Test {
   void TearDown() override
   {
     host.closed = true;
-    HttpHelper::resetForTesting();
   }
 
   // Store "1" with exclusive VAT of 15 %, SAR.
@@ -167,10 +169,11 @@ class CartPricingTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   FakeClock clock;
-  TestHost host;
-  OffersRepoImpl offersRepo{HttpHelper::shared()};
-  CouponRepoImpl couponRepo{HttpHelper::shared()};
-  DiscountApprovalRepoImpl approvalRepo{HttpHelper::shared()};
+  HttpHelper http;
+  TestHost host{http};
+  OffersRepoImpl offersRepo{http};
+  CouponRepoImpl couponRepo{http};
+  DiscountApprovalRepoImpl approvalRepo{http};
   CartPricing pricing{host, offersRepo, couponRepo, approvalRepo};
   std::shared_ptr<ScriptedApprovalPrompt> prompt = std::make_shared<ScriptedApprovalPrompt>();
 };

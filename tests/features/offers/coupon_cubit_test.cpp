@@ -18,7 +18,7 @@ TEST_F(CartPricingTest, TheCouponDialogShowsChipsAndValidates)
     {"code": "SAVE", "value": "7.5"},
     {"code": "VIP", "name": "Very important", "type": "percentage", "value": 12.5}])");
   backend.seed()["offers"]["coupons"]["VIP"] = Json{{"type", "percentage"}, {"value", 12.5}};
-  CouponRepoImpl coupons{HttpHelper::shared()};
+  CouponRepoImpl coupons{http};
   CouponCubit cubit(coupons);
   QAbstractItemModelTester tester(cubit.eligibleCoupons(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
@@ -59,7 +59,7 @@ TEST_F(CartPricingTest, TheCouponDialogShowsChipsAndValidates)
 
 TEST_F(CartPricingTest, NoCustomerNoChips)
 {
-  CouponRepoImpl coupons{HttpHelper::shared()};
+  CouponRepoImpl coupons{http};
   CouponCubit cubit(coupons);
   vtest::resultOf([&] { return cubit.loadEligibleCoupons(QString(), dec("80")); });
   EXPECT_EQ(cubit.eligibleCoupons()->rowCount(), 0);

@@ -114,13 +114,12 @@ class BatchSyncBackend : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installOfflineSyncRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     CacheHelper::putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
   }
   void TearDown() override
   {
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
   int storedWithClientId(const QString& id)
@@ -133,7 +132,8 @@ class BatchSyncBackend : public ::testing::Test {
 
   vtest::FakeBackend backend;
   QTemporaryDir dir;
-  BatchSyncRemoteDs remote{HttpHelper::shared()};
+  HttpHelper http;
+  BatchSyncRemoteDs remote{http};
 };
 
 TEST_F(BatchSyncBackend, TheRequestCarriesTheChunkInQueueOrder)
@@ -171,7 +171,7 @@ TEST_F(BatchSyncBackend, A202IsPolledUntilItsResultsCome)
   // Each wait between polls is let go once nothing is on the wire.
   const auto pump = [&](const auto& run) {
     for (int i = 0; i < 20 && !run->done; ++i) {
-      vtest::waitUntil([&] { return run->done || (HttpHelper::shared().client().inFlight() == 0 && clock.activeTimers() > 0); });
+      vtest::waitUntil([&] { return run->done || (http.client().inFlight() == 0 && clock.activeTimers() > 0); });
       if (!run->done) clock.advance(BatchSyncRemoteDs::kPollGapMs);
     }
   };

@@ -23,12 +23,11 @@ class RiskQueueTest : public ::testing::Test {
   void SetUp() override {
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     queue().resetForTesting();
   }
   void TearDown() override {
     queue().resetForTesting();
-    vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
   vel::RiskEventQueue& queue() { return queue_; }
@@ -60,7 +59,8 @@ class RiskQueueTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  vel::RiskEventQueue queue_{vel::HttpHelper::shared()};
+  vel::HttpHelper http;
+  vel::RiskEventQueue queue_{http};
 };
 
 TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {

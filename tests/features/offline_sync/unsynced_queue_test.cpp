@@ -185,7 +185,7 @@ class UnsyncedGuardTest : public ::testing::Test {
     // Risk events never leave: the back end answers their upload 503.
     vtest::installAuthRoutes(backend);
     backend.reply("POST", QStringLiteral("/api/store/risk-events"), 503, nlohmann::ordered_json{{"message", "down"}});
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
     // The signed-in store and user, so their risk events count.
     nlohmann::ordered_json j = {{"access_token", "t"},
@@ -196,7 +196,6 @@ class UnsyncedGuardTest : public ::testing::Test {
   }
   void TearDown() override
   {
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
   void startWith(int sales)
@@ -231,7 +230,8 @@ class UnsyncedGuardTest : public ::testing::Test {
   std::shared_ptr<OfflineOrderStore> store;
   GuardRemote remote;
   GuardSyncPorts syncPorts;
-  RiskEventQueue risk{HttpHelper::shared()};
+  HttpHelper http;
+  RiskEventQueue risk{http};
   GuardSheet sheet;
   GuardDialogs dialogs;
   std::unique_ptr<OfflineSyncCubit> cubit;

@@ -25,11 +25,11 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
 
 class OrderPlacementTest : public orders_test::OrdersBackendFixture {
  protected:
-  OrderModelRepoImpl repoImpl{HttpHelper::shared()};
+  OrderModelRepoImpl repoImpl{http};
   std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &repoImpl};
   void SetUp() override {
     OrdersBackendFixture::SetUp();
-    orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()));
+    orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()));
     placement = std::make_unique<OrderPlacement>(
         repo, orders,
         OrderPlacement::Options{.conflictRetries = 3, .conflictBackoffMs = 50, .newKey = [this] {
@@ -142,7 +142,7 @@ TEST_F(OrderPlacementTest, FiveAttemptsWithLostAnswersAndTimeOutsPlaceOneOrder) 
     auto running = orders_test::driveInto(placement->place(std::make_shared<SelectedOrderModel>(draft->copy())), out);
     ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/order/place-order"), attempt + 1));
     if (attempt == 2 || attempt == 3) {
-      ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
+      ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() > 0; }));
       clock.advance(21000);
     }
     ASSERT_TRUE(vtest::waitUntil([out] { return out->has_value(); }, std::chrono::seconds(10))) << attempt;

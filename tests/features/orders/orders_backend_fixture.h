@@ -1,7 +1,7 @@
 #pragma once
 // The order tests' set-up: an in-memory preference store holding the demo
-// cashier's token, the fake back end with its order routes, and the HTTP
-// helper pointed at it.
+// cashier's token, the fake back end with its order routes, and the
+// fixture's own HTTP helper pointed at it.
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
@@ -47,18 +47,19 @@ class OrdersBackendFixture : public ::testing::Test {
   void SetUp() override {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
-    vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
   int ordersHeld() const { return int(backend.seed().value("orders", nlohmann::ordered_json::array()).size()); }
 
   vtest::FakeBackend backend;
+  // Declared before what the tests hand it to, so it outlives them.
+  vel::HttpHelper http;
 };
 
 }  // namespace orders_test

@@ -16,7 +16,7 @@ class OrdersDataSources : public orders_test::OrdersBackendFixture {
   void SetUp() override {
     OrdersBackendFixture::SetUp();
     repo = std::make_shared<OrdersRepositoryImpl>(
-        std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()), outcome));
+        std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()), outcome));
     backend.seed()["orders"] = Json::parse(R"([
       {"id": "ord-1", "order_number": 1, "status": "placed", "payment_status": "paid", "total_price": "20.00",
        "items": [{"id": 101, "quantity": 2}]},
@@ -96,7 +96,7 @@ TEST_F(OrdersDataSources, FailuresNeverThrow) {
 }
 
 TEST_F(OrdersDataSources, CustomerSearchAndCreate) {
-  CustomerRepoImpl customers{HttpHelper::shared()};
+  CustomerRepoImpl customers{http};
   const auto found = finish(customers.getCustomerDataByPhone(QStringLiteral("50000000")));
   ASSERT_TRUE(found && *found);
   ASSERT_EQ(found->value().customers.size(), 2u);

@@ -108,8 +108,8 @@ class BatchCheckTest : public vtest::PharmacyBackendTest {
   vtest::ScriptedReach reach;
   vtest::ScriptedApprovals approvals;
   RxLineMarks marks;
-  PharmacyBatchCache cache{HttpHelper::shared()};
-  RxGate gate{HttpHelper::shared(), dialogs, reach, approvals};
+  PharmacyBatchCache cache{http};
+  RxGate gate{http, dialogs, reach, approvals};
   BatchAfterAdd checks{cart, gate, cache, dialogs, marks};
 };
 

@@ -144,7 +144,7 @@ class PharmacyBackendTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installCatalogRoutes(backend);
     vtest::installPharmacyRoutes(backend);
     vtest::installOffersRoutes(backend);
@@ -153,7 +153,6 @@ class PharmacyBackendTest : public ::testing::Test {
       vel::CacheHelper::putString(k, v).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
   }
-  void TearDown() override { vel::HttpHelper::resetForTesting(); }
 
   // The signed-in user: its id, its permissions and its store's fields.
   void signIn(const char* id, const nlohmann::ordered_json& permissions, const nlohmann::ordered_json& store)
@@ -169,6 +168,8 @@ class PharmacyBackendTest : public ::testing::Test {
   }
 
   FakeBackend backend;
+  // Before what the tests hand it to, so it outlives them.
+  vel::HttpHelper http;
 };
 
 }  // namespace vtest

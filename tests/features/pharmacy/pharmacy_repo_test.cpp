@@ -22,7 +22,7 @@ class PharmacyLookupTest : public vtest::PharmacyBackendTest {
     return r;
   }
   int asked(const char* path) { return int(backend.requestsTo(QString::fromLatin1(path)).size()); }
-  PharmacyRepo repo{HttpHelper::shared()};
+  PharmacyRepo repo{http};
 };
 
 TEST_F(PharmacyLookupTest, ThePharmacyCatalogueAnswersWhenTheStoreHasNoSuchCode)
@@ -162,7 +162,7 @@ TEST_F(PharmacyLookupTest, BatchesAreAskedSellableAndFilteredAgain)
                   vtest::FakeResponse::json(200, {{"data", Json::array({{{"id", 1}, {"quantity", 4}},
                                                                         {{"id", 2}, {"quantity", 0}},
                                                                         "not a batch"})}}));
-  const auto read = [] { return PharmacyRepo::batchesForProduct(HttpHelper::shared(), QStringLiteral("7")); };
+  const auto read = [this] { return PharmacyRepo::batchesForProduct(http, QStringLiteral("7")); };
   const auto batches = vtest::resultOf(read);
   ASSERT_EQ(batches.size(), 1u);
   EXPECT_EQ(batches[0]["id"], 1);

@@ -41,7 +41,7 @@ class RxGateTest : public vtest::PharmacyBackendTest {
   vtest::ScriptedPharmacyDialogs dialogs;
   vtest::ScriptedReach reach;
   vtest::ScriptedApprovals approvals;
-  RxGate gate{HttpHelper::shared(), dialogs, reach, approvals};
+  RxGate gate{http, dialogs, reach, approvals};
 };
 
 TEST_F(RxGateTest, AControlledMedicineOnlineNeedsTheSheetThenAPharmacist)

@@ -401,7 +401,8 @@ TEST_F(Composer, OfflineCartWithAndWithoutTotals)
 
 TEST(ComposerRules, OfflineTotalsFromTheInvoice)
 {
-  PosTaxRules rules{HttpHelper::shared()};
+  HttpHelper http;
+  PosTaxRules rules{http};
   INVOICEController inv{rules};
   inv.subtotal = composerDec("100");
   inv.couponDiscount = composerDec("5");

@@ -77,14 +77,13 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   void SetUp() override {
     PrinterServiceFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, vtest::ClientStart{.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   void TearDown() override {
     view.reset();
     providers.setReceiptLayoutTill(nullptr);
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     PrinterServiceFixture::TearDown();
   }
@@ -120,11 +119,12 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size()); }
 
   vtest::FakeBackend backend;
+  HttpHelper http;
   ReceiptSettingsStore store{std::shared_ptr<BluetoothPosPrinterService>(&service, [](BluetoothPosPrinterService*) {}),
-                             std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared())};
+                             std::make_shared<PrinterSettingsRemoteDataSource>(http)};
   LayoutTestTill till{store};
   // The holders a root would serve the screen's engine.
-  AppProviders providers;
+  AppProviders providers{http};
   std::unique_ptr<QQuickView> view;
 };
 

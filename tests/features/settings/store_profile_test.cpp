@@ -84,10 +84,10 @@ class StoreProfileTest : public ::testing::Test {
     vtest::installStoreProfileRoute(backend);
     backend.seed()["store"] = {{"id", 1}, {"name", "Velmora"}};
     backend.seed()["store_profile"] = {{"qr_pay_enabled", true}, {"points_per_currency", "10"}};
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : {std::pair{"token", "t-1"}, std::pair{"storeId", "1"}, std::pair{"branchId", "11"}})
       vel::CacheHelper::putString(k, v).waitForFinished();
-    cubit = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(vel::HttpHelper::shared()));
+    cubit = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(http));
   }
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store"), "GET").size()); }
   void load(bool force = false)
@@ -97,6 +97,7 @@ class StoreProfileTest : public ::testing::Test {
 
   vel::FakeClock clock;
   vtest::FakeBackend backend;
+  vel::HttpHelper http;
   std::unique_ptr<vel::SettingCubit> cubit;
 };
 
@@ -137,7 +138,7 @@ TEST_F(StoreProfileTest, TheKeptCopyShowsFirstAndAFailureNeverReplacesAProfile)
   ASSERT_TRUE(cubit->myStoreModel());
   // After a restart without the back end: the kept copy, and no error.
   backend.reply("GET", "/api/store", 500, ProfileJson{{"message", "down"}});
-  auto restarted = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(vel::HttpHelper::shared()));
+  auto restarted = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(http));
   std::vector<ProfileKind> kinds;
   QObject::connect(restarted.get(), &vel::CubitBase::stateChanged, [&] { kinds.push_back(restarted->state().kind); });
   vtest::resultOf([c = restarted.get()] { return c->getMyStoreData(); });

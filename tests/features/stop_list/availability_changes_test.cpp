@@ -21,7 +21,7 @@ class AvailabilityChangesTest : public sltest::StopListFixture {
  protected:
   void SetUp() override {
     StopListFixture::SetUp();
-    cubit = std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(HttpHelper::shared()),
+    cubit = std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(http),
                                                &StopListFixture::scope);
     auto loaded = vtest::start([this] { return cubit->loadProducts(); });
     ASSERT_TRUE(vtest::finish(loaded));
@@ -154,7 +154,7 @@ TEST_F(AvailabilityChangesTest, ReplayOutcomesByAnswer) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(backend.start());
     auto replayer = std::make_unique<PendingOpsReplay>(
-        std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(HttpHelper::shared())),
+        std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
         &StopListFixture::scope);
     QSignalSpy told(replayer.get(), &PendingOpsReplay::refused);
     PendingOpsQueue::write({op("product", "1", "stopped"), op("option", "21", "stopped")});
@@ -177,7 +177,7 @@ TEST_F(AvailabilityChangesTest, ReplayOutcomesByAnswer) {
 TEST_F(AvailabilityChangesTest, TransientFailuresAreTriedAgainAfterGrowingPauses) {
   FakeClock clock;
   PendingOpsReplay replayer(
-      std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(HttpHelper::shared())),
+      std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
       &StopListFixture::scope);
   const QString path = "/api/store/product/1/stop";
   for (int i = 0; i < 3; ++i) backend.enqueue("POST", path, vtest::FakeResponse::json(503, {{"message", "busy"}}));
@@ -264,7 +264,7 @@ TEST_F(AvailabilityChangesTest, TheTimersReplayClearsTheNoteAndNoStoreWaits) {
   // change waits for a later try.
   PendingOpsQueue::write({op("product", "2", "stopped")});
   PendingOpsReplay waiting(
-      std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(HttpHelper::shared())),
+      std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
       [] { return OpScope{}; });
   QSignalSpy waitingEmptied(&waiting, &PendingOpsReplay::emptied);
   backend.clearRequests();

@@ -22,7 +22,7 @@ const QString kProducts = "/api/store/product";
 class StockLoadsTest : public sltest::StopListFixture {
  protected:
   std::unique_ptr<StockScreenCubit> makeCubit() {
-    return std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(HttpHelper::shared()),
+    return std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(http),
                                               &StopListFixture::scope);
   }
   void run(std::function<QCoro::Task<void>()> body) {
@@ -249,7 +249,7 @@ TEST_F(StockLoadsTest, WithoutAHelperTheScreenSendsNothingAndReadsOffline) {
 
   PendingOpsQueue::clear();
   QSignalSpy handed(&model, &StockScreenModel::httpChanged);
-  model.setHttp(&HttpHelper::shared());
+  model.setHttp(&http);
   EXPECT_EQ(handed.count(), 1);
   run([&] { return model.cubit()->loadProducts(); });
   EXPECT_FALSE(backend.requestsTo(kProducts).isEmpty());

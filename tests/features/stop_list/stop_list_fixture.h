@@ -43,7 +43,7 @@ inline Json menuProducts() {
 class StopListFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installCatalogRoutes(backend);
     vtest::installStopListRoutes(backend);
     backend.seed()["products"] = menuProducts();
@@ -56,7 +56,6 @@ class StopListFixture : public ::testing::Test {
   }
   void TearDown() override {
     vel::StockScreenCubit::forgetKeptList();
-    HttpHelper::resetForTesting();
   }
 
   static vel::OpScope scope() { return {"1", "11", "5"}; }
@@ -71,6 +70,7 @@ class StopListFixture : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
+  vel::HttpHelper http;
 };
 
 }  // namespace sltest

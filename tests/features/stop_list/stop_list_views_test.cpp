@@ -65,8 +65,8 @@ class StopListViewsTest : public sltest::StopListFixture {
   }
   void load(const QByteArray& qml, QSize size = {1000, 700}) {
     QString why;
-    // The screen's model reads the helper the root serves (the shared one
-    // the fake back end is started on).
+    // The screen's model reads the helper the root serves (the fixture's,
+    // which the fake back end is started on).
     view = vtest::showQml(qml, {size, {}, [this](QQuickView& v) { providers.serve(*v.engine()); }}, &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
@@ -98,7 +98,7 @@ class StopListViewsTest : public sltest::StopListFixture {
     return std::make_shared<Products>(Products::fromJson(Json::parse(json)));
   }
 
-  AppProviders providers{HttpHelper::shared()};
+  AppProviders providers{http};
   std::unique_ptr<QQuickView> view;
   std::shared_ptr<RecordingLabels> labels;
 };
@@ -140,7 +140,7 @@ TEST_F(StopListViewsTest, TheSheetShowsItsTilesAndResumesAStoppedProduct) {
   load("import QtQuick\nRectangle { color: \"white\" }", {900, 700});
   auto p = product(R"({"id": 3, "name_en": "Date cake", "name_ar": "كيكة التمر", "barcode": " 6281000000035 ",
                        "stock_status": "sold_out_today", "resume_at": "2026-01-02T05:00:00Z", "is_available": false})");
-  auto remote = std::make_shared<HttpStopListRemote>(HttpHelper::shared());
+  auto remote = std::make_shared<HttpStopListRemote>(http);
   StopProductSheet sheet(remote, labels);
   auto shown = vtest::start([&] { return sheet.show(view->rootObject(), p, true); });
   ASSERT_TRUE(waitFor("stop-toggle"));
@@ -158,7 +158,7 @@ TEST_F(StopListViewsTest, TheSheetShowsItsTilesAndResumesAStoppedProduct) {
 TEST_F(StopListViewsTest, CustomizeAnswersYesAndDismissingAnswersNo) {
   load("import QtQuick\nRectangle { color: \"white\" }", {900, 700});
   auto p = product(R"({"id": 1, "name_en": "Espresso"})");
-  StopProductSheet sheet(std::make_shared<HttpStopListRemote>(HttpHelper::shared()), labels);
+  StopProductSheet sheet(std::make_shared<HttpStopListRemote>(http), labels);
   auto customised = vtest::start([&] { return sheet.show(view->rootObject(), p, true); });
   click("product-customize");
   ASSERT_TRUE(vtest::finish(customised));
@@ -229,7 +229,7 @@ class StopSheetActionsTest : public sltest::StopListFixture {
   }
   QQuickItem context;
   std::shared_ptr<RecordingLabels> labels = std::make_shared<RecordingLabels>();
-  StopProductSheet sheet{std::make_shared<HttpStopListRemote>(HttpHelper::shared()), labels};
+  StopProductSheet sheet{std::make_shared<HttpStopListRemote>(http), labels};
 };
 
 TEST_F(StopSheetActionsTest, StoppingSendsAnEmptyBodyAndMarksTheRecordStopped) {

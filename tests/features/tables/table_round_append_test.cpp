@@ -42,7 +42,7 @@ class TableRoundAppendTest : public orders_test::OrdersBackendFixture {
   {
     return backend.requestsTo(QStringLiteral("/api/store/order/ord-7/items"), "PATCH");
   }
-  TableRoundAppend rounds{HttpHelper::shared()};
+  TableRoundAppend rounds{http};
 };
 
 TEST_F(TableRoundAppendTest, SendsTheLinesAndReadsTheUpdatedOrderBack)

@@ -515,24 +515,6 @@ HttpHelper::~HttpHelper()
   delete s_->bare.data();
 }
 
-HttpHelper& HttpHelper::shared()
-{
-  static HttpHelper helper;
-  return helper;
-}
-
-void HttpHelper::resetForTesting()
-{
-  HttpHelper& h = shared();
-  delete h.s_->client.data();
-  delete h.s_->bare.data();
-  auto fresh = std::make_shared<HttpHelperState>();
-  fresh->events = h.s_->events;
-  fresh->sessionPort = h.s_->sessionPort;
-  fresh->replyListeners = h.s_->replyListeners;
-  h.s_ = std::move(fresh);
-}
-
 void HttpHelper::setSessionPort(std::shared_ptr<HttpSessionPort> port) { s_->sessionPort = std::move(port); }
 
 bool HttpHelper::hasSessionPort() const { return s_->sessionPort != nullptr; }
@@ -737,6 +719,15 @@ std::optional<RefusalInfo> HttpHelper::lastRefusal() const { return s_->lastRefu
 std::optional<QString> HttpHelper::deviceId() const { return s_->deviceId; }
 
 std::optional<QString> HttpHelper::appVersion() const { return s_->version; }
+
+HttpResult HttpHelper::unsent()
+{
+  TransportError e;
+  e.kind = TransportErrorKind::connectionError;
+  e.cause = TransportErrorCause::socket;
+  e.message = QStringLiteral("no helper to the back end");
+  return HttpResult(std::move(e));
+}
 
 bool HttpHelper::isCredentialPath(const QString& path)
 {

@@ -118,13 +118,6 @@ class HttpHelper : public QObject {
   void clearReplyListeners();
   int replyListenerCount() const;
 
-  // The process's helper, while parts still reach it rather than being
-  // handed the root's.
-  static HttpHelper& shared();
-  // Drops the process helper's clients and state (not its hooks); the next
-  // use makes new ones.
-  static void resetForTesting();
-
   static constexpr const char* kRetryMark = "pos_retried_after_refresh";
 
   // Once, after the preferences are open (the base address is read then).
@@ -201,6 +194,11 @@ class HttpHelper : public QObject {
 
   // Paths where a 401 refuses the credentials typed in, not a session.
   static bool isCredentialPath(const QString& path);
+
+  // What a call reads when the helper it would go through was never given or
+  // is gone (its root went while a load ran on): nothing was sent, as with
+  // the link down.
+  static HttpResult unsent();
 
  private:
   std::shared_ptr<HttpHelperState> s_;

@@ -95,7 +95,8 @@ class KitUiTest : public ::testing::Test {
   // Before the view, which reads them.
   KeyboardPresence keyboard{true};
   std::optional<vtest::OwnTheme> theme;
-  AppProviders providers;
+  HttpHelper http;
+  AppProviders providers{http};
   std::unique_ptr<QQuickView> view;
 };
 

@@ -39,9 +39,9 @@ class SignInFlowTest : public flow_test::SignInFixture {
     ASSERT_TRUE(ok);
     nav.go("/layoutScreen");  // the screen's completion action
   }
-  CartRepoSet repos{HttpHelper::shared()};
+  CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{HttpHelper::shared(), LayoutServices{}, TillCatalogs{HttpHelper::shared()}};
+  LayoutCubit layout{http, LayoutServices{}, TillCatalogs{http}};
   // What the sign-in hands the PIN screen, as the till's sign-in ports hold it.
   PinHandover handover;
 };

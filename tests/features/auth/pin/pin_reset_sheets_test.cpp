@@ -136,6 +136,7 @@ TEST_F(PinResetSheetTest, RefusalMessages)
 TEST_F(PinResetSheetTest, TheDialogShowsTheApproversAsChipsWithTheChosenOne)
 {
   vel::PinResetDialogModel vm;
+  vm.setHttp(&http);  // as its view hands it the root's
   vm.start();
   auto* chips = vm.approvers();
   QAbstractItemModelTester tester(chips, QAbstractItemModelTester::FailureReportingMode::Fatal);

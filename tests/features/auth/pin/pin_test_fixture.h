@@ -23,7 +23,7 @@ class PinFixture : public signin_test::SignInFixture {
     nav.path = QStringLiteral("/pinCodeScreen");
     SignInFixture::SetUp();
     if (HasFatalFailure()) return;
-    deviceId = *vel::HttpHelper::shared().deviceId();
+    deviceId = *http.deviceId();
     signIn("102");
   }
   void installRoutes() override { vtest::installAuthRoutes(backend); }

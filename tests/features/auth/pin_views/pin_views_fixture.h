@@ -71,8 +71,8 @@ class ViewFixture : public pintest::PinFixture {
   vel::AppRouter router;
   // The ports the views read as SignInPorts: they move through the
   // recording navigation and keep no offline orders.
-  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav, sessionEnd};
-  vel::AppProviders providers;
+  signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
+  vel::AppProviders providers{http};
   QQuickItem* waitFor(const QString& name)
   {
     QQuickItem* hit = nullptr;

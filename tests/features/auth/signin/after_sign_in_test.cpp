@@ -79,9 +79,9 @@ class AfterSignInTest : public signin_test::SignInFixture {
     return r;
   }
 
-  CartRepoSet repos{HttpHelper::shared()};
+  CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{HttpHelper::shared(), LayoutServices{}, TillCatalogs{HttpHelper::shared()}};
+  LayoutCubit layout{http, LayoutServices{}, TillCatalogs{http}};
   SwitchView view = [this] {
     SwitchView v;
     v.navigation = &nav;

@@ -51,8 +51,8 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
   EXPECT_EQ(body["email"], "Owner@Demo.test");  // trimmed, capitals kept
   EXPECT_EQ(body["app"], "pos");
   EXPECT_EQ(body["platform"], "windows");
-  EXPECT_EQ(body["device_id"], HttpHelper::shared().deviceId()->toStdString());
-  EXPECT_EQ(body["mac_address"], DeviceIdentity::pseudoMacFor(*HttpHelper::shared().deviceId()).toStdString());
+  EXPECT_EQ(body["device_id"], http.deviceId()->toStdString());
+  EXPECT_EQ(body["mac_address"], DeviceIdentity::pseudoMacFor(*http.deviceId()).toStdString());
   EXPECT_TRUE(body["screen_sw_dp"].is_number_integer());
   EXPECT_EQ(body["app_version"], "2.5.0+77");
   EXPECT_FALSE(reqs[0].hasHeader("Authorization"));
@@ -137,7 +137,7 @@ TEST_F(LoginCubitTest, SeveralBranchesWithoutAUserBranchRemoveTheKey)
 TEST_F(LoginCubitTest, PendingDeviceIsReplayedLocallyForThirtySeconds)
 {
   FakeClock clock(QDateTime::currentDateTimeUtc());
-  backend.seed()["devices"] = {{HttpHelper::shared().deviceId()->toStdString(), "pending"}};
+  backend.seed()["devices"] = {{http.deviceId()->toStdString(), "pending"}};
   LoginCubit c{http};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);

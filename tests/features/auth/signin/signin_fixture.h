@@ -26,13 +26,11 @@ class SignInFixture : public ::testing::Test {
   {
     vel::CacheHelper::initInMemoryForTesting();
     vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
-    vel::HttpHelper::shared().setEvents(nullptr);
     installRoutes();
-    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false, .waitForIdentity = true}));
   }
   void TearDown() override
   {
-    vel::HttpHelper::resetForTesting();
     vel::AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
   }
@@ -52,9 +50,10 @@ class SignInFixture : public ::testing::Test {
   static std::optional<QString> pref(const char* key) { return vel::CacheHelper::getDataString(QString::fromLatin1(key)); }
 
   vtest::FakeBackend backend;
-  // The helper the sign-in parts are given: the process's, which SetUp
-  // points at the fake back end.
-  vel::HttpHelper& http = vel::HttpHelper::shared();
+  // The helper the sign-in parts are given, which SetUp points at the fake
+  // back end (no events installed: nobody is told). Declared before what the
+  // tests hand it to, so it outlives them.
+  vel::HttpHelper http;
   vtest::RecordingNavigation nav{QStringLiteral("/LoginScreen")};
   // The session end the views sign out through, as the root makes it (no
   // reset steps of a till).

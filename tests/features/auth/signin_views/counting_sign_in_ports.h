@@ -17,11 +17,16 @@ namespace signin_test {
 
 class CountingSignInPorts final : public vel::SignInPorts {
  public:
-  // `navigation` (none: moves nothing) stands for the root's router,
-  // `sessionEnd` (none: ends no session) for the till's session end.
-  explicit CountingSignInPorts(std::function<int()> kept, vel::Navigation* navigation = nullptr,
-                               std::shared_ptr<vel::SessionEnd> sessionEnd = nullptr)
-      : kept_(std::move(kept)), navigation_(navigation), sessionEnd_(std::move(sessionEnd)) {}
+  // `http` is the test's helper (it outlives the ports), `navigation` (none:
+  // moves nothing) stands for the root's router, `sessionEnd` (none: ends no
+  // session) for the till's session end.
+  CountingSignInPorts(vel::HttpHelper& http, std::function<int()> kept, vel::Navigation* navigation = nullptr,
+                      std::shared_ptr<vel::SessionEnd> sessionEnd = nullptr)
+      : http_(&http), kept_(std::move(kept)), navigation_(navigation), sessionEnd_(std::move(sessionEnd)) {}
+  // Ports that only count: they hold a helper of their own that is never
+  // started, for tests that talk to no back end.
+  explicit CountingSignInPorts(std::function<int()> kept)
+      : own_(std::make_unique<vel::HttpHelper>()), http_(own_.get()), kept_(std::move(kept)) {}
 
   vel::SwitchView switchView() override
   {
@@ -29,8 +34,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
     v.navigation = navigation_;
     return v;
   }
-  // The process's helper, which the tests point at the fake back end.
-  vel::HttpHelper& http() override { return vel::HttpHelper::shared(); }
+  vel::HttpHelper& http() override { return *http_; }
   vel::Navigation* navigation() override { return navigation_; }
   std::shared_ptr<vel::SessionEnd> sessionEnd() override { return sessionEnd_; }
   vel::PinHandover* pinHandover() override { return &handover_; }
@@ -43,6 +47,8 @@ class CountingSignInPorts final : public vel::SignInPorts {
   QCoro::Task<int> keptOrderCount() override { co_return kept_(); }
 
  private:
+  std::unique_ptr<vel::HttpHelper> own_;
+  vel::HttpHelper* http_ = nullptr;
   std::function<int()> kept_;
   vel::Navigation* navigation_ = nullptr;
   std::shared_ptr<vel::SessionEnd> sessionEnd_;

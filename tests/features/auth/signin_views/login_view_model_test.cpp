@@ -34,11 +34,11 @@ class LoginViewModelTest : public signin_test::SignInFixture {
     for (const QChar c : text) vm.handleKey(0, QString(c));
   }
   bool settled(LoginViewModel& vm) { return vtest::waitUntil([&] { return !vm.busy(); }, std::chrono::seconds(10)); }
-  void pendingDevice() { backend.seed()["devices"] = {{HttpHelper::shared().deviceId()->toStdString(), "pending"}}; }
+  void pendingDevice() { backend.seed()["devices"] = {{http.deviceId()->toStdString(), "pending"}}; }
   int loginCalls() const { return int(backend.requestsTo("/api/auth/user/login", "POST").size()); }
   // The till's ports as far as these views move: through the recording
   // navigation, with no offline orders kept.
-  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav, sessionEnd};
+  signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
 };
 
 TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
@@ -217,7 +217,7 @@ TEST_F(LoginViewModelTest, ReTryStopsInEmployeeModeAndNeverStartsForADenial)
     clock.advance(120'000);
     EXPECT_EQ(loginCalls(), calls);
   }
-  backend.seed()["devices"] = {{HttpHelper::shared().deviceId()->toStdString(), "denied"}};
+  backend.seed()["devices"] = {{http.deviceId()->toStdString(), "denied"}};
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
@@ -330,7 +330,7 @@ TEST_F(LoginViewModelTest, PasswordMustChangeGoesToTheForcedChange)
 TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 {
   int kept = 2;
-  signin_test::CountingSignInPorts ports([&kept] { return kept; }, &nav, sessionEnd);
+  signin_test::CountingSignInPorts ports(http, [&kept] { return kept; }, &nav, sessionEnd);
   CacheHelper::putString("token", "t-1");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   {

@@ -40,11 +40,11 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
             (std::vector<std::string>{"code", "device_id", "app", "platform", "form_factor", "screen_sw_dp"}));
   EXPECT_EQ(keys.back(), "app_version");
   EXPECT_EQ(body["code"], "123456");
-  EXPECT_EQ(body["device_id"], HttpHelper::shared().deviceId()->toStdString());
+  EXPECT_EQ(body["device_id"], http.deviceId()->toStdString());
   EXPECT_EQ(body["app"], "pos");
   EXPECT_EQ(body["platform"], "windows");
   EXPECT_TRUE(body["screen_sw_dp"].is_number_integer());
-  EXPECT_EQ(body["mac_address"], DeviceIdentity::pseudoMacFor(*HttpHelper::shared().deviceId()).toStdString());
+  EXPECT_EQ(body["mac_address"], DeviceIdentity::pseudoMacFor(*http.deviceId()).toStdString());
   EXPECT_EQ(body["app_version"], "2.5.0+77");
   EXPECT_FALSE(req.hasHeader("Authorization"));
 }

@@ -123,15 +123,15 @@ class SigninUiTest : public signin_test::SignInFixture {
   std::unique_ptr<QQuickView> view;
   QList<QUrl> opened;
   bool browserWorks = true;
-  signin_test::CountingSignInPorts keptPorts{[] { return 3; }, &nav, sessionEnd};
+  signin_test::CountingSignInPorts keptPorts{http, [] { return 3; }, &nav, sessionEnd};
   // The ports the views read otherwise: they move through the recording
   // navigation and keep no offline orders.
-  signin_test::CountingSignInPorts navPorts{[] { return 0; }, &nav, sessionEnd};
+  signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
   // The holders the views' QML reads, as a root serves them; the screen
   // scaling is one the window never sized, so design units stay as they are.
   PosZoom zoom;
   ScreenUtil screen{zoom};
-  AppProviders providers;
+  AppProviders providers{http};
   // The router the pages read as AppRouter (the onboarding goes on through it).
   AppRouter router;
   ulong stamp_ = 100000;
@@ -226,7 +226,7 @@ TEST_F(SigninUiTest, NarrowFormPutsTheKeypadBelowTheFields)
 TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
 {
   FakeClock clock(QDateTime::currentDateTimeUtc());
-  backend.seed()["devices"] = {{HttpHelper::shared().deviceId()->toStdString(), "pending"}};
+  backend.seed()["devices"] = {{http.deviceId()->toStdString(), "pending"}};
   load("LoginScreen");
   click("login.mode.email");
   ASSERT_TRUE(waitFor("login.email.input"));

@@ -97,20 +97,20 @@ class KitchenSendFixture : public ::testing::Test {
     vtest::installOrderRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
     vtest::installKitchenRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
     vel::CacheHelper::putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
     // The till's store capabilities, as the root makes them and gives them to
     // the kitchen send.
-    caps = std::make_unique<vel::StoreCapabilities>(vel::HttpHelper::shared());
+    caps = std::make_unique<vel::StoreCapabilities>(http);
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vel::CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
-    sender = std::make_unique<vel::KitchenSend>(vel::HttpHelper::shared(), caps.get());
+    sender = std::make_unique<vel::KitchenSend>(http, caps.get());
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
-    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&vel::HttpHelper::shared().client()));
+    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&http.client()));
     // The kitchen send places through the main state, as in the till.
     vel::LayoutServices services;
     vel::OrderPlacement::Options options;
@@ -120,9 +120,8 @@ class KitchenSendFixture : public ::testing::Test {
     services.cart = cart.get();
     services.capabilities = caps.get();
     services.kitchenSend = sender.get();
-    layout = std::make_unique<vel::LayoutCubit>(vel::HttpHelper::shared(), std::move(services),
-                                                vel::TillCatalogs{vel::HttpHelper::shared()});
-    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender, vel::HttpHelper::shared());
+    layout = std::make_unique<vel::LayoutCubit>(http, std::move(services), vel::TillCatalogs{http});
+    ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender, http);
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, *sender, ports);
     QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,
                      [this](const QString& k, const QString& t, const QString& d) { notices.push_back({k, t, d}); });
@@ -136,7 +135,6 @@ class KitchenSendFixture : public ::testing::Test {
     cart.reset();
     sender.reset();
     caps.reset();
-    vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
@@ -178,12 +176,15 @@ class KitchenSendFixture : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
+  // The test's helper, started on the fake back end; it outlives all it is
+  // given below.
+  vel::HttpHelper http;
   std::unique_ptr<vel::StoreCapabilities> caps;
   // The till's kitchen send (the root's in the till).
   std::unique_ptr<vel::KitchenSend> sender;
   NoOffers offers;
-  vel::CartRepoSet repos{vel::HttpHelper::shared()};
-  vel::OrderModelRepoImpl orderModel{vel::HttpHelper::shared()};
+  vel::CartRepoSet repos{http};
+  vel::OrderModelRepoImpl orderModel{http};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   QTemporaryDir queueDir;
   std::unique_ptr<vel::LayoutCubit> layout;

@@ -65,7 +65,10 @@ class CartPanelFixture : public ::testing::Test {
   // The till's quick-clear undo, as the root makes it (on the fake clock).
   vel::CartClearUndo clearUndo;
   NoOffers offers;
-  vel::CartRepoSet repos{vel::HttpHelper::shared()};
+  // The helper the cart's repositories are given, never started: these
+  // tests reach no back end through it.
+  vel::HttpHelper http;
+  vel::CartRepoSet repos{http};
   vel::OrderDetailsCubit cart{repos.reposWith(offers)};
 };
 

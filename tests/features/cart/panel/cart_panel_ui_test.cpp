@@ -21,6 +21,7 @@
 #include "core/ui/zoom/screen_util.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "app_root/app_providers.h"
+#include "client_start.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/panel/cart_panel_model.h"
 #include "core/network/http_helper.h"
@@ -158,7 +159,7 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   // providers it serves.
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
-  vel::AppProviders providers;
+  vel::AppProviders providers{http};
   std::unique_ptr<QQuickView> view;
 };
 
@@ -302,8 +303,14 @@ TEST_F(CartPanelUiTest, WithThePayScreenOpenThePanelRestsAndOffersTheWayBack)
 TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
 {
   // The chip counts the till's parked carts: this test's store, in the
-  // context for as long as the test runs.
-  vel::ParkedCartStore parkedCarts{vel::HttpHelper::shared()};
+  // context for as long as the test runs, on a helper of its own. The store
+  // asks for the list as soon as the chip shows, so its helper starts on the
+  // back end first; the back end keeps no parked carts until its routes are
+  // put in below.
+  vel::HttpHelper parkedHttp;
+  vtest::FakeBackend backend;
+  ASSERT_TRUE(vtest::startClientOn(backend, parkedHttp, {.freshPreferences = false}));
+  vel::ParkedCartStore parkedCarts{parkedHttp};
   struct InstalledFor {
     explicit InstalledFor(vel::ParkedCartStore& store) { vel::ParkedCartsContext::install({.store = &store}); }
     ~InstalledFor() { vel::ParkedCartsContext::install({}); }
@@ -311,10 +318,10 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   loadPanel();
   (void)vtest::settledGrab(view.get());
   EXPECT_FALSE(find("parked-carts-chip")) << "nothing is parked: hidden";
-  // One cart parked on the back end.
-  vtest::FakeBackend backend;
+  // One cart parked on the back end, over fresh preferences holding only the
+  // cashier's token.
   vtest::installParkedCartRoutes(backend);
-  ASSERT_TRUE(vtest::startClientOn(backend));
+  vel::CacheHelper::initInMemoryForTesting();
   vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   const vel::SelectedOrderModel parked({cpanel::line("5")});
   ASSERT_EQ(vtest::resultOf([&] {
@@ -325,7 +332,6 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   ASSERT_TRUE(waitFor(key(0)));
   EXPECT_TRUE(vtest::waitUntil([&] { return find("parked-carts-chip") != nullptr; })) << "one parked, a cart open";
   view.reset();
-  vel::HttpHelper::resetForTesting();
 }
 
 // A line already on the server offers no note (it is not sent again, so the

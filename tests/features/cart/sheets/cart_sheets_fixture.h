@@ -177,8 +177,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   // The views' QML reaches the sheets door through the providers it serves.
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
-  vel::AppProviders providers;
-  vel::CartRepoSet repos{vel::HttpHelper::shared()};
+  vel::AppProviders providers{http};
+  vel::CartRepoSet repos{http};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;
 };

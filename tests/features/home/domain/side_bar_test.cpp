@@ -90,7 +90,8 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
        {.signedIn = false},
        {"menu", "orders", "tables", "shift", "devices", "settings", "notifications"}},
   };
-  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
+  vel::HttpHelper http;
+  vel::StoreCapabilities caps{http};
   for (const auto& c : cases) {
     cacheSideBarStore(c.store, caps);
     const auto facts = vel::PosNavFacts::current(&caps);
@@ -101,7 +102,8 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
 
 TEST(SideBar, PositionsShiftWhenTablesAreOff)
 {
-  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
+  vel::HttpHelper http;
+  vel::StoreCapabilities caps{http};
   cacheSideBarStore({.owner = true}, caps);
   EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), &caps), 2);
   EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), &caps), 3);
@@ -114,7 +116,8 @@ TEST(SideBar, PositionsShiftWhenTablesAreOff)
 
 TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
 {
-  vel::StoreCapabilities caps{vel::HttpHelper::shared()};
+  vel::HttpHelper http;
+  vel::StoreCapabilities caps{http};
   cacheSideBarStore({}, caps);
   vel::SideBarListModel model(caps);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -133,7 +136,7 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);
   // Capabilities the model was not made with do not move it.
-  vel::StoreCapabilities other{vel::HttpHelper::shared()};
+  vel::StoreCapabilities other{http};
   other.applyFrom({{"capabilities", {{"devices", true}}}});
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);

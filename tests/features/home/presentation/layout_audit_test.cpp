@@ -55,7 +55,7 @@ class LayoutAuditTest : public ::testing::Test {
     vtest::installOffersRoutes(backend);
     // The audit upload is kept waiting, so the events stay readable here.
     backend.reply("POST", "/api/store/risk-events", 503, AuditJson{{"message", "later"}});
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
     CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
@@ -68,21 +68,19 @@ class LayoutAuditTest : public ::testing::Test {
         .waitForFinished();
 
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()));
     LayoutServices services;
     services.placement = std::make_shared<OrderPlacement>(repo, orders);
     services.offlineStore = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
     services.riskEvents = &risk;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(HttpHelper::shared(), std::move(services),
-                                           TillCatalogs{HttpHelper::shared()});
+    layout = std::make_unique<LayoutCubit>(http, std::move(services), TillCatalogs{http});
   }
   void TearDown() override
   {
     layout.reset();
     cart.close();
     vtest::drainEvents();
-    HttpHelper::resetForTesting();
   }
   ::testing::AssertionResult answered(int requests)
   {
@@ -97,9 +95,10 @@ class LayoutAuditTest : public ::testing::Test {
   vtest::FakeBackend backend;
   FakeClock clock;
   QTemporaryDir dir;
-  OrderModelRepoImpl repoImpl{HttpHelper::shared()};
-  RiskEventQueue risk{HttpHelper::shared()};
-  CartRepoSet repos{HttpHelper::shared()};
+  HttpHelper http;
+  OrderModelRepoImpl repoImpl{http};
+  RiskEventQueue risk{http};
+  CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
   std::unique_ptr<LayoutCubit> layout;
 };

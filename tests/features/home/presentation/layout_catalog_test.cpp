@@ -43,19 +43,18 @@ class LayoutCatalogTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installCatalogRoutes(backend);
     vtest::installOrderRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       CacheHelper::putString(k, v).waitForFinished();
     LayoutServices services;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(HttpHelper::shared(), std::move(services), catalogs);
+    layout = std::make_unique<LayoutCubit>(http, std::move(services), catalogs);
   }
   void TearDown() override
   {
     layout.reset();
     vtest::drainEvents();
-    HttpHelper::resetForTesting();
   }
   QStringList shownFor(int mode, bool refresh)
   {
@@ -64,11 +63,12 @@ class LayoutCatalogTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  CartRepoSet repos{HttpHelper::shared()};
+  HttpHelper http;
+  CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
   QTemporaryDir catalogDir;
   // The till's catalogs; every holder of a test shows the same pair.
-  TillCatalogs catalogs{HttpHelper::shared(), catalogDir.path()};
+  TillCatalogs catalogs{http, catalogDir.path()};
   std::unique_ptr<LayoutCubit> layout;
 };
 
@@ -131,7 +131,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
 
   // A saved copy with no categories is not applied: offline with it, the
   // fresh holder has nothing to show.
-  LayoutCubit fresh{HttpHelper::shared(), LayoutServices{}, catalogs};
+  LayoutCubit fresh{http, LayoutServices{}, catalogs};
   backend.stop();
   vtest::resultOf([&] { return fresh.categories(); });
   EXPECT_FALSE(fresh.categoriesModel());
@@ -142,7 +142,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
   OfflineConfigCache::save(QStringLiteral("categories"),
                            CatJson{{"categories", CatJson::array({{{"id", 7}, {"name", "Drinks"}}})}});
   std::vector<LayoutStateKind> kinds;
-  LayoutCubit again{HttpHelper::shared(), LayoutServices{}, catalogs};
+  LayoutCubit again{http, LayoutServices{}, catalogs};
   QObject::connect(&again, &CubitBase::stateChanged, [&] { kinds.push_back(again.state().last.kind); });
   vtest::resultOf([&] { return again.categories(); });
   ASSERT_TRUE(again.categoriesModel());
@@ -162,7 +162,7 @@ TEST_F(LayoutCatalogTest, TablesComeFromTheBranchsZonesAndTheirCopy)
 
   // Offline, a fresh holder shows the saved copy.
   backend.stop();
-  LayoutCubit fresh{HttpHelper::shared(), LayoutServices{}, catalogs};
+  LayoutCubit fresh{http, LayoutServices{}, catalogs};
   fresh.tables();
   ASSERT_TRUE(vtest::waitUntil([&] { return fresh.zones().has_value(); }));
   EXPECT_EQ((*fresh.zones())["data"][0]["name"], "Hall");
@@ -212,10 +212,10 @@ TEST_F(LayoutCatalogTest, DueChangeAndAValidPaidAmountReadTheCartTotal)
 // the catalog, the zones and the search, and the placement's key.
 TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
 {
-  auto repo = std::make_shared<OrderModelRepoImpl>(HttpHelper::shared());
+  auto repo = std::make_shared<OrderModelRepoImpl>(http);
   LayoutServices services;
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
-  LayoutCubit keyed{HttpHelper::shared(), services, catalogs};
+  LayoutCubit keyed{http, services, catalogs};
   SelectedOrderModel draft;
   services.placement->prepare(draft);
   ASSERT_TRUE(keyed.idempotencyKey());

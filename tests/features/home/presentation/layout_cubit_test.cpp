@@ -42,7 +42,7 @@ LayoutServices pushServices(std::shared_ptr<PushTokenDrop> push) {
 class LayoutLogoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     backend.reply("POST", "/api/auth/user/logout", 200, json{{"message", "ok"}});
     backend.reply("DELETE", "/api/store/notifications/device-token/:id", 200, json::object());
     // Records how many back-end calls had arrived when the push token went.
@@ -55,9 +55,6 @@ class LayoutLogoutTest : public ::testing::Test {
              {"fcm_device_row_id", "55"}, {"lang", "en"}})
       CacheHelper::putString(k, v).waitForFinished();
   }
-  void TearDown() override {
-    HttpHelper::resetForTesting();
-  }
   // Runs the sign-out; the device side is done when it returns.
   void logout() {
     QCoro::waitFor(cubit.logout());
@@ -66,8 +63,9 @@ class LayoutLogoutTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
+  HttpHelper http;
   std::shared_ptr<ScriptedPushTokenDrop> push = std::make_shared<ScriptedPushTokenDrop>();
-  LayoutCubit cubit{HttpHelper::shared(), pushServices(push), TillCatalogs{HttpHelper::shared()}};
+  LayoutCubit cubit{http, pushServices(push), TillCatalogs{http}};
   QList<int> pushDeletedAfter;
 };
 

@@ -61,7 +61,7 @@ class LayoutPlacementTest : public ::testing::Test {
   {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
     CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
@@ -72,13 +72,12 @@ class LayoutPlacementTest : public ::testing::Test {
   {
     vtest::drainEvents();
     layout.reset();
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
   void makeLayout()
   {
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&HttpHelper::shared().client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()));
     OrderPlacement::Options options;
     options.conflictRetries = 1;
     options.conflictBackoffMs = 20;
@@ -93,8 +92,7 @@ class LayoutPlacementTest : public ::testing::Test {
     services.cart = &cart;
     services.training = &training;
     services.syncOnly = &storePause;
-    layout = std::make_unique<LayoutCubit>(HttpHelper::shared(), std::move(services),
-                                           TillCatalogs{HttpHelper::shared()});
+    layout = std::make_unique<LayoutCubit>(http, std::move(services), TillCatalogs{http});
   }
 
   static SelectedOrderModel sale(int quantity = 1, const char* method = "cash")
@@ -122,12 +120,13 @@ class LayoutPlacementTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
+  HttpHelper http;
   QTemporaryDir dir;
   std::shared_ptr<OfflineOrderStore> store =
       std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("offline_orders.sqlite")));
   std::shared_ptr<RecordingCardBinding> cards = std::make_shared<RecordingCardBinding>();
-  OrderModelRepoImpl repoImpl{HttpHelper::shared()};
-  CartRepoSet repos{HttpHelper::shared()};
+  OrderModelRepoImpl repoImpl{http};
+  CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
   // The till's training mode, as the root hands it to the placement.
   TrainingMode training;
@@ -218,7 +217,7 @@ TEST_F(LayoutPlacementTest, OneSaleThroughFiveFaultsIsOneOrder)
   backend.enqueue("GET", "/api/store/order", vtest::FakeResponse::json(503, {{"message", "busy"}}));
   auto second = vtest::start([&] { return layout->createOrder(sale(2)); });
   ASSERT_TRUE(backend.waitForRequestsTo(kPlaceOrder, 3));
-  ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() > 0; }));
   clock.advance(61'000);
   ASSERT_TRUE(vtest::finish(second, std::chrono::seconds(20)));
   ASSERT_TRUE(second->value && *second->value);
@@ -415,14 +414,14 @@ TEST_F(LayoutPlacementTest, AnUnreachableBackEndQueuesTheCashSale)
 // The link check says offline before anything is sent.
 TEST_F(LayoutPlacementTest, OfflineBeforeSendingQueuesWithoutARequest)
 {
-  NetStatus net{HttpHelper::shared()};
+  NetStatus net{http};
   net.setGeneralCheck([]() -> QCoro::Task<bool> { co_return false; });
   LayoutServices services;
   auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
   services.offlineStore = store;
   services.net = &net;
-  LayoutCubit offline{HttpHelper::shared(), services, TillCatalogs{HttpHelper::shared()}};
+  LayoutCubit offline{http, services, TillCatalogs{http}};
   const auto state = vtest::resultOf([&] { return offline.createOrder(sale()); });
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline);
@@ -480,7 +479,7 @@ TEST_F(LayoutPlacementTest, ATimeOutOfAHeldOrSplitSaleIsNoReply)
     const int before = int(placements().size());
     auto running = vtest::start([&, draft] { return layout->createOrder(draft, !held); });
     ASSERT_TRUE(backend.waitForRequestsTo(kPlaceOrder, before + 1));
-    ASSERT_TRUE(vtest::waitUntil([] { return HttpHelper::shared().client().inFlight() > 0; }));
+    ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() > 0; }));
     clock.advance(61'000);
     ASSERT_TRUE(vtest::finish(running, std::chrono::seconds(20)));
     ASSERT_TRUE(running->value && *running->value);

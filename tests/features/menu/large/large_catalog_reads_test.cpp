@@ -39,7 +39,8 @@ Json en(const char* id, const char* name, Json extra = Json::object())
 
 class LargeReadsTest : public ::testing::Test {
  protected:
-  LargeCatalogReads reads{HttpHelper::shared()};
+  HttpHelper http;
+  LargeCatalogReads reads{http};
 };
 
 TEST_F(LargeReadsTest, SearchRanksByBucketThenLengthThenRow) {
@@ -320,7 +321,7 @@ TEST(LargeMergeTileTest, LiveTileFieldsWinOverTheBody) {
 class LargeBodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString("token", "tok").waitForFinished();
     backend.on("GET", "/api/store/product/:id", [](const vtest::FakeRequest& r) {
       const QString id = r.path.section('/', -1);
@@ -331,8 +332,6 @@ class LargeBodyTest : public ::testing::Test {
     for (int i = 0; i < 70; ++i) feed.push_back(en(QStringLiteral("b%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), "x", {{"p", 5}}));
     reads.setState(stateOf(feed));
   }
-  void TearDown() override { HttpHelper::resetForTesting(); }
-
   std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>> bodyOf(std::shared_ptr<Products> tile) {
     auto r = vtest::start([this, tile] { return reads.bodyFor(tile); });
     EXPECT_TRUE(vtest::finish(r));
@@ -340,7 +339,8 @@ class LargeBodyTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  LargeCatalogReads reads{HttpHelper::shared()};
+  HttpHelper http;
+  LargeCatalogReads reads{http};
 };
 
 TEST_F(LargeBodyTest, FetchesOnceAndKeepsTheLatestSixtyFour) {

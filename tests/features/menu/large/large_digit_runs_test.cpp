@@ -38,7 +38,8 @@ TEST(LargeDigitRunsTest, TriplesHoldExactlyTheRowsWithTheRun) {
 
 TEST(LargeDigitRunsTest, ACodeFragmentFindsTheRowsHoldingItAsThePlainScanDoes) {
   const auto s = digitRows();
-  LargeCatalogReads reads{HttpHelper::shared()};
+  HttpHelper http;
+  LargeCatalogReads reads{http};
   reads.setState(s);
   for (const QString text : {QStringLiteral("0012"), QStringLiteral("sku-0012"), QStringLiteral("1200"),
                              QStringLiteral("tea 001"), QStringLiteral("999")}) {

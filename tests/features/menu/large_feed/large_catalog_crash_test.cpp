@@ -64,15 +64,15 @@ TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
   vtest::FakeBackend backend;
   if (!backend.start()) std::_Exit(4);
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper::resetForTesting();
-  HttpHelper::shared().init();
+  HttpHelper http;
+  http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"pos_catalog_tier_v1|1|11", "large"}})
     CacheHelper::putString(k, v).waitForFinished();
   vtest::LargeCatalogFeed feed(backend, crashBaseRows());
   feed.install();
   QObject::connect(&backend, &vtest::FakeBackend::requestReceived, [](const vtest::FakeRequest&) { say("page\n"); });
-  LargeCatalog catalog(HttpHelper::shared(), dir);
+  LargeCatalog catalog(http, dir);
   for (int round = 0; round < 100000; ++round) {
     if (round > 0) {
       if (round % 3 == 0) feed.setEpoch(round);

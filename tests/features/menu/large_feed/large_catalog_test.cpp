@@ -28,17 +28,16 @@ const QString kLargeFeedPath = "/api/store/product/catalog";
 class LargeCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       CacheHelper::putString(k, v).waitForFinished();
     CacheHelper::putString("pos_catalog_tier_v1|1|11", "large").waitForFinished();
     feed.install();
-    catalog = std::make_unique<LargeCatalog>(HttpHelper::shared(), dir.path());
+    catalog = std::make_unique<LargeCatalog>(http, dir.path());
   }
   void TearDown() override {
     catalog.reset();
-    HttpHelper::resetForTesting();
   }
 
   std::optional<Result<bool>> sync(LargeCatalog::SyncOptions options = {}) {
@@ -72,6 +71,7 @@ class LargeCatalogTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vtest::LargeCatalogFeed feed{backend, 5000};
   QTemporaryDir dir;
+  HttpHelper http;
   std::unique_ptr<LargeCatalog> catalog;
 };
 
@@ -115,7 +115,7 @@ TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetw
   EXPECT_TRUE(QFile::exists(files().deltaLog)) << "a short delta stays in the log";
 
   backend.stop();
-  LargeCatalog restarted(HttpHelper::shared(), dir.path());
+  LargeCatalog restarted(http, dir.path());
   auto load = vtest::start([&] { return restarted.ensureLoaded(); });
   ASSERT_TRUE(vtest::finish(load, 30s));
   EXPECT_TRUE(restarted.active());
@@ -397,7 +397,7 @@ namespace {
 TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
   firstSync();
   auto shared = std::shared_ptr<LargeCatalog>(catalog.get(), [](LargeCatalog*) {});
-  ProductCatalogIndex index(HttpHelper::shared(), dir.filePath("index.json"), shared);
+  ProductCatalogIndex index(http, dir.filePath("index.json"), shared);
   const QString code = vtest::SyntheticCatalog::barcodeOf(41);
   const auto body = index.lookup(code);
   ASSERT_TRUE(body);

@@ -268,7 +268,8 @@ TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
   till.delivery->settings = deliveryOn();
   // The segment's sizes follow the screen scaling a root serves; one the
   // window never sized keeps the design units.
-  vel::AppProviders providers;
+  vel::HttpHelper http;
+  vel::AppProviders providers{http};
   vel::PosZoom zoom;
   vel::ScreenUtil screen{zoom};
   providers.setScreenScale(&zoom, &screen);

@@ -28,14 +28,12 @@ class QuickAddSheetTest : public ::testing::Test {
     backend.seed()["products"] = Json::array();
     backend.seed()["categories"] = Json::array();
     vtest::installOnboardingRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, till.http()));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       vel::CacheHelper::putString(k, v).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
   }
-  void TearDown() override { vel::HttpHelper::resetForTesting(); }
-
   // Fills the form and saves; returns once the save has ended (the sheet
   // idle again, or asked to close).
   void saveForm(vel::QuickAddSheetModel& sheet, const QString& name, const QString& price, bool another)

@@ -1,8 +1,8 @@
 #pragma once
 // A till for the quick add's views without a root: the categories and the
 // selected one it is given, the permission, a record of the catalog
-// reloads, the browser opens and the setup checklist's start, and the
-// process's helper, which the tests point at their fake back end.
+// reloads, the browser opens and the setup checklist's start, and its own
+// helper, which a test starts on its fake back end (till.http()).
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QStringList>
@@ -35,7 +35,7 @@ class QuickAddTestTill final : public vel::QuickAddTill {
     return opens;
   }
   void activateSetupChecklist() override { ++checklistActivations; }
-  vel::HttpHelper& http() override { return vel::HttpHelper::shared(); }
+  vel::HttpHelper& http() override { return http_; }
 
   bool allowed = true;
   bool holdReloads = false;
@@ -48,6 +48,9 @@ class QuickAddTestTill final : public vel::QuickAddTill {
   int productReloads = 0;
   int checklistActivations = 0;
   QStringList opened;
+
+ private:
+  vel::HttpHelper http_;
 };
 
 // The pane's till as far as the empty menu reads it.

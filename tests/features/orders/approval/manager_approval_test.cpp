@@ -92,13 +92,12 @@ class ApprovalDialogTest : public ::testing::Test {
   void SetUp() override {
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::ManagerApprovalCubit::clearApproverCache();
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   void TearDown() override {
-    vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
   }
@@ -117,13 +116,14 @@ class ApprovalDialogTest : public ::testing::Test {
       if (r.pin == QStringLiteral("1357")) co_return std::nullopt;
       co_return QStringLiteral("Wrong manager PIN");
     };
-    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(vel::HttpHelper::shared(), req, verify, userId);
+    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(http, req, verify, userId);
     return cubit;
   }
   void load(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.load(); }); }
   void submit(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.submit(); }); }
 
   vtest::FakeBackend backend;
+  vel::HttpHelper http;
   std::vector<vel::ManagerApprovalResult> submitted;
 };
 
@@ -255,7 +255,7 @@ TEST_F(ApprovalDialogTest, SomePermissionsAreAskedAgainAsOrderVoid) {
   backend.enqueue("GET", QStringLiteral("/api/store/users/approvers"),
                   vtest::FakeResponse::json(422, {{"code", "unknown_permission"}}));
   const auto r =
-      vtest::resultOf([] { return vel::fetchApprovers(vel::HttpHelper::shared(), QStringLiteral("branch_edit")); });
+      vtest::resultOf([this] { return vel::fetchApprovers(http, QStringLiteral("branch_edit")); });
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().size(), 2u);
   const auto asked = backend.requestsTo(QStringLiteral("/api/store/users/approvers"));

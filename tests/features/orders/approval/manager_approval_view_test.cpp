@@ -25,7 +25,7 @@ class ApprovalViewTest : public ::testing::Test {
   void SetUp() override {
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::ManagerApprovalCubit::clearApproverCache();
     vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
@@ -39,7 +39,6 @@ class ApprovalViewTest : public ::testing::Test {
     if (auto* d = host.dialog()) d->cancel();
     vtest::drainEvents();
     view.reset();
-    vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
   }
@@ -68,7 +67,8 @@ class ApprovalViewTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  vel::ManagerApprovalHost host{vel::HttpHelper::shared()};
+  vel::HttpHelper http;
+  vel::ManagerApprovalHost host{http};
   std::unique_ptr<QQuickView> view;
 };
 

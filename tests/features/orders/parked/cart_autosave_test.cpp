@@ -70,7 +70,7 @@ TEST_F(CartAutosaveTest, ASlotOfAnotherStoreOrUnreadableGivesNoneAndGoes)
 TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
 {
   FakeClock clock;
-  TestCart cart;
+  TestCart cart{http};
   TestSell sell;
   CartAutosaver saver(cart, sell);
   CartSeed s;
@@ -104,7 +104,7 @@ TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
 // At start the slot comes back into an empty cart and stays until it did.
 TEST_F(CartAutosaveTest, TheSlotGoesOnlyAfterARestore)
 {
-  TestCart cart;
+  TestCart cart{http};
   TestSell sell;
   CartAutosaver saver(cart, sell);
   SelectedOrderModel d = draftOf({"Tea"});

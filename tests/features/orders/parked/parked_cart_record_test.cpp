@@ -184,8 +184,8 @@ TEST(ParkedCartRecord, NoFormKeepsAnApproval)
 
 TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
 {
-  TestCart cart;
-  LayoutCubit layout{HttpHelper::shared(), LayoutServices{}, TillCatalogs{HttpHelper::shared()}};
+  TestCart cart{http};
+  LayoutCubit layout{http, LayoutServices{}, TillCatalogs{http}};
   CartSeed seed;
   SelectOrderProductModel overridden = parked_test::line("Tea");
   overridden.productId = QStringLiteral("1");

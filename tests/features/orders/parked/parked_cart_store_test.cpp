@@ -30,7 +30,7 @@ class ParkedCartStoreTest : public ParkedFixture {
   {
     backend.stop();
     signInStore("2");
-    ParkedCartStore other{HttpHelper::shared()};
+    ParkedCartStore other{http};
     for (int i = 0; i < n; ++i) ASSERT_EQ(park(other, draftOf({"Tea"})), ParkResult::parked);
     signInStore("1");
     ASSERT_TRUE(backend.start());
@@ -125,7 +125,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
     backend.seed()["parked_carts"] = Json::array();
     backend.seed().erase("parked_carts_cap");
     if (!backend.isListening()) ASSERT_TRUE(backend.start());
-    ParkedCartStore store{HttpHelper::shared()};
+    ParkedCartStore store{http};
     row.act(*this, store);
   }
 }
@@ -134,7 +134,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
 // on this till, and claiming it again is answered, never refused as gone.
 TEST_F(ParkedCartStoreTest, ALostClaimAnswerLosesNoCart)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   putOnServer("s-9", {"Latte", "Cake"});
   const ParkedCart listed = load(store).front();
   backend.seed()["parked_carts_lose_claim_answers"] = 1;
@@ -157,7 +157,7 @@ TEST_F(ParkedCartStoreTest, ALostClaimAnswerLosesNoCart)
 // to the back end with the next load and the cart is listed again.
 TEST_F(ParkedCartStoreTest, AKeptClaimCopyIsUploadedAgain)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   putOnServer("s-9", {"Latte"});
   const ParkedCart listed = load(store).front();
   backend.seed()["parked_carts_lose_claim_answers"] = 1;
@@ -172,7 +172,7 @@ TEST_F(ParkedCartStoreTest, AKeptClaimCopyIsUploadedAgain)
 
 TEST_F(ParkedCartStoreTest, LoadUploadsLocalCartsAndMergesOldestFirst)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   FakeClock clock(QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
   backend.stop();
   ASSERT_EQ(park(store, draftOf({"Tea"}), QStringLiteral("  A1 ")), ParkResult::parked);
@@ -203,7 +203,7 @@ TEST_F(ParkedCartStoreTest, LoadUploadsLocalCartsAndMergesOldestFirst)
 
 TEST_F(ParkedCartStoreTest, ALocalCartAlsoOnTheBackEndIsListedOnce)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   backend.stop();
   ASSERT_EQ(park(store, draftOf({"Tea"})), ParkResult::parked);
   const QString id = QString::fromStdString(localList()[0]["id"].get<std::string>());
@@ -220,7 +220,7 @@ TEST_F(ParkedCartStoreTest, ALocalCartAlsoOnTheBackEndIsListedOnce)
 
 TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   putOnServer("s-1", {"Tea"});
   auto a = vtest::start([&store] { return store.load(); });
   auto b = vtest::start([&store] { return store.load(); });
@@ -234,7 +234,7 @@ TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
 // the count keeps the park, and the next load counts from the back end again.
 TEST_F(ParkedCartStoreTest, AParkAnsweredDuringALoadStaysCounted)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   vtest::FakeResponse late = vtest::FakeResponse::json(200, {{"data", Json::array()}});
   late.delayMs = 400;
   backend.enqueue("GET", "/api/store/parked-carts", late);
@@ -251,7 +251,7 @@ TEST_F(ParkedCartStoreTest, AParkAnsweredDuringALoadStaysCounted)
 
 TEST_F(ParkedCartStoreTest, PutBackAndRemove)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   putOnServer("s-1", {"Tea"});
   const ParkedCart listed = load(store).front();
   const ClaimResult claimed = claim(store, listed);
@@ -283,7 +283,7 @@ TEST_F(ParkedCartStoreTest, PutBackAndRemove)
 
 TEST_F(ParkedCartStoreTest, SignOutFilesUnstampedCartsUnderTheStoreAndResetsTheCount)
 {
-  ParkedCartStore store{HttpHelper::shared()};
+  ParkedCartStore store{http};
   ParkedCart orphan;
   orphan.id = QStringLiteral("o-1");
   orphan.createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0));

@@ -51,8 +51,9 @@ TEST(ParkedCrash, DISABLED_Child)
   QFuture<bool> opened = CacheHelper::init(qEnvironmentVariable(kCrashDir) + "/prefs.sqlite");
   vtest::waitUntil([&] { return opened.isFinished(); });
   signInChild();
-  HttpHelper::shared().init();
-  ParkedCartStore store{HttpHelper::shared()};
+  HttpHelper http;
+  http.init();
+  ParkedCartStore store{http};
   if (role == "park") {
     // No back end: every cart goes to the local list.
     for (int i = 1; i < 100000; ++i) {
@@ -74,7 +75,7 @@ TEST(ParkedCrash, DISABLED_Child)
     idle.exec();
   } else if (role == "autosave") {
     FakeClock clock;
-    TestCart cart;
+    TestCart cart{http};
     TestSell sell;
     CartAutosaver saver(cart, sell);
     for (int i = 1; i < 100000; ++i) {
@@ -175,7 +176,7 @@ TEST_F(ParkedCrashTest, KillingTheTillWhileItClaimsLosesNoCart)
     EXPECT_TRUE(onTill || serverCount() == 1) << "the cart is gone";
     // The next start lists it again.
     signInStore("1");
-    ParkedCartStore store{HttpHelper::shared()};
+    ParkedCartStore store{http};
     auto loaded = run([&store] { return store.load(); });
     ASSERT_TRUE(loaded->value);
     ASSERT_EQ(loaded->value->size(), 1u);

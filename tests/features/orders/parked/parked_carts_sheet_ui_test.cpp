@@ -57,12 +57,12 @@ class ParkedSheetUiTest : public ParkedFixture {
   QQuickItem* find(const QString& name) { return vtest::findItem(view->contentItem(), name); }
 
   FakeClock clock{QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC)};
-  TestCart cart;
+  TestCart cart{http};
   TestSell sell;
   TestTables tables;
   CartAutosaver saver{cart, sell};
   // The till's parked carts, as the root gives them to the sheet.
-  ParkedCartStore parkedCarts{HttpHelper::shared()};
+  ParkedCartStore parkedCarts{http};
   std::unique_ptr<QQuickView> view;
 };
 

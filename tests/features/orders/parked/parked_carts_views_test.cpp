@@ -56,8 +56,8 @@ class ParkedViewsTest : public ParkedFixture {
     });
   }
 
-  ParkedCartStore store{HttpHelper::shared()};
-  TestCart cart;
+  ParkedCartStore store{http};
+  TestCart cart{http};
   TestSell sell;
   TestTables tables;
   ParkCartAction action{store, cart, sell, tables};

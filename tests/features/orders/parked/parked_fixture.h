@@ -1,7 +1,7 @@
 #pragma once
 // The parked-cart tests' set-up: an in-memory preference store with the demo
 // cashier's token, a signed-in user of store "1", the fake back end with its
-// parked-cart routes, and the HTTP helper pointed at it.
+// parked-cart routes, and the fixture's own HTTP helper pointed at it.
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -57,22 +57,21 @@ struct NoOffersSource final : vel::OffersRepo {
   QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
 };
 
+// The repositories of one test cart, on the helper the test hands it. A base
+// of the cart, so they are made before the cart's holder and outlive it.
+struct TestCartRepos {
+  explicit TestCartRepos(vel::HttpHelper& http) : repoSet(http) {}
+  vel::CartRepoSet repoSet;
+  NoOffersSource offersSource;
+};
+
 // The live cart holder, set up whole by a test: the lines are written
 // straight into the draft (as the cart's other operations write it), so
-// lines of one product stay apart as the test lists them.
-class TestCart : public vel::OrderDetailsCubit {
+// lines of one product stay apart as the test lists them. `http` outlives it.
+class TestCart : private TestCartRepos, public vel::OrderDetailsCubit {
  public:
-  TestCart() : vel::OrderDetailsCubit(repoSet().reposWith(offersSource())) {}
-  static vel::CartRepoSet& repoSet()
-  {
-    static vel::CartRepoSet set{vel::HttpHelper::shared()};
-    return set;
-  }
-  static vel::OffersRepo& offersSource()
-  {
-    static NoOffersSource source;
-    return source;
-  }
+  explicit TestCart(vel::HttpHelper& http)
+      : TestCartRepos(http), vel::OrderDetailsCubit(repoSet.reposWith(offersSource)) {}
   operator vel::LiveCart&() { return liveCart(); }
   const vel::SelectedOrderModel& draft() const { return cart(); }
   bool hasLines() const { return !cart().products.empty(); }
@@ -118,11 +117,10 @@ class ParkedFixture : public ::testing::Test {
     signInStore("1");
     vtest::installAuthRoutes(backend);
     vtest::installParkedCartRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
   }
   void TearDown() override
   {
-    vel::HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
@@ -170,6 +168,8 @@ class ParkedFixture : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
+  // Before what the tests hand it to, so it outlives them.
+  vel::HttpHelper http;
 };
 
 }  // namespace parked_test

@@ -25,8 +25,10 @@ class DeviceSetupTest : public ::testing::Test {
   static void signIn(const Json& user) {
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
+  // Never started: nothing here reaches the back end.
+  HttpHelper http;
   // The till's store capabilities, as the root makes them.
-  StoreCapabilities caps{HttpHelper::shared()};
+  StoreCapabilities caps{http};
 };
 
 TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission) {
@@ -52,7 +54,7 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CacheHelper::initInMemoryForTesting();
-    StoreCapabilities fresh{HttpHelper::shared()};
+    StoreCapabilities fresh{http};
     if (c.user) signIn(*c.user);
     fresh.applyFrom(Json{{"capabilities", c.caps}});
     EXPECT_EQ(DeviceApprovalService::canApprove(fresh), c.may);
@@ -60,7 +62,7 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
 }
 
 TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
-  KitchenPresenceService presence(HttpHelper::shared(), caps);
+  KitchenPresenceService presence(http, caps);
   int asked = 0;
   KitchenPresenceState answer = KitchenPresenceState::online;
   presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {

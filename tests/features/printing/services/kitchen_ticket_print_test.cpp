@@ -110,7 +110,9 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
 
   FakeClock clock;
   vtest::FakePrinter grill, pastry, bar;
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<KitchenSvcRemote>(HttpHelper::shared())};
+  // Never started: the settings are never fetched here.
+  HttpHelper http;
+  ReceiptSettingsStore settings{sharedService(), std::make_shared<KitchenSvcRemote>(http)};
   std::shared_ptr<KitchenPrinterSwitch> printerSwitch = std::make_shared<KitchenPrinterSwitch>(sharedService());
   std::unique_ptr<KitchenTicketPrintService> svc;
 

@@ -173,7 +173,8 @@ class ReceiptGoldenBytes : public vtest::ReceiptPrintingFixture, public ::testin
 
 TEST_P(ReceiptGoldenBytes, TheBytesAtThePrinterAreTheKeptOnes)
 {
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<GoldenRemote>(HttpHelper::shared())};
+  HttpHelper http;  // never started: the settings are never fetched here
+  ReceiptSettingsStore settings{sharedService(), std::make_shared<GoldenRemote>(http)};
   PrintedIncomingOrders printed;
   svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{
       sharedService(), settings, queue(), ledger, printed,

@@ -24,12 +24,11 @@ class ReceiptLinks : public ::testing::Test {
   void SetUp() override
   {
     vtest::installReceiptRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   }
   void TearDown() override
   {
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
   void answerFor(const char* id, Json answer) { backend.seed()["receipt_links"][id] = std::move(answer); }
@@ -39,7 +38,8 @@ class ReceiptLinks : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  ReceiptLinkResolver resolver{HttpHelper::shared()};
+  HttpHelper http;
+  ReceiptLinkResolver resolver{http};
 };
 
 TEST_F(ReceiptLinks, TakesTheLinkAtTheTopOrInData)
@@ -112,7 +112,8 @@ TEST_F(ReceiptLinks, GivesNoneAfterTwoAndAHalfSecondsWithoutAnAnswer)
 
 TEST(ReceiptLinkMemory, KeepsThreeHundredOldestOutFirst)
 {
-  ReceiptLinkResolver r{HttpHelper::shared()};
+  HttpHelper http;  // never started: nothing is asked of the back end here
+  ReceiptLinkResolver r{http};
   for (int i = 0; i < ReceiptLinkResolver::kMaxEntries; ++i)
     r.remember(QString("o%1").arg(i), "https://shop.example/r/" + std::to_string(i));
   EXPECT_EQ(r.size(), 300);

@@ -145,7 +145,8 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* hostItem = nullptr;
   AppNoticeHostState host;
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<PrintSvcRemote>(HttpHelper::shared())};
+  HttpHelper http;  // never started: the settings are never fetched here
+  ReceiptSettingsStore settings{sharedService(), std::make_shared<PrintSvcRemote>(http)};
   PrintedIncomingOrders printed;
   std::shared_ptr<ReceiptComposer> composer =
       std::make_shared<ReceiptComposer>(std::make_shared<PrintSvcComposerSources>());

@@ -30,14 +30,13 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
   {
     PrinterServiceFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, vtest::ClientStart{.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     signIn(QStringLiteral("SA"), QStringLiteral("300000000000003"));
   }
   void TearDown() override
   {
     PrinterServiceFixture::TearDown();
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
   }
   // Store 12, the user's own branch 7.
@@ -67,7 +66,8 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
   }
 
   vtest::FakeBackend backend;
-  ReceiptSettingsStore store{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared())};
+  HttpHelper http;
+  ReceiptSettingsStore store{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http)};
 
  private:
   std::shared_ptr<BluetoothPosPrinterService> sharedService()

@@ -56,9 +56,11 @@ class HwNoSale final : public DrawerNoSaleLog {
 class HardwareTesterTest : public vtest::ReceiptPrintingFixture {
  protected:
   CashDrawerService drawer{sharedService(), router, lan};
+  // Started only by the kitchen display tests, on their fake back end.
+  HttpHelper http;
   // The till's store capabilities, which the kitchen presence follows.
-  StoreCapabilities caps{HttpHelper::shared()};
-  KitchenPresenceService kitchens{HttpHelper::shared(), caps};
+  StoreCapabilities caps{http};
+  KitchenPresenceService kitchens{http, caps};
   HwScale scale;
   HwLabels labels;
   HwNoSale noSale;
@@ -267,7 +269,7 @@ class HardwareTesterKdsTest : public HardwareTesterTest {
   void SetUp() override {
     HardwareTesterTest::SetUp();
     vtest::installPrinterTestRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, vtest::ClientStart{.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     caps.applyFrom(HwJson{{"capabilities", {{"kds", true}}}});
     kitchens.setFetch([this]() -> QCoro::Task<KitchenPresenceState> {
@@ -276,7 +278,6 @@ class HardwareTesterKdsTest : public HardwareTesterTest {
     });
   }
   void TearDown() override {
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     HardwareTesterTest::TearDown();
   }
@@ -325,7 +326,7 @@ TEST_F(HardwareTesterKdsTest, UnacknowledgedTicketEndsAtTheDeadline) {
   // Waiting for the next poll: nothing in flight, the 3 s sleep set.
   const auto sleeping = [&](int pollsSoFar) {
     return vtest::waitUntil([&] {
-      return polls() == pollsSoFar && HttpHelper::shared().client().inFlight() == 0 && clock.activeTimers() >= 1;
+      return polls() == pollsSoFar && http.client().inFlight() == 0 && clock.activeTimers() >= 1;
     });
   };
   // Each poll waits 3 s first; the deadline is 25 s after the ticket.

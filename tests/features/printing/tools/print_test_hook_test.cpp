@@ -57,8 +57,8 @@ class PrintTestHookTest : public vtest::ReceiptPrintingFixture {
   static QString textOf(const QString& line) { return line.section(QLatin1Char(' '), 1); }
 
   QTemporaryDir appData;
-  ReceiptSettingsStore settingsStore{sharedService(),
-                                     std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared())};
+  HttpHelper http;
+  ReceiptSettingsStore settingsStore{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http)};
   HookRenderer renderer;
 };
 

@@ -39,13 +39,12 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
     ReceiptPrintingFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
     vtest::installPrinterTestRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, vtest::ClientStart{.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
     CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     useFakePrinter();  // the profile "front-lan" on the fake printer
     remote.start();
   }
   void TearDown() override {
-    HttpHelper::resetForTesting();
     qunsetenv("VELMORA_API_BASE_URL");
     ReceiptPrintingFixture::TearDown();
   }
@@ -64,20 +63,19 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
 
   vtest::FakeBackend backend;
   CashDrawerService drawer{sharedService(), router, lan};
-  StoreCapabilities caps{HttpHelper::shared()};
-  KitchenPresenceService kitchens{HttpHelper::shared(), caps};
+  HttpHelper http;
+  StoreCapabilities caps{http};
+  KitchenPresenceService kitchens{http, caps};
   NoScaleTestPort scale;
   NoTestLabelPrinter labels;
   RemoteNoSale noSale;
   std::shared_ptr<PrinterTestOutcomes> outcomes = std::make_shared<PrinterTestOutcomes>();
   std::shared_ptr<ReceiptSettingsStore> settings =
-      std::make_shared<ReceiptSettingsStore>(sharedService(),
-                                             std::make_shared<PrinterSettingsRemoteDataSource>(HttpHelper::shared()));
+      std::make_shared<ReceiptSettingsStore>(sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http));
   std::shared_ptr<HardwareTester> tester = std::make_shared<HardwareTester>(HardwareTesterParts{
       sharedService(), drawer, noSale, kitchens, nullptr, scale, labels, QStringLiteral("https://velmora.app")});
   RealtimeService realtime;
-  RemoteTestPrintService remote{HttpHelper::shared(), RemoteTestPrintParts{sharedService(), settings, tester, outcomes},
-                                realtime};
+  RemoteTestPrintService remote{http, RemoteTestPrintParts{sharedService(), settings, tester, outcomes}, realtime};
 };
 
 TEST_F(RemoteTestPrintTest, HeardByTheChannelAndTheHeartbeatItPrintsOnce) {

@@ -58,14 +58,6 @@ HttpHeaders resetHeaders()
 
 Json requestBody() { return Json{{"channel", "whatsapp"}}; }
 
-// What a request reads when the sheet has no helper: no connection.
-HttpResult pinResetSheetsUnsent()
-{
-  TransportError e;
-  e.kind = TransportErrorKind::connectionError;
-  return HttpResult(std::move(e));
-}
-
 bool fourAsciiDigits(const QString& s)
 {
   static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
@@ -167,7 +159,7 @@ QCoro::Task<void> PinResetSheet::request()
   // Built outside the co_await: g++ 12 cannot keep string literals of an
   // initializer list in a coroutine frame.
   const Json body = requestBody();
-  HttpResult r = pinResetSheetsUnsent();
+  HttpResult r = HttpHelper::unsent();
   if (http_) r = co_await http_->client().post(QStringLiteral("/auth/user/pos-pin/reset/request"), HttpBody(body), resetHeaders());
   if (!self || !shown_) co_return;
   if (r.ok()) {
@@ -215,7 +207,7 @@ QCoro::Task<bool> PinResetSheet::postNewPin(QString path, Json body)
   body["pin"] = newPin.toStdString();
   body["pin_confirmation"] = confirmation.toStdString();
   const QString pin = newPin;
-  HttpResult r = pinResetSheetsUnsent();
+  HttpResult r = HttpHelper::unsent();
   if (http_) r = co_await http_->client().post(path, HttpBody(body), resetHeaders());
   if (!self || !shown_) co_return false;
   busy_ = false;
@@ -236,7 +228,7 @@ QCoro::Task<void> PinResetSheet::openManager()
   setError(std::nullopt);
   const QString me = currentUserId();
   const HttpQuery query{{QStringLiteral("permission"), QStringLiteral("employee_security_manage")}};
-  HttpResult r = pinResetSheetsUnsent();
+  HttpResult r = HttpHelper::unsent();
   if (http_) r = co_await http_->client().get(QStringLiteral("/store/users/approvers"), query, resetHeaders());
   if (!self || !shown_) co_return;
   if (!r.ok()) {
@@ -358,7 +350,7 @@ QCoro::Task<void> EmployeeForgotPinSheet::send()
   Json body = Json::object();
   body["phone"] = value.toStdString();
   body["channel"] = "whatsapp";
-  HttpResult r = pinResetSheetsUnsent();
+  HttpResult r = HttpHelper::unsent();
   if (http_) r = co_await http_->postData(std::move(body), QStringLiteral("/auth/user/phone/request-otp"));
   if (!self || !shown_) co_return;
   if (r.ok()) {
@@ -391,7 +383,7 @@ QCoro::Task<void> EmployeeForgotPinSheet::verify()
   if (!body.is_object()) body = Json::object();
   body["phone"] = phoneValue().toStdString();
   body["code"] = digits.toStdString();
-  HttpResult r = pinResetSheetsUnsent();
+  HttpResult r = HttpHelper::unsent();
   if (http_) r = co_await http_->postData(std::move(body), QStringLiteral("/auth/user/phone/verify-otp"));
   if (!self || !shown_) co_return;
   busy_ = false;

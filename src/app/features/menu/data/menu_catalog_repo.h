@@ -6,6 +6,7 @@
 //
 // Every list it publishes goes to the offline code index too, so scans work
 // from the menu before the index's own feed has run.
+#include <QtCore/QPointer>
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
@@ -90,7 +91,8 @@ class MenuCatalogRepo : public QObject {
   void publish(const QString& scope, const std::vector<nlohmann::ordered_json>& rows, bool complete, bool truncated);
   void setList(const QString& scope, MenuList list, bool truncated);
 
-  HttpHelper& http_;
+  // A load under way may keep this past its root, and the helper with it.
+  QPointer<HttpHelper> http_;
   std::shared_ptr<ProductCatalogIndex> index_;
   QString dir_;
   std::unique_ptr<QThreadPool> writer_;

@@ -149,7 +149,7 @@ QString ProductCatalogIndex::writeFailedMessage()
 
 ProductCatalogIndex::ProductCatalogIndex(HttpHelper& http, QString filePath, std::shared_ptr<LargeCatalogPort> large,
                                          std::shared_ptr<ProductKitchenRoutes> routes)
-    : http_(http),
+    : http_(&http),
       filePath_(filePath.isEmpty() ? codeIndexPath() : std::move(filePath)),
       large_(large ? std::move(large) : std::make_shared<SmallTierOnly>()),
       routes_(std::move(routes)),
@@ -463,7 +463,8 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   if (!cursor_.isEmpty() && !synced_.isEmpty()) query.append({QStringLiteral("updated_since"), cursor_});
   HttpCallOptions options;
   options.receiveTimeoutMs = kSyncReceiveTimeoutMs;
-  const HttpResult r = co_await http_.getDataWithToken(HttpHelper::storedToken(),
+  HttpResult r = HttpHelper::unsent();
+  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(),
                                                        QStringLiteral("/store/product/catalog"), query, options);
   if (!r) co_return Result<Unit>(r.failure());
 

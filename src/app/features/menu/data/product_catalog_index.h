@@ -15,6 +15,7 @@
 //
 // All state lives on the UI thread; file decoding and encoding run on a
 // background worker that gets and gives plain values.
+#include <QtCore/QPointer>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -191,7 +192,8 @@ class ProductCatalogIndex {
   QCoro::Task<bool> readFile();
   QString currentScope() const;
 
-  HttpHelper& http_;
+  // A load under way may keep this past its root, and the helper with it.
+  QPointer<HttpHelper> http_;
   QString filePath_;
   std::shared_ptr<LargeCatalogPort> large_;
   std::shared_ptr<ProductKitchenRoutes> routes_;

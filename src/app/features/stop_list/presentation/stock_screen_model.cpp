@@ -24,16 +24,6 @@ QCoro::Task<void> refreshStockScreen(QPointer<StockScreenModel> model) {
   if (model) emit model->refreshed();
 }
 
-// What a call gives while the model has no helper: nothing was sent, as
-// with the link down.
-HttpResult stockScreenNoHelper() {
-  TransportError e;
-  e.kind = TransportErrorKind::connectionError;
-  e.cause = TransportErrorCause::socket;
-  e.message = QStringLiteral("no helper to the back end");
-  return HttpResult(std::move(e));
-}
-
 }  // namespace
 
 // Made before the view sets the helper, and kept by the state holder's
@@ -47,32 +37,32 @@ class StockScreenModel::HelperRemote final : public StopListRemote {
 
   QCoro::Task<HttpResult> productPage(int page, QString search, std::optional<QString> categoryId) override {
     const std::shared_ptr<StopListRemote> remote = live();
-    if (!remote) co_return stockScreenNoHelper();
+    if (!remote) co_return HttpHelper::unsent();
     co_return co_await remote->productPage(page, std::move(search), std::move(categoryId));
   }
   QCoro::Task<HttpResult> stopList() override {
     const std::shared_ptr<StopListRemote> remote = live();
-    if (!remote) co_return stockScreenNoHelper();
+    if (!remote) co_return HttpHelper::unsent();
     co_return co_await remote->stopList();
   }
   QCoro::Task<HttpResult> categories() override {
     const std::shared_ptr<StopListRemote> remote = live();
-    if (!remote) co_return stockScreenNoHelper();
+    if (!remote) co_return HttpHelper::unsent();
     co_return co_await remote->categories();
   }
   QCoro::Task<HttpResult> sendState(QString kind, QString id, QString stateWord) override {
     const std::shared_ptr<StopListRemote> remote = live();
-    if (!remote) co_return stockScreenNoHelper();
+    if (!remote) co_return HttpHelper::unsent();
     co_return co_await remote->sendState(std::move(kind), std::move(id), std::move(stateWord));
   }
   QCoro::Task<HttpResult> setStopped(QString productId, bool stop) override {
     const std::shared_ptr<StopListRemote> remote = live();
-    if (!remote) co_return stockScreenNoHelper();
+    if (!remote) co_return HttpHelper::unsent();
     co_return co_await remote->setStopped(std::move(productId), stop);
   }
   QCoro::Task<HttpResult> setKitchenRoute(QString productId, QString route) override {
     const std::shared_ptr<StopListRemote> remote = live();
-    if (!remote) co_return stockScreenNoHelper();
+    if (!remote) co_return HttpHelper::unsent();
     co_return co_await remote->setKitchenRoute(std::move(productId), std::move(route));
   }
 

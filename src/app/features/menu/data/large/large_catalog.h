@@ -10,6 +10,7 @@
 // plain values; the UI thread only swaps the finished state in. One sync, one
 // load, one tier probe and one version pull run at a time, and each drops its
 // result when the store or branch changed while it waited.
+#include <QtCore/QPointer>
 #include <QtCore/QDateTime>
 #include <QtCore/QFuture>
 #include <QtCore/QString>
@@ -136,7 +137,8 @@ class LargeCatalog final : public LargeCatalogPort {
   bool loadedFor(const QString& scope) const { return state_ && stateScope_ == scope; }
   void storeTier(const QString& scope, const QString& tier);
 
-  HttpHelper& http_;
+  // A load under way may keep this past its root, and the helper with it.
+  QPointer<HttpHelper> http_;
   QString dataDir_;
   std::unique_ptr<QThreadPool> worker_;
   QFuture<void> lastJob_;

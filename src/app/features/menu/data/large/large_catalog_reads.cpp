@@ -304,7 +304,7 @@ std::vector<int> LargeProductsView::rowIndices() const
 // --- the reads ---
 
 LargeCatalogReads::LargeCatalogReads(HttpHelper& http, std::shared_ptr<ProductKitchenRoutes> routes)
-    : http_(http),
+    : http_(&http),
       tiles_(std::make_shared<LargeTileSource>()),
       bodies_(std::make_shared<LargeLruCache<std::shared_ptr<Products>>>(kBodyCacheSize)),
       routes_(std::move(routes))
@@ -601,7 +601,8 @@ QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> Large
   const auto routes = routes_;
   HttpCallOptions options;
   options.receiveTimeoutMs = kBodyReceiveTimeoutMs;
-  const HttpResult r = co_await http_.getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
+  HttpResult r = HttpHelper::unsent();
+  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
   if (!r) {
     const auto status = r.error().status();
     const bool refused = r.error().kind == TransportErrorKind::badResponse && status && *status >= 400 && *status < 500;

@@ -8,6 +8,7 @@
 // it applies (setState) and delegates its reads to it. The service decides
 // whether it is active; the reads answer from whatever state they were given
 // (none before the first one). Everything here runs on the UI thread.
+#include <QtCore/QPointer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -210,7 +211,8 @@ class LargeCatalogReads {
   std::vector<int> search(const CatalogState& state, const QString& text, const std::vector<int>* candidates,
                           const QString& scopeKey);
 
-  HttpHelper& http_;
+  // A load under way may keep this past its root, and the helper with it.
+  QPointer<HttpHelper> http_;
   std::shared_ptr<LargeTileSource> tiles_;
   std::shared_ptr<LargeLruCache<std::shared_ptr<Products>>> bodies_;
   std::shared_ptr<ProductKitchenRoutes> routes_;

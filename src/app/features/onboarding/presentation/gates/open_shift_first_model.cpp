@@ -138,14 +138,6 @@ QString carriedNotice(int count)
                            QStringLiteral(" طلب مفتوح من الوردية اللي فاتت — تلاقيهم في الطلبات.");
 }
 
-// What the opening reads without a helper to send it through: no connection.
-HttpResult openShiftFirstUnsent()
-{
-  TransportError e;
-  e.kind = TransportErrorKind::connectionError;
-  return HttpResult(std::move(e));
-}
-
 QString failureText(const ServerFailure& failure)
 {
   return failure.hasServerMessage && !failure.message.trimmed().isEmpty() ? failure.message
@@ -158,7 +150,7 @@ QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
 {
   QPointer<OpenShiftFirstModel> self(this);
   const QString token = CacheHelper::getDataString(QString::fromLatin1("token")).value_or(QString());
-  HttpResult r = openShiftFirstUnsent();
+  HttpResult r = HttpHelper::unsent();
   if (http_)
     r = co_await http_->postDataWithToken(token, QString::fromLatin1("/store/shift/open"), openBody(cash), keyHeader(key_));
   if (!self) co_return;
