@@ -1,6 +1,8 @@
 // The parked carts store against the fake back end: parking online and
 // offline with the caps, loading with upload and merge, claiming, putting
 // back, removing and signing out.
+#include <memory>
+
 #include "parked_fixture.h"
 
 using namespace vel;
@@ -228,6 +230,32 @@ TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
   ASSERT_TRUE(vtest::finish(b));
   EXPECT_EQ(backend.requestsTo("/api/store/parked-carts", "GET").size(), 1);
   EXPECT_EQ(b->value->size(), 1u);
+}
+
+// The till's root may be taken down while a load awaits the back end: the
+// load resumes without its store, sends nothing more and answers an empty
+// list, and what was not sent stays on disk.
+TEST_F(ParkedCartStoreTest, ALoadWhoseStoreIsGoneStopsAtTheNextAnswer)
+{
+  auto store = std::make_unique<ParkedCartStore>(http);
+  backend.stop();
+  ASSERT_EQ(park(*store, draftOf({"Tea"})), ParkResult::parked);
+  ASSERT_EQ(park(*store, draftOf({"Cake"})), ParkResult::parked);
+  ASSERT_TRUE(backend.start());
+  vtest::FakeResponse held = vtest::FakeResponse::json(201, {{"data", Json::object()}});
+  held.held = true;
+  backend.enqueue("POST", "/api/store/parked-carts", held);
+  auto listing = vtest::start([s = store.get()] { return s->load(); });
+  ASSERT_TRUE(backend.waitForRequestsTo("/api/store/parked-carts", 1));
+
+  store.reset();
+  ASSERT_EQ(backend.releaseHeld(), 1);
+  ASSERT_TRUE(vtest::finish(listing));
+  ASSERT_TRUE(listing->value);
+  EXPECT_TRUE(listing->value->empty());
+  EXPECT_EQ(backend.requestsTo("/api/store/parked-carts", "POST").size(), 1);
+  EXPECT_TRUE(backend.requestsTo("/api/store/parked-carts", "GET").isEmpty());
+  EXPECT_EQ(localCount(), 1) << "the cart sent went, the other one waits for the next load";
 }
 
 // A list asked for before a park answered may not hold the parked cart:

@@ -2,6 +2,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -470,12 +471,16 @@ QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::load()
 
 QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::runLoad()
 {
+  const QPointer<ParkedCartStore> self(this);
   const auto byAge = [](const ParkedCart& a, const ParkedCart& b) { return a.createdAt < b.createdAt; };
   const auto store = storeId();
   for (const auto& e : readLocal()) {
     if (!sameStore(e.cart.storeId, store) || claiming_.contains(e.cart.id)) continue;
     const HttpResult r = co_await remote.store(e.cart.wireForm());
     if (r.ok()) removeLocal(e.cart.id);
+    // Nobody is left to list or count for; the carts not yet sent stay on
+    // disk for the next load.
+    if (!self) co_return std::vector<ParkedCart>{};
   }
 
   std::optional<std::vector<ParkedCart>> fetched;
@@ -483,6 +488,7 @@ QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::runLoad()
   // from it: the count then stays the one those writes left.
   const quint64 writesBefore = remoteWrites_;
   const HttpResult r = co_await remote.fetch();
+  if (!self) co_return std::vector<ParkedCart>{};
   if (r.ok() && r.data().is_object()) {
     const auto data = r.data().find("data");
     if (data != r.data().end() && data->is_array()) {
@@ -536,11 +542,14 @@ QCoro::Task<ParkResult> ParkedCartStore::park(std::optional<Customer> customer, 
   cart.couponDiscount = couponDiscount;
   if (label && !label->trimmed().isEmpty()) cart.label = label->trimmed();
 
+  const QPointer<ParkedCartStore> self(this);
   const HttpResult r = co_await remote.store(cart.wireForm());
   if (r.ok()) {
-    ++remote_;
-    ++remoteWrites_;
-    refreshCount();
+    if (self) {
+      ++remote_;
+      ++remoteWrites_;
+      refreshCount();
+    }
     co_return ParkResult::parked;
   }
   const Json refusal = ParkedCartsRemote::refusalOf(r);
@@ -554,7 +563,7 @@ QCoro::Task<ParkResult> ParkedCartStore::park(std::optional<Customer> customer, 
   // The live cart is emptied on `parked`: without its copy on disk, it is not.
   const bool written = co_await writeLocal(entries);
   if (!written) co_return ParkResult::full;
-  refreshCount();
+  if (self) refreshCount();
   co_return ParkResult::parked;
 }
 
@@ -562,6 +571,7 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
 {
   if (!cart.isRemote) co_return ClaimResult{ClaimStatus::ok, cart};
 
+  const QPointer<ParkedCartStore> self(this);
   // Keep a copy under this till's claim id before asking.
   auto entries = readLocal();
   auto it = std::find_if(entries.begin(), entries.end(), [&](const LocalEntry& e) { return e.cart.id == cart.id; });
@@ -578,8 +588,12 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
     if (!written) co_return ClaimResult{ClaimStatus::offline, std::nullopt};
   }
 
+  // Without its store nobody restores the cart: the copy kept under the
+  // claim id goes up again with the next load.
+  if (!self) co_return ClaimResult{ClaimStatus::offline, std::nullopt};
   claiming_.insert(cart.id);
   const HttpResult r = co_await remote.claim(cart.id, claimId);
+  if (!self) co_return ClaimResult{ClaimStatus::offline, std::nullopt};
   claiming_.remove(cart.id);
 
   if (r.ok()) {
@@ -600,8 +614,10 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
     for (auto& e : now)
       if (e.cart.id == cart.id) e = {*restored, claimId};
     co_await writeLocal(now);
-    lowerRemote();
-    refreshCount();
+    if (self) {
+      lowerRemote();
+      refreshCount();
+    }
     co_return ClaimResult{ClaimStatus::ok, restored};
   }
   if (ParkedCartsRemote::statusOf(r) == 404) {
@@ -616,10 +632,13 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
 QCoro::Task<void> ParkedCartStore::putBack(ParkedCart cart)
 {
   cart.isRemote = false;
+  const QPointer<ParkedCartStore> self(this);
   const HttpResult r = co_await remote.store(cart.wireForm());
   if (r.ok()) {
-    ++remote_;
-    ++remoteWrites_;
+    if (self) {
+      ++remote_;
+      ++remoteWrites_;
+    }
     removeLocal(cart.id);
   } else {
     auto entries = readLocal();
@@ -627,7 +646,7 @@ QCoro::Task<void> ParkedCartStore::putBack(ParkedCart cart)
     entries.push_back({cart, std::nullopt});
     co_await writeLocal(entries);
   }
-  refreshCount();
+  if (self) refreshCount();
 }
 
 void ParkedCartStore::confirmLocalRecall(const ParkedCart& cart)
@@ -644,11 +663,14 @@ QCoro::Task<bool> ParkedCartStore::remove(ParkedCart cart)
     refreshCount();
     co_return true;
   }
+  const QPointer<ParkedCartStore> self(this);
   const HttpResult r = co_await remote.remove(cart.id);
   if (!r.ok()) co_return false;
   removeLocal(cart.id);
-  lowerRemote();
-  refreshCount();
+  if (self) {
+    lowerRemote();
+    refreshCount();
+  }
   co_return true;
 }
 

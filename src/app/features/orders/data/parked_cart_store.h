@@ -82,7 +82,10 @@ class ParkedCartStore : public QObject {
   static inline const QString kLocalKey = QStringLiteral("pos_parked_carts_v1");
   static constexpr int kLocalCap = 20;
 
-  // The composition root owns the till's one; `http` outlives it.
+  // The composition root owns the till's one; `http` outlives it. A call
+  // still awaiting the back end when its store goes (the root taken down with
+  // the till) keeps what it put on disk and leaves the gone store's counts
+  // alone; a load stops and answers an empty list.
   explicit ParkedCartStore(HttpHelper& http, QObject* parent = nullptr);
 
   // The "id" of the cached signed-in user's store; nothing without one.
@@ -125,7 +128,7 @@ class ParkedCartStore : public QObject {
   static std::vector<LocalEntry> readLocal();
   static QFuture<bool> writeLocal(const std::vector<LocalEntry>& entries);
   static bool sameStore(const std::optional<QString>& a, const std::optional<QString>& b);
-  void removeLocal(const QString& id);
+  static void removeLocal(const QString& id);
   QCoro::Task<std::vector<ParkedCart>> runLoad();
   void setCount(int count);
   void lowerRemote();
