@@ -17,9 +17,11 @@
 #include "core/branding/branding_repository.h"
 #include "core/currency/currency_cubit.h"
 #include "core/images/image_cache.h"
+#include "core/images/store_logo_disk_cache.h"
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/session/device_lock.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
@@ -148,6 +150,13 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's image cache, as the picture views read it (ImageCache).
   VelImageCache* imageCache() const { return imageCache_; }
   void setImageCache(VelImageCache* cache) { imageCache_ = cache; }
+  // The root's store logo bytes, as the logo discs read them
+  // (StoreLogoDiskCache).
+  StoreLogoDiskCache* storeLogoDisk() const { return storeLogoDisk_; }
+  void setStoreLogoDisk(StoreLogoDiskCache* cache) { storeLogoDisk_ = cache; }
+  // What the root's busy chips share (BusyChipPeers).
+  BusyChipPeers* busyChipPeers() const { return busyChipPeers_; }
+  void setBusyChipPeers(BusyChipPeers* peers) { busyChipPeers_ = peers; }
   // The root's idle lock, as the main screen and the account sheet read it
   // (DeviceLock).
   DeviceLock* deviceLock() const { return deviceLock_; }
@@ -377,6 +386,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<PosThemeController> posTheme_;
   QPointer<ThemeTransition> themeTransition_;
   QPointer<VelImageCache> imageCache_;
+  QPointer<StoreLogoDiskCache> storeLogoDisk_;
+  QPointer<BusyChipPeers> busyChipPeers_;
   QPointer<KeyboardPresence> keyboardPresence_;
   QPointer<NavFeedback> navFeedback_;
   QPointer<UpdateRequiredModel> updateRequired_;

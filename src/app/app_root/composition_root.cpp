@@ -40,6 +40,9 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/images/image_cache.h"
+#include "core/images/store_logo_disk_cache.h"
+#include "core/perf/pos_shader_warm_up.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
@@ -763,6 +766,9 @@ CompositionRoot::CompositionRoot()
       kitchenSend_(std::make_unique<KitchenSend>(capabilities_.get(), providers_->catalogs().routes)),
       deviceLock_(std::make_unique<DeviceLock>(*router_)),
       imageCache_(std::make_unique<VelImageCache>()),
+      storeLogoDisk_(std::make_unique<StoreLogoDiskCache>()),
+      busyChipPeers_(std::make_unique<BusyChipPeers>()),
+      shaderWarmUp_(std::make_unique<PosShaderWarmUp>()),
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
       navFeedback_(std::make_unique<NavFeedback>(*navClick_)),
       keyboardPresence_(std::make_unique<KeyboardPresence>()),
@@ -881,6 +887,8 @@ void CompositionRoot::wire() {
   providers_->setDeviceLock(deviceLock_.get());
   providers_->setLogoutFlow(logout_.get());
   providers_->setImageCache(imageCache_.get());
+  providers_->setStoreLogoDisk(storeLogoDisk_.get());
+  providers_->setBusyChipPeers(busyChipPeers_.get());
   providers_->setKeyboardPresence(keyboardPresence_.get());
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
@@ -1580,6 +1588,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
   add("qml.posTheme", providers_->posTheme() == theme_.get() && providers_->themeTransition() == themeTransition_.get());
   add("qml.imageCache", providers_->imageCache() == imageCache_.get());
+  add("qml.storeLogoDiskCache", providers_->storeLogoDisk() == storeLogoDisk_.get());
+  add("qml.busyChipPeers", providers_->busyChipPeers() == busyChipPeers_.get());
   add("qml.branding", providers_->branding() == branding_.get());
   add("qml.storeSyncOnly", providers_->syncOnly() == syncOnly_.get());
   add("qml.storeCapabilities", providers_->capabilities() == capabilities_.get());

@@ -93,6 +93,9 @@ class LogoutFlow;
 class PosThemeController;
 class ThemeTransition;
 class VelImageCache;
+class StoreLogoDiskCache;
+class BusyChipPeers;
+class PosShaderWarmUp;
 class NavClickSound;
 class NavFeedback;
 class KeyboardPresence;
@@ -218,6 +221,14 @@ class CompositionRoot {
   // The remote pictures of the till (QML: ImageCache): the menu's tiles and
   // rows read it, the sale pane's idle prefetch fills it.
   VelImageCache& imageCache() { return *imageCache_; }
+  // The store logo's bytes (QML: StoreLogoDiskCache), which the logo discs
+  // are given.
+  StoreLogoDiskCache& storeLogoDisk() { return *storeLogoDisk_; }
+  // What the till's busy chips share (QML: BusyChipPeers): a reload after a
+  // change made elsewhere, one notice per resume.
+  BusyChipPeers& busyChipPeers() { return *busyChipPeers_; }
+  // The first frames' warm-up, which the start-up schedules.
+  PosShaderWarmUp& shaderWarmUp() { return *shaderWarmUp_; }
   // The navigation keys' click over the root's sounds, with the product
   // count preference (QML: NavFeedback); the menu's views tick it.
   NavFeedback& navFeedback() { return *navFeedback_; }
@@ -475,6 +486,9 @@ class CompositionRoot {
   std::unique_ptr<KitchenSend> kitchenSend_;
   std::unique_ptr<DeviceLock> deviceLock_;
   std::unique_ptr<VelImageCache> imageCache_;
+  std::unique_ptr<StoreLogoDiskCache> storeLogoDisk_;
+  std::unique_ptr<BusyChipPeers> busyChipPeers_;
+  std::unique_ptr<PosShaderWarmUp> shaderWarmUp_;
   std::unique_ptr<NavClickSound> navClick_;
   std::unique_ptr<NavFeedback> navFeedback_;
   std::unique_ptr<KeyboardPresence> keyboardPresence_;

@@ -81,6 +81,14 @@ VelImageCache* ImageCacheForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<VelImageCache>(engine, [](AppProviders& p) { return p.imageCache(); });
 }
 
+StoreLogoDiskCache* StoreLogoDiskCacheForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<StoreLogoDiskCache>(engine, [](AppProviders& p) { return p.storeLogoDisk(); });
+}
+
+BusyChipPeers* BusyChipPeersForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<BusyChipPeers>(engine, [](AppProviders& p) { return p.busyChipPeers(); });
+}
+
 KeyboardPresence* KeyboardPresenceForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<KeyboardPresence>(engine, [](AppProviders& p) { return p.keyboardPresence(); });
 }

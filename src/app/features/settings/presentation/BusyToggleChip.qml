@@ -13,7 +13,7 @@ Row {
     readonly property BusyToggleChipState busyState: chipState
     spacing: 8
 
-    BusyToggleChipState { id: chipState; context: root; net: NetStatus; capabilities: StoreCapabilities; onApplied: sheet.close() }
+    BusyToggleChipState { id: chipState; context: root; net: NetStatus; capabilities: StoreCapabilities; peers: BusyChipPeers; onApplied: sheet.close() }
 
     Row {
         objectName: "pos.notListedLine"
