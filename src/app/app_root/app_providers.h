@@ -22,6 +22,7 @@
 #include "core/network/store_sync_only.h"
 #include "core/session/device_lock.h"
 #include "core/widgets/busy_chip/busy_toggle_chip_state.h"
+#include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
@@ -164,6 +165,10 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's sign-out entry, as the account sheet asks it (LogoutFlow).
   LogoutFlow* logoutFlow() const { return logoutFlow_; }
   void setLogoutFlow(LogoutFlow* flow) { logoutFlow_ = flow; }
+  // The root's yes/no questions, as the views QML makes ask them
+  // (VoDialogPresenter).
+  VoDialogPresenter* dialogs() const { return dialogs_; }
+  void setDialogs(VoDialogPresenter* dialogs) { dialogs_ = dialogs; }
   // The root's theme (QML: PosThemeController) and the blend of its changes;
   // serve() hands both to the engine too, for the theme's core singletons
   // (ColorManager, AppTokens, ScreenTheme, Typography, ...).
@@ -383,6 +388,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
   QPointer<LogoutFlow> logoutFlow_;
+  QPointer<VoDialogPresenter> dialogs_;
   QPointer<PosThemeController> posTheme_;
   QPointer<ThemeTransition> themeTransition_;
   QPointer<VelImageCache> imageCache_;

@@ -75,6 +75,7 @@
 #include "core/theme/served_theme.h"
 #include "core/updates/shorebird_update_service.h"
 #include "core/updates/update_required_screen.h"
+#include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/widgets/logout/confirm_and_logout.h"
@@ -537,8 +538,9 @@ bool wiringOnline(const QPointer<NetStatus>& net) { return !net || net->isOnline
 
 class TillCartKitchenPorts final : public CartKitchenPorts {
  public:
-  TillCartKitchenPorts(AppProviders& providers, NetStatus& net, KitchenSend& kitchen)
-      : providers_(providers), net_(&net), kitchen_(&kitchen) {}
+  TillCartKitchenPorts(AppProviders& providers, NetStatus& net, KitchenSend& kitchen,
+                       std::shared_ptr<VoDialogPresenter> dialogs)
+      : providers_(providers), net_(&net), kitchen_(&kitchen), dialogs_(std::move(dialogs)) {}
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
@@ -572,7 +574,8 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
     r.title = wiringText(arabic, "cart.kitchen.sendAllTitle");
     r.message = wiringText(arabic, "cart.kitchen.sendAllMessage");
     r.cancelLabel = wiringText(arabic, "cart.kitchen.sendAllCancel");
-    co_return co_await VoDialogPresenter::confirm(std::move(r));
+    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+    co_return co_await dialogs->confirm(std::move(r));
   }
 
  private:
@@ -580,13 +583,15 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   AppProviders& providers_;
   QPointer<NetStatus> net_;
   QPointer<KitchenSend> kitchen_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
   QPointer<CartKitchenSend> controls_;
   bool watching_ = false;
 };
 
 class TillCartPaymentPorts final : public CartPaymentPorts {
  public:
-  TillCartPaymentPorts(AppProviders& providers, NetStatus& net) : providers_(providers), net_(&net) {}
+  TillCartPaymentPorts(AppProviders& providers, NetStatus& net, std::shared_ptr<VoDialogPresenter> dialogs)
+      : providers_(providers), net_(&net), dialogs_(std::move(dialogs)) {}
   bool deliveryMode() override { return wiringDeliveryMode(providers_); }
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<bool> promptForShift(bool arabic) override
@@ -596,7 +601,8 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
     r.title = wiringText(arabic, "cart.pay.shiftNeededTitle");
     r.message = wiringText(arabic, "cart.pay.shiftNeededMessage");
     r.icon = QStringLiteral("lock");
-    co_await VoDialogPresenter::confirm(std::move(r));
+    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+    co_await dialogs->confirm(std::move(r));
     // No shift is opened from here: the cashier opens it on the shift screen.
     co_return false;
   }
@@ -604,6 +610,7 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
  private:
   AppProviders& providers_;
   QPointer<NetStatus> net_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
 };
 
 // The order-type segment's view of the till: the main state's mode and type,
@@ -703,13 +710,15 @@ class TillPaymentOriginHost final : public PaymentOriginHost {
 // The cart's kitchen send and pay-bar actions with what they ask of the
 // till: the internet check, placing the cart, the order mode, the table
 // order, the dialogs and the shift.
-void installCartKitchenControls(AppProviders& p, NetStatus& net, KitchenSend& kitchenSend)
+void installCartKitchenControls(AppProviders& p, NetStatus& net, KitchenSend& kitchenSend,
+                                const std::shared_ptr<VoDialogPresenter>& dialogs)
 {
   OrderDetailsCubit* cart = p.orderDetailsCubit();
-  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net, kitchenSend);
+  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net, kitchenSend, dialogs);
   auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenSend, kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(p, net));
+  auto actions =
+      std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(p, net, dialogs));
   p.setCartControls(std::move(kitchen), std::move(actions));
 }
 
@@ -751,9 +760,30 @@ class TillQuickMuteGate final : public QuickMuteGate {
 
 }  // namespace
 
+// The root's dialogs as its parts hold them: each question goes to the
+// presenter set when it is asked (the app window's, or a test's).
+class TillDialogs final : public VoDialogPresenter {
+ public:
+  TillDialogs() { show(nullptr); }
+  void show(std::shared_ptr<VoDialogPresenter> presenter)
+  {
+    shown_ = presenter ? std::move(presenter) : std::make_shared<WindowDialogPresenter>();
+  }
+  QCoro::Task<bool> confirm(ConfirmRequest request) override
+  {
+    // Kept while its question is open, also when another is set meanwhile.
+    const std::shared_ptr<VoDialogPresenter> shown = shown_;
+    co_return co_await shown->confirm(std::move(request));
+  }
+
+ private:
+  std::shared_ptr<VoDialogPresenter> shown_;
+};
+
 CompositionRoot::CompositionRoot()
     : providers_(std::make_unique<AppProviders>()),
       router_(std::make_unique<AppRouter>()),
+      dialogs_(std::make_shared<TillDialogs>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
@@ -817,18 +847,19 @@ CompositionRoot::CompositionRoot()
       offlineSync_(std::make_unique<TillOfflineSync>(offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
-          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_})),
+          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
   // What belongs to the signed-in account, on this root's own session end.
   addResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_,
                 *theme_);
   // The guard and the lock are read when asked, so a test can swap either.
-  logout_ = std::make_unique<LogoutFlow>(std::make_shared<TillLogoutServices>(
+  auto logoutServices = std::make_shared<TillLogoutServices>(
       *providers_, *router_, [this] { return guard_.get(); },
       [this](QObject* c) {
         if (screenLock_) screenLock_(c);
-      }));
+      });
+  logout_ = std::make_unique<LogoutFlow>(std::move(logoutServices), dialogs_);
   // The root view reports its window size as it is made, which may be before
   // the start-up wires the rest.
   providers_->setScreenScale(posZoom_.get(), screenUtil_.get());
@@ -886,6 +917,7 @@ void CompositionRoot::wire() {
   providers_->setCodePush(codePush_.get());
   providers_->setDeviceLock(deviceLock_.get());
   providers_->setLogoutFlow(logout_.get());
+  providers_->setDialogs(dialogs_.get());
   providers_->setImageCache(imageCache_.get());
   providers_->setStoreLogoDisk(storeLogoDisk_.get());
   providers_->setBusyChipPeers(busyChipPeers_.get());
@@ -934,7 +966,7 @@ void CompositionRoot::wire() {
   providers_->setCartClearUndo(cartClearUndo_.get());
   installParkedCarts(*providers_, *riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_,
                      *kitchenSend_);
-  installCartKitchenControls(*providers_, *net_, *kitchenSend_);
+  installCartKitchenControls(*providers_, *net_, *kitchenSend_, dialogs_);
   installSaleNavigation();
   installMainScreen();
   // Printing: the system's print queues, then the printer service over them.
@@ -1615,6 +1647,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("signInPorts.sessionEnd", signIn_->sessionEnd() == sessionEnd_);
   add("signInPorts.keptOrderCounter", static_cast<TillSignInPorts&>(*signIn_).hasKeptOrderCounter());
   add("logout.services", providers_->logoutFlow() == logout_.get() && logout_->services() != nullptr);
+  add("qml.dialogs", providers_->dialogs() == dialogs_.get() && logout_->dialogs() == dialogs_.get());
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
   add("qml.cartSheets", providers_->cartSheets() == cartSheets_.get());
@@ -1692,6 +1725,10 @@ void CompositionRoot::setKeptOrderCounter(std::function<QCoro::Task<int>()> coun
 void CompositionRoot::setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard) {
   guard_ = guard ? std::move(guard) : offlineSync_->guard();
 }
+
+std::shared_ptr<VoDialogPresenter> CompositionRoot::dialogs() const { return dialogs_; }
+
+void CompositionRoot::setDialogs(std::shared_ptr<VoDialogPresenter> dialogs) { dialogs_->show(std::move(dialogs)); }
 
 void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {
   screenLock_ = std::move(lock);

@@ -141,6 +141,8 @@ class PrinterTestOutcomes;
 class ScaleTestPort;
 class TestLabelPrinter;
 class DrawerNoSaleLog;
+class VoDialogPresenter;
+class TillDialogs;
 class TillReceiptLayout;
 class TillPrintTestRenderer;
 struct PrintTestParts;
@@ -213,6 +215,11 @@ class CompositionRoot {
   DeviceLock& deviceLock() { return *deviceLock_; }
   // The sign-out entry over the root's sign-out services (QML: LogoutFlow).
   LogoutFlow& logoutFlow() { return *logout_; }
+  // The yes/no questions the till's flows ask (QML: VoDialogPresenter): the
+  // sign-out, the main screen's prompts, the kitchen send, the shift prompt
+  // and the split payment. Each question goes to the presenter set when it
+  // is asked.
+  std::shared_ptr<VoDialogPresenter> dialogs() const;
   // The store's theme and the device's appearance override (QML:
   // PosThemeController, and the colours of every view), and the blend the
   // views follow it by.
@@ -353,6 +360,9 @@ class CompositionRoot {
   void setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard);
   // The screen lock offered to cashiers who may not sign the device out.
   void setScreenLock(std::function<void(QObject* context)> lock);
+  // What answers the till's yes/no questions; none puts back the dialog over
+  // the app window.
+  void setDialogs(std::shared_ptr<VoDialogPresenter> dialogs);
 
   // The system's print queues, over the one spooler of this platform (the
   // Windows spooler, else CUPS), for the printer service and the drawer.
@@ -452,6 +462,8 @@ class CompositionRoot {
   std::unique_ptr<AppProviders> providers_;
   // Before every part that navigates, so it goes after them.
   std::unique_ptr<AppRouter> router_;
+  // Before every part that asks the cashier something.
+  std::shared_ptr<TillDialogs> dialogs_;
   void installPayScreen();
   std::unique_ptr<InstapayRepo> instapay_;
   std::unique_ptr<PaySaleCompletion> paySale_;

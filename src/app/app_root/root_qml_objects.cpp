@@ -89,6 +89,10 @@ BusyChipPeers* BusyChipPeersForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<BusyChipPeers>(engine, [](AppProviders& p) { return p.busyChipPeers(); });
 }
 
+VoDialogPresenter* VoDialogPresenterForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<VoDialogPresenter>(engine, [](AppProviders& p) { return p.dialogs(); });
+}
+
 KeyboardPresence* KeyboardPresenceForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<KeyboardPresence>(engine, [](AppProviders& p) { return p.keyboardPresence(); });
 }

@@ -199,6 +199,17 @@ struct BusyChipPeersForeign {
   static BusyChipPeers* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's yes/no questions, for the views QML makes that ask one
+// (`dialogs: VoDialogPresenter`); null without a root.
+struct VoDialogPresenterForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::VoDialogPresenter)
+  QML_NAMED_ELEMENT(VoDialogPresenter)
+  QML_SINGLETON
+ public:
+  static VoDialogPresenter* create(QQmlEngine*, QJSEngine*);
+};
+
 // Whether the till saw a hardware keyboard, for the key hints; null without
 // a root.
 struct KeyboardPresenceForeign {
