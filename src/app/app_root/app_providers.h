@@ -18,9 +18,12 @@
 #include "core/currency/currency_cubit.h"
 #include "core/images/image_cache.h"
 #include "core/network/http_helper.h"
+#include "core/images/store_logo_disk_cache.h"
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
 #include "core/session/device_lock.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
+#include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
@@ -151,6 +154,13 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's image cache, as the picture views read it (ImageCache).
   VelImageCache* imageCache() const { return imageCache_; }
   void setImageCache(VelImageCache* cache) { imageCache_ = cache; }
+  // The root's store logo bytes, as the logo discs read them
+  // (StoreLogoDiskCache).
+  StoreLogoDiskCache* storeLogoDisk() const { return storeLogoDisk_; }
+  void setStoreLogoDisk(StoreLogoDiskCache* cache) { storeLogoDisk_ = cache; }
+  // What the root's busy chips share (BusyChipPeers).
+  BusyChipPeers* busyChipPeers() const { return busyChipPeers_; }
+  void setBusyChipPeers(BusyChipPeers* peers) { busyChipPeers_ = peers; }
   // The root's idle lock, as the main screen and the account sheet read it
   // (DeviceLock).
   DeviceLock* deviceLock() const { return deviceLock_; }
@@ -158,6 +168,10 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's sign-out entry, as the account sheet asks it (LogoutFlow).
   LogoutFlow* logoutFlow() const { return logoutFlow_; }
   void setLogoutFlow(LogoutFlow* flow) { logoutFlow_ = flow; }
+  // The root's yes/no questions, as the views QML makes ask them
+  // (VoDialogPresenter).
+  VoDialogPresenter* dialogs() const { return dialogs_; }
+  void setDialogs(VoDialogPresenter* dialogs) { dialogs_ = dialogs; }
   // The root's theme (QML: PosThemeController) and the blend of its changes;
   // serve() hands both to the engine too, for the theme's core singletons
   // (ColorManager, AppTokens, ScreenTheme, Typography, ...).
@@ -379,9 +393,12 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
   QPointer<LogoutFlow> logoutFlow_;
+  QPointer<VoDialogPresenter> dialogs_;
   QPointer<PosThemeController> posTheme_;
   QPointer<ThemeTransition> themeTransition_;
   QPointer<VelImageCache> imageCache_;
+  QPointer<StoreLogoDiskCache> storeLogoDisk_;
+  QPointer<BusyChipPeers> busyChipPeers_;
   QPointer<KeyboardPresence> keyboardPresence_;
   QPointer<NavFeedback> navFeedback_;
   QPointer<UpdateRequiredModel> updateRequired_;

@@ -122,7 +122,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       // layouts are landscape first.
       now("preferLandscape", [] {}),
       now("scheduleShaderWarmUp",
-          [&root] { PosShaderWarmUp::scheduleAfterFirstFrame(root.appRoot().window()); }),
+          [&root] { root.shaderWarmUp().scheduleAfterFirstFrame(root.appRoot().window()); }),
       now("installStateObserver", [&root] { CubitBase::setObserver(&root.stateObserver()); }),
       step("localization", Mode::Together,
            [gate] {

@@ -40,6 +40,9 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/images/image_cache.h"
+#include "core/images/store_logo_disk_cache.h"
+#include "core/perf/pos_shader_warm_up.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/network/api_path.h"
 #include "core/network/http_helper.h"
@@ -73,6 +76,7 @@
 #include "core/theme/served_theme.h"
 #include "core/updates/shorebird_update_service.h"
 #include "core/updates/update_required_screen.h"
+#include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/widgets/logout/confirm_and_logout.h"
@@ -535,8 +539,9 @@ bool wiringOnline(const QPointer<NetStatus>& net) { return !net || net->isOnline
 
 class TillCartKitchenPorts final : public CartKitchenPorts {
  public:
-  TillCartKitchenPorts(AppProviders& providers, NetStatus& net, KitchenSend& kitchen)
-      : providers_(providers), net_(&net), kitchen_(&kitchen) {}
+  TillCartKitchenPorts(AppProviders& providers, NetStatus& net, KitchenSend& kitchen,
+                       std::shared_ptr<VoDialogPresenter> dialogs)
+      : providers_(providers), net_(&net), kitchen_(&kitchen), dialogs_(std::move(dialogs)) {}
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
@@ -570,7 +575,8 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
     r.title = wiringText(arabic, "cart.kitchen.sendAllTitle");
     r.message = wiringText(arabic, "cart.kitchen.sendAllMessage");
     r.cancelLabel = wiringText(arabic, "cart.kitchen.sendAllCancel");
-    co_return co_await VoDialogPresenter::confirm(std::move(r));
+    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+    co_return co_await dialogs->confirm(std::move(r));
   }
 
  private:
@@ -578,13 +584,15 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   AppProviders& providers_;
   QPointer<NetStatus> net_;
   QPointer<KitchenSend> kitchen_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
   QPointer<CartKitchenSend> controls_;
   bool watching_ = false;
 };
 
 class TillCartPaymentPorts final : public CartPaymentPorts {
  public:
-  TillCartPaymentPorts(AppProviders& providers, NetStatus& net) : providers_(providers), net_(&net) {}
+  TillCartPaymentPorts(AppProviders& providers, NetStatus& net, std::shared_ptr<VoDialogPresenter> dialogs)
+      : providers_(providers), net_(&net), dialogs_(std::move(dialogs)) {}
   bool deliveryMode() override { return wiringDeliveryMode(providers_); }
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
   QCoro::Task<bool> promptForShift(bool arabic) override
@@ -594,7 +602,8 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
     r.title = wiringText(arabic, "cart.pay.shiftNeededTitle");
     r.message = wiringText(arabic, "cart.pay.shiftNeededMessage");
     r.icon = QStringLiteral("lock");
-    co_await VoDialogPresenter::confirm(std::move(r));
+    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+    co_await dialogs->confirm(std::move(r));
     // No shift is opened from here: the cashier opens it on the shift screen.
     co_return false;
   }
@@ -602,6 +611,7 @@ class TillCartPaymentPorts final : public CartPaymentPorts {
  private:
   AppProviders& providers_;
   QPointer<NetStatus> net_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
 };
 
 // The order-type segment's view of the till: the main state's mode and type,
@@ -701,13 +711,15 @@ class TillPaymentOriginHost final : public PaymentOriginHost {
 // The cart's kitchen send and pay-bar actions with what they ask of the
 // till: the internet check, placing the cart, the order mode, the table
 // order, the dialogs and the shift.
-void installCartKitchenControls(AppProviders& p, NetStatus& net, KitchenSend& kitchenSend)
+void installCartKitchenControls(AppProviders& p, NetStatus& net, KitchenSend& kitchenSend,
+                                const std::shared_ptr<VoDialogPresenter>& dialogs)
 {
   OrderDetailsCubit* cart = p.orderDetailsCubit();
-  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net, kitchenSend);
+  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net, kitchenSend, dialogs);
   auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenSend, kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions = std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(p, net));
+  auto actions =
+      std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(p, net, dialogs));
   p.setCartControls(std::move(kitchen), std::move(actions));
 }
 
@@ -749,10 +761,31 @@ class TillQuickMuteGate final : public QuickMuteGate {
 
 }  // namespace
 
+// The root's dialogs as its parts hold them: each question goes to the
+// presenter set when it is asked (the app window's, or a test's).
+class TillDialogs final : public VoDialogPresenter {
+ public:
+  TillDialogs() { show(nullptr); }
+  void show(std::shared_ptr<VoDialogPresenter> presenter)
+  {
+    shown_ = presenter ? std::move(presenter) : std::make_shared<WindowDialogPresenter>();
+  }
+  QCoro::Task<bool> confirm(ConfirmRequest request) override
+  {
+    // Kept while its question is open, also when another is set meanwhile.
+    const std::shared_ptr<VoDialogPresenter> shown = shown_;
+    co_return co_await shown->confirm(std::move(request));
+  }
+
+ private:
+  std::shared_ptr<VoDialogPresenter> shown_;
+};
+
 CompositionRoot::CompositionRoot()
     : http_(std::make_unique<HttpHelper>()),
       providers_(std::make_unique<AppProviders>(*http_)),
       router_(std::make_unique<AppRouter>()),
+      dialogs_(std::make_shared<TillDialogs>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
@@ -766,6 +799,9 @@ CompositionRoot::CompositionRoot()
           std::make_unique<KitchenSend>(providers_->http(), capabilities_.get(), providers_->catalogs().routes)),
       deviceLock_(std::make_unique<DeviceLock>(*router_)),
       imageCache_(std::make_unique<VelImageCache>()),
+      storeLogoDisk_(std::make_unique<StoreLogoDiskCache>()),
+      busyChipPeers_(std::make_unique<BusyChipPeers>()),
+      shaderWarmUp_(std::make_unique<PosShaderWarmUp>()),
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
       navFeedback_(std::make_unique<NavFeedback>(*navClick_)),
       keyboardPresence_(std::make_unique<KeyboardPresence>()),
@@ -815,18 +851,19 @@ CompositionRoot::CompositionRoot()
       offlineSync_(std::make_unique<TillOfflineSync>(providers_->http(), offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
-          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_})),
+          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
   // What belongs to the signed-in account, on this root's own session end.
   addResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_,
                 *theme_);
   // The guard and the lock are read when asked, so a test can swap either.
-  logout_ = std::make_unique<LogoutFlow>(std::make_shared<TillLogoutServices>(
+  auto logoutServices = std::make_shared<TillLogoutServices>(
       *providers_, *router_, [this] { return guard_.get(); },
       [this](QObject* c) {
         if (screenLock_) screenLock_(c);
-      }));
+      });
+  logout_ = std::make_unique<LogoutFlow>(std::move(logoutServices), dialogs_);
   // The root view reports its window size as it is made, which may be before
   // the start-up wires the rest.
   providers_->setScreenScale(posZoom_.get(), screenUtil_.get());
@@ -885,7 +922,10 @@ void CompositionRoot::wire() {
   providers_->setCodePush(codePush_.get());
   providers_->setDeviceLock(deviceLock_.get());
   providers_->setLogoutFlow(logout_.get());
+  providers_->setDialogs(dialogs_.get());
   providers_->setImageCache(imageCache_.get());
+  providers_->setStoreLogoDisk(storeLogoDisk_.get());
+  providers_->setBusyChipPeers(busyChipPeers_.get());
   providers_->setKeyboardPresence(keyboardPresence_.get());
   providers_->setNavFeedback(navFeedback_.get());
   providers_->setUpdateRequired(updateRequired_.get());
@@ -931,7 +971,7 @@ void CompositionRoot::wire() {
   providers_->setCartClearUndo(cartClearUndo_.get());
   installParkedCarts(*providers_, *riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_,
                      *kitchenSend_);
-  installCartKitchenControls(*providers_, *net_, *kitchenSend_);
+  installCartKitchenControls(*providers_, *net_, *kitchenSend_, dialogs_);
   installSaleNavigation();
   installMainScreen();
   // Printing: the system's print queues, then the printer service over them.
@@ -1586,6 +1626,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
   add("qml.posTheme", providers_->posTheme() == theme_.get() && providers_->themeTransition() == themeTransition_.get());
   add("qml.imageCache", providers_->imageCache() == imageCache_.get());
+  add("qml.storeLogoDiskCache", providers_->storeLogoDisk() == storeLogoDisk_.get());
+  add("qml.busyChipPeers", providers_->busyChipPeers() == busyChipPeers_.get());
   add("qml.branding", providers_->branding() == branding_.get());
   add("qml.storeSyncOnly", providers_->syncOnly() == syncOnly_.get());
   add("qml.storeCapabilities", providers_->capabilities() == capabilities_.get());
@@ -1611,6 +1653,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("signInPorts.sessionEnd", signIn_->sessionEnd() == sessionEnd_);
   add("signInPorts.keptOrderCounter", static_cast<TillSignInPorts&>(*signIn_).hasKeptOrderCounter());
   add("logout.services", providers_->logoutFlow() == logout_.get() && logout_->services() != nullptr);
+  add("qml.dialogs", providers_->dialogs() == dialogs_.get() && logout_->dialogs() == dialogs_.get());
   add("parkedCarts.context", ParkedCartsContext::app().complete());
   add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
   add("qml.cartSheets", providers_->cartSheets() == cartSheets_.get());
@@ -1688,6 +1731,10 @@ void CompositionRoot::setKeptOrderCounter(std::function<QCoro::Task<int>()> coun
 void CompositionRoot::setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard) {
   guard_ = guard ? std::move(guard) : offlineSync_->guard();
 }
+
+std::shared_ptr<VoDialogPresenter> CompositionRoot::dialogs() const { return dialogs_; }
+
+void CompositionRoot::setDialogs(std::shared_ptr<VoDialogPresenter> dialogs) { dialogs_->show(std::move(dialogs)); }
 
 void CompositionRoot::setScreenLock(std::function<void(QObject*)> lock) {
   screenLock_ = std::move(lock);

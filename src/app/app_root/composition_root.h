@@ -94,6 +94,9 @@ class LogoutFlow;
 class PosThemeController;
 class ThemeTransition;
 class VelImageCache;
+class StoreLogoDiskCache;
+class BusyChipPeers;
+class PosShaderWarmUp;
 class NavClickSound;
 class NavFeedback;
 class KeyboardPresence;
@@ -139,6 +142,8 @@ class PrinterTestOutcomes;
 class ScaleTestPort;
 class TestLabelPrinter;
 class DrawerNoSaleLog;
+class VoDialogPresenter;
+class TillDialogs;
 class TillReceiptLayout;
 class TillPrintTestRenderer;
 struct PrintTestParts;
@@ -213,6 +218,11 @@ class CompositionRoot {
   DeviceLock& deviceLock() { return *deviceLock_; }
   // The sign-out entry over the root's sign-out services (QML: LogoutFlow).
   LogoutFlow& logoutFlow() { return *logout_; }
+  // The yes/no questions the till's flows ask (QML: VoDialogPresenter): the
+  // sign-out, the main screen's prompts, the kitchen send, the shift prompt
+  // and the split payment. Each question goes to the presenter set when it
+  // is asked.
+  std::shared_ptr<VoDialogPresenter> dialogs() const;
   // The store's theme and the device's appearance override (QML:
   // PosThemeController, and the colours of every view), and the blend the
   // views follow it by.
@@ -221,6 +231,14 @@ class CompositionRoot {
   // The remote pictures of the till (QML: ImageCache): the menu's tiles and
   // rows read it, the sale pane's idle prefetch fills it.
   VelImageCache& imageCache() { return *imageCache_; }
+  // The store logo's bytes (QML: StoreLogoDiskCache), which the logo discs
+  // are given.
+  StoreLogoDiskCache& storeLogoDisk() { return *storeLogoDisk_; }
+  // What the till's busy chips share (QML: BusyChipPeers): a reload after a
+  // change made elsewhere, one notice per resume.
+  BusyChipPeers& busyChipPeers() { return *busyChipPeers_; }
+  // The first frames' warm-up, which the start-up schedules.
+  PosShaderWarmUp& shaderWarmUp() { return *shaderWarmUp_; }
   // The navigation keys' click over the root's sounds, with the product
   // count preference (QML: NavFeedback); the menu's views tick it.
   NavFeedback& navFeedback() { return *navFeedback_; }
@@ -345,6 +363,9 @@ class CompositionRoot {
   void setUnsyncedSignOutGuard(std::shared_ptr<UnsyncedSignOutGuard> guard);
   // The screen lock offered to cashiers who may not sign the device out.
   void setScreenLock(std::function<void(QObject* context)> lock);
+  // What answers the till's yes/no questions; none puts back the dialog over
+  // the app window.
+  void setDialogs(std::shared_ptr<VoDialogPresenter> dialogs);
 
   // The system's print queues, over the one spooler of this platform (the
   // Windows spooler, else CUPS), for the printer service and the drawer.
@@ -448,6 +469,8 @@ class CompositionRoot {
   std::unique_ptr<AppProviders> providers_;
   // Before every part that navigates, so it goes after them.
   std::unique_ptr<AppRouter> router_;
+  // Before every part that asks the cashier something.
+  std::shared_ptr<TillDialogs> dialogs_;
   void installPayScreen();
   std::unique_ptr<InstapayRepo> instapay_;
   std::unique_ptr<PaySaleCompletion> paySale_;
@@ -482,6 +505,9 @@ class CompositionRoot {
   std::unique_ptr<KitchenSend> kitchenSend_;
   std::unique_ptr<DeviceLock> deviceLock_;
   std::unique_ptr<VelImageCache> imageCache_;
+  std::unique_ptr<StoreLogoDiskCache> storeLogoDisk_;
+  std::unique_ptr<BusyChipPeers> busyChipPeers_;
+  std::unique_ptr<PosShaderWarmUp> shaderWarmUp_;
   std::unique_ptr<NavClickSound> navClick_;
   std::unique_ptr<NavFeedback> navFeedback_;
   std::unique_ptr<KeyboardPresence> keyboardPresence_;

@@ -85,6 +85,18 @@ VelImageCache* ImageCacheForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<VelImageCache>(engine, [](AppProviders& p) { return p.imageCache(); });
 }
 
+StoreLogoDiskCache* StoreLogoDiskCacheForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<StoreLogoDiskCache>(engine, [](AppProviders& p) { return p.storeLogoDisk(); });
+}
+
+BusyChipPeers* BusyChipPeersForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<BusyChipPeers>(engine, [](AppProviders& p) { return p.busyChipPeers(); });
+}
+
+VoDialogPresenter* VoDialogPresenterForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<VoDialogPresenter>(engine, [](AppProviders& p) { return p.dialogs(); });
+}
+
 KeyboardPresence* KeyboardPresenceForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<KeyboardPresence>(engine, [](AppProviders& p) { return p.keyboardPresence(); });
 }

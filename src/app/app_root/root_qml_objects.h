@@ -177,6 +177,39 @@ struct ImageCacheForeign {
   static VelImageCache* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's store logo bytes, which the logo discs are given (`cache:
+// StoreLogoDiskCache`); null without a root.
+struct StoreLogoDiskCacheForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::StoreLogoDiskCache)
+  QML_NAMED_ELEMENT(StoreLogoDiskCache)
+  QML_SINGLETON
+ public:
+  static StoreLogoDiskCache* create(QQmlEngine*, QJSEngine*);
+};
+
+// What the till's busy chips share, which each chip is given (`peers:
+// BusyChipPeers`); null without a root.
+struct BusyChipPeersForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::BusyChipPeers)
+  QML_NAMED_ELEMENT(BusyChipPeers)
+  QML_SINGLETON
+ public:
+  static BusyChipPeers* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's yes/no questions, for the views QML makes that ask one
+// (`dialogs: VoDialogPresenter`); null without a root.
+struct VoDialogPresenterForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::VoDialogPresenter)
+  QML_NAMED_ELEMENT(VoDialogPresenter)
+  QML_SINGLETON
+ public:
+  static VoDialogPresenter* create(QQmlEngine*, QJSEngine*);
+};
+
 // Whether the till saw a hardware keyboard, for the key hints; null without
 // a root.
 struct KeyboardPresenceForeign {

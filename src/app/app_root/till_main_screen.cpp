@@ -69,7 +69,7 @@ TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObjec
     : MainScreenParts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), realtime_(services.realtime),
-      sync_(services.sync), theme_(&services.theme)
+      sync_(services.sync), theme_(&services.theme), dialogs_(std::move(services.dialogs))
 {
   RealtimeService& realtime = services.realtime;
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
@@ -209,7 +209,7 @@ QCoro::Task<void> tillAskForBranch()
 
 // The shift screen is not part of this build: the prompt tells the cashier
 // what the sale waits for.
-QCoro::Task<void> tillShiftPrompt(QString message)
+QCoro::Task<void> tillShiftPrompt(std::shared_ptr<VoDialogPresenter> dialogs, QString message)
 {
   const bool arabic = I18n::instance().isArabic();
   ConfirmRequest r;
@@ -219,7 +219,7 @@ QCoro::Task<void> tillShiftPrompt(QString message)
   r.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededOk"));
   r.icon = QStringLiteral("lock");
   try {
-    co_await VoDialogPresenter::confirm(std::move(r));
+    co_await dialogs->confirm(std::move(r));
   } catch (...) {
     reportCaught(u"the shift prompt after a placement");
   }
@@ -228,8 +228,8 @@ QCoro::Task<void> tillShiftPrompt(QString message)
 }  // namespace
 
 void TillMainScreenParts::askForBranch() { tillAskForBranch(); }
-void TillMainScreenParts::promptPayNeedsShift() { tillShiftPrompt(QString()); }
-void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShiftPrompt(message); }
+void TillMainScreenParts::promptPayNeedsShift() { tillShiftPrompt(dialogs_, QString()); }
+void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShiftPrompt(dialogs_, message); }
 
 // About 2 s after the screen opened: the queue read again and, online, its
 // upload started.
@@ -265,7 +265,8 @@ bool TillMainScreenParts::cartHasLines() const { return providers_.orderDetailsC
 
 namespace {
 
-QCoro::Task<void> tillAskToLeave(bool cartHasLines, std::function<void(bool)> answer)
+QCoro::Task<void> tillAskToLeave(std::shared_ptr<VoDialogPresenter> dialogs, bool cartHasLines,
+                                 std::function<void(bool)> answer)
 {
   const bool arabic = I18n::instance().isArabic();
   ConfirmRequest request;
@@ -276,7 +277,7 @@ QCoro::Task<void> tillAskToLeave(bool cartHasLines, std::function<void(bool)> an
   if (cartHasLines) request.message = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveCartKept"));
   bool leave = false;
   try {
-    leave = co_await VoDialogPresenter::confirm(std::move(request));
+    leave = co_await dialogs->confirm(std::move(request));
   } catch (...) {
     reportCaught(u"the leave dialog");
   }
@@ -287,7 +288,7 @@ QCoro::Task<void> tillAskToLeave(bool cartHasLines, std::function<void(bool)> an
 
 void TillMainScreenParts::askToLeave(bool cartHasLines, std::function<void(bool)> answer)
 {
-  tillAskToLeave(cartHasLines, std::move(answer));
+  tillAskToLeave(dialogs_, cartHasLines, std::move(answer));
 }
 
 void TillMainScreenParts::closeTill()

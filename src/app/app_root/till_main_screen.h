@@ -27,6 +27,7 @@ class TillScreenPaper;
 class TillOfflineSync;
 class RealtimeService;
 class SyncListener;
+class VoDialogPresenter;
 
 class TillNavigationHost final : public NavigationHost {
  public:
@@ -63,6 +64,8 @@ struct TillMainScreenServices {
   StoreCapabilities& capabilities;
   // Whether the header names the store, and the badges' colours.
   PosThemeController& theme;
+  // The shift prompts and the question before leaving the till.
+  std::shared_ptr<VoDialogPresenter> dialogs;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -134,6 +137,7 @@ class TillMainScreenParts final : public MainScreenParts {
   RealtimeService& realtime_;
   SyncListener& sync_;
   QPointer<PosThemeController> theme_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
 };
 
 }  // namespace vel

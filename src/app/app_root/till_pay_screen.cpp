@@ -272,7 +272,8 @@ class TillPayScreen final : public PayScreenTill {
     r.message = translate(QStringLiteral("splitPay.confirmBody"));
     r.confirmLabel = translate(QStringLiteral("splitPay.confirmCta"));
     r.icon = QStringLiteral("call_split");
-    co_return co_await VoDialogPresenter::confirm(std::move(r));
+    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+    co_return co_await dialogs->confirm(std::move(r));
   }
   void copyText(const QString& text) override
   {
@@ -301,6 +302,7 @@ class TillPayScreen final : public PayScreenTill {
     syncOnly_ = &root.syncOnly();
     capabilities_ = &root.capabilities();
     origin_ = std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root.paymentOrigin());
+    dialogs_ = root.dialogs();
   }
 
   // PaymentOrigin's return, else the menu.
@@ -319,6 +321,7 @@ class TillPayScreen final : public PayScreenTill {
   QPointer<TrainingMode> training_;
   QPointer<StoreSyncOnly> syncOnly_;
   QPointer<StoreCapabilities> capabilities_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
   std::shared_ptr<PaymentOrigin> origin_;
   // The rounds the split button sends, each under its own key until answered.
   TableRoundAppend rounds_;

@@ -35,7 +35,6 @@ class TileTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(backend.start());
-    StoreLogoDiskCache::resetForTesting(dir.path());
     ImageFade::setAnimationsEnabled(false);
   }
   void TearDown() override { ImageFade::setAnimationsEnabled(true); }
@@ -45,6 +44,8 @@ class TileTest : public ::testing::Test {
   FakeBackend backend;
   // The views' cache, as the root gives it to the ones the menu makes.
   VelImageCache cache{dir.path()};
+  // The logo discs' cache, as the root gives it to the shift footer's.
+  StoreLogoDiskCache logos{dir.path()};
 };
 
 TEST_F(TileTest, AFailingPhotoShowsTheFallbackAndRetriesOnTheSchedule) {
@@ -162,18 +163,19 @@ TEST_F(TileTest, StoreLogoLoadsAreSharedAndABareNameAsksNothing) {
     return r;
   });
   const QString u = url("/logo.png");
-  auto a = vtest::start([u] { return StoreLogoDiskCache::load(u); });
-  auto b = vtest::start([u] { return StoreLogoDiskCache::load(u); });
-  EXPECT_EQ(StoreLogoDiskCache::pendingCount(), 1);
+  auto a = vtest::start([this, u] { return logos.load(u); });
+  auto b = vtest::start([this, u] { return logos.load(u); });
+  EXPECT_EQ(logos.pendingCount(), 1);
   ASSERT_TRUE(vtest::finish(a));
   ASSERT_TRUE(vtest::finish(b));
   EXPECT_EQ(backend.requestsTo("/logo.png").size(), 1);
-  EXPECT_TRUE(StoreLogoDiskCache::peek(u));
-  EXPECT_TRUE(QFile::exists(StoreLogoDiskCache::filePathFor(u)));
-  EXPECT_TRUE(StoreLogoDiskCache::filePathFor(u).contains("/store_logo_cache/"));
+  EXPECT_TRUE(logos.peek(u));
+  EXPECT_TRUE(QFile::exists(logos.filePathFor(u)));
+  EXPECT_TRUE(logos.filePathFor(u).contains("/store_logo_cache/"));
 
   QQuickItem fallback;
   StoreLogoAvatar avatar;
+  avatar.setCache(&logos);
   avatar.setFallback(&fallback);
   avatar.setLogoUrl("logo.png");
   EXPECT_FALSE(avatar.showsLogo());
@@ -183,6 +185,32 @@ TEST_F(TileTest, StoreLogoLoadsAreSharedAndABareNameAsksNothing) {
   EXPECT_EQ(avatar.logoSource(), "memory");
   EXPECT_FALSE(fallback.isVisible());
   EXPECT_EQ(backend.requestsTo("/logo.png").size(), 1);
+
+  // A disc given no cache knows nothing of it: it asks the network itself.
+  StoreLogoAvatar bare;
+  bare.setLogoUrl(u);
+  EXPECT_FALSE(bare.showsLogo());
+  ASSERT_TRUE(vtest::waitUntil([&] { return bare.showsLogo(); }));
+  EXPECT_EQ(bare.logoSource(), "network");
+  EXPECT_EQ(backend.requestsTo("/logo.png").size(), 2);
+}
+
+TEST_F(TileTest, AStoreLogoCacheThatGoesMidFetchKeepsNothing) {
+  backend.on("GET", "/late.png", [](const vtest::FakeRequest&) {
+    FakeResponse r = FakeResponse::raw(200, itest::pngBytes(8, 8, Qt::red), "image/png");
+    r.held = true;
+    return r;
+  });
+  const QString u = url("/late.png");
+  auto gone = std::make_unique<StoreLogoDiskCache>(dir.path());
+  const QString file = gone->filePathFor(u);
+  auto load = vtest::start([&gone, u] { return gone->load(u); });
+  ASSERT_TRUE(backend.waitForRequestsTo("/late.png", 1));
+  gone.reset();
+  EXPECT_EQ(backend.releaseHeld(), 1);
+  ASSERT_TRUE(vtest::finish(load));
+  EXPECT_FALSE(load->value.value_or(std::nullopt));
+  EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(TileTest, StoreLogoFailureIsNotRetriedWithinAMinute) {
@@ -190,7 +218,7 @@ TEST_F(TileTest, StoreLogoFailureIsNotRetriedWithinAMinute) {
   backend.reply("GET", "/nologo.png", 500, QByteArray("x"));
   const QString u = url("/nologo.png");
   auto loadOnce = [&] {
-    EXPECT_TRUE(vtest::finish(vtest::start([u] { return StoreLogoDiskCache::load(u); })));
+    EXPECT_TRUE(vtest::finish(vtest::start([this, u] { return logos.load(u); })));
   };
   loadOnce();
   loadOnce();

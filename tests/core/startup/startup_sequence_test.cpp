@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QtQuick/QQuickWindow>
 #include <stdexcept>
 
 #include "core/async/async_notifier.h"
@@ -274,9 +276,29 @@ TEST(ShaderWarmUp, DrawsItsSceneOffScreen) {
   PosShaderWarmUp::warmUpOnCanvas(canvas);
   EXPECT_NE(canvas.pixelColor(50, 50).alpha(), 0);
   EXPECT_NE(canvas.pixelColor(50, 50), canvas.pixelColor(2, 98));
-  PosShaderWarmUp::resetForTesting();
-  PosShaderWarmUp::scheduleAfterFirstFrame(nullptr);
-  EXPECT_FALSE(PosShaderWarmUp::hasRun());
+  PosShaderWarmUp warmUp;
+  warmUp.scheduleAfterFirstFrame(nullptr);
+  EXPECT_FALSE(warmUp.hasRun());
+}
+
+// The warm-up waits on its window for the frame: it runs after it, and one
+// that goes first takes its wait off the window, so no frame reaches it.
+TEST(ShaderWarmUp, RunsAfterTheFrameAndLeavesNothingWaitingWhenItGoesFirst) {
+  QQuickWindow window;
+  window.resize(40, 40);
+  const auto waiting = [&window] { return window.findChildren<QObject*>(Qt::FindDirectChildrenOnly).size(); };
+  const auto before = waiting();
+  auto early = std::make_unique<PosShaderWarmUp>();
+  early->scheduleAfterFirstFrame(&window);
+  EXPECT_EQ(waiting(), before + 1);
+  early.reset();
+  EXPECT_EQ(waiting(), before);
+
+  PosShaderWarmUp warmUp;
+  warmUp.scheduleAfterFirstFrame(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(vtest::waitUntil([&] { return warmUp.hasRun(); }));
 }
 
 }  // namespace vel

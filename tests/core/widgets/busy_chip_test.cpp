@@ -41,7 +41,6 @@ class BusyChipTest : public ::testing::Test {
     CacheHelper::initInMemoryForTesting();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
-    BusyToggleChipState::resetForTesting();
     auto l = std::make_unique<TestLink>();
     link = l.get();
     net.setConnectivitySource(std::move(l));
@@ -67,6 +66,7 @@ class BusyChipTest : public ::testing::Test {
     c->setProperty("context", QVariant::fromValue(root));
     c->setNet(&net);
     c->setCapabilities(&caps);
+    c->setPeers(&peers);
     const int before = loads();
     clock.advance(0);
     vtest::waitUntil([&] { return loads() > before; });
@@ -79,8 +79,10 @@ class BusyChipTest : public ::testing::Test {
   FakeClock clock;
   HttpHelper http;
   NetStatus net{http};
-  // The till's store capabilities, as the root makes them.
+  // The till's store capabilities and what its chips share, as the root
+  // makes them.
   StoreCapabilities caps{http};
+  BusyChipPeers peers;
   vtest::FakeBackend backend;
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;
@@ -272,7 +274,7 @@ TEST_F(BusyChipTest, RefreshMakesEveryChipLoadAgainAndSoDoesTheTwoMinuteTimer) {
   serve(json::array({{{"branch_id", 7}}}));
   auto c = chip();
   const int before = loads();
-  BusyToggleChipState::refresh();
+  peers.refresh();
   EXPECT_TRUE(vtest::waitUntil([&] { return loads() == before + 1; }));
   clock.advance(BusyToggleChipState::kRefreshMs);
   EXPECT_TRUE(vtest::waitUntil([&] { return loads() == before + 2; }));

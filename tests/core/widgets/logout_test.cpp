@@ -20,6 +20,7 @@
 #include "features/offline_sync/unsynced_sign_out_guard.h"
 #include "core/async/async_notifier.h"
 #include <QCoroSignal>
+#include "answering_dialogs.h"
 #include "test_support.h"
 
 namespace vel {
@@ -45,18 +46,15 @@ class LogoutTest : public ::testing::Test {
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
     ctx = new QQuickItem(window->contentItem());
-    VoDialogPresenter::setConfirmForTesting([this](ConfirmRequest r) -> QCoro::Task<bool> {
-      asked.append(r);
-      co_return answer;
-    });
-    // The till's own sign-out services, with the screen lock counted.
+    // The till's own sign-out services, with the screen lock counted and
+    // the questions answered here.
     root = std::make_unique<CompositionRoot>();
+    root->setDialogs(dialogs);
     root->wire();
     root->setScreenLock([this](QObject*) { ++locks; });
     root->setUnsyncedSignOutGuard(nullptr);
   }
   void TearDown() override {
-    VoDialogPresenter::setConfirmForTesting({});
     root.reset();
     I18n::instance().resetForTesting();
   }
@@ -78,8 +76,9 @@ class LogoutTest : public ::testing::Test {
 
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* ctx = nullptr;
-  QList<ConfirmRequest> asked;
-  bool answer = false;
+  std::shared_ptr<vtest::AnsweringDialogs> dialogs = std::make_shared<vtest::AnsweringDialogs>();
+  QList<ConfirmRequest>& asked = dialogs->asked;
+  bool& answer = dialogs->answer;
   int locks = 0;
   std::unique_ptr<CompositionRoot> root;
 };

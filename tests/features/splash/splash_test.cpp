@@ -94,9 +94,8 @@ TEST(DovikLoader, AnimationParsesOnce) {
 TEST(DovikLoader, SlowThenOfflineThenRetry) {
   FakeClock clock;
   std::optional<bool> connected = false;
-  DovikLoaderState::setConnectivityProbeForTesting([&] { return connected; });
   I18n::instance().setCurrentLanguage("en");
-  DovikLoaderState st;
+  DovikLoaderState st{[&] { return connected; }};
   QSignalSpy retries(&st, &DovikLoaderState::retryRequested);
   EXPECT_EQ(st.message(), "");
   EXPECT_EQ(st.accessibleLabel(), "Loading");
@@ -122,23 +121,19 @@ TEST(DovikLoader, SlowThenOfflineThenRetry) {
   I18n::instance().setCurrentLanguage("ar");
   EXPECT_EQ(st.message(), "مفيش إنترنت — هنكمّل بآخر بيانات محفوظة");
   EXPECT_EQ(st.retryLabel(), "جرّب تاني");
-  DovikLoaderState::setConnectivityProbeForTesting({});
 }
 
 TEST(DovikLoader, ConnectedOrUnknownNeverShowsOffline) {
   FakeClock clock;
   for (std::optional<bool> answer : {std::optional<bool>(true), std::optional<bool>()}) {
-    DovikLoaderState::setConnectivityProbeForTesting([answer] { return answer; });
-    DovikLoaderState st;
+    DovikLoaderState st{[answer] { return answer; }};
     clock.advance(60000);
     EXPECT_TRUE(st.slow());
     EXPECT_FALSE(st.offline());
   }
-  DovikLoaderState::setConnectivityProbeForTesting([]() -> std::optional<bool> { throw std::runtime_error("dbus"); });
-  DovikLoaderState st;
+  DovikLoaderState st{[]() -> std::optional<bool> { throw std::runtime_error("dbus"); }};
   clock.advance(9000);
   EXPECT_FALSE(st.offline());
-  DovikLoaderState::setConnectivityProbeForTesting({});
 }
 
 }  // namespace vel

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "core/images/image_fade.h"
-#include "core/images/store_logo_disk_cache.h"
 #include "core/images/vel_network_image.h"
 
 namespace vel {
@@ -44,6 +43,12 @@ void StoreLogoAvatar::setLabel(const QString& v) {
   if (v == label_) return;
   label_ = v;
   emit labelChanged();
+}
+
+void StoreLogoAvatar::setCache(StoreLogoDiskCache* cache) {
+  if (cache_ == cache) return;
+  cache_ = cache;
+  emit cacheChanged();
 }
 
 void StoreLogoAvatar::componentComplete() {
@@ -82,18 +87,20 @@ void StoreLogoAvatar::refresh() {
     setLogo(QImage(), {}, false);
     return;
   }
-  if (auto bytes = StoreLogoDiskCache::peek(url)) {
+  if (auto bytes = cache_ ? cache_->peek(url) : std::nullopt) {
     showMemoryLogo(*bytes);
     return;
   }
   setLogo(QImage(), {}, false);
-  loadFromCache(url, id);
+  if (cache_) loadFromCache(url, id);
   loadFromNetwork(url, id);
 }
 
 QCoro::Task<void> StoreLogoAvatar::loadFromCache(QString url, quint64 id) {
   QPointer<StoreLogoAvatar> self(this);
-  auto bytes = co_await StoreLogoDiskCache::load(url);
+  QPointer<StoreLogoDiskCache> cache = cache_;
+  if (!cache) co_return;
+  auto bytes = co_await cache->load(url);
   if (!self || id != self->id_ || !bytes) co_return;
   self->showMemoryLogo(*bytes);
 }

@@ -1,12 +1,16 @@
 #pragma once
 // The store's logo in a 32-pixel disc with a thin ring; the given fallback
 // item (the signed-in user's avatar) shows while the logo is missing,
-// loading or broken.
+// loading or broken. The logo's bytes come from the cache the view gives
+// (`cache: StoreLogoDiskCache`); a disc without one loads straight from the
+// network and keeps nothing.
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickPaintedItem>
+
+#include "core/images/store_logo_disk_cache.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -23,6 +27,8 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
   Q_PROPERTY(bool showsLogo READ showsLogo NOTIFY showsLogoChanged)
   Q_PROPERTY(QString logoSource READ logoSource NOTIFY showsLogoChanged)
+  // Read when the logo is looked up; set it with the address.
+  Q_PROPERTY(vel::StoreLogoDiskCache* cache READ cache WRITE setCache NOTIFY cacheChanged)
 
  public:
   static constexpr int kSide = 32;
@@ -39,6 +45,8 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   void setRingColor(const QColor& c);
   QString label() const { return label_; }
   void setLabel(const QString& v);
+  StoreLogoDiskCache* cache() const { return cache_; }
+  void setCache(StoreLogoDiskCache* cache);
 
   bool showsLogo() const { return !logo_.isNull(); }
   // "memory", "network" or "" (fallback).
@@ -52,6 +60,7 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   void ringColorChanged();
   void labelChanged();
   void showsLogoChanged();
+  void cacheChanged();
 
  protected:
   void componentComplete() override;
@@ -68,6 +77,7 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   QPointer<QQuickItem> fallback_;
   QColor ring_ = QColor(0xFF, 0xFF, 0xFF);
   QString label_;
+  QPointer<StoreLogoDiskCache> cache_;
   QImage logo_;
   QString source_;
   quint64 id_ = 0;

@@ -15,21 +15,31 @@
 
 namespace vel {
 
-namespace {
-struct Pending {
+struct StoreLogoPending {
   detail::SharedOutcome<std::optional<QByteArray>> outcome;
 };
-struct StoreLogoDiskCacheState {
+
+struct StoreLogoDiskState {
   QString root;
   QHash<QString, QByteArray> bytes;
-  QHash<QString, std::shared_ptr<Pending>> pending;
+  QHash<QString, std::shared_ptr<StoreLogoPending>> pending;
   QHash<QString, qint64> lastFailure;
-  quint64 epoch = 0;
+  // The cache went: a load still out keeps nothing.
+  bool closed = false;
+
+  QString folder() const {
+    const QString base = root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : root;
+    return base + QLatin1Char('/') + StoreLogoDiskCache::kFolderName;
+  }
+  QString filePathFor(const QString& url) const { return folder() + QLatin1Char('/') + VelImageCache::fileNameFor(url); }
+  std::optional<QByteArray> kept(const QString& url) const {
+    auto it = bytes.constFind(url);
+    if (it == bytes.constEnd()) return std::nullopt;
+    return *it;
+  }
 };
-StoreLogoDiskCacheState& storeLogoDiskCacheState() {
-  static StoreLogoDiskCacheState s;
-  return s;
-}
+
+namespace {
 
 QCoro::Task<std::optional<QByteArray>> fetchWithTimeout(QString url) {
   auto r = co_await withTimeout(VelNetworkImage::fetch(url), StoreLogoDiskCache::kReceiveTimeoutMs);
@@ -37,19 +47,18 @@ QCoro::Task<std::optional<QByteArray>> fetchWithTimeout(QString url) {
   co_return *r;
 }
 
-QCoro::Task<std::optional<QByteArray>> runLoad(QString url, quint64 epoch) {
-  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
-  const QString path = StoreLogoDiskCache::filePathFor(url);
+QCoro::Task<std::optional<QByteArray>> runLoad(QString url, std::shared_ptr<StoreLogoDiskState> s) {
+  const QString path = s->filePathFor(url);
   {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
       const QByteArray data = file.readAll();
-      if (!data.isEmpty()) s.bytes.insert(url, data);
+      if (!data.isEmpty()) s->bytes.insert(url, data);
     }
   }
-  auto failed = s.lastFailure.constFind(url);
-  if (failed != s.lastFailure.constEnd() && Clock::nowMs() - *failed < StoreLogoDiskCache::kFailureBackoffMs) {
-    co_return s.bytes.contains(url) ? std::optional<QByteArray>(s.bytes.value(url)) : std::nullopt;
+  auto failed = s->lastFailure.constFind(url);
+  if (failed != s->lastFailure.constEnd() && Clock::nowMs() - *failed < StoreLogoDiskCache::kFailureBackoffMs) {
+    co_return s->kept(url);
   }
   std::optional<QByteArray> fetched;
   try {
@@ -57,72 +66,60 @@ QCoro::Task<std::optional<QByteArray>> runLoad(QString url, quint64 epoch) {
   } catch (...) {
     reportCaught(u"fetching the store logo");
   }
-  if (epoch != s.epoch) co_return std::nullopt;
+  if (s->closed) co_return std::nullopt;
   if (fetched && !fetched->isEmpty()) {
-    s.bytes.insert(url, *fetched);
-    QDir().mkpath(StoreLogoDiskCache::folder());
+    s->bytes.insert(url, *fetched);
+    QDir().mkpath(s->folder());
     QSaveFile out(path);
     bool ok = out.open(QIODevice::WriteOnly) && out.write(*fetched) == fetched->size() && out.commit();
-    if (!ok) s.lastFailure.insert(url, Clock::nowMs());
+    if (!ok) s->lastFailure.insert(url, Clock::nowMs());
   } else {
-    s.lastFailure.insert(url, Clock::nowMs());
+    s->lastFailure.insert(url, Clock::nowMs());
   }
-  co_return s.bytes.contains(url) ? std::optional<QByteArray>(s.bytes.value(url)) : std::nullopt;
+  co_return s->kept(url);
 }
 
-QCoro::Task<void> settle(QString url, std::shared_ptr<Pending> p, quint64 epoch) {
+QCoro::Task<void> settle(QString url, std::shared_ptr<StoreLogoPending> p, std::shared_ptr<StoreLogoDiskState> s) {
   std::optional<QByteArray> r;
   try {
-    r = co_await runLoad(url, epoch);
+    r = co_await runLoad(url, s);
   } catch (...) {
     reportCaught(u"loading the store logo");
   }
-  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
-  if (s.pending.value(url) == p) s.pending.remove(url);
+  if (s->pending.value(url) == p) s->pending.remove(url);
   p->outcome.value = std::move(r);
   p->outcome.finish();
 }
+
 }  // namespace
 
-QString StoreLogoDiskCache::folder() {
-  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
-  const QString root =
-      s.root.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : s.root;
-  return root + QLatin1Char('/') + kFolderName;
+StoreLogoDiskCache::StoreLogoDiskCache(QString root, QObject* parent)
+    : QObject(parent), state_(std::make_shared<StoreLogoDiskState>()) {
+  state_->root = std::move(root);
 }
 
-QString StoreLogoDiskCache::filePathFor(const QString& url) {
-  return folder() + QLatin1Char('/') + VelImageCache::fileNameFor(url);
-}
+StoreLogoDiskCache::~StoreLogoDiskCache() { state_->closed = true; }
 
-std::optional<QByteArray> StoreLogoDiskCache::peek(const QString& url) {
-  auto it = storeLogoDiskCacheState().bytes.constFind(url);
-  if (it == storeLogoDiskCacheState().bytes.constEnd()) return std::nullopt;
-  return *it;
-}
+QString StoreLogoDiskCache::folder() const { return state_->folder(); }
+
+QString StoreLogoDiskCache::filePathFor(const QString& url) const { return state_->filePathFor(url); }
+
+std::optional<QByteArray> StoreLogoDiskCache::peek(const QString& url) const { return state_->kept(url); }
 
 QCoro::Task<std::optional<QByteArray>> StoreLogoDiskCache::load(QString url) {
-  if (auto hit = peek(url)) co_return hit;
-  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
-  std::shared_ptr<Pending> p = s.pending.value(url);
+  // Nothing of the cache is read once this waits: it may go meanwhile.
+  const std::shared_ptr<StoreLogoDiskState> s = state_;
+  if (auto hit = s->kept(url)) co_return hit;
+  std::shared_ptr<StoreLogoPending> p = s->pending.value(url);
   if (!p) {
-    p = std::make_shared<Pending>();
-    s.pending.insert(url, p);
-    settle(url, p, s.epoch);
+    p = std::make_shared<StoreLogoPending>();
+    s->pending.insert(url, p);
+    settle(url, p, s);
   }
   co_await p->outcome.wait();
   co_return p->outcome.value.value_or(std::nullopt);
 }
 
-void StoreLogoDiskCache::resetForTesting(const QString& root) {
-  StoreLogoDiskCacheState& s = storeLogoDiskCacheState();
-  s.root = root;
-  s.bytes.clear();
-  s.pending.clear();
-  s.lastFailure.clear();
-  ++s.epoch;
-}
-
-int StoreLogoDiskCache::pendingCount() { return int(storeLogoDiskCacheState().pending.size()); }
+int StoreLogoDiskCache::pendingCount() const { return int(state_->pending.size()); }
 
 }  // namespace vel

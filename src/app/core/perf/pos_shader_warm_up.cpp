@@ -11,21 +11,18 @@
 
 namespace vel {
 
-namespace {
-bool g_scheduled = false;
-bool g_ran = false;
+PosShaderWarmUp::~PosShaderWarmUp() { delete waiting_.data(); }
 
-void runOnce() {
-  if (g_ran) return;
-  g_ran = true;
+void PosShaderWarmUp::runOnce() {
+  if (ran_) return;
+  ran_ = true;
   try {
     QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
-    PosShaderWarmUp::warmUpOnCanvas(canvas);
+    warmUpOnCanvas(canvas);
   } catch (...) {
     reportCaught(u"the shader warm-up");
   }
 }
-}  // namespace
 
 void PosShaderWarmUp::warmUpOnCanvas(QImage& canvas) {
   canvas.fill(Qt::transparent);
@@ -104,22 +101,16 @@ void PosShaderWarmUp::warmUpOnCanvas(QImage& canvas) {
 }
 
 void PosShaderWarmUp::scheduleAfterFirstFrame(QQuickWindow* window) {
-  if (!window || g_scheduled) return;
-  g_scheduled = true;
+  if (!window || scheduled_) return;
+  scheduled_ = true;
   // frameSwapped comes from the render thread; the warm-up runs on the UI
   // thread once the event loop gets back to it.
-  auto* guard = new QObject(window);
-  QObject::connect(window, &QQuickWindow::frameSwapped, guard, [guard] {
+  auto* waiting = new QObject(window);
+  waiting_ = waiting;
+  QObject::connect(window, &QQuickWindow::frameSwapped, waiting, [this, waiting] {
     runOnce();
-    guard->deleteLater();
+    waiting->deleteLater();
   }, Qt::QueuedConnection);
-}
-
-bool PosShaderWarmUp::hasRun() { return g_ran; }
-
-void PosShaderWarmUp::resetForTesting() {
-  g_scheduled = false;
-  g_ran = false;
 }
 
 }  // namespace vel

@@ -103,11 +103,13 @@ class KitUiTest : public ::testing::Test {
 TEST_F(KitUiTest, ConfirmIsTrueOnlyFromTheConfirmButton) {
   load("import QtQuick\nItem { }");
   setAppWindow(view.get());
+  // The till's dialogs, as the root makes them.
+  WindowDialogPresenter dialogs;
   for (const char* how : {"voDialog.primary", "voDialog.secondary", "voDialog.close"}) {
     ConfirmRequest r;
     r.title = "Sign out?";
     r.confirmLabel = "Yes";
-    auto answer = vtest::start([&] { return VoDialogPresenter::confirm(r); });
+    auto answer = vtest::start([&] { return dialogs.confirm(r); });
     click(how);
     ASSERT_TRUE(vtest::finish(answer)) << how;
     EXPECT_EQ(answer->value, std::string(how) == "voDialog.primary") << how;
@@ -117,7 +119,7 @@ TEST_F(KitUiTest, ConfirmIsTrueOnlyFromTheConfirmButton) {
   r.title = "Sign out?";
   r.confirmLabel = "Yes";
   r.confirmKey = "settings-logout-confirm";
-  auto answer = vtest::start([&] { return VoDialogPresenter::confirm(r); });
+  auto answer = vtest::start([&] { return dialogs.confirm(r); });
   ASSERT_TRUE(waitFor("settings-logout-confirm"));
   EXPECT_FALSE(find("voDialog.primary"));
   click("settings-logout-confirm");

@@ -28,6 +28,7 @@
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/home/presentation/account_sheet.h"
 #include "features/shift/domain/shift_guard.h"
+#include "answering_dialogs.h"
 #include "qml_view_host.h"
 #include "test_doubles.h"
 #include "test_support.h"
@@ -185,11 +186,8 @@ class AccountSheetUiTest : public ::testing::Test {
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
-    vel::VoDialogPresenter::setConfirmForTesting([this](vel::ConfirmRequest r) -> QCoro::Task<bool> {
-      asked.append(r.title);
-      co_return false;
-    });
     root = std::make_unique<vel::CompositionRoot>();
+    root->setDialogs(dialogs);
     root->wire();
     root->setUnsyncedSignOutGuard(nullptr);
     root->router().start();
@@ -199,7 +197,6 @@ class AccountSheetUiTest : public ::testing::Test {
   void TearDown() override
   {
     view.reset();
-    vel::VoDialogPresenter::setConfirmForTesting({});
     root.reset();
     vel::I18n::instance().resetForTesting();
   }
@@ -264,7 +261,9 @@ class AccountSheetUiTest : public ::testing::Test {
   std::unique_ptr<vel::CompositionRoot> root;
   std::unique_ptr<QQuickView> view;
   QStringList routed;
-  QStringList asked;
+  // Every question is declined.
+  std::shared_ptr<vtest::AnsweringDialogs> dialogs = std::make_shared<vtest::AnsweringDialogs>();
+  QList<vel::ConfirmRequest>& asked = dialogs->asked;
 };
 
 TEST_F(AccountSheetUiTest, TheSheetInBothLanguages)

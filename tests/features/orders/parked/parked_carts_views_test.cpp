@@ -8,6 +8,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/orders/presentation/parked_carts_sheet_cubit.h"
+#include "answering_dialogs.h"
 #include "parked_fixture.h"
 
 using namespace vel;
@@ -32,11 +33,6 @@ class ParkedViewsTest : public ParkedFixture {
     QObject::connect(&action, &ParkCartAction::notice, [this](int k, const QString& key, const QStringList& a) {
       notices.push_back({k, key, a});
     });
-  }
-  void TearDown() override
-  {
-    VoDialogPresenter::setConfirmForTesting({});
-    ParkedFixture::TearDown();
   }
   void fill(std::initializer_list<const char*> names, QString badger = {})
   {
@@ -196,17 +192,19 @@ TEST_F(ParkedViewsTest, TheSheetListsRecallsAndDeletes)
   EXPECT_EQ(localCount(), 0);
   EXPECT_FALSE(sheet.busy());
 
-  // Delete asks first; a back-end cart offline cannot go.
-  QStringList asked;
-  bool answer = false;
-  VoDialogPresenter::setConfirmForTesting([&](ConfirmRequest r) -> QCoro::Task<bool> {
-    asked << r.title + "|" + r.message + "|" + r.confirmLabel;
-    co_return answer;
-  });
+  // Without the till's dialogs nothing is asked, so nothing goes.
   run([&sheet] { return sheet.removeCart("s-2"); });
+  EXPECT_EQ(serverCount(), 1);
+
+  // Delete asks first; a back-end cart offline cannot go.
+  vtest::AnsweringDialogs dialogs;
+  sheet.setDialogs(&dialogs);
+  run([&sheet] { return sheet.removeCart("s-2"); });
+  QStringList asked;
+  for (const ConfirmRequest& r : dialogs.asked) asked << r.title + "|" + r.message + "|" + r.confirmLabel;
   EXPECT_EQ(asked, QStringList{"Delete this parked cart?|Water|Delete"});
   EXPECT_EQ(serverCount(), 1);
-  answer = true;
+  dialogs.answer = true;
   backend.stop();
   run([&sheet] { return sheet.removeCart("s-2"); });
   EXPECT_EQ(notices.back().key, "hold.needsInternet");

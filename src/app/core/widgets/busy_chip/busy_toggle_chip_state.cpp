@@ -20,24 +20,6 @@ namespace vel {
 
 namespace {
 
-// Bumped by refresh(); every chip listens.
-class RefreshTick : public QObject {
-  Q_OBJECT
- public:
-  static RefreshTick& instance() {
-    static RefreshTick t;
-    return t;
-  }
-  int value = 0;
- signals:
-  void ticked();
-};
-
-std::optional<QDateTime>& lastAnnounced() {
-  static std::optional<QDateTime> t;
-  return t;
-}
-
 QString busyToggleChipStateText(const QVariant& v) { return v.toString(); }
 
 std::optional<QDateTime> parseTime(const QVariant& v) {
@@ -55,6 +37,11 @@ QString hhmm(const QDateTime& t) { return localTimeText(t, QStringLiteral("HH:mm
 
 QString pick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
 
+void showResumedNotice(QQuickItem* context) {
+  AppNotice::show(context, pick(isArabicUi(), "رجعنا نستقبل طلبات", "Taking orders again"),
+                  {.kind = NoticeKind::info});
+}
+
 }  // namespace
 
 BusyToggleChipState::BusyToggleChipState(QObject* parent)
@@ -69,7 +56,6 @@ BusyToggleChipState::BusyToggleChipState(QObject* parent)
   resumeTimer_->setSingleShot(true);
   connect(resumeTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::onResume);
   connect(refreshTimer_, &ClockTimer::timeout, this, &BusyToggleChipState::reload);
-  connect(&RefreshTick::instance(), &RefreshTick::ticked, this, &BusyToggleChipState::reload);
   connect(&I18n::instance(), &I18n::localeChanged, this, &BusyToggleChipState::changed);
   refreshTimer_->start(kRefreshMs);
   // The first load once the creator has set its bindings.
@@ -78,23 +64,15 @@ BusyToggleChipState::BusyToggleChipState(QObject* parent)
 
 BusyToggleChipState::~BusyToggleChipState() = default;
 
-void BusyToggleChipState::refresh() {
-  ++RefreshTick::instance().value;
-  emit RefreshTick::instance().ticked();
-}
-
-void BusyToggleChipState::resetForTesting() { lastAnnounced().reset(); }
-
 bool BusyToggleChipState::busyAllowed() {
   if (CacheHelper::getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false)) return true;
   return CacheHelper::getDataBool(QStringLiteral("can_manage_availability")).value_or(false);
 }
 
-void BusyToggleChipState::announceResumed(QQuickItem* context, const QDateTime& resumeAt) {
-  if (lastAnnounced() && *lastAnnounced() == resumeAt) return;
-  lastAnnounced() = resumeAt;
-  AppNotice::show(context, pick(isArabicUi(), "رجعنا نستقبل طلبات", "Taking orders again"),
-                  {.kind = NoticeKind::info});
+void BusyChipPeers::announceResumed(QQuickItem* context, const QDateTime& resumeAt) {
+  if (lastAnnounced_ && *lastAnnounced_ == resumeAt) return;
+  lastAnnounced_ = resumeAt;
+  showResumedNotice(context);
 }
 
 void BusyToggleChipState::reload() { load(); }
@@ -185,7 +163,10 @@ void BusyToggleChipState::onResume() {
   (*entry_)[QStringLiteral("is_paused")] = false;
   (*entry_)[QStringLiteral("busy_until")] = QVariant::fromValue(nullptr);
   emit changed();
-  if (until) announceResumed(context_, *until);
+  if (until) {
+    if (peers_) peers_->announceResumed(context_, *until);
+    else showResumedNotice(context_);
+  }
   load();
 }
 
@@ -261,6 +242,14 @@ void BusyToggleChipState::setHttp(HttpHelper* http) {
   emit httpChanged();
 }
 
+void BusyToggleChipState::setPeers(BusyChipPeers* peers) {
+  if (peers == peers_) return;
+  disconnect(peersSub_);
+  peers_ = peers;
+  if (peers_) peersSub_ = connect(peers_, &BusyChipPeers::refreshed, this, &BusyToggleChipState::reload);
+  emit changed();
+}
+
 void BusyToggleChipState::pin(std::optional<bool>& slot, bool v) {
   if (slot == v) return;
   slot = v;
@@ -327,5 +316,3 @@ QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
 }
 
 }  // namespace vel
-
-#include "busy_toggle_chip_state.moc"

@@ -1,7 +1,9 @@
 #pragma once
 // The branch busy chip's state: the branch's busy entry from the back end,
 // its presets, the update in flight, and the timers that reload it every
-// 120 s and flip it back to normal when a pause ends.
+// 120 s and flip it back to normal when a pause ends. What the till's chips
+// share (a reload after a change made elsewhere, one notice per resume) is
+// the root's BusyChipPeers, which each chip is given.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -23,6 +25,27 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class ClockTimer;
+
+// What every busy chip of one till shares. The composition root makes the
+// till's (QML: BusyChipPeers).
+class BusyChipPeers : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  // Makes every chip load again (after a pause or resume elsewhere).
+  Q_INVOKABLE void refresh() { emit refreshed(); }
+  // The taking-orders-again notice, once per resume time however many chips
+  // saw the pause end.
+  void announceResumed(QQuickItem* context, const QDateTime& resumeAt);
+
+ signals:
+  void refreshed();
+
+ private:
+  std::optional<QDateTime> lastAnnounced_;
+};
 
 struct BusyPresetRow {
   QString key;
@@ -53,6 +76,9 @@ class BusyToggleChipState : public QObject {
   // one the chip asks nothing: a load changes nothing and a change fails as
   // an unanswered request does.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's other chips (BusyChipPeers, given as peers); without them the
+  // chip hears of no change made elsewhere and tells of every resume itself.
+  Q_PROPERTY(vel::BusyChipPeers* peers READ peers WRITE setPeers NOTIFY changed)
   Q_PROPERTY(bool listed READ listed WRITE setListed NOTIFY changed)
   Q_PROPERTY(bool onlineOrdering READ onlineOrdering WRITE setOnlineOrdering NOTIFY changed)
   Q_PROPERTY(bool posPauseAllowed READ posPauseAllowed WRITE setPosPauseAllowed NOTIFY changed)
@@ -67,13 +93,8 @@ class BusyToggleChipState : public QObject {
   explicit BusyToggleChipState(QObject* parent = nullptr);
   ~BusyToggleChipState() override;
 
-  // Makes every chip load again (after a pause or resume elsewhere).
-  static void refresh();
-  // The taking-orders-again notice, once per resume time.
-  static void announceResumed(QQuickItem* context, const QDateTime& resumeAt);
   // The main screen's busy-toggle permission test.
   static bool busyAllowed();
-  static void resetForTesting();
 
   QCoro::Task<void> load();
   // Applies a preset (by its "key") or, for "off", back to normal.
@@ -107,6 +128,8 @@ class BusyToggleChipState : public QObject {
   void setCapabilities(StoreCapabilities* caps);
   HttpHelper* http() const { return http_; }
   void setHttp(HttpHelper* http);
+  BusyChipPeers* peers() const { return peers_; }
+  void setPeers(BusyChipPeers* peers);
   std::optional<QDateTime> busyUntil() const;
   const std::optional<QVariantMap>& entry() const { return entry_; }
   bool resumeTimerActive() const;
@@ -138,6 +161,8 @@ class BusyToggleChipState : public QObject {
   QPointer<StoreCapabilities> caps_;
   QMetaObject::Connection capsSub_;
   QPointer<HttpHelper> http_;
+  QPointer<BusyChipPeers> peers_;
+  QMetaObject::Connection peersSub_;
   QQuickItem* context_ = nullptr;
   ClockTimer* refreshTimer_;
   ClockTimer* resumeTimer_;

@@ -179,11 +179,6 @@ QVariantMap VoReasonDialogModel::submitForView() {
 
 namespace {
 
-VoDialogPresenter::ConfirmFn& confirmOverride() {
-  static VoDialogPresenter::ConfirmFn fn;
-  return fn;
-}
-
 QString toneName(VoTone t) {
   switch (t) {
     case VoTone::neutral: return QStringLiteral("neutral");
@@ -229,12 +224,11 @@ QCoro::Task<bool> confirmInWindow(ConfirmRequest request) {
 
 }  // namespace
 
-QCoro::Task<bool> VoDialogPresenter::confirm(ConfirmRequest request) {
-  if (confirmOverride()) co_return co_await confirmOverride()(std::move(request));
-  co_return co_await confirmInWindow(std::move(request));
+QCoro::Task<bool> WindowDialogPresenter::confirm(ConfirmRequest request) {
+  // The dialog belongs to the window, not to this presenter: nothing here is
+  // read once the question is open.
+  return confirmInWindow(std::move(request));
 }
-
-void VoDialogPresenter::setConfirmForTesting(ConfirmFn fn) { confirmOverride() = std::move(fn); }
 
 // ---- QML -------------------------------------------------------------------
 

@@ -11,7 +11,6 @@
 #include "core/state/list_model.h"
 #include "core/theme/served_theme.h"
 
-#include <functional>
 #include <optional>
 
 class QJSEngine;
@@ -145,13 +144,27 @@ struct ConfirmRequest {
   QString confirmKey;   // empty: "voDialog.primary"
 };
 
-// How C++ flows show the confirmation. The default opens the QML
-// VoConfirmDialog over the app window; tests install their own.
-class VoDialogPresenter {
+// How C++ flows ask the cashier a yes/no question. The composition root
+// makes the till's (QML: VoDialogPresenter) and hands it to the flows that
+// ask; a view QML makes takes it as a property. A test gives one that
+// answers as it likes.
+class VoDialogPresenter : public QObject {
+  Q_OBJECT
+
  public:
-  using ConfirmFn = std::function<QCoro::Task<bool>(ConfirmRequest)>;
-  static QCoro::Task<bool> confirm(ConfirmRequest request);
-  static void setConfirmForTesting(ConfirmFn fn);
+  using QObject::QObject;
+  // True only when the cashier confirmed.
+  virtual QCoro::Task<bool> confirm(ConfirmRequest request) = 0;
+};
+
+// The till's: the QML VoConfirmDialog over the app window; false when there
+// is no window to show it in.
+class WindowDialogPresenter final : public VoDialogPresenter {
+  Q_OBJECT
+
+ public:
+  using VoDialogPresenter::VoDialogPresenter;
+  QCoro::Task<bool> confirm(ConfirmRequest request) override;
 };
 
 // QML helpers: VoDialogKit.colors (map), VoDialogKit.tone("danger"),

@@ -71,11 +71,6 @@ const Parsed& parsed() {
   return p;
 }
 
-DovikLoaderState::ConnectivityProbe& probeOverride() {
-  static DovikLoaderState::ConnectivityProbe probe;
-  return probe;
-}
-
 std::optional<bool> platformConnected() {
   // Load by feature: the default backend needs NetworkManager.
   if (!QNetworkInformation::instance() &&
@@ -92,8 +87,13 @@ std::optional<bool> platformConnected() {
 
 }  // namespace
 
-DovikLoaderState::DovikLoaderState(QObject* parent)
-    : QObject(parent), slowTimer_(std::make_unique<ClockTimer>()), offlineTimer_(std::make_unique<ClockTimer>()) {
+DovikLoaderState::DovikLoaderState(QObject* parent) : DovikLoaderState(ConnectivityProbe(), parent) {}
+
+DovikLoaderState::DovikLoaderState(ConnectivityProbe probe, QObject* parent)
+    : QObject(parent),
+      probe_(probe ? std::move(probe) : ConnectivityProbe(&platformConnected)),
+      slowTimer_(std::make_unique<ClockTimer>()),
+      offlineTimer_(std::make_unique<ClockTimer>()) {
   slowTimer_->setSingleShot(true);
   offlineTimer_->setSingleShot(true);
   connect(slowTimer_.get(), &ClockTimer::timeout, this, [this] {
@@ -137,8 +137,6 @@ QString DovikLoaderState::animationSource() {
 
 int DovikLoaderState::durationMs() { return parsed().durationMs; }
 
-void DovikLoaderState::setConnectivityProbeForTesting(ConnectivityProbe probe) { probeOverride() = std::move(probe); }
-
 QString DovikLoaderState::message() const {
   const bool ar = isArabic();
   if (offline_)
@@ -159,7 +157,7 @@ QString DovikLoaderState::retryLabel() const { return isArabic() ? QStringLitera
 void DovikLoaderState::checkConnectivity() {
   std::optional<bool> connected;
   try {
-    connected = probeOverride() ? probeOverride()() : platformConnected();
+    connected = probe_();
   } catch (...) {
     connected.reset();
   }

@@ -33,7 +33,13 @@ class DovikLoaderState : public QObject {
   static constexpr qint64 kOfflineCheckAfterMs = 8000;
   static constexpr int kSize = 56;
 
+  // Whether the device has a connection now: nothing when it cannot tell.
+  using ConnectivityProbe = std::function<std::optional<bool>()>;
+
+  // Asks the platform's network information (QML).
   explicit DovikLoaderState(QObject* parent = nullptr);
+  // Asks `probe` (none: the platform) when the 8 s are up.
+  explicit DovikLoaderState(ConnectivityProbe probe, QObject* parent = nullptr);
   ~DovikLoaderState() override;
 
   // DovikLoader.isArabic: true unless the UI language (legacy codes mapped)
@@ -46,10 +52,6 @@ class DovikLoaderState : public QObject {
   static bool animationAvailable();
   static QString animationSource();  // a data: address of the JSON
   static int durationMs();           // the animation's length, 1500 without it
-
-  // Whether the device has a connection now: nothing when it cannot tell.
-  using ConnectivityProbe = std::function<std::optional<bool>()>;
-  static void setConnectivityProbeForTesting(ConnectivityProbe probe);
 
   bool slow() const { return slow_; }
   bool offline() const { return offline_; }
@@ -69,6 +71,7 @@ class DovikLoaderState : public QObject {
  private:
   void checkConnectivity();
 
+  ConnectivityProbe probe_;
   std::unique_ptr<ClockTimer> slowTimer_;
   std::unique_ptr<ClockTimer> offlineTimer_;
   bool slow_ = false;

@@ -31,8 +31,9 @@ struct RunningGuard {
 
 }  // namespace
 
-LogoutFlow::LogoutFlow(std::shared_ptr<LogoutServices> services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {}
+LogoutFlow::LogoutFlow(std::shared_ptr<LogoutServices> services, std::shared_ptr<VoDialogPresenter> dialogs,
+                       QObject* parent)
+    : QObject(parent), services_(std::move(services)), dialogs_(std::move(dialogs)) {}
 
 LogoutFlow::~LogoutFlow() = default;
 
@@ -71,7 +72,8 @@ QCoro::Task<void> LogoutFlow::run(QQuickItem* context) {
   QPointer<QQuickItem> ctx(context);
   // Kept for the whole flow: the flow may go with its root mid-way.
   const std::shared_ptr<LogoutServices> services = services_;
-  if (running_ || !mounted(ctx) || !services) co_return;
+  const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+  if (running_ || !mounted(ctx) || !services || !dialogs) co_return;
   const bool arabic = isArabicUi();
   RunningGuard running(this, running_);
   if (canSignOutDevice()) {
@@ -85,7 +87,7 @@ QCoro::Task<void> LogoutFlow::run(QQuickItem* context) {
     req.cancelLabel = translate(QStringLiteral("logoutConfirm.no"));
     req.icon = QStringLiteral("logout");
     req.confirmKey = QStringLiteral("settings-logout-confirm");
-    const bool ok = co_await VoDialogPresenter::confirm(req);
+    const bool ok = co_await dialogs->confirm(req);
     if (ok && mounted(ctx)) services->signOut();
     co_return;
   }
@@ -98,7 +100,7 @@ QCoro::Task<void> LogoutFlow::run(QQuickItem* context) {
                      "your cart is kept under your name.");
   req.icon = QStringLiteral("lock");
   req.cancelLabel = translate(QStringLiteral("logoutConfirm.no"));
-  const bool ok = co_await VoDialogPresenter::confirm(req);
+  const bool ok = co_await dialogs->confirm(req);
   if (ok && mounted(ctx)) services->lockNow(ctx.data());
 }
 

@@ -13,6 +13,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class VoDialogPresenter;
+
 // What the sign-out flow needs of other parts of the till; the composition
 // root provides it.
 class LogoutServices {
@@ -41,16 +43,18 @@ struct LogoutPrompt {
 };
 LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic);
 
-// The sign-out entry of the till: the root makes one over its services
-// (QML: LogoutFlow); one flow runs at a time.
+// The sign-out entry of the till: the root makes one over its services and
+// its dialogs (QML: LogoutFlow); one flow runs at a time.
 class LogoutFlow : public QObject {
   Q_OBJECT
 
  public:
-  explicit LogoutFlow(std::shared_ptr<LogoutServices> services, QObject* parent = nullptr);
+  LogoutFlow(std::shared_ptr<LogoutServices> services, std::shared_ptr<VoDialogPresenter> dialogs,
+             QObject* parent = nullptr);
   ~LogoutFlow() override;
 
   LogoutServices* services() const { return services_.get(); }
+  VoDialogPresenter* dialogs() const { return dialogs_.get(); }
   bool running() const { return running_; }
 
   // Asks as the cashier's rights say, from `context` (the item that must
@@ -61,6 +65,7 @@ class LogoutFlow : public QObject {
 
  private:
   std::shared_ptr<LogoutServices> services_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
   bool running_ = false;
 };
 

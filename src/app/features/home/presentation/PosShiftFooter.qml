@@ -49,6 +49,7 @@ Item {
             id: logo
             width: 32; height: 32
             logoUrl: account.storeLogo
+            cache: StoreLogoDiskCache
             label: account.storeName
             ringColor: Qt.rgba(PosNavColors.muted.r, PosNavColors.muted.g, PosNavColors.muted.b, 0.3)
             fallback: fallbackAvatar

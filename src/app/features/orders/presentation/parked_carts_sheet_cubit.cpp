@@ -21,6 +21,13 @@ ParkedCartsSheetCubit::ParkedCartsSheetCubit(ParkedCartStore& store, LiveCart& c
 {
 }
 
+void ParkedCartsSheetCubit::setDialogs(VoDialogPresenter* dialogs)
+{
+  if (dialogs_ == dialogs) return;
+  dialogs_ = dialogs;
+  emit dialogsChanged();
+}
+
 std::optional<ParkedCart> ParkedCartsSheetCubit::find(const QString& id) const
 {
   for (const auto& c : state().carts)
@@ -91,6 +98,8 @@ QCoro::Task<void> ParkedCartsSheetCubit::removeCart(QString id)
   if (state().busy) co_return;
   const auto listed = find(id);
   if (!listed) co_return;
+  QPointer<VoDialogPresenter> dialogs = dialogs_;
+  if (!dialogs) co_return;
   QPointer<ParkedCartsSheetCubit> self(this);
   ConfirmRequest ask;
   ask.title = translate(QStringLiteral("hold.deleteConfirm"));
@@ -98,7 +107,7 @@ QCoro::Task<void> ParkedCartsSheetCubit::removeCart(QString id)
   ask.message = listed->preview();
   ask.icon = QStringLiteral("delete");
   ask.tone = VoTone::danger;
-  const bool confirmed = co_await VoDialogPresenter::confirm(ask);
+  const bool confirmed = co_await dialogs->confirm(ask);
   if (!confirmed || !self || !shown_) co_return;
   setBusy(true);
   const bool removed = co_await store_->remove(*listed);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state/cubit.h"
+#include "core/widgets/dialogs/vo_dialog.h"
 #include "features/orders/data/parked_cart_store.h"
 #include "features/orders/domain/live_cart.h"
 #include "features/orders/presentation/parked_carts_list_model.h"
@@ -30,6 +31,9 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
   Q_PROPERTY(vel::RowListModel* carts READ cartsModel CONSTANT)
+  // Who asks before a cart is deleted (the till's VoDialogPresenter, given
+  // as dialogs); without one nothing is deleted.
+  Q_PROPERTY(vel::VoDialogPresenter* dialogs READ dialogs WRITE setDialogs NOTIFY dialogsChanged)
 
  public:
   // On the till's own holders (QML).
@@ -41,6 +45,8 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   bool empty() const { return state().carts.empty(); }
   ParkedCartsListModel* carts() { return &rows_; }
   RowListModel* cartsModel() { return &rows_; }
+  VoDialogPresenter* dialogs() const { return dialogs_; }
+  void setDialogs(VoDialogPresenter* dialogs);
 
   Q_INVOKABLE void open() { reload(); }
   Q_INVOKABLE void recall(const QString& id) { recallCart(id); }
@@ -57,6 +63,7 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   void notice(int kind, const QString& key, const QStringList& args);
   // The cart is in the live cart: close the sheet and say so under it.
   void recalled();
+  void dialogsChanged();
 
  private:
   std::optional<ParkedCart> find(const QString& id) const;
@@ -66,6 +73,8 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   LiveCart* cart_;
   SellScreen* sell_;
   ParkedCartsListModel rows_;
+  // The root's; a sheet that outlives it deletes nothing.
+  QPointer<VoDialogPresenter> dialogs_;
   bool shown_ = true;
 };
 

@@ -3,7 +3,7 @@ import Velmora
 
 // The pause control for online orders. Small form: the card's place in the
 // busy sheet; the settings screen brings the pause and resume actions, which
-// call BusyToggleChipState.refresh when they succeed.
+// call BusyChipPeers.refresh when they succeed.
 Rectangle {
     objectName: "branchBusyToggle"
     implicitHeight: 0

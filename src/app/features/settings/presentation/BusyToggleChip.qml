@@ -19,6 +19,7 @@ Row {
         http: HttpHelper
         net: NetStatus
         capabilities: StoreCapabilities
+        peers: BusyChipPeers
         onApplied: sheet.close()
     }
 
