@@ -34,6 +34,7 @@
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/updates/update_required_screen.h"
 #include "features/auth/domain/sign_in_ports.h"
+#include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
@@ -228,6 +229,10 @@ class AppProviders : public QObject, public CartViewSources {
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
+  // The root's key feedback of the PIN pads and the code keypad
+  // (PinPadFeedback).
+  PinPadFeedback* pinPadFeedback() const { return pinPadFeedback_; }
+  void setPinPadFeedback(PinPadFeedback* feedback) { pinPadFeedback_ = feedback; }
   ManagerApprovalHost* approvals() const { return approvals_; }
   void setApprovals(ManagerApprovalHost* host) {
     if (approvals_ == host) return;
@@ -386,6 +391,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<StoreSyncOnly> syncOnly_;
   QPointer<StoreCapabilities> capabilities_;
   QPointer<SignInPorts> signIn_;
+  QPointer<PinPadFeedback> pinPadFeedback_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
   QPointer<SalePaneTill> salePaneTill_;

@@ -81,6 +81,7 @@
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/pin_code_cubit.h"
+#include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/till_catalogs.h"
@@ -791,6 +792,7 @@ CompositionRoot::CompositionRoot()
           *displayDefaults_, *capabilities_)),
       sessionEnd_(std::make_shared<SessionEnd>()),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_, sessionEnd_)),
+      pinPadFeedback_(std::make_unique<PinPadFeedback>()),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
@@ -908,6 +910,7 @@ void CompositionRoot::wire() {
     offlineSync_->start();
   });
   providers_->setSignInPorts(signIn_.get());
+  providers_->setPinPadFeedback(pinPadFeedback_.get());
   noticeRoute_->follow(*router_);
 
   // Order placement: the main state places every sale through the one
@@ -1591,6 +1594,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", providers_->appRoot().hasOnRootViewCreated());
   add("signIn.ports", providers_->signInPorts() == signIn_.get());
+  add("qml.pinPadFeedback", providers_->pinPadFeedback() == pinPadFeedback_.get());
   add("approvals.host", providers_->approvals() == approvals_.get());
   add("router.noticeObserver", noticeRoute_->router() == router_.get());
   add("qml.keyboardPresence", providers_->keyboardPresence() == keyboardPresence_.get());

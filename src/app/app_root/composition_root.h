@@ -31,6 +31,7 @@ class AppRoot;
 class AppRouter;
 class EntitlementsRefresher;
 class SignInPorts;
+class PinPadFeedback;
 class SessionEnd;
 class ManagerApprovalHost;
 class TillPharmacy;
@@ -281,6 +282,9 @@ class CompositionRoot {
   EntitlementsRefresher& entitlements() { return *entitlements_; }
   // What sign-in and the PIN screen ask of the till (QML: SignInPorts).
   SignInPorts& signInPorts() { return *signIn_; }
+  // The key feedback of the PIN pads and the sign-in code keypad (QML:
+  // PinPadFeedback); this build gives it no platform effects.
+  PinPadFeedback& pinPadFeedback() { return *pinPadFeedback_; }
   // The till's one session end with the root's account reset steps: the
   // sign-in ports, the main state's logout and the shared client's session
   // port (which may keep it past the root) are given it.
@@ -501,6 +505,7 @@ class CompositionRoot {
   std::unique_ptr<EntitlementsRefresher> entitlements_;
   std::shared_ptr<SessionEnd> sessionEnd_;
   std::unique_ptr<SignInPorts> signIn_;
+  std::unique_ptr<PinPadFeedback> pinPadFeedback_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   std::unique_ptr<PosQuickMute> quickMute_;
   std::unique_ptr<CartPanelPrefs> cartPanel_;

@@ -89,6 +89,10 @@ NavFeedback* NavFeedbackForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<NavFeedback>(engine, [](AppProviders& p) { return p.navFeedback(); });
 }
 
+PinPadFeedback* PinPadFeedbackForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PinPadFeedback>(engine, [](AppProviders& p) { return p.pinPadFeedback(); });
+}
+
 UpdateRequiredModel* UpdateRequiredForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<UpdateRequiredModel>(engine, [](AppProviders& p) { return p.updateRequired(); });
 }

@@ -199,6 +199,17 @@ struct NavFeedbackForeign {
   static NavFeedback* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's key feedback of the PIN pads and the code keypad; null without
+// a root.
+struct PinPadFeedbackForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PinPadFeedback)
+  QML_NAMED_ELEMENT(PinPadFeedback)
+  QML_SINGLETON
+ public:
+  static PinPadFeedback* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's update-required screen, for the app shell's update gate; null
 // without a root.
 struct UpdateRequiredForeign {

@@ -74,11 +74,10 @@ TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
 {
   CacheHelper::initInMemoryForTesting();
   FakeClock clock;
-  auto& fx = PinPadFeedback::effects();
-  const auto saved = fx;
   QStringList tones;
-  fx.playTone = [&](const QString& key) { tones << key; };
+  PinPadFeedback feedback{{.playTone = [&](const QString& key) { tones << key; }}};
   CodeKeypadGate gate;
+  gate.setFeedback(&feedback);
   for (const char* key : {"7", "A", "next", "del"}) {
     EXPECT_TRUE(gate.press(key, 0)) << key;
     clock.advance(200);
@@ -86,7 +85,6 @@ TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
   EXPECT_TRUE(gate.press("3", 0));
   EXPECT_FALSE(gate.press("4", 0));  // a double touch: dropped, and silent
   EXPECT_EQ(tones, QStringList({"7", "del", "del", "del", "3"}));
-  fx = saved;
 }
 
 TEST(CodeKeypadGate, LayoutsAndKeySizes)
