@@ -35,6 +35,7 @@
 #include "core/updates/update_required_screen.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/auth/presentation/pin_pad_feedback.h"
+#include "features/auth/presentation/signin_views/signin_links.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
@@ -233,6 +234,9 @@ class AppProviders : public QObject, public CartViewSources {
   // (PinPadFeedback).
   PinPadFeedback* pinPadFeedback() const { return pinPadFeedback_; }
   void setPinPadFeedback(PinPadFeedback* feedback) { pinPadFeedback_ = feedback; }
+  // The root's links the sign-in screens open in the browser (SigninLinks).
+  SigninLinks* signinLinks() const { return signinLinks_; }
+  void setSigninLinks(SigninLinks* links) { signinLinks_ = links; }
   ManagerApprovalHost* approvals() const { return approvals_; }
   void setApprovals(ManagerApprovalHost* host) {
     if (approvals_ == host) return;
@@ -392,6 +396,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<StoreCapabilities> capabilities_;
   QPointer<SignInPorts> signIn_;
   QPointer<PinPadFeedback> pinPadFeedback_;
+  QPointer<SigninLinks> signinLinks_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
   QPointer<SalePaneTill> salePaneTill_;

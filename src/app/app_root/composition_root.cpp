@@ -793,6 +793,7 @@ CompositionRoot::CompositionRoot()
       sessionEnd_(std::make_shared<SessionEnd>()),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_, sessionEnd_)),
       pinPadFeedback_(std::make_unique<PinPadFeedback>()),
+      signinLinks_(std::make_unique<SigninLinks>()),
       approvals_(std::make_unique<ManagerApprovalHost>()),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
@@ -911,6 +912,7 @@ void CompositionRoot::wire() {
   });
   providers_->setSignInPorts(signIn_.get());
   providers_->setPinPadFeedback(pinPadFeedback_.get());
+  providers_->setSigninLinks(signinLinks_.get());
   noticeRoute_->follow(*router_);
 
   // Order placement: the main state places every sale through the one
@@ -1595,6 +1597,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("appRoot.rootViewCreated", providers_->appRoot().hasOnRootViewCreated());
   add("signIn.ports", providers_->signInPorts() == signIn_.get());
   add("qml.pinPadFeedback", providers_->pinPadFeedback() == pinPadFeedback_.get());
+  add("qml.signinLinks", providers_->signinLinks() == signinLinks_.get());
   add("approvals.host", providers_->approvals() == approvals_.get());
   add("router.noticeObserver", noticeRoute_->router() == router_.get());
   add("qml.keyboardPresence", providers_->keyboardPresence() == keyboardPresence_.get());

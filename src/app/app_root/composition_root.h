@@ -32,6 +32,7 @@ class AppRouter;
 class EntitlementsRefresher;
 class SignInPorts;
 class PinPadFeedback;
+class SigninLinks;
 class SessionEnd;
 class ManagerApprovalHost;
 class TillPharmacy;
@@ -285,6 +286,9 @@ class CompositionRoot {
   // The key feedback of the PIN pads and the sign-in code keypad (QML:
   // PinPadFeedback); this build gives it no platform effects.
   PinPadFeedback& pinPadFeedback() { return *pinPadFeedback_; }
+  // The links the sign-in screens open, in the system's browser (QML:
+  // SigninLinks).
+  SigninLinks& signinLinks() { return *signinLinks_; }
   // The till's one session end with the root's account reset steps: the
   // sign-in ports, the main state's logout and the shared client's session
   // port (which may keep it past the root) are given it.
@@ -506,6 +510,7 @@ class CompositionRoot {
   std::shared_ptr<SessionEnd> sessionEnd_;
   std::unique_ptr<SignInPorts> signIn_;
   std::unique_ptr<PinPadFeedback> pinPadFeedback_;
+  std::unique_ptr<SigninLinks> signinLinks_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   std::unique_ptr<PosQuickMute> quickMute_;
   std::unique_ptr<CartPanelPrefs> cartPanel_;

@@ -93,6 +93,10 @@ PinPadFeedback* PinPadFeedbackForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<PinPadFeedback>(engine, [](AppProviders& p) { return p.pinPadFeedback(); });
 }
 
+SigninLinks* SigninLinksForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SigninLinks>(engine, [](AppProviders& p) { return p.signinLinks(); });
+}
+
 UpdateRequiredModel* UpdateRequiredForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<UpdateRequiredModel>(engine, [](AppProviders& p) { return p.updateRequired(); });
 }

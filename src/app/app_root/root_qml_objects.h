@@ -210,6 +210,16 @@ struct PinPadFeedbackForeign {
   static PinPadFeedback* create(QQmlEngine*, QJSEngine*);
 };
 
+// The links the sign-in screens open in the browser; null without a root.
+struct SigninLinksForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SigninLinks)
+  QML_NAMED_ELEMENT(SigninLinks)
+  QML_SINGLETON
+ public:
+  static SigninLinks* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's update-required screen, for the app shell's update gate; null
 // without a root.
 struct UpdateRequiredForeign {

@@ -47,15 +47,11 @@ class SigninUiTest : public signin_test::SignInFixture {
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     providers.setScreenScale(&zoom, &screen);
-    SigninLinks::setOpenerForTesting([this](const QUrl& u) {
-      opened << u;
-      return browserWorks;
-    });
+    providers.setSigninLinks(&links);
   }
   void TearDown() override
   {
     view.reset();
-    SigninLinks::setOpenerForTesting({});
     I18n::instance().resetForTesting();
     SignInFixture::TearDown();
   }
@@ -124,6 +120,12 @@ class SigninUiTest : public signin_test::SignInFixture {
   std::unique_ptr<QQuickView> view;
   QList<QUrl> opened;
   bool browserWorks = true;
+  // The links the views open, as the root serves them: they record what
+  // would open instead of starting a browser.
+  SigninLinks links{[this](const QUrl& u) {
+    opened << u;
+    return browserWorks;
+  }};
   signin_test::CountingSignInPorts keptPorts{[] { return 3; }, &nav, sessionEnd};
   // The ports the views read otherwise: they move through the recording
   // navigation and keep no offline orders.
