@@ -68,6 +68,7 @@
 #include "features/orders/data/models/order_page.h"
 #include "features/printing/scan/device_pending_cover.h"
 #include "features/orders/data/order_model_repo.h"
+#include "features/orders/domain/live_cart.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/orders_list_cubit.h"
@@ -227,6 +228,10 @@ class AppProviders : public QObject, public CartViewSources {
   void setCartSheets(CartSheets* sheets) { cartSheets_ = sheets; }
   CartClearUndo* cartClearUndo() const { return cartClearUndo_; }
   void setCartClearUndo(CartClearUndo* undo) { cartClearUndo_ = undo; }
+  // What the parked carts sheet and chip and the autosaved cart's return
+  // work on (ParkedCarts); the root's.
+  ParkedCartsContext* parkedCarts() const { return parkedCarts_; }
+  void setParkedCarts(ParkedCartsContext* context) { parkedCarts_ = context; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
@@ -380,6 +385,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<SetupChecklist> setupChecklist_;
   QPointer<CartSheets> cartSheets_;
   QPointer<CartClearUndo> cartClearUndo_;
+  QPointer<ParkedCartsContext> parkedCarts_;
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
   QPointer<LogoutFlow> logoutFlow_;

@@ -81,6 +81,7 @@ class StoreSyncOnly;
 class StoreCapabilities;
 class KitchenSend;
 class ParkedCartStore;
+class ParkedCartsContext;
 class TrainingMode;
 class SetupChecklist;
 class PosSoundService;
@@ -269,6 +270,10 @@ class CompositionRoot {
   // The carts parked on this till (the cart's park action, the parked carts
   // sheet and chip, and the sign-out).
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
+  // What the parked carts sheet and chip and the autosaved cart's return
+  // work on (QML: ParkedCarts): the live cart, the main screen's sell state
+  // and tables, the autosaver and the store (made by wire()).
+  ParkedCartsContext& parkedCartsContext() { return *parkedContext_; }
   // Practice sales (QML: TrainingMode): the placement only counts them.
   TrainingMode& trainingMode() { return *trainingMode_; }
   // A new store's first steps (QML: SetupChecklist), ticked by the first sale.
@@ -499,6 +504,8 @@ class CompositionRoot {
   std::unique_ptr<BrandingRepository> branding_;
   std::unique_ptr<PlatformBranding> platformBranding_;
   std::unique_ptr<ParkedCartStore> parkedCarts_;
+  // Over the store above and the sheets door, so it goes before them.
+  std::unique_ptr<ParkedCartsContext> parkedContext_;
   std::unique_ptr<TrainingMode> trainingMode_;
   std::unique_ptr<SetupChecklist> setupChecklist_;
   std::unique_ptr<PosThemeController> theme_;

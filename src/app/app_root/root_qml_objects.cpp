@@ -117,6 +117,10 @@ CartSheets* CartSheetsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartSheets>(engine, [](AppProviders& p) { return p.cartSheets(); });
 }
 
+ParkedCartsContext* ParkedCartsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<ParkedCartsContext>(engine, [](AppProviders& p) { return p.parkedCarts(); });
+}
+
 CartClearUndo* CartClearUndoForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartClearUndo>(engine, [](AppProviders& p) { return p.cartClearUndo(); });
 }

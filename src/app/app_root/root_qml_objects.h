@@ -92,6 +92,18 @@ struct CartSheetsForeign {
   static CartSheets* create(QQmlEngine*, QJSEngine*);
 };
 
+// What the parked carts sheet and chip and the autosaved cart's return work
+// on: the live cart, the sell state, the autosaver and the parked carts;
+// null without a root.
+struct ParkedCartsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ParkedCartsContext)
+  QML_NAMED_ELEMENT(ParkedCarts)
+  QML_SINGLETON
+ public:
+  static ParkedCartsContext* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's one quick-clear undo, shared by every cart panel; null without
 // a root.
 struct CartClearUndoForeign {

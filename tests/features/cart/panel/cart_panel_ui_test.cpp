@@ -302,12 +302,10 @@ TEST_F(CartPanelUiTest, WithThePayScreenOpenThePanelRestsAndOffersTheWayBack)
 TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
 {
   // The chip counts the till's parked carts: this test's store, in the
-  // context for as long as the test runs.
+  // context the providers serve.
   vel::ParkedCartStore parkedCarts;
-  struct InstalledFor {
-    explicit InstalledFor(vel::ParkedCartStore& store) { vel::ParkedCartsContext::install({.store = &store}); }
-    ~InstalledFor() { vel::ParkedCartsContext::install({}); }
-  } installed{parkedCarts};
+  vel::ParkedCartsContext context{{.store = &parkedCarts}};
+  providers.setParkedCarts(&context);
   loadPanel();
   (void)vtest::settledGrab(view.get());
   EXPECT_FALSE(find("parked-carts-chip")) << "nothing is parked: hidden";

@@ -17,6 +17,7 @@ Item {
 
     ParkedCartsSheetCubit {
         id: cubit
+        context: ParkedCarts
         onNotice: (kind, key, args) => root.noticeText = Tr.t(key, args)
         onRecalled: root.recalled()
     }
