@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 
+#include "app_root/app_startup.h"
 #include "app_root/app_providers.h"
 #include "app_root/till_device_heartbeat.h"
 #include "core/session/store_capabilities.h"
@@ -851,6 +852,19 @@ CompositionRoot::~CompositionRoot() {
   if (!wired_) return;
   // The root view's start reaches into this root's print queue.
   providers_->appRoot().setOnRootViewCreated({});
+}
+
+void CompositionRoot::setStartupSteps(QList<StartupStep> steps) {
+  startupSteps_ = std::move(steps);
+  startup_.reset();
+}
+
+StartupSequence& CompositionRoot::startupSequence() {
+  if (!startup_) {
+    startup_ = std::make_unique<StartupSequence>(startupSteps_ ? *startupSteps_ : defaultStartupSteps(*this));
+    providers_->appRoot().watch(startup_.get());
+  }
+  return *startup_;
 }
 
 void CompositionRoot::wire() {

@@ -18,6 +18,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "core/startup/startup_sequence.h"
 
 class QObject;
 class QQmlEngine;
@@ -180,6 +183,15 @@ class CompositionRoot {
   // Installs every seam; later calls do nothing.
   void wire();
   bool isWired() const { return wired_; }
+
+  // The steps the start-up runs with this root: the till's own
+  // (defaultStartupSteps) unless a test gave others. Given after a start-up
+  // made its sequence, they replace it: the next vel::main runs them anew.
+  void setStartupSteps(QList<StartupStep> steps);
+  // The sequence the start-up runs those steps in, made when first asked
+  // (by the first vel::main with this root), watched by the UI root, and
+  // gone with the root.
+  StartupSequence& startupSequence();
 
   // Every seam of the till in the order wire() installs them.
   QList<RootSeam> seams() const;
@@ -477,6 +489,8 @@ class CompositionRoot {
   std::shared_ptr<OfflineOrderStore> offlineStore_;
 
   bool wired_ = false;
+  std::optional<QList<StartupStep>> startupSteps_;
+  std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<PosSoundService> sounds_;
   std::unique_ptr<CartSheets> cartSheets_;
   std::unique_ptr<CartClearUndo> cartClearUndo_;
