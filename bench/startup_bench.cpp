@@ -65,7 +65,6 @@ double firstFrameMs(const QByteArray& qml, const std::function<void()>& before, 
 void resetApp() {
   QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
   vel::setAppWindow(nullptr);
-  vel::setStartupStepsForTesting({});
   vel::CubitBase::setObserver(nullptr);
 }
 

@@ -27,6 +27,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/data/parked_cart_store.h"
+#include "features/orders/domain/live_cart.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "offers_routes.h"
 #include "order_items_routes.h"
@@ -174,6 +175,27 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
   EXPECT_TRUE(vtest::waitUntil([this] { return root->parkedCarts().count() == 1; }));
   EXPECT_TRUE(waitFor("parked-carts-chip"));
+}
+
+// Each root's parked carts are its own: a second root wires its own live
+// cart and store for its views, and the running till's stay as they were,
+// also once the second root is gone.
+TEST_F(AssembledTill, ASecondRootsParkedCartsLeaveTheTillsAlone)
+{
+  ParkedCartsContext& tills = root->parkedCartsContext();
+  {
+    CompositionRoot other;
+    other.wire();
+    ParkedCartsContext* others = other.providers().parkedCarts();
+    ASSERT_EQ(others, &other.parkedCartsContext());
+    EXPECT_TRUE(others->complete());
+    EXPECT_EQ(others->store(), &other.parkedCarts());
+    EXPECT_EQ(others->cart(), &other.providers().orderDetailsCubit()->liveCart());
+  }
+  EXPECT_EQ(root->providers().parkedCarts(), &tills);
+  EXPECT_TRUE(tills.complete());
+  EXPECT_EQ(tills.store(), &root->parkedCarts());
+  EXPECT_EQ(tills.cart(), &root->providers().orderDetailsCubit()->liveCart());
 }
 
 // The cart header's order-type segment in the running till: the delivery

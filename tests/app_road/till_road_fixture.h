@@ -78,7 +78,6 @@ class TillRoad : public ::testing::Test {
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     vel::setAppWindow(nullptr);
     root = std::make_unique<vel::CompositionRoot>();
-    vel::setStartupStepsForTesting({});
     vel::I18n::instance().resetForTesting();
     installAuthRoutes(backend);
     ASSERT_TRUE(backend.start());
@@ -105,7 +104,6 @@ class TillRoad : public ::testing::Test {
   {
     view.reset();
     root.reset();
-    vel::setStartupStepsForTesting({});
     vel::setAppWindow(nullptr);
     vel::CubitBase::setObserver(nullptr);
     qunsetenv("VELMORA_API_BASE_URL");

@@ -70,7 +70,6 @@ class MainScreenRoad : public vtest::TillRoad {
     setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
     root = std::make_unique<CompositionRoot>();
-    setStartupStepsForTesting({});
     root->providers().appRoot().setAnimationsDisabled(true);
     view = std::make_unique<QQuickView>();
     view->setResizeMode(QQuickView::SizeRootObjectToView);

@@ -50,12 +50,10 @@ class RootViewTest : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     setAppWindow(nullptr);
-    setStartupStepsForTesting({});
     I18n::instance().resetForTesting();
   }
   void TearDown() override {
     view.reset();
-    setStartupStepsForTesting({});
     setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
   }
@@ -149,7 +147,7 @@ TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
         if (broken) throw std::runtime_error("the sound device is missing");
         co_return;
       };
-  setStartupStepsForTesting(steps);
+  root.setStartupSteps(steps);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("startup.failure") != nullptr; }));
   EXPECT_EQ(textOf(find("startup.failure.reason")), "the sound device is missing");

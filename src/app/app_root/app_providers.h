@@ -38,6 +38,8 @@
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/updates/update_required_screen.h"
 #include "features/auth/domain/sign_in_ports.h"
+#include "features/auth/presentation/pin_pad_feedback.h"
+#include "features/auth/presentation/signin_views/signin_links.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/cart/presentation/kitchen/cart_controls.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
@@ -70,6 +72,7 @@
 #include "features/orders/data/models/order_page.h"
 #include "features/printing/scan/device_pending_cover.h"
 #include "features/orders/data/order_model_repo.h"
+#include "features/orders/domain/live_cart.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/orders_list_cubit.h"
@@ -242,9 +245,20 @@ class AppProviders : public QObject, public CartViewSources {
   void setCartSheets(CartSheets* sheets) { cartSheets_ = sheets; }
   CartClearUndo* cartClearUndo() const { return cartClearUndo_; }
   void setCartClearUndo(CartClearUndo* undo) { cartClearUndo_ = undo; }
+  // What the parked carts sheet and chip and the autosaved cart's return
+  // work on (ParkedCarts); the root's.
+  ParkedCartsContext* parkedCarts() const { return parkedCarts_; }
+  void setParkedCarts(ParkedCartsContext* context) { parkedCarts_ = context; }
   // What the sign-in views ask of the till (SignInPorts); the root's.
   SignInPorts* signInPorts() const { return signIn_; }
   void setSignInPorts(SignInPorts* ports) { signIn_ = ports; }
+  // The root's key feedback of the PIN pads and the code keypad
+  // (PinPadFeedback).
+  PinPadFeedback* pinPadFeedback() const { return pinPadFeedback_; }
+  void setPinPadFeedback(PinPadFeedback* feedback) { pinPadFeedback_ = feedback; }
+  // The root's links the sign-in screens open in the browser (SigninLinks).
+  SigninLinks* signinLinks() const { return signinLinks_; }
+  void setSigninLinks(SigninLinks* links) { signinLinks_ = links; }
   ManagerApprovalHost* approvals() const { return approvals_; }
   void setApprovals(ManagerApprovalHost* host) {
     if (approvals_ == host) return;
@@ -390,6 +404,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<SetupChecklist> setupChecklist_;
   QPointer<CartSheets> cartSheets_;
   QPointer<CartClearUndo> cartClearUndo_;
+  QPointer<ParkedCartsContext> parkedCarts_;
   QPointer<ShorebirdUpdateService> codePush_;
   QPointer<DeviceLock> deviceLock_;
   QPointer<LogoutFlow> logoutFlow_;
@@ -408,6 +423,8 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<StoreSyncOnly> syncOnly_;
   QPointer<StoreCapabilities> capabilities_;
   QPointer<SignInPorts> signIn_;
+  QPointer<PinPadFeedback> pinPadFeedback_;
+  QPointer<SigninLinks> signinLinks_;
   QPointer<ManagerApprovalHost> approvals_;
   QPointer<OrderTypeTill> orderTypeTill_;
   QPointer<SalePaneTill> salePaneTill_;

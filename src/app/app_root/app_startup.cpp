@@ -37,23 +37,6 @@ namespace vel {
 
 namespace {
 
-StartupSequence*& sequenceSlot() {
-  static StartupSequence* sequence = nullptr;
-  return sequence;
-}
-
-// The root whose services the process's sequence starts: another root gets
-// a sequence of its own, as the steps reach the services of theirs.
-const CompositionRoot*& sequenceRoot() {
-  static const CompositionRoot* root = nullptr;
-  return root;
-}
-
-QList<StartupStep>& injectedSteps() {
-  static QList<StartupStep> steps;
-  return steps;
-}
-
 using Mode = StartupStep::Mode;
 
 StartupStep now(const char* name, std::function<void()> fn) {
@@ -161,28 +144,11 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
   };
 }
 
-StartupSequence* startupSequence() { return sequenceSlot(); }
-
-void setStartupStepsForTesting(QList<StartupStep> steps) {
-  injectedSteps() = std::move(steps);
-  delete sequenceSlot();
-  sequenceSlot() = nullptr;
-}
-
 QCoro::Task<void> _mainImpl(CompositionRoot& root) {
   // Every seam is in place before the first step can use one.
   root.wire();
-  StartupSequence*& seq = sequenceSlot();
-  if (seq && sequenceRoot() != &root) {
-    delete seq;
-    seq = nullptr;
-  }
-  if (!seq) {
-    sequenceRoot() = &root;
-    seq = new StartupSequence(injectedSteps().isEmpty() ? defaultStartupSteps(root) : injectedSteps());
-    root.appRoot().watch(seq);
-  }
-  co_await seq->run();
+  // The root's own sequence: the steps reach the services of that root.
+  co_await root.startupSequence().run();
 }
 
 QCoro::Task<void> main(CompositionRoot& root, QStringList args) {

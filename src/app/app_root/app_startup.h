@@ -6,9 +6,10 @@
 // trap (uncaught errors go to ErrorReporter.captureZoneError) and returns as
 // soon as it has started.
 //
-// _mainImpl(root): wires the root, then runs the start-up steps in their fixed order (see
-// startupStepNames()). An awaited step that fails stops the sequence there;
-// the root then shows the fatal-error page with the reason and a retry.
+// _mainImpl(root): wires the root, then runs the root's start-up steps in
+// their fixed order (defaultStartupSteps, unless a test gave the root
+// others). An awaited step that fails stops the sequence there; the root
+// then shows the fatal-error page with the reason and a retry.
 #include <QtCore/QStringList>
 
 #include "core/startup/startup_sequence.h"
@@ -24,13 +25,9 @@ QCoro::Task<void> main(CompositionRoot& root, QStringList args);
 QCoro::Task<void> _mainImpl(CompositionRoot& root);
 
 // The till's start-up steps, in order; they start the services `root` owns,
-// so the root outlives them.
+// so the root outlives them. A root runs these unless a test gave it others
+// (CompositionRoot::setStartupSteps), in a sequence of its own
+// (CompositionRoot::startupSequence).
 QList<StartupStep> defaultStartupSteps(CompositionRoot& root);
-// The process's start-up sequence (made by the first _mainImpl), or null.
-StartupSequence* startupSequence();
-
-// Replaces the steps the next _mainImpl runs (and forgets the process's
-// sequence); an empty list restores the till's own. Tests only.
-void setStartupStepsForTesting(QList<StartupStep> steps);
 
 }  // namespace vel

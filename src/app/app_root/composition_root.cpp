@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 
+#include "app_root/app_startup.h"
 #include "app_root/app_providers.h"
 #include "app_root/till_device_heartbeat.h"
 #include "core/session/store_capabilities.h"
@@ -86,6 +87,7 @@
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/pin_code_cubit.h"
+#include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/till_catalogs.h"
@@ -241,7 +243,7 @@ void startRootView(AppProviders& providers, StoreLogoCache* logoCache, SessionKe
 }
 
 // Parked carts and the autosaved cart: the live cart they work on, the main
-// screen's sell state and table service, for the life of the process.
+// screen's sell state and table service, for the life of the root.
 class TillSellScreen final : public SellScreen {
  public:
   explicit TillSellScreen(AppProviders& providers) : providers_(providers) {}
@@ -349,54 +351,46 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
   QPointer<ManagerApprovalHost> approvals_;
 };
 
-// Lives with the live cart it serves and the root's parked carts: a new
-// root (with its own providers) gets a wiring of its own, and a dead one's
-// is uninstalled.
-struct ParkedCartsWiring final : QObject {
-  ParkedCartsWiring(AppProviders& providers, OrderDetailsCubit& holder, ParkedCartStore& parked, CartSheets& requests)
-      : QObject(&holder), store(&parked), sheets(&requests), cart(holder.liveCart()), sell(providers),
-        tables(providers), autosaver{cart, sell},
-        park{parked, cart, sell, tables} {}
-  ~ParkedCartsWiring() override {
-    if (ParkedCartsContext::app().cart == &cart) ParkedCartsContext::install({});
-  }
-  QPointer<ParkedCartStore> store;
-  QPointer<CartSheets> sheets;
-  LiveCart& cart;
-  TillSellScreen sell;
-  TillTableService tables;
-  CartAutosaver autosaver;
-  ParkCartAction park;
-  // The cart panel's "more" menu asks for parking through CartSheets.
-  QMetaObject::Connection parkRequests;
-};
-QPointer<ParkedCartsWiring>& parkedCartsWiring() {
-  static QPointer<ParkedCartsWiring> wired;
-  return wired;
-}
-void installParkedCarts(AppProviders& providers, RiskEventQueue& risks, ManagerApprovalHost& approvals,
-                        std::weak_ptr<LanHub> lanHub, ParkedCartStore& parked, PosSoundService& sounds,
-                        CartSheets& sheets, KitchenSend& kitchen) {
-  OrderDetailsCubit* holder = providers.orderDetailsCubit();
-  QPointer<ParkedCartsWiring>& wired = parkedCartsWiring();
-  if (wired && (wired->store != &parked || wired->sheets != &sheets)) delete wired.data();
-  if (!wired || wired->parent() != holder) {
-    wired = new ParkedCartsWiring(providers, *holder, parked, sheets);
-    ParkCartAction* park = &wired->park;
-    wired->parkRequests = QObject::connect(&sheets, &CartSheets::sheetRequested, park,
-                                           [park](const QString& name, int) {
-                                             if (name == u"park") park->parkCurrentCart();
-                                           });
-    wired->autosaver.attachLifecycle();
-    QObject::connect(&wired->park, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
+// The till's parked carts over the live cart of the root's providers: the
+// context the views QML makes read (ParkedCarts), with the autosaver and the
+// park action it makes, which answers the cart panel's park request. The
+// root owns it, and it goes before the store and the sheets door it reaches.
+class TillParkedCarts final : public ParkedCartsContext {
+ public:
+  TillParkedCarts(AppProviders& providers, LiveCart& cart, ParkedCartStore& parked, CartSheets& requests)
+      : sell_(providers), tables_(providers), autosaver_{cart, sell_}, park_{parked, cart, sell_, tables_} {
+    setParts({&cart, &sell_, &tables_, &autosaver_, &parked});
+    ParkCartAction* park = &park_;
+    // The cart panel's "more" menu asks for parking through CartSheets.
+    parkRequests_ = QObject::connect(&requests, &CartSheets::sheetRequested, park, [park](const QString& name, int) {
+      if (name == u"park") park->parkCurrentCart();
+    });
+    autosaver_.attachLifecycle();
+    QObject::connect(&park_, &ParkCartAction::notice, [](int kind, const QString& key, const QStringList& args) {
       AppNotice::showGlobal(translate(key, args), NoticeKind(kind));
     });
   }
+  bool answersParkRequests() const { return bool(parkRequests_); }
+
+ private:
+  TillSellScreen sell_;
+  TillTableService tables_;
+  CartAutosaver autosaver_;
+  ParkCartAction park_;
+  QMetaObject::Connection parkRequests_;
+};
+std::unique_ptr<TillParkedCarts> installParkedCarts(AppProviders& providers, RiskEventQueue& risks,
+                                                    ManagerApprovalHost& approvals, std::weak_ptr<LanHub> lanHub,
+                                                    ParkedCartStore& parked, PosSoundService& sounds,
+                                                    CartSheets& sheets, KitchenSend& kitchen) {
+  OrderDetailsCubit* holder = providers.orderDetailsCubit();
+  auto wired = std::make_unique<TillParkedCarts>(providers, holder->liveCart(), parked, sheets);
   // Each root's own ports: they reach that root's services.
   holder->setPorts(
       std::make_shared<TillCartPorts>(providers, *holder, risks, approvals, std::move(lanHub), sounds, kitchen));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(approvals));
-  ParkedCartsContext::install({&wired->cart, &wired->sell, &wired->tables, &wired->autosaver, &parked});
+  providers.setParkedCarts(wired.get());
+  return wired;
 }
 
 void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts& newOrders, StoreSyncOnly& syncOnly,
@@ -831,6 +825,8 @@ CompositionRoot::CompositionRoot()
           *displayDefaults_, *capabilities_)),
       sessionEnd_(std::make_shared<SessionEnd>()),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_, sessionEnd_)),
+      pinPadFeedback_(std::make_unique<PinPadFeedback>()),
+      signinLinks_(std::make_unique<SigninLinks>()),
       approvals_(std::make_unique<ManagerApprovalHost>(providers_->http())),
       quickMute_(std::make_unique<PosQuickMute>()),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
@@ -895,11 +891,22 @@ CompositionRoot::~CompositionRoot() {
   for (const auto& c : saleNavigation_) QObject::disconnect(c);
   QObject::disconnect(payScreenNotice_);
   if (CubitBase::observer() == stateObserver_.get()) CubitBase::setObserver(nullptr);
-  // The parked-cart wiring parks into this root's store.
-  if (parkedCartsWiring() && parkedCartsWiring()->store == parkedCarts_.get()) delete parkedCartsWiring().data();
   if (!wired_) return;
   // The root view's start reaches into this root's print queue.
   providers_->appRoot().setOnRootViewCreated({});
+}
+
+void CompositionRoot::setStartupSteps(QList<StartupStep> steps) {
+  startupSteps_ = std::move(steps);
+  startup_.reset();
+}
+
+StartupSequence& CompositionRoot::startupSequence() {
+  if (!startup_) {
+    startup_ = std::make_unique<StartupSequence>(startupSteps_ ? *startupSteps_ : defaultStartupSteps(*this));
+    providers_->appRoot().watch(startup_.get());
+  }
+  return *startup_;
 }
 
 void CompositionRoot::wire() {
@@ -953,6 +960,8 @@ void CompositionRoot::wire() {
     offlineSync_->start();
   });
   providers_->setSignInPorts(signIn_.get());
+  providers_->setPinPadFeedback(pinPadFeedback_.get());
+  providers_->setSigninLinks(signinLinks_.get());
   noticeRoute_->follow(*router_);
 
   // Order placement: the main state places every sale through the one
@@ -969,8 +978,8 @@ void CompositionRoot::wire() {
   providers_->setApprovals(approvals_.get());
   providers_->setCartSheets(cartSheets_.get());
   providers_->setCartClearUndo(cartClearUndo_.get());
-  installParkedCarts(*providers_, *riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_, *cartSheets_,
-                     *kitchenSend_);
+  parkedContext_ = installParkedCarts(*providers_, *riskEvents_, *approvals_, lanHub_, *parkedCarts_, *sounds_,
+                                      *cartSheets_, *kitchenSend_);
   installCartKitchenControls(*providers_, *net_, *kitchenSend_, dialogs_);
   installSaleNavigation();
   installMainScreen();
@@ -1639,6 +1648,8 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("receipts.linkResolver", receiptLinks_ != nullptr);
   add("appRoot.rootViewCreated", providers_->appRoot().hasOnRootViewCreated());
   add("signIn.ports", providers_->signInPorts() == signIn_.get());
+  add("qml.pinPadFeedback", providers_->pinPadFeedback() == pinPadFeedback_.get());
+  add("qml.signinLinks", providers_->signinLinks() == signinLinks_.get());
   add("approvals.host", providers_->approvals() == approvals_.get());
   add("router.noticeObserver", noticeRoute_->router() == router_.get());
   add("qml.keyboardPresence", providers_->keyboardPresence() == keyboardPresence_.get());
@@ -1654,8 +1665,10 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("signInPorts.keptOrderCounter", static_cast<TillSignInPorts&>(*signIn_).hasKeptOrderCounter());
   add("logout.services", providers_->logoutFlow() == logout_.get() && logout_->services() != nullptr);
   add("qml.dialogs", providers_->dialogs() == dialogs_.get() && logout_->dialogs() == dialogs_.get());
-  add("parkedCarts.context", ParkedCartsContext::app().complete());
-  add("parkedCarts.parkRequests", parkedCartsWiring() && bool(parkedCartsWiring()->parkRequests));
+  add("parkedCarts.context", parkedContext_ && parkedContext_->complete() &&
+                                 providers_->parkedCarts() == parkedContext_.get());
+  add("parkedCarts.parkRequests",
+      parkedContext_ && static_cast<const TillParkedCarts&>(*parkedContext_).answersParkRequests());
   add("qml.cartSheets", providers_->cartSheets() == cartSheets_.get());
   add("qml.cartClearUndo", providers_->cartClearUndo() == cartClearUndo_.get());
   add("orderDetails.ports", providers_->orderDetailsCubit()->hasPorts());

@@ -18,6 +18,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "core/startup/startup_sequence.h"
 
 class QObject;
 class QQmlEngine;
@@ -32,6 +35,8 @@ class AppRoot;
 class AppRouter;
 class EntitlementsRefresher;
 class SignInPorts;
+class PinPadFeedback;
+class SigninLinks;
 class SessionEnd;
 class ManagerApprovalHost;
 class TillPharmacy;
@@ -80,6 +85,7 @@ class StoreSyncOnly;
 class StoreCapabilities;
 class KitchenSend;
 class ParkedCartStore;
+class ParkedCartsContext;
 class TrainingMode;
 class SetupChecklist;
 class PosSoundService;
@@ -186,6 +192,15 @@ class CompositionRoot {
   void wire();
   bool isWired() const { return wired_; }
 
+  // The steps the start-up runs with this root: the till's own
+  // (defaultStartupSteps) unless a test gave others. Given after a start-up
+  // made its sequence, they replace it: the next vel::main runs them anew.
+  void setStartupSteps(QList<StartupStep> steps);
+  // The sequence the start-up runs those steps in, made when first asked
+  // (by the first vel::main with this root), watched by the UI root, and
+  // gone with the root.
+  StartupSequence& startupSequence();
+
   // Every seam of the till in the order wire() installs them.
   QList<RootSeam> seams() const;
   QStringList unsetSeams() const;
@@ -288,6 +303,10 @@ class CompositionRoot {
   // The carts parked on this till (the cart's park action, the parked carts
   // sheet and chip, and the sign-out).
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
+  // What the parked carts sheet and chip and the autosaved cart's return
+  // work on (QML: ParkedCarts): the live cart, the main screen's sell state
+  // and tables, the autosaver and the store (made by wire()).
+  ParkedCartsContext& parkedCartsContext() { return *parkedContext_; }
   // Practice sales (QML: TrainingMode): the placement only counts them.
   TrainingMode& trainingMode() { return *trainingMode_; }
   // A new store's first steps (QML: SetupChecklist), ticked by the first sale.
@@ -302,6 +321,12 @@ class CompositionRoot {
   EntitlementsRefresher& entitlements() { return *entitlements_; }
   // What sign-in and the PIN screen ask of the till (QML: SignInPorts).
   SignInPorts& signInPorts() { return *signIn_; }
+  // The key feedback of the PIN pads and the sign-in code keypad (QML:
+  // PinPadFeedback); this build gives it no platform effects.
+  PinPadFeedback& pinPadFeedback() { return *pinPadFeedback_; }
+  // The links the sign-in screens open, in the system's browser (QML:
+  // SigninLinks).
+  SigninLinks& signinLinks() { return *signinLinks_; }
   // The till's one session end with the root's account reset steps: the
   // sign-in ports, the main state's logout and the shared client's session
   // port (which may keep it past the root) are given it.
@@ -494,6 +519,8 @@ class CompositionRoot {
   std::shared_ptr<OfflineOrderStore> offlineStore_;
 
   bool wired_ = false;
+  std::optional<QList<StartupStep>> startupSteps_;
+  std::unique_ptr<StartupSequence> startup_;
   std::unique_ptr<PosSoundService> sounds_;
   std::unique_ptr<CartSheets> cartSheets_;
   std::unique_ptr<CartClearUndo> cartClearUndo_;
@@ -524,6 +551,8 @@ class CompositionRoot {
   std::unique_ptr<BrandingRepository> branding_;
   std::unique_ptr<PlatformBranding> platformBranding_;
   std::unique_ptr<ParkedCartStore> parkedCarts_;
+  // Over the store above and the sheets door, so it goes before them.
+  std::unique_ptr<ParkedCartsContext> parkedContext_;
   std::unique_ptr<TrainingMode> trainingMode_;
   std::unique_ptr<SetupChecklist> setupChecklist_;
   std::unique_ptr<PosThemeController> theme_;
@@ -534,6 +563,8 @@ class CompositionRoot {
   std::unique_ptr<EntitlementsRefresher> entitlements_;
   std::shared_ptr<SessionEnd> sessionEnd_;
   std::unique_ptr<SignInPorts> signIn_;
+  std::unique_ptr<PinPadFeedback> pinPadFeedback_;
+  std::unique_ptr<SigninLinks> signinLinks_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   std::unique_ptr<PosQuickMute> quickMute_;
   std::unique_ptr<CartPanelPrefs> cartPanel_;

@@ -105,6 +105,14 @@ NavFeedback* NavFeedbackForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<NavFeedback>(engine, [](AppProviders& p) { return p.navFeedback(); });
 }
 
+PinPadFeedback* PinPadFeedbackForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<PinPadFeedback>(engine, [](AppProviders& p) { return p.pinPadFeedback(); });
+}
+
+SigninLinks* SigninLinksForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SigninLinks>(engine, [](AppProviders& p) { return p.signinLinks(); });
+}
+
 UpdateRequiredModel* UpdateRequiredForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<UpdateRequiredModel>(engine, [](AppProviders& p) { return p.updateRequired(); });
 }
@@ -123,6 +131,10 @@ StoreCapabilities* StoreCapabilitiesForeign::create(QQmlEngine* engine, QJSEngin
 
 CartSheets* CartSheetsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartSheets>(engine, [](AppProviders& p) { return p.cartSheets(); });
+}
+
+ParkedCartsContext* ParkedCartsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<ParkedCartsContext>(engine, [](AppProviders& p) { return p.parkedCarts(); });
 }
 
 CartClearUndo* CartClearUndoForeign::create(QQmlEngine* engine, QJSEngine*) {

@@ -92,6 +92,18 @@ struct CartSheetsForeign {
   static CartSheets* create(QQmlEngine*, QJSEngine*);
 };
 
+// What the parked carts sheet and chip and the autosaved cart's return work
+// on: the live cart, the sell state, the autosaver and the parked carts;
+// null without a root.
+struct ParkedCartsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ParkedCartsContext)
+  QML_NAMED_ELEMENT(ParkedCarts)
+  QML_SINGLETON
+ public:
+  static ParkedCartsContext* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's one quick-clear undo, shared by every cart panel; null without
 // a root.
 struct CartClearUndoForeign {
@@ -230,6 +242,27 @@ struct NavFeedbackForeign {
   QML_SINGLETON
  public:
   static NavFeedback* create(QQmlEngine*, QJSEngine*);
+};
+
+// The till's key feedback of the PIN pads and the code keypad; null without
+// a root.
+struct PinPadFeedbackForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::PinPadFeedback)
+  QML_NAMED_ELEMENT(PinPadFeedback)
+  QML_SINGLETON
+ public:
+  static PinPadFeedback* create(QQmlEngine*, QJSEngine*);
+};
+
+// The links the sign-in screens open in the browser; null without a root.
+struct SigninLinksForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SigninLinks)
+  QML_NAMED_ELEMENT(SigninLinks)
+  QML_SINGLETON
+ public:
+  static SigninLinks* create(QQmlEngine*, QJSEngine*);
 };
 
 // The till's update-required screen, for the app shell's update gate; null

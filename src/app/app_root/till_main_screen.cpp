@@ -252,11 +252,19 @@ void TillMainScreenParts::printIncomingIfNew(const QString& orderId)
   if (screenPaper_) screenPaper_->printIncomingIfNew(orderId);
 }
 
-void TillMainScreenParts::commitCartAutosave() { commitOpenCartAutosave(); }
+namespace {
+// The root's autosaver, once wire() made the parked carts.
+CartAutosaver* tillCartAutosaver(const AppProviders& providers)
+{
+  return providers.parkedCarts() ? providers.parkedCarts()->autosaver() : nullptr;
+}
+}  // namespace
+
+void TillMainScreenParts::commitCartAutosave() { commitOpenCartAutosave(tillCartAutosaver(providers_)); }
 
 void TillMainScreenParts::saveCartAutosave()
 {
-  if (CartAutosaver* autosaver = ParkedCartsContext::app().autosaver) autosaver->saveNow();
+  if (CartAutosaver* autosaver = tillCartAutosaver(providers_)) autosaver->saveNow();
 }
 
 void TillMainScreenParts::showInfo(const QString& text) { AppNotice::showGlobal(text, NoticeKind::info); }

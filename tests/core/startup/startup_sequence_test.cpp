@@ -171,10 +171,8 @@ class FullStartupTest : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     setAppWindow(nullptr);
-    setStartupStepsForTesting({});
   }
   void TearDown() override {
-    setStartupStepsForTesting({});
     setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
     CacheHelper::initInMemoryForTesting();
@@ -189,8 +187,8 @@ TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
   EXPECT_EQ(root.router().location(), "/splash");
   EXPECT_EQ(root.providers().locator().registrationOrder().size(), 22);
-  ASSERT_TRUE(startupSequence());
-  EXPECT_EQ(startupSequence()->trace().last(), "done mountUi");
+  ASSERT_FALSE(root.startupSequence().trace().isEmpty()) << "the start-up ran the root's own sequence";
+  EXPECT_EQ(root.startupSequence().trace().last(), "done mountUi");
 }
 
 TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
@@ -214,18 +212,42 @@ TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
         co_return;
       };
   }
-  setStartupStepsForTesting(steps);
+  root.setStartupSteps(steps);
   ErrorReporter::resetForTesting();
   vtest::start([this] { return vel::main(root, {}); });
   ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Failed; }));
   EXPECT_EQ(root.providers().appRoot().failedStep(), "soundService");
   EXPECT_EQ(root.providers().appRoot().failureReason(), "no audio device");
   EXPECT_GE(ErrorReporter::capturedCount(), 1);
-  EXPECT_FALSE(startupSequence()->trace().contains("spawn scaleService"));
+  EXPECT_FALSE(root.startupSequence().trace().contains("spawn scaleService"));
 
   soundBroken = false;
   root.providers().appRoot().retryStartup();
   ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
+}
+
+// Each root runs its own steps in a sequence of its own: a second root's
+// start-up runs the steps given to it and leaves the first root's sequence
+// as it was.
+TEST(StartupSteps, EachRootRunsItsOwnStepsInASequenceOfItsOwn) {
+  QStringList ran;
+  const auto mark = [&ran](const char* name) {
+    return StartupStep{QString::fromLatin1(name), Mode::Awaited, [&ran, name]() -> QCoro::Task<void> {
+                         ran << QString::fromLatin1(name);
+                         co_return;
+                       }};
+  };
+  CompositionRoot first;
+  CompositionRoot second;
+  first.setStartupSteps({mark("first")});
+  second.setStartupSteps({mark("second")});
+  vtest::start([&first] { return vel::main(first, {}); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return first.startupSequence().status() == StartupSequence::Status::Done; }));
+  vtest::start([&second] { return vel::main(second, {}); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return second.startupSequence().status() == StartupSequence::Status::Done; }));
+  EXPECT_EQ(ran, (QStringList{"first", "second"}));
+  EXPECT_EQ(first.startupSequence().trace(), (QStringList{"start first", "done first"}));
+  EXPECT_EQ(second.startupSequence().trace(), (QStringList{"start second", "done second"}));
 }
 
 TEST(PrintTestHook, RecognisesTheFlagAndItsValue) {
@@ -260,14 +282,12 @@ TEST(PrintTestHook, WithoutTheSwitchTheStartUpRuns) {
   ASSERT_TRUE(appData.isValid());
   qputenv("APPDATA", appData.path().toUtf8());
   bool ranSteps = false;
-  setStartupStepsForTesting({{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}});
-
   CompositionRoot root;
+  root.setStartupSteps({{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}});
   const QStringList otherArgs{QString::fromUtf8("--verbose"), QString::fromUtf8("--print-test-receiptx")};
   vtest::start([&root, otherArgs] { return vel::main(root, otherArgs); });
   ASSERT_TRUE(vtest::waitUntil([&] { return ranSteps; }));
   EXPECT_FALSE(QFile::exists(PrintTestHook::logFilePath()));
-  setStartupStepsForTesting({});
   qunsetenv("APPDATA");
 }
 

@@ -14,40 +14,32 @@ namespace {
 
 class PinPadFeedbackTest : public PinFixture {
  protected:
-  void SetUp() override
-  {
-    PinFixture::SetUp();
-    auto& e = PinPadFeedback::effects();
-    e.systemClick = [this] { log << "click"; };
-    e.haptic = [this](Haptic h) { log << QString("haptic%1").arg(int(h)); };
-    e.playTone = [this](const QString& key) { log << "tone" + key; };
-    e.quickMuted = [this] { return muted; };
-  }
-  void TearDown() override
-  {
-    PinPadFeedback::effects() = {};
-    PinFixture::TearDown();
-  }
   QStringList log;
   bool muted = false;
+  PinPadFeedback feedback{{
+      .systemClick = [this] { log << "click"; },
+      .haptic = [this](Haptic h) { log << QString("haptic%1").arg(int(h)); },
+      .playTone = [this](const QString& key) { log << "tone" + key; },
+      .quickMuted = [this] { return muted; },
+  }};
 };
 
 TEST_F(PinPadFeedbackTest, KeysAndErrorsFollowTheSetting)
 {
-  EXPECT_TRUE(PinPadFeedback::enabled());  // absent means on
-  PinPadFeedback::tap();
-  PinPadFeedback::tap(QString("7"));
-  PinPadFeedback::tap(QString("del"));  // the delete key has its tone too
+  EXPECT_TRUE(feedback.enabled());  // absent means on
+  feedback.tap();
+  feedback.tap(QString("7"));
+  feedback.tap(QString("del"));  // the delete key has its tone too
   muted = true;
-  PinPadFeedback::tap(QString("3"));  // quick mute silences the tone only
-  PinPadFeedback::error();
+  feedback.tap(QString("3"));  // quick mute silences the tone only
+  feedback.error();
   EXPECT_EQ(log, (QStringList{"click", "haptic0", "haptic1", "tone7", "haptic1", "tonedel", "haptic1", "haptic2"}));
 
   log.clear();
-  PinPadFeedback::setEnabled(false);
-  PinPadFeedback::tap();
-  PinPadFeedback::tap(QString("1"));
-  PinPadFeedback::error();
+  feedback.setEnabled(false);
+  feedback.tap();
+  feedback.tap(QString("1"));
+  feedback.error();
   EXPECT_TRUE(log.isEmpty());
 }
 
@@ -59,7 +51,7 @@ TEST_F(PinPadFeedbackTest, ForcedSignOutKeepsTheSettingAndDropsTheOfflinePin)
   EXPECT_FALSE(vel::CacheHelper::getDataString("token"));
   EXPECT_FALSE(vel::CacheHelper::getDataString(vel::OfflinePinVerifier::kPrefKey));
   EXPECT_EQ(vel::CacheHelper::getDataBool(PinPadFeedback::kPrefKey), false);
-  EXPECT_FALSE(PinPadFeedback::enabled());
+  EXPECT_FALSE(feedback.enabled());
 }
 
 }  // namespace

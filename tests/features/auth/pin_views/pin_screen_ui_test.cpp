@@ -28,6 +28,13 @@ class PinScreenUi : public pvtest::ViewFixture {
     ASSERT_TRUE(vtest::waitUntil([&] { return vm->cubit() && !vm->cubit()->busy(); }));
   }
   int filled() { return find("pin.dots") ? find("pin.dots")->property("filled").toInt() : -1; }
+
+  // Key feedback as the root serves it to the views; this one counts the
+  // error pulses and keeps the tones.
+  int heavy = 0;
+  QStringList tones;
+  PinPadFeedback feedback{{.haptic = [this](PinPadFeedback::Haptic h) { heavy += h == PinPadFeedback::Haptic::heavy; },
+                           .playTone = [this](const QString& key) { tones << key; }}};
 };
 
 TEST_F(PinScreenUi, UnlocksWithThePadAndGoesOn)
@@ -45,6 +52,17 @@ TEST_F(PinScreenUi, UnlocksWithThePadAndGoesOn)
   const auto verify = backend.requestsTo("/api/auth/user/pos-pin/verify");
   ASSERT_EQ(verify.size(), 1);
   EXPECT_EQ(verify[0].json()["pin"], "4321");
+}
+
+// The pad plays the key feedback the root serves its engine.
+TEST_F(PinScreenUi, ThePadPlaysTheServedKeyFeedback)
+{
+  seedUser("102")["pin"] = "4321";
+  providers.setPinPadFeedback(&feedback);
+  loadPin();
+  click("pin-key-4");
+  click("pin-key-del");
+  EXPECT_EQ(tones, (QStringList{"4", "del"}));
 }
 
 // The screen reads what the sign-in handed over from the ports it is given,
@@ -95,10 +113,7 @@ TEST_F(PinScreenUi, PadAndDotsStayLeftToRightInArabicAndKeysShrinkOnShortScreens
 
 TEST_F(PinScreenUi, DotsAreFourWhiteBoxesThatShakeRedOnAWrongPin)
 {
-  int heavy = 0;
-  auto& fx = PinPadFeedback::effects();
-  const auto saved = fx;
-  fx.haptic = [&](PinPadFeedback::Haptic h) { heavy += h == PinPadFeedback::Haptic::heavy; };
+  providers.setPinPadFeedback(&feedback);
   I18n::instance().setCurrentLanguage("ar");
   load(QStringLiteral("PinDots { objectName: 'dots'; filled: 2 }"));
   QQuickItem* dots = find("dots");
@@ -156,7 +171,6 @@ TEST_F(PinScreenUi, DotsAreFourWhiteBoxesThatShakeRedOnAWrongPin)
   dots->setProperty("errorCount", 0);
   EXPECT_FALSE(dots->property("shaking").toBool());
   EXPECT_EQ(heavy, 1);
-  fx = saved;
 }
 
 TEST_F(PinScreenUi, AnEndedSessionLeavesOnlyTheStoreSignIn)

@@ -202,14 +202,14 @@ TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
 {
   CacheHelper::initInMemoryForTesting();
   QStringList played;
-  auto& fx = PinPadFeedback::effects();
-  const auto saved = fx;
+  PinPadFeedback::Effects fx;
   fx.systemClick = [&] { played << "click"; };
   fx.haptic = [&](PinPadFeedback::Haptic h) {
     played << (h == PinPadFeedback::Haptic::light ? "light" : h == PinPadFeedback::Haptic::heavy ? "heavy" : "selection");
   };
   fx.playTone = [&](const QString& key) { played << "tone" + key; };
-  PinKeyFeedback keys;
+  // The pads call it as QML does (PinPadFeedback.tap(label), .error()).
+  PinPadFeedback keys{fx};
   keys.tap("7");
   keys.tap("del");
   keys.error();
@@ -221,7 +221,6 @@ TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
   keys.tap("del");
   keys.error();
   EXPECT_TRUE(played.isEmpty());
-  fx = saved;
 }
 
 }  // namespace

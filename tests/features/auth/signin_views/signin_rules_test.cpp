@@ -74,11 +74,10 @@ TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
 {
   CacheHelper::initInMemoryForTesting();
   FakeClock clock;
-  auto& fx = PinPadFeedback::effects();
-  const auto saved = fx;
   QStringList tones;
-  fx.playTone = [&](const QString& key) { tones << key; };
+  PinPadFeedback feedback{{.playTone = [&](const QString& key) { tones << key; }}};
   CodeKeypadGate gate;
+  gate.setFeedback(&feedback);
   for (const char* key : {"7", "A", "next", "del"}) {
     EXPECT_TRUE(gate.press(key, 0)) << key;
     clock.advance(200);
@@ -86,7 +85,6 @@ TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
   EXPECT_TRUE(gate.press("3", 0));
   EXPECT_FALSE(gate.press("4", 0));  // a double touch: dropped, and silent
   EXPECT_EQ(tones, QStringList({"7", "del", "del", "del", "3"}));
-  fx = saved;
 }
 
 TEST(CodeKeypadGate, LayoutsAndKeySizes)
@@ -258,20 +256,19 @@ TEST_F(LanguageTest, DeviceScreenIsArabicOnlyForArabicWhileActionsAreEnglishOnly
 TEST(SigninLinks, OnlyHttpsLeavesTheTill)
 {
   QList<QUrl> opened;
-  SigninLinks::setOpenerForTesting([&](const QUrl& u) {
+  const SigninLinks links{[&](const QUrl& u) {
     opened << u;
     return true;
-  });
+  }};
   for (const char* refused : {"http://dashboard.example/signup", "file:///etc/passwd", "javascript:alert(1)",
                               "https://", "https://user:pw@dashboard.example/", "not a url", ""})
-    EXPECT_FALSE(SigninLinks::open(refused)) << refused;
+    EXPECT_FALSE(links.open(refused)) << refused;
   EXPECT_TRUE(opened.isEmpty());
-  EXPECT_TRUE(SigninLinks::open("HTTPS://dashboard.example/signup?src=pos"));
+  EXPECT_TRUE(links.open("HTTPS://dashboard.example/signup?src=pos"));
   ASSERT_EQ(opened.size(), 1);
   // A browser that reports failure counts as not opened.
-  SigninLinks::setOpenerForTesting([](const QUrl&) { return false; });
-  EXPECT_FALSE(SigninLinks::open("https://dashboard.example/"));
-  SigninLinks::setOpenerForTesting({});
+  const SigninLinks failing{[](const QUrl&) { return false; }};
+  EXPECT_FALSE(failing.open("https://dashboard.example/"));
 }
 
 TEST(SigninLinks, DashboardPagesAndTheOwnerMessage)

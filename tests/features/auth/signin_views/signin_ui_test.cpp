@@ -20,6 +20,7 @@
 #include "core/time/clock.h"
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/ui/zoom/screen_util.h"
+#include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
 #include "counting_sign_in_ports.h"
 #include "own_theme.h"
@@ -46,15 +47,11 @@ class SigninUiTest : public signin_test::SignInFixture {
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     providers.setScreenScale(&zoom, &screen);
-    SigninLinks::setOpenerForTesting([this](const QUrl& u) {
-      opened << u;
-      return browserWorks;
-    });
+    providers.setSigninLinks(&links);
   }
   void TearDown() override
   {
     view.reset();
-    SigninLinks::setOpenerForTesting({});
     I18n::instance().resetForTesting();
     SignInFixture::TearDown();
   }
@@ -123,6 +120,12 @@ class SigninUiTest : public signin_test::SignInFixture {
   std::unique_ptr<QQuickView> view;
   QList<QUrl> opened;
   bool browserWorks = true;
+  // The links the views open, as the root serves them: they record what
+  // would open instead of starting a browser.
+  SigninLinks links{[this](const QUrl& u) {
+    opened << u;
+    return browserWorks;
+  }};
   signin_test::CountingSignInPorts keptPorts{http, [] { return 3; }, &nav, sessionEnd};
   // The ports the views read otherwise: they move through the recording
   // navigation and keep no offline orders.
@@ -135,6 +138,9 @@ class SigninUiTest : public signin_test::SignInFixture {
   // The router the pages read as AppRouter (the onboarding goes on through it).
   AppRouter router;
   ulong stamp_ = 100000;
+  // Key feedback as the root serves it, for the tests that listen.
+  QStringList tones;
+  PinPadFeedback feedback{{.playTone = [this](const QString& key) { tones << key; }}};
 };
 
 TEST_F(SigninUiTest, KeypadTypesOnPressAndDropsDoubleTouches)
@@ -170,6 +176,20 @@ TEST_F(SigninUiTest, KeypadTypesOnPressAndDropsDoubleTouches)
   QTest::keyClick(view.get(), Qt::Key_Return);
   ASSERT_TRUE(waitFor("employeePin"));
   EXPECT_TRUE(waitFor("pin-key-4"));
+}
+
+// The keypad plays the key feedback the root serves its engine: a counted
+// press its digit's tone or the delete tick, a dropped double touch nothing.
+TEST_F(SigninUiTest, TheKeypadPlaysTheServedKeyFeedback)
+{
+  providers.setPinPadFeedback(&feedback);
+  load("LoginScreen", {1600, 900});
+  ASSERT_TRUE(waitFor("login.keypad"));
+  tapAt("codeKeypad.key.A", 1000);
+  tapAt("codeKeypad.key.A", 1120);
+  tapAt("codeKeypad.key.7", 1320);
+  tapAt("codeKeypad.delete", 1520);
+  EXPECT_EQ(tones, (QStringList{"del", "7", "del"}));
 }
 
 TEST_F(SigninUiTest, TheNextKeyLabelFitsItsKeyInArabic)

@@ -303,18 +303,16 @@ TEST_F(CartPanelUiTest, WithThePayScreenOpenThePanelRestsAndOffersTheWayBack)
 TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
 {
   // The chip counts the till's parked carts: this test's store, in the
-  // context for as long as the test runs, on a helper of its own. The store
-  // asks for the list as soon as the chip shows, so its helper starts on the
-  // back end first; the back end keeps no parked carts until its routes are
-  // put in below.
+  // context the providers serve, on a helper of its own. The store asks for
+  // the list as soon as the chip shows, so its helper starts on the back end
+  // first; the back end keeps no parked carts until its routes are put in
+  // below.
   vel::HttpHelper parkedHttp;
   vtest::FakeBackend backend;
   ASSERT_TRUE(vtest::startClientOn(backend, parkedHttp, {.freshPreferences = false}));
   vel::ParkedCartStore parkedCarts{parkedHttp};
-  struct InstalledFor {
-    explicit InstalledFor(vel::ParkedCartStore& store) { vel::ParkedCartsContext::install({.store = &store}); }
-    ~InstalledFor() { vel::ParkedCartsContext::install({}); }
-  } installed{parkedCarts};
+  vel::ParkedCartsContext context{{.store = &parkedCarts}};
+  providers.setParkedCarts(&context);
   loadPanel();
   (void)vtest::settledGrab(view.get());
   EXPECT_FALSE(find("parked-carts-chip")) << "nothing is parked: hidden";

@@ -6,6 +6,7 @@
 #include <QQuickView>
 #include <QTest>
 
+#include "app_root/app_providers.h"
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
 #include "core/time/clock.h"
@@ -26,12 +27,11 @@ class ParkedSheetUiTest : public ParkedFixture {
     ParkedFixture::SetUp();
     AppFonts::registerAppFonts();
     I18n::instance().resetForTesting();
-    ParkedCartsContext::install({&cart.liveCart(), &sell, &tables, &saver, &parkedCarts});
+    providers.setParkedCarts(&context);
   }
   void TearDown() override
   {
     view.reset();
-    ParkedCartsContext::install({});
     I18n::instance().resetForTesting();
     ParkedFixture::TearDown();
   }
@@ -50,7 +50,8 @@ class ParkedSheetUiTest : public ParkedFixture {
   QQuickItem* load(const QByteArray& source, QSize size)
   {
     QString why;
-    view = vtest::showQml("import QtQuick\nimport Velmora\n" + source, {size}, &why);
+    const auto served = [this](QQuickView& shown) { providers.serve(*shown.engine()); };
+    view = vtest::showQml("import QtQuick\nimport Velmora\n" + source, {size, {}, served}, &why);
     EXPECT_TRUE(view) << why.toStdString();
     return view ? view->rootObject() : nullptr;
   }
@@ -63,6 +64,9 @@ class ParkedSheetUiTest : public ParkedFixture {
   CartAutosaver saver{cart, sell};
   // The till's parked carts, as the root gives them to the sheet.
   ParkedCartStore parkedCarts{http};
+  // The holders the views read as ParkedCarts, served as a root serves them.
+  ParkedCartsContext context{{&cart.liveCart(), &sell, &tables, &saver, &parkedCarts}};
+  AppProviders providers{http};
   std::unique_ptr<QQuickView> view;
 };
 

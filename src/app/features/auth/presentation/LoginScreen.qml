@@ -12,6 +12,7 @@ Item {
     LoginViewModel {
         id: vm
         ports: SignInPorts
+        links: SigninLinks
         onFocusActiveField: keyScope.forceActiveFocus()
         onForgotPasswordRequested: (email) => forgotPassword.openWith(email)
     }

@@ -4,32 +4,30 @@
 
 namespace vel {
 
-PinPadFeedback::Effects& PinPadFeedback::effects()
-{
-  static Effects e;
-  return e;
-}
+PinPadFeedback::PinPadFeedback(Effects effects, QObject* parent) : QObject(parent), effects_(std::move(effects)) {}
 
-bool PinPadFeedback::enabled() { return CacheHelper::getDataBool(kPrefKey).value_or(true); }
+bool PinPadFeedback::enabled() const { return CacheHelper::getDataBool(kPrefKey).value_or(true); }
 
 void PinPadFeedback::setEnabled(bool on) { CacheHelper::putBool(kPrefKey, on); }
 
-void PinPadFeedback::tap(const std::optional<QString>& key)
+void PinPadFeedback::tap() const
 {
   if (!enabled()) return;
-  const Effects& e = effects();
-  if (!key) {
-    if (e.systemClick) e.systemClick();
-    if (e.haptic) e.haptic(Haptic::selection);
-    return;
-  }
-  if (e.haptic) e.haptic(Haptic::light);
-  if (e.playTone && !(e.quickMuted && e.quickMuted())) e.playTone(*key);
+  if (effects_.systemClick) effects_.systemClick();
+  if (effects_.haptic) effects_.haptic(Haptic::selection);
 }
 
-void PinPadFeedback::error()
+void PinPadFeedback::tap(const QString& key) const
 {
-  if (enabled() && effects().haptic) effects().haptic(Haptic::heavy);
+  if (!enabled()) return;
+  const Effects& e = effects_;
+  if (e.haptic) e.haptic(Haptic::light);
+  if (e.playTone && !(e.quickMuted && e.quickMuted())) e.playTone(key);
+}
+
+void PinPadFeedback::error() const
+{
+  if (enabled() && effects_.haptic) effects_.haptic(Haptic::heavy);
 }
 
 }  // namespace vel

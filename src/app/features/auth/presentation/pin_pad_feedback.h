@@ -3,15 +3,21 @@
 // and of the sign-in code keypad: a click and haptics on taps, the key's tone
 // (a digit's own tone, a tick for the other keys), and a heavy pulse on an
 // error; all off when the till's "pin_pad_feedback_v1" setting is false.
-// The platform effects are hooks, so a till without haptics simply leaves
-// them empty.
+// The composition root makes one and registers it for QML (PinPadFeedback:
+// PinPadFeedback.tap("7"), .tap("del"), .error(); the code keypad's gate
+// takes it as its `feedback`); a test makes its own with the effects it
+// watches. The platform effects are given at construction, so a till without
+// haptics simply gives none.
+#include <QtCore/QObject>
 #include <QtCore/QString>
+
 #include <functional>
-#include <optional>
 
 namespace vel {
 
-class PinPadFeedback {
+class PinPadFeedback : public QObject {
+  Q_OBJECT
+
  public:
   static inline const QString kPrefKey = QStringLiteral("pin_pad_feedback_v1");
 
@@ -22,15 +28,20 @@ class PinPadFeedback {
     std::function<void(const QString& key)> playTone;  // PinTones.play
     std::function<bool()> quickMuted;         // the quick mute of the sounds
   };
-  static Effects& effects();
+
+  explicit PinPadFeedback(Effects effects = {}, QObject* parent = nullptr);
 
   // True when the setting is absent or unreadable.
-  static bool enabled();
-  static void setEnabled(bool on);
+  bool enabled() const;
+  void setEnabled(bool on);
   // A key tap: a digit key passes its digit ("7"), the others "del"; a tap
   // without a key gives the plain click.
-  static void tap(const std::optional<QString>& key = std::nullopt);
-  static void error();
+  Q_INVOKABLE void tap(const QString& key) const;
+  void tap() const;
+  Q_INVOKABLE void error() const;
+
+ private:
+  Effects effects_;
 };
 
 }  // namespace vel

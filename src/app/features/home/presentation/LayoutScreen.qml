@@ -28,7 +28,7 @@ DeviceLockGuard {
         window: screen.Window.window
     }
     // The cart that was open when the till last closed comes back.
-    CartAutosaveStart {}
+    CartAutosaveStart { context: ParkedCarts }
     // The back gesture never leaves the screen on its own.
     Shortcut {
         sequences: [StandardKey.Back]

@@ -1,8 +1,8 @@
 #pragma once
 // What parking, recalling and autosaving a cart need of the screens around
 // them: the live cart, the main screen's sell state and table service. The
-// composition root installs the till's own holders (ParkedCartsContext); a
-// test gives its own.
+// composition root makes the till's own holders into one ParkedCartsContext
+// and registers it for QML; a test gives its own.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -65,18 +65,37 @@ class TableService {
 class CartAutosaver;
 class ParkedCartStore;
 
-// The till's holders, installed once by the composition root, for the views
-// that QML creates; the parked carts are the root's store.
-struct ParkedCartsContext {
-  LiveCart* cart = nullptr;
-  SellScreen* sell = nullptr;
-  TableService* tables = nullptr;
-  CartAutosaver* autosaver = nullptr;
-  ParkedCartStore* store = nullptr;
-  bool complete() const { return cart && sell && tables && autosaver && store; }
+// The till's holders for the views that QML creates (QML: ParkedCarts; the
+// sheet, the chip and the autosaved cart's return take it as their
+// `context`): the composition root makes one over its live cart and parked
+// carts, a test makes one over its own, with only the parts it needs.
+class ParkedCartsContext : public QObject {
+  Q_OBJECT
 
-  static const ParkedCartsContext& app();
-  static void install(ParkedCartsContext context);
+ public:
+  struct Parts {
+    LiveCart* cart = nullptr;
+    SellScreen* sell = nullptr;
+    TableService* tables = nullptr;
+    CartAutosaver* autosaver = nullptr;
+    ParkedCartStore* store = nullptr;
+  };
+  explicit ParkedCartsContext(QObject* parent = nullptr) : QObject(parent) {}
+  explicit ParkedCartsContext(Parts parts, QObject* parent = nullptr) : QObject(parent), parts_(parts) {}
+
+  LiveCart* cart() const { return parts_.cart; }
+  SellScreen* sell() const { return parts_.sell; }
+  TableService* tables() const { return parts_.tables; }
+  CartAutosaver* autosaver() const { return parts_.autosaver; }
+  ParkedCartStore* store() const { return parts_.store; }
+  bool complete() const { return cart() && sell() && tables() && autosaver() && store(); }
+
+ protected:
+  // For a context that makes its parts itself, once they are made.
+  void setParts(Parts parts) { parts_ = parts; }
+
+ private:
+  Parts parts_;
 };
 
 }  // namespace vel

@@ -9,7 +9,7 @@ Item {
     implicitHeight: 34
     implicitWidth: chipRow.implicitWidth + 24
 
-    ParkedCartsChipModel { id: chipModel }
+    ParkedCartsChipModel { id: chipModel; context: ParkedCarts }
     Component.onCompleted: chipModel.start()
 
     Rectangle {

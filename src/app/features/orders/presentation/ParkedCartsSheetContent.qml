@@ -18,6 +18,7 @@ Item {
     ParkedCartsSheetCubit {
         id: cubit
         dialogs: VoDialogPresenter
+        context: ParkedCarts
         onNotice: (kind, key, args) => root.noticeText = Tr.t(key, args)
         onRecalled: root.recalled()
     }

@@ -10,14 +10,13 @@ namespace vel {
 
 void CartAutosaveStart::componentComplete()
 {
-  CartAutosaver* autosaver = ParkedCartsContext::app().autosaver;
+  CartAutosaver* autosaver = context_ ? context_->autosaver() : nullptr;
   if (autosaver && autosaver->restoreAtStart())
     AppNotice::showGlobal(translate(QStringLiteral("cart.autosave.restored")), NoticeKind::success);
 }
 
-bool commitOpenCartAutosave()
+bool commitOpenCartAutosave(CartAutosaver* autosaver)
 {
-  CartAutosaver* autosaver = ParkedCartsContext::app().autosaver;
   if (!autosaver) return false;
   QFuture<bool> written = autosaver->saveNow();
   // The preference writer completes on its own thread, so waiting here

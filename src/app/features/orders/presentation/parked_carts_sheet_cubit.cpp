@@ -9,11 +9,7 @@
 
 namespace vel {
 
-ParkedCartsSheetCubit::ParkedCartsSheetCubit(QObject* parent)
-    : ParkedCartsSheetCubit(*ParkedCartsContext::app().store, *ParkedCartsContext::app().cart,
-                            *ParkedCartsContext::app().sell, parent)
-{
-}
+ParkedCartsSheetCubit::ParkedCartsSheetCubit(QObject* parent) : Cubit(ParkedCartsSheetState{}, parent), rows_(this) {}
 
 ParkedCartsSheetCubit::ParkedCartsSheetCubit(ParkedCartStore& store, LiveCart& cart, SellScreen& sell,
                                              QObject* parent)
@@ -26,6 +22,14 @@ void ParkedCartsSheetCubit::setDialogs(VoDialogPresenter* dialogs)
   if (dialogs_ == dialogs) return;
   dialogs_ = dialogs;
   emit dialogsChanged();
+}
+
+void ParkedCartsSheetCubit::setContext(ParkedCartsContext* context)
+{
+  context_ = context;
+  store_ = context ? context->store() : nullptr;
+  cart_ = context ? context->cart() : nullptr;
+  sell_ = context ? context->sell() : nullptr;
 }
 
 std::optional<ParkedCart> ParkedCartsSheetCubit::find(const QString& id) const
@@ -44,6 +48,7 @@ void ParkedCartsSheetCubit::setBusy(bool busy)
 
 QCoro::Task<void> ParkedCartsSheetCubit::reload()
 {
+  if (!store_) co_return;
   QPointer<ParkedCartsSheetCubit> self(this);
   std::vector<ParkedCart> carts = co_await store_->load();
   if (!self) co_return;
@@ -58,7 +63,7 @@ QCoro::Task<void> ParkedCartsSheetCubit::recallCart(QString id)
 {
   if (state().busy) co_return;
   const auto listed = find(id);
-  if (!listed) co_return;
+  if (!listed || !cart_ || !sell_) co_return;
   if (cart_->hasLines()) {
     emit notice(int(NoticeKind::info), QStringLiteral("hold.cartBusy"), {});
     co_return;
@@ -119,20 +124,30 @@ QCoro::Task<void> ParkedCartsSheetCubit::removeCart(QString id)
 
 // ---- the chip ----
 
-ParkedCartsChipModel::ParkedCartsChipModel(QObject* parent)
-    : QObject(parent), store_(ParkedCartsContext::app().store), timer_(this)
+ParkedCartsChipModel::ParkedCartsChipModel(QObject* parent) : QObject(parent), timer_(this)
 {
-  if (store_) connect(store_, &ParkedCartStore::countChanged, this, &ParkedCartsChipModel::countChanged);
   timer_.setInterval(kReloadMs);
   connect(&timer_, &ClockTimer::timeout, this, [this] { loadNow(); });
 }
 
-ParkedCartsChipModel::ParkedCartsChipModel(ParkedCartStore& store, QObject* parent)
-    : QObject(parent), store_(&store), timer_(this)
+ParkedCartsChipModel::ParkedCartsChipModel(ParkedCartStore& store, QObject* parent) : ParkedCartsChipModel(parent)
 {
-  connect(store_, &ParkedCartStore::countChanged, this, &ParkedCartsChipModel::countChanged);
-  timer_.setInterval(kReloadMs);
-  connect(&timer_, &ClockTimer::timeout, this, [this] { loadNow(); });
+  follow(&store);
+}
+
+void ParkedCartsChipModel::setContext(ParkedCartsContext* context)
+{
+  context_ = context;
+  follow(context ? context->store() : nullptr);
+}
+
+void ParkedCartsChipModel::follow(ParkedCartStore* store)
+{
+  if (store_ == store) return;
+  if (store_) disconnect(store_, nullptr, this, nullptr);
+  store_ = store;
+  if (store_) connect(store_, &ParkedCartStore::countChanged, this, &ParkedCartsChipModel::countChanged);
+  emit countChanged();
 }
 
 QString ParkedCartsChipModel::text() const

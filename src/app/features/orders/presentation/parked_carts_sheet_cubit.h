@@ -27,6 +27,9 @@ struct ParkedCartsSheetState {
 class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   Q_OBJECT
   QML_ELEMENT
+  // The till's holders (ParkedCarts in QML), given before the sheet opens;
+  // without them it lists nothing.
+  Q_PROPERTY(vel::ParkedCartsContext* context READ context WRITE setContext)
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
@@ -36,9 +39,13 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   Q_PROPERTY(vel::VoDialogPresenter* dialogs READ dialogs WRITE setDialogs NOTIFY dialogsChanged)
 
  public:
-  // On the till's own holders (QML).
+  // For QML, which gives the context next.
   explicit ParkedCartsSheetCubit(QObject* parent = nullptr);
   ParkedCartsSheetCubit(ParkedCartStore& store, LiveCart& cart, SellScreen& sell, QObject* parent = nullptr);
+
+  ParkedCartsContext* context() const { return context_; }
+  // The sheet works on the context's store, live cart and sell state.
+  void setContext(ParkedCartsContext* context);
 
   bool loading() const { return state().loading; }
   bool busy() const { return state().busy; }
@@ -69,9 +76,10 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
   std::optional<ParkedCart> find(const QString& id) const;
   void setBusy(bool busy);
 
-  ParkedCartStore* store_;
-  LiveCart* cart_;
-  SellScreen* sell_;
+  QPointer<ParkedCartsContext> context_;
+  ParkedCartStore* store_ = nullptr;
+  LiveCart* cart_ = nullptr;
+  SellScreen* sell_ = nullptr;
   ParkedCartsListModel rows_;
   // The root's; a sheet that outlives it deletes nothing.
   QPointer<VoDialogPresenter> dialogs_;
@@ -84,6 +92,8 @@ class ParkedCartsSheetCubit : public Cubit<ParkedCartsSheetState> {
 class ParkedCartsChipModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // The till's holders (ParkedCarts in QML), given before the chip starts.
+  Q_PROPERTY(vel::ParkedCartsContext* context READ context WRITE setContext)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
   Q_PROPERTY(bool shown READ shown NOTIFY countChanged)
   Q_PROPERTY(QString text READ text NOTIFY countChanged)
@@ -91,9 +101,13 @@ class ParkedCartsChipModel : public QObject {
  public:
   static constexpr qint64 kReloadMs = 60'000;
 
-  // On the till's store (QML); without one it counts nothing.
+  // For QML, which gives the context next; without one it counts nothing.
   explicit ParkedCartsChipModel(QObject* parent = nullptr);
   ParkedCartsChipModel(ParkedCartStore& store, QObject* parent);
+
+  ParkedCartsContext* context() const { return context_; }
+  // The chip counts the context's store.
+  void setContext(ParkedCartsContext* context);
 
   int count() const { return store_ ? store_->count() : 0; }
   bool shown() const { return count() >= 1; }
@@ -108,7 +122,9 @@ class ParkedCartsChipModel : public QObject {
 
  private:
   void loadNow();
+  void follow(ParkedCartStore* store);
 
+  QPointer<ParkedCartsContext> context_;
   // The root's; a chip that outlives it counts nothing.
   QPointer<ParkedCartStore> store_;
   ClockTimer timer_;

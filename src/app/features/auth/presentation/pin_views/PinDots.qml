@@ -14,6 +14,8 @@ Item {
     property real t: 1.0
     readonly property bool shaking: shake.running
     readonly property color primary: ColorManager.blueMainColor
+    // The till's key feedback, as the root serves it; none without a root.
+    readonly property QtObject feedback: PinPadFeedback
 
     implicitWidth: PinDotsLook.rowWidth(count)
     implicitHeight: PinDotsLook.boxHeight
@@ -24,7 +26,7 @@ Item {
 
     onErrorCountChanged: {
         if (errorCount <= 0) return
-        PinKeyFeedback.error()
+        if (dots.feedback) dots.feedback.error()
         shake.restart()
     }
     NumberAnimation {

@@ -12,6 +12,8 @@ Item {
     signal deleted()
 
     readonly property real slotWidth: 100   // an 88-wide key and 6 on each side
+    // The till's key feedback, as the root serves it; none without a root.
+    readonly property QtObject feedback: PinPadFeedback
     implicitWidth: slotWidth * 3
     implicitHeight: (keyHeight + 12) * 4
     LayoutMirroring.enabled: false
@@ -19,7 +21,7 @@ Item {
 
     function press(label) {
         if (!pad.padEnabled) return
-        PinKeyFeedback.tap(label)
+        if (pad.feedback) pad.feedback.tap(label)
         if (label === "del") pad.deleted()
         else pad.digit(label)
     }

@@ -14,7 +14,6 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/employee_switch.h"
-#include "features/auth/presentation/pin_pad_feedback.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
@@ -241,10 +240,6 @@ QString PinScreenModel::storeSignInLabel() const
 }
 
 // ---- input ---------------------------------------------------------------------
-
-void PinKeyFeedback::tap(const QString& label) { PinPadFeedback::tap(label); }
-
-void PinKeyFeedback::error() { PinPadFeedback::error(); }
 
 bool PinScreenModel::handleKey(const QString& text, int key, bool autoRepeat)
 {

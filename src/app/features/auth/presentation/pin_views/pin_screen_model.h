@@ -44,18 +44,6 @@ struct PinLinks {
   bool operator==(const PinLinks&) const = default;
 };
 
-// The pads' key feedback for QML: PinKeyFeedback.tap("7"), .tap("del"),
-// .error().
-class PinKeyFeedback : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
-
- public:
-  Q_INVOKABLE void tap(const QString& label);
-  Q_INVOKABLE void error();
-};
-
 class PinScreenModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)

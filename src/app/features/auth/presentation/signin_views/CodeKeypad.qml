@@ -22,7 +22,7 @@ Item {
     readonly property real gap: geo.gap
     readonly property var lastRow: lettersMode ? ["7", "8", "9", "del", "next"] : ["next", "0", "del"]
 
-    CodeKeypadGate { id: gate }
+    CodeKeypadGate { id: gate; feedback: PinPadFeedback }
 
     function press(key, stamp) {
         if (!pad.keypadEnabled) return

@@ -10,10 +10,12 @@ Flow {
     spacing: 8
 
     DeviceStateModel { id: texts }
+    // The till's links, as the root serves them; none without a root.
+    readonly property QtObject links: SigninLinks
 
     function whatsApp() {
         const english = I18n.language === "en"
-        if (!SigninLinks.open(SigninLinks.whatsAppUrl(SigninLinks.ownerMessage(english)))) showQr()
+        if (!links || !links.open(links.whatsAppUrl(links.ownerMessage(english)))) showQr()
     }
     function showQr() {
         const dialog = qrDialog.createObject(actions.Window.window ? actions.Window.window.contentItem : actions)

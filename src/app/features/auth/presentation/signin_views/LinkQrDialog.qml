@@ -6,7 +6,9 @@ import Velmora
 VoDialogPopup {
     id: popup
     property bool device: true
-    readonly property string link: device ? SigninLinks.devicesUrl() : SigninLinks.signupUrl()
+    // The till's links, as the root serves them; none without a root.
+    readonly property QtObject links: SigninLinks
+    readonly property string link: links ? (device ? links.devicesUrl() : links.signupUrl()) : ""
     readonly property string which: device ? "device" : "signup"
 
     VoDialog {

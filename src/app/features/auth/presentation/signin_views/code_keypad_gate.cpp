@@ -4,7 +4,6 @@
 #include <QtGui/QTouchEvent>
 
 #include "core/time/clock.h"
-#include "features/auth/presentation/pin_pad_feedback.h"
 
 namespace vel {
 
@@ -47,7 +46,7 @@ bool CodeKeypadGate::press(const QString& key, double eventTimestampMs)
     return false;
   // Letters, delete and next all sound as the delete key does.
   const bool digit = key.size() == 1 && key.at(0).isDigit();
-  PinPadFeedback::tap(digit ? key : QStringLiteral("del"));
+  if (feedback_) feedback_->tap(digit ? key : QStringLiteral("del"));
   return true;
 }
 

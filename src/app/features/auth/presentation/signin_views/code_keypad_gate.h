@@ -2,12 +2,15 @@
 // The sign-in code keypad's rules that are not layout: which presses count
 // (a bouncy touch screen reports one touch as two) and the key geometry.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
 #include <optional>
+
+#include "features/auth/presentation/pin_pad_feedback.h"
 
 namespace vel {
 
@@ -37,9 +40,15 @@ class KeyPressDebounce {
 class CodeKeypadGate : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // The till's key feedback (PinPadFeedback in QML); a gate without one
+  // counts presses in silence.
+  Q_PROPERTY(vel::PinPadFeedback* feedback READ feedback WRITE setFeedback)
 
  public:
   explicit CodeKeypadGate(QObject* parent = nullptr);
+
+  PinPadFeedback* feedback() const { return feedback_; }
+  void setFeedback(PinPadFeedback* feedback) { feedback_ = feedback; }
 
   // The rows of a layout: letters mode ends with "7", "8", "9", "del",
   // "next"; digit mode ends with "next", "0", "del".
@@ -55,6 +64,8 @@ class CodeKeypadGate : public QObject {
  private:
   qint64 startedMs_;
   KeyPressDebounce debounce_;
+  // The root's; a gate that outlives it plays nothing.
+  QPointer<PinPadFeedback> feedback_;
 };
 
 // A key's touch surface: reports the press itself (not the release) with the

@@ -353,7 +353,7 @@ void LoginViewModel::openPrintStation()
   if (Navigation* nav = navigation()) nav->pushOnce(QStringLiteral("/print-station"));
 }
 
-bool LoginViewModel::openSignup() { return SigninLinks::open(SigninLinks::signupUrl()); }
+bool LoginViewModel::openSignup() { return links_ && links_->open(SigninLinks::signupUrl()); }
 
 void LoginViewModel::onState()
 {

@@ -16,6 +16,7 @@
 #include "core/session/session_end.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/auth/presentation/sign_in_ports_repos.h"
+#include "features/auth/presentation/signin_views/signin_links.h"
 
 namespace vel {
 
@@ -30,6 +31,9 @@ class LoginViewModel : public QObject {
   QML_ELEMENT
   // The till around the sign-in (SignInPorts in QML); none in a view made alone.
   Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
+  // The till's links (SigninLinks in QML); without them the sign-up page
+  // does not open, and the view offers its QR code.
+  Q_PROPERTY(vel::SigninLinks* links READ links WRITE setLinks)
   Q_PROPERTY(bool employeeMode READ employeeMode NOTIFY employeeModeChanged)
   Q_PROPERTY(QString storeCode READ storeCode NOTIFY storeCodeChanged)
   Q_PROPERTY(QString employeeCode READ employeeCode NOTIFY employeeCodeChanged)
@@ -67,6 +71,8 @@ class LoginViewModel : public QObject {
   // last forced sign-out left (taken, so it shows once); the banner counts
   // the kept orders once the ports are given.
   void setPorts(SignInPorts* ports);
+  SigninLinks* links() const { return links_; }
+  void setLinks(SigninLinks* links) { links_ = links; }
   static constexpr int kApprovalFastMs = 30'000;
   static constexpr int kApprovalSlowMs = 60'000;
   static constexpr int kApprovalFastTries = 20;
@@ -209,6 +215,8 @@ class LoginViewModel : public QObject {
   PortsLoginRepo loginRepo_{ports_};
   std::unique_ptr<LoginCubit> cubit_;
   std::optional<SessionEndReason> reason_;
+  // The root's; a model that outlives it opens nothing.
+  QPointer<SigninLinks> links_;
   PortsKeptOrders keptOrders_{ports_};
   std::unique_ptr<SessionEndBannerModel> banner_;
   std::unique_ptr<ClockTimer> approvalTimer_;

@@ -2,17 +2,10 @@
 
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
-#include <QtQml/QQmlEngine>
 
 namespace vel {
 
 namespace {
-SigninLinks::Opener& opener()
-{
-  static SigninLinks::Opener fn;
-  return fn;
-}
-
 QString signinLinksJoined(const QString& path)
 {
   QString base = SigninLinks::dashboardBase();
@@ -20,6 +13,8 @@ QString signinLinksJoined(const QString& path)
   return base + path;
 }
 }  // namespace
+
+SigninLinks::SigninLinks(Opener opener, QObject* parent) : QObject(parent), opener_(std::move(opener)) {}
 
 QString SigninLinks::dashboardBase()
 {
@@ -52,21 +47,13 @@ bool SigninLinks::isAllowed(const QUrl& url)
          !url.host().isEmpty() && url.userInfo().isEmpty();
 }
 
-bool SigninLinks::open(const QString& url)
+bool SigninLinks::open(const QString& url) const
 {
   const QUrl parsed(url, QUrl::StrictMode);
   if (!isAllowed(parsed)) return false;
-  if (opener()) return opener()(parsed);
-  return QDesktopServices::openUrl(parsed);
+  return opener_ && opener_(parsed);
 }
 
-void SigninLinks::setOpenerForTesting(Opener fn) { opener() = std::move(fn); }
-
-SigninLinks* SigninLinks::create(QQmlEngine*, QJSEngine*)
-{
-  static SigninLinks* one = new SigninLinks;
-  QQmlEngine::setObjectOwnership(one, QQmlEngine::CppOwnership);
-  return one;
-}
+bool SigninLinks::openInBrowser(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace vel

@@ -2,24 +2,25 @@
 // The links the sign-in screens open in the browser (the store dashboard's
 // sign-up and devices pages, the WhatsApp message to the owner). Only https
 // addresses leave the till; anything else is refused before the browser is
-// asked, so a bad configuration value cannot start another program.
+// asked, so a bad configuration value cannot start another program. The
+// composition root makes the till's one over the system's browser and
+// registers it for QML (SigninLinks); the login model takes it as its
+// `links`, and a test makes its own over an opener that records.
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace vel {
 
 class SigninLinks : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
 
  public:
+  using Opener = std::function<bool(const QUrl&)>;
+  // Allowed addresses go to `opener`, which answers whether they opened.
+  explicit SigninLinks(Opener opener = &SigninLinks::openInBrowser, QObject* parent = nullptr);
+
   // The store dashboard site: "VELMORA_DASHBOARD_URL" when set, else the
   // production site.
   static QString dashboardBase();
@@ -32,15 +33,15 @@ class SigninLinks : public QObject {
 
   // A valid absolute https address with a host.
   static bool isAllowed(const QUrl& url);
-  // Opens an allowed address in the external browser; false when it is
-  // refused, or the browser could not be started or reported failure.
-  Q_INVOKABLE static bool open(const QString& url);
+  // Opens an allowed address through the opener; false when it is refused,
+  // or the opener could not open it.
+  Q_INVOKABLE bool open(const QString& url) const;
+  // The system's browser: false when it could not be started or reported
+  // failure.
+  static bool openInBrowser(const QUrl& url);
 
-  using Opener = std::function<bool(const QUrl&)>;
-  // Tests see what would open instead of starting a browser; {} restores it.
-  static void setOpenerForTesting(Opener opener);
-
-  static SigninLinks* create(QQmlEngine*, QJSEngine*);
+ private:
+  Opener opener_;
 };
 
 }  // namespace vel
