@@ -23,6 +23,8 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
   Q_PROPERTY(bool showsLogo READ showsLogo NOTIFY showsLogoChanged)
   Q_PROPERTY(QString logoSource READ logoSource NOTIFY showsLogoChanged)
+  // Whether an arriving picture fades in (on unless the view says not).
+  Q_PROPERTY(bool fades READ fades WRITE setFades NOTIFY fadesChanged)
 
  public:
   static constexpr int kSide = 32;
@@ -39,6 +41,8 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   void setRingColor(const QColor& c);
   QString label() const { return label_; }
   void setLabel(const QString& v);
+  bool fades() const;
+  void setFades(bool on);
 
   bool showsLogo() const { return !logo_.isNull(); }
   // "memory", "network" or "" (fallback).
@@ -52,6 +56,7 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   void ringColorChanged();
   void labelChanged();
   void showsLogoChanged();
+  void fadesChanged();
 
  protected:
   void componentComplete() override;
