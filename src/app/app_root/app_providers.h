@@ -16,6 +16,7 @@
 
 #include "core/branding/branding_repository.h"
 #include "core/currency/currency_cubit.h"
+#include "core/env/app_info.h"
 #include "core/images/image_cache.h"
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
@@ -141,6 +142,9 @@ class AppProviders : public QObject, public CartViewSources {
     unsyncedQueue_ = strip;
   }
   AppUpdateCubit* appUpdateCubit();
+  // The till's package information (what this build knows about itself),
+  // which the update check, the shared client and the heartbeat send.
+  const AppInfo& appInfo() const { return appInfo_; }
   // The root's code-push service the update check asks (given in wire(),
   // before the update check is made).
   ShorebirdUpdateService* codePush() const { return codePush_; }
@@ -372,6 +376,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CartSheets> cartSheets_;
   QPointer<CartClearUndo> cartClearUndo_;
   QPointer<ShorebirdUpdateService> codePush_;
+  AppInfo appInfo_;
   QPointer<DeviceLock> deviceLock_;
   QPointer<LogoutFlow> logoutFlow_;
   QPointer<PosThemeController> posTheme_;

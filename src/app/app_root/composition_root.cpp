@@ -29,6 +29,7 @@
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
+#include "core/env/app_info.h"
 #include "core/branding/branding_repository.h"
 #include "core/branding/platform_branding.h"
 #include "core/currency/app_currency.h"
@@ -443,8 +444,8 @@ void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts&
 // till's paused-store flag for the client to enter and leave.
 class TillHttpEvents final : public HttpHelperEvents {
  public:
-  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly)
-      : net_(&net), updateRequired_(&updateRequired), syncOnly_(&syncOnly) {}
+  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly, AppInfo appInfo)
+      : net_(&net), updateRequired_(&updateRequired), syncOnly_(&syncOnly), appInfo_(std::move(appInfo)) {}
   void apiAnswered() override
   {
     if (net_) net_->reportApiAnswer();
@@ -464,6 +465,7 @@ class TillHttpEvents final : public HttpHelperEvents {
   }
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
   StoreSyncOnly* syncOnly() override { return syncOnly_; }
+  AppInfo appInfo() override { return appInfo_; }
 
  private:
   // The root's monitor and screen; a client that outlives its root reports
@@ -471,6 +473,7 @@ class TillHttpEvents final : public HttpHelperEvents {
   QPointer<NetStatus> net_;
   QPointer<UpdateRequiredModel> updateRequired_;
   QPointer<StoreSyncOnly> syncOnly_;
+  AppInfo appInfo_;
 };
 
 // The navigation keys' click, played by the root's sounds.
@@ -798,7 +801,7 @@ CompositionRoot::CompositionRoot()
                                                           router_->navigation())),
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       heartbeatPeers_(std::make_unique<TillHeartbeatPeers>(*quickMute_, *this)),
-      heartbeat_(std::make_unique<DeviceHeartbeat>(*heartbeatPeers_)),
+      heartbeat_(std::make_unique<DeviceHeartbeat>(*heartbeatPeers_, providers_->appInfo())),
       devicePending_(std::make_unique<DevicePendingCover>(*capabilities_, *heartbeat_)),
       kitchenPresence_(std::make_unique<KitchenPresenceService>(*capabilities_)),
       sideBar_(std::make_unique<SideBarListModel>(*capabilities_)),
@@ -872,7 +875,7 @@ void CompositionRoot::wire() {
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_));
+  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo()));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());

@@ -27,10 +27,12 @@ namespace {
 using vtest::testPackage;
 
 // The JWT payload {"exp": exp} in a three-part token.
-// The client's events with nothing but the paused-store flag.
+// The client's events with nothing but the paused-store flag and the test's
+// package information.
 struct PausedStoreEvents : HttpHelperEvents {
   explicit PausedStoreEvents(StoreSyncOnly& flag) : paused(flag) {}
   StoreSyncOnly* syncOnly() override { return &paused; }
+  AppInfo appInfo() override { return AppInfo{&testPackage}; }
   StoreSyncOnly& paused;
 };
 
@@ -39,7 +41,6 @@ class HttpHelperTest : public ::testing::Test {
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    AppInfo::setLoaderForTesting(&testPackage);
     OrderStamps::clear();
     // The paused-store flag, as the till's events carry it.
     HttpHelper::setEvents(std::make_shared<PausedStoreEvents>(paused));
@@ -66,7 +67,6 @@ class HttpHelperTest : public ::testing::Test {
     HttpHelper::clearReplyListeners();
     HttpHelper::resetForTesting();
     HttpHelper::setEvents(nullptr);
-    AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
   }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "client_start.h"
-#include "core/env/app_info.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "money_fixture.h"
@@ -164,7 +163,6 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   void SetUp() override
   {
     TaxRulesTest::SetUp();
-    AppInfo::setLoaderForTesting(&vtest::testPackage);
     HttpHelper::setEvents(nullptr);
     vtest::installTaxRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
@@ -172,7 +170,6 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   void TearDown() override
   {
     HttpHelper::resetForTesting();
-    AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
     TaxRulesTest::TearDown();
   }

@@ -118,11 +118,11 @@ void putBranch(HttpHeaders& h)
   if (const auto branch = CacheHelper::getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
 }
 
-QCoro::Task<void> loadPackageInfo(quint64 generation)
+QCoro::Task<void> loadPackageInfo(quint64 generation, AppInfo source)
 {
   std::optional<PackageInfo> info;
   try {
-    info = co_await AppInfo::packageInfo();
+    info = co_await source.packageInfo();
   } catch (...) {
     reportCaught(u"reading the package information");
   }
@@ -481,7 +481,7 @@ void HttpHelper::init()
   s.initialized = true;
   s.baseUrl = ApiConfig::apiBaseUrl();
   const quint64 generation = s.generation;
-  loadPackageInfo(generation);
+  loadPackageInfo(generation, events().appInfo());
   startDeviceIdLoad(generation);
   events().clientStarting(s.baseUrl);
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/env/app_info.h"
 #include "core/network/http_client.h"
 #include "core/network/http_types.h"
 
@@ -87,6 +88,9 @@ class HttpHelperEvents {
   // leaves on an accepted request a paused store may not make. None (or
   // gone): that refusal is read as any other 403.
   virtual StoreSyncOnly* syncOnly() { return nullptr; }
+  // Where init reads the version and build every request carries: the
+  // till's package information (the built-in one without a till's).
+  virtual AppInfo appInfo() { return AppInfo{}; }
 };
 
 class HttpHelper {

@@ -25,7 +25,6 @@ class SignInFixture : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
     vel::HttpHelper::setEvents(nullptr);
     installRoutes();
     ASSERT_TRUE(vtest::startClientOn(backend, {.freshPreferences = false, .waitForIdentity = true}));
@@ -33,7 +32,6 @@ class SignInFixture : public ::testing::Test {
   void TearDown() override
   {
     vel::HttpHelper::resetForTesting();
-    vel::AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
@@ -56,6 +54,8 @@ class SignInFixture : public ::testing::Test {
   // The session end the views sign out through, as the root makes it (no
   // reset steps of a till).
   std::shared_ptr<vel::SessionEnd> sessionEnd = std::make_shared<vel::SessionEnd>();
+  // The package information the sign-in and pairing bodies carry.
+  vel::AppInfo appInfo{&vtest::testPackage};
 };
 
 }  // namespace signin_test

@@ -22,7 +22,7 @@ class PairingTest : public signin_test::SignInFixture {
 TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
 {
   backend.reply("POST", "/api/pos-devices/pair", 200, Json{{"ok", true}});
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   int paired = 0;
   QObject::connect(&m, &PairDeviceModel::paired, [&] { ++paired; });
   m.setCode(QString::fromUtf8("١٢-٣٤-٥٦"));
@@ -50,7 +50,7 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
 
 TEST_F(PairingTest, FormatErrorsSendNothingAndUpperCaseCannotBeTyped)
 {
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   for (const char* code : {"12345", "", "ab-cd"}) {
     m.setCode(code);
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << code;
@@ -74,7 +74,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   };
   for (auto& c : cases) {
     backend.enqueue("POST", "/api/pos-devices/pair", c.response);
-    PairDeviceModel m;
+    PairDeviceModel m{appInfo};
     m.setCode("1234567");
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << c.name;
     EXPECT_EQ(m.error(), c.message) << c.name;
@@ -86,7 +86,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   slow.delayMs = 200;
   backend.enqueue("POST", "/api/pos-devices/pair", slow);
   backend.clearRequests();
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   m.setCode("654321");
   m.submit();
   EXPECT_TRUE(m.busy());
@@ -105,7 +105,7 @@ TEST_F(PairingTest, NoAnswerAtAllIsANetworkError)
   // The network layer may send a request again once when the connection
   // closes under it: every attempt is dropped.
   backend.on("POST", "/api/pos-devices/pair", [dropped](const vtest::FakeRequest&) { return dropped; });
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   m.setCode("123456");
   EXPECT_FALSE(QCoro::waitFor(m.submitAsync()));
   EXPECT_EQ(m.error(), "pairDevice.errNetwork");

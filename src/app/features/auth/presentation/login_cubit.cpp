@@ -28,10 +28,13 @@ std::optional<QString> loginCubitPresent(const QString& v)
 void detach(QCoro::Task<void> task) { (void)task; }
 }  // namespace
 
-LoginCubit::LoginCubit(LoginRepo* repo, QObject* parent)
+LoginCubit::LoginCubit(LoginRepo* repo, QObject* parent) : LoginCubit(AppInfo{}, repo, parent) {}
+
+LoginCubit::LoginCubit(AppInfo appInfo, LoginRepo* repo, QObject* parent)
     : Cubit(LoginState{}, parent),
       ownRepo_(repo ? nullptr : std::make_unique<LoginRepoImpl>()),
-      repo_(repo ? repo : ownRepo_.get())
+      repo_(repo ? repo : ownRepo_.get()),
+      appInfo_(std::move(appInfo))
 {
   storeCode = CacheHelper::getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
   employeeMode_ = CacheHelper::getDataString(kModeKey) != QStringLiteral("email");
@@ -63,7 +66,7 @@ QString LoginCubit::attemptKey() const
   return email.trimmed().toLower() + sep + password;
 }
 
-QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts()
+QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts(AppInfo appInfo)
 {
   DeviceFacts d;
   d.formFactor = DeviceIdentity::formFactor();
@@ -74,7 +77,7 @@ QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts()
   auto bare = DeviceIdentity::modelOnly();
   auto maker = DeviceIdentity::manufacturer();
   auto os = DeviceIdentity::osVersion();
-  auto version = AppInfo::versionWithBuild();
+  auto version = appInfo.versionWithBuild();
   d.deviceId = co_await id;
   d.macAddress = co_await mac;
   d.deviceName = loginCubitPresent(co_await model);
@@ -107,7 +110,7 @@ QCoro::Task<void> LoginCubit::login()
   try {
     // Two statements: g++ 12 mishandles co_await inside a conditional operator.
     if (deviceFacts_) facts = co_await deviceFacts_();
-    else facts = co_await collectDeviceFacts();
+    else facts = co_await collectDeviceFacts(appInfo_);
   } catch (...) {
     facts.reset();
   }
@@ -204,6 +207,7 @@ QCoro::Task<void> LoginCubit::completePhoneLogin(LoginModel model)
 
 QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
 {
+  const AppInfo appInfo = appInfo_;
   Json b = Json::object();
   try {
     b["app"] = "pos";
@@ -222,7 +226,7 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
       b["device_manufacturer"] = v->toStdString();
     }
     if (auto v = loginCubitPresent(co_await DeviceIdentity::osVersion())) b["os_version"] = v->toStdString();
-    b["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
+    b["app_version"] = (co_await appInfo.versionWithBuild()).toStdString();
   } catch (...) {
     reportCaught(u"reading the device details for sign-in");
   }

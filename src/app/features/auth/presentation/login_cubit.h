@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/env/app_info.h"
 #include "core/state/cubit.h"
 #include "features/auth/data/errors/auth_error.h"
 #include "core/models/login_model.h"
@@ -34,8 +35,11 @@ class LoginCubit : public Cubit<LoginState> {
  public:
   using DeviceFactsSource = std::function<QCoro::Task<std::optional<DeviceFacts>>()>;
 
-  // Without a repository it signs in through one of its own.
+  // Without a repository it signs in through one of its own. The version it
+  // sends is `appInfo`'s: the built-in package information, as the till's,
+  // unless a test gives its own.
   explicit LoginCubit(LoginRepo* repo = nullptr, QObject* parent = nullptr);
+  explicit LoginCubit(AppInfo appInfo, LoginRepo* repo = nullptr, QObject* parent = nullptr);
 
   QString email, password, storeCode, employeeCode, pin;
   bool isEmployeeMode() const { return employeeMode_; }
@@ -55,7 +59,7 @@ class LoginCubit : public Cubit<LoginState> {
   // Replaces how the device facts are collected; nothing as the result means
   // one was missing.
   void setDeviceFactsSource(DeviceFactsSource source) { deviceFacts_ = std::move(source); }
-  static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts();
+  static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts(AppInfo appInfo);
 
  private:
   QCoro::Task<void> succeed(LoginModel model);
@@ -72,6 +76,7 @@ class LoginCubit : public Cubit<LoginState> {
   std::optional<QDateTime> refusedUntil_;
   AuthError refusedError_;
   DeviceFactsSource deviceFacts_;
+  AppInfo appInfo_;
   quint64 serial_ = 0;
 };
 

@@ -8,6 +8,8 @@
 #include <QtCore/QPointer>
 #include <nlohmann/json.hpp>
 
+#include "core/env/app_info.h"
+
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
@@ -30,8 +32,8 @@ class DeviceHeartbeat : public QObject {
   static constexpr qint64 kIntervalMs = 60'000;
   static inline const QString kPath = QStringLiteral("/store/pos-devices/heartbeat");
 
-  // `peers` outlives the heartbeat.
-  explicit DeviceHeartbeat(HeartbeatPeers& peers, QObject* parent = nullptr);
+  // `peers` outlives the heartbeat; `appInfo` gives the version it sends.
+  DeviceHeartbeat(HeartbeatPeers& peers, AppInfo appInfo, QObject* parent = nullptr);
   ~DeviceHeartbeat() override;
 
   // Once for the process: a beat now and every 60 s after.
@@ -43,6 +45,7 @@ class DeviceHeartbeat : public QObject {
 
  private:
   HeartbeatPeers& peers_;
+  AppInfo appInfo_;
   ClockTimer* timer_ = nullptr;
 };
 

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "core/env/app_info.h"
+
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
@@ -24,7 +26,10 @@ class PairDeviceModel : public QObject {
  public:
   static constexpr int kMaxTyped = 24;
 
+  // The version it sends is the built-in package information's, as the
+  // till's; a test gives its own.
   explicit PairDeviceModel(QObject* parent = nullptr);
+  explicit PairDeviceModel(AppInfo appInfo, QObject* parent = nullptr);
 
   // What the field keeps of a typed text: ASCII, Arabic-Indic and Extended
   // Arabic-Indic digits, a to z, ":" and "-", at most 24 of them.
@@ -35,7 +40,7 @@ class PairDeviceModel : public QObject {
   // The message key (or the server's own message) for a failed pairing.
   static QString messageFor(const TransportError& error);
   // The request body, keys in the order the back end logs them.
-  static QCoro::Task<nlohmann::ordered_json> body(QString code);
+  static QCoro::Task<nlohmann::ordered_json> body(QString code, AppInfo appInfo);
 
   QString code() const { return code_; }
   // Keeps only what filterTyped keeps.
@@ -57,6 +62,7 @@ class PairDeviceModel : public QObject {
   QString code_;
   bool busy_ = false;
   QString error_;
+  AppInfo appInfo_;
 };
 
 }  // namespace vel
