@@ -444,8 +444,13 @@ void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts&
 // till's paused-store flag for the client to enter and leave.
 class TillHttpEvents final : public HttpHelperEvents {
  public:
-  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly, AppInfo appInfo)
-      : net_(&net), updateRequired_(&updateRequired), syncOnly_(&syncOnly), appInfo_(std::move(appInfo)) {}
+  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly, AppInfo appInfo,
+                 std::shared_ptr<const RefusalWordings> wordings)
+      : net_(&net),
+        updateRequired_(&updateRequired),
+        syncOnly_(&syncOnly),
+        appInfo_(std::move(appInfo)),
+        wordings_(std::move(wordings)) {}
   void apiAnswered() override
   {
     if (net_) net_->reportApiAnswer();
@@ -466,6 +471,7 @@ class TillHttpEvents final : public HttpHelperEvents {
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
   StoreSyncOnly* syncOnly() override { return syncOnly_; }
   AppInfo appInfo() override { return appInfo_; }
+  std::shared_ptr<const RefusalWordings> refusalWordings() override { return wordings_; }
 
  private:
   // The root's monitor and screen; a client that outlives its root reports
@@ -474,7 +480,17 @@ class TillHttpEvents final : public HttpHelperEvents {
   QPointer<UpdateRequiredModel> updateRequired_;
   QPointer<StoreSyncOnly> syncOnly_;
   AppInfo appInfo_;
+  // Shared: a client keeps the book it was made with, also past its root.
+  std::shared_ptr<const RefusalWordings> wordings_;
 };
+
+// Every feature's own wording of its refusals.
+std::shared_ptr<RefusalWordings> tillRefusalWordings()
+{
+  auto book = std::make_shared<RefusalWordings>();
+  book->add(std::make_shared<BatchExpiryWording>());
+  return book;
+}
 
 // The navigation keys' click, played by the root's sounds.
 class TillNavClick final : public NavClickSound {
@@ -779,6 +795,7 @@ CompositionRoot::CompositionRoot()
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
       syncOnly_(std::make_unique<StoreSyncOnly>()),
+      refusalWordings_(tillRefusalWordings()),
       branding_(std::make_unique<BrandingRepository>()),
       platformBranding_(std::make_unique<PlatformBranding>(*branding_)),
       parkedCarts_(std::make_unique<ParkedCartStore>()),
@@ -868,14 +885,13 @@ void CompositionRoot::wire() {
   wired_ = true;
   // Installed afresh, so wiring again (a test restarting the till) adds
   // nothing twice.
-  ServerFailure::clearRefusalWordings();
   HttpHelper::clearReplyListeners();
 
   // Preferences, errors and the network.
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
-  ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  HttpHelper::setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo()));
+  HttpHelper::setEvents(
+      std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo(), refusalWordings_));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());
@@ -1571,7 +1587,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   QList<RootSeam> out;
   const auto add = [&out](const char* name, bool set) { out.append({QString::fromLatin1(name), set}); };
   add("cacheHelper.storeError", bool(CacheHelper::onStoreError()));
-  add("serverFailure.refusalWording", ServerFailure::refusalWordingCount() > 0);
+  add("httpHelper.refusalWordings", refusalWordings_->count() > 0);
   add("httpHelper.events", HttpHelper::hasEvents());
   add("httpHelper.sessionPort", HttpHelper::hasSessionPort());
   add("httpHelper.replyListener", HttpHelper::replyListenerCount() > 0);

@@ -430,6 +430,7 @@ HttpClientSettings settingsFor(const QString& baseUrl)
 {
   HttpClientSettings s;
   s.baseUrl = baseUrl;
+  s.refusalWordings = events().refusalWordings();
   return s;
 }
 

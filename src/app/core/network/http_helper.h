@@ -91,6 +91,10 @@ class HttpHelperEvents {
   // Where init reads the version and build every request carries: the
   // till's package information (the built-in one without a till's).
   virtual AppInfo appInfo() { return AppInfo{}; }
+  // How the clients' refusals are worded (RefusalWordings,
+  // core/errors/failures.h), read when a client is made; none: by the
+  // generic rules alone.
+  virtual std::shared_ptr<const RefusalWordings> refusalWordings() { return nullptr; }
 };
 
 class HttpHelper {
