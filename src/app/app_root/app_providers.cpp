@@ -128,7 +128,8 @@ AppUpdateCubit* AppProviders::appUpdateCubit() {
   return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [this] {
     std::shared_ptr<AppUpdater> updater;
     if (codePush_) updater = std::make_shared<ShorebirdAppUpdater>(*codePush_);
-    return std::make_unique<AppUpdateCubit>(std::make_shared<AppUpdateService>(nullptr, std::move(updater)));
+    return std::make_unique<AppUpdateCubit>(
+        std::make_shared<AppUpdateService>(nullptr, std::move(updater), AppUpdatePlatform::system(appInfo_)));
   });
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/branding/branding_repository.h"
 #include "core/currency/currency_cubit.h"
+#include "core/env/app_info.h"
 #include "core/images/image_cache.h"
 #include "core/network/http_helper.h"
 #include "core/images/store_logo_disk_cache.h"
@@ -150,6 +151,9 @@ class AppProviders : public QObject, public CartViewSources {
     unsyncedQueue_ = strip;
   }
   AppUpdateCubit* appUpdateCubit();
+  // The till's package information (what this build knows about itself),
+  // which the update check, the shared client and the heartbeat send.
+  const AppInfo& appInfo() const { return appInfo_; }
   // The root's code-push service the update check asks (given in wire(),
   // before the update check is made).
   ShorebirdUpdateService* codePush() const { return codePush_; }
@@ -406,6 +410,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<CartClearUndo> cartClearUndo_;
   QPointer<ParkedCartsContext> parkedCarts_;
   QPointer<ShorebirdUpdateService> codePush_;
+  AppInfo appInfo_;
   QPointer<DeviceLock> deviceLock_;
   QPointer<LogoutFlow> logoutFlow_;
   QPointer<VoDialogPresenter> dialogs_;

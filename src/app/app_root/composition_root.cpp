@@ -30,6 +30,7 @@
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
+#include "core/env/app_info.h"
 #include "core/branding/branding_repository.h"
 #include "core/branding/platform_branding.h"
 #include "core/currency/app_currency.h"
@@ -442,8 +443,13 @@ void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts&
 // till's paused-store flag for the client to enter and leave.
 class TillHttpEvents final : public HttpHelperEvents {
  public:
-  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly)
-      : net_(&net), updateRequired_(&updateRequired), syncOnly_(&syncOnly) {}
+  TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly, AppInfo appInfo,
+                 std::shared_ptr<const RefusalWordings> wordings)
+      : net_(&net),
+        updateRequired_(&updateRequired),
+        syncOnly_(&syncOnly),
+        appInfo_(std::move(appInfo)),
+        wordings_(std::move(wordings)) {}
   void apiAnswered() override
   {
     if (net_) net_->reportApiAnswer();
@@ -463,6 +469,8 @@ class TillHttpEvents final : public HttpHelperEvents {
   }
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
   StoreSyncOnly* syncOnly() override { return syncOnly_; }
+  AppInfo appInfo() override { return appInfo_; }
+  std::shared_ptr<const RefusalWordings> refusalWordings() override { return wordings_; }
 
  private:
   // The root's monitor and screen; a client that outlives its root reports
@@ -470,7 +478,18 @@ class TillHttpEvents final : public HttpHelperEvents {
   QPointer<NetStatus> net_;
   QPointer<UpdateRequiredModel> updateRequired_;
   QPointer<StoreSyncOnly> syncOnly_;
+  AppInfo appInfo_;
+  // Shared: a client keeps the book it was made with, also past its root.
+  std::shared_ptr<const RefusalWordings> wordings_;
 };
+
+// Every feature's own wording of its refusals.
+std::shared_ptr<RefusalWordings> tillRefusalWordings()
+{
+  auto book = std::make_shared<RefusalWordings>();
+  book->add(std::make_shared<BatchExpiryWording>());
+  return book;
+}
 
 // The navigation keys' click, played by the root's sounds.
 class TillNavClick final : public NavClickSound {
@@ -809,6 +828,7 @@ CompositionRoot::CompositionRoot()
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
       syncOnly_(std::make_unique<StoreSyncOnly>()),
+      refusalWordings_(tillRefusalWordings()),
       branding_(std::make_unique<BrandingRepository>(providers_->http())),
       platformBranding_(std::make_unique<PlatformBranding>(*branding_)),
       parkedCarts_(std::make_unique<ParkedCartStore>(providers_->http())),
@@ -834,7 +854,7 @@ CompositionRoot::CompositionRoot()
                                                           router_->navigation())),
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       heartbeatPeers_(std::make_unique<TillHeartbeatPeers>(*quickMute_, *this)),
-      heartbeat_(std::make_unique<DeviceHeartbeat>(providers_->http(), *heartbeatPeers_)),
+      heartbeat_(std::make_unique<DeviceHeartbeat>(providers_->http(), *heartbeatPeers_, providers_->appInfo())),
       devicePending_(std::make_unique<DevicePendingCover>(*capabilities_, *heartbeat_)),
       kitchenPresence_(std::make_unique<KitchenPresenceService>(providers_->http(), *capabilities_)),
       sideBar_(std::make_unique<SideBarListModel>(*capabilities_)),
@@ -914,14 +934,13 @@ void CompositionRoot::wire() {
   wired_ = true;
   // Installed afresh, so wiring again (a test restarting the till) adds
   // nothing twice.
-  ServerFailure::clearRefusalWordings();
   http().clearReplyListeners();
 
   // Preferences, errors and the network.
   CacheHelper::setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
-  ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
-  http().setEvents(std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_));
+  http().setEvents(
+      std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo(), refusalWordings_));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());
@@ -1623,7 +1642,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   QList<RootSeam> out;
   const auto add = [&out](const char* name, bool set) { out.append({QString::fromLatin1(name), set}); };
   add("cacheHelper.storeError", bool(CacheHelper::onStoreError()));
-  add("serverFailure.refusalWording", ServerFailure::refusalWordingCount() > 0);
+  add("httpHelper.refusalWordings", refusalWordings_->count() > 0);
   add("httpHelper.events", providers_->http().hasEvents());
   add("httpHelper.sessionPort", providers_->http().hasSessionPort());
   add("httpHelper.replyListener", providers_->http().replyListenerCount() > 0);

@@ -82,6 +82,7 @@ class LoadingOverlay;
 class PlatformBranding;
 class BrandingRepository;
 class StoreSyncOnly;
+class RefusalWordings;
 class StoreCapabilities;
 class KitchenSend;
 class ParkedCartStore;
@@ -548,6 +549,8 @@ class CompositionRoot {
   std::unique_ptr<MyStateObserver> stateObserver_;
   std::unique_ptr<LoadingOverlay> loadingOverlay_;
   std::unique_ptr<StoreSyncOnly> syncOnly_;
+  // How the features word their refusals, handed to the shared client.
+  std::shared_ptr<RefusalWordings> refusalWordings_;
   std::unique_ptr<BrandingRepository> branding_;
   std::unique_ptr<PlatformBranding> platformBranding_;
   std::unique_ptr<ParkedCartStore> parkedCarts_;

@@ -8,7 +8,6 @@
 #include "core/branding/brand_logo.h"
 #include "core/branding/platform_branding.h"
 #include "core/branding/velmora_chef_hat.h"
-#include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
@@ -21,7 +20,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-using vtest::testPackage;
 
 void refreshNow(BrandingRepository& repo) {
   ASSERT_TRUE(vtest::finish(vtest::start([&] { return repo.refresh(); })));
@@ -70,7 +68,6 @@ TEST(BrandingData, DocumentRules) {
 
 TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothing) {
   vtest::FakeBackend backend;
-  AppInfo::setLoaderForTesting(&testPackage);
   ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
   int notified = 0;
   auto c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });

@@ -118,107 +118,134 @@ TEST(EndPoints, BranchPaths)
             QStringLiteral("/store/branch/..%2Fx%3Fy%3D1/availability/busy"));
 }
 
-namespace {
-
-class AppInfoTest : public ::testing::Test {
- protected:
-  void TearDown() override { AppInfo::setLoaderForTesting({}); }
-};
-
-}  // namespace
-
-TEST_F(AppInfoTest, BuiltInInformation)
+TEST(AppInfoTest, BuiltInInformation)
 {
-  AppInfo::setLoaderForTesting({});
+  AppInfo info;
   const PackageInfo builtIn = AppInfo::builtInPackageInfo();
   EXPECT_FALSE(builtIn.version.isEmpty());
   EXPECT_FALSE(builtIn.appName.isEmpty());
-  EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), builtIn.appName);
-  const QString v = QCoro::waitFor(AppInfo::versionWithBuild());
+  EXPECT_EQ(QCoro::waitFor(info.appName()), builtIn.appName);
+  const QString v = QCoro::waitFor(info.versionWithBuild());
   EXPECT_TRUE(v.startsWith(builtIn.version));
 }
 
-TEST_F(AppInfoTest, VersionWithAndWithoutBuild)
+TEST(AppInfoTest, VersionWithAndWithoutBuild)
 {
-  AppInfo::setLoaderForTesting([]() -> QCoro::Task<PackageInfo> {
+  AppInfo withoutBuild{[]() -> QCoro::Task<PackageInfo> {
     co_return PackageInfo{QStringLiteral("Velmora"), QStringLiteral("1.0.27"), QString()};
-  });
-  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("1.0.27"));
-  AppInfo::setLoaderForTesting([]() -> QCoro::Task<PackageInfo> {
+  }};
+  EXPECT_EQ(QCoro::waitFor(withoutBuild.versionWithBuild()), QStringLiteral("1.0.27"));
+  AppInfo withBuild{[]() -> QCoro::Task<PackageInfo> {
     co_return PackageInfo{QStringLiteral("Velmora"), QStringLiteral("1.0.27"), QStringLiteral("41")};
-  });
-  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("1.0.27+41"));
-  EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), QStringLiteral("Velmora"));
+  }};
+  EXPECT_EQ(QCoro::waitFor(withBuild.versionWithBuild()), QStringLiteral("1.0.27+41"));
+  EXPECT_EQ(QCoro::waitFor(withBuild.appName()), QStringLiteral("Velmora"));
 }
 
-TEST_F(AppInfoTest, LoadsOnceAndKeepsSuccess)
+TEST(AppInfoTest, LoadsOnceAndKeepsSuccess)
 {
   int loads = 0;
-  AppInfo::setLoaderForTesting([&loads]() -> QCoro::Task<PackageInfo> {
+  AppInfo info{[&loads]() -> QCoro::Task<PackageInfo> {
     ++loads;
     co_return PackageInfo{QStringLiteral("A"), QStringLiteral("2.0"), QString()};
-  });
-  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("2.0"));
+  }};
+  EXPECT_EQ(QCoro::waitFor(info.versionWithBuild()), QStringLiteral("2.0"));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(QCoro::waitFor(AppInfo::appName()), QStringLiteral("A"));
-    EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("2.0"));
+    EXPECT_EQ(QCoro::waitFor(info.appName()), QStringLiteral("A"));
+    EXPECT_EQ(QCoro::waitFor(info.versionWithBuild()), QStringLiteral("2.0"));
   }
   EXPECT_EQ(loads, 1);
 }
 
-namespace {
-QCoro::Task<void> collectName(std::vector<QString>* out) { out->push_back(co_await AppInfo::appName()); }
-}  // namespace
-
-TEST_F(AppInfoTest, ConcurrentCallersShareOneLoadAndAllGetTheValue)
+// The root hands copies of its source to the parts that send the version:
+// they share one load and what it kept, while a source made apart (another
+// root's, a test's) loads and keeps its own.
+TEST(AppInfoTest, CopiesShareTheLoadAndWhatItKeptAndAnotherSourceKeepsItsOwn)
 {
   FakeClock clock;
   auto gate = std::make_shared<ClockTimer>();
   gate->setSingleShot(true);
   int loads = 0;
-  AppInfo::setLoaderForTesting([&loads, gate]() -> QCoro::Task<PackageInfo> {
+  AppInfo::Loader loader = [&loads, gate]() -> QCoro::Task<PackageInfo> {
+    ++loads;
+    co_await qCoro(gate.get(), &ClockTimer::timeout);
+    co_return PackageInfo{QStringLiteral("Till"), QStringLiteral("4.2"), QStringLiteral("9")};
+  };
+  AppInfo root{loader};
+  auto viaCopy = [&] {
+    const AppInfo held = root;
+    return vtest::start([held] { return held.versionWithBuild(); });
+  }();
+  auto viaRoot = vtest::start([&] { return root.versionWithBuild(); });
+  gate->start(10);
+  clock.advance(10);
+  ASSERT_TRUE(vtest::finish(viaCopy));
+  ASSERT_TRUE(vtest::finish(viaRoot));
+  EXPECT_EQ(viaCopy->value, QStringLiteral("4.2+9"));
+  EXPECT_EQ(viaRoot->value, QStringLiteral("4.2+9"));
+  EXPECT_EQ(loads, 1);
+  const AppInfo later = root;
+  EXPECT_EQ(QCoro::waitFor(later.appName()), QStringLiteral("Till"));
+  EXPECT_EQ(loads, 1) << "a copy made after the load reads what was kept";
+
+  AppInfo other{loader};
+  auto fresh = vtest::start([&] { return other.appName(); });
+  gate->start(10);
+  clock.advance(10);
+  ASSERT_TRUE(vtest::finish(fresh));
+  EXPECT_EQ(fresh->value, QStringLiteral("Till"));
+  EXPECT_EQ(loads, 2);
+}
+
+namespace {
+QCoro::Task<void> collectName(const AppInfo& info, std::vector<QString>* out) { out->push_back(co_await info.appName()); }
+}  // namespace
+
+TEST(AppInfoTest, ConcurrentCallersShareOneLoadAndAllGetTheValue)
+{
+  FakeClock clock;
+  auto gate = std::make_shared<ClockTimer>();
+  gate->setSingleShot(true);
+  int loads = 0;
+  AppInfo info{[&loads, gate]() -> QCoro::Task<PackageInfo> {
     ++loads;
     co_await qCoro(gate.get(), &ClockTimer::timeout);
     co_return PackageInfo{QStringLiteral("Shared"), QStringLiteral("1.2"), QString()};
-  });
+  }};
   gate->start(100);
   std::vector<QString> got;
   std::vector<QCoro::Task<void>> tasks;
-  for (int i = 0; i < 4; ++i) tasks.push_back(collectName(&got));
+  for (int i = 0; i < 4; ++i) tasks.push_back(collectName(info, &got));
   clock.advance(100);
   ASSERT_TRUE(vtest::waitUntil([&] { return got.size() == 4; }));
   for (const QString& n : got) EXPECT_EQ(n, QStringLiteral("Shared"));
   EXPECT_EQ(loads, 1);
 }
 
-TEST_F(AppInfoTest, FailureGivesDashAndIsRetried)
+TEST(AppInfoTest, FailureGivesDashAndIsRetried)
 {
   int loads = 0;
-  AppInfo::setLoaderForTesting([&loads]() -> QCoro::Task<PackageInfo> {
+  AppInfo info{[&loads]() -> QCoro::Task<PackageInfo> {
     if (++loads == 1) throw std::runtime_error("no package information");
     co_return PackageInfo{QStringLiteral("A"), QStringLiteral("3.1"), QString()};
-  });
-  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("-"));
-  EXPECT_EQ(QCoro::waitFor(AppInfo::versionWithBuild()), QStringLiteral("3.1"));
+  }};
+  EXPECT_EQ(QCoro::waitFor(info.versionWithBuild()), QStringLiteral("-"));
+  EXPECT_EQ(QCoro::waitFor(info.versionWithBuild()), QStringLiteral("3.1"));
   EXPECT_EQ(loads, 2);
 }
 
-namespace {
-QCoro::Task<void> storeInto(std::optional<QString>* out, QCoro::Task<QString> task) { *out = co_await std::move(task); }
-}  // namespace
-
-TEST_F(AppInfoTest, TimeOutAfterThreeSecondsGivesDash)
+TEST(AppInfoTest, TimeOutAfterThreeSecondsGivesDash)
 {
   FakeClock clock;
   auto never = std::make_shared<ClockTimer>();  // never started: the load hangs
   int loads = 0;
-  AppInfo::setLoaderForTesting([&loads, never]() -> QCoro::Task<PackageInfo> {
+  AppInfo info{[&loads, never]() -> QCoro::Task<PackageInfo> {
     ++loads;
     co_await qCoro(never.get(), &ClockTimer::timeout);
     co_return PackageInfo{};
-  });
-  auto name = vtest::start([] { return AppInfo::appName(); });
-  auto version = vtest::start([] { return AppInfo::versionWithBuild(); });
+  }};
+  auto name = vtest::start([&] { return info.appName(); });
+  auto version = vtest::start([&] { return info.versionWithBuild(); });
   clock.advance(AppInfo::kLoadTimeoutMs - 1);
   EXPECT_FALSE(name->done);
   clock.advance(1);

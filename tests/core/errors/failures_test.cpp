@@ -16,15 +16,14 @@ namespace {
 
 class FailuresTest : public ::testing::Test {
  protected:
-  // The pharmacy's refusal is worded by its feature, as the till installs it.
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    ServerFailure::clearRefusalWordings();
-    ServerFailure::addRefusalWording(std::make_shared<BatchExpiryWording>());
+    wordings.add(std::make_shared<BatchExpiryWording>());
   }
-  void TearDown() override { ServerFailure::clearRefusalWordings(); }
   static void lang(const char* l) { CacheHelper::putString("lang", l); }
+  // The pharmacy's refusal is worded by its feature, as in the till's book.
+  RefusalWordings wordings;
 };
 
 TransportError transport(TransportErrorKind kind, TransportErrorCause cause = TransportErrorCause::none)
@@ -154,7 +153,7 @@ TEST_F(FailuresTest, StatusTableAndServerMessages)
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.status) + " " + c.body.dump() + " " + c.lang);
     lang(c.lang);
-    const ServerFailure f = ServerFailure::fromResponse(c.status, c.body);
+    const ServerFailure f = ServerFailure::fromResponse(c.status, c.body, &wordings);
     EXPECT_EQ(f.message, c.message);
     EXPECT_EQ(f.code, c.code);
     EXPECT_EQ(f.hasServerMessage, c.hasServerMessage);
@@ -224,12 +223,11 @@ TEST_F(FailuresTest, ErrorTextsFallBackAndFillNamedArguments)
   lang("ar");
   EXPECT_EQ(ErrorTexts::text("test.key", {{"seconds", "5"}}), QStringLiteral("استنى 5 ث"));
   EXPECT_EQ(ErrorTexts::text("no.such.key"), QStringLiteral("no.such.key"));
-  ErrorTexts::setTranslator([](const QString& key) -> std::optional<QString> {
+  const ErrorTexts::Translator french = [](const QString& key) -> std::optional<QString> {
     if (key == "test.key") return QStringLiteral("Attendez {seconds} s");
     return std::nullopt;
-  });
-  EXPECT_EQ(ErrorTexts::text("test.key", {{"seconds", "5"}}), QStringLiteral("Attendez 5 s"));
-  ErrorTexts::setTranslator({});
+  };
+  EXPECT_EQ(ErrorTexts::text("test.key", {{"seconds", "5"}}, french), QStringLiteral("Attendez 5 s"));
 }
 
 }  // namespace

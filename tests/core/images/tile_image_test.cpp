@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "core/images/image_cache.h"
-#include "core/images/image_fade.h"
 #include "core/images/product_image_fallback.h"
 #include "core/images/product_network_image.h"
 #include "core/images/rounded_tile_image.h"
@@ -35,9 +34,7 @@ class TileTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(backend.start());
-    ImageFade::setAnimationsEnabled(false);
   }
-  void TearDown() override { ImageFade::setAnimationsEnabled(true); }
   QString url(const QString& p) const { return backend.baseUrl() + p; }
 
   QTemporaryDir dir;
@@ -52,6 +49,7 @@ TEST_F(TileTest, AFailingPhotoShowsTheFallbackAndRetriesOnTheSchedule) {
   FakeClock clock;
   backend.reply("GET", "/broken.png", 404, QByteArray("gone"));
   RoundedTileImage tile;
+  tile.setFades(false);
   tile.setCache(&cache);
   tile.setSize({120, 120});
   tile.setLabel("Chicken Shawarma");
@@ -91,6 +89,7 @@ TEST_F(TileTest, ACorruptCachedFileGoesToTheNetworkAtOnce) {
   f.close();
 
   RoundedTileImage tile;
+  tile.setFades(false);
   tile.setCache(&cache);
   tile.setSize({80, 80});
   tile.setImageUrl(u);
@@ -107,6 +106,7 @@ TEST_F(TileTest, ProductPhotoWithBadCachedBytesRetriesOverTheNetworkAfterTwoSeco
   backend.reply("GET", "/small.png", 200, itest::pngBytes(48, 48), "image/png");
   cache.remember(u, itest::fakePngOfSize(64));
   ProductNetworkImage view;
+  view.setFades(false);
   view.setCache(&cache);
   view.setSize({48, 48});
   view.setName("Latte");
@@ -129,9 +129,11 @@ TEST_F(TileTest, APictureKeepsItsPhotoInTheCacheItWasGivenAndWithoutOneOnlyLoads
   const QString file = cache.filePathFor(u);
 
   RoundedTileImage bare;
+  bare.setFades(false);
   bare.setSize({80, 80});
   bare.setImageUrl(u);
   ProductNetworkImage bareRow;
+  bareRow.setFades(false);
   bareRow.setSize({48, 48});
   bareRow.setPhotoUrl(u);
   ASSERT_TRUE(vtest::waitUntil([&] { return bare.hasImage() && bareRow.hasImage(); }));
@@ -140,6 +142,7 @@ TEST_F(TileTest, APictureKeepsItsPhotoInTheCacheItWasGivenAndWithoutOneOnlyLoads
   EXPECT_FALSE(QFile::exists(file));
 
   RoundedTileImage first;
+  first.setFades(false);
   first.setCache(&cache);
   first.setSize({80, 80});
   first.setImageUrl(u);
@@ -148,6 +151,7 @@ TEST_F(TileTest, APictureKeepsItsPhotoInTheCacheItWasGivenAndWithoutOneOnlyLoads
 
   const int asked = int(backend.requestsTo("/p.png").size());
   RoundedTileImage next;
+  next.setFades(false);
   next.setCache(&cache);
   next.setSize({80, 80});
   next.setImageUrl(u);
@@ -176,6 +180,7 @@ TEST_F(TileTest, StoreLogoLoadsAreSharedAndABareNameAsksNothing) {
   QQuickItem fallback;
   StoreLogoAvatar avatar;
   avatar.setCache(&logos);
+  avatar.setFades(false);
   avatar.setFallback(&fallback);
   avatar.setLogoUrl("logo.png");
   EXPECT_FALSE(avatar.showsLogo());
@@ -252,6 +257,7 @@ TEST_F(TileTest, ScreenshotPlaceholderThenPhoto) {
   window.resize(200, 200);
   window.setColor(Qt::white);
   auto* tile = new RoundedTileImage(window.contentItem());
+  tile->setFades(false);
   tile->setCache(&cache);
   tile->setPosition({20, 20});
   tile->setSize({160, 160});

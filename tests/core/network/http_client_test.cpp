@@ -165,6 +165,64 @@ TEST_F(HttpClientTest, ErrorBodiesAreKeptDecodedWithTheError)
   EXPECT_EQ(backend.requestsTo("/api/orders").first().json(), (Json{{"qty", 5}}));
 }
 
+// A feature's wording of its refusal, standing for the till's.
+class SoldOutWording final : public RefusalWording {
+ public:
+  explicit SoldOutWording(QString text) : text_(std::move(text)) {}
+  std::optional<std::pair<QString, QString>> word(const Json& body) const override
+  {
+    if (body.value("code", std::string()) != "sold_out") return std::nullopt;
+    return std::pair{QStringLiteral("sold_out"), text_};
+  }
+
+ private:
+  QString text_;
+};
+
+// The failure of a refusal is worded by the book its client was made with:
+// two clients made with two books (two roots') each word it by their own,
+// and one made with none reads it by the generic rules.
+TEST_F(HttpClientTest, RefusalsAreWordedByTheBookTheirClientWasMadeWith)
+{
+  backend.on("GET", "/api/sell", [](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(409, Json{{"code", "sold_out"}, {"message", "Out of stock"}});
+  });
+  const auto clientWith = [&](std::shared_ptr<const RefusalWordings> book) {
+    HttpClientSettings s;
+    s.baseUrl = backend.apiUrl();
+    s.refusalWordings = std::move(book);
+    return std::make_unique<HttpClient>(s);
+  };
+  auto first = std::make_shared<RefusalWordings>();
+  first->add(std::make_shared<SoldOutWording>(QStringLiteral("Sold out today")));
+  auto second = std::make_shared<RefusalWordings>();
+  second->add(std::make_shared<SoldOutWording>(QStringLiteral("Gone for now")));
+
+  struct Case {
+    const char* name;
+    std::shared_ptr<const RefusalWordings> book;
+    QString message;
+  };
+  const Case cases[] = {
+      {"first root's", first, QStringLiteral("Sold out today")},
+      {"second root's", second, QStringLiteral("Gone for now")},
+      {"no book", nullptr, QStringLiteral("Out of stock")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto client = clientWith(c.book);
+    const HttpResult r = get(*client, "/sell");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().refusalWordings, c.book);
+    const ServerFailure f = r.failure();
+    EXPECT_EQ(f.message, c.message);
+    EXPECT_EQ(f.code, QStringLiteral("sold_out"));
+    EXPECT_EQ(f.kind, FailureKind::rejected);
+    EXPECT_TRUE(f.hasServerMessage);
+    EXPECT_EQ(f.statusCode, 409);
+  }
+}
+
 TEST_F(HttpClientTest, ConnectionRefusedIsAConnectionError)
 {
   auto client = makeClient();

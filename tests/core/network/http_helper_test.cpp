@@ -27,10 +27,12 @@ namespace {
 using vtest::testPackage;
 
 // The JWT payload {"exp": exp} in a three-part token.
-// The client's events with nothing but the paused-store flag.
+// The client's events with nothing but the paused-store flag and the test's
+// package information.
 struct PausedStoreEvents : HttpHelperEvents {
   explicit PausedStoreEvents(StoreSyncOnly& flag) : paused(flag) {}
   StoreSyncOnly* syncOnly() override { return &paused; }
+  AppInfo appInfo() override { return AppInfo{&testPackage}; }
   StoreSyncOnly& paused;
 };
 
@@ -39,7 +41,6 @@ class HttpHelperTest : public ::testing::Test {
   void SetUp() override
   {
     CacheHelper::initInMemoryForTesting();
-    AppInfo::setLoaderForTesting(&testPackage);
     OrderStamps::clear();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
@@ -56,7 +57,6 @@ class HttpHelperTest : public ::testing::Test {
 
   void TearDown() override
   {
-    AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
   }
 

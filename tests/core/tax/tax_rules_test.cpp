@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "client_start.h"
-#include "core/env/app_info.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "money_fixture.h"
@@ -164,13 +163,11 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   void SetUp() override
   {
     TaxRulesTest::SetUp();
-    AppInfo::setLoaderForTesting(&vtest::testPackage);
     vtest::installTaxRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false, .waitForIdentity = true}));
   }
   void TearDown() override
   {
-    AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
     TaxRulesTest::TearDown();
   }

@@ -55,8 +55,9 @@ class ScriptedUpdater : public AppUpdater {
   std::optional<int> currentPatchNumber() const override { return available ? std::optional<int>(4) : std::nullopt; }
 };
 
-AppUpdatePlatform testPlatform() {
+AppUpdatePlatform testPlatform(AppInfo package = AppInfo{&package77}) {
   AppUpdatePlatform p;
+  p.package = std::move(package);
   p.osVersion = [] { return std::optional<QString>("10.0.19045"); };
   p.localeName = [] { return std::optional<QString>("en_US"); };
   p.installerId = [] { return std::optional<QString>(); };
@@ -70,7 +71,6 @@ AppUpdateState runCheck(AppUpdateCubit& cubit) {
 }
 
 TEST(AppUpdateCheck, ReplyToFinalStateTable) {
-  AppInfo::setLoaderForTesting(&package77);
   const auto& D = UpdateMessages::upToDate();
   struct Case {
     const char* name;
@@ -137,7 +137,6 @@ TEST(AppUpdateCheck, ReplyToFinalStateTable) {
     if (c.state == SK::AppUpdatePatchReady || (c.updaterAvailable && c.state == SK::AppUpdatePatchFailed))
       EXPECT_TRUE(seen.contains(SK::AppUpdateDownloadingPatch));
   }
-  AppInfo::setLoaderForTesting({});
 }
 
 TEST(AppUpdateCheck, RequestValuesAndMissingPackageInfo) {
@@ -145,9 +144,8 @@ TEST(AppUpdateCheck, RequestValuesAndMissingPackageInfo) {
   api->body = Json::parse(R"({"status":"up_to_date"})");
   auto updater = std::make_shared<ScriptedUpdater>();
   updater->available = true;
-  AppUpdateCubit cubit(std::make_shared<AppUpdateService>(api, updater, testPlatform()));
+  AppUpdateCubit cubit(std::make_shared<AppUpdateService>(api, updater, testPlatform(AppInfo{&packageOddBuild})));
 
-  AppInfo::setLoaderForTesting(&packageOddBuild);
   runCheck(cubit);
   ASSERT_EQ(api->requests.size(), 1u);
   QStringList q;
@@ -155,10 +153,9 @@ TEST(AppUpdateCheck, RequestValuesAndMissingPackageInfo) {
   EXPECT_EQ(q, (QStringList{"app=pos", "platform=windows", "version=2.5.0", "build=0", "os_version=10.0.19045",
                             "device_model=Till-9", "shorebird_patch=4", "install_source=download_page", "locale=en_US"}));
 
-  AppInfo::setLoaderForTesting(&packageFails);
-  EXPECT_EQ(runCheck(cubit).kind, SK::AppUpdateCheckFailedState);
+  AppUpdateCubit noPackage(std::make_shared<AppUpdateService>(api, updater, testPlatform(AppInfo{&packageFails})));
+  EXPECT_EQ(runCheck(noPackage).kind, SK::AppUpdateCheckFailedState);
   EXPECT_EQ(api->requests.size(), 1u);
-  AppInfo::setLoaderForTesting({});
 
   EXPECT_EQ(installSourceWireValueFor(QString("com.android.vending"), false), "google_play");
   EXPECT_EQ(installSourceWireValueFor(QString("com.apple.testflight"), false), "app_store");
@@ -169,7 +166,6 @@ TEST(AppUpdateCheck, RequestValuesAndMissingPackageInfo) {
 
 TEST(AppUpdateCheck, HttpRequestGoesOutBareAndA500FallsBackToThePatchCheck) {
   CacheHelper::initInMemoryForTesting();
-  AppInfo::setLoaderForTesting(&package77);
   vtest::FakeBackend backend;
   ASSERT_TRUE(backend.start());
   backend.reply("GET", "/api/home/app-update", 200,
@@ -185,12 +181,10 @@ TEST(AppUpdateCheck, HttpRequestGoesOutBareAndA500FallsBackToThePatchCheck) {
 
   backend.reply("GET", "/api/home/app-update", 500, Json::object());
   EXPECT_EQ(runCheck(cubit).kind, SK::AppUpdateUpToDateState);
-  AppInfo::setLoaderForTesting({});
 }
 
 TEST(AppUpdateCheck, NoAnswerWithinEightSecondsFallsBackToThePatchCheck) {
   FakeClock clock;
-  AppInfo::setLoaderForTesting(&package77);
   vtest::FakeBackend backend;
   ASSERT_TRUE(backend.start());
   backend.on("GET", "/api/home/app-update", [](const vtest::FakeRequest&) {
@@ -206,7 +200,6 @@ TEST(AppUpdateCheck, NoAnswerWithinEightSecondsFallsBackToThePatchCheck) {
   clock.advance(HttpAppUpdateApi::kTimeoutMs);
   ASSERT_TRUE(vtest::finish(run));
   EXPECT_EQ(cubit.state().kind, SK::AppUpdateUpToDateState);
-  AppInfo::setLoaderForTesting({});
 }
 
 // A browser that notes what it was handed and opens it.

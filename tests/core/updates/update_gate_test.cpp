@@ -55,18 +55,17 @@ class RecordingOpener : public UpdateUrlOpener {
 class GateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppInfo::setLoaderForTesting(&gatePackage77);
     I18n::instance().setCurrentLanguage("en");
     api = std::make_shared<QueueApi>();
     opener = std::make_shared<RecordingOpener>();
     AppUpdatePlatform platform;
     platform.deviceModel = []() -> QCoro::Task<QString> { co_return QString("Till"); };
+    platform.package = AppInfo{&gatePackage77};
     cubit = std::make_unique<AppUpdateCubit>(
         std::make_shared<AppUpdateService>(api, std::make_shared<DownloadingUpdater>(), platform), opener);
     gate.setCubit(cubit.get());
     gate.setUpdateRequired(&required);
   }
-  void TearDown() override { AppInfo::setLoaderForTesting({}); }
   void checkWith(const char* reply) {
     api->replies.push_back(Json::parse(reply));
     const int before = changes;

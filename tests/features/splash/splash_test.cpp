@@ -65,13 +65,11 @@ TEST_F(SplashTest, APageNoLongerShownDoesNotNavigate) {
 }
 
 TEST_F(SplashTest, VersionIsReadFromThePackageInformation) {
-  AppInfo::setLoaderForTesting([]() -> QCoro::Task<PackageInfo> { co_return PackageInfo{"Velmora", "2.0.1", "7"}; });
-  SplashController ctl;
+  SplashController ctl{AppInfo{[]() -> QCoro::Task<PackageInfo> { co_return PackageInfo{"Velmora", "2.0.1", "7"}; }}};
   QSignalSpy spy(&ctl, &SplashController::versionTextChanged);
   ctl.loadVersion();
   ASSERT_TRUE(spy.count() > 0 || spy.wait(2000));
   EXPECT_EQ(ctl.versionText(), "2.0.1 (7)");
-  AppInfo::setLoaderForTesting({});
 }
 
 TEST(DovikLoader, LanguageRule) {

@@ -19,15 +19,7 @@ QHash<QString, Pair>& table()
   return t;
 }
 
-ErrorTexts::Translator& translator()
-{
-  static ErrorTexts::Translator t;
-  return t;
-}
-
 }  // namespace
-
-void ErrorTexts::setTranslator(Translator t) { translator() = std::move(t); }
 
 void ErrorTexts::addFallbacks(std::initializer_list<FallbackText> texts)
 {
@@ -52,10 +44,10 @@ QString ErrorTexts::fill(QString text, const TrArgs& args)
   return text;
 }
 
-QString ErrorTexts::text(const QString& key, const TrArgs& args)
+QString ErrorTexts::text(const QString& key, const TrArgs& args, const Translator& translator)
 {
   std::optional<QString> found;
-  if (const auto& tr = translator()) found = tr(key);
+  if (translator) found = translator(key);
   if (!found) found = fallback(key, englishUi());
   return fill(found.value_or(key), args);
 }

@@ -14,12 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::vector<std::shared_ptr<const RefusalWording>>& refusalWordings()
-{
-  static std::vector<std::shared_ptr<const RefusalWording>> list;
-  return list;
-}
-
 bool isLowerCode(const QString& s)
 {
   static const QRegularExpression re(QStringLiteral("^[a-z][a-z_]*$"));
@@ -196,14 +190,18 @@ QString ServerFailure::statusText(int status)
   }
 }
 
-void ServerFailure::addRefusalWording(std::shared_ptr<const RefusalWording> wording)
+void RefusalWordings::add(std::shared_ptr<const RefusalWording> wording)
 {
-  if (wording) refusalWordings().push_back(std::move(wording));
+  if (wording) wordings_.push_back(std::move(wording));
 }
 
-void ServerFailure::clearRefusalWordings() { refusalWordings().clear(); }
-
-int ServerFailure::refusalWordingCount() { return static_cast<int>(refusalWordings().size()); }
+std::optional<std::pair<QString, QString>> RefusalWordings::word(const Json& body) const
+{
+  for (const auto& wording : wordings_) {
+    if (auto worded = wording->word(body)) return worded;
+  }
+  return std::nullopt;
+}
 
 ServerFailure HttpResult::failure() const { return ServerFailure::fromTransportError(error()); }
 
@@ -215,17 +213,19 @@ FailureKind ServerFailure::kindForStatus(int status)
   return FailureKind::unknown;
 }
 
-ServerFailure ServerFailure::fromResponse(int status, const HttpResponse& reply) { return fromResponse(status, reply.data); }
+ServerFailure ServerFailure::fromResponse(int status, const HttpResponse& reply, const RefusalWordings* wordings)
+{
+  return fromResponse(status, reply.data, wordings);
+}
 
-ServerFailure ServerFailure::fromResponse(int status, const Json& body)
+ServerFailure ServerFailure::fromResponse(int status, const Json& body, const RefusalWordings* wordings)
 {
   const FailureKind kind = kindForStatus(status);
   if (isProductNotSoldInPos(body)) {
     return {productNotSoldInPosMessage(), QStringLiteral("product_not_sold_in_pos"), FailureKind::rejected, true, status};
   }
-  for (const auto& wording : refusalWordings()) {
-    if (auto worded = wording->word(body))
-      return {worded->second, worded->first, FailureKind::rejected, true, status};
+  if (wordings) {
+    if (auto worded = wordings->word(body)) return {worded->second, worded->first, FailureKind::rejected, true, status};
   }
 
   const QString fixed = statusText(status);
@@ -258,7 +258,8 @@ ServerFailure ServerFailure::fromTransportError(const TransportError& error)
     case TransportErrorKind::badCertificate:
       return {QStringLiteral("Oops UnExpected Error "), std::nullopt, FailureKind::badCertificate, false, std::nullopt};
     case TransportErrorKind::badResponse:
-      if (const auto status = error.status(); status && *status > 0) return fromResponse(*status, *error.response);
+      if (const auto status = error.status(); status && *status > 0)
+        return fromResponse(*status, *error.response, error.refusalWordings.get());
       return {QStringLiteral("Oops UnExpected Error "), std::nullopt, FailureKind::unknown, false, std::nullopt};
     case TransportErrorKind::cancel:
       return {QStringLiteral("Request was cancelled "), std::nullopt, FailureKind::cancelled, false, std::nullopt};

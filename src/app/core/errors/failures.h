@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -48,13 +49,28 @@ class Failures {
 };
 
 // A refusal that a feature words itself (the code and the cashier's text),
-// so the errors layer needs no knowledge of that feature's rules. Installed
-// by the composition root.
+// so the errors layer needs no knowledge of that feature's rules.
 class RefusalWording {
  public:
   virtual ~RefusalWording() = default;
   // The code and the text when the body is this feature's refusal.
   virtual std::optional<std::pair<QString, QString>> word(const nlohmann::ordered_json& body) const = 0;
+};
+
+// The refusals the features word themselves, consulted in the order added
+// before the generic rules. The composition root fills the till's book and
+// hands it to the shared client, whose errors carry it to the failure they
+// become (TransportError::refusalWordings); a test makes its own. A failure
+// made without a book reads by the generic rules alone.
+class RefusalWordings {
+ public:
+  void add(std::shared_ptr<const RefusalWording> wording);
+  int count() const { return static_cast<int>(wordings_.size()); }
+  // The first wording's code and text for the body, or nothing.
+  std::optional<std::pair<QString, QString>> word(const nlohmann::ordered_json& body) const;
+
+ private:
+  std::vector<std::shared_ptr<const RefusalWording>> wordings_;
 };
 
 class ServerFailure : public Failures {
@@ -70,16 +86,14 @@ class ServerFailure : public Failures {
   bool hasServerMessage = false;
   std::optional<int> statusCode;
 
+  // Worded with the book the error carries, if any.
   static ServerFailure fromTransportError(const TransportError& error);
-  static ServerFailure fromResponse(int status, const HttpResponse& reply);
-  static ServerFailure fromResponse(int status, const nlohmann::ordered_json& body);
+  static ServerFailure fromResponse(int status, const HttpResponse& reply, const RefusalWordings* wordings = nullptr);
+  static ServerFailure fromResponse(int status, const nlohmann::ordered_json& body,
+                                    const RefusalWordings* wordings = nullptr);
 
   // The fixed English text of a status ("Not Found: Your request was not found.").
   static QString statusText(int status);
-  // Consulted, in the order added, before the generic rules.
-  static void addRefusalWording(std::shared_ptr<const RefusalWording> wording);
-  static void clearRefusalWordings();
-  static int refusalWordingCount();
   static FailureKind kindForStatus(int status);
 
   bool operator==(const ServerFailure& o) const {

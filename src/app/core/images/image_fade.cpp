@@ -4,10 +4,6 @@
 
 namespace vel {
 
-namespace {
-bool g_animations = true;
-}
-
 ImageFade::ImageFade(std::function<void()> onStep, int durationMs, QObject* parent)
     : QObject(parent), onStep_(std::move(onStep)) {
   animation_.setDuration(durationMs);
@@ -33,8 +29,5 @@ void ImageFade::run() {
 }
 
 bool ImageFade::isRunning() const { return animation_.state() == QAbstractAnimation::Running; }
-
-bool ImageFade::animationsEnabled() { return g_animations; }
-void ImageFade::setAnimationsEnabled(bool on) { g_animations = on; }
 
 }  // namespace vel

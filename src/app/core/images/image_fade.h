@@ -1,6 +1,7 @@
 #pragma once
 // The fade shared by the image views while a photo arrives: 0 -> 1 over
-// 180 ms (ease-out) unless the frame was already decoded or animations are off.
+// 180 ms (ease-out) unless the frame was already decoded or the view that
+// holds it was told not to fade.
 #include <QtCore/QObject>
 #include <QtCore/QVariantAnimation>
 
@@ -19,15 +20,16 @@ class ImageFade : public QObject {
   void run();  // from 0 to 1
   bool isRunning() const;
 
-  // Off in tests that take screenshots and when the platform asks for no
-  // animations (process-wide).
-  static bool animationsEnabled();
-  static void setAnimationsEnabled(bool on);
+  // Whether an arriving picture fades in; each view's own (its `fades`
+  // property), so a screenshot test turns it off for the views it shows.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on) { enabled_ = on; }
 
  private:
   QVariantAnimation animation_;
   std::function<void()> onStep_;
   double value_ = 1.0;
+  bool enabled_ = true;
 };
 
 }  // namespace vel

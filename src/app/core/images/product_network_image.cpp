@@ -25,6 +25,14 @@ ProductNetworkImage::ProductNetworkImage(QQuickItem* parent) : QQuickPaintedItem
   });
 }
 
+bool ProductNetworkImage::fades() const { return fade_->enabled(); }
+
+void ProductNetworkImage::setFades(bool on) {
+  if (on == fade_->enabled()) return;
+  fade_->setEnabled(on);
+  emit fadesChanged();
+}
+
 void ProductNetworkImage::setPhotoUrl(const QString& v) {
   if (v == url_) return;
   url_ = v;
@@ -99,7 +107,7 @@ QCoro::Task<void> ProductNetworkImage::runAttempt(VelImageSource source, quint64
   const bool had = self->hasImage();
   self->image_ = image;
   self->failed_ = false;
-  if (!had && ImageFade::animationsEnabled()) {
+  if (!had && self->fade_->enabled()) {
     self->fade_->run();
   } else {
     self->fade_->set(1.0);

@@ -28,6 +28,8 @@ class ProductNetworkImage : public QQuickPaintedItem {
   Q_PROPERTY(bool hasImage READ hasImage NOTIFY statusChanged)
   // Read when the photo is looked up; set it with the address.
   Q_PROPERTY(vel::VelImageCache* cache READ cache WRITE setCache NOTIFY cacheChanged)
+  // Whether an arriving picture fades in (on unless the view says not).
+  Q_PROPERTY(bool fades READ fades WRITE setFades NOTIFY fadesChanged)
 
  public:
   static constexpr int kMaxRetries = 5;
@@ -41,6 +43,8 @@ class ProductNetworkImage : public QQuickPaintedItem {
   void setName(const QString& v);
   VelImageCache* cache() const { return cache_; }
   void setCache(VelImageCache* cache);
+  bool fades() const;
+  void setFades(bool on);
 
   int retryCount() const { return retryCount_; }
   bool failed() const { return failed_; }
@@ -59,6 +63,7 @@ class ProductNetworkImage : public QQuickPaintedItem {
   void nameChanged();
   void statusChanged();
   void cacheChanged();
+  void fadesChanged();
 
  protected:
   void componentComplete() override;

@@ -54,6 +54,14 @@ void RoundedTileImage::setCache(VelImageCache* cache) {
 
 double RoundedTileImage::fade() const { return fade_->value(); }
 
+bool RoundedTileImage::fades() const { return fade_->enabled(); }
+
+void RoundedTileImage::setFades(bool on) {
+  if (on == fade_->enabled()) return;
+  fade_->setEnabled(on);
+  emit fadesChanged();
+}
+
 bool RoundedTileImage::showsFallback() const { return failed_ || isMissingProductPhoto(url_); }
 
 void RoundedTileImage::componentComplete() {
@@ -142,7 +150,7 @@ void RoundedTileImage::onFrame(const QImage& image) {
   image_ = image;
   failed_ = false;
   retryCount_ = 0;
-  if (!hadImage && ImageFade::animationsEnabled()) {
+  if (!hadImage && fade_->enabled()) {
     fade_->run();
     fadeGuard_.start(kFadeGuardMs);
   } else {

@@ -39,6 +39,8 @@ class RoundedTileImage : public QQuickPaintedItem {
   Q_PROPERTY(int retryCount READ retryCount NOTIFY statusChanged)
   // Read when the picture is looked up; set it with the address.
   Q_PROPERTY(vel::VelImageCache* cache READ cache WRITE setCache NOTIFY cacheChanged)
+  // Whether an arriving picture fades in (on unless the view says not).
+  Q_PROPERTY(bool fades READ fades WRITE setFades NOTIFY fadesChanged)
 
  public:
   static constexpr int kMaxRetries = 5;
@@ -64,6 +66,8 @@ class RoundedTileImage : public QQuickPaintedItem {
   void setPixelHeight(int v);
   VelImageCache* cache() const { return cache_; }
   void setCache(VelImageCache* cache);
+  bool fades() const;
+  void setFades(bool on);
 
   bool failed() const { return failed_; }
   bool hasImage() const { return !image_.isNull(); }
@@ -89,6 +93,7 @@ class RoundedTileImage : public QQuickPaintedItem {
   void pixelSizeChanged();
   void statusChanged();
   void cacheChanged();
+  void fadesChanged();
 
  protected:
   void componentComplete() override;

@@ -18,6 +18,14 @@ StoreLogoAvatar::StoreLogoAvatar(QQuickItem* parent) : QQuickPaintedItem(parent)
   fade_ = new ImageFade([this] { update(); }, kFadeMs, this);
 }
 
+bool StoreLogoAvatar::fades() const { return fade_->enabled(); }
+
+void StoreLogoAvatar::setFades(bool on) {
+  if (on == fade_->enabled()) return;
+  fade_->setEnabled(on);
+  emit fadesChanged();
+}
+
 void StoreLogoAvatar::setLogoUrl(const QString& v) {
   if (v == logoUrl_) return;
   logoUrl_ = v;
@@ -65,7 +73,7 @@ void StoreLogoAvatar::setLogo(const QImage& image, const QString& source, bool f
   logo_ = image;
   source_ = image.isNull() ? QString() : source;
   if (fallback_) fallback_->setVisible(image.isNull());
-  if (fade && !image.isNull() && ImageFade::animationsEnabled()) {
+  if (fade && !image.isNull() && fade_->enabled()) {
     fade_->run();
   } else {
     fade_->set(1.0);

@@ -29,6 +29,8 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   Q_PROPERTY(QString logoSource READ logoSource NOTIFY showsLogoChanged)
   // Read when the logo is looked up; set it with the address.
   Q_PROPERTY(vel::StoreLogoDiskCache* cache READ cache WRITE setCache NOTIFY cacheChanged)
+  // Whether an arriving picture fades in (on unless the view says not).
+  Q_PROPERTY(bool fades READ fades WRITE setFades NOTIFY fadesChanged)
 
  public:
   static constexpr int kSide = 32;
@@ -47,6 +49,8 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   void setLabel(const QString& v);
   StoreLogoDiskCache* cache() const { return cache_; }
   void setCache(StoreLogoDiskCache* cache);
+  bool fades() const;
+  void setFades(bool on);
 
   bool showsLogo() const { return !logo_.isNull(); }
   // "memory", "network" or "" (fallback).
@@ -61,6 +65,7 @@ class StoreLogoAvatar : public QQuickPaintedItem {
   void labelChanged();
   void showsLogoChanged();
   void cacheChanged();
+  void fadesChanged();
 
  protected:
   void componentComplete() override;

@@ -392,9 +392,13 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options)
   };
   QObject::connect(closing_.get(), &AsyncNotifier::fired, out->notifier.get(), onClosed);
   detail::settleInto(runChain(std::move(options)), out);
+  // Read now: the client may be gone once the outcome is in.
+  const auto wordings = settings_.refusalWordings;
   co_await out->wait();
   if (out->error) std::rethrow_exception(out->error);
-  co_return HttpResult(std::move(*out->value));
+  HttpResult result(std::move(*out->value));
+  if (!result.ok() && !result.error().refusalWordings) result.error().refusalWordings = wordings;
+  co_return result;
 }
 
 QCoro::Task<HttpResult> HttpClient::runChain(HttpRequestOptions options)

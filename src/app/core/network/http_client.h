@@ -43,6 +43,8 @@ struct HttpClientSettings {
   qint64 sendTimeoutMs = 20000;
   qint64 receiveTimeoutMs = 20000;
   int idleConnectionSeconds = 60;  // a kept-alive connection idle this long is closed
+  // Carried by every error this client returns (TransportError::refusalWordings).
+  std::shared_ptr<const RefusalWordings> refusalWordings;
 };
 
 class AsyncNotifier;

@@ -118,11 +118,11 @@ void putBranch(HttpHeaders& h)
 
 // The work a helper starts holds its state, never the helper: a helper that
 // goes (its root with it) leaves that work writing into state nobody reads.
-QCoro::Task<void> loadPackageInfo(WeakHelperState weak)
+QCoro::Task<void> loadPackageInfo(WeakHelperState weak, AppInfo source)
 {
   std::optional<PackageInfo> info;
   try {
-    info = co_await AppInfo::packageInfo();
+    info = co_await source.packageInfo();
   } catch (...) {
     reportCaught(u"reading the package information");
   }
@@ -441,10 +441,11 @@ class HelperHooks : public HttpInterceptor {
   WeakHelperState state_;
 };
 
-HttpClientSettings settingsFor(const QString& baseUrl)
+HttpClientSettings settingsFor(const QString& baseUrl, HttpHelperState& state)
 {
   HttpClientSettings s;
   s.baseUrl = baseUrl;
+  s.refusalWordings = state.told().refusalWordings();
   return s;
 }
 
@@ -453,12 +454,12 @@ void initState(const HelperStatePtr& s)
   if (s->initialized) return;
   s->initialized = true;
   s->baseUrl = ApiConfig::apiBaseUrl();
-  loadPackageInfo(s);
+  loadPackageInfo(s, s->told().appInfo());
   startDeviceIdLoad(s);
   s->told().clientStarting(s->baseUrl);
 
-  s->client = new HttpClient(settingsFor(s->baseUrl), QCoreApplication::instance());
-  s->bare = new HttpClient(settingsFor(s->baseUrl), QCoreApplication::instance());
+  s->client = new HttpClient(settingsFor(s->baseUrl, *s), QCoreApplication::instance());
+  s->bare = new HttpClient(settingsFor(s->baseUrl, *s), QCoreApplication::instance());
   if (auto reporting = s->told().errorReportingInterceptor()) s->client->addInterceptor(std::move(reporting));
   s->client->addInterceptor(std::make_shared<HelperHooks>(s));
 }
@@ -477,7 +478,7 @@ HttpClient& helperBareClientOf(const HelperStatePtr& s)
   if (!s->bare) {
     if (!s->initialized) initState(s);
     // Made by the first use after the environment changed: read it now.
-    if (!s->bare) s->bare = new HttpClient(settingsFor(ApiConfig::apiBaseUrl()), QCoreApplication::instance());
+    if (!s->bare) s->bare = new HttpClient(settingsFor(ApiConfig::apiBaseUrl(), *s), QCoreApplication::instance());
   }
   return *s->bare;
 }

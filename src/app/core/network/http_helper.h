@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/env/app_info.h"
 #include "core/network/http_client.h"
 #include "core/network/http_types.h"
 
@@ -88,6 +89,13 @@ class HttpHelperEvents {
   // leaves on an accepted request a paused store may not make. None (or
   // gone): that refusal is read as any other 403.
   virtual StoreSyncOnly* syncOnly() { return nullptr; }
+  // Where init reads the version and build every request carries: the
+  // till's package information (the built-in one without a till's).
+  virtual AppInfo appInfo() { return AppInfo{}; }
+  // How the clients' refusals are worded (RefusalWordings,
+  // core/errors/failures.h), read when a client is made; none: by the
+  // generic rules alone.
+  virtual std::shared_ptr<const RefusalWordings> refusalWordings() { return nullptr; }
 };
 
 struct HttpHelperState;

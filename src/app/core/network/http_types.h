@@ -17,6 +17,7 @@
 
 namespace vel {
 
+class RefusalWordings;
 class ServerFailure;
 
 // Header names compare without regard to case; entries keep the order and
@@ -165,6 +166,10 @@ struct TransportError {
   QUrl url;
   // Present for badResponse: the status and the decoded error body.
   std::optional<HttpResponse> response;
+  // How the refusals of the client that met this error are worded
+  // (RefusalWordings, core/errors/failures.h), for the failure it becomes;
+  // none for an error no client made.
+  std::shared_ptr<const RefusalWordings> refusalWordings;
 
   std::optional<int> status() const {
     return response ? std::optional<int>(response->status) : std::nullopt;
@@ -193,7 +198,7 @@ class HttpResult {
   // The success body (null for an error).
   const nlohmann::ordered_json& data() const;
   // The failure to hand to a screen: ServerFailure::fromTransportError of the
-  // error. Only valid when !ok(). Defined with the failures
+  // error, worded with the book it carries. Only valid when !ok(). Defined with the failures
   // (core/errors/failures.h), which the caller includes.
   ServerFailure failure() const;
 

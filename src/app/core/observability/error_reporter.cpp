@@ -172,7 +172,10 @@ void requestFlush() {
 
 QCoro::Task<void> loadDeviceFacts(quint64 generation) {
   try {
-    const auto info = co_await AppInfo::packageInfo();
+    // The reporter is the process's, as the build it reports is: it reads
+    // what this build knows about itself.
+    const AppInfo builtIn;
+    const auto info = co_await builtIn.packageInfo();
     {
       Lock lock(stateMutex());
       if (reporterState().generation != generation) co_return;

@@ -115,8 +115,9 @@ bool LaunchUpdateUrlOpener::open(const QString& link) {
   }
 }
 
-AppUpdatePlatform AppUpdatePlatform::system() {
+AppUpdatePlatform AppUpdatePlatform::system(AppInfo package) {
   AppUpdatePlatform p;
+  p.package = std::move(package);
   p.osVersion = []() -> std::optional<QString> {
     const QString v = QSysInfo::productVersion();
     if (v.isEmpty() || v == u"unknown") return std::nullopt;
@@ -138,7 +139,7 @@ AppUpdateService::AppUpdateService(std::shared_ptr<AppUpdateApi> api, std::share
       updater_(updater ? std::move(updater) : std::make_shared<NoCodePushUpdater>()),
       platform_(std::move(platform)) {}
 
-QCoro::Task<std::optional<PackageInfo>> AppUpdateService::packageInfo() { co_return co_await AppInfo::packageInfo(); }
+QCoro::Task<std::optional<PackageInfo>> AppUpdateService::packageInfo() { co_return co_await platform_.package.packageInfo(); }
 
 QCoro::Task<AppUpdateOutcome> AppUpdateService::check() {
   const AppUpdateOutcome failed{OK::AppUpdateCheckFailed, {}, UpdateMessages::checkFailed(), {}};

@@ -122,7 +122,11 @@ struct AppUpdatePlatform {
   std::function<std::optional<QString>()> localeName;
   std::function<std::optional<QString>()> installerId;
   std::function<QCoro::Task<QString>()> deviceModel;
-  static AppUpdatePlatform system();
+  // The version and build the check sends.
+  AppInfo package;
+  // This machine's facts and the given package information (the built-in
+  // one without it).
+  static AppUpdatePlatform system(AppInfo package = AppInfo{});
 };
 
 class AppUpdateService {

@@ -32,7 +32,7 @@ class LoginCubitTest : public signin_test::SignInFixture {
 
 TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
 {
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   useEmail(c, "Owner@Demo.test ", "demo-owner-pass");
   backend.seed()["users"][0]["email"] = "Owner@Demo.test";
   backend.seed()["users"][0]["branch_id"] = 11;
@@ -72,7 +72,7 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
 
 TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
 {
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   EXPECT_TRUE(c.isEmployeeMode());  // absent mode means employee
   c.storeCode = " CAFE42 ";
   c.employeeCode = "1001 ";
@@ -114,7 +114,7 @@ TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)
     CacheHelper::removeData("can_manage_availability");
     CacheHelper::removeData("can_branch_busy_toggle");
     backend.seed()["users"][0]["permission_names"] = k.names;
-    LoginCubit c{http};
+    LoginCubit c{http, appInfo};
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     ASSERT_EQ(c.state().kind, LoginState::Kind::success);
@@ -126,7 +126,7 @@ TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)
 TEST_F(LoginCubitTest, SeveralBranchesWithoutAUserBranchRemoveTheKey)
 {
   CacheHelper::putString("branchId", "99");
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::success);
@@ -138,7 +138,7 @@ TEST_F(LoginCubitTest, PendingDeviceIsReplayedLocallyForThirtySeconds)
 {
   FakeClock clock(QDateTime::currentDateTimeUtc());
   backend.seed()["devices"] = {{http.deviceId()->toStdString(), "pending"}};
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::error);
@@ -159,7 +159,7 @@ TEST_F(LoginCubitTest, LockWithMinutesBlocksTheSameCredentialsOnly)
   backend.enqueue("POST", "/api/auth/user/login",
                   vtest::FakeResponse::json(423, {{"code", "account_locked"},
                                                   {"locked_until", QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate).toStdString()}}));
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pas");
   login(c);
   ASSERT_EQ(c.state().error.kind, AuthErrorKind::accountLocked);
@@ -193,7 +193,7 @@ TEST_F(LoginCubitTest, WhichRefusalsAreRemembered)
     const bool remembered = k.status == 403;
     backend.enqueue("POST", "/api/auth/user/login", vtest::FakeResponse::json(k.status, k.body));
     if (!remembered) backend.enqueue("POST", "/api/auth/user/login", vtest::FakeResponse::json(k.status, k.body));
-    LoginCubit c{http};
+    LoginCubit c{http, appInfo};
     useEmail(c, "owner@demo.test", "x");
     login(c);
     ASSERT_EQ(c.state().kind, LoginState::Kind::error);
@@ -206,7 +206,7 @@ TEST_F(LoginCubitTest, WhichRefusalsAreRemembered)
 TEST_F(LoginCubitTest, MustChangeStoresThePendingTokenBeforeTheState)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   useEmail(c, " owner@demo.test ", "demo-owner-pass");
   std::optional<QString> tokenAtState;
   QObject::connect(&c, &CubitBase::stateChanged, [&] {
@@ -234,7 +234,7 @@ TEST_F(LoginCubitTest, AttemptKeyIgnoresCaseAndBlanksOfTheEmail)
 
 TEST_F(LoginCubitTest, MissingDeviceFactsFailWithoutARequest)
 {
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   c.setDeviceFactsSource([]() -> QCoro::Task<std::optional<DeviceFacts>> { co_return std::nullopt; });
   login(c);
@@ -252,7 +252,7 @@ TEST_F(LoginCubitTest, MalformedRepliesReadAsUnknown)
   };
   for (const auto& r : replies) {
     backend.enqueue("POST", "/api/auth/user/login", r);
-    LoginCubit c{http};
+    LoginCubit c{http, appInfo};
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     EXPECT_EQ(c.state().kind, LoginState::Kind::error);
@@ -267,7 +267,7 @@ TEST_F(LoginCubitTest, SecondAttemptWhileLoadingIsIgnored)
     r.delayMs = 200;
     return r;
   });
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   useEmail(c, "owner@demo.test", "x");
   auto first = vtest::start([&] { return c.login(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return c.state().kind == LoginState::Kind::loading; }));
@@ -278,7 +278,7 @@ TEST_F(LoginCubitTest, SecondAttemptWhileLoadingIsIgnored)
 
 TEST_F(LoginCubitTest, PhoneLoginDeviceBodyOrder)
 {
-  LoginCubit c{http};
+  LoginCubit c{http, appInfo};
   Json body;
   run([&]() -> QCoro::Task<void> { body = co_await c.phoneLoginDeviceBody(); });
   std::vector<std::string> keys;

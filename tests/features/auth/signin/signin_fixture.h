@@ -25,13 +25,11 @@ class SignInFixture : public ::testing::Test {
   void SetUp() override
   {
     vel::CacheHelper::initInMemoryForTesting();
-    vel::AppInfo::setLoaderForTesting(&vtest::testPackage);
     installRoutes();
     ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false, .waitForIdentity = true}));
   }
   void TearDown() override
   {
-    vel::AppInfo::setLoaderForTesting({});
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
@@ -58,6 +56,8 @@ class SignInFixture : public ::testing::Test {
   // The session end the views sign out through, as the root makes it (no
   // reset steps of a till).
   std::shared_ptr<vel::SessionEnd> sessionEnd = std::make_shared<vel::SessionEnd>();
+  // The package information the sign-in and pairing bodies carry.
+  vel::AppInfo appInfo{&vtest::testPackage};
 };
 
 }  // namespace signin_test

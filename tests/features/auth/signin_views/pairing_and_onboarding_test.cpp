@@ -22,7 +22,7 @@ class PairingTest : public signin_test::SignInFixture {
 TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
 {
   backend.reply("POST", "/api/pos-devices/pair", 200, Json{{"ok", true}});
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   m.setHttp(&http);
   int paired = 0;
   QObject::connect(&m, &PairDeviceModel::paired, [&] { ++paired; });
@@ -51,7 +51,7 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
 
 TEST_F(PairingTest, FormatErrorsSendNothingAndUpperCaseCannotBeTyped)
 {
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   m.setHttp(&http);
   for (const char* code : {"12345", "", "ab-cd"}) {
     m.setCode(code);
@@ -76,7 +76,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   };
   for (auto& c : cases) {
     backend.enqueue("POST", "/api/pos-devices/pair", c.response);
-    PairDeviceModel m;
+    PairDeviceModel m{appInfo};
     m.setHttp(&http);
     m.setCode("1234567");
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << c.name;
@@ -89,7 +89,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   slow.delayMs = 200;
   backend.enqueue("POST", "/api/pos-devices/pair", slow);
   backend.clearRequests();
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   m.setHttp(&http);
   m.setCode("654321");
   m.submit();
@@ -109,7 +109,7 @@ TEST_F(PairingTest, NoAnswerAtAllIsANetworkError)
   // The network layer may send a request again once when the connection
   // closes under it: every attempt is dropped.
   backend.on("POST", "/api/pos-devices/pair", [dropped](const vtest::FakeRequest&) { return dropped; });
-  PairDeviceModel m;
+  PairDeviceModel m{appInfo};
   m.setHttp(&http);
   m.setCode("123456");
   EXPECT_FALSE(QCoro::waitFor(m.submitAsync()));

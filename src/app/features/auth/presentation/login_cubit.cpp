@@ -28,13 +28,21 @@ std::optional<QString> loginCubitPresent(const QString& v)
 void detach(QCoro::Task<void> task) { (void)task; }
 }  // namespace
 
-LoginCubit::LoginCubit(HttpHelper& http, QObject* parent)
-    : Cubit(LoginState{}, parent), ownRepo_(std::make_unique<LoginRepoImpl>(http)), repo_(ownRepo_.get())
+LoginCubit::LoginCubit(HttpHelper& http, QObject* parent) : LoginCubit(http, AppInfo{}, parent) {}
+
+LoginCubit::LoginCubit(HttpHelper& http, AppInfo appInfo, QObject* parent)
+    : Cubit(LoginState{}, parent),
+      ownRepo_(std::make_unique<LoginRepoImpl>(http)),
+      repo_(ownRepo_.get()),
+      appInfo_(std::move(appInfo))
 {
   loadRemembered();
 }
 
-LoginCubit::LoginCubit(LoginRepo& repo, QObject* parent) : Cubit(LoginState{}, parent), repo_(&repo)
+LoginCubit::LoginCubit(LoginRepo& repo, QObject* parent) : LoginCubit(repo, AppInfo{}, parent) {}
+
+LoginCubit::LoginCubit(LoginRepo& repo, AppInfo appInfo, QObject* parent)
+    : Cubit(LoginState{}, parent), repo_(&repo), appInfo_(std::move(appInfo))
 {
   loadRemembered();
 }
@@ -71,7 +79,7 @@ QString LoginCubit::attemptKey() const
   return email.trimmed().toLower() + sep + password;
 }
 
-QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts()
+QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts(AppInfo appInfo)
 {
   DeviceFacts d;
   d.formFactor = DeviceIdentity::formFactor();
@@ -82,7 +90,7 @@ QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts()
   auto bare = DeviceIdentity::modelOnly();
   auto maker = DeviceIdentity::manufacturer();
   auto os = DeviceIdentity::osVersion();
-  auto version = AppInfo::versionWithBuild();
+  auto version = appInfo.versionWithBuild();
   d.deviceId = co_await id;
   d.macAddress = co_await mac;
   d.deviceName = loginCubitPresent(co_await model);
@@ -115,7 +123,7 @@ QCoro::Task<void> LoginCubit::login()
   try {
     // Two statements: g++ 12 mishandles co_await inside a conditional operator.
     if (deviceFacts_) facts = co_await deviceFacts_();
-    else facts = co_await collectDeviceFacts();
+    else facts = co_await collectDeviceFacts(appInfo_);
   } catch (...) {
     facts.reset();
   }
@@ -212,6 +220,7 @@ QCoro::Task<void> LoginCubit::completePhoneLogin(LoginModel model)
 
 QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
 {
+  const AppInfo appInfo = appInfo_;
   Json b = Json::object();
   try {
     b["app"] = "pos";
@@ -230,7 +239,7 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
       b["device_manufacturer"] = v->toStdString();
     }
     if (auto v = loginCubitPresent(co_await DeviceIdentity::osVersion())) b["os_version"] = v->toStdString();
-    b["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
+    b["app_version"] = (co_await appInfo.versionWithBuild()).toStdString();
   } catch (...) {
     reportCaught(u"reading the device details for sign-in");
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/env/app_info.h"
 #include "core/state/cubit.h"
 #include "features/auth/data/errors/auth_error.h"
 #include "core/models/login_model.h"
@@ -37,9 +38,13 @@ class LoginCubit : public Cubit<LoginState> {
   using DeviceFactsSource = std::function<QCoro::Task<std::optional<DeviceFacts>>()>;
 
   // Signs in through a repository of its own over `http`, which outlives it.
+  // The version it sends is `appInfo`'s: the built-in package information,
+  // as the till's, unless a test gives its own.
   explicit LoginCubit(HttpHelper& http, QObject* parent = nullptr);
+  LoginCubit(HttpHelper& http, AppInfo appInfo, QObject* parent = nullptr);
   // Signs in through `repo`, which outlives it.
   explicit LoginCubit(LoginRepo& repo, QObject* parent = nullptr);
+  LoginCubit(LoginRepo& repo, AppInfo appInfo, QObject* parent = nullptr);
 
   QString email, password, storeCode, employeeCode, pin;
   bool isEmployeeMode() const { return employeeMode_; }
@@ -60,7 +65,7 @@ class LoginCubit : public Cubit<LoginState> {
   // Replaces how the device facts are collected; nothing as the result means
   // one was missing.
   void setDeviceFactsSource(DeviceFactsSource source) { deviceFacts_ = std::move(source); }
-  static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts();
+  static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts(AppInfo appInfo);
 
  private:
   // The last store code and the sign-in mode, from the preferences.
@@ -79,6 +84,7 @@ class LoginCubit : public Cubit<LoginState> {
   std::optional<QDateTime> refusedUntil_;
   AuthError refusedError_;
   DeviceFactsSource deviceFacts_;
+  AppInfo appInfo_;
   quint64 serial_ = 0;
 };
 

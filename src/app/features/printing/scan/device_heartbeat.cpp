@@ -10,8 +10,8 @@
 
 namespace vel {
 
-DeviceHeartbeat::DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, QObject* parent)
-    : QObject(parent), http_(http), peers_(peers) {}
+DeviceHeartbeat::DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, AppInfo appInfo, QObject* parent)
+    : QObject(parent), http_(http), peers_(peers), appInfo_(std::move(appInfo)) {}
 
 DeviceHeartbeat::~DeviceHeartbeat() = default;
 
@@ -28,12 +28,13 @@ void DeviceHeartbeat::start()
 QCoro::Task<void> DeviceHeartbeat::beat()
 {
   QPointer<DeviceHeartbeat> self(this);
+  const AppInfo appInfo = appInfo_;
   try {
     const QString token = HttpHelper::storedToken();
     if (token.isEmpty()) co_return;
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
-    body["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
+    body["app_version"] = (co_await appInfo.versionWithBuild()).toStdString();
     if (!self) co_return;
     const nlohmann::ordered_json mute = self->peers_.muteFields();
     if (mute.is_object())

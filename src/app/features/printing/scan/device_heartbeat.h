@@ -8,6 +8,8 @@
 #include <QtCore/QPointer>
 #include <nlohmann/json.hpp>
 
+#include "core/env/app_info.h"
+
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
@@ -31,8 +33,9 @@ class DeviceHeartbeat : public QObject {
   static constexpr qint64 kIntervalMs = 60'000;
   static inline const QString kPath = QStringLiteral("/store/pos-devices/heartbeat");
 
-  // `http` and `peers` outlive the heartbeat.
-  DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, QObject* parent = nullptr);
+  // `http` and `peers` outlive the heartbeat; `appInfo` gives the version it
+  // sends.
+  DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, AppInfo appInfo, QObject* parent = nullptr);
   ~DeviceHeartbeat() override;
 
   // Once for the process: a beat now and every 60 s after.
@@ -45,6 +48,7 @@ class DeviceHeartbeat : public QObject {
  private:
   HttpHelper& http_;
   HeartbeatPeers& peers_;
+  AppInfo appInfo_;
   ClockTimer* timer_ = nullptr;
 };
 

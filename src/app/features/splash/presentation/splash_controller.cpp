@@ -14,6 +14,8 @@ namespace vel {
 
 SplashController::SplashController(QObject* parent) : QObject(parent) {}
 
+SplashController::SplashController(AppInfo appInfo, QObject* parent) : QObject(parent), appInfo_(std::move(appInfo)) {}
+
 QString SplashController::versionLine(const std::optional<PackageInfo>& info) {
   if (!info) return {};
   const QString version = info->version.trimmed();
@@ -46,7 +48,7 @@ QCoro::Task<void> SplashController::readVersion() {
   QPointer<SplashController> self(this);
   std::optional<PackageInfo> info;
   try {
-    info = co_await AppInfo::packageInfo();
+    info = co_await appInfo_.packageInfo();
   } catch (...) {
     co_return;
   }

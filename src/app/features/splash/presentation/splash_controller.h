@@ -8,13 +8,12 @@
 
 #include <optional>
 
+#include "core/env/app_info.h"
 #include "core/routes/app_router.h"
 
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
-
-struct PackageInfo;
 
 class SplashController : public QObject {
   Q_OBJECT
@@ -32,7 +31,10 @@ class SplashController : public QObject {
  public:
   static constexpr int kAnimationMs = 220;
 
+  // Reads the version from the built-in package information, as the till
+  // does; a test gives its own.
   explicit SplashController(QObject* parent = nullptr);
+  explicit SplashController(AppInfo appInfo, QObject* parent = nullptr);
 
   // "1.2.0 (45)", "1.2.0" without a build number, "" without a version.
   static QString versionLine(const std::optional<PackageInfo>& info);
@@ -65,6 +67,7 @@ class SplashController : public QObject {
   bool navigated_ = false;
   bool shown_ = true;
   QPointer<AppRouter> router_;
+  AppInfo appInfo_;
 };
 
 }  // namespace vel

@@ -39,6 +39,8 @@ QString codeText(const Json& v)
 
 PairDeviceModel::PairDeviceModel(QObject* parent) : QObject(parent) {}
 
+PairDeviceModel::PairDeviceModel(AppInfo appInfo, QObject* parent) : QObject(parent), appInfo_(std::move(appInfo)) {}
+
 QString PairDeviceModel::filterTyped(const QString& text)
 {
   QString out;
@@ -88,7 +90,7 @@ QString PairDeviceModel::messageFor(const TransportError& error)
   return QStringLiteral("pairDevice.errNetwork");
 }
 
-QCoro::Task<Json> PairDeviceModel::body(QString code)
+QCoro::Task<Json> PairDeviceModel::body(QString code, AppInfo appInfo)
 {
   Json out = Json::object();
   out["code"] = code.toStdString();
@@ -111,7 +113,7 @@ QCoro::Task<Json> PairDeviceModel::body(QString code)
       if (!values[i].trimmed().isEmpty()) out[keys[i]] = values[i].trimmed().toStdString();
     const QString macText = co_await std::move(mac);
     if (!DeviceIdentity::isPlaceholderMac(macText)) out["mac_address"] = macText.toStdString();
-    out["app_version"] = (co_await AppInfo::versionWithBuild()).toStdString();
+    out["app_version"] = (co_await appInfo.versionWithBuild()).toStdString();
   } catch (...) {
     // What was gathered so far is sent.
   }
@@ -158,7 +160,7 @@ QCoro::Task<bool> PairDeviceModel::submitAsync()
   const QPointer<HttpHelper> http = http_;
   QString failure;
   try {
-    const Json payload = co_await body(code);
+    const Json payload = co_await body(code, appInfo_);
     if (http) {
       const HttpResult result = co_await http->postData(payload, QStringLiteral("/pos-devices/pair"));
       if (!result.ok()) failure = messageFor(result.error());

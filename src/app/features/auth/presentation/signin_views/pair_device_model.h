@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/network/http_helper.h"
+#include "core/env/app_info.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -30,7 +31,10 @@ class PairDeviceModel : public QObject {
  public:
   static constexpr int kMaxTyped = 24;
 
+  // The version it sends is the built-in package information's, as the
+  // till's; a test gives its own.
   explicit PairDeviceModel(QObject* parent = nullptr);
+  explicit PairDeviceModel(AppInfo appInfo, QObject* parent = nullptr);
 
   // What the field keeps of a typed text: ASCII, Arabic-Indic and Extended
   // Arabic-Indic digits, a to z, ":" and "-", at most 24 of them.
@@ -41,7 +45,7 @@ class PairDeviceModel : public QObject {
   // The message key (or the server's own message) for a failed pairing.
   static QString messageFor(const TransportError& error);
   // The request body, keys in the order the back end logs them.
-  static QCoro::Task<nlohmann::ordered_json> body(QString code);
+  static QCoro::Task<nlohmann::ordered_json> body(QString code, AppInfo appInfo);
 
   QString code() const { return code_; }
   // Keeps only what filterTyped keeps.
@@ -67,6 +71,7 @@ class PairDeviceModel : public QObject {
   QString code_;
   bool busy_ = false;
   QString error_;
+  AppInfo appInfo_;
 };
 
 }  // namespace vel
