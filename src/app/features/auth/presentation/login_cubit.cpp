@@ -218,9 +218,8 @@ QCoro::Task<void> LoginCubit::completePhoneLogin(LoginModel model)
   co_await succeed(std::move(model));
 }
 
-QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody()
+QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody(AppInfo appInfo)
 {
-  const AppInfo appInfo = appInfo_;
   Json b = Json::object();
   try {
     b["app"] = "pos";

@@ -56,8 +56,10 @@ class LoginCubit : public Cubit<LoginState> {
 
   QCoro::Task<void> login();
   QCoro::Task<void> completePhoneLogin(LoginModel model);
-  // The device fields of a sign-in by phone code; read from the device alone.
-  static QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody();
+  // The device fields of a sign-in by phone code: read from the device, with
+  // the version of `appInfo` (this cubit's, for the first).
+  QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody() const { return phoneLoginDeviceBody(appInfo_); }
+  static QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody(AppInfo appInfo);
 
   // The key that identifies the typed credentials, in memory only.
   QString attemptKey() const;

@@ -123,7 +123,7 @@ void PinResetDialogModel::showApprovers()
 
 namespace {
 
-QCoro::Task<nlohmann::ordered_json> defaultDeviceBody() { return LoginCubit::phoneLoginDeviceBody(); }
+QCoro::Task<nlohmann::ordered_json> defaultDeviceBody() { return LoginCubit::phoneLoginDeviceBody(AppInfo{}); }
 
 bool isArabicIndic(QChar c) { return (c >= QChar(0x0660) && c <= QChar(0x0669)) || (c >= QChar(0x06F0) && c <= QChar(0x06F9)); }
 
