@@ -479,7 +479,7 @@ class TillHttpEvents final : public HttpHelperEvents {
   QPointer<UpdateRequiredModel> updateRequired_;
   QPointer<StoreSyncOnly> syncOnly_;
   AppInfo appInfo_;
-  // Shared: a client keeps the book it was made with, also past its root.
+  // Shared: a client keeps the book it was made with.
   std::shared_ptr<const RefusalWordings> wordings_;
 };
 

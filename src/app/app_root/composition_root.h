@@ -329,8 +329,8 @@ class CompositionRoot {
   // SigninLinks).
   SigninLinks& signinLinks() { return *signinLinks_; }
   // The till's one session end with the root's account reset steps: the
-  // sign-in ports, the main state's logout and the shared client's session
-  // port (which may keep it past the root) are given it.
+  // sign-in ports, the main state's logout and the session port of the
+  // root's helper are given it.
   const std::shared_ptr<SessionEnd>& sessionEnd() const { return sessionEnd_; }
   // The manager approval prompt every guarded action asks.
   ManagerApprovalHost& approvals() { return *approvals_; }

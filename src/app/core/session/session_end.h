@@ -137,8 +137,8 @@ class SessionEnd {
 class SessionEndPort final : public HttpSessionPort {
  public:
   // `sessionEnd`: the root's; `navigation`: the root's router's
-  // (AppRouter::sharedNavigation()). The static client may keep both past
-  // the root.
+  // (AppRouter::sharedNavigation()). A sign-out the port started may run on
+  // past the root's helper, so it holds both.
   SessionEndPort(std::shared_ptr<SessionEnd> sessionEnd, std::shared_ptr<Navigation> navigation)
       : sessionEnd_(std::move(sessionEnd)), navigation_(std::move(navigation)) {}
   QCoro::Task<void> forceSignOut(std::optional<QString> code, std::optional<QString> reason,
