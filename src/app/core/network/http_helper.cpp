@@ -730,6 +730,13 @@ HttpResult HttpHelper::unsent()
   return HttpResult(std::move(e));
 }
 
+QCoro::Task<HttpResult> HttpHelper::getIfThere(QPointer<HttpHelper> http, QString path, HttpQuery query,
+                                               HttpCallOptions options)
+{
+  if (!http) co_return unsent();
+  co_return co_await http->get(std::move(path), std::move(query), std::move(options));
+}
+
 bool HttpHelper::isCredentialPath(const QString& path)
 {
   for (const char* p : {"/auth/user/login", "/auth/user/employee-login", "/auth/user/phone/request-otp",

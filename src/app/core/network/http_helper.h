@@ -14,6 +14,7 @@
 //
 // Ids put into a path go through ApiPath (api_path.h).
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <functional>
@@ -207,6 +208,10 @@ class HttpHelper : public QObject {
   // is gone (its root went while a load ran on): nothing was sent, as with
   // the link down.
   static HttpResult unsent();
+  // GET with the stored token through `http`, or unsent once it is gone:
+  // for a part that a load may keep past its root.
+  static QCoro::Task<HttpResult> getIfThere(QPointer<HttpHelper> http, QString path, HttpQuery query = {},
+                                            HttpCallOptions options = {});
 
  private:
   std::shared_ptr<HttpHelperState> s_;

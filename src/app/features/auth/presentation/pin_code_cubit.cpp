@@ -111,9 +111,7 @@ void PinCodeCubit::close()
 HttpHelper& PinCodeCubit::pinHttp() const
 {
   if (HttpHelper* http = view_.http ? view_.http() : nullptr) return *http;
-  TransportError unreachable;
-  unreachable.kind = TransportErrorKind::connectionError;
-  throw PosPinErrorMapper::fromException(unreachable);
+  throw PosPinErrorMapper::fromException(HttpHelper::unsent().error());
 }
 
 QString PinCodeCubit::storedToken() { return CacheHelper::getDataString(QStringLiteral("token")).value_or(QString()); }

@@ -9,23 +9,13 @@
 
 namespace vel {
 
-namespace {
-// What a call without ports reads: the back end could not be reached.
-TransportError signInPortsUnreachable()
-{
-  TransportError e;
-  e.kind = TransportErrorKind::connectionError;
-  return e;
-}
-}  // namespace
-
 // The ports are read before the first suspension: the view may go while the
 // call runs, and the call goes on through the helper it started with.
 
 QCoro::Task<LoginOutcome> PortsLoginRepo::login(LoginRequest request)
 {
   SignInPorts* ports = ports_.data();
-  if (!ports) co_return LoginFailure(AuthErrorMapper::fromLoginException(signInPortsUnreachable()));
+  if (!ports) co_return LoginFailure(AuthErrorMapper::fromLoginException(HttpHelper::unsent().error()));
   LoginRepoImpl repo(ports->http());
   co_return co_await repo.login(std::move(request));
 }
@@ -34,7 +24,7 @@ QCoro::Task<ChangePasswordOutcome> PortsAuthRepo::changePassword(QString current
                                                                  QString token)
 {
   SignInPorts* ports = ports_.data();
-  if (!ports) co_return AuthErrorMapper::fromChangePasswordException(signInPortsUnreachable());
+  if (!ports) co_return AuthErrorMapper::fromChangePasswordException(HttpHelper::unsent().error());
   AuthRepoImpl repo(ports->http());
   co_return co_await repo.changePassword(std::move(current), std::move(next), std::move(confirmation), std::move(token));
 }
@@ -42,7 +32,7 @@ QCoro::Task<ChangePasswordOutcome> PortsAuthRepo::changePassword(QString current
 QCoro::Task<Result<QString>> PortsBranchSelectionRepo::selectBranch(QString branchId)
 {
   SignInPorts* ports = ports_.data();
-  if (!ports) co_return Result<QString>(ServerFailure::fromTransportError(signInPortsUnreachable()));
+  if (!ports) co_return Result<QString>(ServerFailure::fromTransportError(HttpHelper::unsent().error()));
   BranchSelectionRepoImpl repo(ports->http());
   co_return co_await repo.selectBranch(std::move(branchId));
 }
@@ -50,7 +40,7 @@ QCoro::Task<Result<QString>> PortsBranchSelectionRepo::selectBranch(QString bran
 QCoro::Task<RequestCodeOutcome> PortsForgotPasswordRepo::requestCode(ResetAccount account, ResetChannel channel)
 {
   SignInPorts* ports = ports_.data();
-  if (!ports) co_return ResetFailure::fromTransport(signInPortsUnreachable());
+  if (!ports) co_return ResetFailure::fromTransport(HttpHelper::unsent().error());
   ForgotPasswordRepoImpl repo(ports->http());
   co_return co_await repo.requestCode(std::move(account), channel);
 }
@@ -59,7 +49,7 @@ QCoro::Task<ResetPasswordOutcome> PortsForgotPasswordRepo::resetPassword(ResetAc
                                                                           QString confirmation, QString code)
 {
   SignInPorts* ports = ports_.data();
-  if (!ports) co_return ResetFailure::fromTransport(signInPortsUnreachable());
+  if (!ports) co_return ResetFailure::fromTransport(HttpHelper::unsent().error());
   ForgotPasswordRepoImpl repo(ports->http());
   co_return co_await repo.resetPassword(std::move(account), std::move(password), std::move(confirmation),
                                         std::move(code));

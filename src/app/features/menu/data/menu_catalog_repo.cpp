@@ -155,8 +155,7 @@ QCoro::Task<Result<MenuPage>> MenuCatalogRepo::fetchPage(int page)
   const HttpQuery query{{QStringLiteral("page"), QString::number(page)},
                         {QStringLiteral("per_page"), QString::number(kPerPage)},
                         {QStringLiteral("is_delivery"), QStringLiteral("0")}};
-  HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query, options);
+  const HttpResult r = co_await HttpHelper::getIfThere(http_, QStringLiteral("/store/product"), query, options);
   if (!r) co_return Result<MenuPage>(r.failure());
   QByteArray bytes = r.response().bytes;
   if (bytes.isEmpty() && !r.data().is_null()) bytes = QByteArray::fromStdString(r.data().dump());
@@ -260,8 +259,7 @@ QCoro::Task<Result<QList<ProductRef>>> MenuCatalogRepo::searchServer(QString tex
   if (categoryId && *categoryId != QLatin1String("0")) query.append({QStringLiteral("category_id"), *categoryId});
   // Held before the request: the answer may land after the repository went.
   const std::shared_ptr<ProductKitchenRoutes> routes = index_ ? index_->productRoutes() : nullptr;
-  HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query);
+  const HttpResult r = co_await HttpHelper::getIfThere(http_, QStringLiteral("/store/product"), query);
   if (!r) co_return Result<QList<ProductRef>>(r.failure());
   QList<ProductRef> out;
   if (r.data().is_object()) {

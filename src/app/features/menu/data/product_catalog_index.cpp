@@ -463,9 +463,7 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   if (!cursor_.isEmpty() && !synced_.isEmpty()) query.append({QStringLiteral("updated_since"), cursor_});
   HttpCallOptions options;
   options.receiveTimeoutMs = kSyncReceiveTimeoutMs;
-  HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(),
-                                                       QStringLiteral("/store/product/catalog"), query, options);
+  const HttpResult r = co_await HttpHelper::getIfThere(http_, QStringLiteral("/store/product/catalog"), query, options);
   if (!r) co_return Result<Unit>(r.failure());
 
   const Json& data = jsonField(r.data(), "data");

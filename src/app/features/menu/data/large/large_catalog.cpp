@@ -114,8 +114,7 @@ QCoro::Task<std::optional<QString>> LargeCatalog::runProbe(QString scope)
   const HttpQuery query{{QStringLiteral("v"), QStringLiteral("2")},
                         {QStringLiteral("limit"), QStringLiteral("1")},
                         {QStringLiteral("tier"), stored}};
-  HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(), QString::fromLatin1(kFeedPath), query, options);
+  const HttpResult r = co_await HttpHelper::getIfThere(http_, QString::fromLatin1(kFeedPath), query, options);
   if (!*alive || !r) co_return std::nullopt;  // not counted as a probe: the next call asks again
   const CatalogJson& data = jsonField(r.data(), "data");
   const std::optional<QString> tier = data.is_object() ? coerceString(jsonField(data, "tier")) : std::nullopt;
@@ -165,8 +164,7 @@ QCoro::Task<Result<std::optional<LargePageMeta>>> LargeCatalog::fetchAndIngest(Q
   HttpCallOptions options;
   options.responseType = ResponseType::bytes;
   options.receiveTimeoutMs = kPageTimeoutMs;
-  HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(), QString::fromLatin1(kFeedPath), query, options);
+  const HttpResult r = co_await HttpHelper::getIfThere(http_, QString::fromLatin1(kFeedPath), query, options);
   if (!r) co_return Result<std::optional<LargePageMeta>>(r.failure());
   auto bytes = pageBytes(r.response());
   if (!bytes) co_return Result<std::optional<LargePageMeta>>(LocalFailures(unexpectedBodyMessage()));

@@ -601,8 +601,7 @@ QCoro::Task<std::pair<std::shared_ptr<Products>, std::optional<BodyMiss>>> Large
   const auto routes = routes_;
   HttpCallOptions options;
   options.receiveTimeoutMs = kBodyReceiveTimeoutMs;
-  HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->getDataWithToken(HttpHelper::storedToken(), *path, {}, options);
+  const HttpResult r = co_await HttpHelper::getIfThere(http_, *path, {}, options);
   if (!r) {
     const auto status = r.error().status();
     const bool refused = r.error().kind == TransportErrorKind::badResponse && status && *status >= 400 && *status < 500;
