@@ -32,20 +32,20 @@ QTemporaryDir& tempDir() {
 QString key(int i) { return QStringLiteral("pref_key_%1").arg(i); }
 
 void openFileStore() {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   QFile::remove(tempDir().filePath("bench.sqlite"));
-  CacheHelper::init(tempDir().filePath("bench.sqlite")).waitForFinished();
+  CacheHelper::shared().init(tempDir().filePath("bench.sqlite")).waitForFinished();
 }
 
 void BM_Reads_CacheHelper(benchmark::State& state) {
   openFileStore();
-  for (int i = 0; i < kReadKeys; ++i) CacheHelper::putString(key(i), QStringLiteral("value %1").arg(i));
-  CacheHelper::putBool("flag", true).waitForFinished();
+  for (int i = 0; i < kReadKeys; ++i) CacheHelper::shared().putString(key(i), QStringLiteral("value %1").arg(i));
+  CacheHelper::shared().putBool("flag", true).waitForFinished();
   QStringList keys;
   for (int i = 0; i < kReads; ++i) keys << key(i % kReadKeys);
   for (auto _ : state) {
     qsizetype total = 0;
-    for (int i = 0; i < kReads; ++i) total += CacheHelper::getDataString(keys[i])->size();
+    for (int i = 0; i < kReads; ++i) total += CacheHelper::shared().getDataString(keys[i])->size();
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * kReads);
@@ -71,7 +71,7 @@ void BM_Writes_CacheHelper(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     QFuture<bool> last;
-    for (int i = 0; i < kWrites; ++i) last = CacheHelper::putInt(key(i % 200), qint64(round) * kWrites + i);
+    for (int i = 0; i < kWrites; ++i) last = CacheHelper::shared().putInt(key(i % 200), qint64(round) * kWrites + i);
     last.waitForFinished();
     if (!last.result()) state.SkipWithError("write failed");
     ++round;
@@ -106,16 +106,16 @@ QString offlineQueue() {
 void BM_ClearDataExcept_CacheHelper(benchmark::State& state) {
   openFileStore();
   const QString queue = offlineQueue();
-  CacheHelper::putString("offline_orders_queue_v1", queue).waitForFinished();
+  CacheHelper::shared().putString("offline_orders_queue_v1", queue).waitForFinished();
   for (auto _ : state) {
     state.PauseTiming();
     QFuture<bool> filled;
-    for (int i = 0; i < kClearKeys; ++i) filled = CacheHelper::putString(key(i), QStringLiteral("v"));
+    for (int i = 0; i < kClearKeys; ++i) filled = CacheHelper::shared().putString(key(i), QStringLiteral("v"));
     filled.waitForFinished();
     state.ResumeTiming();
-    QFuture<bool> cleared = CacheHelper::clearDataExcept();
+    QFuture<bool> cleared = CacheHelper::shared().clearDataExcept();
     cleared.waitForFinished();
-    if (!cleared.result() || CacheHelper::getDataString("offline_orders_queue_v1")->size() != queue.size())
+    if (!cleared.result() || CacheHelper::shared().getDataString("offline_orders_queue_v1")->size() != queue.size())
       state.SkipWithError("clear failed");
   }
 }
@@ -146,7 +146,7 @@ int run(int argc, char** argv)
   benchmark::RegisterBenchmark("BM_ClearDataExcept_QHashBaseline", BM_ClearDataExcept_QHashBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
   QCoreApplication app(argc, argv);
   const int rc = vbench::runBenchmarks(argc, argv);
-  CacheHelper::initInMemoryForTesting();  // closes the file before the folder goes
+  CacheHelper::shared().initInMemory();  // closes the file before the folder goes
   return rc;
 }
 

@@ -108,7 +108,7 @@ int run(int argc, char** argv)
   benchmark::RegisterBenchmark("BM_HeadersAndDecode", BM_HeadersAndDecode)->Unit(benchmark::kMillisecond);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   vtest::FakeBackend backend;
   if (!backend.start()) return 1;
   g_backend = &backend;

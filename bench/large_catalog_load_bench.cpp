@@ -311,11 +311,11 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
     QFile::copy(a.snapshot, b.snapshot);
     QFile::copy(a.deltaLog, b.deltaLog);
   }
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   const QString branch = QString::number(rows);
   for (const QString& store : {QStringLiteral("bench"), QStringLiteral("other")})
-    CacheHelper::putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
-  CacheHelper::putString("branchId", branch).waitForFinished();
+    CacheHelper::shared().putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
+  CacheHelper::shared().putString("branchId", branch).waitForFinished();
   HttpHelper http;
   LargeCatalog catalog(http, benchDir().path());
   bool other = false;
@@ -323,7 +323,7 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
   double maxCpu = 0;
   double wall = 0;
   for (auto _ : state) {
-    CacheHelper::putString("storeId", other ? "other" : "bench").waitForFinished();
+    CacheHelper::shared().putString("storeId", other ? "other" : "bench").waitForFinished();
     other = !other;
     QElapsedTimer sinceTick;
     double worst = 0;
@@ -363,7 +363,7 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
 void BM_FirstSyncThroughTheFeed(benchmark::State& state)
 {
   const int rows = int(state.range(0));
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   vtest::FakeBackend backend;
   if (!backend.start()) state.SkipWithError("no fake back end");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
@@ -371,7 +371,7 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "sync"}, {"branchId", "1"}, {"pos_catalog_tier_v1|sync|1", "large"}})
-    CacheHelper::putString(k, v).waitForFinished();
+    CacheHelper::shared().putString(k, v).waitForFinished();
   vtest::LargeCatalogFeed feed(backend, rows);
   feed.install();
   double preview = 0;

@@ -134,11 +134,11 @@ int run(int argc, char** argv)
   if (!backend.start()) return 1;
   g_payBackend = &backend;
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  vel::CacheHelper::initInMemoryForTesting();
+  vel::CacheHelper::shared().initInMemory();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-    vel::CacheHelper::putString(k, v).waitForFinished();
-  vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})"))
+    vel::CacheHelper::shared().putString(k, v).waitForFinished();
+  vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})"))
       .waitForFinished();
   auto root = std::make_unique<vel::CompositionRoot>();
   // No start-up runs here, so the bench starts the root's helper itself,

@@ -140,7 +140,7 @@ struct PrintBenchTill {
 
   PrintBenchTill()
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     printer.start();
     auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<PrintBenchOs>(), std::make_shared<PrintBenchProbe>(),
                                                     std::make_shared<vel::NoPrinterScanEngine>());

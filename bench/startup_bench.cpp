@@ -74,15 +74,15 @@ void writeStore(int megabytes) {
   if (megabytes <= 0) return;
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(dir);
-  vel::CacheHelper::init(dir + QStringLiteral("/prefs.sqlite")).waitForFinished();
+  vel::CacheHelper::shared().init(dir + QStringLiteral("/prefs.sqlite")).waitForFinished();
   const QString order = QStringLiteral(R"({"client_order_id":"%1","lines":[{"product_id":17,"qty":2,"note":""}],"total":"23.50"},)");
   QString queue = QStringLiteral("[");
   for (int i = 0; queue.size() < megabytes * 1024 * 1024; ++i) queue += order.arg(i);
   queue.back() = QLatin1Char(']');
-  vel::CacheHelper::putString(QStringLiteral("offline_orders_queue_v1"), queue);
-  for (int i = 0; i < 300; ++i) vel::CacheHelper::putString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value"));
-  vel::CacheHelper::putString(QStringLiteral("locale"), QStringLiteral("ar")).waitForFinished();
-  vel::CacheHelper::initInMemoryForTesting();  // closes the file, as the till's last run did
+  vel::CacheHelper::shared().putString(QStringLiteral("offline_orders_queue_v1"), queue);
+  for (int i = 0; i < 300; ++i) vel::CacheHelper::shared().putString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value"));
+  vel::CacheHelper::shared().putString(QStringLiteral("locale"), QStringLiteral("ar")).waitForFinished();
+  vel::CacheHelper::shared().initInMemory();  // closes the file, as the till's last run did
 }
 
 void BM_BareRectangleFirstFrame(benchmark::State& state) {

@@ -377,7 +377,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   }
 
   ASSERT_TRUE(onPage("page.LoginScreen")) << root->router().location().toStdString();
-  EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::getDataString("token"); }));
+  EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::shared().getDataString("token"); }));
   EXPECT_FALSE(root->trainingMode().isOn());
   EXPECT_EQ(root->theme().preset(), "restaurant");
   EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
@@ -423,7 +423,7 @@ TEST_F(AssembledTill, ARootThatGoesTakesItsHelperAndSessionPortWithIt)
   backend.releaseHeld();
   vtest::drainEvents();
   // The refusal never reached anybody: the stored session is left as it was.
-  EXPECT_TRUE(CacheHelper::getDataString("token"));
+  EXPECT_TRUE(CacheHelper::shared().getDataString("token"));
 }
 
 TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
@@ -495,7 +495,7 @@ TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnO
 
   // With the back end gone, the PIN checked online a moment ago opens the
   // till offline, and the till says it is in offline mode.
-  ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::getDataString("offline_pos_pin_verifier_v1").has_value(); },
+  ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::shared().getDataString("offline_pos_pin_verifier_v1").has_value(); },
                                std::chrono::seconds(15)));
   backend.stop();
   lock();

@@ -54,7 +54,7 @@ class PharmacyRoad : public vtest::TillRoad {
   void signIn()
   {
     signInAsCashier();
-    CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     std::optional<LoginModel> user = CachingData::getCachedUserDataCopy();
     ASSERT_TRUE(user && user->user && user->user->store);
     user->user->store->businessVertical = QStringLiteral("pharmacy");

@@ -59,7 +59,7 @@ class PointsRetailRoad : public vtest::TillRoad {
   void signIn(bool retail)
   {
     signInAsCashier();
-    CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     backend.seed()["store_profile"]["points_per_currency"] = "10";
     vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->providers().settingCubit()->pointsPerCurrency(), "10");

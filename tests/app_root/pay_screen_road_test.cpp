@@ -69,7 +69,7 @@ class PayScreenRoad : public vtest::TillRoad {
   void signInWithOpenShift()
   {
     signInAsCashier();
-    CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
   }
   static bool noticeShown(const std::function<bool(const QString&)>& match)
   {
@@ -91,7 +91,7 @@ class PayScreenRoad : public vtest::TillRoad {
     if (AppNoticeHostState* host = AppNoticeHostState::globalHost())
       for (const auto& n : host->shown()) out << QStringLiteral("notice: ") + n.text;
     for (const auto& r : backend.requests()) out << QString::fromLatin1(r.method) + u' ' + r.path;
-    out << QStringLiteral("drawer log: ") + CacheHelper::getDataString(CashDrawerPrefKeys::log).value_or(QString());
+    out << QStringLiteral("drawer log: ") + CacheHelper::shared().getDataString(CashDrawerPrefKeys::log).value_or(QString());
     out << QStringLiteral("printer connections: %1").arg(printer.connections());
     return out.join(u'\n').toStdString();
   }

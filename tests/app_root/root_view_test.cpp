@@ -114,8 +114,8 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
 }
 
 TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {
-  ASSERT_TRUE(CacheHelper::init().result());
-  CacheHelper::putString("token", "cached-token").waitForFinished();
+  ASSERT_TRUE(CacheHelper::shared().init().result());
+  CacheHelper::shared().putString("token", "cached-token").waitForFinished();
   root.providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
@@ -164,8 +164,8 @@ TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
 // the start-up loads it into the root's zoom, the root view reports its
 // window to the root's scaling, and the app shell zooms every page by it.
 TEST_F(RootViewTest, TheKeptZoomScalesEveryPageThroughTheRootsScreenScaling) {
-  ASSERT_TRUE(CacheHelper::init().result());
-  CacheHelper::putInt(PosZoom::kKey, 120).waitForFinished();
+  ASSERT_TRUE(CacheHelper::shared().init().result());
+  CacheHelper::shared().putInt(PosZoom::kKey, 120).waitForFinished();
   root.providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
@@ -185,7 +185,7 @@ TEST_F(RootViewTest, TheKeptZoomScalesEveryPageThroughTheRootsScreenScaling) {
 // The splash and a themed placeholder page in the three palettes: each page's
 // canvas is the palette's own, and each matches its kept reference.
 TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
-  ASSERT_TRUE(CacheHelper::init().result());
+  ASSERT_TRUE(CacheHelper::shared().init().result());
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));

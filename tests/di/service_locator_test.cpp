@@ -31,7 +31,7 @@ namespace {
 
 class LocatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
   // The helper, the holders whose repositories the registrations hand out,
   // as a root's, and their locator.
   HttpHelper http;
@@ -203,7 +203,7 @@ TEST_F(LocatorTest, DeliveryRepositoryReadsTheStoreIdPreference) {
   auto repo = std::dynamic_pointer_cast<DeliveryRepositoryImpl>(l.get<DeliveryRepository>());
   ASSERT_TRUE(repo);
   EXPECT_FALSE(repo->storeId().has_value());
-  CacheHelper::putString("storeId", "17");
+  CacheHelper::shared().putString("storeId", "17");
   EXPECT_EQ(repo->storeId(), QString("17"));
   EXPECT_EQ(repo->remote().get(), l.get<DeliveryRemoteDataSource>().get());
 }

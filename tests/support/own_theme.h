@@ -2,7 +2,7 @@
 // A theme of the test's own, made as the root makes the till's: a controller
 // and the transition its views blend by. The controller reads the theme and
 // appearance preferences when it is made, so make it after the test's
-// preference store (CacheHelper::initInMemoryForTesting()).
+// preference store (CacheHelper::shared().initInMemory()).
 //
 //   theme.emplace();                    // in SetUp
 //   providers.setTheme(&theme->controller(), &theme->transition());

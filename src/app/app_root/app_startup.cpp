@@ -67,7 +67,7 @@ struct CacheGate {
 
 QCoro::Task<void> openPreferences(std::shared_ptr<CacheGate> gate) {
   try {
-    co_await CacheHelper::init();
+    co_await CacheHelper::shared().init();
   } catch (...) {
     gate->open();
     throw;
@@ -85,7 +85,7 @@ QCoro::Task<void> startPushMessaging() {
   try {
     co_await ensureFirebaseInitialized();
     co_await FcmService::init();
-    const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+    const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
     if (token && !token->isEmpty()) co_await FcmService::registerTokenWithBackend();
   } catch (...) {
     reportCaught(u"starting push messaging");
@@ -156,7 +156,7 @@ QCoro::Task<void> main(CompositionRoot& root, QStringList args) {
     // The print test takes the process: the preferences and the printing
     // services, one print, then the exit code; the start-up never runs.
     try {
-      co_await CacheHelper::init();
+      co_await CacheHelper::shared().init();
     } catch (...) {
     }
     root.wire();

@@ -33,7 +33,7 @@ using Ptr = std::shared_ptr<T>;
 
 std::optional<QString> storedStoreId() {
   try {
-    return CacheHelper::getDataString(QStringLiteral("storeId"));
+    return CacheHelper::shared().getDataString(QStringLiteral("storeId"));
   } catch (...) {
     return std::nullopt;
   }

@@ -248,7 +248,7 @@ class TillPayScreen final : public PayScreenTill {
   bool trainingMode() override { return training_ && training_->isOn(); }
   bool cardDetailsRequired() override
   {
-    return CacheHelper::getDataBool(QStringLiteral("card_details_required")).value_or(false);
+    return CacheHelper::shared().getDataBool(QStringLiteral("card_details_required")).value_or(false);
   }
   bool online() override
   {

@@ -27,7 +27,7 @@ void refreshNow(BrandingRepository& repo) {
 
 class BrandingTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
   void refreshNow() { vel::refreshNow(*repo); }
   // A fetch that answers `doc` (nothing for a null) and counts its calls.
   void answer(Json doc) {
@@ -86,7 +86,7 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
   EXPECT_EQ(repo->version(), 3);
   EXPECT_EQ(repo->preset(), "smile-ve");
   EXPECT_EQ(notified, 1);
-  ASSERT_TRUE(CacheHelper::getDataString(BrandingRepository::kPrefKey));
+  ASSERT_TRUE(CacheHelper::shared().getDataString(BrandingRepository::kPrefKey));
 
   // The next start: loaded from the cache, the tag goes out, 304 keeps it.
   repo = std::make_unique<BrandingRepository>(http);

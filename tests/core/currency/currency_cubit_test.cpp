@@ -11,8 +11,8 @@ namespace {
 
 class CurrencyCubitTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
-  static void put(const QString& k, const QString& v) { CacheHelper::putString(k, v).waitForFinished(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  static void put(const QString& k, const QString& v) { CacheHelper::shared().putString(k, v).waitForFinished(); }
 };
 
 }  // namespace
@@ -67,10 +67,10 @@ TEST_F(CurrencyCubitTest, ApplyFromStoreProfileStoresCodeAndDropsCustom)
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral(" egy ")));
   EXPECT_EQ(cubit.code(), QStringLiteral("EGP"));
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(CacheHelper::getDataString(QStringLiteral("currency")), QStringLiteral("EGP"));
-  EXPECT_FALSE(CacheHelper::getDataString(QStringLiteral("custom_currency_code")).has_value());
-  EXPECT_FALSE(CacheHelper::getDataString(QStringLiteral("custom_currency_symbol")).has_value());
-  EXPECT_FALSE(CacheHelper::getDataString(QStringLiteral("custom_currency_name")).has_value());
+  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("EGP"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_code")).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_symbol")).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_name")).has_value());
 
   // The same currency again changes nothing that listeners see.
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral("EGP")));
@@ -82,8 +82,8 @@ TEST_F(CurrencyCubitTest, ApplyOtherShowsGenericSymbol)
   put(QStringLiteral("custom_currency_code"), QStringLiteral("XAU"));
   CurrencyCubit cubit;
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral("OTHER")));
-  EXPECT_EQ(CacheHelper::getDataString(QStringLiteral("currency")), QStringLiteral("OTHER"));
-  EXPECT_FALSE(CacheHelper::getDataString(QStringLiteral("custom_currency_code")).has_value());
+  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("OTHER"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_code")).has_value());
   EXPECT_EQ(cubit.symbol(), QStringLiteral("¤"));
   EXPECT_TRUE(cubit.isCustom());
 }
@@ -94,7 +94,7 @@ TEST_F(CurrencyCubitTest, ApplyWithoutCodeIsSar)
   CurrencyCubit cubit;
   QCoro::waitFor(cubit.applyFromStoreProfile(std::nullopt));
   EXPECT_EQ(cubit.code(), QStringLiteral("SAR"));
-  EXPECT_EQ(CacheHelper::getDataString(QStringLiteral("currency")), QStringLiteral("SAR"));
+  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("SAR"));
 }
 
 }  // namespace vel

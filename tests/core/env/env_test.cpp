@@ -35,10 +35,10 @@ class ScopedEnv {
 
 class EnvTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
   static void selectEnv(const QString& name)
   {
-    CacheHelper::putString(EnvRepository::kPrefKey, name).waitForFinished();
+    CacheHelper::shared().putString(EnvRepository::kPrefKey, name).waitForFinished();
   }
 };
 
@@ -58,7 +58,7 @@ TEST_F(EnvTest, CurrentFollowsExactPreferenceName)
     EXPECT_EQ(EnvRepository::current(), env) << name.toStdString();
   }
   // A value of another kind under the key is not a name either.
-  CacheHelper::putBool(EnvRepository::kPrefKey, true).waitForFinished();
+  CacheHelper::shared().putBool(EnvRepository::kPrefKey, true).waitForFinished();
   EXPECT_EQ(EnvRepository::current(), AppEnvironment::prod);
 }
 

@@ -18,10 +18,10 @@ class FailuresTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     wordings.add(std::make_shared<BatchExpiryWording>());
   }
-  static void lang(const char* l) { CacheHelper::putString("lang", l); }
+  static void lang(const char* l) { CacheHelper::shared().putString("lang", l); }
   // The pharmacy's refusal is worded by its feature, as in the till's book.
   RefusalWordings wordings;
 };

@@ -29,29 +29,29 @@ QString queueValue() {
 }
 
 void putKeptValues() {
-  CacheHelper::putString("offline_orders_queue_v1", queueValue());
-  CacheHelper::putString("vlm_error_queue_v1", R"([{"m":"e"}])");
-  CacheHelper::putString("device_identity_v1", "00112233445566778899aabbccddeeff");
-  CacheHelper::putBool("pin_pad_feedback_v1", true);
-  CacheHelper::putInt("card_terminal_settings_v1", 42);
-  CacheHelper::putString("pos_switch_cart_v1_s_u", R"({"lines":[1]})");
+  CacheHelper::shared().putString("offline_orders_queue_v1", queueValue());
+  CacheHelper::shared().putString("vlm_error_queue_v1", R"([{"m":"e"}])");
+  CacheHelper::shared().putString("device_identity_v1", "00112233445566778899aabbccddeeff");
+  CacheHelper::shared().putBool("pin_pad_feedback_v1", true);
+  CacheHelper::shared().putInt("card_terminal_settings_v1", 42);
+  CacheHelper::shared().putString("pos_switch_cart_v1_s_u", R"({"lines":[1]})");
 }
 
 // Never returns: loops until the parent kills it (or gives up after a while,
 // so that a child orphaned by a dying parent does not run for ever).
 [[noreturn]] void runChild(const QString& path) {
-  CacheHelper::init(path).waitForFinished();
+  CacheHelper::shared().init(path).waitForFinished();
   const QString queue = queueValue();
   for (int round = 0; round < 2000; ++round) {
     for (int i = 0; i < 200; ++i)
-      CacheHelper::putString(QStringLiteral("scratch_%1").arg(i), QString(300, QChar('a' + round % 26)));
-    CacheHelper::putString("token", "tok-round");
-    CacheHelper::putString("userdata", R"({"user":{"id":"7"}})");
+      CacheHelper::shared().putString(QStringLiteral("scratch_%1").arg(i), QString(300, QChar('a' + round % 26)));
+    CacheHelper::shared().putString("token", "tok-round");
+    CacheHelper::shared().putString("userdata", R"({"user":{"id":"7"}})");
     // Rewritten with the same value while clears run: a kill in the middle of
     // this write must leave it whole too.
-    CacheHelper::putString("offline_orders_queue_v1", queue);
-    CacheHelper::putBool("pin_pad_feedback_v1", true);
-    CacheHelper::clearDataExcept().waitForFinished();
+    CacheHelper::shared().putString("offline_orders_queue_v1", queue);
+    CacheHelper::shared().putBool("pin_pad_feedback_v1", true);
+    CacheHelper::shared().clearDataExcept().waitForFinished();
     if (::write(STDOUT_FILENO, "tick\n", 5) != 5) break;
   }
   std::_Exit(3);
@@ -68,13 +68,13 @@ TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
   QTemporaryDir dir;
   const QString path = dir.filePath("prefs.sqlite");
   QStringList errors;
-  CacheHelper::setOnStoreError([&errors](const QString& m) { errors << m; });
+  CacheHelper::shared().setOnStoreError([&errors](const QString& m) { errors << m; });
 
-  ASSERT_TRUE(CacheHelper::init(path).result());
+  ASSERT_TRUE(CacheHelper::shared().init(path).result());
   putKeptValues();
-  for (int i = 0; i < 3000; ++i) CacheHelper::putString(QStringLiteral("user_%1").arg(i), "v");
-  ASSERT_TRUE(CacheHelper::putString("token", "tok-0").result());
-  CacheHelper::initInMemoryForTesting();
+  for (int i = 0; i < 3000; ++i) CacheHelper::shared().putString(QStringLiteral("user_%1").arg(i), "v");
+  ASSERT_TRUE(CacheHelper::shared().putString("token", "tok-0").result());
+  CacheHelper::shared().initInMemory();
   const QString queue = queueValue();
 
   for (int run = 0; run < 8; ++run) {
@@ -104,22 +104,22 @@ TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     fprintf(stderr, "T killed %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
-    ASSERT_TRUE(CacheHelper::init(path).result());
+    ASSERT_TRUE(CacheHelper::shared().init(path).result());
     fprintf(stderr, "T reopened %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
-    EXPECT_EQ(CacheHelper::getDataString("offline_orders_queue_v1"), queue);
-    EXPECT_EQ(CacheHelper::getDataString("vlm_error_queue_v1"), QStringLiteral(R"([{"m":"e"}])"));
-    EXPECT_EQ(CacheHelper::getDataString("device_identity_v1"), QStringLiteral("00112233445566778899aabbccddeeff"));
-    EXPECT_EQ(CacheHelper::getDataBool("pin_pad_feedback_v1"), true);
-    EXPECT_EQ(CacheHelper::getDataInt("card_terminal_settings_v1"), 42);
-    EXPECT_EQ(CacheHelper::getDataString("pos_switch_cart_v1_s_u"), QStringLiteral(R"({"lines":[1]})"));
+    EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), queue);
+    EXPECT_EQ(CacheHelper::shared().getDataString("vlm_error_queue_v1"), QStringLiteral(R"([{"m":"e"}])"));
+    EXPECT_EQ(CacheHelper::shared().getDataString("device_identity_v1"), QStringLiteral("00112233445566778899aabbccddeeff"));
+    EXPECT_EQ(CacheHelper::shared().getDataBool("pin_pad_feedback_v1"), true);
+    EXPECT_EQ(CacheHelper::shared().getDataInt("card_terminal_settings_v1"), 42);
+    EXPECT_EQ(CacheHelper::shared().getDataString("pos_switch_cart_v1_s_u"), QStringLiteral(R"({"lines":[1]})"));
     // The first clear removed the user's keys for good.
-    EXPECT_FALSE(CacheHelper::get("user_0"));
-    const auto token = CacheHelper::getDataString("token");
+    EXPECT_FALSE(CacheHelper::shared().get("user_0"));
+    const auto token = CacheHelper::shared().getDataString("token");
     EXPECT_TRUE(!token || *token == "tok-round");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
   }
-  CacheHelper::setOnStoreError(nullptr);
+  CacheHelper::shared().setOnStoreError(nullptr);
 }
 
 }  // namespace

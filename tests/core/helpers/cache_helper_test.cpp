@@ -35,17 +35,17 @@ QByteArray fileBytes(const QString& path) {
 class CacheHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::setOnStoreError([this](const QString& m) { errors.push_back(m); });
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().setOnStoreError([this](const QString& m) { errors.push_back(m); });
+    CacheHelper::shared().initInMemory();
   }
   void TearDown() override {
-    CacheHelper::initInMemoryForTesting();  // releases any store file
-    CacheHelper::setOnStoreError(nullptr);
+    CacheHelper::shared().initInMemory();  // releases any store file
+    CacheHelper::shared().setOnStoreError(nullptr);
   }
   // Closes the file store and opens it again, as a restart does.
   void reopen() {
-    CacheHelper::initInMemoryForTesting();
-    ASSERT_TRUE(done(CacheHelper::init(path())));
+    CacheHelper::shared().initInMemory();
+    ASSERT_TRUE(done(CacheHelper::shared().init(path())));
   }
   QString path() const { return dir.filePath(QStringLiteral("prefs.sqlite")); }
 
@@ -54,138 +54,138 @@ class CacheHelperTest : public ::testing::Test {
 };
 
 TEST_F(CacheHelperTest, EachKindReadsBackOnlyAsItsOwnKind) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
   const QStringList list = {QStringLiteral("a"), QString(), QStringLiteral("ب \"q\"")};
-  EXPECT_TRUE(done(CacheHelper::putString("s", QStringLiteral("نص"))));
-  EXPECT_TRUE(done(CacheHelper::putBool("b", false)));
-  EXPECT_TRUE(done(CacheHelper::putInt("i", std::numeric_limits<qint64>::min())));
-  EXPECT_TRUE(done(CacheHelper::putDouble("d", 0.1)));
-  EXPECT_TRUE(done(CacheHelper::putStringList("l", list)));
-  EXPECT_TRUE(done(CacheHelper::putString("empty", QString())));
+  EXPECT_TRUE(done(CacheHelper::shared().putString("s", QStringLiteral("نص"))));
+  EXPECT_TRUE(done(CacheHelper::shared().putBool("b", false)));
+  EXPECT_TRUE(done(CacheHelper::shared().putInt("i", std::numeric_limits<qint64>::min())));
+  EXPECT_TRUE(done(CacheHelper::shared().putDouble("d", 0.1)));
+  EXPECT_TRUE(done(CacheHelper::shared().putStringList("l", list)));
+  EXPECT_TRUE(done(CacheHelper::shared().putString("empty", QString())));
 
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "in memory" : "after reopening");
-    EXPECT_EQ(CacheHelper::getDataString("s"), QStringLiteral("نص"));
-    EXPECT_EQ(CacheHelper::getDataBool("b"), false);
-    EXPECT_EQ(CacheHelper::getDataInt("i"), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(CacheHelper::getDataDouble("d"), 0.1);
-    EXPECT_EQ(CacheHelper::getDataStringList("l"), list);
-    EXPECT_EQ(CacheHelper::getDataString("empty"), QString());
+    EXPECT_EQ(CacheHelper::shared().getDataString("s"), QStringLiteral("نص"));
+    EXPECT_EQ(CacheHelper::shared().getDataBool("b"), false);
+    EXPECT_EQ(CacheHelper::shared().getDataInt("i"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(CacheHelper::shared().getDataDouble("d"), 0.1);
+    EXPECT_EQ(CacheHelper::shared().getDataStringList("l"), list);
+    EXPECT_EQ(CacheHelper::shared().getDataString("empty"), QString());
     // A typed read of another kind finds nothing.
-    EXPECT_FALSE(CacheHelper::getDataInt("s"));
-    EXPECT_FALSE(CacheHelper::getDataString("i"));
-    EXPECT_FALSE(CacheHelper::getDataDouble("i"));
-    EXPECT_FALSE(CacheHelper::getDataBool("i"));
-    EXPECT_FALSE(CacheHelper::getDataString("missing"));
-    EXPECT_EQ(CacheHelper::get("d"), CacheHelper::Value(0.1));
-    EXPECT_EQ(CacheHelper::getKeys(), (QSet<QString>{"s", "b", "i", "d", "l", "empty"}));
+    EXPECT_FALSE(CacheHelper::shared().getDataInt("s"));
+    EXPECT_FALSE(CacheHelper::shared().getDataString("i"));
+    EXPECT_FALSE(CacheHelper::shared().getDataDouble("i"));
+    EXPECT_FALSE(CacheHelper::shared().getDataBool("i"));
+    EXPECT_FALSE(CacheHelper::shared().getDataString("missing"));
+    EXPECT_EQ(CacheHelper::shared().get("d"), CacheHelper::Value(0.1));
+    EXPECT_EQ(CacheHelper::shared().getKeys(), (QSet<QString>{"s", "b", "i", "d", "l", "empty"}));
     reopen();
   }
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(CacheHelperTest, PutStoresScalarsAsTheirKindAndEverythingElseAsText) {
-  done(CacheHelper::put("d", 2.5));
-  done(CacheHelper::put("f", QVariant(1.5f)));
-  done(CacheHelper::put("i", 7));
-  done(CacheHelper::put("u", QVariant::fromValue<quint64>(std::numeric_limits<quint64>::max())));
-  done(CacheHelper::put("b", true));
-  done(CacheHelper::put("s", QStringLiteral("x")));
-  done(CacheHelper::put("map", QVariantMap{{"k", 1}, {"a", "v"}}));
-  done(CacheHelper::put("list", QVariantList{1, "two"}));
-  done(CacheHelper::put("strings", QStringList{"a", "b"}));
-  done(CacheHelper::put("none", QVariant()));
+  done(CacheHelper::shared().put("d", 2.5));
+  done(CacheHelper::shared().put("f", QVariant(1.5f)));
+  done(CacheHelper::shared().put("i", 7));
+  done(CacheHelper::shared().put("u", QVariant::fromValue<quint64>(std::numeric_limits<quint64>::max())));
+  done(CacheHelper::shared().put("b", true));
+  done(CacheHelper::shared().put("s", QStringLiteral("x")));
+  done(CacheHelper::shared().put("map", QVariantMap{{"k", 1}, {"a", "v"}}));
+  done(CacheHelper::shared().put("list", QVariantList{1, "two"}));
+  done(CacheHelper::shared().put("strings", QStringList{"a", "b"}));
+  done(CacheHelper::shared().put("none", QVariant()));
 
-  EXPECT_EQ(CacheHelper::getDataDouble("d"), 2.5);
-  EXPECT_EQ(CacheHelper::getDataDouble("f"), 1.5);
-  EXPECT_EQ(CacheHelper::getDataInt("i"), 7);
-  EXPECT_EQ(CacheHelper::getDataString("u"), QStringLiteral("18446744073709551615"));
-  EXPECT_EQ(CacheHelper::getDataBool("b"), true);
-  EXPECT_EQ(CacheHelper::getDataString("s"), QStringLiteral("x"));
-  EXPECT_EQ(CacheHelper::getDataString("map"), QStringLiteral(R"({"a":"v","k":1})"));
-  EXPECT_EQ(CacheHelper::getDataString("list"), QStringLiteral(R"([1,"two"])"));
-  EXPECT_EQ(CacheHelper::getDataString("strings"), QStringLiteral(R"(["a","b"])"));
-  EXPECT_FALSE(CacheHelper::getDataStringList("strings"));
-  EXPECT_EQ(CacheHelper::getDataString("none"), QStringLiteral("null"));
+  EXPECT_EQ(CacheHelper::shared().getDataDouble("d"), 2.5);
+  EXPECT_EQ(CacheHelper::shared().getDataDouble("f"), 1.5);
+  EXPECT_EQ(CacheHelper::shared().getDataInt("i"), 7);
+  EXPECT_EQ(CacheHelper::shared().getDataString("u"), QStringLiteral("18446744073709551615"));
+  EXPECT_EQ(CacheHelper::shared().getDataBool("b"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataString("s"), QStringLiteral("x"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("map"), QStringLiteral(R"({"a":"v","k":1})"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("list"), QStringLiteral(R"([1,"two"])"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("strings"), QStringLiteral(R"(["a","b"])"));
+  EXPECT_FALSE(CacheHelper::shared().getDataStringList("strings"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("none"), QStringLiteral("null"));
 }
 
 TEST_F(CacheHelperTest, WritesAreVisibleAtOnceAndPersistInOrder) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
   QList<QFuture<bool>> pending;
   for (int i = 0; i < 500; ++i) {
-    pending << CacheHelper::putInt("counter", i);
-    EXPECT_EQ(CacheHelper::getDataInt("counter"), i);  // before anything is on disk
+    pending << CacheHelper::shared().putInt("counter", i);
+    EXPECT_EQ(CacheHelper::shared().getDataInt("counter"), i);  // before anything is on disk
     if (i % 100 == 0) {
-      pending << CacheHelper::removeData("counter");
-      EXPECT_FALSE(CacheHelper::getDataInt("counter"));
+      pending << CacheHelper::shared().removeData("counter");
+      EXPECT_FALSE(CacheHelper::shared().getDataInt("counter"));
     }
   }
-  pending << CacheHelper::putString("last", "yes") << CacheHelper::removeData("never-there");
+  pending << CacheHelper::shared().putString("last", "yes") << CacheHelper::shared().removeData("never-there");
   // Only the last is awaited: the futures complete in the order of the writes.
   pending.last().waitForFinished();
   for (const auto& f : pending) EXPECT_TRUE(f.isFinished() && f.result());
   reopen();
-  EXPECT_EQ(CacheHelper::getDataInt("counter"), 499);
-  EXPECT_EQ(CacheHelper::getDataString("last"), QStringLiteral("yes"));
+  EXPECT_EQ(CacheHelper::shared().getDataInt("counter"), 499);
+  EXPECT_EQ(CacheHelper::shared().getDataString("last"), QStringLiteral("yes"));
 }
 
 TEST_F(CacheHelperTest, TheLastWriteOfAKeyWinsOnDisk) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
-  CacheHelper::putString("k", "first");
-  CacheHelper::removeData("k");
-  CacheHelper::putInt("k", 3);
-  done(CacheHelper::putStringList("k", {"final"}));
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  CacheHelper::shared().putString("k", "first");
+  CacheHelper::shared().removeData("k");
+  CacheHelper::shared().putInt("k", 3);
+  done(CacheHelper::shared().putStringList("k", {"final"}));
   reopen();
-  EXPECT_EQ(CacheHelper::getDataStringList("k"), QStringList{"final"});
+  EXPECT_EQ(CacheHelper::shared().getDataStringList("k"), QStringList{"final"});
 }
 
 // A session end keeps what belongs to the till and what has not reached the
 // back end, byte for byte, and nothing of the signed-in user.
 TEST_F(CacheHelperTest, ClearDataExceptKeepsTheTillsDataOnly) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
   const QString queue = QStringLiteral(R"([{"id":"o1","total":"12.50","note":"بدون بصل"}])") + QString(70000, 'x');
   const QString errorsQueue = QStringLiteral(R"([{"msg":"boom"}])");
   const QString parked = QStringLiteral(R"([{"cart":1}])");
-  CacheHelper::putString("offline_orders_queue_v1", queue);
-  CacheHelper::putString("vlm_error_queue_v1", errorsQueue);
-  CacheHelper::putString("pos_parked_carts_v1", parked);
-  CacheHelper::putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
-  CacheHelper::putBool("pin_pad_feedback_v1", false);
-  CacheHelper::putString("pos_switch_from_v1", R"({"store":"s1"})");
-  CacheHelper::putString("pos_switch_cart_v1_s1_u7", R"({"lines":[]})");
-  CacheHelper::putString("pos_switch_cart_v1", "no suffix: not a slot");
-  CacheHelper::putString("token", "tok-1");
-  CacheHelper::putString("pending_password_change_token", "chg-1");
-  CacheHelper::putString("userdata", "{}");
-  CacheHelper::putString("storeId", "s1");
-  CacheHelper::putString("branchId", "b1");
-  CacheHelper::putString("lang", "en");
-  CacheHelper::putString("currency", "SAR");
-  CacheHelper::putString("pos_cart_autosave_v1", "[]");
-  CacheHelper::putString("stock_pending_ops_v1", "[]");
-  CacheHelper::putInt("device_lock_idle_minutes_v1", 5);
+  CacheHelper::shared().putString("offline_orders_queue_v1", queue);
+  CacheHelper::shared().putString("vlm_error_queue_v1", errorsQueue);
+  CacheHelper::shared().putString("pos_parked_carts_v1", parked);
+  CacheHelper::shared().putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
+  CacheHelper::shared().putBool("pin_pad_feedback_v1", false);
+  CacheHelper::shared().putString("pos_switch_from_v1", R"({"store":"s1"})");
+  CacheHelper::shared().putString("pos_switch_cart_v1_s1_u7", R"({"lines":[]})");
+  CacheHelper::shared().putString("pos_switch_cart_v1", "no suffix: not a slot");
+  CacheHelper::shared().putString("token", "tok-1");
+  CacheHelper::shared().putString("pending_password_change_token", "chg-1");
+  CacheHelper::shared().putString("userdata", "{}");
+  CacheHelper::shared().putString("storeId", "s1");
+  CacheHelper::shared().putString("branchId", "b1");
+  CacheHelper::shared().putString("lang", "en");
+  CacheHelper::shared().putString("currency", "SAR");
+  CacheHelper::shared().putString("pos_cart_autosave_v1", "[]");
+  CacheHelper::shared().putString("stock_pending_ops_v1", "[]");
+  CacheHelper::shared().putInt("device_lock_idle_minutes_v1", 5);
 
-  EXPECT_TRUE(done(CacheHelper::clearDataExcept()));
+  EXPECT_TRUE(done(CacheHelper::shared().clearDataExcept()));
   const QSet<QString> kept = {"offline_orders_queue_v1", "vlm_error_queue_v1", "pos_parked_carts_v1",
                               "device_identity_v1", "pin_pad_feedback_v1", "pos_switch_from_v1",
                               "pos_switch_cart_v1_s1_u7"};
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "in memory" : "after reopening");
-    EXPECT_EQ(CacheHelper::getKeys(), kept);
-    EXPECT_EQ(CacheHelper::getDataString("offline_orders_queue_v1"), queue);
-    EXPECT_EQ(CacheHelper::getDataString("vlm_error_queue_v1"), errorsQueue);
-    EXPECT_EQ(CacheHelper::getDataString("pos_parked_carts_v1"), parked);
-    EXPECT_EQ(CacheHelper::getDataBool("pin_pad_feedback_v1"), false);
+    EXPECT_EQ(CacheHelper::shared().getKeys(), kept);
+    EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), queue);
+    EXPECT_EQ(CacheHelper::shared().getDataString("vlm_error_queue_v1"), errorsQueue);
+    EXPECT_EQ(CacheHelper::shared().getDataString("pos_parked_carts_v1"), parked);
+    EXPECT_EQ(CacheHelper::shared().getDataBool("pin_pad_feedback_v1"), false);
     // Kept keys that were never written stay absent.
-    EXPECT_FALSE(CacheHelper::get("card_terminal_ledger_v1"));
-    EXPECT_FALSE(CacheHelper::get("checkout_offline_queue"));
+    EXPECT_FALSE(CacheHelper::shared().get("card_terminal_ledger_v1"));
+    EXPECT_FALSE(CacheHelper::shared().get("checkout_offline_queue"));
     reopen();
   }
 }
 
 TEST_F(CacheHelperTest, ClearDataExceptOnAnEmptyStoreSucceeds) {
-  EXPECT_TRUE(done(CacheHelper::clearDataExcept()));
-  EXPECT_TRUE(CacheHelper::getKeys().isEmpty());
+  EXPECT_TRUE(done(CacheHelper::shared().clearDataExcept()));
+  EXPECT_TRUE(CacheHelper::shared().getKeys().isEmpty());
 }
 
 TEST_F(CacheHelperTest, KeptListNamesTheTillsKeys) {
@@ -202,15 +202,15 @@ TEST_F(CacheHelperTest, KeptListNamesTheTillsKeys) {
 }
 
 TEST_F(CacheHelperTest, SecretsNeverReachTheDatabaseFile) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
   const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.SECRET-token-7f3a9c");
   const QString change = QStringLiteral("CHANGE-token-51e0d2");
-  CacheHelper::putString("token", token);
-  CacheHelper::putString("pending_password_change_token", change);
-  ASSERT_TRUE(done(CacheHelper::putString("userdata", R"({"user":{"id":"1"}})")));
+  CacheHelper::shared().putString("token", token);
+  CacheHelper::shared().putString("pending_password_change_token", change);
+  ASSERT_TRUE(done(CacheHelper::shared().putString("userdata", R"({"user":{"id":"1"}})")));
 
-  EXPECT_TRUE(CacheHelper::getKeys().contains("token"));
-  EXPECT_EQ(CacheHelper::get("token"), CacheHelper::Value(token));
+  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("token"));
+  EXPECT_EQ(CacheHelper::shared().get("token"), CacheHelper::Value(token));
   for (const QString& f : {path(), path() + "-wal"}) {
     const QByteArray bytes = fileBytes(f);
     EXPECT_FALSE(bytes.contains(token.toUtf8())) << f.toStdString();
@@ -223,15 +223,15 @@ TEST_F(CacheHelperTest, SecretsNeverReachTheDatabaseFile) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   reopen();
-  EXPECT_EQ(CacheHelper::getDataString("token"), token);
-  EXPECT_EQ(CacheHelper::getDataString("pending_password_change_token"), change);
+  EXPECT_EQ(CacheHelper::shared().getDataString("token"), token);
+  EXPECT_EQ(CacheHelper::shared().getDataString("pending_password_change_token"), change);
 
-  EXPECT_TRUE(done(CacheHelper::removeData("pending_password_change_token")));
-  EXPECT_TRUE(done(CacheHelper::clearDataExcept()));
+  EXPECT_TRUE(done(CacheHelper::shared().removeData("pending_password_change_token")));
+  EXPECT_TRUE(done(CacheHelper::shared().clearDataExcept()));
   EXPECT_FALSE(fileBytes(secrets).contains(token.toUtf8()));
   reopen();
-  EXPECT_FALSE(CacheHelper::get("token"));
-  EXPECT_FALSE(CacheHelper::get("pending_password_change_token"));
+  EXPECT_FALSE(CacheHelper::shared().get("token"));
+  EXPECT_FALSE(CacheHelper::shared().get("pending_password_change_token"));
   EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -241,8 +241,8 @@ TEST_F(CacheHelperTest, ADamagedStoreIsMovedAsideAndTheTillStartsEmpty) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, '\x5a'));  // not a database
   }
-  ASSERT_TRUE(done(CacheHelper::init(path())));
-  EXPECT_TRUE(CacheHelper::getKeys().isEmpty());
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  EXPECT_TRUE(CacheHelper::shared().getKeys().isEmpty());
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].contains("moved aside"));
   const QStringList aside = QDir(dir.path()).entryList({"prefs.sqlite.corrupt-*"});
@@ -250,17 +250,17 @@ TEST_F(CacheHelperTest, ADamagedStoreIsMovedAsideAndTheTillStartsEmpty) {
   EXPECT_EQ(fileBytes(dir.filePath(aside[0])), QByteArray(8192, '\x5a'));
 
   // The fresh store works and survives a restart.
-  EXPECT_TRUE(done(CacheHelper::putString("lang", "en")));
+  EXPECT_TRUE(done(CacheHelper::shared().putString("lang", "en")));
   reopen();
-  EXPECT_EQ(CacheHelper::getDataString("lang"), QStringLiteral("en"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
   EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(CacheHelperTest, ADatabaseWithDamagedPagesIsMovedAside) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
-  for (int i = 0; i < 200; ++i) CacheHelper::putString(QString("k%1").arg(i), QString(500, 'v'));
-  ASSERT_TRUE(done(CacheHelper::putString("end", "x")));
-  CacheHelper::initInMemoryForTesting();  // checkpoints the WAL into the file
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  for (int i = 0; i < 200; ++i) CacheHelper::shared().putString(QString("k%1").arg(i), QString(500, 'v'));
+  ASSERT_TRUE(done(CacheHelper::shared().putString("end", "x")));
+  CacheHelper::shared().initInMemory();  // checkpoints the WAL into the file
   {
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -268,38 +268,38 @@ TEST_F(CacheHelperTest, ADatabaseWithDamagedPagesIsMovedAside) {
     f.seek(4096 + 10);  // inside the second page, past its header
     f.write(QByteArray(3000, '\xff'));
   }
-  ASSERT_TRUE(done(CacheHelper::init(path())));
-  EXPECT_TRUE(CacheHelper::getKeys().isEmpty());
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  EXPECT_TRUE(CacheHelper::shared().getKeys().isEmpty());
   EXPECT_EQ(errors.size(), 1);
   EXPECT_EQ(QDir(dir.path()).entryList({"prefs.sqlite.corrupt-*"}).size(), 1);
 }
 
 TEST_F(CacheHelperTest, ADamagedSecretFileIsMovedAsideAndSecretsStartEmpty) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
-  ASSERT_TRUE(done(CacheHelper::putString("lang", "en")));
-  CacheHelper::initInMemoryForTesting();
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  ASSERT_TRUE(done(CacheHelper::shared().putString("lang", "en")));
+  CacheHelper::shared().initInMemory();
   {
     QFile f(dir.filePath("prefs.secrets"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("garbage");
   }
-  ASSERT_TRUE(done(CacheHelper::init(path())));
-  EXPECT_FALSE(CacheHelper::get("token"));
-  EXPECT_EQ(CacheHelper::getDataString("lang"), QStringLiteral("en"));
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  EXPECT_FALSE(CacheHelper::shared().get("token"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
   EXPECT_EQ(errors.size(), 1);
   EXPECT_EQ(QDir(dir.path()).entryList({"prefs.secrets.corrupt-*"}).size(), 1);
-  EXPECT_TRUE(done(CacheHelper::putString("token", "t2")));
+  EXPECT_TRUE(done(CacheHelper::shared().putString("token", "t2")));
   reopen();
-  EXPECT_EQ(CacheHelper::getDataString("token"), QStringLiteral("t2"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("token"), QStringLiteral("t2"));
 }
 
 // Start-up awaits init together with other work: the open, its check and the
 // load must leave the caller's thread free. A store held by another
 // connection makes the open wait, which shows where it waits.
 TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
-  ASSERT_TRUE(done(CacheHelper::init(path())));
-  ASSERT_TRUE(done(CacheHelper::putString("lang", "en")));
-  CacheHelper::initInMemoryForTesting();
+  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  ASSERT_TRUE(done(CacheHelper::shared().putString("lang", "en")));
+  CacheHelper::shared().initInMemory();
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &other), SQLITE_OK);
@@ -307,7 +307,7 @@ TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
                                 "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('held', 0, 'x');",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
-  QFuture<bool> opened = CacheHelper::init(path());
+  QFuture<bool> opened = CacheHelper::shared().init(path());
   EXPECT_FALSE(opened.isFinished());
   // The caller's events are served while the store waits for the lock.
   bool served = false;
@@ -318,8 +318,8 @@ TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
   ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   EXPECT_TRUE(done(opened));
-  EXPECT_EQ(CacheHelper::getDataString("lang"), QStringLiteral("en"));
-  EXPECT_EQ(CacheHelper::getDataString("held"), QStringLiteral("x"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("held"), QStringLiteral("x"));
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -329,11 +329,11 @@ TEST_F(CacheHelperTest, WithoutAnyStoreValuesLiveInMemoryAndWritesReportFailure)
   QFile blocker(dir.filePath("not-a-dir"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  EXPECT_FALSE(done(CacheHelper::init(dir.filePath("not-a-dir/prefs.sqlite"))));
+  EXPECT_FALSE(done(CacheHelper::shared().init(dir.filePath("not-a-dir/prefs.sqlite"))));
   EXPECT_FALSE(errors.isEmpty());
-  EXPECT_FALSE(done(CacheHelper::putString("lang", "en")));
-  EXPECT_EQ(CacheHelper::getDataString("lang"), QStringLiteral("en"));
-  EXPECT_FALSE(done(CacheHelper::clearDataExcept()));
+  EXPECT_FALSE(done(CacheHelper::shared().putString("lang", "en")));
+  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
+  EXPECT_FALSE(done(CacheHelper::shared().clearDataExcept()));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ LoginModel signIn(const char* userId, const char* token = "tok-abc") {
 class CachingDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
   }
 };
 
@@ -53,14 +53,14 @@ TEST_F(CachingDataTest, TheSharedUserIsMemoisedUntilUserDataChanges) {
   EXPECT_NE(second, first);
   EXPECT_EQ(second->user->id, QStringLiteral("2"));
 
-  CacheHelper::removeData("userdata");
+  CacheHelper::shared().removeData("userdata");
   EXPECT_EQ(CachingData::getCachedUserData(), nullptr);
 }
 
 TEST_F(CachingDataTest, TheStoredTextCarriesNoTokenAndTheUserGetsTheCurrentOne) {
-  CacheHelper::putString("token", "tok-abc");
+  CacheHelper::shared().putString("token", "tok-abc");
   ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(signIn("1", "tok-abc"))));
-  const QString text = *CacheHelper::getDataString("userdata");
+  const QString text = *CacheHelper::shared().getDataString("userdata");
   EXPECT_FALSE(text.contains("tok-abc"));
   EXPECT_FALSE(text.contains("access_token"));
   EXPECT_FALSE(text.contains("pos_pin_must_change"));
@@ -72,7 +72,7 @@ TEST_F(CachingDataTest, TheStoredTextCarriesNoTokenAndTheUserGetsTheCurrentOne) 
   EXPECT_EQ(user->branchesJson(), QStringLiteral(R"([{"id":1,"name":"Main"}])"));
 
   // A refreshed token shows in the next read without a new "userdata".
-  CacheHelper::putString("token", "tok-new");
+  CacheHelper::shared().putString("token", "tok-new");
   user = CachingData::getCachedUserData();
   EXPECT_EQ(user->accessToken, QStringLiteral("tok-new"));
 }
@@ -89,7 +89,7 @@ TEST_F(CachingDataTest, UnreadableUserDataFailsWithoutCrashing) {
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
-    CacheHelper::putString("userdata", QString::fromUtf8(text));
+    CacheHelper::shared().putString("userdata", QString::fromUtf8(text));
     QString error;
     EXPECT_EQ(CachingData::getCachedUserData(&error), nullptr);
     EXPECT_FALSE(error.isEmpty());
@@ -106,14 +106,14 @@ TEST_F(CachingDataTest, UnreadableUserDataFailsWithoutCrashing) {
 TEST_F(CachingDataTest, CacheUserDataInfoStampsTheLocalSignInTime) {
   vel::FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
   ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(signIn("1"))));
-  EXPECT_EQ(CacheHelper::getDataString("last_login_at"), QStringLiteral("2026-03-04T05:06:07.089"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("last_login_at"), QStringLiteral("2026-03-04T05:06:07.089"));
   EXPECT_EQ(CachingData::getLastLoginAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
 
   for (const char* bad : {"", "  ", "yesterday", "2026-13-45T99:00:00"}) {
-    CacheHelper::putString("last_login_at", bad);
+    CacheHelper::shared().putString("last_login_at", bad);
     EXPECT_FALSE(CachingData::getLastLoginAt()) << bad;
   }
-  CacheHelper::removeData("last_login_at");
+  CacheHelper::shared().removeData("last_login_at");
   EXPECT_FALSE(CachingData::getLastLoginAt());
 }
 
@@ -126,13 +126,13 @@ TEST_F(CachingDataTest, UpdateCachedStoreLogoRewritesOnlyAUserWithAStore) {
   EXPECT_EQ(after->user->store->logo, QStringLiteral("https://cdn.example/new.png"));
   EXPECT_EQ(after->user->store->name, QStringLiteral("Dukkan"));
 
-  CacheHelper::putString("userdata", R"({"user":{"id":"1"}})");
+  CacheHelper::shared().putString("userdata", R"({"user":{"id":"1"}})");
   ASSERT_TRUE(vtest::futureResult(CachingData::updateCachedStoreLogo("x.png")));
-  EXPECT_EQ(CacheHelper::getDataString("userdata"), QStringLiteral(R"({"user":{"id":"1"}})"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("userdata"), QStringLiteral(R"({"user":{"id":"1"}})"));
 
-  CacheHelper::putString("userdata", "garbage");
+  CacheHelper::shared().putString("userdata", "garbage");
   EXPECT_FALSE(vtest::futureResult(CachingData::updateCachedStoreLogo("x.png")));
-  EXPECT_EQ(CacheHelper::getDataString("userdata"), QStringLiteral("garbage"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("userdata"), QStringLiteral("garbage"));
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ using vel::CacheHelper;
 class LocaleStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     vel::I18n::instance().resetForTesting();
   }
-  static void put(const QString& k, const QString& v) { CacheHelper::putString(k, v).waitForFinished(); }
+  static void put(const QString& k, const QString& v) { CacheHelper::shared().putString(k, v).waitForFinished(); }
   static void runStart() {
     QCoro::waitFor(vel::seedDefaultLocale());
     QCoro::waitFor(vel::sanitizePersistedLocales());
@@ -49,12 +49,12 @@ TEST_F(LocaleStartTest, SeedSanitiseAndLangTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     put("lang", "prev");
     if (c.storedLocale) put("locale", *c.storedLocale);
     runStart();
-    EXPECT_EQ(CacheHelper::getDataString("locale"), c.expectLocale);
-    EXPECT_EQ(CacheHelper::getDataString("lang").value_or("<none>"), c.expectLang);
+    EXPECT_EQ(CacheHelper::shared().getDataString("locale"), c.expectLocale);
+    EXPECT_EQ(CacheHelper::shared().getDataString("lang").value_or("<none>"), c.expectLang);
   }
 }
 
@@ -64,17 +64,17 @@ TEST_F(LocaleStartTest, SanitiserLooksAtEveryLocaleKeyAndSparesOtherKinds) {
   put("receipt_Locale", "xx");
   put("LOCALE_backup", "zz-ZZ");
   put("unrelated", "xx");
-  CacheHelper::putInt("locale_count", 5).waitForFinished();
-  CacheHelper::putBool("saved_locale_flag", true).waitForFinished();
+  CacheHelper::shared().putInt("locale_count", 5).waitForFinished();
+  CacheHelper::shared().putBool("saved_locale_flag", true).waitForFinished();
   QCoro::waitFor(vel::sanitizePersistedLocales());
-  const auto keys = CacheHelper::getKeys();
+  const auto keys = CacheHelper::shared().getKeys();
   EXPECT_TRUE(keys.contains("locale"));
   EXPECT_TRUE(keys.contains("printer_locale"));
   EXPECT_FALSE(keys.contains("receipt_Locale"));
   EXPECT_FALSE(keys.contains("LOCALE_backup"));
   EXPECT_TRUE(keys.contains("unrelated"));
-  EXPECT_EQ(CacheHelper::getDataInt("locale_count"), 5);
-  EXPECT_EQ(CacheHelper::getDataBool("saved_locale_flag"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataInt("locale_count"), 5);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("saved_locale_flag"), true);
 }
 
 TEST_F(LocaleStartTest, LayerStartsFromSavedLocaleOrArabic) {
@@ -82,7 +82,7 @@ TEST_F(LocaleStartTest, LayerStartsFromSavedLocaleOrArabic) {
       {std::nullopt, "ar"}, {QString("en_US"), "en"}, {QString("zh"), "zh"}, {QString("xx"), "ar"},
       {QString("EN"), "ar"}};
   for (const auto& [stored, expected] : cases) {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     if (stored) put("locale", *stored);
     vel::I18n::instance().initFromPreferences();
     EXPECT_EQ(vel::currentUiLanguage(), expected) << stored.value_or("<none>").toStdString();
@@ -149,7 +149,7 @@ TEST(LocaleRulesTest, TenantCountryTable) {
 TEST_F(LocaleStartTest, ResolveTenantCountryFallsBackWithoutUser) {
   put("last_tenant_country_v1", "qa");
   EXPECT_EQ(vel::resolveTenantCountryCode("US"), "QA");
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   EXPECT_EQ(vel::resolveTenantCountryCode("US"), "EG");
 }
 

@@ -33,7 +33,7 @@ class TranslateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     addTestTexts();
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     vel::I18n::instance().resetForTesting();
   }
   void TearDown() override { vel::I18n::instance().resetForTesting(); }
@@ -130,16 +130,16 @@ Item {
   EXPECT_EQ(root->property("firstX").toDouble(), 0.0);
   EXPECT_EQ(dot0->x(), 0.0);
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-  EXPECT_EQ(CacheHelper::getDataString("locale"), "en");
-  EXPECT_EQ(CacheHelper::getDataString("lang"), "en");
+  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "en");
+  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), "en");
 
   QCoro::waitFor(vel::switchAppLocale("de"));
   EXPECT_EQ(root->property("plain").toString(), QString::fromUtf8("DE überall"));
   QCoro::waitFor(vel::switchAppLocale("ar"));
   EXPECT_EQ(root->property("plain").toString(), "AR everywhere");
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
-  EXPECT_EQ(CacheHelper::getDataString("locale"), "ar");
-  EXPECT_EQ(CacheHelper::getDataString("lang"), "ar");
+  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "ar");
+  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), "ar");
 }
 
 TEST_F(TranslateTest, UnsupportedLanguageChangesNothing) {
@@ -148,7 +148,7 @@ TEST_F(TranslateTest, UnsupportedLanguageChangesNothing) {
   QCoro::waitFor(vel::switchAppLocale("pt_BR"));
   EXPECT_EQ(vel::currentUiLanguage(), "en");
   EXPECT_EQ(vel::I18n::instance().revision(), revision);
-  EXPECT_EQ(CacheHelper::getDataString("locale"), "en");
+  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "en");
 }
 
 TEST_F(TranslateTest, DisplayNamesFollowTheUiLanguage) {

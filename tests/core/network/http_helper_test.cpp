@@ -40,7 +40,7 @@ class HttpHelperTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     OrderStamps::clear();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
@@ -79,7 +79,7 @@ class HttpHelperTest : public ::testing::Test {
     return QCoro::waitFor(std::move(t));
   }
 
-  static void put(const char* key, const QString& value) { CacheHelper::putString(QString::fromLatin1(key), value); }
+  static void put(const char* key, const QString& value) { CacheHelper::shared().putString(QString::fromLatin1(key), value); }
 
   // The request's headers by lower-case name, without the ones Qt adds for
   // the transport itself.
@@ -189,7 +189,7 @@ TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     c.prefs();
     backend.clearRequests();
     backend.reply(c.method, "/api/h", 200, Json::object());
@@ -226,7 +226,7 @@ TEST_F(HttpHelperTest, NoRequestCarriesAnEarlierCallsTokenOrBranch)
   backend.reply("*", "/api/h", 200, Json::object());
   put("branchId", "1");
   ASSERT_TRUE(wait(http().getDataWithToken("user-a", "/h")).ok());
-  CacheHelper::removeData("branchId");
+  CacheHelper::shared().removeData("branchId");
   ASSERT_TRUE(wait(http().client().get("/h")).ok());
   ASSERT_TRUE(wait(http().postData(Json::object(), "/h")).ok());
   const auto requests = backend.requestsTo("/api/h");
@@ -386,12 +386,12 @@ TEST_F(HttpHelperTest, ARefusedRefreshEndsTheSessionOnceAndKeepsTheKeptKeys)
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
-  EXPECT_FALSE(CacheHelper::getDataString("token"));
-  EXPECT_FALSE(CacheHelper::getDataString("userdata"));
-  EXPECT_FALSE(CacheHelper::getDataString("storeId"));
-  EXPECT_EQ(CacheHelper::getDataString("offline_orders_queue_v1"), QStringLiteral("[{\"id\":1}]"));
-  EXPECT_EQ(CacheHelper::getDataString("pos_parked_carts_v1"), QStringLiteral("[1]"));
-  EXPECT_TRUE(CacheHelper::getDataString(DeviceIdentity::kPrefKey));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("userdata"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("storeId"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), QStringLiteral("[{\"id\":1}]"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("pos_parked_carts_v1"), QStringLiteral("[1]"));
+  EXPECT_TRUE(CacheHelper::shared().getDataString(DeviceIdentity::kPrefKey));
   // "refresh_expired" says less than the request's own refusal.
   ASSERT_TRUE(sessionEnd->pendingReason());
   EXPECT_EQ(sessionEnd->pendingReason()->messageKey, QStringLiteral("session.ended.passwordChanged"));
@@ -466,7 +466,7 @@ TEST_F(HttpHelperTest, ARetryAnswered401EndsTheSession)
   EXPECT_EQ(backend.requestsTo("/api/h").size(), 2);
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
-  EXPECT_FALSE(CacheHelper::getDataString("token"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
 }
 
 TEST_F(HttpHelperTest, ARefreshThatFailsWithoutRefusalKeepsTheSession)

@@ -36,7 +36,7 @@ class FakeConnectivity final : public ConnectivitySource {
 class NetStatusTest : public ::testing::Test {
  public:  // the state table's steps reach the fixture through a reference
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     ASSERT_TRUE(backend.start());
     healthy();
   }

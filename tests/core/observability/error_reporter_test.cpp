@@ -20,7 +20,7 @@ namespace {
 class ErrorReporterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     ErrorReporter::resetForTesting();
     ASSERT_TRUE(backend.start());
     accept();
@@ -32,7 +32,7 @@ class ErrorReporterTest : public ::testing::Test {
   QList<vtest::FakeRequest> batches() const { return backend.requestsTo("/api/client-errors", "POST"); }
   static Json queue() { return ErrorReporter::pendingQueue(); }
   static Json stored() {
-    const auto text = CacheHelper::getDataString(ErrorReporter::kQueueKey);
+    const auto text = CacheHelper::shared().getDataString(ErrorReporter::kQueueKey);
     return text ? Json::parse(text->toStdString(), nullptr, false) : Json();
   }
   static void settle() {
@@ -49,7 +49,7 @@ class ErrorReporterTest : public ::testing::Test {
 TEST_F(ErrorReporterTest, NothingIsKeptBeforeInit) {
   ErrorReporter::capture(Level::Error, "early");
   EXPECT_TRUE(queue().empty());
-  EXPECT_FALSE(CacheHelper::getDataString(ErrorReporter::kQueueKey).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(ErrorReporter::kQueueKey).has_value());
 }
 
 TEST_F(ErrorReporterTest, RepeatsFoldForAMinuteThenStartAnotherEvent) {
@@ -147,7 +147,7 @@ TEST_F(ErrorReporterTest, AQueueLeftByTheLastRunGoesOutAtStart) {
   Json left = Json::array();
   for (int i = 0; i < 3; ++i) left.push_back(Json{{"level", "error"}, {"message", "old"}, {"stack", nullptr}, {"route", ""}, {"count", i + 1}});
   left.push_back("not an event");
-  CacheHelper::putString(ErrorReporter::kQueueKey, QString::fromStdString(left.dump()));
+  CacheHelper::shared().putString(ErrorReporter::kQueueKey, QString::fromStdString(left.dump()));
   init();
   ASSERT_TRUE(vtest::waitUntil([&] { return batches().size() == 1; }));
   settle();
@@ -156,7 +156,7 @@ TEST_F(ErrorReporterTest, AQueueLeftByTheLastRunGoesOutAtStart) {
 }
 
 TEST_F(ErrorReporterTest, ACorruptQueueIsIgnored) {
-  CacheHelper::putString(ErrorReporter::kQueueKey, "[{\"level\":");
+  CacheHelper::shared().putString(ErrorReporter::kQueueKey, "[{\"level\":");
   init();
   EXPECT_TRUE(queue().empty());
   ErrorReporter::capture(Level::Error, "fresh");
@@ -173,7 +173,7 @@ TEST_F(ErrorReporterTest, TheQueueIsCappedOldestFirst) {
   EXPECT_EQ(queue().back()["message"], "boom 229");
 
   ErrorReporter::resetForTesting();
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   init();
   // Big events: the byte cap binds before the count.
   for (int i = 0; i < 40; ++i) ErrorReporter::capture(Level::Error, QStringLiteral("big %1 ").arg(i) + QString(10000, 'x'));
@@ -230,7 +230,7 @@ TEST_F(ErrorReporterTest, TheInterceptorReportsServerErrorsAndLostConnections) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ErrorReporter::resetForTesting();
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     init();
     TransportError e;
     e.kind = c.kind;

@@ -54,7 +54,7 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
   std::vector<QTcpSocket*> peers;
   QObject::connect(&silent, &QTcpServer::newConnection, [&] { peers.push_back(silent.nextPendingConnection()); });
 
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   ErrorReporter::resetForTesting();
   ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())));
   ErrorReporter::wireGlobalHandlers();
@@ -105,18 +105,18 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
             ErrorReporter::kBatchSize + kWorkers * kRounds * 3 + ui);
   // A restart finds every event (raised counts reach the store with the
   // next write of the queue).
-  const Json stored = Json::parse(CacheHelper::getDataString(ErrorReporter::kQueueKey)->toStdString());
+  const Json stored = Json::parse(CacheHelper::shared().getDataString(ErrorReporter::kQueueKey)->toStdString());
   EXPECT_EQ(countsByMessage(stored).size(), counts.size());
   EXPECT_TRUE(ErrorReporter::isFlushing());
 
   ErrorReporter::resetForTesting();
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
 }
 
 // The process ends right after a fatal message; one logged on a worker must
 // be in the stored queue by then, not waiting in an event for the UI thread.
 void dieOnAWorker(const QString& path) {
-  CacheHelper::init(path).waitForFinished();
+  CacheHelper::shared().init(path).waitForFinished();
   ErrorReporter::resetForTesting();
   ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")));
   ErrorReporter::wireGlobalHandlers();
@@ -135,13 +135,13 @@ TEST(ErrorReporterThreadsDeathTest, AFatalMessageOnAWorkerIsStoredBeforeTheProce
   EXPECT_DEATH(dieOnAWorker(path), "worker gave up");
   qunsetenv(kPathEnv);
 
-  ASSERT_TRUE(CacheHelper::init(path).result());
-  const auto text = CacheHelper::getDataString(ErrorReporter::kQueueKey);
+  ASSERT_TRUE(CacheHelper::shared().init(path).result());
+  const auto text = CacheHelper::shared().getDataString(ErrorReporter::kQueueKey);
   ASSERT_TRUE(text.has_value());
   const auto counts = countsByMessage(Json::parse(text->toStdString()));
   EXPECT_EQ(counts.count("before"), 1u);
   EXPECT_EQ(counts.count("worker gave up"), 1u);
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ namespace {
 class RouterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     router.start();
   }
-  void setToken(const QString& t) { CacheHelper::putString("token", t).waitForFinished(); }
+  void setToken(const QString& t) { CacheHelper::shared().putString("token", t).waitForFinished(); }
   AppRouter& r() { return router; }
   AppRouter router;
 };
@@ -61,7 +61,7 @@ TEST_F(RouterTest, RootAndEmptyLocationsGoToTheInitialLocationByToken) {
       {QString("tok"), "/", "PinCodeScreen"}, {QString("tok"), "", "PinCodeScreen"},
   };
   for (const auto& c : cases) {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     if (c.token) setToken(*c.token);
     auto e = r().resolve(c.location);
     ASSERT_TRUE(e);
@@ -252,7 +252,7 @@ TEST(RouterServing, EachEngineReadsTheRouterServedToIt) {
 }
 
 TEST(RouterNavigationKept, OutlivesItsRouterShowingAndMovingNothing) {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   std::shared_ptr<Navigation> kept;
   {
     AppRouter router;
@@ -269,7 +269,7 @@ TEST(RouterNavigationKept, OutlivesItsRouterShowingAndMovingNothing) {
 }
 
 TEST(RouterStart, ShowsNothingUntilStartedThenTheSplashOnce) {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   AppRouter router;
   QSignalSpy ops(&router, &AppRouter::stackOperation);
   EXPECT_EQ(router.depth(), 0);

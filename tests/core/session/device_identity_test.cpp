@@ -16,7 +16,7 @@ class DeviceIdentityTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
   }
 };
 
@@ -39,7 +39,7 @@ TEST_F(DeviceIdentityTest, CreatesStoresAndKeepsId)
 {
   const QString id = QCoro::waitFor(DeviceIdentity::id());
   EXPECT_TRUE(isId(id)) << id.toStdString();
-  EXPECT_EQ(CacheHelper::getDataString(QStringLiteral("device_identity_v1")), id);
+  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), id);
   // Every later read gets the same id, not one emptied by an earlier read.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), id);
   EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac()), DeviceIdentity::pseudoMacFor(id));
@@ -55,7 +55,7 @@ TEST_F(DeviceIdentityTest, ReadsWhatTheStoreHolds)
   const QString first = QCoro::waitFor(DeviceIdentity::id());
   const QString restored = QStringLiteral("0123456789abcdef0123456789abcdef");
   ASSERT_NE(first, restored);
-  ASSERT_TRUE(CacheHelper::putString(QStringLiteral("device_identity_v1"), restored).result());
+  ASSERT_TRUE(CacheHelper::shared().putString(QStringLiteral("device_identity_v1"), restored).result());
   EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), restored);
   EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac()), DeviceIdentity::pseudoMacFor(restored));
 }
@@ -68,22 +68,22 @@ TEST_F(DeviceIdentityTest, ConcurrentFirstCallsShareOneId)
   ASSERT_TRUE(vtest::waitUntil([&] { return got.size() == 5; }));
   EXPECT_TRUE(isId(got.front()));
   for (const QString& id : got) EXPECT_EQ(id, got.front());
-  EXPECT_EQ(CacheHelper::getDataString(QStringLiteral("device_identity_v1")), got.front());
+  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), got.front());
   EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), got.front());
 }
 
 TEST_F(DeviceIdentityTest, EmptyStoredIdIsReplaced)
 {
-  CacheHelper::putString(QStringLiteral("device_identity_v1"), QString()).waitForFinished();
+  CacheHelper::shared().putString(QStringLiteral("device_identity_v1"), QString()).waitForFinished();
   const QString id = QCoro::waitFor(DeviceIdentity::id());
   EXPECT_TRUE(isId(id));
-  EXPECT_EQ(CacheHelper::getDataString(QStringLiteral("device_identity_v1")), id);
+  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), id);
 }
 
 TEST_F(DeviceIdentityTest, IdsDiffer)
 {
   const QString a = QCoro::waitFor(DeviceIdentity::id());
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   EXPECT_NE(QCoro::waitFor(DeviceIdentity::id()), a);
 }
 

@@ -39,7 +39,7 @@ class PressTaker : public QQuickItem {
 class DeviceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     router.start();
     window.resize(400, 300);
     guard = new DeviceLockGuard(window.contentItem());
@@ -73,11 +73,11 @@ class DeviceLockTest : public ::testing::Test {
 TEST_F(DeviceLockTest, IdleMinutesComeFromThePreference) {
   EXPECT_EQ(lock.idleMinutes(), 0);
   for (const auto& [stored, read] : std::vector<std::pair<QVariant, int>>{{7, 7}, {-3, 0}, {"5", 0}, {true, 0}}) {
-    vtest::futureResult(CacheHelper::put(DeviceLock::kPrefKey, stored));
+    vtest::futureResult(CacheHelper::shared().put(DeviceLock::kPrefKey, stored));
     EXPECT_EQ(DeviceLock(router).idleMinutes(), read) << stored.toString().toStdString();
   }
   lock.setIdleMinutes(12);
-  EXPECT_EQ(CacheHelper::getDataInt(DeviceLock::kPrefKey), 12);
+  EXPECT_EQ(CacheHelper::shared().getDataInt(DeviceLock::kPrefKey), 12);
 }
 
 TEST_F(DeviceLockTest, TouchesKeepItOpenKeysDoNot) {
@@ -164,7 +164,7 @@ TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
 
 // The main screen as the app draws it: its presses keep the till open.
 TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   AppRouter router;
   router.start();
   // The main screen's guard reads the till's lock, as the root gives it.

@@ -68,11 +68,11 @@ class CountingParts final : public ProfileRefreshParts {
 class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     refresher = std::make_unique<EntitlementsRefresher>(
         http, std::make_shared<CountingParts>(&themeRefreshes), realtime, sync, displayDefaults, capabilities);
     ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
-    vtest::futureResult(CacheHelper::putString("token", "tok"));
+    vtest::futureResult(CacheHelper::shared().putString("token", "tok"));
     setCached(cachedUser());
     backend.reply("GET", "/api/store/branch/b1", 200, Json{{"branch", {{"id", "b1"}, {"service_charge_pct", 10.0}}}});
     profile(userAnswer(Json::object()));
@@ -104,7 +104,7 @@ class RefresherTest : public ::testing::Test {
     ASSERT_TRUE(vtest::waitUntil(
         [this] { return !refresher->refreshing() && http.client().inFlight() == 0; }));
   }
-  QString userText() const { return CacheHelper::getDataString("userdata").value_or(QString()); }
+  QString userText() const { return CacheHelper::shared().getDataString("userdata").value_or(QString()); }
 
   FakeClock clock;
   vtest::FakeBackend backend;
@@ -152,7 +152,7 @@ TEST_F(RefresherTest, UnforcedCallsInsideTheFloorBecomeOneDeferredRefresh) {
 }
 
 TEST_F(RefresherTest, NoTokenNoRefresh) {
-  vtest::futureResult(CacheHelper::removeData("token"));
+  vtest::futureResult(CacheHelper::shared().removeData("token"));
   refresh();
   EXPECT_EQ(profileCalls(), 0);
   EXPECT_EQ(themeRefreshes, 0);
@@ -165,8 +165,8 @@ TEST_F(RefresherTest, ANewPermissionRewritesTheUserAndPublishesAChange) {
   ASSERT_TRUE(user && user->user);
   EXPECT_TRUE(user->user->permissionNames.contains("manage_availability"));
   EXPECT_EQ(user->user->nameEn, QString("Sara"));  // not merged
-  EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), true);
-  EXPECT_EQ(CacheHelper::getDataBool("can_branch_busy_toggle"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("can_branch_busy_toggle"), true);
   ASSERT_EQ(published, 1);
   EXPECT_EQ(refresher->lastChange()->previousVisibleIds, (QStringList{"sale", "orders"}));
 }
@@ -175,8 +175,8 @@ TEST_F(RefresherTest, ANameThatOnlyContainsARightGrantsNothing) {
   profile(userAnswer(Json{{"permission_names", {"sell", "manage_availability_view", "no_branch_busy_toggle"}}}));
   refresh();
   ASSERT_EQ(published, 1);  // the rights changed, so the flags were written
-  EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), false);
-  EXPECT_EQ(CacheHelper::getDataBool("can_branch_busy_toggle"), false);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), false);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("can_branch_busy_toggle"), false);
 }
 
 TEST_F(RefresherTest, TheSameRightsInAnotherOrderChangeNothing) {
@@ -185,7 +185,7 @@ TEST_F(RefresherTest, TheSameRightsInAnotherOrderChangeNothing) {
   refresh();
   EXPECT_EQ(published, 0);
   EXPECT_EQ(userText(), before);
-  EXPECT_FALSE(CacheHelper::getDataBool("can_manage_availability").has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataBool("can_manage_availability").has_value());
 }
 
 TEST_F(RefresherTest, TheOwnerFlagFollowsOnlyWhenTheAnswerHasIt) {
@@ -279,13 +279,13 @@ TEST_F(RefresherTest, BranchPricingFollowsTheSelectedBranch) {
   EXPECT_EQ(cached()->branches->at(0)["service_charge_pct"].dump(), "10");
   EXPECT_EQ(backend.requestsTo("/api/store/branch/2").size(), 0);
 
-  vtest::futureResult(CacheHelper::putString("branchId", "2"));
+  vtest::futureResult(CacheHelper::shared().putString("branchId", "2"));
   refresh();
   ASSERT_EQ(backend.requestsTo("/api/store/branch/2").size(), 1);
   const auto user = cached();
   EXPECT_EQ(user->branches->at(1)["service_charge_pct"], 7);
   EXPECT_EQ(user->branches->at(1)["vat_inclusive_pricing"], true);
-  const Json branches = Json::parse(CacheHelper::getDataString("branches")->toStdString());
+  const Json branches = Json::parse(CacheHelper::shared().getDataString("branches")->toStdString());
   EXPECT_EQ(branches[1]["service_charge_pct"], 7);
 }
 

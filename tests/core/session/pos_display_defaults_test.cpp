@@ -18,7 +18,7 @@ namespace {
 class DisplayDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     QObject::connect(&defaults, &PosDisplayDefaults::dataChanged, &ctx, [this] { ++changes; });
   }
   const PosDisplayDefaultsData& value() { return defaults.value(); }
@@ -62,54 +62,54 @@ TEST_F(DisplayDefaultsTest, NullResetsAMissingKeyKeepsAndRepeatsWriteOnce) {
   const Json answer{{"pos_display_defaults", {{"nav_mode", "letters"}}}};
   defaults.applyFrom(answer);
   ASSERT_EQ(changes, 1);
-  vtest::futureResult(CacheHelper::removeData(PosDisplayDefaults::kPrefKey));
+  vtest::futureResult(CacheHelper::shared().removeData(PosDisplayDefaults::kPrefKey));
   defaults.applyFrom(answer);
   EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(CacheHelper::getDataString(PosDisplayDefaults::kPrefKey).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(PosDisplayDefaults::kPrefKey).has_value());
   defaults.applyFrom(Json{{"user", {{"name", "x"}}}});
   EXPECT_EQ(value().navMode, QString("letters"));
   defaults.applyFrom(Json{{"pos_display_defaults", nullptr}});
   EXPECT_EQ(value(), PosDisplayDefaultsData{});
-  EXPECT_EQ(Json::parse(CacheHelper::getDataString(PosDisplayDefaults::kPrefKey)->toStdString()),
+  EXPECT_EQ(Json::parse(CacheHelper::shared().getDataString(PosDisplayDefaults::kPrefKey)->toStdString()),
             (Json{{"view_mode", nullptr}, {"card_size", nullptr}, {"nav_mode", nullptr}, {"placement", nullptr}}));
 }
 
 TEST_F(DisplayDefaultsTest, ThePreferenceIsReadOnFirstUse) {
-  CacheHelper::putString(PosDisplayDefaults::kPrefKey, R"({"view_mode":"list","placement":"top"})");
+  CacheHelper::shared().putString(PosDisplayDefaults::kPrefKey, R"({"view_mode":"list","placement":"top"})");
   EXPECT_EQ(PosDisplayDefaults().value().placement, QString("top"));
   for (const char* broken : {"", "{", "[\"list\"]", "42"}) {
-    CacheHelper::putString(PosDisplayDefaults::kPrefKey, broken);
+    CacheHelper::shared().putString(PosDisplayDefaults::kPrefKey, broken);
     EXPECT_EQ(PosDisplayDefaults().value(), PosDisplayDefaultsData{}) << broken;
   }
 }
 
 class OfflineConfigCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
 };
 
 TEST_F(OfflineConfigCacheTest, EntriesBelongToOneStoreAndBranch) {
-  vtest::futureResult(CacheHelper::putString("storeId", "s1"));
+  vtest::futureResult(CacheHelper::shared().putString("storeId", "s1"));
   OfflineConfigCache::save("zones", Json{{"zones", Json::array({1, 2})}});
-  EXPECT_TRUE(CacheHelper::getDataString("pos.offlineCfg.zones.s1.").has_value());
+  EXPECT_TRUE(CacheHelper::shared().getDataString("pos.offlineCfg.zones.s1.").has_value());
   EXPECT_EQ(OfflineConfigCache::read("zones"), (Json{{"zones", Json::array({1, 2})}}));
-  vtest::futureResult(CacheHelper::putString("branchId", "b1"));
+  vtest::futureResult(CacheHelper::shared().putString("branchId", "b1"));
   EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
-  vtest::futureResult(CacheHelper::putInt("branchId", 7));
+  vtest::futureResult(CacheHelper::shared().putInt("branchId", 7));
   OfflineConfigCache::save("store", Json{{"name", "x"}});
-  EXPECT_TRUE(CacheHelper::getDataString("pos.offlineCfg.store.s1.7").has_value());
+  EXPECT_TRUE(CacheHelper::shared().getDataString("pos.offlineCfg.store.s1.7").has_value());
 }
 
 TEST_F(OfflineConfigCacheTest, NoIdsNoEntriesAndOnlyObjectsAreKept) {
   OfflineConfigCache::save("zones", Json{{"a", 1}});
   EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
   EXPECT_FALSE(OfflineConfigCache::keyFor("zones").has_value());
-  vtest::futureResult(CacheHelper::putString("branchId", "b1"));
+  vtest::futureResult(CacheHelper::shared().putString("branchId", "b1"));
   OfflineConfigCache::save("categories", Json::array({1, 2}));
-  EXPECT_FALSE(CacheHelper::getDataString("pos.offlineCfg.categories..b1").has_value());
-  CacheHelper::putString("pos.offlineCfg.categories..b1", "[1,2]");
+  EXPECT_FALSE(CacheHelper::shared().getDataString("pos.offlineCfg.categories..b1").has_value());
+  CacheHelper::shared().putString("pos.offlineCfg.categories..b1", "[1,2]");
   EXPECT_FALSE(OfflineConfigCache::read("categories").has_value());
-  CacheHelper::putString("pos.offlineCfg.categories..b1", "{broken");
+  CacheHelper::shared().putString("pos.offlineCfg.categories..b1", "{broken");
   EXPECT_FALSE(OfflineConfigCache::read("categories").has_value());
 }
 

@@ -43,7 +43,7 @@ class SessionEndTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     // The till's paused-store flag, left in the first stage as the root's
     // reset steps leave it.
     end.accountReset().addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
@@ -104,7 +104,7 @@ TEST_F(SessionEndTest, ReasonFollowsTheCodeTable)
     EXPECT_EQ(r.deviceState, c.device);
     EXPECT_EQ(r.serverMessage, QStringLiteral(" Server said so "));
   }
-  CacheHelper::putString("lang", "en");
+  CacheHelper::shared().putString("lang", "en");
   EXPECT_EQ(SessionEndReason::from(std::nullopt, std::nullopt, std::nullopt).text(),
             QStringLiteral("Your session ended — please sign in again."));
 }
@@ -120,13 +120,13 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
                              std::pair{AccountReset::Stage::availabilityQueue, "availability"},
                              std::pair{AccountReset::Stage::trainingMode, "training"}})
     step(stage, name);
-  CacheHelper::putString("token", "t");
-  CacheHelper::putString("userdata", "{}");
-  CacheHelper::putString("branchId", "2");
-  CacheHelper::putBool("pos_training_mode_v1", true);
-  CacheHelper::putString("offline_orders_queue_v1", "[1,2,3]");
-  CacheHelper::putString("vlm_error_queue_v1", "[]");
-  CacheHelper::putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
+  CacheHelper::shared().putString("token", "t");
+  CacheHelper::shared().putString("userdata", "{}");
+  CacheHelper::shared().putString("branchId", "2");
+  CacheHelper::shared().putBool("pos_training_mode_v1", true);
+  CacheHelper::shared().putString("offline_orders_queue_v1", "[1,2,3]");
+  CacheHelper::shared().putString("vlm_error_queue_v1", "[]");
+  CacheHelper::shared().putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
   paused.markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
 
   const auto outcome = QCoro::waitFor(end.forceSignOut(&nav, "device_pending", std::nullopt, "wait"));
@@ -136,10 +136,10 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
   EXPECT_FALSE(paused.until());
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
   for (const char* gone : {"token", "userdata", "branchId", "pos_training_mode_v1"})
-    EXPECT_FALSE(CacheHelper::get(gone)) << gone;
-  EXPECT_EQ(CacheHelper::getDataString("offline_orders_queue_v1"), QStringLiteral("[1,2,3]"));
-  EXPECT_EQ(CacheHelper::getDataString("vlm_error_queue_v1"), QStringLiteral("[]"));
-  EXPECT_EQ(CacheHelper::getDataString("device_identity_v1"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    EXPECT_FALSE(CacheHelper::shared().get(gone)) << gone;
+  EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), QStringLiteral("[1,2,3]"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("vlm_error_queue_v1"), QStringLiteral("[]"));
+  EXPECT_EQ(CacheHelper::shared().getDataString("device_identity_v1"), QStringLiteral("0123456789abcdef0123456789abcdef"));
   EXPECT_FALSE(end.isRunning());
 
   const auto reason = end.takeReason();
@@ -153,10 +153,10 @@ TEST_F(SessionEndTest, VoluntarySignOutRunsTheSameResetWithoutAReason)
 {
   step(AccountReset::Stage::trainingMode, "training");
   step(AccountReset::Stage::firstRunGates, "gates");
-  CacheHelper::putString("token", "t");
+  CacheHelper::shared().putString("token", "t");
   EXPECT_EQ(QCoro::waitFor(end.signOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"training", "gates"}));
-  EXPECT_FALSE(CacheHelper::get("token"));
+  EXPECT_FALSE(CacheHelper::shared().get("token"));
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
   EXPECT_FALSE(end.takeReason());
 }
@@ -186,20 +186,20 @@ TEST_F(SessionEndTest, IsolatedStepsMayFailButTheAlertStepMayNot)
 {
   step(AccountReset::Stage::offlinePin, "offlinePin", true);
   step(AccountReset::Stage::parkedCarts, "parkedCarts");
-  CacheHelper::putString("token", "t");
+  CacheHelper::shared().putString("token", "t");
   EXPECT_EQ(QCoro::waitFor(end.forceSignOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"offlinePin", "parkedCarts"}));
-  EXPECT_FALSE(CacheHelper::get("token"));
+  EXPECT_FALSE(CacheHelper::shared().get("token"));
 
   end.accountReset() = AccountReset{};
   log.clear();
   nav.gone.clear();
   step(AccountReset::Stage::newOrderAlerts, "alerts", true);
-  CacheHelper::putString("token", "t");
+  CacheHelper::shared().putString("token", "t");
   EXPECT_EQ(QCoro::waitFor(end.forceSignOut(&nav)), SessionEnd::Outcome::failed);
   EXPECT_FALSE(end.isRunning());
   EXPECT_TRUE(nav.gone.isEmpty());
-  EXPECT_TRUE(CacheHelper::get("token"));
+  EXPECT_TRUE(CacheHelper::shared().get("token"));
 }
 
 TEST_F(SessionEndTest, WithoutAMountedPageTheMainStateIsLeftAndNothingNavigates)

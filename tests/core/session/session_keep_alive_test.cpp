@@ -26,7 +26,7 @@ constexpr qint64 kStart = 1767261600;
 class KeepAliveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
     // Every renewal hands out a token good for two more days.
     backend.on("POST", "/api/auth/user/refresh", [](const vtest::FakeRequest&) {
@@ -37,7 +37,7 @@ class KeepAliveTest : public ::testing::Test {
     keepAlive.reset();
   }
   void token(qint64 secondsLeft) {
-    vtest::futureResult(CacheHelper::putString("token", vtest::jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
+    vtest::futureResult(CacheHelper::shared().putString("token", vtest::jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
   }
   int renewals() const { return int(backend.requestsTo("/api/auth/user/refresh").size()); }
   // Whatever the last call started has ended: no renewal runs and nothing
@@ -83,12 +83,12 @@ TEST_F(KeepAliveTest, TheSixHourTimerKeepsALongRunningTillSignedIn) {
   keepAlive->start();
   settled();
   EXPECT_EQ(renewals(), 0);
-  const auto first = CacheHelper::getDataString("token");
+  const auto first = CacheHelper::shared().getDataString("token");
   clock.advance(SessionKeepAlive::kPeriodMs);  // 23 h left now
   ASSERT_TRUE(vtest::waitUntil([&] { return renewals() == 1; }));
   // Fake hours must not pass while the renewal is on the wire: its request
   // would time out and the old token stay.
-  ASSERT_TRUE(vtest::waitUntil([&] { return CacheHelper::getDataString("token") != first; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return CacheHelper::shared().getDataString("token") != first; }));
   // The new token has two days: the next two periods send nothing.
   clock.advance(SessionKeepAlive::kPeriodMs);
   settled();

@@ -19,7 +19,7 @@ namespace {
 class StoreCapsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     restart();
   }
   // The till's capabilities, as the root makes them; a new start makes new
@@ -30,7 +30,7 @@ class StoreCapsTest : public ::testing::Test {
   }
   StoreCapabilities& caps() { return *own; }
   static Json stored() {
-    const auto t = CacheHelper::getDataString(StoreCapabilities::kPrefKey);
+    const auto t = CacheHelper::shared().getDataString(StoreCapabilities::kPrefKey);
     return t ? Json::parse(t->toStdString(), nullptr, false) : Json();
   }
   QObject ctx;
@@ -154,10 +154,10 @@ TEST_F(StoreCapsTest, RepeatingTheCurrentValueWritesNothing) {
   const Json answer{{"capabilities", {{"kds", {{"enabled", true}, {"store_can_edit", false}}}}}};
   caps().applyFrom(answer);
   ASSERT_EQ(changes, 1);
-  CacheHelper::removeData(StoreCapabilities::kPrefKey);
+  CacheHelper::shared().removeData(StoreCapabilities::kPrefKey);
   caps().applyFrom(answer);
   EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(CacheHelper::getDataString(StoreCapabilities::kPrefKey).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(StoreCapabilities::kPrefKey).has_value());
 }
 
 TEST_F(StoreCapsTest, TheCacheRestoresWhatWasReported) {
@@ -172,7 +172,7 @@ TEST_F(StoreCapsTest, TheCacheRestoresWhatWasReported) {
   EXPECT_FALSE(caps().caps().deviceNeedsApproval.has_value());
 
   for (const char* broken : {"", "not json", "[1,2]", "{\"kds\":\"x\"}"}) {
-    CacheHelper::putString(StoreCapabilities::kPrefKey, broken);
+    CacheHelper::shared().putString(StoreCapabilities::kPrefKey, broken);
     restart();
     EXPECT_EQ(caps().caps(), StoreCaps{}) << broken;
   }

@@ -16,7 +16,7 @@ class StoreSyncOnlyTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     QObject::connect(&paused, &StoreSyncOnly::untilChanged, &context, [this] { ++changes; });
   }
 
@@ -43,7 +43,7 @@ TEST_F(StoreSyncOnlyTest, AnHourLongPauseEndsAfterAnHour)
   EXPECT_EQ(secondsLeft(), 3600);
   EXPECT_EQ(changes, 1);
 
-  CacheHelper::putString("lang", "en");
+  CacheHelper::shared().putString("lang", "en");
   const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));
   EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("This store is paused, so new sales are stopped (until ") + time +
@@ -117,11 +117,11 @@ TEST_F(StoreSyncOnlyTest, TextsFollowTheRequestLanguage)
             QStringLiteral("البيع الجديد واقف لأن المحل متوقف مؤقتًا. الطلبات القديمة بتترفع عادي."));
   EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("المحل متوقف مؤقتًا، فالبيع الجديد واقف. الطلبات المحفوظة أوفلاين بتترفع عادي، وتقدر تقفل الوردية."));
-  CacheHelper::putString("lang", "fr");
+  CacheHelper::shared().putString("lang", "fr");
   EXPECT_EQ(StoreSyncOnly::saleBlockedMessage(),
             QStringLiteral("New sales are stopped because the store is paused. Earlier orders still upload."));
   ASSERT_TRUE(paused.markFrom(refusal(isoIn(3600))));
-  CacheHelper::putString("lang", "ar");
+  CacheHelper::shared().putString("lang", "ar");
   EXPECT_TRUE(paused.bannerMessage().contains(QStringLiteral(" (لحد ")));
   // The Arabic banner writes its time with Latin digits, as the English one.
   const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));

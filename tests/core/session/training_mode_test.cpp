@@ -14,7 +14,7 @@ namespace {
 // Blocks until a preference write has landed.
 class TrainingModeTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
 };
 
 TEST_F(TrainingModeTest, OffOnAFreshInstallAndKeptAcrossRestarts) {
@@ -43,11 +43,11 @@ TEST_F(TrainingModeTest, PracticeOrdersCountUpFromAnythingUnreadable) {
   for (int i = 0; i < 3; ++i) vtest::futureResult(mode.recordPracticeOrder());
   EXPECT_EQ(mode.practiceCount(), 3);
   for (const QVariant& bad : {QVariant("seven"), QVariant(-4), QVariant(2.5)}) {
-    vtest::futureResult(CacheHelper::put(TrainingMode::kCountKey, bad));
+    vtest::futureResult(CacheHelper::shared().put(TrainingMode::kCountKey, bad));
     EXPECT_EQ(mode.practiceCount(), 0) << bad.toString().toStdString();
   }
   vtest::futureResult(mode.recordPracticeOrder());
-  EXPECT_EQ(CacheHelper::getDataInt(TrainingMode::kCountKey), 1);
+  EXPECT_EQ(CacheHelper::shared().getDataInt(TrainingMode::kCountKey), 1);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace vel {
 namespace {
 
 TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   FakeClock clock;
   StoreSyncOnly paused;
   SyncOnlyBannerModel model;
@@ -27,7 +27,7 @@ TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
   model.refresh();
   EXPECT_FALSE(model.shown());  // no token
 
-  CacheHelper::putString("token", "tok").waitForFinished();
+  CacheHelper::shared().putString("token", "tok").waitForFinished();
   model.refresh();
   ASSERT_TRUE(model.shown());
   EXPECT_EQ(model.message(), paused.bannerMessage());

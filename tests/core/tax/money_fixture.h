@@ -39,7 +39,7 @@ class MoneyTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     setToday(QDate(2025, 7, 15));
   }
   void TearDown() override { clock_.reset(); }
@@ -60,14 +60,14 @@ class MoneyTest : public ::testing::Test {
     Json user = {{"id", "101"}, {"store_id", s.storeId}, {"store", store}};
     if (s.userBranchId) user["branch_id"] = *s.userBranchId;
     Json login = {{"user", user}, {"branches", s.branches}};
-    vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
+    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
     ASSERT_TRUE(vel::CachingData::getCachedUserData());
   }
 
   // A stored rule list for store "1", read back on the first question.
   void storeRules(const nlohmann::ordered_json& rules, const std::string& storeId = "1")
   {
-    vel::CacheHelper::putString(vel::PosTaxRules::kPrefKey,
+    vel::CacheHelper::shared().putString(vel::PosTaxRules::kPrefKey,
                                 QString::fromStdString(nlohmann::ordered_json{{"store_id", storeId}, {"rules", rules}}.dump()));
     freshTaxRules();
   }

@@ -28,7 +28,7 @@ using vel::PosThemeController;
 class ColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }

@@ -19,7 +19,7 @@ using vel::PosThemeController;
 class ThemeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }
@@ -34,12 +34,12 @@ TEST_F(ThemeControllerTest, ApplyNotifiesOnlyOnDifferenceButAlwaysWrites) {
   apply(R"({"preset": "salon"})");
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(ctl().current().preset, "salon");
-  ASSERT_TRUE(CacheHelper::getDataString(PosThemeController::kThemeKey));
+  ASSERT_TRUE(CacheHelper::shared().getDataString(PosThemeController::kThemeKey));
 
-  CacheHelper::removeData(PosThemeController::kThemeKey).waitForFinished();
+  CacheHelper::shared().removeData(PosThemeController::kThemeKey).waitForFinished();
   apply(R"({"preset": "salon"})");
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_TRUE(CacheHelper::getDataString(PosThemeController::kThemeKey));  // written again
+  EXPECT_TRUE(CacheHelper::shared().getDataString(PosThemeController::kThemeKey));  // written again
 
   apply(R"({})");  // an empty document changes nothing
   EXPECT_EQ(ctl().stored().preset, "salon");
@@ -53,7 +53,7 @@ TEST_F(ThemeControllerTest, AppearanceOverride) {
   QCoro::waitFor(ctl().setAppearance("dark"));
   EXPECT_EQ(ctl().current().mode, "dark");
   EXPECT_EQ(ctl().stored().mode, "black");
-  EXPECT_EQ(CacheHelper::getDataString(PosThemeController::kAppearanceKey), "dark");
+  EXPECT_EQ(CacheHelper::shared().getDataString(PosThemeController::kAppearanceKey), "dark");
   EXPECT_EQ(changed.count(), 1);
 
   QCoro::waitFor(ctl().setAppearance("dark"));  // same value: nobody told
@@ -70,7 +70,7 @@ TEST_F(ThemeControllerTest, ClearKeepsOverride) {
   QCoro::waitFor(ctl().setAppearance("black"));
   QCoro::waitFor(ctl().clear());
   EXPECT_EQ(ctl().stored().preset, "restaurant");
-  EXPECT_FALSE(CacheHelper::getDataString(PosThemeController::kThemeKey));
+  EXPECT_FALSE(CacheHelper::shared().getDataString(PosThemeController::kThemeKey));
   EXPECT_EQ(ctl().appearance(), "black");
   EXPECT_EQ(ctl().current().mode, "black");
 }
@@ -88,15 +88,15 @@ TEST_F(ThemeControllerTest, LoadCachedReadsBothPreferences) {
       {"", "black", "restaurant", "black"},
   };
   for (const auto& c : cases) {
-    CacheHelper::initInMemoryForTesting();
-    CacheHelper::putString(PosThemeController::kThemeKey, c.themeText).waitForFinished();
-    CacheHelper::putString(PosThemeController::kAppearanceKey, c.appearance).waitForFinished();
+    CacheHelper::shared().initInMemory();
+    CacheHelper::shared().putString(PosThemeController::kThemeKey, c.themeText).waitForFinished();
+    CacheHelper::shared().putString(PosThemeController::kAppearanceKey, c.appearance).waitForFinished();
     ctl().loadCached();
     EXPECT_EQ(ctl().stored().preset, c.preset) << c.themeText;
     EXPECT_EQ(ctl().appearance(), c.appearanceSeen) << c.appearance;
   }
-  CacheHelper::initInMemoryForTesting();
-  CacheHelper::putInt(PosThemeController::kAppearanceKey, 3).waitForFinished();
+  CacheHelper::shared().initInMemory();
+  CacheHelper::shared().putInt(PosThemeController::kAppearanceKey, 3).waitForFinished();
   ctl().loadCached();
   EXPECT_EQ(ctl().appearance(), "store");
 }
@@ -116,7 +116,7 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
   QCoro::waitFor(ctl().refresh());
   EXPECT_EQ(calls, 0);  // no token: no request
 
-  CacheHelper::putString("token", "tok-1").waitForFinished();
+  CacheHelper::shared().putString("token", "tok-1").waitForFinished();
   reply = json::parse(R"({"data": {"preset": "butcher", "primary": "#7A1F2B"}})");
   QCoro::waitFor(ctl().refresh());
   EXPECT_EQ(calls, 1);
@@ -137,7 +137,7 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
 }
 
 TEST_F(ThemeControllerTest, RefreshSwallowsFetcherErrors) {
-  CacheHelper::putString("token", "tok").waitForFinished();
+  CacheHelper::shared().putString("token", "tok").waitForFinished();
   ctl_ = std::make_unique<PosThemeController>(
       vel::PosThemeRepository([](QString, QString) -> QCoro::Task<std::optional<json>> {
         throw std::runtime_error("socket closed");

@@ -165,7 +165,7 @@ TEST(AppUpdateCheck, RequestValuesAndMissingPackageInfo) {
 }
 
 TEST(AppUpdateCheck, HttpRequestGoesOutBareAndA500FallsBackToThePatchCheck) {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   vtest::FakeBackend backend;
   ASSERT_TRUE(backend.start());
   backend.reply("GET", "/api/home/app-update", 200,

@@ -24,7 +24,7 @@ namespace {
 class VerticalGateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
   }
   static void store(const Json& s) {
     Json user{{"id", "u1"}, {"store", s}};
@@ -154,7 +154,7 @@ TEST_F(VerticalGateTest, KitchenSwitches) {
   EXPECT_FALSE(LanHub::kitchenSwitchOn(caps));
   // The kitchen send reads the capabilities it follows, and no others (these
   // start without the kept switches).
-  CacheHelper::removeData(StoreCapabilities::kPrefKey).waitForFinished();
+  CacheHelper::shared().removeData(StoreCapabilities::kPrefKey).waitForFinished();
   StoreCapabilities other{http};
   KitchenSend followsOther{http, &other};
   EXPECT_TRUE(followsOther.inForce(true));

@@ -38,7 +38,7 @@ class TestLink final : public ConnectivitySource {
 class BusyChipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     auto l = std::make_unique<TestLink>();
@@ -47,7 +47,7 @@ class BusyChipTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
     put("token", "tok");
     put("branchId", "7");
-    CacheHelper::putBool("can_branch_busy_toggle", true).waitForFinished();
+    CacheHelper::shared().putBool("can_branch_busy_toggle", true).waitForFinished();
     window = std::make_unique<QQuickWindow>();
     root = new QQuickItem(window->contentItem());
     host.setHostItem(root);
@@ -56,7 +56,7 @@ class BusyChipTest : public ::testing::Test {
   void TearDown() override {
     I18n::instance().resetForTesting();
   }
-  static void put(const char* k, const char* v) { CacheHelper::putString(k, v).waitForFinished(); }
+  static void put(const char* k, const char* v) { CacheHelper::shared().putString(k, v).waitForFinished(); }
   void serve(const json& entries) { backend.reply("GET", "/api/store/branch-busy", 200, json{{"data", entries}}); }
   int loads() const { return int(backend.requestsTo("/api/store/branch-busy", "GET").size()); }
   // A new chip, with its first load done.
@@ -156,13 +156,13 @@ TEST_F(BusyChipTest, FollowsTheStoreCapabilitiesAndReachability) {
 
 TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {
   serve(json::array({{{"branch_id", 7}}}));
-  CacheHelper::putBool("can_branch_busy_toggle", false).waitForFinished();
-  CacheHelper::putBool("can_manage_availability", false).waitForFinished();
+  CacheHelper::shared().putBool("can_branch_busy_toggle", false).waitForFinished();
+  CacheHelper::shared().putBool("can_manage_availability", false).waitForFinished();
   BusyToggleChipState c;
   c.setHttp(&http);
   QCoro::waitFor(c.load());
-  CacheHelper::putBool("can_manage_availability", true).waitForFinished();
-  CacheHelper::removeData("token").waitForFinished();
+  CacheHelper::shared().putBool("can_manage_availability", true).waitForFinished();
+  CacheHelper::shared().removeData("token").waitForFinished();
   QCoro::waitFor(c.load());
   EXPECT_EQ(loads(), 0);
   EXPECT_FALSE(c.loaded());

@@ -17,10 +17,10 @@ namespace {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
   FakeClock clock;
   static void seenDaysAgo(int days) {
-    CacheHelper::putString(KeyboardPresence::kSeenKey,
+    CacheHelper::shared().putString(KeyboardPresence::kSeenKey,
                                           QString::number(Clock::nowMs() - qint64(days) * 24 * 3600 * 1000)).waitForFinished();
   }
 };
@@ -48,7 +48,7 @@ TEST_F(KeyboardTest, ElsewhereAFunctionKeySeenIn30DaysShowsHints) {
   EXPECT_FALSE(presence.visible());
   presence.onKeyDown(Qt::Key_F1);
   EXPECT_TRUE(presence.visible());
-  CacheHelper::putString(KeyboardPresence::kSeenKey, "garbage").waitForFinished();
+  CacheHelper::shared().putString(KeyboardPresence::kSeenKey, "garbage").waitForFinished();
   EXPECT_FALSE(KeyboardPresence(false).visible());
 }
 
@@ -76,7 +76,7 @@ TEST_F(KeyboardTest, AFunctionKeyPressedOnAWindowIsSeen) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &press);
   EXPECT_TRUE(presence.visible());
-  EXPECT_EQ(CacheHelper::getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
+  EXPECT_EQ(CacheHelper::shared().getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
 }
 
 TEST_F(KeyboardTest, HoldingAKeyWritesOnceAnHourAtMost) {
@@ -86,10 +86,10 @@ TEST_F(KeyboardTest, HoldingAKeyWritesOnceAnHourAtMost) {
     p.onKeyDown(Qt::Key_F5);
     clock.advance(1000);
   }
-  EXPECT_EQ(CacheHelper::getDataString(KeyboardPresence::kSeenKey), QString::number(start));
+  EXPECT_EQ(CacheHelper::shared().getDataString(KeyboardPresence::kSeenKey), QString::number(start));
   clock.advance(2 * 3600 * 1000);
   p.onKeyDown(Qt::Key_F5);
-  EXPECT_EQ(CacheHelper::getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
+  EXPECT_EQ(CacheHelper::shared().getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
 }
 
 TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
@@ -125,8 +125,8 @@ TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
 TEST_F(KeyboardTest, TheFeedbackReadsItsChoicesAtFirstUse) {
   CountedClick sound;
   NavFeedback f(sound);
-  CacheHelper::putBool(NavFeedback::kEnabledKey, false).waitForFinished();
-  CacheHelper::putBool(NavFeedback::kCountsKey, true).waitForFinished();
+  CacheHelper::shared().putBool(NavFeedback::kEnabledKey, false).waitForFinished();
+  CacheHelper::shared().putBool(NavFeedback::kCountsKey, true).waitForFinished();
   f.tick();
   EXPECT_EQ(sound.played, 0);
   EXPECT_TRUE(f.showCounts());

@@ -41,7 +41,7 @@ class GuardAnswering final : public UnsyncedSignOutGuard {
 class LogoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
@@ -59,7 +59,7 @@ class LogoutTest : public ::testing::Test {
     I18n::instance().resetForTesting();
   }
   static void user(const json& u) {
-    CacheHelper::putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
+    CacheHelper::shared().putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
   }
   void cart(int quantity) {
     OrderDetailsCubit* c = root->providers().orderDetailsCubit();
@@ -98,7 +98,7 @@ TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
   EXPECT_FALSE(canSignOutDevice());
   user({{"id", "4"}, {"role", {{"name", "Cashier"}, {"name_en", "manager"}}}});
   EXPECT_FALSE(canSignOutDevice());  // "name" wins over "name_en"
-  CacheHelper::putString("userdata", "{broken").waitForFinished();
+  CacheHelper::shared().putString("userdata", "{broken").waitForFinished();
   EXPECT_FALSE(canSignOutDevice());
 }
 
@@ -114,8 +114,8 @@ TEST(LogoutPrompt, WarningsInOrderAndArabicCounts) {
 
 TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
   user({{"id", "1"}, {"is_store_owner", true}});
-  CacheHelper::putString("current_shift_data", R"({"id":"s1","status":"open"})").waitForFinished();
-  CacheHelper::putString("token", "tok").waitForFinished();
+  CacheHelper::shared().putString("current_shift_data", R"({"id":"s1","status":"open"})").waitForFinished();
+  CacheHelper::shared().putString("token", "tok").waitForFinished();
   cart(3);
   answer = true;
   run();
@@ -126,8 +126,8 @@ TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
   EXPECT_EQ(asked[0].cancelLabel, "No");
   auto* layout = root->providers().layoutCubit();
   EXPECT_TRUE(vtest::waitUntil([&] { return layout->state().session == LayoutCubitState::Session::loggedOut; }));
-  EXPECT_FALSE(CacheHelper::getDataString("token"));
-  EXPECT_FALSE(CacheHelper::getDataString("current_shift_data"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("current_shift_data"));
   EXPECT_EQ(locks, 0);
 }
 

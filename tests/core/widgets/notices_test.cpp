@@ -111,7 +111,7 @@ TEST(NoticeParts, SplitsAtLineFeedThenDashUnlessADetailIsGiven) {
 class NoticeHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();

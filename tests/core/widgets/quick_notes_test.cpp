@@ -13,7 +13,7 @@ namespace {
 
 class QuickNotesTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
   static void save(const QString& n) { QCoro::waitFor(QuickNotes::save(n)); }
 };
 
@@ -50,11 +50,11 @@ TEST_F(QuickNotesTest, EmptyOrTooLongNotesAreNotSaved) {
 }
 
 TEST_F(QuickNotesTest, UnreadableValueReadsEmptyAndIsOverwritten) {
-  CacheHelper::putString(QuickNotes::kKey, "{not an array").waitForFinished();
+  CacheHelper::shared().putString(QuickNotes::kKey, "{not an array").waitForFinished();
   EXPECT_TRUE(QuickNotes::saved().isEmpty());
-  CacheHelper::putString(QuickNotes::kKey, "[\"a\", 5, true]").waitForFinished();
+  CacheHelper::shared().putString(QuickNotes::kKey, "[\"a\", 5, true]").waitForFinished();
   EXPECT_EQ(QuickNotes::saved(), (QStringList{"a", "5", "true"}));
-  CacheHelper::putString(QuickNotes::kKey, "{}").waitForFinished();
+  CacheHelper::shared().putString(QuickNotes::kKey, "{}").waitForFinished();
   save("fresh");
   EXPECT_EQ(QuickNotes::saved(), QStringList{"fresh"});
 }

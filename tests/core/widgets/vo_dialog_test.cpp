@@ -27,7 +27,7 @@ TEST(VoSheetWidth, CapsByWindowAndWideFlag) {
 class VoColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     theme_ = std::make_unique<PosThemeController>(PosThemeRepository(http));
   }
   void mode(const char* m) { QCoro::waitFor(theme_->setAppearance(m)); }

@@ -25,7 +25,7 @@ class CustomerLookupBackend : public orders_test::OrdersBackendFixture {};
 class CustomerLookupLocal : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
   }
   cart_test::RecordingCart cart;
   cart_test::RecordingCustomerRepo repo;

@@ -32,7 +32,7 @@ bool hasSaveChip(vel::NoteChipsModel& m) {
 
 class NoteChipsTest : public ::testing::Test {
  protected:
-  void SetUp() override { vel::CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { vel::CacheHelper::shared().initInMemory(); }
 };
 
 }  // namespace
@@ -108,7 +108,7 @@ TEST_F(NoteChipsTest, ANoteLongerThanFortyCharactersIsNotSaved) {
 }
 
 TEST_F(NoteChipsTest, ALongPressRemovesASavedNoteButNotAPreset) {
-  vel::CacheHelper::putString(vel::QuickNotes::kKey, QStringLiteral(R"(["no ice", "large"])"));
+  vel::CacheHelper::shared().putString(vel::QuickNotes::kKey, QStringLiteral(R"(["no ice", "large"])"));
   vel::NoteChipsModel chips(QStringLiteral("salon"));
   QAbstractItemModelTester tester(&chips.chips(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy rebuilt(&chips, &vel::NoteChipsModel::notesChanged);

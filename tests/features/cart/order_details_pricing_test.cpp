@@ -66,14 +66,14 @@ class OrderDetailsPricingTest : public ::testing::Test {
   {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installOffersRoutes(backend);
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
     // Store "1", exclusive VAT of 15 %; the cashier may give discounts.
     OdpJson store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     OdpJson user = {{"id", "101"},          {"store_id", "1"}, {"branch_id", "11"},
                     {"store", store},       {"permission_names", OdpJson::array({"order_discount"})}};
     OdpJson login = {{"user", user}, {"branches", OdpJson::array()}};
-    vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
     cart.pricing().setApprovalPrompt(prompt);
     QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] { kinds.push_back(cart.state().kind); });
   }

@@ -21,7 +21,7 @@ bool recentSettled(QFuture<bool> f) {
 class RecentCustomersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
   }
 };
 
@@ -43,7 +43,7 @@ TEST_F(RecentCustomersTest, KeepsTheSixNewestAndMovesARepeatToTheFront) {
 
   // Each entry holds the customer's eight keys, under its store.
   const auto doc = nlohmann::ordered_json::parse(
-      vel::CacheHelper::getDataString(vel::RecentCustomers::kKey).value_or(QString()).toStdString());
+      vel::CacheHelper::shared().getDataString(vel::RecentCustomers::kKey).value_or(QString()).toStdString());
   ASSERT_TRUE(doc.contains("s1"));
   std::vector<std::string> keys;
   for (const auto& [k, v] : doc["s1"][0].items()) keys.push_back(k);
@@ -73,7 +73,7 @@ TEST_F(RecentCustomersTest, EachStoreHasItsOwnList) {
 }
 
 TEST_F(RecentCustomersTest, APlainListIsTheSignedInStoresAndAnUnreadableValueIsEmpty) {
-  vel::CacheHelper::putString(vel::RecentCustomers::kKey, QStringLiteral(R"([{"id": 9, "name": "Old"}, 5])"));
+  vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QStringLiteral(R"([{"id": 9, "name": "Old"}, 5])"));
   EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"9"}));
   ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("1", "New"), QStringLiteral("s1"))));
   EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"1", "9"}));
@@ -81,11 +81,11 @@ TEST_F(RecentCustomersTest, APlainListIsTheSignedInStoresAndAnUnreadableValueIsE
 
   for (const char* stored : {"", "not json", "42", R"({"s1": 5})", R"({"s1": {"id": "1"}})", "[1, 2]"}) {
     SCOPED_TRACE(stored);
-    vel::CacheHelper::putString(vel::RecentCustomers::kKey, QString::fromUtf8(stored));
+    vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QString::fromUtf8(stored));
     EXPECT_TRUE(vel::RecentCustomers::load(QStringLiteral("s1")).empty());
   }
   // Remembering over an unreadable value starts a fresh list.
-  vel::CacheHelper::putString(vel::RecentCustomers::kKey, QStringLiteral("{broken"));
+  vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QStringLiteral("{broken"));
   ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("2", "B"), QStringLiteral("s1"))));
   EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"2"}));
 }

@@ -102,8 +102,8 @@ class ServerLineFixture : public ::testing::Test {
                                              {"items", Json::array({{{"id", 7001}, {"sent_to_kitchen", true}},
                                                                     {{"id", 7002}, {"sent_to_kitchen", false}}})}}});
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
     qunsetenv("VELMORA_API_BASE_URL");

@@ -40,7 +40,7 @@ TEST_F(ServerLineFixture, ALineTheKitchenHasNotSeenIsVoidedWithoutApproval) {
 
 TEST_F(ServerLineFixture, ALineInTheKitchenIsVoidedOnceAManagerApproves) {
   vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-  vel::CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
+  vel::CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
   cart.lines.push_back(serverLine("7001", 2, "Flat white"));
   const quint64 id = cart.lines.back().identity();
   approval.attempts = {approvalBy("103", "0000", vel::VoidReasonCode::wrongItem),

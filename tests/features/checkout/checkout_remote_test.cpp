@@ -80,7 +80,7 @@ class CheckoutRemoteTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installCheckoutRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     backend.seed()["orders"] = Json::array({{{"id", "ord-1"}, {"total_price", 50}, {"payment_status", "paid"}}});
   }
   void TearDown() override

@@ -59,7 +59,7 @@ class PaidSuccessViewTest : public ::testing::Test {
   void SetUp() override
   {
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-    CacheHelper::removeData(QString::fromLatin1(PaidSuccessView::kCloseTablePref));
+    CacheHelper::shared().removeData(QString::fromLatin1(PaidSuccessView::kCloseTablePref));
   }
   void TearDown() override
   {
@@ -208,7 +208,7 @@ TEST_F(PaidSuccessViewTest, TheTableClosesOnDoneAsTheCashierChose)
   auto off = open(paidRequest(Decimal(5), counts, true));
   host.current()->toggleCloseTable();
   EXPECT_FALSE(host.current()->closeTableOnDone());
-  EXPECT_EQ(CacheHelper::getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), false);
+  EXPECT_EQ(CacheHelper::shared().getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), false);
   host.current()->newOrder();
   ASSERT_TRUE(vtest::finish(off));
   EXPECT_EQ(counts->tablesClosed, 2);
@@ -216,7 +216,7 @@ TEST_F(PaidSuccessViewTest, TheTableClosesOnDoneAsTheCashierChose)
   auto next = open(paidRequest(Decimal(5), counts, true));
   EXPECT_FALSE(host.current()->closeTableOnDone()) << "remembered";
   host.current()->setCloseTable(true);
-  EXPECT_EQ(CacheHelper::getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), true);
+  EXPECT_EQ(CacheHelper::shared().getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), true);
   host.current()->newOrder();
   ASSERT_TRUE(vtest::finish(next));
   EXPECT_EQ(counts->tablesClosed, 3);

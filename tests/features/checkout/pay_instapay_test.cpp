@@ -60,8 +60,8 @@ TEST(InstapayDetails, AnswersAreReadLeniently)
 
 class InstapayRepoTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
-  static QString cached() { return CacheHelper::getDataString(InstapayRepo::kCacheKey).value_or(QStringLiteral("<none>")); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  static QString cached() { return CacheHelper::shared().getDataString(InstapayRepo::kCacheKey).value_or(QStringLiteral("<none>")); }
   std::shared_ptr<HeldInstapaySource> source = std::make_shared<HeldInstapaySource>();
 };
 
@@ -103,7 +103,7 @@ TEST_F(InstapayRepoTest, ARefreshKeepsTheDetailsAndAnUnavailableAnswerClearsThem
 
 TEST_F(InstapayRepoTest, ACacheThatCannotBeReadIsNoDetails)
 {
-  CacheHelper::putString(InstapayRepo::kCacheKey, QStringLiteral("{not json"));
+  CacheHelper::shared().putString(InstapayRepo::kCacheKey, QStringLiteral("{not json"));
   InstapayRepo repo(source);
   repo.loadCached();
   EXPECT_FALSE(repo.available());

@@ -28,7 +28,7 @@ class PayScreenTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     setCurrencyLabelArabicDefault(false);
     till->draft.status = QStringLiteral("pending");
     till->draft.paymentStatus = QStringLiteral("pending");

@@ -379,7 +379,7 @@ class RetailScreenTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     setCurrencyLabelArabicDefault(false);
     till->extras = false;
     till->draft.orderType = QStringLiteral("takeaway");
@@ -582,7 +582,7 @@ TEST_F(RetailScreenTest, OfflineTheQrTabIsRefusedAndLeftForCash)
 
 TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   auto ports = std::make_shared<RetailPortsDouble>();
   RetailReceiptFlow flow(ports);
   PaySaleReport sale;
@@ -597,7 +597,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
   flow.print();
   EXPECT_FALSE(flow.isOpen());
   EXPECT_EQ(ports->prints, QStringList({"1|" + translate(QStringLiteral("Credit Card"))}));
-  EXPECT_EQ(CacheHelper::getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("print"));
+  EXPECT_EQ(CacheHelper::shared().getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("print"));
 
   // Remembered print: straight to paper.
   sale.orderId = QStringLiteral("2");
@@ -614,7 +614,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
 
   // Anything else counts as nothing remembered; closing otherwise prints
   // and remembers nothing, Skip without the box remembers nothing.
-  CacheHelper::putString(QString::fromLatin1(RetailReceiptPreference::kKey), QStringLiteral("later"));
+  CacheHelper::shared().putString(QString::fromLatin1(RetailReceiptPreference::kKey), QStringLiteral("later"));
   EXPECT_EQ(RetailReceiptPreference::load(), std::nullopt);
   flow.onSalePlaced(sale);
   ASSERT_TRUE(flow.isOpen());
@@ -623,7 +623,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
   flow.onSalePlaced(sale);
   flow.skip();
   EXPECT_EQ(ports->prints.size(), 2);
-  EXPECT_EQ(CacheHelper::getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("later"));
+  EXPECT_EQ(CacheHelper::shared().getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("later"));
   EXPECT_EQ(flow.methodLabel(QStringLiteral("qr")), std::nullopt);
   EXPECT_EQ(flow.methodLabel(QStringLiteral("instapay")), QStringLiteral("InstaPay"));
 }
@@ -683,7 +683,7 @@ TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
   vtest::installAuthRoutes(backend);
   vtest::installCustomerQrRoutes(backend);
   ASSERT_TRUE(vtest::startClientOn(backend, http));
-  CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   Json list = Json::array();
   list.push_back({{"id", 501}, {"name", "Sara"}, {"pivot", {{"points", 120}}}});
   backend.seed()["customers"] = list;

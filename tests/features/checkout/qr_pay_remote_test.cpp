@@ -45,7 +45,7 @@ class QrPayRemoteTest : public ::testing::Test {
       return vtest::FakeResponse::json(404, {{"code", "not_found"}});
     });
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   }
   void TearDown() override
   {

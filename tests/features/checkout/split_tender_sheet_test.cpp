@@ -113,7 +113,7 @@ class SplitTenderSheetTest : public ::testing::Test {
     vtest::installOrderRoutes(backend);
     vtest::installCheckoutRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     seedOrder(100);
   }

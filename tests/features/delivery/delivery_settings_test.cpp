@@ -56,7 +56,7 @@ TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
 
 TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
 {
-  vel::CacheHelper::initInMemoryForTesting();
+  vel::CacheHelper::shared().initInMemory();
   vel::HttpHelper http;  // never started: nothing here is sent
   vel::StoreCapabilities caps{http};
   vel::DeliverySettingsState none;
@@ -90,16 +90,16 @@ class DeliveryRepositoryTest : public ::testing::Test {
     // Made on the client just started, as the locator makes it on the root's helper.
     repo = std::make_shared<vel::DeliveryRepositoryImpl>(
         std::make_shared<vel::DeliveryRemoteDataSourceImpl>(startedClient()), &DeliveryRepositoryTest::storeOf, &caps);
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
     useStore("1");
   }
   void useStore(const char* id)
   {
-    vel::CacheHelper::putString(QStringLiteral("storeId"), QString::fromLatin1(id)).waitForFinished();
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
+    vel::CacheHelper::shared().putString(QStringLiteral("storeId"), QString::fromLatin1(id)).waitForFinished();
+    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
   }
   int settingsRequests() const { return int(backend.requestsTo(QStringLiteral("/api/store/delivery/settings")).size()); }
-  static std::optional<QString> storeOf() { return vel::CacheHelper::getDataString(QStringLiteral("storeId")); }
+  static std::optional<QString> storeOf() { return vel::CacheHelper::shared().getDataString(QStringLiteral("storeId")); }
   // The client the locator hands the data source: the one just started.
   vel::HttpClientHandle startedClient() { return vel::HttpClientHandle(&http.client()); }
 

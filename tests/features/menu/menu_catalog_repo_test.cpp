@@ -50,7 +50,7 @@ class MenuCatalogTest : public ::testing::Test {
     vtest::installCatalogRoutes(backend);
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::putString(k, v).waitForFinished();
+      CacheHelper::shared().putString(k, v).waitForFinished();
     backend.seed()["products"] = vtest::generatedProducts(250);
     index = std::make_shared<ProductCatalogIndex>(http, dir.filePath("index.json"));
     repo = std::make_unique<MenuCatalogRepo>(http, index, dir.path());
@@ -99,8 +99,8 @@ class MenuCatalogTest : public ::testing::Test {
 TEST_F(MenuCatalogTest, ScopeNamesStoreBranchChannelAndLanguage) {
   EXPECT_EQ(MenuCatalogRepo::scopeFor(0), "1|11|0|en");
   EXPECT_EQ(MenuCatalogRepo::scopeFor(1), "1|11|1|en");
-  CacheHelper::removeData("lang").waitForFinished();
-  CacheHelper::removeData("branchId").waitForFinished();
+  CacheHelper::shared().removeData("lang").waitForFinished();
+  CacheHelper::shared().removeData("branchId").waitForFinished();
   EXPECT_EQ(MenuCatalogRepo::scopeFor(0), "1||0|ar");
 }
 

@@ -49,13 +49,13 @@ class MenuTillTest : public ::testing::Test {
     installCatalogRoutes(backend);
     installOrderRoutes(backend);
     installOffersRoutes(backend);
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::putString(k, v).waitForFinished();
-    for (const auto& [k, v] : how.kept) vel::CacheHelper::putString(k, v).waitForFinished();
+      vel::CacheHelper::shared().putString(k, v).waitForFinished();
+    for (const auto& [k, v] : how.kept) vel::CacheHelper::shared().putString(k, v).waitForFinished();
     vel::AppFonts::registerAppFonts();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);

@@ -51,7 +51,7 @@ class CodeIndexTest : public ::testing::Test {
     vtest::installCatalogRoutes(backend);
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::putString(k, v).waitForFinished();
+      CacheHelper::shared().putString(k, v).waitForFinished();
     backend.seed()["catalog_synced_at"] = "2026-01-01T09:00:00Z";
     backend.seed()["products"] = feed();
     path = dir.filePath("product_catalog_v1.json");
@@ -189,7 +189,7 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   EXPECT_EQ(id(index->lookup("444")), "2");
   EXPECT_EQ(id(index->lookup("900")), "none") << "the deleted product took the shared code with it";
   EXPECT_EQ(index->cursor(), "2026-01-01T10:00:00Z");
-  EXPECT_EQ(CacheHelper::getDataString(ProductCatalogIndex::kCursorPref), "2026-01-01T10:00:00Z");
+  EXPECT_EQ(CacheHelper::shared().getDataString(ProductCatalogIndex::kCursorPref), "2026-01-01T10:00:00Z");
   EXPECT_EQ(index->syncedCount(), 5);
 
   // A new process reads the file and goes on from its cursor.
@@ -266,14 +266,14 @@ TEST_F(CodeIndexTest, AFailedWriteIsAFailedSyncThatKeepsTheOldCursor) {
 TEST_F(CodeIndexTest, ABranchSwitchClearsTheIndexAndFetchesTheFullFeed) {
   ASSERT_TRUE(sync());
   ASSERT_TRUE(QFile::exists(path));
-  CacheHelper::putString("branchId", "12").waitForFinished();
+  CacheHelper::shared().putString("branchId", "12").waitForFinished();
   json only = feed()[1];
   backend.seed()["products"] = json::array({only});
   ASSERT_TRUE(sync(true));
   EXPECT_FALSE(backend.requestsTo(kFeed).last().query.hasQueryItem("updated_since"));
   EXPECT_EQ(index->syncedCount(), 1);
   EXPECT_EQ(id(index->lookup("111")), "none");
-  EXPECT_EQ(CacheHelper::getDataString(ProductCatalogIndex::kScopePref), "1|12");
+  EXPECT_EQ(CacheHelper::shared().getDataString(ProductCatalogIndex::kScopePref), "1|12");
 
   // The file now says which branch it belongs to.
   QFile f(path);
@@ -288,7 +288,7 @@ TEST_F(CodeIndexTest, ClearForgetsBodiesCursorAndFile) {
   ASSERT_TRUE(sync());
   QCoro::waitFor(index->clear());
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_FALSE(CacheHelper::getDataString(ProductCatalogIndex::kCursorPref));
+  EXPECT_FALSE(CacheHelper::shared().getDataString(ProductCatalogIndex::kCursorPref));
   EXPECT_FALSE(index->isReady());
   EXPECT_EQ(id(index->lookup("111")), "none");
 }
@@ -308,8 +308,8 @@ TEST_F(CodeIndexTest, AnUnreadableFileStartsEmptyAndTheNextSyncRewritesIt) {
 }
 
 TEST_F(CodeIndexTest, AnOlderBareListFileIsReadButItsCursorIsNotTrusted) {
-  CacheHelper::putString(ProductCatalogIndex::kCursorPref, "2026-01-01T09:00:00Z").waitForFinished();
-  CacheHelper::putString(ProductCatalogIndex::kScopePref, "1|11").waitForFinished();
+  CacheHelper::shared().putString(ProductCatalogIndex::kCursorPref, "2026-01-01T09:00:00Z").waitForFinished();
+  CacheHelper::shared().putString(ProductCatalogIndex::kScopePref, "1|11").waitForFinished();
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(R"([{"id":"8","barcode":"808"}])");

@@ -117,7 +117,7 @@ TEST(ScannedLineTest, WeighedLines) {
 // The scan pipeline passes the signed-in store's profile: its step and its
 // unit, read with the store, decide the weighed line.
 TEST(ScannedLineTest, WeighedLineFollowsTheSignedInStoresProfile) {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   const Json store{{"catalog_profile", {{"weight_step", "0.25"}, {"default_unit", "lb"}}}};
   vtest::futureResult(CachingData::replaceCachedUserData(
       LoginModel::fromJson(Json{{"user", {{"id", "u1"}, {"store", store}}}})));

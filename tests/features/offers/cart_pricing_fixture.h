@@ -126,7 +126,7 @@ class CartPricingTest : public ::testing::Test {
   {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installOffersRoutes(backend);
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
     signIn();
     host.pricing = &pricing;
@@ -143,7 +143,7 @@ class CartPricingTest : public ::testing::Test {
     Json store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     Json user = {{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store}};
     Json login = {{"user", user}, {"branches", Json::array()}};
-    CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
 
   // An answer with a 20.00 promotion on a 200.00 cart: 180 + 15 % VAT.

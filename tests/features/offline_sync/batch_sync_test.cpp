@@ -115,8 +115,8 @@ class BatchSyncBackend : public ::testing::Test {
     vtest::installOrderRoutes(backend);
     vtest::installOfflineSyncRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    CacheHelper::putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
   }
   void TearDown() override
   {

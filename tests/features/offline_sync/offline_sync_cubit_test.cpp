@@ -117,8 +117,8 @@ class OfflineSyncCubitTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
-    CacheHelper::putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
+    CacheHelper::shared().initInMemory();
+    CacheHelper::shared().putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
     store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
   }
   void queue(const std::vector<QueuedOrder>& orders)
@@ -335,7 +335,7 @@ TEST_F(OfflineSyncCubitTest, OtherStoreAndQuarantinedSalesWaitAndAreCounted)
 // nobody signed in it is marked done and they wait for a manager.
 TEST_F(OfflineSyncCubitTest, TheLegacyBackfillRunsOnce)
 {
-  CacheHelper::removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
+  CacheHelper::shared().removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
   queue({cubitSale("old", std::nullopt)});
   ports.store.reset();
   startCubit();
@@ -346,7 +346,7 @@ TEST_F(OfflineSyncCubitTest, TheLegacyBackfillRunsOnce)
   startCubit();
   EXPECT_EQ(cubit->state().quarantinedCount, 1) << "done once, not again";
 
-  CacheHelper::removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
+  CacheHelper::shared().removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
   cubit.reset();
   startCubit();
   EXPECT_EQ(cubit->state().quarantinedCount, 0);

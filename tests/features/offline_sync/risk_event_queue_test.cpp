@@ -36,8 +36,8 @@ class RiskQueueTest : public ::testing::Test {
     RiskTestJson j = {{"access_token", "t"}, {"user", {{"id", userId}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
     QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   // `n` events of `user` in the stored queue, written as the queue writes them.
   void storeEvents(int n, const char* user, int from = 0) {
@@ -52,7 +52,7 @@ class RiskQueueTest : public ::testing::Test {
       e.userId = QString::fromLatin1(user);
       list.push_back(e.toJson());
     }
-    vel::CacheHelper::putString(QString::fromLatin1(vel::RiskEventQueue::kPreference), QString::fromStdString(list.dump()));
+    vel::CacheHelper::shared().putString(QString::fromLatin1(vel::RiskEventQueue::kPreference), QString::fromStdString(list.dump()));
   }
   void flush() { vtest::resultOf([this] { return queue().flush(); }); }
   int stored() { return int(queue().readAll().size()); }
@@ -84,7 +84,7 @@ TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {
   EXPECT_TRUE(QString::fromStdString(e["occurred_at"].get<std::string>()).endsWith(u'Z'));
   EXPECT_EQ(QString::fromStdString(e["client_event_id"].get<std::string>()).size(), 36);
   EXPECT_EQ(stored(), 0);
-  EXPECT_FALSE(vel::CacheHelper::getDataString(QString::fromLatin1(vel::RiskEventQueue::kPreference)).has_value());
+  EXPECT_FALSE(vel::CacheHelper::shared().getDataString(QString::fromLatin1(vel::RiskEventQueue::kPreference)).has_value());
   EXPECT_EQ(queue().pending(), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(RiskQueueTest, RefusalsThatCanPassLaterKeepTheBatchOthersDropIt) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    vel::CacheHelper::removeData(QString::fromLatin1(vel::RiskEventQueue::kPreference));
+    vel::CacheHelper::shared().removeData(QString::fromLatin1(vel::RiskEventQueue::kPreference));
     storeEvents(3, "102", n += 3);
     backend.enqueue("POST", kRiskPath, c.answer);
     flush();

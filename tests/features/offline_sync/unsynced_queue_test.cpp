@@ -186,7 +186,7 @@ class UnsyncedGuardTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     backend.reply("POST", QStringLiteral("/api/store/risk-events"), 503, nlohmann::ordered_json{{"message", "down"}});
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
+    CacheHelper::shared().putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
     // The signed-in store and user, so their risk events count.
     nlohmann::ordered_json j = {{"access_token", "t"},
                                 {"user", {{"id", "102"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};

@@ -70,7 +70,7 @@ class FirstRunTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     FirstRunGates::resetAfterSignOut();
   }
   static void cacheStore(const char* storeId)
@@ -137,7 +137,7 @@ TEST_F(FirstRunTest, ChecklistWithoutStoreDoesNothing)
   run([this] { return checklist.activate(); });
   EXPECT_FALSE(SetupChecklist::isActive());
   EXPECT_EQ(SetupChecklist::key("active"), "setup_checklist_active_-");
-  EXPECT_FALSE(CacheHelper::getKeys().contains("setup_checklist_active_-"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("setup_checklist_active_-"));
   EXPECT_EQ(checklist.changes(), 0);
 }
 
@@ -146,7 +146,7 @@ TEST_F(FirstRunTest, ChecklistLifecycle)
   cacheStore("5");
   run([this] { return checklist.activate(); });
   EXPECT_TRUE(SetupChecklist::isActive());
-  EXPECT_EQ(CacheHelper::getDataBool("setup_checklist_active_5"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("setup_checklist_active_5"), true);
   run([this] { return checklist.activate(); });  // once
   EXPECT_EQ(checklist.changes(), 1);
   run([this] { return checklist.markFirstSale(); });

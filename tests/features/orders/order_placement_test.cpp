@@ -234,12 +234,12 @@ TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
 }
 
 TEST_F(OrderPlacementTest, ACorruptShiftSendsNothing) {
-  CacheHelper::putString(ShiftGuard::kShiftKey, QStringLiteral("{\"status\": \"open\"}"));
+  CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral("{\"status\": \"open\"}"));
   const auto r = finish(repoImpl.createOrder(PlaceOrderRequest::of(*cart())));
   ASSERT_TRUE(r && !*r);
   EXPECT_EQ(r->failure().kind, FailureKind::local);
   EXPECT_TRUE(placed().isEmpty());
-  EXPECT_EQ(CacheHelper::getDataString(ShiftGuard::kShiftKey), std::nullopt);
+  EXPECT_EQ(CacheHelper::shared().getDataString(ShiftGuard::kShiftKey), std::nullopt);
 }
 
 }  // namespace vel

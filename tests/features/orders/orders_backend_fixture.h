@@ -48,8 +48,8 @@ class OrdersBackendFixture : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
     qunsetenv("VELMORA_API_BASE_URL");

@@ -54,9 +54,9 @@ TEST_F(OrdersDataSources, ListSendsTheQueryAndReadsThePage) {
 }
 
 TEST_F(OrdersDataSources, HeadersFollowThePreferences) {
-  CacheHelper::removeData(QStringLiteral("token"));
-  CacheHelper::removeData(QStringLiteral("branchId"));
-  CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
+  CacheHelper::shared().removeData(QStringLiteral("token"));
+  CacheHelper::shared().removeData(QStringLiteral("branchId"));
+  CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
   const HttpHeaders h = OrderRemoteDataSourceImpl::orderHeaders();
   EXPECT_FALSE(h.has("Authorization"));
   EXPECT_FALSE(h.has("X-Branch-Id"));

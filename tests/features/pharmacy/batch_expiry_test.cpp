@@ -22,12 +22,12 @@ TEST(BatchExpiryTest, RecognisedByCodeErrorCodeOrErrorsCode)
 
 TEST(BatchExpiryTest, MessageNamesTheFirstExpiryDate)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   const Json body{{"code", "batch_expired"},
                   {"data", Json{{"expiry_date", "2025-03-01"}}},
                   {"errors", Json{{"expiry_date", "2024-01-01"}}}};
   EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("العلبة دي منتهية الصلاحية (\u200E01/03/2025\u200E) — ماينفعش تتباع"));
-  CacheHelper::putString("lang", "en");
+  CacheHelper::shared().putString("lang", "en");
   EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("This box expired (\u200E01/03/2025\u200E) — it cannot be sold"));
   EXPECT_EQ(batchExpiredMessage(Json{{"code", "batch_expired"}, {"expiry_date", "2025-12-31T00:00:00Z"}}),
             QStringLiteral("This box expired (\u200E31/12/2025\u200E) — it cannot be sold"));

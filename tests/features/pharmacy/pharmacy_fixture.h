@@ -150,7 +150,7 @@ class PharmacyBackendTest : public ::testing::Test {
     vtest::installOffersRoutes(backend);
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::putString(k, v).waitForFinished();
+      vel::CacheHelper::shared().putString(k, v).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
   }
 

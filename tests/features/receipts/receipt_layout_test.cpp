@@ -78,7 +78,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
     PrinterServiceFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   void TearDown() override {
@@ -95,7 +95,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
         {"user", {{"id", "101"}, {"store_id", "12"}, {"branch_id", "7"}, {"name_ar", "سارة"}, {"name_en", "Sara"},
                   {"store", store}}},
         {"branches", LayoutJson::array()}};
-    CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
   // The store serves this template and these locks; the till fetches them.
   void serve(LayoutJson receipt, LayoutJson locks = LayoutJson::array()) {

@@ -86,7 +86,7 @@ class StoreProfileTest : public ::testing::Test {
     backend.seed()["store_profile"] = {{"qr_pay_enabled", true}, {"points_per_currency", "10"}};
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : {std::pair{"token", "t-1"}, std::pair{"storeId", "1"}, std::pair{"branchId", "11"}})
-      vel::CacheHelper::putString(k, v).waitForFinished();
+      vel::CacheHelper::shared().putString(k, v).waitForFinished();
     cubit = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(http));
   }
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store"), "GET").size()); }
@@ -118,14 +118,14 @@ TEST_F(StoreProfileTest, CallersTogetherShareOneFetchReusedForAMinuteWithTheSame
   EXPECT_EQ(fetches(), 1) << "59 s later with the same token";
   load(true);
   EXPECT_EQ(fetches(), 2) << "forced";
-  vel::CacheHelper::putString("token", "t-2").waitForFinished();
+  vel::CacheHelper::shared().putString("token", "t-2").waitForFinished();
   load();
   EXPECT_EQ(fetches(), 3) << "another token";
   clock.advance(61'000);
   load();
   EXPECT_EQ(fetches(), 4) << "a minute on";
 
-  vel::CacheHelper::putString("token", "").waitForFinished();
+  vel::CacheHelper::shared().putString("token", "").waitForFinished();
   QSignalSpy states(cubit.get(), &vel::CubitBase::stateChanged);
   load(true);
   EXPECT_EQ(fetches(), 4) << "no token: nothing asked";
@@ -148,7 +148,7 @@ TEST_F(StoreProfileTest, TheKeptCopyShowsFirstAndAFailureNeverReplacesAProfile)
   // Another account: the profile goes, and with no copy a failure shows.
   restarted->clearStoreModel();
   EXPECT_FALSE(restarted->myStoreModel());
-  vel::CacheHelper::putString("storeId", "2").waitForFinished();
+  vel::CacheHelper::shared().putString("storeId", "2").waitForFinished();
   kinds.clear();
   vtest::resultOf([c = restarted.get()] { return c->getMyStoreData(); });
   EXPECT_EQ(kinds, (std::vector<ProfileKind>{ProfileKind::loadingStoreData, ProfileKind::errorStoreData}));

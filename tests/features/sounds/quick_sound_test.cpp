@@ -58,7 +58,7 @@ class QuickSoundTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     button.setMuteObject(&mute);
     button.setGateObject(&gate);
@@ -78,7 +78,7 @@ TEST_F(QuickSoundTest, ATapMutesForTenMinutesWithACountdownThatEndsByItself)
   EXPECT_EQ(button.iconSize(), 24);
   button.tap();
   EXPECT_TRUE(mute.isMuted());
-  EXPECT_EQ(vel::CacheHelper::getDataInt(vel::PosQuickMute::kUntilKey), vel::Clock::nowMs() + 600'000);
+  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(vel::PosQuickMute::kUntilKey), vel::Clock::nowMs() + 600'000);
   EXPECT_EQ(button.icon(), QStringLiteral("bell"));
   EXPECT_TRUE(button.ticking());
   EXPECT_EQ(button.iconSize(), 20);
@@ -126,8 +126,8 @@ TEST_F(QuickSoundTest, ASecondTapTurnsTheSoundOnAtOnce)
   EXPECT_FALSE(mute.isMuted());
   EXPECT_FALSE(button.ticking());
   EXPECT_EQ(button.label(), QStringLiteral("Sound"));
-  EXPECT_FALSE(vel::CacheHelper::getDataInt(vel::PosQuickMute::kUntilKey));
-  EXPECT_EQ(vel::CacheHelper::getDataInt(vel::PosQuickMute::kChangedKey), vel::Clock::nowMs());
+  EXPECT_FALSE(vel::CacheHelper::shared().getDataInt(vel::PosQuickMute::kUntilKey));
+  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(vel::PosQuickMute::kChangedKey), vel::Clock::nowMs());
 }
 
 TEST_F(QuickSoundTest, ALongPressMutesForGoodOnlyWithAManagersApproval)
@@ -148,7 +148,7 @@ TEST_F(QuickSoundTest, ALongPressMutesForGoodOnlyWithAManagersApproval)
   gate.give(true);
   ASSERT_TRUE(vtest::finish(granted));
   EXPECT_TRUE(mute.isForever());
-  EXPECT_EQ(vel::CacheHelper::getDataBool(vel::PosQuickMute::kForeverKey), true);
+  EXPECT_EQ(vel::CacheHelper::shared().getDataBool(vel::PosQuickMute::kForeverKey), true);
   EXPECT_EQ(button.icon(), QStringLiteral("mute_forever"));
   EXPECT_EQ(button.subLabel(), QStringLiteral("Always"));
   EXPECT_EQ(button.label(), QStringLiteral("Muted for good"));
@@ -159,7 +159,7 @@ TEST_F(QuickSoundTest, ALongPressMutesForGoodOnlyWithAManagersApproval)
   ASSERT_TRUE(vtest::finish(resume));
   EXPECT_EQ(gate.asks, 2);
   EXPECT_FALSE(mute.isMuted());
-  EXPECT_FALSE(vel::CacheHelper::getDataBool(vel::PosQuickMute::kForeverKey));
+  EXPECT_FALSE(vel::CacheHelper::shared().getDataBool(vel::PosQuickMute::kForeverKey));
 }
 
 TEST_F(QuickSoundTest, ARemoteUnmuteShowsItsNoteUntilTheNextLocalChangeOr120Seconds)

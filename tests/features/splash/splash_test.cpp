@@ -17,7 +17,7 @@ namespace {
 class SplashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     router.start();
   }
   AppRouter router;
@@ -38,8 +38,8 @@ TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
   };
   for (const Case& c : {Case{std::nullopt, "/LoginScreen"}, Case{QString(""), "/LoginScreen"},
                         Case{QString("abc"), "/pinCodeScreen"}}) {
-    CacheHelper::initInMemoryForTesting();
-    if (c.token) CacheHelper::putString("token", *c.token).waitForFinished();
+    CacheHelper::shared().initInMemory();
+    if (c.token) CacheHelper::shared().putString("token", *c.token).waitForFinished();
     AppRouter caseRouter;
     caseRouter.start();
     SplashController ctl;

@@ -281,7 +281,7 @@ TEST_F(AvailabilityChangesTest, SignOutShowsTheUnsentChangesThenForgetsThem) {
   PendingOpsQueue::write({op("product", "7", "stopped"), op("option", "21", "available")});
   EXPECT_EQ(dropUnsentChangesAtSignOut(),
             "Availability changes not sent: Product 7: Stopped, Option 21: Available");
-  EXPECT_FALSE(CacheHelper::get(PendingOpsQueue::kKey));
+  EXPECT_FALSE(CacheHelper::shared().get(PendingOpsQueue::kKey));
   EXPECT_EQ(dropUnsentChangesAtSignOut(), "");
 }
 

@@ -109,8 +109,8 @@ TEST(StockRows, ANonObjectStopListMeansEveryTargetReadsItsOwnStatus) {
 
 class PendingQueueTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
-  static void store(const char* text) { CacheHelper::putString(PendingOpsQueue::kKey, text).waitForFinished(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  static void store(const char* text) { CacheHelper::shared().putString(PendingOpsQueue::kKey, text).waitForFinished(); }
   static QStringList targets() {
     QStringList out;
     for (const auto& op : PendingOpsQueue::read()) out << op.kind + ":" + op.id + "=" + op.state;
@@ -146,7 +146,7 @@ TEST_F(PendingQueueTest, ANewerChangeReplacesTheOlderAndGoesToTheEnd) {
   PendingOpsQueue::enqueue({"product", "7", "sold_out_today", scope});
   EXPECT_EQ(targets(), (QStringList{"option:7=stopped", "product:7=sold_out_today"}));
   // The stored form carries the account the change was made under.
-  const Json stored = Json::parse(CacheHelper::getDataString(PendingOpsQueue::kKey)->toStdString());
+  const Json stored = Json::parse(CacheHelper::shared().getDataString(PendingOpsQueue::kKey)->toStdString());
   EXPECT_EQ(stored[1], (Json{{"kind", "product"}, {"id", "7"}, {"state", "sold_out_today"},
                              {"store_id", "1"}, {"branch_id", "11"}, {"user_id", "5"}}));
   // Only the very change sent is taken out; a newer one for its target stays.
@@ -154,7 +154,7 @@ TEST_F(PendingQueueTest, ANewerChangeReplacesTheOlderAndGoesToTheEnd) {
   EXPECT_TRUE(PendingOpsQueue::removeIfSame({"option", "7", "stopped", scope}));
   EXPECT_EQ(targets(), QStringList{"product:7=sold_out_today"});
   PendingOpsQueue::removeIfSame({"product", "7", "sold_out_today", scope});
-  EXPECT_EQ(CacheHelper::getDataString(PendingOpsQueue::kKey), "[]");
+  EXPECT_EQ(CacheHelper::shared().getDataString(PendingOpsQueue::kKey), "[]");
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(StockLoadsTest, AReopenedScreenShowsTheLastUnfilteredListOfTheSameSignIn)
   ASSERT_TRUE(vtest::finish(opening));
   again.reset();
 
-  CacheHelper::putString("token", "another").waitForFinished();
+  CacheHelper::shared().putString("token", "another").waitForFinished();
   auto other = makeCubit();
   auto opened = vtest::start([&] { return other->open(); });
   EXPECT_TRUE(other->state().rows.empty());
@@ -215,8 +215,8 @@ TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
                         {false, false, false},      {false, std::nullopt, false}, {std::nullopt, std::nullopt, false}};
   for (const Case& c : cases) {
     for (const auto& [key, value] : {std::pair{"can_manage_availability", c.manage}, std::pair{"can_branch_busy_toggle", c.busy}}) {
-      if (value) CacheHelper::putBool(key, *value).waitForFinished();
-      else CacheHelper::removeData(key).waitForFinished();
+      if (value) CacheHelper::shared().putBool(key, *value).waitForFinished();
+      else CacheHelper::shared().removeData(key).waitForFinished();
     }
     EXPECT_EQ(StockScreenCubit::accessAllowed(), c.want)
         << "manage " << c.manage.value_or(-1) << " busy " << c.busy.value_or(-1);

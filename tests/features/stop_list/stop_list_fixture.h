@@ -49,8 +49,8 @@ class StopListFixture : public ::testing::Test {
     backend.seed()["products"] = menuProducts();
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::putString(k, v).waitForFinished();
-    CacheHelper::putBool("can_manage_availability", true).waitForFinished();
+      CacheHelper::shared().putString(k, v).waitForFinished();
+    CacheHelper::shared().putBool("can_manage_availability", true).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
     vel::StockScreenCubit::forgetKeptList();
   }

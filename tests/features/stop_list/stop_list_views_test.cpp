@@ -129,7 +129,7 @@ TEST_F(StopListViewsTest, TheScreenListsStatesAndChangesOneFromItsMenu) {
 }
 
 TEST_F(StopListViewsTest, WithoutEitherRightOnlyTheRefusalShows) {
-  CacheHelper::removeData("can_manage_availability").waitForFinished();
+  CacheHelper::shared().removeData("can_manage_availability").waitForFinished();
   load("import Velmora\nStockScreen {}");
   ASSERT_TRUE(waitFor("stock.noPermission"));
   EXPECT_FALSE(find("stock.search"));

@@ -53,7 +53,7 @@ QCoro::Task<std::optional<BrandingData>> BrandingRepository::httpFetch(HttpHelpe
 
 void BrandingRepository::loadCached() {
   try {
-    const QString text = CacheHelper::getDataString(kPrefKey).value_or(QString());
+    const QString text = CacheHelper::shared().getDataString(kPrefKey).value_or(QString());
     if (text.isEmpty()) return;
     const json doc = json::parse(text.toStdString(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return;
@@ -97,7 +97,7 @@ QCoro::Task<bool> BrandingRepository::runRefresh() {
     const BrandingData& next = **result;
     if (next.version == current_.version && next.preset == current_.preset) co_return false;
     current_ = next;
-    CacheHelper::putString(kPrefKey, current_.toJsonText());
+    CacheHelper::shared().putString(kPrefKey, current_.toJsonText());
     emit changed();
     co_return true;
   } catch (...) {

@@ -11,7 +11,7 @@ namespace {
 
 std::optional<QString> nonBlank(const QString& key)
 {
-  auto v = CacheHelper::getDataString(key);
+  auto v = CacheHelper::shared().getDataString(key);
   if (!v) return std::nullopt;
   const QString t = v->trimmed();
   if (t.isEmpty()) return std::nullopt;
@@ -24,7 +24,7 @@ CurrencyCubit::CurrencyCubit(QObject* parent) : Cubit<AppCurrency>(initialFromPr
 
 AppCurrency CurrencyCubit::initialFromPreferences()
 {
-  const auto stored = CacheHelper::getDataString(kCurrencyKey);
+  const auto stored = CacheHelper::shared().getDataString(kCurrencyKey);
   if (stored && *stored == u"OTHER") {
     const auto code = nonBlank(kCustomCodeKey);
     const auto symbol = nonBlank(kCustomSymbolKey);
@@ -40,10 +40,10 @@ QCoro::Task<void> CurrencyCubit::applyFromStoreProfile(std::optional<QString> co
 {
   const AppCurrency currency = AppCurrency::fromCode(code);
   QPointer<CurrencyCubit> self(this);
-  co_await CacheHelper::putString(kCurrencyKey, currency.code);
-  co_await CacheHelper::removeData(kCustomCodeKey);
-  co_await CacheHelper::removeData(kCustomSymbolKey);
-  co_await CacheHelper::removeData(kCustomNameKey);
+  co_await CacheHelper::shared().putString(kCurrencyKey, currency.code);
+  co_await CacheHelper::shared().removeData(kCustomCodeKey);
+  co_await CacheHelper::shared().removeData(kCustomSymbolKey);
+  co_await CacheHelper::shared().removeData(kCustomNameKey);
   if (self) self->emitState(currency);
 }
 

@@ -45,7 +45,7 @@ std::optional<QString> baseUrlOverride(const char* var)
 
 AppEnvironment EnvRepository::current()
 {
-  const auto name = CacheHelper::getDataString(kPrefKey);
+  const auto name = CacheHelper::shared().getDataString(kPrefKey);
   if (!name) return AppEnvironment::prod;
   return fromName(*name).value_or(AppEnvironment::prod);
 }

@@ -30,7 +30,7 @@ IdentityState& identityState()
 
 std::optional<QString> storedDeviceId()
 {
-  auto stored = CacheHelper::getDataString(DeviceIdentity::kPrefKey);
+  auto stored = CacheHelper::shared().getDataString(DeviceIdentity::kPrefKey);
   if (stored && !stored->isEmpty()) return stored;
   return std::nullopt;
 }
@@ -39,7 +39,7 @@ QCoro::Task<QString> createDeviceId()
 {
   if (const auto stored = storedDeviceId()) co_return *stored;
   const QString id = QString::fromLatin1(secureRandomBytes(16).toHex());
-  const bool ok = co_await CacheHelper::putString(DeviceIdentity::kPrefKey, id);
+  const bool ok = co_await CacheHelper::shared().putString(DeviceIdentity::kPrefKey, id);
   if (!ok) {
     // A failed write still gives this run its id; the next start makes another.
     qWarning("device id could not be stored; it lasts for this run only");

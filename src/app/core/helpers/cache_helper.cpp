@@ -46,18 +46,29 @@ const QStringList& secretKeys() {
   return keys;
 }
 
-std::atomic<bool> g_shuttingDown{false};
+}  // namespace
 
-void reportStoreError(const QString& message) {
-  if (g_shuttingDown.load()) return;
+// Where a store's errors go. Shared with the store's threads, and closed when
+// the store goes, so that a message still on its way is dropped rather than
+// told to a listener that may be gone.
+struct CacheHelperSink {
+  std::function<void(const QString&)> fn;
+  std::atomic<bool> closed{false};
+};
+
+// Named rather than anonymous: the store state below holds these types.
+namespace prefs_store {
+
+void reportStoreError(const std::shared_ptr<CacheHelperSink>& sink, const QString& message) {
+  if (!sink || sink->closed.load()) return;
   QCoreApplication* app = QCoreApplication::instance();
   if (app && QThread::currentThread() != app->thread()) {
     QMetaObject::invokeMethod(
-        app, [message] { if (CacheHelper::onStoreError()) CacheHelper::onStoreError()(message); },
+        app, [sink, message] { if (!sink->closed.load() && sink->fn) sink->fn(message); },
         Qt::QueuedConnection);
     return;
   }
-  if (CacheHelper::onStoreError()) CacheHelper::onStoreError()(message);
+  if (sink->fn) sink->fn(message);
 }
 
 QByteArray listToJson(const QStringList& list) {
@@ -317,8 +328,8 @@ class Writer {
  public:
   enum class Op { Put, Remove, Clear };
 
-  Writer(std::unique_ptr<Db> db, std::unique_ptr<SecretStore> secrets)
-      : db_(std::move(db)), secrets_(std::move(secrets)), thread_([this] { loop(); }) {}
+  Writer(std::unique_ptr<Db> db, std::unique_ptr<SecretStore> secrets, std::shared_ptr<CacheHelperSink> sink)
+      : db_(std::move(db)), secrets_(std::move(secrets)), sink_(std::move(sink)), thread_([this] { loop(); }) {}
 
   ~Writer() {
     {
@@ -414,12 +425,13 @@ class Writer {
     }
     // Told once when writes start failing, not for every write after: the
     // error reporter itself writes its queue here.
-    if (failed && healthy_) reportStoreError(QStringLiteral("preference writes are failing: ") + lastError_);
+    if (failed && healthy_) reportStoreError(sink_, QStringLiteral("preference writes are failing: ") + lastError_);
     healthy_ = !failed;
   }
 
   std::unique_ptr<Db> db_;
   std::unique_ptr<SecretStore> secrets_;
+  std::shared_ptr<CacheHelperSink> sink_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<Job> queue_;
@@ -429,103 +441,101 @@ class Writer {
   std::thread thread_;  // last: starts once everything above is built
 };
 
+}  // namespace prefs_store
+
 // ---------------------------------------------------------------------------
 
-struct State {
+// Everything a store holds. The opener and writer threads keep it alive
+// while they work, so a store that goes while its file is opening ends
+// cleanly.
+struct CacheHelperState {
   std::shared_mutex lock;  // guards values and writer against other threads
   QHash<QString, Value> values;
-  std::unique_ptr<Writer> writer;
+  std::unique_ptr<prefs_store::Writer> writer;
+  std::shared_ptr<CacheHelperSink> sink = std::make_shared<CacheHelperSink>();
 
-  ~State();
+  QFuture<bool> store(const QString& key, Value v) {
+    std::unique_lock guard(lock);
+    values.insert(key, v);
+    return writer ? writer->submit(prefs_store::Writer::Op::Put, key, std::move(v)) : prefs_store::ready(false);
+  }
+
+  template <typename T>
+  std::optional<T> read(const QString& key) {
+    std::shared_lock guard(lock);
+    const auto it = values.constFind(key);
+    if (it == values.cend()) return std::nullopt;
+    if (const T* p = std::get_if<T>(&*it)) return *p;
+    return std::nullopt;
+  }
+
+  void install(QHash<QString, Value> loaded, std::unique_ptr<prefs_store::Writer> w) {
+    std::unique_lock guard(lock);
+    values = std::move(loaded);
+    writer = std::move(w);
+  }
+
+  void shutDownWriter() {
+    std::unique_ptr<prefs_store::Writer> old;
+    {
+      std::unique_lock guard(lock);
+      old = std::move(writer);
+      values.clear();
+    }
+    old.reset();  // drains the queue into the old store, outside the lock
+  }
 };
 
-State& state() {
-  static State s;
-  return s;
-}
-
-QFuture<bool> store(const QString& key, Value v) {
-  State& st = state();
-  std::unique_lock lock(st.lock);
-  st.values.insert(key, v);
-  return st.writer ? st.writer->submit(Writer::Op::Put, key, std::move(v)) : ready(false);
-}
-
-template <typename T>
-std::optional<T> read(const QString& key) {
-  State& st = state();
-  std::shared_lock lock(st.lock);
-  const auto it = st.values.constFind(key);
-  if (it == st.values.cend()) return std::nullopt;
-  if (const T* p = std::get_if<T>(&*it)) return *p;
-  return std::nullopt;
-}
+namespace {
 
 // Opens the store at `path` into `rows`, moving it aside when it is damaged.
-std::unique_ptr<Db> openStore(const QString& path, QHash<QString, Value>* rows) {
-  auto db = std::make_unique<Db>();
+std::unique_ptr<prefs_store::Db> openStore(const std::shared_ptr<CacheHelperSink>& sink, const QString& path,
+                              QHash<QString, Value>* rows) {
+  auto db = std::make_unique<prefs_store::Db>();
   int skipped = 0;
   QString why;
-  Db::Open r = db->open(path, false, rows, &skipped, &why);
-  if (r == Db::Open::Damaged) {
+  prefs_store::Db::Open r = db->open(path, false, rows, &skipped, &why);
+  if (r == prefs_store::Db::Open::Damaged) {
     rows->clear();
     skipped = 0;
-    const bool moved = moveAside(path, {QStringLiteral("-wal"), QStringLiteral("-shm")});
-    reportStoreError(QStringLiteral("the preference store could not be read (%1); %2")
-                         .arg(why, moved ? QStringLiteral("it was moved aside and an empty store started")
-                                         : QStringLiteral("it could not be moved aside")));
+    const bool moved = prefs_store::moveAside(path, {QStringLiteral("-wal"), QStringLiteral("-shm")});
+    prefs_store::reportStoreError(sink, QStringLiteral("the preference store could not be read (%1); %2")
+                               .arg(why, moved ? QStringLiteral("it was moved aside and an empty store started")
+                                               : QStringLiteral("it could not be moved aside")));
     if (moved) r = db->open(path, false, rows, &skipped, &why);
   }
-  if (r != Db::Open::Ok) {
-    reportStoreError(QStringLiteral("the preference store cannot be opened (%1); preferences last only until the till closes").arg(why));
+  if (r != prefs_store::Db::Open::Ok) {
+    prefs_store::reportStoreError(sink, QStringLiteral("the preference store cannot be opened (%1); preferences last only until the till closes").arg(why));
     rows->clear();
     return nullptr;
   }
   if (skipped > 0)
-    reportStoreError(QStringLiteral("%1 unreadable preference entries were skipped").arg(skipped));
+    prefs_store::reportStoreError(sink, QStringLiteral("%1 unreadable preference entries were skipped").arg(skipped));
   return db;
 }
 
-std::unique_ptr<SecretStore> openSecrets(const QString& path) {
+std::unique_ptr<SecretStore> openSecrets(const std::shared_ptr<CacheHelperSink>& sink, const QString& path) {
   auto secrets = SecretStore::createForPlatform(path);
   if (secrets->load()) return secrets;
   const QString why = secrets->error();
-  moveAside(path);
-  reportStoreError(QStringLiteral("the secret store could not be read (%1); it was moved aside, sign in again").arg(why));
+  prefs_store::moveAside(path);
+  prefs_store::reportStoreError(sink, QStringLiteral("the secret store could not be read (%1); it was moved aside, sign in again").arg(why));
   secrets = SecretStore::createForPlatform(path);
   secrets->load();
   return secrets;
 }
 
-void install(QHash<QString, Value> values, std::unique_ptr<Writer> writer) {
-  State& st = state();
-  std::unique_lock lock(st.lock);
-  st.values = std::move(values);
-  st.writer = std::move(writer);
-}
-
-void shutDownWriter() {
-  State& st = state();
-  std::unique_ptr<Writer> old;
-  {
-    std::unique_lock lock(st.lock);
-    old = std::move(st.writer);
-    st.values.clear();
-  }
-  old.reset();  // drains the queue into the old store, outside the lock
-}
-
 // Everything init does on disk: close the previous store, open, check and
 // load this one and its secrets, then put the loaded map in place (under the
 // state's lock, so a reader on any thread sees the old map or the new one).
-bool openAndInstall(const QString& path) {
-  shutDownWriter();
+bool openAndInstall(CacheHelperState& st, const QString& path) {
+  st.shutDownWriter();
   QDir().mkpath(QFileInfo(path).absolutePath());
 
   QHash<QString, Value> values;
-  std::unique_ptr<Db> db = openStore(path, &values);
+  std::unique_ptr<prefs_store::Db> db = openStore(st.sink, path, &values);
   if (!db) {
-    install(std::move(values), nullptr);
+    st.install(std::move(values), nullptr);
     return false;
   }
   // Secret keys never have rows of their own; drop any that an outside hand
@@ -534,94 +544,95 @@ bool openAndInstall(const QString& path) {
   for (const QString& k : secretKeys()) hadClearSecret = values.remove(k) > 0 || hadClearSecret;
   if (hadClearSecret) db->removeSecretRows();
 
-  std::unique_ptr<SecretStore> secrets = openSecrets(secretPathFor(path));
+  std::unique_ptr<SecretStore> secrets = openSecrets(st.sink, prefs_store::secretPathFor(path));
   for (const QString& k : secrets->keys()) {
     if (!CacheHelper::isSecretKey(k)) continue;
-    if (auto v = decodeSecret(*secrets->read(k))) values.insert(k, std::move(*v));
+    if (auto v = prefs_store::decodeSecret(*secrets->read(k))) values.insert(k, std::move(*v));
   }
-  install(std::move(values), std::make_unique<Writer>(std::move(db), std::move(secrets)));
+  st.install(std::move(values), std::make_unique<prefs_store::Writer>(std::move(db), std::move(secrets), st.sink));
   return true;
-}
-
-// One thread opens stores, so that two inits run one after the other in the
-// order they were asked for.
-QThreadPool& openerPool() {
-  static QThreadPool* pool = [] {
-    auto* p = new QThreadPool;  // never destroyed: the state's end waits for it instead
-    p->setMaxThreadCount(1);
-    p->setExpiryTimeout(-1);
-    return p;
-  }();
-  return *pool;
-}
-
-State::~State() {
-  openerPool().waitForDone();  // a store still opening lands before the end
-  g_shuttingDown = true;
-  writer.reset();  // writes out what is queued
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
+CacheHelper::CacheHelper(QObject* parent)
+    : QObject(parent), state_(std::make_shared<CacheHelperState>()), opener_(std::make_unique<QThreadPool>()) {
+  // One thread opens this store, so that two inits run one after the other
+  // in the order they were asked for.
+  opener_->setMaxThreadCount(1);
+  opener_->setExpiryTimeout(-1);
+}
+
+CacheHelper::~CacheHelper() {
+  opener_->waitForDone();  // a store still opening lands before the end
+  state_->sink->closed = true;
+  state_->shutDownWriter();  // writes out what is queued
+}
+
+void CacheHelper::setOnStoreError(std::function<void(const QString& message)> fn) {
+  state_->sink->fn = std::move(fn);
+}
+
+bool CacheHelper::hasStoreErrorListener() const { return bool(state_->sink->fn); }
+
 QFuture<bool> CacheHelper::init(const QString& pathIn) {
   const QString path = pathIn.isEmpty()
       ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/prefs.sqlite")
       : pathIn;
-  state();  // made here, before the opener thread first touches it
   // The disk work (open, quick check, load, secrets file) stays off the
   // caller's thread; the caller gets the store once the future completes.
-  return QtConcurrent::run(&openerPool(), [path] { return openAndInstall(path); });
+  return QtConcurrent::run(opener_.get(), [st = state_, path] { return openAndInstall(*st, path); });
 }
 
-void CacheHelper::initInMemoryForTesting() {
-  openerPool().waitForDone();  // an init on its way lands first, then this replaces it
-  shutDownWriter();
-  auto db = std::make_unique<Db>();
+void CacheHelper::initInMemory() {
+  opener_->waitForDone();  // an init on its way lands first, then this replaces it
+  state_->shutDownWriter();
+  auto db = std::make_unique<prefs_store::Db>();
   QHash<QString, Value> values;
   int skipped = 0;
   QString why;
-  if (db->open(QString(), true, &values, &skipped, &why) != Db::Open::Ok) {
-    install({}, nullptr);
+  if (db->open(QString(), true, &values, &skipped, &why) != prefs_store::Db::Open::Ok) {
+    state_->install({}, nullptr);
     return;
   }
-  install({}, std::make_unique<Writer>(std::move(db), SecretStore::createInMemory()));
+  state_->install({}, std::make_unique<prefs_store::Writer>(std::move(db), SecretStore::createInMemory(), state_->sink));
 }
 
-std::optional<QString> CacheHelper::getDataString(const QString& key) { return read<QString>(key); }
-std::optional<bool> CacheHelper::getDataBool(const QString& key) { return read<bool>(key); }
-std::optional<qint64> CacheHelper::getDataInt(const QString& key) { return read<qint64>(key); }
-std::optional<double> CacheHelper::getDataDouble(const QString& key) { return read<double>(key); }
-std::optional<QStringList> CacheHelper::getDataStringList(const QString& key) { return read<QStringList>(key); }
+std::optional<QString> CacheHelper::getDataString(const QString& key) const { return state_->read<QString>(key); }
+std::optional<bool> CacheHelper::getDataBool(const QString& key) const { return state_->read<bool>(key); }
+std::optional<qint64> CacheHelper::getDataInt(const QString& key) const { return state_->read<qint64>(key); }
+std::optional<double> CacheHelper::getDataDouble(const QString& key) const { return state_->read<double>(key); }
+std::optional<QStringList> CacheHelper::getDataStringList(const QString& key) const {
+  return state_->read<QStringList>(key);
+}
 
-std::optional<CacheHelper::Value> CacheHelper::get(const QString& key) {
-  State& st = state();
-  std::shared_lock lock(st.lock);
-  const auto it = st.values.constFind(key);
-  if (it == st.values.cend()) return std::nullopt;
+std::optional<CacheHelper::Value> CacheHelper::get(const QString& key) const {
+  std::shared_lock lock(state_->lock);
+  const auto it = state_->values.constFind(key);
+  if (it == state_->values.cend()) return std::nullopt;
   return *it;
 }
 
-QSet<QString> CacheHelper::getKeys() {
-  State& st = state();
-  std::shared_lock lock(st.lock);
+QSet<QString> CacheHelper::getKeys() const {
+  std::shared_lock lock(state_->lock);
   QSet<QString> keys;
-  keys.reserve(st.values.size());
-  for (auto it = st.values.cbegin(); it != st.values.cend(); ++it) keys.insert(it.key());
+  keys.reserve(state_->values.size());
+  for (auto it = state_->values.cbegin(); it != state_->values.cend(); ++it) keys.insert(it.key());
   return keys;
 }
 
-QFuture<bool> CacheHelper::putString(const QString& key, const QString& v) { return store(key, v); }
-QFuture<bool> CacheHelper::putBool(const QString& key, bool v) { return store(key, v); }
-QFuture<bool> CacheHelper::putInt(const QString& key, qint64 v) { return store(key, v); }
-QFuture<bool> CacheHelper::putDouble(const QString& key, double v) { return store(key, v); }
-QFuture<bool> CacheHelper::putStringList(const QString& key, const QStringList& v) { return store(key, v); }
+QFuture<bool> CacheHelper::putString(const QString& key, const QString& v) { return state_->store(key, v); }
+QFuture<bool> CacheHelper::putBool(const QString& key, bool v) { return state_->store(key, v); }
+QFuture<bool> CacheHelper::putInt(const QString& key, qint64 v) { return state_->store(key, v); }
+QFuture<bool> CacheHelper::putDouble(const QString& key, double v) { return state_->store(key, v); }
+QFuture<bool> CacheHelper::putStringList(const QString& key, const QStringList& v) { return state_->store(key, v); }
 
 QFuture<bool> CacheHelper::put(const QString& key, const QVariant& v) {
   switch (v.typeId()) {
-    case QMetaType::QString: return store(key, v.toString());
-    case QMetaType::Bool: return store(key, v.toBool());
+    case QMetaType::QString: return state_->store(key, v.toString());
+    case QMetaType::Bool: return state_->store(key, v.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -631,34 +642,39 @@ QFuture<bool> CacheHelper::put(const QString& key, const QVariant& v) {
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-      return store(key, qint64(v.toLongLong()));
+      return state_->store(key, qint64(v.toLongLong()));
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-      if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max())) return store(key, qint64(v.toLongLong()));
-      return store(key, v.toString());
+      if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max())) return state_->store(key, qint64(v.toLongLong()));
+      return state_->store(key, v.toString());
     case QMetaType::Double:
-    case QMetaType::Float: return store(key, v.toDouble());
-    case QMetaType::UnknownType: return store(key, QStringLiteral("null"));
+    case QMetaType::Float: return state_->store(key, v.toDouble());
+    case QMetaType::UnknownType: return state_->store(key, QStringLiteral("null"));
     default: break;
   }
   const QJsonValue j = QJsonValue::fromVariant(v);
-  if (j.isArray()) return store(key, QString::fromUtf8(QJsonDocument(j.toArray()).toJson(QJsonDocument::Compact)));
-  if (j.isObject()) return store(key, QString::fromUtf8(QJsonDocument(j.toObject()).toJson(QJsonDocument::Compact)));
-  return store(key, v.toString());
+  if (j.isArray()) return state_->store(key, QString::fromUtf8(QJsonDocument(j.toArray()).toJson(QJsonDocument::Compact)));
+  if (j.isObject()) return state_->store(key, QString::fromUtf8(QJsonDocument(j.toObject()).toJson(QJsonDocument::Compact)));
+  return state_->store(key, v.toString());
 }
 
 QFuture<bool> CacheHelper::removeData(const QString& key) {
-  State& st = state();
+  CacheHelperState& st = *state_;
   std::unique_lock lock(st.lock);
   st.values.remove(key);
-  return st.writer ? st.writer->submit(Writer::Op::Remove, key) : ready(false);
+  return st.writer ? st.writer->submit(prefs_store::Writer::Op::Remove, key) : prefs_store::ready(false);
 }
 
 QFuture<bool> CacheHelper::clearDataExcept() {
-  State& st = state();
+  CacheHelperState& st = *state_;
   std::unique_lock lock(st.lock);
   st.values.removeIf([](const std::pair<const QString&, Value&>& e) { return !isKeptOnClear(e.first); });
-  return st.writer ? st.writer->submit(Writer::Op::Clear, QString()) : ready(false);
+  return st.writer ? st.writer->submit(prefs_store::Writer::Op::Clear, QString()) : prefs_store::ready(false);
+}
+
+CacheHelper& CacheHelper::shared() {
+  static CacheHelper helper;
+  return helper;
 }
 
 const QStringList& CacheHelper::keptKeys() {

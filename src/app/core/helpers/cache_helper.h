@@ -10,22 +10,42 @@
 // The values of the secret keys (isSecretKey) are never written to the
 // database: they go to the platform's secret store behind the same keys.
 //
-// Call from the UI thread. The futures complete on the writer thread; await
-// them with QCoro (<QCoroFuture>) or QFuture::then with a context object.
+// One store is one object: the till's is made by its root and handed to the
+// parts that keep preferences; a test makes its own. Call from the UI thread.
+// The futures complete on the writer thread; await them with QCoro
+// (<QCoroFuture>) or QFuture::then with a context object. A store that goes
+// writes out what is queued first.
 #include <QtCore/QFuture>
+#include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
+class QThreadPool;
+
 namespace vel {
 
-class CacheHelper {
+struct CacheHelperState;
+
+class CacheHelper : public QObject {
+  Q_OBJECT
  public:
   using Value = std::variant<QString, bool, qint64, double, QStringList>;
+
+  // Empty, and every write reports false, until init or initInMemory.
+  explicit CacheHelper(QObject* parent = nullptr);
+  ~CacheHelper() override;
+  CacheHelper(const CacheHelper&) = delete;
+  CacheHelper& operator=(const CacheHelper&) = delete;
+
+  // TRANSITIONAL: the process's store, while its users move to the one the
+  // root hands them.
+  static CacheHelper& shared();
 
   // Opens the store file (default: AppDataLocation + "/prefs.sqlite") and loads
   // it into memory; the secrets come from a file beside it. A store that cannot
@@ -39,35 +59,35 @@ class CacheHelper {
   // write a preference before then. Inits run one after the other in call
   // order. A store error found meanwhile reaches onStoreError through the
   // event loop of the UI thread.
-  static QFuture<bool> init(const QString& path = {});
-  // A fresh, empty store that lives in memory (SQLite ":memory:" and an
-  // in-memory secret store); for tests.
-  static void initInMemoryForTesting();
+  QFuture<bool> init(const QString& path = {});
+  // Starts this store afresh and empty in memory (SQLite ":memory:" and an
+  // in-memory secret store), after any init on its way has landed.
+  void initInMemory();
 
   // Typed reads expect the kind the key was written with; another kind reads
   // as nothing.
-  static std::optional<QString> getDataString(const QString& key);
-  static std::optional<bool> getDataBool(const QString& key);
-  static std::optional<qint64> getDataInt(const QString& key);
-  static std::optional<double> getDataDouble(const QString& key);
-  static std::optional<QStringList> getDataStringList(const QString& key);
-  static std::optional<Value> get(const QString& key);
-  static QSet<QString> getKeys();
+  std::optional<QString> getDataString(const QString& key) const;
+  std::optional<bool> getDataBool(const QString& key) const;
+  std::optional<qint64> getDataInt(const QString& key) const;
+  std::optional<double> getDataDouble(const QString& key) const;
+  std::optional<QStringList> getDataStringList(const QString& key) const;
+  std::optional<Value> get(const QString& key) const;
+  QSet<QString> getKeys() const;
 
-  static QFuture<bool> putString(const QString& key, const QString& v);
-  static QFuture<bool> putBool(const QString& key, bool v);
-  static QFuture<bool> putInt(const QString& key, qint64 v);
-  static QFuture<bool> putDouble(const QString& key, double v);
-  static QFuture<bool> putStringList(const QString& key, const QStringList& v);
+  QFuture<bool> putString(const QString& key, const QString& v);
+  QFuture<bool> putBool(const QString& key, bool v);
+  QFuture<bool> putInt(const QString& key, qint64 v);
+  QFuture<bool> putDouble(const QString& key, double v);
+  QFuture<bool> putStringList(const QString& key, const QStringList& v);
   // A string, boolean, integer or double is stored as that kind; any other
   // value (a list, a map, a string list too) as its text form — JSON for
   // lists and maps, QVariant's text otherwise, "null" for an empty variant.
-  static QFuture<bool> put(const QString& key, const QVariant& v);
-  static QFuture<bool> removeData(const QString& key);
+  QFuture<bool> put(const QString& key, const QVariant& v);
+  QFuture<bool> removeData(const QString& key);
   // Removes every key that is not kept (isKeptOnClear) in one transaction, so
   // that a crash at any moment leaves every kept key as it was. False when any
   // part of it failed.
-  static QFuture<bool> clearDataExcept();
+  QFuture<bool> clearDataExcept();
 
   // The keys that belong to the till rather than to the signed-in user, or
   // that have not reached the back end yet; they survive clearDataExcept.
@@ -79,14 +99,15 @@ class CacheHelper {
   static bool isSecretKey(const QString& key);
 
   // Told (on the UI thread) when the store had to be moved aside, cannot be
-  // opened, or starts failing writes; the error reporter sets it. Messages
-  // never carry stored values.
-  static void setOnStoreError(std::function<void(const QString& message)> fn) { onStoreErrorSlot() = std::move(fn); }
-  static const std::function<void(const QString& message)>& onStoreError() { return onStoreErrorSlot(); }
-  static std::function<void(const QString& message)>& onStoreErrorSlot() {
-    static std::function<void(const QString& message)> fn;
-    return fn;
-  }
+  // opened, or starts failing writes; the root hands it to the error
+  // reporter. Messages never carry stored values. Nothing is told once the
+  // store is gone.
+  void setOnStoreError(std::function<void(const QString& message)> fn);
+  bool hasStoreErrorListener() const;
+
+ private:
+  std::shared_ptr<CacheHelperState> state_;
+  std::unique_ptr<QThreadPool> opener_;
 };
 
 }  // namespace vel

@@ -48,17 +48,17 @@ std::optional<LoginModel> CachingData::decode(const QString& text, QString* erro
     if (error) *error = QStringLiteral("the cached user cannot be read: ") + why;
     return std::nullopt;
   }
-  if (!model->accessToken) model->accessToken = CacheHelper::getDataString(tokenKey());
+  if (!model->accessToken) model->accessToken = CacheHelper::shared().getDataString(tokenKey());
   return model;
 }
 
 std::shared_ptr<const LoginModel> CachingData::getCachedUserData(QString* error) {
-  const std::optional<QString> text = CacheHelper::getDataString(userDataKey());
+  const std::optional<QString> text = CacheHelper::shared().getDataString(userDataKey());
   if (!text) {
     forgetUser();
     return nullptr;
   }
-  const std::optional<QString> token = CacheHelper::getDataString(tokenKey());
+  const std::optional<QString> token = CacheHelper::shared().getDataString(tokenKey());
   RememberedUser& r = rememberedUser();
   if (r.user && token == r.token && (text->constData() == r.text.constData() || *text == r.text)) return r.user;
   auto model = decode(*text, error);
@@ -73,16 +73,16 @@ std::shared_ptr<const LoginModel> CachingData::getCachedUserData(QString* error)
 }
 
 std::optional<LoginModel> CachingData::getCachedUserDataCopy(QString* error) {
-  const std::optional<QString> text = CacheHelper::getDataString(userDataKey());
+  const std::optional<QString> text = CacheHelper::shared().getDataString(userDataKey());
   if (!text) return std::nullopt;
   return decode(*text, error);
 }
 
 QFuture<bool> CachingData::cacheUserDataInfo(const LoginModel& model) {
   QList<QFuture<bool>> writes;
-  writes << CacheHelper::putString(userDataKey(), userDataText(model));
+  writes << CacheHelper::shared().putString(userDataKey(), userDataText(model));
   const QDateTime now = Clock::now().toLocalTime();
-  writes << CacheHelper::putString(lastLoginAtKey(), now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+  writes << CacheHelper::shared().putString(lastLoginAtKey(), now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
   return QtFuture::whenAll(writes.begin(), writes.end()).then([](const QList<QFuture<bool>>& done) {
     for (const QFuture<bool>& f : done)
       if (!f.result()) return false;
@@ -91,7 +91,7 @@ QFuture<bool> CachingData::cacheUserDataInfo(const LoginModel& model) {
 }
 
 QFuture<bool> CachingData::replaceCachedUserData(const LoginModel& model) {
-  return CacheHelper::putString(userDataKey(), userDataText(model));
+  return CacheHelper::shared().putString(userDataKey(), userDataText(model));
 }
 
 QFuture<bool> CachingData::updateCachedStoreLogo(const QString& logo) {
@@ -104,7 +104,7 @@ QFuture<bool> CachingData::updateCachedStoreLogo(const QString& logo) {
 }
 
 std::optional<QDateTime> CachingData::getLastLoginAt() {
-  const std::optional<QString> text = CacheHelper::getDataString(lastLoginAtKey());
+  const std::optional<QString> text = CacheHelper::shared().getDataString(lastLoginAtKey());
   if (!text || text->trimmed().isEmpty()) return std::nullopt;
   QDateTime at = QDateTime::fromString(text->trimmed(), Qt::ISODateWithMs);
   if (!at.isValid()) return std::nullopt;

@@ -103,7 +103,7 @@ QString I18n::ltr(const QString& text) const { return ltrIsolate(text); }
 void I18n::switchLocale(const QString& locale) { (void)switchAppLocale(locale); }
 
 void I18n::initFromPreferences() {
-  const auto saved = CacheHelper::getDataString(kLocaleKey);
+  const auto saved = CacheHelper::shared().getDataString(kLocaleKey);
   const QString lang = saved ? languageOfLocale(*saved) : QString();
   setCurrentLanguage(isSupportedLanguage(lang) ? lang : startLanguage());
 }
@@ -158,38 +158,38 @@ QCoro::Task<void> switchAppLocale(QString locale) {
     qWarning("i18n: unsupported locale \"%s\" ignored", qPrintable(locale));
     co_return;
   }
-  co_await CacheHelper::putString(kLocaleKey, lang);
-  co_await CacheHelper::putString(kLangKey, lang);
+  co_await CacheHelper::shared().putString(kLocaleKey, lang);
+  co_await CacheHelper::shared().putString(kLangKey, lang);
   // Texts built from values other than Tr.t (formatters reading isArabicUi)
   // re-evaluate too.
   i18n.bumpRevision();
 }
 
 QCoro::Task<void> seedDefaultLocale() {
-  const auto saved = CacheHelper::getDataString(kLocaleKey);
-  if (!saved || saved->isEmpty()) co_await CacheHelper::putString(kLocaleKey, startLanguage());
+  const auto saved = CacheHelper::shared().getDataString(kLocaleKey);
+  if (!saved || saved->isEmpty()) co_await CacheHelper::shared().putString(kLocaleKey, startLanguage());
 }
 
 QCoro::Task<void> sanitizePersistedLocales() {
-  QStringList keys = CacheHelper::getKeys().values();
+  QStringList keys = CacheHelper::shared().getKeys().values();
   std::sort(keys.begin(), keys.end());  // the store keeps no order; make it stable
   for (const QString& key : keys) {
     if (!key.toLower().contains(QLatin1String("locale"))) continue;
-    const auto value = CacheHelper::get(key);
+    const auto value = CacheHelper::shared().get(key);
     if (!value || !std::holds_alternative<QString>(*value)) continue;
     if (isValidPersistedLocale(std::get<QString>(*value))) continue;
-    co_await CacheHelper::removeData(key);
+    co_await CacheHelper::shared().removeData(key);
   }
 }
 
 QCoro::Task<void> syncLangFromLocale() {
-  const auto saved = CacheHelper::getDataString(kLocaleKey);
+  const auto saved = CacheHelper::shared().getDataString(kLocaleKey);
   if (!saved || saved->isEmpty()) co_return;
   // Trimmed: the sanitiser keeps a padded value, and " fr" is no language.
   QString text = saved->trimmed();
   text.replace('-', '_');
   const QString lang = text.section('_', 0, 0);
-  if (!lang.isEmpty()) co_await CacheHelper::putString(kLangKey, lang);
+  if (!lang.isEmpty()) co_await CacheHelper::shared().putString(kLangKey, lang);
 }
 
 QString resolveTenantCountryCode() {
@@ -201,9 +201,9 @@ QString resolveTenantCountryCode(const QString& systemCountry) {
   if (auto user = CachingData::getCachedUserData(); user && user->user && user->user->store)
     storeCountry = user->user->store->country;
   std::optional<QString> remember;
-  const QString code = pickTenantCountry(storeCountry, CacheHelper::getDataString(kLastCountryKey), systemCountry,
+  const QString code = pickTenantCountry(storeCountry, CacheHelper::shared().getDataString(kLastCountryKey), systemCountry,
                                          &remember);
-  if (remember) (void)CacheHelper::putString(kLastCountryKey, *remember);
+  if (remember) (void)CacheHelper::shared().putString(kLastCountryKey, *remember);
   return code;
 }
 

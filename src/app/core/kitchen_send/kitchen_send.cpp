@@ -72,7 +72,7 @@ HttpHeaders ksOptions(const std::optional<QString>& idempotencyKey)
   if (!token.isEmpty()) h.set("Authorization", "Bearer " + token.toUtf8());
   h.set("Accept", "application/json");
   h.set("Content-Type", "application/json");
-  if (const auto branch = CacheHelper::getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
+  if (const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
     h.set("X-Branch-Id", branch->toUtf8());
   if (idempotencyKey) h.set("Idempotency-Key", idempotencyKey->toUtf8());
   return h;
@@ -106,7 +106,7 @@ bool& KitchenSend::stored()
   if (!loaded_) {
     loaded_ = true;
     try {
-      storedManual_ = CacheHelper::getDataString(kModeKey) == QStringLiteral("manual");
+      storedManual_ = CacheHelper::shared().getDataString(kModeKey) == QStringLiteral("manual");
     } catch (...) {
       storedManual_ = false;
     }
@@ -150,7 +150,7 @@ void KitchenSend::setLocal(bool manual)
   stored() = manual;
   recompute();
   try {
-    CacheHelper::putString(kModeKey, manual ? QStringLiteral("manual") : QStringLiteral("auto"));
+    CacheHelper::shared().putString(kModeKey, manual ? QStringLiteral("manual") : QStringLiteral("auto"));
   } catch (...) {
     reportCaught(u"kitchen send mode write");
   }

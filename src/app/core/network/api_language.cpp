@@ -6,7 +6,7 @@ namespace vel {
 
 QString Keys::apiAcceptLanguage()
 {
-  const auto lang = CacheHelper::getDataString(kLang);
+  const auto lang = CacheHelper::shared().getDataString(kLang);
   if (!lang || *lang == QLatin1String("ar")) return QStringLiteral("ar");
   return QStringLiteral("en");
 }

@@ -113,7 +113,7 @@ QByteArray bearer(const QString& token) { return "Bearer " + token.toUtf8(); }
 
 void putBranch(HttpHeaders& h)
 {
-  if (const auto branch = CacheHelper::getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
+  if (const auto branch = CacheHelper::shared().getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
 }
 
 // The work a helper starts holds its state, never the helper: a helper that
@@ -181,7 +181,7 @@ QCoro::Task<HttpRefreshResult> doRefresh(HelperStatePtr s)
     const Json& fresh = jsonField(r.data(), "access_token");
     if (fresh.is_string() && !fresh.get_ref<const std::string&>().empty()) {
       const QString t = QString::fromStdString(fresh.get_ref<const std::string&>());
-      co_await CacheHelper::putString(Keys::kToken, t);
+      co_await CacheHelper::shared().putString(Keys::kToken, t);
       co_return HttpRefreshResult(t);
     }
     co_return HttpRefreshResult();
@@ -305,9 +305,9 @@ class HelperHooks : public HttpInterceptor {
     if (s->platform) h.set("X-App-Platform", s->platform->toUtf8());
     if (s->installSource) h.set("X-App-Install-Source", s->installSource->toUtf8());
     if (s->rawInstallSource) h.set("X-App-Install-Source-Raw", s->rawInstallSource->toUtf8());
-    if (const auto store = CacheHelper::getDataString(Keys::kStoreId); store && !store->isEmpty())
+    if (const auto store = CacheHelper::shared().getDataString(Keys::kStoreId); store && !store->isEmpty())
       h.set("X-Store-Id", store->toUtf8());
-    if (const auto branch = CacheHelper::getDataString(Keys::kBranchId); branch && !branch->isEmpty())
+    if (const auto branch = CacheHelper::shared().getDataString(Keys::kBranchId); branch && !branch->isEmpty())
       h.set("X-Branch-Id", branch->toUtf8());
   }
 
@@ -547,7 +547,7 @@ HttpClient& HttpHelper::client() { return helperClientOf(s_); }
 
 HttpClient& HttpHelper::bareClient() { return helperBareClientOf(s_); }
 
-QString HttpHelper::storedToken() { return CacheHelper::getDataString(Keys::kToken).value_or(QString()); }
+QString HttpHelper::storedToken() { return CacheHelper::shared().getDataString(Keys::kToken).value_or(QString()); }
 
 HttpHeaders HttpHelper::tokenHeaders(const QString& token)
 {

@@ -110,7 +110,7 @@ QString queueTextLocked() { return QString::fromStdString(queueJsonLocked().dump
 // Before the process ends: the queue must be on disk.
 void persistAndWaitLocked() {
   try {
-    CacheHelper::putString(ErrorReporter::kQueueKey, queueTextLocked()).waitForFinished();
+    CacheHelper::shared().putString(ErrorReporter::kQueueKey, queueTextLocked()).waitForFinished();
   } catch (...) {
     // The reporter never reports its own failures: that would only feed
     // itself. Nothing else can be done on the way out.
@@ -121,7 +121,7 @@ void persistAndWaitLocked() {
 // last write made under the lock is the one that stays.
 void persistLocked() {
   try {
-    CacheHelper::putString(ErrorReporter::kQueueKey, queueTextLocked());
+    CacheHelper::shared().putString(ErrorReporter::kQueueKey, queueTextLocked());
   } catch (...) {
     // The reporter never reports its own failures: that would only feed
     // itself. The queue is kept in memory and written with the next capture.
@@ -203,7 +203,7 @@ QCoro::Task<void> loadDeviceFacts(quint64 generation) {
 // True when the loaded queue should be sent now.
 bool loadPersistedQueueLocked() {
   try {
-    const auto text = CacheHelper::getDataString(ErrorReporter::kQueueKey);
+    const auto text = CacheHelper::shared().getDataString(ErrorReporter::kQueueKey);
     if (!text || text->isEmpty()) return false;
     const Json arr = Json::parse(text->toStdString(), nullptr, false);
     if (!arr.is_array() || arr.empty()) return false;
@@ -476,7 +476,7 @@ QCoro::Task<void> ErrorReporter::flush() {
         // Submitted under the lock: the store keeps writes in the order they
         // were made, so a capture on another thread cannot be overwritten by
         // this older text.
-        written = CacheHelper::putString(kQueueKey, queueTextLocked());
+        written = CacheHelper::shared().putString(kQueueKey, queueTextLocked());
       }
     }
     if (written) co_await *written;

@@ -144,7 +144,7 @@ QUrl AppRouter::pageSource(const QString& page) {
 }
 
 QString AppRouter::initialLocation() {
-  const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 

@@ -311,8 +311,8 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
     co_await CachingData::replaceCachedUserData(*copy);
     const bool manage = user.permissionNames.contains(QStringLiteral("manage_availability"));
     const bool busy = manage || user.permissionNames.contains(QStringLiteral("branch_busy_toggle"));
-    CacheHelper::putBool(QStringLiteral("can_manage_availability"), manage);
-    CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), busy);
+    CacheHelper::shared().putBool(QStringLiteral("can_manage_availability"), manage);
+    CacheHelper::shared().putBool(QStringLiteral("can_branch_busy_toggle"), busy);
     if (!self || generation != generation_) co_return;
     lastChange_ = EntitlementsChange{navBefore};
     emit lastChangeChanged();
@@ -327,7 +327,7 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
 QString EntitlementsRefresher::currentBranchId(const LoginModel& model) {
   // The till's selected branch first: a cashier may work in a branch other
   // than their own.
-  if (const auto selected = CacheHelper::get(QStringLiteral("branchId"))) {
+  if (const auto selected = CacheHelper::shared().get(QStringLiteral("branchId"))) {
     QString id;
     if (const auto* s = std::get_if<QString>(&*selected)) id = s->trimmed();
     if (const auto* i = std::get_if<qint64>(&*selected)) id = QString::number(*i);
@@ -379,7 +379,7 @@ QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, qui
   if (!changed) co_return;
   *it = entry;
   co_await CachingData::replaceCachedUserData(*copy);
-  CacheHelper::putString(QStringLiteral("branches"), copy->branchesJson());
+  CacheHelper::shared().putString(QStringLiteral("branches"), copy->branchesJson());
 }
 
 bool EntitlementsRefresher::realtimeSyncV2From(const Json& answer) {

@@ -8,7 +8,7 @@ namespace {
 
 // The id preferences in their text form, whatever kind they were stored as.
 QString idText(const QString& key) {
-  const auto v = CacheHelper::get(key);
+  const auto v = CacheHelper::shared().get(key);
   if (!v) return {};
   if (const auto* s = std::get_if<QString>(&*v)) return *s;
   if (const auto* i = std::get_if<qint64>(&*v)) return QString::number(*i);
@@ -35,7 +35,7 @@ void OfflineConfigCache::save(const QString& name, const nlohmann::ordered_json&
     if (!value.is_object()) return;
     const auto key = keyFor(name);
     if (!key) return;
-    CacheHelper::putString(*key, QString::fromStdString(value.dump()));
+    CacheHelper::shared().putString(*key, QString::fromStdString(value.dump()));
   } catch (...) {
     reportCaught(u"caching an offline configuration");
   }
@@ -45,7 +45,7 @@ std::optional<nlohmann::ordered_json> OfflineConfigCache::read(const QString& na
   try {
     const auto key = keyFor(name);
     if (!key) return std::nullopt;
-    const auto text = CacheHelper::getDataString(*key);
+    const auto text = CacheHelper::shared().getDataString(*key);
     if (!text || text->isEmpty()) return std::nullopt;
     auto value = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
     if (!value.is_object()) return std::nullopt;

@@ -50,7 +50,7 @@ const PosDisplayDefaultsData& PosDisplayDefaults::value() {
   if (!data_) {
     PosDisplayDefaultsData loaded;
     try {
-      const auto text = CacheHelper::getDataString(kPrefKey);
+      const auto text = CacheHelper::shared().getDataString(kPrefKey);
       if (text && !text->isEmpty())
         loaded = PosDisplayDefaultsData::tryParse(Json::parse(text->toStdString(), nullptr, false)).value_or(loaded);
     } catch (...) {
@@ -80,7 +80,7 @@ void PosDisplayDefaults::applyFrom(const Json& answer) {
     if (next == value()) return;
     data_ = next;
     emit dataChanged();
-    CacheHelper::putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
+    CacheHelper::shared().putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
   } catch (...) {
     reportCaught(u"applying the display defaults");
   }

@@ -177,7 +177,7 @@ QCoro::Task<bool> AccountReset::run(Navigation* nav)
   if (!co_await resetAccount(nav)) co_return false;
   // The token, the user and every other account value go; the offline
   // queues, ledgers and the device id stay (CacheHelper::keptKeys).
-  const bool cleared = co_await CacheHelper::clearDataExcept();
+  const bool cleared = co_await CacheHelper::shared().clearDataExcept();
   co_return cleared;
 }
 

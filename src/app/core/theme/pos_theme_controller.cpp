@@ -16,7 +16,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 PosThemeData readCachedTheme() {
-  const auto text = CacheHelper::getDataString(PosThemeController::kThemeKey);
+  const auto text = CacheHelper::shared().getDataString(PosThemeController::kThemeKey);
   if (!text || text->trimmed().isEmpty()) return PosThemePresets::byKey(QStringLiteral("restaurant"));
   const json doc = json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return PosThemePresets::byKey(QStringLiteral("restaurant"));
@@ -24,7 +24,7 @@ PosThemeData readCachedTheme() {
 }
 
 QString readCachedAppearance() {
-  const auto v = CacheHelper::getDataString(PosThemeController::kAppearanceKey);
+  const auto v = CacheHelper::shared().getDataString(PosThemeController::kAppearanceKey);
   return v && PosThemeController::isAppearanceValue(*v) ? *v : QStringLiteral("store");
 }
 
@@ -102,18 +102,18 @@ QCoro::Task<void> PosThemeController::apply(json doc) {
   if (!doc.is_object() || doc.empty()) co_return;
   const PosThemeData theme = PosThemeData::fromJson(doc);
   setStored(theme);
-  co_await CacheHelper::putString(kThemeKey, theme.toJsonText());
+  co_await CacheHelper::shared().putString(kThemeKey, theme.toJsonText());
 }
 
 QCoro::Task<void> PosThemeController::setAppearance(QString value) {
   if (!isAppearanceValue(value) || value == appearance_) co_return;
   setAppearanceValue(value);
-  co_await CacheHelper::putString(kAppearanceKey, value);
+  co_await CacheHelper::shared().putString(kAppearanceKey, value);
 }
 
 QCoro::Task<void> PosThemeController::clear() {
   setStored(PosThemePresets::byKey(QStringLiteral("restaurant")));
-  co_await CacheHelper::removeData(kThemeKey);
+  co_await CacheHelper::shared().removeData(kThemeKey);
 }
 
 void PosThemeController::setAppearanceMode(const QString& value) { (void)setAppearance(value); }

@@ -26,7 +26,7 @@ PosThemeRepository::PosThemeRepository(HttpHelper& http)
 PosThemeRepository::PosThemeRepository(Fetcher fetcher) : fetch_(std::move(fetcher)) {}
 
 QCoro::Task<std::optional<json>> PosThemeRepository::fetchThemeDocument() const {
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
   if (token.isEmpty()) co_return std::nullopt;
   // A copy in this frame: the closure must outlive the request even when the
   // repository goes meanwhile.

@@ -47,7 +47,7 @@ bool batchSyncRetryable(const SyncJson& j)
   return text == u"1" || text == u"true";
 }
 
-QString batchSyncToken() { return CacheHelper::getDataString(QStringLiteral("token")).value_or(QString()); }
+QString batchSyncToken() { return CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString()); }
 
 SyncJson batchSyncBodyObject(const HttpResponse& r) { return r.data.is_object() ? r.data : SyncJson::object(); }
 

@@ -380,12 +380,12 @@ void OfflineOrderStore::bump()
 
 bool OfflineOrderStore::legacyBackfillDone()
 {
-  return CacheHelper::getDataBool(QString::fromLatin1(kBackfillPreference)).value_or(false);
+  return CacheHelper::shared().getDataBool(QString::fromLatin1(kBackfillPreference)).value_or(false);
 }
 
 void OfflineOrderStore::markLegacyBackfillDone()
 {
-  CacheHelper::putBool(QString::fromLatin1(kBackfillPreference), true);
+  CacheHelper::shared().putBool(QString::fromLatin1(kBackfillPreference), true);
 }
 
 QCoro::Task<int> OfflineOrderStore::keptOrderCount()

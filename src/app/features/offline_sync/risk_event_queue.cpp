@@ -147,7 +147,7 @@ void RiskEventQueue::setPending(int n) {
 
 std::vector<QueuedRiskEvent> RiskEventQueue::readAll() const {
   std::vector<QueuedRiskEvent> out;
-  const auto text = CacheHelper::getDataString(QString::fromLatin1(kPreference));
+  const auto text = CacheHelper::shared().getDataString(QString::fromLatin1(kPreference));
   if (!text || text->trimmed().isEmpty()) return out;
   const RiskJson list = RiskJson::parse(text->toStdString(), nullptr, false);
   if (!list.is_array()) return {};
@@ -162,7 +162,7 @@ std::vector<QueuedRiskEvent> RiskEventQueue::readAll() const {
 
 void RiskEventQueue::writeAll(const std::vector<QueuedRiskEvent>& events) {
   if (events.empty()) {
-    CacheHelper::removeData(QString::fromLatin1(kPreference));
+    CacheHelper::shared().removeData(QString::fromLatin1(kPreference));
     setPending(0);
     return;
   }
@@ -172,7 +172,7 @@ void RiskEventQueue::writeAll(const std::vector<QueuedRiskEvent>& events) {
     list.push_back(e.toJson());
     if (isMine(e)) ++mine;
   }
-  CacheHelper::putString(QString::fromLatin1(kPreference), QString::fromStdString(list.dump()));
+  CacheHelper::shared().putString(QString::fromLatin1(kPreference), QString::fromStdString(list.dump()));
   setPending(mine);
 }
 
@@ -200,7 +200,7 @@ QCoro::Task<void> RiskEventQueue::record(QString type, RiskJson metadata, std::o
     e.userId = me.userId;
     e.amount = amount;
     e.orderId = orderId;
-    e.branchId = riskNonEmpty(CacheHelper::getDataString(QStringLiteral("branchId")));
+    e.branchId = riskNonEmpty(CacheHelper::shared().getDataString(QStringLiteral("branchId")));
     e.approverId = approverId;
     try {
       e.deviceId = riskNonEmpty(http_.deviceId());
@@ -268,7 +268,7 @@ QCoro::Task<void> RiskEventQueue::drawerOpenedNoSale(RiskJson metadata) {
 }
 
 QCoro::Task<RiskEventQueue::SendOutcome> RiskEventQueue::sendBatch(RiskJson events) {
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
   const QString path = QStringLiteral("/store/risk-events");
   HttpBody body = RiskJson{{"events", std::move(events)}};
   const HttpResult r = co_await http_.postDataWithToken(token, path, body);

@@ -25,7 +25,7 @@ std::optional<LoginModel> TillReceiptComposerSources::session() {
 }
 
 std::optional<QString> TillReceiptComposerSources::preferredBranchId() {
-  return CacheHelper::getDataString(QStringLiteral("branch_id"));
+  return CacheHelper::shared().getDataString(QStringLiteral("branch_id"));
 }
 
 QCoro::Task<std::optional<QByteArray>> TillReceiptComposerSources::loadLogo() {

@@ -16,7 +16,7 @@ const QString kBranchIdKey = QStringLiteral("branch_id");
 
 std::optional<QString> storedBranchId()
 {
-  const auto v = CacheHelper::get(kBranchIdKey);
+  const auto v = CacheHelper::shared().get(kBranchIdKey);
   if (!v) return std::nullopt;
   if (const auto* s = std::get_if<QString>(&*v)) return *s;
   if (const auto* i = std::get_if<qint64>(&*v)) return QString::number(*i);

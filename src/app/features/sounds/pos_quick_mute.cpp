@@ -52,7 +52,7 @@ void PosQuickMute::tap() {
 void PosQuickMute::noteLocalChange() {
   noteAtMs_.reset();
   ++noteGeneration_;
-  CacheHelper::putInt(kChangedKey, Clock::nowMs());
+  CacheHelper::shared().putInt(kChangedKey, Clock::nowMs());
 }
 
 // The timed mute ends by itself: listeners hear of it at its end.
@@ -70,8 +70,8 @@ void PosQuickMute::armEnd() {
 void PosQuickMute::muteUntil(qint64 untilMs) {
   untilMs_ = untilMs;
   forever_ = false;
-  CacheHelper::putInt(kUntilKey, untilMs);
-  CacheHelper::removeData(kForeverKey);
+  CacheHelper::shared().putInt(kUntilKey, untilMs);
+  CacheHelper::shared().removeData(kForeverKey);
   noteLocalChange();
   armEnd();
   emit changed();
@@ -80,8 +80,8 @@ void PosQuickMute::muteUntil(qint64 untilMs) {
 void PosQuickMute::muteForever() {
   untilMs_.reset();
   forever_ = true;
-  CacheHelper::removeData(kUntilKey);
-  CacheHelper::putBool(kForeverKey, true);
+  CacheHelper::shared().removeData(kUntilKey);
+  CacheHelper::shared().putBool(kForeverKey, true);
   noteLocalChange();
   armEnd();
   emit changed();
@@ -90,8 +90,8 @@ void PosQuickMute::muteForever() {
 void PosQuickMute::resume() {
   untilMs_.reset();
   forever_ = false;
-  CacheHelper::removeData(kUntilKey);
-  CacheHelper::removeData(kForeverKey);
+  CacheHelper::shared().removeData(kUntilKey);
+  CacheHelper::shared().removeData(kForeverKey);
   noteLocalChange();
   armEnd();
   emit changed();
@@ -116,17 +116,17 @@ void PosQuickMute::applyRemote(const Json& answer) {
   try {
     const auto at = requestTimeIn(answer);
     if (!at) return;
-    const auto handled = CacheHelper::getDataInt(kHandledKey);
+    const auto handled = CacheHelper::shared().getDataInt(kHandledKey);
     if (handled && *handled == *at) return;
     const bool wasMuted = isMuted();
     if (wasMuted) {
       untilMs_.reset();
       forever_ = false;
       ++untilGeneration_;
-      CacheHelper::removeData(kUntilKey);
-      CacheHelper::removeData(kForeverKey);
+      CacheHelper::shared().removeData(kUntilKey);
+      CacheHelper::shared().removeData(kForeverKey);
     }
-    CacheHelper::putInt(kHandledKey, *at);
+    CacheHelper::shared().putInt(kHandledKey, *at);
     if (wasMuted) {
       noteAtMs_ = Clock::nowMs();
       const quint64 generation = ++noteGeneration_;

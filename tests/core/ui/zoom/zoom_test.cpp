@@ -18,7 +18,7 @@ using vel::UiZoom;
 
 class PosZoomTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
   PosZoom zoom;
 };
 
@@ -37,17 +37,17 @@ TEST_F(PosZoomTest, LoadReadsTheStoredValue) {
   };
   const Case cases[] = {
       {"nothing stored", [] {}, 100},
-      {"117", [] { CacheHelper::putInt(PosZoom::kKey, 117).waitForFinished(); }, 120},
-      {"200", [] { CacheHelper::putInt(PosZoom::kKey, 200).waitForFinished(); }, 130},
-      {"35", [] { CacheHelper::putInt(PosZoom::kKey, 35).waitForFinished(); }, 80},
-      {"real 117.0", [] { CacheHelper::putDouble(PosZoom::kKey, 117.0).waitForFinished(); }, 120},
-      {"text", [] { CacheHelper::putString(PosZoom::kKey, "120").waitForFinished(); }, 100},
-      {"not finite", [] { CacheHelper::putDouble(PosZoom::kKey, std::numeric_limits<double>::infinity()).waitForFinished(); }, 100},
+      {"117", [] { CacheHelper::shared().putInt(PosZoom::kKey, 117).waitForFinished(); }, 120},
+      {"200", [] { CacheHelper::shared().putInt(PosZoom::kKey, 200).waitForFinished(); }, 130},
+      {"35", [] { CacheHelper::shared().putInt(PosZoom::kKey, 35).waitForFinished(); }, 80},
+      {"real 117.0", [] { CacheHelper::shared().putDouble(PosZoom::kKey, 117.0).waitForFinished(); }, 120},
+      {"text", [] { CacheHelper::shared().putString(PosZoom::kKey, "120").waitForFinished(); }, 100},
+      {"not finite", [] { CacheHelper::shared().putDouble(PosZoom::kKey, std::numeric_limits<double>::infinity()).waitForFinished(); }, 100},
   };
   for (const auto& c : cases) {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     zoom.set(110);  // something else first
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     c.store();
     zoom.load();
     EXPECT_EQ(zoom.percent(), c.expected) << c.name;
@@ -60,7 +60,7 @@ TEST_F(PosZoomTest, SetSnapsNotifiesOnChangeAndPersists) {
   EXPECT_EQ(zoom.percent(), 130);
   EXPECT_DOUBLE_EQ(zoom.scale(), 1.3);
   EXPECT_EQ(spy.count(), 1);
-  ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::getDataInt(PosZoom::kKey) == 130; }));
+  ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::shared().getDataInt(PosZoom::kKey) == 130; }));
   zoom.set(131);
   EXPECT_EQ(spy.count(), 1);
 }
@@ -198,7 +198,7 @@ TEST(RebuildPolicyTest, ResizeBackWithinTheDebounceDoesNotRebuild) {
 
 TEST(ScreenUtilTest, ZoomChangeAppliesAtOnce) {
   vel::FakeClock clock;
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   PosZoom zoom;
   vel::ScreenUtil util(zoom);
   util.setWindowSize(1280, 800);

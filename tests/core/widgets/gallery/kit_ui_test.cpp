@@ -57,7 +57,7 @@ QImage threeQuarters(const QImage& shot) {
 class KitUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     theme.emplace();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");

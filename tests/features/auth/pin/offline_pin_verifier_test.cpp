@@ -100,7 +100,7 @@ TEST(OfflinePinDerivation, ConstantTimeCompare)
 
 class OfflinePinVerifierTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
 
   bool save(const QString& user = "102", const QString& pin = "4321")
   {
@@ -112,14 +112,14 @@ class OfflinePinVerifierTest : public ::testing::Test {
   }
   Json stored() const
   {
-    auto s = CacheHelper::getDataString(OfflinePinVerifier::kPrefKey);
+    auto s = CacheHelper::shared().getDataString(OfflinePinVerifier::kPrefKey);
     return s ? Json::parse(s->toStdString(), nullptr, false) : Json();
   }
   void storeEdited(const std::function<void(Json&)>& edit)
   {
     Json j = stored();
     edit(j);
-    settled(CacheHelper::putString(OfflinePinVerifier::kPrefKey, QString::fromStdString(j.dump())));
+    settled(CacheHelper::shared().putString(OfflinePinVerifier::kPrefKey, QString::fromStdString(j.dump())));
   }
 
   vel::FakeClock clock{local(9, 0)};
@@ -216,7 +216,7 @@ TEST_F(OfflinePinVerifierTest, RecordWithoutTheTillSecretIsUnusable)
 {
   ASSERT_TRUE(save());
   // A preference file copied to another till (or a lost secret store).
-  settled(CacheHelper::removeData(OfflinePinVerifier::kSecretKey));
+  settled(CacheHelper::shared().removeData(OfflinePinVerifier::kSecretKey));
   EXPECT_EQ(verify("4321"), OfflineVerifyResult::unavailable);
   EXPECT_TRUE(stored().is_null());
 }
@@ -224,7 +224,7 @@ TEST_F(OfflinePinVerifierTest, RecordWithoutTheTillSecretIsUnusable)
 TEST_F(OfflinePinVerifierTest, UnreadableRecordsAreRemoved)
 {
   for (const char* text : {"not json", "[1,2]", "{\"userId\":\"102\"}"}) {
-    settled(CacheHelper::putString(OfflinePinVerifier::kPrefKey, text));
+    settled(CacheHelper::shared().putString(OfflinePinVerifier::kPrefKey, text));
     EXPECT_EQ(verify("4321"), OfflineVerifyResult::unavailable) << text;
     EXPECT_TRUE(stored().is_null()) << text;
   }
@@ -237,11 +237,11 @@ TEST_F(OfflinePinVerifierTest, ClearAndSignOutRemoveRecordButKeepPadFeedback)
   EXPECT_TRUE(stored().is_null());
 
   ASSERT_TRUE(save());
-  settled(CacheHelper::putBool("pin_pad_feedback_v1", false));
-  ASSERT_TRUE(settled(CacheHelper::clearDataExcept()));
+  settled(CacheHelper::shared().putBool("pin_pad_feedback_v1", false));
+  ASSERT_TRUE(settled(CacheHelper::shared().clearDataExcept()));
   EXPECT_TRUE(stored().is_null());
-  EXPECT_FALSE(CacheHelper::getDataString(OfflinePinVerifier::kSecretKey));
-  EXPECT_EQ(CacheHelper::getDataBool("pin_pad_feedback_v1"), false);
+  EXPECT_FALSE(CacheHelper::shared().getDataString(OfflinePinVerifier::kSecretKey));
+  EXPECT_EQ(CacheHelper::shared().getDataBool("pin_pad_feedback_v1"), false);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ class PinCodeCubitTest : public PinFixture {
   }
   bool offlineRecordSaved()
   {
-    return vtest::waitUntil([] { return vel::CacheHelper::getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(); });
+    return vtest::waitUntil([] { return vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(); });
   }
 
   bool mounted = true;
@@ -166,7 +166,7 @@ TEST_F(PinCodeCubitTest, BadInputNeverReachesTheBackEnd)
 
 TEST_F(PinCodeCubitTest, NoTokenIsUnknownWithoutRequest)
 {
-  settled(vel::CacheHelper::removeData("token"));
+  settled(vel::CacheHelper::shared().removeData("token"));
   auto c = make();
   type(*c, "4321");
   EXPECT_EQ(c->state().messageKey, "pos_pin_err_unknown");
@@ -281,7 +281,7 @@ TEST_F(PinCodeCubitTest, LockModeWithoutPinAsksForFullSignIn)
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/pos-pin", "POST").isEmpty());
   QCoro::waitFor(c->signInAgain());
   EXPECT_EQ(nav.gone.value(nav.gone.size() - 1), "/LoginScreen");
-  EXPECT_FALSE(vel::CacheHelper::getDataString("token"));
+  EXPECT_FALSE(vel::CacheHelper::shared().getDataString("token"));
 }
 
 TEST_F(PinCodeCubitTest, UnmountedViewGetsNoNavigation)
@@ -299,11 +299,11 @@ TEST_F(PinCodeCubitTest, UnmountedViewGetsNoNavigation)
 
 TEST_F(PinCodeCubitTest, BranchRouteAfterUnlock)
 {
-  settled(vel::CacheHelper::putString("branches", R"([{"id":11},{"id":12}])"));
+  settled(vel::CacheHelper::shared().putString("branches", R"([{"id":11},{"id":12}])"));
   auto c = make();
   type(*c, "4321");
   EXPECT_EQ(went, QStringList{"/branchSelectionScreen"});
-  settled(vel::CacheHelper::putString("branchId", "11"));
+  settled(vel::CacheHelper::shared().putString("branchId", "11"));
   EXPECT_EQ(PinCodeCubit::postAuthRoute(), "/layoutScreen");
 }
 
@@ -378,12 +378,12 @@ TEST_F(OfflineUnlockTest, AnotherUserIsRefused)
 
 TEST_F(OfflineUnlockTest, NoUserIdMeansNoOfflineCheck)
 {
-  settled(vel::CacheHelper::removeData("userdata"));
+  settled(vel::CacheHelper::shared().removeData("userdata"));
   auto c = make();
   type(*c, "4321");
   EXPECT_EQ(c->state().messageKey, "pos_pin_err_network");
-  EXPECT_EQ(vel::CacheHelper::getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(), true);
-  const auto rec = Json::parse(vel::CacheHelper::getDataString(vel::OfflinePinVerifier::kPrefKey)->toStdString());
+  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(), true);
+  const auto rec = Json::parse(vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey)->toStdString());
   EXPECT_EQ(rec["attempts"], 0);
 }
 

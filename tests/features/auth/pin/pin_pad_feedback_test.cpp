@@ -45,12 +45,12 @@ TEST_F(PinPadFeedbackTest, KeysAndErrorsFollowTheSetting)
 
 TEST_F(PinPadFeedbackTest, ForcedSignOutKeepsTheSettingAndDropsTheOfflinePin)
 {
-  ASSERT_TRUE(settled(vel::CacheHelper::putBool(PinPadFeedback::kPrefKey, false)));
+  ASSERT_TRUE(settled(vel::CacheHelper::shared().putBool(PinPadFeedback::kPrefKey, false)));
   ASSERT_TRUE(QCoro::waitFor(vel::OfflinePinVerifier::save(deviceId, "4321", "102")));
   QCoro::waitFor(sessionEnd->forceSignOut(nullptr, QStringLiteral("session_expired")));
-  EXPECT_FALSE(vel::CacheHelper::getDataString("token"));
-  EXPECT_FALSE(vel::CacheHelper::getDataString(vel::OfflinePinVerifier::kPrefKey));
-  EXPECT_EQ(vel::CacheHelper::getDataBool(PinPadFeedback::kPrefKey), false);
+  EXPECT_FALSE(vel::CacheHelper::shared().getDataString("token"));
+  EXPECT_FALSE(vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey));
+  EXPECT_EQ(vel::CacheHelper::shared().getDataBool(PinPadFeedback::kPrefKey), false);
   EXPECT_FALSE(feedback.enabled());
 }
 

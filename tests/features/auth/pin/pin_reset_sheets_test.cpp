@@ -242,7 +242,7 @@ class EmployeeForgotPinTest : public PinFixture {
   {
     PinFixture::SetUp();
     seedUser("102")["phone"] = "+966500000042";
-    settled(vel::CacheHelper::removeData("token"));  // nobody is signed in on this dialog
+    settled(vel::CacheHelper::shared().removeData("token"));  // nobody is signed in on this dialog
   }
   vel::LoginCubit login{http};
   EmployeeForgotPinSheet sheet{&http, [this] { return login.phoneLoginDeviceBody(); }};

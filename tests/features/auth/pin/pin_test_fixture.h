@@ -34,7 +34,7 @@ class PinFixture : public signin_test::SignInFixture {
     Json model = {{"access_token", ("demo-token-" + userId).toStdString()},
                   {"user", {{"id", userId.toInt()}, {"name_en", "Demo"}, {"store", {{"id", 1}}}}}};
     vel::LoginModel m = vel::LoginModel::fromJson(model);
-    settled(vel::CacheHelper::putString("token", "demo-token-" + userId));
+    settled(vel::CacheHelper::shared().putString("token", "demo-token-" + userId));
     settled(vel::CachingData::cacheUserDataInfo(m));
   }
 

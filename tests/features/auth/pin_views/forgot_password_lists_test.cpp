@@ -13,7 +13,7 @@ namespace vel {
 namespace {
 
 TEST(ForgotPasswordLists, TheRulesTickAsThePasswordIsTypedWithoutAReset) {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   ForgotPasswordModel vm;
   vm.start("");
   auto* rules = vm.rules();

@@ -139,7 +139,7 @@ TEST(OpeningCash, KeysBuildTheAmount)
 
 TEST(OpeningCash, HardwareKeysPressTheKeypad)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   OpenShiftFirstModel m;
   EXPECT_TRUE(m.idempotencyKey().startsWith("shift-open-first-"));
   EXPECT_EQ(m.shownAmount(), "0");
@@ -200,7 +200,7 @@ namespace {
 
 TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   QStringList played;
   PinPadFeedback::Effects fx;
   fx.systemClick = [&] { played << "click"; };
@@ -216,7 +216,7 @@ TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
   EXPECT_EQ(played, QStringList({"light", "tone7", "light", "tonedel", "heavy"}));
 
   played.clear();
-  CacheHelper::putBool(PinPadFeedback::kPrefKey, false).waitForFinished();
+  CacheHelper::shared().putBool(PinPadFeedback::kPrefKey, false).waitForFinished();
   keys.tap("7");
   keys.tap("del");
   keys.error();

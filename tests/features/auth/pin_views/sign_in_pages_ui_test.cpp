@@ -22,7 +22,7 @@ class SignInPagesUi : public pvtest::ViewFixture {
   void setBranches(const pintest::Json& list)
   {
     seedUser("102")["branch_ids"] = {11, 12};
-    pintest::settled(CacheHelper::putString("branches", QString::fromStdString(list.dump())));
+    pintest::settled(CacheHelper::shared().putString("branches", QString::fromStdString(list.dump())));
   }
 };
 
@@ -48,13 +48,13 @@ TEST_F(SignInPagesUi, BranchScreenListsLabelsAndSelects)
   EXPECT_EQ(rows->data(rows->index(2, 0), labelRole).toString(), "Branch 3");
   click("branch.card.12");
   ASSERT_TRUE(vtest::waitUntil([&] { return router.location() == "/layoutScreen"; }));
-  EXPECT_EQ(CacheHelper::getDataString("branchId").value_or(""), "12");
+  EXPECT_EQ(CacheHelper::shared().getDataString("branchId").value_or(""), "12");
   EXPECT_EQ(backend.requestsTo("/api/auth/user/select-branch").size(), 1);
 }
 
 TEST_F(SignInPagesUi, BranchScreenWithoutBranchesSaysSo)
 {
-  pintest::settled(CacheHelper::putString("branches", "{\"id\": 1}"));
+  pintest::settled(CacheHelper::shared().putString("branches", "{\"id\": 1}"));
   load("BranchSelectionScreen { anchors.fill: parent }");
   ASSERT_TRUE(waitFor("branch.empty"));
   EXPECT_EQ(text("branch.empty"), "No branches found for this store. Contact your admin.");

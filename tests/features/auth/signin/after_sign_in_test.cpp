@@ -107,7 +107,7 @@ TEST_F(AfterSignInTest, RoutesByModeAndBranches)
     backend.seed()["users"][1]["branch_ids"] = {11, 12};
     LoginCubit c{http};  // employee with two branches and none chosen
     signIn(c, true);
-    EXPECT_FALSE(CacheHelper::getKeys().contains("branchId"));
+    EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
     EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/branchSelectionScreen");
   }
   {
@@ -149,10 +149,10 @@ TEST_F(AfterSignInTest, BranchCheckTable)
       {std::nullopt, std::nullopt, false},
   };
   for (const auto& k : cases) {
-    CacheHelper::removeData("branchId");
-    CacheHelper::removeData("branches");
-    if (k.branchId) CacheHelper::putString("branchId", *k.branchId);
-    if (k.branches) CacheHelper::putString("branches", *k.branches);
+    CacheHelper::shared().removeData("branchId");
+    CacheHelper::shared().removeData("branches");
+    if (k.branchId) CacheHelper::shared().putString("branchId", *k.branchId);
+    if (k.branches) CacheHelper::shared().putString("branches", *k.branches);
     EXPECT_EQ(SignInHandOver::branchChoiceNeeded(), k.needed) << k.branches.value_or("-").toStdString();
   }
 }
@@ -160,19 +160,19 @@ TEST_F(AfterSignInTest, BranchCheckTable)
 TEST_F(AfterSignInTest, SwitchNoteKeepsStateForSameStoreAndBranch)
 {
   signInAsUser("101");
-  CacheHelper::putString("branchId", "11");
+  CacheHelper::shared().putString("branchId", "11");
   begin();
-  CacheHelper::putString("current_shift_data", "{\"id\":\"s1\"}");
+  CacheHelper::shared().putString("current_shift_data", "{\"id\":\"s1\"}");
   signInAsUser("102");
   EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch());
-  EXPECT_FALSE(CacheHelper::getKeys().contains(EmployeeSwitch::kFromKey));
-  EXPECT_FALSE(CacheHelper::getKeys().contains("current_shift_data"));  // another cashier
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::kFromKey));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("current_shift_data"));  // another cashier
 
   begin();
-  CacheHelper::putString("current_shift_data", "{\"id\":\"s1\"}");
-  CacheHelper::putString("branchId", "12");
+  CacheHelper::shared().putString("current_shift_data", "{\"id\":\"s1\"}");
+  CacheHelper::shared().putString("branchId", "12");
   EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch());           // other branch
-  EXPECT_TRUE(CacheHelper::getKeys().contains("current_shift_data"));  // same cashier keeps it
+  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("current_shift_data"));  // same cashier keeps it
   EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch());           // note is gone
 }
 
@@ -180,8 +180,8 @@ TEST_F(AfterSignInTest, SwitchWithEmptyCartWritesTheNoteOnly)
 {
   signInAsUser("101");
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::noCart);
-  EXPECT_TRUE(CacheHelper::getKeys().contains(EmployeeSwitch::kFromKey));
-  EXPECT_FALSE(CacheHelper::getKeys().contains(EmployeeSwitch::slotKey("1", "101")));
+  EXPECT_TRUE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::kFromKey));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::slotKey("1", "101")));
   const Json note = Json::parse(pref("pos_switch_from_v1")->toStdString());
   EXPECT_EQ(note, (Json{{"store_id", "1"}, {"branch_id", nullptr}, {"user_id", "101"}}));
 }
@@ -189,7 +189,7 @@ TEST_F(AfterSignInTest, SwitchWithEmptyCartWritesTheNoteOnly)
 TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
 {
   signInAsUser("101");
-  CacheHelper::putString(EmployeeSwitch::kAutosaveKey, "{}");
+  CacheHelper::shared().putString(EmployeeSwitch::kAutosaveKey, "{}");
   fill(3);
   cart.cart().clientOrderId = "c-1";
   cart.cart().tableId = "T9";
@@ -202,7 +202,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   layout.setOrderMode(0);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
   EXPECT_EQ(cart.lineCount(), 0);
-  EXPECT_FALSE(CacheHelper::getKeys().contains(EmployeeSwitch::kAutosaveKey));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::kAutosaveKey));
   const Json slot = Json::parse(pref("pos_switch_cart_v1_1_101")->toStdString());
   EXPECT_EQ(slot["id"], "switch");
   EXPECT_EQ(slot["mode"], 0);
@@ -217,7 +217,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   signInAsUser("101");
   fill(1);
   EXPECT_FALSE(restore());
-  EXPECT_TRUE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
   // With an empty cart it returns in take-away mode at its table, without
   // the table's QR code.
   cart.resetAfterOrderCompleted();
@@ -232,7 +232,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   EXPECT_EQ(cart.cart().notes, "no onions");
   EXPECT_EQ(cart.cart().orderType, "take_away");
   EXPECT_EQ(layout.state().orderMode, 1);
-  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
 }
 
 TEST_F(AfterSignInTest, CartStaysWhenTheParkedCopyCannotBeWritten)
@@ -241,13 +241,13 @@ TEST_F(AfterSignInTest, CartStaysWhenTheParkedCopyCannotBeWritten)
   // memory only and every write reports false.
   QTemporaryFile notADir;
   ASSERT_TRUE(notADir.open());
-  QFuture<bool> opened = CacheHelper::init(notADir.fileName() + "/prefs.sqlite");
+  QFuture<bool> opened = CacheHelper::shared().init(notADir.fileName() + "/prefs.sqlite");
   ASSERT_TRUE(vtest::waitUntil([&] { return opened.isFinished(); }));
   signInAsUser("101");
   fill(2);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parkFailed);
   EXPECT_EQ(cart.lineCount(), 2);  // nothing lost: the cashier is told instead
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
 }
 
 TEST_F(AfterSignInTest, DeliveryCartComesBackAsDelivery)
@@ -270,14 +270,14 @@ TEST_F(AfterSignInTest, ServerOrderIsEmptiedNotParkedAndOtherStoreSlotsAreDroppe
   cart.cart().serverOrderId = "srv-9";
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::emptied);
   EXPECT_EQ(cart.lineCount(), 0);
-  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
 
-  CacheHelper::putString("pos_switch_cart_v1_1_101", "{\"store_id\":\"2\",\"order\":{\"lines\":[{}]}}");
+  CacheHelper::shared().putString("pos_switch_cart_v1_1_101", "{\"store_id\":\"2\",\"order\":{\"lines\":[{}]}}");
   EXPECT_FALSE(restore());
-  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
-  CacheHelper::putString("pos_switch_cart_v1_1_101", "garbage");
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
+  CacheHelper::shared().putString("pos_switch_cart_v1_1_101", "garbage");
   EXPECT_FALSE(restore());
-  EXPECT_FALSE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
 }
 
 TEST_F(AfterSignInTest, SwitchingTwiceReplacesTheSlot)
@@ -298,7 +298,7 @@ TEST_F(AfterSignInTest, UnmountedViewIsLeftAlone)
   ASSERT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
   view.mounted = [] { return false; };
   EXPECT_FALSE(restore());
-  EXPECT_TRUE(CacheHelper::getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
 }
 
 }  // namespace

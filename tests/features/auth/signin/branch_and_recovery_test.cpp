@@ -25,14 +25,14 @@ class BranchTest : public signin_test::SignInFixture {
 
 TEST_F(BranchTest, CachedListIsReadOnce)
 {
-  CacheHelper::putString("branches", "[{\"id\":7,\"name_en\":\"Mall\"},\"junk\",{\"id\":\"8\",\"name_ar\":\"ف\",\"address\":\"X\"}]");
+  CacheHelper::shared().putString("branches", "[{\"id\":7,\"name_en\":\"Mall\"},\"junk\",{\"id\":\"8\",\"name_ar\":\"ف\",\"address\":\"X\"}]");
   BranchSelectionCubit c{http};
   ASSERT_EQ(c.state().branches.size(), 2u);
   EXPECT_EQ(c.state().branches[0], (BranchOption{"7", "", "Mall", ""}));
   EXPECT_EQ(c.state().branches[1].address, "X");
   EXPECT_EQ(c.state().status, BranchSelectionStatus::initial);
 
-  CacheHelper::putString("branches", "{\"id\":1}");
+  CacheHelper::shared().putString("branches", "{\"id\":1}");
   BranchSelectionCubit other{http};
   EXPECT_TRUE(other.state().branches.empty());
 }
@@ -50,8 +50,8 @@ TEST_F(BranchTest, Labels)
 
 TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
 {
-  CacheHelper::putString("token", "demo-token-101");
-  CacheHelper::putString("branchId", "11");
+  CacheHelper::shared().putString("token", "demo-token-101");
+  CacheHelper::shared().putString("branchId", "11");
   std::optional<QString> branchAtConnect;
   int connects = 0;
   BranchSelectionCubit c{http};
@@ -82,14 +82,14 @@ TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
 
 TEST_F(BranchTest, TransportFailureIsAFailureState)
 {
-  CacheHelper::putString("token", "demo-token-101");
+  CacheHelper::shared().putString("token", "demo-token-101");
   // A connection dropped once is sent again by the network layer; a back end
   // that is gone is a failure.
   backend.stop();
   BranchSelectionCubit c{http};
   EXPECT_FALSE(select(c, "12"));
   EXPECT_EQ(c.state().status, BranchSelectionStatus::failure);
-  EXPECT_FALSE(CacheHelper::getKeys().contains("branchId"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
 }
 
 class ForgotTest : public signin_test::SignInFixture {};
@@ -267,7 +267,7 @@ TEST_F(ChangePasswordTest, NormalModeStoresTheNewTokenAndMapsErrors)
   EXPECT_EQ(c.state().generalError, "auth_err_session_expired");  // no token
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/password/change").isEmpty());
 
-  CacheHelper::putString("token", "demo-token-101");
+  CacheHelper::shared().putString("token", "demo-token-101");
   c.currentPassword = "wrong";
   run([&]() { return c.submit(); });
   EXPECT_TRUE(c.state().currentError);
@@ -286,30 +286,30 @@ TEST_F(ChangePasswordTest, NormalModeStoresTheNewTokenAndMapsErrors)
 TEST_F(ChangePasswordTest, ForcedModeSignsInWithTheNewPassword)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
-  CacheHelper::putString("pending_password_change_token", "pending-demo-token-101");
+  CacheHelper::shared().putString("pending_password_change_token", "pending-demo-token-101");
   ChangePasswordCubit c(http, true, ForcedPasswordChangeArgs{"owner@demo.test", "demo-owner-pass"});
   EXPECT_EQ(c.currentPassword, "demo-owner-pass");
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return c.state().outcome == ChangePasswordState::Outcome::signedIn; }));
-  EXPECT_FALSE(CacheHelper::getKeys().contains("pending_password_change_token"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));
   EXPECT_EQ(pref("token"), "demo-token-101");
   EXPECT_EQ(backend.requestsTo("/api/auth/user/login").last().json()["password"], "NewPass#2026");
 }
 
 TEST_F(ChangePasswordTest, ForcedWithoutEmailGoesToLoginAndBackToLoginClears)
 {
-  CacheHelper::putString("pending_password_change_token", "pending-demo-token-101");
+  CacheHelper::shared().putString("pending_password_change_token", "pending-demo-token-101");
   ChangePasswordCubit c(http, true, ForcedPasswordChangeArgs{"", "demo-owner-pass"});
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
   EXPECT_EQ(c.state().outcome, ChangePasswordState::Outcome::toLogin);
 
-  CacheHelper::putString("pending_password_change_token", "x");
+  CacheHelper::shared().putString("pending_password_change_token", "x");
   ChangePasswordCubit d(http, true, std::nullopt);
   run([&]() { return d.backToLogin(); });
   EXPECT_EQ(d.state().outcome, ChangePasswordState::Outcome::toLogin);
-  EXPECT_FALSE(CacheHelper::getKeys().contains("pending_password_change_token"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
   EXPECT_EQ(pref("storeId"), "1");
   EXPECT_EQ(pref("branchId"), "11");
   EXPECT_TRUE(pref("branches")->contains("Airport"));
-  EXPECT_EQ(CacheHelper::getDataBool("is_onboarding_completed"), true);
-  EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), false);
-  EXPECT_FALSE(CacheHelper::getKeys().contains("pending_password_change_token"));
+  EXPECT_EQ(CacheHelper::shared().getDataBool("is_onboarding_completed"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), false);
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));
   ASSERT_TRUE(CachingData::getCachedUserData());
   EXPECT_EQ(CachingData::getCachedUserData()->user->id, "101");
 }
@@ -111,26 +111,26 @@ TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    CacheHelper::removeData("can_manage_availability");
-    CacheHelper::removeData("can_branch_busy_toggle");
+    CacheHelper::shared().removeData("can_manage_availability");
+    CacheHelper::shared().removeData("can_branch_busy_toggle");
     backend.seed()["users"][0]["permission_names"] = k.names;
     LoginCubit c{http, appInfo};
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     ASSERT_EQ(c.state().kind, LoginState::Kind::success);
-    EXPECT_EQ(CacheHelper::getDataBool("can_manage_availability"), k.manage);
-    EXPECT_EQ(CacheHelper::getDataBool("can_branch_busy_toggle"), k.busy);
+    EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), k.manage);
+    EXPECT_EQ(CacheHelper::shared().getDataBool("can_branch_busy_toggle"), k.busy);
   }
 }
 
 TEST_F(LoginCubitTest, SeveralBranchesWithoutAUserBranchRemoveTheKey)
 {
-  CacheHelper::putString("branchId", "99");
+  CacheHelper::shared().putString("branchId", "99");
   LoginCubit c{http, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::success);
-  EXPECT_FALSE(CacheHelper::getKeys().contains("branchId"));
+  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
   EXPECT_TRUE(SignInHandOver::branchChoiceNeeded());
 }
 
@@ -256,7 +256,7 @@ TEST_F(LoginCubitTest, MalformedRepliesReadAsUnknown)
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     EXPECT_EQ(c.state().kind, LoginState::Kind::error);
-    EXPECT_FALSE(CacheHelper::getKeys().contains("token"));
+    EXPECT_FALSE(CacheHelper::shared().getKeys().contains("token"));
   }
 }
 

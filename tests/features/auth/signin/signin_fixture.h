@@ -24,7 +24,7 @@ class SignInFixture : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     installRoutes();
     ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false, .waitForIdentity = true}));
   }
@@ -45,7 +45,7 @@ class SignInFixture : public ::testing::Test {
   // The PIN and flow tests add the PIN routes.
   virtual void installRoutes() { vtest::installLoginRoutes(backend); }
 
-  static std::optional<QString> pref(const char* key) { return vel::CacheHelper::getDataString(QString::fromLatin1(key)); }
+  static std::optional<QString> pref(const char* key) { return vel::CacheHelper::shared().getDataString(QString::fromLatin1(key)); }
 
   vtest::FakeBackend backend;
   // The helper the sign-in parts are given, which SetUp points at the fake

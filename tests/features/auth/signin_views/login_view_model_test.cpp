@@ -55,9 +55,9 @@ TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
       {"employee", "AB2", true, false},  // too short to be complete
   };
   for (const Case& c : cases) {
-    CacheHelper::initInMemoryForTesting();
-    if (c.mode) CacheHelper::putString("login_mode_v1", *c.mode);
-    if (c.storeCode) CacheHelper::putString("last_store_code_v1", *c.storeCode);
+    CacheHelper::shared().initInMemory();
+    if (c.mode) CacheHelper::shared().putString("login_mode_v1", *c.mode);
+    if (c.storeCode) CacheHelper::shared().putString("last_store_code_v1", *c.storeCode);
     LoginViewModel vm;
     vm.setPorts(&navPorts);
     EXPECT_EQ(vm.employeeMode(), c.employee) << c.mode.value_or("-").toStdString();
@@ -98,7 +98,7 @@ TEST_F(LoginViewModelTest, HardwareKeysTypeOnlyWhatTheActiveFieldAccepts)
 
 TEST_F(LoginViewModelTest, NextMovesBetweenFieldsOrSubmits)
 {
-  CacheHelper::putString("last_store_code_v1", "AB2");
+  CacheHelper::shared().putString("last_store_code_v1", "AB2");
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   // Store code active, employee number missing: next goes to it.
@@ -129,7 +129,7 @@ TEST_F(LoginViewModelTest, EmailFieldsAreCheckedOnlyAfterTheFirstSubmit)
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
-  EXPECT_EQ(CacheHelper::getDataString("login_mode_v1"), "email");
+  EXPECT_EQ(CacheHelper::shared().getDataString("login_mode_v1"), "email");
   EXPECT_EQ(vm.emailError(), "");
   vm.submit();
   EXPECT_EQ(vm.emailError(), "Email is required");
@@ -293,7 +293,7 @@ TEST_F(LoginViewModelTest, EmployeePinStepSignsInOnTheFourthDigitAndShowsRefusal
 TEST_F(LoginViewModelTest, PendingDeviceInThePinStepRetriesWithTheRememberedPin)
 {
   pendingDevice();
-  CacheHelper::putString("last_store_code_v1", "CAFE42");
+  CacheHelper::shared().putString("last_store_code_v1", "CAFE42");
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   ASSERT_TRUE(vm.employeeActive());
@@ -331,7 +331,7 @@ TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 {
   int kept = 2;
   signin_test::CountingSignInPorts ports(http, [&kept] { return kept; }, &nav, sessionEnd);
-  CacheHelper::putString("token", "t-1");
+  CacheHelper::shared().putString("token", "t-1");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   {
     LoginViewModel vm;
@@ -353,7 +353,7 @@ TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
   EXPECT_FALSE(again.hasBanner());
 
   // A reason without a device state shows only the banner.
-  CacheHelper::putString("token", "t-2");
+  CacheHelper::shared().putString("token", "t-2");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("session_expired"))), SessionEnd::Outcome::done);
   LoginViewModel expired;
   expired.setPorts(&ports);

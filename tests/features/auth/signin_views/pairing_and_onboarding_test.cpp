@@ -144,14 +144,14 @@ TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
   vm.next();  // "Get Started"
   ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
   EXPECT_EQ(routed, QStringList{"/layoutScreen"});
-  EXPECT_EQ(CacheHelper::getDataBool("is_onboarding_completed"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("is_onboarding_completed"), true);
   EXPECT_TRUE(completions().isEmpty());
   EXPECT_TRUE(vm.finishing());  // stays set
 }
 
 TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
 {
-  CacheHelper::putString("token", "tok-9");
+  CacheHelper::shared().putString("token", "tok-9");
   backend.reply("POST", "/api/store/onboarding/complete", 500, Json{{"message", "down"}});
   EXPECT_FALSE(QCoro::waitFor(OnboardingService::complete(http)));
   backend.clearRequests();

@@ -60,7 +60,7 @@ TEST(KeyPressDebounce, ComparesOnlyPressesOfTheSameClockAndDroppedPressesAreNotR
 
 TEST(CodeKeypadGate, StopwatchTimesPressesWithoutAPointerStamp)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   FakeClock clock;
   CodeKeypadGate gate;
   EXPECT_TRUE(gate.press("del", 0));
@@ -72,7 +72,7 @@ TEST(CodeKeypadGate, StopwatchTimesPressesWithoutAPointerStamp)
 
 TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   FakeClock clock;
   QStringList tones;
   PinPadFeedback feedback{{.playTone = [&](const QString& key) { tones << key; }}};

@@ -250,7 +250,7 @@ TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
   load("LoginScreen");
   click("login.mode.email");
   ASSERT_TRUE(waitFor("login.email.input"));
-  EXPECT_EQ(CacheHelper::getDataString("login_mode_v1"), "email");
+  EXPECT_EQ(CacheHelper::shared().getDataString("login_mode_v1"), "email");
   click("login.submit");
   QQuickItem* emailError = waitFor("appTextField.error");
   ASSERT_TRUE(emailError);
@@ -283,7 +283,7 @@ TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
 TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 {
   keepThreeOrders();
-  CacheHelper::putString("token", "t");
+  CacheHelper::shared().putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_revoked"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceState"));
@@ -301,7 +301,7 @@ TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 {
   backend.reply("POST", "/api/pos-devices/pair", 200, Json::object());
-  CacheHelper::putString("token", "t");
+  CacheHelper::shared().putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceUnblock"));
@@ -325,7 +325,7 @@ TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 
 TEST_F(SigninUiTest, WhatsAppAndSignUpFallBackToTheQrDialog)
 {
-  CacheHelper::putString("token", "t");
+  CacheHelper::shared().putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   browserWorks = false;
@@ -371,7 +371,7 @@ TEST_F(SigninUiTest, OnboardingWalksTheSlidesAndFinishesOnce)
   click("onboarding.next");
   ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
   EXPECT_EQ(routed, QStringList{"/layoutScreen"});
-  EXPECT_EQ(CacheHelper::getDataBool("is_onboarding_completed"), true);
+  EXPECT_EQ(CacheHelper::shared().getDataBool("is_onboarding_completed"), true);
 }
 
 // The shell's two layouts, measured, and every screen photographed.
@@ -383,7 +383,7 @@ TEST_F(SigninUiTest, Screenshots)
     const bool rtl = std::string(lang) == "ar";
     for (int w : widths) {
       SCOPED_TRACE(std::to_string(w) + " " + lang);
-      CacheHelper::initInMemoryForTesting();
+      CacheHelper::shared().initInMemory();
       (void)sessionEnd->takeReason();
       load("LoginScreen", {w, 800});
       ASSERT_TRUE(waitFor("login.form"));
@@ -423,7 +423,7 @@ TEST_F(SigninUiTest, Screenshots)
 
       // The device state screen with kept orders, then the form and its banner.
       keepThreeOrders();
-      CacheHelper::putString("token", "t");
+      CacheHelper::shared().putString("token", "t");
       ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
       load("LoginScreen", {w, 800});
       ASSERT_TRUE(waitFor("deviceState.keptNote"));
@@ -438,7 +438,7 @@ TEST_F(SigninUiTest, Screenshots)
     }
 
     // The dialogs, once a language.
-    CacheHelper::putString("token", "t");
+    CacheHelper::shared().putString("token", "t");
     ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
     load("LoginScreen", {1000, 800});
     click("deviceUnblock.pair");
@@ -458,7 +458,7 @@ TEST_F(SigninUiTest, Screenshots)
 
   // The main screen in the navy and black appearances.
   for (const char* mode : {"dark", "black"}) {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     (void)sessionEnd->takeReason();
     QCoro::waitFor(theme->controller().setAppearance(mode));
     I18n::instance().setCurrentLanguage("ar");

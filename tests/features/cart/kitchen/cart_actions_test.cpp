@@ -51,7 +51,7 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
   }
   static void openShift()
   {
-    vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id":"s1","status":"open"})"));
+    vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id":"s1","status":"open"})"));
   }
 
   // A line the pricing has answered: the offers wait is over.

@@ -98,14 +98,14 @@ class KitchenSendFixture : public ::testing::Test {
     vtest::installOrderItemsRoutes(backend);
     vtest::installKitchenRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
-    vel::CacheHelper::putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    vel::CacheHelper::shared().putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
     // The till's store capabilities, as the root makes them and gives them to
     // the kitchen send.
     caps = std::make_unique<vel::StoreCapabilities>(http);
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-    vel::CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
+    vel::CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
     sender = std::make_unique<vel::KitchenSend>(http, caps.get());
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));

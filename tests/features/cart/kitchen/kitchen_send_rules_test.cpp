@@ -97,7 +97,7 @@ TEST_F(KitchenSendRulesTest, SettingsRefreshAtMostEveryFiveMinutes)
   vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);
   EXPECT_FALSE(sender->storedManual());
-  EXPECT_EQ(vel::CacheHelper::getDataString(KitchenSend::kModeKey), QStringLiteral("auto"));
+  EXPECT_EQ(vel::CacheHelper::shared().getDataString(KitchenSend::kModeKey), QStringLiteral("auto"));
   clock.advance(299'000);
   vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);

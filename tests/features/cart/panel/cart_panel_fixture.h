@@ -53,7 +53,7 @@ class CartPanelFixture : public ::testing::Test {
     nlohmann::ordered_json store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     nlohmann::ordered_json user = {{"id", "101"}, {"store_id", "1"}, {"store", store}};
     nlohmann::ordered_json login = {{"user", user}, {"branches", nlohmann::ordered_json::array()}};
-    vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
   void TearDown() override
   {

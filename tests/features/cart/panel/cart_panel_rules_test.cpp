@@ -413,7 +413,7 @@ TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
   EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.hide();
   EXPECT_TRUE(prefs.hidden());
-  EXPECT_EQ(vel::CacheHelper::getDataString(vel::CartPanelPrefs::kPanelKey), QStringLiteral("hidden"));
+  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::CartPanelPrefs::kPanelKey), QStringLiteral("hidden"));
   prefs.toggleCollapse();  // a hidden panel expands
   EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.toggleHidden();
@@ -421,7 +421,7 @@ TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
   EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.expand(7);
   EXPECT_EQ(prefs.snap(), 2);
-  EXPECT_EQ(vel::CacheHelper::getDataInt(vel::CartPanelPrefs::kSnapKey), 2);
+  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(vel::CartPanelPrefs::kSnapKey), 2);
   prefs.expand(0);
 }
 

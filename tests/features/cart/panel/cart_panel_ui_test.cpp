@@ -319,8 +319,8 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   // One cart parked on the back end, over fresh preferences holding only the
   // cashier's token.
   vtest::installParkedCartRoutes(backend);
-  vel::CacheHelper::initInMemoryForTesting();
-  vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  vel::CacheHelper::shared().initInMemory();
+  vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   const vel::SelectedOrderModel parked({cpanel::line("5")});
   ASSERT_EQ(vtest::resultOf([&] {
               return parkedCarts.park(std::nullopt, QStringLiteral("A1"), 1, parked, 0);

@@ -32,7 +32,7 @@ struct SideBarStore {
 void cacheSideBarStore(const SideBarStore& s, vel::StoreCapabilities& caps)
 {
   if (!s.signedIn) {
-    vel::CacheHelper::removeData(QStringLiteral("userdata")).waitForFinished();
+    vel::CacheHelper::shared().removeData(QStringLiteral("userdata")).waitForFinished();
   } else {
     Json store = {{"id", "1"}, {"business_vertical", s.vertical}, {"disabled_modules", s.disabledModules}};
     Json user = {{"id", "101"},
@@ -40,7 +40,7 @@ void cacheSideBarStore(const SideBarStore& s, vel::StoreCapabilities& caps)
                  {"is_store_owner", s.owner},
                  {"permission_names", s.permissions},
                  {"store", store}};
-    vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
         .waitForFinished();
   }
   caps.applyFrom({{"capabilities", {{"devices", s.devices}}}});
@@ -146,7 +146,7 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
                {"store_id", "1"},
                {"permission_names", {"stock_adjust"}},
                {"store", {{"id", "1"}}}};
-  vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+  vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
       .waitForFinished();
   model.refresh();
   EXPECT_EQ(model.indexOf(QStringLiteral("products")), 3);

@@ -95,9 +95,9 @@ TEST(PosShiftFooterTexts, TheShiftLine)
 
 TEST(PosShiftFooterTexts, TheModelReadsTheCacheAndADamagedShiftIsNoShift)
 {
-  vel::CacheHelper::initInMemoryForTesting();
+  vel::CacheHelper::shared().initInMemory();
   vel::I18n::instance().setCurrentLanguage("en");
-  vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QStringLiteral("{not json")).waitForFinished();
+  vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QStringLiteral("{not json")).waitForFinished();
   vel::PosAccountModel model;
   EXPECT_EQ(model.titleShown(), QStringLiteral("—"));
   EXPECT_EQ(model.shiftLine(), QStringLiteral("No open shift"));
@@ -125,7 +125,7 @@ struct HeldSwitchPort final : vel::EmployeeSwitchPort {
 
 class EmployeeSwitchTest : public ::testing::Test {
  protected:
-  void SetUp() override { vel::CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { vel::CacheHelper::shared().initInMemory(); }
   vtest::RecordingNavigation nav;
   std::shared_ptr<HeldSwitchPort> port = std::make_shared<HeldSwitchPort>();
   vel::EmployeeSwitchFlow flow{port, nav};
@@ -142,7 +142,7 @@ TEST_F(EmployeeSwitchTest, TwoQuickTapsRunOneSwitch)
   port->release();
   ASSERT_TRUE(vtest::finish(first));
   EXPECT_FALSE(flow.running());
-  EXPECT_EQ(vel::CacheHelper::getDataString(vel::EmployeeSwitchFlow::kLoginModeKey), QStringLiteral("employee"));
+  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::EmployeeSwitchFlow::kLoginModeKey), QStringLiteral("employee"));
   EXPECT_EQ(nav.gone, QStringList{QStringLiteral("/LoginScreen")});
   // The next switch runs again.
   auto third = vtest::start([&] { return flow.run([&] { return shown; }); });
@@ -159,7 +159,7 @@ TEST_F(EmployeeSwitchTest, AFailedParkingIsPassedOnAndFreesTheFlag)
   EXPECT_TRUE(run->threw<std::runtime_error>());
   EXPECT_FALSE(flow.running());
   EXPECT_TRUE(nav.gone.isEmpty());
-  EXPECT_FALSE(vel::CacheHelper::getDataString(vel::EmployeeSwitchFlow::kLoginModeKey));
+  EXPECT_FALSE(vel::CacheHelper::shared().getDataString(vel::EmployeeSwitchFlow::kLoginModeKey));
 }
 
 TEST_F(EmployeeSwitchTest, AFooterNoLongerShownStaysWhereItIs)
@@ -182,7 +182,7 @@ class AccountSheetUiTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
@@ -210,11 +210,11 @@ class AccountSheetUiTest : public ::testing::Test {
                        {"text_color", "#1D4ED8"},
                        {"role", {{"name", roleName}, {"name_en", "Shift lead"}, {"name_ar", "مسؤولة الوردية"}}},
                        {"store", {{"id", "1"}, {"name_en", "Velmora Café"}, {"name_ar", "فيلمورا كافيه"}}}};
-    vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
         .waitForFinished();
     const QString opened = QDateTime(QDate(2026, 12, 16), QTime(9, 5)).toString(Qt::ISODate);
     const Json shift = {{"id", "s1"}, {"status", "open"}, {"opened_at", opened.toStdString()}};
-    vel::CacheHelper::putString(vel::ShiftGuard::kShiftKey, QString::fromStdString(shift.dump())).waitForFinished();
+    vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QString::fromStdString(shift.dump())).waitForFinished();
   }
   void show()
   {
@@ -308,7 +308,7 @@ TEST_F(AccountSheetUiTest, EachActionClosesTheSheetAndActs)
   click(QStringLiteral("pos-account-switch"));
   EXPECT_TRUE(sheetClosed());
   ASSERT_TRUE(vtest::waitUntil([&] { return routed.contains(QStringLiteral("/LoginScreen")); }));
-  EXPECT_EQ(vel::CacheHelper::getDataString(QStringLiteral("login_mode_v1")), QStringLiteral("employee"));
+  EXPECT_EQ(vel::CacheHelper::shared().getDataString(QStringLiteral("login_mode_v1")), QStringLiteral("employee"));
   EXPECT_FALSE(root->accountSwitch().running());
 
   openSheet();

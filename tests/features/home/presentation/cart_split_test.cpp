@@ -81,14 +81,14 @@ TEST(CartPanelPrefsRead, ARestartReadsTheStoredLayoutLeniently)
 
 TEST(CartPanelPrefsRead, ASnapStoredAsTextReadsAsMedium)
 {
-  vel::CacheHelper::initInMemoryForTesting();
-  vel::CacheHelper::putString(CartPanelPrefs::kPanelKey, QStringLiteral("hidden")).waitForFinished();
-  vel::CacheHelper::putString(CartPanelPrefs::kSnapKey, QStringLiteral("2")).waitForFinished();
+  vel::CacheHelper::shared().initInMemory();
+  vel::CacheHelper::shared().putString(CartPanelPrefs::kPanelKey, QStringLiteral("hidden")).waitForFinished();
+  vel::CacheHelper::shared().putString(CartPanelPrefs::kSnapKey, QStringLiteral("2")).waitForFinished();
   CartPanelPrefs prefs(std::make_shared<vel::CacheHelperCartPanelStore>());
   EXPECT_EQ(prefs.layout(), (CartLayout{CartPanelState::collapsed, 1}));
   prefs.expand(2);
-  EXPECT_EQ(vel::CacheHelper::getDataString(CartPanelPrefs::kPanelKey), QStringLiteral("expanded"));
-  EXPECT_EQ(vel::CacheHelper::getDataInt(CartPanelPrefs::kSnapKey), 2);
+  EXPECT_EQ(vel::CacheHelper::shared().getDataString(CartPanelPrefs::kPanelKey), QStringLiteral("expanded"));
+  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(CartPanelPrefs::kSnapKey), 2);
 }
 
 TEST(CartPanelPrefsWrite, EachChangeIsStoredWholeAndAnUnchangedOneIsNot)

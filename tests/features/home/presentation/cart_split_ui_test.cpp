@@ -30,7 +30,7 @@ class CartSplitUiTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
     providers.setScreenScale(&zoom, &screen);

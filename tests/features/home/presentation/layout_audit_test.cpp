@@ -56,14 +56,14 @@ class LayoutAuditTest : public ::testing::Test {
     // The audit upload is kept waiting, so the events stay readable here.
     backend.reply("POST", "/api/store/risk-events", 503, AuditJson{{"message", "later"}});
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
-    CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
+    CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
     // Store "1", exclusive VAT of 15 %; the cashier may give discounts.
     AuditJson store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     AuditJson user = {{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store},
                       {"permission_names", AuditJson::array({"order_discount"})}};
-    CacheHelper::putString(QStringLiteral("userdata"),
+    CacheHelper::shared().putString(QStringLiteral("userdata"),
                            QString::fromStdString(AuditJson{{"user", user}, {"branches", AuditJson::array()}}.dump()))
         .waitForFinished();
 

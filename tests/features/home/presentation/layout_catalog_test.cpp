@@ -46,7 +46,7 @@ class LayoutCatalogTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::putString(k, v).waitForFinished();
+      CacheHelper::shared().putString(k, v).waitForFinished();
     LayoutServices services;
     services.cart = &cart;
     layout = std::make_unique<LayoutCubit>(http, std::move(services), catalogs);
@@ -250,7 +250,7 @@ TEST_F(LayoutCatalogTest, ALargeStoreShowsTheLargeCatalog)
 {
   vtest::LargeCatalogFeed feed{backend, 120};
   feed.install();
-  CacheHelper::putString(QStringLiteral("pos_catalog_tier_v1|1|11"), QStringLiteral("large")).waitForFinished();
+  CacheHelper::shared().putString(QStringLiteral("pos_catalog_tier_v1|1|11"), QStringLiteral("large")).waitForFinished();
   catalogs.large->clearMemory();
   vtest::resultOf([&] { return layout->products(QString(), 1, true); }, std::chrono::seconds(60));
   ASSERT_TRUE(layout->largeCatalogShown());
@@ -266,7 +266,7 @@ TEST_F(LayoutCatalogTest, ALargeStoreShowsTheLargeCatalog)
   layout->resetAccountScopedState();
   EXPECT_FALSE(layout->largeCatalogShown());
   EXPECT_FALSE(layout->largeVisible());
-  CacheHelper::removeData(QStringLiteral("pos_catalog_tier_v1|1|11")).waitForFinished();
+  CacheHelper::shared().removeData(QStringLiteral("pos_catalog_tier_v1|1|11")).waitForFinished();
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class LayoutLogoutTest : public ::testing::Test {
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"branchId", "7"}, {"userdata", "{}"}, {"current_shift_data", "{}"},
              {"fcm_device_row_id", "55"}, {"lang", "en"}})
-      CacheHelper::putString(k, v).waitForFinished();
+      CacheHelper::shared().putString(k, v).waitForFinished();
   }
   // Runs the sign-out; the device side is done when it returns.
   void logout() {
@@ -72,8 +72,8 @@ class LayoutLogoutTest : public ::testing::Test {
 TEST_F(LayoutLogoutTest, TellsTheBackEndInOrderThenDeletesThePushTokenAndForgetsTheSession) {
   logout();
   for (const char* k : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
-    EXPECT_FALSE(CacheHelper::getDataString(k)) << k;
-  EXPECT_EQ(CacheHelper::getDataString("lang"), "en");
+    EXPECT_FALSE(CacheHelper::shared().getDataString(k)) << k;
+  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), "en");
 
   ASSERT_TRUE(vtest::waitUntil([&] { return !pushDeletedAfter.isEmpty(); }));
   const auto all = backend.requests();
@@ -91,7 +91,7 @@ TEST_F(LayoutLogoutTest, TellsTheBackEndInOrderThenDeletesThePushTokenAndForgets
 }
 
 TEST_F(LayoutLogoutTest, WithoutARegistrationIdOnlyThePushTokenFollows) {
-  CacheHelper::removeData("fcm_device_row_id").waitForFinished();
+  CacheHelper::shared().removeData("fcm_device_row_id").waitForFinished();
   logout();
   ASSERT_TRUE(vtest::waitUntil([&] { return !pushDeletedAfter.isEmpty(); }));
   EXPECT_EQ(pushDeletedAfter, QList<int>{1});
@@ -114,7 +114,7 @@ TEST_F(LayoutLogoutTest, FailedOrSilentStepsHoldNothingUp) {
   EXPECT_TRUE(pushDeletedAfter.isEmpty());
   clock.advance(1);
   ASSERT_TRUE(vtest::waitUntil([&] { return !pushDeletedAfter.isEmpty(); }));
-  EXPECT_FALSE(CacheHelper::getDataString("token"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
 }
 
 TEST_F(LayoutLogoutTest, APushServiceThatThrowsIsIgnored) {
@@ -125,7 +125,7 @@ TEST_F(LayoutLogoutTest, APushServiceThatThrowsIsIgnored) {
   logout();
   ASSERT_TRUE(backend.waitForRequestsTo(kDeviceToken, 1));
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  EXPECT_FALSE(CacheHelper::getDataString("token"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ class LayoutPlacementTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
-    CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     makeLayout();
   }
@@ -499,13 +499,13 @@ TEST_F(LayoutPlacementTest, APaidOfflineSaleAndTheShift)
   ASSERT_EQ(queued().size(), 1u);
   EXPECT_EQ(queued()[0].payload["no_shift"], true);
 
-  CacheHelper::putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"closed\",\"id\":4}")).waitForFinished();
+  CacheHelper::shared().putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"closed\",\"id\":4}")).waitForFinished();
   const auto closed = place(sale(2));
   EXPECT_EQ(closed->kind, LayoutStateKind::createOrderShiftRequired);
   EXPECT_EQ(closed->message, translate(QStringLiteral("place.shiftFirst")));
   EXPECT_EQ(queued().size(), 1u);
 
-  CacheHelper::putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"open\",\"id\":4}")).waitForFinished();
+  CacheHelper::shared().putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"open\",\"id\":4}")).waitForFinished();
   const auto open = place(sale(2));
   ASSERT_EQ(open->kind, LayoutStateKind::createOrderSavedOffline);
   ASSERT_EQ(queued().size(), 2u);
@@ -542,7 +542,7 @@ void placementSeedQueue(OfflineOrderStore& store, int n)
 TEST_F(LayoutPlacementTest, TheQueuesWarningAndLimit)
 {
   // A host with no window takes Arabic notices only.
-  CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("ar"));
+  CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("ar"));
   AppNoticeHostState host;
   host.setGlobal(true);
   backend.stop();

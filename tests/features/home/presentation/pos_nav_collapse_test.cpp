@@ -13,14 +13,14 @@ namespace {
 
 TEST(PosNavCollapse, StartsOpenWithoutThePreferenceAndKeepsEveryToggle)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   {
     PosNavCollapse collapse;
     EXPECT_FALSE(collapse.collapsed());
     QSignalSpy changes(&collapse, &PosNavCollapse::collapsedChanged);
     collapse.toggle();
     EXPECT_TRUE(collapse.collapsed());
-    EXPECT_EQ(CacheHelper::getDataBool(PosNavCollapse::kPrefKey), true);
+    EXPECT_EQ(CacheHelper::shared().getDataBool(PosNavCollapse::kPrefKey), true);
     collapse.toggle();
     EXPECT_FALSE(collapse.collapsed());
     EXPECT_EQ(changes.size(), 2);
@@ -30,7 +30,7 @@ TEST(PosNavCollapse, StartsOpenWithoutThePreferenceAndKeepsEveryToggle)
   PosNavCollapse next;
   EXPECT_TRUE(next.collapsed());
   // A value of another kind reads as the open panel.
-  CacheHelper::putString(PosNavCollapse::kPrefKey, QStringLiteral("yes"));
+  CacheHelper::shared().putString(PosNavCollapse::kPrefKey, QStringLiteral("yes"));
   EXPECT_FALSE(PosNavCollapse().collapsed());
 }
 

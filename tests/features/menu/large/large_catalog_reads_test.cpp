@@ -322,7 +322,7 @@ class LargeBodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString("token", "tok").waitForFinished();
+    CacheHelper::shared().putString("token", "tok").waitForFinished();
     backend.on("GET", "/api/store/product/:id", [](const vtest::FakeRequest& r) {
       const QString id = r.path.section('/', -1);
       return vtest::FakeResponse::json(200, Json{{"product", {{"id", id.toStdString()}, {"name", "Full"}, {"price", "99"},

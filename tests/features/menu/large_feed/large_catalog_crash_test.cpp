@@ -60,7 +60,7 @@ void say(const char* what)
 TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
   const QString dir = qEnvironmentVariable(kLargeChildEnv);
   if (dir.isEmpty()) GTEST_SKIP();
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   vtest::FakeBackend backend;
   if (!backend.start()) std::_Exit(4);
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
@@ -68,7 +68,7 @@ TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
   http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"pos_catalog_tier_v1|1|11", "large"}})
-    CacheHelper::putString(k, v).waitForFinished();
+    CacheHelper::shared().putString(k, v).waitForFinished();
   vtest::LargeCatalogFeed feed(backend, crashBaseRows());
   feed.install();
   QObject::connect(&backend, &vtest::FakeBackend::requestReceived, [](const vtest::FakeRequest&) { say("page\n"); });

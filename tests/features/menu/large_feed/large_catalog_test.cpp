@@ -31,8 +31,8 @@ class LargeCatalogTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::putString(k, v).waitForFinished();
-    CacheHelper::putString("pos_catalog_tier_v1|1|11", "large").waitForFinished();
+      CacheHelper::shared().putString(k, v).waitForFinished();
+    CacheHelper::shared().putString("pos_catalog_tier_v1|1|11", "large").waitForFinished();
     feed.install();
     catalog = std::make_unique<LargeCatalog>(http, dir.path());
   }
@@ -264,7 +264,7 @@ TEST_F(LargeCatalogTest, AFeedThatNeverEndsStopsAtThePageBound) {
 TEST_F(LargeCatalogTest, AStoreSwitchDuringTheSyncAppliesNothing) {
   QObject context;
   QObject::connect(&backend, &vtest::FakeBackend::requestReceived, &context, [this](const vtest::FakeRequest&) {
-    if (backend.requestsTo(kLargeFeedPath).size() == 2) CacheHelper::putString("storeId", "2");
+    if (backend.requestsTo(kLargeFeedPath).size() == 2) CacheHelper::shared().putString("storeId", "2");
   });
   const auto r = sync();
   ASSERT_TRUE(r && *r);
@@ -320,12 +320,12 @@ TEST_F(LargeCatalogTest, TheTierProbeStoresANewTierAndAsksAtMostEveryHalfHour) {
 TEST_F(LargeCatalogTest, TierReadsLargeOnlyForExactlyLarge) {
   const std::pair<const char*, const char*> cases[] = {{"large", "large"}, {"LARGE", "small"}, {"", "small"}, {"small", "small"}};
   for (const auto& [stored, tier] : cases) {
-    CacheHelper::putString("pos_catalog_tier_v1|5|", stored).waitForFinished();
+    CacheHelper::shared().putString("pos_catalog_tier_v1|5|", stored).waitForFinished();
     EXPECT_EQ(LargeCatalog::tierFor("5|"), tier) << stored;
   }
   EXPECT_EQ(LargeCatalog::tierFor("nothing stored"), "small");
-  CacheHelper::removeData("storeId").waitForFinished();
-  CacheHelper::removeData("branchId").waitForFinished();
+  CacheHelper::shared().removeData("storeId").waitForFinished();
+  CacheHelper::shared().removeData("branchId").waitForFinished();
   EXPECT_EQ(LargeCatalog::scopeNow(), "|");
 }
 
@@ -342,9 +342,9 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.announced);
     if (c.stored)
-      CacheHelper::putString(key, *c.stored).waitForFinished();
+      CacheHelper::shared().putString(key, *c.stored).waitForFinished();
     else
-      CacheHelper::removeData(key).waitForFinished();
+      CacheHelper::shared().removeData(key).waitForFinished();
     backend.clearRequests();
     feed.pushChanges({json{{"id", "sp1"}, {"p", 10 + ++round}}});
     auto follow = vtest::start([this, a = QString(c.announced)] { return catalog->followVersion(" " + a + " "); });
@@ -354,7 +354,7 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
     const QStringList asked = cursorsAsked();
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.front() == "-", c.full) << asked.join(",").toStdString();
-    EXPECT_EQ(CacheHelper::getDataString(key), c.announced);
+    EXPECT_EQ(CacheHelper::shared().getDataString(key), c.announced);
     EXPECT_EQ(priceOf("sp1"), 10.0 + round);
   }
 
@@ -362,7 +362,7 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
   auto same = vtest::start([this] { return catalog->followVersion("4.0"); });
   ASSERT_TRUE(vtest::finish(same));
   EXPECT_FALSE(*same->value) << "the stored version: nothing to do";
-  CacheHelper::putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
+  CacheHelper::shared().putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
   auto small = vtest::start([this] { return catalog->followVersion("5.0"); });
   ASSERT_TRUE(vtest::finish(small));
   EXPECT_FALSE(*small->value) << "not a large store";
@@ -376,7 +376,7 @@ TEST_F(LargeCatalogTest, AFailedVersionPullDoesNotStoreTheVersion) {
   ASSERT_TRUE(vtest::finish(follow, 30s));
   ASSERT_TRUE(*follow->value);
   EXPECT_FALSE(**follow->value);
-  EXPECT_FALSE(CacheHelper::getDataString("pos_catalog_version_v1|1|11"));
+  EXPECT_FALSE(CacheHelper::shared().getDataString("pos_catalog_version_v1|1|11"));
 }
 
 TEST_F(LargeCatalogTest, ClearMemoryDropsTheStateButKeepsFilesAndTier) {
@@ -424,7 +424,7 @@ TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
   EXPECT_FALSE(all.at(5000));
 
   // Small tier: the menu reads answer empty, the loaded rows still resolve codes.
-  CacheHelper::putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
+  CacheHelper::shared().putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
   EXPECT_FALSE(catalog->active());
   EXPECT_EQ(catalog->length(), 0);
   EXPECT_TRUE(catalog->query(std::nullopt, false, "").isEmpty());

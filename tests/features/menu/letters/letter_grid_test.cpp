@@ -26,7 +26,7 @@ class LetterGridTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     till.feedback.setShowCounts(true);
   }
@@ -104,7 +104,7 @@ TEST_F(LetterGridTest, TheSwitchAlwaysSetsItsModeAndClearsTheLetter)
   EXPECT_EQ(tops.count(), 3);
   grid.setLettersMode(false);
   EXPECT_FALSE(grid.lettersMode());
-  EXPECT_EQ(vel::CacheHelper::getDataString(vel::MenuViewPrefs::kBarModeKey), "categories");
+  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::MenuViewPrefs::kBarModeKey), "categories");
 }
 
 }  // namespace

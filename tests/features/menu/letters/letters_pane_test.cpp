@@ -30,7 +30,7 @@ class LettersPaneTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
   }
   QStringList shownIds()

@@ -92,7 +92,7 @@ class MenuPaneModelTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     till = std::make_unique<PaneTill>();
     pane = std::make_unique<vel::MenuPaneModel>();

@@ -33,10 +33,10 @@ class MenuViewPrefsTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
   }
-  void put(const QString& key, const QString& value) { vel::CacheHelper::putString(key, value).waitForFinished(); }
-  std::optional<QString> stored(const QString& key) { return vel::CacheHelper::getDataString(key); }
+  void put(const QString& key, const QString& value) { vel::CacheHelper::shared().putString(key, value).waitForFinished(); }
+  std::optional<QString> stored(const QString& key) { return vel::CacheHelper::shared().getDataString(key); }
   void storeDefaults(const nlohmann::ordered_json& d)
   {
     displayDefaults.applyFrom({{"pos_display_defaults", d}});
@@ -91,7 +91,7 @@ TEST_F(MenuViewPrefsTest, TheOldSortKeyIsMigratedOnceAndRemoved)
   EXPECT_EQ(stored(MenuViewPrefs::kBarModeKey), QStringLiteral("letters"));
   EXPECT_FALSE(stored(MenuViewPrefs::kLegacySortKey));
 
-  vel::CacheHelper::initInMemoryForTesting();
+  vel::CacheHelper::shared().initInMemory();
   put(MenuViewPrefs::kLegacySortKey, "alpha");
   put(MenuViewPrefs::kBarModeKey, "categories");
   EXPECT_EQ(make()->mode(), CategoryBarMode::categories);

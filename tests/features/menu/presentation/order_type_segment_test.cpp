@@ -78,7 +78,7 @@ void cacheSegmentStore(const SegmentStore& s)
   for (const auto& t : s.orderTypes) types.push_back({{"code", t}});
   Json store = {{"id", "1"}, {"disabled_modules", s.disabledModules}, {"pos_order_types", types}};
   Json user = {{"id", "101"}, {"store_id", "1"}, {"store", store}};
-  vel::CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+  vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
       .waitForFinished();
 }
 

@@ -31,7 +31,7 @@ class QuickAddSheetTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, till.http()));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::putString(k, v).waitForFinished();
+      vel::CacheHelper::shared().putString(k, v).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
   }
   // Fills the form and saves; returns once the save has ended (the sheet

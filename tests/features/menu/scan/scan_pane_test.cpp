@@ -35,7 +35,7 @@ class ScanPaneTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     till.ports.index.insert("6281000000011", stest::product("1", "Espresso", "9.00"));
     pane.setTillObject(&till);

@@ -94,7 +94,7 @@ class ApprovalDialogTest : public ::testing::Test {
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::ManagerApprovalCubit::clearApproverCache();
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   void TearDown() override {

@@ -27,7 +27,7 @@ class ApprovalViewTest : public ::testing::Test {
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::ManagerApprovalCubit::clearApproverCache();
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     QString why;
     vtest::QmlViewOptions options{{900, 1000}, {}};

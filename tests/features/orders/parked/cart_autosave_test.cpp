@@ -10,8 +10,8 @@ namespace {
 
 class CartAutosaveTest : public ParkedFixture {
  protected:
-  static bool slotHeld() { return CacheHelper::getKeys().contains(CartAutosave::kKey); }
-  static Json slot() { return Json::parse(CacheHelper::getDataString(CartAutosave::kKey)->toStdString()); }
+  static bool slotHeld() { return CacheHelper::shared().getKeys().contains(CartAutosave::kKey); }
+  static Json slot() { return Json::parse(CacheHelper::shared().getDataString(CartAutosave::kKey)->toStdString()); }
   static void save(const SelectedOrderModel& d, int mode = 1)
   {
     QFuture<bool> f = CartAutosave::save(std::nullopt, mode, d, 0);
@@ -59,7 +59,7 @@ TEST_F(CartAutosaveTest, ASlotOfAnotherStoreOrUnreadableGivesNoneAndGoes)
   EXPECT_FALSE(slotHeld());
   for (const char* text : {"[1,2]", "garbage", R"({"order":{"products":[]}})"}) {
     SCOPED_TRACE(text);
-    CacheHelper::putString(CartAutosave::kKey, QString::fromLatin1(text));
+    CacheHelper::shared().putString(CartAutosave::kKey, QString::fromLatin1(text));
     EXPECT_FALSE(CartAutosave::take());
     EXPECT_FALSE(slotHeld());
   }

@@ -202,7 +202,7 @@ TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
   view.layout = &layout;
   auto begun = run([view] { return EmployeeSwitch::begin(view); });
   ASSERT_EQ(begun->value, EmployeeSwitch::BeginResult::parked);
-  const auto text = CacheHelper::getDataString(EmployeeSwitch::slotKey("1", "101"));
+  const auto text = CacheHelper::shared().getDataString(EmployeeSwitch::slotKey("1", "101"));
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->contains("appr-secret"));
   const Json slot = Json::parse(text->toStdString());

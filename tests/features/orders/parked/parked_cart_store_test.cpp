@@ -123,7 +123,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    CacheHelper::removeData(ParkedCartStore::kLocalKey);
+    CacheHelper::shared().removeData(ParkedCartStore::kLocalKey);
     backend.seed()["parked_carts"] = Json::array();
     backend.seed().erase("parked_carts_cap");
     if (!backend.isListening()) ASSERT_TRUE(backend.start());
@@ -319,7 +319,7 @@ TEST_F(ParkedCartStoreTest, SignOutFilesUnstampedCartsUnderTheStoreAndResetsTheC
   ParkedCart other = orphan;
   other.id = QStringLiteral("o-2");
   other.storeId = QStringLiteral("2");
-  CacheHelper::putString(ParkedCartStore::kLocalKey,
+  CacheHelper::shared().putString(ParkedCartStore::kLocalKey,
                          QString::fromStdString(Json::array({orphan.toJson(), other.toJson(), "junk"}).dump()));
   EXPECT_EQ(store.refreshCount(), 0);  // the orphan belongs to no store yet
   run([&store] { return store.prepareForSignOut(); });

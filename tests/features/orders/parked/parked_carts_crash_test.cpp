@@ -41,14 +41,14 @@ void signInChild()
   Json j = {{"access_token", "t"}, {"user", {{"id", "101"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
   QFuture<bool> f = CachingData::cacheUserDataInfo(LoginModel::fromJson(j));
   vtest::waitUntil([&] { return f.isFinished(); });
-  CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
 }
 
 // The child's work, in a loop until it is killed.
 TEST(ParkedCrash, DISABLED_Child)
 {
   const QByteArray role = qgetenv(kCrashRole);
-  QFuture<bool> opened = CacheHelper::init(qEnvironmentVariable(kCrashDir) + "/prefs.sqlite");
+  QFuture<bool> opened = CacheHelper::shared().init(qEnvironmentVariable(kCrashDir) + "/prefs.sqlite");
   vtest::waitUntil([&] { return opened.isFinished(); });
   signInChild();
   HttpHelper http;
@@ -60,7 +60,7 @@ TEST(ParkedCrash, DISABLED_Child)
       const SelectedOrderModel d = draftOf({"Tea", "Cake"});
       auto r = finishInChild([&store, d] { return store.park(std::nullopt, std::nullopt, 1, d, 0); });
       if (r->value != ParkResult::parked) {
-        CacheHelper::removeData(ParkedCartStore::kLocalKey);
+        CacheHelper::shared().removeData(ParkedCartStore::kLocalKey);
         continue;
       }
       parkedCartsCrashSay("parked " + QByteArray::number(int(store.localCarts().size())));
@@ -126,7 +126,7 @@ class ParkedCrashTest : public ParkedFixture {
   // The preference store the child left, read as the next start reads it.
   static void openChildStore(const QString& dir)
   {
-    QFuture<bool> f = CacheHelper::init(dir + "/prefs.sqlite");
+    QFuture<bool> f = CacheHelper::shared().init(dir + "/prefs.sqlite");
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
   static int lastNumber(const QByteArray& out)
@@ -192,7 +192,7 @@ TEST_F(ParkedCrashTest, KillingTheTillWhileItAutosavesLeavesTheLastCart)
     const QByteArray out = runAndKill("autosave", dir.path(), 2 + round, 15);
     const int acknowledged = lastNumber(out);
     openChildStore(dir.path());
-    const auto text = CacheHelper::getDataString(CartAutosave::kKey);
+    const auto text = CacheHelper::shared().getDataString(CartAutosave::kKey);
     ASSERT_TRUE(text) << "no autosaved cart";
     const auto cart = ParkedCart::fromJson(Json::parse(text->toStdString(), nullptr, false));
     ASSERT_TRUE(cart) << text->toStdString();

@@ -111,9 +111,9 @@ class ParkedFixture : public ::testing::Test {
  public:
   void SetUp() override
   {
-    vel::CacheHelper::initInMemoryForTesting();
-    vel::CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    vel::CacheHelper::shared().initInMemory();
+    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
     signInStore("1");
     vtest::installAuthRoutes(backend);
     vtest::installParkedCartRoutes(backend);
@@ -154,7 +154,7 @@ class ParkedFixture : public ::testing::Test {
   static int localCount() { return int(localList().size()); }
   static Json localList()
   {
-    const auto t = vel::CacheHelper::getDataString(vel::ParkedCartStore::kLocalKey);
+    const auto t = vel::CacheHelper::shared().getDataString(vel::ParkedCartStore::kLocalKey);
     if (!t) return Json::array();
     return Json::parse(t->toStdString());
   }

@@ -20,7 +20,7 @@ namespace {
 class DeviceSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
   }
   static void signIn(const Json& user) {
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
@@ -53,7 +53,7 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     StoreCapabilities fresh{http};
     if (c.user) signIn(*c.user);
     fresh.applyFrom(Json{{"capabilities", c.caps}});

@@ -54,7 +54,7 @@ class CashDrawerTest : public vtest::ReceiptPrintingFixture {
   }
   static DrawerTestJson storedLog()
   {
-    return DrawerTestJson::parse(CacheHelper::getDataString(CashDrawerPrefKeys::log).value_or("[]").toStdString());
+    return DrawerTestJson::parse(CacheHelper::shared().getDataString(CashDrawerPrefKeys::log).value_or("[]").toStdString());
   }
 };
 
@@ -111,15 +111,15 @@ TEST_F(CashDrawerTest, PulseBytesOnBothPathsAndThePinsAsStored)
       << printer.allBytes().toHex().toStdString();
 
   // Pins: only numbers count; 5 gives pin 5, anything else pin 2.
-  CacheHelper::putString(CashDrawerPrefKeys::pins, QStringLiteral(R"({"front-lan":5,"_auto":"5","x":2.0})"));
+  CacheHelper::shared().putString(CashDrawerPrefKeys::pins, QStringLiteral(R"({"front-lan":5,"_auto":"5","x":2.0})"));
   EXPECT_EQ(drawer.loadPin(QStringLiteral("front-lan")), DrawerPin::pin5);
   EXPECT_EQ(drawer.loadPin(std::nullopt), DrawerPin::pin2);
   EXPECT_EQ(drawer.loadPin(QStringLiteral("unknown")), DrawerPin::pin2);
   drawer.savePin(std::nullopt, DrawerPin::pin5);
   EXPECT_EQ(drawer.loadPin(std::nullopt), DrawerPin::pin5);
-  EXPECT_EQ(CacheHelper::getDataString(CashDrawerPrefKeys::pins),
+  EXPECT_EQ(CacheHelper::shared().getDataString(CashDrawerPrefKeys::pins),
             QStringLiteral(R"({"front-lan":5,"x":2,"_auto":5})"));
-  CacheHelper::putString(CashDrawerPrefKeys::pins, QStringLiteral("[5]"));
+  CacheHelper::shared().putString(CashDrawerPrefKeys::pins, QStringLiteral("[5]"));
   EXPECT_EQ(drawer.loadPin(QStringLiteral("front-lan")), DrawerPin::pin2);
 }
 
@@ -127,7 +127,7 @@ TEST_F(CashDrawerTest, DrawerPrinterAndCandidates)
 {
   // A cash sale opens the drawer unless switched off.
   EXPECT_TRUE(drawer.autoOpenOnCash());
-  CacheHelper::putBool(PrinterPrefKeys::autoOpenDrawerOnCash, false);
+  CacheHelper::shared().putBool(PrinterPrefKeys::autoOpenDrawerOnCash, false);
   EXPECT_FALSE(drawer.autoOpenOnCash());
   // Nothing set up on purpose: no drawer printer, no candidates.
   EXPECT_FALSE(vtest::resultOf([&] { return drawer.target(); }));
@@ -153,7 +153,7 @@ TEST_F(CashDrawerTest, DrawerPrinterAndCandidates)
   drawer.savePrinterId(QStringLiteral("gone"));
   EXPECT_EQ(vtest::resultOf([&] { return drawer.target(); })->id, QStringLiteral("front-lan")) << "a lost id: the active one";
   drawer.savePrinterId(QStringLiteral("   "));
-  EXPECT_FALSE(CacheHelper::getDataString(CashDrawerPrefKeys::printerId).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(CashDrawerPrefKeys::printerId).has_value());
 }
 
 TEST_F(CashDrawerTest, SystemQueuesOfficeDriverProblemsAndTheRawDocument)
@@ -241,7 +241,7 @@ TEST_F(CashDrawerTest, FailuresAreOutcomesAndTheLogKeepsFifty)
 
   DrawerTestJson many = DrawerTestJson::array();
   for (int i = 0; i < 50; ++i) many.push_back({{"at", std::to_string(i)}});
-  CacheHelper::putString(CashDrawerPrefKeys::log, QString::fromStdString(many.dump()));
+  CacheHelper::shared().putString(CashDrawerPrefKeys::log, QString::fromStdString(many.dump()));
   finish(kick(false));
   const DrawerTestJson log = storedLog();
   ASSERT_EQ(log.size(), 50u);
@@ -249,7 +249,7 @@ TEST_F(CashDrawerTest, FailuresAreOutcomesAndTheLogKeepsFifty)
   EXPECT_EQ(log[49]["source"], "hardware_hub_test");
   EXPECT_EQ(log[49]["printer"], "Back");
   EXPECT_EQ(log[49]["sent"], false);
-  CacheHelper::putString(CashDrawerPrefKeys::log, QStringLiteral("{not json"));
+  CacheHelper::shared().putString(CashDrawerPrefKeys::log, QStringLiteral("{not json"));
   finish(kick(false));
   EXPECT_EQ(storedLog().size(), 1u);
 }

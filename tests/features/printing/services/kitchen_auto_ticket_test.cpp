@@ -72,8 +72,8 @@ class KitchenAutoTicketTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
-    CacheHelper::putString(QStringLiteral("lang"), QStringLiteral("en"));
+    CacheHelper::shared().initInMemory();
+    CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }

@@ -36,7 +36,7 @@ TEST(PendingPrintCrashChild, DISABLED_Run)
   const QString mode = qEnvironmentVariable("VELMORA_CRASH_MODE");
   ASSERT_FALSE(mode.isEmpty()) << "started by PendingPrintCrash only";
   const QDir dir(qEnvironmentVariable("VELMORA_CRASH_DIR"));
-  ASSERT_TRUE(vtest::futureResult(CacheHelper::init(dir.filePath(QStringLiteral("prefs.sqlite")))));
+  ASSERT_TRUE(vtest::futureResult(CacheHelper::shared().init(dir.filePath(QStringLiteral("prefs.sqlite")))));
   auto spooler = std::make_shared<vtest::MemoryPrintSpooler>();
   auto lan = std::make_shared<LanPrintRoute>(std::make_shared<vtest::PrinterSvcOs>(),
                                              std::make_shared<vtest::PrinterSvcProbe>(),

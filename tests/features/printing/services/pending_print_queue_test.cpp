@@ -42,7 +42,7 @@ class PendingPrintQueueTest : public vtest::ReceiptPrintingFixture {
   }
   static Json storedList()
   {
-    const auto text = CacheHelper::getDataString(PendingPrintQueue::kPrefKey);
+    const auto text = CacheHelper::shared().getDataString(PendingPrintQueue::kPrefKey);
     return text ? Json::parse(text->toStdString()) : Json();
   }
   QStringList ids() const
@@ -70,7 +70,7 @@ TEST_F(PendingPrintQueueTest, ABlankKeyOrNoBytesStoresNothing)
   EXPECT_FALSE(enqueue(QStringLiteral("k1"), QByteArray()));
   EXPECT_TRUE(queue().jobs().isEmpty());
   EXPECT_TRUE(pdfFiles().isEmpty());
-  EXPECT_FALSE(CacheHelper::getDataString(PendingPrintQueue::kPrefKey).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(PendingPrintQueue::kPrefKey).has_value());
 }
 
 TEST_F(PendingPrintQueueTest, TheFortyFirstJobPushesTheOldestOutWithItsFile)
@@ -146,7 +146,7 @@ TEST_F(PendingPrintQueueTest, ARestartKeepsOnlyFreshJobsWithTheirFileAndSweepsEv
   Json list = storedList();
   list.insert(list.begin() + 2, Json::array({"junk"}));
   list.insert(list.begin() + 2, Json{{"id", 7.5}, {"at", "soon"}, {"copies", "many"}});
-  CacheHelper::putString(PendingPrintQueue::kPrefKey, QString::fromStdString(list.dump()));
+  CacheHelper::shared().putString(PendingPrintQueue::kPrefKey, QString::fromStdString(list.dump()));
   dropQueue();
 
   clock.advance(120'000);  // "old" is now past 12 hours
@@ -174,7 +174,7 @@ TEST_F(PendingPrintQueueTest, TheLedgerDecidesWhetherAQueuedKeyMayPrintAgain)
     ASSERT_TRUE(enqueue(QStringLiteral("k1"), QByteArray("%PDF-k"), c.force));
     Json doc = Json::object();
     if (c.state) doc["k1"] = c.state;
-    CacheHelper::putString(PrintJobLedger::kPrefKey, QString::fromStdString(doc.dump()));
+    CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QString::fromStdString(doc.dump()));
     ledger.reload();
     const PendingReplay r = retry(QStringLiteral("k1"));
     const std::string name = std::string(c.state ? c.state : "unknown") + (c.force ? " forced" : "");
@@ -227,7 +227,7 @@ TEST_F(PendingPrintQueueTest, OnlyAnUnreachablePrinterKeepsTheJobAndCountsAnAtte
   };
   for (const auto& c : cases) {
     ledger.reload();
-    CacheHelper::removeData(PrintJobLedger::kPrefKey);
+    CacheHelper::shared().removeData(PrintJobLedger::kPrefKey);
     tickets->printFailure = c.failure;
     ASSERT_TRUE(enqueue(QStringLiteral("k1")));
     EXPECT_EQ(retry(QStringLiteral("k1")), c.result) << c.name;

@@ -21,7 +21,7 @@ using Json = nlohmann::ordered_json;
 
 class PrintJobLedgerTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
 
   // A connect step and a print step that count their calls; the print step
   // notes the key's state while it runs.
@@ -43,7 +43,7 @@ class PrintJobLedgerTest : public ::testing::Test {
   }
   static Json stored()
   {
-    const auto text = CacheHelper::getDataString(PrintJobLedger::kPrefKey);
+    const auto text = CacheHelper::shared().getDataString(PrintJobLedger::kPrefKey);
     return text ? Json::parse(text->toStdString()) : Json();
   }
   bool runLedger(bool skip, std::optional<QString> key, PrintJobLedger::Step p)
@@ -60,7 +60,7 @@ class PrintJobLedgerTest : public ::testing::Test {
 TEST_F(PrintJobLedgerTest, AKnownKeyIsSkippedOnlyWhenAskedAndEveryPrintWritesSendingThenPrinted)
 {
   for (const PrintJobState known : {PrintJobState::printed, PrintJobState::sending, PrintJobState::uncertain}) {
-    CacheHelper::putString(PrintJobLedger::kPrefKey,
+    CacheHelper::shared().putString(PrintJobLedger::kPrefKey,
                            QString::fromStdString(Json{{"k1", printJobStateName(known).toStdString()}}.dump()));
     ledger.reload();
     connects = prints = 0;
@@ -79,7 +79,7 @@ TEST_F(PrintJobLedgerTest, AKnownKeyIsSkippedOnlyWhenAskedAndEveryPrintWritesSen
 
 TEST_F(PrintJobLedgerTest, ABlankKeyPrintsWithoutTouchingTheStoredLedger)
 {
-  CacheHelper::putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"other":"printed"})"));
+  CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"other":"printed"})"));
   for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
     EXPECT_TRUE(runLedger(true, key, print()));
     EXPECT_TRUE(runLedger(true, key, print()));
@@ -111,7 +111,7 @@ TEST_F(PrintJobLedgerTest, OnlyAPartialWriteOrAnUnknownErrorLeavesTheKeyUncertai
       {"printFailed", printerError(PrinterErrorCode::printFailed), std::nullopt},
   };
   for (const auto& c : cases) {
-    CacheHelper::putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"k1":"printed"})"));
+    CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"k1":"printed"})"));
     ledger.reload();
     EXPECT_ANY_THROW(runLedger(false, QStringLiteral("k1"), print(c.failure))) << c.name;
     EXPECT_EQ(ledger.stateOf(QStringLiteral("k1")), c.after) << c.name;
@@ -167,7 +167,7 @@ TEST_F(PrintJobLedgerTest, FourFailedConnectsEndWithConnectionFailedUnlessTheLas
 
 TEST_F(PrintJobLedgerTest, TheOldestWriteLeavesFirstAndStrayValuesAreIgnoredOnLoad)
 {
-  CacheHelper::putString(PrintJobLedger::kPrefKey,
+  CacheHelper::shared().putString(PrintJobLedger::kPrefKey,
                          QStringLiteral(R"({"a":"printed","b":"lost","c":7,"d":"uncertain"})"));
   EXPECT_EQ(ledger.stateOf(QStringLiteral("a")), PrintJobState::printed);
   EXPECT_FALSE(ledger.stateOf(QStringLiteral("b")));

@@ -81,7 +81,7 @@ class PrinterSvcScan final : public vel::PrinterScanEngine {
 class PrinterServiceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::initInMemoryForTesting();
+    vel::CacheHelper::shared().initInMemory();
   }
 
   // A LAN receipt printer set up on purpose at 127.0.0.1:port.

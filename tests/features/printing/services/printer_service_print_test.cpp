@@ -203,7 +203,7 @@ TEST_F(PrinterServicePrint, WithoutAnyPrinterAPrintFailsAsNotConnected) {
 TEST_F(PrinterServicePrint, AnOfficeQueueTakesThePdfButNoRawTicket) {
   spooler->setPrinters({WindowsPrinterInfo{"HP LaserJet", "USB001", "HP Universal", 0, 0}});
   service.saveTransport(PrinterTransport::system);
-  CacheHelper::putString(PrinterPrefKeys::systemPrinter, QStringLiteral("HP LaserJet"));
+  CacheHelper::shared().putString(PrinterPrefKeys::systemPrinter, QStringLiteral("HP LaserJet"));
   service.markPrinterConfigured();
   vtest::resultOf([&] { return service.printPdfBytes(vtest::printerSvcPdf(1)); });
   ASSERT_EQ(spooler->documents().size(), 1);
@@ -288,14 +288,14 @@ TEST_F(PrinterServicePrint, BluetoothAndQueueFailuresAfterBytesLeftArePartialWri
       {"queue refused before the document",
        [&] {
          service.saveTransport(PrinterTransport::system);
-         CacheHelper::putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
+         CacheHelper::shared().putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
          spooler->refuseWrites(QStringLiteral("OpenPrinter failed (5)"));
        },
        PrinterErrorCode::ioError, "Windows printer write failed."},
       {"queue failed inside the document",
        [&] {
          service.saveTransport(PrinterTransport::system);
-         CacheHelper::putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
+         CacheHelper::shared().putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
          spooler->refuseWrites(QStringLiteral("WritePrinter wrote 0/3000 (31)"), true);
        },
        PrinterErrorCode::partialWrite, "Windows printer write failed."},

@@ -25,7 +25,7 @@ class ReceiptLinks : public ::testing::Test {
   {
     vtest::installReceiptRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   }
   void TearDown() override
   {

@@ -177,7 +177,7 @@ TEST_F(ReceiptPrintServiceTest, AKitchenDisplayTakesOneCopyAwayButNeverTheLast)
 TEST_F(ReceiptPrintServiceTest, AnAutomaticPrintSkipsAKnownOrderWhileTheCashiersReprintPrintsAgain)
 {
   useFakePrinter();
-  CacheHelper::putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"order-1":"printed"})"));
+  CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"order-1":"printed"})"));
   const auto skipped = print(true, "order-1");
   ASSERT_TRUE(vtest::finish(skipped, std::chrono::seconds(30)));
   EXPECT_FALSE(skipped->error);
@@ -331,7 +331,7 @@ TEST_F(ReceiptPrintServiceTest, ARefundPrintsOnceWithoutLedgerOrQueue)
   });
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }));
   EXPECT_EQ(ledger.unresolvedCount(), 0);
-  EXPECT_FALSE(CacheHelper::getDataString(PrintJobLedger::kPrefKey).has_value());
+  EXPECT_FALSE(CacheHelper::shared().getDataString(PrintJobLedger::kPrefKey).has_value());
 }
 
 TEST_F(ReceiptPrintServiceTest, PaymentStatusLabels)

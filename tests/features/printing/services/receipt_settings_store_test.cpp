@@ -31,7 +31,7 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
     PrinterServiceFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     signIn(QStringLiteral("SA"), QStringLiteral("300000000000003"));
   }
   void TearDown() override
@@ -46,7 +46,7 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
                         {"tax_registration_number", vat.toStdString()}};
     const Json login = {{"user", {{"id", "101"}, {"store_id", "12"}, {"branch_id", "7"}, {"store", store}}},
                         {"branches", Json::array()}};
-    CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
   Json& served() { return backend.seed()["printer_settings"]; }
   ReceiptSettings refreshNow()
@@ -54,7 +54,7 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
     return vtest::resultOf([this] { return store.refresh(); });
   }
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size()); }
-  static std::optional<QString> pref(const QString& key) { return CacheHelper::getDataString(key); }
+  static std::optional<QString> pref(const QString& key) { return CacheHelper::shared().getDataString(key); }
   static PrinterProfile profile(const char* id, bool isDefault = false)
   {
     PrinterProfile p;
@@ -95,7 +95,7 @@ TEST_F(ReceiptSettingsStoreTest, AFirstStartSeedsTheOverridesFromThePrinterAndAp
   // Nothing fetched yet: the load started a refresh.
   EXPECT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/printer-settings"), 1));
   ASSERT_TRUE(vtest::waitUntil([&] { return !store.isRefreshing(); }));
-  EXPECT_TRUE(CacheHelper::getDataInt(ReceiptSettingsStore::kFetchedPrefix + QStringLiteral("12:7")).has_value());
+  EXPECT_TRUE(CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + QStringLiteral("12:7")).has_value());
 }
 
 TEST_F(ReceiptSettingsStoreTest, TheOlderSingleTemplateMovesIntoTheScopeOnceAndCountsAsStale)
@@ -104,8 +104,8 @@ TEST_F(ReceiptSettingsStoreTest, TheOlderSingleTemplateMovesIntoTheScopeOnceAndC
   old.copies = 3;
   old.paperSize = PrinterPaperSize::mm58;
   old.invertColors = true;
-  CacheHelper::putString(ReceiptSettingsStore::kLegacyTemplateKey, old.encode());
-  CacheHelper::putInt(ReceiptSettingsStore::kLegacyFetchedKey, 1);
+  CacheHelper::shared().putString(ReceiptSettingsStore::kLegacyTemplateKey, old.encode());
+  CacheHelper::shared().putInt(ReceiptSettingsStore::kLegacyFetchedKey, 1);
   vtest::setPrinterSettingsBehaviour(backend, QStringLiteral("no_answer"));  // the refresh it starts stays out
 
   const ReceiptSettings s = store.load();
@@ -113,8 +113,8 @@ TEST_F(ReceiptSettingsStoreTest, TheOlderSingleTemplateMovesIntoTheScopeOnceAndC
   EXPECT_EQ(s.paperSize, PrinterPaperSize::mm58);
   EXPECT_TRUE(s.invertColors);
   EXPECT_EQ(ReceiptSettings::decode(*pref(ReceiptSettingsStore::kTemplatePrefix + QStringLiteral("12:7"))).copies, 3);
-  EXPECT_FALSE(CacheHelper::get(ReceiptSettingsStore::kLegacyTemplateKey).has_value());
-  EXPECT_FALSE(CacheHelper::get(ReceiptSettingsStore::kLegacyFetchedKey).has_value());
+  EXPECT_FALSE(CacheHelper::shared().get(ReceiptSettingsStore::kLegacyTemplateKey).has_value());
+  EXPECT_FALSE(CacheHelper::shared().get(ReceiptSettingsStore::kLegacyFetchedKey).has_value());
   EXPECT_EQ(Json::parse(pref(ReceiptSettingsStore::kOverridesKey)->toStdString()),
             (Json{{"paper_size", "mm58"}, {"invert_colors", true}}));
   EXPECT_TRUE(store.isRefreshing()) << "no fetch time: stale";
@@ -136,7 +136,7 @@ TEST_F(ReceiptSettingsStoreTest, TheVersionDecidesWhetherTheTemplateIsReplaced)
   served()["profiles"] = Json::array({profile("kitchen-1").toJson()});
   EXPECT_EQ(refreshNow().copies, 2);
   EXPECT_EQ(store.lockReasons(), (std::vector<ReceiptLock>{{QStringLiteral("qr_mode"), QString(), QStringLiteral("Law")}}));
-  EXPECT_EQ(*CacheHelper::getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), Clock::nowMs());
+  EXPECT_EQ(*CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), Clock::nowMs());
   const QList<PrinterProfile> merged = vtest::resultOf([&] { return service.loadProfiles(); });
   EXPECT_TRUE(std::any_of(merged.begin(), merged.end(), [](const auto& p) { return p.id == u"kitchen-1"; }));
 
@@ -179,19 +179,19 @@ TEST_F(ReceiptSettingsStoreTest, EachStoreAndBranchKeepsItsOwnDocuments)
   refreshNow();
   EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("12:7"));
 
-  CacheHelper::putString(QStringLiteral("branchId"), QStringLiteral("9"));
+  CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("9"));
   EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("12:9"));
   EXPECT_EQ(store.load(false).copies, 1) << "branch 9 has no template of its own yet";
   served()["receipt"] = {{"copies", 5}};
   refreshNow();
   EXPECT_EQ(store.load(false).copies, 5);
 
-  CacheHelper::removeData(QStringLiteral("branchId"));
+  CacheHelper::shared().removeData(QStringLiteral("branchId"));
   EXPECT_EQ(store.load(false).copies, 2);
   const Json login = {{"user", {{"id", "101"}, {"store_id", "12"}}}};
-  CacheHelper::putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+  CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("12:store"));
-  CacheHelper::removeData(QStringLiteral("userdata"));
+  CacheHelper::shared().removeData(QStringLiteral("userdata"));
   EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("-:store"));
 }
 
@@ -254,11 +254,11 @@ TEST_F(ReceiptSettingsStoreTest, PushedProfilesMergeByIdAndTheDefaultIdIsTakenOn
 TEST_F(ReceiptSettingsStoreTest, APayloadWithoutProfilesLeavesThePrinterAlone)
 {
   service.saveProfiles({profile("a")});
-  CacheHelper::removeData(PrinterPrefKeys::configured);
+  CacheHelper::shared().removeData(PrinterPrefKeys::configured);
   const auto storedProfiles = pref(PrinterPrefKeys::profiles);
   refreshNow();
   EXPECT_EQ(pref(PrinterPrefKeys::profiles), storedProfiles);
-  EXPECT_FALSE(CacheHelper::get(PrinterPrefKeys::configured).has_value());
+  EXPECT_FALSE(CacheHelper::shared().get(PrinterPrefKeys::configured).has_value());
 }
 
 TEST_F(ReceiptSettingsStoreTest, TheBrandingObjectSaysWhetherTheBrandingLinePrints)
@@ -292,7 +292,7 @@ TEST_F(ReceiptSettingsStoreTest, AFailedFetchOrABodyThatIsNotAnObjectChangesNoth
                      ReceiptSettingsStore::kLocksPrefix};
   std::vector<std::optional<QString>> before;
   for (const QString& k : keys) before.push_back(pref(k + scope));
-  const auto fetchedAt = CacheHelper::getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope);
+  const auto fetchedAt = CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope);
   clock.advance(60'000);
 
   vtest::setPrinterSettingsBehaviour(backend, QStringLiteral("not_object"));
@@ -301,7 +301,7 @@ TEST_F(ReceiptSettingsStoreTest, AFailedFetchOrABodyThatIsNotAnObjectChangesNoth
   EXPECT_THROW(refreshNow(), TransportError);
   size_t i = 0;
   for (const QString& k : keys) EXPECT_EQ(pref(k + scope), before[i++]) << k.toStdString();
-  EXPECT_EQ(CacheHelper::getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), fetchedAt);
+  EXPECT_EQ(CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), fetchedAt);
   EXPECT_EQ(store.load(false).copies, 4);
   EXPECT_FALSE(store.isRefreshing());
 

@@ -26,7 +26,7 @@ class StoreLogo : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::initInMemoryForTesting();
+    CacheHelper::shared().initInMemory();
     ASSERT_TRUE(docs.isValid());
     vtest::installReceiptRoutes(backend);
     ASSERT_TRUE(backend.start());
@@ -46,7 +46,7 @@ class StoreLogo : public ::testing::Test {
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     return f.readAll();
   }
-  std::optional<QString> keptAddress() const { return CacheHelper::getDataString(StoreLogoCache::kUrlKey); }
+  std::optional<QString> keptAddress() const { return CacheHelper::shared().getDataString(StoreLogoCache::kUrlKey); }
 
   QTemporaryDir docs;
   vtest::FakeBackend backend;

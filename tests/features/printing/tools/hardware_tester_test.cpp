@@ -270,7 +270,7 @@ class HardwareTesterKdsTest : public HardwareTesterTest {
     HardwareTesterTest::SetUp();
     vtest::installPrinterTestRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     caps.applyFrom(HwJson{{"capabilities", {{"kds", true}}}});
     kitchens.setFetch([this]() -> QCoro::Task<KitchenPresenceState> {
       if (presence == KitchenPresenceState::unknown) throw std::runtime_error("presence unreadable");

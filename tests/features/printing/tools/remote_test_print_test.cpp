@@ -40,7 +40,7 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
     vtest::installPrinterSettingsRoutes(backend);
     vtest::installPrinterTestRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     useFakePrinter();  // the profile "front-lan" on the fake printer
     remote.start();
   }
@@ -138,7 +138,7 @@ TEST_F(RemoteTestPrintTest, ProfileOfAnotherTillIsDroppedAfterOneSettingsRefresh
   EXPECT_TRUE(calls("/claim").isEmpty());
 
   // Without a signed-in token nothing is asked at all.
-  CacheHelper::removeData(QStringLiteral("token")).waitForFinished();
+  CacheHelper::shared().removeData(QStringLiteral("token")).waitForFinished();
   remote.offer(request("tp-10"));
   ASSERT_TRUE(waitIdle());
   EXPECT_EQ(handled.last()[1].toString(), "no_token");
@@ -177,7 +177,7 @@ TEST_F(RemoteTestPrintTest, RequestsRunOneAfterAnotherAndAFailedPrintIsReported)
 }
 
 TEST_F(RemoteTestPrintTest, TheOldestOfTwoHundredAndOneIdsIsForgotten) {
-  CacheHelper::removeData(QStringLiteral("token")).waitForFinished();  // handled at once, nothing asked
+  CacheHelper::shared().removeData(QStringLiteral("token")).waitForFinished();  // handled at once, nothing asked
   for (int i = 1; i <= 201; ++i) remote.offer(request(QStringLiteral("r%1").arg(i).toStdString()));
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(remote.rememberedIds().size(), RemoteTestPrintService::kRememberedIds);

@@ -65,8 +65,8 @@ BusyToggleChipState::BusyToggleChipState(QObject* parent)
 BusyToggleChipState::~BusyToggleChipState() = default;
 
 bool BusyToggleChipState::busyAllowed() {
-  if (CacheHelper::getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false)) return true;
-  return CacheHelper::getDataBool(QStringLiteral("can_manage_availability")).value_or(false);
+  if (CacheHelper::shared().getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false)) return true;
+  return CacheHelper::shared().getDataBool(QStringLiteral("can_manage_availability")).value_or(false);
 }
 
 void BusyChipPeers::announceResumed(QQuickItem* context, const QDateTime& resumeAt) {
@@ -78,7 +78,7 @@ void BusyChipPeers::announceResumed(QQuickItem* context, const QDateTime& resume
 void BusyToggleChipState::reload() { load(); }
 
 QCoro::Task<void> BusyToggleChipState::load() {
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
   if (!busyAllowed() || token.isEmpty()) co_return;
   QPointer<BusyToggleChipState> self(this);
   ++loadsRunning_;
@@ -91,7 +91,7 @@ QCoro::Task<void> BusyToggleChipState::load() {
   const auto& body = r.data();
   const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
   const auto& data = body.is_object() && body.contains("data") && body["data"].is_array() ? body["data"] : empty;
-  const QString branchId = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  const QString branchId = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
   const nlohmann::ordered_json* chosen = nullptr;
   for (const auto& item : data) {
     if (!item.is_object()) continue;
@@ -259,7 +259,7 @@ void BusyToggleChipState::pin(std::optional<bool>& slot, bool v) {
 void BusyToggleChipState::applyRow(const QString& presetKey) { apply(presetKey); }
 
 QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
   if (!entry_ || token.isEmpty() || applying_) co_return;
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   if (presetKey == QLatin1String("off")) {

@@ -14,13 +14,13 @@ namespace {
 QFuture<bool> write(const QStringList& notes) {
   nlohmann::ordered_json arr = nlohmann::ordered_json::array();
   for (const QString& n : notes) arr.push_back(n.toStdString());
-  return CacheHelper::putString(QuickNotes::kKey, QString::fromStdString(arr.dump()));
+  return CacheHelper::shared().putString(QuickNotes::kKey, QString::fromStdString(arr.dump()));
 }
 
 }  // namespace
 
 QStringList QuickNotes::saved() {
-  const auto raw = CacheHelper::getDataString(kKey);
+  const auto raw = CacheHelper::shared().getDataString(kKey);
   if (!raw || raw->trimmed().isEmpty()) return {};
   const auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
   if (!j.is_array()) return {};

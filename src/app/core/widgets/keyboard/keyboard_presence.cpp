@@ -27,7 +27,7 @@ void KeyboardPresence::load() const {
   loaded_ = true;
   if (desktop_) {
     visible_ = true;
-  } else if (const auto raw = CacheHelper::getDataString(kSeenKey)) {
+  } else if (const auto raw = CacheHelper::shared().getDataString(kSeenKey)) {
     bool ok = false;
     const qint64 seen = raw->trimmed().toLongLong(&ok);
     visible_ = ok && Clock::nowMs() - seen < kFreshMs;
@@ -49,7 +49,7 @@ void KeyboardPresence::onKeyDown(int key) {
   const qint64 now = Clock::nowMs();
   if (!lastWriteMs_ || now - *lastWriteMs_ > kRewriteMs) {
     lastWriteMs_ = now;
-    CacheHelper::putString(kSeenKey, QString::number(now));
+    CacheHelper::shared().putString(kSeenKey, QString::number(now));
   }
 }
 
@@ -65,8 +65,8 @@ NavFeedback::NavFeedback(NavClickSound& sound, QObject* parent) : QObject(parent
 void NavFeedback::load() const {
   if (loaded_) return;
   loaded_ = true;
-  enabled_ = CacheHelper::getDataBool(kEnabledKey).value_or(true);
-  showCounts_ = CacheHelper::getDataBool(kCountsKey).value_or(false);
+  enabled_ = CacheHelper::shared().getDataBool(kEnabledKey).value_or(true);
+  showCounts_ = CacheHelper::shared().getDataBool(kCountsKey).value_or(false);
 }
 
 bool NavFeedback::enabled() const {
@@ -85,7 +85,7 @@ void NavFeedback::setEnabled(bool v) {
     enabled_ = v;
     emit enabledChanged();
   }
-  CacheHelper::putBool(kEnabledKey, v);
+  CacheHelper::shared().putBool(kEnabledKey, v);
 }
 
 void NavFeedback::setShowCounts(bool v) {
@@ -94,7 +94,7 @@ void NavFeedback::setShowCounts(bool v) {
     showCounts_ = v;
     emit showCountsChanged();
   }
-  CacheHelper::putBool(kCountsKey, v);
+  CacheHelper::shared().putBool(kCountsKey, v);
 }
 
 void NavFeedback::tick() {

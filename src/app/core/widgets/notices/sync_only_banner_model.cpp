@@ -23,7 +23,7 @@ void SyncOnlyBannerModel::setSyncOnly(StoreSyncOnly* flag) {
 
 bool SyncOnlyBannerModel::shouldShow() {
   if (!syncOnly_ || !syncOnly_->isActive()) return false;
-  const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
   return token && !token->isEmpty();
 }
 

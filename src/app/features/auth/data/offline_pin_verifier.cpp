@@ -41,7 +41,7 @@ std::optional<QByteArray> decodeBase64(const QString& text, int expectedSize)
 
 std::optional<QByteArray> currentSecret()
 {
-  auto stored = CacheHelper::getDataString(OfflinePinVerifier::kSecretKey);
+  auto stored = CacheHelper::shared().getDataString(OfflinePinVerifier::kSecretKey);
   if (!stored) return std::nullopt;
   return decodeBase64(*stored, 32);
 }
@@ -60,13 +60,13 @@ QDateTime parseLocal(const QString& text)
   return t;
 }
 
-void removeRecord() { CacheHelper::removeData(OfflinePinVerifier::kPrefKey); }
+void removeRecord() { CacheHelper::shared().removeData(OfflinePinVerifier::kPrefKey); }
 
 QCoro::Task<bool> writeRecord(OfflinePinRecord record, QByteArray secret)
 {
   record.seal = OfflinePinVerifier::sealOf(secret, record);
   const QString text = QString::fromStdString(record.toJson().dump());
-  co_return co_await CacheHelper::putString(OfflinePinVerifier::kPrefKey, text);
+  co_return co_await CacheHelper::shared().putString(OfflinePinVerifier::kPrefKey, text);
 }
 }  // namespace
 
@@ -193,7 +193,7 @@ QCoro::Task<std::optional<QByteArray>> OfflinePinVerifier::tillSecret(bool creat
   if (auto s = currentSecret()) co_return s;
   if (!create) co_return std::nullopt;
   const QByteArray secret = random(32);
-  const bool ok = co_await CacheHelper::putString(kSecretKey, QString::fromLatin1(secret.toBase64()));
+  const bool ok = co_await CacheHelper::shared().putString(kSecretKey, QString::fromLatin1(secret.toBase64()));
   if (!ok) co_return std::nullopt;
   co_return secret;
 }
@@ -218,12 +218,12 @@ QCoro::Task<bool> OfflinePinVerifier::save(QString deviceId, QString pin, QStrin
 
 QCoro::Task<void> OfflinePinVerifier::clear()
 {
-  co_await CacheHelper::removeData(kPrefKey);
+  co_await CacheHelper::shared().removeData(kPrefKey);
 }
 
 std::optional<OfflinePinRecord> OfflinePinVerifier::readValid(const QString& deviceId, const QString& userId)
 {
-  const auto raw = CacheHelper::getDataString(kPrefKey);
+  const auto raw = CacheHelper::shared().getDataString(kPrefKey);
   if (!raw || raw->isEmpty()) return std::nullopt;
   const Json j = Json::parse(raw->toStdString(), nullptr, false);
   auto record = OfflinePinRecord::fromJson(j);

@@ -29,7 +29,7 @@ std::optional<QString> employeeSwitchTextField(const Json& o, const char* key)
 
 std::optional<Json> readJson(const QString& key)
 {
-  const auto text = CacheHelper::getDataString(key);
+  const auto text = CacheHelper::shared().getDataString(key);
   if (!text || text->isEmpty()) return std::nullopt;
   Json j = Json::parse(text->toStdString(), nullptr, false);
   if (j.is_discarded()) return std::nullopt;
@@ -58,12 +58,12 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
   const auto storeId = ParkedCartStore::storeId();
   const auto userId = ParkedCartStore::userId();
   Json note = Json::object();
-  const auto branch = CacheHelper::getDataString(QStringLiteral("branchId"));
+  const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId"));
   note["store_id"] = storeId ? Json(storeId->toStdString()) : Json();
   note["branch_id"] = branch ? Json(branch->toStdString()) : Json();
   note["user_id"] = userId ? Json(userId->toStdString()) : Json();
-  co_await CacheHelper::putString(kFromKey, QString::fromStdString(note.dump()));
-  CacheHelper::removeData(kAutosaveKey);
+  co_await CacheHelper::shared().putString(kFromKey, QString::fromStdString(note.dump()));
+  CacheHelper::shared().removeData(kAutosaveKey);
 
   if (!view.isMounted() || !view.cart || !view.layout) co_return BeginResult::noCart;
   if (!view.cart->hasLines()) co_return BeginResult::noCart;
@@ -88,8 +88,8 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
       record["order"] = std::move(order);
       const QString key = slotKey(*storeId, *userId);
       const QString text = QString::fromStdString(record.dump());
-      const bool written = co_await CacheHelper::putString(key, text);
-      if (written && CacheHelper::getDataString(key) == text) result = BeginResult::parked;
+      const bool written = co_await CacheHelper::shared().putString(key, text);
+      if (written && CacheHelper::shared().getDataString(key) == text) result = BeginResult::parked;
     } catch (...) {
       result = BeginResult::parkFailed;
     }
@@ -110,7 +110,7 @@ bool EmployeeSwitch::takeSameStoreSwitch()
   } catch (...) {
     reportCaught(u"reading the parked employee switch");
   }
-  CacheHelper::removeData(kFromKey);
+  CacheHelper::shared().removeData(kFromKey);
   if (!note || !note->is_object()) return false;
   const auto storeId = employeeSwitchTextField(*note, "store_id");
   const auto branchId = employeeSwitchTextField(*note, "branch_id");
@@ -118,9 +118,9 @@ bool EmployeeSwitch::takeSameStoreSwitch()
   const auto currentStore = ParkedCartStore::storeId();
   const bool sameStore = storeId && !storeId->isEmpty() && storeId == currentStore;
   const bool sameBranch =
-      branchId.value_or(QString()) == CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+      branchId.value_or(QString()) == CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
   // Another cashier does not inherit the shift the leaving one had open.
-  if (userId != ParkedCartStore::userId()) CacheHelper::removeData(QStringLiteral("current_shift_data"));
+  if (userId != ParkedCartStore::userId()) CacheHelper::shared().removeData(QStringLiteral("current_shift_data"));
   return sameStore && sameBranch;
 }
 
@@ -130,7 +130,7 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
   const auto userId = employeeSwitchNonEmpty(ParkedCartStore::userId());
   if (!storeId || !userId) co_return false;
   const QString key = slotKey(*storeId, *userId);
-  const auto text = CacheHelper::getDataString(key);
+  const auto text = CacheHelper::shared().getDataString(key);
   if (!text || text->isEmpty()) co_return false;
   struct SwitchCart {
     std::optional<QString> storeId;
@@ -161,7 +161,7 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
   }
   if (!view.isMounted() || !view.cart || !view.layout) co_return false;
   if (!cart || cart->storeId != storeId) {
-    CacheHelper::removeData(key);
+    CacheHelper::shared().removeData(key);
     co_return false;
   }
   if (view.cart->hasLines()) co_return false;
@@ -174,7 +174,7 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
   // The QR code belongs to the table's last visit; the table itself stays.
   order.tableId.reset();
   const bool restored = view.cart->restoreParkedCart(order, cart->customer, cart->couponDiscount);
-  CacheHelper::removeData(key);
+  CacheHelper::shared().removeData(key);
   co_return restored;
 }
 

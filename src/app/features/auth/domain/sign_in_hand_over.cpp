@@ -8,9 +8,9 @@ namespace vel {
 
 bool SignInHandOver::branchChoiceNeeded()
 {
-  const auto branch = CacheHelper::getDataString(QStringLiteral("branchId"));
+  const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId"));
   if (branch && !branch->isEmpty()) return false;
-  const auto branches = CacheHelper::getDataString(QStringLiteral("branches"));
+  const auto branches = CacheHelper::shared().getDataString(QStringLiteral("branches"));
   if (!branches || branches->isEmpty()) return false;
   const auto j = nlohmann::ordered_json::parse(branches->toStdString(), nullptr, false);
   return !j.is_discarded() && j.is_array() && j.size() > 1;

@@ -60,7 +60,7 @@ BranchSelectionCubit::BranchSelectionCubit(std::shared_ptr<BranchSelectionRepo> 
 
 void BranchSelectionCubit::loadCached()
 {
-  const auto text = CacheHelper::getDataString(QStringLiteral("branches"));
+  const auto text = CacheHelper::shared().getDataString(QStringLiteral("branches"));
   if (!text || text->isEmpty()) return;
   const Json j = Json::parse(text->toStdString(), nullptr, false);
   if (j.is_discarded() || !j.is_array()) return;

@@ -54,7 +54,7 @@ QCoro::Task<void> ChangePasswordCubit::submit()
 {
   if (state().busy) co_return;
   if (!localCheck()) co_return;
-  const auto token = CacheHelper::getDataString(forced_ ? kPendingKey : QStringLiteral("token"));
+  const auto token = CacheHelper::shared().getDataString(forced_ ? kPendingKey : QStringLiteral("token"));
   if (!token || token->isEmpty()) {
     auto s = state();
     s.generalError = QStringLiteral("auth_err_session_expired");
@@ -83,7 +83,7 @@ QCoro::Task<void> ChangePasswordCubit::submit()
   }
   const auto& newToken = std::get<std::optional<QString>>(r);
   if (!forced_) {
-    if (newToken && !newToken->isEmpty()) co_await CacheHelper::putString(QStringLiteral("token"), *newToken);
+    if (newToken && !newToken->isEmpty()) co_await CacheHelper::shared().putString(QStringLiteral("token"), *newToken);
     if (!self) co_return;
     auto s = state();
     s.busy = false;
@@ -91,7 +91,7 @@ QCoro::Task<void> ChangePasswordCubit::submit()
     emitState(s);
     co_return;
   }
-  co_await CacheHelper::removeData(kPendingKey);
+  co_await CacheHelper::shared().removeData(kPendingKey);
   if (!self || isClosed()) co_return;
   if (args_ && !args_->email.isEmpty()) {
     auto s = state();
@@ -137,7 +137,7 @@ void ChangePasswordCubit::onLoginState()
 QCoro::Task<void> ChangePasswordCubit::backToLogin()
 {
   QPointer<ChangePasswordCubit> self(this);
-  co_await CacheHelper::removeData(kPendingKey);
+  co_await CacheHelper::shared().removeData(kPendingKey);
   if (!self || isClosed()) co_return;
   auto s = state();
   s.outcome = ChangePasswordState::Outcome::toLogin;

@@ -49,14 +49,14 @@ LoginCubit::LoginCubit(LoginRepo& repo, AppInfo appInfo, QObject* parent)
 
 void LoginCubit::loadRemembered()
 {
-  storeCode = CacheHelper::getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
-  employeeMode_ = CacheHelper::getDataString(kModeKey) != QStringLiteral("email");
+  storeCode = CacheHelper::shared().getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
+  employeeMode_ = CacheHelper::shared().getDataString(kModeKey) != QStringLiteral("email");
 }
 
 void LoginCubit::setEmployeeMode(bool employee)
 {
   employeeMode_ = employee;
-  CacheHelper::putString(kModeKey, employee ? QStringLiteral("employee") : QStringLiteral("email"));
+  CacheHelper::shared().putString(kModeKey, employee ? QStringLiteral("employee") : QStringLiteral("email"));
   emitKind(LoginState::Kind::initial);
 }
 
@@ -147,7 +147,7 @@ QCoro::Task<void> LoginCubit::login()
 QCoro::Task<void> LoginCubit::succeed(LoginModel model)
 {
   model_ = model;
-  CacheHelper::putString(kModeKey, employeeMode_ ? QStringLiteral("employee") : QStringLiteral("email"));
+  CacheHelper::shared().putString(kModeKey, employeeMode_ ? QStringLiteral("employee") : QStringLiteral("email"));
   refusedKey_.clear();
   refusedUntil_.reset();
 
@@ -156,24 +156,24 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
   const User user = model.user.value_or(User{});
   const auto store = user.store;
   if (store && store->posCode && !store->posCode->isEmpty())
-    CacheHelper::putString(QStringLiteral("last_store_code_v1"), *store->posCode);
-  if (model.accessToken) CacheHelper::putString(QStringLiteral("token"), *model.accessToken);
-  CacheHelper::removeData(QStringLiteral("pending_password_change_token"));
-  if (user.storeId) CacheHelper::putString(QStringLiteral("storeId"), *user.storeId);
-  else CacheHelper::removeData(QStringLiteral("storeId"));
-  CacheHelper::putBool(QStringLiteral("is_onboarding_completed"), user.isOnboardingCompleted);
+    CacheHelper::shared().putString(QStringLiteral("last_store_code_v1"), *store->posCode);
+  if (model.accessToken) CacheHelper::shared().putString(QStringLiteral("token"), *model.accessToken);
+  CacheHelper::shared().removeData(QStringLiteral("pending_password_change_token"));
+  if (user.storeId) CacheHelper::shared().putString(QStringLiteral("storeId"), *user.storeId);
+  else CacheHelper::shared().removeData(QStringLiteral("storeId"));
+  CacheHelper::shared().putBool(QStringLiteral("is_onboarding_completed"), user.isOnboardingCompleted);
   // An absent branch removes the key rather than storing the text of nothing,
   // so the branch check after sign-in still asks for a choice.
-  if (user.branchId && !user.branchId->trimmed().isEmpty()) CacheHelper::putString(QStringLiteral("branchId"), *user.branchId);
-  else CacheHelper::removeData(QStringLiteral("branchId"));
+  if (user.branchId && !user.branchId->trimmed().isEmpty()) CacheHelper::shared().putString(QStringLiteral("branchId"), *user.branchId);
+  else CacheHelper::shared().removeData(QStringLiteral("branchId"));
   if (model.branches) {
-    CacheHelper::putString(QStringLiteral("branches"), model.branchesJson());
+    CacheHelper::shared().putString(QStringLiteral("branches"), model.branchesJson());
     if (model.branches->size() == 1) {
       const Json& only = model.branches->front();
       const auto it = only.is_object() ? only.find("id") : only.end();
       if (it != only.end() && !it->is_null()) {
         const QString id = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
-        if (!id.isEmpty()) CacheHelper::putString(QStringLiteral("branchId"), id);
+        if (!id.isEmpty()) CacheHelper::shared().putString(QStringLiteral("branchId"), id);
       }
     }
   }
@@ -181,8 +181,8 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
   // not grant "manage_availability".
   const bool manage = user.permissionNames.contains(QStringLiteral("manage_availability"));
   const bool busy = manage || user.permissionNames.contains(QStringLiteral("branch_busy_toggle"));
-  CacheHelper::putBool(QStringLiteral("can_manage_availability"), manage);
-  CacheHelper::putBool(QStringLiteral("can_branch_busy_toggle"), busy);
+  CacheHelper::shared().putBool(QStringLiteral("can_manage_availability"), manage);
+  CacheHelper::shared().putBool(QStringLiteral("can_branch_busy_toggle"), busy);
 
   emitKind(LoginState::Kind::success);
   detach(FcmService::registerTokenWithBackend());
@@ -193,7 +193,7 @@ QCoro::Task<void> LoginCubit::handleFailure(AuthError error)
 {
   if (error.kind == AuthErrorKind::passwordMustChange && error.pendingToken && !error.pendingToken->isEmpty()) {
     QPointer<LoginCubit> self(this);
-    co_await CacheHelper::putString(QStringLiteral("pending_password_change_token"), *error.pendingToken);
+    co_await CacheHelper::shared().putString(QStringLiteral("pending_password_change_token"), *error.pendingToken);
     if (!self) co_return;
     emitKind(LoginState::Kind::passwordMustChange, {}, email.trimmed(), password);
     co_return;

@@ -114,7 +114,7 @@ HttpHelper& PinCodeCubit::pinHttp() const
   throw PosPinErrorMapper::fromException(HttpHelper::unsent().error());
 }
 
-QString PinCodeCubit::storedToken() { return CacheHelper::getDataString(QStringLiteral("token")).value_or(QString()); }
+QString PinCodeCubit::storedToken() { return CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString()); }
 
 QString PinCodeCubit::currentUserId()
 {
@@ -125,9 +125,9 @@ QString PinCodeCubit::currentUserId()
 
 QString PinCodeCubit::postAuthRoute()
 {
-  const QString branchId = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  const QString branchId = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
   if (branchId.isEmpty()) {
-    const QString branches = CacheHelper::getDataString(QStringLiteral("branches")).value_or(QString());
+    const QString branches = CacheHelper::shared().getDataString(QStringLiteral("branches")).value_or(QString());
     const auto list = nlohmann::ordered_json::parse(branches.toStdString(), nullptr, false);
     if (list.is_array() && list.size() > 1) return QStringLiteral("/branchSelectionScreen");
   }

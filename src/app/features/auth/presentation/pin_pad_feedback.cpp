@@ -6,9 +6,9 @@ namespace vel {
 
 PinPadFeedback::PinPadFeedback(Effects effects, QObject* parent) : QObject(parent), effects_(std::move(effects)) {}
 
-bool PinPadFeedback::enabled() const { return CacheHelper::getDataBool(kPrefKey).value_or(true); }
+bool PinPadFeedback::enabled() const { return CacheHelper::shared().getDataBool(kPrefKey).value_or(true); }
 
-void PinPadFeedback::setEnabled(bool on) { CacheHelper::putBool(kPrefKey, on); }
+void PinPadFeedback::setEnabled(bool on) { CacheHelper::shared().putBool(kPrefKey, on); }
 
 void PinPadFeedback::tap() const
 {

@@ -42,7 +42,7 @@ RecentJson recentEntryOf(const Customer& c) {
 // The stored document as an object by store id. A plain list is the
 // signed-in store's; anything unreadable counts as nothing stored.
 RecentJson recentDocument(const QString& currentStore) {
-  const auto raw = CacheHelper::getDataString(RecentCustomers::kKey);
+  const auto raw = CacheHelper::shared().getDataString(RecentCustomers::kKey);
   if (!raw || raw->trimmed().isEmpty()) return RecentJson::object();
   RecentJson j = RecentJson::parse(raw->toStdString(), nullptr, false);
   if (j.is_object()) return j;
@@ -92,7 +92,7 @@ QFuture<bool> RecentCustomers::remember(const Customer& customer, const QString&
       list.push_back(old);
     }
     doc[storeId.toStdString()] = std::move(list);
-    return CacheHelper::putString(kKey, QString::fromStdString(doc.dump()));
+    return CacheHelper::shared().putString(kKey, QString::fromStdString(doc.dump()));
   } catch (...) {
     // A list that cannot be written only loses the shortcut.
     reportCaught(u"recent customers: remember");

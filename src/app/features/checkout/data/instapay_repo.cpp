@@ -81,7 +81,7 @@ void InstapayRepo::loadCached()
   loaded_ = true;
   std::optional<InstapayDetails> read;
   try {
-    const QString cached = CacheHelper::getDataString(kCacheKey).value_or(QString());
+    const QString cached = CacheHelper::shared().getDataString(kCacheKey).value_or(QString());
     if (!cached.isEmpty()) {
       const auto json = nlohmann::ordered_json::parse(cached.toStdString(), nullptr, false);
       if (!json.is_discarded()) read = InstapayDetails::fromJson(json);
@@ -147,7 +147,7 @@ QCoro::Task<void> InstapayRepo::runRefresh(QPointer<InstapayRepo> self, std::sha
 void InstapayRepo::apply(std::optional<InstapayDetails> details)
 {
   const QString stored = details ? QString::fromStdString(details->toJson().dump()) : QString();
-  CacheHelper::putString(kCacheKey, stored);
+  CacheHelper::shared().putString(kCacheKey, stored);
   const bool same = loaded_ && details == details_;
   loaded_ = true;
   if (same) return;

@@ -25,7 +25,7 @@ std::vector<Decimal> RetailQuickAmounts::forCurrency(const QString& code)
 std::optional<RetailReceiptChoice> RetailReceiptPreference::load()
 {
   try {
-    const std::optional<QString> v = CacheHelper::getDataString(QString::fromLatin1(kKey));
+    const std::optional<QString> v = CacheHelper::shared().getDataString(QString::fromLatin1(kKey));
     if (v == u"print") return RetailReceiptChoice::print;
     if (v == u"skip") return RetailReceiptChoice::skip;
   } catch (...) {
@@ -37,7 +37,7 @@ std::optional<RetailReceiptChoice> RetailReceiptPreference::load()
 void RetailReceiptPreference::remember(RetailReceiptChoice choice)
 {
   try {
-    CacheHelper::putString(QString::fromLatin1(kKey),
+    CacheHelper::shared().putString(QString::fromLatin1(kKey),
                            choice == RetailReceiptChoice::print ? QStringLiteral("print") : QStringLiteral("skip"));
   } catch (...) {
     reportCaught(u"remembering the receipt choice");

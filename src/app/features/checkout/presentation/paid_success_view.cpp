@@ -37,7 +37,7 @@ PaidSuccessView::PaidSuccessView(PaidSuccessRequest request, QObject* parent)
 {
   // The choice is the cashier's from the last sale; unset means on.
   if (request_.isDineInTable)
-    closeTableOnDone_ = CacheHelper::getDataBool(QString::fromLatin1(kCloseTablePref)).value_or(true);
+    closeTableOnDone_ = CacheHelper::shared().getDataBool(QString::fromLatin1(kCloseTablePref)).value_or(true);
   if (request_.liveIds)
     connect(request_.liveIds.get(), &PaidSuccessLive::changed, this, &PaidSuccessView::changed);
   if (!hasChange()) {
@@ -166,7 +166,7 @@ void PaidSuccessView::setCloseTable(bool on)
 {
   const bool changedValue = on != closeTableOnDone_;
   closeTableOnDone_ = on;
-  CacheHelper::putBool(QString::fromLatin1(kCloseTablePref), on);
+  CacheHelper::shared().putBool(QString::fromLatin1(kCloseTablePref), on);
   if (changedValue) emit changed();
 }
 

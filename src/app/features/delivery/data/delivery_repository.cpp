@@ -22,7 +22,7 @@ QCoro::Task<Result<nlohmann::ordered_json>> DeliveryRemoteDataSourceImpl::get(QS
   if (!client) co_return LocalFailures(QStringLiteral("client closed"), FailureKind::cancelled);
   HttpHeaders headers;
   headers.set("Accept", "application/json");
-  if (const auto token = CacheHelper::getDataString(QStringLiteral("token")); token && !token->isEmpty())
+  if (const auto token = CacheHelper::shared().getDataString(QStringLiteral("token")); token && !token->isEmpty())
     headers.set("Authorization", "Bearer " + token->toUtf8());
   const HttpResult r = co_await client->get(std::move(path), std::move(query), headers);
   if (!r) co_return r.failure();

@@ -112,7 +112,7 @@ QCoro::Task<void> EmployeeSwitchFlow::run(std::function<bool()> shown)
   // The sign-in screen opens on the employee code and PIN; a failed write
   // only loses that.
   const QString employeeMode = QStringLiteral("employee");
-  co_await CacheHelper::putString(kLoginModeKey, employeeMode);
+  co_await CacheHelper::shared().putString(kLoginModeKey, employeeMode);
   if (shown()) nav->go(QStringLiteral("/LoginScreen"));
   if (self) self->setRunning(false);
 }

@@ -19,15 +19,15 @@ QString cartPanelStateName(CartPanelState state)
 
 std::optional<QString> CacheHelperCartPanelStore::panelState()
 {
-  return CacheHelper::getDataString(CartPanelPrefs::kPanelKey);
+  return CacheHelper::shared().getDataString(CartPanelPrefs::kPanelKey);
 }
 
-std::optional<qint64> CacheHelperCartPanelStore::snap() { return CacheHelper::getDataInt(CartPanelPrefs::kSnapKey); }
+std::optional<qint64> CacheHelperCartPanelStore::snap() { return CacheHelper::shared().getDataInt(CartPanelPrefs::kSnapKey); }
 
 void CacheHelperCartPanelStore::write(const QString& state, int snap)
 {
-  CacheHelper::putString(CartPanelPrefs::kPanelKey, state);
-  CacheHelper::putInt(CartPanelPrefs::kSnapKey, snap);
+  CacheHelper::shared().putString(CartPanelPrefs::kPanelKey, state);
+  CacheHelper::shared().putInt(CartPanelPrefs::kSnapKey, snap);
 }
 
 namespace {

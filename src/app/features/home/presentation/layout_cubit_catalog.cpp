@@ -33,7 +33,7 @@ std::optional<QString> catalogText(const CatalogJson& j, const char* key) {
 bool catalogOtherBranch(const CatalogJson& record) {
   if (catalogText(record, "inventory_mode") != QStringLiteral("per_branch")) return false;
   const QString theirs = catalogText(record, "branch_id").value_or(QString());
-  const QString ours = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  const QString ours = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
   return !theirs.isEmpty() && !ours.isEmpty() && theirs != ours;
 }
 
@@ -373,7 +373,7 @@ QCoro::Task<void> LayoutCubit::runTables(QPointer<LayoutCubit> self) {
     }
   }
   if (!fromCopy) self->emitLayout(LayoutStateKind::tablesLoading);
-  const QString branch = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  const QString branch = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
   // The branch id is one encoded path segment: it cannot reach another path.
   const auto path = ApiPath::withId(QStringLiteral("/store/zone/showByBranchID"), branch);
   HttpResult r;

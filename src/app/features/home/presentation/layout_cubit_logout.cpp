@@ -72,8 +72,8 @@ QCoro::Task<void> LayoutCubit::logout() {
   ++s.emission;
   emitState(s);
   resetAccountScopedState();
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
-  const QString rowId = CacheHelper::getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
+  const QString rowId = CacheHelper::shared().getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
   tellBackend(QPointer<HttpHelper>(&http_), token, rowId, services_.pushToken);
   QPointer<LayoutCubit> self(this);
   // The same account reset as a forced sign-out: alerts, the store theme, the
@@ -84,7 +84,7 @@ QCoro::Task<void> LayoutCubit::logout() {
   const std::shared_ptr<SessionEnd> sessionEnd = services_.sessionEnd;
   if (sessionEnd) co_await sessionEnd->accountReset().resetAccount(navigation.get());
   for (const char* key : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
-    co_await CacheHelper::removeData(QString::fromLatin1(key));
+    co_await CacheHelper::shared().removeData(QString::fromLatin1(key));
   if (!self) co_return;
   auto done = self->state();
   done.session = LayoutCubitState::Session::loggedOut;

@@ -21,7 +21,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString pref(const char* key) { return CacheHelper::getDataString(QString::fromLatin1(key)).value_or(QString()); }
+QString pref(const char* key) { return CacheHelper::shared().getDataString(QString::fromLatin1(key)).value_or(QString()); }
 
 QString menuRepoIdKey(const Json& row) { return coerceString(jsonField(row, "id")).value_or(QString()); }
 
@@ -74,7 +74,7 @@ MenuCatalogRepo::~MenuCatalogRepo() { writer_->waitForDone(); }
 
 QString MenuCatalogRepo::scopeFor(int channelFlag)
 {
-  const QString lang = CacheHelper::getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar"));
+  const QString lang = CacheHelper::shared().getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar"));
   return pref("storeId") + QLatin1Char('|') + pref("branchId") + QLatin1Char('|') + QString::number(channelFlag) +
          QLatin1Char('|') + lang;
 }

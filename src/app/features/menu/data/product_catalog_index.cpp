@@ -343,8 +343,8 @@ void ProductCatalogIndex::dropSecondCopy()
 
 QString ProductCatalogIndex::currentScope() const
 {
-  return CacheHelper::getDataString("storeId").value_or(QString()) + QLatin1Char('|') +
-         CacheHelper::getDataString("branchId").value_or(QString());
+  return CacheHelper::shared().getDataString("storeId").value_or(QString()) + QLatin1Char('|') +
+         CacheHelper::shared().getDataString("branchId").value_or(QString());
 }
 
 CodeIndexSnapshot ProductCatalogIndex::snapshot(const QString& cursor) const
@@ -428,7 +428,7 @@ QCoro::Task<void> ProductCatalogIndex::clear()
   QFuture<bool> removal = QtConcurrent::run(writer_.get(), [path] { return !QFile::exists(path) || QFile::remove(path); });
   lastWrite_ = removal;
   co_await removal;
-  co_await CacheHelper::removeData(QString::fromLatin1(kCursorPref));
+  co_await CacheHelper::shared().removeData(QString::fromLatin1(kCursorPref));
 }
 
 QCoro::Task<Result<Unit>> ProductCatalogIndex::sync(bool force)
@@ -450,11 +450,11 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
 
   const QString scope = currentScope();
   const QString storedScope =
-      dataScope_.value_or(CacheHelper::getDataString(QString::fromLatin1(kScopePref)).value_or(QString()));
+      dataScope_.value_or(CacheHelper::shared().getDataString(QString::fromLatin1(kScopePref)).value_or(QString()));
   if (scope != storedScope) {
     co_await clear();
     dataScope_ = scope;
-    CacheHelper::putString(QString::fromLatin1(kScopePref), scope);
+    CacheHelper::shared().putString(QString::fromLatin1(kScopePref), scope);
   } else if (!dataScope_) {
     dataScope_ = scope;
   }
@@ -484,7 +484,7 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   const bool written = co_await persist(nextCursor);
   if (!written) co_return Result<Unit>(LocalFailures(writeFailedMessage()));
   cursor_ = nextCursor;
-  if (!cursor_.isEmpty()) CacheHelper::putString(QString::fromLatin1(kCursorPref), cursor_);
+  if (!cursor_.isEmpty()) CacheHelper::shared().putString(QString::fromLatin1(kCursorPref), cursor_);
   co_return Result<Unit>(Unit{});
 }
 

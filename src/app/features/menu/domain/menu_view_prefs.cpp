@@ -23,7 +23,7 @@ std::optional<E> viewPrefsFromName(const QString& name, const char* const (&name
 
 std::optional<QString> viewPrefsRead(const QString& key) {
   try {
-    return CacheHelper::getDataString(key);
+    return CacheHelper::shared().getDataString(key);
   } catch (...) {
     return std::nullopt;
   }
@@ -31,7 +31,7 @@ std::optional<QString> viewPrefsRead(const QString& key) {
 
 void viewPrefsWrite(const QString& key, const QString& value) {
   try {
-    CacheHelper::putString(key, value);
+    CacheHelper::shared().putString(key, value);
   } catch (...) {
     // A failed write keeps the choice for this run.
   }
@@ -165,7 +165,7 @@ CategoryBarMode MenuViewPrefs::codeDefaultMode() const {
 CategoryBarMode MenuViewPrefs::readMode() {
   try {
     const auto legacy = viewPrefsRead(kLegacySortKey);
-    if (legacy) CacheHelper::removeData(kLegacySortKey);
+    if (legacy) CacheHelper::shared().removeData(kLegacySortKey);
     const auto saved = viewPrefsRead(kBarModeKey);
     if (saved == QStringLiteral("letters")) return CategoryBarMode::letters;
     if (saved == QStringLiteral("categories")) return CategoryBarMode::categories;

@@ -23,7 +23,7 @@ ProductOptionsSetup ProductOptionsSheet::setupFor(const ProductOptionsRequest& r
   setup.liveScaleWeightKg = request.liveScaleWeightKg;
   setup.sizeCharts = VerticalGate::sizeCharts();
   const QString key = ProductOptionsState::recentWeightsKeyFor(setup.product, setup.title);
-  setup.recentWeightTexts = CacheHelper::getDataStringList(key).value_or(QStringList());
+  setup.recentWeightTexts = CacheHelper::shared().getDataStringList(key).value_or(QStringList());
   return setup;
 }
 
@@ -68,7 +68,7 @@ void ProductOptionsSheet::show(QQuickItem* context, ProductOptionsRequest reques
     const std::optional<ProductOptionsResult> result = model->result();
     if (result) {
       if (const std::optional<QStringList> recent = model->state().recentWeightsToStore())
-        (void)CacheHelper::putStringList(model->state().recentWeightsKey(), *recent);
+        (void)CacheHelper::shared().putStringList(model->state().recentWeightsKey(), *recent);
     }
     if (guard) {
       QMetaObject::invokeMethod(guard, "close");

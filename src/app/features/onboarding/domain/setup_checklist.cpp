@@ -17,7 +17,7 @@ std::optional<QString> setupChecklistStore()
   if (id && id->isEmpty()) return std::nullopt;
   return id;
 }
-bool flag(const QString& name) { return CacheHelper::getDataBool(SetupChecklist::key(name)).value_or(false); }
+bool flag(const QString& name) { return CacheHelper::shared().getDataBool(SetupChecklist::key(name)).value_or(false); }
 }  // namespace
 
 QString SetupChecklist::key(const QString& flagName)
@@ -35,14 +35,14 @@ QCoro::Task<void> SetupChecklist::activate()
 {
   if (!setupChecklistStore() || flag(QStringLiteral("active"))) co_return;
   const QPointer<SetupChecklist> self(this);
-  co_await CacheHelper::putBool(key(QStringLiteral("active")), true);
+  co_await CacheHelper::shared().putBool(key(QStringLiteral("active")), true);
   if (self) self->raise();
 }
 
 QCoro::Task<void> SetupChecklist::close()
 {
   const QPointer<SetupChecklist> self(this);
-  co_await CacheHelper::putBool(key(QStringLiteral("closed")), true);
+  co_await CacheHelper::shared().putBool(key(QStringLiteral("closed")), true);
   if (self) self->raise();
 }
 
@@ -50,7 +50,7 @@ QCoro::Task<void> SetupChecklist::markFirstSale()
 {
   if (!setupChecklistStore() || flag(QStringLiteral("first_sale"))) co_return;
   const QPointer<SetupChecklist> self(this);
-  co_await CacheHelper::putBool(key(QStringLiteral("first_sale")), true);
+  co_await CacheHelper::shared().putBool(key(QStringLiteral("first_sale")), true);
   if (self) self->raise();
 }
 

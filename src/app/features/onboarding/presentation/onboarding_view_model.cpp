@@ -9,12 +9,12 @@
 
 namespace vel {
 
-void OnboardingService::markCompleted() { CacheHelper::putBool(QStringLiteral("is_onboarding_completed"), true); }
+void OnboardingService::markCompleted() { CacheHelper::shared().putBool(QStringLiteral("is_onboarding_completed"), true); }
 
 QCoro::Task<bool> OnboardingService::complete(HttpHelper& http)
 {
   markCompleted();
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
   if (token.isEmpty()) co_return false;
   try {
     const HttpResult r = co_await http.postDataWithToken(token, QStringLiteral("/store/onboarding/complete"),

@@ -24,17 +24,17 @@ QFuture<bool> autosaveDone(bool ok)
 std::optional<ParkedCart> readSlot(bool remove)
 {
   try {
-    const auto text = CacheHelper::getDataString(CartAutosave::kKey);
+    const auto text = CacheHelper::shared().getDataString(CartAutosave::kKey);
     if (!text || text->isEmpty()) return std::nullopt;
-    if (remove) CacheHelper::removeData(CartAutosave::kKey);
+    if (remove) CacheHelper::shared().removeData(CartAutosave::kKey);
     const Json j = Json::parse(text->toStdString(), nullptr, false);
     std::optional<ParkedCart> cart = j.is_object() ? ParkedCart::fromJson(j) : std::nullopt;
     if (cart && cart->storeId == ParkedCartStore::storeId()) return cart;
-    if (!remove) CacheHelper::removeData(CartAutosave::kKey);
+    if (!remove) CacheHelper::shared().removeData(CartAutosave::kKey);
     return std::nullopt;
   } catch (...) {
     reportCaught(u"reading the autosaved cart");
-    CacheHelper::removeData(CartAutosave::kKey);
+    CacheHelper::shared().removeData(CartAutosave::kKey);
     return std::nullopt;
   }
 }
@@ -45,7 +45,7 @@ QFuture<bool> CartAutosave::save(std::optional<Customer> customer, int mode, con
                                  double couponDiscount)
 {
   try {
-    if (draft.products.empty() || draft.isContinuingServerOrder()) return CacheHelper::removeData(kKey);
+    if (draft.products.empty() || draft.isContinuingServerOrder()) return CacheHelper::shared().removeData(kKey);
     ParkedCart cart;
     cart.id = QStringLiteral("autosave");
     cart.storeId = ParkedCartStore::storeId();
@@ -54,7 +54,7 @@ QFuture<bool> CartAutosave::save(std::optional<Customer> customer, int mode, con
     cart.order = draft.copy();
     cart.customer = std::move(customer);
     cart.couponDiscount = couponDiscount;
-    return CacheHelper::putString(kKey, QString::fromStdString(cart.toJson().dump()));
+    return CacheHelper::shared().putString(kKey, QString::fromStdString(cart.toJson().dump()));
   } catch (...) {
     reportCaught(u"autosaving the open cart");
     return autosaveDone(false);
@@ -65,6 +65,6 @@ std::optional<ParkedCart> CartAutosave::take() { return readSlot(true); }
 
 std::optional<ParkedCart> CartAutosave::peek() { return readSlot(false); }
 
-void CartAutosave::clear() { CacheHelper::removeData(kKey); }
+void CartAutosave::clear() { CacheHelper::shared().removeData(kKey); }
 
 }  // namespace vel

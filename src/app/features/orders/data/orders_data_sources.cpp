@@ -24,10 +24,10 @@ LocalFailures clientGone() {
 HttpHeaders OrderRemoteDataSourceImpl::orderHeaders() {
   HttpHeaders h;
   h.set("Content-Type", "application/json");
-  const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
   if (token && !token->isEmpty()) h.set("Authorization", "Bearer " + token->toUtf8());
-  h.set("Accept-Language", CacheHelper::getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar")).toUtf8());
-  if (const auto branch = CacheHelper::getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
+  h.set("Accept-Language", CacheHelper::shared().getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar")).toUtf8());
+  if (const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
     h.set("X-Branch-Id", branch->toUtf8());
   return h;
 }

@@ -393,7 +393,7 @@ std::vector<ParkedCartStore::LocalEntry> ParkedCartStore::readLocal()
 {
   std::vector<LocalEntry> out;
   try {
-    const auto text = CacheHelper::getDataString(kLocalKey);
+    const auto text = CacheHelper::shared().getDataString(kLocalKey);
     if (!text || text->isEmpty()) return out;
     const Json list = Json::parse(text->toStdString(), nullptr, false);
     if (!list.is_array()) return out;
@@ -420,7 +420,7 @@ QFuture<bool> ParkedCartStore::writeLocal(const std::vector<LocalEntry>& entries
     list.push_back(std::move(j));
   }
   // Later reads see the list at once; the future tells when it is on disk.
-  return CacheHelper::putString(kLocalKey, QString::fromStdString(list.dump()));
+  return CacheHelper::shared().putString(kLocalKey, QString::fromStdString(list.dump()));
 }
 
 void ParkedCartStore::removeLocal(const QString& id)

@@ -27,7 +27,7 @@ bool KitchenPresenceService::branchHasNoKds() const {
 
 bool KitchenPresenceService::loadAutoWithoutKds() {
   try {
-    return CacheHelper::getDataBool(kAutoWithoutKdsKey).value_or(true);
+    return CacheHelper::shared().getDataBool(kAutoWithoutKdsKey).value_or(true);
   } catch (...) {
     return true;
   }

@@ -33,7 +33,7 @@ class PrinterAttemptTimeout : public std::runtime_error {
 
 std::optional<QString> prefText(const QString& key) {
   try {
-    return CacheHelper::getDataString(key);
+    return CacheHelper::shared().getDataString(key);
   } catch (...) {
     return std::nullopt;
   }
@@ -41,21 +41,21 @@ std::optional<QString> prefText(const QString& key) {
 
 void prefPutText(const QString& key, const QString& value) {
   try {
-    CacheHelper::putString(key, value);
+    CacheHelper::shared().putString(key, value);
   } catch (...) {
   }
 }
 
 void prefPutBool(const QString& key, bool value) {
   try {
-    CacheHelper::putBool(key, value);
+    CacheHelper::shared().putBool(key, value);
   } catch (...) {
   }
 }
 
 bool prefBool(const QString& key) {
   try {
-    return CacheHelper::getDataBool(key).value_or(false);
+    return CacheHelper::shared().getDataBool(key).value_or(false);
   } catch (...) {
     return false;
   }
@@ -167,7 +167,7 @@ void BluetoothPosPrinterService::saveNetworkHost(const QString& host) {
 
 int BluetoothPosPrinterService::loadNetworkPort() const {
   try {
-    if (const std::optional<qint64> port = CacheHelper::getDataInt(PrinterPrefKeys::networkPort)) return int(*port);
+    if (const std::optional<qint64> port = CacheHelper::shared().getDataInt(PrinterPrefKeys::networkPort)) return int(*port);
   } catch (...) {
   }
   return kDefaultPort;
@@ -175,7 +175,7 @@ int BluetoothPosPrinterService::loadNetworkPort() const {
 
 void BluetoothPosPrinterService::saveNetworkPort(int port) {
   try {
-    CacheHelper::putInt(PrinterPrefKeys::networkPort, port);
+    CacheHelper::shared().putInt(PrinterPrefKeys::networkPort, port);
   } catch (...) {
   }
 }
@@ -201,16 +201,16 @@ std::optional<QString> BluetoothPosPrinterService::loadActiveProfileId() const {
 void BluetoothPosPrinterService::saveActiveProfileId(const std::optional<QString>& id) {
   try {
     if (id)
-      CacheHelper::putString(PrinterPrefKeys::activeProfileId, *id);
+      CacheHelper::shared().putString(PrinterPrefKeys::activeProfileId, *id);
     else
-      CacheHelper::removeData(PrinterPrefKeys::activeProfileId);
+      CacheHelper::shared().removeData(PrinterPrefKeys::activeProfileId);
   } catch (...) {
   }
 }
 
 std::optional<bool> BluetoothPosPrinterService::loadAutoPrintAfterOrder() const {
   try {
-    return CacheHelper::getDataBool(PrinterPrefKeys::autoPrintAfterOrder);
+    return CacheHelper::shared().getDataBool(PrinterPrefKeys::autoPrintAfterOrder);
   } catch (...) {
     return std::nullopt;
   }
@@ -219,9 +219,9 @@ std::optional<bool> BluetoothPosPrinterService::loadAutoPrintAfterOrder() const 
 void BluetoothPosPrinterService::saveAutoPrintAfterOrder(std::optional<bool> value) {
   try {
     if (value)
-      CacheHelper::putBool(PrinterPrefKeys::autoPrintAfterOrder, *value);
+      CacheHelper::shared().putBool(PrinterPrefKeys::autoPrintAfterOrder, *value);
     else
-      CacheHelper::removeData(PrinterPrefKeys::autoPrintAfterOrder);
+      CacheHelper::shared().removeData(PrinterPrefKeys::autoPrintAfterOrder);
   } catch (...) {
   }
 }
@@ -232,7 +232,7 @@ void BluetoothPosPrinterService::saveInvertPrintPolarity(bool value) { prefPutBo
 
 bool BluetoothPosPrinterService::loadAutoOpenDrawerOnCash() const {
   try {
-    return CacheHelper::getDataBool(PrinterPrefKeys::autoOpenDrawerOnCash).value_or(true);
+    return CacheHelper::shared().getDataBool(PrinterPrefKeys::autoOpenDrawerOnCash).value_or(true);
   } catch (...) {
     return true;
   }

@@ -34,7 +34,7 @@ using DrawerJson = nlohmann::ordered_json;
 DrawerJson drawerPinsObject() {
   DrawerJson out = DrawerJson::object();
   try {
-    const std::optional<QString> text = CacheHelper::getDataString(CashDrawerPrefKeys::pins);
+    const std::optional<QString> text = CacheHelper::shared().getDataString(CashDrawerPrefKeys::pins);
     if (!text) return out;
     const DrawerJson parsed = DrawerJson::parse(text->toStdString(), nullptr, false);
     if (!parsed.is_object()) return out;
@@ -87,7 +87,7 @@ bool CashDrawerService::autoOpenOnCash() { return printer_->loadAutoOpenDrawerOn
 
 std::optional<QString> CashDrawerService::loadPrinterId() const {
   try {
-    const QString id = CacheHelper::getDataString(CashDrawerPrefKeys::printerId).value_or(QString()).trimmed();
+    const QString id = CacheHelper::shared().getDataString(CashDrawerPrefKeys::printerId).value_or(QString()).trimmed();
     if (id.isEmpty()) return std::nullopt;
     return id;
   } catch (...) {
@@ -99,9 +99,9 @@ void CashDrawerService::savePrinterId(const std::optional<QString>& id) {
   try {
     const QString trimmed = id.value_or(QString()).trimmed();
     if (trimmed.isEmpty())
-      CacheHelper::removeData(CashDrawerPrefKeys::printerId);
+      CacheHelper::shared().removeData(CashDrawerPrefKeys::printerId);
     else
-      CacheHelper::putString(CashDrawerPrefKeys::printerId, trimmed);
+      CacheHelper::shared().putString(CashDrawerPrefKeys::printerId, trimmed);
   } catch (...) {
   }
 }
@@ -117,7 +117,7 @@ void CashDrawerService::savePin(const std::optional<QString>& profileId, DrawerP
   try {
     DrawerJson pins = drawerPinsObject();
     pins[drawerPinKey(profileId).toStdString()] = drawerPinNumber(pin);
-    CacheHelper::putString(CashDrawerPrefKeys::pins, QString::fromStdString(pins.dump()));
+    CacheHelper::shared().putString(CashDrawerPrefKeys::pins, QString::fromStdString(pins.dump()));
   } catch (...) {
   }
 }
@@ -292,7 +292,7 @@ void CashDrawerService::log(const QString& source, const std::optional<PrinterPr
                             const DrawerKick& outcome) {
   try {
     DrawerJson entries = DrawerJson::array();
-    if (const std::optional<QString> text = CacheHelper::getDataString(CashDrawerPrefKeys::log)) {
+    if (const std::optional<QString> text = CacheHelper::shared().getDataString(CashDrawerPrefKeys::log)) {
       const DrawerJson parsed = DrawerJson::parse(text->toStdString(), nullptr, false);
       if (parsed.is_array()) entries = parsed;
     }
@@ -307,7 +307,7 @@ void CashDrawerService::log(const QString& source, const std::optional<PrinterPr
     entries.push_back(std::move(entry));
     while (entries.size() > size_t(kMaxLog)) entries.erase(entries.begin());
     // Not awaited: neither the caller nor the next pulse waits for the log.
-    CacheHelper::putString(CashDrawerPrefKeys::log, QString::fromStdString(entries.dump()));
+    CacheHelper::shared().putString(CashDrawerPrefKeys::log, QString::fromStdString(entries.dump()));
   } catch (...) {
   }
 }

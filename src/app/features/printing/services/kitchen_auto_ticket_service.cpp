@@ -32,7 +32,7 @@ void KitchenAutoTicketService::loadGuard() {
   if (guard_) return;
   QStringList ids;
   try {
-    ids = CacheHelper::getDataStringList(kGuardKey).value_or(QStringList());
+    ids = CacheHelper::shared().getDataStringList(kGuardKey).value_or(QStringList());
   } catch (...) {
     ids.clear();
   }
@@ -50,7 +50,7 @@ bool KitchenAutoTicketService::claim(const QString& clientId) {
   guard_->append(clientId);
   while (guard_->size() > kMaxClaims) guard_->removeFirst();
   try {
-    CacheHelper::putStringList(kGuardKey, *guard_);
+    CacheHelper::shared().putStringList(kGuardKey, *guard_);
   } catch (...) {
   }
   return true;

@@ -105,7 +105,7 @@ QFuture<bool> PendingPrintQueue::persist()
   Json list = Json::array();
   for (const PendingPrintJob& job : jobs_) list.push_back(job.toJson());
   try {
-    return CacheHelper::putString(kPrefKey, QString::fromStdString(list.dump()));
+    return CacheHelper::shared().putString(kPrefKey, QString::fromStdString(list.dump()));
   } catch (...) {
     return QtFuture::makeReadyFuture(false);
   }
@@ -117,7 +117,7 @@ void PendingPrintQueue::ensureLoaded()
   loaded_ = true;
   QList<PendingPrintJob> read;
   try {
-    const std::optional<QString> text = CacheHelper::getDataString(kPrefKey);
+    const std::optional<QString> text = CacheHelper::shared().getDataString(kPrefKey);
     const Json doc = text ? Json::parse(text->toStdString(), nullptr, false) : Json();
     if (doc.is_array()) {
       const QDateTime now = Clock::now();

@@ -34,7 +34,7 @@ std::optional<QString> settingsStoreText(const Json& j, const char* key)
 std::optional<QString> settingsStorePref(const QString& key)
 {
   try {
-    return CacheHelper::getDataString(key);
+    return CacheHelper::shared().getDataString(key);
   } catch (...) {
     return std::nullopt;
   }
@@ -43,7 +43,7 @@ std::optional<QString> settingsStorePref(const QString& key)
 void settingsStorePut(const QString& key, const QString& value)
 {
   try {
-    CacheHelper::putString(key, value);
+    CacheHelper::shared().putString(key, value);
   } catch (...) {
   }
 }
@@ -232,9 +232,9 @@ ReceiptSettings ReceiptSettingsStore::readCachedTemplate(const QString& scope)
     if (legacy && !legacy->trimmed().isEmpty()) {
       const ReceiptSettings old = ReceiptSettings::decode(*legacy);
       settingsStorePut(kTemplatePrefix + scope, old.encode());
-      CacheHelper::removeData(kLegacyTemplateKey);
-      CacheHelper::removeData(kLegacyFetchedKey);
-      if (!CacheHelper::get(kOverridesKey)) {
+      CacheHelper::shared().removeData(kLegacyTemplateKey);
+      CacheHelper::shared().removeData(kLegacyFetchedKey);
+      if (!CacheHelper::shared().get(kOverridesKey)) {
         ReceiptDeviceOverrides seeded;
         seeded.paperSize = old.paperSize;
         seeded.invertColors = old.invertColors;
@@ -281,7 +281,7 @@ ReceiptDeviceOverrides ReceiptSettingsStore::readOverrides()
 bool ReceiptSettingsStore::isStale(const QString& scope) const
 {
   try {
-    const std::optional<qint64> at = CacheHelper::getDataInt(kFetchedPrefix + scope);
+    const std::optional<qint64> at = CacheHelper::shared().getDataInt(kFetchedPrefix + scope);
     return !at || Clock::nowMs() - *at > kStaleAfterMs;
   } catch (...) {
     return false;
@@ -295,7 +295,7 @@ void ReceiptSettingsStore::storeTemplate(const QString& scope, const ReceiptSett
   cacheScope_ = scope;
   settingsStorePut(kTemplatePrefix + scope, settings.encode());
   try {
-    CacheHelper::putInt(kFetchedPrefix + scope, Clock::nowMs());
+    CacheHelper::shared().putInt(kFetchedPrefix + scope, Clock::nowMs());
   } catch (...) {
   }
 }
@@ -368,7 +368,7 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsStore::refreshOnce()
     if (payload.version)
       settingsStorePut(kVersionPrefix + scope, *payload.version);
     else
-      CacheHelper::removeData(kVersionPrefix + scope);
+      CacheHelper::shared().removeData(kVersionPrefix + scope);
   } else {
     storeTemplate(scope, base);
   }

@@ -61,7 +61,7 @@ QCoro::Task<void> StoreLogoCache::precacheInto(std::shared_ptr<State> s, QString
   try {
     const quint64 generation = ++s->generation;
     const QString path = s->filePath();
-    if (CacheHelper::getDataString(StoreLogoCache::kUrlKey) == address && QFileInfo::exists(path)) co_return;
+    if (CacheHelper::shared().getDataString(StoreLogoCache::kUrlKey) == address && QFileInfo::exists(path)) co_return;
     const std::shared_ptr<LogoDownloader> downloader = s->downloader;
     const auto fetched = co_await downloader->download(address);
     if (!fetched || fetched->isEmpty()) co_return;
@@ -70,7 +70,7 @@ QCoro::Task<void> StoreLogoCache::precacheInto(std::shared_ptr<State> s, QString
     QDir().mkpath(s->documentsDir);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*fetched) != fetched->size() || !file.commit()) co_return;
-    CacheHelper::putString(StoreLogoCache::kUrlKey, address);
+    CacheHelper::shared().putString(StoreLogoCache::kUrlKey, address);
     s->bytes = *fetched;
   } catch (...) {
     reportCaught(u"caching the store logo for receipts");
@@ -96,7 +96,7 @@ void StoreLogoCache::forget() {
   ++state_->generation;
   state_->bytes.reset();
   QFile::remove(state_->filePath());
-  CacheHelper::removeData(kUrlKey);
+  CacheHelper::shared().removeData(kUrlKey);
 }
 
 QCoro::Task<std::optional<QByteArray>> StoreLogoCache::load() {

@@ -11,7 +11,7 @@ namespace vel {
 
 QCoro::Task<MyStoreResult> MyStoreRepoImpl::getMyStoreData()
 {
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
   const HttpResult r = co_await http_.getDataWithToken(token, QStringLiteral("/store"));
   if (!r) {
     // The body's own "message" first, then the client's, then ours.

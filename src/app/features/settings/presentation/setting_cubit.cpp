@@ -11,7 +11,7 @@ namespace vel {
 namespace {
 SettingState initialSettings() {
   SettingState s;
-  s.notificationsEnabled = CacheHelper::getDataBool(QStringLiteral("notificationsEnabled")).value_or(true);
+  s.notificationsEnabled = CacheHelper::shared().getDataBool(QStringLiteral("notificationsEnabled")).value_or(true);
   return s;
 }
 }  // namespace
@@ -41,7 +41,7 @@ void SettingCubit::clearStoreModel() {
 }
 
 QCoro::Task<void> SettingCubit::getMyStoreData(bool force) {
-  const QString token = CacheHelper::getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
   if (token.isEmpty() || !repo_) co_return;
   if (!flight_.isRunning() && !force && state().store && token == fetchedWith_ && fetchedAtMs_ &&
       Clock::nowMs() - *fetchedAtMs_ < kReuseMs)

@@ -25,7 +25,7 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend(H
   const nlohmann::ordered_json& body = r.data();
   if (body.is_object() && body.contains("shift") && body["shift"].is_object()) {
     const nlohmann::ordered_json shift = body["shift"];
-    co_await CacheHelper::putString(kShiftKey, QString::fromStdString(shift.dump()));
+    co_await CacheHelper::shared().putString(kShiftKey, QString::fromStdString(shift.dump()));
     co_return shift;
   }
   clear();
@@ -33,7 +33,7 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend(H
 }
 
 bool ShiftGuard::hasActiveShift() {
-  const auto raw = CacheHelper::getDataString(kShiftKey);
+  const auto raw = CacheHelper::shared().getDataString(kShiftKey);
   if (!raw) return false;
   const auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
   if (!j.is_object() || !j.contains("status") || !j["status"].is_string()) return false;
@@ -43,7 +43,7 @@ bool ShiftGuard::hasActiveShift() {
 
 std::optional<QString> ShiftGuard::activeShiftId() {
   if (!hasActiveShift()) return std::nullopt;
-  const auto j = nlohmann::ordered_json::parse(CacheHelper::getDataString(kShiftKey)->toStdString(), nullptr, false);
+  const auto j = nlohmann::ordered_json::parse(CacheHelper::shared().getDataString(kShiftKey)->toStdString(), nullptr, false);
   if (!j.contains("id")) return std::nullopt;
   const auto& id = j["id"];
   QString text;
@@ -54,14 +54,14 @@ std::optional<QString> ShiftGuard::activeShiftId() {
 }
 
 bool ShiftGuard::paymentBlockedNoShift() {
-  if (!CacheHelper::get(kShiftKey)) return false;  // not known yet
+  if (!CacheHelper::shared().get(kShiftKey)) return false;  // not known yet
   return !activeShiftId();
 }
 
-void ShiftGuard::clear() { CacheHelper::removeData(kShiftKey); }
+void ShiftGuard::clear() { CacheHelper::shared().removeData(kShiftKey); }
 
 ShiftGuard::Loaded ShiftGuard::loadValidated() {
-  const auto raw = CacheHelper::getDataString(kShiftKey);
+  const auto raw = CacheHelper::shared().getDataString(kShiftKey);
   if (!raw || raw->isEmpty()) return {};
   auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
   const bool hasId = j.is_object() && j.contains("id") && !j["id"].is_null() &&

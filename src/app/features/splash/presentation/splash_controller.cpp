@@ -25,7 +25,7 @@ QString SplashController::versionLine(const std::optional<PackageInfo>& info) {
 }
 
 QString SplashController::nextLocation() {
-  const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 

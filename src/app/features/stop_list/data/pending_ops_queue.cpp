@@ -8,7 +8,7 @@ namespace vel {
 
 std::vector<PendingOp> PendingOpsQueue::read() {
   std::vector<PendingOp> out;
-  const QString text = CacheHelper::getDataString(QString::fromLatin1(kKey)).value_or(QString());
+  const QString text = CacheHelper::shared().getDataString(QString::fromLatin1(kKey)).value_or(QString());
   if (text.trimmed().isEmpty()) return out;
   const auto doc = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) return out;
@@ -20,7 +20,7 @@ std::vector<PendingOp> PendingOpsQueue::read() {
 void PendingOpsQueue::write(const std::vector<PendingOp>& ops) {
   nlohmann::ordered_json arr = nlohmann::ordered_json::array();
   for (const PendingOp& op : ops) arr.push_back(op.toJson());
-  CacheHelper::putString(QString::fromLatin1(kKey), QString::fromStdString(arr.dump()));
+  CacheHelper::shared().putString(QString::fromLatin1(kKey), QString::fromStdString(arr.dump()));
 }
 
 void PendingOpsQueue::enqueue(const PendingOp& op) {
@@ -43,6 +43,6 @@ void PendingOpsQueue::requeueIfSame(const PendingOp& op) {
   if (removeIfSame(op)) enqueue(op);
 }
 
-void PendingOpsQueue::clear() { CacheHelper::removeData(QString::fromLatin1(kKey)); }
+void PendingOpsQueue::clear() { CacheHelper::shared().removeData(QString::fromLatin1(kKey)); }
 
 }  // namespace vel

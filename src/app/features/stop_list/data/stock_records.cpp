@@ -196,8 +196,8 @@ QString stockResumeText(const QString& resumeAt, const QString& language) {
 
 OpScope OpScope::signedIn() {
   OpScope s;
-  s.storeId = CacheHelper::getDataString(QStringLiteral("storeId")).value_or(QString()).trimmed();
-  s.branchId = CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString()).trimmed();
+  s.storeId = CacheHelper::shared().getDataString(QStringLiteral("storeId")).value_or(QString()).trimmed();
+  s.branchId = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString()).trimmed();
   if (auto cached = CachingData::getCachedUserData(); cached && cached->user && cached->user->id)
     s.userId = cached->user->id->trimmed();
   return s;

@@ -104,7 +104,7 @@ StockScreenCubit::~StockScreenCubit() {
   const StockScreenState& s = state();
   if (s.unfiltered() && !s.rows.empty() && !s.loadError) {
     KeptStockList& kept = keptStockList();
-    kept.token = CacheHelper::getDataString(QStringLiteral("token"));
+    kept.token = CacheHelper::shared().getDataString(QStringLiteral("token"));
     kept.rows = s.rows;
     kept.categories = s.categories;
   }
@@ -113,15 +113,15 @@ StockScreenCubit::~StockScreenCubit() {
 void StockScreenCubit::forgetKeptList() { keptStockList() = KeptStockList{}; }
 
 bool StockScreenCubit::accessAllowed() {
-  if (CacheHelper::getDataBool(QStringLiteral("can_manage_availability")).value_or(false)) return true;
-  return CacheHelper::getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false);
+  if (CacheHelper::shared().getDataBool(QStringLiteral("can_manage_availability")).value_or(false)) return true;
+  return CacheHelper::shared().getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false);
 }
 
 QString StockScreenCubit::busyKey(const QString& kind, const QString& id) { return kind + QLatin1Char(':') + id; }
 
 QCoro::Task<void> StockScreenCubit::open() {
   const KeptStockList& kept = keptStockList();
-  const auto token = CacheHelper::getDataString(QStringLiteral("token"));
+  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
   if (token && kept.token == token && !kept.rows.empty()) {
     auto s = state();
     s.rows = kept.rows;

@@ -14,7 +14,7 @@ namespace {
 
 class AuthErrorTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::initInMemoryForTesting(); }
+  void SetUp() override { CacheHelper::shared().initInMemory(); }
   FakeClock clock{QDateTime(QDate(2026, 2, 1), QTime(12, 0), Qt::UTC)};
 };
 
@@ -193,7 +193,7 @@ TEST_F(AuthErrorTest, PasswordChangeReplies)
 
 TEST_F(AuthErrorTest, LocalizedShowsTheServerMessageOnlyForSomeKinds)
 {
-  CacheHelper::putString("lang", "en");
+  CacheHelper::shared().putString("lang", "en");
   AuthError conflict = AuthErrorMapper::fromLoginResponse(423, Json{{"message_en", "Bound elsewhere"}}, std::nullopt);
   EXPECT_EQ(AuthErrorText::localized(conflict), QStringLiteral("Bound elsewhere"));
 
@@ -210,7 +210,7 @@ TEST_F(AuthErrorTest, LocalizedShowsTheServerMessageOnlyForSomeKinds)
       423, Json{{"locked_until", Clock::now().addSecs(600).toString(Qt::ISODate).toStdString()}}, std::nullopt);
   EXPECT_EQ(AuthErrorText::localized(locked),
             QStringLiteral("This account is locked after too many failed attempts. Try again in 10 minute(s)."));
-  CacheHelper::putString("lang", "ar");
+  CacheHelper::shared().putString("lang", "ar");
   EXPECT_EQ(AuthErrorText::localized(locked),
             QStringLiteral("تم قفل الحساب بسبب محاولات فاشلة كثيرة. حاول مرة أخرى بعد 10 دقيقة."));
 

@@ -68,7 +68,7 @@ TEST(PosPinErrorTest, RepliesFollowTheTable)
 
 TEST(PosPinErrorTest, TransportFailures)
 {
-  CacheHelper::initInMemoryForTesting();
+  CacheHelper::shared().initInMemory();
   struct Case {
     TransportErrorKind kind;
     PosPinErrorKind expected;
@@ -94,7 +94,7 @@ TEST(PosPinErrorTest, TransportFailures)
   reply.response->data = Json{{"code", "pos_pin_not_set"}};
   EXPECT_EQ(PosPinErrorMapper::fromException(reply).kind, PosPinErrorKind::notSet);
 
-  CacheHelper::putString("lang", "en");
+  CacheHelper::shared().putString("lang", "en");
   EXPECT_EQ(PosPinErrorMapper::fromResponse(401, Json{{"attempts_left", 3}}).text(),
             QStringLiteral("Wrong PIN — 3 tries left before a short pause."));
 }

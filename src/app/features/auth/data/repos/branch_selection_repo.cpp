@@ -31,8 +31,8 @@ QCoro::Task<Result<QString>> BranchSelectionRepoImpl::selectBranch(QString branc
     const HttpResult r =
         co_await http_.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/auth/user/select-branch"), body);
     if (!r.ok()) co_return Result<QString>(r.failure());
-    if (branchId.trimmed().isEmpty()) co_await CacheHelper::removeData(QStringLiteral("branchId"));
-    else co_await CacheHelper::putString(QStringLiteral("branchId"), branchId);
+    if (branchId.trimmed().isEmpty()) co_await CacheHelper::shared().removeData(QStringLiteral("branchId"));
+    else co_await CacheHelper::shared().putString(QStringLiteral("branchId"), branchId);
     co_return Result<QString>(branchId);
   } catch (const std::exception& e) {
     co_return Result<QString>(LocalFailures(friendlyFailureMessage(QString::fromUtf8(e.what()))));

@@ -285,7 +285,7 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
   }
   if (!self) co_return;
   if (setEmployeeMode) {
-    co_await CacheHelper::putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
+    co_await CacheHelper::shared().putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
     if (!self) co_return;
   }
   if (mounted())

@@ -70,7 +70,7 @@ QCoro::Task<bool> CartActions::ensureShiftForPayment()
   auto ports = ports_;
   if (ShiftGuard::hasActiveShift()) co_return true;
   const bool online = co_await ports->online();
-  if (!online && !CacheHelper::getDataString(ShiftGuard::kShiftKey)) co_return true;
+  if (!online && !CacheHelper::shared().getDataString(ShiftGuard::kShiftKey)) co_return true;
   if (!self) co_return false;
   co_return co_await ports->promptForShift(I18n::instance().isArabic());
 }

@@ -72,13 +72,13 @@ LargeCatalog::~LargeCatalog()
 
 QString LargeCatalog::scopeNow()
 {
-  return CacheHelper::getDataString(QStringLiteral("storeId")).value_or(QString()) + QLatin1Char('|') +
-         CacheHelper::getDataString(QStringLiteral("branchId")).value_or(QString());
+  return CacheHelper::shared().getDataString(QStringLiteral("storeId")).value_or(QString()) + QLatin1Char('|') +
+         CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
 }
 
 QString LargeCatalog::tierFor(const QString& scope)
 {
-  return CacheHelper::getDataString(tierKey(scope)) == QStringLiteral("large") ? QStringLiteral("large")
+  return CacheHelper::shared().getDataString(tierKey(scope)) == QStringLiteral("large") ? QStringLiteral("large")
                                                                                : QStringLiteral("small");
 }
 
@@ -93,7 +93,7 @@ LargeCatalogFiles LargeCatalog::filesFor(const QString& scope) const
 
 void LargeCatalog::storeTier(const QString& scope, const QString& tier)
 {
-  CacheHelper::putString(tierKey(scope), tier);
+  CacheHelper::shared().putString(tierKey(scope), tier);
 }
 
 QCoro::Task<std::optional<QString>> LargeCatalog::probeTier()
@@ -379,7 +379,7 @@ QCoro::Task<std::optional<bool>> LargeCatalog::followVersion(QString version)
   version = version.trimmed();
   const QString scope = scopeNow();
   if (version.isEmpty() || tierFor(scope) != QLatin1String("large") ||
-      CacheHelper::getDataString(versionKey(scope)) == version)
+      CacheHelper::shared().getDataString(versionKey(scope)) == version)
     co_return std::nullopt;
   wantedVersion_ = version;
   if (pullRunning_) co_return std::nullopt;  // the running pull takes it up in its next pass
@@ -406,7 +406,7 @@ QCoro::Task<bool> LargeCatalog::runPull(QString scope)
     if (!wantedVersion_) break;
     const QString want = *wantedVersion_;
     if (scopeNow() != scope || tierFor(scope) != QLatin1String("large")) break;
-    const std::optional<QString> stored = CacheHelper::getDataString(versionKey(scope));
+    const std::optional<QString> stored = CacheHelper::shared().getDataString(versionKey(scope));
     if (stored == want) break;
     if (syncFlight_.isRunning()) {
       const auto never = [this, scope] { return runSync(scope, {}, false); };
@@ -425,7 +425,7 @@ QCoro::Task<bool> LargeCatalog::runPull(QString scope)
     if (r && !*r) co_return changed;  // not stored: the next announcement tries again
     if (r && r->value()) changed = true;
     if (scopeNow() != scope) break;
-    CacheHelper::putString(versionKey(scope), want);
+    CacheHelper::shared().putString(versionKey(scope), want);
     if (wantedVersion_ == want) break;
   }
   co_return changed;

@@ -149,7 +149,7 @@ QString failureText(const ServerFailure& failure)
 QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
 {
   QPointer<OpenShiftFirstModel> self(this);
-  const QString token = CacheHelper::getDataString(QString::fromLatin1("token")).value_or(QString());
+  const QString token = CacheHelper::shared().getDataString(QString::fromLatin1("token")).value_or(QString());
   HttpResult r = HttpHelper::unsent();
   if (http_)
     r = co_await http_->postDataWithToken(token, QString::fromLatin1("/store/shift/open"), openBody(cash), keyHeader(key_));
@@ -165,7 +165,7 @@ QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
     if (attached_) emit changed();
     co_return;
   }
-  if (answer.shift) co_await CacheHelper::putString(ShiftGuard::kShiftKey, *answer.shift);
+  if (answer.shift) co_await CacheHelper::shared().putString(ShiftGuard::kShiftKey, *answer.shift);
   if (!self || !attached_) co_return;
   busy_ = false;
   emit changed();
