@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/cart/presentation/order_details_cubit.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "bench_main.h"
 
@@ -44,7 +45,7 @@ void BM_PlusCount_OnCart(benchmark::State& state)
 {
   const int n = int(state.range(0));
   CartBenchOffers offers;
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::CartRepoSet repos{http};
   vel::OrderDetailsCubit cart(repos.reposWith(offers));
   for (const auto& l : cartBenchLines(n)) cart.selectOrder(l);

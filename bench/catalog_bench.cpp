@@ -62,7 +62,7 @@ ProductCatalogIndex& loadedIndex()
     const QString path = codeIndexPath(tempDir().path());
     writeFileAtomically(path, encodeCodeIndex(s));
     // The index's own helper, kept as long as the index: to the end.
-    auto* http = new HttpHelper;
+    auto* http = new HttpHelper(CacheHelper::shared());
     auto* idx = new ProductCatalogIndex(*http, path);
     QCoro::waitFor(idx->load());
     return idx;

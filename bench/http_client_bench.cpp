@@ -86,8 +86,9 @@ void BM_HttpHelperGet(benchmark::State& state)
 void BM_HeadersAndDecode(benchmark::State& state)
 {
   const QByteArray body = bigBody();
+  const HttpHelper http{CacheHelper::shared()};
   for (auto _ : state) {
-    HttpHeaders h = HttpHelper::tokenHeaders("token");
+    HttpHeaders h = http.tokenHeaders("token");
     h.set("X-App-Type", "pos");
     h.setIfAbsent("Accept", "application/json");
     benchmark::DoNotOptimize(h);
@@ -117,7 +118,7 @@ int run(int argc, char** argv)
   backend.reply("GET", "/api/catalog", 200, body, "application/json");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   // The run's own helper, gone before the back end and the application.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   http.init();
   g_http = &http;
 

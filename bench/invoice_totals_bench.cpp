@@ -59,7 +59,7 @@ void BM_RecomputeTotals_Invoice(benchmark::State& state)
 {
   signInStore();
   const auto lines = lineTotals(int(state.range(0)));
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   PosTaxRules rules{http};
   INVOICEController invoice{rules};
   invoice.reset();

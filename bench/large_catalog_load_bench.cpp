@@ -267,7 +267,7 @@ void BM_LoadSteps(benchmark::State& state)
   const LargeCatalogFiles files = loadFilesOf(rows);
   const QByteArray snapshot = readFile(files.snapshot);
   const QByteArray& text = jsonSnapshotOf(rows);
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   for (auto _ : state) {
     json doc;
     const double parse = secondsOf([&] { doc = json::parse(text.constData()); });
@@ -316,7 +316,7 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
   for (const QString& store : {QStringLiteral("bench"), QStringLiteral("other")})
     CacheHelper::shared().putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
   CacheHelper::shared().putString("branchId", branch).waitForFinished();
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   LargeCatalog catalog(http, benchDir().path());
   bool other = false;
   double maxStall = 0;
@@ -367,7 +367,7 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   vtest::FakeBackend backend;
   if (!backend.start()) state.SkipWithError("no fake back end");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "sync"}, {"branchId", "1"}, {"pos_catalog_tier_v1|sync|1", "large"}})

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "features/menu/data/large/large_catalog_reads.h"
+#include "core/helpers/cache_helper.h"
 #include "core/models/catalog_profile.h"
 #include "core/network/http_helper.h"
 #include "features/menu/domain/scanned_line.h"
@@ -124,7 +125,7 @@ void BM_SearchPerKeystroke(benchmark::State& state)
 {
   const int n = int(state.range(0));
   const Built& b = catalogOf(n);
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   LargeCatalogReads reads{http};
   reads.setState(b.state);
   const QStringList typed = keystrokes();
@@ -232,7 +233,7 @@ QStringList scannedCodes(int n)
 void BM_ScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   LargeCatalogReads reads{http};
   reads.setState(catalogOf(n).state);
   const QStringList codes = scannedCodes(n);
@@ -255,7 +256,7 @@ void BM_ScanToCartLine(benchmark::State& state)
 void BM_WeighedScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   LargeCatalogReads reads{http};
   reads.setState(catalogOf(n).state);
   QStringList refs;

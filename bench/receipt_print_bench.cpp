@@ -128,7 +128,7 @@ bool spinUntil(const std::function<bool()>& done)
 
 struct PrintBenchTill {
   // The till's helper, before the settings' remote it is given.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vtest::FakePrinter printer;
   QTemporaryDir dir;
   std::shared_ptr<vel::BluetoothPosPrinterService> service;

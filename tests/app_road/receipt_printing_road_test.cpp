@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 #include "app_root/app_providers.h"
+#include "core/helpers/cache_helper.h"
 #include "app_root/composition_root.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/network/http_client.h"
@@ -249,7 +250,7 @@ struct OfflineTicketCase {
 TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
 {
   // Sent automatically: every line belongs on the ticket.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   KitchenSend kitchen{http};
   const OfflineTicketCase cases[] = {
       {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},

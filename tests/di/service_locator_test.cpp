@@ -34,8 +34,8 @@ class LocatorTest : public ::testing::Test {
   void SetUp() override { CacheHelper::shared().initInMemory(); }
   // The helper, the holders whose repositories the registrations hand out,
   // as a root's, and their locator.
-  HttpHelper http;
-  std::unique_ptr<AppProviders> providers = std::make_unique<AppProviders>(http);
+  HttpHelper http{vel::CacheHelper::shared()};
+  std::unique_ptr<AppProviders> providers = std::make_unique<AppProviders>(http, vel::CacheHelper::shared());
   ServiceLocator& l = providers->locator();
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/theme/pos_theme_controller.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/theme/served_theme.h"
 
@@ -36,7 +37,7 @@ class OwnTheme {
   }
 
  private:
-  vel::HttpHelper http_;
+  vel::HttpHelper http_{vel::CacheHelper::shared()};
   std::unique_ptr<vel::PosThemeController> controller_;
   std::unique_ptr<vel::ThemeTransition> transition_;
 };

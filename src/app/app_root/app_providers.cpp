@@ -18,7 +18,8 @@ namespace {
 constexpr char kServedProviders[] = "velmoraProviders";
 }  // namespace
 
-AppProviders::AppProviders(HttpHelper& http) : http_(http), cartRepos_(http), orderModel_(http), catalogs_(http) {}
+AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs)
+    : http_(http), prefs_(prefs), cartRepos_(http), orderModel_(http), catalogs_(http) {}
 
 AppProviders::~AppProviders() = default;
 

@@ -18,6 +18,7 @@
 #include "core/currency/currency_cubit.h"
 #include "core/env/app_info.h"
 #include "core/images/image_cache.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/images/store_logo_disk_cache.h"
 #include "core/network/net_status.h"
@@ -113,7 +114,7 @@ class AppProviders : public QObject, public CartViewSources {
  public:
   // The helper every repository of these holders talks to the back end
   // through: the root's, or a test's own.
-  explicit AppProviders(HttpHelper& http);
+  AppProviders(HttpHelper& http, CacheHelper& prefs);
   ~AppProviders() override;
   AppProviders(const AppProviders&) = delete;
   AppProviders& operator=(const AppProviders&) = delete;
@@ -351,6 +352,8 @@ class AppProviders : public QObject, public CartViewSources {
   // with.
   ServiceLocator& locator() { return locator_; }
   HttpHelper& http() { return http_; }
+  // The till's preference store.
+  CacheHelper& prefs() { return prefs_; }
 
   // The back-end repositories the holders are made with, one set for the
   // till; the locator registers these same objects.
@@ -376,6 +379,7 @@ class AppProviders : public QObject, public CartViewSources {
   T* keep(std::unique_ptr<T>& slot, const char* name, std::function<std::unique_ptr<T>()> make);
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   AppRoot appRoot_;
   // Before the holders: they are made with them.
   ServiceLocator locator_;

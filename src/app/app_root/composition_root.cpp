@@ -795,8 +795,8 @@ class TillDialogs final : public VoDialogPresenter {
 };
 
 CompositionRoot::CompositionRoot()
-    : http_(std::make_unique<HttpHelper>()),
-      providers_(std::make_unique<AppProviders>(*http_)),
+    : http_(std::make_unique<HttpHelper>(*prefs_)),
+      providers_(std::make_unique<AppProviders>(*http_, *prefs_)),
       router_(std::make_unique<AppRouter>()),
       dialogs_(std::make_shared<TillDialogs>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
@@ -937,7 +937,7 @@ void CompositionRoot::wire() {
   http().clearReplyListeners();
 
   // Preferences, errors and the network.
-  CacheHelper::shared().setOnStoreError(
+  prefs().setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   http().setEvents(
       std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo(), refusalWordings_));
@@ -1641,7 +1641,7 @@ void CompositionRoot::installLogout() {
 QList<RootSeam> CompositionRoot::seams() const {
   QList<RootSeam> out;
   const auto add = [&out](const char* name, bool set) { out.append({QString::fromLatin1(name), set}); };
-  add("cacheHelper.storeError", bool(CacheHelper::shared().hasStoreErrorListener()));
+  add("cacheHelper.storeError", prefs_->hasStoreErrorListener());
   add("httpHelper.refusalWordings", refusalWordings_->count() > 0);
   add("httpHelper.events", providers_->http().hasEvents());
   add("httpHelper.sessionPort", providers_->http().hasSessionPort());

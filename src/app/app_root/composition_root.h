@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/helpers/cache_helper.h"
 #include "core/startup/startup_sequence.h"
 
 class QObject;
@@ -177,6 +178,9 @@ class CompositionRoot {
   // The root's app-wide state holders and the objects it registers for
   // QML, made first and gone last.
   AppProviders& providers() { return *providers_; }
+  // The till's preference store, which every part that keeps a preference
+  // is handed.
+  CacheHelper& prefs() { return *prefs_; }
   // The helper every part of this till talks to the back end through.
   HttpHelper& http() { return *http_; }
   // The root of the UI, the providers' (QML: AppRoot), which the start-up
@@ -487,6 +491,9 @@ class CompositionRoot {
   RetailReceiptFlow& retailReceipts() { return *retailReceipts_; }
 
  private:
+  // TRANSITIONAL: the process's store until every part is handed this one.
+  // First of all: the helper and everything after it keep preferences.
+  CacheHelper* prefs_ = &CacheHelper::shared();
   // The till's one way to the back end, before everything made over it; it
   // goes last, so a part that goes before it never outlives its clients.
   std::unique_ptr<HttpHelper> http_;

@@ -37,6 +37,10 @@ CartControls* CartControlsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CartControls>(engine, [](AppProviders& p) { return p.cartControls(); });
 }
 
+CacheHelper* PrefsForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<CacheHelper>(engine, [](AppProviders& p) { return &p.prefs(); });
+}
+
 HttpHelper* HttpHelperForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<HttpHelper>(engine, [](AppProviders& p) { return &p.http(); });
 }

@@ -309,6 +309,17 @@ struct StoreCapabilitiesForeign {
   static StoreCapabilities* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's preference store, for the objects views make that keep
+// preferences.
+struct PrefsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CacheHelper)
+  QML_NAMED_ELEMENT(Prefs)
+  QML_SINGLETON
+ public:
+  static CacheHelper* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's helper to the back end, for the objects views make that talk to
 // it.
 struct HttpHelperForeign {

@@ -44,7 +44,7 @@ class BrandingTest : public ::testing::Test {
   std::vector<std::optional<int>> sentVersions;
   // The till's helper and branding, as the root makes them; a test that
   // starts the program again makes a new branding.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(http);
 };
 

@@ -66,7 +66,7 @@ class HttpHelperTest : public ::testing::Test {
   // session layer and the order stamps; not started yet.
   void freshHelper(std::shared_ptr<HttpHelperEvents> events)
   {
-    http_ = std::make_unique<HttpHelper>();
+    http_ = std::make_unique<HttpHelper>(vel::CacheHelper::shared());
     http_->setEvents(std::move(events));
     http_->setSessionPort(
         std::make_shared<SessionEndPort>(sessionEnd, std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));

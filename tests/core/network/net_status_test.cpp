@@ -63,7 +63,7 @@ class NetStatusTest : public ::testing::Test {
   FakeConnectivity* link = nullptr;
   int generalChecks = 0;
   bool generalAnswer = true;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<NetStatus> status_ = std::make_unique<NetStatus>(http);
 };
 

@@ -170,8 +170,8 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   // The main screen's guard reads the till's lock, as the root gives it.
   DeviceLock lock{router};
   // The main screen shows the cart, whose holders come from the locator.
-  HttpHelper http;
-  const auto providers = std::make_unique<AppProviders>(http);
+  HttpHelper http{vel::CacheHelper::shared()};
+  const auto providers = std::make_unique<AppProviders>(http, vel::CacheHelper::shared());
   providers->setDeviceLock(&lock);
   setup(*providers);
   FakeClock clock;

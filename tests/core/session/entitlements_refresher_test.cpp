@@ -108,7 +108,7 @@ class RefresherTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   QObject ctx;
   int published = 0;
   int themeRefreshes = 0;

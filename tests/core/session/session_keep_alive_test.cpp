@@ -48,7 +48,7 @@ class KeepAliveTest : public ::testing::Test {
 
   FakeClock clock{QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC)};
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   // The keep-alive under test, as the root makes it; a case may start over.
   std::unique_ptr<SessionKeepAlive> keepAlive = std::make_unique<SessionKeepAlive>(http);
 };

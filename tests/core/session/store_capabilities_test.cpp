@@ -35,7 +35,7 @@ class StoreCapsTest : public ::testing::Test {
   }
   QObject ctx;
   int changes = 0;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<StoreCapabilities> own;
 };
 

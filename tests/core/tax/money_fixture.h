@@ -89,7 +89,7 @@ class MoneyTest : public ::testing::Test {
   vel::INVOICEController& invoice() { return invoice_; }
   // The test's own helper (started only by the tests that refresh), before
   // the tax rules it is given.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   std::optional<vel::PosTaxRules> taxRules_{std::in_place, http};
   vel::INVOICEController invoice_{*taxRules_};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client_start.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "money_fixture.h"

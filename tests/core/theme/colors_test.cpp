@@ -37,7 +37,7 @@ class ColorsTest : public ::testing::Test {
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
   void appearance(const char* v) { QCoro::waitFor(ctl().setAppearance(v)); }
 
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<PosThemeController> ctl_;
 };
 
@@ -208,7 +208,7 @@ TEST(LayoutClassTest, Widths) {
 TEST_F(ColorsTest, QmlBindingsFollowThemeWithTokenTransition) {
   vel::FakeClock clock;
   vel::ThemeTransition transition(ctl());
-  vel::AppProviders providers{http};
+  vel::AppProviders providers{http, vel::CacheHelper::shared()};
   providers.setTheme(&ctl(), &transition);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));

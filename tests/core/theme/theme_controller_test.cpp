@@ -25,7 +25,7 @@ class ThemeControllerTest : public ::testing::Test {
   PosThemeController& ctl() { return *ctl_; }
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
 
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<PosThemeController> ctl_;
 };
 

@@ -30,7 +30,7 @@ class VerticalGateTest : public ::testing::Test {
     Json user{{"id", "u1"}, {"store", s}};
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   StoreCapabilities caps{http};
   // The kitchen send reads the till's capabilities, as the root gives them.
   KitchenSend kitchen{http, &caps};

@@ -77,7 +77,7 @@ class BusyChipTest : public ::testing::Test {
   static QString hhmm(const QDateTime& t) { return t.toLocalTime().toString("HH:mm"); }
 
   FakeClock clock;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   NetStatus net{http};
   // The till's store capabilities and what its chips share, as the root
   // makes them.

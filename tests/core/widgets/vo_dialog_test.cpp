@@ -33,7 +33,7 @@ class VoColorsTest : public ::testing::Test {
   void mode(const char* m) { QCoro::waitFor(theme_->setAppearance(m)); }
   const PosThemeData& current() const { return theme_->current(); }
 
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<PosThemeController> theme_;
 };
 

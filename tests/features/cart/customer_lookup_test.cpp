@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../orders/orders_backend_fixture.h"
+#include "core/helpers/cache_helper.h"
 #include "cart_test_doubles.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/attach_customer_model.h"

@@ -104,7 +104,7 @@ class OrderDetailsPricingTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vel::FakeClock clock;
   // Declared before what it is given, so it outlives them.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
   std::shared_ptr<OdpApprovalPrompt> prompt = std::make_shared<OdpApprovalPrompt>();

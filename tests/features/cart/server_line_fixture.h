@@ -118,7 +118,7 @@ class ServerLineFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   RecordingCart cart;
   vel::OrderActionCubit actions{http, nullptr};
   ScriptedApproval approval;

@@ -2,6 +2,7 @@
 // items, the manager approval the back end may ask for, the kept units, and
 // the idempotency key that a resend of the same body keeps.
 #include "server_line_fixture.h"
+#include "core/helpers/cache_helper.h"
 
 namespace server_line_test {
 namespace {
@@ -200,7 +201,7 @@ TEST_F(ServerLineFixture, AGoneLineOrNothingToLowerChangesNothing) {
 
 TEST(ServerLineKeys, TheSameBodyKeepsItsKeyAndAnotherBodyGetsANewOne) {
   RecordingCart cart;
-  vel::HttpHelper http;  // never started: keys are made without a request
+  vel::HttpHelper http{vel::CacheHelper::shared()};  // never started: keys are made without a request
   vel::OrderActionCubit actions{http, nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow(cart, actions, approval);

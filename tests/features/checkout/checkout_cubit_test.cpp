@@ -97,7 +97,7 @@ class CheckoutCubitTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(http);
   std::shared_ptr<CountingCheckoutPorts> ports = std::make_shared<CountingCheckoutPorts>();
   std::vector<Kind> kinds;
@@ -398,7 +398,7 @@ TEST_F(CheckoutCubitTest, OnlyMissingOrChangedTendersArePosted)
 // The arithmetic of paid, remaining and change, and the seeding.
 TEST(CheckoutArithmetic, TotalsAndSeeding)
 {
-  HttpHelper http;  // never started: nothing here is sent
+  HttpHelper http{vel::CacheHelper::shared()};  // never started: nothing here is sent
   auto ports = std::make_shared<CountingCheckoutPorts>();
   const auto make = [&](std::optional<Decimal> total) {
     auto c = std::make_unique<CheckoutCubit>(std::make_shared<CheckoutRemoteDs>(http), ports);

@@ -90,7 +90,7 @@ class CheckoutRemoteTest : public ::testing::Test {
   }
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   CheckoutRemoteDs remote{http};
 };
 

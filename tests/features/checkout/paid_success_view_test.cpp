@@ -271,8 +271,8 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
   ulong stamp_ = 100000;
   vel::KeyboardPresence keyboard{true};
   // The providers' helper, never started: the screen reaches no back end.
-  vel::HttpHelper http;
-  vel::AppProviders providers{http};
+  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vel::AppProviders providers{http, vel::CacheHelper::shared()};
 };
 
 // On screen: the identifiers are there (the change box only with change,

@@ -115,7 +115,7 @@ class CustomersDouble final : public PayCustomerPorts {
   QString cartId;
 
  private:
-  HttpHelper http_;
+  HttpHelper http_{vel::CacheHelper::shared()};
 };
 
 class NoticesDouble final : public AddCustomerNotices {
@@ -679,7 +679,7 @@ namespace {
 TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
 {
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   vtest::installAuthRoutes(backend);
   vtest::installCustomerQrRoutes(backend);
   ASSERT_TRUE(vtest::startClientOn(backend, http));

@@ -59,7 +59,7 @@ class QrPayRemoteTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   NetStatus net{http};
   std::shared_ptr<QrRemoteDisplay> display_ = std::make_shared<QrRemoteDisplay>();
   QrRemoteDisplay& display = *display_;

@@ -185,7 +185,7 @@ class SplitTenderSheetTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(http);
   std::shared_ptr<SplitCheckoutPorts> checkoutPorts = std::make_shared<SplitCheckoutPorts>();
   std::shared_ptr<SplitCompletionPorts> completionPorts = std::make_shared<SplitCompletionPorts>();

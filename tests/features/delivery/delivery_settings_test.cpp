@@ -57,7 +57,7 @@ TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
 TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
 {
   vel::CacheHelper::shared().initInMemory();
-  vel::HttpHelper http;  // never started: nothing here is sent
+  vel::HttpHelper http{vel::CacheHelper::shared()};  // never started: nothing here is sent
   vel::StoreCapabilities caps{http};
   vel::DeliverySettingsState none;
   EXPECT_TRUE(none.deliveryVisible(true, &caps)) << "no settings: the fallback";
@@ -106,7 +106,7 @@ class DeliveryRepositoryTest : public ::testing::Test {
   vel::FakeClock clock;
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   // The till's store capabilities, which the settings answers correct.
   vel::StoreCapabilities caps{http};
   std::shared_ptr<vel::DeliveryRepositoryImpl> repo;

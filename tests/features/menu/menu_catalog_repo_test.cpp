@@ -90,7 +90,7 @@ class MenuCatalogTest : public ::testing::Test {
   FakeClock clock;
   vtest::FakeBackend backend;
   QTemporaryDir dir;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::shared_ptr<ProductCatalogIndex> index;
   std::unique_ptr<MenuCatalogRepo> repo;
   QString scope;

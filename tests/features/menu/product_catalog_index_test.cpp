@@ -83,7 +83,7 @@ class CodeIndexTest : public ::testing::Test {
   vtest::FakeBackend backend;
   QTemporaryDir dir;
   QString path;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<ProductCatalogIndex> index;
 };
 

@@ -151,7 +151,7 @@ TEST(ScannedLineTest, LargeCatalogBodiesBecomeLines) {
       Json{{"id", "s"}, {"n_en", "Shirt"}, {"p", 20}, {"img", "https://p/s.jpg"},
            {"va", Json::array({Json::array({"v1", "M", "Blue", "S-M", "222", 23, true})})}},
       QString())};
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   LargeCatalogReads reads{http};
   reads.setState(CatalogState::build(std::move(rows)));
   const auto line = resolveScannedLine("Shirt", *reads.lookup("222"));

@@ -169,7 +169,7 @@ class CartPricingTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   FakeClock clock;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   TestHost host{http};
   OffersRepoImpl offersRepo{http};
   CouponRepoImpl couponRepo{http};

@@ -132,7 +132,7 @@ class BatchSyncBackend : public ::testing::Test {
 
   vtest::FakeBackend backend;
   QTemporaryDir dir;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   BatchSyncRemoteDs remote{http};
 };
 

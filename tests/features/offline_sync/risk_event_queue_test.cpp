@@ -59,7 +59,7 @@ class RiskQueueTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::RiskEventQueue queue_{http};
 };
 

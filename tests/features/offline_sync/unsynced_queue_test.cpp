@@ -230,7 +230,7 @@ class UnsyncedGuardTest : public ::testing::Test {
   std::shared_ptr<OfflineOrderStore> store;
   GuardRemote remote;
   GuardSyncPorts syncPorts;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   RiskEventQueue risk{http};
   GuardSheet sheet;
   GuardDialogs dialogs;

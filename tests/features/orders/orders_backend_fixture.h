@@ -59,7 +59,7 @@ class OrdersBackendFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what the tests hand it to, so it outlives them.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
 };
 
 }  // namespace orders_test

@@ -1,4 +1,5 @@
 #include "orders_backend_fixture.h"
+#include "core/helpers/cache_helper.h"
 
 #include "core/i18n/app_i18n.h"
 #include "features/orders/data/customer_repo.h"

@@ -169,7 +169,7 @@ class PharmacyBackendTest : public ::testing::Test {
 
   FakeBackend backend;
   // Before what the tests hand it to, so it outlives them.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
 };
 
 }  // namespace vtest

@@ -3,6 +3,7 @@
 // its link fallback, the e-invoice note, orders of the wrong shape, and the
 // offline cart with and without a totals snapshot.
 #include "features/receipts/receipt_composer.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 
 #include <QCoroTask>
@@ -401,7 +402,7 @@ TEST_F(Composer, OfflineCartWithAndWithoutTotals)
 
 TEST(ComposerRules, OfflineTotalsFromTheInvoice)
 {
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   PosTaxRules rules{http};
   INVOICEController inv{rules};
   inv.subtotal = composerDec("100");

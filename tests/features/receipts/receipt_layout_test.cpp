@@ -5,6 +5,7 @@
 // at a time, a template that cannot be read, the dashboard link; then the
 // screen itself as a cashier uses it, in Arabic and English.
 #include "features/receipts/receipt_layout_model.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -119,12 +120,12 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size()); }
 
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   ReceiptSettingsStore store{std::shared_ptr<BluetoothPosPrinterService>(&service, [](BluetoothPosPrinterService*) {}),
                              std::make_shared<PrinterSettingsRemoteDataSource>(http)};
   LayoutTestTill till{store};
   // The holders a root would serve the screen's engine.
-  AppProviders providers{http};
+  AppProviders providers{http, vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 

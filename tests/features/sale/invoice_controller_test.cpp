@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../core/tax/money_fixture.h"
+#include "core/helpers/cache_helper.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;

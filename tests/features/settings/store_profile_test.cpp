@@ -97,7 +97,7 @@ class StoreProfileTest : public ::testing::Test {
 
   vel::FakeClock clock;
   vtest::FakeBackend backend;
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<vel::SettingCubit> cubit;
 };
 

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "core/network/http_helper.h"
+#include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stop_list/data/stop_list_remote.h"

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "core/network/http_helper.h"
+#include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/stop_list/data/stop_list_remote.h"
 #include "features/stop_list/presentation/stock_list_models.h"
@@ -241,7 +242,7 @@ TEST_F(StockLoadsTest, WithoutAHelperTheScreenSendsNothingAndReadsOffline) {
   };
   offline("no helper");
   {
-    HttpHelper gone;
+    HttpHelper gone{vel::CacheHelper::shared()};
     model.setHttp(&gone);
   }
   EXPECT_EQ(model.http(), nullptr);

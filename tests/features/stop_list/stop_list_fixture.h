@@ -70,7 +70,7 @@ class StopListFixture : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
 };
 
 }  // namespace sltest

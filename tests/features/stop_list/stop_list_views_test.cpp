@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "app_root/app_providers.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/widgets/notices/app_notice.h"
@@ -98,7 +99,7 @@ class StopListViewsTest : public sltest::StopListFixture {
     return std::make_shared<Products>(Products::fromJson(Json::parse(json)));
   }
 
-  AppProviders providers{http};
+  AppProviders providers{http, vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
   std::shared_ptr<RecordingLabels> labels;
 };

@@ -48,6 +48,8 @@ struct HttpRefreshResult {
 };
 
 struct HttpHelperState {
+  // Held weakly: work that outlives the helper finds the store gone too.
+  QPointer<CacheHelper> prefs;
   QPointer<HttpClient> client;
   QPointer<HttpClient> bare;
   bool initialized = false;
@@ -111,9 +113,15 @@ QString bearerToken(const std::optional<QByteArray>& header)
 
 QByteArray bearer(const QString& token) { return "Bearer " + token.toUtf8(); }
 
-void putBranch(HttpHeaders& h)
+void putBranch(const CacheHelper* prefs, HttpHeaders& h)
 {
-  if (const auto branch = CacheHelper::shared().getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
+  if (!prefs) return;
+  if (const auto branch = prefs->getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
+}
+
+QString tokenIn(const CacheHelper* prefs)
+{
+  return prefs ? prefs->getDataString(Keys::kToken).value_or(QString()) : QString();
 }
 
 // The work a helper starts holds its state, never the helper: a helper that
@@ -155,7 +163,7 @@ HttpClient& helperBareClientOf(const HelperStatePtr& s);
 
 QCoro::Task<HttpRefreshResult> doRefresh(HelperStatePtr s)
 {
-  const QString token = HttpHelper::storedToken();
+  const QString token = tokenIn(s->prefs);
   // The back end already refused this very token: asking again only repeats
   // the refusal (late 401s of requests sent before it would each ask).
   if (!token.isEmpty() && s->refusedToken == token) co_return HttpRefreshResult();
@@ -181,7 +189,8 @@ QCoro::Task<HttpRefreshResult> doRefresh(HelperStatePtr s)
     const Json& fresh = jsonField(r.data(), "access_token");
     if (fresh.is_string() && !fresh.get_ref<const std::string&>().empty()) {
       const QString t = QString::fromStdString(fresh.get_ref<const std::string&>());
-      co_await CacheHelper::shared().putString(Keys::kToken, t);
+      // A store that went meanwhile went with its till: nothing to keep.
+      if (const QPointer<CacheHelper> prefs = s->prefs) co_await prefs->putString(Keys::kToken, t);
       co_return HttpRefreshResult(t);
     }
     co_return HttpRefreshResult();
@@ -217,7 +226,7 @@ QCoro::Task<void> forceLogout(HelperStatePtr s, std::optional<RefusalInfo> given
     chosen = given;
   else
     chosen = last;
-  if (HttpHelper::storedToken().isEmpty()) co_return;
+  if (tokenIn(s->prefs).isEmpty()) co_return;
   const std::shared_ptr<HttpSessionPort> port = s->sessionPort;
   if (!port) co_return;
   if (chosen)
@@ -305,10 +314,12 @@ class HelperHooks : public HttpInterceptor {
     if (s->platform) h.set("X-App-Platform", s->platform->toUtf8());
     if (s->installSource) h.set("X-App-Install-Source", s->installSource->toUtf8());
     if (s->rawInstallSource) h.set("X-App-Install-Source-Raw", s->rawInstallSource->toUtf8());
-    if (const auto store = CacheHelper::shared().getDataString(Keys::kStoreId); store && !store->isEmpty())
-      h.set("X-Store-Id", store->toUtf8());
-    if (const auto branch = CacheHelper::shared().getDataString(Keys::kBranchId); branch && !branch->isEmpty())
-      h.set("X-Branch-Id", branch->toUtf8());
+    if (const CacheHelper* prefs = s->prefs) {
+      if (const auto store = prefs->getDataString(Keys::kStoreId); store && !store->isEmpty())
+        h.set("X-Store-Id", store->toUtf8());
+      if (const auto branch = prefs->getDataString(Keys::kBranchId); branch && !branch->isEmpty())
+        h.set("X-Branch-Id", branch->toUtf8());
+    }
   }
 
   QCoro::Task<void> onResponse(HttpResponse& response) override
@@ -385,7 +396,7 @@ class HelperHooks : public HttpInterceptor {
     // one is gone its caller has ended, and nobody waits for the answer.
     const QPointer<HttpClient> owner = s->client;
     if (!retried && !authPath && owner) {
-      const QString stored = HttpHelper::storedToken();
+      const QString stored = tokenIn(s->prefs);
       if (!stored.isEmpty() && *sentAuth != bearer(stored)) {
         // The token changed while this request was out: try once with the new one.
         HttpResult again = co_await owner->send(markedRetry(request, stored));
@@ -433,7 +444,7 @@ class HelperHooks : public HttpInterceptor {
                           HttpHelper::isCredentialPath(request.path) ||
                           bearerToken(request.headers.value("Authorization")).isEmpty();
       // A session that is already gone is not ended twice.
-      if (!signIn && !HttpHelper::storedToken().isEmpty()) co_await forceLogoutForDeviceOn(s, body);
+      if (!signIn && !tokenIn(s->prefs).isEmpty()) co_await forceLogoutForDeviceOn(s, body);
     }
     co_return error;
   }
@@ -506,7 +517,7 @@ bool RefusalInfo::isSpecific() const
          *code != QLatin1String("refresh_expired");
 }
 
-HttpHelper::HttpHelper() : s_(std::make_shared<HttpHelperState>()) {}
+HttpHelper::HttpHelper(CacheHelper& prefs) : s_(std::make_shared<HttpHelperState>()) { s_->prefs = &prefs; }
 
 HttpHelper::~HttpHelper()
 {
@@ -549,24 +560,26 @@ HttpClient& HttpHelper::bareClient() { return helperBareClientOf(s_); }
 
 QString HttpHelper::storedToken() { return CacheHelper::shared().getDataString(Keys::kToken).value_or(QString()); }
 
-HttpHeaders HttpHelper::tokenHeaders(const QString& token)
+QString HttpHelper::token() const { return tokenIn(s_->prefs); }
+
+HttpHeaders HttpHelper::tokenHeaders(const QString& token) const
 {
   HttpHeaders h;
   h.set("Content-Type", "application/json");
   if (!token.trimmed().isEmpty()) h.set("Authorization", bearer(token));
   h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
-  putBranch(h);
+  putBranch(s_->prefs, h);
   return h;
 }
 
-HttpHeaders HttpHelper::postDataHeaders(const std::optional<QString>& token)
+HttpHeaders HttpHelper::postDataHeaders(const std::optional<QString>& token) const
 {
   HttpHeaders h;
   h.set("Content-Type", "application/json");
   h.set("X-Requested-With", "XMLHttpRequest");
   if (token && !token->trimmed().isEmpty()) h.set("Authorization", bearer(*token));
   h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
-  putBranch(h);
+  putBranch(s_->prefs, h);
   return h;
 }
 
@@ -653,23 +666,23 @@ QCoro::Task<HttpResult> HttpHelper::deleteDataStandalone(QString token, QString 
 
 QCoro::Task<HttpResult> HttpHelper::get(QString path, HttpQuery query, HttpCallOptions options)
 {
-  return getDataWithToken(storedToken(), std::move(path), std::move(query), std::move(options));
+  return getDataWithToken(token(), std::move(path), std::move(query), std::move(options));
 }
 
 QCoro::Task<HttpResult> HttpHelper::post(QString path, HttpBody body, HttpHeaders extraHeaders, HttpCallOptions options)
 {
-  return postDataWithToken(storedToken(), std::move(path), std::move(body), std::move(extraHeaders),
+  return postDataWithToken(token(), std::move(path), std::move(body), std::move(extraHeaders),
                            std::move(options));
 }
 
 QCoro::Task<HttpResult> HttpHelper::put(QString path, Json body, HttpCallOptions options)
 {
-  return putData(std::move(body), storedToken(), std::move(path), std::move(options));
+  return putData(std::move(body), token(), std::move(path), std::move(options));
 }
 
 QCoro::Task<HttpResult> HttpHelper::del(QString path, HttpBody body, HttpCallOptions options)
 {
-  return deleteDataWithToken(storedToken(), std::move(path), std::move(body), std::move(options));
+  return deleteDataWithToken(token(), std::move(path), std::move(body), std::move(options));
 }
 
 QCoro::Task<std::optional<QString>> HttpHelper::refreshAccessToken() { return sharedRefresh(s_); }
@@ -678,7 +691,7 @@ namespace {
 
 QCoro::Task<void> refreshQuietlyOn(HelperStatePtr s)
 {
-  if (!HttpHelper::tokenNeedsRotation()) co_return;
+  if (!HttpHelper::tokenNeedsRotation(tokenIn(s->prefs), Clock::nowMs() / 1000)) co_return;
   try {
     co_await sharedRefresh(std::move(s));
   } catch (...) {
@@ -690,7 +703,7 @@ QCoro::Task<void> refreshQuietlyOn(HelperStatePtr s)
 
 QCoro::Task<void> HttpHelper::refreshSessionQuietly() { return refreshQuietlyOn(s_); }
 
-bool HttpHelper::tokenNeedsRotation() { return tokenNeedsRotation(storedToken(), Clock::nowMs() / 1000); }
+bool HttpHelper::tokenNeedsRotation() const { return tokenNeedsRotation(token(), Clock::nowMs() / 1000); }
 
 bool HttpHelper::tokenNeedsRotation(const QString& token, qint64 nowSeconds)
 {

@@ -99,6 +99,7 @@ class HttpHelperEvents {
   virtual std::shared_ptr<const RefusalWordings> refusalWordings() { return nullptr; }
 };
 
+class CacheHelper;
 struct HttpHelperState;
 
 // The till's one helper object: the composition root makes it, installs its
@@ -106,12 +107,14 @@ struct HttpHelperState;
 // talks to the back end. Its clients go with it; a request under way then
 // ends as a cancel, and the work it started keeps the helper's state alive
 // until it has unwound. A view that makes an object which talks to the back
-// end hands it the helper QML reads as HttpHelper.
+// end hands it the helper QML reads as HttpHelper. The token, store and branch
+// every request carries come from the preference store it is given, which
+// outlives it.
 class HttpHelper : public QObject {
   Q_OBJECT
 
  public:
-  HttpHelper();
+  explicit HttpHelper(CacheHelper& prefs);
   ~HttpHelper() override;
   HttpHelper(const HttpHelper&) = delete;
   HttpHelper& operator=(const HttpHelper&) = delete;
@@ -172,14 +175,16 @@ class HttpHelper : public QObject {
   QCoro::Task<HttpResult> del(QString path, HttpBody body = {}, HttpCallOptions options = {});
 
   // The header sets of the helpers, built now.
-  static HttpHeaders tokenHeaders(const QString& token);                    // get / postDataWithToken
-  static HttpHeaders postDataHeaders(const std::optional<QString>& token);  // postData
+  HttpHeaders tokenHeaders(const QString& token) const;                    // get / postDataWithToken
+  HttpHeaders postDataHeaders(const std::optional<QString>& token) const;  // postData
   static HttpHeaders putDataHeaders(const std::optional<QString>& token);
   static HttpHeaders deleteHeaders(const QString& token);
   static HttpHeaders standaloneHeaders(const std::optional<QString>& token);
 
   // The "token" preference; empty when absent.
   static QString storedToken();
+  // The token in this helper's preference store; empty when signed out.
+  QString token() const;
 
   // Token refresh. The shared refresh: one POST "/auth/user/refresh" on the
   // bare client for every caller that asks while it runs; the new token (also
@@ -189,7 +194,7 @@ class HttpHelper : public QObject {
   QCoro::Task<void> refreshSessionQuietly();
   // True when a token is stored and it has less than a day left (or its
   // expiry cannot be read).
-  static bool tokenNeedsRotation();
+  bool tokenNeedsRotation() const;
   static bool tokenNeedsRotation(const QString& token, qint64 nowSeconds);
   // Ends the session with the refusal in a device-refusal body.
   QCoro::Task<void> forceLogoutForDevice(nlohmann::ordered_json body);

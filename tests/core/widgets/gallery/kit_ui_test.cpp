@@ -95,8 +95,8 @@ class KitUiTest : public ::testing::Test {
   // Before the view, which reads them.
   KeyboardPresence keyboard{true};
   std::optional<vtest::OwnTheme> theme;
-  HttpHelper http;
-  AppProviders providers{http};
+  HttpHelper http{vel::CacheHelper::shared()};
+  AppProviders providers{http, vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 

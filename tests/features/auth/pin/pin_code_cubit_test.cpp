@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/time/clock.h"
+#include "core/helpers/cache_helper.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/presentation/pin_code_cubit.h"
 #include "pin_test_fixture.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/auth/presentation/pin_pad_feedback.h"
+#include "core/helpers/cache_helper.h"
 #include "pin_test_fixture.h"
 
 namespace pintest {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/auth/presentation/login_cubit.h"
+#include "core/helpers/cache_helper.h"
 #include "features/auth/presentation/pin_reset_sheets.h"
 #include "features/auth/presentation/pin_views/reset_dialog_models.h"
 #include "pin_test_fixture.h"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../signin/signin_fixture.h"
+#include "core/helpers/cache_helper.h"
 #include "core/models/login_model.h"
 #include "features/auth/data/offline_pin_verifier.h"
 #include "future_wait.h"

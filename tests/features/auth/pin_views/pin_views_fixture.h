@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "../pin/pin_test_fixture.h"
+#include "core/helpers/cache_helper.h"
 #include "../signin_views/counting_sign_in_ports.h"
 #include "app_root/app_providers.h"
 #include "core/i18n/app_i18n.h"
@@ -72,7 +73,7 @@ class ViewFixture : public pintest::PinFixture {
   // The ports the views read as SignInPorts: they move through the
   // recording navigation and keep no offline orders.
   signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
-  vel::AppProviders providers{http};
+  vel::AppProviders providers{http, vel::CacheHelper::shared()};
   QQuickItem* waitFor(const QString& name)
   {
     QQuickItem* hit = nullptr;

@@ -2,6 +2,7 @@
 // employee forgot-PIN dialog and the first-run views clicked through
 // offscreen against the fake back end, and drawn for review.
 #include "pin_views_fixture.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QQuickItem>
 #include <QQuickView>

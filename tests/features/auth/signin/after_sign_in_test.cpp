@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 
 #include "app_root/app_providers.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/menu/data/till_catalogs.h"

@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 
 #include "core/time/clock.h"
+#include "core/helpers/cache_helper.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/auth/presentation/change_password_cubit.h"
 #include "features/auth/presentation/forgot_password_cubit.h"

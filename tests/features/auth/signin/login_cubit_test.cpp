@@ -1,6 +1,7 @@
 // LoginCubit in both modes against the fake back end: the exact bodies, the
 // success writes, and the refusals replayed locally for their time.
 #include "features/auth/presentation/login_cubit.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroFuture>
 

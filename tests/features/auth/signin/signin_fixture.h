@@ -51,7 +51,7 @@ class SignInFixture : public ::testing::Test {
   // The helper the sign-in parts are given, which SetUp points at the fake
   // back end (no events installed: nobody is told). Declared before what the
   // tests hand it to, so it outlives them.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vtest::RecordingNavigation nav{QStringLiteral("/LoginScreen")};
   // The session end the views sign out through, as the root makes it (no
   // reset steps of a till).

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/network/http_helper.h"
+#include "core/helpers/cache_helper.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/domain/sign_in_ports.h"
 
@@ -26,7 +27,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
   // Ports that only count: they hold a helper of their own that is never
   // started, for tests that talk to no back end.
   explicit CountingSignInPorts(std::function<int()> kept)
-      : own_(std::make_unique<vel::HttpHelper>()), http_(own_.get()), kept_(std::move(kept)) {}
+      : own_(std::make_unique<vel::HttpHelper>(vel::CacheHelper::shared())), http_(own_.get()), kept_(std::move(kept)) {}
 
   vel::SwitchView switchView() override
   {

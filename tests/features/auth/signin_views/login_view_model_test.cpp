@@ -2,6 +2,7 @@
 // field checks, the inline error and its pending hint, the approval re-try,
 // the employee PIN step and where each outcome leads.
 #include "features/auth/presentation/signin_views/login_view_model.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 

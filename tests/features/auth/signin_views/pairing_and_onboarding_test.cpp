@@ -4,6 +4,7 @@
 #include <QCoroTask>
 
 #include "../signin/signin_fixture.h"
+#include "core/helpers/cache_helper.h"
 #include "core/env/device_identity.h"
 #include "features/auth/presentation/signin_views/pair_device_model.h"
 #include "features/onboarding/presentation/onboarding_view_model.h"

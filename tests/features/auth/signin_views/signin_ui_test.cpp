@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../signin/signin_fixture.h"
+#include "core/helpers/cache_helper.h"
 #include "app_root/app_providers.h"
 #include "core/routes/app_router.h"
 #include "core/i18n/app_i18n.h"
@@ -134,7 +135,7 @@ class SigninUiTest : public signin_test::SignInFixture {
   // scaling is one the window never sized, so design units stay as they are.
   PosZoom zoom;
   ScreenUtil screen{zoom};
-  AppProviders providers{http};
+  AppProviders providers{http, vel::CacheHelper::shared()};
   // The router the pages read as AppRouter (the onboarding goes on through it).
   AppRouter router;
   ulong stamp_ = 100000;

@@ -5,6 +5,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/async/async_notifier.h"
+#include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/shift/domain/shift_guard.h"

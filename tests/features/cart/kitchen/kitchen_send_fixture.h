@@ -178,7 +178,7 @@ class KitchenSendFixture : public ::testing::Test {
   vtest::FakeBackend backend;
   // The test's helper, started on the fake back end; it outlives all it is
   // given below.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<vel::StoreCapabilities> caps;
   // The till's kitchen send (the root's in the till).
   std::unique_ptr<vel::KitchenSend> sender;

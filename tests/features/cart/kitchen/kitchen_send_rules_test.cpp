@@ -3,6 +3,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/kitchen_send/kitchen_send_notifier.h"
+#include "core/helpers/cache_helper.h"
 #include "core/kitchen_send/product_routes.h"
 #include "core/time/clock.h"
 #include "kitchen_send_fixture.h"

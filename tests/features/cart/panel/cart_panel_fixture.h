@@ -67,7 +67,7 @@ class CartPanelFixture : public ::testing::Test {
   NoOffers offers;
   // The helper the cart's repositories are given, never started: these
   // tests reach no back end through it.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::CartRepoSet repos{http};
   vel::OrderDetailsCubit cart{repos.reposWith(offers)};
 };

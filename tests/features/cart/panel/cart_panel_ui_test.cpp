@@ -14,6 +14,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/currency/app_currency.h"
+#include "core/helpers/cache_helper.h"
 #include "core/currency/currency_cubit.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
@@ -159,7 +160,7 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
   // providers it serves.
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
-  vel::AppProviders providers{http};
+  vel::AppProviders providers{http, vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 
@@ -307,7 +308,7 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   // the list as soon as the chip shows, so its helper starts on the back end
   // first; the back end keeps no parked carts until its routes are put in
   // below.
-  vel::HttpHelper parkedHttp;
+  vel::HttpHelper parkedHttp{vel::CacheHelper::shared()};
   vtest::FakeBackend backend;
   ASSERT_TRUE(vtest::startClientOn(backend, parkedHttp, {.freshPreferences = false}));
   vel::ParkedCartStore parkedCarts{parkedHttp};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../orders/orders_backend_fixture.h"
+#include "core/helpers/cache_helper.h"
 #include "../cart_test_doubles.h"
 #include "app_root/app_providers.h"
 #include "core/i18n/app_i18n.h"
@@ -177,7 +178,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   // The views' QML reaches the sheets door through the providers it serves.
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
-  vel::AppProviders providers{http};
+  vel::AppProviders providers{http, vel::CacheHelper::shared()};
   vel::CartRepoSet repos{http};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;

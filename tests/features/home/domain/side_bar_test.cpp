@@ -90,7 +90,7 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
        {.signedIn = false},
        {"menu", "orders", "tables", "shift", "devices", "settings", "notifications"}},
   };
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::StoreCapabilities caps{http};
   for (const auto& c : cases) {
     cacheSideBarStore(c.store, caps);
@@ -102,7 +102,7 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
 
 TEST(SideBar, PositionsShiftWhenTablesAreOff)
 {
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::StoreCapabilities caps{http};
   cacheSideBarStore({.owner = true}, caps);
   EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), &caps), 2);
@@ -116,7 +116,7 @@ TEST(SideBar, PositionsShiftWhenTablesAreOff)
 
 TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
 {
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::StoreCapabilities caps{http};
   cacheSideBarStore({}, caps);
   vel::SideBarListModel model(caps);

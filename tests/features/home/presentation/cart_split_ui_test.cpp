@@ -127,8 +127,8 @@ class CartSplitUiTest : public ::testing::Test {
   // The views' own theme, served as a root serves its holders (CartSplitRow
   // reads PosThemeController).
   std::optional<vtest::OwnTheme> theme;
-  vel::HttpHelper http;
-  vel::AppProviders providers{http};
+  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vel::AppProviders providers{http, vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
   ulong stamp = 100000;
 };

@@ -95,7 +95,7 @@ class LayoutAuditTest : public ::testing::Test {
   vtest::FakeBackend backend;
   FakeClock clock;
   QTemporaryDir dir;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   OrderModelRepoImpl repoImpl{http};
   RiskEventQueue risk{http};
   CartRepoSet repos{http};

@@ -63,7 +63,7 @@ class LayoutCatalogTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   CartRepoSet repos{http};
   OrderDetailsCubit cart{repos.repos()};
   QTemporaryDir catalogDir;

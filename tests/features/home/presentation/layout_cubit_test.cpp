@@ -63,7 +63,7 @@ class LayoutLogoutTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::shared_ptr<ScriptedPushTokenDrop> push = std::make_shared<ScriptedPushTokenDrop>();
   LayoutCubit cubit{http, pushServices(push), TillCatalogs{http}};
   QList<int> pushDeletedAfter;

@@ -120,7 +120,7 @@ class LayoutPlacementTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   QTemporaryDir dir;
   std::shared_ptr<OfflineOrderStore> store =
       std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("offline_orders.sqlite")));

@@ -39,7 +39,7 @@ Json en(const char* id, const char* name, Json extra = Json::object())
 
 class LargeReadsTest : public ::testing::Test {
  protected:
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   LargeCatalogReads reads{http};
 };
 
@@ -339,7 +339,7 @@ class LargeBodyTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   LargeCatalogReads reads{http};
 };
 

@@ -64,7 +64,7 @@ TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
   vtest::FakeBackend backend;
   if (!backend.start()) std::_Exit(4);
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"pos_catalog_tier_v1|1|11", "large"}})

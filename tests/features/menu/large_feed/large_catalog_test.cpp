@@ -71,7 +71,7 @@ class LargeCatalogTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vtest::LargeCatalogFeed feed{backend, 5000};
   QTemporaryDir dir;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   std::unique_ptr<LargeCatalog> catalog;
 };
 

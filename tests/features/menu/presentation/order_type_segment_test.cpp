@@ -268,8 +268,8 @@ TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
   till.delivery->settings = deliveryOn();
   // The segment's sizes follow the screen scaling a root serves; one the
   // window never sized keeps the design units.
-  vel::HttpHelper http;
-  vel::AppProviders providers{http};
+  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vel::AppProviders providers{http, vel::CacheHelper::shared()};
   vel::PosZoom zoom;
   vel::ScreenUtil screen{zoom};
   providers.setScreenScale(&zoom, &screen);

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/async/async_notifier.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "features/menu/presentation/quick_add_till.h"
 #include "features/menu/presentation/sale_pane_till.h"
@@ -50,7 +51,7 @@ class QuickAddTestTill final : public vel::QuickAddTill {
   QStringList opened;
 
  private:
-  vel::HttpHelper http_;
+  vel::HttpHelper http_{vel::CacheHelper::shared()};
 };
 
 // The pane's till as far as the empty menu reads it.

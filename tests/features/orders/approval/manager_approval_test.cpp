@@ -123,7 +123,7 @@ class ApprovalDialogTest : public ::testing::Test {
   void submit(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.submit(); }); }
 
   vtest::FakeBackend backend;
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   std::vector<vel::ManagerApprovalResult> submitted;
 };
 

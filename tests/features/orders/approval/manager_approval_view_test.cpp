@@ -67,7 +67,7 @@ class ApprovalViewTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::ManagerApprovalHost host{http};
   std::unique_ptr<QQuickView> view;
 };

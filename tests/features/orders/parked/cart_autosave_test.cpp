@@ -1,5 +1,6 @@
 // The autosave slot and the saver that keeps it in step with the live cart.
 #include "features/orders/data/cart_autosave.h"
+#include "core/helpers/cache_helper.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "parked_fixture.h"
 

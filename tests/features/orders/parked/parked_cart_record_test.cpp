@@ -1,6 +1,7 @@
 // The parked cart's record form: its key order, its lenient reading, the
 // derived texts, the wire form, and that no form keeps a manager's approval.
 #include "core/network/http_helper.h"
+#include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/auth/domain/employee_switch.h"
 #include "features/home/presentation/layout_cubit.h"

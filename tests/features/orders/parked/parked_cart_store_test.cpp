@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "parked_fixture.h"
+#include "core/helpers/cache_helper.h"
 
 using namespace vel;
 using namespace parked_test;

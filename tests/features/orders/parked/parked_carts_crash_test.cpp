@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "features/orders/data/cart_autosave.h"
+#include "core/helpers/cache_helper.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "parked_fixture.h"
 
@@ -51,7 +52,7 @@ TEST(ParkedCrash, DISABLED_Child)
   QFuture<bool> opened = CacheHelper::shared().init(qEnvironmentVariable(kCrashDir) + "/prefs.sqlite");
   vtest::waitUntil([&] { return opened.isFinished(); });
   signInChild();
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   http.init();
   ParkedCartStore store{http};
   if (role == "park") {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app_root/app_providers.h"
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
 #include "core/time/clock.h"
@@ -66,7 +67,7 @@ class ParkedSheetUiTest : public ParkedFixture {
   ParkedCartStore parkedCarts{http};
   // The holders the views read as ParkedCarts, served as a root serves them.
   ParkedCartsContext context{{&cart.liveCart(), &sell, &tables, &saver, &parkedCarts}};
-  AppProviders providers{http};
+  AppProviders providers{http, vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 

@@ -169,7 +169,7 @@ class ParkedFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Before what the tests hand it to, so it outlives them.
-  vel::HttpHelper http;
+  vel::HttpHelper http{vel::CacheHelper::shared()};
 };
 
 }  // namespace parked_test

@@ -26,7 +26,7 @@ class DeviceSetupTest : public ::testing::Test {
     vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
   }
   // Never started: nothing here reaches the back end.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   // The till's store capabilities, as the root makes them.
   StoreCapabilities caps{http};
 };

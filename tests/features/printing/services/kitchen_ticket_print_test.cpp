@@ -5,6 +5,7 @@
 // through the same switch, and a ticket cut off mid-print neither queued
 // nor printed again.
 #include "features/printing/services/kitchen_ticket_print_service.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 
@@ -111,7 +112,7 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
   FakeClock clock;
   vtest::FakePrinter grill, pastry, bar;
   // Never started: the settings are never fetched here.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   ReceiptSettingsStore settings{sharedService(), std::make_shared<KitchenSvcRemote>(http)};
   std::shared_ptr<KitchenPrinterSwitch> printerSwitch = std::make_shared<KitchenPrinterSwitch>(sharedService());
   std::unique_ptr<KitchenTicketPrintService> svc;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n/app_i18n.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "escpos_parser.h"
 #include "features/printing/models/zatca_qr.h"
@@ -173,7 +174,7 @@ class ReceiptGoldenBytes : public vtest::ReceiptPrintingFixture, public ::testin
 
 TEST_P(ReceiptGoldenBytes, TheBytesAtThePrinterAreTheKeptOnes)
 {
-  HttpHelper http;  // never started: the settings are never fetched here
+  HttpHelper http{vel::CacheHelper::shared()};  // never started: the settings are never fetched here
   ReceiptSettingsStore settings{sharedService(), std::make_shared<GoldenRemote>(http)};
   PrintedIncomingOrders printed;
   svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{

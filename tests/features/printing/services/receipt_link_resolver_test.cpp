@@ -38,7 +38,7 @@ class ReceiptLinks : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   ReceiptLinkResolver resolver{http};
 };
 
@@ -112,7 +112,7 @@ TEST_F(ReceiptLinks, GivesNoneAfterTwoAndAHalfSecondsWithoutAnAnswer)
 
 TEST(ReceiptLinkMemory, KeepsThreeHundredOldestOutFirst)
 {
-  HttpHelper http;  // never started: nothing is asked of the back end here
+  HttpHelper http{vel::CacheHelper::shared()};  // never started: nothing is asked of the back end here
   ReceiptLinkResolver r{http};
   for (int i = 0; i < ReceiptLinkResolver::kMaxEntries; ++i)
     r.remember(QString("o%1").arg(i), "https://shop.example/r/" + std::to_string(i));

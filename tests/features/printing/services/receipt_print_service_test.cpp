@@ -145,7 +145,7 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* hostItem = nullptr;
   AppNoticeHostState host;
-  HttpHelper http;  // never started: the settings are never fetched here
+  HttpHelper http{vel::CacheHelper::shared()};  // never started: the settings are never fetched here
   ReceiptSettingsStore settings{sharedService(), std::make_shared<PrintSvcRemote>(http)};
   PrintedIncomingOrders printed;
   std::shared_ptr<ReceiptComposer> composer =

@@ -66,7 +66,7 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   ReceiptSettingsStore store{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http)};
 
  private:

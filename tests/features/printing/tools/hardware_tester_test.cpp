@@ -57,7 +57,7 @@ class HardwareTesterTest : public vtest::ReceiptPrintingFixture {
  protected:
   CashDrawerService drawer{sharedService(), router, lan};
   // Started only by the kitchen display tests, on their fake back end.
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   // The till's store capabilities, which the kitchen presence follows.
   StoreCapabilities caps{http};
   KitchenPresenceService kitchens{http, caps};

@@ -3,6 +3,7 @@
 // named system queue, none at all), the description line and the exit code,
 // and the log under %APPDATA% or the temporary folder.
 #include "features/printing/services/print_test_hook.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 #include <QtCore/QDir>
@@ -57,7 +58,7 @@ class PrintTestHookTest : public vtest::ReceiptPrintingFixture {
   static QString textOf(const QString& line) { return line.section(QLatin1Char(' '), 1); }
 
   QTemporaryDir appData;
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   ReceiptSettingsStore settingsStore{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http)};
   HookRenderer renderer;
 };

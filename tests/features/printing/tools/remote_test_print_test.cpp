@@ -63,7 +63,7 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
 
   vtest::FakeBackend backend;
   CashDrawerService drawer{sharedService(), router, lan};
-  HttpHelper http;
+  HttpHelper http{vel::CacheHelper::shared()};
   StoreCapabilities caps{http};
   KitchenPresenceService kitchens{http, caps};
   NoScaleTestPort scale;
