@@ -312,7 +312,7 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
   vtest::installReceiptRoutes(backend);
   auto logo = std::make_shared<Json>(Json(backend.baseUrl().toStdString() + "/media/logos/logo.png"));
   backend.on("GET", "/api/auth/user/profile", [logo](const vtest::FakeRequest&) {
-    const auto cached = CachingData::getCachedUserDataCopy();
+    const auto cached = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
     if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
     Json user = cached->user->toJson();
     user["store"]["logo"] = *logo;
@@ -337,7 +337,7 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
 TEST_F(AssembledTill, AnUnmuteFromTheDashboardEndsTheTillsQuickMute)
 {
   backend.on("GET", "/api/auth/user/profile", [](const vtest::FakeRequest&) {
-    const auto cached = CachingData::getCachedUserDataCopy();
+    const auto cached = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
     if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
     return vtest::FakeResponse::json(200, Json{{"user", cached->user->toJson()},
                                                {"device", {{"unmute_requested_at", 1765000000000LL}}}});

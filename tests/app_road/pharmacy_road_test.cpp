@@ -55,10 +55,10 @@ class PharmacyRoad : public vtest::TillRoad {
   {
     signInAsCashier();
     CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy();
+    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
     ASSERT_TRUE(user && user->user && user->user->store);
     user->user->store->businessVertical = QStringLiteral("pharmacy");
-    CachingData::replaceCachedUserData(*user).waitForFinished();
+    CachingData::replaceCachedUserData(vel::CacheHelper::shared(), *user).waitForFinished();
   }
   void typeText(const QString& field, const QString& text)
   {

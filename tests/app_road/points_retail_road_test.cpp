@@ -63,10 +63,10 @@ class PointsRetailRoad : public vtest::TillRoad {
     backend.seed()["store_profile"]["points_per_currency"] = "10";
     vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->providers().settingCubit()->pointsPerCurrency(), "10");
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy();
+    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
     ASSERT_TRUE(user && user->user && user->user->store);
     if (retail) user->user->store->businessVertical = QStringLiteral("retail");
-    CachingData::replaceCachedUserData(*user).waitForFinished();
+    CachingData::replaceCachedUserData(vel::CacheHelper::shared(), *user).waitForFinished();
   }
   // Types into a plain text field of a dialog.
   void typeText(const QString& field, const QString& text)

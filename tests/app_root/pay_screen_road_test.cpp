@@ -228,11 +228,11 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
 TEST_F(PayScreenRoad, ACompanyBuyerTypedOnThePayScreenGoesOutWithTheSale)
 {
   signInWithOpenShift();
-  std::optional<LoginModel> session = CachingData::getCachedUserDataCopy();
+  std::optional<LoginModel> session = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
   ASSERT_TRUE(session && session->user && session->user->store);
   session->user->store->country = QStringLiteral("SA");
   session->user->store->zatcaPhase2Enabled = true;
-  ASSERT_TRUE(CachingData::replaceCachedUserData(*session).result());
+  ASSERT_TRUE(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), *session).result());
   tapProductAndPay();
   ASSERT_TRUE(waitFor("pay-buyer"));
   click("pay-buyer");

@@ -5,6 +5,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/i18n/app_i18n.h"
+
+namespace {
+
+// The language the back end is asked in lives with the text tables, for the
+// whole process; every test starts from the till's default, as it starts
+// from a store of its own.
+class FreshAnswerLanguage : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { vel::I18n::instance().setApiLanguage(QStringLiteral("ar")); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Background refreshes (branding, update check) started by a test that set
@@ -27,5 +40,6 @@ int main(int argc, char** argv) {
   }
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshAnswerLanguage);
   return RUN_ALL_TESTS();
 }

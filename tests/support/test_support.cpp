@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 
@@ -195,6 +196,12 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
     });
   };
   return waitUntil([&] { return !running(); }, timeout);
+}
+
+void setLanguage(vel::CacheHelper& prefs, const QString& lang)
+{
+  prefs.putString(QStringLiteral("lang"), lang).waitForFinished();
+  vel::I18n::instance().setApiLanguage(lang);
 }
 
 ::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http)

@@ -20,6 +20,8 @@ class QQuickWindow;
 
 namespace vel { class HttpHelper; }
 
+namespace vel { class CacheHelper; }
+
 namespace vtest {
 
 // Spins the event loop until pred() holds or the time-out passes; returns pred().
@@ -131,6 +133,11 @@ QString jwtWithExp(qint64 exp);
 void drainEvents();
 
 class FakeBackend;
+
+// Leaves the till in language `lang` as its start-up would: kept under
+// "lang" in `prefs`, and the language the back end and the server's
+// messages are asked in.
+void setLanguage(vel::CacheHelper& prefs, const QString& lang);
 
 // The set-up of most tests that talk to the fake back end: in-memory
 // preferences, `backend` started, and the test's own helper `http` (made

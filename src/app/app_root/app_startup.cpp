@@ -65,9 +65,9 @@ struct CacheGate {
   }
 };
 
-QCoro::Task<void> openPreferences(std::shared_ptr<CacheGate> gate) {
+QCoro::Task<void> openPreferences(std::shared_ptr<CacheGate> gate, CacheHelper& prefs) {
   try {
-    co_await CacheHelper::shared().init();
+    co_await prefs.init();
   } catch (...) {
     gate->open();
     throw;
@@ -80,12 +80,12 @@ QCoro::Task<void> afterPreferences(std::shared_ptr<CacheGate> gate, std::functio
   co_await then();
 }
 
-QCoro::Task<void> startPushMessaging() {
+QCoro::Task<void> startPushMessaging(CacheHelper& prefs) {
   // Push messaging is optional: every error of it is swallowed here.
   try {
     co_await ensureFirebaseInitialized();
     co_await FcmService::init();
-    const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
+    const auto token = prefs.getDataString(QStringLiteral("token"));
     if (token && !token->isEmpty()) co_await FcmService::registerTokenWithBackend();
   } catch (...) {
     reportCaught(u"starting push messaging");
@@ -108,24 +108,25 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
           [&root] { root.shaderWarmUp().scheduleAfterFirstFrame(root.appRoot().window()); }),
       now("installStateObserver", [&root] { CubitBase::setObserver(&root.stateObserver()); }),
       step("localization", Mode::Together,
-           [gate] {
-             return afterPreferences(gate, []() -> QCoro::Task<void> {
-               I18n::instance().initFromPreferences();
+           [gate, &root] {
+             return afterPreferences(gate, [&root]() -> QCoro::Task<void> {
+               I18n::instance().initFromPreferences(root.prefs());
                co_return;
              });
            }),
-      step("seedDefaultLocale", Mode::Together, [gate] { return afterPreferences(gate, &seedDefaultLocale); }),
+      step("seedDefaultLocale", Mode::Together,
+           [gate, &root] { return afterPreferences(gate, [&root] { return seedDefaultLocale(root.prefs()); }); }),
       // QLocale carries the date formats of every locale.
       step("dateFormatting", Mode::Together, []() -> QCoro::Task<void> { co_return; }),
-      step("cacheHelper", Mode::Together, [gate] { return openPreferences(gate); }),
+      step("cacheHelper", Mode::Together, [gate, &root] { return openPreferences(gate, root.prefs()); }),
       step("posZoom", Mode::Together, [gate, &root] {
         return afterPreferences(gate, [&root]() -> QCoro::Task<void> {
           root.posZoom().load();
           co_return;
         });
       }),
-      step("sanitizeLocales", Mode::Awaited, &sanitizePersistedLocales),
-      step("writeLang", Mode::Awaited, &syncLangFromLocale),
+      step("sanitizeLocales", Mode::Awaited, [&root] { return sanitizePersistedLocales(root.prefs()); }),
+      step("writeLang", Mode::Awaited, [&root] { return syncLangFromLocale(root.prefs()); }),
       step("httpHelper", Mode::Background, [&root]() -> QCoro::Task<void> {
         // The client starts the error reporter with its base address
         // (through the events the root installed).
@@ -134,7 +135,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       }),
       step("platformBranding", Mode::Background, [&root] { return root.platformBranding().start(); }),
       now("configureAppRouter", [&root] { root.router().start(); }),
-      step("pushMessaging", Mode::Background, &startPushMessaging),
+      step("pushMessaging", Mode::Background, [&root] { return startPushMessaging(root.prefs()); }),
       now("locatorSetup",
           [&root] { setup(root.providers()); }),
       step("soundService", Mode::Awaited, [&root] { return root.sounds().init(); }),
@@ -156,7 +157,7 @@ QCoro::Task<void> main(CompositionRoot& root, QStringList args) {
     // The print test takes the process: the preferences and the printing
     // services, one print, then the exit code; the start-up never runs.
     try {
-      co_await CacheHelper::shared().init();
+      co_await root.prefs().init();
     } catch (...) {
     }
     root.wire();

@@ -231,7 +231,7 @@ void startRootView(AppProviders& providers, StoreLogoCache* logoCache, SessionKe
                    BrandingRepository& branding, PosThemeController& theme) {
   // The store profile kept from the last fetch; a store without a logo drops
   // the one kept before.
-  if (auto user = CachingData::getCachedUserData(); logoCache && user && user->user && user->user->store)
+  if (auto user = CachingData::getCachedUserData(CacheHelper::shared()); logoCache && user && user->user && user->user->store)
     logoCache->applyStoreProfileLogo(user->user->store->logo.value_or(QString()));
   theme.loadCached();
   runGuarded([&theme]() { return theme.refresh(); }, QStringLiteral("theme refresh"));
@@ -252,7 +252,7 @@ class TillSellScreen final : public SellScreen {
   void setSellMode(int mode) override { providers_.layoutCubit()->setOrderMode(mode); }
   void setOrderType(const QString& type) override { providers_.layoutCubit()->setOrderType(type); }
   QString retailOrderType() const override {
-    const auto user = CachingData::getCachedUserData();
+    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
     if (user && user->user && user->user->store && user->user->store->posOrderTypes)
       for (const auto& t : *user->user->store->posOrderTypes)
         if (t.code == QLatin1String("retail")) return QStringLiteral("retail");

@@ -1,4 +1,5 @@
 #include "app_root/till_main_screen.h"
+#include "core/helpers/cache_helper.h"
 #include "app_root/till_offline_sync.h"
 
 #include <QCoroTask>
@@ -357,7 +358,7 @@ bool TillMainScreenParts::unreadNotifications() const { return false; }
 QString TillMainScreenParts::storeName() const
 {
   if (!theme_ || !theme_->headerShowsStoreName()) return {};
-  const auto user = CachingData::getCachedUserData();
+  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
   if (!user || !user->user || !user->user->store) return {};
   const auto& store = *user->user->store;
   return navStoreName(I18n::instance().isArabic(), store.nameAr, store.nameEn);

@@ -1,4 +1,5 @@
 #include "app_root/till_offline_sync.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 
@@ -29,7 +30,7 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
   std::optional<QString> currentStoreId() override
   {
     try {
-      const auto login = CachingData::getCachedUserData();
+      const auto login = CachingData::getCachedUserData(CacheHelper::shared());
       if (!login || !login->user || !login->user->storeId || login->user->storeId->isEmpty()) return std::nullopt;
       return login->user->storeId;
     } catch (...) {

@@ -1,4 +1,5 @@
 #include "app_root/till_pay_customers.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 
@@ -122,7 +123,7 @@ class TillPayCustomers final : public PayCustomerPorts {
   QString countryCode() override
   {
     try {
-      return AddCustomerRules::countryCodeOf(CachingData::getCachedUserData().get());
+      return AddCustomerRules::countryCodeOf(CachingData::getCachedUserData(CacheHelper::shared()).get());
     } catch (...) {
       reportCaught(u"the new customer's country code");
     }

@@ -283,7 +283,7 @@ class TillPayScreen final : public PayScreenTill {
   bool buyerOffered() override
   {
     try {
-      const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData();
+      const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData(CacheHelper::shared());
       return ZatcaBuyer::storeIsPhase2(session.get());
     } catch (...) {
       reportCaught(u"reading the store for the tax invoice buyer");

@@ -1,4 +1,5 @@
 #include "app_root/till_qr_pay.h"
+#include "core/helpers/cache_helper.h"
 
 #include <utility>
 
@@ -19,7 +20,7 @@ QString payLinkHost()
 QString TillCustomerDisplay::storeId()
 {
   try {
-    const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData();
+    const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData(CacheHelper::shared());
     if (session && session->user && session->user->store) return session->user->store->id.value_or(QString());
   } catch (...) {
     reportCaught(u"reading the store for a pay link");

@@ -1,4 +1,5 @@
 #include "app_root/till_quick_add.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QDesktopServices>
@@ -21,7 +22,7 @@ class TillQuickAdd final : public QuickAddTill {
   TillQuickAdd(AppProviders& providers, SetupChecklist& checklist) : providers_(providers), checklist_(&checklist) {}
   bool canQuickAdd() const override {
     try {
-      const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData();
+      const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(CacheHelper::shared());
       return login && login->user && login->user->holds(QStringLiteral("product_create"));
     } catch (...) {
       reportCaught(u"quick add permission");

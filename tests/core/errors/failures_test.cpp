@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors/error_texts.h"
+#include "test_support.h"
 #include "core/errors/failures.h"
 #include "core/errors/server_message_locale.h"
 #include "core/helpers/cache_helper.h"
@@ -21,7 +22,7 @@ class FailuresTest : public ::testing::Test {
     CacheHelper::shared().initInMemory();
     wordings.add(std::make_shared<BatchExpiryWording>());
   }
-  static void lang(const char* l) { CacheHelper::shared().putString("lang", l); }
+  static void lang(const char* l) { vtest::setLanguage(vel::CacheHelper::shared(), l); }
   // The pharmacy's refusal is worded by its feature, as in the till's book.
   RefusalWordings wordings;
 };

@@ -30,42 +30,42 @@ class CachingDataTest : public ::testing::Test {
 
 TEST_F(CachingDataTest, NoUserDataGivesNothing) {
   QString error;
-  EXPECT_EQ(CachingData::getCachedUserData(&error), nullptr);
+  EXPECT_EQ(CachingData::getCachedUserData(vel::CacheHelper::shared(), &error), nullptr);
   EXPECT_TRUE(error.isEmpty());
-  EXPECT_FALSE(CachingData::getCachedUserDataCopy());
+  EXPECT_FALSE(CachingData::getCachedUserDataCopy(vel::CacheHelper::shared()));
 }
 
 TEST_F(CachingDataTest, TheSharedUserIsMemoisedUntilUserDataChanges) {
-  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("1"))));
-  const auto first = CachingData::getCachedUserData();
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), signIn("1"))));
+  const auto first = CachingData::getCachedUserData(vel::CacheHelper::shared());
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(CachingData::getCachedUserData(), first);
+  EXPECT_EQ(CachingData::getCachedUserData(vel::CacheHelper::shared()), first);
   // Copies are fresh objects every time.
-  auto copy = CachingData::getCachedUserDataCopy();
+  auto copy = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
   ASSERT_TRUE(copy);
   EXPECT_EQ(*copy, *first);
   copy->user->nameEn = QStringLiteral("changed");
   EXPECT_EQ(first->user->nameEn, QStringLiteral("Sara"));
 
-  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("2"))));
-  const auto second = CachingData::getCachedUserData();
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), signIn("2"))));
+  const auto second = CachingData::getCachedUserData(vel::CacheHelper::shared());
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->user->id, QStringLiteral("2"));
 
   CacheHelper::shared().removeData("userdata");
-  EXPECT_EQ(CachingData::getCachedUserData(), nullptr);
+  EXPECT_EQ(CachingData::getCachedUserData(vel::CacheHelper::shared()), nullptr);
 }
 
 TEST_F(CachingDataTest, TheStoredTextCarriesNoTokenAndTheUserGetsTheCurrentOne) {
   CacheHelper::shared().putString("token", "tok-abc");
-  ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(signIn("1", "tok-abc"))));
+  ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), signIn("1", "tok-abc"))));
   const QString text = *CacheHelper::shared().getDataString("userdata");
   EXPECT_FALSE(text.contains("tok-abc"));
   EXPECT_FALSE(text.contains("access_token"));
   EXPECT_FALSE(text.contains("pos_pin_must_change"));
 
-  auto user = CachingData::getCachedUserData();
+  auto user = CachingData::getCachedUserData(vel::CacheHelper::shared());
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->accessToken, QStringLiteral("tok-abc"));
   EXPECT_FALSE(user->posPinMustChange);
@@ -73,7 +73,7 @@ TEST_F(CachingDataTest, TheStoredTextCarriesNoTokenAndTheUserGetsTheCurrentOne) 
 
   // A refreshed token shows in the next read without a new "userdata".
   CacheHelper::shared().putString("token", "tok-new");
-  user = CachingData::getCachedUserData();
+  user = CachingData::getCachedUserData(vel::CacheHelper::shared());
   EXPECT_EQ(user->accessToken, QStringLiteral("tok-new"));
 }
 
@@ -91,47 +91,47 @@ TEST_F(CachingDataTest, UnreadableUserDataFailsWithoutCrashing) {
     SCOPED_TRACE(text);
     CacheHelper::shared().putString("userdata", QString::fromUtf8(text));
     QString error;
-    EXPECT_EQ(CachingData::getCachedUserData(&error), nullptr);
+    EXPECT_EQ(CachingData::getCachedUserData(vel::CacheHelper::shared(), &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_FALSE(CachingData::getCachedUserDataCopy(&error));
+    EXPECT_FALSE(CachingData::getCachedUserDataCopy(vel::CacheHelper::shared(), &error));
     EXPECT_FALSE(error.isEmpty());
   }
   // A good text after a bad one reads again.
-  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("3"))));
-  ASSERT_NE(CachingData::getCachedUserData(), nullptr);
-  EXPECT_EQ(CachingData::getCachedUserData()->user->id, QStringLiteral("3"));
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), signIn("3"))));
+  ASSERT_NE(CachingData::getCachedUserData(vel::CacheHelper::shared()), nullptr);
+  EXPECT_EQ(CachingData::getCachedUserData(vel::CacheHelper::shared())->user->id, QStringLiteral("3"));
 }
 
 TEST_F(CachingDataTest, CacheUserDataInfoStampsTheLocalSignInTime) {
   vel::FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
-  ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(signIn("1"))));
+  ASSERT_TRUE(vtest::futureResult(CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), signIn("1"))));
   EXPECT_EQ(CacheHelper::shared().getDataString("last_login_at"), QStringLiteral("2026-03-04T05:06:07.089"));
-  EXPECT_EQ(CachingData::getLastLoginAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
+  EXPECT_EQ(CachingData::getLastLoginAt(vel::CacheHelper::shared()), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime));
 
   for (const char* bad : {"", "  ", "yesterday", "2026-13-45T99:00:00"}) {
     CacheHelper::shared().putString("last_login_at", bad);
-    EXPECT_FALSE(CachingData::getLastLoginAt()) << bad;
+    EXPECT_FALSE(CachingData::getLastLoginAt(vel::CacheHelper::shared())) << bad;
   }
   CacheHelper::shared().removeData("last_login_at");
-  EXPECT_FALSE(CachingData::getLastLoginAt());
+  EXPECT_FALSE(CachingData::getLastLoginAt(vel::CacheHelper::shared()));
 }
 
 TEST_F(CachingDataTest, UpdateCachedStoreLogoRewritesOnlyAUserWithAStore) {
-  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(signIn("1"))));
-  const auto before = CachingData::getCachedUserData();
-  ASSERT_TRUE(vtest::futureResult(CachingData::updateCachedStoreLogo("https://cdn.example/new.png")));
-  const auto after = CachingData::getCachedUserData();
+  ASSERT_TRUE(vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), signIn("1"))));
+  const auto before = CachingData::getCachedUserData(vel::CacheHelper::shared());
+  ASSERT_TRUE(vtest::futureResult(CachingData::updateCachedStoreLogo(vel::CacheHelper::shared(), "https://cdn.example/new.png")));
+  const auto after = CachingData::getCachedUserData(vel::CacheHelper::shared());
   EXPECT_NE(after, before);
   EXPECT_EQ(after->user->store->logo, QStringLiteral("https://cdn.example/new.png"));
   EXPECT_EQ(after->user->store->name, QStringLiteral("Dukkan"));
 
   CacheHelper::shared().putString("userdata", R"({"user":{"id":"1"}})");
-  ASSERT_TRUE(vtest::futureResult(CachingData::updateCachedStoreLogo("x.png")));
+  ASSERT_TRUE(vtest::futureResult(CachingData::updateCachedStoreLogo(vel::CacheHelper::shared(), "x.png")));
   EXPECT_EQ(CacheHelper::shared().getDataString("userdata"), QStringLiteral(R"({"user":{"id":"1"}})"));
 
   CacheHelper::shared().putString("userdata", "garbage");
-  EXPECT_FALSE(vtest::futureResult(CachingData::updateCachedStoreLogo("x.png")));
+  EXPECT_FALSE(vtest::futureResult(CachingData::updateCachedStoreLogo(vel::CacheHelper::shared(), "x.png")));
   EXPECT_EQ(CacheHelper::shared().getDataString("userdata"), QStringLiteral("garbage"));
 }
 

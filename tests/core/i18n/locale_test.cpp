@@ -21,9 +21,9 @@ class LocaleStartTest : public ::testing::Test {
   }
   static void put(const QString& k, const QString& v) { CacheHelper::shared().putString(k, v).waitForFinished(); }
   static void runStart() {
-    QCoro::waitFor(vel::seedDefaultLocale());
-    QCoro::waitFor(vel::sanitizePersistedLocales());
-    QCoro::waitFor(vel::syncLangFromLocale());
+    QCoro::waitFor(vel::seedDefaultLocale(vel::CacheHelper::shared()));
+    QCoro::waitFor(vel::sanitizePersistedLocales(vel::CacheHelper::shared()));
+    QCoro::waitFor(vel::syncLangFromLocale(vel::CacheHelper::shared()));
   }
 };
 
@@ -66,7 +66,7 @@ TEST_F(LocaleStartTest, SanitiserLooksAtEveryLocaleKeyAndSparesOtherKinds) {
   put("unrelated", "xx");
   CacheHelper::shared().putInt("locale_count", 5).waitForFinished();
   CacheHelper::shared().putBool("saved_locale_flag", true).waitForFinished();
-  QCoro::waitFor(vel::sanitizePersistedLocales());
+  QCoro::waitFor(vel::sanitizePersistedLocales(vel::CacheHelper::shared()));
   const auto keys = CacheHelper::shared().getKeys();
   EXPECT_TRUE(keys.contains("locale"));
   EXPECT_TRUE(keys.contains("printer_locale"));
@@ -84,7 +84,7 @@ TEST_F(LocaleStartTest, LayerStartsFromSavedLocaleOrArabic) {
   for (const auto& [stored, expected] : cases) {
     CacheHelper::shared().initInMemory();
     if (stored) put("locale", *stored);
-    vel::I18n::instance().initFromPreferences();
+    vel::I18n::instance().initFromPreferences(vel::CacheHelper::shared());
     EXPECT_EQ(vel::currentUiLanguage(), expected) << stored.value_or("<none>").toStdString();
   }
 }
@@ -148,9 +148,9 @@ TEST(LocaleRulesTest, TenantCountryTable) {
 
 TEST_F(LocaleStartTest, ResolveTenantCountryFallsBackWithoutUser) {
   put("last_tenant_country_v1", "qa");
-  EXPECT_EQ(vel::resolveTenantCountryCode("US"), "QA");
+  EXPECT_EQ(vel::resolveTenantCountryCode(vel::CacheHelper::shared(), "US"), "QA");
   CacheHelper::shared().initInMemory();
-  EXPECT_EQ(vel::resolveTenantCountryCode("US"), "EG");
+  EXPECT_EQ(vel::resolveTenantCountryCode(vel::CacheHelper::shared(), "US"), "EG");
 }
 
 }  // namespace

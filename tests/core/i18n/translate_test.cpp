@@ -124,7 +124,7 @@ Item {
   EXPECT_GT(root->property("firstX").toDouble(), 0.0);  // mirrored: the first child sits at the right
   EXPECT_EQ(dot0->x(), 0.0);                           // PIN dots stay left to right
 
-  QCoro::waitFor(vel::switchAppLocale("en"));
+  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "en"));
   EXPECT_EQ(root->property("plain").toString(), "EN everywhere");
   EXPECT_EQ(root->property("counted").toString(), "2 of 4 digits");
   EXPECT_EQ(root->property("firstX").toDouble(), 0.0);
@@ -133,9 +133,9 @@ Item {
   EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "en");
   EXPECT_EQ(CacheHelper::shared().getDataString("lang"), "en");
 
-  QCoro::waitFor(vel::switchAppLocale("de"));
+  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "de"));
   EXPECT_EQ(root->property("plain").toString(), QString::fromUtf8("DE überall"));
-  QCoro::waitFor(vel::switchAppLocale("ar"));
+  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "ar"));
   EXPECT_EQ(root->property("plain").toString(), "AR everywhere");
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
   EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "ar");
@@ -143,9 +143,9 @@ Item {
 }
 
 TEST_F(TranslateTest, UnsupportedLanguageChangesNothing) {
-  QCoro::waitFor(vel::switchAppLocale("en"));
+  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "en"));
   const int revision = vel::I18n::instance().revision();
-  QCoro::waitFor(vel::switchAppLocale("pt_BR"));
+  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "pt_BR"));
   EXPECT_EQ(vel::currentUiLanguage(), "en");
   EXPECT_EQ(vel::I18n::instance().revision(), revision);
   EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "en");

@@ -30,34 +30,34 @@ bool isId(const QString& id)
 // outlive the temporary lambda).
 QCoro::Task<void> collectId(std::vector<QString>* out)
 {
-  out->push_back(co_await DeviceIdentity::id());
+  out->push_back(co_await DeviceIdentity::id(vel::CacheHelper::shared()));
 }
 
 }  // namespace
 
 TEST_F(DeviceIdentityTest, CreatesStoresAndKeepsId)
 {
-  const QString id = QCoro::waitFor(DeviceIdentity::id());
+  const QString id = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
   EXPECT_TRUE(isId(id)) << id.toStdString();
   EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), id);
   // Every later read gets the same id, not one emptied by an earlier read.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), id);
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac()), DeviceIdentity::pseudoMacFor(id));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), id);
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared())), DeviceIdentity::pseudoMacFor(id));
 
   // A restart reads the stored id back.
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), id);
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), id);
 }
 
 // The store is the one truth: an id put there by other means (a restored
 // backup) is the one every later call reads, never one kept from before.
 TEST_F(DeviceIdentityTest, ReadsWhatTheStoreHolds)
 {
-  const QString first = QCoro::waitFor(DeviceIdentity::id());
+  const QString first = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
   const QString restored = QStringLiteral("0123456789abcdef0123456789abcdef");
   ASSERT_NE(first, restored);
   ASSERT_TRUE(CacheHelper::shared().putString(QStringLiteral("device_identity_v1"), restored).result());
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), restored);
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac()), DeviceIdentity::pseudoMacFor(restored));
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), restored);
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared())), DeviceIdentity::pseudoMacFor(restored));
 }
 
 TEST_F(DeviceIdentityTest, ConcurrentFirstCallsShareOneId)
@@ -69,28 +69,28 @@ TEST_F(DeviceIdentityTest, ConcurrentFirstCallsShareOneId)
   EXPECT_TRUE(isId(got.front()));
   for (const QString& id : got) EXPECT_EQ(id, got.front());
   EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), got.front());
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id()), got.front());
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), got.front());
 }
 
 TEST_F(DeviceIdentityTest, EmptyStoredIdIsReplaced)
 {
   CacheHelper::shared().putString(QStringLiteral("device_identity_v1"), QString()).waitForFinished();
-  const QString id = QCoro::waitFor(DeviceIdentity::id());
+  const QString id = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
   EXPECT_TRUE(isId(id));
   EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), id);
 }
 
 TEST_F(DeviceIdentityTest, IdsDiffer)
 {
-  const QString a = QCoro::waitFor(DeviceIdentity::id());
+  const QString a = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
   CacheHelper::shared().initInMemory();
-  EXPECT_NE(QCoro::waitFor(DeviceIdentity::id()), a);
+  EXPECT_NE(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), a);
 }
 
 TEST_F(DeviceIdentityTest, PseudoMac)
 {
-  const QString id = QCoro::waitFor(DeviceIdentity::id());
-  const QString mac = QCoro::waitFor(DeviceIdentity::pseudoMac());
+  const QString id = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
+  const QString mac = QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared()));
   static const QRegularExpression re(QStringLiteral("^02(:[0-9a-f]{2}){5}$"));
   EXPECT_TRUE(re.match(mac).hasMatch()) << mac.toStdString();
   EXPECT_EQ(mac.mid(3).remove(QLatin1Char(':')), id.left(10));

@@ -84,9 +84,9 @@ class RefresherTest : public ::testing::Test {
   }
 
   static void setCached(const Json& j) {
-    vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(j)));
+    vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), LoginModel::fromJson(j)));
   }
-  static std::optional<LoginModel> cached() { return CachingData::getCachedUserDataCopy(); }
+  static std::optional<LoginModel> cached() { return CachingData::getCachedUserDataCopy(vel::CacheHelper::shared()); }
   // A profile answer whose user is the cached one plus `extra`.
   static Json userAnswer(const Json& extra) {
     Json user{{"id", "u1"}, {"store_id", "s1"}};

@@ -104,7 +104,7 @@ TEST_F(SessionEndTest, ReasonFollowsTheCodeTable)
     EXPECT_EQ(r.deviceState, c.device);
     EXPECT_EQ(r.serverMessage, QStringLiteral(" Server said so "));
   }
-  CacheHelper::shared().putString("lang", "en");
+  vtest::setLanguage(vel::CacheHelper::shared(), "en");
   EXPECT_EQ(SessionEndReason::from(std::nullopt, std::nullopt, std::nullopt).text(),
             QStringLiteral("Your session ended — please sign in again."));
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "test_support.h"
 #include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 
@@ -43,7 +44,7 @@ TEST_F(StoreSyncOnlyTest, AnHourLongPauseEndsAfterAnHour)
   EXPECT_EQ(secondsLeft(), 3600);
   EXPECT_EQ(changes, 1);
 
-  CacheHelper::shared().putString("lang", "en");
+  vtest::setLanguage(vel::CacheHelper::shared(), "en");
   const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));
   EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("This store is paused, so new sales are stopped (until ") + time +
@@ -117,11 +118,11 @@ TEST_F(StoreSyncOnlyTest, TextsFollowTheRequestLanguage)
             QStringLiteral("البيع الجديد واقف لأن المحل متوقف مؤقتًا. الطلبات القديمة بتترفع عادي."));
   EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("المحل متوقف مؤقتًا، فالبيع الجديد واقف. الطلبات المحفوظة أوفلاين بتترفع عادي، وتقدر تقفل الوردية."));
-  CacheHelper::shared().putString("lang", "fr");
+  vtest::setLanguage(vel::CacheHelper::shared(), "fr");
   EXPECT_EQ(StoreSyncOnly::saleBlockedMessage(),
             QStringLiteral("New sales are stopped because the store is paused. Earlier orders still upload."));
   ASSERT_TRUE(paused.markFrom(refusal(isoIn(3600))));
-  CacheHelper::shared().putString("lang", "ar");
+  vtest::setLanguage(vel::CacheHelper::shared(), "ar");
   EXPECT_TRUE(paused.bannerMessage().contains(QStringLiteral(" (لحد ")));
   // The Arabic banner writes its time with Latin digits, as the English one.
   const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));

@@ -61,7 +61,7 @@ class MoneyTest : public ::testing::Test {
     if (s.userBranchId) user["branch_id"] = *s.userBranchId;
     Json login = {{"user", user}, {"branches", s.branches}};
     vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
-    ASSERT_TRUE(vel::CachingData::getCachedUserData());
+    ASSERT_TRUE(vel::CachingData::getCachedUserData(vel::CacheHelper::shared()));
   }
 
   // A stored rule list for store "1", read back on the first question.

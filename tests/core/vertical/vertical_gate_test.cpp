@@ -28,7 +28,7 @@ class VerticalGateTest : public ::testing::Test {
   }
   static void store(const Json& s) {
     Json user{{"id", "u1"}, {"store", s}};
-    vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+    vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), LoginModel::fromJson(Json{{"user", user}})));
   }
   HttpHelper http{vel::CacheHelper::shared()};
   StoreCapabilities caps{http};
@@ -128,7 +128,7 @@ TEST_F(VerticalGateTest, CatalogProfileIsTheRecordReadWithTheStore) {
   EXPECT_EQ(p.variableMeasureBarcode->dump(), R"({"prefixes":["2"]})");
 
   // What the cache holds is the record's written form, and reads back the same.
-  const auto cached = CachingData::getCachedUserData();
+  const auto cached = CachingData::getCachedUserData(vel::CacheHelper::shared());
   ASSERT_TRUE(cached && cached->user && cached->user->store && cached->user->store->catalogProfile);
   const Json written = cached->user->store->toJson()["catalog_profile"];
   EXPECT_EQ(written["weight_step"].dump(), "0.05");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/helpers/caching_data.h"
+#include "core/helpers/cache_helper.h"
 #include "core/models/login_model.h"
 #include "features/cart/domain/cart_editors.h"
 #include "features/orders/data/customer_repo.h"
@@ -30,7 +31,7 @@ inline void signInToStore(const QString& storeId) {
   const nlohmann::ordered_json j = {
       {"access_token", "t"},
       {"user", {{"id", "101"}, {"store_id", storeId.toStdString()}, {"store", {{"id", storeId.toStdString()}}}}}};
-  QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(j));
+  QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j));
   ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
 }
 

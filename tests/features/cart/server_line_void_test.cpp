@@ -2,6 +2,7 @@
 // items, the manager approval the back end may ask for, the kept units, and
 // the idempotency key that a resend of the same body keeps.
 #include "server_line_fixture.h"
+#include "test_support.h"
 #include "core/helpers/cache_helper.h"
 
 namespace server_line_test {
@@ -41,7 +42,7 @@ TEST_F(ServerLineFixture, ALineTheKitchenHasNotSeenIsVoidedWithoutApproval) {
 
 TEST_F(ServerLineFixture, ALineInTheKitchenIsVoidedOnceAManagerApproves) {
   vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-  vel::CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
+  vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("en"));
   cart.lines.push_back(serverLine("7001", 2, "Flat white"));
   const quint64 id = cart.lines.back().identity();
   approval.attempts = {approvalBy("103", "0000", vel::VoidReasonCode::wrongItem),

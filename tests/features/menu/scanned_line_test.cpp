@@ -119,7 +119,7 @@ TEST(ScannedLineTest, WeighedLines) {
 TEST(ScannedLineTest, WeighedLineFollowsTheSignedInStoresProfile) {
   CacheHelper::shared().initInMemory();
   const Json store{{"catalog_profile", {{"weight_step", "0.25"}, {"default_unit", "lb"}}}};
-  vtest::futureResult(CachingData::replaceCachedUserData(
+  vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), 
       LoginModel::fromJson(Json{{"user", {{"id", "u1"}, {"store", store}}}})));
   const Json body{{"id", "d1"},
                   {"price", "10"},

@@ -34,7 +34,7 @@ class RiskQueueTest : public ::testing::Test {
 
   void signIn(const char* userId) {
     RiskTestJson j = {{"access_token", "t"}, {"user", {{"id", userId}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(j));
+    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
     vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));

@@ -190,7 +190,7 @@ class UnsyncedGuardTest : public ::testing::Test {
     // The signed-in store and user, so their risk events count.
     nlohmann::ordered_json j = {{"access_token", "t"},
                                 {"user", {{"id", "102"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-    QFuture<bool> f = CachingData::cacheUserDataInfo(LoginModel::fromJson(j));
+    QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
     store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
   }

@@ -75,7 +75,7 @@ class FirstRunTest : public ::testing::Test {
   }
   static void cacheStore(const char* storeId)
   {
-    QFuture<bool> f = CachingData::cacheUserDataInfo(
+    QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), 
         LoginModel::fromJson(Json{{"user", {{"id", "1"}, {"store", {{"id", storeId}}}}}}));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }

@@ -160,7 +160,7 @@ class PharmacyBackendTest : public ::testing::Test {
     const nlohmann::ordered_json j{{"access_token", "tok"},
                                    {"user", {{"id", id}, {"name", "Cashier"}, {"permission_names", permissions},
                                              {"is_store_owner", false}, {"store", store}}}};
-    ASSERT_TRUE(vtest::futureResult(vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(j))));
+    ASSERT_TRUE(vtest::futureResult(vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j))));
   }
   void seedBatches(const char* productId, const nlohmann::ordered_json& batches)
   {

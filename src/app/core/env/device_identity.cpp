@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
+#include <QtCore/QPointer>
 
 namespace vel {
 
@@ -28,18 +29,19 @@ IdentityState& identityState()
   return s;
 }
 
-std::optional<QString> storedDeviceId()
+std::optional<QString> storedDeviceId(const CacheHelper* prefs)
 {
-  auto stored = CacheHelper::shared().getDataString(DeviceIdentity::kPrefKey);
+  if (!prefs) return std::nullopt;
+  auto stored = prefs->getDataString(DeviceIdentity::kPrefKey);
   if (stored && !stored->isEmpty()) return stored;
   return std::nullopt;
 }
 
-QCoro::Task<QString> createDeviceId()
+QCoro::Task<QString> createDeviceId(QPointer<CacheHelper> prefs)
 {
-  if (const auto stored = storedDeviceId()) co_return *stored;
+  if (const auto stored = storedDeviceId(prefs)) co_return *stored;
   const QString id = QString::fromLatin1(secureRandomBytes(16).toHex());
-  const bool ok = co_await CacheHelper::shared().putString(DeviceIdentity::kPrefKey, id);
+  const bool ok = prefs && co_await prefs->putString(DeviceIdentity::kPrefKey, id);
   if (!ok) {
     // A failed write still gives this run its id; the next start makes another.
     qWarning("device id could not be stored; it lasts for this run only");
@@ -62,20 +64,26 @@ QWindow* firstView()
 
 }  // namespace
 
-QCoro::Task<QString> DeviceIdentity::id()
+QCoro::Task<QString> DeviceIdentity::id(CacheHelper& store)
 {
+  // Held weakly across the creation: a store that goes meanwhile keeps
+  // nothing, and the id lasts for this run only.
+  const QPointer<CacheHelper> prefs = &store;
   // QCoro 0.8 moves from a non-const lvalue given to co_return, so ids are
   // handed out as copies, and the shared creation's result is read back from
   // the store rather than taken from the flight.
-  if (const auto stored = storedDeviceId()) co_return QString(*stored);
+  if (const auto stored = storedDeviceId(prefs)) co_return QString(*stored);
   auto& s = identityState();
   if (s.unstored) co_return QString(*s.unstored);
-  QString made = co_await s.flight.run([] { return createDeviceId(); });
-  if (const auto stored = storedDeviceId()) co_return QString(*stored);
+  // Named first: g++ 12 destroys a capturing lambda made inside a co_await
+  // expression twice.
+  const auto create = [prefs] { return createDeviceId(prefs); };
+  QString made = co_await s.flight.run(create);
+  if (const auto stored = storedDeviceId(prefs)) co_return QString(*stored);
   co_return made;
 }
 
-QCoro::Task<QString> DeviceIdentity::pseudoMac() { co_return pseudoMacFor(co_await id()); }
+QCoro::Task<QString> DeviceIdentity::pseudoMac(CacheHelper& prefs) { co_return pseudoMacFor(co_await id(prefs)); }
 
 QString DeviceIdentity::pseudoMacFor(const QString& id)
 {

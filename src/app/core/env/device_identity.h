@@ -10,6 +10,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class DeviceIdentity {
  public:
   static inline const QString kPrefKey = QStringLiteral("device_identity_v1");
@@ -19,9 +21,9 @@ class DeviceIdentity {
   // use, stored under "device_identity_v1" and kept across sign-outs; read
   // from the store at every call. Concurrent first callers share one
   // creation, so only one id is ever made.
-  static QCoro::Task<QString> id();
+  static QCoro::Task<QString> id(CacheHelper& prefs);
   // "02:" and five octets taken from the id (a locally administered address).
-  static QCoro::Task<QString> pseudoMac();
+  static QCoro::Task<QString> pseudoMac(CacheHelper& prefs);
   static QString pseudoMacFor(const QString& id);
   // Absent, empty or (in any case) "02:00:00:00:00:00".
   static bool isPlaceholderMac(const std::optional<QString>& mac);

@@ -34,7 +34,7 @@ QString CachingData::userDataText(const LoginModel& model) {
   return QString::fromStdString(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-std::optional<LoginModel> CachingData::decode(const QString& text, QString* error) {
+std::optional<LoginModel> CachingData::decode(const CacheHelper& prefs, const QString& text, QString* error) {
   // The parser's own messages quote the input; ours only say what is wrong.
   const std::string utf8 = text.toStdString();
   const auto j = nlohmann::ordered_json::parse(utf8, nullptr, false);
@@ -48,20 +48,20 @@ std::optional<LoginModel> CachingData::decode(const QString& text, QString* erro
     if (error) *error = QStringLiteral("the cached user cannot be read: ") + why;
     return std::nullopt;
   }
-  if (!model->accessToken) model->accessToken = CacheHelper::shared().getDataString(tokenKey());
+  if (!model->accessToken) model->accessToken = prefs.getDataString(tokenKey());
   return model;
 }
 
-std::shared_ptr<const LoginModel> CachingData::getCachedUserData(QString* error) {
-  const std::optional<QString> text = CacheHelper::shared().getDataString(userDataKey());
+std::shared_ptr<const LoginModel> CachingData::getCachedUserData(const CacheHelper& prefs, QString* error) {
+  const std::optional<QString> text = prefs.getDataString(userDataKey());
   if (!text) {
     forgetUser();
     return nullptr;
   }
-  const std::optional<QString> token = CacheHelper::shared().getDataString(tokenKey());
+  const std::optional<QString> token = prefs.getDataString(tokenKey());
   RememberedUser& r = rememberedUser();
   if (r.user && token == r.token && (text->constData() == r.text.constData() || *text == r.text)) return r.user;
-  auto model = decode(*text, error);
+  auto model = decode(prefs, *text, error);
   if (!model) {
     forgetUser();
     return nullptr;
@@ -72,17 +72,17 @@ std::shared_ptr<const LoginModel> CachingData::getCachedUserData(QString* error)
   return r.user;
 }
 
-std::optional<LoginModel> CachingData::getCachedUserDataCopy(QString* error) {
-  const std::optional<QString> text = CacheHelper::shared().getDataString(userDataKey());
+std::optional<LoginModel> CachingData::getCachedUserDataCopy(const CacheHelper& prefs, QString* error) {
+  const std::optional<QString> text = prefs.getDataString(userDataKey());
   if (!text) return std::nullopt;
-  return decode(*text, error);
+  return decode(prefs, *text, error);
 }
 
-QFuture<bool> CachingData::cacheUserDataInfo(const LoginModel& model) {
+QFuture<bool> CachingData::cacheUserDataInfo(CacheHelper& prefs, const LoginModel& model) {
   QList<QFuture<bool>> writes;
-  writes << CacheHelper::shared().putString(userDataKey(), userDataText(model));
+  writes << prefs.putString(userDataKey(), userDataText(model));
   const QDateTime now = Clock::now().toLocalTime();
-  writes << CacheHelper::shared().putString(lastLoginAtKey(), now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+  writes << prefs.putString(lastLoginAtKey(), now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
   return QtFuture::whenAll(writes.begin(), writes.end()).then([](const QList<QFuture<bool>>& done) {
     for (const QFuture<bool>& f : done)
       if (!f.result()) return false;
@@ -90,21 +90,21 @@ QFuture<bool> CachingData::cacheUserDataInfo(const LoginModel& model) {
   });
 }
 
-QFuture<bool> CachingData::replaceCachedUserData(const LoginModel& model) {
-  return CacheHelper::shared().putString(userDataKey(), userDataText(model));
+QFuture<bool> CachingData::replaceCachedUserData(CacheHelper& prefs, const LoginModel& model) {
+  return prefs.putString(userDataKey(), userDataText(model));
 }
 
-QFuture<bool> CachingData::updateCachedStoreLogo(const QString& logo) {
+QFuture<bool> CachingData::updateCachedStoreLogo(CacheHelper& prefs, const QString& logo) {
   QString error;
-  std::optional<LoginModel> copy = getCachedUserDataCopy(&error);
+  std::optional<LoginModel> copy = getCachedUserDataCopy(prefs, &error);
   if (!copy) return QtFuture::makeReadyFuture(error.isEmpty());
   if (!copy->user || !copy->user->store) return QtFuture::makeReadyFuture(true);
   copy->user->store->logo = logo;
-  return replaceCachedUserData(*copy);
+  return replaceCachedUserData(prefs, *copy);
 }
 
-std::optional<QDateTime> CachingData::getLastLoginAt() {
-  const std::optional<QString> text = CacheHelper::shared().getDataString(lastLoginAtKey());
+std::optional<QDateTime> CachingData::getLastLoginAt(const CacheHelper& prefs) {
+  const std::optional<QString> text = prefs.getDataString(lastLoginAtKey());
   if (!text || text->trimmed().isEmpty()) return std::nullopt;
   QDateTime at = QDateTime::fromString(text->trimmed(), Qt::ISODateWithMs);
   if (!at.isValid()) return std::nullopt;

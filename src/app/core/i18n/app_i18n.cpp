@@ -1,6 +1,7 @@
 #include "core/i18n/app_i18n.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QJSEngine>
 #include <QtQml/QJSValue>
@@ -87,7 +88,7 @@ QString I18n::t(const QString& key, const QVariant& args) const {
   return fillPositional(raw, {v.toString()});
 }
 
-QString I18n::flagIso(const QString& language) const { return flagIsoForLanguage(language); }
+QString I18n::flagIso(const QString& language, CacheHelper* prefs) const { return flagIsoForLanguage(prefs, language); }
 
 QString I18n::localizedName(const QVariantMap& record) const {
   auto field = [&](const char* k) -> std::optional<QString> {
@@ -100,13 +101,22 @@ QString I18n::localizedName(const QVariantMap& record) const {
 
 QString I18n::ltr(const QString& text) const { return ltrIsolate(text); }
 
-void I18n::switchLocale(const QString& locale) { (void)switchAppLocale(locale); }
+void I18n::switchLocale(const QString& locale, CacheHelper* prefs) {
+  if (!prefs) {
+    qWarning("i18n: no preference store to keep the language in; the switch is not made");
+    return;
+  }
+  (void)switchAppLocale(*prefs, locale);
+}
 
-void I18n::initFromPreferences() {
-  const auto saved = CacheHelper::shared().getDataString(kLocaleKey);
+void I18n::initFromPreferences(const CacheHelper& prefs) {
+  const auto saved = prefs.getDataString(kLocaleKey);
   const QString lang = saved ? languageOfLocale(*saved) : QString();
   setCurrentLanguage(isSupportedLanguage(lang) ? lang : startLanguage());
+  setApiLanguage(prefs.getDataString(kLangKey).value_or(QStringLiteral("ar")));
 }
+
+void I18n::setApiLanguage(const QString& lang) { apiLanguage_ = lang; }
 
 bool I18n::setCurrentLanguage(const QString& locale) {
   const QString lang = languageOfLocale(locale);
@@ -128,6 +138,7 @@ void I18n::bumpRevision() {
 
 void I18n::resetForTesting() {
   language_ = startLanguage();
+  apiLanguage_ = QStringLiteral("ar");
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     app->setLayoutDirection(layoutDirection());
   emit localeChanged();
@@ -151,65 +162,73 @@ QString currentUiLanguage() { return I18n::instance().language(); }
 bool isArabicUi() { return I18n::instance().isArabic(); }
 bool isEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
 
-QCoro::Task<void> switchAppLocale(QString locale) {
+QCoro::Task<void> switchAppLocale(CacheHelper& store, QString locale) {
+  const QPointer<CacheHelper> prefs = &store;
   auto& i18n = I18n::instance();
   const QString lang = languageOfLocale(locale);
   if (!i18n.setCurrentLanguage(lang)) {
     qWarning("i18n: unsupported locale \"%s\" ignored", qPrintable(locale));
     co_return;
   }
-  co_await CacheHelper::shared().putString(kLocaleKey, lang);
-  co_await CacheHelper::shared().putString(kLangKey, lang);
+  i18n.setApiLanguage(lang);
+  co_await prefs->putString(kLocaleKey, lang);
+  // The store went with its till meanwhile: nothing more to keep.
+  if (prefs) co_await prefs->putString(kLangKey, lang);
   // Texts built from values other than Tr.t (formatters reading isArabicUi)
   // re-evaluate too.
   i18n.bumpRevision();
 }
 
-QCoro::Task<void> seedDefaultLocale() {
-  const auto saved = CacheHelper::shared().getDataString(kLocaleKey);
-  if (!saved || saved->isEmpty()) co_await CacheHelper::shared().putString(kLocaleKey, startLanguage());
+QCoro::Task<void> seedDefaultLocale(CacheHelper& prefs) {
+  const auto saved = prefs.getDataString(kLocaleKey);
+  if (!saved || saved->isEmpty()) co_await prefs.putString(kLocaleKey, startLanguage());
 }
 
-QCoro::Task<void> sanitizePersistedLocales() {
-  QStringList keys = CacheHelper::shared().getKeys().values();
+QCoro::Task<void> sanitizePersistedLocales(CacheHelper& prefs) {
+  QStringList keys = prefs.getKeys().values();
   std::sort(keys.begin(), keys.end());  // the store keeps no order; make it stable
   for (const QString& key : keys) {
     if (!key.toLower().contains(QLatin1String("locale"))) continue;
-    const auto value = CacheHelper::shared().get(key);
+    const auto value = prefs.get(key);
     if (!value || !std::holds_alternative<QString>(*value)) continue;
     if (isValidPersistedLocale(std::get<QString>(*value))) continue;
-    co_await CacheHelper::shared().removeData(key);
+    co_await prefs.removeData(key);
   }
 }
 
-QCoro::Task<void> syncLangFromLocale() {
-  const auto saved = CacheHelper::shared().getDataString(kLocaleKey);
+QCoro::Task<void> syncLangFromLocale(CacheHelper& prefs) {
+  const auto saved = prefs.getDataString(kLocaleKey);
   if (!saved || saved->isEmpty()) co_return;
   // Trimmed: the sanitiser keeps a padded value, and " fr" is no language.
   QString text = saved->trimmed();
   text.replace('-', '_');
   const QString lang = text.section('_', 0, 0);
-  if (!lang.isEmpty()) co_await CacheHelper::shared().putString(kLangKey, lang);
+  if (lang.isEmpty()) co_return;
+  I18n::instance().setApiLanguage(lang);
+  co_await prefs.putString(kLangKey, lang);
 }
 
-QString resolveTenantCountryCode() {
-  return resolveTenantCountryCode(QLocale::territoryToCode(QLocale::system().territory()));
+QString resolveTenantCountryCode(CacheHelper& prefs) {
+  return resolveTenantCountryCode(prefs, QLocale::territoryToCode(QLocale::system().territory()));
 }
 
-QString resolveTenantCountryCode(const QString& systemCountry) {
+QString resolveTenantCountryCode(CacheHelper& prefs, const QString& systemCountry) {
   std::optional<QString> storeCountry;
-  if (auto user = CachingData::getCachedUserData(); user && user->user && user->user->store)
+  if (auto user = CachingData::getCachedUserData(prefs); user && user->user && user->user->store)
     storeCountry = user->user->store->country;
   std::optional<QString> remember;
-  const QString code = pickTenantCountry(storeCountry, CacheHelper::shared().getDataString(kLastCountryKey), systemCountry,
-                                         &remember);
-  if (remember) (void)CacheHelper::shared().putString(kLastCountryKey, *remember);
+  const QString code = pickTenantCountry(storeCountry, prefs.getDataString(kLastCountryKey), systemCountry, &remember);
+  if (remember) (void)prefs.putString(kLastCountryKey, *remember);
   return code;
 }
 
-QString flagIsoForLanguage(const QString& language) {
+QString flagIsoForLanguage(CacheHelper* prefs, const QString& language) {
   const QString lang = language.isEmpty() ? currentUiLanguage() : mapLegacyLanguageCode(language);
-  return flagIsoForLanguage(lang, lang == QLatin1String("ar") ? resolveTenantCountryCode() : QString());
+  if (lang != QLatin1String("ar")) return flagIsoForLanguage(lang, QString());
+  return flagIsoForLanguage(lang, prefs ? resolveTenantCountryCode(*prefs)
+                                        : pickTenantCountry(std::nullopt, std::nullopt,
+                                                            QLocale::territoryToCode(QLocale::system().territory()),
+                                                            nullptr));
 }
 
 QString pickLocalizedName(const LocalizedNames& names, bool arabic) {

@@ -31,6 +31,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class I18n : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -64,20 +66,31 @@ class I18n : public QObject {
 
   // QML: args may be a list (positional "{}") or a map (named "{name}").
   Q_INVOKABLE QString t(const QString& key, const QVariant& args = QVariant()) const;
-  Q_INVOKABLE QString flagIso(const QString& language = QString()) const;
+  // The Arabic flag follows the tenant country read from `prefs` (the
+  // system's when none is given).
+  Q_INVOKABLE QString flagIso(const QString& language = QString(), vel::CacheHelper* prefs = nullptr) const;
   // A product, category or order-line record {name_ar, name, name_en}.
   Q_INVOKABLE QString localizedName(const QVariantMap& record) const;
   Q_INVOKABLE QString ltr(const QString& text) const;
-  Q_INVOKABLE void switchLocale(const QString& locale);
+  // The view hands the till's preference store (QML: Prefs), where the
+  // choice is kept.
+  Q_INVOKABLE void switchLocale(const QString& locale, vel::CacheHelper* prefs);
 
   // Reads the saved locale ("locale") as the start language: its language
-  // part when supported, else the start language "ar". Writes nothing.
-  void initFromPreferences();
+  // part when supported, else the start language "ar"; and the language the
+  // back end answers in from "lang". Writes nothing.
+  void initFromPreferences(const CacheHelper& prefs);
   // Makes `locale`'s language current without touching the preferences;
   // false (and nothing changes) for an unsupported language.
   bool setCurrentLanguage(const QString& locale);
   // Tells every binding that reads texts to re-evaluate.
   void bumpRevision();
+
+  // The language code kept under "lang", which the back end is asked to
+  // answer in and the server's messages are picked by ("ar" until one is
+  // set). Set wherever "lang" is written.
+  QString apiLanguage() const { return apiLanguage_; }
+  void setApiLanguage(const QString& lang);
 
   void resetForTesting();
 
@@ -88,6 +101,7 @@ class I18n : public QObject {
  private:
   I18n();
   QString language_ = QStringLiteral("ar");
+  QString apiLanguage_ = QStringLiteral("ar");
   int revision_ = 0;
   ListModel<LanguageChoice> languages_;
 };
@@ -106,25 +120,25 @@ bool isEnglishUi();
 // The language switch every picker calls: makes the language current and
 // saves it to "locale", writes its code to "lang", and redraws every text and
 // the layout direction. An unsupported language changes nothing.
-QCoro::Task<void> switchAppLocale(QString locale);
+QCoro::Task<void> switchAppLocale(CacheHelper& prefs, QString locale);
 
 // Start-up steps: "locale" seeded to "ar" when missing or empty; every stored
 // key whose lower-cased name contains "locale" and whose string value is not a
 // supported locale removed (values of other kinds are left alone); "lang" set
 // to the language part of "locale" when that is a non-empty string.
-QCoro::Task<void> seedDefaultLocale();
-QCoro::Task<void> sanitizePersistedLocales();
-QCoro::Task<void> syncLangFromLocale();
+QCoro::Task<void> seedDefaultLocale(CacheHelper& prefs);
+QCoro::Task<void> sanitizePersistedLocales(CacheHelper& prefs);
+QCoro::Task<void> syncLangFromLocale(CacheHelper& prefs);
 
 // The upper-case country of the Arabic flag (the cached store's country, the
 // last one recognised, the system's, else "EG"); remembers a recognised store
 // country under "last_tenant_country_v1". Never fails.
-QString resolveTenantCountryCode();
+QString resolveTenantCountryCode(CacheHelper& prefs);
 // Same, with the system locale's country given (tests).
-QString resolveTenantCountryCode(const QString& systemCountry);
+QString resolveTenantCountryCode(CacheHelper& prefs, const QString& systemCountry);
 // flagIsoForLanguage with the Arabic flag resolved; empty `language` means the
 // current UI language.
-QString flagIsoForLanguage(const QString& language);
+QString flagIsoForLanguage(CacheHelper* prefs, const QString& language);
 
 // Display names of catalog records and order lines: in the Arabic UI the first
 // non-blank of name_ar, name, name_en, otherwise of name_en, name, name_ar;

@@ -1,14 +1,22 @@
 #include "core/network/api_language.h"
 
 #include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
 
 namespace vel {
 
-QString Keys::apiAcceptLanguage()
+namespace {
+QString answerLanguageFor(const QString& lang)
 {
-  const auto lang = CacheHelper::shared().getDataString(kLang);
-  if (!lang || *lang == QLatin1String("ar")) return QStringLiteral("ar");
-  return QStringLiteral("en");
+  return lang == QLatin1String("ar") ? QStringLiteral("ar") : QStringLiteral("en");
+}
+}  // namespace
+
+QString Keys::apiAcceptLanguage() { return answerLanguageFor(I18n::instance().apiLanguage()); }
+
+QString Keys::apiAcceptLanguage(const CacheHelper& prefs)
+{
+  return answerLanguageFor(prefs.getDataString(kLang).value_or(QStringLiteral("ar")));
 }
 
 }  // namespace vel

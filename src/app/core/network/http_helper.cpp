@@ -119,6 +119,12 @@ void putBranch(const CacheHelper* prefs, HttpHeaders& h)
   if (const auto branch = prefs->getDataString(Keys::kBranchId)) h.set("X-Branch-Id", branch->toUtf8());
 }
 
+// The store's "lang", so that a helper asks in its own till's language.
+QByteArray acceptLanguageIn(const CacheHelper* prefs)
+{
+  return (prefs ? Keys::apiAcceptLanguage(*prefs) : Keys::apiAcceptLanguage()).toUtf8();
+}
+
 QString tokenIn(const CacheHelper* prefs)
 {
   return prefs ? prefs->getDataString(Keys::kToken).value_or(QString()) : QString();
@@ -148,8 +154,10 @@ QCoro::Task<std::optional<QString>> loadDeviceId(HelperStatePtr s)
   // co_return of an lvalue moves from it in QCoro 0.8: hand out copies.
   if (s->deviceId) co_return std::optional<QString>(s->deviceId);
   QString id;
+  const QPointer<CacheHelper> prefs = s->prefs;
+  if (!prefs) co_return std::optional<QString>(s->deviceId);
   try {
-    id = co_await DeviceIdentity::id();
+    id = co_await DeviceIdentity::id(*prefs);
   } catch (...) {
     reportCaught(u"reading the device id");
   }
@@ -308,7 +316,7 @@ class HelperHooks : public HttpInterceptor {
     h.set("X-App-Type", "pos");
     if (s->deviceId) h.set("X-Device-Id", s->deviceId->toUtf8());
     h.setIfAbsent("Accept", "application/json");
-    h.setIfAbsent("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+    h.setIfAbsent("Accept-Language", acceptLanguageIn(s->prefs));
     if (s->version) h.set("X-App-Version", s->version->toUtf8());
     if (s->build) h.set("X-App-Build", s->build->toUtf8());
     if (s->platform) h.set("X-App-Platform", s->platform->toUtf8());
@@ -567,7 +575,7 @@ HttpHeaders HttpHelper::tokenHeaders(const QString& token) const
   HttpHeaders h;
   h.set("Content-Type", "application/json");
   if (!token.trimmed().isEmpty()) h.set("Authorization", bearer(token));
-  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  h.set("Accept-Language", acceptLanguageIn(s_->prefs));
   putBranch(s_->prefs, h);
   return h;
 }
@@ -578,26 +586,26 @@ HttpHeaders HttpHelper::postDataHeaders(const std::optional<QString>& token) con
   h.set("Content-Type", "application/json");
   h.set("X-Requested-With", "XMLHttpRequest");
   if (token && !token->trimmed().isEmpty()) h.set("Authorization", bearer(*token));
-  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  h.set("Accept-Language", acceptLanguageIn(s_->prefs));
   putBranch(s_->prefs, h);
   return h;
 }
 
-HttpHeaders HttpHelper::putDataHeaders(const std::optional<QString>& token)
+HttpHeaders HttpHelper::putDataHeaders(const std::optional<QString>& token) const
 {
   HttpHeaders h;
   h.set("Content-Type", "application/json");
-  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  h.set("Accept-Language", acceptLanguageIn(s_->prefs));
   if (token && !token->trimmed().isEmpty()) h.set("Authorization", bearer(*token));
   return h;
 }
 
-HttpHeaders HttpHelper::deleteHeaders(const QString& token)
+HttpHeaders HttpHelper::deleteHeaders(const QString& token) const
 {
   HttpHeaders h;
   h.set("Content-Type", "application/json");
   if (!token.trimmed().isEmpty()) h.set("Authorization", bearer(token));
-  h.set("Accept-Language", Keys::apiAcceptLanguage().toUtf8());
+  h.set("Accept-Language", acceptLanguageIn(s_->prefs));
   return h;
 }
 

@@ -177,8 +177,8 @@ class HttpHelper : public QObject {
   // The header sets of the helpers, built now.
   HttpHeaders tokenHeaders(const QString& token) const;                    // get / postDataWithToken
   HttpHeaders postDataHeaders(const std::optional<QString>& token) const;  // postData
-  static HttpHeaders putDataHeaders(const std::optional<QString>& token);
-  static HttpHeaders deleteHeaders(const QString& token);
+  HttpHeaders putDataHeaders(const std::optional<QString>& token) const;
+  HttpHeaders deleteHeaders(const QString& token) const;
   static HttpHeaders standaloneHeaders(const std::optional<QString>& token);
 
   // The "token" preference; empty when absent.

@@ -1,4 +1,5 @@
 #include "core/scanner/product_qr.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QUrl>
 
@@ -21,7 +22,7 @@ std::optional<QString> qrText(const nlohmann::ordered_json& obj, std::string_vie
 
 std::optional<QString> qrStoreId()
 {
-  const auto user = CachingData::getCachedUserData();
+  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
   if (!user || !user->user) return std::nullopt;
   if (user->user->store && user->user->store->id) return user->user->store->id;
   return user->user->storeId;

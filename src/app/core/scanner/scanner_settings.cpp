@@ -1,4 +1,5 @@
 #include "core/scanner/scanner_settings.h"
+#include "core/helpers/cache_helper.h"
 
 #include "core/helpers/caching_data.h"
 #include "core/models/login_model.h"
@@ -36,7 +37,7 @@ ScannerSettings ScannerSettings::fromJson(const nlohmann::ordered_json& config)
 ScannerSettings ScannerSettings::current()
 {
   try {
-    const auto user = CachingData::getCachedUserData();
+    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
     if (!user || !user->user || !user->user->store || !user->user->store->scannerConfig) return {};
     return fromJson(*user->user->store->scannerConfig);
   } catch (...) {

@@ -216,7 +216,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
 
   // An undecodable cached user is the one failure the callers see.
   QString error;
-  const auto cached = CachingData::getCachedUserDataCopy(&error);
+  const auto cached = CachingData::getCachedUserDataCopy(CacheHelper::shared(), &error);
   if (!cached && !error.isEmpty()) {
     co_await std::move(theme);
     throw std::runtime_error("cached user unreadable: " + error.toStdString());
@@ -240,7 +240,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
 QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generation) {
   // Only an answer about the cached person in the cached store may change
   // anything: another user's rights, capabilities or settings never land here.
-  const auto cached = CachingData::getCachedUserDataCopy();
+  const auto cached = CachingData::getCachedUserDataCopy(CacheHelper::shared());
   if (!cached || !cached->user) co_return;
   const auto freshObject = freshUserObject(body);
   if (!freshObject) co_return;
@@ -273,7 +273,7 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
 }
 
 QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 generation) {
-  auto copy = CachingData::getCachedUserDataCopy();
+  auto copy = CachingData::getCachedUserDataCopy(CacheHelper::shared());
   if (!copy || !copy->user) co_return;
   const User fresh = User::fromJson(freshJson);
   if (!sameUserAndStore(*copy->user, fresh)) co_return;
@@ -308,7 +308,7 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
 
   QPointer<EntitlementsRefresher> self(this);
   if (rightsSignature(*copy) != signatureBefore) {
-    co_await CachingData::replaceCachedUserData(*copy);
+    co_await CachingData::replaceCachedUserData(CacheHelper::shared(), *copy);
     const bool manage = user.permissionNames.contains(QStringLiteral("manage_availability"));
     const bool busy = manage || user.permissionNames.contains(QStringLiteral("branch_busy_toggle"));
     CacheHelper::shared().putBool(QStringLiteral("can_manage_availability"), manage);
@@ -321,7 +321,7 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
   const QString scannerAfter =
       user.store && user.store->scannerConfig ? QString::fromStdString(user.store->scannerConfig->dump()) : QString();
   const bool rxAfter = user.store ? user.store->rxSoftConfirm : true;
-  if (scannerAfter != scannerBefore || rxAfter != rxBefore) co_await CachingData::replaceCachedUserData(*copy);
+  if (scannerAfter != scannerBefore || rxAfter != rxBefore) co_await CachingData::replaceCachedUserData(CacheHelper::shared(), *copy);
 }
 
 QString EntitlementsRefresher::currentBranchId(const LoginModel& model) {
@@ -338,7 +338,7 @@ QString EntitlementsRefresher::currentBranchId(const LoginModel& model) {
 }
 
 QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, quint64 generation) {
-  const auto first = CachingData::getCachedUserDataCopy();
+  const auto first = CachingData::getCachedUserDataCopy(CacheHelper::shared());
   if (!first || !first->branches || first->branches->empty()) co_return;
   const QString branchId = currentBranchId(*first);
   if (branchId.isEmpty()) co_return;
@@ -360,7 +360,7 @@ QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, qui
   if (const Json* inner = objectAt(*branch, "data")) branch = inner;
   if (branch->contains("id") && textOf((*branch)["id"]) != branchId) co_return;
 
-  auto copy = CachingData::getCachedUserDataCopy();
+  auto copy = CachingData::getCachedUserDataCopy(CacheHelper::shared());
   if (!copy || !copy->branches || copy->branches->empty()) co_return;
   if (currentBranchId(*copy) != branchId) co_return;
   auto it = std::find_if(copy->branches->begin(), copy->branches->end(),
@@ -378,7 +378,7 @@ QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, qui
   }
   if (!changed) co_return;
   *it = entry;
-  co_await CachingData::replaceCachedUserData(*copy);
+  co_await CachingData::replaceCachedUserData(CacheHelper::shared(), *copy);
   CacheHelper::shared().putString(QStringLiteral("branches"), copy->branchesJson());
 }
 

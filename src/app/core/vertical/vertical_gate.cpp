@@ -1,4 +1,5 @@
 #include "core/vertical/vertical_gate.h"
+#include "core/helpers/cache_helper.h"
 
 #include "core/helpers/caching_data.h"
 #include "core/session/store_capabilities.h"
@@ -10,7 +11,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<Store> cachedStore() {
   try {
-    const auto user = CachingData::getCachedUserData();
+    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
     if (!user || !user->user || !user->user->store) return std::nullopt;
     return *user->user->store;
   } catch (...) {

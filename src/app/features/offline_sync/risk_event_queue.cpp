@@ -42,7 +42,7 @@ struct RiskSignedIn {
 
 RiskSignedIn riskSignedIn() {
   RiskSignedIn out;
-  const auto login = CachingData::getCachedUserData();
+  const auto login = CachingData::getCachedUserData(CacheHelper::shared());
   if (login && login->user) {
     out.storeId = riskNonEmpty(login->user->storeId);
     out.userId = riskNonEmpty(login->user->id);

@@ -19,7 +19,7 @@ TillReceiptComposerSources::TillReceiptComposerSources(std::shared_ptr<StoreLogo
 }
 
 std::optional<LoginModel> TillReceiptComposerSources::session() {
-  const std::shared_ptr<const LoginModel> user = CachingData::getCachedUserData();
+  const std::shared_ptr<const LoginModel> user = CachingData::getCachedUserData(CacheHelper::shared());
   if (!user) return std::nullopt;
   return *user;
 }

@@ -1,4 +1,5 @@
 #include "features/receipts/receipt_layout_model.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QUrl>
@@ -58,7 +59,7 @@ QCoro::Task<void> ReceiptLayoutTill::refresh() { co_return; }
 ReceiptLayoutFacts ReceiptLayoutFacts::fromCachedUser() {
   ReceiptLayoutFacts f;
   try {
-    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData();
+    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(CacheHelper::shared());
     const User* user = login && login->user ? &*login->user : nullptr;
     if (!user) return f;
     f.cashierAr = layoutNonBlank(user->nameAr);

@@ -26,7 +26,7 @@ std::optional<QString> storedBranchId()
 std::shared_ptr<const LoginModel> signedIn()
 {
   try {
-    return CachingData::getCachedUserData();
+    return CachingData::getCachedUserData(CacheHelper::shared());
   } catch (...) {
     reportCaught(u"reading the signed-in user for the invoice");
     return nullptr;

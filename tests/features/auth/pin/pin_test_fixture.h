@@ -36,7 +36,7 @@ class PinFixture : public signin_test::SignInFixture {
                   {"user", {{"id", userId.toInt()}, {"name_en", "Demo"}, {"store", {{"id", 1}}}}}};
     vel::LoginModel m = vel::LoginModel::fromJson(model);
     settled(vel::CacheHelper::shared().putString("token", "demo-token-" + userId));
-    settled(vel::CachingData::cacheUserDataInfo(m));
+    settled(vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), m));
   }
 
   Json& seedUser(const QString& id)

@@ -50,7 +50,7 @@ class AfterSignInTest : public signin_test::SignInFixture {
   {
     Json j = {{"access_token", "t"},
               {"user", {{"id", userId}, {"store_id", storeId}, {"store", {{"id", storeId}, {"pos_order_types", Json::array()}}}}}};
-    QFuture<bool> f = CachingData::cacheUserDataInfo(LoginModel::fromJson(j));
+    QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
 

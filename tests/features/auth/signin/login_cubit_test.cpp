@@ -67,8 +67,8 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
   EXPECT_EQ(CacheHelper::shared().getDataBool("is_onboarding_completed"), true);
   EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), false);
   EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));
-  ASSERT_TRUE(CachingData::getCachedUserData());
-  EXPECT_EQ(CachingData::getCachedUserData()->user->id, "101");
+  ASSERT_TRUE(CachingData::getCachedUserData(vel::CacheHelper::shared()));
+  EXPECT_EQ(CachingData::getCachedUserData(vel::CacheHelper::shared())->user->id, "101");
 }
 
 TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)

@@ -105,7 +105,7 @@ class KitchenSendFixture : public ::testing::Test {
     // the kitchen send.
     caps = std::make_unique<vel::StoreCapabilities>(http);
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-    vel::CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
+    vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("en"));
     sender = std::make_unique<vel::KitchenSend>(http, caps.get());
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));

@@ -83,8 +83,8 @@ TEST_F(LayoutLogoutTest, TellsTheBackEndInOrderThenDeletesThePushTokenAndForgets
   EXPECT_EQ(all[0].path, kLogout);
   EXPECT_EQ(all[0].header("Authorization"), "Bearer tok");
   const json body = all[0].json();
-  EXPECT_EQ(QString::fromStdString(body.value("device_id", "")), QCoro::waitFor(DeviceIdentity::id()));
-  EXPECT_EQ(QString::fromStdString(body.value("mac_address", "")), QCoro::waitFor(DeviceIdentity::pseudoMac()));
+  EXPECT_EQ(QString::fromStdString(body.value("device_id", "")), QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())));
+  EXPECT_EQ(QString::fromStdString(body.value("mac_address", "")), QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared())));
   EXPECT_EQ(all[1].method, "DELETE");
   EXPECT_EQ(all[1].path, kDeviceToken);
   EXPECT_EQ(all[1].header("Authorization"), "Bearer tok");

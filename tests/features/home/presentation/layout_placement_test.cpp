@@ -64,7 +64,7 @@ class LayoutPlacementTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
-    CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
+    vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("en"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     makeLayout();
   }
@@ -542,7 +542,7 @@ void placementSeedQueue(OfflineOrderStore& store, int n)
 TEST_F(LayoutPlacementTest, TheQueuesWarningAndLimit)
 {
   // A host with no window takes Arabic notices only.
-  CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("ar"));
+  vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("ar"));
   AppNoticeHostState host;
   host.setGlobal(true);
   backend.stop();

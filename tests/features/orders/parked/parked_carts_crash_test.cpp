@@ -40,7 +40,7 @@ auto finishInChild(F call)
 void signInChild()
 {
   Json j = {{"access_token", "t"}, {"user", {{"id", "101"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-  QFuture<bool> f = CachingData::cacheUserDataInfo(LoginModel::fromJson(j));
+  QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), LoginModel::fromJson(j));
   vtest::waitUntil([&] { return f.isFinished(); });
   CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
 }

@@ -128,7 +128,7 @@ class ParkedFixture : public ::testing::Test {
   {
     Json j = {{"access_token", "t"},
               {"user", {{"id", "101"}, {"store_id", storeId}, {"store", {{"id", storeId}, {"pos_order_types", Json::array()}}}}}};
-    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::LoginModel::fromJson(j));
+    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
 

@@ -23,7 +23,7 @@ class DeviceSetupTest : public ::testing::Test {
     CacheHelper::shared().initInMemory();
   }
   static void signIn(const Json& user) {
-    vtest::futureResult(CachingData::replaceCachedUserData(LoginModel::fromJson(Json{{"user", user}})));
+    vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), LoginModel::fromJson(Json{{"user", user}})));
   }
   // Never started: nothing here reaches the back end.
   HttpHelper http{vel::CacheHelper::shared()};

@@ -92,7 +92,7 @@ TEST_F(PrinterServiceConfig, UnreadableProfileListsFallBackToTheSeed) {
 }
 
 TEST_F(PrinterServiceConfig, StationProfilesAreKeptForThisDeviceOnly) {
-  const QString me = vtest::resultOf([] { return DeviceIdentity::id(); });
+  const QString me = vtest::resultOf([] { return DeviceIdentity::id(vel::CacheHelper::shared()); });
   PrinterProfile mine = configProfile("mine", PrinterTransport::network, "10.0.0.1");
   mine.stationId = me;
   PrinterProfile shared = configProfile("shared", PrinterTransport::network, "10.0.0.2");

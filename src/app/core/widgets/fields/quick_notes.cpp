@@ -44,7 +44,7 @@ QStringList QuickNotes::presetsFor(const QString& vertical) {
 }
 
 QString QuickNotes::currentVertical() {
-  const auto user = CachingData::getCachedUserData();
+  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
   if (!user || !user->user || !user->user->store) return QString();
   return user->user->store->businessVertical.value_or(QString()).trimmed().toLower();
 }

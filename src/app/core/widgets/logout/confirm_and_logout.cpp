@@ -1,4 +1,5 @@
 #include "core/widgets/logout/confirm_and_logout.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 #include <QtCore/QPointer>
@@ -39,7 +40,7 @@ LogoutFlow::~LogoutFlow() = default;
 
 bool canSignOutDevice() {
   try {
-    const auto model = CachingData::getCachedUserData();
+    const auto model = CachingData::getCachedUserData(CacheHelper::shared());
     if (!model || !model->user) return false;
     const User& u = *model->user;
     if (u.isOwner()) return true;

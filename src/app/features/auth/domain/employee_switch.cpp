@@ -39,7 +39,7 @@ std::optional<Json> readJson(const QString& key)
 // "retail" when the store uses the fixed retail order type, else "take_away".
 QString retailOrderType()
 {
-  const auto user = CachingData::getCachedUserData();
+  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
   if (user && user->user && user->user->store && user->user->store->posOrderTypes)
     for (const auto& t : *user->user->store->posOrderTypes)
       if (t.code == QLatin1String("retail")) return QStringLiteral("retail");

@@ -84,8 +84,8 @@ QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts(AppInfo a
   DeviceFacts d;
   d.formFactor = DeviceIdentity::formFactor();
   d.screenSwDp = DeviceIdentity::shortestSideDp();
-  auto id = DeviceIdentity::id();
-  auto mac = DeviceIdentity::pseudoMac();
+  auto id = DeviceIdentity::id(CacheHelper::shared());
+  auto mac = DeviceIdentity::pseudoMac(CacheHelper::shared());
   auto model = DeviceIdentity::model();
   auto bare = DeviceIdentity::modelOnly();
   auto maker = DeviceIdentity::manufacturer();
@@ -151,7 +151,7 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
   refusedKey_.clear();
   refusedUntil_.reset();
 
-  CachingData::cacheUserDataInfo(model);
+  CachingData::cacheUserDataInfo(CacheHelper::shared(), model);
 
   const User user = model.user.value_or(User{});
   const auto store = user.store;
@@ -224,8 +224,8 @@ QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody(AppInfo appInfo)
   try {
     b["app"] = "pos";
     b["platform"] = kTillPlatform;
-    b["device_id"] = (co_await DeviceIdentity::id()).toStdString();
-    b["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
+    b["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
+    b["mac_address"] = (co_await DeviceIdentity::pseudoMac(CacheHelper::shared())).toStdString();
     b["form_factor"] = DeviceIdentity::formFactor().toStdString();
     b["screen_sw_dp"] = DeviceIdentity::shortestSideDp();
     if (auto v = loginCubitPresent(co_await DeviceIdentity::model())) b["device_name"] = v->toStdString();

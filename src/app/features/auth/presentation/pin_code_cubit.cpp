@@ -118,7 +118,7 @@ QString PinCodeCubit::storedToken() { return CacheHelper::shared().getDataString
 
 QString PinCodeCubit::currentUserId()
 {
-  auto user = CachingData::getCachedUserData();
+  auto user = CachingData::getCachedUserData(CacheHelper::shared());
   if (!user || !user->user || !user->user->id) return {};
   return *user->user->id;
 }
@@ -236,7 +236,7 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
   const QString token = beginCall();
   if (token.isEmpty()) co_return;
   const QString pin = s_.input;
-  const QString deviceId = co_await DeviceIdentity::id();
+  const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
   if (!self) co_return;
   const QString userId = currentUserId();
   std::optional<PosPinError> failure;
@@ -414,7 +414,7 @@ QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
     s_.pinToReplace.reset();
     s_.mustChange = false;
     s_.pinSet = true;
-    const QString deviceId = co_await DeviceIdentity::id();
+    const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
     if (!self) co_return;
     const QString userId = currentUserId();
     leave();
@@ -498,7 +498,7 @@ QCoro::Task<void> PinCodeCubit::completeForgotPinReset(QString newPin)
   QPointer<PinCodeCubit> self(this);
   s_.pinToReplace.reset();
   s_.mustChange = false;
-  const QString deviceId = co_await DeviceIdentity::id();
+  const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
   if (!self) co_return;
   const QString userId = currentUserId();
   if (!mounted()) co_return;

@@ -1,4 +1,5 @@
 #include "features/auth/presentation/pin_reset_sheets.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 #include <QtCore/QPointer>
@@ -66,7 +67,7 @@ bool fourAsciiDigits(const QString& s)
 
 QString currentUserId()
 {
-  auto cached = CachingData::getCachedUserData();
+  auto cached = CachingData::getCachedUserData(CacheHelper::shared());
   if (!cached || !cached->user || !cached->user->id) return {};
   return *cached->user->id;
 }

@@ -61,7 +61,7 @@ RecentJson recentListOf(const RecentJson& doc, const QString& storeId) {
 
 std::optional<QString> RecentCustomers::signedInStoreId() {
   try {
-    const auto login = CachingData::getCachedUserData();
+    const auto login = CachingData::getCachedUserData(CacheHelper::shared());
     if (!login || !login->user) return std::nullopt;
     for (const auto& id : {login->user->store ? login->user->store->id : std::nullopt, login->user->storeId})
       if (id && !id->trimmed().isEmpty()) return id->trimmed();

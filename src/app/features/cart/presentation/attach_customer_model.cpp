@@ -1,4 +1,5 @@
 #include "features/cart/presentation/attach_customer_model.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
@@ -51,7 +52,7 @@ void AttachCustomerModel::rebuild() {
 
 QString AttachCustomerModel::countryCode() const {
   try {
-    const auto cached = CachingData::getCachedUserData();
+    const auto cached = CachingData::getCachedUserData(CacheHelper::shared());
     if (cached && cached->user && cached->user->countryCode && !cached->user->countryCode->trimmed().isEmpty())
       return cached->user->countryCode->trimmed();
   } catch (...) {

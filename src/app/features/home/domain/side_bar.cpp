@@ -1,4 +1,5 @@
 #include "features/home/domain/side_bar.h"
+#include "core/helpers/cache_helper.h"
 
 #include "core/helpers/caching_data.h"
 #include "core/observability/report_caught.h"
@@ -48,7 +49,7 @@ PosNavFacts PosNavFacts::current(StoreCapabilities* caps)
 {
   PosNavFacts facts;
   try {
-    const auto login = CachingData::getCachedUserData();
+    const auto login = CachingData::getCachedUserData(CacheHelper::shared());
     if (login && login->user) {
       facts.hasUser = true;
       facts.isOwner = login->user->isOwner();

@@ -147,7 +147,7 @@ void PosAccountModel::refresh()
   const bool arabic = isArabicUi();
   std::shared_ptr<const LoginModel> login;
   try {
-    login = CachingData::getCachedUserData();
+    login = CachingData::getCachedUserData(CacheHelper::shared());
   } catch (...) {
     login.reset();
   }

@@ -37,8 +37,8 @@ QCoro::Task<void> tellBackend(QPointer<HttpHelper> http, QString token, QString 
   five.sendTimeoutMs = kStepMs;
   try {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["mac_address"] = (co_await DeviceIdentity::pseudoMac()).toStdString();
-    body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
+    body["mac_address"] = (co_await DeviceIdentity::pseudoMac(CacheHelper::shared())).toStdString();
+    body["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
     if (http)
       co_await withTimeout(http->postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
                            kStepMs);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/helpers/caching_data.h"
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/network/api_language.h"
@@ -353,7 +354,7 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   std::optional<QString> storeId;
   try {
     shiftId = ShiftGuard::activeShiftId();
-    if (const auto user = CachingData::getCachedUserData(); user && user->user) {
+    if (const auto user = CachingData::getCachedUserData(CacheHelper::shared()); user && user->user) {
       cashierId = user->user->id;
       storeId = user->user->storeId;
     }

@@ -1,4 +1,5 @@
 #include "features/offers/presentation/cart_pricing.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 
@@ -60,7 +61,7 @@ void CartPricing::setApprovalPrompt(std::shared_ptr<DiscountApprovalPrompt> prom
 bool CartPricing::signedInUserHolds(const QString& permission)
 {
   try {
-    const auto cached = CachingData::getCachedUserData();
+    const auto cached = CachingData::getCachedUserData(CacheHelper::shared());
     return cached && cached->user && cached->user->holds(permission);
   } catch (...) {
     reportCaught(u"cashier permission");

@@ -1,4 +1,5 @@
 #include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QPointer>
 #include <QtQml/QQmlComponent>
@@ -51,7 +52,7 @@ QCoro::Task<QVariant> guardDialogInWindow(QVariantMap props)
 
 bool QmlUnsyncedGuardPorts::signedInIsOwner()
 {
-  const auto login = CachingData::getCachedUserData();
+  const auto login = CachingData::getCachedUserData(CacheHelper::shared());
   return login && login->user && login->user->isOwner();
 }
 

@@ -375,14 +375,14 @@ ParkedCartStore::ParkedCartStore(HttpHelper& http, QObject* parent) : QObject(pa
 
 std::optional<QString> ParkedCartStore::storeId()
 {
-  const auto user = CachingData::getCachedUserData();
+  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
   if (!user || !user->user || !user->user->store || !user->user->store->id) return std::nullopt;
   return user->user->store->id;
 }
 
 std::optional<QString> ParkedCartStore::userId()
 {
-  const auto user = CachingData::getCachedUserData();
+  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
   if (!user || !user->user) return std::nullopt;
   return user->user->id;
 }

@@ -1,4 +1,5 @@
 #include "features/orders/domain/order_filters.h"
+#include "core/helpers/cache_helper.h"
 
 #include "core/helpers/caching_data.h"
 
@@ -171,7 +172,7 @@ bool OrderHistoryAccess::scoped(const LoginModel* model) {
 }
 
 bool OrderHistoryAccess::scoped() {
-  const auto user = CachingData::getCachedUserData();
+  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
   return scoped(user.get());
 }
 

@@ -1,4 +1,5 @@
 #include "features/pharmacy/presentation/rx_gate.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtQuick/QQuickItem>
 
@@ -123,7 +124,7 @@ void RxLineMarks::mark(const QString& productId)
 bool RxPolicy::softConfirmRxOnly()
 {
   QString error;
-  const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(&error);
+  const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(CacheHelper::shared(), &error);
   const bool known = cached && cached->user && error.isEmpty();
   const bool storeWants = !known || !cached->user->store || cached->user->store->rxSoftConfirm;
   const bool pharmacist = known && cached->user->holds(QString::fromLatin1(RxGate::kPermission));
@@ -138,7 +139,7 @@ RxGate::RxGate(HttpHelper& http, PharmacyDialogs& dialogs, PharmacyReach& reach,
 std::optional<QString> RxGate::signedInUserId()
 {
   try {
-    const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy();
+    const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(CacheHelper::shared());
     if (!cached || !cached->user || !cached->user->id || cached->user->id->isEmpty()) return std::nullopt;
     return cached->user->id;
   } catch (...) {

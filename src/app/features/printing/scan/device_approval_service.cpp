@@ -1,4 +1,5 @@
 #include "features/printing/scan/device_approval_service.h"
+#include "core/helpers/cache_helper.h"
 
 #include "core/helpers/caching_data.h"
 #include "core/session/store_capabilities.h"
@@ -8,7 +9,7 @@ namespace vel {
 bool DeviceApprovalService::canApprove(StoreCapabilities& caps) {
   if (!caps.devicesNavVisible() || !caps.posCanManageDevices()) return false;
   try {
-    const auto cached = CachingData::getCachedUserDataCopy();
+    const auto cached = CachingData::getCachedUserDataCopy(CacheHelper::shared());
     return cached && cached->user && cached->user->holds(QStringLiteral("device_manage"));
   } catch (...) {
     return false;

@@ -1,4 +1,5 @@
 #include "features/printing/scan/device_heartbeat.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 
@@ -33,7 +34,7 @@ QCoro::Task<void> DeviceHeartbeat::beat()
     const QString token = HttpHelper::storedToken();
     if (token.isEmpty()) co_return;
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["device_id"] = (co_await DeviceIdentity::id()).toStdString();
+    body["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
     body["app_version"] = (co_await appInfo.versionWithBuild()).toStdString();
     if (!self) co_return;
     const nlohmann::ordered_json mute = self->peers_.muteFields();

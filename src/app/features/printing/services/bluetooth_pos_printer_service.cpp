@@ -266,7 +266,7 @@ QCoro::Task<QList<PrinterProfile>> BluetoothPosPrinterService::loadProfiles() {
     }
     const bool anyStation = std::any_of(read.begin(), read.end(), [](const PrinterProfile& p) { return p.stationId.has_value(); });
     if (anyStation) {
-      const QString device = co_await DeviceIdentity::id();
+      const QString device = co_await DeviceIdentity::id(CacheHelper::shared());
       QList<PrinterProfile> mine;
       for (const PrinterProfile& p : read)
         if (!p.stationId || *p.stationId == device) mine.append(p);

@@ -197,7 +197,7 @@ ReceiptSettingsStore::Session ReceiptSettingsStore::session()
 {
   Session s;
   try {
-    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData();
+    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(CacheHelper::shared());
     const User* user = login && login->user ? &*login->user : nullptr;
     const Store* store = user && user->store ? &*user->store : nullptr;
     s.storeId = settingsStoreNonBlank(store ? store->id : std::nullopt);

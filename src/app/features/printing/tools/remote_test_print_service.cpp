@@ -1,4 +1,5 @@
 #include "features/printing/tools/remote_test_print_service.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QUrl>
 
@@ -110,7 +111,7 @@ QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
   }
   if (!profile) co_return QStringLiteral("unknown_profile");
 
-  const QString deviceId = co_await DeviceIdentity::id();
+  const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
   const QString claimPath = callPath(request.id, QStringLiteral("claim"));
   const HttpBody claimBody = nlohmann::ordered_json{{"device_id", deviceId.toStdString()}};
   const HttpResult claim = co_await http.postDataWithToken(token, claimPath, claimBody);

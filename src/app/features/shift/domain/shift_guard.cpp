@@ -12,7 +12,7 @@ namespace vel {
 
 bool ShiftGuard::storeRequiresShift() {
   try {
-    const auto user = CachingData::getCachedUserData();
+    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
     return user && user->user && user->user->store && user->user->store->requireOpenShift;
   } catch (...) {
     return false;

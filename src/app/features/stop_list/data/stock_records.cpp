@@ -198,7 +198,7 @@ OpScope OpScope::signedIn() {
   OpScope s;
   s.storeId = CacheHelper::shared().getDataString(QStringLiteral("storeId")).value_or(QString()).trimmed();
   s.branchId = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString()).trimmed();
-  if (auto cached = CachingData::getCachedUserData(); cached && cached->user && cached->user->id)
+  if (auto cached = CachingData::getCachedUserData(CacheHelper::shared()); cached && cached->user && cached->user->id)
     s.userId = cached->user->id->trimmed();
   return s;
 }

@@ -1,4 +1,5 @@
 #include "features/stop_list/presentation/stop_product_sheet.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -37,7 +38,7 @@ StopSheetGates StopSheetGates::current(bool customise) {
   StopSheetGates g;
   g.customise = customise;
   g.pharmacy = VerticalGate::isPharmacy();
-  if (auto cached = CachingData::getCachedUserData(); cached && cached->user)
+  if (auto cached = CachingData::getCachedUserData(CacheHelper::shared()); cached && cached->user)
     g.canEditProducts = cached->user->holds(QStringLiteral("product_edit"));
   return g;
 }

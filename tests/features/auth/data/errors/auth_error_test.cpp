@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "test_support.h"
 #include "core/network/http_types.h"
 #include "core/time/clock.h"
 #include "features/auth/data/errors/auth_error.h"
@@ -193,7 +194,7 @@ TEST_F(AuthErrorTest, PasswordChangeReplies)
 
 TEST_F(AuthErrorTest, LocalizedShowsTheServerMessageOnlyForSomeKinds)
 {
-  CacheHelper::shared().putString("lang", "en");
+  vtest::setLanguage(vel::CacheHelper::shared(), "en");
   AuthError conflict = AuthErrorMapper::fromLoginResponse(423, Json{{"message_en", "Bound elsewhere"}}, std::nullopt);
   EXPECT_EQ(AuthErrorText::localized(conflict), QStringLiteral("Bound elsewhere"));
 
@@ -210,7 +211,7 @@ TEST_F(AuthErrorTest, LocalizedShowsTheServerMessageOnlyForSomeKinds)
       423, Json{{"locked_until", Clock::now().addSecs(600).toString(Qt::ISODate).toStdString()}}, std::nullopt);
   EXPECT_EQ(AuthErrorText::localized(locked),
             QStringLiteral("This account is locked after too many failed attempts. Try again in 10 minute(s)."));
-  CacheHelper::shared().putString("lang", "ar");
+  vtest::setLanguage(vel::CacheHelper::shared(), "ar");
   EXPECT_EQ(AuthErrorText::localized(locked),
             QStringLiteral("تم قفل الحساب بسبب محاولات فاشلة كثيرة. حاول مرة أخرى بعد 10 دقيقة."));
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "test_support.h"
 #include "core/network/http_types.h"
 #include "features/auth/data/errors/pos_pin_error.h"
 
@@ -94,7 +95,7 @@ TEST(PosPinErrorTest, TransportFailures)
   reply.response->data = Json{{"code", "pos_pin_not_set"}};
   EXPECT_EQ(PosPinErrorMapper::fromException(reply).kind, PosPinErrorKind::notSet);
 
-  CacheHelper::shared().putString("lang", "en");
+  vtest::setLanguage(vel::CacheHelper::shared(), "en");
   EXPECT_EQ(PosPinErrorMapper::fromResponse(401, Json{{"attempts_left", 3}}).text(),
             QStringLiteral("Wrong PIN — 3 tries left before a short pause."));
 }

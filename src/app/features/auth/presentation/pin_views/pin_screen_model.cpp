@@ -174,7 +174,7 @@ bool PinScreenModel::padEnabled(const PinCodeState& s)
 
 QString PinScreenModel::userName(bool arabicUi)
 {
-  auto model = CachingData::getCachedUserData();
+  auto model = CachingData::getCachedUserData(CacheHelper::shared());
   if (!model || !model->user) return {};
   const QString ar = model->user->nameAr.value_or(QString()).trimmed();
   const QString en = model->user->nameEn.value_or(QString()).trimmed();

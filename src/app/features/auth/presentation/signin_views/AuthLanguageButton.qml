@@ -72,7 +72,7 @@ Item {
                         font.family: "Cairo"; font.pixelSize: 15
                     }
                 }
-                onTriggered: I18n.switchLocale(choice.code)
+                onTriggered: I18n.switchLocale(choice.code, Prefs)
             }
         }
     }

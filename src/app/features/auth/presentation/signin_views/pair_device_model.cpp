@@ -1,4 +1,5 @@
 #include "features/auth/presentation/signin_views/pair_device_model.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
 #include <QtCore/QPointer>
@@ -94,7 +95,7 @@ QCoro::Task<Json> PairDeviceModel::body(QString code, AppInfo appInfo)
 {
   Json out = Json::object();
   out["code"] = code.toStdString();
-  out["device_id"] = (co_await DeviceIdentity::id()).toStdString();
+  out["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
   try {
     out["app"] = "pos";
     out["platform"] = kTillPlatform;
@@ -105,7 +106,7 @@ QCoro::Task<Json> PairDeviceModel::body(QString code, AppInfo appInfo)
     auto modelOnly = DeviceIdentity::modelOnly();
     auto manufacturer = DeviceIdentity::manufacturer();
     auto osVersion = DeviceIdentity::osVersion();
-    auto mac = DeviceIdentity::pseudoMac();
+    auto mac = DeviceIdentity::pseudoMac(CacheHelper::shared());
     const QString values[] = {co_await std::move(model), co_await std::move(modelOnly),
                               co_await std::move(manufacturer), co_await std::move(osVersion)};
     const char* keys[] = {"device_name", "model", "manufacturer", "os_version"};

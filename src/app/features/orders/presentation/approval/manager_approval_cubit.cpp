@@ -1,4 +1,5 @@
 #include "features/orders/presentation/approval/manager_approval_cubit.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -18,7 +19,7 @@ QHash<QString, std::vector<approval::Approver>>& approvalListCache() {
 
 std::optional<QString> approvalStoreId() {
   try {
-    const auto user = CachingData::getCachedUserData();
+    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
     if (user && user->user && user->user->storeId && !user->user->storeId->isEmpty()) return user->user->storeId;
   } catch (...) {
     reportCaught(u"reading the signed-in store for the approvers");

@@ -1,4 +1,5 @@
 #include "features/orders/presentation/approval/manager_approval_host.h"
+#include "core/helpers/cache_helper.h"
 
 #include <QCoroSignal>
 
@@ -13,7 +14,7 @@ namespace {
 
 std::optional<QString> approvalHostUserId() {
   try {
-    const auto login = CachingData::getCachedUserData();
+    const auto login = CachingData::getCachedUserData(CacheHelper::shared());
     if (login && login->user && login->user->id && !login->user->id->isEmpty()) return login->user->id;
   } catch (...) {
     reportCaught(u"reading the signed-in user for an approval");
