@@ -444,12 +444,13 @@ void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts&
 class TillHttpEvents final : public HttpHelperEvents {
  public:
   TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly, AppInfo appInfo,
-                 std::shared_ptr<const RefusalWordings> wordings)
+                 std::shared_ptr<const RefusalWordings> wordings, CacheHelperHandle prefs)
       : net_(&net),
         updateRequired_(&updateRequired),
         syncOnly_(&syncOnly),
         appInfo_(std::move(appInfo)),
-        wordings_(std::move(wordings)) {}
+        wordings_(std::move(wordings)),
+        prefs_(std::move(prefs)) {}
   void apiAnswered() override
   {
     if (net_) net_->reportApiAnswer();
@@ -464,7 +465,7 @@ class TillHttpEvents final : public HttpHelperEvents {
   }
   void clientStarting(const QString& baseUrl) override
   {
-    ErrorReporter::init(makeErrorReportSender(baseUrl));
+    ErrorReporter::init(makeErrorReportSender(baseUrl), prefs_);
     ErrorReporter::wireGlobalHandlers();
   }
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
@@ -481,6 +482,8 @@ class TillHttpEvents final : public HttpHelperEvents {
   AppInfo appInfo_;
   // Shared: a client keeps the book it was made with.
   std::shared_ptr<const RefusalWordings> wordings_;
+  // Where the error reporter keeps its queue.
+  CacheHelperHandle prefs_;
 };
 
 // Every feature's own wording of its refusals.
@@ -940,7 +943,8 @@ void CompositionRoot::wire() {
   prefs().setOnStoreError(
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   http().setEvents(
-      std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo(), refusalWordings_));
+      std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo(), refusalWordings_,
+                                       prefs().handle()));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());

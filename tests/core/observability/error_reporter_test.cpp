@@ -28,7 +28,7 @@ class ErrorReporterTest : public ::testing::Test {
   void TearDown() override { ErrorReporter::resetForTesting(); }
 
   void accept(int status = 200) { backend.reply("POST", "/api/client-errors", status, Json{{"ok", true}}); }
-  void init() { ErrorReporter::init(makeErrorReportSender(backend.apiUrl())); }
+  void init() { ErrorReporter::init(makeErrorReportSender(backend.apiUrl()), vel::CacheHelper::shared().handle()); }
   QList<vtest::FakeRequest> batches() const { return backend.requestsTo("/api/client-errors", "POST"); }
   static Json queue() { return ErrorReporter::pendingQueue(); }
   static Json stored() {

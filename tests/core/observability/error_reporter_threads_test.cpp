@@ -56,7 +56,7 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
 
   CacheHelper::shared().initInMemory();
   ErrorReporter::resetForTesting();
-  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())));
+  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())), vel::CacheHelper::shared().handle());
   ErrorReporter::wireGlobalHandlers();
   const int before = ErrorReporter::capturedCount();
 
@@ -118,7 +118,7 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
 void dieOnAWorker(const QString& path) {
   CacheHelper::shared().init(path).waitForFinished();
   ErrorReporter::resetForTesting();
-  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")));
+  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")), vel::CacheHelper::shared().handle());
   ErrorReporter::wireGlobalHandlers();
   ErrorReporter::capture(Level::Warning, QStringLiteral("before"));
   std::thread([] { qFatal("worker gave up"); }).join();

@@ -575,6 +575,18 @@ void CacheHelper::setOnStoreError(std::function<void(const QString& message)> fn
   state_->sink->fn = std::move(fn);
 }
 
+CacheHelperHandle CacheHelper::handle() const { return CacheHelperHandle(state_); }
+
+std::optional<QString> CacheHelperHandle::getDataString(const QString& key) const {
+  const std::shared_ptr<CacheHelperState> st = state_.lock();
+  return st ? st->read<QString>(key) : std::nullopt;
+}
+
+QFuture<bool> CacheHelperHandle::putString(const QString& key, const QString& v) const {
+  const std::shared_ptr<CacheHelperState> st = state_.lock();
+  return st ? st->store(key, v) : prefs_store::ready(false);
+}
+
 bool CacheHelper::hasStoreErrorListener() const { return bool(state_->sink->fn); }
 
 QFuture<bool> CacheHelper::init(const QString& pathIn) {

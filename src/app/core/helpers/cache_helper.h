@@ -32,6 +32,23 @@ namespace vel {
 
 struct CacheHelperState;
 
+// A weak way to one store, for a writer on another thread or one that may
+// outlive the store's owner (the error reporter): it reads and writes while
+// the store lives; once it is gone, reads find nothing and writes report
+// false.
+class CacheHelperHandle {
+ public:
+  CacheHelperHandle() = default;
+  std::optional<QString> getDataString(const QString& key) const;
+  QFuture<bool> putString(const QString& key, const QString& v) const;
+  bool isSet() const { return !state_.expired(); }
+
+ private:
+  friend class CacheHelper;
+  explicit CacheHelperHandle(std::weak_ptr<CacheHelperState> state) : state_(std::move(state)) {}
+  std::weak_ptr<CacheHelperState> state_;
+};
+
 class CacheHelper : public QObject {
   Q_OBJECT
  public:
@@ -103,6 +120,7 @@ class CacheHelper : public QObject {
   // reporter. Messages never carry stored values. Nothing is told once the
   // store is gone.
   void setOnStoreError(std::function<void(const QString& message)> fn);
+  CacheHelperHandle handle() const;
   bool hasStoreErrorListener() const;
 
  private:

@@ -40,6 +40,9 @@ struct ReporterState {
   bool enabled = false;
   bool initialised = false;
   std::unique_ptr<ErrorReportSender> sender;
+  // The till's preference store, where the queue waits for the next start;
+  // weak, so that captures after the till has gone keep to memory.
+  CacheHelperHandle store;
   ClockTimer* timer = nullptr;
   QObject* lifecycle = nullptr;
   std::optional<QString> version;
@@ -110,7 +113,7 @@ QString queueTextLocked() { return QString::fromStdString(queueJsonLocked().dump
 // Before the process ends: the queue must be on disk.
 void persistAndWaitLocked() {
   try {
-    CacheHelper::shared().putString(ErrorReporter::kQueueKey, queueTextLocked()).waitForFinished();
+    reporterState().store.putString(ErrorReporter::kQueueKey, queueTextLocked()).waitForFinished();
   } catch (...) {
     // The reporter never reports its own failures: that would only feed
     // itself. Nothing else can be done on the way out.
@@ -121,7 +124,7 @@ void persistAndWaitLocked() {
 // last write made under the lock is the one that stays.
 void persistLocked() {
   try {
-    CacheHelper::shared().putString(ErrorReporter::kQueueKey, queueTextLocked());
+    reporterState().store.putString(ErrorReporter::kQueueKey, queueTextLocked());
   } catch (...) {
     // The reporter never reports its own failures: that would only feed
     // itself. The queue is kept in memory and written with the next capture.
@@ -203,7 +206,7 @@ QCoro::Task<void> loadDeviceFacts(quint64 generation) {
 // True when the loaded queue should be sent now.
 bool loadPersistedQueueLocked() {
   try {
-    const auto text = CacheHelper::shared().getDataString(ErrorReporter::kQueueKey);
+    const auto text = reporterState().store.getDataString(ErrorReporter::kQueueKey);
     if (!text || text->isEmpty()) return false;
     const Json arr = Json::parse(text->toStdString(), nullptr, false);
     if (!arr.is_array() || arr.empty()) return false;
@@ -343,7 +346,7 @@ void terminateHandler() {
 
 }  // namespace
 
-void ErrorReporter::init(std::unique_ptr<ErrorReportSender> sender) {
+void ErrorReporter::init(std::unique_ptr<ErrorReportSender> sender, CacheHelperHandle queueStore) {
   auto& s = reporterState();
   std::unique_lock lock(stateMutex());
   if (s.initialised) return;
@@ -351,6 +354,7 @@ void ErrorReporter::init(std::unique_ptr<ErrorReportSender> sender) {
     s.initialised = true;
     s.enabled = true;
     s.sender = std::move(sender);
+    s.store = std::move(queueStore);
 
     if (!s.lifecycle) {
       s.lifecycle = new QObject(QCoreApplication::instance());
@@ -476,7 +480,7 @@ QCoro::Task<void> ErrorReporter::flush() {
         // Submitted under the lock: the store keeps writes in the order they
         // were made, so a capture on another thread cannot be overwritten by
         // this older text.
-        written = CacheHelper::shared().putString(kQueueKey, queueTextLocked());
+        written = s.store.putString(kQueueKey, queueTextLocked());
       }
     }
     if (written) co_await *written;

@@ -25,6 +25,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelperHandle;
+
 // Where the reporter's batches go: the back end's "/client-errors" through
 // the reporter's own HTTP client (makeErrorReportSender, core/network), or a
 // test's stand-in. Used on the UI thread only.
@@ -48,9 +50,10 @@ class ErrorReporter {
   static constexpr qint64 kMaxQueuedBytes = 256 * 1024;
   static inline const QString kQueueKey = QStringLiteral("vlm_error_queue_v1");
 
-  // Runs once; later calls do nothing. Keeps the sender, starts the flush
-  // timer, loads the persisted queue and flushes it when it is not empty.
-  static void init(std::unique_ptr<ErrorReportSender> sender);
+  // Runs once; later calls do nothing. Keeps the sender and the store the
+  // queue is kept in, starts the flush timer, loads the persisted queue and
+  // flushes it when it is not empty.
+  static void init(std::unique_ptr<ErrorReportSender> sender, CacheHelperHandle queueStore);
   // Installs Qt's message handler (critical and fatal messages, QML errors)
   // and the terminate handler for exceptions that escape the event loop.
   static void wireGlobalHandlers();
