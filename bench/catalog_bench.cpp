@@ -14,6 +14,7 @@
 
 #include "features/menu/data/catalog_files.h"
 #include "core/catalog/product_model.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/domain/menu_list.h"
@@ -63,7 +64,7 @@ ProductCatalogIndex& loadedIndex()
     writeFileAtomically(path, encodeCodeIndex(s));
     // The index's own helper, kept as long as the index: to the end.
     auto* http = new HttpHelper(CacheHelper::shared());
-    auto* idx = new ProductCatalogIndex(*http, path);
+    auto* idx = new ProductCatalogIndex(*http, CacheHelper::shared(), path);
     QCoro::waitFor(idx->load());
     return idx;
   }();

@@ -60,8 +60,8 @@ void BM_RecomputeTotals_Invoice(benchmark::State& state)
   signInStore();
   const auto lines = lineTotals(int(state.range(0)));
   HttpHelper http{vel::CacheHelper::shared()};
-  PosTaxRules rules{http};
-  INVOICEController invoice{rules};
+  PosTaxRules rules{http, vel::CacheHelper::shared()};
+  INVOICEController invoice{vel::CacheHelper::shared(), rules};
   invoice.reset();
   invoice.couponDiscount = 5;
   for (auto _ : state) {

@@ -317,7 +317,7 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
     CacheHelper::shared().putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
   CacheHelper::shared().putString("branchId", branch).waitForFinished();
   HttpHelper http{vel::CacheHelper::shared()};
-  LargeCatalog catalog(http, benchDir().path());
+  LargeCatalog catalog(http, vel::CacheHelper::shared(), benchDir().path());
   bool other = false;
   double maxStall = 0;
   double maxCpu = 0;
@@ -378,7 +378,7 @@ void BM_FirstSyncThroughTheFeed(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
-    LargeCatalog catalog(http, dir.path());
+    LargeCatalog catalog(http, vel::CacheHelper::shared(), dir.path());
     state.ResumeTiming();
     QElapsedTimer clock;
     clock.start();

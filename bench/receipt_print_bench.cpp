@@ -132,7 +132,7 @@ struct PrintBenchTill {
   vtest::FakePrinter printer;
   QTemporaryDir dir;
   std::shared_ptr<vel::BluetoothPosPrinterService> service;
-  vel::PrintJobLedger ledger;
+  vel::PrintJobLedger ledger{vel::CacheHelper::shared()};
   std::unique_ptr<vel::PendingPrintQueue> queue;
   std::unique_ptr<vel::ReceiptSettingsStore> settings;
   vel::PrintedIncomingOrders printed;
@@ -145,7 +145,7 @@ struct PrintBenchTill {
     auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<PrintBenchOs>(), std::make_shared<PrintBenchProbe>(),
                                                     std::make_shared<vel::NoPrinterScanEngine>());
     service = std::make_shared<vel::BluetoothPosPrinterService>(
-        std::make_shared<vel::WindowsPrintRouter>(std::make_shared<PrintBenchSpooler>()), lan,
+        vel::CacheHelper::shared(), std::make_shared<vel::WindowsPrintRouter>(std::make_shared<PrintBenchSpooler>()), lan,
         std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>()),
         std::make_shared<PrintBenchBluetooth>());
     vel::PrinterProfile p;
@@ -159,12 +159,13 @@ struct PrintBenchTill {
     service->saveTransport(vel::PrinterTransport::network);
     service->saveNetworkHost(QStringLiteral("127.0.0.1"));
     service->saveNetworkPort(printer.port());
-    queue = std::make_unique<vel::PendingPrintQueue>(dir.filePath(QStringLiteral("pending_prints")), ledger, service,
+    queue = std::make_unique<vel::PendingPrintQueue>(vel::CacheHelper::shared(),
+                                                     dir.filePath(QStringLiteral("pending_prints")), ledger, service,
                                                      std::make_shared<vel::KitchenPrinterSwitch>(service));
     settings = std::make_unique<vel::ReceiptSettingsStore>(
-        service, std::make_shared<PrintBenchRemote>(http));
+        vel::CacheHelper::shared(), service, std::make_shared<PrintBenchRemote>(http));
     receipts = std::make_unique<vel::ReceiptPrintService>(vel::ReceiptPrintParts{
-        service, *settings, *queue, ledger, printed,
+        vel::CacheHelper::shared(), service, *settings, *queue, ledger, printed,
         std::make_shared<vel::ReceiptComposer>(std::make_shared<PrintBenchSources>()),
         std::make_shared<PrintBenchPorts>()});
   }

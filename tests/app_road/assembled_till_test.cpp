@@ -268,7 +268,7 @@ TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCu
 
   cart->attachCustomer(Customer::fromJson(backend.seed()["customers"][0]));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->pinnedNoteText() == u"Nut allergy"; }));
-  const auto recent = RecentCustomers::load();
+  const auto recent = RecentCustomers::load(root->prefs());
   ASSERT_EQ(recent.size(), 1u);
   EXPECT_EQ(recent[0].id, "501");
 }
@@ -484,7 +484,7 @@ TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnO
   const int sounds = root->sounds().cartAddsPlayed();
   putCart(2);
   EXPECT_EQ(root->sounds().cartAddsPlayed(), sounds + 1);  // the till's own ports
-  ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(root->signInPorts().switchView())), EmployeeSwitch::BeginResult::parked);
+  ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(root->prefs(), root->signInPorts().switchView())), EmployeeSwitch::BeginResult::parked);
   ASSERT_EQ(root->providers().orderDetailsCubit()->lineCount(), 0);
 
   // The same cashier takes the till back: leaving the PIN screen brings the cart back.

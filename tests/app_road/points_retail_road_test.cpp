@@ -181,7 +181,7 @@ TEST_F(PointsRetailRoad, ARetailSaleIsChargedInCashAndAsksPrintOrSkipOverTheMenu
   click("retail-receipt-remember");
   click("voDialog.secondary");
   ASSERT_TRUE(vtest::waitUntil([&] { return !root->retailReceipts().isOpen(); }));
-  EXPECT_EQ(RetailReceiptPreference::load(), RetailReceiptChoice::skip);
+  EXPECT_EQ(RetailReceiptPreference::load(vel::CacheHelper::shared()), RetailReceiptChoice::skip);
   vtest::drainEvents();
   EXPECT_EQ(drawerPulses(), 1);
   EXPECT_EQ(orders(), 1);

@@ -70,7 +70,7 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     auto draft = std::make_shared<SelectedOrderModel>(held.cart());
     draft->method = QStringLiteral("cash");
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &root->providers().orderModelRepo());
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&root->http().client()),
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(root->prefs(), HttpClientHandle(&root->http().client()),
                                                               root->providers().paymentOutcome());
     OrderPlacement placement(repo, orders);
     const PlacementResult result = vtest::resultOf([&] { return placement.place(draft); });
@@ -251,7 +251,7 @@ TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
 {
   // Sent automatically: every line belongs on the ticket.
   HttpHelper http{vel::CacheHelper::shared()};
-  KitchenSend kitchen{http};
+  KitchenSend kitchen{http, CacheHelper::shared()};
   const OfflineTicketCase cases[] = {
       {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},
       {"else the client id's start", "pending", 2, "  ", "c0ffee00-1234", "c0ffee00", "offline:c0ffee00-1234"},

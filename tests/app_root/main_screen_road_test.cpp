@@ -19,6 +19,7 @@
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/realtime/sync_listener.h"
 #include "core/session/store_capabilities.h"
@@ -316,7 +317,7 @@ TEST_F(MainScreenRoad, AShiftStoreAsksForTheOpeningCashAfterTheFirstFrame)
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }));
   ASSERT_EQ(backend.requestsTo("/api/store/shift/open", "POST").size(), 1);
   EXPECT_EQ(backend.requestsTo("/api/store/shift/open", "POST")[0].json()["opening_cash"], 200);
-  EXPECT_TRUE(ShiftGuard::hasActiveShift());
+  EXPECT_TRUE(ShiftGuard::hasActiveShift(vel::CacheHelper::shared()));
 }
 
 // The wide screen's collapse folds the panel into the rail, whose logo

@@ -23,7 +23,7 @@ class OwnTheme {
   // Its store theme is fetched through a helper of its own, which no test
   // points at a back end: a fetch fails as offline and the kept theme stays.
   OwnTheme()
-      : controller_(std::make_unique<vel::PosThemeController>(vel::PosThemeRepository(http_))),
+      : controller_(std::make_unique<vel::PosThemeController>(vel::CacheHelper::shared(), vel::PosThemeRepository(http_))),
         transition_(std::make_unique<vel::ThemeTransition>(*controller_)) {}
 
   vel::PosThemeController& controller() { return *controller_; }

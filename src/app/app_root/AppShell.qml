@@ -38,6 +38,7 @@ Item {
                         SyncOnlyBannerLayer {
                             anchors.fill: parent
                             syncOnly: StoreSyncOnly
+                            prefs: Prefs
                             NewOrderAlertHost {
                                 anchors.fill: parent
                                 LoadingOverlayHost {

@@ -19,7 +19,7 @@ constexpr char kServedProviders[] = "velmoraProviders";
 }  // namespace
 
 AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs)
-    : http_(http), prefs_(prefs), cartRepos_(http), orderModel_(http), catalogs_(http) {}
+    : http_(http), prefs_(prefs), cartRepos_(http, prefs), orderModel_(http, prefs), catalogs_(http, prefs) {}
 
 AppProviders::~AppProviders() = default;
 
@@ -54,7 +54,7 @@ LayoutCubit* AppProviders::layoutCubit() {
   return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
     LayoutServices services = layoutServices_;
     services.cart = orderDetailsCubit();
-    auto layout = std::make_unique<LayoutCubit>(http_, std::move(services), catalogs_);
+    auto layout = std::make_unique<LayoutCubit>(http_, prefs_, std::move(services), catalogs_);
     followWithSideBar(layout.get());
     if (layoutFollower_) layoutFollower_(layout.get());
     return layout;
@@ -97,7 +97,7 @@ OrdersListCubit* AppProviders::ordersListCubit() {
 }
 OrderActionCubit* AppProviders::orderActionCubit() {
   return keep<OrderActionCubit>(orderAction_, "OrderActionCubit", [this] {
-    return std::make_unique<OrderActionCubit>(http_, locator_.get<UpdateOrderStatusUseCase>());
+    return std::make_unique<OrderActionCubit>(http_, prefs_, locator_.get<UpdateOrderStatusUseCase>());
   });
 }
 OrderDetailsCubit* AppProviders::orderDetailsCubit() {
@@ -113,12 +113,13 @@ TableOrderCubit* AppProviders::tableOrderCubit() {
   return tableOrder_.get();
 }
 CurrencyCubit* AppProviders::currencyCubit() {
-  return keep<CurrencyCubit>(currency_, "CurrencyCubit", [] { return std::make_unique<CurrencyCubit>(); });
+  return keep<CurrencyCubit>(currency_, "CurrencyCubit", [this] { return std::make_unique<CurrencyCubit>(prefs_); });
 }
 SettingCubit* AppProviders::settingCubit() {
   // The repository keeps nothing but the offline copy on disk: its own.
-  return keep<SettingCubit>(setting_, "SettingCubit",
-                            [this] { return std::make_unique<SettingCubit>(std::make_shared<MyStoreRepoImpl>(http_)); });
+  return keep<SettingCubit>(setting_, "SettingCubit", [this] {
+    return std::make_unique<SettingCubit>(prefs_, std::make_shared<MyStoreRepoImpl>(http_, prefs_));
+  });
 }
 NotificationsCubit* AppProviders::notificationsCubit() {
   // Its own repository, not the locator's.

@@ -203,10 +203,11 @@ class TillLogoutServices final : public LogoutServices {
     if (!guard) co_return true;
     co_return co_await guard->allowSignOut(context);
   }
-  bool shiftOpen() override { return ShiftGuard::hasActiveShift(); }
+  bool shiftOpen() override { return providers_ && ShiftGuard::hasActiveShift(providers_->prefs()); }
   int liveCartItemCount() override { return providers_ ? providers_->orderDetailsCubit()->itemCount() : 0; }
   void signOut() override { signOutAndShowSignIn(providers_, router_); }
   void lockNow(QObject* context) override { lock_(context); }
+  CacheHelper* prefs() override { return providers_ ? &providers_->prefs() : nullptr; }
 
  private:
   QPointer<AppProviders> providers_;
@@ -296,7 +297,7 @@ class TillCartPorts final : public CartPorts {
   {
     if (const auto hub = lanHub_.lock()) hub->noteTable(tableId, nameAr, nameEn);
   }
-  void rememberCustomer(const Customer& customer) override { RecentCustomers::remember(customer); }
+  void rememberCustomer(const Customer& customer) override { RecentCustomers::remember(providers_.prefs(), customer); }
   QCoro::Task<std::optional<QString>> pinnedNote(QString customerId) override
   {
     return CustomerNotesRemote::pinnedNote(providers_.http(), std::move(customerId));
@@ -359,7 +360,8 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
 class TillParkedCarts final : public ParkedCartsContext {
  public:
   TillParkedCarts(AppProviders& providers, LiveCart& cart, ParkedCartStore& parked, CartSheets& requests)
-      : sell_(providers), tables_(providers), autosaver_{cart, sell_}, park_{parked, cart, sell_, tables_} {
+      : sell_(providers), tables_(providers), autosaver_{providers.prefs(), cart, sell_},
+        park_{parked, cart, sell_, tables_} {
     setParts({&cart, &sell_, &tables_, &autosaver_, &parked});
     ParkCartAction* park = &park_;
     // The cart panel's "more" menu asks for parking through CartSheets.
@@ -418,14 +420,18 @@ void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts&
   reset.addStep(Stage::storeTheme, [storeTheme]() -> QCoro::Task<void> {
     if (storeTheme) co_await storeTheme->clear();
   });
-  reset.addStep(Stage::offlinePin, []() -> QCoro::Task<void> { co_await OfflinePinVerifier::clear(); });
+  const QPointer<CacheHelper> pinStore(&providers.prefs());
+  reset.addStep(Stage::offlinePin, [pinStore]() -> QCoro::Task<void> {
+    if (pinStore) co_await OfflinePinVerifier::clear(*pinStore);
+  });
   const QPointer<ParkedCartStore> parked(&parkedCarts);
   reset.addStep(Stage::parkedCarts, [parked]() -> QCoro::Task<void> {
     if (parked) co_await parked->prepareForSignOut();
   });
   // Queued availability changes belong to the account that made them.
-  reset.addStep(Stage::availabilityQueue, []() -> QCoro::Task<void> {
-    dropUnsentChangesAtSignOut();
+  const QPointer<CacheHelper> queueStore(&providers.prefs());
+  reset.addStep(Stage::availabilityQueue, [queueStore]() -> QCoro::Task<void> {
+    if (queueStore) dropUnsentChangesAtSignOut(*queueStore);
     co_return;
   });
   const QPointer<TrainingMode> training(&trainingMode);
@@ -511,9 +517,10 @@ class TillNavClick final : public NavClickSound {
 // store's tax rules and the root's theme along.
 class TillProfileParts final : public ProfileRefreshParts {
  public:
-  TillProfileParts(PosTaxRules& taxRules, StoreCapabilities& capabilities, PosThemeController& theme)
-      : taxRules_(taxRules), capabilities_(&capabilities), theme_(&theme) {}
-  QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current(capabilities_)); }
+  TillProfileParts(CacheHelper& prefs, PosTaxRules& taxRules, StoreCapabilities& capabilities,
+                   PosThemeController& theme)
+      : prefs_(prefs), taxRules_(taxRules), capabilities_(&capabilities), theme_(&theme) {}
+  QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current(prefs_, capabilities_)); }
   QCoro::Task<void> refreshTaxRules(QString storeId, QString token) override
   {
     co_await taxRules_.refresh(std::move(storeId), std::move(token));
@@ -524,6 +531,7 @@ class TillProfileParts final : public ProfileRefreshParts {
   }
 
  private:
+  CacheHelper& prefs_;
   // The rules the app-wide cart holder prices with.
   PosTaxRules& taxRules_;
   QPointer<StoreCapabilities> capabilities_;
@@ -712,7 +720,10 @@ class TillPaymentOriginHost final : public PaymentOriginHost {
     if (AdaptiveNavigation* nav = providers_.navigation()) nav->storePosition(index);
     else providers_.orderDetailsCubit()->navIndex = index;
   }
-  int visibleNavCount() override { return int(visibleSideBarList(providers_.capabilities()).size()); }
+  int visibleNavCount() override
+  {
+    return int(visibleSideBarList(providers_.prefs(), providers_.capabilities()).size());
+  }
   void selectWidget(const QString& pane, bool hideOrder) override
   {
     providers_.layoutCubit()->selectWidget(pane, hideOrder);
@@ -734,8 +745,8 @@ void installCartKitchenControls(AppProviders& p, NetStatus& net, KitchenSend& ki
   auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net, kitchenSend, dialogs);
   auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenSend, kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions =
-      std::make_unique<CartActions>(*cart, *kitchen, std::make_shared<TillCartPaymentPorts>(p, net, dialogs));
+  auto actions = std::make_unique<CartActions>(p.prefs(), *cart, *kitchen,
+                                               std::make_shared<TillCartPaymentPorts>(p, net, dialogs));
   p.setCartControls(std::move(kitchen), std::move(actions));
 }
 
@@ -753,8 +764,10 @@ class TillEmployeeSwitchPort final : public EmployeeSwitchPort {
   QCoro::Task<void> parkOutgoingCart() override
   {
     QPointer<SignInPorts> ports = ports_;
-    const SwitchView view = ports ? ports->switchView() : SwitchView{};
-    const EmployeeSwitch::BeginResult result = co_await EmployeeSwitch::begin(view);
+    // The note and the parked cart go to the ports' store; without the ports
+    // the till is going and there is nothing to hand over.
+    if (!ports) co_return;
+    const EmployeeSwitch::BeginResult result = co_await EmployeeSwitch::begin(ports->prefs(), ports->switchView());
     if (result == EmployeeSwitch::BeginResult::parkFailed)
       AppNotice::showGlobal(I18n::instance().text(QStringLiteral("auth.switchParkFailed")), NoticeKind::warning);
   }
@@ -800,28 +813,28 @@ class TillDialogs final : public VoDialogPresenter {
 CompositionRoot::CompositionRoot()
     : http_(std::make_unique<HttpHelper>(*prefs_)),
       providers_(std::make_unique<AppProviders>(*http_, *prefs_)),
-      router_(std::make_unique<AppRouter>()),
+      router_(std::make_unique<AppRouter>(*prefs_)),
       dialogs_(std::make_shared<TillDialogs>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
       cartClearUndo_(std::make_unique<CartClearUndo>()),
       realtime_(std::make_unique<RealtimeService>()),
-      sync_(std::make_unique<SyncListener>()),
+      sync_(std::make_unique<SyncListener>(*prefs_)),
       codePush_(std::make_unique<ShorebirdUpdateService>()),
-      displayDefaults_(std::make_unique<PosDisplayDefaults>()),
-      capabilities_(std::make_unique<StoreCapabilities>(providers_->http())),
+      displayDefaults_(std::make_unique<PosDisplayDefaults>(*prefs_)),
+      capabilities_(std::make_unique<StoreCapabilities>(providers_->http(), *prefs_)),
       kitchenSend_(
-          std::make_unique<KitchenSend>(providers_->http(), capabilities_.get(), providers_->catalogs().routes)),
-      deviceLock_(std::make_unique<DeviceLock>(*router_)),
+          std::make_unique<KitchenSend>(providers_->http(), *prefs_, capabilities_.get(), providers_->catalogs().routes)),
+      deviceLock_(std::make_unique<DeviceLock>(*prefs_, *router_)),
       imageCache_(std::make_unique<VelImageCache>()),
       storeLogoDisk_(std::make_unique<StoreLogoDiskCache>()),
       busyChipPeers_(std::make_unique<BusyChipPeers>()),
       shaderWarmUp_(std::make_unique<PosShaderWarmUp>()),
       navClick_(std::make_unique<TillNavClick>(*sounds_)),
-      navFeedback_(std::make_unique<NavFeedback>(*navClick_)),
-      keyboardPresence_(std::make_unique<KeyboardPresence>()),
-      posZoom_(std::make_unique<PosZoom>()),
+      navFeedback_(std::make_unique<NavFeedback>(*prefs_, *navClick_)),
+      keyboardPresence_(std::make_unique<KeyboardPresence>(*prefs_)),
+      posZoom_(std::make_unique<PosZoom>(*prefs_)),
       screenUtil_(std::make_unique<ScreenUtil>(*posZoom_)),
       updateRequired_(std::make_unique<UpdateRequiredModel>(nullptr, router_.get())),
       noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
@@ -832,42 +845,45 @@ CompositionRoot::CompositionRoot()
       loadingOverlay_(std::make_unique<LoadingOverlay>()),
       syncOnly_(std::make_unique<StoreSyncOnly>()),
       refusalWordings_(tillRefusalWordings()),
-      branding_(std::make_unique<BrandingRepository>(providers_->http())),
+      branding_(std::make_unique<BrandingRepository>(providers_->http(), *prefs_)),
       platformBranding_(std::make_unique<PlatformBranding>(*branding_)),
-      parkedCarts_(std::make_unique<ParkedCartStore>(providers_->http())),
-      trainingMode_(std::make_unique<TrainingMode>()),
-      setupChecklist_(std::make_unique<SetupChecklist>()),
-      theme_(std::make_unique<PosThemeController>(PosThemeRepository(providers_->http()))),
+      parkedCarts_(std::make_unique<ParkedCartStore>(providers_->http(), *prefs_)),
+      trainingMode_(std::make_unique<TrainingMode>(*prefs_)),
+      setupChecklist_(std::make_unique<SetupChecklist>(*prefs_)),
+      theme_(std::make_unique<PosThemeController>(*prefs_, PosThemeRepository(providers_->http()))),
       themeTransition_(std::make_unique<ThemeTransition>(*theme_)),
       net_(std::make_unique<NetStatus>(providers_->http())),
-      riskEvents_(std::make_unique<RiskEventQueue>(providers_->http())),
+      riskEvents_(std::make_unique<RiskEventQueue>(providers_->http(), *prefs_)),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(
-          providers_->http(),
-          std::make_shared<TillProfileParts>(providers_->cartRepos().taxRules, *capabilities_, *theme_), *realtime_, *sync_,
+          providers_->http(), *prefs_,
+          std::make_shared<TillProfileParts>(*prefs_, providers_->cartRepos().taxRules, *capabilities_, *theme_),
+          *realtime_, *sync_,
           *displayDefaults_, *capabilities_)),
-      sessionEnd_(std::make_shared<SessionEnd>()),
+      sessionEnd_(std::make_shared<SessionEnd>(*prefs_)),
       signIn_(std::make_unique<TillSignInPorts>(*providers_, *realtime_, *router_, sessionEnd_)),
-      pinPadFeedback_(std::make_unique<PinPadFeedback>()),
+      pinPadFeedback_(std::make_unique<PinPadFeedback>(*prefs_)),
       signinLinks_(std::make_unique<SigninLinks>()),
-      approvals_(std::make_unique<ManagerApprovalHost>(providers_->http())),
-      quickMute_(std::make_unique<PosQuickMute>()),
-      cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>())),
-      accountSwitch_(std::make_unique<EmployeeSwitchFlow>(std::make_shared<TillEmployeeSwitchPort>(*signIn_),
-                                                          router_->navigation())),
+      approvals_(std::make_unique<ManagerApprovalHost>(providers_->http(), *prefs_)),
+      quickMute_(std::make_unique<PosQuickMute>(*prefs_)),
+      cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>(*prefs_))),
+      accountSwitch_(std::make_unique<EmployeeSwitchFlow>(
+          *prefs_, std::make_shared<TillEmployeeSwitchPort>(*signIn_), router_->navigation())),
       quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
       heartbeatPeers_(std::make_unique<TillHeartbeatPeers>(*quickMute_, *this)),
-      heartbeat_(std::make_unique<DeviceHeartbeat>(providers_->http(), *heartbeatPeers_, providers_->appInfo())),
+      heartbeat_(std::make_unique<DeviceHeartbeat>(providers_->http(), *prefs_, *heartbeatPeers_,
+                                                   providers_->appInfo())),
       devicePending_(std::make_unique<DevicePendingCover>(*capabilities_, *heartbeat_)),
-      kitchenPresence_(std::make_unique<KitchenPresenceService>(providers_->http(), *capabilities_)),
-      sideBar_(std::make_unique<SideBarListModel>(*capabilities_)),
+      kitchenPresence_(std::make_unique<KitchenPresenceService>(providers_->http(), *prefs_, *capabilities_)),
+      sideBar_(std::make_unique<SideBarListModel>(*prefs_, *capabilities_)),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
       navigation_(std::make_unique<AdaptiveNavigation>(
           std::make_shared<TillNavigationHost>(*providers_, *ordersUnseen_, *capabilities_))),
-      navCollapse_(std::make_unique<PosNavCollapse>()),
+      navCollapse_(std::make_unique<PosNavCollapse>(*prefs_)),
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
-      offlineSync_(std::make_unique<TillOfflineSync>(providers_->http(), offlineStore_, *riskEvents_, *net_)),
+      offlineSync_(
+          std::make_unique<TillOfflineSync>(providers_->http(), *prefs_, offlineStore_, *riskEvents_, *net_)),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
           *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_})),
@@ -969,7 +985,7 @@ void CompositionRoot::wire() {
   // Receipts: the store logo, fed from every fetched store profile, and the
   // order receipt links, for the receipt composer.
   if (!storeLogo_)
-    storeLogo_ = std::make_shared<StoreLogoCache>(StoreLogoCache::defaultDocumentsDir(),
+    storeLogo_ = std::make_shared<StoreLogoCache>(prefs(), StoreLogoCache::defaultDocumentsDir(),
                                                   std::make_shared<PlainLogoDownloader>());
   if (!receiptLinks_) receiptLinks_ = std::make_shared<ReceiptLinkResolver>(http());
   entitlements_->addProfileListener(std::make_shared<StoreLogoProfileListener>(storeLogo_));
@@ -1066,7 +1082,8 @@ void CompositionRoot::installLayoutServices() {
   if (!offlineStore_) offlineStore_ = std::make_shared<OfflineOrderStore>();
   AppProviders& p = *providers_;
   auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &p.orderModelRepo());
-  auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http().client()), p.paymentOutcome());
+  auto orders =
+      std::make_shared<OrderRemoteDataSourceImpl>(prefs(), HttpClientHandle(&http().client()), p.paymentOutcome());
   OrderPlacement::Options options;
   options.resolveUnanswered = true;
   LayoutServices services;
@@ -1077,7 +1094,7 @@ void CompositionRoot::installLayoutServices() {
   // subsystem arrives, no courses to hold.
   if (!autoTicket_) {
     autoTicketParts_ = std::make_shared<TillKitchenAutoTicketParts>(*this, *kitchenPresence_);
-    autoTicket_ = std::make_shared<KitchenAutoTicketService>(autoTicketParts_);
+    autoTicket_ = std::make_shared<KitchenAutoTicketService>(prefs(), autoTicketParts_);
   }
   services.kitchenAutoTicket = std::make_shared<TillKitchenAutoTicket>(autoTicket_);
   services.cardPayments = makeTillCardPaymentBinding(*cardPayments_);
@@ -1109,8 +1126,9 @@ void CompositionRoot::buildPrinterService() {
   lanRoute_ = std::make_shared<LanPrintRoute>(osProbe_, std::make_shared<TcpEscPosProbe>(),
                                               std::make_shared<NoPrinterScanEngine>());
   if (!usbPrinter_) usbPrinter_ = std::make_shared<AndroidUsbPrinter>(std::make_shared<DesktopUsbPrinterPort>());
-  printerService_ = std::make_shared<BluetoothPosPrinterService>(printRouter_, lanRoute_, usbPrinter_, bluetoothPlugin_);
-  cashDrawer_ = std::make_unique<CashDrawerService>(printerService_, printRouter_, lanRoute_);
+  printerService_ =
+      std::make_shared<BluetoothPosPrinterService>(prefs(), printRouter_, lanRoute_, usbPrinter_, bluetoothPlugin_);
+  cashDrawer_ = std::make_unique<CashDrawerService>(prefs(), printerService_, printRouter_, lanRoute_);
   buildReceiptPrinting();
   buildDeviceTests();
 }
@@ -1179,15 +1197,16 @@ void CompositionRoot::buildReceiptPrinting() {
   kitchenTickets_.reset();
   receiptPrints_.reset();
   pendingPrints_.reset();
-  if (!printLedger_) printLedger_ = std::make_unique<PrintJobLedger>();
+  if (!printLedger_) printLedger_ = std::make_unique<PrintJobLedger>(prefs());
   printLedger_->reload();
   if (!printedOrders_) printedOrders_ = std::make_unique<PrintedIncomingOrders>();
   kitchenSwitch_ = std::make_shared<KitchenPrinterSwitch>(printerService_);
   queuedTickets_ = kitchenSwitch_;
   pendingPrints_ = std::make_unique<PendingPrintQueue>(
+      prefs(),
       QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("pending_prints")),
       *printLedger_, printerService_, queuedTickets_);
-  receiptSettings_ = std::make_shared<ReceiptSettingsStore>(printerService_,
+  receiptSettings_ = std::make_shared<ReceiptSettingsStore>(prefs(), printerService_,
                                                             std::make_shared<PrinterSettingsRemoteDataSource>(http()));
   // The branch channel says the store changed its printer settings.
   QObject::disconnect(settingsEvents_);
@@ -1196,9 +1215,9 @@ void CompositionRoot::buildReceiptPrinting() {
                                        if (auto held = store.lock()) receiptSettingsRefreshQuietly(held);
                                      });
   receiptComposer_ = std::make_shared<ReceiptComposer>(
-      std::make_shared<TillReceiptComposerSources>(storeLogo_, receiptLinks_, receiptPublicSite()));
+      std::make_shared<TillReceiptComposerSources>(prefs(), storeLogo_, receiptLinks_, receiptPublicSite()));
   receiptPrints_ = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{
-      printerService_, *receiptSettings_, *pendingPrints_, *printLedger_, *printedOrders_, receiptComposer_,
+      prefs(), printerService_, *receiptSettings_, *pendingPrints_, *printLedger_, *printedOrders_, receiptComposer_,
       std::make_shared<TillReceiptPrintPorts>(*providers_, *kitchenPresence_, *sounds_)});
   kitchenTickets_ =
       std::make_unique<KitchenTicketPrintService>(printerService_, *receiptSettings_, *pendingPrints_, kitchenSwitch_);
@@ -1224,7 +1243,9 @@ class TillDrawerNoSaleLog final : public DrawerNoSaleLog {
 // settings store (made again with the printer service) and the addresses.
 class TillReceiptLayout final : public ReceiptLayoutTill {
  public:
+  explicit TillReceiptLayout(CacheHelper& prefs) : prefs_(prefs) {}
   void setStore(std::shared_ptr<ReceiptSettingsStore> store) { store_ = std::move(store); }
+  const CacheHelper* prefs() const override { return &prefs_; }
   ReceiptSettings loadTemplate() override { return held().loadTemplate(); }
   ReceiptSettings loadEffective() override { return held().load(false); }
   std::vector<ReceiptLock> lockReasons() override { return held().lockReasons(); }
@@ -1246,6 +1267,7 @@ class TillReceiptLayout final : public ReceiptLayoutTill {
     return *store_;
   }
   std::shared_ptr<ReceiptSettingsStore> store_;
+  CacheHelper& prefs_;
 };
 
 // The command-line print test renders through the receipt print service.
@@ -1272,10 +1294,10 @@ void CompositionRoot::buildDeviceTests() {
       printerService_, *cashDrawer_, *noSaleLog_, *kitchenPresence_, storeLogo_, *scaleTest_, *labelTest_,
       receiptPublicSite()});
   remoteTests_ = std::make_unique<RemoteTestPrintService>(
-      http(), RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_}, *realtime_);
+      http(), prefs(), RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_}, *realtime_);
   remoteTests_->start();
   receiptSlots_ = std::make_unique<ReceiptSlotService>(printerService_);
-  if (!receiptLayout_) receiptLayout_ = std::make_unique<TillReceiptLayout>();
+  if (!receiptLayout_) receiptLayout_ = std::make_unique<TillReceiptLayout>(prefs());
   receiptLayout_->setStore(receiptSettings_);
   providers_->setReceiptLayoutTill(receiptLayout_.get());
   if (!printTestRenderer_) printTestRenderer_ = std::make_unique<TillPrintTestRenderer>(*this);
@@ -1589,11 +1611,11 @@ void CompositionRoot::installCheckout() {
   checkout_ = std::make_unique<CheckoutFactory>(
       checkoutRemote_, std::make_shared<TillCheckoutPorts>(*providers_, *sounds_), completion_);
   providers_->setCheckout(checkout_.get());
-  if (!paidSuccess_) paidSuccess_ = std::make_unique<PaidSuccessHost>();
+  if (!paidSuccess_) paidSuccess_ = std::make_unique<PaidSuccessHost>(prefs());
   providers_->setPaidSuccess(paidSuccess_.get());
   if (!receiptPreview_) receiptPreview_ = std::make_unique<ReceiptPreviewHost>();
   providers_->setReceiptPreview(receiptPreview_.get());
-  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>(http()));
+  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(prefs(), std::make_shared<HttpInstapaySource>(http()));
   splitTender_ = std::make_unique<SplitTenderSheet>(std::make_shared<TillSplitTenderPorts>(*providers_, *approvals_, *instapay_), *checkout_,
                                                     completion_);
   providers_->setSplitTender(splitTender_.get());
@@ -1790,13 +1812,13 @@ namespace vel {
 void CompositionRoot::installPayScreen()
 {
   AppProviders& p = *providers_;
-  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(std::make_shared<HttpInstapaySource>(http()));
+  if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(prefs(), std::make_shared<HttpInstapaySource>(http()));
   if (!customerDisplay_) customerDisplay_ = std::make_shared<TillCustomerDisplay>(payLinkHost());
   qrWait_ = makeTillQrWait(http(), *net_, customerDisplay_, *splitTender_, *realtime_);
   p.setQrWait(qrWait_.get());
   paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paidSuccess_, *splitTender_,
                                                  *qrWait_, whatsappShareHost());
-  if (!retailReceipts_) retailReceipts_ = std::make_unique<RetailReceiptFlow>(makeTillRetailSalePorts(*this));
+  if (!retailReceipts_) retailReceipts_ = std::make_unique<RetailReceiptFlow>(prefs(), makeTillRetailSalePorts(*this));
   payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{makeTillPayScreen(*this), *p.paymentCubit(), *instapay_,
                                                                *paySale_, *splitTender_,
                                                                makeTillPayCardTerminal(*cardPayments_),

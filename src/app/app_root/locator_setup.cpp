@@ -60,14 +60,16 @@ void setup(AppProviders& holders) {
   l.registerLazySingleton<CustomerRepo>("CustomerRepo",
                                         [h] { return ServiceLocator::unowned<CustomerRepo>(h->cartRepos().customers); });
   l.registerLazySingleton<InventoryRepo>("InventoryRepo", [] { return std::make_shared<InventoryRepoImpl>(); });
-  l.registerLazySingleton<MyStoreRepo>("MyStoreRepo", [h] { return std::make_shared<MyStoreRepoImpl>(h->http()); });
+  l.registerLazySingleton<MyStoreRepo>("MyStoreRepo",
+                                       [h] { return std::make_shared<MyStoreRepoImpl>(h->http(), h->prefs()); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [] { return std::make_shared<ShiftRepo>(); });
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
   l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [] { return std::make_shared<PerformanceRepo>(); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });
   l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [h]() -> Ptr<OrderRemoteDataSource> {
-    return std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&h->http().client()), h->paymentOutcome());
+    return std::make_shared<OrderRemoteDataSourceImpl>(h->prefs(), HttpClientHandle(&h->http().client()),
+                                                       h->paymentOutcome());
   });
   l.registerLazySingleton<OrdersRepository>("OrdersRepository", [&l]() -> Ptr<OrdersRepository> {
     return std::make_shared<OrdersRepositoryImpl>(l.get<OrderRemoteDataSource>());
@@ -83,10 +85,10 @@ void setup(AppProviders& holders) {
   });
   l.registerFactory<TableOrderCubit>("TableOrderCubit", [&l] { return buildTableOrderCubit(l); });
   l.registerLazySingleton<DeliveryRemoteDataSource>("DeliveryRemoteDataSource", [h]() -> Ptr<DeliveryRemoteDataSource> {
-    return std::make_shared<DeliveryRemoteDataSourceImpl>(HttpClientHandle(&h->http().client()));
+    return std::make_shared<DeliveryRemoteDataSourceImpl>(h->prefs(), HttpClientHandle(&h->http().client()));
   });
   l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", [&l, h]() -> Ptr<DeliveryRepository> {
-    return std::make_shared<DeliveryRepositoryImpl>(l.get<DeliveryRemoteDataSource>(), &storedStoreId,
+    return std::make_shared<DeliveryRepositoryImpl>(h->prefs(), l.get<DeliveryRemoteDataSource>(), &storedStoreId,
                                                     h->capabilities());
   });
   l.registerLazySingleton<FleetRemoteDataSource>("FleetRemoteDataSource", [h]() -> Ptr<FleetRemoteDataSource> {

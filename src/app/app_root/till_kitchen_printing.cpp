@@ -42,7 +42,7 @@ bool TillKitchenAutoTicketParts::restaurantMode() { return VerticalGate::isResta
 
 bool TillKitchenAutoTicketParts::branchHasNoKds() { return presence_ && presence_->branchHasNoKds(); }
 
-bool TillKitchenAutoTicketParts::autoWithoutKds() { return KitchenPresenceService::loadAutoWithoutKds(); }
+bool TillKitchenAutoTicketParts::autoWithoutKds() { return !presence_ || presence_->loadAutoWithoutKds(); }
 
 QCoro::Task<bool> TillKitchenAutoTicketParts::hasConfiguredPrinter() {
   if (!root_ || !root_->printerService()) co_return false;

@@ -36,7 +36,10 @@
 
 namespace vel {
 
-std::vector<SideBarModel> TillNavigationHost::visibleList() { return visibleSideBarList(capabilities_); }
+std::vector<SideBarModel> TillNavigationHost::visibleList()
+{
+  return visibleSideBarList(providers_.prefs(), capabilities_);
+}
 
 int TillNavigationHost::storedPosition() { return providers_.orderDetailsCubit()->navIndex; }
 
@@ -185,7 +188,7 @@ void TillMainScreenParts::followCatalogVersion(const QString& version)
 bool TillMainScreenParts::largeCatalogTier() const
 {
   const auto& scope = providers_.layoutCubit()->loadedScope();
-  return scope && LargeCatalog::tierFor(*scope) == u"large";
+  return scope && LargeCatalog::tierFor(providers_.prefs(), *scope) == u"large";
 }
 
 void TillMainScreenParts::syncLargeCatalog() { tillSyncCatalog(providers_.catalogs().large, &providers_); }
@@ -325,14 +328,18 @@ void TillMainScreenParts::startFirstRunGates(QQuickItem* screen)
   QPointer<QQuickItem> where(screen);
   FirstRunHost host;
   host.mainScreenShown = [where] { return where && where->isVisible(); };
-  host.storeRequiresShift = [] { return ShiftGuard::storeRequiresShift(); };
-  host.hasActiveShift = [] { return ShiftGuard::hasActiveShift(); };
+  // The gates may still run when the root's store is gone: then no shift is
+  // known.
+  const QPointer<CacheHelper> prefs(&providers_.prefs());
+  host.storeRequiresShift = [prefs] { return prefs && ShiftGuard::storeRequiresShift(*prefs); };
+  host.hasActiveShift = [prefs] { return prefs && ShiftGuard::hasActiveShift(*prefs); };
   // The gates may still run when the root's helper is gone: then no answer
   // comes, and the locally known shift stands.
-  host.syncShiftFromBackend = [http = QPointer<HttpHelper>(&providers_.http())]()
+  host.syncShiftFromBackend = [http = QPointer<HttpHelper>(&providers_.http()), prefs]()
       -> QCoro::Task<std::optional<nlohmann::ordered_json>> {
-    if (!http) co_return ShiftGuard::loadValidated().shift;
-    co_return co_await ShiftGuard::syncFromBackend(*http);
+    if (!prefs) co_return std::nullopt;
+    if (!http) co_return ShiftGuard::loadValidated(*prefs).shift;
+    co_return co_await ShiftGuard::syncFromBackend(*http, *prefs);
   };
   host.showOpenShiftFirst = []() -> QCoro::Task<void> { (void)co_await showOpenShiftFirst(); };
   host.warnStaleShift = []() -> QCoro::Task<void> { co_return; };
@@ -343,7 +350,7 @@ void TillMainScreenParts::startFirstRunGates(QQuickItem* screen)
   vel::runFirstRunGates(std::move(host));
 }
 
-bool TillMainScreenParts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(); }
+bool TillMainScreenParts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(providers_.prefs()); }
 
 KitchenPresenceState TillMainScreenParts::kitchenPresence() const
 {

@@ -27,10 +27,12 @@ namespace {
 // build, so an uploaded sale's back-end id has nowhere else to go yet.
 class TillOfflineSyncPorts final : public OfflineSyncPorts {
  public:
+  explicit TillOfflineSyncPorts(CacheHelper& prefs) : prefs_(prefs) {}
+
   std::optional<QString> currentStoreId() override
   {
     try {
-      const auto login = CachingData::getCachedUserData(CacheHelper::shared());
+      const auto login = CachingData::getCachedUserData(prefs_);
       if (!login || !login->user || !login->user->storeId || login->user->storeId->isEmpty()) return std::nullopt;
       return login->user->storeId;
     } catch (...) {
@@ -44,6 +46,10 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
     AppNotice::showGlobal(title, NoticeKind::warning, detail);
   }
   bool arabicApi() override { return isArabicUi(); }
+  CacheHelper& prefs() override { return prefs_; }
+
+ private:
+  CacheHelper& prefs_;
 };
 
 QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
@@ -58,7 +64,7 @@ QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
 }  // namespace
 
 struct TillOfflineSync::Parts {
-  explicit Parts(HttpHelper& http) : remote(http) {}
+  Parts(HttpHelper& http, CacheHelper& prefs) : remote(http), ports(prefs), guardPorts(prefs) {}
 
   BatchSyncRemoteDs remote;
   TillOfflineSyncPorts ports;
@@ -68,9 +74,9 @@ struct TillOfflineSync::Parts {
   std::optional<SyncOutcome> lastOutcome;
 };
 
-TillOfflineSync::TillOfflineSync(HttpHelper& http, std::shared_ptr<OfflineOrderStore> store, RiskEventQueue& risk,
-                                 NetStatus& net)
-    : parts_(std::make_unique<Parts>(http))
+TillOfflineSync::TillOfflineSync(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<OfflineOrderStore> store,
+                                 RiskEventQueue& risk, NetStatus& net)
+    : parts_(std::make_unique<Parts>(http, prefs))
 {
   cubit_ = std::make_unique<OfflineSyncCubit>(std::move(store), parts_->remote, parts_->ports, &risk);
   strip_ = std::make_unique<UnsyncedQueueStripModel>(*cubit_, risk, parts_->sheet);

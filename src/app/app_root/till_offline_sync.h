@@ -10,6 +10,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 class NetStatus;
 class OfflineOrderStore;
@@ -21,8 +22,9 @@ class ConnectivitySource;
 
 class TillOfflineSync {
  public:
-  // `http`, `risk` and `net` outlive the holder.
-  TillOfflineSync(HttpHelper& http, std::shared_ptr<OfflineOrderStore> store, RiskEventQueue& risk, NetStatus& net);
+  // `http`, `prefs`, `risk` and `net` outlive the holder.
+  TillOfflineSync(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<OfflineOrderStore> store,
+                  RiskEventQueue& risk, NetStatus& net);
   ~TillOfflineSync();
   TillOfflineSync(const TillOfflineSync&) = delete;
   TillOfflineSync& operator=(const TillOfflineSync&) = delete;

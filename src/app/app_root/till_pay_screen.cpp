@@ -111,8 +111,9 @@ PaySaleReport paySaleFrom(const PlacementReport& report, bool offline)
 
 class TillPayScreen final : public PayScreenTill {
  public:
-  // The split button's rounds go through the root's helper.
-  explicit TillPayScreen(HttpHelper& http) : rounds_(http) {}
+  // The split button's rounds go through the root's helper, with the
+  // headers of its preference store.
+  TillPayScreen(HttpHelper& http, CacheHelper& prefs) : rounds_(http, prefs) {}
 
   QString payMethod() override { return payLayout()->paymentMethod(); }
   void setPayMethod(const QString& method) override { payLayout()->setPaymentMethod(method); }
@@ -477,7 +478,7 @@ class TillPaySalePorts final : public PaySalePorts {
 
 std::shared_ptr<PayScreenTill> makeTillPayScreen(CompositionRoot& root)
 {
-  auto till = std::make_shared<TillPayScreen>(root.http());
+  auto till = std::make_shared<TillPayScreen>(root.http(), root.prefs());
   till->attach(root);
   return till;
 }

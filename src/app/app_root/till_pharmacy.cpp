@@ -63,7 +63,7 @@ TillPharmacy::TillPharmacy(AppProviders& providers, NetStatus& net, ManagerAppro
       reach_(std::make_unique<TillPharmacyReach>(net)),
       dialogs_(std::make_unique<WindowPharmacyDialogs>()),
       batches_(providers.http()),
-      gate_(std::make_unique<RxGate>(providers.http(), *dialogs_, *reach_, approvals)),
+      gate_(std::make_unique<RxGate>(providers.http(), providers.prefs(), *dialogs_, *reach_, approvals)),
       checks_(std::make_unique<BatchAfterAdd>(*cart_, *gate_, batches_, *dialogs_, marks_))
 {
 }

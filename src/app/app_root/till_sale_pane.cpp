@@ -41,7 +41,7 @@ class TillProductSheets final : public ProductSheets {
     request.profile = VerticalGate::catalogProfile();
     request.liveScaleWeightKg = liveScaleKg;
     request.currencyCode = providers_.currencyCubit()->code();
-    ProductOptionsSheet::show(context, std::move(request), std::move(done));
+    ProductOptionsSheet::show(context, providers_.prefs(), std::move(request), std::move(done));
   }
   void openWeightEntry(QQuickItem* context, ProductRef product, const QString& displayName,
                        std::optional<double> liveScaleKg, std::function<void(std::optional<Decimal>)> done) override {
@@ -57,7 +57,7 @@ class TillProductSheets final : public ProductSheets {
     input.productId = product->id;
     input.liveScaleWeightKg = liveScaleKg;
     input.currencyCode = providers_.currencyCubit()->code();
-    WeightEntrySheet::show(context, std::move(input), scale_.feed.get(), std::move(done));
+    WeightEntrySheet::show(context, providers_.prefs(), std::move(input), scale_.feed.get(), std::move(done));
   }
   void openProductActions(QQuickItem* context, ProductRef, bool, std::function<void(bool)> done) override {
     AppNotice::info(context, translate(QStringLiteral("menu.productActionsNotInBuild")));
@@ -100,7 +100,7 @@ class TillSalePane final : public SalePaneTill {
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), scale_(scale),
         sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
-        scanPorts_(providers.http(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
+        scanPorts_(providers.http(), providers.prefs(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
   }
 
@@ -162,7 +162,8 @@ class TillSalePane final : public SalePaneTill {
   // Made on first use: the preferences are open by then.
   MenuViewPrefs* viewPrefs() override {
     if (!prefs_)
-      prefs_ = std::make_unique<MenuViewPrefs>(tillCatalogFacts(providers_.catalogs().large), displayDefaults_);
+      prefs_ = std::make_unique<MenuViewPrefs>(providers_.prefs(), tillCatalogFacts(providers_.catalogs().large),
+                                               displayDefaults_);
     return prefs_.get();
   }
   // Into the root's image cache, which the menu's picture views are given:
@@ -238,6 +239,7 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
     providers_.layoutCubit()->setCartLines(cart.cart().products, total);
   }
   QString currencyCode() override { return providers_.currencyCubit()->code(); }
+  CacheHelper& prefs() override { return providers_.prefs(); }
 
  private:
   AppProviders& providers_;

@@ -21,16 +21,16 @@
 
 namespace vel {
 
-TillScanPorts::TillScanPorts(HttpHelper& http, QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
-                             std::shared_ptr<ProductCatalogIndex> codeIndex)
-    : http_(http), quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
+TillScanPorts::TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddTill& quickAdd, TillPharmacy& pharmacy,
+                             PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex)
+    : http_(http), prefs_(prefs), quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
       scanner_(std::make_unique<HidBarcodeScanner>()) {}
 
 TillScanPorts::~TillScanPorts() = default;
 
 ProductKitchenRoutes* TillScanPorts::productRoutes() { return codeIndex_ ? codeIndex_->productRoutes().get() : nullptr; }
 
-ScannerSettings TillScanPorts::settings() const { return ScannerSettings::current(); }
+ScannerSettings TillScanPorts::settings() const { return ScannerSettings::current(prefs_); }
 
 CatalogProfile TillScanPorts::catalogProfile() const { return VerticalGate::catalogProfile(); }
 
@@ -80,7 +80,7 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::lookupBarcode(
 
 QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString raw)
 {
-  co_return co_await ProductQrResolver::resolve(http_, raw);
+  co_return co_await ProductQrResolver::resolve(http_, prefs_, raw);
 }
 
 void TillScanPorts::playScanHit() { sounds_.playScanHit(); }

@@ -14,6 +14,7 @@ class QQuickItem;
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 class ProductCatalogIndex;
 class QuickAddTill;
@@ -23,10 +24,11 @@ class PosSoundService;
 class TillScanPorts final : public ScanPorts {
  public:
   // `http` (the root's helper, which the signed product codes are resolved
-  // through), `quickAdd`, `pharmacy` and `sounds` outlive the ports; the code
-  // index is the till's, shared with the main state's menu that feeds it.
-  TillScanPorts(HttpHelper& http, QuickAddTill& quickAdd, TillPharmacy& pharmacy, PosSoundService& sounds,
-                std::shared_ptr<ProductCatalogIndex> codeIndex);
+  // through), `prefs` (the root's store, with the cached user's scanner
+  // settings), `quickAdd`, `pharmacy` and `sounds` outlive the ports; the
+  // code index is the till's, shared with the main state's menu that feeds it.
+  TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddTill& quickAdd, TillPharmacy& pharmacy,
+                PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex);
   ~TillScanPorts() override;
 
   ScannerSettings settings() const override;
@@ -50,6 +52,7 @@ class TillScanPorts final : public ScanPorts {
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
   QuickAddTill& quickAdd_;
   TillPharmacy& pharmacy_;
   PosSoundService& sounds_;

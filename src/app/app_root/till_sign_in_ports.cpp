@@ -22,11 +22,13 @@ SwitchView TillSignInPorts::switchView()
 
 HttpHelper& TillSignInPorts::http() { return providers_.http(); }
 
+CacheHelper& TillSignInPorts::prefs() { return providers_.prefs(); }
+
 Navigation* TillSignInPorts::navigation() { return &router_.navigation(); }
 
 CurrencyCubit* TillSignInPorts::currency() { return providers_.currencyCubit(); }
 
-void TillSignInPorts::restoreEmployeeCart() { (void)EmployeeSwitch::restoreFor(switchView()); }
+void TillSignInPorts::restoreEmployeeCart() { (void)EmployeeSwitch::restoreFor(prefs(), switchView()); }
 
 void TillSignInPorts::showInfoNotice(const QString& key)
 {

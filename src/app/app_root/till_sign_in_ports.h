@@ -34,6 +34,8 @@ class TillSignInPorts final : public SignInPorts {
   SwitchView switchView() override;
   // The providers' helper.
   HttpHelper& http() override;
+  // The providers' store.
+  CacheHelper& prefs() override;
   Navigation* navigation() override;
   std::shared_ptr<SessionEnd> sessionEnd() override { return sessionEnd_; }
   // The ports' own: the sign-in and the PIN screen both reach it here.

@@ -45,7 +45,7 @@ class BrandingTest : public ::testing::Test {
   // The till's helper and branding, as the root makes them; a test that
   // starts the program again makes a new branding.
   HttpHelper http{vel::CacheHelper::shared()};
-  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(http);
+  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(http, CacheHelper::shared());
 };
 
 TEST(BrandingData, DocumentRules) {
@@ -89,7 +89,7 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
   ASSERT_TRUE(CacheHelper::shared().getDataString(BrandingRepository::kPrefKey));
 
   // The next start: loaded from the cache, the tag goes out, 304 keeps it.
-  repo = std::make_unique<BrandingRepository>(http);
+  repo = std::make_unique<BrandingRepository>(http, CacheHelper::shared());
   c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
   repo->loadCached();
   EXPECT_EQ(repo->version(), 3);
@@ -122,7 +122,7 @@ TEST_F(BrandingTest, SameVersionAndPresetIsIgnoredAndVersionZeroIsNotLoadedFromC
   refreshNow();
   EXPECT_EQ(notified, 2);
   EXPECT_EQ(repo->preset(), "custom");
-  repo = std::make_unique<BrandingRepository>(http);
+  repo = std::make_unique<BrandingRepository>(http, CacheHelper::shared());
   repo->loadCached();
   EXPECT_EQ(repo->preset(), "dovik-tick");  // the default stays
   QObject::disconnect(c);
@@ -194,7 +194,7 @@ TEST_F(BrandingTest, LogoViewsFollowTheirOwnBranding) {
   BrandLogo given;
   given.setBranding(repo.get());
   BrandLogo without;
-  BrandingRepository other(http);
+  BrandingRepository other(http, CacheHelper::shared());
   BrandLogo elsewhere;
   elsewhere.setBranding(&other);
   answer(Json::parse(R"({"version":2,"preset":"smile-ve"})"));

@@ -19,14 +19,14 @@ class CurrencyCubitTest : public ::testing::Test {
 
 TEST_F(CurrencyCubitTest, StartsAsSarWithNothingStored)
 {
-  CurrencyCubit cubit;
+  CurrencyCubit cubit{CacheHelper::shared()};
   EXPECT_EQ(cubit.state(), AppCurrency::sar());
 }
 
 TEST_F(CurrencyCubitTest, StartsFromStoredCode)
 {
   put(QStringLiteral("currency"), QStringLiteral("kwd"));
-  CurrencyCubit cubit;
+  CurrencyCubit cubit{CacheHelper::shared()};
   EXPECT_EQ(cubit.code(), QStringLiteral("KWD"));
   EXPECT_EQ(cubit.decimals(), 3);
 }
@@ -37,7 +37,7 @@ TEST_F(CurrencyCubitTest, StartsFromCustomCurrency)
   put(QStringLiteral("custom_currency_code"), QStringLiteral(" xau "));
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral(" oz "));
   put(QStringLiteral("custom_currency_name"), QStringLiteral(" Gold "));
-  CurrencyCubit cubit;
+  CurrencyCubit cubit{CacheHelper::shared()};
   EXPECT_EQ(cubit.state(), AppCurrency::custom(QStringLiteral("XAU"), QStringLiteral("oz"), QStringLiteral("Gold")));
 }
 
@@ -47,10 +47,10 @@ TEST_F(CurrencyCubitTest, CustomCurrencyNameDefaultsAndBlankSymbolFallsBack)
   put(QStringLiteral("custom_currency_code"), QStringLiteral("XAU"));
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral("oz"));
   put(QStringLiteral("custom_currency_name"), QStringLiteral("  "));
-  EXPECT_EQ(CurrencyCubit::initialFromPreferences().nameKey, QStringLiteral("Other Currency"));
+  EXPECT_EQ(CurrencyCubit::initialFromPreferences(CacheHelper::shared()).nameKey, QStringLiteral("Other Currency"));
 
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral("  "));
-  const AppCurrency c = CurrencyCubit::initialFromPreferences();
+  const AppCurrency c = CurrencyCubit::initialFromPreferences(CacheHelper::shared());
   EXPECT_EQ(c.code, QStringLiteral("OTHER"));
   EXPECT_EQ(c.symbol, QStringLiteral("¤"));
 }
@@ -61,7 +61,7 @@ TEST_F(CurrencyCubitTest, ApplyFromStoreProfileStoresCodeAndDropsCustom)
   put(QStringLiteral("custom_currency_code"), QStringLiteral("XAU"));
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral("oz"));
   put(QStringLiteral("custom_currency_name"), QStringLiteral("Gold"));
-  CurrencyCubit cubit;
+  CurrencyCubit cubit{CacheHelper::shared()};
   QSignalSpy spy(&cubit, &CubitBase::stateChanged);
 
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral(" egy ")));
@@ -80,7 +80,7 @@ TEST_F(CurrencyCubitTest, ApplyFromStoreProfileStoresCodeAndDropsCustom)
 TEST_F(CurrencyCubitTest, ApplyOtherShowsGenericSymbol)
 {
   put(QStringLiteral("custom_currency_code"), QStringLiteral("XAU"));
-  CurrencyCubit cubit;
+  CurrencyCubit cubit{CacheHelper::shared()};
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral("OTHER")));
   EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("OTHER"));
   EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_code")).has_value());
@@ -91,7 +91,7 @@ TEST_F(CurrencyCubitTest, ApplyOtherShowsGenericSymbol)
 TEST_F(CurrencyCubitTest, ApplyWithoutCodeIsSar)
 {
   put(QStringLiteral("currency"), QStringLiteral("USD"));
-  CurrencyCubit cubit;
+  CurrencyCubit cubit{CacheHelper::shared()};
   QCoro::waitFor(cubit.applyFromStoreProfile(std::nullopt));
   EXPECT_EQ(cubit.code(), QStringLiteral("SAR"));
   EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("SAR"));

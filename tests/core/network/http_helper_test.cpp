@@ -120,7 +120,7 @@ class HttpHelperTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vtest::RecordingNavigation nav;
   // The session end the client's port signs out through.
-  std::shared_ptr<SessionEnd> sessionEnd = std::make_shared<SessionEnd>();
+  std::shared_ptr<SessionEnd> sessionEnd = std::make_shared<SessionEnd>(vel::CacheHelper::shared());
   StoreSyncOnly paused;
   int resets = 0;
   // Last, so it goes before what its events, session port and listeners

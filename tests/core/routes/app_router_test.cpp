@@ -21,7 +21,7 @@ class RouterTest : public ::testing::Test {
   }
   void setToken(const QString& t) { CacheHelper::shared().putString("token", t).waitForFinished(); }
   AppRouter& r() { return router; }
-  AppRouter router;
+  AppRouter router{CacheHelper::shared()};
 };
 
 struct RouteRecorder : RouteObserver {
@@ -233,8 +233,8 @@ TEST_F(RouterTest, CoreServicesNavigateThroughTheRoutersNavigation) {
 }
 
 TEST(RouterServing, EachEngineReadsTheRouterServedToIt) {
-  AppRouter first;
-  AppRouter second;
+  AppRouter first{CacheHelper::shared()};
+  AppRouter second{CacheHelper::shared()};
   QQmlEngine a;
   QQmlEngine b;
   QQmlEngine none;
@@ -245,7 +245,7 @@ TEST(RouterServing, EachEngineReadsTheRouterServedToIt) {
   EXPECT_EQ(AppRouter::create(&none, nullptr), nullptr);
   EXPECT_EQ(AppRouter::create(nullptr, nullptr), nullptr);
   {
-    AppRouter gone;
+    AppRouter gone{CacheHelper::shared()};
     gone.serve(none);
   }
   EXPECT_EQ(AppRouter::create(&none, nullptr), nullptr) << "a router that is gone is not handed out";
@@ -255,7 +255,7 @@ TEST(RouterNavigationKept, OutlivesItsRouterShowingAndMovingNothing) {
   CacheHelper::shared().initInMemory();
   std::shared_ptr<Navigation> kept;
   {
-    AppRouter router;
+    AppRouter router{CacheHelper::shared()};
     router.start();
     kept = router.sharedNavigation();
     EXPECT_EQ(kept.get(), &router.navigation());
@@ -270,7 +270,7 @@ TEST(RouterNavigationKept, OutlivesItsRouterShowingAndMovingNothing) {
 
 TEST(RouterStart, ShowsNothingUntilStartedThenTheSplashOnce) {
   CacheHelper::shared().initInMemory();
-  AppRouter router;
+  AppRouter router{CacheHelper::shared()};
   QSignalSpy ops(&router, &AppRouter::stackOperation);
   EXPECT_EQ(router.depth(), 0);
   EXPECT_TRUE(router.location().isEmpty());

@@ -62,9 +62,9 @@ class DeviceLockTest : public ::testing::Test {
   void minutes(int m) { clock.advance(qint64(m) * 60000); }
 
   FakeClock clock;
-  AppRouter router;
+  AppRouter router{CacheHelper::shared()};
   // The till's lock, as the root makes it.
-  DeviceLock lock{router};
+  DeviceLock lock{CacheHelper::shared(), router};
   QQuickWindow window;
   DeviceLockGuard* guard = nullptr;
   PressTaker* button = nullptr;
@@ -74,7 +74,7 @@ TEST_F(DeviceLockTest, IdleMinutesComeFromThePreference) {
   EXPECT_EQ(lock.idleMinutes(), 0);
   for (const auto& [stored, read] : std::vector<std::pair<QVariant, int>>{{7, 7}, {-3, 0}, {"5", 0}, {true, 0}}) {
     vtest::futureResult(CacheHelper::shared().put(DeviceLock::kPrefKey, stored));
-    EXPECT_EQ(DeviceLock(router).idleMinutes(), read) << stored.toString().toStdString();
+    EXPECT_EQ(DeviceLock(CacheHelper::shared(), router).idleMinutes(), read) << stored.toString().toStdString();
   }
   lock.setIdleMinutes(12);
   EXPECT_EQ(CacheHelper::shared().getDataInt(DeviceLock::kPrefKey), 12);
@@ -165,10 +165,10 @@ TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
 // The main screen as the app draws it: its presses keep the till open.
 TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   CacheHelper::shared().initInMemory();
-  AppRouter router;
+  AppRouter router{CacheHelper::shared()};
   router.start();
   // The main screen's guard reads the till's lock, as the root gives it.
-  DeviceLock lock{router};
+  DeviceLock lock{CacheHelper::shared(), router};
   // The main screen shows the cart, whose holders come from the locator.
   HttpHelper http{vel::CacheHelper::shared()};
   const auto providers = std::make_unique<AppProviders>(http, vel::CacheHelper::shared());

@@ -69,8 +69,9 @@ class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::shared().initInMemory();
-    refresher = std::make_unique<EntitlementsRefresher>(
-        http, std::make_shared<CountingParts>(&themeRefreshes), realtime, sync, displayDefaults, capabilities);
+    refresher = std::make_unique<EntitlementsRefresher>(http, CacheHelper::shared(),
+                                                        std::make_shared<CountingParts>(&themeRefreshes), realtime,
+                                                        sync, displayDefaults, capabilities);
     ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
     vtest::futureResult(CacheHelper::shared().putString("token", "tok"));
     setCached(cachedUser());
@@ -114,9 +115,9 @@ class RefresherTest : public ::testing::Test {
   int themeRefreshes = 0;
   // The branch channel and the live order sync, as the root makes them.
   RealtimeService realtime;
-  SyncListener sync;
-  PosDisplayDefaults displayDefaults;
-  StoreCapabilities capabilities{http};
+  SyncListener sync{CacheHelper::shared()};
+  PosDisplayDefaults displayDefaults{CacheHelper::shared()};
+  StoreCapabilities capabilities{http, CacheHelper::shared()};
   std::unique_ptr<EntitlementsRefresher> refresher;
 };
 
@@ -238,7 +239,7 @@ TEST_F(RefresherTest, AnAnswerAboutAnotherUserOrStoreChangesNothingAtAll) {
     EXPECT_EQ(userText(), before);
     EXPECT_TRUE(capabilities.kdsEnabled());
     EXPECT_FALSE(displayDefaults.value().viewMode.has_value());
-    EXPECT_FALSE(SyncListener::flag());
+    EXPECT_FALSE(sync.flag());
     EXPECT_EQ(published, 0);
   }
 }
@@ -267,7 +268,7 @@ TEST_F(RefresherTest, AMatchingAnswerFeedsCapabilitiesDefaultsAndTheSyncSwitch) 
   refresh();
   EXPECT_FALSE(capabilities.kdsEnabled());
   EXPECT_EQ(displayDefaults.value().viewMode, QString("list"));
-  EXPECT_TRUE(SyncListener::flag());
+  EXPECT_TRUE(sync.flag());
 }
 
 TEST_F(RefresherTest, BranchPricingFollowsTheSelectedBranch) {

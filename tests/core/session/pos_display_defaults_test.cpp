@@ -23,7 +23,7 @@ class DisplayDefaultsTest : public ::testing::Test {
   }
   const PosDisplayDefaultsData& value() { return defaults.value(); }
   // The till's defaults, as the root makes them.
-  PosDisplayDefaults defaults;
+  PosDisplayDefaults defaults{CacheHelper::shared()};
   QObject ctx;
   int changes = 0;
 };
@@ -76,10 +76,10 @@ TEST_F(DisplayDefaultsTest, NullResetsAMissingKeyKeepsAndRepeatsWriteOnce) {
 
 TEST_F(DisplayDefaultsTest, ThePreferenceIsReadOnFirstUse) {
   CacheHelper::shared().putString(PosDisplayDefaults::kPrefKey, R"({"view_mode":"list","placement":"top"})");
-  EXPECT_EQ(PosDisplayDefaults().value().placement, QString("top"));
+  EXPECT_EQ(PosDisplayDefaults(CacheHelper::shared()).value().placement, QString("top"));
   for (const char* broken : {"", "{", "[\"list\"]", "42"}) {
     CacheHelper::shared().putString(PosDisplayDefaults::kPrefKey, broken);
-    EXPECT_EQ(PosDisplayDefaults().value(), PosDisplayDefaultsData{}) << broken;
+    EXPECT_EQ(PosDisplayDefaults(CacheHelper::shared()).value(), PosDisplayDefaultsData{}) << broken;
   }
 }
 
@@ -90,27 +90,27 @@ class OfflineConfigCacheTest : public ::testing::Test {
 
 TEST_F(OfflineConfigCacheTest, EntriesBelongToOneStoreAndBranch) {
   vtest::futureResult(CacheHelper::shared().putString("storeId", "s1"));
-  OfflineConfigCache::save("zones", Json{{"zones", Json::array({1, 2})}});
+  OfflineConfigCache::save(CacheHelper::shared(), "zones", Json{{"zones", Json::array({1, 2})}});
   EXPECT_TRUE(CacheHelper::shared().getDataString("pos.offlineCfg.zones.s1.").has_value());
-  EXPECT_EQ(OfflineConfigCache::read("zones"), (Json{{"zones", Json::array({1, 2})}}));
+  EXPECT_EQ(OfflineConfigCache::read(CacheHelper::shared(), "zones"), (Json{{"zones", Json::array({1, 2})}}));
   vtest::futureResult(CacheHelper::shared().putString("branchId", "b1"));
-  EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
+  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "zones").has_value());
   vtest::futureResult(CacheHelper::shared().putInt("branchId", 7));
-  OfflineConfigCache::save("store", Json{{"name", "x"}});
+  OfflineConfigCache::save(CacheHelper::shared(), "store", Json{{"name", "x"}});
   EXPECT_TRUE(CacheHelper::shared().getDataString("pos.offlineCfg.store.s1.7").has_value());
 }
 
 TEST_F(OfflineConfigCacheTest, NoIdsNoEntriesAndOnlyObjectsAreKept) {
-  OfflineConfigCache::save("zones", Json{{"a", 1}});
-  EXPECT_FALSE(OfflineConfigCache::read("zones").has_value());
-  EXPECT_FALSE(OfflineConfigCache::keyFor("zones").has_value());
+  OfflineConfigCache::save(CacheHelper::shared(), "zones", Json{{"a", 1}});
+  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "zones").has_value());
+  EXPECT_FALSE(OfflineConfigCache::keyFor(CacheHelper::shared(), "zones").has_value());
   vtest::futureResult(CacheHelper::shared().putString("branchId", "b1"));
-  OfflineConfigCache::save("categories", Json::array({1, 2}));
+  OfflineConfigCache::save(CacheHelper::shared(), "categories", Json::array({1, 2}));
   EXPECT_FALSE(CacheHelper::shared().getDataString("pos.offlineCfg.categories..b1").has_value());
   CacheHelper::shared().putString("pos.offlineCfg.categories..b1", "[1,2]");
-  EXPECT_FALSE(OfflineConfigCache::read("categories").has_value());
+  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "categories").has_value());
   CacheHelper::shared().putString("pos.offlineCfg.categories..b1", "{broken");
-  EXPECT_FALSE(OfflineConfigCache::read("categories").has_value());
+  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "categories").has_value());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class SessionEndTest : public ::testing::Test {
   StoreSyncOnly paused;
   QStringList log;
   // The session end under test, as the root makes it.
-  SessionEnd end;
+  SessionEnd end{CacheHelper::shared()};
 };
 
 struct ReasonCase {

@@ -25,7 +25,7 @@ class StoreCapsTest : public ::testing::Test {
   // The till's capabilities, as the root makes them; a new start makes new
   // ones, which read the preference again.
   void restart() {
-    own = std::make_unique<StoreCapabilities>(http);
+    own = std::make_unique<StoreCapabilities>(http, CacheHelper::shared());
     QObject::connect(own.get(), &StoreCapabilities::capsChanged, &ctx, [this] { ++changes; });
   }
   StoreCapabilities& caps() { return *own; }
@@ -241,13 +241,13 @@ TEST_F(StoreCapsRefusalTest, RefusalsCorrectTheSwitchesAtOnce) {
 // client: the refusals reach the ones in use now, and only them.
 TEST_F(StoreCapsRefusalTest, TheRefusalHookGoesWithItsCapabilities) {
   const qsizetype hooks = http.client().interceptors().size();
-  auto gone = std::make_unique<StoreCapabilities>(http);
+  auto gone = std::make_unique<StoreCapabilities>(http, CacheHelper::shared());
   gone->install();
   EXPECT_EQ(http.client().interceptors().size(), hooks + 1);
   gone.reset();
   EXPECT_EQ(http.client().interceptors().size(), hooks);
 
-  StoreCapabilities other{http};
+  StoreCapabilities other{http, CacheHelper::shared()};
   backend.reply("GET", "/api/store/kds", 422, Json{{"code", "kds_disabled"}});
   EXPECT_FALSE(call("/store/kds").ok());
   EXPECT_FALSE(caps().kdsEnabled());

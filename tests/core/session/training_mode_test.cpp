@@ -18,7 +18,7 @@ class TrainingModeTest : public ::testing::Test {
 };
 
 TEST_F(TrainingModeTest, OffOnAFreshInstallAndKeptAcrossRestarts) {
-  TrainingMode mode;
+  TrainingMode mode{CacheHelper::shared()};
   EXPECT_FALSE(mode.isOn());
   EXPECT_EQ(mode.practiceCount(), 0);
   int told = 0;
@@ -31,15 +31,15 @@ TEST_F(TrainingModeTest, OffOnAFreshInstallAndKeptAcrossRestarts) {
   mode.set(true);
   EXPECT_EQ(told, 1);
   // A restart: a new till's training mode reads what was stored.
-  TrainingMode restarted;
+  TrainingMode restarted{CacheHelper::shared()};
   EXPECT_TRUE(restarted.isOn());
   vtest::futureResult(restarted.set(false));
-  TrainingMode restartedAgain;
+  TrainingMode restartedAgain{CacheHelper::shared()};
   EXPECT_FALSE(restartedAgain.isOn());
 }
 
 TEST_F(TrainingModeTest, PracticeOrdersCountUpFromAnythingUnreadable) {
-  TrainingMode mode;
+  TrainingMode mode{CacheHelper::shared()};
   for (int i = 0; i < 3; ++i) vtest::futureResult(mode.recordPracticeOrder());
   EXPECT_EQ(mode.practiceCount(), 3);
   for (const QVariant& bad : {QVariant("seven"), QVariant(-4), QVariant(2.5)}) {

@@ -20,6 +20,7 @@ TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
   FakeClock clock;
   StoreSyncOnly paused;
   SyncOnlyBannerModel model;
+  model.setPrefs(&CacheHelper::shared());
   model.setSyncOnly(&paused);
   EXPECT_FALSE(model.shown());
 

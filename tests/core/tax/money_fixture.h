@@ -73,7 +73,7 @@ class MoneyTest : public ::testing::Test {
   }
   // A new rules object in the old one's place (the invoice keeps asking the
   // same one), which reads the preference again on its first question.
-  void freshTaxRules() { taxRules_.emplace(http); }
+  void freshTaxRules() { taxRules_.emplace(http, vel::CacheHelper::shared()); }
 
   static nlohmann::ordered_json rule(const std::string& type, const nlohmann::ordered_json& rate,
                                      const nlohmann::ordered_json& branch, const nlohmann::ordered_json& from,
@@ -90,8 +90,8 @@ class MoneyTest : public ::testing::Test {
   // The test's own helper (started only by the tests that refresh), before
   // the tax rules it is given.
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  std::optional<vel::PosTaxRules> taxRules_{std::in_place, http};
-  vel::INVOICEController invoice_{*taxRules_};
+  std::optional<vel::PosTaxRules> taxRules_{std::in_place, http, vel::CacheHelper::shared()};
+  vel::INVOICEController invoice_{vel::CacheHelper::shared(), *taxRules_};
 
   std::unique_ptr<vel::FakeClock> clock_;
 };

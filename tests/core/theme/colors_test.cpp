@@ -29,7 +29,7 @@ class ColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vel::CacheHelper::shared().initInMemory();
-    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(http));
+    ctl_ = std::make_unique<PosThemeController>(vel::CacheHelper::shared(), vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }
   const vel::PosThemeData& theme() { return ctl_->current(); }
@@ -253,7 +253,7 @@ QtObject {
 // Each engine's views follow the theme served to it, and only that one; an
 // engine served none draws the start theme and stays so.
 TEST_F(ColorsTest, EachEngineFollowsTheThemeServedToIt) {
-  PosThemeController other{vel::PosThemeRepository(http)};
+  PosThemeController other{vel::CacheHelper::shared(), vel::PosThemeRepository(http)};
   QCoro::waitFor(other.setAppearance("black"));
   vel::ThemeTransition transition(ctl());
   vel::ThemeTransition otherTransition(other);

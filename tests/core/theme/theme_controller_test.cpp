@@ -20,7 +20,7 @@ class ThemeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::shared().initInMemory();
-    ctl_ = std::make_unique<PosThemeController>(vel::PosThemeRepository(http));
+    ctl_ = std::make_unique<PosThemeController>(CacheHelper::shared(), vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
@@ -106,7 +106,7 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
   int calls = 0;
   std::optional<json> reply;
   ctl_ = std::make_unique<PosThemeController>(
-      vel::PosThemeRepository([&](QString path, QString token) -> QCoro::Task<std::optional<json>> {
+      CacheHelper::shared(), vel::PosThemeRepository(CacheHelper::shared(), [&](QString path, QString token) -> QCoro::Task<std::optional<json>> {
         ++calls;
         seenPath = path;
         seenToken = token;
@@ -139,7 +139,7 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
 TEST_F(ThemeControllerTest, RefreshSwallowsFetcherErrors) {
   CacheHelper::shared().putString("token", "tok").waitForFinished();
   ctl_ = std::make_unique<PosThemeController>(
-      vel::PosThemeRepository([](QString, QString) -> QCoro::Task<std::optional<json>> {
+      CacheHelper::shared(), vel::PosThemeRepository(CacheHelper::shared(), [](QString, QString) -> QCoro::Task<std::optional<json>> {
         throw std::runtime_error("socket closed");
         co_return std::nullopt;
       }));

@@ -31,9 +31,9 @@ class VerticalGateTest : public ::testing::Test {
     vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), LoginModel::fromJson(Json{{"user", user}})));
   }
   HttpHelper http{vel::CacheHelper::shared()};
-  StoreCapabilities caps{http};
+  StoreCapabilities caps{http, CacheHelper::shared()};
   // The kitchen send reads the till's capabilities, as the root gives them.
-  KitchenSend kitchen{http, &caps};
+  KitchenSend kitchen{http, CacheHelper::shared(), &caps};
 };
 
 TEST_F(VerticalGateTest, WithNobodySignedInEverythingIsTheRestaurantDefault) {
@@ -155,10 +155,10 @@ TEST_F(VerticalGateTest, KitchenSwitches) {
   // The kitchen send reads the capabilities it follows, and no others (these
   // start without the kept switches).
   CacheHelper::shared().removeData(StoreCapabilities::kPrefKey).waitForFinished();
-  StoreCapabilities other{http};
-  KitchenSend followsOther{http, &other};
+  StoreCapabilities other{http, CacheHelper::shared()};
+  KitchenSend followsOther{http, CacheHelper::shared(), &other};
   EXPECT_TRUE(followsOther.inForce(true));
-  KitchenSend followsNone{http};
+  KitchenSend followsNone{http, CacheHelper::shared()};
   EXPECT_TRUE(followsNone.inForce(true));
 }
 

@@ -63,6 +63,7 @@ class BusyChipTest : public ::testing::Test {
   std::unique_ptr<BusyToggleChipState> chip() {
     auto c = std::make_unique<BusyToggleChipState>();
     c->setHttp(&http);
+    c->setPrefs(&CacheHelper::shared());
     c->setProperty("context", QVariant::fromValue(root));
     c->setNet(&net);
     c->setCapabilities(&caps);
@@ -81,7 +82,7 @@ class BusyChipTest : public ::testing::Test {
   NetStatus net{http};
   // The till's store capabilities and what its chips share, as the root
   // makes them.
-  StoreCapabilities caps{http};
+  StoreCapabilities caps{http, CacheHelper::shared()};
   BusyChipPeers peers;
   vtest::FakeBackend backend;
   std::unique_ptr<QQuickWindow> window;
@@ -160,6 +161,7 @@ TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {
   CacheHelper::shared().putBool("can_manage_availability", false).waitForFinished();
   BusyToggleChipState c;
   c.setHttp(&http);
+  c.setPrefs(&CacheHelper::shared());
   QCoro::waitFor(c.load());
   CacheHelper::shared().putBool("can_manage_availability", true).waitForFinished();
   CacheHelper::shared().removeData("token").waitForFinished();
@@ -251,6 +253,7 @@ TEST_F(BusyChipTest, AFailedUpdateKeepsTheEntryAndShowsTheErrorAndOneUpdateRunsA
 TEST_F(BusyChipTest, WithoutAHelperNothingIsSentAndAChangeFails) {
   serve(json::array({{{"branch_id", 7}, {"busy_mode", "busy"}}}));
   BusyToggleChipState bare;
+  bare.setPrefs(&CacheHelper::shared());
   clock.advance(0);  // its first load
   QCoro::waitFor(bare.load());
   EXPECT_EQ(loads(), 0);

@@ -34,22 +34,22 @@ class CountedClick final : public NavClickSound {
 
 TEST_F(KeyboardTest, DesktopAlwaysShowsHints) {
   seenDaysAgo(31);
-  KeyboardPresence presence(true);
+  KeyboardPresence presence(CacheHelper::shared(), true);
   EXPECT_TRUE(presence.visible());
 }
 
 TEST_F(KeyboardTest, ElsewhereAFunctionKeySeenIn30DaysShowsHints) {
   seenDaysAgo(29);
-  EXPECT_TRUE(KeyboardPresence(false).visible());
+  EXPECT_TRUE(KeyboardPresence(CacheHelper::shared(), false).visible());
   seenDaysAgo(31);
-  KeyboardPresence presence(false);
+  KeyboardPresence presence(CacheHelper::shared(), false);
   EXPECT_FALSE(presence.visible());
   presence.onKeyDown(Qt::Key_A);
   EXPECT_FALSE(presence.visible());
   presence.onKeyDown(Qt::Key_F1);
   EXPECT_TRUE(presence.visible());
   CacheHelper::shared().putString(KeyboardPresence::kSeenKey, "garbage").waitForFinished();
-  EXPECT_FALSE(KeyboardPresence(false).visible());
+  EXPECT_FALSE(KeyboardPresence(CacheHelper::shared(), false).visible());
 }
 
 // The root makes its presence before the preferences are open: what it
@@ -57,12 +57,12 @@ TEST_F(KeyboardTest, ElsewhereAFunctionKeySeenIn30DaysShowsHints) {
 // pressed before that read still shows the hints.
 TEST_F(KeyboardTest, ThePreferenceIsReadAtFirstUseNotWhenMade) {
   seenDaysAgo(31);
-  KeyboardPresence early(false);
+  KeyboardPresence early(CacheHelper::shared(), false);
   seenDaysAgo(2);
   EXPECT_TRUE(early.visible());
 
   seenDaysAgo(31);
-  KeyboardPresence pressed(false);
+  KeyboardPresence pressed(CacheHelper::shared(), false);
   pressed.onKeyDown(Qt::Key_F12);
   EXPECT_TRUE(pressed.visible());
 }
@@ -70,7 +70,7 @@ TEST_F(KeyboardTest, ThePreferenceIsReadAtFirstUseNotWhenMade) {
 // It watches the application's key presses aimed at windows.
 TEST_F(KeyboardTest, AFunctionKeyPressedOnAWindowIsSeen) {
   seenDaysAgo(31);
-  KeyboardPresence presence(false);
+  KeyboardPresence presence(CacheHelper::shared(), false);
   ASSERT_FALSE(presence.visible());
   QWindow window;
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
@@ -80,7 +80,7 @@ TEST_F(KeyboardTest, AFunctionKeyPressedOnAWindowIsSeen) {
 }
 
 TEST_F(KeyboardTest, HoldingAKeyWritesOnceAnHourAtMost) {
-  KeyboardPresence p(false);
+  KeyboardPresence p(CacheHelper::shared(), false);
   const qint64 start = Clock::nowMs();
   for (int i = 0; i < 60; ++i) {
     p.onKeyDown(Qt::Key_F5);
@@ -94,7 +94,7 @@ TEST_F(KeyboardTest, HoldingAKeyWritesOnceAnHourAtMost) {
 
 TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
   CountedClick sound;
-  NavFeedback f(sound);
+  NavFeedback f(CacheHelper::shared(), sound);
   EXPECT_TRUE(f.enabled());
   EXPECT_FALSE(f.showCounts());
   f.tick();
@@ -116,7 +116,7 @@ TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
   // The choice survives a restart.
   f.setShowCounts(true);
   f.setEnabled(false);
-  NavFeedback restarted(sound);
+  NavFeedback restarted(CacheHelper::shared(), sound);
   EXPECT_FALSE(restarted.enabled());
   EXPECT_TRUE(restarted.showCounts());
 }
@@ -124,7 +124,7 @@ TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
 // Made before the preferences are open, it reads them at first use.
 TEST_F(KeyboardTest, TheFeedbackReadsItsChoicesAtFirstUse) {
   CountedClick sound;
-  NavFeedback f(sound);
+  NavFeedback f(CacheHelper::shared(), sound);
   CacheHelper::shared().putBool(NavFeedback::kEnabledKey, false).waitForFinished();
   CacheHelper::shared().putBool(NavFeedback::kCountsKey, true).waitForFinished();
   f.tick();

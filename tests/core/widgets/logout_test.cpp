@@ -84,22 +84,22 @@ class LogoutTest : public ::testing::Test {
 };
 
 TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
-  EXPECT_FALSE(canSignOutDevice());  // no user
+  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));  // no user
   user({{"id", "1"}, {"is_store_owner", true}});
-  EXPECT_TRUE(canSignOutDevice());
+  EXPECT_TRUE(canSignOutDevice(CacheHelper::shared()));
   user({{"id", "2"}, {"role", {{"name", " MANAGER "}}}});
-  EXPECT_TRUE(canSignOutDevice());
+  EXPECT_TRUE(canSignOutDevice(CacheHelper::shared()));
   user({{"id", "3"}, {"role", {{"name_en", "Manager"}}}});
-  EXPECT_TRUE(canSignOutDevice());
+  EXPECT_TRUE(canSignOutDevice(CacheHelper::shared()));
   // A name that merely holds the word is another role.
   user({{"id", "5"}, {"role", {{"name", "Shift MANAGER"}}}});
-  EXPECT_FALSE(canSignOutDevice());
+  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));
   user({{"id", "6"}, {"role", {{"name_en", "Assistant manager"}}}});
-  EXPECT_FALSE(canSignOutDevice());
+  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));
   user({{"id", "4"}, {"role", {{"name", "Cashier"}, {"name_en", "manager"}}}});
-  EXPECT_FALSE(canSignOutDevice());  // "name" wins over "name_en"
+  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));  // "name" wins over "name_en"
   CacheHelper::shared().putString("userdata", "{broken").waitForFinished();
-  EXPECT_FALSE(canSignOutDevice());
+  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));
 }
 
 TEST(LogoutPrompt, WarningsInOrderAndArabicCounts) {

@@ -282,7 +282,7 @@ TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
     host->dismiss();
     return shown;
   };
-  auto first = std::make_unique<AppRouter>();
+  auto first = std::make_unique<AppRouter>(CacheHelper::shared());
   first->start();
   AppRouter& router = *first;
   EXPECT_TRUE(shownAfterPush(router)) << "no observer follows it yet";
@@ -297,7 +297,7 @@ TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
   following.follow(router);
   first.reset();
   EXPECT_EQ(following.router(), nullptr);
-  AppRouter next;
+  AppRouter next{CacheHelper::shared()};
   next.start();
   EXPECT_TRUE(shownAfterPush(next)) << "a new router has no observer of its own";
   following.follow(next);

@@ -28,7 +28,7 @@ class VoColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CacheHelper::shared().initInMemory();
-    theme_ = std::make_unique<PosThemeController>(PosThemeRepository(http));
+    theme_ = std::make_unique<PosThemeController>(vel::CacheHelper::shared(), PosThemeRepository(http));
   }
   void mode(const char* m) { QCoro::waitFor(theme_->setAppearance(m)); }
   const PosThemeData& current() const { return theme_->current(); }

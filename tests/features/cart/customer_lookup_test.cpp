@@ -64,7 +64,7 @@ TEST_F(CustomerLookupBackend, ClearingTheSearchDropsTheLookupOnItsWay) {
   backend.enqueue("GET", QStringLiteral("/api/store/customer"), late);
   cart_test::RecordingCart cart;
   vel::CustomerRepoImpl customers{http};
-  vel::AttachCustomerModel sheet(cart, customers);
+  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, customers);
   sheet.search(QStringLiteral("Sa"));
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/customer"), 1));
   sheet.search(QStringLiteral("  "));
@@ -121,7 +121,7 @@ TEST_F(CustomerLookupLocal, PhoneLikeTextsAreLookedUpByPhoneOthersByName) {
   const Case cases[] = {{"0501234567", "phone"}, {"+20 100-123", "phone"}, {"12-34", "phone"},
                         {"  0501234567 ", "phone"}, {"Sara Ahmed", "name"}, {"123", "name"},
                         {"+12", "name"},           {"050abc", "name"}};
-  vel::AttachCustomerModel sheet(cart, repo);
+  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     repo.calls.clear();
@@ -134,13 +134,14 @@ TEST_F(CustomerLookupLocal, PhoneLikeTextsAreLookedUpByPhoneOthersByName) {
 
 TEST_F(CustomerLookupLocal, TheSheetListsRecentCustomersThenFoundOnesAndAttachesATap) {
   cart_test::signInToStore(QStringLiteral("s1"));
-  vel::RecentCustomers::remember(cart_test::customer("1", "Recent One", "0501"), QStringLiteral("s1"));
+  vel::RecentCustomers::remember(vel::CacheHelper::shared(), cart_test::customer("1", "Recent One", "0501"),
+                                 QStringLiteral("s1"));
   vel::Customer mailOnly = cart_test::customer("2", "Mail Only");
   mailOnly.email = QStringLiteral("m@x.io");
-  vel::RecentCustomers::remember(mailOnly, QStringLiteral("s1"));
+  vel::RecentCustomers::remember(vel::CacheHelper::shared(), mailOnly, QStringLiteral("s1"));
   repo.found = {cart_test::customer("7", "Found", "0507")};
 
-  vel::AttachCustomerModel sheet(cart, repo);
+  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
   QAbstractItemModelTester tester(&sheet.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy closes(&sheet, &vel::AttachCustomerModel::closeRequested);
   ASSERT_TRUE(sheet.showingRecent());
@@ -173,7 +174,7 @@ TEST_F(CustomerLookupLocal, TheSheetListsRecentCustomersThenFoundOnesAndAttaches
 TEST_F(CustomerLookupLocal, ACustomerCreatedFromTheSheetIsAttachedAndClosesIt) {
   repo.found = {cart_test::customer("7", "Seven"), cart_test::customer("8", "Eight")};
   repo.created = cart_test::customer("8", "Eight, new");
-  vel::AttachCustomerModel sheet(cart, repo);
+  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
   sheet.search(QStringLiteral("ei"));
   QSignalSpy closes(&sheet, &vel::AttachCustomerModel::closeRequested);
   vtest::resultOf([&] {
@@ -189,7 +190,7 @@ TEST_F(CustomerLookupLocal, ACustomerCreatedFromTheSheetIsAttachedAndClosesIt) {
 
 TEST_F(CustomerLookupLocal, ASheetDismissedBeforeTheCreatedCustomerAttachesNothing) {
   repo.created = cart_test::customer("9", "Nine");
-  vel::AttachCustomerModel sheet(cart, repo);
+  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
   auto creating = vtest::start([&] {
     return sheet.lookup().createCustomer(QStringLiteral("+966"), std::nullopt, QStringLiteral("Nine"),
                                          QStringLiteral("0509"));

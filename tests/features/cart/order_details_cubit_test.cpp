@@ -138,7 +138,7 @@ class OrderDetailsCubitTest : public ::testing::Test {
   std::shared_ptr<CartTestPorts> ports = std::make_shared<CartTestPorts>();
   // The repositories' helper, never started: these tests reach no back end.
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http};
+  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
   OrderDetailsCubit cart{repos.reposWith(offers)};
   std::vector<OrderDetailsKind> kinds;
 };

@@ -105,7 +105,7 @@ class OrderDetailsPricingTest : public ::testing::Test {
   vel::FakeClock clock;
   // Declared before what it is given, so it outlives them.
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http};
+  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   std::shared_ptr<OdpApprovalPrompt> prompt = std::make_shared<OdpApprovalPrompt>();
   std::vector<OrderDetailsKind> kinds;

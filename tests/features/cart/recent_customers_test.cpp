@@ -23,6 +23,7 @@ class RecentCustomersTest : public ::testing::Test {
   void SetUp() override {
     vel::CacheHelper::shared().initInMemory();
   }
+  vel::CacheHelper& prefs = vel::CacheHelper::shared();
 };
 
 }  // namespace
@@ -30,13 +31,13 @@ class RecentCustomersTest : public ::testing::Test {
 TEST_F(RecentCustomersTest, KeepsTheSixNewestAndMovesARepeatToTheFront) {
   for (int i = 1; i <= 7; ++i)
     ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(
-        cart_test::customer(QString::number(i), QStringLiteral("C%1").arg(i)), QStringLiteral("s1"))));
-  EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))),
+        prefs, cart_test::customer(QString::number(i), QStringLiteral("C%1").arg(i)), QStringLiteral("s1"))));
+  EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))),
             QStringList({"7", "6", "5", "4", "3", "2"}));
 
   ASSERT_TRUE(recentSettled(
-      vel::RecentCustomers::remember(cart_test::customer("4", "C4 again", "0500"), QStringLiteral("s1"))));
-  const auto list = vel::RecentCustomers::load(QStringLiteral("s1"));
+      vel::RecentCustomers::remember(prefs, cart_test::customer("4", "C4 again", "0500"), QStringLiteral("s1"))));
+  const auto list = vel::RecentCustomers::load(prefs, QStringLiteral("s1"));
   EXPECT_EQ(recentIds(list), QStringList({"4", "7", "6", "5", "3", "2"}));
   EXPECT_EQ(list.front().name, QStringLiteral("C4 again"));
   EXPECT_EQ(list.front().phone, QStringLiteral("0500"));
@@ -52,40 +53,40 @@ TEST_F(RecentCustomersTest, KeepsTheSixNewestAndMovesARepeatToTheFront) {
 }
 
 TEST_F(RecentCustomersTest, ACustomerWithoutIdOrStoreIsNotRemembered) {
-  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("1", "A"), QStringLiteral("s1"))));
-  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(cart_test::customer(QString(), "No id"), "s1")));
-  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("  ", "Blank id"), "s1")));
-  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("2", "B"), "  ")));
+  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("1", "A"), QStringLiteral("s1"))));
+  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer(QString(), "No id"), "s1")));
+  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("  ", "Blank id"), "s1")));
+  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("2", "B"), "  ")));
   // Nobody signed in: no store to keep it under.
-  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("3", "C"))));
-  EXPECT_TRUE(vel::RecentCustomers::load().empty());
-  EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"1"}));
+  EXPECT_FALSE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("3", "C"))));
+  EXPECT_TRUE(vel::RecentCustomers::load(prefs).empty());
+  EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"1"}));
 }
 
 TEST_F(RecentCustomersTest, EachStoreHasItsOwnList) {
   cart_test::signInToStore(QStringLiteral("s1"));
-  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("a", "In A"))));
+  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("a", "In A"))));
   cart_test::signInToStore(QStringLiteral("s2"));
-  EXPECT_TRUE(vel::RecentCustomers::load().empty());
-  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("b", "In B"))));
-  EXPECT_EQ(recentIds(vel::RecentCustomers::load()), QStringList({"b"}));
-  EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"a"}));
+  EXPECT_TRUE(vel::RecentCustomers::load(prefs).empty());
+  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("b", "In B"))));
+  EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs)), QStringList({"b"}));
+  EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"a"}));
 }
 
 TEST_F(RecentCustomersTest, APlainListIsTheSignedInStoresAndAnUnreadableValueIsEmpty) {
   vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QStringLiteral(R"([{"id": 9, "name": "Old"}, 5])"));
-  EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"9"}));
-  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("1", "New"), QStringLiteral("s1"))));
-  EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"1", "9"}));
-  EXPECT_TRUE(vel::RecentCustomers::load(QStringLiteral("s2")).empty());
+  EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"9"}));
+  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("1", "New"), QStringLiteral("s1"))));
+  EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"1", "9"}));
+  EXPECT_TRUE(vel::RecentCustomers::load(prefs, QStringLiteral("s2")).empty());
 
   for (const char* stored : {"", "not json", "42", R"({"s1": 5})", R"({"s1": {"id": "1"}})", "[1, 2]"}) {
     SCOPED_TRACE(stored);
     vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QString::fromUtf8(stored));
-    EXPECT_TRUE(vel::RecentCustomers::load(QStringLiteral("s1")).empty());
+    EXPECT_TRUE(vel::RecentCustomers::load(prefs, QStringLiteral("s1")).empty());
   }
   // Remembering over an unreadable value starts a fresh list.
   vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QStringLiteral("{broken"));
-  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(cart_test::customer("2", "B"), QStringLiteral("s1"))));
-  EXPECT_EQ(recentIds(vel::RecentCustomers::load(QStringLiteral("s1"))), QStringList({"2"}));
+  ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("2", "B"), QStringLiteral("s1"))));
+  EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"2"}));
 }

@@ -120,7 +120,7 @@ class ServerLineFixture : public ::testing::Test {
   // Declared before what it is given, so it outlives them.
   vel::HttpHelper http{vel::CacheHelper::shared()};
   RecordingCart cart;
-  vel::OrderActionCubit actions{http, nullptr};
+  vel::OrderActionCubit actions{http, vel::CacheHelper::shared(), nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow{cart, actions, approval};
 };

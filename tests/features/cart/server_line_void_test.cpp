@@ -203,7 +203,7 @@ TEST_F(ServerLineFixture, AGoneLineOrNothingToLowerChangesNothing) {
 TEST(ServerLineKeys, TheSameBodyKeepsItsKeyAndAnotherBodyGetsANewOne) {
   RecordingCart cart;
   vel::HttpHelper http{vel::CacheHelper::shared()};  // never started: keys are made without a request
-  vel::OrderActionCubit actions{http, nullptr};
+  vel::OrderActionCubit actions{http, vel::CacheHelper::shared(), nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow(cart, actions, approval);
   const Json a = {{"items", Json::array()}, {"remove_item_ids", {"1"}}};

@@ -80,7 +80,7 @@ class PaidSuccessViewTest : public ::testing::Test {
   }
 
   std::shared_ptr<PaidSuccessCounts> counts = std::make_shared<PaidSuccessCounts>();
-  PaidSuccessHost host;
+  PaidSuccessHost host{vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 
@@ -269,7 +269,7 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
     tapAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
   }
   ulong stamp_ = 100000;
-  vel::KeyboardPresence keyboard{true};
+  vel::KeyboardPresence keyboard{vel::CacheHelper::shared(), true};
   // The providers' helper, never started: the screen reaches no back end.
   vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::AppProviders providers{http, vel::CacheHelper::shared()};

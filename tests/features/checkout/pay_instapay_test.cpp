@@ -69,14 +69,14 @@ TEST_F(InstapayRepoTest, ARefreshKeepsTheDetailsAndAnUnavailableAnswerClearsThem
 {
   source->body = Json{{"data", {{"instapay_link", "https://ipn.eg/S/shop"}, {"instapay_ipa", "shop@instapay"}}}};
   {
-    InstapayRepo repo(source);
+    InstapayRepo repo(vel::CacheHelper::shared(), source);
     EXPECT_FALSE(repo.available());
     vtest::resultOf([&] { return repo.refreshNow(); });
     ASSERT_TRUE(repo.available());
     EXPECT_TRUE(repo.hasQr());
   }
   // A new repository starts from the cache, before any refresh.
-  InstapayRepo again(source);
+  InstapayRepo again(vel::CacheHelper::shared(), source);
   EXPECT_FALSE(again.available()) << "the cache is read once the preferences are open";
   again.loadCached();
   EXPECT_TRUE(again.available());
@@ -104,7 +104,7 @@ TEST_F(InstapayRepoTest, ARefreshKeepsTheDetailsAndAnUnavailableAnswerClearsThem
 TEST_F(InstapayRepoTest, ACacheThatCannotBeReadIsNoDetails)
 {
   CacheHelper::shared().putString(InstapayRepo::kCacheKey, QStringLiteral("{not json"));
-  InstapayRepo repo(source);
+  InstapayRepo repo(vel::CacheHelper::shared(), source);
   repo.loadCached();
   EXPECT_FALSE(repo.available());
 }
@@ -113,7 +113,7 @@ TEST_F(InstapayRepoTest, ARefreshWhileOneRunsIsDropped)
 {
   source->body = Json{{"data", {{"ipa", "shop@instapay"}}}};
   source->hold = true;
-  InstapayRepo repo(source);
+  InstapayRepo repo(vel::CacheHelper::shared(), source);
   auto first = vtest::start([&] { return repo.refreshNow(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return repo.refreshing(); }));
   repo.refresh();
@@ -127,7 +127,7 @@ TEST_F(InstapayRepoTest, ARefreshWhileOneRunsIsDropped)
 
 TEST(InstapayReference, DigitsAreFoldedAndTheTextIsCutAtForty)
 {
-  InstapayRepo repo(std::make_shared<HeldInstapaySource>());
+  InstapayRepo repo(vel::CacheHelper::shared(), std::make_shared<HeldInstapaySource>());
   EXPECT_EQ(repo.setReference(QStringLiteral("ref ١٢٣٤ / ۵۶۷۸ ")), QStringLiteral("ref 1234 / 5678 "));
   EXPECT_EQ(repo.reference(), QStringLiteral("ref 1234 / 5678"));
   EXPECT_EQ(repo.setReference(QString(45, u'7')).size(), InstapayRepo::kReferenceMax);

@@ -54,7 +54,7 @@ class PayScreenTest : public ::testing::Test {
 
   std::shared_ptr<vtest::PayTillDouble> till = std::make_shared<vtest::PayTillDouble>();
   std::shared_ptr<NoInstapaySource> source = std::make_shared<NoInstapaySource>();
-  InstapayRepo instapay{source};
+  InstapayRepo instapay{vel::CacheHelper::shared(), source};
   PaymentCubit pages;
   std::shared_ptr<vtest::PaySalePortsDouble> salePorts = std::make_shared<vtest::PaySalePortsDouble>();
   vtest::SuccessViewDouble success;

@@ -402,7 +402,7 @@ class RetailScreenTest : public ::testing::Test {
 
   std::shared_ptr<vtest::PayTillDouble> till = std::make_shared<vtest::PayTillDouble>();
   std::shared_ptr<StaticInstapaySource> source = std::make_shared<StaticInstapaySource>();
-  InstapayRepo instapay{source};
+  InstapayRepo instapay{vel::CacheHelper::shared(), source};
   PaymentCubit pages;
   std::shared_ptr<vtest::PaySalePortsDouble> salePorts = std::make_shared<vtest::PaySalePortsDouble>();
   vtest::SuccessViewDouble success;
@@ -412,7 +412,7 @@ class RetailScreenTest : public ::testing::Test {
   PaySaleCompletion completion{claims, salePorts, success, split, qrWait, QStringLiteral("wa.me")};
   std::shared_ptr<CustomersDouble> customers = std::make_shared<CustomersDouble>();
   std::shared_ptr<RetailPortsDouble> retailPorts = std::make_shared<RetailPortsDouble>();
-  RetailReceiptFlow receipts{retailPorts};
+  RetailReceiptFlow receipts{vel::CacheHelper::shared(), retailPorts};
   PayScreenModel screen{PayScreenParts{till, pages, instapay, completion, split, nullptr, customers, &receipts}};
   RetailPaymentModel retail;
 };
@@ -584,7 +584,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
 {
   CacheHelper::shared().initInMemory();
   auto ports = std::make_shared<RetailPortsDouble>();
-  RetailReceiptFlow flow(ports);
+  RetailReceiptFlow flow(vel::CacheHelper::shared(), ports);
   PaySaleReport sale;
   sale.orderId = QStringLiteral("1");
   sale.method = QStringLiteral("credit");
@@ -607,7 +607,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
   EXPECT_EQ(ports->prints.last(), "2|" + translate(QStringLiteral("Points")));
 
   // Remembered skip: only the notice.
-  RetailReceiptPreference::remember(RetailReceiptChoice::skip);
+  RetailReceiptPreference::remember(vel::CacheHelper::shared(), RetailReceiptChoice::skip);
   flow.onSalePlaced(sale);
   EXPECT_EQ(ports->prints.size(), 2);
   EXPECT_EQ(ports->notices, QStringList({translate(QStringLiteral("Sale completed"))}));
@@ -615,7 +615,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
   // Anything else counts as nothing remembered; closing otherwise prints
   // and remembers nothing, Skip without the box remembers nothing.
   CacheHelper::shared().putString(QString::fromLatin1(RetailReceiptPreference::kKey), QStringLiteral("later"));
-  EXPECT_EQ(RetailReceiptPreference::load(), std::nullopt);
+  EXPECT_EQ(RetailReceiptPreference::load(vel::CacheHelper::shared()), std::nullopt);
   flow.onSalePlaced(sale);
   ASSERT_TRUE(flow.isOpen());
   EXPECT_FALSE(flow.remember()) << "the box starts unticked";

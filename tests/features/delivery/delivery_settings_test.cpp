@@ -58,7 +58,7 @@ TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
 {
   vel::CacheHelper::shared().initInMemory();
   vel::HttpHelper http{vel::CacheHelper::shared()};  // never started: nothing here is sent
-  vel::StoreCapabilities caps{http};
+  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
   vel::DeliverySettingsState none;
   EXPECT_TRUE(none.deliveryVisible(true, &caps)) << "no settings: the fallback";
   EXPECT_FALSE(none.deliveryVisible(false, &caps));
@@ -89,7 +89,9 @@ class DeliveryRepositoryTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     // Made on the client just started, as the locator makes it on the root's helper.
     repo = std::make_shared<vel::DeliveryRepositoryImpl>(
-        std::make_shared<vel::DeliveryRemoteDataSourceImpl>(startedClient()), &DeliveryRepositoryTest::storeOf, &caps);
+        vel::CacheHelper::shared(),
+        std::make_shared<vel::DeliveryRemoteDataSourceImpl>(vel::CacheHelper::shared(), startedClient()),
+        &DeliveryRepositoryTest::storeOf, &caps);
     vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
     useStore("1");
   }
@@ -108,7 +110,7 @@ class DeliveryRepositoryTest : public ::testing::Test {
   // Declared before what it is given, so it outlives them.
   vel::HttpHelper http{vel::CacheHelper::shared()};
   // The till's store capabilities, which the settings answers correct.
-  vel::StoreCapabilities caps{http};
+  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
   std::shared_ptr<vel::DeliveryRepositoryImpl> repo;
 };
 
@@ -138,7 +140,9 @@ TEST_F(DeliveryRepositoryTest, TwoLoadsTogetherSendOneRequestAndAFetchIsReusedFo
   // The copy kept for this store and branch serves a repository made after
   // a restart, before it asks anything.
   auto restarted = std::make_shared<vel::DeliveryRepositoryImpl>(
-      std::make_shared<vel::DeliveryRemoteDataSourceImpl>(startedClient()), &DeliveryRepositoryTest::storeOf, &caps);
+      vel::CacheHelper::shared(),
+      std::make_shared<vel::DeliveryRemoteDataSourceImpl>(vel::CacheHelper::shared(), startedClient()),
+      &DeliveryRepositoryTest::storeOf, &caps);
   ASSERT_TRUE(restarted->cachedSettings());
   EXPECT_EQ(restarted->cachedSettings()->currency, QStringLiteral("EGP"));
 }
@@ -168,7 +172,7 @@ TEST_F(DeliveryRepositoryTest, AFailedLoadKeepsWhatWasKeptAndTheNextLoadAsksAtOn
 
 TEST_F(DeliveryRepositoryTest, TheHolderStartsFromTheKeptSettingsLoadsAndFollowsTheCapabilities)
 {
-  vel::OfflineConfigCache::save(QStringLiteral("delivery_settings"), {{"delivery_enabled", false}});
+  vel::OfflineConfigCache::save(vel::CacheHelper::shared(), QStringLiteral("delivery_settings"), {{"delivery_enabled", false}});
   vtest::drainEvents();
   vel::DeliverySettingsCubit holder(repo, &caps);
   ASSERT_TRUE(holder.state().settings);

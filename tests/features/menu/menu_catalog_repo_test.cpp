@@ -52,9 +52,9 @@ class MenuCatalogTest : public ::testing::Test {
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
       CacheHelper::shared().putString(k, v).waitForFinished();
     backend.seed()["products"] = vtest::generatedProducts(250);
-    index = std::make_shared<ProductCatalogIndex>(http, dir.filePath("index.json"));
+    index = std::make_shared<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("index.json"));
     repo = std::make_unique<MenuCatalogRepo>(http, index, dir.path());
-    scope = MenuCatalogRepo::scopeFor(0);
+    scope = MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 0);
   }
 
   Result<bool> revalidate(bool force = false, std::function<void()> onFirstPage = {}) {
@@ -97,11 +97,11 @@ class MenuCatalogTest : public ::testing::Test {
 };
 
 TEST_F(MenuCatalogTest, ScopeNamesStoreBranchChannelAndLanguage) {
-  EXPECT_EQ(MenuCatalogRepo::scopeFor(0), "1|11|0|en");
-  EXPECT_EQ(MenuCatalogRepo::scopeFor(1), "1|11|1|en");
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 0), "1|11|0|en");
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1), "1|11|1|en");
   CacheHelper::shared().removeData("lang").waitForFinished();
   CacheHelper::shared().removeData("branchId").waitForFinished();
-  EXPECT_EQ(MenuCatalogRepo::scopeFor(0), "1||0|ar");
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 0), "1||0|ar");
 }
 
 TEST_F(MenuCatalogTest, AFirstStartShowsPageOneEarlyThenTheWholeMenuAndKeepsItOnDisk) {
@@ -125,7 +125,7 @@ TEST_F(MenuCatalogTest, AFirstStartShowsPageOneEarlyThenTheWholeMenuAndKeepsItOn
   EXPECT_EQ(list->at(0)->id, "1");
   EXPECT_EQ(list->at(249)->id, "250");
   EXPECT_FALSE(repo->truncatedFor(scope));
-  EXPECT_FALSE(repo->productsFor(MenuCatalogRepo::scopeFor(1)));
+  EXPECT_FALSE(repo->productsFor(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1)));
 
   // The cache holds the three page bodies exactly as they came.
   const QByteArray file = repoReadAll(repo->cachePath(scope));
@@ -242,9 +242,9 @@ TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetches
   ASSERT_TRUE(revalidate());
   backend.clearRequests();
 
-  auto index2 = std::make_shared<ProductCatalogIndex>(http, dir.filePath("index2.json"));
+  auto index2 = std::make_shared<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("index2.json"));
   MenuCatalogRepo next(http, index2, dir.path());
-  QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(1)}));
+  QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1)}));
   EXPECT_EQ(next.productsFor(scope)->size(), 250);
   EXPECT_TRUE(backend.requests().isEmpty());
   EXPECT_FALSE(next.isLastFetchSet());
@@ -256,7 +256,7 @@ TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetches
 }
 
 TEST_F(MenuCatalogTest, TheFallbackScopesFileIsShownUnderTheCurrentScope) {
-  const QString delivery = MenuCatalogRepo::scopeFor(1);
+  const QString delivery = MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1);
   ASSERT_TRUE(writeFileAtomically(repo->cachePath(delivery),
                                   encodeMenuCache(true, {R"({"products":[{"id":9,"name":"from delivery"}]})"})));
   QCoro::waitFor(repo->loadCached(scope, {"missing|scope", delivery}));
@@ -330,7 +330,7 @@ TEST_F(MenuCatalogTest, ServerSearchSendsTheTextChannelAndCategory) {
 // kitchen send reads): a fetched page's and a server search's alike.
 TEST_F(MenuCatalogTest, FetchedAndSearchedProductsNoteTheirKitchenRoutes) {
   auto routes = std::make_shared<ProductKitchenRoutes>();
-  index = std::make_shared<ProductCatalogIndex>(http, dir.filePath("routed.json"), nullptr, routes);
+  index = std::make_shared<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("routed.json"), nullptr, routes);
   repo = std::make_unique<MenuCatalogRepo>(http, index, dir.path());
   json rows = json::array({{{"id", 1}, {"name", "Tea"}, {"kitchen_route", "counter"}},
                            {{"id", 2}, {"name", "Soup"}, {"kitchen_route_effective", "kitchen"},

@@ -55,7 +55,7 @@ class CodeIndexTest : public ::testing::Test {
     backend.seed()["catalog_synced_at"] = "2026-01-01T09:00:00Z";
     backend.seed()["products"] = feed();
     path = dir.filePath("product_catalog_v1.json");
-    index = std::make_unique<ProductCatalogIndex>(http, path);
+    index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path);
   }
 
   static json feed() {
@@ -193,7 +193,7 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   EXPECT_EQ(index->syncedCount(), 5);
 
   // A new process reads the file and goes on from its cursor.
-  index = std::make_unique<ProductCatalogIndex>(http, path);
+  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path);
   QCoro::waitFor(index->load());
   EXPECT_TRUE(index->isReady());
   EXPECT_EQ(id(index->lookup("444")), "2");
@@ -252,7 +252,7 @@ TEST_F(CodeIndexTest, AFailedWriteIsAFailedSyncThatKeepsTheOldCursor) {
   QFile blocker(dir.filePath("blocked"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  index = std::make_unique<ProductCatalogIndex>(http, dir.filePath("blocked/product_catalog_v1.json"));
+  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("blocked/product_catalog_v1.json"));
   const auto r = sync(true);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.failure().message, ProductCatalogIndex::writeFailedMessage());
@@ -327,7 +327,7 @@ TEST_F(CodeIndexTest, PatchedSellUnitsAreFoundAndWritten) {
   EXPECT_EQ((*index->lookup("2020"))["_matched_sell_unit"]["name_en"], "Pair");
   EXPECT_FALSE(index->lookup("3030"));
   QCoro::waitFor(index->flushWrites());
-  index = std::make_unique<ProductCatalogIndex>(http, path);
+  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path);
   QCoro::waitFor(index->load());
   EXPECT_EQ(id(index->lookup("2020")), "2");
 }
@@ -369,7 +369,7 @@ TEST_F(CodeIndexTest, OnTheLargeTierEveryQuestionGoesToTheLargeCatalog) {
   // and then grows large.
   auto large = std::make_shared<FakeLarge>();
   large->large = large->isActive = false;
-  index = std::make_unique<ProductCatalogIndex>(http, path, large);
+  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path, large);
   ASSERT_TRUE(sync());
   large->large = large->isActive = true;
   large->calls.clear();

@@ -37,7 +37,7 @@ inline const QString kEvaluatePath = QStringLiteral("/api/store/offers/evaluate"
 class TestHost : public CartPricingHost {
  public:
   // `http` outlives the holder.
-  explicit TestHost(HttpHelper& http) : taxRules(http) {}
+  explicit TestHost(HttpHelper& http) : taxRules(http, vel::CacheHelper::shared()) {}
 
   SelectedOrderModel draft;
   std::vector<State> states;
@@ -48,7 +48,7 @@ class TestHost : public CartPricingHost {
   SelectedOrderModel& cart() override { return draft; }
   INVOICEController& invoice() override { return invoice_; }
   PosTaxRules taxRules;
-  INVOICEController invoice_{taxRules};
+  INVOICEController invoice_{vel::CacheHelper::shared(), taxRules};
   void recalculateTotals() override
   {
     INVOICEController& inv = invoice();

@@ -104,6 +104,7 @@ class BatchSyncPorts final : public OfflineSyncPorts {
   QCoro::Task<void> attachServerId(QString, QString) override { co_return; }
   void warnTotalsChanged(QString title, QString) override { warnings << title; }
   bool arabicApi() override { return false; }
+  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
   QStringList warnings;
 };
 

@@ -95,6 +95,7 @@ class ScriptedPorts final : public OfflineSyncPorts {
   }
   void warnTotalsChanged(QString title, QString detail) override { warnings << title + QLatin1Char('|') + detail; }
   bool arabicApi() override { return arabic; }
+  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
 
   std::optional<QString> store = QStringLiteral("1");
   QStringList attached;
@@ -339,7 +340,7 @@ TEST_F(OfflineSyncCubitTest, TheLegacyBackfillRunsOnce)
   queue({cubitSale("old", std::nullopt)});
   ports.store.reset();
   startCubit();
-  EXPECT_TRUE(OfflineOrderStore::legacyBackfillDone());
+  EXPECT_TRUE(OfflineOrderStore::legacyBackfillDone(CacheHelper::shared()));
   EXPECT_EQ(cubit->state().quarantinedCount, 1);
   cubit.reset();
   ports.store = QStringLiteral("1");

@@ -60,7 +60,7 @@ class RiskQueueTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vel::FakeClock clock;
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::RiskEventQueue queue_{http};
+  vel::RiskEventQueue queue_{http, vel::CacheHelper::shared()};
 };
 
 TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/startup/root_view.h"
 #include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
@@ -63,7 +64,7 @@ class GuardDialogsUi : public ::testing::Test {
   }
 
   std::unique_ptr<QQuickView> view;
-  QmlUnsyncedGuardPorts ports;
+  QmlUnsyncedGuardPorts ports{CacheHelper::shared()};
 };
 
 TEST_F(GuardDialogsUi, EachButtonGivesItsAnswer)

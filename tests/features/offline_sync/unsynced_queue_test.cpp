@@ -135,6 +135,7 @@ class GuardSyncPorts final : public OfflineSyncPorts {
   QCoro::Task<void> attachServerId(QString, QString) override { co_return; }
   void warnTotalsChanged(QString, QString) override {}
   bool arabicApi() override { return false; }
+  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
 };
 
 class GuardSheet final : public OfflineQueueSheet {
@@ -231,7 +232,7 @@ class UnsyncedGuardTest : public ::testing::Test {
   GuardRemote remote;
   GuardSyncPorts syncPorts;
   HttpHelper http{vel::CacheHelper::shared()};
-  RiskEventQueue risk{http};
+  RiskEventQueue risk{http, CacheHelper::shared()};
   GuardSheet sheet;
   GuardDialogs dialogs;
   std::unique_ptr<OfflineSyncCubit> cubit;

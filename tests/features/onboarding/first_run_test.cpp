@@ -80,7 +80,7 @@ class FirstRunTest : public ::testing::Test {
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
   // The till's checklist, as the root makes it.
-  SetupChecklist checklist;
+  SetupChecklist checklist{vel::CacheHelper::shared()};
 };
 
 TEST_F(FirstRunTest, GatesRunInOrderOncePerRun)
@@ -135,8 +135,8 @@ TEST_F(FirstRunTest, LeftMainScreenStopsTheGates)
 TEST_F(FirstRunTest, ChecklistWithoutStoreDoesNothing)
 {
   run([this] { return checklist.activate(); });
-  EXPECT_FALSE(SetupChecklist::isActive());
-  EXPECT_EQ(SetupChecklist::key("active"), "setup_checklist_active_-");
+  EXPECT_FALSE(checklist.isActive());
+  EXPECT_EQ(checklist.key("active"), "setup_checklist_active_-");
   EXPECT_FALSE(CacheHelper::shared().getKeys().contains("setup_checklist_active_-"));
   EXPECT_EQ(checklist.changes(), 0);
 }
@@ -145,21 +145,21 @@ TEST_F(FirstRunTest, ChecklistLifecycle)
 {
   cacheStore("5");
   run([this] { return checklist.activate(); });
-  EXPECT_TRUE(SetupChecklist::isActive());
+  EXPECT_TRUE(checklist.isActive());
   EXPECT_EQ(CacheHelper::shared().getDataBool("setup_checklist_active_5"), true);
   run([this] { return checklist.activate(); });  // once
   EXPECT_EQ(checklist.changes(), 1);
   run([this] { return checklist.markFirstSale(); });
   run([this] { return checklist.markFirstSale(); });
-  EXPECT_TRUE(SetupChecklist::firstSaleDone());
+  EXPECT_TRUE(checklist.firstSaleDone());
   EXPECT_EQ(checklist.changes(), 2);
   run([this] { return checklist.close(); });
-  EXPECT_FALSE(SetupChecklist::isActive());
+  EXPECT_FALSE(checklist.isActive());
   run([this] { return checklist.activate(); });  // an empty menu later keeps it closed
-  EXPECT_FALSE(SetupChecklist::isActive());
+  EXPECT_FALSE(checklist.isActive());
   cacheStore("6");  // another store has its own flags
-  EXPECT_FALSE(SetupChecklist::isActive());
-  EXPECT_FALSE(SetupChecklist::firstSaleDone());
+  EXPECT_FALSE(checklist.isActive());
+  EXPECT_FALSE(checklist.firstSaleDone());
 }
 
 TEST_F(FirstRunTest, TheCardRowsFollowTheStepsWithoutAReset)

@@ -26,11 +26,11 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
 
 class OrderPlacementTest : public orders_test::OrdersBackendFixture {
  protected:
-  OrderModelRepoImpl repoImpl{http};
+  OrderModelRepoImpl repoImpl{http, CacheHelper::shared()};
   std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &repoImpl};
   void SetUp() override {
     OrdersBackendFixture::SetUp();
-    orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()));
+    orders = std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()));
     placement = std::make_unique<OrderPlacement>(
         repo, orders,
         OrderPlacement::Options{.conflictRetries = 3, .conflictBackoffMs = 50, .newKey = [this] {

@@ -17,7 +17,7 @@ class OrdersDataSources : public orders_test::OrdersBackendFixture {
   void SetUp() override {
     OrdersBackendFixture::SetUp();
     repo = std::make_shared<OrdersRepositoryImpl>(
-        std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()), outcome));
+        std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()), outcome));
     backend.seed()["orders"] = Json::parse(R"([
       {"id": "ord-1", "order_number": 1, "status": "placed", "payment_status": "paid", "total_price": "20.00",
        "items": [{"id": 101, "quantity": 2}]},
@@ -58,7 +58,7 @@ TEST_F(OrdersDataSources, HeadersFollowThePreferences) {
   CacheHelper::shared().removeData(QStringLiteral("token"));
   CacheHelper::shared().removeData(QStringLiteral("branchId"));
   CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
-  const HttpHeaders h = OrderRemoteDataSourceImpl::orderHeaders();
+  const HttpHeaders h = OrderRemoteDataSourceImpl::orderHeaders(CacheHelper::shared());
   EXPECT_FALSE(h.has("Authorization"));
   EXPECT_FALSE(h.has("X-Branch-Id"));
   EXPECT_EQ(h.value("Accept-Language"), QByteArray("en"));

@@ -109,7 +109,7 @@ class BatchCheckTest : public vtest::PharmacyBackendTest {
   vtest::ScriptedApprovals approvals;
   RxLineMarks marks;
   PharmacyBatchCache cache{http};
-  RxGate gate{http, dialogs, reach, approvals};
+  RxGate gate{http, vel::CacheHelper::shared(), dialogs, reach, approvals};
   BatchAfterAdd checks{cart, gate, cache, dialogs, marks};
 };
 

@@ -41,7 +41,7 @@ class RxGateTest : public vtest::PharmacyBackendTest {
   vtest::ScriptedPharmacyDialogs dialogs;
   vtest::ScriptedReach reach;
   vtest::ScriptedApprovals approvals;
-  RxGate gate{http, dialogs, reach, approvals};
+  RxGate gate{http, vel::CacheHelper::shared(), dialogs, reach, approvals};
 };
 
 TEST_F(RxGateTest, AControlledMedicineOnlineNeedsTheSheetThenAPharmacist)
@@ -121,15 +121,15 @@ TEST_F(RxGateTest, OfflineTheSheetAloneIsKeptAsCapturedOffline)
 TEST_F(RxGateTest, TheSoftConfirmationIsForStoresThatWantItAndCashiersWhoAreNoPharmacists)
 {
   // No "rx_soft_confirm" in the store's data: the store wants it.
-  EXPECT_TRUE(RxPolicy::softConfirmRxOnly());
+  EXPECT_TRUE(RxPolicy::softConfirmRxOnly(vel::CacheHelper::shared()));
   EXPECT_TRUE(gateFor(false, true));
   EXPECT_EQ(dialogs.confirms, 1);
   signIn("6", Json::array({"controlled_dispense"}), {{"id", 1}});
-  EXPECT_FALSE(RxPolicy::softConfirmRxOnly());
+  EXPECT_FALSE(RxPolicy::softConfirmRxOnly(vel::CacheHelper::shared()));
   EXPECT_TRUE(gateFor(false, true));
   EXPECT_EQ(dialogs.confirms, 1) << "a pharmacist is not asked";
   signIn("5", Json::array(), {{"id", 1}, {"rx_soft_confirm", false}});
-  EXPECT_FALSE(RxPolicy::softConfirmRxOnly());
+  EXPECT_FALSE(RxPolicy::softConfirmRxOnly(vel::CacheHelper::shared()));
 }
 
 TEST_F(RxGateTest, PinCheckAnswers)

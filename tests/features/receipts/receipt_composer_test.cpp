@@ -403,8 +403,8 @@ TEST_F(Composer, OfflineCartWithAndWithoutTotals)
 TEST(ComposerRules, OfflineTotalsFromTheInvoice)
 {
   HttpHelper http{vel::CacheHelper::shared()};
-  PosTaxRules rules{http};
-  INVOICEController inv{rules};
+  PosTaxRules rules{http, vel::CacheHelper::shared()};
+  INVOICEController inv{vel::CacheHelper::shared(), rules};
   inv.subtotal = composerDec("100");
   inv.couponDiscount = composerDec("5");
   inv.manualDiscount = composerDec("2");

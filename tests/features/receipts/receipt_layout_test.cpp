@@ -56,6 +56,7 @@ class LayoutTestTill final : public ReceiptLayoutTill {
     papers << paper;
     store_.setPaperSize(paper);
   }
+  const CacheHelper* prefs() const override { return &vel::CacheHelper::shared(); }
   QString dashboardAddress() const override { return QStringLiteral("https://dashboard.velmora.test/"); }
   QString publicSiteAddress() const override { return QStringLiteral("https://velmora.test"); }
   QString webDomain() const override { return QStringLiteral("velmora.test"); }
@@ -121,7 +122,8 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
 
   vtest::FakeBackend backend;
   HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore store{std::shared_ptr<BluetoothPosPrinterService>(&service, [](BluetoothPosPrinterService*) {}),
+  ReceiptSettingsStore store{vel::CacheHelper::shared(),
+                             std::shared_ptr<BluetoothPosPrinterService>(&service, [](BluetoothPosPrinterService*) {}),
                              std::make_shared<PrinterSettingsRemoteDataSource>(http)};
   LayoutTestTill till{store};
   // The holders a root would serve the screen's engine.

@@ -87,7 +87,8 @@ class StoreProfileTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : {std::pair{"token", "t-1"}, std::pair{"storeId", "1"}, std::pair{"branchId", "11"}})
       vel::CacheHelper::shared().putString(k, v).waitForFinished();
-    cubit = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(http));
+    cubit = std::make_unique<vel::SettingCubit>(vel::CacheHelper::shared(),
+                                                std::make_shared<vel::MyStoreRepoImpl>(http, vel::CacheHelper::shared()));
   }
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store"), "GET").size()); }
   void load(bool force = false)
@@ -138,7 +139,8 @@ TEST_F(StoreProfileTest, TheKeptCopyShowsFirstAndAFailureNeverReplacesAProfile)
   ASSERT_TRUE(cubit->myStoreModel());
   // After a restart without the back end: the kept copy, and no error.
   backend.reply("GET", "/api/store", 500, ProfileJson{{"message", "down"}});
-  auto restarted = std::make_unique<vel::SettingCubit>(std::make_shared<vel::MyStoreRepoImpl>(http));
+  auto restarted = std::make_unique<vel::SettingCubit>(
+      vel::CacheHelper::shared(), std::make_shared<vel::MyStoreRepoImpl>(http, vel::CacheHelper::shared()));
   std::vector<ProfileKind> kinds;
   QObject::connect(restarted.get(), &vel::CubitBase::stateChanged, [&] { kinds.push_back(restarted->state().kind); });
   vtest::resultOf([c = restarted.get()] { return c->getMyStoreData(); });

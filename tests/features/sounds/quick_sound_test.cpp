@@ -66,7 +66,7 @@ class QuickSoundTest : public ::testing::Test {
   void TearDown() override { vel::I18n::instance().setCurrentLanguage("en"); }
 
   vel::FakeClock clock;
-  vel::PosQuickMute mute;
+  vel::PosQuickMute mute{vel::CacheHelper::shared()};
   AnsweredGate gate;
   vel::QuickSoundModel button;
 };

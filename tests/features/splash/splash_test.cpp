@@ -20,7 +20,7 @@ class SplashTest : public ::testing::Test {
     CacheHelper::shared().initInMemory();
     router.start();
   }
-  AppRouter router;
+  AppRouter router{CacheHelper::shared()};
 };
 }  // namespace
 
@@ -40,10 +40,11 @@ TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
                         Case{QString("abc"), "/pinCodeScreen"}}) {
     CacheHelper::shared().initInMemory();
     if (c.token) CacheHelper::shared().putString("token", *c.token).waitForFinished();
-    AppRouter caseRouter;
+    AppRouter caseRouter{CacheHelper::shared()};
     caseRouter.start();
     SplashController ctl;
     ctl.setRouter(&caseRouter);
+    ctl.setPrefs(&CacheHelper::shared());
     EXPECT_TRUE(ctl.goNext());
     EXPECT_TRUE(ctl.navigated());
     EXPECT_EQ(caseRouter.location(), c.location);

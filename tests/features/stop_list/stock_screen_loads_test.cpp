@@ -23,7 +23,7 @@ const QString kProducts = "/api/store/product";
 class StockLoadsTest : public sltest::StopListFixture {
  protected:
   std::unique_ptr<StockScreenCubit> makeCubit() {
-    return std::make_unique<StockScreenCubit>(std::make_shared<HttpStopListRemote>(http),
+    return std::make_unique<StockScreenCubit>(vel::CacheHelper::shared(), std::make_shared<HttpStopListRemote>(http),
                                               &StopListFixture::scope);
   }
   void run(std::function<QCoro::Task<void>()> body) {
@@ -219,7 +219,7 @@ TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
       if (value) CacheHelper::shared().putBool(key, *value).waitForFinished();
       else CacheHelper::shared().removeData(key).waitForFinished();
     }
-    EXPECT_EQ(StockScreenCubit::accessAllowed(), c.want)
+    EXPECT_EQ(StockScreenCubit::accessAllowed(vel::CacheHelper::shared()), c.want)
         << "manage " << c.manage.value_or(-1) << " busy " << c.busy.value_or(-1);
   }
 }
@@ -229,16 +229,17 @@ TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
 // the queue. The helper handed in afterwards loads the list.
 TEST_F(StockLoadsTest, WithoutAHelperTheScreenSendsNothingAndReadsOffline) {
   StockScreenModel model;
+  model.setPrefs(&vel::CacheHelper::shared());
   const auto offline = [&](const char* what) {
     SCOPED_TRACE(what);
-    PendingOpsQueue::clear();
+    PendingOpsQueue::clear(vel::CacheHelper::shared());
     backend.clearRequests();
     run([&] { return model.cubit()->open(); });
     run([&] { return model.cubit()->changeState(QStringLiteral("product"), QStringLiteral("1"), ItemState::stopped); });
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_EQ(model.cubit()->state().loadError, QStringLiteral("No connection — pull to retry"));
     EXPECT_TRUE(model.cubit()->state().offlineNote);
-    EXPECT_EQ(PendingOpsQueue::read().size(), 1u);
+    EXPECT_EQ(PendingOpsQueue::read(vel::CacheHelper::shared()).size(), 1u);
   };
   offline("no helper");
   {
@@ -248,7 +249,7 @@ TEST_F(StockLoadsTest, WithoutAHelperTheScreenSendsNothingAndReadsOffline) {
   EXPECT_EQ(model.http(), nullptr);
   offline("the helper went");
 
-  PendingOpsQueue::clear();
+  PendingOpsQueue::clear(vel::CacheHelper::shared());
   QSignalSpy handed(&model, &StockScreenModel::httpChanged);
   model.setHttp(&http);
   EXPECT_EQ(handed.count(), 1);

@@ -142,7 +142,7 @@ TEST_F(StopListViewsTest, TheSheetShowsItsTilesAndResumesAStoppedProduct) {
   auto p = product(R"({"id": 3, "name_en": "Date cake", "name_ar": "كيكة التمر", "barcode": " 6281000000035 ",
                        "stock_status": "sold_out_today", "resume_at": "2026-01-02T05:00:00Z", "is_available": false})");
   auto remote = std::make_shared<HttpStopListRemote>(http);
-  StopProductSheet sheet(remote, labels);
+  StopProductSheet sheet(vel::CacheHelper::shared(), remote, labels);
   auto shown = vtest::start([&] { return sheet.show(view->rootObject(), p, true); });
   ASSERT_TRUE(waitFor("stop-toggle"));
   EXPECT_TRUE(vtest::compareShot(shot(), "stop_product_sheet_900_en.png"));
@@ -159,7 +159,7 @@ TEST_F(StopListViewsTest, TheSheetShowsItsTilesAndResumesAStoppedProduct) {
 TEST_F(StopListViewsTest, CustomizeAnswersYesAndDismissingAnswersNo) {
   load("import QtQuick\nRectangle { color: \"white\" }", {900, 700});
   auto p = product(R"({"id": 1, "name_en": "Espresso"})");
-  StopProductSheet sheet(std::make_shared<HttpStopListRemote>(http), labels);
+  StopProductSheet sheet(vel::CacheHelper::shared(), std::make_shared<HttpStopListRemote>(http), labels);
   auto customised = vtest::start([&] { return sheet.show(view->rootObject(), p, true); });
   click("product-customize");
   ASSERT_TRUE(vtest::finish(customised));
@@ -230,7 +230,7 @@ class StopSheetActionsTest : public sltest::StopListFixture {
   }
   QQuickItem context;
   std::shared_ptr<RecordingLabels> labels = std::make_shared<RecordingLabels>();
-  StopProductSheet sheet{std::make_shared<HttpStopListRemote>(http), labels};
+  StopProductSheet sheet{vel::CacheHelper::shared(), std::make_shared<HttpStopListRemote>(http), labels};
 };
 
 TEST_F(StopSheetActionsTest, StoppingSendsAnEmptyBodyAndMarksTheRecordStopped) {

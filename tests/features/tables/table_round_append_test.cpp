@@ -4,6 +4,7 @@
 // answered, and each refusal is told in the cashier's words, a closed table
 // marked as such.
 #include "features/tables/data/table_round_append.h"
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ class TableRoundAppendTest : public orders_test::OrdersBackendFixture {
   {
     return backend.requestsTo(QStringLiteral("/api/store/order/ord-7/items"), "PATCH");
   }
-  TableRoundAppend rounds{http};
+  TableRoundAppend rounds{http, CacheHelper::shared()};
 };
 
 TEST_F(TableRoundAppendTest, SendsTheLinesAndReadsTheUpdatedOrderBack)

@@ -21,8 +21,8 @@ struct BrandingRepository::Running {
   detail::SharedOutcome<bool> outcome;
 };
 
-BrandingRepository::BrandingRepository(HttpHelper& http, QObject* parent)
-    : QObject(parent), fetch_([&http](std::optional<int> version) { return httpFetch(http, version); }) {}
+BrandingRepository::BrandingRepository(HttpHelper& http, CacheHelper& prefs, QObject* parent)
+    : QObject(parent), prefs_(prefs), fetch_([&http](std::optional<int> version) { return httpFetch(http, version); }) {}
 
 bool BrandingRepository::isRefreshing() const { return running_ != nullptr; }
 
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<BrandingData>> BrandingRepository::httpFetch(HttpHelpe
 
 void BrandingRepository::loadCached() {
   try {
-    const QString text = CacheHelper::shared().getDataString(kPrefKey).value_or(QString());
+    const QString text = prefs_.getDataString(kPrefKey).value_or(QString());
     if (text.isEmpty()) return;
     const json doc = json::parse(text.toStdString(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return;
@@ -97,7 +97,7 @@ QCoro::Task<bool> BrandingRepository::runRefresh() {
     const BrandingData& next = **result;
     if (next.version == current_.version && next.preset == current_.preset) co_return false;
     current_ = next;
-    CacheHelper::shared().putString(kPrefKey, current_.toJsonText());
+    prefs_.putString(kPrefKey, current_.toJsonText());
     emit changed();
     co_return true;
   } catch (...) {

@@ -17,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 class BrandingRepository : public QObject {
@@ -34,8 +35,9 @@ class BrandingRepository : public QObject {
   using Fetch = std::function<QCoro::Task<std::optional<BrandingData>>(std::optional<int> version)>;
 
   // `http`: what the refresh fetches through until setFetch puts another
-  // fetch in its place; it outlives the repository.
-  explicit BrandingRepository(HttpHelper& http, QObject* parent = nullptr);
+  // fetch in its place; it outlives the repository. `prefs`: the store the
+  // document is kept in, which outlives it too.
+  BrandingRepository(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr);
 
   const BrandingData& current() const { return current_; }
   int version() const { return current_.version; }
@@ -59,6 +61,7 @@ class BrandingRepository : public QObject {
  private:
   QCoro::Task<bool> runRefresh();
 
+  CacheHelper& prefs_;
   BrandingData current_;
   Fetch fetch_;
   struct Running;

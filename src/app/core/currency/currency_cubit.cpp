@@ -4,14 +4,15 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QtCore/QPointer>
 
 namespace vel {
 
 namespace {
 
-std::optional<QString> nonBlank(const QString& key)
+std::optional<QString> nonBlank(const CacheHelper& prefs, const QString& key)
 {
-  auto v = CacheHelper::shared().getDataString(key);
+  auto v = prefs.getDataString(key);
   if (!v) return std::nullopt;
   const QString t = v->trimmed();
   if (t.isEmpty()) return std::nullopt;
@@ -20,17 +21,18 @@ std::optional<QString> nonBlank(const QString& key)
 
 }  // namespace
 
-CurrencyCubit::CurrencyCubit(QObject* parent) : Cubit<AppCurrency>(initialFromPreferences(), parent) {}
+CurrencyCubit::CurrencyCubit(CacheHelper& prefs, QObject* parent)
+    : Cubit<AppCurrency>(initialFromPreferences(prefs), parent), prefs_(prefs) {}
 
-AppCurrency CurrencyCubit::initialFromPreferences()
+AppCurrency CurrencyCubit::initialFromPreferences(const CacheHelper& prefs)
 {
-  const auto stored = CacheHelper::shared().getDataString(kCurrencyKey);
+  const auto stored = prefs.getDataString(kCurrencyKey);
   if (stored && *stored == u"OTHER") {
-    const auto code = nonBlank(kCustomCodeKey);
-    const auto symbol = nonBlank(kCustomSymbolKey);
+    const auto code = nonBlank(prefs, kCustomCodeKey);
+    const auto symbol = nonBlank(prefs, kCustomSymbolKey);
     if (code && symbol) {
       return AppCurrency::custom(code->toUpper(), *symbol,
-                                 nonBlank(kCustomNameKey).value_or(AppCurrency::kOtherCurrencyName));
+                                 nonBlank(prefs, kCustomNameKey).value_or(AppCurrency::kOtherCurrencyName));
     }
   }
   return AppCurrency::fromCode(stored);
@@ -40,10 +42,12 @@ QCoro::Task<void> CurrencyCubit::applyFromStoreProfile(std::optional<QString> co
 {
   const AppCurrency currency = AppCurrency::fromCode(code);
   QPointer<CurrencyCubit> self(this);
-  co_await CacheHelper::shared().putString(kCurrencyKey, currency.code);
-  co_await CacheHelper::shared().removeData(kCustomCodeKey);
-  co_await CacheHelper::shared().removeData(kCustomSymbolKey);
-  co_await CacheHelper::shared().removeData(kCustomNameKey);
+  // The writes go on when the cubit goes meanwhile, but not past its store.
+  const QPointer<CacheHelper> prefs(&prefs_);
+  co_await prefs_.putString(kCurrencyKey, currency.code);
+  if (prefs) co_await prefs->removeData(kCustomCodeKey);
+  if (prefs) co_await prefs->removeData(kCustomSymbolKey);
+  if (prefs) co_await prefs->removeData(kCustomNameKey);
   if (self) self->emitState(currency);
 }
 

@@ -9,6 +9,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class CurrencyCubit : public Cubit<AppCurrency> {
   Q_OBJECT
   Q_PROPERTY(QString code READ code NOTIFY stateChanged)
@@ -23,12 +25,13 @@ class CurrencyCubit : public Cubit<AppCurrency> {
   static inline const QString kCustomSymbolKey = QStringLiteral("custom_currency_symbol");
   static inline const QString kCustomNameKey = QStringLiteral("custom_currency_name");
 
-  // Starts from the stored preferences (initialFromPreferences).
-  explicit CurrencyCubit(QObject* parent = nullptr);
+  // Starts from the preferences in `prefs` (initialFromPreferences), which
+  // it keeps its currency in.
+  explicit CurrencyCubit(CacheHelper& prefs, QObject* parent = nullptr);
 
   // "currency", or the custom currency described by the custom_currency_*
   // keys while "currency" is "OTHER" and both code and symbol are set.
-  static AppCurrency initialFromPreferences();
+  static AppCurrency initialFromPreferences(const CacheHelper& prefs);
 
   // Resolves the store's code, stores it under "currency", drops the custom
   // currency keys and shows the currency.
@@ -39,6 +42,9 @@ class CurrencyCubit : public Cubit<AppCurrency> {
   QString nameKey() const { return state().nameKey; }
   bool isCustom() const { return state().isCustom; }
   int decimals() const { return state().decimals(); }
+
+ private:
+  CacheHelper& prefs_;
 };
 
 }  // namespace vel

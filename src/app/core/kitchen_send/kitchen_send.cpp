@@ -65,14 +65,14 @@ QString ksText(bool arabic, const char* key, const QStringList& args = {})
   return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
 }
 
-HttpHeaders ksOptions(const std::optional<QString>& idempotencyKey)
+HttpHeaders ksOptions(const HttpHelper& http, const CacheHelper& prefs, const std::optional<QString>& idempotencyKey)
 {
   HttpHeaders h;
-  const QString token = HttpHelper::storedToken();
+  const QString token = http.token();
   if (!token.isEmpty()) h.set("Authorization", "Bearer " + token.toUtf8());
   h.set("Accept", "application/json");
   h.set("Content-Type", "application/json");
-  if (const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
+  if (const auto branch = prefs.getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
     h.set("X-Branch-Id", branch->toUtf8());
   if (idempotencyKey) h.set("Idempotency-Key", idempotencyKey->toUtf8());
   return h;
@@ -88,10 +88,11 @@ std::optional<KsJson> ksObject(const KsJson& body, const char* first, const char
 
 }  // namespace
 
-KitchenSend::KitchenSend(HttpHelper& http, StoreCapabilities* caps, std::shared_ptr<ProductKitchenRoutes> routes,
-                         QObject* parent)
+KitchenSend::KitchenSend(HttpHelper& http, CacheHelper& prefs, StoreCapabilities* caps,
+                         std::shared_ptr<ProductKitchenRoutes> routes, QObject* parent)
     : QObject(parent),
       http_(http),
+      prefs_(prefs),
       caps_(caps),
       routes_(routes ? std::move(routes) : std::make_shared<ProductKitchenRoutes>())
 {
@@ -106,7 +107,7 @@ bool& KitchenSend::stored()
   if (!loaded_) {
     loaded_ = true;
     try {
-      storedManual_ = CacheHelper::shared().getDataString(kModeKey) == QStringLiteral("manual");
+      storedManual_ = prefs_.getDataString(kModeKey) == QStringLiteral("manual");
     } catch (...) {
       storedManual_ = false;
     }
@@ -150,7 +151,7 @@ void KitchenSend::setLocal(bool manual)
   stored() = manual;
   recompute();
   try {
-    CacheHelper::shared().putString(kModeKey, manual ? QStringLiteral("manual") : QStringLiteral("auto"));
+    prefs_.putString(kModeKey, manual ? QStringLiteral("manual") : QStringLiteral("auto"));
   } catch (...) {
     reportCaught(u"kitchen send mode write");
   }
@@ -176,7 +177,7 @@ QCoro::Task<void> KitchenSend::refresh(bool force)
   lastRefreshAt_ = now;
   try {
     const QString path = QStringLiteral("/store/kitchen-send/settings");
-    auto r = co_await http_.client().get(path, {}, ksOptions(std::nullopt));
+    auto r = co_await http_.client().get(path, {}, ksOptions(http_, prefs_, std::nullopt));
     if (r && self) self->applyPayload(r.data());
   } catch (...) {
     reportCaught(u"kitchen send settings refresh");
@@ -333,7 +334,8 @@ QStringList KitchenSend::matchFreshIds(const std::optional<KsJson>& order, const
 
 namespace {
 
-QCoro::Task<KitchenAddResult> ksAddHeldLines(HttpHelper& http, QString orderId, KsJson items, QString idempotencyKey)
+QCoro::Task<KitchenAddResult> ksAddHeldLines(HttpHelper& http, CacheHelper& prefs, QString orderId, KsJson items,
+                                             QString idempotencyKey)
 {
   KitchenAddResult out;
   const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId, QStringLiteral("items")});
@@ -342,7 +344,7 @@ QCoro::Task<KitchenAddResult> ksAddHeldLines(HttpHelper& http, QString orderId, 
   HttpRequestOptions req;
   req.method = "PATCH";
   req.path = *path;
-  req.headers = ksOptions(idempotencyKey);
+  req.headers = ksOptions(http, prefs, idempotencyKey);
   req.body = std::move(body);
   auto r = co_await http.client().send(std::move(req));
   if (r) {
@@ -359,7 +361,7 @@ QCoro::Task<KitchenAddResult> ksAddHeldLines(HttpHelper& http, QString orderId, 
   co_return out;
 }
 
-QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, QString orderId, QStringList ids)
+QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, CacheHelper& prefs, QString orderId, QStringList ids)
 {
   KitchenFireResult out;
   if (ids.isEmpty()) {
@@ -372,7 +374,7 @@ QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, QString orderId, QString
   KsJson list = KsJson::array();
   for (const auto& id : ids) list.push_back(id.toStdString());
   KsJson body = {{"order_item_ids", list}};
-  auto r = co_await http.client().post(*path, std::move(body), ksOptions(generateUuidV4()));
+  auto r = co_await http.client().post(*path, std::move(body), ksOptions(http, prefs, generateUuidV4()));
   if (r) {
     const KsJson& d = r.data();
     out.ok = true;
@@ -393,8 +395,8 @@ QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, QString orderId, QString
   co_return out;
 }
 
-QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, QString orderId, KitchenFirePlan plan,
-                                                    std::optional<KsJson> placed, bool arabic)
+QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, CacheHelper& prefs, QString orderId,
+                                                    KitchenFirePlan plan, std::optional<KsJson> placed, bool arabic)
 {
   KitchenSend::AfterPlaced out;
   if (placed && placed->is_object()) out.order = std::move(placed);
@@ -411,13 +413,13 @@ QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, QString or
   if (!out.order) {
     const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
     if (path) {
-      auto r = co_await http.client().get(*path, {}, ksOptions(std::nullopt));
+      auto r = co_await http.client().get(*path, {}, ksOptions(http, prefs, std::nullopt));
       if (r) out.order = ksObject(r.data(), "data", "order");
     }
   }
   const QStringList ids = KitchenSend::matchFreshIds(out.order, plan);
   if (ids.isEmpty()) co_return out;
-  const KitchenFireResult fired = co_await ksFire(http, orderId, ids);
+  const KitchenFireResult fired = co_await ksFire(http, prefs, orderId, ids);
   if (!fired.ok) {
     out.text = ksText(arabic, "kitchenSend.placed.fireFailed");
     co_return out;
@@ -430,22 +432,22 @@ QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, QString or
 
 }  // namespace
 
-// The requests hold the helper, not the kitchen send, which may go before
-// the answer lands.
+// The requests hold the helper and the store, not the kitchen send, which
+// may go before the answer lands.
 QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson items, QString idempotencyKey)
 {
-  return ksAddHeldLines(http_, std::move(orderId), std::move(items), std::move(idempotencyKey));
+  return ksAddHeldLines(http_, prefs_, std::move(orderId), std::move(items), std::move(idempotencyKey));
 }
 
 QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList ids)
 {
-  return ksFire(http_, std::move(orderId), std::move(ids));
+  return ksFire(http_, prefs_, std::move(orderId), std::move(ids));
 }
 
 QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan,
                                                                std::optional<KsJson> placed, bool arabic)
 {
-  return ksAfterPlaced(http_, std::move(orderId), std::move(plan), std::move(placed), arabic);
+  return ksAfterPlaced(http_, prefs_, std::move(orderId), std::move(plan), std::move(placed), arabic);
 }
 
 std::optional<QString> KitchenSend::offlineNotice(const std::optional<KitchenFirePlan>& plan, bool arabic)

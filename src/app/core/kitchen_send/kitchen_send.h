@@ -17,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 class KitchenSendNotifier;
 class ProductKitchenRoutes;
@@ -81,14 +82,15 @@ class KitchenSend : public QObject {
 
  public:
   // `http`: the helper its settings, held lines and fires go through; it
-  // outlives the kitchen send.
+  // outlives the kitchen send. `prefs`: the store of the mode and the
+  // branch its requests name; it outlives the helper.
   // `caps`: the store capabilities whose "kds" switch it reads and follows,
   // and which the settings answer corrects; the root gives the till's.
   // Without them (or once they are gone) the switch is on, as it starts.
   // `routes`: the counter routes the till's catalogs note; none: a book of
   // its own.
-  explicit KitchenSend(HttpHelper& http, StoreCapabilities* caps = nullptr,
-                       std::shared_ptr<ProductKitchenRoutes> routes = nullptr, QObject* parent = nullptr);
+  KitchenSend(HttpHelper& http, CacheHelper& prefs, StoreCapabilities* caps = nullptr,
+              std::shared_ptr<ProductKitchenRoutes> routes = nullptr, QObject* parent = nullptr);
   ~KitchenSend() override;
 
   // Manual kitchen sending is in force while its own setting is on, the
@@ -172,6 +174,7 @@ class KitchenSend : public QObject {
   void recompute();
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   QPointer<StoreCapabilities> caps_;
   std::shared_ptr<ProductKitchenRoutes> routes_;
   std::unique_ptr<KitchenSendNotifier> notifier_;

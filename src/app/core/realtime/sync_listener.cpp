@@ -7,12 +7,12 @@
 
 namespace vel {
 
-bool SyncListener::flag() { return CacheHelper::shared().getDataBool(kPrefKey).value_or(false); }
+bool SyncListener::flag() const { return prefs_.getDataBool(kPrefKey).value_or(false); }
 
 QCoro::Task<void> SyncListener::setFlag(bool on) {
-  const auto current = CacheHelper::shared().getDataBool(kPrefKey);
+  const auto current = prefs_.getDataBool(kPrefKey);
   if (current && *current == on) co_return;
-  auto stored = CacheHelper::shared().putBool(kPrefKey, on);
+  auto stored = prefs_.putBool(kPrefKey, on);
   if (current.value_or(false) != on) emit flagChanged(on);
   co_await stored;
 }

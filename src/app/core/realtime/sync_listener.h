@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 // How the live order link stands, as the change feed last judged it: off
 // until the feed runs.
 enum class SyncHealth { off, live, catchingUp, degraded, halted };
@@ -40,11 +42,11 @@ class SyncListener : public QObject {
   Q_OBJECT
  public:
   static inline const QString kPrefKey = QStringLiteral("realtime_sync_v2");
-  explicit SyncListener(QObject* parent = nullptr) : QObject(parent) {}
+  explicit SyncListener(CacheHelper& prefs, QObject* parent = nullptr) : QObject(parent), prefs_(prefs) {}
   // Stores "realtime_sync_v2" when it differs and tells the listeners.
   QCoro::Task<void> setFlag(bool on);
   // The stored preference (no listener's own state).
-  static bool flag();
+  bool flag() const;
 
   // The main screen starts it (2 s after it opens), pauses and resumes it
   // with the till's background and foreground, and stops it when it closes.
@@ -80,6 +82,7 @@ class SyncListener : public QObject {
   void healthChanged(vel::SyncHealth health);
 
  private:
+  CacheHelper& prefs_;
   bool started_ = false;
   bool paused_ = false;
   int nudges_ = 0;

@@ -143,12 +143,13 @@ QUrl AppRouter::pageSource(const QString& page) {
   return QUrl(QStringLiteral("qrc:/Velmora/") + *it);
 }
 
-QString AppRouter::initialLocation() {
-  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
+QString AppRouter::initialLocation() const {
+  const auto token = prefs_.getDataString(QStringLiteral("token"));
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 
-AppRouter::AppRouter(QObject* parent) : QObject(parent), navigation_(std::make_shared<RouterNavigation>(*this)) {}
+AppRouter::AppRouter(CacheHelper& prefs, QObject* parent)
+    : QObject(parent), prefs_(prefs), navigation_(std::make_shared<RouterNavigation>(*this)) {}
 
 AppRouter::~AppRouter() = default;
 

@@ -31,6 +31,8 @@ class QJSEngine;
 
 namespace vel {
 
+class CacheHelper;
+
 // One page on the stack.
 struct RouteEntry {
   int id = 0;
@@ -67,8 +69,9 @@ class AppRouter : public QObject {
   static inline const QString kStartLocation = QStringLiteral("/splash");
   static constexpr qint64 kPushOnceWindowMs = 700;
 
-  // The root makes one router; it shows nothing until start().
-  explicit AppRouter(QObject* parent = nullptr);
+  // The root makes one router over its store (`prefs`, which outlives the
+  // router); it shows nothing until start().
+  explicit AppRouter(CacheHelper& prefs, QObject* parent = nullptr);
   ~AppRouter() override;
 
   // QML's AppRouter (AppRouterForeign): the router served to that engine,
@@ -91,7 +94,7 @@ class AppRouter : public QObject {
   // The 18 routes, in order.
   static const QList<RouteDef>& routes();
   // "/pinCodeScreen" while a non-empty token is cached, else "/LoginScreen".
-  static QString initialLocation();
+  QString initialLocation() const;
   // The QML file of a page type name; empty for an unknown name.
   static QUrl pageSource(const QString& page);
 
@@ -154,6 +157,7 @@ class AppRouter : public QObject {
   static void settle(Slot& slot, const QVariant& result);
   void changed(const std::optional<RouteEntry>& previous);
 
+  CacheHelper& prefs_;
   QList<Slot> stack_;
   int nextId_ = 1;
   QPointer<QQuickItem> navigator_;

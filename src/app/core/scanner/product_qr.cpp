@@ -20,9 +20,9 @@ std::optional<QString> qrText(const nlohmann::ordered_json& obj, std::string_vie
   return t->trimmed();
 }
 
-std::optional<QString> qrStoreId()
+std::optional<QString> qrStoreId(const CacheHelper& prefs)
 {
-  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+  const auto user = CachingData::getCachedUserData(prefs);
   if (!user || !user->user) return std::nullopt;
   if (user->user->store && user->user->store->id) return user->user->store->id;
   return user->user->storeId;
@@ -44,11 +44,11 @@ std::optional<QString> ProductQrResolver::tokenOf(const QString& text)
   return token;
 }
 
-QCoro::Task<ProductQrResult> ProductQrResolver::resolve(HttpHelper& http, QString raw)
+QCoro::Task<ProductQrResult> ProductQrResolver::resolve(HttpHelper& http, CacheHelper& prefs, QString raw)
 {
   nlohmann::ordered_json body{{"code", raw.toStdString()}};
   const QString path = QStringLiteral("/customer/qr/verify");
-  const HttpResult r = co_await http.postDataWithToken(HttpHelper::storedToken(), path, body);
+  const HttpResult r = co_await http.postDataWithToken(http.token(), path, body);
   ProductQrResult out;
   if (!r.ok()) {
     const auto status = r.error().status();
@@ -62,7 +62,7 @@ QCoro::Task<ProductQrResult> ProductQrResolver::resolve(HttpHelper& http, QStrin
   if (!id && product.is_object()) id = qrText(product, "id");
   std::optional<QString> store = qrText(inner, "store_id");
   if (!store && product.is_object()) store = qrText(product, "store_id");
-  const auto mine = qrStoreId();
+  const auto mine = qrStoreId(prefs);
   if (!id || (store && mine && *store != *mine)) co_return out;
   out.outcome = ProductQrResult::Outcome::product;
   out.productId = id;

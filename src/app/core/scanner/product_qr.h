@@ -10,6 +10,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct ProductQrResult {
@@ -23,9 +24,9 @@ struct ProductQrResolver {
   static std::optional<QString> tokenOf(const QString& text);
   // POST "/customer/qr/verify" with "code": product when the answer names a
   // product of this store; notFound for other answers and client errors;
-  // offline for no connection or a server error. Through `http`, which
-  // outlives the request.
-  static QCoro::Task<ProductQrResult> resolve(HttpHelper& http, QString raw);
+  // offline for no connection or a server error. Through `http`, with the
+  // store of the cached user in `prefs`; both outlive the request.
+  static QCoro::Task<ProductQrResult> resolve(HttpHelper& http, CacheHelper& prefs, QString raw);
 };
 
 }  // namespace vel

@@ -34,10 +34,10 @@ ScannerSettings ScannerSettings::fromJson(const nlohmann::ordered_json& config)
   return s;
 }
 
-ScannerSettings ScannerSettings::current()
+ScannerSettings ScannerSettings::current(const CacheHelper& prefs)
 {
   try {
-    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto user = CachingData::getCachedUserData(prefs);
     if (!user || !user->user || !user->user->store || !user->user->store->scannerConfig) return {};
     return fromJson(*user->user->store->scannerConfig);
   } catch (...) {

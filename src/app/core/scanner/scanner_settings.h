@@ -10,6 +10,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 struct ScannerSettings {
   bool enabled = true;
   bool autoAddToCart = true;
@@ -17,8 +19,9 @@ struct ScannerSettings {
   std::optional<QHash<QString, bool>> symbologies;
 
   static ScannerSettings fromJson(const nlohmann::ordered_json& config);
-  // The signed-in user's store's settings; all on when there are none.
-  static ScannerSettings current();
+  // The settings of the store of the user cached in `prefs`; all on when
+  // there are none.
+  static ScannerSettings current(const CacheHelper& prefs);
   // "qr" (a link or long text), "ean13" (13 digits), "upc_a" (12 digits) or
   // "code128" (anything else).
   static QString symbologyOf(const QString& code);

@@ -30,7 +30,7 @@ int DeviceLock::idleMinutes() {
   if (!loaded_) {
     loaded_ = true;
     try {
-      const auto v = CacheHelper::shared().getDataInt(kPrefKey);
+      const auto v = prefs_.getDataInt(kPrefKey);
       idle_ = v && *v > 0 && *v <= 24 * 60 ? int(*v) : 0;
     } catch (...) {
       idle_ = 0;
@@ -42,7 +42,7 @@ int DeviceLock::idleMinutes() {
 void DeviceLock::setIdleMinutes(int minutes) {
   idleMinutes();
   const int value = std::max(0, minutes);
-  CacheHelper::shared().putInt(kPrefKey, value);
+  prefs_.putInt(kPrefKey, value);
   if (value == idle_) return;
   idle_ = value;
   emit idleChanged();

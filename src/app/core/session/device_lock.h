@@ -17,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class AppRouter;
+class CacheHelper;
 class ClockTimer;
 
 class DeviceLock : public QObject {
@@ -29,7 +30,8 @@ class DeviceLock : public QObject {
   static inline const QString kLockLocation = QStringLiteral("/pinCodeScreen?lock=1");
 
   // The lock screen is pushed through `router`, which outlives the lock.
-  explicit DeviceLock(AppRouter& router, QObject* parent = nullptr) : QObject(parent), router_(router) {}
+  DeviceLock(CacheHelper& prefs, AppRouter& router, QObject* parent = nullptr)
+      : QObject(parent), prefs_(prefs), router_(router) {}
 
   // Read from the preference at first use; 0 when absent or unreadable.
   int idleMinutes();
@@ -51,6 +53,7 @@ class DeviceLock : public QObject {
   void setLocked(bool locked);
   static void dropFocus();
 
+  CacheHelper& prefs_;
   AppRouter& router_;
   bool loaded_ = false;
   int idle_ = 0;

@@ -101,11 +101,11 @@ QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_re
 
 QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_return; }
 
-EntitlementsRefresher::EntitlementsRefresher(HttpHelper& http, std::shared_ptr<ProfileRefreshParts> parts,
-                                             RealtimeService& realtime, SyncListener& sync,
-                                             PosDisplayDefaults& displayDefaults, StoreCapabilities& capabilities,
-                                             QObject* parent)
-    : QObject(parent), http_(http), realtime_(&realtime), sync_(&sync), displayDefaults_(&displayDefaults),
+EntitlementsRefresher::EntitlementsRefresher(HttpHelper& http, CacheHelper& prefs,
+                                             std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
+                                             SyncListener& sync, PosDisplayDefaults& displayDefaults,
+                                             StoreCapabilities& capabilities, QObject* parent)
+    : QObject(parent), http_(http), prefs_(prefs), realtime_(&realtime), sync_(&sync), displayDefaults_(&displayDefaults),
       capabilities_(&capabilities),
       flight_(std::make_unique<SingleFlight<bool>>()),
       parts_(parts ? parts : std::make_shared<ProfileRefreshParts>()), ownParts_(parts != nullptr) {
@@ -187,7 +187,7 @@ QCoro::Task<bool> EntitlementsRefresher::runOnce(quint64 generation) {
 }
 
 QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   if (token.isEmpty()) co_return;
   QPointer<EntitlementsRefresher> self(this);
 
@@ -216,7 +216,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
 
   // An undecodable cached user is the one failure the callers see.
   QString error;
-  const auto cached = CachingData::getCachedUserDataCopy(CacheHelper::shared(), &error);
+  const auto cached = CachingData::getCachedUserDataCopy(prefs_, &error);
   if (!cached && !error.isEmpty()) {
     co_await std::move(theme);
     throw std::runtime_error("cached user unreadable: " + error.toStdString());
@@ -240,7 +240,7 @@ QCoro::Task<void> EntitlementsRefresher::oneRefresh(quint64 generation) {
 QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generation) {
   // Only an answer about the cached person in the cached store may change
   // anything: another user's rights, capabilities or settings never land here.
-  const auto cached = CachingData::getCachedUserDataCopy(CacheHelper::shared());
+  const auto cached = CachingData::getCachedUserDataCopy(prefs_);
   if (!cached || !cached->user) co_return;
   const auto freshObject = freshUserObject(body);
   if (!freshObject) co_return;
@@ -273,7 +273,7 @@ QCoro::Task<void> EntitlementsRefresher::applyProfile(Json body, quint64 generat
 }
 
 QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 generation) {
-  auto copy = CachingData::getCachedUserDataCopy(CacheHelper::shared());
+  auto copy = CachingData::getCachedUserDataCopy(prefs_);
   if (!copy || !copy->user) co_return;
   const User fresh = User::fromJson(freshJson);
   if (!sameUserAndStore(*copy->user, fresh)) co_return;
@@ -307,12 +307,17 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
   }
 
   QPointer<EntitlementsRefresher> self(this);
+  // The rights flags follow the stored user even when the refresher went
+  // meanwhile, as long as the store is there.
+  const QPointer<CacheHelper> prefs(&prefs_);
   if (rightsSignature(*copy) != signatureBefore) {
-    co_await CachingData::replaceCachedUserData(CacheHelper::shared(), *copy);
+    co_await CachingData::replaceCachedUserData(prefs_, *copy);
     const bool manage = user.permissionNames.contains(QStringLiteral("manage_availability"));
     const bool busy = manage || user.permissionNames.contains(QStringLiteral("branch_busy_toggle"));
-    CacheHelper::shared().putBool(QStringLiteral("can_manage_availability"), manage);
-    CacheHelper::shared().putBool(QStringLiteral("can_branch_busy_toggle"), busy);
+    if (prefs) {
+      prefs->putBool(QStringLiteral("can_manage_availability"), manage);
+      prefs->putBool(QStringLiteral("can_branch_busy_toggle"), busy);
+    }
     if (!self || generation != generation_) co_return;
     lastChange_ = EntitlementsChange{navBefore};
     emit lastChangeChanged();
@@ -321,13 +326,13 @@ QCoro::Task<void> EntitlementsRefresher::mergeUser(Json freshJson, quint64 gener
   const QString scannerAfter =
       user.store && user.store->scannerConfig ? QString::fromStdString(user.store->scannerConfig->dump()) : QString();
   const bool rxAfter = user.store ? user.store->rxSoftConfirm : true;
-  if (scannerAfter != scannerBefore || rxAfter != rxBefore) co_await CachingData::replaceCachedUserData(CacheHelper::shared(), *copy);
+  if (scannerAfter != scannerBefore || rxAfter != rxBefore) co_await CachingData::replaceCachedUserData(prefs_, *copy);
 }
 
-QString EntitlementsRefresher::currentBranchId(const LoginModel& model) {
+QString EntitlementsRefresher::currentBranchId(const CacheHelper& prefs, const LoginModel& model) {
   // The till's selected branch first: a cashier may work in a branch other
   // than their own.
-  if (const auto selected = CacheHelper::shared().get(QStringLiteral("branchId"))) {
+  if (const auto selected = prefs.get(QStringLiteral("branchId"))) {
     QString id;
     if (const auto* s = std::get_if<QString>(&*selected)) id = s->trimmed();
     if (const auto* i = std::get_if<qint64>(&*selected)) id = QString::number(*i);
@@ -338,9 +343,9 @@ QString EntitlementsRefresher::currentBranchId(const LoginModel& model) {
 }
 
 QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, quint64 generation) {
-  const auto first = CachingData::getCachedUserDataCopy(CacheHelper::shared());
+  const auto first = CachingData::getCachedUserDataCopy(prefs_);
   if (!first || !first->branches || first->branches->empty()) co_return;
-  const QString branchId = currentBranchId(*first);
+  const QString branchId = currentBranchId(prefs_, *first);
   if (branchId.isEmpty()) co_return;
   const auto known = [&](const LoginModel& m) {
     return std::any_of(m.branches->begin(), m.branches->end(),
@@ -360,9 +365,9 @@ QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, qui
   if (const Json* inner = objectAt(*branch, "data")) branch = inner;
   if (branch->contains("id") && textOf((*branch)["id"]) != branchId) co_return;
 
-  auto copy = CachingData::getCachedUserDataCopy(CacheHelper::shared());
+  auto copy = CachingData::getCachedUserDataCopy(prefs_);
   if (!copy || !copy->branches || copy->branches->empty()) co_return;
-  if (currentBranchId(*copy) != branchId) co_return;
+  if (currentBranchId(prefs_, *copy) != branchId) co_return;
   auto it = std::find_if(copy->branches->begin(), copy->branches->end(),
                          [&](const Json& b) { return b.is_object() && textOf(b.value("id", Json())) == branchId; });
   if (it == copy->branches->end()) co_return;
@@ -378,8 +383,9 @@ QCoro::Task<void> EntitlementsRefresher::refreshBranchPricing(QString token, qui
   }
   if (!changed) co_return;
   *it = entry;
-  co_await CachingData::replaceCachedUserData(CacheHelper::shared(), *copy);
-  CacheHelper::shared().putString(QStringLiteral("branches"), copy->branchesJson());
+  const QPointer<CacheHelper> prefs(&prefs_);
+  co_await CachingData::replaceCachedUserData(prefs_, *copy);
+  if (prefs) prefs->putString(QStringLiteral("branches"), copy->branchesJson());
 }
 
 bool EntitlementsRefresher::realtimeSyncV2From(const Json& answer) {

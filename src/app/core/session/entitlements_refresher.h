@@ -22,6 +22,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class ClockTimer;
 class HttpHelper;
 class RealtimeService;
@@ -67,15 +68,16 @@ class EntitlementsRefresher : public QObject {
   static constexpr qint64 kFloorMs = 15'000;
 
   // The composition root makes the till's one over its helper to the back
-  // end (`http`, which outlives it); null parts are the base ones.
+  // end (`http`, which outlives it) and its preference store (`prefs`,
+  // likewise); null parts are the base ones.
   // The branch channel's settings events ask for a refresh (from start() on),
   // and every profile answer sets the live-sync flag of `sync`, the
   // store's display defaults and the store capabilities (whose refusal hook
   // start() adds to the shared client); all are the root's, and a refresher
   // that outlives them does without.
-  EntitlementsRefresher(HttpHelper& http, std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
-                        SyncListener& sync, PosDisplayDefaults& displayDefaults, StoreCapabilities& capabilities,
-                        QObject* parent = nullptr);
+  EntitlementsRefresher(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<ProfileRefreshParts> parts,
+                        RealtimeService& realtime, SyncListener& sync, PosDisplayDefaults& displayDefaults,
+                        StoreCapabilities& capabilities, QObject* parent = nullptr);
   ~EntitlementsRefresher() override;
   // Whether it was made with parts of its own (not the base ones).
   bool hasParts() const { return ownParts_; }
@@ -101,9 +103,9 @@ class EntitlementsRefresher : public QObject {
   static bool realtimeSyncV2From(const nlohmann::ordered_json& answer);
   // The JSON text compared to decide whether the rights changed.
   static QString rightsSignature(const LoginModel& model);
-  // The branch the pricing refresh follows: the selected "branchId", then
-  // the user's own.
-  static QString currentBranchId(const LoginModel& model);
+  // The branch the pricing refresh follows: the selected "branchId" in
+  // `prefs`, then the user's own.
+  static QString currentBranchId(const CacheHelper& prefs, const LoginModel& model);
 
  signals:
   void lastChangeChanged();
@@ -116,6 +118,7 @@ class EntitlementsRefresher : public QObject {
   QCoro::Task<void> refreshBranchPricing(QString token, quint64 generation);
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   ClockTimer* periodic_ = nullptr;
   ClockTimer* deferred_ = nullptr;
   QPointer<RealtimeService> realtime_;

@@ -7,8 +7,8 @@ namespace vel {
 namespace {
 
 // The id preferences in their text form, whatever kind they were stored as.
-QString idText(const QString& key) {
-  const auto v = CacheHelper::shared().get(key);
+QString idText(const CacheHelper& prefs, const QString& key) {
+  const auto v = prefs.get(key);
   if (!v) return {};
   if (const auto* s = std::get_if<QString>(&*v)) return *s;
   if (const auto* i = std::get_if<qint64>(&*v)) return QString::number(*i);
@@ -19,10 +19,10 @@ QString idText(const QString& key) {
 
 }  // namespace
 
-std::optional<QString> OfflineConfigCache::keyFor(const QString& name) {
+std::optional<QString> OfflineConfigCache::keyFor(const CacheHelper& prefs, const QString& name) {
   try {
-    const QString store = idText(QStringLiteral("storeId"));
-    const QString branch = idText(QStringLiteral("branchId"));
+    const QString store = idText(prefs, QStringLiteral("storeId"));
+    const QString branch = idText(prefs, QStringLiteral("branchId"));
     if (store.isEmpty() && branch.isEmpty()) return std::nullopt;
     return QStringLiteral("pos.offlineCfg.%1.%2.%3").arg(name, store, branch);
   } catch (...) {
@@ -30,22 +30,22 @@ std::optional<QString> OfflineConfigCache::keyFor(const QString& name) {
   }
 }
 
-void OfflineConfigCache::save(const QString& name, const nlohmann::ordered_json& value) {
+void OfflineConfigCache::save(CacheHelper& prefs, const QString& name, const nlohmann::ordered_json& value) {
   try {
     if (!value.is_object()) return;
-    const auto key = keyFor(name);
+    const auto key = keyFor(prefs, name);
     if (!key) return;
-    CacheHelper::shared().putString(*key, QString::fromStdString(value.dump()));
+    prefs.putString(*key, QString::fromStdString(value.dump()));
   } catch (...) {
     reportCaught(u"caching an offline configuration");
   }
 }
 
-std::optional<nlohmann::ordered_json> OfflineConfigCache::read(const QString& name) {
+std::optional<nlohmann::ordered_json> OfflineConfigCache::read(const CacheHelper& prefs, const QString& name) {
   try {
-    const auto key = keyFor(name);
+    const auto key = keyFor(prefs, name);
     if (!key) return std::nullopt;
-    const auto text = CacheHelper::shared().getDataString(*key);
+    const auto text = prefs.getDataString(*key);
     if (!text || text->isEmpty()) return std::nullopt;
     auto value = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
     if (!value.is_object()) return std::nullopt;

@@ -10,13 +10,16 @@
 
 namespace vel {
 
+class CacheHelper;
+
+// The copies live in the preference store each call is given.
 class OfflineConfigCache {
  public:
   // Nothing when neither a store id nor a branch id is stored.
-  static std::optional<QString> keyFor(const QString& name);
+  static std::optional<QString> keyFor(const CacheHelper& prefs, const QString& name);
   // Only JSON objects are kept; not waited for, failures ignored.
-  static void save(const QString& name, const nlohmann::ordered_json& value);
-  static std::optional<nlohmann::ordered_json> read(const QString& name);
+  static void save(CacheHelper& prefs, const QString& name, const nlohmann::ordered_json& value);
+  static std::optional<nlohmann::ordered_json> read(const CacheHelper& prefs, const QString& name);
 };
 
 }  // namespace vel

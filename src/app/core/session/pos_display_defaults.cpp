@@ -50,7 +50,7 @@ const PosDisplayDefaultsData& PosDisplayDefaults::value() {
   if (!data_) {
     PosDisplayDefaultsData loaded;
     try {
-      const auto text = CacheHelper::shared().getDataString(kPrefKey);
+      const auto text = prefs_.getDataString(kPrefKey);
       if (text && !text->isEmpty())
         loaded = PosDisplayDefaultsData::tryParse(Json::parse(text->toStdString(), nullptr, false)).value_or(loaded);
     } catch (...) {
@@ -80,7 +80,7 @@ void PosDisplayDefaults::applyFrom(const Json& answer) {
     if (next == value()) return;
     data_ = next;
     emit dataChanged();
-    CacheHelper::shared().putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
+    prefs_.putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
   } catch (...) {
     reportCaught(u"applying the display defaults");
   }

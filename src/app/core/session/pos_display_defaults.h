@@ -12,6 +12,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 struct PosDisplayDefaultsData {
   std::optional<QString> viewMode;        // "cards", "list", "compact"
   std::optional<QString> cardSize;        // "s", "m", "l"
@@ -30,7 +32,7 @@ class PosDisplayDefaults : public QObject {
  public:
   static inline const QString kPrefKey = QStringLiteral("pos_display_defaults_v1");
 
-  explicit PosDisplayDefaults(QObject* parent = nullptr) : QObject(parent) {}
+  explicit PosDisplayDefaults(CacheHelper& prefs, QObject* parent = nullptr) : QObject(parent), prefs_(prefs) {}
 
   const PosDisplayDefaultsData& value();
   // Takes the defaults from a decoded answer when it carries
@@ -45,6 +47,7 @@ class PosDisplayDefaults : public QObject {
   void dataChanged();
 
  private:
+  CacheHelper& prefs_;
   std::optional<PosDisplayDefaultsData> data_;
 };
 

@@ -172,14 +172,17 @@ QCoro::Task<bool> AccountReset::resetAccount(Navigation* nav)
   co_return true;
 }
 
-QCoro::Task<bool> AccountReset::run(Navigation* nav)
+QCoro::Task<bool> AccountReset::run(QPointer<CacheHelper> prefs, Navigation* nav)
 {
   if (!co_await resetAccount(nav)) co_return false;
+  if (!prefs) co_return false;
   // The token, the user and every other account value go; the offline
   // queues, ledgers and the device id stay (CacheHelper::keptKeys).
-  const bool cleared = co_await CacheHelper::shared().clearDataExcept();
+  const bool cleared = co_await prefs->clearDataExcept();
   co_return cleared;
 }
+
+SessionEnd::SessionEnd(CacheHelper& prefs) : prefs_(&prefs) {}
 
 QCoro::Task<SessionEnd::Outcome> SessionEnd::endSession(Navigation* nav, std::optional<SessionEndReason> reason)
 {
@@ -187,7 +190,7 @@ QCoro::Task<SessionEnd::Outcome> SessionEnd::endSession(Navigation* nav, std::op
   running_ = true;
   try {
     reason_ = std::move(reason);
-    const bool cleared = co_await reset_.run(nav);
+    const bool cleared = co_await reset_.run(prefs_, nav);
     if (!cleared) {
       running_ = false;
       co_return Outcome::failed;

@@ -4,6 +4,7 @@
 // PIN session) and the cashier's own sign-out. Both run the same account
 // reset; they differ only in the reason the sign-in screen shows.
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class Navigation;
 
 enum class DeviceStateKind { revoked, pending, session };
@@ -68,8 +70,9 @@ class AccountReset {
   // The caller keeps the reset alive until the task ends.
   QCoro::Task<bool> resetAccount(Navigation* navigation);
 
-  // resetAccount(), then clears the preferences except the kept keys.
-  QCoro::Task<bool> run(Navigation* navigation);
+  // resetAccount(), then clears `prefs` except the kept keys; false when
+  // the store went while the reset ran (nothing is cleared then).
+  QCoro::Task<bool> run(QPointer<CacheHelper> prefs, Navigation* navigation);
 
  private:
   QCoro::Task<void> runStage(Stage stage, bool isolated);
@@ -101,7 +104,9 @@ class SessionEnd {
     failed,          // the preferences could not be cleared or the navigation failed
   };
 
-  SessionEnd() = default;
+  // `prefs`: the store every sign-out clears. A sign-out under way may
+  // outlive it; it then clears nothing and fails.
+  explicit SessionEnd(CacheHelper& prefs);
   SessionEnd(const SessionEnd&) = delete;
   SessionEnd& operator=(const SessionEnd&) = delete;
 
@@ -128,6 +133,7 @@ class SessionEnd {
  private:
   QCoro::Task<Outcome> endSession(Navigation* navigation, std::optional<SessionEndReason> reason);
 
+  QPointer<CacheHelper> prefs_;
   AccountReset reset_;
   bool running_ = false;
   std::optional<SessionEndReason> reason_;

@@ -202,7 +202,7 @@ const StoreCaps& StoreCapabilities::caps() {
   if (!caps_) {
     StoreCaps loaded;
     try {
-      const auto text = CacheHelper::shared().getDataString(kPrefKey);
+      const auto text = prefs_.getDataString(kPrefKey);
       if (text && !text->isEmpty()) loaded = StoreCaps::fromCacheJson(Json::parse(text->toStdString(), nullptr, false));
     } catch (...) {
       loaded = StoreCaps{};
@@ -240,7 +240,7 @@ void StoreCapabilities::store(const StoreCaps& next) {
   if (next == caps()) return;
   caps_ = next;
   emit capsChanged();
-  CacheHelper::shared().putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
+  prefs_.putString(kPrefKey, QString::fromStdString(next.toJson().dump()));
 }
 
 void StoreCapabilities::install() {

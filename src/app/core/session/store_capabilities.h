@@ -20,6 +20,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpClient;
 class HttpHelper;
 class HttpInterceptor;
@@ -94,7 +95,8 @@ class StoreCapabilities : public QObject {
 
   // `http`: the helper whose client install() hooks; it outlives the
   // capabilities.
-  explicit StoreCapabilities(HttpHelper& http, QObject* parent = nullptr) : QObject(parent), http_(http) {}
+  StoreCapabilities(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr)
+      : QObject(parent), http_(http), prefs_(prefs) {}
   // Takes its refusal hook off the helper's client.
   ~StoreCapabilities() override;
 
@@ -132,6 +134,7 @@ class StoreCapabilities : public QObject {
   void store(const StoreCaps& next);
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   std::optional<StoreCaps> caps_;
   bool devicePending_ = false;
   QPointer<HttpClient> hooked_;

@@ -7,7 +7,7 @@
 namespace vel {
 
 bool TrainingMode::isOn() {
-  if (!enabled_) enabled_ = CacheHelper::shared().getDataBool(kModeKey).value_or(false);
+  if (!enabled_) enabled_ = prefs_.getDataBool(kModeKey).value_or(false);
   return *enabled_;
 }
 
@@ -15,16 +15,16 @@ QFuture<bool> TrainingMode::set(bool on) {
   const bool changed = isOn() != on;
   enabled_ = on;
   if (changed) emit enabledChanged();
-  return CacheHelper::shared().putBool(kModeKey, on);
+  return prefs_.putBool(kModeKey, on);
 }
 
 int TrainingMode::practiceCount() const {
-  const auto n = CacheHelper::shared().getDataInt(kCountKey);
+  const auto n = prefs_.getDataInt(kCountKey);
   return n && *n > 0 && *n < std::numeric_limits<int>::max() ? int(*n) : 0;
 }
 
 QFuture<bool> TrainingMode::recordPracticeOrder() {
-  auto done = CacheHelper::shared().putInt(kCountKey, qint64(practiceCount()) + 1);
+  auto done = prefs_.putInt(kCountKey, qint64(practiceCount()) + 1);
   emit practiceCountChanged();
   return done;
 }

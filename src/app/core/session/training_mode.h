@@ -10,6 +10,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class TrainingMode : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool enabled READ isOn NOTIFY enabledChanged)
@@ -20,7 +22,7 @@ class TrainingMode : public QObject {
   static inline const QString kCountKey = QStringLiteral("pos_training_orders_v1");
 
   // Reads the stored state on first use.
-  explicit TrainingMode(QObject* parent = nullptr) : QObject(parent) {}
+  explicit TrainingMode(CacheHelper& prefs, QObject* parent = nullptr) : QObject(parent), prefs_(prefs) {}
 
   bool isOn();
   // Listeners are told at once; the future completes when stored.
@@ -34,6 +36,7 @@ class TrainingMode : public QObject {
   void practiceCountChanged();
 
  private:
+  CacheHelper& prefs_;
   std::optional<bool> enabled_;
 };
 

@@ -114,7 +114,7 @@ QCoro::Task<void> PosTaxRules::refresh(std::optional<QString> storeId, QString t
     Json list = Json::array();
     for (const auto& r : fresh) list.push_back(r.toJson());
     stored["rules"] = std::move(list);
-    co_await CacheHelper::shared().putString(kPrefKey, QString::fromStdString(stored.dump()));
+    co_await prefs_.putString(kPrefKey, QString::fromStdString(stored.dump()));
   } catch (...) {
     // The rules held before stay in use.
     reportCaught(u"refreshing the tax rules");
@@ -126,7 +126,7 @@ void PosTaxRules::load()
   if (loaded_) return;
   loaded_ = true;
   try {
-    const auto text = CacheHelper::shared().getDataString(kPrefKey);
+    const auto text = prefs_.getDataString(kPrefKey);
     if (!text || text->isEmpty()) return;
     const Json j = Json::parse(text->toStdString(), nullptr, false);
     if (!j.is_object()) return;

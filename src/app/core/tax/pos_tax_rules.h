@@ -21,6 +21,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct PosTaxRule {
@@ -58,8 +59,9 @@ class PosTaxRules {
  public:
   static inline const QString kPrefKey = QStringLiteral("pos_tax_rules_v1");
 
-  // `http`: the helper refresh() fetches through; it outlives the rules.
-  explicit PosTaxRules(HttpHelper& http) : http_(http) {}
+  // `http`: the helper refresh() fetches through; `prefs`: the store the
+  // rules are kept in. Both outlive the rules.
+  PosTaxRules(HttpHelper& http, CacheHelper& prefs) : http_(http), prefs_(prefs) {}
   PosTaxRules(const PosTaxRules&) = delete;
   PosTaxRules& operator=(const PosTaxRules&) = delete;
 
@@ -88,6 +90,7 @@ class PosTaxRules {
   const QList<PosTaxRule>* rulesFor(const std::optional<QString>& storeId);
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   std::optional<QString> storeId_;
   std::optional<QList<PosTaxRule>> rules_;
   bool loaded_ = false;

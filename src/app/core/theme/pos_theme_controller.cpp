@@ -15,16 +15,16 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-PosThemeData readCachedTheme() {
-  const auto text = CacheHelper::shared().getDataString(PosThemeController::kThemeKey);
+PosThemeData readCachedTheme(const CacheHelper& prefs) {
+  const auto text = prefs.getDataString(PosThemeController::kThemeKey);
   if (!text || text->trimmed().isEmpty()) return PosThemePresets::byKey(QStringLiteral("restaurant"));
   const json doc = json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return PosThemePresets::byKey(QStringLiteral("restaurant"));
   return PosThemeData::fromJson(doc);
 }
 
-QString readCachedAppearance() {
-  const auto v = CacheHelper::shared().getDataString(PosThemeController::kAppearanceKey);
+QString readCachedAppearance(const CacheHelper& prefs) {
+  const auto v = prefs.getDataString(PosThemeController::kAppearanceKey);
   return v && PosThemeController::isAppearanceValue(*v) ? *v : QStringLiteral("store");
 }
 
@@ -32,10 +32,10 @@ constexpr const char* kServedTheme = "velServedTheme";
 
 }  // namespace
 
-PosThemeController::PosThemeController(PosThemeRepository repository, QObject* parent)
-    : QObject(parent), repository_(std::move(repository)) {
-  stored_ = readCachedTheme();
-  appearance_ = readCachedAppearance();
+PosThemeController::PosThemeController(CacheHelper& prefs, PosThemeRepository repository, QObject* parent)
+    : QObject(parent), prefs_(prefs), repository_(std::move(repository)) {
+  stored_ = readCachedTheme(prefs_);
+  appearance_ = readCachedAppearance(prefs_);
   recompute();
 }
 
@@ -84,8 +84,8 @@ void PosThemeController::setAppearanceValue(const QString& value) {
 }
 
 void PosThemeController::loadCached() {
-  setAppearanceValue(readCachedAppearance());
-  setStored(readCachedTheme());
+  setAppearanceValue(readCachedAppearance(prefs_));
+  setStored(readCachedTheme(prefs_));
 }
 
 QCoro::Task<void> PosThemeController::refresh() {
@@ -102,18 +102,18 @@ QCoro::Task<void> PosThemeController::apply(json doc) {
   if (!doc.is_object() || doc.empty()) co_return;
   const PosThemeData theme = PosThemeData::fromJson(doc);
   setStored(theme);
-  co_await CacheHelper::shared().putString(kThemeKey, theme.toJsonText());
+  co_await prefs_.putString(kThemeKey, theme.toJsonText());
 }
 
 QCoro::Task<void> PosThemeController::setAppearance(QString value) {
   if (!isAppearanceValue(value) || value == appearance_) co_return;
   setAppearanceValue(value);
-  co_await CacheHelper::shared().putString(kAppearanceKey, value);
+  co_await prefs_.putString(kAppearanceKey, value);
 }
 
 QCoro::Task<void> PosThemeController::clear() {
   setStored(PosThemePresets::byKey(QStringLiteral("restaurant")));
-  co_await CacheHelper::shared().removeData(kThemeKey);
+  co_await prefs_.removeData(kThemeKey);
 }
 
 void PosThemeController::setAppearanceMode(const QString& value) { (void)setAppearance(value); }

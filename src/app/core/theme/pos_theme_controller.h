@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class PosThemeController : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString mode READ mode NOTIFY changed)
@@ -33,9 +35,9 @@ class PosThemeController : public QObject {
   static inline const QString kThemeKey = QStringLiteral("pos_theme_v1");
   static inline const QString kAppearanceKey = QStringLiteral("pos_appearance_v1");
 
-  // Reads both preferences. `repository`: where refresh() fetches the
-  // store's theme.
-  explicit PosThemeController(PosThemeRepository repository, QObject* parent = nullptr);
+  // Reads both preferences from `prefs`, which outlives the controller and
+  // keeps them. `repository`: where refresh() fetches the store's theme.
+  PosThemeController(CacheHelper& prefs, PosThemeRepository repository, QObject* parent = nullptr);
 
   // The theme screens use: the stored theme, its mode replaced by the
   // override unless the override is "store".
@@ -93,6 +95,7 @@ class PosThemeController : public QObject {
   void setAppearanceValue(const QString& value);
   void recompute();
 
+  CacheHelper& prefs_;
   PosThemeRepository repository_;
   PosThemeData stored_;
   QString appearance_ = QStringLiteral("store");

@@ -21,12 +21,15 @@ QCoro::Task<std::optional<json>> viaHttpHelper(HttpHelper& http, QString path, Q
 }  // namespace
 
 PosThemeRepository::PosThemeRepository(HttpHelper& http)
-    : fetch_([&http](QString path, QString token) { return viaHttpHelper(http, std::move(path), std::move(token)); }) {}
+    : fetch_([&http](QString path, QString token) { return viaHttpHelper(http, std::move(path), std::move(token)); }),
+      token_([&http] { return http.token(); }) {}
 
-PosThemeRepository::PosThemeRepository(Fetcher fetcher) : fetch_(std::move(fetcher)) {}
+PosThemeRepository::PosThemeRepository(CacheHelper& prefs, Fetcher fetcher)
+    : fetch_(std::move(fetcher)),
+      token_([&prefs] { return prefs.getDataString(QStringLiteral("token")).value_or(QString()); }) {}
 
 QCoro::Task<std::optional<json>> PosThemeRepository::fetchThemeDocument() const {
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = token_();
   if (token.isEmpty()) co_return std::nullopt;
   // A copy in this frame: the closure must outlive the request even when the
   // repository goes meanwhile.

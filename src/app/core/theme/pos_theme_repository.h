@@ -1,5 +1,5 @@
 #pragma once
-// Where the store's theme comes from: GET "/store/pos-theme" with the cached
+// Where the store's theme comes from: GET "/store/pos-theme" with the stored
 // token. The transport is a fetcher given at construction, so the theme does
 // not depend on how the HTTP client is built, and a test answers for the
 // back end by giving its own; the till's goes through the root's helper.
@@ -13,6 +13,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 class PosThemeRepository {
@@ -23,10 +24,12 @@ class PosThemeRepository {
   // time-out, refusal, unreadable body). May throw; the repository catches.
   using Fetcher =
       std::function<QCoro::Task<std::optional<nlohmann::ordered_json>>(QString path, QString bearerToken)>;
-  // Through getDataWithToken of `http`, which outlives every copy of the
-  // repository.
+  // Through getDataWithToken of `http`, with the token of its store; `http`
+  // outlives every copy of the repository.
   explicit PosThemeRepository(HttpHelper& http);
-  explicit PosThemeRepository(Fetcher fetcher);
+  // Through `fetcher`, with the token stored in `prefs`, which outlives every
+  // copy of the repository.
+  PosThemeRepository(CacheHelper& prefs, Fetcher fetcher);
 
   // The theme document (the reply's "data" object), or nothing: no token
   // cached, a failed request, or a reply of another shape.
@@ -34,6 +37,7 @@ class PosThemeRepository {
 
  private:
   Fetcher fetch_;
+  std::function<QString()> token_;
 };
 
 }  // namespace vel

@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/observability/report_caught.h"
@@ -46,8 +45,6 @@ bool batchSyncRetryable(const SyncJson& j)
   const QString text = batchSyncText(j, "retryable").value_or(QString());
   return text == u"1" || text == u"true";
 }
-
-QString batchSyncToken() { return CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString()); }
 
 SyncJson batchSyncBodyObject(const HttpResponse& r) { return r.data.is_object() ? r.data : SyncJson::object(); }
 
@@ -108,7 +105,7 @@ QCoro::Task<Result<BatchSyncResponse>> BatchSyncRemoteDs::syncBatch(std::vector<
   // source may be gone by then.
   HttpHelper& http = http_;
   try {
-    const QString token = batchSyncToken();
+    const QString token = http.token();
     const QString path = QStringLiteral("/store/order/batch-sync");
     HttpBody body = requestBody(orders);
     HttpCallOptions options;
@@ -141,7 +138,7 @@ QCoro::Task<std::optional<BatchSyncResponse>> BatchSyncRemoteDs::pollAsync(HttpH
     co_await Clock::sleep(gap);
     // The back end's id stays one path segment whatever it holds.
     const QString path = QStringLiteral("/store/order/batch-sync/") + QString::fromLatin1(QUrl::toPercentEncoding(batchId));
-    const QString token = batchSyncToken();
+    const QString token = http.token();
     const HttpQuery noQuery;
     const HttpCallOptions plain;
     const HttpResult r = co_await http.getDataWithToken(token, path, noQuery, plain);
@@ -164,7 +161,7 @@ QCoro::Task<std::optional<SyncJson>> BatchSyncRemoteDs::fetchOrder(QString serve
 {
   try {
     const QString path = QStringLiteral("/store/order/") + QString::fromLatin1(QUrl::toPercentEncoding(serverOrderId));
-    const QString token = batchSyncToken();
+    const QString token = http_.token();
     const HttpQuery noQuery;
     const HttpCallOptions plain;
     const HttpResult r = co_await http_.getDataWithToken(token, path, noQuery, plain);

@@ -378,14 +378,14 @@ void OfflineOrderStore::bump()
   emit revisionChanged();
 }
 
-bool OfflineOrderStore::legacyBackfillDone()
+bool OfflineOrderStore::legacyBackfillDone(const CacheHelper& prefs)
 {
-  return CacheHelper::shared().getDataBool(QString::fromLatin1(kBackfillPreference)).value_or(false);
+  return prefs.getDataBool(QString::fromLatin1(kBackfillPreference)).value_or(false);
 }
 
-void OfflineOrderStore::markLegacyBackfillDone()
+void OfflineOrderStore::markLegacyBackfillDone(CacheHelper& prefs)
 {
-  CacheHelper::shared().putBool(QString::fromLatin1(kBackfillPreference), true);
+  prefs.putBool(QString::fromLatin1(kBackfillPreference), true);
 }
 
 QCoro::Task<int> OfflineOrderStore::keptOrderCount()

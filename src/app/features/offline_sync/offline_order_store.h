@@ -31,6 +31,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 // Where a queued sale stands in the upload, as written in the file.
 namespace QueuedOrderStatus {
 inline const QString pending = QStringLiteral("pending");  // waiting for upload
@@ -106,9 +108,9 @@ class OfflineOrderStore : public QObject {
   int revision() const { return revision_; }
 
   // Whether the one-time assignment of store-less sales to the signed-in
-  // store has run ("offline_orders_legacy_backfill_done_v1").
-  static bool legacyBackfillDone();
-  static void markLegacyBackfillDone();
+  // store has run ("offline_orders_legacy_backfill_done_v1" in `prefs`).
+  static bool legacyBackfillDone(const CacheHelper& prefs);
+  static void markLegacyBackfillDone(CacheHelper& prefs);
   static constexpr const char* kBackfillPreference = "offline_orders_legacy_backfill_done_v1";
 
  signals:

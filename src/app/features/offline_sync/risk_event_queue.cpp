@@ -40,9 +40,9 @@ struct RiskSignedIn {
   std::optional<QString> userId;
 };
 
-RiskSignedIn riskSignedIn() {
+RiskSignedIn riskSignedIn(const CacheHelper& prefs) {
   RiskSignedIn out;
-  const auto login = CachingData::getCachedUserData(CacheHelper::shared());
+  const auto login = CachingData::getCachedUserData(prefs);
   if (login && login->user) {
     out.storeId = riskNonEmpty(login->user->storeId);
     out.userId = riskNonEmpty(login->user->id);
@@ -119,8 +119,8 @@ RiskJson QueuedRiskEvent::toRequestBody() const {
   return j;
 }
 
-RiskEventQueue::RiskEventQueue(HttpHelper& http, QObject* parent)
-    : QObject(parent), http_(http), retry_(std::make_unique<ClockTimer>()) {
+RiskEventQueue::RiskEventQueue(HttpHelper& http, CacheHelper& prefs, QObject* parent)
+    : QObject(parent), http_(http), prefs_(prefs), retry_(std::make_unique<ClockTimer>()) {
   retry_->setSingleShot(true);
   connect(retry_.get(), &ClockTimer::timeout, this, [this] { riskDetachedFlush(this); });
 }
@@ -135,7 +135,7 @@ void RiskEventQueue::resetForTesting() {
 qint64 RiskEventQueue::retryInMs() const { return retry_->isActive() ? retry_->remainingMs() : -1; }
 
 bool RiskEventQueue::isMine(const QueuedRiskEvent& e) const {
-  const auto me = riskSignedIn();
+  const auto me = riskSignedIn(prefs_);
   return me.storeId && me.userId && e.storeId == me.storeId && e.userId == me.userId;
 }
 
@@ -147,7 +147,7 @@ void RiskEventQueue::setPending(int n) {
 
 std::vector<QueuedRiskEvent> RiskEventQueue::readAll() const {
   std::vector<QueuedRiskEvent> out;
-  const auto text = CacheHelper::shared().getDataString(QString::fromLatin1(kPreference));
+  const auto text = prefs_.getDataString(QString::fromLatin1(kPreference));
   if (!text || text->trimmed().isEmpty()) return out;
   const RiskJson list = RiskJson::parse(text->toStdString(), nullptr, false);
   if (!list.is_array()) return {};
@@ -162,7 +162,7 @@ std::vector<QueuedRiskEvent> RiskEventQueue::readAll() const {
 
 void RiskEventQueue::writeAll(const std::vector<QueuedRiskEvent>& events) {
   if (events.empty()) {
-    CacheHelper::shared().removeData(QString::fromLatin1(kPreference));
+    prefs_.removeData(QString::fromLatin1(kPreference));
     setPending(0);
     return;
   }
@@ -172,7 +172,7 @@ void RiskEventQueue::writeAll(const std::vector<QueuedRiskEvent>& events) {
     list.push_back(e.toJson());
     if (isMine(e)) ++mine;
   }
-  CacheHelper::shared().putString(QString::fromLatin1(kPreference), QString::fromStdString(list.dump()));
+  prefs_.putString(QString::fromLatin1(kPreference), QString::fromStdString(list.dump()));
   setPending(mine);
 }
 
@@ -195,12 +195,12 @@ QCoro::Task<void> RiskEventQueue::record(QString type, RiskJson metadata, std::o
     e.clientEventId = generateUuidV4();
     e.type = type;
     e.occurredAt = Clock::now().toLocalTime();
-    const auto me = riskSignedIn();
+    const auto me = riskSignedIn(prefs_);
     e.storeId = me.storeId;
     e.userId = me.userId;
     e.amount = amount;
     e.orderId = orderId;
-    e.branchId = riskNonEmpty(CacheHelper::shared().getDataString(QStringLiteral("branchId")));
+    e.branchId = riskNonEmpty(prefs_.getDataString(QStringLiteral("branchId")));
     e.approverId = approverId;
     try {
       e.deviceId = riskNonEmpty(http_.deviceId());
@@ -268,7 +268,7 @@ QCoro::Task<void> RiskEventQueue::drawerOpenedNoSale(RiskJson metadata) {
 }
 
 QCoro::Task<RiskEventQueue::SendOutcome> RiskEventQueue::sendBatch(RiskJson events) {
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = http_.token();
   const QString path = QStringLiteral("/store/risk-events");
   HttpBody body = RiskJson{{"events", std::move(events)}};
   const HttpResult r = co_await http_.postDataWithToken(token, path, body);
@@ -295,7 +295,7 @@ QCoro::Task<void> RiskEventQueue::flush() {
   if (flushing_) co_return;
   flushing_ = true;
   try {
-    const auto me = riskSignedIn();
+    const auto me = riskSignedIn(prefs_);
     if (me.storeId && me.userId) {
       std::vector<QueuedRiskEvent> mine;
       for (auto& e : readAll())

@@ -21,6 +21,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class ClockTimer;
 class HttpHelper;
 
@@ -56,8 +57,9 @@ class RiskEventQueue : public QObject {
 
   // One per till, made by the composition root; tests make their own. The
   // events go up through `http`, which outlives the queue; its device id is
-  // the one each event carries.
-  explicit RiskEventQueue(HttpHelper& http, QObject* parent = nullptr);
+  // the one each event carries. They wait in `prefs`, which outlives the
+  // queue too.
+  RiskEventQueue(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr);
 
   // Stores the event, then starts an upload (not awaited).
   QCoro::Task<void> record(QString type, nlohmann::ordered_json metadata, std::optional<double> amount = std::nullopt,
@@ -103,6 +105,7 @@ class RiskEventQueue : public QObject {
   bool isMine(const QueuedRiskEvent& e) const;
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   int pending_ = 0;
   bool flushing_ = false;
   int failureStreak_ = 0;

@@ -11,21 +11,21 @@
 
 namespace vel {
 
-TillReceiptComposerSources::TillReceiptComposerSources(std::shared_ptr<StoreLogoCache> logos,
+TillReceiptComposerSources::TillReceiptComposerSources(const CacheHelper& prefs, std::shared_ptr<StoreLogoCache> logos,
                                                        std::shared_ptr<ReceiptLinkResolver> links,
                                                        QString publicSiteAddress)
-    : logos_(std::move(logos)), links_(std::move(links)), site_(std::move(publicSiteAddress)) {
+    : prefs_(prefs), logos_(std::move(logos)), links_(std::move(links)), site_(std::move(publicSiteAddress)) {
   while (site_.endsWith(QLatin1Char('/'))) site_.chop(1);
 }
 
 std::optional<LoginModel> TillReceiptComposerSources::session() {
-  const std::shared_ptr<const LoginModel> user = CachingData::getCachedUserData(CacheHelper::shared());
+  const std::shared_ptr<const LoginModel> user = CachingData::getCachedUserData(prefs_);
   if (!user) return std::nullopt;
   return *user;
 }
 
 std::optional<QString> TillReceiptComposerSources::preferredBranchId() {
-  return CacheHelper::shared().getDataString(QStringLiteral("branch_id"));
+  return prefs_.getDataString(QStringLiteral("branch_id"));
 }
 
 QCoro::Task<std::optional<QByteArray>> TillReceiptComposerSources::loadLogo() {

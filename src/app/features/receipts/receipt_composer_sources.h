@@ -8,13 +8,16 @@
 
 namespace vel {
 
+class CacheHelper;
 class StoreLogoCache;
 class ReceiptLinkResolver;
 
 class TillReceiptComposerSources final : public ReceiptComposerSources {
  public:
-  TillReceiptComposerSources(std::shared_ptr<StoreLogoCache> logos, std::shared_ptr<ReceiptLinkResolver> links,
-                             QString publicSiteAddress);
+  // The session and the branch are read from `prefs`, which outlives the
+  // sources.
+  TillReceiptComposerSources(const CacheHelper& prefs, std::shared_ptr<StoreLogoCache> logos,
+                             std::shared_ptr<ReceiptLinkResolver> links, QString publicSiteAddress);
   std::optional<LoginModel> session() override;
   std::optional<QString> preferredBranchId() override;
   QCoro::Task<std::optional<QByteArray>> loadLogo() override;
@@ -25,6 +28,7 @@ class TillReceiptComposerSources final : public ReceiptComposerSources {
   QDateTime now() override;
 
  private:
+  const CacheHelper& prefs_;
   std::shared_ptr<StoreLogoCache> logos_;
   std::shared_ptr<ReceiptLinkResolver> links_;
   QString site_;

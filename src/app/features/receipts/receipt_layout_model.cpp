@@ -56,10 +56,10 @@ void layoutAddLine(std::vector<ReceiptLayoutLine>& lines, const QString& text) {
 
 QCoro::Task<void> ReceiptLayoutTill::refresh() { co_return; }
 
-ReceiptLayoutFacts ReceiptLayoutFacts::fromCachedUser() {
+ReceiptLayoutFacts ReceiptLayoutFacts::fromCachedUser(const CacheHelper& prefs) {
   ReceiptLayoutFacts f;
   try {
-    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(CacheHelper::shared());
+    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(prefs);
     const User* user = login && login->user ? &*login->user : nullptr;
     if (!user) return f;
     f.cashierAr = layoutNonBlank(user->nameAr);
@@ -105,7 +105,8 @@ QString ReceiptLayoutModel::text(const QString& english) const {
 
 void ReceiptLayoutModel::load() {
   if (!till_) return;
-  facts_ = ReceiptLayoutFacts::fromCachedUser();
+  const CacheHelper* prefs = till_->prefs();
+  facts_ = prefs ? ReceiptLayoutFacts::fromCachedUser(*prefs) : ReceiptLayoutFacts{};
   try {
     ReceiptSettings templ = till_->loadTemplate();
     const ReceiptSettings effective = till_->loadEffective();

@@ -24,8 +24,11 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 // What the screen asks of the till: the settings store's reads, its refresh
-// and the device's paper width, and the addresses it shows and opens.
+// and the device's paper width, the preference store the signed-in user is
+// cached in, and the addresses it shows and opens.
 class ReceiptLayoutTill : public QObject {
   Q_OBJECT
 
@@ -40,6 +43,8 @@ class ReceiptLayoutTill : public QObject {
   // Fails when the fetch fails.
   virtual QCoro::Task<void> refresh();
   virtual void setPaperSize(PrinterPaperSize) {}
+  // None: the screen knows no store or cashier.
+  virtual const CacheHelper* prefs() const { return nullptr; }
   // The web dashboard and the public site (configuration values).
   virtual QString dashboardAddress() const { return {}; }
   virtual QString publicSiteAddress() const { return {}; }
@@ -57,7 +62,7 @@ struct ReceiptLayoutFacts {
   std::optional<QString> cashierAr;
   std::optional<QString> cashierEn;
 
-  static ReceiptLayoutFacts fromCachedUser();
+  static ReceiptLayoutFacts fromCachedUser(const CacheHelper& prefs);
   bool operator==(const ReceiptLayoutFacts&) const = default;
 };
 

@@ -430,7 +430,7 @@ QCoro::Task<void> ReceiptPrintService::printRefundReceipt(std::optional<QString>
   const std::weak_ptr<bool> alive = alive_;
   std::optional<QString> storeName;
   try {
-    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(CacheHelper::shared());
+    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(parts_.prefs);
     if (login && login->user && login->user->store) {
       const Store& s = *login->user->store;
       const auto pick = [](std::initializer_list<const std::optional<QString>*> names) -> std::optional<QString> {

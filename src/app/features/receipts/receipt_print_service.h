@@ -35,6 +35,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BluetoothPosPrinterService;
+class CacheHelper;
 class PendingPrintQueue;
 class PrintJobLedger;
 class PrintedIncomingOrders;
@@ -58,6 +59,8 @@ class ReceiptPrintPorts {
 
 // The long-lived parts the print service works with (owned by the root).
 struct ReceiptPrintParts {
+  // The store name of a refund slip comes from the user cached here.
+  const CacheHelper& prefs;
   std::shared_ptr<BluetoothPosPrinterService> printer;
   ReceiptSettingsStore& settings;
   PendingPrintQueue& queue;

@@ -14,19 +14,19 @@ namespace {
 
 const QString kBranchIdKey = QStringLiteral("branch_id");
 
-std::optional<QString> storedBranchId()
+std::optional<QString> storedBranchId(const CacheHelper& prefs)
 {
-  const auto v = CacheHelper::shared().get(kBranchIdKey);
+  const auto v = prefs.get(kBranchIdKey);
   if (!v) return std::nullopt;
   if (const auto* s = std::get_if<QString>(&*v)) return *s;
   if (const auto* i = std::get_if<qint64>(&*v)) return QString::number(*i);
   return std::nullopt;
 }
 
-std::shared_ptr<const LoginModel> signedIn()
+std::shared_ptr<const LoginModel> signedIn(const CacheHelper& prefs)
 {
   try {
-    return CachingData::getCachedUserData(CacheHelper::shared());
+    return CachingData::getCachedUserData(prefs);
   } catch (...) {
     reportCaught(u"reading the signed-in user for the invoice");
     return nullptr;
@@ -40,11 +40,11 @@ std::optional<QString> invoiceControllerStoreIdOf(const LoginModel* login)
   return login->user->storeId;
 }
 
-std::optional<Json> activeBranchOf(const LoginModel* login)
+std::optional<Json> activeBranchOf(const CacheHelper& prefs, const LoginModel* login)
 {
   if (!login || !login->branches || login->branches->empty()) return std::nullopt;
   try {
-    std::optional<QString> wanted = storedBranchId();
+    std::optional<QString> wanted = storedBranchId(prefs);
     if (!wanted && login->user) wanted = login->user->branchId;
     for (const auto& b : *login->branches)
       if (coerceString(jsonField(b, "id")) == wanted) return b;
@@ -56,11 +56,11 @@ std::optional<Json> activeBranchOf(const LoginModel* login)
   return std::nullopt;
 }
 
-std::optional<QString> branchIdOf(const LoginModel* login, const std::optional<Json>& branch)
+std::optional<QString> branchIdOf(const CacheHelper& prefs, const LoginModel* login, const std::optional<Json>& branch)
 {
   if (branch)
     if (auto id = coerceString(jsonField(*branch, "id"))) return id;
-  if (auto stored = storedBranchId()) return stored;
+  if (auto stored = storedBranchId(prefs)) return stored;
   if (login && login->user) return login->user->branchId;
   return std::nullopt;
 }
@@ -121,11 +121,11 @@ CartFigures INVOICEController::figures() const
 
 CartTaxSettings INVOICEController::taxSettings() const
 {
-  const auto login = signedIn();
+  const auto login = signedIn(prefs_);
   const LoginModel* l = login.get();
-  const auto branch = activeBranchOf(l);
+  const auto branch = activeBranchOf(prefs_, l);
   const std::optional<QString> storeId = invoiceControllerStoreIdOf(l);
-  const std::optional<QString> branchId = branchIdOf(l, branch);
+  const std::optional<QString> branchId = branchIdOf(prefs_, l, branch);
   CartTaxSettings s;
   s.vatRate = taxRules_.vatRate(branchId, storeId, storeVatPercentOf(l));
   s.extras = taxRules_.extraTaxes(branchId, storeId);
@@ -139,17 +139,17 @@ CartTaxSettings INVOICEController::taxSettings() const
 
 CartTotals INVOICEController::totals() const { return cartTotals(figures(), taxSettings()); }
 
-std::optional<QString> INVOICEController::storeId() const { return invoiceControllerStoreIdOf(signedIn().get()); }
+std::optional<QString> INVOICEController::storeId() const { return invoiceControllerStoreIdOf(signedIn(prefs_).get()); }
 
-std::optional<Json> INVOICEController::activeBranch() const { return activeBranchOf(signedIn().get()); }
+std::optional<Json> INVOICEController::activeBranch() const { return activeBranchOf(prefs_, signedIn(prefs_).get()); }
 
 std::optional<QString> INVOICEController::branchId() const
 {
-  const auto login = signedIn();
-  return branchIdOf(login.get(), activeBranchOf(login.get()));
+  const auto login = signedIn(prefs_);
+  return branchIdOf(prefs_, login.get(), activeBranchOf(prefs_, login.get()));
 }
 
-Decimal INVOICEController::storeVatPercent() const { return storeVatPercentOf(signedIn().get()); }
+Decimal INVOICEController::storeVatPercent() const { return storeVatPercentOf(signedIn(prefs_).get()); }
 
 Decimal INVOICEController::vet() const { return taxSettings().vatRate; }
 
@@ -159,7 +159,7 @@ Decimal INVOICEController::serviceChargePct() const { return taxSettings().servi
 
 QList<PosExtraTax> INVOICEController::extraTaxes() const { return taxSettings().extras; }
 
-int INVOICEController::decimals() const { return decimalsOf(signedIn().get()); }
+int INVOICEController::decimals() const { return decimalsOf(signedIn(prefs_).get()); }
 
 Decimal INVOICEController::getTotalPriceWithVetAndDiscount() const { return totals().total; }
 

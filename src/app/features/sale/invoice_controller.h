@@ -23,10 +23,13 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class INVOICEController {
  public:
-  // The tax rules of the till, which its cart holder was made with.
-  explicit INVOICEController(PosTaxRules& taxRules) : taxRules_(taxRules) {}
+  // The signed-in user is read from `prefs`; the tax rules are the till's,
+  // which its cart holder was made with. Both outlive the invoice.
+  INVOICEController(const CacheHelper& prefs, PosTaxRules& taxRules) : prefs_(prefs), taxRules_(taxRules) {}
 
   // Figures the cart keeps current.
   Decimal couponDiscount;
@@ -85,6 +88,7 @@ class INVOICEController {
   INVOICEController& operator=(const INVOICEController&) = delete;
 
  private:
+  const CacheHelper& prefs_;
   PosTaxRules& taxRules_;
 };
 

@@ -52,7 +52,7 @@ void PosQuickMute::tap() {
 void PosQuickMute::noteLocalChange() {
   noteAtMs_.reset();
   ++noteGeneration_;
-  CacheHelper::shared().putInt(kChangedKey, Clock::nowMs());
+  prefs_.putInt(kChangedKey, Clock::nowMs());
 }
 
 // The timed mute ends by itself: listeners hear of it at its end.
@@ -70,8 +70,8 @@ void PosQuickMute::armEnd() {
 void PosQuickMute::muteUntil(qint64 untilMs) {
   untilMs_ = untilMs;
   forever_ = false;
-  CacheHelper::shared().putInt(kUntilKey, untilMs);
-  CacheHelper::shared().removeData(kForeverKey);
+  prefs_.putInt(kUntilKey, untilMs);
+  prefs_.removeData(kForeverKey);
   noteLocalChange();
   armEnd();
   emit changed();
@@ -80,8 +80,8 @@ void PosQuickMute::muteUntil(qint64 untilMs) {
 void PosQuickMute::muteForever() {
   untilMs_.reset();
   forever_ = true;
-  CacheHelper::shared().removeData(kUntilKey);
-  CacheHelper::shared().putBool(kForeverKey, true);
+  prefs_.removeData(kUntilKey);
+  prefs_.putBool(kForeverKey, true);
   noteLocalChange();
   armEnd();
   emit changed();
@@ -90,8 +90,8 @@ void PosQuickMute::muteForever() {
 void PosQuickMute::resume() {
   untilMs_.reset();
   forever_ = false;
-  CacheHelper::shared().removeData(kUntilKey);
-  CacheHelper::shared().removeData(kForeverKey);
+  prefs_.removeData(kUntilKey);
+  prefs_.removeData(kForeverKey);
   noteLocalChange();
   armEnd();
   emit changed();
@@ -116,17 +116,17 @@ void PosQuickMute::applyRemote(const Json& answer) {
   try {
     const auto at = requestTimeIn(answer);
     if (!at) return;
-    const auto handled = CacheHelper::shared().getDataInt(kHandledKey);
+    const auto handled = prefs_.getDataInt(kHandledKey);
     if (handled && *handled == *at) return;
     const bool wasMuted = isMuted();
     if (wasMuted) {
       untilMs_.reset();
       forever_ = false;
       ++untilGeneration_;
-      CacheHelper::shared().removeData(kUntilKey);
-      CacheHelper::shared().removeData(kForeverKey);
+      prefs_.removeData(kUntilKey);
+      prefs_.removeData(kForeverKey);
     }
-    CacheHelper::shared().putInt(kHandledKey, *at);
+    prefs_.putInt(kHandledKey, *at);
     if (wasMuted) {
       noteAtMs_ = Clock::nowMs();
       const quint64 generation = ++noteGeneration_;

@@ -1,7 +1,7 @@
 #pragma once
 // Quick mute of the till's sounds (least form: the mute state the PIN key
 // tones read and the remote unmute from the store's dashboard). The
-// composition root makes the till's one.
+// composition root makes the till's one, on its preference store.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -13,6 +13,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class PosQuickMute : public QObject {
   Q_OBJECT
  public:
@@ -23,7 +25,8 @@ class PosQuickMute : public QObject {
   static constexpr qint64 kNoteMs = 120'000;
   static constexpr qint64 kTapMuteMs = 600'000;
 
-  explicit PosQuickMute(QObject* parent = nullptr) : QObject(parent) {}
+  // `prefs` outlives it.
+  explicit PosQuickMute(CacheHelper& prefs, QObject* parent = nullptr) : QObject(parent), prefs_(prefs) {}
 
   bool isMuted() const;
   // The end of a timed mute (milliseconds since the epoch), kept until a
@@ -56,6 +59,7 @@ class PosQuickMute : public QObject {
   void noteLocalChange();
   void armEnd();
 
+  CacheHelper& prefs_;
   std::optional<qint64> untilMs_;
   quint64 untilGeneration_ = 0;
   bool forever_ = false;

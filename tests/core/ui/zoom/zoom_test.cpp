@@ -19,7 +19,7 @@ using vel::UiZoom;
 class PosZoomTest : public ::testing::Test {
  protected:
   void SetUp() override { CacheHelper::shared().initInMemory(); }
-  PosZoom zoom;
+  PosZoom zoom{CacheHelper::shared()};
 };
 
 TEST(PosZoomSnapTest, Table) {
@@ -156,7 +156,7 @@ TEST(RebuildPolicyTest, DecisionTable) {
 
 TEST(RebuildPolicyTest, SmallResizesCoalesceIntoOneRebuild) {
   vel::FakeClock clock;
-  PosZoom zoom;
+  PosZoom zoom{CacheHelper::shared()};
   vel::ScreenUtil util(zoom);
   util.setWindowSize(1194, 834);
   EXPECT_EQ(util.rebuildCount(), 1);
@@ -187,7 +187,7 @@ TEST(RebuildPolicyTest, SmallResizesCoalesceIntoOneRebuild) {
 
 TEST(RebuildPolicyTest, ResizeBackWithinTheDebounceDoesNotRebuild) {
   vel::FakeClock clock;
-  PosZoom zoom;
+  PosZoom zoom{CacheHelper::shared()};
   vel::ScreenUtil util(zoom);
   util.setWindowSize(1194, 834);
   util.setWindowSize(1200, 840);
@@ -199,7 +199,7 @@ TEST(RebuildPolicyTest, ResizeBackWithinTheDebounceDoesNotRebuild) {
 TEST(ScreenUtilTest, ZoomChangeAppliesAtOnce) {
   vel::FakeClock clock;
   CacheHelper::shared().initInMemory();
-  PosZoom zoom;
+  PosZoom zoom{CacheHelper::shared()};
   vel::ScreenUtil util(zoom);
   util.setWindowSize(1280, 800);
   EXPECT_DOUBLE_EQ(util.zoom(), 1.0);

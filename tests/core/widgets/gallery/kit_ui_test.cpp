@@ -93,7 +93,7 @@ class KitUiTest : public ::testing::Test {
   QVariant rootProp(const char* name) { return view->rootObject()->property(name); }
 
   // Before the view, which reads them.
-  KeyboardPresence keyboard{true};
+  KeyboardPresence keyboard{CacheHelper::shared(), true};
   std::optional<vtest::OwnTheme> theme;
   HttpHelper http{vel::CacheHelper::shared()};
   AppProviders providers{http, vel::CacheHelper::shared()};

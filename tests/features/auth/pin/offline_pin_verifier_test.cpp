@@ -104,11 +104,11 @@ class OfflinePinVerifierTest : public ::testing::Test {
 
   bool save(const QString& user = "102", const QString& pin = "4321")
   {
-    return QCoro::waitFor(OfflinePinVerifier::save("dev-1", pin, user));
+    return QCoro::waitFor(OfflinePinVerifier::save(CacheHelper::shared(), "dev-1", pin, user));
   }
   OfflineVerifyResult verify(const QString& pin, const QString& user = "102", const QString& dev = "dev-1")
   {
-    return QCoro::waitFor(OfflinePinVerifier::verify(dev, pin, user));
+    return QCoro::waitFor(OfflinePinVerifier::verify(CacheHelper::shared(), dev, pin, user));
   }
   Json stored() const
   {
@@ -233,7 +233,7 @@ TEST_F(OfflinePinVerifierTest, UnreadableRecordsAreRemoved)
 TEST_F(OfflinePinVerifierTest, ClearAndSignOutRemoveRecordButKeepPadFeedback)
 {
   ASSERT_TRUE(save());
-  QCoro::waitFor(OfflinePinVerifier::clear());
+  QCoro::waitFor(OfflinePinVerifier::clear(CacheHelper::shared()));
   EXPECT_TRUE(stored().is_null());
 
   ASSERT_TRUE(save());

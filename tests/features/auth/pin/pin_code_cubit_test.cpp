@@ -31,6 +31,7 @@ class PinCodeCubitTest : public PinFixture {
     v.sessionEnd = [this] { return sessionEnd; };
     v.handover = [this] { return &handover; };
     v.http = [this] { return &http; };
+    v.prefs = [] { return &vel::CacheHelper::shared(); };
     return v;
   }
   // What the sign-in hands the screen, as the till's sign-in ports hold it.
@@ -305,7 +306,7 @@ TEST_F(PinCodeCubitTest, BranchRouteAfterUnlock)
   type(*c, "4321");
   EXPECT_EQ(went, QStringList{"/branchSelectionScreen"});
   settled(vel::CacheHelper::shared().putString("branchId", "11"));
-  EXPECT_EQ(PinCodeCubit::postAuthRoute(), "/layoutScreen");
+  EXPECT_EQ(PinCodeCubit::postAuthRoute(vel::CacheHelper::shared()), "/layoutScreen");
 }
 
 TEST_F(PinCodeCubitTest, ForgotPinResetClearsLockAndLeaves)

@@ -17,7 +17,7 @@ class PinPadFeedbackTest : public PinFixture {
  protected:
   QStringList log;
   bool muted = false;
-  PinPadFeedback feedback{{
+  PinPadFeedback feedback{vel::CacheHelper::shared(), {
       .systemClick = [this] { log << "click"; },
       .haptic = [this](Haptic h) { log << QString("haptic%1").arg(int(h)); },
       .playTone = [this](const QString& key) { log << "tone" + key; },
@@ -47,7 +47,7 @@ TEST_F(PinPadFeedbackTest, KeysAndErrorsFollowTheSetting)
 TEST_F(PinPadFeedbackTest, ForcedSignOutKeepsTheSettingAndDropsTheOfflinePin)
 {
   ASSERT_TRUE(settled(vel::CacheHelper::shared().putBool(PinPadFeedback::kPrefKey, false)));
-  ASSERT_TRUE(QCoro::waitFor(vel::OfflinePinVerifier::save(deviceId, "4321", "102")));
+  ASSERT_TRUE(QCoro::waitFor(vel::OfflinePinVerifier::save(vel::CacheHelper::shared(), deviceId, "4321", "102")));
   QCoro::waitFor(sessionEnd->forceSignOut(nullptr, QStringLiteral("session_expired")));
   EXPECT_FALSE(vel::CacheHelper::shared().getDataString("token"));
   EXPECT_FALSE(vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey));

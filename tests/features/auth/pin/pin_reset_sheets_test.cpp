@@ -43,7 +43,7 @@ class PinResetSheetTest : public PinFixture {
 
 TEST_F(PinResetSheetTest, CodeResetSendsTrimmedCodeAndEndsWithThePin)
 {
-  PinResetSheet s{&http};
+  PinResetSheet s{&http, &vel::CacheHelper::shared()};
   QString finished;
   QObject::connect(&s, &PinResetSheet::finished, [&](const QString& p) { finished = p; });
   settle([&] { return s.request(); });
@@ -76,7 +76,7 @@ TEST_F(PinResetSheetTest, LocalChecksStopBeforeAnyRequest)
       {"123456", "١٣٥٧", "١٣٥٧", "auth.employeePinRequired"},  // Arabic-Indic digits
       {"123456", "1357", "1358", "Passwords do not match"},
   };
-  PinResetSheet s{&http};
+  PinResetSheet s{&http, &vel::CacheHelper::shared()};
   for (const auto& c : cases) {
     fill(s, QString::fromUtf8(c.code), QString::fromUtf8(c.pin), QString::fromUtf8(c.confirmation));
     settle([&] { return s.save(); });
@@ -111,7 +111,7 @@ TEST_F(PinResetSheetTest, RefusalMessages)
   };
   for (const auto& c : cases) {
     backend.enqueue("POST", c.path, vtest::FakeResponse::json(c.status, c.body));
-    PinResetSheet s{&http};
+    PinResetSheet s{&http, &vel::CacheHelper::shared()};
     fill(s, "123456", "1357", "1357");
     if (QString(c.path).endsWith("request")) settle([&] { return s.request(); });
     else settle([&] { return s.save(); });
@@ -122,7 +122,7 @@ TEST_F(PinResetSheetTest, RefusalMessages)
     EXPECT_TRUE(s.isShown());
     EXPECT_EQ(s.code, "123456");  // the typed texts stay
   }
-  PinResetSheet s{&http};
+  PinResetSheet s{&http, &vel::CacheHelper::shared()};
   backend.enqueue("POST", "/api/auth/user/pos-pin/reset/confirm",
                   vtest::FakeResponse::json(422, {{"code", "invalid_code"}, {"attempts_left", 2}}));
   fill(s, "123456", "1357", "1357");
@@ -138,6 +138,7 @@ TEST_F(PinResetSheetTest, TheDialogShowsTheApproversAsChipsWithTheChosenOne)
 {
   vel::PinResetDialogModel vm;
   vm.setHttp(&http);  // as its view hands it the root's
+  vm.setPrefs(&vel::CacheHelper::shared());
   vm.start();
   auto* chips = vm.approvers();
   QAbstractItemModelTester tester(chips, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -154,7 +155,7 @@ TEST_F(PinResetSheetTest, TheDialogShowsTheApproversAsChipsWithTheChosenOne)
 
 TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedPin)
 {
-  PinResetSheet s{&http};
+  PinResetSheet s{&http, &vel::CacheHelper::shared()};
   settle([&] { return s.openManager(); });
   ASSERT_TRUE(s.managerMode());
   EXPECT_FALSE(s.approversLoading());
@@ -187,7 +188,7 @@ TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedP
 // finds the manager PIN gone, so the field does not keep showing it.
 TEST_F(PinResetSheetTest, TheViewHearsThatARefusedManagerPinIsGone)
 {
-  PinResetSheet s{&http};
+  PinResetSheet s{&http, &vel::CacheHelper::shared()};
   settle([&] { return s.openManager(); });
   ASSERT_EQ(s.chosenApprover(), "101");
   fill(s, "", "2468", "2468");
@@ -207,7 +208,7 @@ TEST_F(PinResetSheetTest, TheSignedInUserIsNeverAnApprover)
   seedUser("101")["type"] = "owner";
   backend.seed()["users"].push_back(
       Json{{"id", 103}, {"type", "employee"}, {"store_id", 1}, {"name", "Lead"}, {"can_manage_security", true}});
-  PinResetSheet s{&http};
+  PinResetSheet s{&http, &vel::CacheHelper::shared()};
   settle([&] { return s.openManager(); });
   QStringList ids;
   for (const auto& a : s.approvers()) ids << a.id;
@@ -218,7 +219,7 @@ TEST_F(PinResetSheetTest, TheSignedInUserIsNeverAnApprover)
 
   seedUser("102")["can_manage_security"] = false;
   backend.seed()["users"].erase(backend.seed()["users"].size() - 1);
-  PinResetSheet alone{&http};
+  PinResetSheet alone{&http, &vel::CacheHelper::shared()};
   settle([&] { return alone.openManager(); });
   EXPECT_TRUE(alone.approvers().isEmpty());
   EXPECT_EQ(keyOf(alone.error()), "pinManager.none");
@@ -229,7 +230,7 @@ TEST_F(PinResetSheetTest, AnswerAfterDismissChangesNothing)
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"destination_hint", "**42"}});
   slow.delayMs = 150;
   backend.enqueue("POST", "/api/auth/user/pos-pin/reset/request", slow);
-  PinResetSheet s{&http};
+  PinResetSheet s{&http, &vel::CacheHelper::shared()};
   auto request = vtest::start([&] { return s.request(); });
   s.dismiss();
   ASSERT_TRUE(vtest::finish(request));
@@ -245,7 +246,7 @@ class EmployeeForgotPinTest : public PinFixture {
     seedUser("102")["phone"] = "+966500000042";
     settled(vel::CacheHelper::shared().removeData("token"));  // nobody is signed in on this dialog
   }
-  vel::LoginCubit login{http};
+  vel::LoginCubit login{http, vel::CacheHelper::shared()};
   EmployeeForgotPinSheet sheet{&http, [this] { return login.phoneLoginDeviceBody(); }};
 };
 

@@ -33,7 +33,8 @@ class PinScreenUi : public pvtest::ViewFixture {
   // error pulses and keeps the tones.
   int heavy = 0;
   QStringList tones;
-  PinPadFeedback feedback{{.haptic = [this](PinPadFeedback::Haptic h) { heavy += h == PinPadFeedback::Haptic::heavy; },
+  PinPadFeedback feedback{vel::CacheHelper::shared(),
+                          {.haptic = [this](PinPadFeedback::Haptic h) { heavy += h == PinPadFeedback::Haptic::heavy; },
                            .playTone = [this](const QString& key) { tones << key; }}};
 };
 

@@ -69,7 +69,7 @@ class ViewFixture : public pintest::PinFixture {
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
   // The router the views' pages read as AppRouter; it shows the splash once
   // a test starts it.
-  vel::AppRouter router;
+  vel::AppRouter router{vel::CacheHelper::shared()};
   // The ports the views read as SignInPorts: they move through the
   // recording navigation and keep no offline orders.
   signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};

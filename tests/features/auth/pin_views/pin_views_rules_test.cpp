@@ -209,7 +209,7 @@ TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
   };
   fx.playTone = [&](const QString& key) { played << "tone" + key; };
   // The pads call it as QML does (PinPadFeedback.tap(label), .error()).
-  PinPadFeedback keys{fx};
+  PinPadFeedback keys{CacheHelper::shared(), fx};
   keys.tap("7");
   keys.tap("del");
   keys.error();

@@ -189,7 +189,7 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
   // The retry from the same sheet reuses its key.
   EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
   EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
-  EXPECT_TRUE(ShiftGuard::hasActiveShift());
+  EXPECT_TRUE(ShiftGuard::hasActiveShift(vel::CacheHelper::shared()));
 }
 
 TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
@@ -198,9 +198,9 @@ TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
   services.productsLoaded = [] { return true; };
   services.hasConfiguredPrinter = []() -> QCoro::Task<bool> { co_return true; };
   services.notificationsGranted = []() -> QCoro::Task<bool> { co_return false; };
-  SetupChecklist checklist;
+  SetupChecklist checklist{vel::CacheHelper::shared()};
   QCoro::waitFor(checklist.activate());
-  ASSERT_TRUE(SetupChecklist::isActive());
+  ASSERT_TRUE(checklist.isActive());
   load("SetupChecklistCard { objectName: \"checklistCard\"; width: parent.width - 32; x: 16; y: 16 }", {1000, 420});
   // The card follows the till's checklist, as the root gives it.
   ASSERT_TRUE(view && view->rootObject());
@@ -217,7 +217,7 @@ TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
   EXPECT_FALSE(find("setup.checklist.products"));
   click("setup.checklist.close");
   EXPECT_TRUE(gone("setup.checklist"));
-  EXPECT_FALSE(SetupChecklist::isActive());
+  EXPECT_FALSE(checklist.isActive());
   services = {};
 }
 

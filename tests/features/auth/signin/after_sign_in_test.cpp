@@ -70,19 +70,19 @@ class AfterSignInTest : public signin_test::SignInFixture {
   EmployeeSwitch::BeginResult begin()
   {
     EmployeeSwitch::BeginResult r{};
-    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::begin(view); });
+    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::begin(vel::CacheHelper::shared(), view); });
     return r;
   }
   bool restore()
   {
     bool r = false;
-    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::restoreFor(view); });
+    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::restoreFor(vel::CacheHelper::shared(), view); });
     return r;
   }
 
-  CartRepoSet repos{http};
+  CartRepoSet repos{http, vel::CacheHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{http, LayoutServices{}, TillCatalogs{http}};
+  LayoutCubit layout{http, vel::CacheHelper::shared(), LayoutServices{}, TillCatalogs{http, vel::CacheHelper::shared()}};
   SwitchView view = [this] {
     SwitchView v;
     v.navigation = &nav;
@@ -95,27 +95,27 @@ class AfterSignInTest : public signin_test::SignInFixture {
 TEST_F(AfterSignInTest, RoutesByModeAndBranches)
 {
   {
-    LoginCubit c{http};  // e-mail: always the PIN screen
+    LoginCubit c{http, vel::CacheHelper::shared()};  // e-mail: always the PIN screen
     signIn(c, false);
-    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
+    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/pinCodeScreen");
   }
   {
-    LoginCubit c{http};  // employee with one branch: straight to the main screen
+    LoginCubit c{http, vel::CacheHelper::shared()};  // employee with one branch: straight to the main screen
     signIn(c, true);
-    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/layoutScreen");
+    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/layoutScreen");
   }
   {
     backend.seed()["users"][1]["branch_ids"] = {11, 12};
-    LoginCubit c{http};  // employee with two branches and none chosen
+    LoginCubit c{http, vel::CacheHelper::shared()};  // employee with two branches and none chosen
     signIn(c, true);
     EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
-    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/branchSelectionScreen");
+    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/branchSelectionScreen");
   }
   {
     backend.seed()["users"][1]["pos_pin_must_change"] = true;
-    LoginCubit c{http};  // a temporary PIN goes to the PIN screen, handed over once
+    LoginCubit c{http, vel::CacheHelper::shared()};  // a temporary PIN goes to the PIN screen, handed over once
     signIn(c, true);
-    EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
+    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/pinCodeScreen");
     EXPECT_EQ(handover.takePendingPin(), "4321");
     EXPECT_EQ(handover.takePendingPin(), std::nullopt);
   }
@@ -124,11 +124,11 @@ TEST_F(AfterSignInTest, RoutesByModeAndBranches)
 
 TEST_F(AfterSignInTest, CodeSignInAlwaysPassesThePinScreen)
 {
-  LoginCubit c{http};
+  LoginCubit c{http, vel::CacheHelper::shared()};
   LoginModel m = LoginModel::fromJson(Json{{"access_token", "code-token"}, {"user", {{"id", "102"}, {"store_id", "1"}}}});
   run([&]() { return c.completePhoneLogin(m); });
   ASSERT_TRUE(c.isEmployeeMode());
-  EXPECT_EQ(completeLogin(c, view, nullptr, &handover), "/pinCodeScreen");
+  EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/pinCodeScreen");
   EXPECT_TRUE(handover.takeCodeSignInMark());
   EXPECT_FALSE(handover.takeCodeSignInMark());
   EXPECT_EQ(pref("token"), "code-token");
@@ -154,7 +154,7 @@ TEST_F(AfterSignInTest, BranchCheckTable)
     CacheHelper::shared().removeData("branches");
     if (k.branchId) CacheHelper::shared().putString("branchId", *k.branchId);
     if (k.branches) CacheHelper::shared().putString("branches", *k.branches);
-    EXPECT_EQ(SignInHandOver::branchChoiceNeeded(), k.needed) << k.branches.value_or("-").toStdString();
+    EXPECT_EQ(SignInHandOver::branchChoiceNeeded(vel::CacheHelper::shared()), k.needed) << k.branches.value_or("-").toStdString();
   }
 }
 
@@ -165,16 +165,16 @@ TEST_F(AfterSignInTest, SwitchNoteKeepsStateForSameStoreAndBranch)
   begin();
   CacheHelper::shared().putString("current_shift_data", "{\"id\":\"s1\"}");
   signInAsUser("102");
-  EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch());
+  EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch(vel::CacheHelper::shared()));
   EXPECT_FALSE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::kFromKey));
   EXPECT_FALSE(CacheHelper::shared().getKeys().contains("current_shift_data"));  // another cashier
 
   begin();
   CacheHelper::shared().putString("current_shift_data", "{\"id\":\"s1\"}");
   CacheHelper::shared().putString("branchId", "12");
-  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch());           // other branch
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(vel::CacheHelper::shared()));           // other branch
   EXPECT_TRUE(CacheHelper::shared().getKeys().contains("current_shift_data"));  // same cashier keeps it
-  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch());           // note is gone
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(vel::CacheHelper::shared()));           // note is gone
 }
 
 TEST_F(AfterSignInTest, SwitchWithEmptyCartWritesTheNoteOnly)

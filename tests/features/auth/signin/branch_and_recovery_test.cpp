@@ -27,14 +27,14 @@ class BranchTest : public signin_test::SignInFixture {
 TEST_F(BranchTest, CachedListIsReadOnce)
 {
   CacheHelper::shared().putString("branches", "[{\"id\":7,\"name_en\":\"Mall\"},\"junk\",{\"id\":\"8\",\"name_ar\":\"ف\",\"address\":\"X\"}]");
-  BranchSelectionCubit c{http};
+  BranchSelectionCubit c{http, vel::CacheHelper::shared()};
   ASSERT_EQ(c.state().branches.size(), 2u);
   EXPECT_EQ(c.state().branches[0], (BranchOption{"7", "", "Mall", ""}));
   EXPECT_EQ(c.state().branches[1].address, "X");
   EXPECT_EQ(c.state().status, BranchSelectionStatus::initial);
 
   CacheHelper::shared().putString("branches", "{\"id\":1}");
-  BranchSelectionCubit other{http};
+  BranchSelectionCubit other{http, vel::CacheHelper::shared()};
   EXPECT_TRUE(other.state().branches.empty());
 }
 
@@ -55,7 +55,7 @@ TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
   CacheHelper::shared().putString("branchId", "11");
   std::optional<QString> branchAtConnect;
   int connects = 0;
-  BranchSelectionCubit c{http};
+  BranchSelectionCubit c{http, vel::CacheHelper::shared()};
   QObject::connect(&c, &BranchSelectionCubit::branchAccepted, [&] {
     ++connects;
     branchAtConnect = pref("branchId");
@@ -87,7 +87,7 @@ TEST_F(BranchTest, TransportFailureIsAFailureState)
   // A connection dropped once is sent again by the network layer; a back end
   // that is gone is a failure.
   backend.stop();
-  BranchSelectionCubit c{http};
+  BranchSelectionCubit c{http, vel::CacheHelper::shared()};
   EXPECT_FALSE(select(c, "12"));
   EXPECT_EQ(c.state().status, BranchSelectionStatus::failure);
   EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
@@ -249,7 +249,7 @@ class ChangePasswordTest : public signin_test::SignInFixture {};
 
 TEST_F(ChangePasswordTest, LocalCheckSetsAllErrorsAndSendsNothing)
 {
-  ChangePasswordCubit c(http, false, std::nullopt);
+  ChangePasswordCubit c(http, vel::CacheHelper::shared(), false, std::nullopt);
   c.newPassword = "short";
   c.confirmation = "other";
   run([&]() { return c.submit(); });
@@ -261,7 +261,7 @@ TEST_F(ChangePasswordTest, LocalCheckSetsAllErrorsAndSendsNothing)
 
 TEST_F(ChangePasswordTest, NormalModeStoresTheNewTokenAndMapsErrors)
 {
-  ChangePasswordCubit c(http, false, std::nullopt);
+  ChangePasswordCubit c(http, vel::CacheHelper::shared(), false, std::nullopt);
   c.currentPassword = "demo-owner-pass";
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
@@ -288,7 +288,7 @@ TEST_F(ChangePasswordTest, ForcedModeSignsInWithTheNewPassword)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
   CacheHelper::shared().putString("pending_password_change_token", "pending-demo-token-101");
-  ChangePasswordCubit c(http, true, ForcedPasswordChangeArgs{"owner@demo.test", "demo-owner-pass"});
+  ChangePasswordCubit c(http, vel::CacheHelper::shared(), true, ForcedPasswordChangeArgs{"owner@demo.test", "demo-owner-pass"});
   EXPECT_EQ(c.currentPassword, "demo-owner-pass");
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
@@ -301,13 +301,13 @@ TEST_F(ChangePasswordTest, ForcedModeSignsInWithTheNewPassword)
 TEST_F(ChangePasswordTest, ForcedWithoutEmailGoesToLoginAndBackToLoginClears)
 {
   CacheHelper::shared().putString("pending_password_change_token", "pending-demo-token-101");
-  ChangePasswordCubit c(http, true, ForcedPasswordChangeArgs{"", "demo-owner-pass"});
+  ChangePasswordCubit c(http, vel::CacheHelper::shared(), true, ForcedPasswordChangeArgs{"", "demo-owner-pass"});
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
   EXPECT_EQ(c.state().outcome, ChangePasswordState::Outcome::toLogin);
 
   CacheHelper::shared().putString("pending_password_change_token", "x");
-  ChangePasswordCubit d(http, true, std::nullopt);
+  ChangePasswordCubit d(http, vel::CacheHelper::shared(), true, std::nullopt);
   run([&]() { return d.backToLogin(); });
   EXPECT_EQ(d.state().outcome, ChangePasswordState::Outcome::toLogin);
   EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));

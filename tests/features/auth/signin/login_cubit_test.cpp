@@ -33,7 +33,7 @@ class LoginCubitTest : public signin_test::SignInFixture {
 
 TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
 {
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   useEmail(c, "Owner@Demo.test ", "demo-owner-pass");
   backend.seed()["users"][0]["email"] = "Owner@Demo.test";
   backend.seed()["users"][0]["branch_id"] = 11;
@@ -73,7 +73,7 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
 
 TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
 {
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   EXPECT_TRUE(c.isEmployeeMode());  // absent mode means employee
   c.storeCode = " CAFE42 ";
   c.employeeCode = "1001 ";
@@ -91,7 +91,7 @@ TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
   EXPECT_EQ(pref("branchId"), "11");
   EXPECT_EQ(pref("token"), "demo-token-102");
   // The next sign-in screen offers the store code again.
-  LoginCubit next{http};
+  LoginCubit next{http, CacheHelper::shared()};
   EXPECT_EQ(next.storeCode, "CAFE42");
 }
 
@@ -115,7 +115,7 @@ TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)
     CacheHelper::shared().removeData("can_manage_availability");
     CacheHelper::shared().removeData("can_branch_busy_toggle");
     backend.seed()["users"][0]["permission_names"] = k.names;
-    LoginCubit c{http, appInfo};
+    LoginCubit c{http, CacheHelper::shared(), appInfo};
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     ASSERT_EQ(c.state().kind, LoginState::Kind::success);
@@ -127,19 +127,19 @@ TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)
 TEST_F(LoginCubitTest, SeveralBranchesWithoutAUserBranchRemoveTheKey)
 {
   CacheHelper::shared().putString("branchId", "99");
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::success);
   EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
-  EXPECT_TRUE(SignInHandOver::branchChoiceNeeded());
+  EXPECT_TRUE(SignInHandOver::branchChoiceNeeded(CacheHelper::shared()));
 }
 
 TEST_F(LoginCubitTest, PendingDeviceIsReplayedLocallyForThirtySeconds)
 {
   FakeClock clock(QDateTime::currentDateTimeUtc());
   backend.seed()["devices"] = {{http.deviceId()->toStdString(), "pending"}};
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::error);
@@ -160,7 +160,7 @@ TEST_F(LoginCubitTest, LockWithMinutesBlocksTheSameCredentialsOnly)
   backend.enqueue("POST", "/api/auth/user/login",
                   vtest::FakeResponse::json(423, {{"code", "account_locked"},
                                                   {"locked_until", QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate).toStdString()}}));
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pas");
   login(c);
   ASSERT_EQ(c.state().error.kind, AuthErrorKind::accountLocked);
@@ -194,7 +194,7 @@ TEST_F(LoginCubitTest, WhichRefusalsAreRemembered)
     const bool remembered = k.status == 403;
     backend.enqueue("POST", "/api/auth/user/login", vtest::FakeResponse::json(k.status, k.body));
     if (!remembered) backend.enqueue("POST", "/api/auth/user/login", vtest::FakeResponse::json(k.status, k.body));
-    LoginCubit c{http, appInfo};
+    LoginCubit c{http, CacheHelper::shared(), appInfo};
     useEmail(c, "owner@demo.test", "x");
     login(c);
     ASSERT_EQ(c.state().kind, LoginState::Kind::error);
@@ -207,7 +207,7 @@ TEST_F(LoginCubitTest, WhichRefusalsAreRemembered)
 TEST_F(LoginCubitTest, MustChangeStoresThePendingTokenBeforeTheState)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   useEmail(c, " owner@demo.test ", "demo-owner-pass");
   std::optional<QString> tokenAtState;
   QObject::connect(&c, &CubitBase::stateChanged, [&] {
@@ -222,7 +222,7 @@ TEST_F(LoginCubitTest, MustChangeStoresThePendingTokenBeforeTheState)
 
 TEST_F(LoginCubitTest, AttemptKeyIgnoresCaseAndBlanksOfTheEmail)
 {
-  LoginCubit a{http}, b{http};
+  LoginCubit a{http, CacheHelper::shared()}, b{http, CacheHelper::shared()};
   a.setEmployeeMode(false);
   b.setEmployeeMode(false);
   a.email = "Owner@Demo.Test ";
@@ -235,7 +235,7 @@ TEST_F(LoginCubitTest, AttemptKeyIgnoresCaseAndBlanksOfTheEmail)
 
 TEST_F(LoginCubitTest, MissingDeviceFactsFailWithoutARequest)
 {
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   c.setDeviceFactsSource([]() -> QCoro::Task<std::optional<DeviceFacts>> { co_return std::nullopt; });
   login(c);
@@ -253,7 +253,7 @@ TEST_F(LoginCubitTest, MalformedRepliesReadAsUnknown)
   };
   for (const auto& r : replies) {
     backend.enqueue("POST", "/api/auth/user/login", r);
-    LoginCubit c{http, appInfo};
+    LoginCubit c{http, CacheHelper::shared(), appInfo};
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     EXPECT_EQ(c.state().kind, LoginState::Kind::error);
@@ -268,7 +268,7 @@ TEST_F(LoginCubitTest, SecondAttemptWhileLoadingIsIgnored)
     r.delayMs = 200;
     return r;
   });
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   useEmail(c, "owner@demo.test", "x");
   auto first = vtest::start([&] { return c.login(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return c.state().kind == LoginState::Kind::loading; }));
@@ -279,7 +279,7 @@ TEST_F(LoginCubitTest, SecondAttemptWhileLoadingIsIgnored)
 
 TEST_F(LoginCubitTest, PhoneLoginDeviceBodyOrder)
 {
-  LoginCubit c{http, appInfo};
+  LoginCubit c{http, CacheHelper::shared(), appInfo};
   Json body;
   run([&]() -> QCoro::Task<void> { body = co_await c.phoneLoginDeviceBody(); });
   std::vector<std::string> keys;
@@ -302,7 +302,7 @@ TEST_F(LoginCubitTest, AHolderDeletedWhileSigningInStopsQuietly)
     r.delayMs = 150;
     return r;
   }());
-  auto c = std::make_unique<LoginCubit>(http);
+  auto c = std::make_unique<LoginCubit>(http, CacheHelper::shared());
   useEmail(*c, "owner@demo.test", "demo-owner-pass");
   auto t = c->login();
   ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/login", 1));

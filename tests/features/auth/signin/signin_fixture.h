@@ -55,7 +55,7 @@ class SignInFixture : public ::testing::Test {
   vtest::RecordingNavigation nav{QStringLiteral("/LoginScreen")};
   // The session end the views sign out through, as the root makes it (no
   // reset steps of a till).
-  std::shared_ptr<vel::SessionEnd> sessionEnd = std::make_shared<vel::SessionEnd>();
+  std::shared_ptr<vel::SessionEnd> sessionEnd = std::make_shared<vel::SessionEnd>(vel::CacheHelper::shared());
   // The package information the sign-in and pairing bodies carry.
   vel::AppInfo appInfo{&vtest::testPackage};
 };

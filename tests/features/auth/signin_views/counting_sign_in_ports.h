@@ -36,6 +36,8 @@ class CountingSignInPorts final : public vel::SignInPorts {
     return v;
   }
   vel::HttpHelper& http() override { return *http_; }
+  // The shared store the tests seed and read.
+  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
   vel::Navigation* navigation() override { return navigation_; }
   std::shared_ptr<vel::SessionEnd> sessionEnd() override { return sessionEnd_; }
   vel::PinHandover* pinHandover() override { return &handover_; }

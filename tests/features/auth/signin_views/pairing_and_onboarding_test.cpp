@@ -25,6 +25,7 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
   backend.reply("POST", "/api/pos-devices/pair", 200, Json{{"ok", true}});
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
+  m.setPrefs(&CacheHelper::shared());
   int paired = 0;
   QObject::connect(&m, &PairDeviceModel::paired, [&] { ++paired; });
   m.setCode(QString::fromUtf8("١٢-٣٤-٥٦"));
@@ -54,6 +55,7 @@ TEST_F(PairingTest, FormatErrorsSendNothingAndUpperCaseCannotBeTyped)
 {
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
+  m.setPrefs(&CacheHelper::shared());
   for (const char* code : {"12345", "", "ab-cd"}) {
     m.setCode(code);
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << code;
@@ -79,6 +81,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
     backend.enqueue("POST", "/api/pos-devices/pair", c.response);
     PairDeviceModel m{appInfo};
     m.setHttp(&http);
+    m.setPrefs(&CacheHelper::shared());
     m.setCode("1234567");
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << c.name;
     EXPECT_EQ(m.error(), c.message) << c.name;
@@ -92,6 +95,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   backend.clearRequests();
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
+  m.setPrefs(&CacheHelper::shared());
   m.setCode("654321");
   m.submit();
   EXPECT_TRUE(m.busy());
@@ -112,6 +116,7 @@ TEST_F(PairingTest, NoAnswerAtAllIsANetworkError)
   backend.on("POST", "/api/pos-devices/pair", [dropped](const vtest::FakeRequest&) { return dropped; });
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
+  m.setPrefs(&CacheHelper::shared());
   m.setCode("123456");
   EXPECT_FALSE(QCoro::waitFor(m.submitAsync()));
   EXPECT_EQ(m.error(), "pairDevice.errNetwork");
@@ -125,7 +130,7 @@ class OnboardingTest : public signin_test::SignInFixture {
     return backend.requestsTo("/api/store/onboarding/complete", "POST");
   }
   // The router the screen goes on through, and where it was sent.
-  AppRouter router;
+  AppRouter router{CacheHelper::shared()};
   QStringList routed;
   QMetaObject::Connection following =
       QObject::connect(&router, &AppRouter::locationChanged, [this] { routed << router.location(); });
@@ -135,6 +140,7 @@ TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
 {
   OnboardingViewModel vm;
   vm.setHttp(&http);
+  vm.setPrefs(&vel::CacheHelper::shared());
   vm.setRouter(&router);
   QAbstractItemModelTester tester(vm.slides(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   // The last slide is the one whose Next finishes.
@@ -154,12 +160,13 @@ TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
 {
   CacheHelper::shared().putString("token", "tok-9");
   backend.reply("POST", "/api/store/onboarding/complete", 500, Json{{"message", "down"}});
-  EXPECT_FALSE(QCoro::waitFor(OnboardingService::complete(http)));
+  EXPECT_FALSE(QCoro::waitFor(OnboardingService::complete(http, vel::CacheHelper::shared())));
   backend.clearRequests();
 
   OnboardingViewModel vm;
 
   vm.setHttp(&http);
+  vm.setPrefs(&vel::CacheHelper::shared());
   vm.setRouter(&router);
   vm.back();  // nothing before the first slide
   EXPECT_EQ(vm.index(), 0);
@@ -173,7 +180,7 @@ TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
   EXPECT_EQ(completions()[0].json(), Json::object());
 
   backend.reply("POST", "/api/store/onboarding/complete", 200, Json{{"ok", true}});
-  EXPECT_TRUE(QCoro::waitFor(OnboardingService::complete(http)));
+  EXPECT_TRUE(QCoro::waitFor(OnboardingService::complete(http, vel::CacheHelper::shared())));
 }
 
 }  // namespace

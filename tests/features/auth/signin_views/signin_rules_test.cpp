@@ -75,7 +75,7 @@ TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
   CacheHelper::shared().initInMemory();
   FakeClock clock;
   QStringList tones;
-  PinPadFeedback feedback{{.playTone = [&](const QString& key) { tones << key; }}};
+  PinPadFeedback feedback{CacheHelper::shared(), {.playTone = [&](const QString& key) { tones << key; }}};
   CodeKeypadGate gate;
   gate.setFeedback(&feedback);
   for (const char* key : {"7", "A", "next", "del"}) {

@@ -133,15 +133,15 @@ class SigninUiTest : public signin_test::SignInFixture {
   signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
   // The holders the views' QML reads, as a root serves them; the screen
   // scaling is one the window never sized, so design units stay as they are.
-  PosZoom zoom;
+  PosZoom zoom{vel::CacheHelper::shared()};
   ScreenUtil screen{zoom};
   AppProviders providers{http, vel::CacheHelper::shared()};
   // The router the pages read as AppRouter (the onboarding goes on through it).
-  AppRouter router;
+  AppRouter router{CacheHelper::shared()};
   ulong stamp_ = 100000;
   // Key feedback as the root serves it, for the tests that listen.
   QStringList tones;
-  PinPadFeedback feedback{{.playTone = [this](const QString& key) { tones << key; }}};
+  PinPadFeedback feedback{vel::CacheHelper::shared(), {.playTone = [this](const QString& key) { tones << key; }}};
 };
 
 TEST_F(SigninUiTest, KeypadTypesOnPressAndDropsDoubleTouches)

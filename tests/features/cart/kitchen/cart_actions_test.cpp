@@ -41,7 +41,7 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
   void SetUp() override
   {
     KitchenSendFixture::SetUp();
-    actions = std::make_unique<vel::CartActions>(*cart, *kitchen, pay);
+    actions = std::make_unique<vel::CartActions>(vel::CacheHelper::shared(), *cart, *kitchen, pay);
   }
   void TearDown() override
   {

@@ -103,14 +103,15 @@ class KitchenSendFixture : public ::testing::Test {
     vel::CacheHelper::shared().putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
     // The till's store capabilities, as the root makes them and gives them to
     // the kitchen send.
-    caps = std::make_unique<vel::StoreCapabilities>(http);
+    caps = std::make_unique<vel::StoreCapabilities>(http, vel::CacheHelper::shared());
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("en"));
-    sender = std::make_unique<vel::KitchenSend>(http, caps.get());
+    sender = std::make_unique<vel::KitchenSend>(http, vel::CacheHelper::shared(), caps.get());
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
-    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::HttpClientHandle(&http.client()));
+    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::CacheHelper::shared(),
+                                                                   vel::HttpClientHandle(&http.client()));
     // The kitchen send places through the main state, as in the till.
     vel::LayoutServices services;
     vel::OrderPlacement::Options options;
@@ -120,7 +121,8 @@ class KitchenSendFixture : public ::testing::Test {
     services.cart = cart.get();
     services.capabilities = caps.get();
     services.kitchenSend = sender.get();
-    layout = std::make_unique<vel::LayoutCubit>(http, std::move(services), vel::TillCatalogs{http});
+    layout = std::make_unique<vel::LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services),
+                                                vel::TillCatalogs{http, vel::CacheHelper::shared()});
     ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender, http);
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, *sender, ports);
     QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,
@@ -183,8 +185,8 @@ class KitchenSendFixture : public ::testing::Test {
   // The till's kitchen send (the root's in the till).
   std::unique_ptr<vel::KitchenSend> sender;
   NoOffers offers;
-  vel::CartRepoSet repos{http};
-  vel::OrderModelRepoImpl orderModel{http};
+  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vel::OrderModelRepoImpl orderModel{http, vel::CacheHelper::shared()};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   QTemporaryDir queueDir;
   std::unique_ptr<vel::LayoutCubit> layout;

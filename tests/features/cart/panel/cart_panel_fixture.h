@@ -68,7 +68,7 @@ class CartPanelFixture : public ::testing::Test {
   // The helper the cart's repositories are given, never started: these
   // tests reach no back end through it.
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http};
+  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
   vel::OrderDetailsCubit cart{repos.reposWith(offers)};
 };
 

@@ -402,7 +402,7 @@ TEST_F(CartPanelRulesTest, TheChipsFollowTheCustomerTheTableAndTheMode)
 
 TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
 {
-  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>()};
+  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>(vel::CacheHelper::shared())};
   prefs.expand(0);
   QSignalSpy changed(&prefs, &vel::CartPanelPrefs::layoutChanged);
   prefs.expand();  // unchanged: nothing happens

@@ -151,10 +151,10 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
     cart.applyCoupon(QStringLiteral("SAVE5"), 5);
   }
 
-  vel::CurrencyCubit currency;
+  vel::CurrencyCubit currency{vel::CacheHelper::shared()};
   vel::CartSheets cartSheets;
-  vel::KeyboardPresence keyboard{true};
-  vel::PosZoom zoom;
+  vel::KeyboardPresence keyboard{vel::CacheHelper::shared(), true};
+  vel::PosZoom zoom{vel::CacheHelper::shared()};
   vel::ScreenUtil screen{zoom};
   // The views' QML reaches the sheets door and clear undo through the
   // providers it serves.
@@ -311,7 +311,7 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   vel::HttpHelper parkedHttp{vel::CacheHelper::shared()};
   vtest::FakeBackend backend;
   ASSERT_TRUE(vtest::startClientOn(backend, parkedHttp, {.freshPreferences = false}));
-  vel::ParkedCartStore parkedCarts{parkedHttp};
+  vel::ParkedCartStore parkedCarts{parkedHttp, vel::CacheHelper::shared()};
   vel::ParkedCartsContext context{{.store = &parkedCarts}};
   providers.setParkedCarts(&context);
   loadPanel();

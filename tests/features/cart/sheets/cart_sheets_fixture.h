@@ -179,7 +179,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
   vel::AppProviders providers{http, vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http};
+  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;
 };

@@ -4,6 +4,7 @@
 #include "cart_sheets_fixture.h"
 
 #include "app_root/app_providers.h"
+#include "core/helpers/cache_helper.h"
 #include "features/cart/data/recent_customers.h"
 #include "features/cart/presentation/attach_customer_model.h"
 #include "qml_view_host.h"
@@ -121,7 +122,7 @@ TEST_F(CartSheetsUiTest, TheOrderNoteIsSavedTrimmedAndChipsToggleInTheText)
 TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
 {
   vel::Customer recent = cart_test::customer(QStringLiteral("501"), QStringLiteral("Sara Ahmed"), QStringLiteral("500000001"));
-  QFuture<bool> stored = vel::RecentCustomers::remember(recent, QStringLiteral("1"));
+  QFuture<bool> stored = vel::RecentCustomers::remember(vel::CacheHelper::shared(), recent, QStringLiteral("1"));
   ASSERT_TRUE(vtest::waitUntil([&] { return stored.isFinished(); }));
   load("AttachedCustomerChip { objectName: \"chip\"; cart: testCart; x: 20; y: 20; width: 420 }");
   EXPECT_FALSE(find(QStringLiteral("chip")));

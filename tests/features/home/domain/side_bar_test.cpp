@@ -91,10 +91,10 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
        {"menu", "orders", "tables", "shift", "devices", "settings", "notifications"}},
   };
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::StoreCapabilities caps{http};
+  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
   for (const auto& c : cases) {
     cacheSideBarStore(c.store, caps);
-    const auto facts = vel::PosNavFacts::current(&caps);
+    const auto facts = vel::PosNavFacts::current(vel::CacheHelper::shared(), &caps);
     EXPECT_EQ(vel::visibleNavIds(facts), c.visible) << c.what;
     for (const QString& id : always) EXPECT_GE(vel::posNavIndexOf(id, facts), 0) << c.what << " " << id.toStdString();
   }
@@ -103,23 +103,23 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
 TEST(SideBar, PositionsShiftWhenTablesAreOff)
 {
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::StoreCapabilities caps{http};
+  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
   cacheSideBarStore({.owner = true}, caps);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), &caps), 2);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), &caps), 3);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), vel::CacheHelper::shared(), &caps), 2);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), vel::CacheHelper::shared(), &caps), 3);
   cacheSideBarStore({.owner = true, .disabledModules = {"TABLES"}}, caps);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), &caps), -1);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("orders"), &caps), 1);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), &caps), 2);
-  EXPECT_TRUE(vel::PosNavPermissions::allows(*vel::posNavItem(QStringLiteral("products")), &caps));
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), vel::CacheHelper::shared(), &caps), -1);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("orders"), vel::CacheHelper::shared(), &caps), 1);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), vel::CacheHelper::shared(), &caps), 2);
+  EXPECT_TRUE(vel::PosNavPermissions::allows(*vel::posNavItem(QStringLiteral("products")), vel::CacheHelper::shared(), &caps));
 }
 
 TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
 {
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::StoreCapabilities caps{http};
+  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
   cacheSideBarStore({}, caps);
-  vel::SideBarListModel model(caps);
+  vel::SideBarListModel model(vel::CacheHelper::shared(), caps);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(model.rowCount(), 0) << "nothing read before the first refresh";
   model.refresh();
@@ -136,7 +136,7 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);
   // Capabilities the model was not made with do not move it.
-  vel::StoreCapabilities other{http};
+  vel::StoreCapabilities other{http, vel::CacheHelper::shared()};
   other.applyFrom({{"capabilities", {{"devices", true}}}});
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);

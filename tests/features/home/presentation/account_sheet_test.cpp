@@ -99,6 +99,7 @@ TEST(PosShiftFooterTexts, TheModelReadsTheCacheAndADamagedShiftIsNoShift)
   vel::I18n::instance().setCurrentLanguage("en");
   vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QStringLiteral("{not json")).waitForFinished();
   vel::PosAccountModel model;
+  model.setPrefs(&vel::CacheHelper::shared());
   EXPECT_EQ(model.titleShown(), QStringLiteral("—"));
   EXPECT_EQ(model.shiftLine(), QStringLiteral("No open shift"));
   EXPECT_FALSE(model.canSignOut());
@@ -128,7 +129,7 @@ class EmployeeSwitchTest : public ::testing::Test {
   void SetUp() override { vel::CacheHelper::shared().initInMemory(); }
   vtest::RecordingNavigation nav;
   std::shared_ptr<HeldSwitchPort> port = std::make_shared<HeldSwitchPort>();
-  vel::EmployeeSwitchFlow flow{port, nav};
+  vel::EmployeeSwitchFlow flow{vel::CacheHelper::shared(), port, nav};
 };
 
 TEST_F(EmployeeSwitchTest, TwoQuickTapsRunOneSwitch)

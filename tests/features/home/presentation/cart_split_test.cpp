@@ -84,7 +84,7 @@ TEST(CartPanelPrefsRead, ASnapStoredAsTextReadsAsMedium)
   vel::CacheHelper::shared().initInMemory();
   vel::CacheHelper::shared().putString(CartPanelPrefs::kPanelKey, QStringLiteral("hidden")).waitForFinished();
   vel::CacheHelper::shared().putString(CartPanelPrefs::kSnapKey, QStringLiteral("2")).waitForFinished();
-  CartPanelPrefs prefs(std::make_shared<vel::CacheHelperCartPanelStore>());
+  CartPanelPrefs prefs(std::make_shared<vel::CacheHelperCartPanelStore>(vel::CacheHelper::shared()));
   EXPECT_EQ(prefs.layout(), (CartLayout{CartPanelState::collapsed, 1}));
   prefs.expand(2);
   EXPECT_EQ(vel::CacheHelper::shared().getDataString(CartPanelPrefs::kPanelKey), QStringLiteral("expanded"));

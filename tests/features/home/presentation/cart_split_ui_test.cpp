@@ -119,10 +119,10 @@ class CartSplitUiTest : public ::testing::Test {
     pointer(QEvent::MouseButtonRelease, at);
   }
 
-  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>()};
+  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>(vel::CacheHelper::shared())};
   // The panels' sizes follow the screen scaling a root serves; one the
   // window never sized keeps the design units.
-  vel::PosZoom zoom;
+  vel::PosZoom zoom{vel::CacheHelper::shared()};
   vel::ScreenUtil screen{zoom};
   // The views' own theme, served as a root serves its holders (CartSplitRow
   // reads PosThemeController).

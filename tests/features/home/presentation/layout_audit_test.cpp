@@ -68,13 +68,13 @@ class LayoutAuditTest : public ::testing::Test {
         .waitForFinished();
 
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()));
     LayoutServices services;
     services.placement = std::make_shared<OrderPlacement>(repo, orders);
     services.offlineStore = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
     services.riskEvents = &risk;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(http, std::move(services), TillCatalogs{http});
+    layout = std::make_unique<LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services), TillCatalogs{http, vel::CacheHelper::shared()});
   }
   void TearDown() override
   {
@@ -96,9 +96,9 @@ class LayoutAuditTest : public ::testing::Test {
   FakeClock clock;
   QTemporaryDir dir;
   HttpHelper http{vel::CacheHelper::shared()};
-  OrderModelRepoImpl repoImpl{http};
-  RiskEventQueue risk{http};
-  CartRepoSet repos{http};
+  OrderModelRepoImpl repoImpl{http, vel::CacheHelper::shared()};
+  RiskEventQueue risk{http, CacheHelper::shared()};
+  CartRepoSet repos{http, vel::CacheHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   std::unique_ptr<LayoutCubit> layout;
 };

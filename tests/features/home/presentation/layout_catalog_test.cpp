@@ -49,7 +49,7 @@ class LayoutCatalogTest : public ::testing::Test {
       CacheHelper::shared().putString(k, v).waitForFinished();
     LayoutServices services;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(http, std::move(services), catalogs);
+    layout = std::make_unique<LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services), catalogs);
   }
   void TearDown() override
   {
@@ -64,11 +64,11 @@ class LayoutCatalogTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   HttpHelper http{vel::CacheHelper::shared()};
-  CartRepoSet repos{http};
+  CartRepoSet repos{http, vel::CacheHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   QTemporaryDir catalogDir;
   // The till's catalogs; every holder of a test shows the same pair.
-  TillCatalogs catalogs{http, catalogDir.path()};
+  TillCatalogs catalogs{http, vel::CacheHelper::shared(), catalogDir.path()};
   std::unique_ptr<LayoutCubit> layout;
 };
 
@@ -131,7 +131,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
 
   // A saved copy with no categories is not applied: offline with it, the
   // fresh holder has nothing to show.
-  LayoutCubit fresh{http, LayoutServices{}, catalogs};
+  LayoutCubit fresh{http, vel::CacheHelper::shared(), LayoutServices{}, catalogs};
   backend.stop();
   vtest::resultOf([&] { return fresh.categories(); });
   EXPECT_FALSE(fresh.categoriesModel());
@@ -139,10 +139,10 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
               fresh.state().last.kind == LayoutStateKind::categoriesOffline);
 
   // A saved copy with categories shows at once, without a loading state.
-  OfflineConfigCache::save(QStringLiteral("categories"),
+  OfflineConfigCache::save(vel::CacheHelper::shared(), QStringLiteral("categories"),
                            CatJson{{"categories", CatJson::array({{{"id", 7}, {"name", "Drinks"}}})}});
   std::vector<LayoutStateKind> kinds;
-  LayoutCubit again{http, LayoutServices{}, catalogs};
+  LayoutCubit again{http, vel::CacheHelper::shared(), LayoutServices{}, catalogs};
   QObject::connect(&again, &CubitBase::stateChanged, [&] { kinds.push_back(again.state().last.kind); });
   vtest::resultOf([&] { return again.categories(); });
   ASSERT_TRUE(again.categoriesModel());
@@ -162,7 +162,7 @@ TEST_F(LayoutCatalogTest, TablesComeFromTheBranchsZonesAndTheirCopy)
 
   // Offline, a fresh holder shows the saved copy.
   backend.stop();
-  LayoutCubit fresh{http, LayoutServices{}, catalogs};
+  LayoutCubit fresh{http, vel::CacheHelper::shared(), LayoutServices{}, catalogs};
   fresh.tables();
   ASSERT_TRUE(vtest::waitUntil([&] { return fresh.zones().has_value(); }));
   EXPECT_EQ((*fresh.zones())["data"][0]["name"], "Hall");
@@ -212,10 +212,10 @@ TEST_F(LayoutCatalogTest, DueChangeAndAValidPaidAmountReadTheCartTotal)
 // the catalog, the zones and the search, and the placement's key.
 TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
 {
-  auto repo = std::make_shared<OrderModelRepoImpl>(http);
+  auto repo = std::make_shared<OrderModelRepoImpl>(http, vel::CacheHelper::shared());
   LayoutServices services;
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
-  LayoutCubit keyed{http, services, catalogs};
+  LayoutCubit keyed{http, vel::CacheHelper::shared(), services, catalogs};
   SelectedOrderModel draft;
   services.placement->prepare(draft);
   ASSERT_TRUE(keyed.idempotencyKey());

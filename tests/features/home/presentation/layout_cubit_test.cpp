@@ -65,7 +65,7 @@ class LayoutLogoutTest : public ::testing::Test {
   vtest::FakeBackend backend;
   HttpHelper http{vel::CacheHelper::shared()};
   std::shared_ptr<ScriptedPushTokenDrop> push = std::make_shared<ScriptedPushTokenDrop>();
-  LayoutCubit cubit{http, pushServices(push), TillCatalogs{http}};
+  LayoutCubit cubit{http, vel::CacheHelper::shared(), pushServices(push), TillCatalogs{http, vel::CacheHelper::shared()}};
   QList<int> pushDeletedAfter;
 };
 

@@ -77,7 +77,7 @@ class LayoutPlacementTest : public ::testing::Test {
   void makeLayout()
   {
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(HttpClientHandle(&http.client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()));
     OrderPlacement::Options options;
     options.conflictRetries = 1;
     options.conflictBackoffMs = 20;
@@ -92,7 +92,7 @@ class LayoutPlacementTest : public ::testing::Test {
     services.cart = &cart;
     services.training = &training;
     services.syncOnly = &storePause;
-    layout = std::make_unique<LayoutCubit>(http, std::move(services), TillCatalogs{http});
+    layout = std::make_unique<LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services), TillCatalogs{http, vel::CacheHelper::shared()});
   }
 
   static SelectedOrderModel sale(int quantity = 1, const char* method = "cash")
@@ -125,11 +125,11 @@ class LayoutPlacementTest : public ::testing::Test {
   std::shared_ptr<OfflineOrderStore> store =
       std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("offline_orders.sqlite")));
   std::shared_ptr<RecordingCardBinding> cards = std::make_shared<RecordingCardBinding>();
-  OrderModelRepoImpl repoImpl{http};
-  CartRepoSet repos{http};
+  OrderModelRepoImpl repoImpl{http, vel::CacheHelper::shared()};
+  CartRepoSet repos{http, vel::CacheHelper::shared()};
   OrderDetailsCubit cart{repos.repos()};
   // The till's training mode, as the root hands it to the placement.
-  TrainingMode training;
+  TrainingMode training{vel::CacheHelper::shared()};
   StoreSyncOnly storePause;
   int keys = 0;
   std::unique_ptr<LayoutCubit> layout;
@@ -421,7 +421,7 @@ TEST_F(LayoutPlacementTest, OfflineBeforeSendingQueuesWithoutARequest)
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
   services.offlineStore = store;
   services.net = &net;
-  LayoutCubit offline{http, services, TillCatalogs{http}};
+  LayoutCubit offline{http, vel::CacheHelper::shared(), services, TillCatalogs{http, vel::CacheHelper::shared()}};
   const auto state = vtest::resultOf([&] { return offline.createOrder(sale()); });
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline);

@@ -15,7 +15,7 @@ TEST(PosNavCollapse, StartsOpenWithoutThePreferenceAndKeepsEveryToggle)
 {
   CacheHelper::shared().initInMemory();
   {
-    PosNavCollapse collapse;
+    PosNavCollapse collapse{vel::CacheHelper::shared()};
     EXPECT_FALSE(collapse.collapsed());
     QSignalSpy changes(&collapse, &PosNavCollapse::collapsedChanged);
     collapse.toggle();
@@ -27,11 +27,11 @@ TEST(PosNavCollapse, StartsOpenWithoutThePreferenceAndKeepsEveryToggle)
     collapse.toggle();
   }
   // The next run reads what the last one stored.
-  PosNavCollapse next;
+  PosNavCollapse next{vel::CacheHelper::shared()};
   EXPECT_TRUE(next.collapsed());
   // A value of another kind reads as the open panel.
   CacheHelper::shared().putString(PosNavCollapse::kPrefKey, QStringLiteral("yes"));
-  EXPECT_FALSE(PosNavCollapse().collapsed());
+  EXPECT_FALSE(PosNavCollapse(vel::CacheHelper::shared()).collapsed());
 }
 
 TEST(NewOrderAlerts, ABurstOffersEachOrderOnceAndAHandledOneGoes)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -27,7 +28,7 @@ struct CategoryNavClick final : vel::NavClickSound {
 class CategoryNavTill final : public vel::SalePaneTill {
  public:
   CategoryNavClick click;
-  vel::NavFeedback feedback{click};
+  vel::NavFeedback feedback{vel::CacheHelper::shared(), click};
   std::optional<std::vector<vel::Categories>> list;
   std::optional<QString> filter;
   vel::MenuCategoriesState state = vel::MenuCategoriesState::initial;

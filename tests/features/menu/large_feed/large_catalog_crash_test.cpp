@@ -72,7 +72,7 @@ TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
   vtest::LargeCatalogFeed feed(backend, crashBaseRows());
   feed.install();
   QObject::connect(&backend, &vtest::FakeBackend::requestReceived, [](const vtest::FakeRequest&) { say("page\n"); });
-  LargeCatalog catalog(http, dir);
+  LargeCatalog catalog(http, vel::CacheHelper::shared(), dir);
   for (int round = 0; round < 100000; ++round) {
     if (round > 0) {
       if (round % 3 == 0) feed.setEpoch(round);

@@ -34,7 +34,7 @@ class LargeCatalogTest : public ::testing::Test {
       CacheHelper::shared().putString(k, v).waitForFinished();
     CacheHelper::shared().putString("pos_catalog_tier_v1|1|11", "large").waitForFinished();
     feed.install();
-    catalog = std::make_unique<LargeCatalog>(http, dir.path());
+    catalog = std::make_unique<LargeCatalog>(http, vel::CacheHelper::shared(), dir.path());
   }
   void TearDown() override {
     catalog.reset();
@@ -115,7 +115,7 @@ TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetw
   EXPECT_TRUE(QFile::exists(files().deltaLog)) << "a short delta stays in the log";
 
   backend.stop();
-  LargeCatalog restarted(http, dir.path());
+  LargeCatalog restarted(http, vel::CacheHelper::shared(), dir.path());
   auto load = vtest::start([&] { return restarted.ensureLoaded(); });
   ASSERT_TRUE(vtest::finish(load, 30s));
   EXPECT_TRUE(restarted.active());
@@ -297,7 +297,7 @@ TEST_F(LargeCatalogTest, TheTierProbeStoresANewTierAndAsksAtMostEveryHalfHour) {
   auto probe = vtest::start([this] { return catalog->probeTier(); });
   ASSERT_TRUE(vtest::finish(probe));
   EXPECT_EQ(*probe->value, "small");
-  EXPECT_EQ(LargeCatalog::tierFor("1|11"), "small");
+  EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "1|11"), "small");
   EXPECT_FALSE(catalog->isLarge());
   const auto asked = backend.requestsTo(kLargeFeedPath);
   ASSERT_EQ(asked.size(), 1);
@@ -313,7 +313,7 @@ TEST_F(LargeCatalogTest, TheTierProbeStoresANewTierAndAsksAtMostEveryHalfHour) {
   probe = vtest::start([this] { return catalog->probeTier(); });
   ASSERT_TRUE(vtest::finish(probe));
   EXPECT_FALSE(*probe->value) << "no tier in the answer";
-  EXPECT_EQ(LargeCatalog::tierFor("1|11"), "small");
+  EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "1|11"), "small");
   EXPECT_EQ(backend.requestsTo(kLargeFeedPath).size(), 2);
 }
 
@@ -321,12 +321,12 @@ TEST_F(LargeCatalogTest, TierReadsLargeOnlyForExactlyLarge) {
   const std::pair<const char*, const char*> cases[] = {{"large", "large"}, {"LARGE", "small"}, {"", "small"}, {"small", "small"}};
   for (const auto& [stored, tier] : cases) {
     CacheHelper::shared().putString("pos_catalog_tier_v1|5|", stored).waitForFinished();
-    EXPECT_EQ(LargeCatalog::tierFor("5|"), tier) << stored;
+    EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "5|"), tier) << stored;
   }
-  EXPECT_EQ(LargeCatalog::tierFor("nothing stored"), "small");
+  EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "nothing stored"), "small");
   CacheHelper::shared().removeData("storeId").waitForFinished();
   CacheHelper::shared().removeData("branchId").waitForFinished();
-  EXPECT_EQ(LargeCatalog::scopeNow(), "|");
+  EXPECT_EQ(LargeCatalog::scopeNow(vel::CacheHelper::shared()), "|");
 }
 
 TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) {
@@ -397,7 +397,7 @@ namespace {
 TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
   firstSync();
   auto shared = std::shared_ptr<LargeCatalog>(catalog.get(), [](LargeCatalog*) {});
-  ProductCatalogIndex index(http, dir.filePath("index.json"), shared);
+  ProductCatalogIndex index(http, vel::CacheHelper::shared(), dir.filePath("index.json"), shared);
   const QString code = vtest::SyntheticCatalog::barcodeOf(41);
   const auto body = index.lookup(code);
   ASSERT_TRUE(body);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/catalog/product_model.h"
+#include "core/helpers/cache_helper.h"
 #include "core/session/pos_display_defaults.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/menu/domain/menu_view_prefs.h"
@@ -30,12 +31,12 @@ class LettersTestTill : public vel::SalePaneTill {
  public:
   explicit LettersTestTill(std::string idPrefix = {}) : idPrefix_(std::move(idPrefix)) {}
   vel::MenuList list;
-  vel::PosDisplayDefaults displayDefaults;
-  vel::MenuViewPrefs prefs{std::make_shared<LettersSmallCatalog>(), displayDefaults};
+  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
+  vel::MenuViewPrefs prefs{vel::CacheHelper::shared(), std::make_shared<LettersSmallCatalog>(), displayDefaults};
   vel::ShownProducts shownProducts() const override { return {list, nullptr}; }
   vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
   LettersSilentClick click;
-  vel::NavFeedback feedback{click};
+  vel::NavFeedback feedback{vel::CacheHelper::shared(), click};
   vel::NavFeedback* navFeedback() override { return &feedback; }
   // The shown products become these names, with ids 1, 2, … after the prefix.
   void show(const QStringList& names)

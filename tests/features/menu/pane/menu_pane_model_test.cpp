@@ -49,8 +49,8 @@ class PaneTill final : public vel::SalePaneTill {
   QStringList reloads;
   int payments = 0, collapses = 0, hides = 0;
   vel::Decimal runningTotal;
-  vel::PosDisplayDefaults displayDefaults;
-  vel::MenuViewPrefs prefs{std::make_shared<PaneFacts>(), displayDefaults};
+  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
+  vel::MenuViewPrefs prefs{vel::CacheHelper::shared(), std::make_shared<PaneFacts>(), displayDefaults};
   PaneSheets sheetsDouble;
 
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }

@@ -41,11 +41,11 @@ class MenuViewPrefsTest : public ::testing::Test {
   {
     displayDefaults.applyFrom({{"pos_display_defaults", d}});
   }
-  std::unique_ptr<MenuViewPrefs> make() { return std::make_unique<MenuViewPrefs>(facts, displayDefaults); }
+  std::unique_ptr<MenuViewPrefs> make() { return std::make_unique<MenuViewPrefs>(vel::CacheHelper::shared(), facts, displayDefaults); }
 
   std::shared_ptr<PrefsFacts> facts = std::make_shared<PrefsFacts>();
   // The store's display defaults, as the root makes them.
-  vel::PosDisplayDefaults displayDefaults;
+  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
 };
 
 TEST_F(MenuViewPrefsTest, ChoicesAreStoredAndReadBackByANewHolder)

@@ -270,7 +270,7 @@ TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
   // window never sized keeps the design units.
   vel::HttpHelper http{vel::CacheHelper::shared()};
   vel::AppProviders providers{http, vel::CacheHelper::shared()};
-  vel::PosZoom zoom;
+  vel::PosZoom zoom{vel::CacheHelper::shared()};
   vel::ScreenUtil screen{zoom};
   providers.setScreenScale(&zoom, &screen);
   for (const char* lang : {"ar", "en"}) {

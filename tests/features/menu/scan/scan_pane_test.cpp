@@ -21,8 +21,8 @@ struct ScanPaneFacts final : vel::MenuCatalogFacts {
 class ScanPaneTill final : public vel::SalePaneTill {
  public:
   std::vector<vel::SelectOrderProductModel> lines;
-  vel::PosDisplayDefaults displayDefaults;
-  vel::MenuViewPrefs prefs{std::make_shared<ScanPaneFacts>(), displayDefaults};
+  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
+  vel::MenuViewPrefs prefs{vel::CacheHelper::shared(), std::make_shared<ScanPaneFacts>(), displayDefaults};
   stest::FakeScanPorts ports;
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
   std::vector<vel::SelectOrderProductModel> cartLines() const override { return lines; }

@@ -4,6 +4,7 @@
 // pharmacy expiry and batch, and what each lookup failure tells the cashier.
 #include <gtest/gtest.h>
 
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -30,7 +31,7 @@ class ScanPipelineTest : public ::testing::Test {
   stest::FakeScanHost host;
   stest::FakeScanPorts ports;
   ScanPipelineClick click;
-  vel::NavFeedback feedback{click};
+  vel::NavFeedback feedback{vel::CacheHelper::shared(), click};
   vel::ScanPipeline pipe{host, ports, &feedback};
 };
 

@@ -40,7 +40,7 @@ class WeightEntryTest : public ::testing::Test {
     if (unit) in.priceUnit = QString(unit);
     in.productId = QString("4");
     in.liveScaleWeightKg = live;
-    return std::make_unique<vel::WeightEntryModel>(in, scale);
+    return std::make_unique<vel::WeightEntryModel>(vel::CacheHelper::shared(), in, scale);
   }
 };
 

@@ -116,7 +116,7 @@ class ApprovalDialogTest : public ::testing::Test {
       if (r.pin == QStringLiteral("1357")) co_return std::nullopt;
       co_return QStringLiteral("Wrong manager PIN");
     };
-    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(http, req, verify, userId);
+    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(http, vel::CacheHelper::shared(), req, verify, userId);
     return cubit;
   }
   void load(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.load(); }); }

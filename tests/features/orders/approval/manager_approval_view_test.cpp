@@ -68,7 +68,7 @@ class ApprovalViewTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::ManagerApprovalHost host{http};
+  vel::ManagerApprovalHost host{http, vel::CacheHelper::shared()};
   std::unique_ptr<QQuickView> view;
 };
 

@@ -15,7 +15,7 @@ class CartAutosaveTest : public ParkedFixture {
   static Json slot() { return Json::parse(CacheHelper::shared().getDataString(CartAutosave::kKey)->toStdString()); }
   static void save(const SelectedOrderModel& d, int mode = 1)
   {
-    QFuture<bool> f = CartAutosave::save(std::nullopt, mode, d, 0);
+    QFuture<bool> f = CartAutosave::save(CacheHelper::shared(), std::nullopt, mode, d, 0);
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
 };
@@ -32,14 +32,14 @@ TEST_F(CartAutosaveTest, SaveTakeAndClear)
   EXPECT_FALSE(slot().contains("label"));
   EXPECT_FALSE(slot()["order"].contains("client_order_id"));
 
-  const auto taken = CartAutosave::take();
+  const auto taken = CartAutosave::take(CacheHelper::shared());
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->preview(), "Tea · Cake");
   EXPECT_FALSE(taken->order.clientOrderId);
-  EXPECT_FALSE(CartAutosave::take());
+  EXPECT_FALSE(CartAutosave::take(CacheHelper::shared()));
   save(d);
-  CartAutosave::clear();
-  EXPECT_FALSE(CartAutosave::take());
+  CartAutosave::clear(CacheHelper::shared());
+  EXPECT_FALSE(CartAutosave::take(CacheHelper::shared()));
 
   // An empty cart, or one that continues a server order, empties the slot.
   save(d);
@@ -56,12 +56,12 @@ TEST_F(CartAutosaveTest, ASlotOfAnotherStoreOrUnreadableGivesNoneAndGoes)
 {
   save(draftOf({"Tea"}));
   signInStore("2");
-  EXPECT_FALSE(CartAutosave::peek());
+  EXPECT_FALSE(CartAutosave::peek(CacheHelper::shared()));
   EXPECT_FALSE(slotHeld());
   for (const char* text : {"[1,2]", "garbage", R"({"order":{"products":[]}})"}) {
     SCOPED_TRACE(text);
     CacheHelper::shared().putString(CartAutosave::kKey, QString::fromLatin1(text));
-    EXPECT_FALSE(CartAutosave::take());
+    EXPECT_FALSE(CartAutosave::take(CacheHelper::shared()));
     EXPECT_FALSE(slotHeld());
   }
 }
@@ -73,7 +73,7 @@ TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
   FakeClock clock;
   TestCart cart{http};
   TestSell sell;
-  CartAutosaver saver(cart, sell);
+  CartAutosaver saver(CacheHelper::shared(), cart, sell);
   CartSeed s;
   s.draft = draftOf({"Tea"});
   cart.setState(s);
@@ -107,7 +107,7 @@ TEST_F(CartAutosaveTest, TheSlotGoesOnlyAfterARestore)
 {
   TestCart cart{http};
   TestSell sell;
-  CartAutosaver saver(cart, sell);
+  CartAutosaver saver(CacheHelper::shared(), cart, sell);
   SelectedOrderModel d = draftOf({"Tea"});
   d.tableId = QStringLiteral("t-1");
   d.orderType = QStringLiteral("dine_in");

@@ -186,7 +186,7 @@ TEST(ParkedCartRecord, NoFormKeepsAnApproval)
 TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
 {
   TestCart cart{http};
-  LayoutCubit layout{http, LayoutServices{}, TillCatalogs{http}};
+  LayoutCubit layout{http, vel::CacheHelper::shared(), LayoutServices{}, TillCatalogs{http, vel::CacheHelper::shared()}};
   CartSeed seed;
   SelectOrderProductModel overridden = parked_test::line("Tea");
   overridden.productId = QStringLiteral("1");
@@ -201,7 +201,7 @@ TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
   SwitchView view;
   view.cart = &cart.liveCart();
   view.layout = &layout;
-  auto begun = run([view] { return EmployeeSwitch::begin(view); });
+  auto begun = run([view] { return EmployeeSwitch::begin(CacheHelper::shared(), view); });
   ASSERT_EQ(begun->value, EmployeeSwitch::BeginResult::parked);
   const auto text = CacheHelper::shared().getDataString(EmployeeSwitch::slotKey("1", "101"));
   ASSERT_TRUE(text);

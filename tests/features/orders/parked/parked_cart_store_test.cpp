@@ -33,7 +33,7 @@ class ParkedCartStoreTest : public ParkedFixture {
   {
     backend.stop();
     signInStore("2");
-    ParkedCartStore other{http};
+    ParkedCartStore other{http, CacheHelper::shared()};
     for (int i = 0; i < n; ++i) ASSERT_EQ(park(other, draftOf({"Tea"})), ParkResult::parked);
     signInStore("1");
     ASSERT_TRUE(backend.start());
@@ -128,7 +128,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
     backend.seed()["parked_carts"] = Json::array();
     backend.seed().erase("parked_carts_cap");
     if (!backend.isListening()) ASSERT_TRUE(backend.start());
-    ParkedCartStore store{http};
+    ParkedCartStore store{http, CacheHelper::shared()};
     row.act(*this, store);
   }
 }
@@ -137,7 +137,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
 // on this till, and claiming it again is answered, never refused as gone.
 TEST_F(ParkedCartStoreTest, ALostClaimAnswerLosesNoCart)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   putOnServer("s-9", {"Latte", "Cake"});
   const ParkedCart listed = load(store).front();
   backend.seed()["parked_carts_lose_claim_answers"] = 1;
@@ -160,7 +160,7 @@ TEST_F(ParkedCartStoreTest, ALostClaimAnswerLosesNoCart)
 // to the back end with the next load and the cart is listed again.
 TEST_F(ParkedCartStoreTest, AKeptClaimCopyIsUploadedAgain)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   putOnServer("s-9", {"Latte"});
   const ParkedCart listed = load(store).front();
   backend.seed()["parked_carts_lose_claim_answers"] = 1;
@@ -175,7 +175,7 @@ TEST_F(ParkedCartStoreTest, AKeptClaimCopyIsUploadedAgain)
 
 TEST_F(ParkedCartStoreTest, LoadUploadsLocalCartsAndMergesOldestFirst)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   FakeClock clock(QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
   backend.stop();
   ASSERT_EQ(park(store, draftOf({"Tea"}), QStringLiteral("  A1 ")), ParkResult::parked);
@@ -206,7 +206,7 @@ TEST_F(ParkedCartStoreTest, LoadUploadsLocalCartsAndMergesOldestFirst)
 
 TEST_F(ParkedCartStoreTest, ALocalCartAlsoOnTheBackEndIsListedOnce)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   backend.stop();
   ASSERT_EQ(park(store, draftOf({"Tea"})), ParkResult::parked);
   const QString id = QString::fromStdString(localList()[0]["id"].get<std::string>());
@@ -223,7 +223,7 @@ TEST_F(ParkedCartStoreTest, ALocalCartAlsoOnTheBackEndIsListedOnce)
 
 TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   putOnServer("s-1", {"Tea"});
   auto a = vtest::start([&store] { return store.load(); });
   auto b = vtest::start([&store] { return store.load(); });
@@ -238,7 +238,7 @@ TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
 // list, and what was not sent stays on disk.
 TEST_F(ParkedCartStoreTest, ALoadWhoseStoreIsGoneStopsAtTheNextAnswer)
 {
-  auto store = std::make_unique<ParkedCartStore>(http);
+  auto store = std::make_unique<ParkedCartStore>(http, CacheHelper::shared());
   backend.stop();
   ASSERT_EQ(park(*store, draftOf({"Tea"})), ParkResult::parked);
   ASSERT_EQ(park(*store, draftOf({"Cake"})), ParkResult::parked);
@@ -263,7 +263,7 @@ TEST_F(ParkedCartStoreTest, ALoadWhoseStoreIsGoneStopsAtTheNextAnswer)
 // the count keeps the park, and the next load counts from the back end again.
 TEST_F(ParkedCartStoreTest, AParkAnsweredDuringALoadStaysCounted)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   vtest::FakeResponse late = vtest::FakeResponse::json(200, {{"data", Json::array()}});
   late.delayMs = 400;
   backend.enqueue("GET", "/api/store/parked-carts", late);
@@ -280,7 +280,7 @@ TEST_F(ParkedCartStoreTest, AParkAnsweredDuringALoadStaysCounted)
 
 TEST_F(ParkedCartStoreTest, PutBackAndRemove)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   putOnServer("s-1", {"Tea"});
   const ParkedCart listed = load(store).front();
   const ClaimResult claimed = claim(store, listed);
@@ -312,7 +312,7 @@ TEST_F(ParkedCartStoreTest, PutBackAndRemove)
 
 TEST_F(ParkedCartStoreTest, SignOutFilesUnstampedCartsUnderTheStoreAndResetsTheCount)
 {
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   ParkedCart orphan;
   orphan.id = QStringLiteral("o-1");
   orphan.createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0));

@@ -54,7 +54,7 @@ TEST(ParkedCrash, DISABLED_Child)
   signInChild();
   HttpHelper http{vel::CacheHelper::shared()};
   http.init();
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   if (role == "park") {
     // No back end: every cart goes to the local list.
     for (int i = 1; i < 100000; ++i) {
@@ -78,7 +78,7 @@ TEST(ParkedCrash, DISABLED_Child)
     FakeClock clock;
     TestCart cart{http};
     TestSell sell;
-    CartAutosaver saver(cart, sell);
+    CartAutosaver saver(CacheHelper::shared(), cart, sell);
     for (int i = 1; i < 100000; ++i) {
       CartSeed s;
       for (int n = 0; n < 1 + i % 7; ++n) s.draft.products.push_back(parked_test::line("Tea"));
@@ -177,7 +177,7 @@ TEST_F(ParkedCrashTest, KillingTheTillWhileItClaimsLosesNoCart)
     EXPECT_TRUE(onTill || serverCount() == 1) << "the cart is gone";
     // The next start lists it again.
     signInStore("1");
-    ParkedCartStore store{http};
+    ParkedCartStore store{http, CacheHelper::shared()};
     auto loaded = run([&store] { return store.load(); });
     ASSERT_TRUE(loaded->value);
     ASSERT_EQ(loaded->value->size(), 1u);

@@ -62,9 +62,9 @@ class ParkedSheetUiTest : public ParkedFixture {
   TestCart cart{http};
   TestSell sell;
   TestTables tables;
-  CartAutosaver saver{cart, sell};
+  CartAutosaver saver{CacheHelper::shared(), cart, sell};
   // The till's parked carts, as the root gives them to the sheet.
-  ParkedCartStore parkedCarts{http};
+  ParkedCartStore parkedCarts{http, CacheHelper::shared()};
   // The holders the views read as ParkedCarts, served as a root serves them.
   ParkedCartsContext context{{&cart.liveCart(), &sell, &tables, &saver, &parkedCarts}};
   AppProviders providers{http, vel::CacheHelper::shared()};

@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
@@ -52,7 +53,7 @@ class ParkedViewsTest : public ParkedFixture {
     });
   }
 
-  ParkedCartStore store{http};
+  ParkedCartStore store{http, CacheHelper::shared()};
   TestCart cart{http};
   TestSell sell;
   TestTables tables;

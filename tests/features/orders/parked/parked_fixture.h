@@ -60,7 +60,7 @@ struct NoOffersSource final : vel::OffersRepo {
 // The repositories of one test cart, on the helper the test hands it. A base
 // of the cart, so they are made before the cart's holder and outlive it.
 struct TestCartRepos {
-  explicit TestCartRepos(vel::HttpHelper& http) : repoSet(http) {}
+  explicit TestCartRepos(vel::HttpHelper& http) : repoSet(http, vel::CacheHelper::shared()) {}
   vel::CartRepoSet repoSet;
   NoOffersSource offersSource;
 };

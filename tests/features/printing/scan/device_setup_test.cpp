@@ -28,7 +28,7 @@ class DeviceSetupTest : public ::testing::Test {
   // Never started: nothing here reaches the back end.
   HttpHelper http{vel::CacheHelper::shared()};
   // The till's store capabilities, as the root makes them.
-  StoreCapabilities caps{http};
+  StoreCapabilities caps{http, CacheHelper::shared()};
 };
 
 TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission) {
@@ -54,15 +54,15 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CacheHelper::shared().initInMemory();
-    StoreCapabilities fresh{http};
+    StoreCapabilities fresh{http, CacheHelper::shared()};
     if (c.user) signIn(*c.user);
     fresh.applyFrom(Json{{"capabilities", c.caps}});
-    EXPECT_EQ(DeviceApprovalService::canApprove(fresh), c.may);
+    EXPECT_EQ(DeviceApprovalService::canApprove(fresh, vel::CacheHelper::shared()), c.may);
   }
 }
 
 TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
-  KitchenPresenceService presence(http, caps);
+  KitchenPresenceService presence(http, vel::CacheHelper::shared(), caps);
   int asked = 0;
   KitchenPresenceState answer = KitchenPresenceState::online;
   presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {

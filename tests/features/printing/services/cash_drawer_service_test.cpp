@@ -22,7 +22,7 @@ const QByteArray kPulsePin2("\x1B\x70\x30\x33\x30", 5);
 
 class CashDrawerTest : public vtest::ReceiptPrintingFixture {
  protected:
-  CashDrawerService drawer{sharedService(), router, lan};
+  CashDrawerService drawer{vel::CacheHelper::shared(), sharedService(), router, lan};
   FakeClock clock;
 
   vtest::StartedPtr<DrawerKick> kick(bool readStatus, std::optional<DrawerPin> pin = std::nullopt)

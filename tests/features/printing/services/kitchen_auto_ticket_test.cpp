@@ -85,7 +85,7 @@ class KitchenAutoTicketTest : public ::testing::Test {
   }
 
   std::shared_ptr<AutoTicketFakeParts> parts = std::make_shared<AutoTicketFakeParts>();
-  KitchenAutoTicketService svc{parts};
+  KitchenAutoTicketService svc{vel::CacheHelper::shared(), parts};
 };
 
 TEST_F(KitchenAutoTicketTest, AppliesOnlyWhenEveryConditionHolds)
@@ -134,7 +134,7 @@ TEST_F(KitchenAutoTicketTest, WhichPlacedOrdersPrint)
   EXPECT_EQ(parts->printed[0].key, QStringLiteral("auto:c-1"));
   EXPECT_EQ(parts->reported, QStringList{QStringLiteral("ord-1")});
   // A till started again over the same preferences knows it too.
-  KitchenAutoTicketService restarted{parts};
+  KitchenAutoTicketService restarted{vel::CacheHelper::shared(), parts};
   place(autoTicketOrder("c-1"), &restarted);
   EXPECT_EQ(parts->printed.size(), 1u);
 }
@@ -145,7 +145,7 @@ TEST_F(KitchenAutoTicketTest, TheGuardKeepsTheLast300)
   EXPECT_EQ(svc.claimed().size(), 300);
   EXPECT_EQ(svc.claimed().front(), QStringLiteral("id-1"));
   EXPECT_FALSE(svc.claim(QStringLiteral("id-300")));
-  KitchenAutoTicketService restarted{parts};
+  KitchenAutoTicketService restarted{vel::CacheHelper::shared(), parts};
   EXPECT_TRUE(restarted.claim(QStringLiteral("id-0"))) << "the oldest was pushed out";
   EXPECT_FALSE(restarted.claim(QStringLiteral("id-5")));
 }

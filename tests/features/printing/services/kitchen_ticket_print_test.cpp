@@ -73,7 +73,8 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
   PendingPrintQueue& kitchenQueue()
   {
     if (!kitchenQueue_)
-      kitchenQueue_ = std::make_unique<PendingPrintQueue>(QDir(dir.path()).filePath(QStringLiteral("kitchen_prints")),
+      kitchenQueue_ = std::make_unique<PendingPrintQueue>(vel::CacheHelper::shared(),
+                                                          QDir(dir.path()).filePath(QStringLiteral("kitchen_prints")),
                                                           ledger, sharedService(), printerSwitch);
     return *kitchenQueue_;
   }
@@ -113,7 +114,7 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
   vtest::FakePrinter grill, pastry, bar;
   // Never started: the settings are never fetched here.
   HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<KitchenSvcRemote>(http)};
+  ReceiptSettingsStore settings{vel::CacheHelper::shared(), sharedService(), std::make_shared<KitchenSvcRemote>(http)};
   std::shared_ptr<KitchenPrinterSwitch> printerSwitch = std::make_shared<KitchenPrinterSwitch>(sharedService());
   std::unique_ptr<KitchenTicketPrintService> svc;
 

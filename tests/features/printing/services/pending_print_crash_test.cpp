@@ -42,11 +42,11 @@ TEST(PendingPrintCrashChild, DISABLED_Run)
                                              std::make_shared<vtest::PrinterSvcProbe>(),
                                              std::make_shared<vtest::PrinterSvcScan>());
   auto service = std::make_shared<BluetoothPosPrinterService>(
-      std::make_shared<WindowsPrintRouter>(spooler), lan,
+      vel::CacheHelper::shared(), std::make_shared<WindowsPrintRouter>(spooler), lan,
       std::make_shared<AndroidUsbPrinter>(std::make_shared<DesktopUsbPrinterPort>()),
       std::make_shared<vtest::PrinterSvcBluetooth>());
-  PrintJobLedger ledger;
-  PendingPrintQueue queue(dir.filePath(QStringLiteral("pending_prints")), ledger, service,
+  PrintJobLedger ledger{vel::CacheHelper::shared()};
+  PendingPrintQueue queue(vel::CacheHelper::shared(), dir.filePath(QStringLiteral("pending_prints")), ledger, service,
                           std::make_shared<vtest::QueueTicketsFake>());
 
   if (mode == QStringLiteral("queue")) {

@@ -51,7 +51,7 @@ class PrintJobLedgerTest : public ::testing::Test {
     return vtest::resultOf([&] { return ledger.run(skip, connect(), key, p); });
   }
 
-  PrintJobLedger ledger;
+  PrintJobLedger ledger{vel::CacheHelper::shared()};
   int connects = 0;
   int prints = 0;
   std::optional<PrintJobState> stateWhilePrinting;

@@ -111,7 +111,7 @@ class PrinterServiceFixture : public ::testing::Test {
   std::shared_ptr<vel::AndroidUsbPrinter> usb =
       std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>());
   std::shared_ptr<PrinterSvcBluetooth> bluetooth = std::make_shared<PrinterSvcBluetooth>();
-  vel::BluetoothPosPrinterService service{router, lan, usb, bluetooth};
+  vel::BluetoothPosPrinterService service{vel::CacheHelper::shared(), router, lan, usb, bluetooth};
 };
 
 // A PDF of `pages` pages `widthMm` wide, each a black bar over a line of text.

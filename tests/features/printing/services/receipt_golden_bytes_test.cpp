@@ -175,10 +175,10 @@ class ReceiptGoldenBytes : public vtest::ReceiptPrintingFixture, public ::testin
 TEST_P(ReceiptGoldenBytes, TheBytesAtThePrinterAreTheKeptOnes)
 {
   HttpHelper http{vel::CacheHelper::shared()};  // never started: the settings are never fetched here
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<GoldenRemote>(http)};
+  ReceiptSettingsStore settings{vel::CacheHelper::shared(), sharedService(), std::make_shared<GoldenRemote>(http)};
   PrintedIncomingOrders printed;
   svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{
-      sharedService(), settings, queue(), ledger, printed,
+      vel::CacheHelper::shared(), sharedService(), settings, queue(), ledger, printed,
       std::make_shared<ReceiptComposer>(std::make_shared<GoldenSources>()), std::make_shared<GoldenPorts>()});
   ReceiptSettings s;
   s.paperSize = GetParam().paper;

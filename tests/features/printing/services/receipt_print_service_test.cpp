@@ -88,8 +88,8 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   ReceiptPrintService& service()
   {
     if (!svc)
-      svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{sharedService(), settings, queue(), ledger, printed,
-                                                                    composer, ports});
+      svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{vel::CacheHelper::shared(), sharedService(), settings,
+                                                                    queue(), ledger, printed, composer, ports});
     return *svc;
   }
   static ReceiptData receipt(const char* orderNo)
@@ -146,7 +146,7 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   QQuickItem* hostItem = nullptr;
   AppNoticeHostState host;
   HttpHelper http{vel::CacheHelper::shared()};  // never started: the settings are never fetched here
-  ReceiptSettingsStore settings{sharedService(), std::make_shared<PrintSvcRemote>(http)};
+  ReceiptSettingsStore settings{vel::CacheHelper::shared(), sharedService(), std::make_shared<PrintSvcRemote>(http)};
   PrintedIncomingOrders printed;
   std::shared_ptr<ReceiptComposer> composer =
       std::make_shared<ReceiptComposer>(std::make_shared<PrintSvcComposerSources>());

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/helpers/cache_helper.h"
 #include "fake_printer.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
@@ -58,7 +59,8 @@ class ReceiptPrintingFixture : public PrinterServiceFixture {
   vel::PendingPrintQueue& queue()
   {
     if (!queue_)
-      queue_ = std::make_unique<vel::PendingPrintQueue>(folder(), ledger, sharedService(), tickets);
+      queue_ = std::make_unique<vel::PendingPrintQueue>(vel::CacheHelper::shared(), folder(), ledger, sharedService(),
+                                                       tickets);
     return *queue_;
   }
   void dropQueue() { queue_.reset(); }
@@ -79,7 +81,7 @@ class ReceiptPrintingFixture : public PrinterServiceFixture {
 
   FakePrinter printer;
   QTemporaryDir dir;
-  vel::PrintJobLedger ledger;
+  vel::PrintJobLedger ledger{vel::CacheHelper::shared()};
   std::shared_ptr<QueueTicketsFake> tickets = std::make_shared<QueueTicketsFake>();
 
  private:

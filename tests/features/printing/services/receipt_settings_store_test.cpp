@@ -67,7 +67,8 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
 
   vtest::FakeBackend backend;
   HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore store{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http)};
+  ReceiptSettingsStore store{vel::CacheHelper::shared(), sharedService(),
+                             std::make_shared<PrinterSettingsRemoteDataSource>(http)};
 
  private:
   std::shared_ptr<BluetoothPosPrinterService> sharedService()
@@ -177,10 +178,10 @@ TEST_F(ReceiptSettingsStoreTest, EachStoreAndBranchKeepsItsOwnDocuments)
 {
   served()["receipt"] = {{"copies", 2}};
   refreshNow();
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("12:7"));
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("12:7"));
 
   CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("9"));
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("12:9"));
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("12:9"));
   EXPECT_EQ(store.load(false).copies, 1) << "branch 9 has no template of its own yet";
   served()["receipt"] = {{"copies", 5}};
   refreshNow();
@@ -190,9 +191,9 @@ TEST_F(ReceiptSettingsStoreTest, EachStoreAndBranchKeepsItsOwnDocuments)
   EXPECT_EQ(store.load(false).copies, 2);
   const Json login = {{"user", {{"id", "101"}, {"store_id", "12"}}}};
   CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("12:store"));
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("12:store"));
   CacheHelper::shared().removeData(QStringLiteral("userdata"));
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(), QStringLiteral("-:store"));
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("-:store"));
 }
 
 TEST_F(ReceiptSettingsStoreTest, DeviceOverridesOutliveTemplateUpdatesAndAreMirroredToThePrinter)

@@ -50,7 +50,7 @@ class StoreLogo : public ::testing::Test {
 
   QTemporaryDir docs;
   vtest::FakeBackend backend;
-  StoreLogoCache cache{docs.path(), std::make_shared<PlainLogoDownloader>()};
+  StoreLogoCache cache{vel::CacheHelper::shared(), docs.path(), std::make_shared<PlainLogoDownloader>()};
 };
 
 TEST_F(StoreLogo, DownloadsOncePerAddress)
@@ -163,7 +163,7 @@ TEST_F(StoreLogo, LoadReadsTheFileOnceThenServesMemory)
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("kept-logo");
   f.close();
-  StoreLogoCache later(docs.path(), std::make_shared<PlainLogoDownloader>());
+  StoreLogoCache later(vel::CacheHelper::shared(), docs.path(), std::make_shared<PlainLogoDownloader>());
   EXPECT_FALSE(later.bytesInMemory());
   EXPECT_EQ(vtest::resultOf([&later] { return later.load(); }), QByteArray("kept-logo"));
   QFile::remove(later.filePath());
@@ -188,7 +188,8 @@ TEST_F(StoreLogo, FedFromTheFetchedStoreProfile)
   for (const auto& c : cases)
     EXPECT_EQ(StoreLogoProfileListener::storeLogoOf(c.answer), c.logo) << c.answer.dump();
 
-  auto shared = std::make_shared<StoreLogoCache>(docs.path(), std::make_shared<PlainLogoDownloader>());
+  auto shared =
+      std::make_shared<StoreLogoCache>(vel::CacheHelper::shared(), docs.path(), std::make_shared<PlainLogoDownloader>());
   StoreLogoProfileListener listener(shared);
   listener.applyProfileAnswer({{"user", {{"store", {{"logo", logoUrl("logo.png").toStdString()}}}}}});
   ASSERT_TRUE(vtest::waitUntil([&] { return QFile::exists(shared->filePath()); }));

@@ -55,12 +55,12 @@ class HwNoSale final : public DrawerNoSaleLog {
 
 class HardwareTesterTest : public vtest::ReceiptPrintingFixture {
  protected:
-  CashDrawerService drawer{sharedService(), router, lan};
+  CashDrawerService drawer{vel::CacheHelper::shared(), sharedService(), router, lan};
   // Started only by the kitchen display tests, on their fake back end.
   HttpHelper http{vel::CacheHelper::shared()};
   // The till's store capabilities, which the kitchen presence follows.
-  StoreCapabilities caps{http};
-  KitchenPresenceService kitchens{http, caps};
+  StoreCapabilities caps{http, CacheHelper::shared()};
+  KitchenPresenceService kitchens{http, vel::CacheHelper::shared(), caps};
   HwScale scale;
   HwLabels labels;
   HwNoSale noSale;

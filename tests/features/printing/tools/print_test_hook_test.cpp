@@ -59,7 +59,8 @@ class PrintTestHookTest : public vtest::ReceiptPrintingFixture {
 
   QTemporaryDir appData;
   HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore settingsStore{sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http)};
+  ReceiptSettingsStore settingsStore{vel::CacheHelper::shared(), sharedService(),
+                                    std::make_shared<PrinterSettingsRemoteDataSource>(http)};
   HookRenderer renderer;
 };
 

@@ -62,20 +62,22 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
   bool waitIdle() { return vtest::waitUntil([&] { return remote.isIdle(); }, std::chrono::seconds(20)); }
 
   vtest::FakeBackend backend;
-  CashDrawerService drawer{sharedService(), router, lan};
+  CashDrawerService drawer{vel::CacheHelper::shared(), sharedService(), router, lan};
   HttpHelper http{vel::CacheHelper::shared()};
-  StoreCapabilities caps{http};
-  KitchenPresenceService kitchens{http, caps};
+  StoreCapabilities caps{http, CacheHelper::shared()};
+  KitchenPresenceService kitchens{http, vel::CacheHelper::shared(), caps};
   NoScaleTestPort scale;
   NoTestLabelPrinter labels;
   RemoteNoSale noSale;
   std::shared_ptr<PrinterTestOutcomes> outcomes = std::make_shared<PrinterTestOutcomes>();
   std::shared_ptr<ReceiptSettingsStore> settings =
-      std::make_shared<ReceiptSettingsStore>(sharedService(), std::make_shared<PrinterSettingsRemoteDataSource>(http));
+      std::make_shared<ReceiptSettingsStore>(vel::CacheHelper::shared(), sharedService(),
+                                             std::make_shared<PrinterSettingsRemoteDataSource>(http));
   std::shared_ptr<HardwareTester> tester = std::make_shared<HardwareTester>(HardwareTesterParts{
       sharedService(), drawer, noSale, kitchens, nullptr, scale, labels, QStringLiteral("https://velmora.app")});
   RealtimeService realtime;
-  RemoteTestPrintService remote{http, RemoteTestPrintParts{sharedService(), settings, tester, outcomes}, realtime};
+  RemoteTestPrintService remote{http, vel::CacheHelper::shared(),
+                                RemoteTestPrintParts{sharedService(), settings, tester, outcomes}, realtime};
 };
 
 TEST_F(RemoteTestPrintTest, HeardByTheChannelAndTheHeartbeatItPrintsOnce) {

@@ -15,10 +15,10 @@ int PosZoom::snap(std::optional<qint64> value) {
 }
 
 void PosZoom::load() {
-  std::optional<qint64> stored = CacheHelper::shared().getDataInt(kKey);
+  std::optional<qint64> stored = prefs_.getDataInt(kKey);
   if (!stored) {
     // A value written as a real still counts; anything else reads as unset.
-    if (const auto d = CacheHelper::shared().getDataDouble(kKey); d && std::isfinite(*d) && std::fabs(*d) < 1e9)
+    if (const auto d = prefs_.getDataDouble(kKey); d && std::isfinite(*d) && std::fabs(*d) < 1e9)
       stored = static_cast<qint64>(std::llround(*d));
   }
   setPercent(snap(stored));
@@ -26,7 +26,7 @@ void PosZoom::load() {
 
 void PosZoom::set(int percent) {
   setPercent(snap(percent));
-  (void)CacheHelper::shared().putInt(kKey, percent_);
+  (void)prefs_.putInt(kKey, percent_);
 }
 
 void PosZoom::setPercent(int p) {

@@ -11,6 +11,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class PosZoom : public QObject {
   Q_OBJECT
   Q_PROPERTY(int percent READ percent NOTIFY percentChanged)
@@ -22,7 +24,8 @@ class PosZoom : public QObject {
   static constexpr int kMax = 130;
   static constexpr int kStep = 10;
 
-  explicit PosZoom(QObject* parent = nullptr) : QObject(parent) {}
+  // The zoom is kept in `prefs`, which outlives this object.
+  explicit PosZoom(CacheHelper& prefs, QObject* parent = nullptr) : QObject(parent), prefs_(prefs) {}
 
   int percent() const { return percent_; }
   double scale() const { return percent_ / 100.0; }
@@ -30,7 +33,7 @@ class PosZoom : public QObject {
   // 100 for nothing; else to the nearest 10 (halves away from zero), clamped
   // to 80..130.
   static int snap(std::optional<qint64> value);
-  // Reads "pos_t1157_zoom" (after CacheHelper::init); anything unreadable
+  // Reads "pos_t1157_zoom" (after the store's init); anything unreadable
   // gives 100.
   void load();
   // Sets the snapped value (told to listeners when it changes) and stores it;
@@ -48,6 +51,7 @@ class PosZoom : public QObject {
 
  private:
   void setPercent(int p);
+  CacheHelper& prefs_;
   int percent_ = 100;
 };
 

@@ -64,9 +64,9 @@ BusyToggleChipState::BusyToggleChipState(QObject* parent)
 
 BusyToggleChipState::~BusyToggleChipState() = default;
 
-bool BusyToggleChipState::busyAllowed() {
-  if (CacheHelper::shared().getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false)) return true;
-  return CacheHelper::shared().getDataBool(QStringLiteral("can_manage_availability")).value_or(false);
+bool BusyToggleChipState::busyAllowed(const CacheHelper& prefs) {
+  if (prefs.getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false)) return true;
+  return prefs.getDataBool(QStringLiteral("can_manage_availability")).value_or(false);
 }
 
 void BusyChipPeers::announceResumed(QQuickItem* context, const QDateTime& resumeAt) {
@@ -78,8 +78,8 @@ void BusyChipPeers::announceResumed(QQuickItem* context, const QDateTime& resume
 void BusyToggleChipState::reload() { load(); }
 
 QCoro::Task<void> BusyToggleChipState::load() {
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
-  if (!busyAllowed() || token.isEmpty()) co_return;
+  const QString token = prefs_ ? prefs_->getDataString(QStringLiteral("token")).value_or(QString()) : QString();
+  if (!allowed() || token.isEmpty()) co_return;
   QPointer<BusyToggleChipState> self(this);
   ++loadsRunning_;
   // No helper: the load fails as an unanswered one does.
@@ -91,7 +91,7 @@ QCoro::Task<void> BusyToggleChipState::load() {
   const auto& body = r.data();
   const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
   const auto& data = body.is_object() && body.contains("data") && body["data"].is_array() ? body["data"] : empty;
-  const QString branchId = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
+  const QString branchId = prefs_ ? prefs_->getDataString(QStringLiteral("branchId")).value_or(QString()) : QString();
   const nlohmann::ordered_json* chosen = nullptr;
   for (const auto& item : data) {
     if (!item.is_object()) continue;
@@ -197,7 +197,7 @@ void BusyToggleChipState::showPresets() {
 bool BusyToggleChipState::showHeading() const { return !presets_.isEmpty() || (busyActive() && !paused()); }
 
 bool BusyToggleChipState::showChip() const {
-  if (!online() || !busyAllowed() || !entry_) return false;
+  if (!online() || !allowed() || !entry_) return false;
   return onlineOrdering() && posPauseAllowed();
 }
 
@@ -242,6 +242,13 @@ void BusyToggleChipState::setHttp(HttpHelper* http) {
   emit httpChanged();
 }
 
+void BusyToggleChipState::setPrefs(CacheHelper* prefs) {
+  if (prefs == prefs_) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+  emit changed();
+}
+
 void BusyToggleChipState::setPeers(BusyChipPeers* peers) {
   if (peers == peers_) return;
   disconnect(peersSub_);
@@ -259,7 +266,7 @@ void BusyToggleChipState::pin(std::optional<bool>& slot, bool v) {
 void BusyToggleChipState::applyRow(const QString& presetKey) { apply(presetKey); }
 
 QCoro::Task<void> BusyToggleChipState::apply(QString presetKey) {
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = prefs_ ? prefs_->getDataString(QStringLiteral("token")).value_or(QString()) : QString();
   if (!entry_ || token.isEmpty() || applying_) co_return;
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   if (presetKey == QLatin1String("off")) {

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
@@ -76,6 +77,10 @@ class BusyToggleChipState : public QObject {
   // one the chip asks nothing: a load changes nothing and a change fails as
   // an unanswered request does.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's preference store (given as prefs: Prefs): the permission, the
+  // token and the branch. Without one the chip is not allowed and asks
+  // nothing.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
   // The till's other chips (BusyChipPeers, given as peers); without them the
   // chip hears of no change made elsewhere and tells of every resume itself.
   Q_PROPERTY(vel::BusyChipPeers* peers READ peers WRITE setPeers NOTIFY changed)
@@ -94,7 +99,7 @@ class BusyToggleChipState : public QObject {
   ~BusyToggleChipState() override;
 
   // The main screen's busy-toggle permission test.
-  static bool busyAllowed();
+  static bool busyAllowed(const CacheHelper& prefs);
 
   QCoro::Task<void> load();
   // Applies a preset (by its "key") or, for "off", back to normal.
@@ -111,7 +116,7 @@ class BusyToggleChipState : public QObject {
   QString label() const;
   ListModel<BusyPresetRow>* presetRows() { return &presetRows_; }
   bool showHeading() const;
-  bool allowed() const { return busyAllowed(); }
+  bool allowed() const { return prefs_ && busyAllowed(*prefs_); }
   bool showChip() const;
   bool listed() const;
   bool onlineOrdering() const;
@@ -128,6 +133,8 @@ class BusyToggleChipState : public QObject {
   void setCapabilities(StoreCapabilities* caps);
   HttpHelper* http() const { return http_; }
   void setHttp(HttpHelper* http);
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
   BusyChipPeers* peers() const { return peers_; }
   void setPeers(BusyChipPeers* peers);
   std::optional<QDateTime> busyUntil() const;
@@ -139,6 +146,7 @@ class BusyToggleChipState : public QObject {
   // The sheet closes on this after an applied change.
   void applied();
   void httpChanged();
+  void prefsChanged();
 
  private:
   void setEntry(const nlohmann::ordered_json& entry);
@@ -161,6 +169,7 @@ class BusyToggleChipState : public QObject {
   QPointer<StoreCapabilities> caps_;
   QMetaObject::Connection capsSub_;
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
   QPointer<BusyChipPeers> peers_;
   QMetaObject::Connection peersSub_;
   QQuickItem* context_ = nullptr;

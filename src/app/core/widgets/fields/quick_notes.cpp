@@ -11,16 +11,16 @@ namespace vel {
 
 namespace {
 
-QFuture<bool> write(const QStringList& notes) {
+QFuture<bool> write(CacheHelper& prefs, const QStringList& notes) {
   nlohmann::ordered_json arr = nlohmann::ordered_json::array();
   for (const QString& n : notes) arr.push_back(n.toStdString());
-  return CacheHelper::shared().putString(QuickNotes::kKey, QString::fromStdString(arr.dump()));
+  return prefs.putString(QuickNotes::kKey, QString::fromStdString(arr.dump()));
 }
 
 }  // namespace
 
-QStringList QuickNotes::saved() {
-  const auto raw = CacheHelper::shared().getDataString(kKey);
+QStringList QuickNotes::saved(const CacheHelper& prefs) {
+  const auto raw = prefs.getDataString(kKey);
   if (!raw || raw->trimmed().isEmpty()) return {};
   const auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
   if (!j.is_array()) return {};
@@ -43,36 +43,36 @@ QStringList QuickNotes::presetsFor(const QString& vertical) {
           QStringLiteral("صوص زيادة")};
 }
 
-QString QuickNotes::currentVertical() {
-  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+QString QuickNotes::currentVertical(const CacheHelper& prefs) {
+  const auto user = CachingData::getCachedUserData(prefs);
   if (!user || !user->user || !user->user->store) return QString();
   return user->user->store->businessVertical.value_or(QString()).trimmed().toLower();
 }
 
-QStringList QuickNotes::load() { return load(currentVertical()); }
+QStringList QuickNotes::load(const CacheHelper& prefs) { return load(prefs, currentVertical(prefs)); }
 
-QStringList QuickNotes::load(const QString& vertical) {
-  QStringList out = saved();
+QStringList QuickNotes::load(const CacheHelper& prefs, const QString& vertical) {
+  QStringList out = saved(prefs);
   const QStringList have = out;
   for (const QString& p : presetsFor(vertical))
     if (!have.contains(p)) out.append(p);
   return out;
 }
 
-QCoro::Task<void> QuickNotes::save(QString note) {
+QCoro::Task<void> QuickNotes::save(CacheHelper& prefs, QString note) {
   const QString n = note.trimmed();
   if (n.isEmpty() || n.size() > kMaxLength) co_return;
   QStringList list{n};
-  for (const QString& s : saved())
+  for (const QString& s : saved(prefs))
     if (s != n) list.append(s);
   while (list.size() > kMaxSaved) list.removeLast();
-  co_await write(list);
+  co_await write(prefs, list);
 }
 
-QCoro::Task<void> QuickNotes::remove(QString note) {
-  QStringList list = saved();
+QCoro::Task<void> QuickNotes::remove(CacheHelper& prefs, QString note) {
+  QStringList list = saved(prefs);
   list.removeAll(note);
-  co_await write(list);
+  co_await write(prefs, list);
 }
 
 QString QuickNotes::toggle(const QString& text, const QString& note) {
@@ -87,12 +87,25 @@ QString QuickNotes::toggle(const QString& text, const QString& note) {
   return parts.join(QStringLiteral(" · "));
 }
 
+void QmlQuickNotes::setPrefs(CacheHelper* prefs) {
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+  emit changed();
+}
+
+QStringList QmlQuickNotes::notes() const {
+  return prefs_ ? QuickNotes::load(*prefs_) : QuickNotes::presetsFor(QString());
+}
+
 void QmlQuickNotes::save(const QString& note) {
-  QuickNotes::save(note).then([this] { emit changed(); });
+  if (!prefs_) return;
+  QuickNotes::save(*prefs_, note).then([this] { emit changed(); });
 }
 
 void QmlQuickNotes::remove(const QString& note) {
-  QuickNotes::remove(note).then([this] { emit changed(); });
+  if (!prefs_) return;
+  QuickNotes::remove(*prefs_, note).then([this] { emit changed(); });
 }
 
 }  // namespace vel

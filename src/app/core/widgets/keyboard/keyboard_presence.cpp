@@ -10,7 +10,8 @@
 
 namespace vel {
 
-KeyboardPresence::KeyboardPresence(bool desktop, QObject* parent) : QObject(parent), desktop_(desktop) {
+KeyboardPresence::KeyboardPresence(CacheHelper& prefs, bool desktop, QObject* parent)
+    : QObject(parent), prefs_(prefs), desktop_(desktop) {
   if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -27,7 +28,7 @@ void KeyboardPresence::load() const {
   loaded_ = true;
   if (desktop_) {
     visible_ = true;
-  } else if (const auto raw = CacheHelper::shared().getDataString(kSeenKey)) {
+  } else if (const auto raw = prefs_.getDataString(kSeenKey)) {
     bool ok = false;
     const qint64 seen = raw->trimmed().toLongLong(&ok);
     visible_ = ok && Clock::nowMs() - seen < kFreshMs;
@@ -49,7 +50,7 @@ void KeyboardPresence::onKeyDown(int key) {
   const qint64 now = Clock::nowMs();
   if (!lastWriteMs_ || now - *lastWriteMs_ > kRewriteMs) {
     lastWriteMs_ = now;
-    CacheHelper::shared().putString(kSeenKey, QString::number(now));
+    prefs_.putString(kSeenKey, QString::number(now));
   }
 }
 
@@ -60,13 +61,14 @@ bool KeyboardPresence::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-NavFeedback::NavFeedback(NavClickSound& sound, QObject* parent) : QObject(parent), sound_(sound) {}
+NavFeedback::NavFeedback(CacheHelper& prefs, NavClickSound& sound, QObject* parent)
+    : QObject(parent), prefs_(prefs), sound_(sound) {}
 
 void NavFeedback::load() const {
   if (loaded_) return;
   loaded_ = true;
-  enabled_ = CacheHelper::shared().getDataBool(kEnabledKey).value_or(true);
-  showCounts_ = CacheHelper::shared().getDataBool(kCountsKey).value_or(false);
+  enabled_ = prefs_.getDataBool(kEnabledKey).value_or(true);
+  showCounts_ = prefs_.getDataBool(kCountsKey).value_or(false);
 }
 
 bool NavFeedback::enabled() const {
@@ -85,7 +87,7 @@ void NavFeedback::setEnabled(bool v) {
     enabled_ = v;
     emit enabledChanged();
   }
-  CacheHelper::shared().putBool(kEnabledKey, v);
+  prefs_.putBool(kEnabledKey, v);
 }
 
 void NavFeedback::setShowCounts(bool v) {
@@ -94,7 +96,7 @@ void NavFeedback::setShowCounts(bool v) {
     showCounts_ = v;
     emit showCountsChanged();
   }
-  CacheHelper::shared().putBool(kCountsKey, v);
+  prefs_.putBool(kCountsKey, v);
 }
 
 void NavFeedback::tick() {

@@ -8,9 +8,12 @@
 
 namespace vel {
 
+class CacheHelper;
+
 // The composition root makes the till's one of each (QML: KeyboardPresence,
 // NavFeedback) before the preferences are open, so both read their
-// preference at first use.
+// preference at first use. Both keep it in the store they are given, which
+// outlives them.
 class KeyboardPresence : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
@@ -22,7 +25,7 @@ class KeyboardPresence : public QObject {
 
   // On a desktop the hints always show; elsewhere once a function key was
   // seen in the last 30 days. Watches the application's key presses.
-  explicit KeyboardPresence(bool desktop = onDesktop(), QObject* parent = nullptr);
+  explicit KeyboardPresence(CacheHelper& prefs, bool desktop = onDesktop(), QObject* parent = nullptr);
   // This build runs on a desktop platform.
   static bool onDesktop();
 
@@ -37,6 +40,7 @@ class KeyboardPresence : public QObject {
  private:
   void load() const;
 
+  CacheHelper& prefs_;
   bool desktop_ = false;
   mutable bool loaded_ = false;
   mutable bool visible_ = false;
@@ -61,7 +65,7 @@ class NavFeedback : public QObject {
   static constexpr qint64 kMinGapMs = 40;
 
   // `sound` outlives it.
-  explicit NavFeedback(NavClickSound& sound, QObject* parent = nullptr);
+  NavFeedback(CacheHelper& prefs, NavClickSound& sound, QObject* parent = nullptr);
 
   bool enabled() const;
   bool showCounts() const;
@@ -81,6 +85,7 @@ class NavFeedback : public QObject {
  private:
   void load() const;
 
+  CacheHelper& prefs_;
   NavClickSound& sound_;
   mutable bool loaded_ = false;
   mutable bool enabled_ = true;

@@ -38,9 +38,14 @@ LogoutFlow::LogoutFlow(std::shared_ptr<LogoutServices> services, std::shared_ptr
 
 LogoutFlow::~LogoutFlow() = default;
 
-bool canSignOutDevice() {
+bool LogoutFlow::canSignOutDevice() const {
+  const CacheHelper* prefs = services_ ? services_->prefs() : nullptr;
+  return prefs && vel::canSignOutDevice(*prefs);
+}
+
+bool canSignOutDevice(const CacheHelper& prefs) {
   try {
-    const auto model = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto model = CachingData::getCachedUserData(prefs);
     if (!model || !model->user) return false;
     const User& u = *model->user;
     if (u.isOwner()) return true;

@@ -13,6 +13,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class VoDialogPresenter;
 
 // What the sign-out flow needs of other parts of the till; the composition
@@ -30,11 +31,13 @@ class LogoutServices {
   virtual void signOut() = 0;
   // The screen lock offered to everybody else.
   virtual void lockNow(QObject* context) = 0;
+  // The store the signed-in user is cached in; none once it is gone.
+  virtual CacheHelper* prefs() = 0;
 };
 
-// The cached user is the owner, or their role is named "manager" (any
-// letter case): a role whose name merely contains the word is not.
-bool canSignOutDevice();
+// The user cached in `prefs` is the owner, or their role is named "manager"
+// (any letter case): a role whose name merely contains the word is not.
+bool canSignOutDevice(const CacheHelper& prefs);
 
 struct LogoutPrompt {
   QString message;       // empty: use the translation of "settings.logoutBody"
@@ -61,7 +64,7 @@ class LogoutFlow : public QObject {
   // still be shown), then signs out or locks.
   QCoro::Task<void> run(QQuickItem* context);
   Q_INVOKABLE void confirmAndLogout(QQuickItem* context);
-  Q_INVOKABLE bool canSignOutDevice() const { return vel::canSignOutDevice(); }
+  Q_INVOKABLE bool canSignOutDevice() const;
 
  private:
   std::shared_ptr<LogoutServices> services_;

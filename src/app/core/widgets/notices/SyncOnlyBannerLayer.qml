@@ -10,6 +10,9 @@ Item {
     default property alias content: holder.data
     // The till's paused-store flag (the app shell gives the root's).
     property alias syncOnly: model.syncOnly
+    // The till's preference store, where the session token is read (the app
+    // shell gives the root's).
+    property alias prefs: model.prefs
     readonly property bool bannerShown: model.shown
 
     SyncOnlyBannerModel { id: model }

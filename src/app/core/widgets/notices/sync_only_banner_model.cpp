@@ -21,9 +21,16 @@ void SyncOnlyBannerModel::setSyncOnly(StoreSyncOnly* flag) {
   refresh();
 }
 
+void SyncOnlyBannerModel::setPrefs(CacheHelper* prefs) {
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+  refresh();
+}
+
 bool SyncOnlyBannerModel::shouldShow() {
-  if (!syncOnly_ || !syncOnly_->isActive()) return false;
-  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
+  if (!syncOnly_ || !syncOnly_->isActive() || !prefs_) return false;
+  const auto token = prefs_->getDataString(QStringLiteral("token"));
   return token && !token->isEmpty();
 }
 

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QMessageAuthenticationCode>
+#include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QtEndian>
 
@@ -39,9 +40,9 @@ std::optional<QByteArray> decodeBase64(const QString& text, int expectedSize)
   return r.decoded;
 }
 
-std::optional<QByteArray> currentSecret()
+std::optional<QByteArray> currentSecret(const CacheHelper& prefs)
 {
-  auto stored = CacheHelper::shared().getDataString(OfflinePinVerifier::kSecretKey);
+  auto stored = prefs.getDataString(OfflinePinVerifier::kSecretKey);
   if (!stored) return std::nullopt;
   return decodeBase64(*stored, 32);
 }
@@ -60,13 +61,13 @@ QDateTime parseLocal(const QString& text)
   return t;
 }
 
-void removeRecord() { CacheHelper::shared().removeData(OfflinePinVerifier::kPrefKey); }
+void removeRecord(CacheHelper& prefs) { prefs.removeData(OfflinePinVerifier::kPrefKey); }
 
-QCoro::Task<bool> writeRecord(OfflinePinRecord record, QByteArray secret)
+QCoro::Task<bool> writeRecord(CacheHelper& prefs, OfflinePinRecord record, QByteArray secret)
 {
   record.seal = OfflinePinVerifier::sealOf(secret, record);
   const QString text = QString::fromStdString(record.toJson().dump());
-  co_return co_await CacheHelper::shared().putString(OfflinePinVerifier::kPrefKey, text);
+  co_return co_await prefs.putString(OfflinePinVerifier::kPrefKey, text);
 }
 }  // namespace
 
@@ -188,22 +189,24 @@ bool OfflinePinVerifier::constantTimeEquals(const QString& a, const QString& b)
   return diff == 0;
 }
 
-QCoro::Task<std::optional<QByteArray>> OfflinePinVerifier::tillSecret(bool create)
+QCoro::Task<std::optional<QByteArray>> OfflinePinVerifier::tillSecret(CacheHelper& prefs, bool create)
 {
-  if (auto s = currentSecret()) co_return s;
+  if (auto s = currentSecret(prefs)) co_return s;
   if (!create) co_return std::nullopt;
   const QByteArray secret = random(32);
-  const bool ok = co_await CacheHelper::shared().putString(kSecretKey, QString::fromLatin1(secret.toBase64()));
+  const bool ok = co_await prefs.putString(kSecretKey, QString::fromLatin1(secret.toBase64()));
   if (!ok) co_return std::nullopt;
   co_return secret;
 }
 
-QCoro::Task<bool> OfflinePinVerifier::save(QString deviceId, QString pin, QString userId)
+QCoro::Task<bool> OfflinePinVerifier::save(CacheHelper& prefs, QString deviceId, QString pin, QString userId)
 {
-  const auto secret = co_await tillSecret(true);
-  if (!secret) co_return false;
+  const QPointer<CacheHelper> store = &prefs;
+  const auto secret = co_await tillSecret(prefs, true);
+  if (!secret || !store) co_return false;
   const QByteArray salt = random(16);
   const QByteArray derived = co_await deriveInBackground(pin, salt);
+  if (!store) co_return false;
   const QDateTime now = Clock::now();
   OfflinePinRecord r;
   r.userId = userId;
@@ -213,48 +216,51 @@ QCoro::Task<bool> OfflinePinVerifier::save(QString deviceId, QString pin, QStrin
   r.savedAt = isoLocal(now);
   r.expiresAt = isoLocal(expiryFor(now));
   r.attempts = 0;
-  co_return co_await writeRecord(r, *secret);
+  co_return co_await writeRecord(*store, r, *secret);
 }
 
-QCoro::Task<void> OfflinePinVerifier::clear()
+QCoro::Task<void> OfflinePinVerifier::clear(CacheHelper& prefs)
 {
-  co_await CacheHelper::shared().removeData(kPrefKey);
+  co_await prefs.removeData(kPrefKey);
 }
 
-std::optional<OfflinePinRecord> OfflinePinVerifier::readValid(const QString& deviceId, const QString& userId)
+std::optional<OfflinePinRecord> OfflinePinVerifier::readValid(CacheHelper& prefs, const QString& deviceId,
+                                                              const QString& userId)
 {
-  const auto raw = CacheHelper::shared().getDataString(kPrefKey);
+  const auto raw = prefs.getDataString(kPrefKey);
   if (!raw || raw->isEmpty()) return std::nullopt;
   const Json j = Json::parse(raw->toStdString(), nullptr, false);
   auto record = OfflinePinRecord::fromJson(j);
   if (!record) {
-    removeRecord();
+    removeRecord(prefs);
     return std::nullopt;
   }
   // Another employee's record stays: it is theirs until the next save.
   if (record->userId != userId || record->deviceId != deviceId) return std::nullopt;
-  const auto secret = currentSecret();
+  const auto secret = currentSecret(prefs);
   if (!secret || !constantTimeEquals(sealOf(*secret, *record), record->seal) ||
       !decodeBase64(record->salt, 16) || !decodeBase64(record->hash, 32)) {
-    removeRecord();
+    removeRecord(prefs);
     return std::nullopt;
   }
   const QDateTime saved = parseLocal(record->savedAt);
   const QDateTime expires = parseLocal(record->expiresAt);
   const QDateTime now = Clock::now().toLocalTime();
   if (!saved.isValid() || !expires.isValid() || now > expires || now < saved) {
-    removeRecord();
+    removeRecord(prefs);
     return std::nullopt;
   }
   return record;
 }
 
-QCoro::Task<OfflineVerifyResult> OfflinePinVerifier::verify(QString deviceId, QString pin, QString userId)
+QCoro::Task<OfflineVerifyResult> OfflinePinVerifier::verify(CacheHelper& prefs, QString deviceId, QString pin,
+                                                            QString userId)
 {
-  auto record = readValid(deviceId, userId);
+  const QPointer<CacheHelper> store = &prefs;
+  auto record = readValid(prefs, deviceId, userId);
   if (!record) co_return OfflineVerifyResult::unavailable;
   if (record->attempts >= kMaxAttempts) co_return OfflineVerifyResult::locked;
-  const auto secret = currentSecret();
+  const auto secret = currentSecret(prefs);
   if (!secret) co_return OfflineVerifyResult::unavailable;
   const QByteArray salt = *decodeBase64(record->salt, 16);
 
@@ -262,13 +268,13 @@ QCoro::Task<OfflineVerifyResult> OfflinePinVerifier::verify(QString deviceId, QS
   // still costs its try.
   OfflinePinRecord counted = *record;
   counted.attempts = record->attempts + 1;
-  if (!co_await writeRecord(counted, *secret)) co_return OfflineVerifyResult::unavailable;
+  if (!co_await writeRecord(prefs, counted, *secret)) co_return OfflineVerifyResult::unavailable;
 
   const QByteArray derived = co_await deriveInBackground(pin, salt);
   if (constantTimeEquals(keyedHash(*secret, derived), record->hash)) {
     OfflinePinRecord reset = *record;
     reset.attempts = 0;
-    co_await writeRecord(reset, *secret);
+    if (store) co_await writeRecord(*store, reset, *secret);
     co_return OfflineVerifyResult::success;
   }
   co_return counted.attempts < kMaxAttempts ? OfflineVerifyResult::wrongPin : OfflineVerifyResult::locked;

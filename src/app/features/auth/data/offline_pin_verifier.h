@@ -24,6 +24,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 enum class OfflineVerifyResult { success, wrongPin, locked, unavailable };
 QString offlineVerifyResultName(OfflineVerifyResult r);
 
@@ -51,16 +53,21 @@ class OfflinePinVerifier {
   static constexpr int kMaxAttempts = 5;
   static constexpr qint64 kMaxValiditySecs = 43200;
 
+  // The record and the till secret live in `prefs`. A store that goes while
+  // a save or a check is on its way is written no more (a save then reports
+  // false).
+  //
   // Builds and stores a new record (attempts 0); false when it could not be
   // written (the previous record then stays).
-  static QCoro::Task<bool> save(QString deviceId, QString pin, QString userId);
-  static QCoro::Task<OfflineVerifyResult> verify(QString deviceId, QString pin, QString userId);
-  static QCoro::Task<void> clear();
+  static QCoro::Task<bool> save(CacheHelper& prefs, QString deviceId, QString pin, QString userId);
+  static QCoro::Task<OfflineVerifyResult> verify(CacheHelper& prefs, QString deviceId, QString pin, QString userId);
+  static QCoro::Task<void> clear(CacheHelper& prefs);
 
   // The record for this user and device when it is readable, sealed, not
   // expired and not from the future; removes it when unreadable, unsealed or
   // expired.
-  static std::optional<OfflinePinRecord> readValid(const QString& deviceId, const QString& userId);
+  static std::optional<OfflinePinRecord> readValid(CacheHelper& prefs, const QString& deviceId,
+                                                   const QString& userId);
 
   // --- building blocks (pure; exposed for the known-answer test) ---
   // The iterated HMAC-SHA256 (PBKDF2's F without the block index), raw 32 bytes.
@@ -80,7 +87,7 @@ class OfflinePinVerifier {
 
   // The till secret; made (and durably stored) when absent. Nothing when it
   // cannot be stored.
-  static QCoro::Task<std::optional<QByteArray>> tillSecret(bool create);
+  static QCoro::Task<std::optional<QByteArray>> tillSecret(CacheHelper& prefs, bool create);
 };
 
 }  // namespace vel

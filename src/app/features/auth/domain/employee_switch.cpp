@@ -2,6 +2,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QtCore/QPointer>
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -27,9 +28,9 @@ std::optional<QString> employeeSwitchTextField(const Json& o, const char* key)
   return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
-std::optional<Json> readJson(const QString& key)
+std::optional<Json> readJson(const CacheHelper& prefs, const QString& key)
 {
-  const auto text = CacheHelper::shared().getDataString(key);
+  const auto text = prefs.getDataString(key);
   if (!text || text->isEmpty()) return std::nullopt;
   Json j = Json::parse(text->toStdString(), nullptr, false);
   if (j.is_discarded()) return std::nullopt;
@@ -37,9 +38,9 @@ std::optional<Json> readJson(const QString& key)
 }
 
 // "retail" when the store uses the fixed retail order type, else "take_away".
-QString retailOrderType()
+QString retailOrderType(const CacheHelper& prefs)
 {
-  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+  const auto user = CachingData::getCachedUserData(prefs);
   if (user && user->user && user->user->store && user->user->store->posOrderTypes)
     for (const auto& t : *user->user->store->posOrderTypes)
       if (t.code == QLatin1String("retail")) return QStringLiteral("retail");
@@ -53,17 +54,18 @@ QString EmployeeSwitch::slotKey(const QString& storeId, const QString& userId)
   return kCartPrefix + QLatin1Char('_') + storeId + QLatin1Char('_') + userId;
 }
 
-QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
+QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(CacheHelper& prefs, SwitchView view)
 {
-  const auto storeId = ParkedCartStore::storeId();
-  const auto userId = ParkedCartStore::userId();
+  const QPointer<CacheHelper> store = &prefs;
+  const auto storeId = ParkedCartStore::storeId(prefs);
+  const auto userId = ParkedCartStore::userId(prefs);
   Json note = Json::object();
-  const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId"));
+  const auto branch = prefs.getDataString(QStringLiteral("branchId"));
   note["store_id"] = storeId ? Json(storeId->toStdString()) : Json();
   note["branch_id"] = branch ? Json(branch->toStdString()) : Json();
   note["user_id"] = userId ? Json(userId->toStdString()) : Json();
-  co_await CacheHelper::shared().putString(kFromKey, QString::fromStdString(note.dump()));
-  CacheHelper::shared().removeData(kAutosaveKey);
+  co_await prefs.putString(kFromKey, QString::fromStdString(note.dump()));
+  if (store) store->removeData(kAutosaveKey);
 
   if (!view.isMounted() || !view.cart || !view.layout) co_return BeginResult::noCart;
   if (!view.cart->hasLines()) co_return BeginResult::noCart;
@@ -88,8 +90,8 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
       record["order"] = std::move(order);
       const QString key = slotKey(*storeId, *userId);
       const QString text = QString::fromStdString(record.dump());
-      const bool written = co_await CacheHelper::shared().putString(key, text);
-      if (written && CacheHelper::shared().getDataString(key) == text) result = BeginResult::parked;
+      const bool written = store && co_await store->putString(key, text);
+      if (written && store && store->getDataString(key) == text) result = BeginResult::parked;
     } catch (...) {
       result = BeginResult::parkFailed;
     }
@@ -102,35 +104,35 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(SwitchView view)
   co_return result;
 }
 
-bool EmployeeSwitch::takeSameStoreSwitch()
+bool EmployeeSwitch::takeSameStoreSwitch(CacheHelper& prefs)
 {
   std::optional<Json> note;
   try {
-    note = readJson(kFromKey);
+    note = readJson(prefs, kFromKey);
   } catch (...) {
     reportCaught(u"reading the parked employee switch");
   }
-  CacheHelper::shared().removeData(kFromKey);
+  prefs.removeData(kFromKey);
   if (!note || !note->is_object()) return false;
   const auto storeId = employeeSwitchTextField(*note, "store_id");
   const auto branchId = employeeSwitchTextField(*note, "branch_id");
   const auto userId = employeeSwitchTextField(*note, "user_id");
-  const auto currentStore = ParkedCartStore::storeId();
+  const auto currentStore = ParkedCartStore::storeId(prefs);
   const bool sameStore = storeId && !storeId->isEmpty() && storeId == currentStore;
   const bool sameBranch =
-      branchId.value_or(QString()) == CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
+      branchId.value_or(QString()) == prefs.getDataString(QStringLiteral("branchId")).value_or(QString());
   // Another cashier does not inherit the shift the leaving one had open.
-  if (userId != ParkedCartStore::userId()) CacheHelper::shared().removeData(QStringLiteral("current_shift_data"));
+  if (userId != ParkedCartStore::userId(prefs)) prefs.removeData(QStringLiteral("current_shift_data"));
   return sameStore && sameBranch;
 }
 
-QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
+QCoro::Task<bool> EmployeeSwitch::restoreFor(CacheHelper& prefs, SwitchView view)
 {
-  const auto storeId = employeeSwitchNonEmpty(ParkedCartStore::storeId());
-  const auto userId = employeeSwitchNonEmpty(ParkedCartStore::userId());
+  const auto storeId = employeeSwitchNonEmpty(ParkedCartStore::storeId(prefs));
+  const auto userId = employeeSwitchNonEmpty(ParkedCartStore::userId(prefs));
   if (!storeId || !userId) co_return false;
   const QString key = slotKey(*storeId, *userId);
-  const auto text = CacheHelper::shared().getDataString(key);
+  const auto text = prefs.getDataString(key);
   if (!text || text->isEmpty()) co_return false;
   struct SwitchCart {
     std::optional<QString> storeId;
@@ -161,20 +163,20 @@ QCoro::Task<bool> EmployeeSwitch::restoreFor(SwitchView view)
   }
   if (!view.isMounted() || !view.cart || !view.layout) co_return false;
   if (!cart || cart->storeId != storeId) {
-    CacheHelper::shared().removeData(key);
+    prefs.removeData(key);
     co_return false;
   }
   if (view.cart->hasLines()) co_return false;
   const bool delivery = cart->mode == 2;
   view.layout->setOrderMode(delivery ? 2 : 1);
-  const QString type = delivery ? QStringLiteral("delivery") : retailOrderType();
+  const QString type = delivery ? QStringLiteral("delivery") : retailOrderType(prefs);
   view.layout->setOrderType(type);
   SelectedOrderModel order = cart->order;
   order.orderType = type;
   // The QR code belongs to the table's last visit; the table itself stays.
   order.tableId.reset();
   const bool restored = view.cart->restoreParkedCart(order, cart->customer, cart->couponDiscount);
-  CacheHelper::shared().removeData(key);
+  prefs.removeData(key);
   co_return restored;
 }
 

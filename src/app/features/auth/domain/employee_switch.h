@@ -14,6 +14,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class Navigation;
 
 // What the switch reaches of the views that started it.
@@ -41,13 +42,17 @@ class EmployeeSwitch {
 
   static QString slotKey(const QString& storeId, const QString& userId);
 
+  // The note and the parked slots live in `prefs`.
+  //
   // Never fails towards its caller. The cart is emptied only once its parked
-  // copy is safely stored; on parkFailed the caller tells the cashier.
-  static QCoro::Task<BeginResult> begin(SwitchView view);
+  // copy is safely stored; on parkFailed the caller tells the cashier. Once
+  // the store is gone no copy can be stored: a cart to park stays
+  // (parkFailed).
+  static QCoro::Task<BeginResult> begin(CacheHelper& prefs, SwitchView view);
   // Reads and removes the switch note; true when it was written for the
   // current store and branch. A different user forgets the current shift.
-  static bool takeSameStoreSwitch();
-  static QCoro::Task<bool> restoreFor(SwitchView view);
+  static bool takeSameStoreSwitch(CacheHelper& prefs);
+  static QCoro::Task<bool> restoreFor(CacheHelper& prefs, SwitchView view);
 };
 
 }  // namespace vel

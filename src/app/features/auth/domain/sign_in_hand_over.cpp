@@ -6,19 +6,19 @@
 
 namespace vel {
 
-bool SignInHandOver::branchChoiceNeeded()
+bool SignInHandOver::branchChoiceNeeded(const CacheHelper& prefs)
 {
-  const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId"));
+  const auto branch = prefs.getDataString(QStringLiteral("branchId"));
   if (branch && !branch->isEmpty()) return false;
-  const auto branches = CacheHelper::shared().getDataString(QStringLiteral("branches"));
+  const auto branches = prefs.getDataString(QStringLiteral("branches"));
   if (!branches || branches->isEmpty()) return false;
   const auto j = nlohmann::ordered_json::parse(branches->toStdString(), nullptr, false);
   return !j.is_discarded() && j.is_array() && j.size() > 1;
 }
 
-QString SignInHandOver::postAuthRoute()
+QString SignInHandOver::postAuthRoute(const CacheHelper& prefs)
 {
-  return branchChoiceNeeded() ? QStringLiteral("/branchSelectionScreen") : QStringLiteral("/layoutScreen");
+  return branchChoiceNeeded(prefs) ? QStringLiteral("/branchSelectionScreen") : QStringLiteral("/layoutScreen");
 }
 
 }  // namespace vel

@@ -5,14 +5,16 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class SignInHandOver {
  public:
-  // True when "branchId" is absent or empty and "branches" holds a JSON list
-  // of more than one element.
-  static bool branchChoiceNeeded();
+  // True when "branchId" is absent or empty in `prefs` and "branches" holds a
+  // JSON list of more than one element.
+  static bool branchChoiceNeeded(const CacheHelper& prefs);
   // "/branchSelectionScreen" when a branch must still be chosen, else
   // "/layoutScreen".
-  static QString postAuthRoute();
+  static QString postAuthRoute(const CacheHelper& prefs);
 };
 
 }  // namespace vel

@@ -16,6 +16,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class CurrencyCubit;
 class HttpHelper;
 class Navigation;
@@ -34,6 +35,9 @@ class SignInPorts : public QObject, public KeptOrderCounter {
   // The till's helper to the back end: the sign-in, branch, password and
   // PIN calls of the views go through it.
   virtual HttpHelper& http() = 0;
+  // The till's preference store: the signed-in user, the token, the branch
+  // and the PIN screen's own settings the views read and write.
+  virtual CacheHelper& prefs() = 0;
   // The root's router's moves; none in ports that move nothing.
   virtual Navigation* navigation() = 0;
   // The till's session end: the PIN screen signs out through it and the

@@ -47,20 +47,20 @@ BranchSelectionState BranchSelectionState::copyWith(std::optional<BranchSelectio
   return s;
 }
 
-BranchSelectionCubit::BranchSelectionCubit(HttpHelper& http, QObject* parent)
-    : BranchSelectionCubit(std::make_shared<BranchSelectionRepoImpl>(http), parent)
+BranchSelectionCubit::BranchSelectionCubit(HttpHelper& http, CacheHelper& prefs, QObject* parent)
+    : BranchSelectionCubit(std::make_shared<BranchSelectionRepoImpl>(http, prefs), parent)
 {
+  loadCached(prefs);
 }
 
 BranchSelectionCubit::BranchSelectionCubit(std::shared_ptr<BranchSelectionRepo> repo, QObject* parent)
     : Cubit(BranchSelectionState{}, parent), repo_(std::move(repo))
 {
-  loadCached();
 }
 
-void BranchSelectionCubit::loadCached()
+void BranchSelectionCubit::loadCached(const CacheHelper& prefs)
 {
-  const auto text = CacheHelper::shared().getDataString(QStringLiteral("branches"));
+  const auto text = prefs.getDataString(QStringLiteral("branches"));
   if (!text || text->isEmpty()) return;
   const Json j = Json::parse(text->toStdString(), nullptr, false);
   if (j.is_discarded() || !j.is_array()) return;

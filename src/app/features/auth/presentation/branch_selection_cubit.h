@@ -17,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct BranchOption {
@@ -49,9 +50,15 @@ class BranchSelectionCubit : public Cubit<BranchSelectionState> {
   Q_OBJECT
 
  public:
-  // Chooses through a repository of its own over `http`, which outlives it.
-  explicit BranchSelectionCubit(HttpHelper& http, QObject* parent = nullptr);
+  // Chooses through a repository of its own over `http` and `prefs`, which
+  // outlive it, and starts with the branches cached in `prefs`.
+  BranchSelectionCubit(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr);
+  // Chooses through `repo`, with no branches until loadCached.
   explicit BranchSelectionCubit(std::shared_ptr<BranchSelectionRepo> repo, QObject* parent = nullptr);
+
+  // The branches cached in `prefs` ("branches"), when it holds a list; a
+  // view made by QML reads them once it is given the store.
+  void loadCached(const CacheHelper& prefs);
 
   QCoro::Task<bool> selectBranch(QString branchId);
 
@@ -60,7 +67,6 @@ class BranchSelectionCubit : public Cubit<BranchSelectionState> {
   void branchAccepted();
 
  private:
-  void loadCached();
   std::shared_ptr<BranchSelectionRepo> repo_;
 };
 

@@ -13,27 +13,30 @@ namespace {
 const QString kPendingKey = QStringLiteral("pending_password_change_token");
 }
 
-ChangePasswordCubit::ChangePasswordCubit(HttpHelper& http, bool forced, std::optional<ForcedPasswordChangeArgs> args,
-                                         QObject* parent)
+ChangePasswordCubit::ChangePasswordCubit(HttpHelper& http, CacheHelper& prefs, bool forced,
+                                         std::optional<ForcedPasswordChangeArgs> args, QObject* parent)
     : ChangePasswordCubit(forced, std::move(args), std::make_shared<AuthRepoImpl>(http),
-                          std::make_unique<LoginCubit>(http), parent)
+                          std::make_unique<LoginCubit>(http, prefs), &prefs, parent)
 {
 }
 
 ChangePasswordCubit::ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args,
-                                         std::shared_ptr<AuthRepo> repo, LoginRepo& loginRepo, QObject* parent)
-    : ChangePasswordCubit(forced, std::move(args), std::move(repo), std::make_unique<LoginCubit>(loginRepo), parent)
+                                         std::shared_ptr<AuthRepo> repo, LoginRepo& loginRepo, CacheHelper* prefs,
+                                         QObject* parent)
+    : ChangePasswordCubit(forced, std::move(args), std::move(repo), std::make_unique<LoginCubit>(loginRepo, prefs),
+                          prefs, parent)
 {
 }
 
 ChangePasswordCubit::ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args,
                                          std::shared_ptr<AuthRepo> repo, std::unique_ptr<LoginCubit> login,
-                                         QObject* parent)
+                                         CacheHelper* prefs, QObject* parent)
     : Cubit(ChangePasswordState{}, parent),
       repo_(std::move(repo)),
       forced_(forced),
       args_(std::move(args)),
-      login_(std::move(login))
+      login_(std::move(login)),
+      prefs_(prefs)
 {
   if (forced_ && args_ && !args_->password.isEmpty()) currentPassword = args_->password;
   connect(login_.get(), &CubitBase::stateChanged, this, &ChangePasswordCubit::onLoginState);
@@ -54,7 +57,8 @@ QCoro::Task<void> ChangePasswordCubit::submit()
 {
   if (state().busy) co_return;
   if (!localCheck()) co_return;
-  const auto token = CacheHelper::shared().getDataString(forced_ ? kPendingKey : QStringLiteral("token"));
+  const auto token =
+      prefs_ ? prefs_->getDataString(forced_ ? kPendingKey : QStringLiteral("token")) : std::optional<QString>();
   if (!token || token->isEmpty()) {
     auto s = state();
     s.generalError = QStringLiteral("auth_err_session_expired");
@@ -83,7 +87,7 @@ QCoro::Task<void> ChangePasswordCubit::submit()
   }
   const auto& newToken = std::get<std::optional<QString>>(r);
   if (!forced_) {
-    if (newToken && !newToken->isEmpty()) co_await CacheHelper::shared().putString(QStringLiteral("token"), *newToken);
+    if (newToken && !newToken->isEmpty() && prefs_) co_await prefs_->putString(QStringLiteral("token"), *newToken);
     if (!self) co_return;
     auto s = state();
     s.busy = false;
@@ -91,7 +95,7 @@ QCoro::Task<void> ChangePasswordCubit::submit()
     emitState(s);
     co_return;
   }
-  co_await CacheHelper::shared().removeData(kPendingKey);
+  if (prefs_) co_await prefs_->removeData(kPendingKey);
   if (!self || isClosed()) co_return;
   if (args_ && !args_->email.isEmpty()) {
     auto s = state();
@@ -137,7 +141,7 @@ void ChangePasswordCubit::onLoginState()
 QCoro::Task<void> ChangePasswordCubit::backToLogin()
 {
   QPointer<ChangePasswordCubit> self(this);
-  co_await CacheHelper::shared().removeData(kPendingKey);
+  if (prefs_) co_await prefs_->removeData(kPendingKey);
   if (!self || isClosed()) co_return;
   auto s = state();
   s.outcome = ChangePasswordState::Outcome::toLogin;

@@ -2,6 +2,7 @@
 // The change-password page's logic: local checks, the change call, each
 // server error under the field it concerns, and in forced mode the sign-in
 // with the new password.
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct ChangePasswordState {
@@ -37,12 +39,15 @@ class ChangePasswordCubit : public Cubit<ChangePasswordState> {
 
  public:
   // Changes the password and signs in through repositories of its own over
-  // `http`, which outlives it.
-  ChangePasswordCubit(HttpHelper& http, bool forced, std::optional<ForcedPasswordChangeArgs> args,
+  // `http`, which outlives it; the token and the pending token are in
+  // `prefs`, where the sign-in is remembered too.
+  ChangePasswordCubit(HttpHelper& http, CacheHelper& prefs, bool forced, std::optional<ForcedPasswordChangeArgs> args,
                       QObject* parent = nullptr);
   // Through `repo`, and signs in through `loginRepo`, which outlives it.
+  // Without a store (none, or one gone) there is no token to change with,
+  // and nothing is written.
   ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args, std::shared_ptr<AuthRepo> repo,
-                      LoginRepo& loginRepo, QObject* parent = nullptr);
+                      LoginRepo& loginRepo, CacheHelper* prefs, QObject* parent = nullptr);
 
   QString currentPassword, newPassword, confirmation;
   bool forced() const { return forced_; }
@@ -55,12 +60,13 @@ class ChangePasswordCubit : public Cubit<ChangePasswordState> {
 
  private:
   ChangePasswordCubit(bool forced, std::optional<ForcedPasswordChangeArgs> args, std::shared_ptr<AuthRepo> repo,
-                      std::unique_ptr<LoginCubit> login, QObject* parent);
+                      std::unique_ptr<LoginCubit> login, CacheHelper* prefs, QObject* parent);
   void onLoginState();
   std::shared_ptr<AuthRepo> repo_;
   bool forced_;
   std::optional<ForcedPasswordChangeArgs> args_;
   std::unique_ptr<LoginCubit> login_;
+  QPointer<CacheHelper> prefs_;
 };
 
 }  // namespace vel

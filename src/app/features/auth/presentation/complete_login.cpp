@@ -13,28 +13,22 @@
 namespace vel {
 
 namespace {
-QCoro::Task<void> restoreDetached(SwitchView view)
+QCoro::Task<void> restoreDetached(CacheHelper& prefs, SwitchView view)
 {
-  co_await EmployeeSwitch::restoreFor(std::move(view));
+  co_await EmployeeSwitch::restoreFor(prefs, std::move(view));
 }
 QCoro::Task<void> applyCurrency(QPointer<CurrencyCubit> currency, std::optional<QString> code)
 {
   if (currency) co_await currency->applyFromStoreProfile(code);
 }
-}  // namespace
 
-QString completeLogin(const LoginCubit& cubit, SignInPorts* ports)
+QString handOver(const LoginCubit& cubit, CacheHelper* prefs, SwitchView view, CurrencyCubit* currencyHolder,
+                 PinHandover* handover)
 {
-  if (!ports) return completeLogin(cubit, SwitchView{});
-  // The signed-in store's look, fetched as the session starts.
-  ports->refreshStoreTheme();
-  return completeLogin(cubit, ports->switchView(), ports->currency(), ports->pinHandover());
-}
-
-QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* currencyHolder, PinHandover* handover)
-{
-  if (!EmployeeSwitch::takeSameStoreSwitch() && view.layout) view.layout->resetAccountScopedState();
-  (void)restoreDetached(view);
+  if (prefs) {
+    if (!EmployeeSwitch::takeSameStoreSwitch(*prefs) && view.layout) view.layout->resetAccountScopedState();
+    (void)restoreDetached(*prefs, view);
+  }
 
   std::optional<QString> currency;
   if (const auto& m = cubit.model(); m && m->user) {
@@ -54,13 +48,28 @@ QString completeLogin(const LoginCubit& cubit, SwitchView view, CurrencyCubit* c
       if (handover) handover->setPendingPin(cubit.pin);
       next = QStringLiteral("/pinCodeScreen");
     } else {
-      next = SignInHandOver::postAuthRoute();
+      next = prefs ? SignInHandOver::postAuthRoute(*prefs) : QStringLiteral("/layoutScreen");
     }
   } else {
     next = QStringLiteral("/pinCodeScreen");
   }
   if (view.navigation) view.navigation->go(next);
   return next;
+}
+}  // namespace
+
+QString completeLogin(const LoginCubit& cubit, SignInPorts* ports)
+{
+  if (!ports) return handOver(cubit, nullptr, SwitchView{}, nullptr, nullptr);
+  // The signed-in store's look, fetched as the session starts.
+  ports->refreshStoreTheme();
+  return handOver(cubit, &ports->prefs(), ports->switchView(), ports->currency(), ports->pinHandover());
+}
+
+QString completeLogin(const LoginCubit& cubit, CacheHelper& prefs, SwitchView view, CurrencyCubit* currencyHolder,
+                      PinHandover* handover)
+{
+  return handOver(cubit, &prefs, std::move(view), currencyHolder, handover);
 }
 
 }  // namespace vel

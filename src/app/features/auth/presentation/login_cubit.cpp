@@ -28,35 +28,49 @@ std::optional<QString> loginCubitPresent(const QString& v)
 void detach(QCoro::Task<void> task) { (void)task; }
 }  // namespace
 
-LoginCubit::LoginCubit(HttpHelper& http, QObject* parent) : LoginCubit(http, AppInfo{}, parent) {}
+LoginCubit::LoginCubit(HttpHelper& http, CacheHelper& prefs, QObject* parent)
+    : LoginCubit(http, prefs, AppInfo{}, parent)
+{
+}
 
-LoginCubit::LoginCubit(HttpHelper& http, AppInfo appInfo, QObject* parent)
+LoginCubit::LoginCubit(HttpHelper& http, CacheHelper& prefs, AppInfo appInfo, QObject* parent)
     : Cubit(LoginState{}, parent),
       ownRepo_(std::make_unique<LoginRepoImpl>(http)),
       repo_(ownRepo_.get()),
+      prefs_(&prefs),
       appInfo_(std::move(appInfo))
 {
   loadRemembered();
 }
 
-LoginCubit::LoginCubit(LoginRepo& repo, QObject* parent) : LoginCubit(repo, AppInfo{}, parent) {}
-
-LoginCubit::LoginCubit(LoginRepo& repo, AppInfo appInfo, QObject* parent)
-    : Cubit(LoginState{}, parent), repo_(&repo), appInfo_(std::move(appInfo))
+LoginCubit::LoginCubit(LoginRepo& repo, CacheHelper* prefs, QObject* parent) : LoginCubit(repo, prefs, AppInfo{}, parent)
 {
+}
+
+LoginCubit::LoginCubit(LoginRepo& repo, CacheHelper* prefs, AppInfo appInfo, QObject* parent)
+    : Cubit(LoginState{}, parent), repo_(&repo), prefs_(prefs), appInfo_(std::move(appInfo))
+{
+  loadRemembered();
+}
+
+void LoginCubit::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
   loadRemembered();
 }
 
 void LoginCubit::loadRemembered()
 {
-  storeCode = CacheHelper::shared().getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
-  employeeMode_ = CacheHelper::shared().getDataString(kModeKey) != QStringLiteral("email");
+  if (!prefs_) return;
+  storeCode = prefs_->getDataString(QStringLiteral("last_store_code_v1")).value_or(QString());
+  employeeMode_ = prefs_->getDataString(kModeKey) != QStringLiteral("email");
 }
 
 void LoginCubit::setEmployeeMode(bool employee)
 {
   employeeMode_ = employee;
-  CacheHelper::shared().putString(kModeKey, employee ? QStringLiteral("employee") : QStringLiteral("email"));
+  if (prefs_) prefs_->putString(kModeKey, employee ? QStringLiteral("employee") : QStringLiteral("email"));
   emitKind(LoginState::Kind::initial);
 }
 
@@ -79,13 +93,14 @@ QString LoginCubit::attemptKey() const
   return email.trimmed().toLower() + sep + password;
 }
 
-QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts(AppInfo appInfo)
+QCoro::Task<std::optional<DeviceFacts>> LoginCubit::collectDeviceFacts(CacheHelper& prefs, AppInfo appInfo)
 {
   DeviceFacts d;
   d.formFactor = DeviceIdentity::formFactor();
   d.screenSwDp = DeviceIdentity::shortestSideDp();
-  auto id = DeviceIdentity::id(CacheHelper::shared());
-  auto mac = DeviceIdentity::pseudoMac(CacheHelper::shared());
+  // Both asked before the first suspension, while `prefs` surely lives.
+  auto id = DeviceIdentity::id(prefs);
+  auto mac = DeviceIdentity::pseudoMac(prefs);
   auto model = DeviceIdentity::model();
   auto bare = DeviceIdentity::modelOnly();
   auto maker = DeviceIdentity::manufacturer();
@@ -123,7 +138,7 @@ QCoro::Task<void> LoginCubit::login()
   try {
     // Two statements: g++ 12 mishandles co_await inside a conditional operator.
     if (deviceFacts_) facts = co_await deviceFacts_();
-    else facts = co_await collectDeviceFacts(appInfo_);
+    else if (prefs_) facts = co_await collectDeviceFacts(*prefs_, appInfo_);
   } catch (...) {
     facts.reset();
   }
@@ -147,33 +162,41 @@ QCoro::Task<void> LoginCubit::login()
 QCoro::Task<void> LoginCubit::succeed(LoginModel model)
 {
   model_ = model;
-  CacheHelper::shared().putString(kModeKey, employeeMode_ ? QStringLiteral("employee") : QStringLiteral("email"));
   refusedKey_.clear();
   refusedUntil_.reset();
+  if (prefs_) remember(*prefs_, model);
 
-  CachingData::cacheUserDataInfo(CacheHelper::shared(), model);
+  emitKind(LoginState::Kind::success);
+  detach(FcmService::registerTokenWithBackend());
+  co_return;
+}
+
+void LoginCubit::remember(CacheHelper& prefs, const LoginModel& model) const
+{
+  prefs.putString(kModeKey, employeeMode_ ? QStringLiteral("employee") : QStringLiteral("email"));
+  CachingData::cacheUserDataInfo(prefs, model);
 
   const User user = model.user.value_or(User{});
   const auto store = user.store;
   if (store && store->posCode && !store->posCode->isEmpty())
-    CacheHelper::shared().putString(QStringLiteral("last_store_code_v1"), *store->posCode);
-  if (model.accessToken) CacheHelper::shared().putString(QStringLiteral("token"), *model.accessToken);
-  CacheHelper::shared().removeData(QStringLiteral("pending_password_change_token"));
-  if (user.storeId) CacheHelper::shared().putString(QStringLiteral("storeId"), *user.storeId);
-  else CacheHelper::shared().removeData(QStringLiteral("storeId"));
-  CacheHelper::shared().putBool(QStringLiteral("is_onboarding_completed"), user.isOnboardingCompleted);
+    prefs.putString(QStringLiteral("last_store_code_v1"), *store->posCode);
+  if (model.accessToken) prefs.putString(QStringLiteral("token"), *model.accessToken);
+  prefs.removeData(QStringLiteral("pending_password_change_token"));
+  if (user.storeId) prefs.putString(QStringLiteral("storeId"), *user.storeId);
+  else prefs.removeData(QStringLiteral("storeId"));
+  prefs.putBool(QStringLiteral("is_onboarding_completed"), user.isOnboardingCompleted);
   // An absent branch removes the key rather than storing the text of nothing,
   // so the branch check after sign-in still asks for a choice.
-  if (user.branchId && !user.branchId->trimmed().isEmpty()) CacheHelper::shared().putString(QStringLiteral("branchId"), *user.branchId);
-  else CacheHelper::shared().removeData(QStringLiteral("branchId"));
+  if (user.branchId && !user.branchId->trimmed().isEmpty()) prefs.putString(QStringLiteral("branchId"), *user.branchId);
+  else prefs.removeData(QStringLiteral("branchId"));
   if (model.branches) {
-    CacheHelper::shared().putString(QStringLiteral("branches"), model.branchesJson());
+    prefs.putString(QStringLiteral("branches"), model.branchesJson());
     if (model.branches->size() == 1) {
       const Json& only = model.branches->front();
       const auto it = only.is_object() ? only.find("id") : only.end();
       if (it != only.end() && !it->is_null()) {
         const QString id = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
-        if (!id.isEmpty()) CacheHelper::shared().putString(QStringLiteral("branchId"), id);
+        if (!id.isEmpty()) prefs.putString(QStringLiteral("branchId"), id);
       }
     }
   }
@@ -181,19 +204,15 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model)
   // not grant "manage_availability".
   const bool manage = user.permissionNames.contains(QStringLiteral("manage_availability"));
   const bool busy = manage || user.permissionNames.contains(QStringLiteral("branch_busy_toggle"));
-  CacheHelper::shared().putBool(QStringLiteral("can_manage_availability"), manage);
-  CacheHelper::shared().putBool(QStringLiteral("can_branch_busy_toggle"), busy);
-
-  emitKind(LoginState::Kind::success);
-  detach(FcmService::registerTokenWithBackend());
-  co_return;
+  prefs.putBool(QStringLiteral("can_manage_availability"), manage);
+  prefs.putBool(QStringLiteral("can_branch_busy_toggle"), busy);
 }
 
 QCoro::Task<void> LoginCubit::handleFailure(AuthError error)
 {
   if (error.kind == AuthErrorKind::passwordMustChange && error.pendingToken && !error.pendingToken->isEmpty()) {
     QPointer<LoginCubit> self(this);
-    co_await CacheHelper::shared().putString(QStringLiteral("pending_password_change_token"), *error.pendingToken);
+    if (prefs_) co_await prefs_->putString(QStringLiteral("pending_password_change_token"), *error.pendingToken);
     if (!self) co_return;
     emitKind(LoginState::Kind::passwordMustChange, {}, email.trimmed(), password);
     co_return;
@@ -218,14 +237,23 @@ QCoro::Task<void> LoginCubit::completePhoneLogin(LoginModel model)
   co_await succeed(std::move(model));
 }
 
-QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody(AppInfo appInfo)
+QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody() const
+{
+  if (!prefs_) co_return Json::object();
+  co_return co_await phoneLoginDeviceBody(*prefs_, appInfo_);
+}
+
+QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody(CacheHelper& prefs, AppInfo appInfo)
 {
   Json b = Json::object();
   try {
     b["app"] = "pos";
     b["platform"] = kTillPlatform;
-    b["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
-    b["mac_address"] = (co_await DeviceIdentity::pseudoMac(CacheHelper::shared())).toStdString();
+    // Both asked before the first suspension, while `prefs` surely lives.
+    auto id = DeviceIdentity::id(prefs);
+    auto mac = DeviceIdentity::pseudoMac(prefs);
+    b["device_id"] = (co_await id).toStdString();
+    b["mac_address"] = (co_await mac).toStdString();
     b["form_factor"] = DeviceIdentity::formFactor().toStdString();
     b["screen_sw_dp"] = DeviceIdentity::shortestSideDp();
     if (auto v = loginCubitPresent(co_await DeviceIdentity::model())) b["device_name"] = v->toStdString();

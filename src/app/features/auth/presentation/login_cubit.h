@@ -3,6 +3,7 @@
 // time, everything a success writes, and the refusals remembered for a while
 // so that pressing the button again shows the same message without a request.
 #include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "core/env/app_info.h"
+#include "core/helpers/cache_helper.h"
 #include "core/state/cubit.h"
 #include "features/auth/data/errors/auth_error.h"
 #include "core/models/login_model.h"
@@ -37,14 +39,22 @@ class LoginCubit : public Cubit<LoginState> {
  public:
   using DeviceFactsSource = std::function<QCoro::Task<std::optional<DeviceFacts>>()>;
 
-  // Signs in through a repository of its own over `http`, which outlives it.
-  // The version it sends is `appInfo`'s: the built-in package information,
-  // as the till's, unless a test gives its own.
-  explicit LoginCubit(HttpHelper& http, QObject* parent = nullptr);
-  LoginCubit(HttpHelper& http, AppInfo appInfo, QObject* parent = nullptr);
-  // Signs in through `repo`, which outlives it.
-  explicit LoginCubit(LoginRepo& repo, QObject* parent = nullptr);
-  LoginCubit(LoginRepo& repo, AppInfo appInfo, QObject* parent = nullptr);
+  // Signs in through a repository of its own over `http`, which outlives it,
+  // and remembers the sign-in (the mode, the store code, the signed-in user)
+  // in `prefs`. The version it sends is `appInfo`'s: the built-in package
+  // information, as the till's, unless a test gives its own.
+  LoginCubit(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr);
+  LoginCubit(HttpHelper& http, CacheHelper& prefs, AppInfo appInfo, QObject* parent = nullptr);
+  // Signs in through `repo`, which outlives it. Without a store (none, or
+  // one gone) it reads and writes no preference and collects no device
+  // facts, so a sign-in fails.
+  explicit LoginCubit(LoginRepo& repo, CacheHelper* prefs = nullptr, QObject* parent = nullptr);
+  LoginCubit(LoginRepo& repo, CacheHelper* prefs, AppInfo appInfo, QObject* parent = nullptr);
+
+  CacheHelper* prefs() const { return prefs_; }
+  // A view made by QML is given the store after it made this holder: the
+  // remembered mode and store code are read again from the new store.
+  void setPrefs(CacheHelper* prefs);
 
   QString email, password, storeCode, employeeCode, pin;
   bool isEmployeeMode() const { return employeeMode_; }
@@ -56,10 +66,11 @@ class LoginCubit : public Cubit<LoginState> {
 
   QCoro::Task<void> login();
   QCoro::Task<void> completePhoneLogin(LoginModel model);
-  // The device fields of a sign-in by phone code: read from the device, with
-  // the version of `appInfo` (this cubit's, for the first).
-  QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody() const { return phoneLoginDeviceBody(appInfo_); }
-  static QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody(AppInfo appInfo);
+  // The device fields of a sign-in by phone code: read from the device and
+  // the device id in `prefs`, with the version of `appInfo` (this cubit's
+  // store and version, for the first; an empty object without a store).
+  QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody() const;
+  static QCoro::Task<nlohmann::ordered_json> phoneLoginDeviceBody(CacheHelper& prefs, AppInfo appInfo);
 
   // The key that identifies the typed credentials, in memory only.
   QString attemptKey() const;
@@ -67,17 +78,20 @@ class LoginCubit : public Cubit<LoginState> {
   // Replaces how the device facts are collected; nothing as the result means
   // one was missing.
   void setDeviceFactsSource(DeviceFactsSource source) { deviceFacts_ = std::move(source); }
-  static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts(AppInfo appInfo);
+  static QCoro::Task<std::optional<DeviceFacts>> collectDeviceFacts(CacheHelper& prefs, AppInfo appInfo);
 
  private:
   // The last store code and the sign-in mode, from the preferences.
   void loadRemembered();
   QCoro::Task<void> succeed(LoginModel model);
+  // Everything a success writes.
+  void remember(CacheHelper& prefs, const LoginModel& model) const;
   QCoro::Task<void> handleFailure(AuthError error);
   void emitKind(LoginState::Kind kind, AuthError error = {}, QString e = {}, QString p = {});
 
   std::unique_ptr<LoginRepo> ownRepo_;
   LoginRepo* repo_ = nullptr;
+  QPointer<CacheHelper> prefs_;
   bool employeeMode_ = true;
   bool phoneCodeSignIn_ = false;
   std::optional<LoginModel> model_;

@@ -56,11 +56,12 @@ QString pinCodeStateName(PinCodeCubitKind kind)
   return {};
 }
 
-PinViewContext PinViewContext::over(HttpHelper* http, Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd,
-                                    PinHandover* handover)
+PinViewContext PinViewContext::over(HttpHelper* http, CacheHelper* prefs, Navigation* navigation,
+                                    std::shared_ptr<SessionEnd> sessionEnd, PinHandover* handover)
 {
   PinViewContext v;
   v.http = [http] { return http; };
+  v.prefs = [prefs] { return prefs; };
   v.handover = [handover] { return handover; };
   v.navigation = [navigation] { return navigation; };
   v.sessionEnd = [sessionEnd] { return sessionEnd; };
@@ -114,20 +115,32 @@ HttpHelper& PinCodeCubit::pinHttp() const
   throw PosPinErrorMapper::fromException(HttpHelper::unsent().error());
 }
 
-QString PinCodeCubit::storedToken() { return CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString()); }
-
-QString PinCodeCubit::currentUserId()
+QString PinCodeCubit::storedToken() const
 {
-  auto user = CachingData::getCachedUserData(CacheHelper::shared());
+  const CacheHelper* store = prefs();
+  return store ? store->getDataString(QStringLiteral("token")).value_or(QString()) : QString();
+}
+
+QString PinCodeCubit::currentUserId() const
+{
+  const CacheHelper* store = prefs();
+  auto user = store ? CachingData::getCachedUserData(*store) : nullptr;
   if (!user || !user->user || !user->user->id) return {};
   return *user->user->id;
 }
 
-QString PinCodeCubit::postAuthRoute()
+QCoro::Task<QString> PinCodeCubit::storedDeviceId()
 {
-  const QString branchId = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
+  CacheHelper* store = prefs();
+  if (!store) co_return QString();
+  co_return co_await DeviceIdentity::id(*store);
+}
+
+QString PinCodeCubit::postAuthRoute(const CacheHelper& prefs)
+{
+  const QString branchId = prefs.getDataString(QStringLiteral("branchId")).value_or(QString());
   if (branchId.isEmpty()) {
-    const QString branches = CacheHelper::shared().getDataString(QStringLiteral("branches")).value_or(QString());
+    const QString branches = prefs.getDataString(QStringLiteral("branches")).value_or(QString());
     const auto list = nlohmann::ordered_json::parse(branches.toStdString(), nullptr, false);
     if (list.is_array() && list.size() > 1) return QStringLiteral("/branchSelectionScreen");
   }
@@ -175,12 +188,12 @@ void PinCodeCubit::deleteDigit()
   emitKind(PinCodeCubitKind::deleted);
 }
 
-void PinCodeCubit::saveOfflineInBackground(QString userId, QString deviceId, QString pin)
+void PinCodeCubit::saveOfflineInBackground(CacheHelper* prefs, QString userId, QString deviceId, QString pin)
 {
-  if (userId.isEmpty()) return;
+  if (!prefs || userId.isEmpty()) return;
   // Not awaited; a failed save only means no offline unlock until the next
   // online one.
-  OfflinePinVerifier::save(std::move(deviceId), std::move(pin), std::move(userId));
+  OfflinePinVerifier::save(*prefs, std::move(deviceId), std::move(pin), std::move(userId));
 }
 
 void PinCodeCubit::leave()
@@ -191,7 +204,9 @@ void PinCodeCubit::leave()
     if (view_.goBack) view_.goBack();
     return;
   }
-  if (view_.go) view_.go(postAuthRoute());
+  if (!view_.go) return;
+  const CacheHelper* store = prefs();
+  view_.go(store ? postAuthRoute(*store) : QStringLiteral("/layoutScreen"));
 }
 
 QString PinCodeCubit::beginCall()
@@ -236,7 +251,7 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
   const QString token = beginCall();
   if (token.isEmpty()) co_return;
   const QString pin = s_.input;
-  const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
+  const QString deviceId = co_await storedDeviceId();
   if (!self) co_return;
   const QString userId = currentUserId();
   std::optional<PosPinError> failure;
@@ -265,14 +280,14 @@ QCoro::Task<void> PinCodeCubit::savePaseCode()
     }
     leave();
     emitKind(PinCodeCubitKind::save);
-    saveOfflineInBackground(userId, deviceId, pin);
+    saveOfflineInBackground(prefs(), userId, deviceId, pin);
     co_return;
   }
 
   switch (failure->kind) {
     case PosPinErrorKind::sessionExpired: co_await endSession(*failure); co_return;
     case PosPinErrorKind::notSet:
-      OfflinePinVerifier::clear();
+      if (CacheHelper* store = prefs()) OfflinePinVerifier::clear(*store);
       s_.pinSet = false;
       s_.busy = false;
       if (s_.lockMode) {
@@ -313,7 +328,7 @@ QCoro::Task<bool> PinCodeCubit::tryOfflineFallback(QString deviceId, QString pin
   QPointer<PinCodeCubit> self(this);
   OfflineVerifyResult r = OfflineVerifyResult::unavailable;
   try {
-    r = co_await OfflinePinVerifier::verify(deviceId, pin, userId);
+    if (CacheHelper* store = prefs()) r = co_await OfflinePinVerifier::verify(*store, deviceId, pin, userId);
   } catch (...) {
     r = OfflineVerifyResult::unavailable;
   }
@@ -414,12 +429,12 @@ QCoro::Task<void> PinCodeCubit::handleConfirmNewPin(QString pin)
     s_.pinToReplace.reset();
     s_.mustChange = false;
     s_.pinSet = true;
-    const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
+    const QString deviceId = co_await storedDeviceId();
     if (!self) co_return;
     const QString userId = currentUserId();
     leave();
     emitKind(PinCodeCubitKind::save);
-    saveOfflineInBackground(userId, deviceId, pin);
+    saveOfflineInBackground(prefs(), userId, deviceId, pin);
     co_return;
   }
   if (failure->kind == PosPinErrorKind::sessionExpired) {
@@ -498,14 +513,14 @@ QCoro::Task<void> PinCodeCubit::completeForgotPinReset(QString newPin)
   QPointer<PinCodeCubit> self(this);
   s_.pinToReplace.reset();
   s_.mustChange = false;
-  const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
+  const QString deviceId = co_await storedDeviceId();
   if (!self) co_return;
   const QString userId = currentUserId();
   if (!mounted()) co_return;
   s_.accountLocked = false;
   leave();
   emitKind(PinCodeCubitKind::save);
-  saveOfflineInBackground(userId, deviceId, newPin);
+  saveOfflineInBackground(prefs(), userId, deviceId, newPin);
 }
 
 QCoro::Task<void> PinCodeCubit::signInAgain()

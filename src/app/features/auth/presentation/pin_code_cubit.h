@@ -15,6 +15,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 class Navigation;
 class PinHandover;
@@ -50,7 +51,7 @@ struct PinCodeState {
 QString pinCodeStateName(PinCodeState::Kind kind);
 
 // What the cubit needs of its view: whether it is still shown, its
-// navigator, and the helper its PIN calls go through.
+// navigator, the helper its PIN calls go through and the till's store.
 struct PinViewContext {
   std::function<bool()> mounted;
   std::function<bool()> canGoBack;
@@ -69,12 +70,16 @@ struct PinViewContext {
   // The till's helper the PIN calls go out through; none: nothing is sent
   // and every call fails as with no connection.
   std::function<HttpHelper*()> http;
+  // The till's preference store: the token, the signed-in user, the branch
+  // and the offline PIN record; none: nothing is read or written, and a PIN
+  // call ends as one without a token.
+  std::function<CacheHelper*()> prefs;
 
-  // The PIN calls through `http`; every move through `navigation` (none:
-  // nothing is shown, nothing moves); sign-outs through `sessionEnd`; the
-  // hand-over read from `handover`.
-  static PinViewContext over(HttpHelper* http, Navigation* navigation, std::shared_ptr<SessionEnd> sessionEnd = nullptr,
-                             PinHandover* handover = nullptr);
+  // The PIN calls through `http` with what `prefs` holds; every move through
+  // `navigation` (none: nothing is shown, nothing moves); sign-outs through
+  // `sessionEnd`; the hand-over read from `handover`.
+  static PinViewContext over(HttpHelper* http, CacheHelper* prefs, Navigation* navigation,
+                             std::shared_ptr<SessionEnd> sessionEnd = nullptr, PinHandover* handover = nullptr);
 };
 
 class PinCodeCubit : public Cubit<PinCodeState> {
@@ -93,7 +98,7 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
 
  public:
-  explicit PinCodeCubit(bool lockMode = false, PinViewContext view = PinViewContext::over(nullptr, nullptr),
+  explicit PinCodeCubit(bool lockMode = false, PinViewContext view = PinViewContext::over(nullptr, nullptr, nullptr),
                         QObject* parent = nullptr);
   ~PinCodeCubit() override;
 
@@ -111,9 +116,9 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   Q_INVOKABLE void requestSignInAgain();
   void close();
 
-  // "/branchSelectionScreen" when no branch is chosen and more than one is
-  // offered, else "/layoutScreen".
-  static QString postAuthRoute();
+  // "/branchSelectionScreen" when no branch is chosen in `prefs` and more
+  // than one is offered, else "/layoutScreen".
+  static QString postAuthRoute(const CacheHelper& prefs);
   static QString formatCooldown(int seconds);
 
   QString input() const { return state().input; }
@@ -150,9 +155,13 @@ class PinCodeCubit : public Cubit<PinCodeState> {
   QCoro::Task<bool> runStatusLoad();
   void leave();
   bool mounted() const { return view_.mounted ? view_.mounted() : false; }
-  static void saveOfflineInBackground(QString userId, QString deviceId, QString pin);
-  static QString currentUserId();
-  static QString storedToken();
+  // The view's store; none without one.
+  CacheHelper* prefs() const { return view_.prefs ? view_.prefs() : nullptr; }
+  // The device id in the view's store; empty without one.
+  QCoro::Task<QString> storedDeviceId();
+  static void saveOfflineInBackground(CacheHelper* prefs, QString userId, QString deviceId, QString pin);
+  QString currentUserId() const;
+  QString storedToken() const;
   // The view's helper for a PIN call; without one a PosPinError as with no
   // connection is thrown.
   HttpHelper& pinHttp() const;

@@ -4,11 +4,14 @@
 
 namespace vel {
 
-PinPadFeedback::PinPadFeedback(Effects effects, QObject* parent) : QObject(parent), effects_(std::move(effects)) {}
+PinPadFeedback::PinPadFeedback(CacheHelper& prefs, Effects effects, QObject* parent)
+    : QObject(parent), prefs_(prefs), effects_(std::move(effects))
+{
+}
 
-bool PinPadFeedback::enabled() const { return CacheHelper::shared().getDataBool(kPrefKey).value_or(true); }
+bool PinPadFeedback::enabled() const { return prefs_.getDataBool(kPrefKey).value_or(true); }
 
-void PinPadFeedback::setEnabled(bool on) { CacheHelper::shared().putBool(kPrefKey, on); }
+void PinPadFeedback::setEnabled(bool on) { prefs_.putBool(kPrefKey, on); }
 
 void PinPadFeedback::tap() const
 {

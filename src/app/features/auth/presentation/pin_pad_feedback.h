@@ -3,17 +3,19 @@
 // and of the sign-in code keypad: a click and haptics on taps, the key's tone
 // (a digit's own tone, a tick for the other keys), and a heavy pulse on an
 // error; all off when the till's "pin_pad_feedback_v1" setting is false.
-// The composition root makes one and registers it for QML (PinPadFeedback:
-// PinPadFeedback.tap("7"), .tap("del"), .error(); the code keypad's gate
-// takes it as its `feedback`); a test makes its own with the effects it
-// watches. The platform effects are given at construction, so a till without
-// haptics simply gives none.
+// The composition root makes one over its store and registers it for QML
+// (PinPadFeedback: PinPadFeedback.tap("7"), .tap("del"), .error(); the code
+// keypad's gate takes it as its `feedback`); a test makes its own with the
+// effects it watches. The platform effects are given at construction, so a
+// till without haptics simply gives none.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <functional>
 
 namespace vel {
+
+class CacheHelper;
 
 class PinPadFeedback : public QObject {
   Q_OBJECT
@@ -29,7 +31,8 @@ class PinPadFeedback : public QObject {
     std::function<bool()> quickMuted;         // the quick mute of the sounds
   };
 
-  explicit PinPadFeedback(Effects effects = {}, QObject* parent = nullptr);
+  // The setting is kept in `prefs`, which outlives it.
+  explicit PinPadFeedback(CacheHelper& prefs, Effects effects = {}, QObject* parent = nullptr);
 
   // True when the setting is absent or unreadable.
   bool enabled() const;
@@ -41,6 +44,7 @@ class PinPadFeedback : public QObject {
   Q_INVOKABLE void error() const;
 
  private:
+  CacheHelper& prefs_;
   Effects effects_;
 };
 

@@ -52,9 +52,9 @@ std::optional<Answer> answerOf(const TransportError& e)
 
 SheetMessage keyed(const char* key, TrArgs args = {}) { return SheetMessage{QString::fromLatin1(key), std::move(args)}; }
 
-HttpHeaders resetHeaders()
+HttpHeaders resetHeaders(const HttpHelper& http)
 {
-  return HttpHeaders{{"Authorization", "Bearer " + HttpHelper::storedToken().toUtf8()}, {"Accept", "application/json"}};
+  return HttpHeaders{{"Authorization", "Bearer " + http.token().toUtf8()}, {"Accept", "application/json"}};
 }
 
 Json requestBody() { return Json{{"channel", "whatsapp"}}; }
@@ -65,9 +65,9 @@ bool fourAsciiDigits(const QString& s)
   return re.match(s).hasMatch();
 }
 
-QString currentUserId()
+QString currentUserId(const CacheHelper* prefs)
 {
-  auto cached = CachingData::getCachedUserData(CacheHelper::shared());
+  auto cached = prefs ? CachingData::getCachedUserData(*prefs) : nullptr;
   if (!cached || !cached->user || !cached->user->id) return {};
   return *cached->user->id;
 }
@@ -102,7 +102,8 @@ std::optional<Approver> Approver::fromJson(const Json& j)
 
 // --- PIN reset dialog ----------------------------------------------------
 
-PinResetSheet::PinResetSheet(HttpHelper* http, QObject* parent) : QObject(parent), http_(http)
+PinResetSheet::PinResetSheet(HttpHelper* http, CacheHelper* prefs, QObject* parent)
+    : QObject(parent), http_(http), prefs_(prefs)
 {
   (void)kPinResetSheetsTexts;
 }
@@ -161,7 +162,7 @@ QCoro::Task<void> PinResetSheet::request()
   // initializer list in a coroutine frame.
   const Json body = requestBody();
   HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->client().post(QStringLiteral("/auth/user/pos-pin/reset/request"), HttpBody(body), resetHeaders());
+  if (http_) r = co_await http_->client().post(QStringLiteral("/auth/user/pos-pin/reset/request"), HttpBody(body), resetHeaders(*http_));
   if (!self || !shown_) co_return;
   if (r.ok()) {
     codeSent_ = true;
@@ -209,7 +210,7 @@ QCoro::Task<bool> PinResetSheet::postNewPin(QString path, Json body)
   body["pin_confirmation"] = confirmation.toStdString();
   const QString pin = newPin;
   HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->client().post(path, HttpBody(body), resetHeaders());
+  if (http_) r = co_await http_->client().post(path, HttpBody(body), resetHeaders(*http_));
   if (!self || !shown_) co_return false;
   busy_ = false;
   if (r.ok()) {
@@ -227,10 +228,10 @@ QCoro::Task<void> PinResetSheet::openManager()
   managerMode_ = true;
   approversLoading_ = true;
   setError(std::nullopt);
-  const QString me = currentUserId();
+  const QString me = currentUserId(prefs_);
   const HttpQuery query{{QStringLiteral("permission"), QStringLiteral("employee_security_manage")}};
   HttpResult r = HttpHelper::unsent();
-  if (http_) r = co_await http_->client().get(QStringLiteral("/store/users/approvers"), query, resetHeaders());
+  if (http_) r = co_await http_->client().get(QStringLiteral("/store/users/approvers"), query, resetHeaders(*http_));
   if (!self || !shown_) co_return;
   if (!r.ok()) {
     error_ = keyed("auth.reset.errorNetwork");

@@ -26,6 +26,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 struct TransportError;
 
 // A message under the dialog's fields: a translation key with its arguments,
@@ -51,8 +52,10 @@ class PinResetSheet : public QObject {
   Q_OBJECT
 
  public:
-  // Asks through `http` (none: nothing is sent).
-  explicit PinResetSheet(HttpHelper* http, QObject* parent = nullptr);
+  // Asks through `http` (none: nothing is sent) with its token; the
+  // signed-in cashier, left out of the approvers, is the one in `prefs`
+  // (none: nobody is left out).
+  PinResetSheet(HttpHelper* http, CacheHelper* prefs, QObject* parent = nullptr);
 
   // Typed by the view.
   QString code, newPin, confirmation, managerPin;
@@ -95,6 +98,7 @@ class PinResetSheet : public QObject {
   QCoro::Task<bool> postNewPin(QString path, nlohmann::ordered_json body);
 
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
   bool codeSent_ = false, busy_ = false, managerMode_ = false, approversLoading_ = false, shown_ = true;
   std::optional<SheetMessage> error_;
   QString destinationHint_;

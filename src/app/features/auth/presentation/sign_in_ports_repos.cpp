@@ -33,7 +33,7 @@ QCoro::Task<Result<QString>> PortsBranchSelectionRepo::selectBranch(QString bran
 {
   SignInPorts* ports = ports_.data();
   if (!ports) co_return Result<QString>(ServerFailure::fromTransportError(HttpHelper::unsent().error()));
-  BranchSelectionRepoImpl repo(ports->http());
+  BranchSelectionRepoImpl repo(ports->http(), ports->prefs());
   co_return co_await repo.selectBranch(std::move(branchId));
 }
 

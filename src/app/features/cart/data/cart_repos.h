@@ -11,6 +11,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct CartRepos {
@@ -19,14 +20,17 @@ struct CartRepos {
   DiscountApprovalRepo& approvals;
   CustomerRepo& customers;
   PosTaxRules& taxRules;
+  // The preferences the invoice reads the signed-in store and branch from,
+  // and the customer sheet its recent customers.
+  CacheHelper& prefs;
 };
 
 // The till's own repositories for one cart's owner (the app-wide holders,
 // or a test), on the helper it is made with.
 struct CartRepoSet {
-  // `http` outlives the set.
-  explicit CartRepoSet(HttpHelper& http)
-      : offers(http), coupons(http), approvals(http), customers(http), taxRules(http) {}
+  // `http` and `prefs` outlive the set.
+  CartRepoSet(HttpHelper& http, CacheHelper& prefs)
+      : offers(http), coupons(http), approvals(http), customers(http), taxRules(http, prefs), prefs(prefs) {}
 
   OffersRepoImpl offers;
   CouponRepoImpl coupons;
@@ -34,10 +38,13 @@ struct CartRepoSet {
   CustomerRepoImpl customers;
   // The store's tax rules every cart of this owner prices with.
   PosTaxRules taxRules;
+  CacheHelper& prefs;
 
-  CartRepos repos() { return {offers, coupons, approvals, customers, taxRules}; }
+  CartRepos repos() { return {offers, coupons, approvals, customers, taxRules, prefs}; }
   // The same with another offers source (a test's stand-in).
-  CartRepos reposWith(OffersRepo& otherOffers) { return {otherOffers, coupons, approvals, customers, taxRules}; }
+  CartRepos reposWith(OffersRepo& otherOffers) {
+    return {otherOffers, coupons, approvals, customers, taxRules, prefs};
+  }
 };
 
 }  // namespace vel

@@ -13,7 +13,7 @@ QCoro::Task<std::optional<QString>> CustomerNotesRemote::pinnedNote(HttpHelper& 
   const auto path = ApiPath::withId(QStringLiteral("/store/customer"), customerId);
   if (!path) co_return std::nullopt;
   try {
-    const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), *path);
+    const HttpResult r = co_await http.getDataWithToken(http.token(), *path);
     // A failed request (network, status) is not a fault of the till.
     if (!r) co_return std::nullopt;
     const auto& body = r.data();

@@ -41,8 +41,8 @@ RecentJson recentEntryOf(const Customer& c) {
 
 // The stored document as an object by store id. A plain list is the
 // signed-in store's; anything unreadable counts as nothing stored.
-RecentJson recentDocument(const QString& currentStore) {
-  const auto raw = CacheHelper::shared().getDataString(RecentCustomers::kKey);
+RecentJson recentDocument(const CacheHelper& prefs, const QString& currentStore) {
+  const auto raw = prefs.getDataString(RecentCustomers::kKey);
   if (!raw || raw->trimmed().isEmpty()) return RecentJson::object();
   RecentJson j = RecentJson::parse(raw->toStdString(), nullptr, false);
   if (j.is_object()) return j;
@@ -59,9 +59,9 @@ RecentJson recentListOf(const RecentJson& doc, const QString& storeId) {
 
 }  // namespace
 
-std::optional<QString> RecentCustomers::signedInStoreId() {
+std::optional<QString> RecentCustomers::signedInStoreId(const CacheHelper& prefs) {
   try {
-    const auto login = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto login = CachingData::getCachedUserData(prefs);
     if (!login || !login->user) return std::nullopt;
     for (const auto& id : {login->user->store ? login->user->store->id : std::nullopt, login->user->storeId})
       if (id && !id->trimmed().isEmpty()) return id->trimmed();
@@ -71,18 +71,18 @@ std::optional<QString> RecentCustomers::signedInStoreId() {
   return std::nullopt;
 }
 
-QFuture<bool> RecentCustomers::remember(const Customer& customer) {
-  const auto store = signedInStoreId();
+QFuture<bool> RecentCustomers::remember(CacheHelper& prefs, const Customer& customer) {
+  const auto store = signedInStoreId(prefs);
   if (!store) return recentNothingStored();
-  return remember(customer, *store);
+  return remember(prefs, customer, *store);
 }
 
-QFuture<bool> RecentCustomers::remember(const Customer& customer, const QString& storeIdText) {
+QFuture<bool> RecentCustomers::remember(CacheHelper& prefs, const Customer& customer, const QString& storeIdText) {
   const auto id = recentIdOf(customer);
   const QString storeId = storeIdText.trimmed();
   if (!id || storeId.isEmpty()) return recentNothingStored();
   try {
-    RecentJson doc = recentDocument(storeId);
+    RecentJson doc = recentDocument(prefs, storeId);
     RecentJson list = RecentJson::array();
     list.push_back(recentEntryOf(customer));
     for (const auto& old : recentListOf(doc, storeId)) {
@@ -92,7 +92,7 @@ QFuture<bool> RecentCustomers::remember(const Customer& customer, const QString&
       list.push_back(old);
     }
     doc[storeId.toStdString()] = std::move(list);
-    return CacheHelper::shared().putString(kKey, QString::fromStdString(doc.dump()));
+    return prefs.putString(kKey, QString::fromStdString(doc.dump()));
   } catch (...) {
     // A list that cannot be written only loses the shortcut.
     reportCaught(u"recent customers: remember");
@@ -100,18 +100,18 @@ QFuture<bool> RecentCustomers::remember(const Customer& customer, const QString&
   }
 }
 
-std::vector<Customer> RecentCustomers::load() {
-  const auto store = signedInStoreId();
+std::vector<Customer> RecentCustomers::load(const CacheHelper& prefs) {
+  const auto store = signedInStoreId(prefs);
   if (!store) return {};
-  return load(*store);
+  return load(prefs, *store);
 }
 
-std::vector<Customer> RecentCustomers::load(const QString& storeIdText) {
+std::vector<Customer> RecentCustomers::load(const CacheHelper& prefs, const QString& storeIdText) {
   std::vector<Customer> out;
   const QString storeId = storeIdText.trimmed();
   if (storeId.isEmpty()) return out;
   try {
-    for (const auto& entry : recentListOf(recentDocument(storeId), storeId))
+    for (const auto& entry : recentListOf(recentDocument(prefs, storeId), storeId))
       if (entry.is_object()) out.push_back(Customer::fromJson(entry));
   } catch (...) {
     reportCaught(u"recent customers: load");

@@ -14,22 +14,24 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class RecentCustomers {
  public:
   static inline const QString kKey = QStringLiteral("recent_customers_v1");
   static constexpr int kMax = 6;
 
-  // Puts the customer first in the signed-in store's list. A customer
-  // without id, or with no store signed in, is not remembered. Never fails:
-  // the future gives false when nothing was stored.
-  static QFuture<bool> remember(const Customer& customer);
-  static QFuture<bool> remember(const Customer& customer, const QString& storeId);
+  // Puts the customer first in the signed-in store's list in `prefs`. A
+  // customer without id, or with no store signed in, is not remembered.
+  // Never fails: the future gives false when nothing was stored.
+  static QFuture<bool> remember(CacheHelper& prefs, const Customer& customer);
+  static QFuture<bool> remember(CacheHelper& prefs, const Customer& customer, const QString& storeId);
   // The signed-in store's list; empty when missing or unreadable.
-  static std::vector<Customer> load();
-  static std::vector<Customer> load(const QString& storeId);
+  static std::vector<Customer> load(const CacheHelper& prefs);
+  static std::vector<Customer> load(const CacheHelper& prefs, const QString& storeId);
 
   // The signed-in store's id: the store record's, else the user's.
-  static std::optional<QString> signedInStoreId();
+  static std::optional<QString> signedInStoreId(const CacheHelper& prefs);
 };
 
 }  // namespace vel

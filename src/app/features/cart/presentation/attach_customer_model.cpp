@@ -15,8 +15,10 @@
 
 namespace vel {
 
-AttachCustomerModel::AttachCustomerModel(CartCustomerEditor& cart, CustomerRepo& repo, QObject* parent)
-    : QObject(parent), cart_(cart), lookup_(new PointsCubit(repo, this)), rows_(makeCustomerListModel(this)) {
+AttachCustomerModel::AttachCustomerModel(CacheHelper& prefs, CartCustomerEditor& cart, CustomerRepo& repo,
+                                         QObject* parent)
+    : QObject(parent), prefs_(prefs), cart_(cart), lookup_(new PointsCubit(repo, this)),
+      rows_(makeCustomerListModel(this)) {
   connect(lookup_, &CubitBase::stateChanged, this, &AttachCustomerModel::onLookupState);
   rebuild();
 }
@@ -42,7 +44,7 @@ void AttachCustomerModel::search(const QString& text) {
 
 void AttachCustomerModel::rebuild() {
   showingRecent_ = text_.trimmed().isEmpty();
-  shown_ = showingRecent_ ? RecentCustomers::load() : lookup_->foundCustomers();
+  shown_ = showingRecent_ ? RecentCustomers::load(prefs_) : lookup_->foundCustomers();
   std::vector<CustomerListRow> rows;
   int i = 0;
   for (const Customer& c : shown_) rows.push_back(CustomerListRow::of(c, i++, showingRecent_));
@@ -52,7 +54,7 @@ void AttachCustomerModel::rebuild() {
 
 QString AttachCustomerModel::countryCode() const {
   try {
-    const auto cached = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto cached = CachingData::getCachedUserData(prefs_);
     if (cached && cached->user && cached->user->countryCode && !cached->user->countryCode->trimmed().isEmpty())
       return cached->user->countryCode->trimmed();
   } catch (...) {

@@ -15,6 +15,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class AttachCustomerModel : public QObject {
   Q_OBJECT
   Q_PROPERTY(QObject* rows READ rowsModel CONSTANT)
@@ -33,8 +35,9 @@ class AttachCustomerModel : public QObject {
   Q_PROPERTY(QString createError READ createError NOTIFY addChanged)
 
  public:
-  explicit AttachCustomerModel(CartCustomerEditor& cart, CustomerRepo& repo,
-                               QObject* parent = nullptr);
+  // `prefs` holds the recent customers and the signed-in user, and
+  // outlives the model.
+  AttachCustomerModel(CacheHelper& prefs, CartCustomerEditor& cart, CustomerRepo& repo, QObject* parent = nullptr);
 
   // The lookup pattern: a plus sign or a digit, then three or more digits,
   // spaces or dashes.
@@ -81,6 +84,7 @@ class AttachCustomerModel : public QObject {
   void onLookupState();
   void attachAndClose(const Customer& customer);
 
+  CacheHelper& prefs_;
   CartCustomerEditor& cart_;
   PointsCubit* lookup_;
   ListModel<CustomerListRow>* rows_;

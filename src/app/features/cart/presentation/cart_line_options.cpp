@@ -31,7 +31,7 @@ bool CartLineOptions::edit(QQuickItem* context, OrderDetailsCubit* cart, int ind
   QPointer<OrderDetailsCubit> open(cart);
   CartLineOptionsPorts* ports = &ports_;
   QPointer<CartLineOptions> self(this);
-  ProductOptionsSheet::show(context, std::move(request),
+  ProductOptionsSheet::show(context, ports_.prefs(), std::move(request),
                             [open, identity, kept, title, ports, self](std::optional<ProductOptionsResult> result) {
                               if (!result || !open || !self) return;
                               const auto& now = open->cart().products;

@@ -15,6 +15,7 @@ class QQuickItem;
 
 namespace vel {
 
+class CacheHelper;
 class OrderDetailsCubit;
 
 // What the line editor needs of the rest of the till; the composition root
@@ -27,6 +28,8 @@ class CartLineOptionsPorts {
   // The main state's running total follows the cart's lines.
   virtual void syncRunningTotal(OrderDetailsCubit& cart) = 0;
   virtual QString currencyCode() = 0;
+  // The till's preference store, where the sheet keeps the recent weights.
+  virtual CacheHelper& prefs() = 0;
 };
 
 class CartLineOptions : public QObject {

@@ -20,8 +20,8 @@ QStringList noteChipParts(const QString& text) {
 
 }  // namespace
 
-NoteChipsModel::NoteChipsModel(std::optional<QString> vertical, QObject* parent)
-    : QObject(parent), vertical_(std::move(vertical)) {
+NoteChipsModel::NoteChipsModel(CacheHelper* prefs, std::optional<QString> vertical, QObject* parent)
+    : QObject(parent), prefs_(prefs), vertical_(std::move(vertical)) {
   using R = NoteChipRow;
   chips_ = new ListModel<R>(
       [](const R& r) { return r.key; },
@@ -49,8 +49,11 @@ void NoteChipsModel::setText(const QString& text) {
 }
 
 void NoteChipsModel::rebuild() {
-  const QStringList notes = vertical_ ? QuickNotes::load(*vertical_) : QuickNotes::load();
-  const QStringList saved = QuickNotes::saved();
+  // Without a store the presets stand alone, as over an empty one.
+  const QStringList notes = !prefs_    ? QuickNotes::presetsFor(vertical_.value_or(QString()))
+                            : vertical_ ? QuickNotes::load(*prefs_, *vertical_)
+                                        : QuickNotes::load(*prefs_);
+  const QStringList saved = prefs_ ? QuickNotes::saved(*prefs_) : QStringList();
   const QStringList parts = noteChipParts(text_);
 
   std::vector<NoteChipRow> rows;
@@ -72,8 +75,9 @@ void NoteChipsModel::tap(int row) {
     setText(QuickNotes::toggle(text_, chip.text));
     return;
   }
+  if (!prefs_) return;
   QPointer<NoteChipsModel> self(this);
-  QuickNotes::save(chip.text).then([self] {
+  QuickNotes::save(*prefs_, chip.text).then([self] {
     if (!self) return;
     self->rebuild();
     emit self->notesChanged();
@@ -83,17 +87,18 @@ void NoteChipsModel::tap(int row) {
 void NoteChipsModel::longPress(int row) {
   if (row < 0 || row >= chips_->rowCount()) return;
   const NoteChipRow chip = chips_->at(row);
-  if (chip.kind != NoteChipRow::Kind::quick || !chip.removable) return;
+  if (chip.kind != NoteChipRow::Kind::quick || !chip.removable || !prefs_) return;
   QPointer<NoteChipsModel> self(this);
-  QuickNotes::remove(chip.text).then([self] {
+  QuickNotes::remove(*prefs_, chip.text).then([self] {
     if (!self) return;
     self->rebuild();
     emit self->notesChanged();
   });
 }
 
-NoteDialogModel::NoteDialogModel(CartNotesEditor& cart, std::optional<QString> vertical, QObject* parent)
-    : QObject(parent), cart_(cart), chipsModel_(new NoteChipsModel(std::move(vertical), this)) {
+NoteDialogModel::NoteDialogModel(CacheHelper* prefs, CartNotesEditor& cart, std::optional<QString> vertical,
+                                 QObject* parent)
+    : QObject(parent), cart_(cart), chipsModel_(new NoteChipsModel(prefs, std::move(vertical), this)) {
   // A chip tap changes the text: the field follows.
   connect(chipsModel_, &NoteChipsModel::textChanged, this, [this] { writeField(chipsModel_->text()); });
 }

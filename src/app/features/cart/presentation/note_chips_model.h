@@ -9,10 +9,12 @@
 // press removes a saved note. Last, while the text is one new note, a chip
 // that saves it as a quick note.
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <optional>
 
+#include "core/helpers/cache_helper.h"
 #include "core/state/list_model.h"
 #include "features/cart/domain/cart_editors.h"
 
@@ -36,9 +38,12 @@ class NoteChipsModel : public QObject {
  public:
   static inline const QString kAllergy = QStringLiteral("حساسية");
 
-  // `vertical`: the business vertical whose presets are offered; none takes
-  // the signed-in store's.
-  explicit NoteChipsModel(std::optional<QString> vertical = std::nullopt, QObject* parent = nullptr);
+  // `prefs`: the store the quick notes are kept in; with none (a view that
+  // gave it none, or a store already gone) no saved note is read and none
+  // is saved. `vertical`: the business vertical whose presets are offered;
+  // none takes the signed-in store's.
+  explicit NoteChipsModel(CacheHelper* prefs, std::optional<QString> vertical = std::nullopt,
+                          QObject* parent = nullptr);
 
   ListModel<NoteChipRow>& chips() { return *chips_; }
   QObject* chipsModel() { return chips_; }
@@ -59,6 +64,7 @@ class NoteChipsModel : public QObject {
  private:
   void rebuild();
 
+  QPointer<CacheHelper> prefs_;
   std::optional<QString> vertical_;
   QString text_;
   ListModel<NoteChipRow>* chips_;
@@ -72,8 +78,9 @@ class NoteDialogModel : public QObject {
   Q_PROPERTY(QObject* quickNotes READ quickNotesObject CONSTANT)
 
  public:
-  explicit NoteDialogModel(CartNotesEditor& cart, std::optional<QString> vertical = std::nullopt,
-                           QObject* parent = nullptr);
+  // `prefs` and `vertical`: as for NoteChipsModel.
+  NoteDialogModel(CacheHelper* prefs, CartNotesEditor& cart, std::optional<QString> vertical = std::nullopt,
+                  QObject* parent = nullptr);
 
   bool isOpen() const { return mode_ != Mode::closed; }
   QString title() const { return title_; }

@@ -47,7 +47,7 @@ void OrderDetailsPricingHost::emitState(State state)
 bool OrderDetailsPricingHost::isClosed() const { return cart_.isClosed(); }
 bool OrderDetailsPricingHost::cashierHolds(const QString& permission) const
 {
-  return CartPricing::signedInUserHolds(permission);
+  return CartPricing::signedInUserHolds(cart_.repos().prefs, permission);
 }
 bool OrderDetailsPricingHost::refusesEdits() { return cart_.refusesEdits(); }
 
@@ -57,7 +57,7 @@ OrderDetailsCubit::OrderDetailsCubit(CartRepos repos, QObject* parent)
     : Cubit(OrderDetailsState{}, parent),
       repos_(repos),
       ports_(orderDetailsQuietPorts()),
-      invoice_(repos.taxRules),
+      invoice_(repos.prefs, repos.taxRules),
       undoTimer_(this),
       lines_(this),
       live_(*this),

@@ -48,7 +48,7 @@ std::optional<QString> orderPath(const QString& orderId, std::initializer_list<Q
   return path;
 }
 
-QByteArray checkoutDsBearer() { return "Bearer " + HttpHelper::storedToken().toUtf8(); }
+QByteArray checkoutDsBearer(const HttpHelper& http) { return "Bearer " + http.token().toUtf8(); }
 
 QString checkoutDsCode(const Json& body) { return checkoutDsText(body, "code").value_or(QString()).trimmed(); }
 
@@ -140,7 +140,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::addTender(QString idempotencyKey, QS
   const auto path = orderPath(orderId, {QStringLiteral("tenders")});
   if (!path) co_return checkoutDsLocal("checkout.noOrder");
   HttpHeaders extra{{"Idempotency-Key", idempotencyKey.toUtf8()}};
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const HttpBody sent = body;
   const HttpResult r = co_await http_.postDataWithToken(token, *path, sent, extra);
   if (!r) co_return r.failure();
@@ -158,7 +158,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::removeTender(QString orderId, QStrin
   if (terminalReversed) body["terminal_reversed"] = true;
   if (supervisorPin) body["supervisor_pin"] = supervisorPin->toStdString();
   if (approverId) body["approver_id"] = approverId->toStdString();
-  HttpHeaders headers{{"Authorization", checkoutDsBearer()}, {"Accept", "application/json"}};
+  HttpHeaders headers{{"Authorization", checkoutDsBearer(http_)}, {"Accept", "application/json"}};
   const HttpBody sent = body;
   const HttpResult r = co_await http_.client().deleteResource(*path, sent, headers);
   if (!r) co_return r.failure();
@@ -174,7 +174,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::settle(QString idempotencyKey, QStri
   for (const QString& id : tenderIds) ids.push_back(id.toStdString());
   const HttpBody body = Json{{"tender_ids", ids}};
   HttpHeaders extra{{"Idempotency-Key", idempotencyKey.toUtf8()}};
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const HttpResult r = co_await http_.postDataWithToken(token, *path, body, extra);
   if (r) {
     Json reply = r.data().is_object() ? Json(r.data()) : Json::object();
@@ -208,7 +208,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::fetchOrder(QString orderId)
 {
   const auto path = orderPath(orderId, {});
   if (!path) co_return checkoutDsLocal("checkout.noOrder");
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const HttpResult r = co_await http_.getDataWithToken(token, *path);
   if (!r) co_return r.failure();
   const Json& body = r.data();
@@ -225,7 +225,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::refundOrder(RefundRequest request)
   const auto path = orderPath(request.orderId, {QStringLiteral("refund")});
   if (!path) co_return checkoutDsLocal("checkout.noOrder");
   HttpHeaders extra{{"Idempotency-Key", request.idempotencyKey.toUtf8()}};
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const HttpBody body = request.toJson();
   const HttpResult r = co_await http_.postDataWithToken(token, *path, body, extra);
   if (!r) co_return r.failure();
@@ -236,7 +236,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::refundOrder(RefundRequest request)
 QCoro::Task<Result<std::vector<checkout::Approver>>> checkoutApproversFor(HttpHelper& http, QString permission)
 {
   const QString path = QStringLiteral("/store/users/approvers");
-  const QString token = HttpHelper::storedToken();
+  const QString token = http.token();
   const HttpQuery asked{{QStringLiteral("permission"), permission}};
   HttpResult r = co_await http.getDataWithToken(token, path, asked);
   const bool askAgain = permission == QStringLiteral("controlled_dispense") ||
@@ -255,7 +255,7 @@ QCoro::Task<std::optional<QString>> CheckoutRemoteDs::setOwnSupervisorPin(QStrin
   const auto seg = ApiPath::segment(employeeId);
   if (!seg) co_return translate(QStringLiteral("checkout.noEmployee"));
   const QString path = QStringLiteral("/store/employees/") + *seg + QStringLiteral("/supervisor-pin");
-  HttpHeaders headers{{"Authorization", checkoutDsBearer()}, {"Accept", "application/json"}, {"Content-Type", "application/json"}};
+  HttpHeaders headers{{"Authorization", checkoutDsBearer(http_)}, {"Accept", "application/json"}, {"Content-Type", "application/json"}};
   const HttpBody body = Json{{"pin", pin.toStdString()}, {"pin_confirmation", pin.toStdString()}};
   const HttpResult r = co_await http_.client().put(path, body, headers);
   if (r) co_return std::nullopt;

@@ -71,7 +71,7 @@ QCoro::Task<CustomerQrResult> CustomerQrRepo::verify(HttpHelper& http, QString c
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["code"] = code.toStdString();
     const QString path = QStringLiteral("/customer/qr/verify");
-    const HttpResult r = co_await http.postDataWithToken(HttpHelper::storedToken(), path, body);
+    const HttpResult r = co_await http.postDataWithToken(http.token(), path, body);
     if (r) co_return classifyAnswer(r.response().status, r.data());
     const TransportError& e = r.error();
     if (e.response && e.body().is_object()) co_return classifyAnswer(e.response->status, e.body());

@@ -65,13 +65,13 @@ nlohmann::ordered_json InstapayDetails::toJson() const
 QCoro::Task<std::optional<nlohmann::ordered_json>> HttpInstapaySource::fetchActive()
 {
   const HttpResult r =
-      co_await http_.getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/instapay/active"));
+      co_await http_.getDataWithToken(http_.token(), QStringLiteral("/store/instapay/active"));
   if (!r) co_return std::nullopt;
   co_return nlohmann::ordered_json(r.data());
 }
 
-InstapayRepo::InstapayRepo(std::shared_ptr<InstapaySource> source, QObject* parent)
-    : QObject(parent), source_(std::move(source))
+InstapayRepo::InstapayRepo(CacheHelper& prefs, std::shared_ptr<InstapaySource> source, QObject* parent)
+    : QObject(parent), prefs_(prefs), source_(std::move(source))
 {
 }
 
@@ -81,7 +81,7 @@ void InstapayRepo::loadCached()
   loaded_ = true;
   std::optional<InstapayDetails> read;
   try {
-    const QString cached = CacheHelper::shared().getDataString(kCacheKey).value_or(QString());
+    const QString cached = prefs_.getDataString(kCacheKey).value_or(QString());
     if (!cached.isEmpty()) {
       const auto json = nlohmann::ordered_json::parse(cached.toStdString(), nullptr, false);
       if (!json.is_discarded()) read = InstapayDetails::fromJson(json);
@@ -147,7 +147,7 @@ QCoro::Task<void> InstapayRepo::runRefresh(QPointer<InstapayRepo> self, std::sha
 void InstapayRepo::apply(std::optional<InstapayDetails> details)
 {
   const QString stored = details ? QString::fromStdString(details->toJson().dump()) : QString();
-  CacheHelper::shared().putString(kCacheKey, stored);
+  prefs_.putString(kCacheKey, stored);
   const bool same = loaded_ && details == details_;
   loaded_ = true;
   if (same) return;

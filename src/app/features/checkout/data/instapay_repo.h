@@ -17,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct InstapayDetails {
@@ -64,9 +65,9 @@ class InstapayRepo : public QObject {
   static inline const QString kCacheKey = QStringLiteral("pos.instapay.details.v1");
   static constexpr int kReferenceMax = 40;
 
-  // Seeded from the cache by loadCached (the preferences open after the
-  // root is made).
-  explicit InstapayRepo(std::shared_ptr<InstapaySource> source, QObject* parent = nullptr);
+  // Seeded from the cache in `prefs` by loadCached (the preferences open
+  // after the root is made); `prefs` outlives the repository.
+  InstapayRepo(CacheHelper& prefs, std::shared_ptr<InstapaySource> source, QObject* parent = nullptr);
   ~InstapayRepo() override;
 
   // The cached details, read once; a later call does nothing.
@@ -99,6 +100,7 @@ class InstapayRepo : public QObject {
   static QCoro::Task<void> runRefresh(QPointer<InstapayRepo> self, std::shared_ptr<InstapaySource> source);
   void apply(std::optional<InstapayDetails> details);
 
+  CacheHelper& prefs_;
   std::shared_ptr<InstapaySource> source_;
   std::optional<InstapayDetails> details_;
   bool loaded_ = false;

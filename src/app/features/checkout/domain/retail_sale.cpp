@@ -22,10 +22,10 @@ std::vector<Decimal> RetailQuickAmounts::forCurrency(const QString& code)
   return {50, 100, 200, 500};
 }
 
-std::optional<RetailReceiptChoice> RetailReceiptPreference::load()
+std::optional<RetailReceiptChoice> RetailReceiptPreference::load(const CacheHelper& prefs)
 {
   try {
-    const std::optional<QString> v = CacheHelper::shared().getDataString(QString::fromLatin1(kKey));
+    const std::optional<QString> v = prefs.getDataString(QString::fromLatin1(kKey));
     if (v == u"print") return RetailReceiptChoice::print;
     if (v == u"skip") return RetailReceiptChoice::skip;
   } catch (...) {
@@ -34,11 +34,11 @@ std::optional<RetailReceiptChoice> RetailReceiptPreference::load()
   return std::nullopt;
 }
 
-void RetailReceiptPreference::remember(RetailReceiptChoice choice)
+void RetailReceiptPreference::remember(CacheHelper& prefs, RetailReceiptChoice choice)
 {
   try {
-    CacheHelper::shared().putString(QString::fromLatin1(kKey),
-                           choice == RetailReceiptChoice::print ? QStringLiteral("print") : QStringLiteral("skip"));
+    prefs.putString(QString::fromLatin1(kKey),
+                    choice == RetailReceiptChoice::print ? QStringLiteral("print") : QStringLiteral("skip"));
   } catch (...) {
     reportCaught(u"remembering the receipt choice");
   }

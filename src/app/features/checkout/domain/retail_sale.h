@@ -12,6 +12,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 enum class RetailTenderTab { cash, card, qr, instapay };
 enum class RetailReceiptChoice { print, skip };
 
@@ -26,9 +28,9 @@ struct RetailQuickAmounts {
 struct RetailReceiptPreference {
   static constexpr const char* kKey = "retail_receipt_choice_v1";
   // None for anything else, an absent value or a failed read.
-  static std::optional<RetailReceiptChoice> load();
+  static std::optional<RetailReceiptChoice> load(const CacheHelper& prefs);
   // A failed write is ignored.
-  static void remember(RetailReceiptChoice choice);
+  static void remember(CacheHelper& prefs, RetailReceiptChoice choice);
 };
 
 struct RetailChargeState {

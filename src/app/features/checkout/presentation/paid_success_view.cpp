@@ -32,12 +32,12 @@ void paidSuccessRun(const std::function<void()>& action, const char16_t* what)
 
 }  // namespace
 
-PaidSuccessView::PaidSuccessView(PaidSuccessRequest request, QObject* parent)
-    : QObject(parent), request_(std::move(request))
+PaidSuccessView::PaidSuccessView(CacheHelper& prefs, PaidSuccessRequest request, QObject* parent)
+    : QObject(parent), prefs_(prefs), request_(std::move(request))
 {
   // The choice is the cashier's from the last sale; unset means on.
   if (request_.isDineInTable)
-    closeTableOnDone_ = CacheHelper::shared().getDataBool(QString::fromLatin1(kCloseTablePref)).value_or(true);
+    closeTableOnDone_ = prefs_.getDataBool(QString::fromLatin1(kCloseTablePref)).value_or(true);
   if (request_.liveIds)
     connect(request_.liveIds.get(), &PaidSuccessLive::changed, this, &PaidSuccessView::changed);
   if (!hasChange()) {
@@ -166,11 +166,11 @@ void PaidSuccessView::setCloseTable(bool on)
 {
   const bool changedValue = on != closeTableOnDone_;
   closeTableOnDone_ = on;
-  CacheHelper::shared().putBool(QString::fromLatin1(kCloseTablePref), on);
+  prefs_.putBool(QString::fromLatin1(kCloseTablePref), on);
   if (changedValue) emit changed();
 }
 
-PaidSuccessHost::PaidSuccessHost(QObject* parent) : QObject(parent) {}
+PaidSuccessHost::PaidSuccessHost(CacheHelper& prefs, QObject* parent) : QObject(parent), prefs_(prefs) {}
 
 PaidSuccessHost::~PaidSuccessHost()
 {
@@ -180,7 +180,7 @@ PaidSuccessHost::~PaidSuccessHost()
 QCoro::Task<void> PaidSuccessHost::show(PaidSuccessRequest request)
 {
   if (current_) current_->dismiss();
-  QPointer<PaidSuccessView> view = new PaidSuccessView(std::move(request), this);
+  QPointer<PaidSuccessView> view = new PaidSuccessView(prefs_, std::move(request), this);
   QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
   const std::unique_ptr<AsyncNotifier> notifier = notifierForEndOf(view.data(), &PaidSuccessView::closed);
   AsyncNotifier* fired = notifier.get();

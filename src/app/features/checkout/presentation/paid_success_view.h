@@ -21,6 +21,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class ClockTimer;
 
 class PaidSuccessView : public QObject {
@@ -47,7 +48,8 @@ class PaidSuccessView : public QObject {
   static constexpr qint64 kAutoReturnMs = 3000;
   static constexpr const char* kCloseTablePref = "auto_close_table_on_payment";
 
-  explicit PaidSuccessView(PaidSuccessRequest request, QObject* parent = nullptr);
+  // The table's close choice is kept in `prefs`, which outlives the view.
+  PaidSuccessView(CacheHelper& prefs, PaidSuccessRequest request, QObject* parent = nullptr);
   ~PaidSuccessView() override;
 
   // Change above 0.004 is change to hand back.
@@ -96,6 +98,7 @@ class PaidSuccessView : public QObject {
   void finish();
   QString orderNumber() const;
 
+  CacheHelper& prefs_;
   PaidSuccessRequest request_;
   std::unique_ptr<ClockTimer> autoReturn_;
   bool closeTableOnDone_ = false;
@@ -113,7 +116,8 @@ class PaidSuccessHost : public QObject, public PaidSuccessShower {
   Q_PROPERTY(vel::PaidSuccessView* current READ current NOTIFY currentChanged)
 
  public:
-  explicit PaidSuccessHost(QObject* parent = nullptr);
+  // Its views keep their choices in `prefs`, which outlives the host.
+  explicit PaidSuccessHost(CacheHelper& prefs, QObject* parent = nullptr);
   ~PaidSuccessHost() override;
 
   QCoro::Task<void> show(PaidSuccessRequest request) override;
@@ -123,6 +127,7 @@ class PaidSuccessHost : public QObject, public PaidSuccessShower {
   void currentChanged();
 
  private:
+  CacheHelper& prefs_;
   QPointer<PaidSuccessView> current_;
 };
 

@@ -5,8 +5,8 @@
 
 namespace vel {
 
-RetailReceiptFlow::RetailReceiptFlow(std::shared_ptr<RetailSalePorts> ports, QObject* parent)
-    : QObject(parent), ports_(std::move(ports)) {}
+RetailReceiptFlow::RetailReceiptFlow(CacheHelper& prefs, std::shared_ptr<RetailSalePorts> ports, QObject* parent)
+    : QObject(parent), prefs_(prefs), ports_(std::move(ports)) {}
 
 void RetailReceiptFlow::setRemember(bool on)
 {
@@ -27,7 +27,7 @@ std::optional<QString> RetailReceiptFlow::methodLabel(const QString& method) con
 void RetailReceiptFlow::onSalePlaced(PaySaleReport sale)
 {
   if (sale.method == u"cash" && sale.paymentStatus == u"paid") ports_->kickDrawer();
-  const std::optional<RetailReceiptChoice> remembered = RetailReceiptPreference::load();
+  const std::optional<RetailReceiptChoice> remembered = RetailReceiptPreference::load(prefs_);
   if (remembered == RetailReceiptChoice::print) {
     printSale(sale);
     return;
@@ -50,7 +50,7 @@ void RetailReceiptFlow::onSavedOffline(const PaySaleReport& sale)
 void RetailReceiptFlow::print()
 {
   if (!pending_) return;
-  if (remember_) RetailReceiptPreference::remember(RetailReceiptChoice::print);
+  if (remember_) RetailReceiptPreference::remember(prefs_, RetailReceiptChoice::print);
   const PaySaleReport sale = *pending_;
   pending_.reset();
   emit changed();
@@ -60,7 +60,7 @@ void RetailReceiptFlow::print()
 void RetailReceiptFlow::skip()
 {
   if (!pending_) return;
-  if (remember_) RetailReceiptPreference::remember(RetailReceiptChoice::skip);
+  if (remember_) RetailReceiptPreference::remember(prefs_, RetailReceiptChoice::skip);
   pending_.reset();
   emit changed();
 }

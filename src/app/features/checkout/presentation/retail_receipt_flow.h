@@ -15,6 +15,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 // The till's side, implemented by the composition root.
 class RetailSalePorts {
  public:
@@ -33,7 +35,8 @@ class RetailReceiptFlow : public QObject {
   Q_PROPERTY(bool remember READ remember WRITE setRemember NOTIFY changed)
 
  public:
-  explicit RetailReceiptFlow(std::shared_ptr<RetailSalePorts> ports, QObject* parent = nullptr);
+  // The remembered choice is kept in `prefs`, which outlives the flow.
+  RetailReceiptFlow(CacheHelper& prefs, std::shared_ptr<RetailSalePorts> ports, QObject* parent = nullptr);
 
   bool isOpen() const { return pending_.has_value(); }
   bool remember() const { return remember_; }
@@ -57,6 +60,7 @@ class RetailReceiptFlow : public QObject {
  private:
   void printSale(const PaySaleReport& sale);
 
+  CacheHelper& prefs_;
   std::shared_ptr<RetailSalePorts> ports_;
   std::optional<PaySaleReport> pending_;
   bool remember_ = false;

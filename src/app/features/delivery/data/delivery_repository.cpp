@@ -22,7 +22,7 @@ QCoro::Task<Result<nlohmann::ordered_json>> DeliveryRemoteDataSourceImpl::get(QS
   if (!client) co_return LocalFailures(QStringLiteral("client closed"), FailureKind::cancelled);
   HttpHeaders headers;
   headers.set("Accept", "application/json");
-  if (const auto token = CacheHelper::shared().getDataString(QStringLiteral("token")); token && !token->isEmpty())
+  if (const auto token = prefs_.getDataString(QStringLiteral("token")); token && !token->isEmpty())
     headers.set("Authorization", "Bearer " + token->toUtf8());
   const HttpResult r = co_await client->get(std::move(path), std::move(query), headers);
   if (!r) co_return r.failure();
@@ -39,7 +39,7 @@ std::optional<DeliverySettings> DeliveryRepositoryImpl::cachedSettings()
   settings_.reset();
   fetchedAtMs_.reset();
   settingsStore_ = store;
-  const auto copy = OfflineConfigCache::read(kDeliverySettingsCacheName);
+  const auto copy = OfflineConfigCache::read(prefs_, kDeliverySettingsCacheName);
   if (!copy || !copy->is_object()) return std::nullopt;
   settings_ = DeliverySettings::fromJson(*copy);
   return settings_;
@@ -53,13 +53,14 @@ QCoro::Task<DeliverySettingsResult> DeliveryRepositoryImpl::getSettings()
   std::weak_ptr<bool> alive = alive_;
   DeliveryRepositoryImpl* self = this;
   const QPointer<StoreCapabilities> caps = caps_;
-  const auto fetch = [remote, caps, alive, self] { return fetchSettings(remote, caps, alive, self); };
+  const QPointer<CacheHelper> prefs(&prefs_);
+  const auto fetch = [remote, caps, prefs, alive, self] { return fetchSettings(remote, caps, prefs, alive, self); };
   co_return co_await settingsFlight_.run(fetch);
 }
 
 QCoro::Task<DeliverySettingsResult> DeliveryRepositoryImpl::fetchSettings(
-    std::shared_ptr<DeliveryRemoteDataSource> remote, QPointer<StoreCapabilities> caps, std::weak_ptr<bool> alive,
-    DeliveryRepositoryImpl* self)
+    std::shared_ptr<DeliveryRemoteDataSource> remote, QPointer<StoreCapabilities> caps, QPointer<CacheHelper> prefs,
+    std::weak_ptr<bool> alive, DeliveryRepositoryImpl* self)
 {
   const Result<nlohmann::ordered_json> answer = co_await remote->get(QStringLiteral("/store/delivery/settings"), {});
   if (!answer) co_return DeliverySettingsResult(answer.failurePtr());
@@ -74,7 +75,7 @@ QCoro::Task<DeliverySettingsResult> DeliveryRepositoryImpl::fetchSettings(
     self->settingsStore_ = self->storeId();
     self->fetchedAtMs_ = Clock::nowMs();
   }
-  OfflineConfigCache::save(kDeliverySettingsCacheName, data);
+  if (prefs) OfflineConfigCache::save(*prefs, kDeliverySettingsCacheName, data);
   co_return DeliverySettingsResult(settings);
 }
 

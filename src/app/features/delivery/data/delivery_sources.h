@@ -20,6 +20,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class DeliveryRemoteDataSource {
  public:
   virtual ~DeliveryRemoteDataSource() = default;
@@ -29,12 +31,17 @@ class DeliveryRemoteDataSource {
 
 class DeliveryRemoteDataSourceImpl final : public DeliveryRemoteDataSource {
  public:
-  explicit DeliveryRemoteDataSourceImpl(HttpClientHandle client) : client_(std::move(client)) {}
+  // The token is read from `prefs`, the store of the helper whose client
+  // this is: it outlives that helper, so while the client is there so is
+  // the store.
+  DeliveryRemoteDataSourceImpl(CacheHelper& prefs, HttpClientHandle client)
+      : prefs_(prefs), client_(std::move(client)) {}
   HttpClientHandle client() const { return client_; }
   // "Accept" and, with a stored token, its bearer "Authorization".
   QCoro::Task<Result<nlohmann::ordered_json>> get(QString path, HttpQuery query) override;
 
  private:
+  CacheHelper& prefs_;
   HttpClientHandle client_;
 };
 
@@ -56,9 +63,10 @@ class DeliveryRepositoryImpl final : public DeliveryRepository {
   static constexpr qint64 kSettingsReuseMs = 20'000;
   using StoreIdSource = std::function<std::optional<QString>()>;
   // The settings answer carries the store capabilities, which `caps` takes.
-  DeliveryRepositoryImpl(std::shared_ptr<DeliveryRemoteDataSource> remote, StoreIdSource storeId,
+  // The offline copy is kept in `prefs`.
+  DeliveryRepositoryImpl(CacheHelper& prefs, std::shared_ptr<DeliveryRemoteDataSource> remote, StoreIdSource storeId,
                          StoreCapabilities* caps)
-      : remote_(std::move(remote)), storeId_(std::move(storeId)), caps_(caps) {}
+      : prefs_(prefs), remote_(std::move(remote)), storeId_(std::move(storeId)), caps_(caps) {}
   const std::shared_ptr<DeliveryRemoteDataSource>& remote() const { return remote_; }
   std::optional<QString> storeId() const { return storeId_ ? storeId_() : std::nullopt; }
 
@@ -67,9 +75,10 @@ class DeliveryRepositoryImpl final : public DeliveryRepository {
 
  private:
   static QCoro::Task<DeliverySettingsResult> fetchSettings(std::shared_ptr<DeliveryRemoteDataSource> remote,
-                                                          QPointer<StoreCapabilities> caps, std::weak_ptr<bool> alive,
-                                                          DeliveryRepositoryImpl* self);
+                                                          QPointer<StoreCapabilities> caps, QPointer<CacheHelper> prefs,
+                                                          std::weak_ptr<bool> alive, DeliveryRepositoryImpl* self);
 
+  CacheHelper& prefs_;
   std::shared_ptr<DeliveryRemoteDataSource> remote_;
   StoreIdSource storeId_;
   QPointer<StoreCapabilities> caps_;

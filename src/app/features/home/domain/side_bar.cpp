@@ -45,11 +45,11 @@ const std::vector<SideBarModel>& sideBarList()
   return list;
 }
 
-PosNavFacts PosNavFacts::current(StoreCapabilities* caps)
+PosNavFacts PosNavFacts::current(const CacheHelper& prefs, StoreCapabilities* caps)
 {
   PosNavFacts facts;
   try {
-    const auto login = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto login = CachingData::getCachedUserData(prefs);
     if (login && login->user) {
       facts.hasUser = true;
       facts.isOwner = login->user->isOwner();
@@ -94,9 +94,9 @@ std::vector<SideBarModel> visibleSideBarList(const PosNavFacts& facts)
   return out;
 }
 
-std::vector<SideBarModel> visibleSideBarList(StoreCapabilities* caps)
+std::vector<SideBarModel> visibleSideBarList(const CacheHelper& prefs, StoreCapabilities* caps)
 {
-  return visibleSideBarList(PosNavFacts::current(caps));
+  return visibleSideBarList(PosNavFacts::current(prefs, caps));
 }
 
 QStringList visibleNavIds(const PosNavFacts& facts)
@@ -108,7 +108,10 @@ QStringList visibleNavIds(const PosNavFacts& facts)
 
 int posNavIndexOf(const QString& id, const PosNavFacts& facts) { return int(visibleNavIds(facts).indexOf(id)); }
 
-int posNavIndexOf(const QString& id, StoreCapabilities* caps) { return posNavIndexOf(id, PosNavFacts::current(caps)); }
+int posNavIndexOf(const QString& id, const CacheHelper& prefs, StoreCapabilities* caps)
+{
+  return posNavIndexOf(id, PosNavFacts::current(prefs, caps));
+}
 
 std::optional<SideBarModel> posNavItem(const QString& id)
 {

@@ -11,6 +11,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class StoreCapabilities;
 
 // In drawing order; hidden entries are never drawn as tiles.
@@ -40,9 +41,10 @@ struct PosNavFacts {
   bool devicesCapability = true;
   bool operator==(const PosNavFacts&) const = default;
 
-  // From the cached signed-in user, the store's vertical and modules and the
-  // store capabilities `caps` (none: as they start, devices on).
-  static PosNavFacts current(StoreCapabilities* caps);
+  // From the signed-in user cached in `prefs`, the store's vertical and
+  // modules and the store capabilities `caps` (none: as they start, devices
+  // on).
+  static PosNavFacts current(const CacheHelper& prefs, StoreCapabilities* caps);
 };
 
 class PosNavPermissions {
@@ -50,21 +52,21 @@ class PosNavPermissions {
   // No permissions needed, the store owner, or any of the entry's
   // permissions held by the user.
   static bool allows(const SideBarModel& entry, const PosNavFacts& facts);
-  static bool allows(const SideBarModel& entry, StoreCapabilities* caps)
+  static bool allows(const SideBarModel& entry, const CacheHelper& prefs, StoreCapabilities* caps)
   {
-    return allows(entry, PosNavFacts::current(caps));
+    return allows(entry, PosNavFacts::current(prefs, caps));
   }
 };
 
 // The entries of sideBarList that pass the filter, in order; a new list on
 // every call.
 std::vector<SideBarModel> visibleSideBarList(const PosNavFacts& facts);
-std::vector<SideBarModel> visibleSideBarList(StoreCapabilities* caps);
+std::vector<SideBarModel> visibleSideBarList(const CacheHelper& prefs, StoreCapabilities* caps);
 // The ids of the visible list, to notice changes.
 QStringList visibleNavIds(const PosNavFacts& facts);
 // The entry's position in the visible list, -1 when it is not visible.
 int posNavIndexOf(const QString& id, const PosNavFacts& facts);
-int posNavIndexOf(const QString& id, StoreCapabilities* caps);
+int posNavIndexOf(const QString& id, const CacheHelper& prefs, StoreCapabilities* caps);
 // The entry of the full list with that id.
 std::optional<SideBarModel> posNavItem(const QString& id);
 

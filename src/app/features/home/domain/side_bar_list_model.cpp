@@ -10,7 +10,7 @@ QVariant sideBarRoleValue(bool value) { return QVariant(value); }
 
 }  // namespace
 
-SideBarListModel::SideBarListModel(StoreCapabilities& caps, QObject* parent)
+SideBarListModel::SideBarListModel(CacheHelper& prefs, StoreCapabilities& caps, QObject* parent)
     : ListModel<SideBarModel>([](const SideBarModel& e) { return e.id; },
                               {{"navId", [](const SideBarModel& e) { return QVariant(e.id); }},
                                {"titleKey", [](const SideBarModel& e) { return QVariant(e.title); }},
@@ -20,6 +20,7 @@ SideBarListModel::SideBarListModel(StoreCapabilities& caps, QObject* parent)
                                {"drawn",
                                 [](const SideBarModel& e) { return sideBarRoleValue(e.group != PosNavGroup::hidden); }}},
                               parent),
+      prefs_(prefs),
       caps_(&caps)
 {
   // Nothing is read yet: the root makes the model before the preferences
@@ -38,7 +39,7 @@ int SideBarListModel::indexOf(const QString& id) const { return int(ids().indexO
 
 void SideBarListModel::refresh()
 {
-  facts_ = PosNavFacts::current(caps_);
+  facts_ = PosNavFacts::current(prefs_, caps_);
   const QStringList before = ids();
   replace(visibleSideBarList(facts_));
   if (ids() != before) emit idsChanged();

@@ -17,7 +17,8 @@ class SideBarListModel : public ListModel<SideBarModel> {
   Q_OBJECT
 
  public:
-  explicit SideBarListModel(StoreCapabilities& caps, QObject* parent = nullptr);
+  // The signed-in user is read from `prefs`, which outlives the model.
+  SideBarListModel(CacheHelper& prefs, StoreCapabilities& caps, QObject* parent = nullptr);
 
   // The ids in order (the main screen compares them to notice a change).
   QStringList ids() const;
@@ -30,6 +31,7 @@ class SideBarListModel : public ListModel<SideBarModel> {
   void idsChanged();
 
  private:
+  CacheHelper& prefs_;
   QPointer<StoreCapabilities> caps_;
   PosNavFacts facts_;
 };

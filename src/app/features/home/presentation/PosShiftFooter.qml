@@ -19,7 +19,10 @@ Item {
     implicitWidth: compact ? 48 : 240
     implicitHeight: compact ? 48 : 52
 
-    PosAccountModel { id: account }
+    PosAccountModel {
+        id: account
+        prefs: Prefs
+    }
     onVisibleChanged: if (visible) account.refresh()
 
     Accessible.role: Accessible.Button

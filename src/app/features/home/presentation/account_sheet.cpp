@@ -83,8 +83,9 @@ QString PosShiftFooter::shiftLine(const std::optional<nlohmann::ordered_json>& s
 
 // ---- the employee switch ----
 
-EmployeeSwitchFlow::EmployeeSwitchFlow(std::shared_ptr<EmployeeSwitchPort> port, Navigation& navigation, QObject* parent)
-    : QObject(parent), port_(std::move(port)), navigation_(navigation)
+EmployeeSwitchFlow::EmployeeSwitchFlow(CacheHelper& prefs, std::shared_ptr<EmployeeSwitchPort> port,
+                                       Navigation& navigation, QObject* parent)
+    : QObject(parent), prefs_(prefs), port_(std::move(port)), navigation_(navigation)
 {
 }
 
@@ -100,8 +101,10 @@ QCoro::Task<void> EmployeeSwitchFlow::run(std::function<bool()> shown)
   if (running_ || !shown || !shown()) co_return;
   QPointer<EmployeeSwitchFlow> self(this);
   const std::shared_ptr<EmployeeSwitchPort> port = port_;
-  // The router outlives the flow; the flow may go while the switch runs.
+  // The router outlives the flow; the flow may go while the switch runs, and
+  // the store with its root.
   Navigation* const nav = &navigation_;
+  const QPointer<CacheHelper> prefs(&prefs_);
   setRunning(true);
   try {
     if (port) co_await port->parkOutgoingCart();
@@ -112,7 +115,7 @@ QCoro::Task<void> EmployeeSwitchFlow::run(std::function<bool()> shown)
   // The sign-in screen opens on the employee code and PIN; a failed write
   // only loses that.
   const QString employeeMode = QStringLiteral("employee");
-  co_await CacheHelper::shared().putString(kLoginModeKey, employeeMode);
+  if (prefs) co_await prefs->putString(kLoginModeKey, employeeMode);
   if (shown()) nav->go(QStringLiteral("/LoginScreen"));
   if (self) self->setRunning(false);
 }
@@ -142,19 +145,27 @@ PosAccountModel::PosAccountModel(QObject* parent) : QObject(parent)
   refresh();
 }
 
+void PosAccountModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+  refresh();
+}
+
 void PosAccountModel::refresh()
 {
   const bool arabic = isArabicUi();
   std::shared_ptr<const LoginModel> login;
   try {
-    login = CachingData::getCachedUserData(CacheHelper::shared());
+    if (prefs_) login = CachingData::getCachedUserData(*prefs_);
   } catch (...) {
     login.reset();
   }
   const User* user = login && login->user ? &*login->user : nullptr;
   titleLine_ = PosShiftFooter::titleLine(user, arabic);
   try {
-    const ShiftGuard::Loaded loaded = ShiftGuard::loadValidated();
+    const ShiftGuard::Loaded loaded = prefs_ ? ShiftGuard::loadValidated(*prefs_) : ShiftGuard::Loaded{};
     shiftLine_ = PosShiftFooter::shiftLine(loaded.shift, loaded.corrupt);
   } catch (...) {
     shiftLine_ = PosShiftFooter::shiftLine(std::nullopt, true);
@@ -167,7 +178,7 @@ void PosAccountModel::refresh()
   name_ = user ? PosShiftFooter::nameOf(*user, arabic) : QString();
   storeLogo_ = user && user->store ? user->store->logo.value_or(QString()) : QString();
   storeName_ = user ? PosShiftFooter::storeNameOf(*user, arabic) : QString();
-  canSignOut_ = canSignOutDevice();
+  canSignOut_ = prefs_ && canSignOutDevice(*prefs_);
   emit changed();
 }
 

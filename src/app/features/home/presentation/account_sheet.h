@@ -19,6 +19,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class Navigation;
 
 struct User;
@@ -61,8 +62,9 @@ class EmployeeSwitchFlow : public QObject {
   static inline const QString kLoginModeKey = QStringLiteral("login_mode_v1");
 
   // The sign-in screen opens through `navigation` (the root's router's, which
-  // outlives the flow).
-  EmployeeSwitchFlow(std::shared_ptr<EmployeeSwitchPort> port, Navigation& navigation, QObject* parent = nullptr);
+  // outlives the flow), on the form it is told of in `prefs`.
+  EmployeeSwitchFlow(CacheHelper& prefs, std::shared_ptr<EmployeeSwitchPort> port, Navigation& navigation,
+                     QObject* parent = nullptr);
 
   bool running() const { return running_; }
   // Parks the cart, asks the sign-in screen to open on the employee form
@@ -78,16 +80,20 @@ class EmployeeSwitchFlow : public QObject {
  private:
   void setRunning(bool running);
 
+  CacheHelper& prefs_;
   std::shared_ptr<EmployeeSwitchPort> port_;
   Navigation& navigation_;
   bool running_ = false;
 };
 
 // What the footer and the sheet show, read again by refresh() (when the
-// footer is shown and when the sheet opens).
+// footer is shown, when the sheet opens and when the store is given).
 class PosAccountModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // The till's preference store the signed-in user is read from (the view
+  // gives Prefs); without one no user is shown.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
   Q_PROPERTY(QString titleLine READ titleLine NOTIFY changed)
   // The title line, "—" when empty.
   Q_PROPERTY(QString titleShown READ titleShown NOTIFY changed)
@@ -119,13 +125,17 @@ class PosAccountModel : public QObject {
   QString storeLogo() const { return storeLogo_; }
   QString storeName() const { return storeName_; }
   bool canSignOut() const { return canSignOut_; }
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
 
   Q_INVOKABLE void refresh();
 
  signals:
   void changed();
+  void prefsChanged();
 
  private:
+  QPointer<CacheHelper> prefs_;
   QString titleLine_, shiftLine_, avatarUrl_, initials_, avatarColor_, avatarTextColor_, name_, storeLogo_,
       storeName_;
   QVariant avatarIsDefault_;

@@ -17,17 +17,14 @@ QString cartPanelStateName(CartPanelState state)
   return QStringLiteral("expanded");
 }
 
-std::optional<QString> CacheHelperCartPanelStore::panelState()
-{
-  return CacheHelper::shared().getDataString(CartPanelPrefs::kPanelKey);
-}
+std::optional<QString> CacheHelperCartPanelStore::panelState() { return prefs_.getDataString(CartPanelPrefs::kPanelKey); }
 
-std::optional<qint64> CacheHelperCartPanelStore::snap() { return CacheHelper::shared().getDataInt(CartPanelPrefs::kSnapKey); }
+std::optional<qint64> CacheHelperCartPanelStore::snap() { return prefs_.getDataInt(CartPanelPrefs::kSnapKey); }
 
 void CacheHelperCartPanelStore::write(const QString& state, int snap)
 {
-  CacheHelper::shared().putString(CartPanelPrefs::kPanelKey, state);
-  CacheHelper::shared().putInt(CartPanelPrefs::kSnapKey, snap);
+  prefs_.putString(CartPanelPrefs::kPanelKey, state);
+  prefs_.putInt(CartPanelPrefs::kSnapKey, snap);
 }
 
 namespace {

@@ -14,6 +14,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 enum class CartPanelState { expanded, collapsed, hidden };
 
 struct CartLayout {
@@ -46,12 +48,16 @@ class CartPanelStore {
   virtual void write(const QString& state, int snap) = 0;
 };
 
-// The till's preference store.
+// The till's preference store, which outlives this.
 class CacheHelperCartPanelStore final : public CartPanelStore {
  public:
+  explicit CacheHelperCartPanelStore(CacheHelper& prefs) : prefs_(prefs) {}
   std::optional<QString> panelState() override;
   std::optional<qint64> snap() override;
   void write(const QString& state, int snap) override;
+
+ private:
+  CacheHelper& prefs_;
 };
 
 class CartPanelPrefs : public QObject {

@@ -34,9 +34,11 @@ bool LayoutState::isShellQuiet() const {
   }
 }
 
-LayoutCubit::LayoutCubit(HttpHelper& http, LayoutServices services, TillCatalogs catalogs, QObject* parent)
+LayoutCubit::LayoutCubit(HttpHelper& http, CacheHelper& prefs, LayoutServices services, TillCatalogs catalogs,
+                         QObject* parent)
     : Cubit(LayoutCubitState{}, parent),
       http_(http),
+      prefs_(prefs),
       services_(std::move(services)),
       catalogs_(std::move(catalogs)),
       catalog_(std::make_shared<MenuCatalogRepo>(http, catalogs_.codeIndex)) {}

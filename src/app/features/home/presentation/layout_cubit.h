@@ -31,6 +31,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class AppRouter;
+class CacheHelper;
 class CardPaymentBinding;
 class HttpHelper;
 class KitchenAutoTicket;
@@ -180,8 +181,11 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
  public:
   // Makes its own menu repository over the catalogs' code index; shows the
   // large catalog of the pair on a large store. The categories, the tables,
-  // the menu and the sign-out's calls go through `http`.
-  LayoutCubit(HttpHelper& http, LayoutServices services, TillCatalogs catalogs, QObject* parent = nullptr);
+  // the menu and the sign-out's calls go through `http`; the scope, the
+  // branch and the signed-in user are read from `prefs`, and the sign-out
+  // forgets the session there.
+  LayoutCubit(HttpHelper& http, CacheHelper& prefs, LayoutServices services, TillCatalogs catalogs,
+              QObject* parent = nullptr);
   MenuCatalogRepo& catalogRepo() { return *catalog_; }
   const TillCatalogs& catalogs() const { return catalogs_; }
   ~LayoutCubit() override;
@@ -283,6 +287,7 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   LayoutServices services_;
   TillCatalogs catalogs_;
   // The menu lists this holder shows; shared with a fetch still running.

@@ -30,10 +30,10 @@ std::optional<QString> catalogText(const CatalogJson& j, const char* key) {
 }
 
 // A record of another branch, when the stock is kept per branch.
-bool catalogOtherBranch(const CatalogJson& record) {
+bool catalogOtherBranch(const CacheHelper& prefs, const CatalogJson& record) {
   if (catalogText(record, "inventory_mode") != QStringLiteral("per_branch")) return false;
   const QString theirs = catalogText(record, "branch_id").value_or(QString());
-  const QString ours = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
+  const QString ours = prefs.getDataString(QStringLiteral("branchId")).value_or(QString());
   return !theirs.isEmpty() && !ours.isEmpty() && theirs != ours;
 }
 
@@ -93,11 +93,11 @@ QCoro::Task<void> LayoutCubit::runProducts(QPointer<LayoutCubit> self, QString q
   self->searchQuery_ = trimmed;
   self->serverSearchResults_.reset();
   const bool channelFilter = mode != 0;
-  const QString scope = MenuCatalogRepo::scopeFor(0);
+  const QString scope = MenuCatalogRepo::scopeFor(self->prefs_, 0);
   const std::optional<QString> filterAtStart = self->categoryFilter_;
   if (!repo.productsFor(scope)) {
     if (self->loadedScope_ != scope) self->productsModel_.reset();
-    const QStringList fallback{MenuCatalogRepo::scopeFor(1)};
+    const QStringList fallback{MenuCatalogRepo::scopeFor(self->prefs_, 1)};
     co_await repo.loadCached(scope, fallback);
     if (!self) co_return;
   }
@@ -192,7 +192,7 @@ QCoro::Task<void> LayoutCubit::runProductsLarge(QPointer<LayoutCubit> self, QStr
       if (guard && tile) guard->patchTiles({tile}, changed);
     });
   }
-  const QString scope = LargeCatalog::scopeNow();
+  const QString scope = LargeCatalog::scopeNow(self->prefs_);
   const std::optional<QString> filterAtStart = self->categoryFilter_;
   if (!large->active()) {
     if (self->loadedScope_ != scope) self->productsModel_.reset();
@@ -213,7 +213,7 @@ QCoro::Task<void> LayoutCubit::runProductsLarge(QPointer<LayoutCubit> self, QStr
   if (!synced || synced->ok()) {
     if (large->active()) {
       self->showLarge();
-    } else if (LargeCatalog::tierFor(scope) != QStringLiteral("large")) {
+    } else if (LargeCatalog::tierFor(self->prefs_, scope) != QStringLiteral("large")) {
       self->largeCatalogShown_ = false;
       co_await runProducts(self, query, mode, true);
     }
@@ -234,7 +234,7 @@ void LayoutCubit::setCategoryFilter(const QString& categoryId) {
 bool LayoutCubit::applyAvailability(const std::vector<nlohmann::ordered_json>& records) {
   for (const auto& r : records) {
     const auto id = catalogText(r, "product_id");
-    if (!id || catalogOtherBranch(r)) continue;
+    if (!id || catalogOtherBranch(prefs_, r)) continue;
     availabilityPatches_[*id] = r;
   }
   bool changed = false;
@@ -254,7 +254,7 @@ void LayoutCubit::patchTiles(const QList<ProductRef>& products, bool& changed) c
     const auto found = availabilityPatches_.find(*p->id);
     if (found == availabilityPatches_.end()) continue;
     const CatalogJson& r = found->second;
-    if (catalogOtherBranch(r)) continue;
+    if (catalogOtherBranch(prefs_, r)) continue;
     const bool perBranch = catalogText(r, "inventory_mode") == QStringLiteral("per_branch");
     const std::optional<QString> status = perBranch && r.contains("branch_status") ? catalogText(r, "branch_status")
                                                                                    : catalogText(r, "status");
@@ -324,19 +324,19 @@ QCoro::Task<void> LayoutCubit::categories() {
   bool applied = false;
   if (!categoriesModel_) {
     // A saved copy with no categories at all is not applied.
-    const auto saved = OfflineConfigCache::read(QStringLiteral("categories"));
+    const auto saved = OfflineConfigCache::read(prefs_, QStringLiteral("categories"));
     if (catalogUsableCopy(saved)) applied = applyCategoriesAnswer(*saved);
   }
   if (!applied) emitLayout(LayoutStateKind::categoriesLoading);
   const HttpQuery query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("100")}};
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const QString path = QStringLiteral("/store/category");
   const HttpResult r = co_await http_.getDataWithToken(token, path, query);
   if (!self) co_return;
   if (r) {
     const auto& body = r.data();
     if (body.is_object() && body.contains("categories") && body["categories"].is_array()) {
-      OfflineConfigCache::save(QStringLiteral("categories"), body);
+      OfflineConfigCache::save(self->prefs_, QStringLiteral("categories"), body);
       self->applyCategoriesAnswer(body);
     } else if (!applied) {
       if (self->services_.sounds) self->services_.sounds->playErrorToast();
@@ -345,7 +345,7 @@ QCoro::Task<void> LayoutCubit::categories() {
     co_return;
   }
   if (applied) co_return;
-  const auto saved = OfflineConfigCache::read(QStringLiteral("categories"));
+  const auto saved = OfflineConfigCache::read(self->prefs_, QStringLiteral("categories"));
   if (catalogUsableCopy(saved) && self->applyCategoriesAnswer(*saved)) co_return;
   const QString message = r.failure().message;
   const bool isOnline = co_await self->online();
@@ -366,28 +366,28 @@ QCoro::Task<void> LayoutCubit::runTables(QPointer<LayoutCubit> self) {
   if (!self) co_return;
   bool fromCopy = false;
   if (!self->zones_) {
-    if (auto saved = OfflineConfigCache::read(QStringLiteral("zones"))) {
+    if (auto saved = OfflineConfigCache::read(self->prefs_, QStringLiteral("zones"))) {
       self->zones_ = std::move(saved);
       fromCopy = true;
       self->emitLayout(LayoutStateKind::tablesSuccess);
     }
   }
   if (!fromCopy) self->emitLayout(LayoutStateKind::tablesLoading);
-  const QString branch = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
+  const QString branch = self->prefs_.getDataString(QStringLiteral("branchId")).value_or(QString());
   // The branch id is one encoded path segment: it cannot reach another path.
   const auto path = ApiPath::withId(QStringLiteral("/store/zone/showByBranchID"), branch);
   HttpResult r;
-  const QString token = HttpHelper::storedToken();
+  const QString token = self->http_.token();
   if (path) r = co_await self->http_.getDataWithToken(token, *path);
   if (!self) co_return;
   if (path && r && r.data().is_object()) {
     self->zones_ = r.data();
-    OfflineConfigCache::save(QStringLiteral("zones"), r.data());
+    OfflineConfigCache::save(self->prefs_, QStringLiteral("zones"), r.data());
     self->emitLayout(LayoutStateKind::tablesSuccess);
     co_return;
   }
   if (self->zones_) co_return;
-  if (auto saved = OfflineConfigCache::read(QStringLiteral("zones"))) {
+  if (auto saved = OfflineConfigCache::read(self->prefs_, QStringLiteral("zones"))) {
     self->zones_ = std::move(saved);
     self->emitLayout(LayoutStateKind::tablesSuccess);
     co_return;

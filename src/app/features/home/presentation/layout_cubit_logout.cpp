@@ -28,17 +28,18 @@ QCoro::Task<bool> finished(QCoro::Task<void> task) {
 // most 5 s. Nobody waits for them and a failed step neither stops the next
 // one nor changes anything on the device.
 // The push token goes last; the drop is held by the call, which may outlive
-// the holder. So may it outlive the helper, which goes with its root: the
-// steps left then are not sent.
-QCoro::Task<void> tellBackend(QPointer<HttpHelper> http, QString token, QString rowId,
+// the holder. So may it outlive the helper and the store, which go with
+// their root: the steps left then are not sent, and the device's ids are
+// not read.
+QCoro::Task<void> tellBackend(QPointer<HttpHelper> http, QPointer<CacheHelper> prefs, QString token, QString rowId,
                               std::shared_ptr<PushTokenDrop> pushToken) {
   HttpCallOptions five;
   five.receiveTimeoutMs = kStepMs;
   five.sendTimeoutMs = kStepMs;
   try {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["mac_address"] = (co_await DeviceIdentity::pseudoMac(CacheHelper::shared())).toStdString();
-    body["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
+    if (prefs) body["mac_address"] = (co_await DeviceIdentity::pseudoMac(*prefs)).toStdString();
+    if (prefs) body["device_id"] = (co_await DeviceIdentity::id(*prefs)).toStdString();
     if (http)
       co_await withTimeout(http->postDataWithToken(token, QStringLiteral("/auth/user/logout"), body, {}, five),
                            kStepMs);
@@ -72,10 +73,12 @@ QCoro::Task<void> LayoutCubit::logout() {
   ++s.emission;
   emitState(s);
   resetAccountScopedState();
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
-  const QString rowId = CacheHelper::shared().getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
-  tellBackend(QPointer<HttpHelper>(&http_), token, rowId, services_.pushToken);
+  const QString token = prefs_.getDataString(QStringLiteral("token")).value_or(QString());
+  const QString rowId = prefs_.getDataString(QStringLiteral("fcm_device_row_id")).value_or(QString());
+  tellBackend(QPointer<HttpHelper>(&http_), QPointer<CacheHelper>(&prefs_), token, rowId, services_.pushToken);
   QPointer<LayoutCubit> self(this);
+  // The session's keys are forgotten even when the holder goes meanwhile.
+  const QPointer<CacheHelper> prefs(&prefs_);
   // The same account reset as a forced sign-out: alerts, the store theme, the
   // offline PIN, parked carts, training mode and the first-run gates.
   // Held for the whole reset: the router and the session end may go with
@@ -84,7 +87,7 @@ QCoro::Task<void> LayoutCubit::logout() {
   const std::shared_ptr<SessionEnd> sessionEnd = services_.sessionEnd;
   if (sessionEnd) co_await sessionEnd->accountReset().resetAccount(navigation.get());
   for (const char* key : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
-    co_await CacheHelper::shared().removeData(QString::fromLatin1(key));
+    if (prefs) co_await prefs->removeData(QString::fromLatin1(key));
   if (!self) co_return;
   auto done = self->state();
   done.session = LayoutCubitState::Session::loggedOut;

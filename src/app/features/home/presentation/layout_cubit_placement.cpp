@@ -328,7 +328,7 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   const bool arabic = sub->arabic;
   const SelectedOrderModel& snapshot = sub->snapshot;
   const bool paid = placementPaid(snapshot);
-  if (paid && ShiftGuard::paymentBlockedNoShift()) {
+  if (paid && ShiftGuard::paymentBlockedNoShift(self->prefs_)) {
     self->emitLayout(LayoutStateKind::createOrderShiftRequired, placeText(arabic, "place.shiftFirst"));
     co_return self->state().last;
   }
@@ -353,8 +353,8 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   std::optional<QString> cashierId;
   std::optional<QString> storeId;
   try {
-    shiftId = ShiftGuard::activeShiftId();
-    if (const auto user = CachingData::getCachedUserData(CacheHelper::shared()); user && user->user) {
+    shiftId = ShiftGuard::activeShiftId(self->prefs_);
+    if (const auto user = CachingData::getCachedUserData(self->prefs_); user && user->user) {
       cashierId = user->user->id;
       storeId = user->user->storeId;
     }

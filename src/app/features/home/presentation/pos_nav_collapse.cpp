@@ -6,14 +6,14 @@ namespace vel {
 
 bool PosNavCollapse::collapsed() const
 {
-  if (!collapsed_) collapsed_ = CacheHelper::shared().getDataBool(kPrefKey).value_or(false);
+  if (!collapsed_) collapsed_ = prefs_.getDataBool(kPrefKey).value_or(false);
   return *collapsed_;
 }
 
 void PosNavCollapse::toggle()
 {
   collapsed_ = !collapsed();
-  CacheHelper::shared().putBool(kPrefKey, *collapsed_);
+  prefs_.putBool(kPrefKey, *collapsed_);
   emit collapsedChanged();
 }
 

@@ -9,13 +9,16 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class PosNavCollapse : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool collapsed READ collapsed NOTIFY collapsedChanged)
 
  public:
   static inline const QString kPrefKey = QStringLiteral("pos_nav_collapsed_v1");
-  using QObject::QObject;
+  // Kept in `prefs`, which outlives this.
+  explicit PosNavCollapse(CacheHelper& prefs, QObject* parent = nullptr) : QObject(parent), prefs_(prefs) {}
 
   // Absent or unreadable: the open panel.
   bool collapsed() const;
@@ -26,6 +29,7 @@ class PosNavCollapse : public QObject {
   void collapsedChanged();
 
  private:
+  CacheHelper& prefs_;
   mutable std::optional<bool> collapsed_;
 };
 

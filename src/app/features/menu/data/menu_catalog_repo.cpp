@@ -21,7 +21,10 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString pref(const char* key) { return CacheHelper::shared().getDataString(QString::fromLatin1(key)).value_or(QString()); }
+QString pref(const CacheHelper& prefs, const char* key)
+{
+  return prefs.getDataString(QString::fromLatin1(key)).value_or(QString());
+}
 
 QString menuRepoIdKey(const Json& row) { return coerceString(jsonField(row, "id")).value_or(QString()); }
 
@@ -72,11 +75,11 @@ MenuCatalogRepo::MenuCatalogRepo(HttpHelper& http, std::shared_ptr<ProductCatalo
 
 MenuCatalogRepo::~MenuCatalogRepo() { writer_->waitForDone(); }
 
-QString MenuCatalogRepo::scopeFor(int channelFlag)
+QString MenuCatalogRepo::scopeFor(const CacheHelper& prefs, int channelFlag)
 {
-  const QString lang = CacheHelper::shared().getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar"));
-  return pref("storeId") + QLatin1Char('|') + pref("branchId") + QLatin1Char('|') + QString::number(channelFlag) +
-         QLatin1Char('|') + lang;
+  const QString lang = prefs.getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar"));
+  return pref(prefs, "storeId") + QLatin1Char('|') + pref(prefs, "branchId") + QLatin1Char('|') +
+         QString::number(channelFlag) + QLatin1Char('|') + lang;
 }
 
 QString MenuCatalogRepo::cachePath(const QString& scope) const { return menuCachePath(scope, dir_); }

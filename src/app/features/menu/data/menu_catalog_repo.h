@@ -24,6 +24,7 @@ class QThreadPool;
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 class ProductCatalogIndex;
 
@@ -45,8 +46,9 @@ class MenuCatalogRepo : public QObject {
                   QObject* parent = nullptr);
   ~MenuCatalogRepo() override;
 
-  // store id | branch id | channel flag (0 counter, 1 delivery) | language.
-  static QString scopeFor(int channelFlag);
+  // store id | branch id | channel flag (0 counter, 1 delivery) | language,
+  // as `prefs` holds them now.
+  static QString scopeFor(const CacheHelper& prefs, int channelFlag);
 
   // The held list when it belongs to the scope.
   std::optional<MenuList> productsFor(const QString& scope) const;

@@ -147,9 +147,11 @@ QString ProductCatalogIndex::writeFailedMessage()
   return QStringLiteral("The product catalog could not be saved on this device.");
 }
 
-ProductCatalogIndex::ProductCatalogIndex(HttpHelper& http, QString filePath, std::shared_ptr<LargeCatalogPort> large,
+ProductCatalogIndex::ProductCatalogIndex(HttpHelper& http, CacheHelper& prefs, QString filePath,
+                                         std::shared_ptr<LargeCatalogPort> large,
                                          std::shared_ptr<ProductKitchenRoutes> routes)
     : http_(&http),
+      prefs_(&prefs),
       filePath_(filePath.isEmpty() ? codeIndexPath() : std::move(filePath)),
       large_(large ? std::move(large) : std::make_shared<SmallTierOnly>()),
       routes_(std::move(routes)),
@@ -343,8 +345,9 @@ void ProductCatalogIndex::dropSecondCopy()
 
 QString ProductCatalogIndex::currentScope() const
 {
-  return CacheHelper::shared().getDataString("storeId").value_or(QString()) + QLatin1Char('|') +
-         CacheHelper::shared().getDataString("branchId").value_or(QString());
+  if (!prefs_) return QStringLiteral("|");
+  return prefs_->getDataString("storeId").value_or(QString()) + QLatin1Char('|') +
+         prefs_->getDataString("branchId").value_or(QString());
 }
 
 CodeIndexSnapshot ProductCatalogIndex::snapshot(const QString& cursor) const
@@ -418,6 +421,7 @@ QCoro::Task<void> ProductCatalogIndex::load()
 
 QCoro::Task<void> ProductCatalogIndex::clear()
 {
+  const QPointer<CacheHelper> prefs = prefs_;
   emptySynced();
   loaded_ = true;
   cursor_.clear();
@@ -428,7 +432,7 @@ QCoro::Task<void> ProductCatalogIndex::clear()
   QFuture<bool> removal = QtConcurrent::run(writer_.get(), [path] { return !QFile::exists(path) || QFile::remove(path); });
   lastWrite_ = removal;
   co_await removal;
-  co_await CacheHelper::shared().removeData(QString::fromLatin1(kCursorPref));
+  if (prefs) co_await prefs->removeData(QString::fromLatin1(kCursorPref));
 }
 
 QCoro::Task<Result<Unit>> ProductCatalogIndex::sync(bool force)
@@ -449,12 +453,12 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   co_await load();
 
   const QString scope = currentScope();
-  const QString storedScope =
-      dataScope_.value_or(CacheHelper::shared().getDataString(QString::fromLatin1(kScopePref)).value_or(QString()));
+  const QString storedScope = dataScope_.value_or(
+      prefs_ ? prefs_->getDataString(QString::fromLatin1(kScopePref)).value_or(QString()) : QString());
   if (scope != storedScope) {
     co_await clear();
     dataScope_ = scope;
-    CacheHelper::shared().putString(QString::fromLatin1(kScopePref), scope);
+    if (prefs_) prefs_->putString(QString::fromLatin1(kScopePref), scope);
   } else if (!dataScope_) {
     dataScope_ = scope;
   }
@@ -484,7 +488,7 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   const bool written = co_await persist(nextCursor);
   if (!written) co_return Result<Unit>(LocalFailures(writeFailedMessage()));
   cursor_ = nextCursor;
-  if (!cursor_.isEmpty()) CacheHelper::shared().putString(QString::fromLatin1(kCursorPref), cursor_);
+  if (!cursor_.isEmpty() && prefs_) prefs_->putString(QString::fromLatin1(kCursorPref), cursor_);
   co_return Result<Unit>(Unit{});
 }
 

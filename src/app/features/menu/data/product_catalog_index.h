@@ -39,6 +39,7 @@ class QThreadPool;
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 class ProductKitchenRoutes;
 
@@ -111,11 +112,11 @@ class ProductCatalogIndex {
 
   // filePath empty: the code index file in the application data folder. A
   // null large catalog means SmallTierOnly. The feed is synced through
-  // `http`. The products it reads on the UI thread note their kitchen routes
-  // in `routes` (none: nowhere).
-  explicit ProductCatalogIndex(HttpHelper& http, QString filePath = {},
-                               std::shared_ptr<LargeCatalogPort> large = nullptr,
-                               std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
+  // `http`, its scope and cursor kept in `prefs`. The products it reads on
+  // the UI thread note their kitchen routes in `routes` (none: nowhere).
+  ProductCatalogIndex(HttpHelper& http, CacheHelper& prefs, QString filePath = {},
+                      std::shared_ptr<LargeCatalogPort> large = nullptr,
+                      std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~ProductCatalogIndex();
   ProductCatalogIndex(const ProductCatalogIndex&) = delete;
   ProductCatalogIndex& operator=(const ProductCatalogIndex&) = delete;
@@ -194,6 +195,8 @@ class ProductCatalogIndex {
 
   // A load under way may keep this past its root, and the helper with it.
   QPointer<HttpHelper> http_;
+  // And past the store: without it the scope reads empty and nothing is kept.
+  QPointer<CacheHelper> prefs_;
   QString filePath_;
   std::shared_ptr<LargeCatalogPort> large_;
   std::shared_ptr<ProductKitchenRoutes> routes_;

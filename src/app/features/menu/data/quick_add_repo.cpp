@@ -21,7 +21,7 @@ QCoro::Task<HttpResult> QuickAddRepo::createCategory(HttpHelper& http, nlohmann:
                                                      QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/category"), sent,
+  co_return co_await http.postDataWithToken(http.token(), QStringLiteral("/store/category"), sent,
                                             quickAddKeyHeader(idempotencyKey));
 }
 
@@ -29,7 +29,7 @@ QCoro::Task<HttpResult> QuickAddRepo::createProduct(HttpHelper& http, nlohmann::
                                                     QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), sent,
+  co_return co_await http.postDataWithToken(http.token(), QStringLiteral("/store/product"), sent,
                                             quickAddKeyHeader(idempotencyKey));
 }
 
@@ -37,13 +37,13 @@ QCoro::Task<HttpResult> QuickAddRepo::quickAddForCode(HttpHelper& http, nlohmann
                                                       QString idempotencyKey)
 {
   const HttpBody sent = std::move(body);
-  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product/quick-add"), sent,
+  co_return co_await http.postDataWithToken(http.token(), QStringLiteral("/store/product/quick-add"), sent,
                                             quickAddKeyHeader(idempotencyKey));
 }
 
 QCoro::Task<HttpResult> QuickAddRepo::presets(HttpHelper& http)
 {
-  co_return co_await http.getDataWithToken(HttpHelper::storedToken(),
+  co_return co_await http.getDataWithToken(http.token(),
                                            QStringLiteral("/store/onboarding/catalog-presets"));
 }
 
@@ -57,7 +57,7 @@ QCoro::Task<HttpResult> QuickAddRepo::applyPreset(HttpHelper& http, QString pres
     co_return HttpResult(refused);
   }
   const HttpBody sent = nlohmann::ordered_json::object();
-  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), *path, sent, quickAddKeyHeader(idempotencyKey));
+  co_return co_await http.postDataWithToken(http.token(), *path, sent, quickAddKeyHeader(idempotencyKey));
 }
 
 }  // namespace vel

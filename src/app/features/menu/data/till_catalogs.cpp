@@ -7,10 +7,10 @@
 
 namespace vel {
 
-TillCatalogs::TillCatalogs(HttpHelper& http, const QString& dataDir)
+TillCatalogs::TillCatalogs(HttpHelper& http, CacheHelper& prefs, const QString& dataDir)
     : routes(std::make_shared<ProductKitchenRoutes>()),
-      large(std::make_shared<LargeCatalog>(http, dataDir, routes)),
-      codeIndex(std::make_shared<ProductCatalogIndex>(http, dataDir.isEmpty() ? QString() : codeIndexPath(dataDir),
-                                                      large, routes)) {}
+      large(std::make_shared<LargeCatalog>(http, prefs, dataDir, routes)),
+      codeIndex(std::make_shared<ProductCatalogIndex>(
+          http, prefs, dataDir.isEmpty() ? QString() : codeIndexPath(dataDir), large, routes)) {}
 
 }  // namespace vel

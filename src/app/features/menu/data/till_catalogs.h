@@ -15,6 +15,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 class LargeCatalog;
 class ProductCatalogIndex;
@@ -22,8 +23,8 @@ class ProductKitchenRoutes;
 
 struct TillCatalogs {
   // Both over dataDir; empty: the application data folder. Both reach the
-  // back end through `http`.
-  explicit TillCatalogs(HttpHelper& http, const QString& dataDir = {});
+  // back end through `http` and keep their scope and progress in `prefs`.
+  TillCatalogs(HttpHelper& http, CacheHelper& prefs, const QString& dataDir = {});
 
   // Before the catalogs, which are made over it.
   std::shared_ptr<ProductKitchenRoutes> routes;

@@ -21,17 +21,17 @@ std::optional<E> viewPrefsFromName(const QString& name, const char* const (&name
   return std::nullopt;
 }
 
-std::optional<QString> viewPrefsRead(const QString& key) {
+std::optional<QString> viewPrefsRead(const CacheHelper& prefs, const QString& key) {
   try {
-    return CacheHelper::shared().getDataString(key);
+    return prefs.getDataString(key);
   } catch (...) {
     return std::nullopt;
   }
 }
 
-void viewPrefsWrite(const QString& key, const QString& value) {
+void viewPrefsWrite(CacheHelper& prefs, const QString& key, const QString& value) {
   try {
-    CacheHelper::shared().putString(key, value);
+    prefs.putString(key, value);
   } catch (...) {
     // A failed write keeps the choice for this run.
   }
@@ -43,7 +43,7 @@ class TillCatalogFacts final : public MenuCatalogFacts {
   bool largeActive() const override { return large_->active(); }
   std::optional<bool> largeTier() const override {
     try {
-      return LargeCatalog::tierFor(LargeCatalog::scopeNow()) == QStringLiteral("large");
+      return large_->isLarge();
     } catch (...) {
       return std::nullopt;
     }
@@ -73,11 +73,13 @@ std::shared_ptr<MenuCatalogFacts> tillCatalogFacts(std::shared_ptr<LargeCatalog>
   return std::make_shared<TillCatalogFacts>(std::move(large));
 }
 
-MenuViewPrefs::MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, PosDisplayDefaults& defaults, QObject* parent)
-    : QObject(parent), facts_(std::move(facts)), defaults_(defaults), letterIndex_(new AlphaIndexer(this)) {
-  if (const auto v = viewPrefsRead(kViewModeKey)) viewSaved_ = productViewModeFromName(*v);
-  if (const auto v = viewPrefsRead(kCardSizeKey)) sizeSaved_ = cardSizeFromName(*v);
-  if (const auto v = viewPrefsRead(kPlacementKey)) placementSaved_ = categoryPlacementFromName(*v);
+MenuViewPrefs::MenuViewPrefs(CacheHelper& prefs, std::shared_ptr<MenuCatalogFacts> facts, PosDisplayDefaults& defaults,
+                             QObject* parent)
+    : QObject(parent), prefs_(prefs), facts_(std::move(facts)), defaults_(defaults),
+      letterIndex_(new AlphaIndexer(this)) {
+  if (const auto v = viewPrefsRead(prefs_, kViewModeKey)) viewSaved_ = productViewModeFromName(*v);
+  if (const auto v = viewPrefsRead(prefs_, kCardSizeKey)) sizeSaved_ = cardSizeFromName(*v);
+  if (const auto v = viewPrefsRead(prefs_, kPlacementKey)) placementSaved_ = categoryPlacementFromName(*v);
   mode_ = readMode();
   storeDefaults_ = connect(&defaults_, &PosDisplayDefaults::dataChanged, this,
                            &MenuViewPrefs::onStoreDefaults);
@@ -101,7 +103,7 @@ ProductViewMode MenuViewPrefs::effectiveViewMode() const {
 void MenuViewPrefs::pickViewMode(ProductViewMode mode) {
   if (viewSaved_ == mode) return;
   viewSaved_ = mode;
-  viewPrefsWrite(kViewModeKey, productViewModeName(mode));
+  viewPrefsWrite(prefs_, kViewModeKey, productViewModeName(mode));
   emit viewModeChanged();
 }
 
@@ -122,7 +124,7 @@ CardSize MenuViewPrefs::effectiveCardSize() const {
 
 void MenuViewPrefs::cycleCardSize() {
   sizeSaved_ = CardSize((int(effectiveCardSize()) + 1) % 3);
-  viewPrefsWrite(kCardSizeKey, cardSizeName(*sizeSaved_));
+  viewPrefsWrite(prefs_, kCardSizeKey, cardSizeName(*sizeSaved_));
   emit cardSizeChanged();
 }
 
@@ -164,13 +166,13 @@ CategoryBarMode MenuViewPrefs::codeDefaultMode() const {
 
 CategoryBarMode MenuViewPrefs::readMode() {
   try {
-    const auto legacy = viewPrefsRead(kLegacySortKey);
-    if (legacy) CacheHelper::shared().removeData(kLegacySortKey);
-    const auto saved = viewPrefsRead(kBarModeKey);
+    const auto legacy = viewPrefsRead(prefs_, kLegacySortKey);
+    if (legacy) prefs_.removeData(kLegacySortKey);
+    const auto saved = viewPrefsRead(prefs_, kBarModeKey);
     if (saved == QStringLiteral("letters")) return CategoryBarMode::letters;
     if (saved == QStringLiteral("categories")) return CategoryBarMode::categories;
     if (legacy == QStringLiteral("alpha")) {
-      viewPrefsWrite(kBarModeKey, QStringLiteral("letters"));
+      viewPrefsWrite(prefs_, kBarModeKey, QStringLiteral("letters"));
       return CategoryBarMode::letters;
     }
     if (const auto store = storeMode()) return *store;
@@ -187,7 +189,7 @@ void MenuViewPrefs::setMode(CategoryBarMode mode) {
   }
   if (mode != mode_) {
     mode_ = mode;
-    viewPrefsWrite(kBarModeKey, categoryBarModeName(mode));
+    viewPrefsWrite(prefs_, kBarModeKey, categoryBarModeName(mode));
     emit modeChanged();
   }
   if (mode == CategoryBarMode::letters) emit clearCategoryRequested();
@@ -231,7 +233,7 @@ CategoryPlacement MenuViewPrefs::preferredPlacement() const {
 void MenuViewPrefs::pickPlacement(CategoryPlacement placement) {
   if (placementSaved_ == placement) return;
   placementSaved_ = placement;
-  viewPrefsWrite(kPlacementKey, categoryPlacementName(placement));
+  viewPrefsWrite(prefs_, kPlacementKey, categoryPlacementName(placement));
   emit placementChanged();
 }
 
@@ -258,7 +260,7 @@ void MenuViewPrefs::onStoreDefaults() {
   if (!sizeSaved_) emit cardSizeChanged();
   if (!placementSaved_) emit placementChanged();
   try {
-    if (viewPrefsRead(kBarModeKey)) return;
+    if (viewPrefsRead(prefs_, kBarModeKey)) return;
     const auto store = storeMode();
     const CategoryBarMode next = store ? *store : codeDefaultMode();
     if (next == mode_) return;

@@ -17,6 +17,7 @@
 namespace vel {
 
 class AlphaIndexer;
+class CacheHelper;
 class LargeCatalog;
 class PosDisplayDefaults;
 
@@ -65,9 +66,10 @@ class MenuViewPrefs : public QObject {
   static inline const QString kLegacySortKey = QStringLiteral("pos_products_sort_mode");
   static inline const QString kPlacementKey = QStringLiteral("pos_category_placement_v1");
 
-  // Reads the preferences once; follows the store's display defaults
-  // (`defaults` outlives the preferences).
-  MenuViewPrefs(std::shared_ptr<MenuCatalogFacts> facts, PosDisplayDefaults& defaults, QObject* parent = nullptr);
+  // Reads the choices from `prefs` once and keeps them there; follows the
+  // store's display defaults (`prefs` and `defaults` outlive this object).
+  MenuViewPrefs(CacheHelper& prefs, std::shared_ptr<MenuCatalogFacts> facts, PosDisplayDefaults& defaults,
+                QObject* parent = nullptr);
   ~MenuViewPrefs() override;
 
   // ---- Product view and card size ----
@@ -145,6 +147,7 @@ class MenuViewPrefs : public QObject {
   std::optional<CategoryBarMode> storeMode() const;
   void onStoreDefaults();
 
+  CacheHelper& prefs_;
   std::shared_ptr<MenuCatalogFacts> facts_;
   PosDisplayDefaults& defaults_;
   std::optional<ProductViewMode> viewSaved_;

@@ -14,7 +14,7 @@
 
 namespace vel {
 
-ProductOptionsSetup ProductOptionsSheet::setupFor(const ProductOptionsRequest& request) {
+ProductOptionsSetup ProductOptionsSheet::setupFor(const CacheHelper& prefs, const ProductOptionsRequest& request) {
   ProductOptionsSetup setup;
   if (request.product) setup.product = *request.product;
   setup.title = request.title;
@@ -23,18 +23,18 @@ ProductOptionsSetup ProductOptionsSheet::setupFor(const ProductOptionsRequest& r
   setup.liveScaleWeightKg = request.liveScaleWeightKg;
   setup.sizeCharts = VerticalGate::sizeCharts();
   const QString key = ProductOptionsState::recentWeightsKeyFor(setup.product, setup.title);
-  setup.recentWeightTexts = CacheHelper::shared().getDataStringList(key).value_or(QStringList());
+  setup.recentWeightTexts = prefs.getDataStringList(key).value_or(QStringList());
   return setup;
 }
 
-void ProductOptionsSheet::show(QQuickItem* context, ProductOptionsRequest request, Done done) {
+void ProductOptionsSheet::show(QQuickItem* context, CacheHelper& prefs, ProductOptionsRequest request, Done done) {
   QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
   QQuickWindow* window = context ? context->window() : nullptr;
   if (!engine || !window || !request.product) {
     done(std::nullopt);
     return;
   }
-  auto* model = new ProductOptionsSheetModel(setupFor(request), request.currencyCode);
+  auto* model = new ProductOptionsSheetModel(setupFor(prefs, request), request.currencyCode);
   QQmlComponent component(engine);
   component.setData("import Velmora\nProductOptionsSheet {}", QUrl());
   QObject* view = component.beginCreate(engine->rootContext());
@@ -64,11 +64,13 @@ void ProductOptionsSheet::show(QQuickItem* context, ProductOptionsRequest reques
     }
   };
   QPointer<QObject> guard(view);
-  QObject::connect(model, &ProductOptionsSheetModel::finished, view, [model, guard, finish] {
+  // The sheet goes with its window, not with the root that holds the store.
+  const QPointer<CacheHelper> store(&prefs);
+  QObject::connect(model, &ProductOptionsSheetModel::finished, view, [model, guard, store, finish] {
     const std::optional<ProductOptionsResult> result = model->result();
-    if (result) {
+    if (result && store) {
       if (const std::optional<QStringList> recent = model->state().recentWeightsToStore())
-        (void)CacheHelper::shared().putStringList(model->state().recentWeightsKey(), *recent);
+        (void)store->putStringList(model->state().recentWeightsKey(), *recent);
     }
     if (guard) {
       QMetaObject::invokeMethod(guard, "close");

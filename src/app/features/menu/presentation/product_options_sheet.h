@@ -4,7 +4,7 @@
 // rises from the bottom over the window of `context` in a draggable frame
 // (opens at half the screen height, dragged between 35 % and 92 %); `done`
 // runs once, with the result of a confirm or with none when the sheet was
-// dismissed (or could not open).
+// dismissed (or could not open). The recent weights are those `prefs` keeps.
 #include <QtCore/QString>
 
 #include <functional>
@@ -19,6 +19,8 @@ class QQuickItem;
 
 namespace vel {
 
+class CacheHelper;
+
 struct ProductOptionsRequest {
   std::shared_ptr<const Products> product;
   QString title;  // the display name shown at the top
@@ -31,10 +33,10 @@ struct ProductOptionsRequest {
 class ProductOptionsSheet {
  public:
   using Done = std::function<void(std::optional<ProductOptionsResult>)>;
-  static void show(QQuickItem* context, ProductOptionsRequest request, Done done);
-  // The sheet's setup for a request: the stored recent weights and the
-  // store's size charts read now.
-  static ProductOptionsSetup setupFor(const ProductOptionsRequest& request);
+  static void show(QQuickItem* context, CacheHelper& prefs, ProductOptionsRequest request, Done done);
+  // The sheet's setup for a request: the recent weights stored in `prefs`
+  // and the store's size charts read now.
+  static ProductOptionsSetup setupFor(const CacheHelper& prefs, const ProductOptionsRequest& request);
 };
 
 }  // namespace vel

@@ -22,8 +22,9 @@ std::vector<ListModel<WeightChipRow>::Role> weightChipRoles()
 
 }  // namespace
 
-WeightEntryModel::WeightEntryModel(WeightSheetInput input, ScaleFeed* scale, QObject* parent)
+WeightEntryModel::WeightEntryModel(CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale, QObject* parent)
     : QObject(parent),
+      prefs_(prefs),
       input_(std::move(input)),
       scale_(scale),
       quickRows_(weightChipKey(), weightChipRoles()),
@@ -41,7 +42,7 @@ WeightEntryModel::WeightEntryModel(WeightSheetInput input, ScaleFeed* scale, QOb
   weightText_ = formatWeight(weightInUnit());
   const QString id = input_.productId.value_or(QString());
   recentKey_ = RecentWeights::preferenceKey(id, input_.name);
-  recent_ = RecentWeights::decode(CacheHelper::shared().getDataStringList(recentKey_).value_or(QStringList()));
+  recent_ = RecentWeights::decode(prefs_.getDataStringList(recentKey_).value_or(QStringList()));
   if (scale_ && input_.profile.scaleEnabled && scale_->enabled())
     connect(scale_, &ScaleFeed::reading, this, &WeightEntryModel::onReading);
   showChips();
@@ -194,7 +195,7 @@ void WeightEntryModel::confirm()
   const auto kg = Decimal::fromDouble(weightKg_);
   if (!kg) return;
   if (input_.productId && !input_.productId->isEmpty())
-    CacheHelper::shared().putStringList(recentKey_, RecentWeights::encode(RecentWeights::push(recent_, weightKg_)));
+    prefs_.putStringList(recentKey_, RecentWeights::encode(RecentWeights::push(recent_, weightKg_)));
   finish(kg);
 }
 

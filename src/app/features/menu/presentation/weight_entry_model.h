@@ -19,6 +19,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 struct WeightSheetInput {
   QString name;
   Decimal unitPrice;  // of one price unit
@@ -56,8 +58,9 @@ class WeightEntryModel : public QObject {
   Q_PROPERTY(QObject* recentChips READ recentChips CONSTANT)
 
  public:
-  // scale may be null (no scale on this till).
-  WeightEntryModel(WeightSheetInput input, ScaleFeed* scale, QObject* parent = nullptr);
+  // scale may be null (no scale on this till). The product's recent weights
+  // are read from and kept in `prefs`, which outlives the model.
+  WeightEntryModel(CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale, QObject* parent = nullptr);
 
   QString name() const { return input_.name; }
   QString unit() const { return unit_; }
@@ -117,6 +120,7 @@ class WeightEntryModel : public QObject {
   void showChips();
   void finish(std::optional<Decimal> result);
 
+  CacheHelper& prefs_;
   WeightSheetInput input_;
   QPointer<ScaleFeed> scale_;
   QString unit_;

@@ -8,7 +8,7 @@
 
 namespace vel {
 
-bool WeightEntrySheet::show(QQuickItem* context, WeightSheetInput input, ScaleFeed* scale,
+bool WeightEntrySheet::show(QQuickItem* context, CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale,
                             std::function<void(std::optional<Decimal>)> done)
 {
   QQuickWindow* window = context ? context->window() : nullptr;
@@ -17,7 +17,7 @@ bool WeightEntrySheet::show(QQuickItem* context, WeightSheetInput input, ScaleFe
     done(std::nullopt);
     return false;
   }
-  auto* model = new WeightEntryModel(std::move(input), scale);
+  auto* model = new WeightEntryModel(prefs, std::move(input), scale);
   QQmlComponent component(engine);
   component.setData("import Velmora\nWeightEntrySheet {}", QUrl());
   QObject* view = component.beginCreate(engine->rootContext());

@@ -1,7 +1,8 @@
 #pragma once
 // Opens the weight entry sheet (WeightEntrySheet.qml over a
 // WeightEntryModel) from the bottom of the context's window; done gets the
-// confirmed weight in kilograms, or none when the sheet was dismissed.
+// confirmed weight in kilograms, or none when the sheet was dismissed. The
+// recent weights are those `prefs` keeps.
 #include <functional>
 #include <optional>
 
@@ -14,7 +15,7 @@ namespace vel {
 
 struct WeightEntrySheet {
   // False when there is no window to show it in (done then gets none).
-  static bool show(QQuickItem* context, WeightSheetInput input, ScaleFeed* scale,
+  static bool show(QQuickItem* context, CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale,
                    std::function<void(std::optional<Decimal>)> done);
 };
 

@@ -47,7 +47,7 @@ QCoro::Task<Result<QList<EligibleCoupon>>> CouponRepoImpl::getEligibleCoupons(QS
     if (!path) co_return couponRepoLocalFailure();
     HttpQuery query;
     query.append({QStringLiteral("subtotal"), subtotal.toString()});
-    const HttpResult r = co_await http_.getDataWithToken(HttpHelper::storedToken(), *path, query);
+    const HttpResult r = co_await http_.getDataWithToken(http_.token(), *path, query);
     if (!r) co_return couponRepoFailure(r.error());
     QList<EligibleCoupon> out;
     const Json& body = r.data();
@@ -70,7 +70,7 @@ QCoro::Task<Result<CouponQuote>> CouponRepoImpl::validateCoupon(QString code, st
     body["subtotal"] = subtotal.toJson();
     if (customerId && !customerId->isEmpty()) body["customer_id"] = customerId->toStdString();
     const QString path = QStringLiteral("/store/coupon/validate");
-    const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, HttpBody(body));
+    const HttpResult r = co_await http_.postDataWithToken(http_.token(), path, HttpBody(body));
     if (!r) co_return couponRepoFailure(r.error());
     const Json& reply = r.data();
     if (!reply.is_object()) co_return couponRepoLocalFailure();

@@ -35,7 +35,7 @@ QCoro::Task<std::optional<DiscountPolicy>> DiscountApprovalRepoImpl::policy()
 {
   try {
     const QString path = QStringLiteral("/store/discount-policy");
-    const HttpResult r = co_await http_.getDataWithToken(HttpHelper::storedToken(), path);
+    const HttpResult r = co_await http_.getDataWithToken(http_.token(), path);
     if (!r) co_return std::nullopt;
     const Json* data = approvalRepoData(r.data());
     if (!data) co_return std::nullopt;
@@ -63,7 +63,7 @@ QCoro::Task<DiscountApprovalAnswer> DiscountApprovalRepoImpl::approve(QString ap
     body["percent"] = std::clamp(percent, Decimal(), Decimal(100)).roundHalfAwayFromZero(2).toJson();
     body["reason"] = reason.toStdString();
     const QString path = QStringLiteral("/store/discount-approvals");
-    const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, HttpBody(body));
+    const HttpResult r = co_await http_.postDataWithToken(http_.token(), path, HttpBody(body));
     if (!r) co_return DiscountApprovalAnswer{std::nullopt, r.failure().message};
     const Json* data = approvalRepoData(r.data());
     if (!data || !data->contains("approval_token") || (*data)["approval_token"].is_null())

@@ -32,7 +32,7 @@ HttpCallOptions offersRepoOptions()
 QCoro::Task<HttpResult> offersRepoPost(HttpHelper& http, Json body)
 {
   const QString path = QStringLiteral("/store/offers/evaluate");
-  co_return co_await http.postDataWithToken(HttpHelper::storedToken(), path, HttpBody(std::move(body)), {},
+  co_return co_await http.postDataWithToken(http.token(), path, HttpBody(std::move(body)), {},
                                             offersRepoOptions());
 }
 
@@ -79,7 +79,7 @@ QCoro::Task<VoucherLookupOutcome> OffersRepoImpl::lookupVoucher(QString code)
   try {
     const auto path = ApiPath::withId(QStringLiteral("/store/vouchers"), code);
     if (!path) co_return VoucherLookupOutcome{};
-    auto request = http_.getDataWithToken(HttpHelper::storedToken(), *path, {}, offersRepoOptions());
+    auto request = http_.getDataWithToken(http_.token(), *path, {}, offersRepoOptions());
     const std::optional<HttpResult> r = co_await withTimeout(std::move(request), kTimeoutMs);
     if (!r) co_return VoucherLookupOutcome{};
     if (r->ok()) {

@@ -58,10 +58,10 @@ CartPricing::~CartPricing() { *alive_ = false; }
 
 void CartPricing::setApprovalPrompt(std::shared_ptr<DiscountApprovalPrompt> prompt) { prompt_ = std::move(prompt); }
 
-bool CartPricing::signedInUserHolds(const QString& permission)
+bool CartPricing::signedInUserHolds(const CacheHelper& prefs, const QString& permission)
 {
   try {
-    const auto cached = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto cached = CachingData::getCachedUserData(prefs);
     return cached && cached->user && cached->user->holds(permission);
   } catch (...) {
     reportCaught(u"cashier permission");

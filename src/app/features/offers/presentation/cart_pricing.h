@@ -36,6 +36,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class INVOICEController;
 class SelectedOrderModel;
 
@@ -98,8 +99,9 @@ class CartPricing : public QObject {
   // The approval dialog; until one is set, no approval can be given.
   void setApprovalPrompt(std::shared_ptr<DiscountApprovalPrompt> prompt);
   bool hasApprovalPrompt() const { return prompt_ != nullptr; }
-  // The permission test of the signed-in user (for the host's cashierHolds).
-  static bool signedInUserHolds(const QString& permission);
+  // The permission test of the user signed in to `prefs` (for the host's
+  // cashierHolds).
+  static bool signedInUserHolds(const CacheHelper& prefs, const QString& permission);
 
   // ---- Offers ----
   // The change hook's step: debounce, or clear an answer the cart outgrew.

@@ -98,7 +98,7 @@ QCoro::Task<void> OfflineSyncCubit::init(QPointer<OfflineSyncCubit> self)
     // Sales queued before the store was recorded belong to whoever is
     // signed in the first time this runs; with nobody signed in they wait
     // for a manager to assign them.
-    if (!OfflineOrderStore::legacyBackfillDone()) {
+    if (!OfflineOrderStore::legacyBackfillDone(self->ports_.prefs())) {
       const std::optional<QString> current = self->ports_.currentStoreId();
       if (current) {
         std::vector<QueuedOrder> stored = co_await store->readAll();
@@ -113,7 +113,7 @@ QCoro::Task<void> OfflineSyncCubit::init(QPointer<OfflineSyncCubit> self)
         if (any) co_await store->writeAll(std::move(stored), none);
         if (!self) co_return;
       }
-      OfflineOrderStore::markLegacyBackfillDone();
+      OfflineOrderStore::markLegacyBackfillDone(self->ports_.prefs());
     }
     co_await self->reload();
     if (!self) co_return;

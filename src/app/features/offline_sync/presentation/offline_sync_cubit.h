@@ -30,6 +30,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BatchSyncRemote;
+class CacheHelper;
 class ClockTimer;
 class RiskEventQueue;
 struct OrderSyncResult;
@@ -81,6 +82,8 @@ class OfflineSyncPorts {
   virtual void warnTotalsChanged(QString title, QString detail) = 0;
   // Whether the back end is spoken to in Arabic.
   virtual bool arabicApi() = 0;
+  // The till's preference store, which remembers the one-time backfill.
+  virtual CacheHelper& prefs() = 0;
 };
 
 class OfflineSyncCubit : public Cubit<OfflineSyncState> {

@@ -52,7 +52,7 @@ QCoro::Task<QVariant> guardDialogInWindow(QVariantMap props)
 
 bool QmlUnsyncedGuardPorts::signedInIsOwner()
 {
-  const auto login = CachingData::getCachedUserData(CacheHelper::shared());
+  const auto login = CachingData::getCachedUserData(prefs_);
   return login && login->user && login->user->isOwner();
 }
 

@@ -5,11 +5,20 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class QmlUnsyncedGuardPorts final : public UnsyncedGuardPorts {
  public:
+  // The signed-in user is the one cached in `prefs`, which outlives the
+  // ports.
+  explicit QmlUnsyncedGuardPorts(CacheHelper& prefs) : prefs_(prefs) {}
+
   bool signedInIsOwner() override;
   QCoro::Task<std::optional<QString>> askUnsynced(QQuickItem* context, UnsyncedGuardAsk ask) override;
   QCoro::Task<bool> confirmTypedLoss(QQuickItem* context, int count, bool arabic) override;
+
+ private:
+  CacheHelper& prefs_;
 };
 
 }  // namespace vel

@@ -11,18 +11,20 @@
 namespace vel {
 
 namespace {
-std::optional<QString> setupChecklistStore()
+std::optional<QString> setupChecklistStore(const CacheHelper& prefs)
 {
-  auto id = ParkedCartStore::storeId();
+  auto id = ParkedCartStore::storeId(prefs);
   if (id && id->isEmpty()) return std::nullopt;
   return id;
 }
-bool flag(const QString& name) { return CacheHelper::shared().getDataBool(SetupChecklist::key(name)).value_or(false); }
 }  // namespace
 
-QString SetupChecklist::key(const QString& flagName)
+bool SetupChecklist::flag(const QString& name) const { return prefs_.getDataBool(key(name)).value_or(false); }
+
+QString SetupChecklist::key(const QString& flagName) const
 {
-  return QStringLiteral("setup_checklist_") + flagName + QLatin1Char('_') + setupChecklistStore().value_or(QStringLiteral("-"));
+  return QStringLiteral("setup_checklist_") + flagName + QLatin1Char('_') +
+         setupChecklistStore(prefs_).value_or(QStringLiteral("-"));
 }
 
 void SetupChecklist::raise()
@@ -33,34 +35,34 @@ void SetupChecklist::raise()
 
 QCoro::Task<void> SetupChecklist::activate()
 {
-  if (!setupChecklistStore() || flag(QStringLiteral("active"))) co_return;
+  if (!setupChecklistStore(prefs_) || flag(QStringLiteral("active"))) co_return;
   const QPointer<SetupChecklist> self(this);
-  co_await CacheHelper::shared().putBool(key(QStringLiteral("active")), true);
+  co_await prefs_.putBool(key(QStringLiteral("active")), true);
   if (self) self->raise();
 }
 
 QCoro::Task<void> SetupChecklist::close()
 {
   const QPointer<SetupChecklist> self(this);
-  co_await CacheHelper::shared().putBool(key(QStringLiteral("closed")), true);
+  co_await prefs_.putBool(key(QStringLiteral("closed")), true);
   if (self) self->raise();
 }
 
 QCoro::Task<void> SetupChecklist::markFirstSale()
 {
-  if (!setupChecklistStore() || flag(QStringLiteral("first_sale"))) co_return;
+  if (!setupChecklistStore(prefs_) || flag(QStringLiteral("first_sale"))) co_return;
   const QPointer<SetupChecklist> self(this);
-  co_await CacheHelper::shared().putBool(key(QStringLiteral("first_sale")), true);
+  co_await prefs_.putBool(key(QStringLiteral("first_sale")), true);
   if (self) self->raise();
 }
 
-bool SetupChecklist::isActive()
+bool SetupChecklist::isActive() const
 {
-  if (!setupChecklistStore()) return false;
+  if (!setupChecklistStore(prefs_)) return false;
   if (!flag(QStringLiteral("active"))) return false;
   return !flag(QStringLiteral("closed"));
 }
 
-bool SetupChecklist::firstSaleDone() { return flag(QStringLiteral("first_sale")); }
+bool SetupChecklist::firstSaleDone() const { return flag(QStringLiteral("first_sale")); }
 
 }  // namespace vel

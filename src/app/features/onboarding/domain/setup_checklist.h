@@ -1,8 +1,8 @@
 #pragma once
 // The setup checklist of a store that has just started, kept per store in
-// boolean preferences "setup_checklist_<flag>_<store id>". The composition
-// root owns the till's one (QML: SetupChecklist), whose change counter the
-// card follows; the statics only read the preferences.
+// boolean preferences "setup_checklist_<flag>_<store id>" of the store it is
+// given. The composition root owns the till's one (QML: SetupChecklist),
+// whose change counter and flags the card follows.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -10,20 +10,23 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class SetupChecklist : public QObject {
   Q_OBJECT
   Q_PROPERTY(int changes READ changes NOTIFY changed)
 
  public:
-  explicit SetupChecklist(QObject* parent = nullptr) : QObject(parent) {}
+  // `prefs` outlives the checklist.
+  explicit SetupChecklist(CacheHelper& prefs, QObject* parent = nullptr) : QObject(parent), prefs_(prefs) {}
 
   // "setup_checklist_" + flag + "_" + store id ("-" without a store).
-  static QString key(const QString& flag);
+  QString key(const QString& flag) const;
   QCoro::Task<void> activate();
   QCoro::Task<void> close();
   QCoro::Task<void> markFirstSale();
-  static bool isActive();
-  static bool firstSaleDone();
+  bool isActive() const;
+  bool firstSaleDone() const;
   // Raises `changes` (a finished practice sale, the training mode switched on).
   Q_INVOKABLE void raise();
 
@@ -33,6 +36,9 @@ class SetupChecklist : public QObject {
   void changed();
 
  private:
+  bool flag(const QString& name) const;
+
+  CacheHelper& prefs_;
   int changes_ = 0;
 };
 

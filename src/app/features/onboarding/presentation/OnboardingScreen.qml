@@ -14,7 +14,7 @@ Rectangle {
     readonly property real s: Math.max(0.8, Math.min(1.4, ScreenUtil.scaleRadius > 0 ? ScreenUtil.scaleRadius : 1))
     readonly property color primary: ColorManager.blueMainColor
 
-    OnboardingViewModel { id: vm; router: AppRouter; http: HttpHelper }
+    OnboardingViewModel { id: vm; router: AppRouter; http: HttpHelper; prefs: Prefs }
     Connections {
         target: vm
         function onChanged() { if (pager.currentIndex !== vm.index) pager.setCurrentIndex(vm.index) }

@@ -9,12 +9,12 @@
 
 namespace vel {
 
-void OnboardingService::markCompleted() { CacheHelper::shared().putBool(QStringLiteral("is_onboarding_completed"), true); }
+void OnboardingService::markCompleted(CacheHelper& prefs) { prefs.putBool(QStringLiteral("is_onboarding_completed"), true); }
 
-QCoro::Task<bool> OnboardingService::complete(HttpHelper& http)
+QCoro::Task<bool> OnboardingService::complete(HttpHelper& http, CacheHelper& prefs)
 {
-  markCompleted();
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
+  markCompleted(prefs);
+  const QString token = http.token();
   if (token.isEmpty()) co_return false;
   try {
     const HttpResult r = co_await http.postDataWithToken(token, QStringLiteral("/store/onboarding/complete"),
@@ -48,6 +48,13 @@ void OnboardingViewModel::setHttp(HttpHelper* http)
   if (http_ == http) return;
   http_ = http;
   emit httpChanged();
+}
+
+void OnboardingViewModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
 }
 
 int OnboardingViewModel::count() const { return slides_.rowCount(); }
@@ -87,8 +94,8 @@ QCoro::Task<void> OnboardingViewModel::finishAsync()
   finishing_ = true;
   emit changed();
   QPointer<OnboardingViewModel> self(this);
-  if (http_) co_await OnboardingService::complete(*http_);
-  else OnboardingService::markCompleted();
+  if (http_ && prefs_) co_await OnboardingService::complete(*http_, *prefs_);
+  else if (prefs_) OnboardingService::markCompleted(*prefs_);
   if (!self) co_return;
   if (self->router_) self->router_->navigation().go(QStringLiteral("/layoutScreen"));
 }

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/routes/app_router.h"
 #include "core/state/list_model.h"
@@ -15,12 +16,12 @@ namespace vel {
 
 class OnboardingService {
  public:
-  // Marks onboarding complete on the till ("is_onboarding_completed" yes),
-  // then tells the back end through `http` when a token is stored. True only
-  // when the back end accepted it; nothing is retried.
-  static QCoro::Task<bool> complete(HttpHelper& http);
+  // Marks onboarding complete on the till ("is_onboarding_completed" yes in
+  // `prefs`), then tells the back end through `http` when it holds a token.
+  // True only when the back end accepted it; nothing is retried.
+  static QCoro::Task<bool> complete(HttpHelper& http, CacheHelper& prefs);
   // The till's mark alone.
-  static void markCompleted();
+  static void markCompleted(CacheHelper& prefs);
 };
 
 struct OnboardingSlide {
@@ -44,6 +45,9 @@ class OnboardingViewModel : public QObject {
   // The till's helper the completion is told through (the view gives
   // HttpHelper); without one only the till's mark is set.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's preference store the mark is kept in (the view gives Prefs);
+  // without one the finish marks nothing and tells nobody.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
 
  public:
   explicit OnboardingViewModel(QObject* parent = nullptr);
@@ -58,6 +62,8 @@ class OnboardingViewModel : public QObject {
   void setRouter(AppRouter* router) { router_ = router; }
   HttpHelper* http() const { return http_; }
   void setHttp(HttpHelper* http);
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
 
   // Next: the next slide, or finish on the last one.
   Q_INVOKABLE void next();
@@ -70,6 +76,7 @@ class OnboardingViewModel : public QObject {
  signals:
   void changed();
   void httpChanged();
+  void prefsChanged();
 
  private:
   int index_ = 0;
@@ -77,6 +84,7 @@ class OnboardingViewModel : public QObject {
   ListModel<OnboardingSlide> slides_;
   QPointer<AppRouter> router_;
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
 };
 
 }  // namespace vel

@@ -21,50 +21,50 @@ QFuture<bool> autosaveDone(bool ok)
   return p.future();
 }
 
-std::optional<ParkedCart> readSlot(bool remove)
+std::optional<ParkedCart> readSlot(CacheHelper& prefs, bool remove)
 {
   try {
-    const auto text = CacheHelper::shared().getDataString(CartAutosave::kKey);
+    const auto text = prefs.getDataString(CartAutosave::kKey);
     if (!text || text->isEmpty()) return std::nullopt;
-    if (remove) CacheHelper::shared().removeData(CartAutosave::kKey);
+    if (remove) prefs.removeData(CartAutosave::kKey);
     const Json j = Json::parse(text->toStdString(), nullptr, false);
     std::optional<ParkedCart> cart = j.is_object() ? ParkedCart::fromJson(j) : std::nullopt;
-    if (cart && cart->storeId == ParkedCartStore::storeId()) return cart;
-    if (!remove) CacheHelper::shared().removeData(CartAutosave::kKey);
+    if (cart && cart->storeId == ParkedCartStore::storeId(prefs)) return cart;
+    if (!remove) prefs.removeData(CartAutosave::kKey);
     return std::nullopt;
   } catch (...) {
     reportCaught(u"reading the autosaved cart");
-    CacheHelper::shared().removeData(CartAutosave::kKey);
+    prefs.removeData(CartAutosave::kKey);
     return std::nullopt;
   }
 }
 
 }  // namespace
 
-QFuture<bool> CartAutosave::save(std::optional<Customer> customer, int mode, const SelectedOrderModel& draft,
-                                 double couponDiscount)
+QFuture<bool> CartAutosave::save(CacheHelper& prefs, std::optional<Customer> customer, int mode,
+                                 const SelectedOrderModel& draft, double couponDiscount)
 {
   try {
-    if (draft.products.empty() || draft.isContinuingServerOrder()) return CacheHelper::shared().removeData(kKey);
+    if (draft.products.empty() || draft.isContinuingServerOrder()) return prefs.removeData(kKey);
     ParkedCart cart;
     cart.id = QStringLiteral("autosave");
-    cart.storeId = ParkedCartStore::storeId();
+    cart.storeId = ParkedCartStore::storeId(prefs);
     cart.createdAt = Clock::now().toLocalTime();
     cart.mode = mode;
     cart.order = draft.copy();
     cart.customer = std::move(customer);
     cart.couponDiscount = couponDiscount;
-    return CacheHelper::shared().putString(kKey, QString::fromStdString(cart.toJson().dump()));
+    return prefs.putString(kKey, QString::fromStdString(cart.toJson().dump()));
   } catch (...) {
     reportCaught(u"autosaving the open cart");
     return autosaveDone(false);
   }
 }
 
-std::optional<ParkedCart> CartAutosave::take() { return readSlot(true); }
+std::optional<ParkedCart> CartAutosave::take(CacheHelper& prefs) { return readSlot(prefs, true); }
 
-std::optional<ParkedCart> CartAutosave::peek() { return readSlot(false); }
+std::optional<ParkedCart> CartAutosave::peek(CacheHelper& prefs) { return readSlot(prefs, false); }
 
-void CartAutosave::clear() { CacheHelper::shared().removeData(kKey); }
+void CartAutosave::clear(CacheHelper& prefs) { prefs.removeData(kKey); }
 
 }  // namespace vel

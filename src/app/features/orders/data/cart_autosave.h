@@ -11,22 +11,24 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class CartAutosave {
  public:
   static inline const QString kKey = QStringLiteral("pos_cart_autosave_v1");
 
-  // Writes the cart into the slot, or empties the slot for a cart without
-  // lines or one that continues a server order. Never fails towards the
-  // caller; the future tells when the write is on disk.
-  static QFuture<bool> save(std::optional<Customer> customer, int mode, const SelectedOrderModel& draft,
-                            double couponDiscount);
+  // Writes the cart into the slot of `prefs`, or empties the slot for a
+  // cart without lines or one that continues a server order. Never fails
+  // towards the caller; the future tells when the write is on disk.
+  static QFuture<bool> save(CacheHelper& prefs, std::optional<Customer> customer, int mode,
+                            const SelectedOrderModel& draft, double couponDiscount);
   // Reads the slot once and empties it.
-  static std::optional<ParkedCart> take();
+  static std::optional<ParkedCart> take(CacheHelper& prefs);
   // Reads the slot and leaves it, so a cart whose restore does not go
   // through is still there; a slot that cannot be read or belongs to
   // another store is emptied.
-  static std::optional<ParkedCart> peek();
-  static void clear();
+  static std::optional<ParkedCart> peek(CacheHelper& prefs);
+  static void clear(CacheHelper& prefs);
 };
 
 }  // namespace vel

@@ -13,7 +13,7 @@ QCoro::Task<Result<CustomerModel>> search(HttpHelper& http, QString key, QString
   query.append({key, value});
   query.append({QStringLiteral("per_page"), QStringLiteral("1000")});
   const QString path = QStringLiteral("/store/customer");
-  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), path, query);
+  const HttpResult r = co_await http.getDataWithToken(http.token(), path, query);
   if (!r) co_return r.failure();
   auto model = CustomerModel::fromJson(r.data());
   if (!model) co_return LocalFailures(friendlyFailureMessage(FailureKind::local));
@@ -39,7 +39,7 @@ QCoro::Task<Result<Customer>> CustomerRepoImpl::createCustomer(QString countryCo
   body["country_code"] = countryCode.toStdString();
   if (email && !email->trimmed().isEmpty()) body["email"] = email->trimmed().toStdString();
   const QString path = QStringLiteral("/store/customer");
-  const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, body);
+  const HttpResult r = co_await http_.postDataWithToken(http_.token(), path, body);
   if (!r) co_return r.failure();
   const auto& data = r.data();
   const bool hasCustomer = data.is_object() && data.contains("customer") && data["customer"].is_object();

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "features/orders/domain/order_status_labels.h"
 #include "features/shift/domain/shift_guard.h"
@@ -16,14 +17,14 @@ LocalFailures outcomeUnknown() {
 }  // namespace
 
 QCoro::Task<Result<OrderDetails>> OrderModelRepoImpl::createOrder(PlaceOrderRequest request) {
-  if (ShiftGuard::loadValidated().corrupt)
+  if (ShiftGuard::loadValidated(prefs_).corrupt)
     co_return LocalFailures(friendlyFailureMessage(FailureKind::local), FailureKind::local,
                             OrderModelRepo::kCorruptShift);
   HttpHeaders extra;
   if (request.idempotencyKey) extra.set("Idempotency-Key", request.idempotencyKey->toUtf8());
   const QString path = QStringLiteral("/store/order/place-order");
   const nlohmann::ordered_json body = request.wireBody();
-  const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, body, extra);
+  const HttpResult r = co_await http_.postDataWithToken(http_.token(), path, body, extra);
   if (!r) {
     // A success status whose body did not decode: the order may exist.
     if (r.error().cause == TransportErrorCause::undecodableBody) co_return outcomeUnknown();

@@ -14,6 +14,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 class OrderModelRepo {
@@ -31,12 +32,14 @@ class OrderModelRepo {
 
 class OrderModelRepoImpl final : public OrderModelRepo {
  public:
-  // `http` outlives the repository.
-  explicit OrderModelRepoImpl(HttpHelper& http) : http_(http) {}
+  // `http` outlives the repository, and so does `prefs`, where the shift a
+  // sale goes out on is read.
+  OrderModelRepoImpl(HttpHelper& http, CacheHelper& prefs) : http_(http), prefs_(prefs) {}
   QCoro::Task<Result<OrderDetails>> createOrder(PlaceOrderRequest request) override;
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
 };
 
 }  // namespace vel

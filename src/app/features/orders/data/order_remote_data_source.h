@@ -16,6 +16,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class OrderRemoteDataSource {
  public:
   virtual ~OrderRemoteDataSource() = default;
@@ -28,9 +30,11 @@ class OrderRemoteDataSource {
 class OrderRemoteDataSourceImpl final : public OrderRemoteDataSource {
  public:
   // `outcome` keeps the payment status each status change reports (the cancel
-  // action words its refund notice from it); may be null.
-  explicit OrderRemoteDataSourceImpl(HttpClientHandle client, std::shared_ptr<OrderPaymentOutcome> outcome = {})
-      : client_(client), outcome_(std::move(outcome)) {}
+  // action words its refund notice from it); may be null. `prefs` (the
+  // token, language and branch of the headers) outlives the data source.
+  OrderRemoteDataSourceImpl(CacheHelper& prefs, HttpClientHandle client,
+                            std::shared_ptr<OrderPaymentOutcome> outcome = {})
+      : prefs_(prefs), client_(client), outcome_(std::move(outcome)) {}
   HttpClientHandle client() const { return client_; }
   const std::shared_ptr<OrderPaymentOutcome>& paymentOutcome() const { return outcome_; }
 
@@ -38,9 +42,10 @@ class OrderRemoteDataSourceImpl final : public OrderRemoteDataSource {
   QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams params) override;
 
   // The headers of both calls, built from the current preferences.
-  static HttpHeaders orderHeaders();
+  static HttpHeaders orderHeaders(const CacheHelper& prefs);
 
  private:
+  CacheHelper& prefs_;
   HttpClientHandle client_;
   std::shared_ptr<OrderPaymentOutcome> outcome_;
 };

@@ -21,13 +21,13 @@ LocalFailures clientGone() {
 
 }  // namespace
 
-HttpHeaders OrderRemoteDataSourceImpl::orderHeaders() {
+HttpHeaders OrderRemoteDataSourceImpl::orderHeaders(const CacheHelper& prefs) {
   HttpHeaders h;
   h.set("Content-Type", "application/json");
-  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
+  const auto token = prefs.getDataString(QStringLiteral("token"));
   if (token && !token->isEmpty()) h.set("Authorization", "Bearer " + token->toUtf8());
-  h.set("Accept-Language", CacheHelper::shared().getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar")).toUtf8());
-  if (const auto branch = CacheHelper::shared().getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
+  h.set("Accept-Language", prefs.getDataString(QStringLiteral("lang")).value_or(QStringLiteral("ar")).toUtf8());
+  if (const auto branch = prefs.getDataString(QStringLiteral("branchId")); branch && !branch->isEmpty())
     h.set("X-Branch-Id", branch->toUtf8());
   return h;
 }
@@ -37,7 +37,7 @@ QCoro::Task<Result<OrderModel>> OrderRemoteDataSourceImpl::fetchOrders(GetOrders
   if (!client) co_return clientGone();
   const QString path = QStringLiteral("/store/order");
   const HttpQuery query = params.toQuery();
-  const HttpHeaders headers = orderHeaders();
+  const HttpHeaders headers = orderHeaders(prefs_);
   const HttpResult r = co_await client->get(path, query, headers);
   if (!r) co_return r.failure();
   const auto& body = r.data();
@@ -51,7 +51,7 @@ QCoro::Task<Result<Unit>> OrderRemoteDataSourceImpl::updateOrderStatus(UpdateOrd
   HttpClient* client = clientOf(client_);
   if (!client) co_return clientGone();
   const nlohmann::ordered_json body = params.toJson();
-  const HttpHeaders headers = orderHeaders();
+  const HttpHeaders headers = orderHeaders(prefs_);
   const HttpResult r = co_await client->put(*path, body, headers);
   if (!r) co_return r.failure();
   if (outcome_) outcome_->noteFromResponse(params.orderId, r.data());

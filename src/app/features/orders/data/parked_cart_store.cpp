@@ -371,29 +371,30 @@ Json ParkedCart::wireForm() const
 
 // ---- the store ----
 
-ParkedCartStore::ParkedCartStore(HttpHelper& http, QObject* parent) : QObject(parent), remote(http) {}
+ParkedCartStore::ParkedCartStore(HttpHelper& http, CacheHelper& prefs, QObject* parent)
+    : QObject(parent), prefs_(prefs), remote(http) {}
 
-std::optional<QString> ParkedCartStore::storeId()
+std::optional<QString> ParkedCartStore::storeId(const CacheHelper& prefs)
 {
-  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+  const auto user = CachingData::getCachedUserData(prefs);
   if (!user || !user->user || !user->user->store || !user->user->store->id) return std::nullopt;
   return user->user->store->id;
 }
 
-std::optional<QString> ParkedCartStore::userId()
+std::optional<QString> ParkedCartStore::userId(const CacheHelper& prefs)
 {
-  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+  const auto user = CachingData::getCachedUserData(prefs);
   if (!user || !user->user) return std::nullopt;
   return user->user->id;
 }
 
 bool ParkedCartStore::sameStore(const std::optional<QString>& a, const std::optional<QString>& b) { return a == b; }
 
-std::vector<ParkedCartStore::LocalEntry> ParkedCartStore::readLocal()
+std::vector<ParkedCartStore::LocalEntry> ParkedCartStore::readLocal(const CacheHelper& prefs)
 {
   std::vector<LocalEntry> out;
   try {
-    const auto text = CacheHelper::shared().getDataString(kLocalKey);
+    const auto text = prefs.getDataString(kLocalKey);
     if (!text || text->isEmpty()) return out;
     const Json list = Json::parse(text->toStdString(), nullptr, false);
     if (!list.is_array()) return out;
@@ -411,7 +412,7 @@ std::vector<ParkedCartStore::LocalEntry> ParkedCartStore::readLocal()
   return out;
 }
 
-QFuture<bool> ParkedCartStore::writeLocal(const std::vector<LocalEntry>& entries)
+QFuture<bool> ParkedCartStore::writeLocal(CacheHelper& prefs, const std::vector<LocalEntry>& entries)
 {
   Json list = Json::array();
   for (const auto& e : entries) {
@@ -420,22 +421,22 @@ QFuture<bool> ParkedCartStore::writeLocal(const std::vector<LocalEntry>& entries
     list.push_back(std::move(j));
   }
   // Later reads see the list at once; the future tells when it is on disk.
-  return CacheHelper::shared().putString(kLocalKey, QString::fromStdString(list.dump()));
+  return prefs.putString(kLocalKey, QString::fromStdString(list.dump()));
 }
 
-void ParkedCartStore::removeLocal(const QString& id)
+void ParkedCartStore::removeLocal(CacheHelper& prefs, const QString& id)
 {
-  auto entries = readLocal();
+  auto entries = readLocal(prefs);
   const auto before = entries.size();
   std::erase_if(entries, [&](const LocalEntry& e) { return e.cart.id == id; });
-  if (entries.size() != before) writeLocal(entries);
+  if (entries.size() != before) writeLocal(prefs, entries);
 }
 
 std::vector<ParkedCart> ParkedCartStore::localCarts() const
 {
   std::vector<ParkedCart> out;
-  const auto store = storeId();
-  for (auto& e : readLocal())
+  const auto store = storeId(prefs_);
+  for (auto& e : readLocal(prefs_))
     if (sameStore(e.cart.storeId, store)) out.push_back(std::move(e.cart));
   return out;
 }
@@ -457,8 +458,8 @@ int ParkedCartStore::refreshCount()
 {
   // A claim copy stands for a cart the remote count still holds.
   int local = 0;
-  const auto store = storeId();
-  for (const auto& e : readLocal())
+  const auto store = storeId(prefs_);
+  for (const auto& e : readLocal(prefs_))
     if (sameStore(e.cart.storeId, store) && !e.claimId) ++local;
   setCount(remote_ + local);
   return count_;
@@ -472,12 +473,13 @@ QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::load()
 QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::runLoad()
 {
   const QPointer<ParkedCartStore> self(this);
+  const QPointer<CacheHelper> prefs(&prefs_);
   const auto byAge = [](const ParkedCart& a, const ParkedCart& b) { return a.createdAt < b.createdAt; };
-  const auto store = storeId();
-  for (const auto& e : readLocal()) {
+  const auto store = storeId(prefs_);
+  for (const auto& e : readLocal(prefs_)) {
     if (!sameStore(e.cart.storeId, store) || claiming_.contains(e.cart.id)) continue;
     const HttpResult r = co_await remote.store(e.cart.wireForm());
-    if (r.ok()) removeLocal(e.cart.id);
+    if (r.ok() && prefs) removeLocal(*prefs, e.cart.id);
     // Nobody is left to list or count for; the carts not yet sent stay on
     // disk for the next load.
     if (!self) co_return std::vector<ParkedCart>{};
@@ -504,7 +506,7 @@ QCoro::Task<std::vector<ParkedCart>> ParkedCartStore::runLoad()
 
   std::vector<ParkedCart> local;
   int countedLocal = 0;
-  for (auto& e : readLocal()) {
+  for (auto& e : readLocal(prefs_)) {
     if (!sameStore(e.cart.storeId, store)) continue;
     const bool copy = e.claimId.has_value();
     if (fetched && std::any_of(fetched->begin(), fetched->end(), [&](const ParkedCart& f) { return f.id == e.cart.id; }))
@@ -534,7 +536,7 @@ QCoro::Task<ParkResult> ParkedCartStore::park(std::optional<Customer> customer, 
   if (draft.products.empty()) co_return ParkResult::empty;
   ParkedCart cart;
   cart.id = generateUuidV4();
-  cart.storeId = storeId();
+  cart.storeId = storeId(prefs_);
   cart.createdAt = Clock::now().toLocalTime();
   cart.mode = mode;
   cart.order = draft.copy();
@@ -543,6 +545,7 @@ QCoro::Task<ParkResult> ParkedCartStore::park(std::optional<Customer> customer, 
   if (label && !label->trimmed().isEmpty()) cart.label = label->trimmed();
 
   const QPointer<ParkedCartStore> self(this);
+  const QPointer<CacheHelper> prefs(&prefs_);
   const HttpResult r = co_await remote.store(cart.wireForm());
   if (r.ok()) {
     if (self) {
@@ -555,13 +558,15 @@ QCoro::Task<ParkResult> ParkedCartStore::park(std::optional<Customer> customer, 
   const Json refusal = ParkedCartsRemote::refusalOf(r);
   if (refusal.is_object() && refusal.value("code", Json()) == "parked_carts_full") co_return ParkResult::full;
 
-  auto entries = readLocal();
+  // Nowhere left to keep the cart: it stays in the live cart.
+  if (!prefs) co_return ParkResult::full;
+  auto entries = readLocal(*prefs);
   const auto here = std::count_if(entries.begin(), entries.end(),
                                   [&](const LocalEntry& e) { return sameStore(e.cart.storeId, cart.storeId); });
   if (here >= kLocalCap) co_return ParkResult::full;
   entries.push_back({cart, std::nullopt});
   // The live cart is emptied on `parked`: without its copy on disk, it is not.
-  const bool written = co_await writeLocal(entries);
+  const bool written = co_await writeLocal(*prefs, entries);
   if (!written) co_return ParkResult::full;
   if (self) refreshCount();
   co_return ParkResult::parked;
@@ -573,7 +578,7 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
 
   const QPointer<ParkedCartStore> self(this);
   // Keep a copy under this till's claim id before asking.
-  auto entries = readLocal();
+  auto entries = readLocal(prefs_);
   auto it = std::find_if(entries.begin(), entries.end(), [&](const LocalEntry& e) { return e.cart.id == cart.id; });
   QString claimId;
   if (it != entries.end() && it->claimId) {
@@ -584,7 +589,7 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
     copy.isRemote = false;
     if (it != entries.end()) *it = {copy, claimId};
     else entries.push_back({copy, claimId});
-    const bool written = co_await writeLocal(entries);
+    const bool written = co_await writeLocal(prefs_, entries);
     if (!written) co_return ClaimResult{ClaimStatus::offline, std::nullopt};
   }
 
@@ -610,10 +615,10 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
       restored->isRemote = false;
     }
     // The copy now holds what the back end handed over, still under the claim.
-    auto now = readLocal();
+    auto now = readLocal(prefs_);
     for (auto& e : now)
       if (e.cart.id == cart.id) e = {*restored, claimId};
-    co_await writeLocal(now);
+    co_await writeLocal(prefs_, now);
     if (self) {
       lowerRemote();
       refreshCount();
@@ -621,7 +626,7 @@ QCoro::Task<ClaimResult> ParkedCartStore::claim(ParkedCart cart)
     co_return ClaimResult{ClaimStatus::ok, restored};
   }
   if (ParkedCartsRemote::statusOf(r) == 404) {
-    removeLocal(cart.id);
+    removeLocal(prefs_, cart.id);
     lowerRemote();
     refreshCount();
     co_return ClaimResult{ClaimStatus::gone, std::nullopt};
@@ -633,18 +638,19 @@ QCoro::Task<void> ParkedCartStore::putBack(ParkedCart cart)
 {
   cart.isRemote = false;
   const QPointer<ParkedCartStore> self(this);
+  const QPointer<CacheHelper> prefs(&prefs_);
   const HttpResult r = co_await remote.store(cart.wireForm());
   if (r.ok()) {
     if (self) {
       ++remote_;
       ++remoteWrites_;
     }
-    removeLocal(cart.id);
-  } else {
-    auto entries = readLocal();
+    if (prefs) removeLocal(*prefs, cart.id);
+  } else if (prefs) {
+    auto entries = readLocal(*prefs);
     std::erase_if(entries, [&](const LocalEntry& e) { return e.cart.id == cart.id; });
     entries.push_back({cart, std::nullopt});
-    co_await writeLocal(entries);
+    co_await writeLocal(*prefs, entries);
   }
   if (self) refreshCount();
 }
@@ -652,21 +658,22 @@ QCoro::Task<void> ParkedCartStore::putBack(ParkedCart cart)
 void ParkedCartStore::confirmLocalRecall(const ParkedCart& cart)
 {
   // Also the claim copy of a back-end cart: it is in the live cart now.
-  removeLocal(cart.id);
+  removeLocal(prefs_, cart.id);
   refreshCount();
 }
 
 QCoro::Task<bool> ParkedCartStore::remove(ParkedCart cart)
 {
   if (!cart.isRemote) {
-    removeLocal(cart.id);
+    removeLocal(prefs_, cart.id);
     refreshCount();
     co_return true;
   }
   const QPointer<ParkedCartStore> self(this);
+  const QPointer<CacheHelper> prefs(&prefs_);
   const HttpResult r = co_await remote.remove(cart.id);
   if (!r.ok()) co_return false;
-  removeLocal(cart.id);
+  if (prefs) removeLocal(*prefs, cart.id);
   if (self) {
     lowerRemote();
     refreshCount();
@@ -677,15 +684,15 @@ QCoro::Task<bool> ParkedCartStore::remove(ParkedCart cart)
 QCoro::Task<void> ParkedCartStore::prepareForSignOut()
 {
   try {
-    if (const auto store = storeId()) {
-      auto entries = readLocal();
+    if (const auto store = storeId(prefs_)) {
+      auto entries = readLocal(prefs_);
       bool changed = false;
       for (auto& e : entries) {
         if (e.cart.storeId) continue;
         e.cart.storeId = store;
         changed = true;
       }
-      if (changed) writeLocal(entries);
+      if (changed) writeLocal(prefs_, entries);
     }
   } catch (...) {
     reportCaught(u"filing this till's parked carts under the signed-in store");

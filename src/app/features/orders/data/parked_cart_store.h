@@ -28,6 +28,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct ParkedCart {
@@ -82,16 +83,19 @@ class ParkedCartStore : public QObject {
   static inline const QString kLocalKey = QStringLiteral("pos_parked_carts_v1");
   static constexpr int kLocalCap = 20;
 
-  // The composition root owns the till's one; `http` outlives it. A call
-  // still awaiting the back end when its store goes (the root taken down with
-  // the till) keeps what it put on disk and leaves the gone store's counts
-  // alone; a load stops and answers an empty list.
-  explicit ParkedCartStore(HttpHelper& http, QObject* parent = nullptr);
+  // The composition root owns the till's one; `http` outlives it, and so
+  // does `prefs`, which keeps the local list. A call still awaiting the back
+  // end when its store goes (the root taken down with the till) keeps what
+  // it put on disk and leaves the gone store's counts alone; a load stops
+  // and answers an empty list. Once the preference store itself is gone, a
+  // call writes nothing more.
+  ParkedCartStore(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr);
 
-  // The "id" of the cached signed-in user's store; nothing without one.
-  static std::optional<QString> storeId();
-  // The "id" of the cached signed-in user.
-  static std::optional<QString> userId();
+  // The "id" of the signed-in user's store cached in `prefs`; nothing
+  // without one.
+  static std::optional<QString> storeId(const CacheHelper& prefs);
+  // The "id" of the signed-in user cached in `prefs`.
+  static std::optional<QString> userId(const CacheHelper& prefs);
 
   int count() const { return count_; }
   int remoteCount() const { return remote_; }
@@ -125,14 +129,15 @@ class ParkedCartStore : public QObject {
     ParkedCart cart;
     std::optional<QString> claimId;
   };
-  static std::vector<LocalEntry> readLocal();
-  static QFuture<bool> writeLocal(const std::vector<LocalEntry>& entries);
+  static std::vector<LocalEntry> readLocal(const CacheHelper& prefs);
+  static QFuture<bool> writeLocal(CacheHelper& prefs, const std::vector<LocalEntry>& entries);
   static bool sameStore(const std::optional<QString>& a, const std::optional<QString>& b);
-  static void removeLocal(const QString& id);
+  static void removeLocal(CacheHelper& prefs, const QString& id);
   QCoro::Task<std::vector<ParkedCart>> runLoad();
   void setCount(int count);
   void lowerRemote();
 
+  CacheHelper& prefs_;
   ParkedCartsRemote remote;
   SingleFlight<std::vector<ParkedCart>> loads_;
   QSet<QString> claiming_;  // claims awaiting their answer

@@ -24,12 +24,12 @@ HttpResult refusedBeforeSending()
 
 QCoro::Task<HttpResult> ParkedCartsRemote::fetch()
 {
-  co_return co_await http_.getDataWithToken(HttpHelper::storedToken(), kPath);
+  co_return co_await http_.getDataWithToken(http_.token(), kPath);
 }
 
 QCoro::Task<HttpResult> ParkedCartsRemote::store(Json wireForm)
 {
-  co_return co_await http_.postDataWithToken(HttpHelper::storedToken(), kPath, HttpBody(std::move(wireForm)));
+  co_return co_await http_.postDataWithToken(http_.token(), kPath, HttpBody(std::move(wireForm)));
 }
 
 QCoro::Task<HttpResult> ParkedCartsRemote::claim(QString id, QString claimId)
@@ -38,7 +38,7 @@ QCoro::Task<HttpResult> ParkedCartsRemote::claim(QString id, QString claimId)
   if (!path) co_return refusedBeforeSending();
   HttpHeaders headers;
   headers.set(QByteArrayLiteral("Idempotency-Key"), claimId.toUtf8());
-  co_return co_await http_.postDataWithToken(HttpHelper::storedToken(), *path, HttpBody(Json::object()),
+  co_return co_await http_.postDataWithToken(http_.token(), *path, HttpBody(Json::object()),
                                      std::move(headers));
 }
 
@@ -46,7 +46,7 @@ QCoro::Task<HttpResult> ParkedCartsRemote::remove(QString id)
 {
   const auto path = ApiPath::withId(kPath, id);
   if (!path) co_return refusedBeforeSending();
-  co_return co_await http_.deleteDataWithToken(HttpHelper::storedToken(), *path);
+  co_return co_await http_.deleteDataWithToken(http_.token(), *path);
 }
 
 int ParkedCartsRemote::statusOf(const HttpResult& result)

@@ -6,8 +6,8 @@
 
 namespace vel {
 
-CartAutosaver::CartAutosaver(LiveCart& cart, SellScreen& sell, QObject* parent)
-    : QObject(parent), cart_(cart), sell_(sell), debounce_(this)
+CartAutosaver::CartAutosaver(CacheHelper& prefs, LiveCart& cart, SellScreen& sell, QObject* parent)
+    : QObject(parent), prefs_(prefs), cart_(cart), sell_(sell), debounce_(this)
 {
   debounce_.setSingleShot(true);
   debounce_.setInterval(kDebounceMs);
@@ -20,7 +20,7 @@ CartAutosaver::CartAutosaver(LiveCart& cart, SellScreen& sell, QObject* parent)
 QFuture<bool> CartAutosaver::saveNow()
 {
   debounce_.stop();
-  return CartAutosave::save(cart_.customer(), sell_.sellMode(), cart_.draft(), cart_.couponDiscount());
+  return CartAutosave::save(prefs_, cart_.customer(), sell_.sellMode(), cart_.draft(), cart_.couponDiscount());
 }
 
 void CartAutosaver::attachLifecycle()
@@ -36,7 +36,7 @@ void CartAutosaver::attachLifecycle()
 
 bool CartAutosaver::restoreAtStart()
 {
-  auto saved = CartAutosave::peek();
+  auto saved = CartAutosave::peek(prefs_);
   if (!saved || cart_.hasLines()) return false;
   const bool delivery = saved->mode == 2;
   const QString type = delivery ? QStringLiteral("delivery") : sell_.retailOrderType();

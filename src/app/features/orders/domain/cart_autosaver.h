@@ -11,13 +11,16 @@
 
 namespace vel {
 
+class CacheHelper;
+
 class CartAutosaver : public QObject {
   Q_OBJECT
 
  public:
   static constexpr qint64 kDebounceMs = 1000;
 
-  CartAutosaver(LiveCart& cart, SellScreen& sell, QObject* parent = nullptr);
+  // `prefs` holds the slot and outlives the autosaver.
+  CartAutosaver(CacheHelper& prefs, LiveCart& cart, SellScreen& sell, QObject* parent = nullptr);
 
   // Saves now what a pending change would save later.
   QFuture<bool> saveNow();
@@ -33,6 +36,7 @@ class CartAutosaver : public QObject {
   void restored();
 
  private:
+  CacheHelper& prefs_;
   LiveCart& cart_;
   SellScreen& sell_;
   ClockTimer debounce_;

@@ -171,8 +171,8 @@ bool OrderHistoryAccess::scoped(const LoginModel* model) {
   return !model->user->holds(QStringLiteral("order_history_all"));
 }
 
-bool OrderHistoryAccess::scoped() {
-  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+bool OrderHistoryAccess::scoped(const CacheHelper& prefs) {
+  const auto user = CachingData::getCachedUserData(prefs);
   return scoped(user.get());
 }
 

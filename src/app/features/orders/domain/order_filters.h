@@ -13,6 +13,7 @@
 
 namespace vel {
 
+class CacheHelper;
 struct LoginModel;
 
 enum class OrderStatusTab { inProgress, completed, cancelled };
@@ -120,8 +121,8 @@ struct OrderHistoryAccess {
   // True (only this shift's and unfinished orders) without a signed-in user
   // or without "order_history_all"; an owner is never scoped.
   static bool scoped(const LoginModel* user);
-  // The same for the cached signed-in user.
-  static bool scoped();
+  // The same for the signed-in user cached in `prefs`.
+  static bool scoped(const CacheHelper& prefs);
 };
 
 }  // namespace vel

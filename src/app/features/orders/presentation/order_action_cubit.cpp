@@ -34,7 +34,7 @@ QCoro::Task<bool> OrderActionCubit::updateItems(UpdateOrderItemsParams params, Q
     emitState(failed);
     co_return false;
   }
-  HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders();
+  HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
   headers.set("Accept", "application/json");
   headers.set("Idempotency-Key", key.toUtf8());
   HttpRequestOptions request;

@@ -14,6 +14,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 enum class OrderActionType { cancel, complete, refund, approve, modify };
@@ -34,9 +35,11 @@ class OrderActionCubit : public Cubit<OrderActionState> {
   Q_OBJECT
 
  public:
-  // `http`: the helper the item edits go through; it outlives the cubit.
-  OrderActionCubit(HttpHelper& http, std::shared_ptr<UpdateOrderStatusUseCase> update, QObject* parent = nullptr)
-      : Cubit(OrderActionState{}, parent), http_(http), update_(std::move(update)) {}
+  // `http`: the helper the item edits go through, and `prefs` the store
+  // their headers are read from; both outlive the cubit.
+  OrderActionCubit(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<UpdateOrderStatusUseCase> update,
+                   QObject* parent = nullptr)
+      : Cubit(OrderActionState{}, parent), http_(http), prefs_(prefs), update_(std::move(update)) {}
   const std::shared_ptr<UpdateOrderStatusUseCase>& updateUseCase() const { return update_; }
 
   void reset();
@@ -50,6 +53,7 @@ class OrderActionCubit : public Cubit<OrderActionState> {
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
   std::shared_ptr<UpdateOrderStatusUseCase> update_;
   std::optional<VoidApprovalRequired> voidApproval_;
 };

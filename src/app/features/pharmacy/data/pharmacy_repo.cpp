@@ -27,7 +27,7 @@ QString pharmacyErrorCode(const PharmacyJson& body)
 // no answer came at all); throws the refusals that end the lookup.
 QCoro::Task<std::optional<PharmacyJson>> pharmacyLookupOnce(HttpHelper& http, QString path, bool* offline)
 {
-  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), path);
+  const HttpResult r = co_await http.getDataWithToken(http.token(), path);
   if (r.ok()) co_return PharmacyRepo::productFromLookupResponse(r.data());
   const TransportError& e = r.error();
   const std::optional<int> status = e.status();
@@ -84,7 +84,7 @@ QCoro::Task<std::vector<PharmacyJson>> PharmacyRepo::batchesForProduct(HttpHelpe
                         {QStringLiteral("per_page"), QString::number(kBatchPageSize)},
                         {QStringLiteral("sellable"), QStringLiteral("1")}};
   const QString path = QStringLiteral("/store/pharmacy/batches");
-  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), path, query);
+  const HttpResult r = co_await http.getDataWithToken(http.token(), path, query);
   if (!r.ok()) throw PharmacyBatchReadFailed();
   std::vector<PharmacyJson> out;
   const PharmacyJson& body = r.data();

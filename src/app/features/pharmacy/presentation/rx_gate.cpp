@@ -63,7 +63,7 @@ QCoro::Task<std::optional<QString>> rxVerifyPin(HttpHelper& http, QString pin, Q
     body["approver_id"] = approverId.toStdString();
     body["permission"] = RxGate::kPermission;
     const QString checkPath = QStringLiteral("/store/kitchen/manager-check");
-    const HttpResult r = co_await http.postDataWithToken(HttpHelper::storedToken(), checkPath, HttpBody(body));
+    const HttpResult r = co_await http.postDataWithToken(http.token(), checkPath, HttpBody(body));
     if (r.ok()) {
       const RxJson& answer = r.data();
       const RxJson& may = jsonField(answer, "can_dispense_controlled");
@@ -81,7 +81,7 @@ QCoro::Task<std::optional<QString>> rxVerifyPin(HttpHelper& http, QString pin, Q
     fallback["percent"] = 0;
     fallback["reason"] = "pharmacy_controlled_dispense";
     const QString fallbackPath = QStringLiteral("/store/discount-approvals");
-    const HttpResult f = co_await http.postDataWithToken(HttpHelper::storedToken(), fallbackPath, HttpBody(fallback));
+    const HttpResult f = co_await http.postDataWithToken(http.token(), fallbackPath, HttpBody(fallback));
     if (f.ok()) co_return std::nullopt;
     co_return rxPinErrorText(f, arabic);
   } catch (...) {
@@ -121,25 +121,26 @@ void RxLineMarks::mark(const QString& productId)
   emit changed();
 }
 
-bool RxPolicy::softConfirmRxOnly()
+bool RxPolicy::softConfirmRxOnly(const CacheHelper& prefs)
 {
   QString error;
-  const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(CacheHelper::shared(), &error);
+  const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(prefs, &error);
   const bool known = cached && cached->user && error.isEmpty();
   const bool storeWants = !known || !cached->user->store || cached->user->store->rxSoftConfirm;
   const bool pharmacist = known && cached->user->holds(QString::fromLatin1(RxGate::kPermission));
   return storeWants && !pharmacist;
 }
 
-RxGate::RxGate(HttpHelper& http, PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPrompt& approvals)
-    : http_(http), dialogs_(dialogs), reach_(reach), approvals_(approvals)
+RxGate::RxGate(HttpHelper& http, CacheHelper& prefs, PharmacyDialogs& dialogs, PharmacyReach& reach,
+               ManagerApprovalPrompt& approvals)
+    : http_(http), prefs_(prefs), dialogs_(dialogs), reach_(reach), approvals_(approvals)
 {
 }
 
-std::optional<QString> RxGate::signedInUserId()
+std::optional<QString> RxGate::signedInUserId(const CacheHelper& prefs)
 {
   try {
-    const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(CacheHelper::shared());
+    const std::optional<LoginModel> cached = CachingData::getCachedUserDataCopy(prefs);
     if (!cached || !cached->user || !cached->user->id || cached->user->id->isEmpty()) return std::nullopt;
     return cached->user->id;
   } catch (...) {
@@ -155,12 +156,13 @@ QCoro::Task<std::optional<RxJson>> RxGate::run(QPointer<QQuickItem> context, QSt
   PharmacyReach* reach = &reach_;
   ManagerApprovalPrompt* approvals = &approvals_;
   HttpHelper* http = &http_;
+  const CacheHelper* prefs = &prefs_;
   const bool hadContext = !context.isNull();
   if (controlled) {
     const bool offlineNow = !reach->online();
     std::optional<RxDraft> draft = co_await dialogs->prescriptionSheet(context, productName, offlineNow);
     if (!draft || !rxIsContext(context, hadContext)) co_return std::nullopt;
-    if (!reach->online()) co_return draft->toRx(signedInUserId(), false);
+    if (!reach->online()) co_return draft->toRx(signedInUserId(*prefs), false);
     const bool arabic = PharmacyStrings::isArabic();
     ManagerApprovalRequest request;
     request.title = PharmacyStrings::t(arabic, QStringLiteral("pinTitle"));
@@ -174,7 +176,7 @@ QCoro::Task<std::optional<RxJson>> RxGate::run(QPointer<QQuickItem> context, QSt
     if (!ok || !*approved) co_return std::nullopt;
     co_return draft->toRx(*approved, true);
   }
-  if (requiresPrescription && RxPolicy::softConfirmRxOnly()) {
+  if (requiresPrescription && RxPolicy::softConfirmRxOnly(*prefs)) {
     const bool yes = co_await dialogs->confirmRxOnly(context, productName);
     if (!yes) co_return std::nullopt;
   }

@@ -22,6 +22,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 // The products whose cart lines show the prescription badge: filled as
@@ -52,16 +53,19 @@ class RxLineMarks : public QObject {
 
 struct RxPolicy {
   // The store wants the confirmation ("rx_soft_confirm", true when unknown)
-  // and the signed-in user does not hold "controlled_dispense".
-  static bool softConfirmRxOnly();
+  // and the signed-in user does not hold "controlled_dispense", as cached in
+  // `prefs`.
+  static bool softConfirmRxOnly(const CacheHelper& prefs);
 };
 
 class RxGate {
  public:
   static constexpr const char* kPermission = "controlled_dispense";
 
-  // All outlive the gate; the PIN is checked through `http`.
-  RxGate(HttpHelper& http, PharmacyDialogs& dialogs, PharmacyReach& reach, ManagerApprovalPrompt& approvals);
+  // All outlive the gate; the PIN is checked through `http`, the signed-in
+  // user read from `prefs`.
+  RxGate(HttpHelper& http, CacheHelper& prefs, PharmacyDialogs& dialogs, PharmacyReach& reach,
+         ManagerApprovalPrompt& approvals);
 
   // Null: refused or cancelled (the caller takes the add back); an empty
   // object: go on without prescription data; else the prescription record.
@@ -74,11 +78,12 @@ class RxGate {
   // "/store/discount-approvals" with 0 percent. The check does not need the
   // gate once it has started.
   QCoro::Task<std::optional<QString>> verifyPin(QString pin, QString approverId, bool arabic);
-  // The signed-in user's id; none when nobody is signed in.
-  static std::optional<QString> signedInUserId();
+  // The signed-in user's id in `prefs`; none when nobody is signed in.
+  static std::optional<QString> signedInUserId(const CacheHelper& prefs);
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
   PharmacyDialogs& dialogs_;
   PharmacyReach& reach_;
   ManagerApprovalPrompt& approvals_;

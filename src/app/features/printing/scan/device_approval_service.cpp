@@ -6,10 +6,10 @@
 
 namespace vel {
 
-bool DeviceApprovalService::canApprove(StoreCapabilities& caps) {
+bool DeviceApprovalService::canApprove(StoreCapabilities& caps, const CacheHelper& prefs) {
   if (!caps.devicesNavVisible() || !caps.posCanManageDevices()) return false;
   try {
-    const auto cached = CachingData::getCachedUserDataCopy(CacheHelper::shared());
+    const auto cached = CachingData::getCachedUserDataCopy(prefs);
     return cached && cached->user && cached->user->holds(QStringLiteral("device_manage"));
   } catch (...) {
     return false;

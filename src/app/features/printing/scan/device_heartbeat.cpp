@@ -11,8 +11,9 @@
 
 namespace vel {
 
-DeviceHeartbeat::DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, AppInfo appInfo, QObject* parent)
-    : QObject(parent), http_(http), peers_(peers), appInfo_(std::move(appInfo)) {}
+DeviceHeartbeat::DeviceHeartbeat(HttpHelper& http, CacheHelper& prefs, HeartbeatPeers& peers, AppInfo appInfo,
+                                 QObject* parent)
+    : QObject(parent), http_(http), prefs_(prefs), peers_(peers), appInfo_(std::move(appInfo)) {}
 
 DeviceHeartbeat::~DeviceHeartbeat() = default;
 
@@ -31,10 +32,10 @@ QCoro::Task<void> DeviceHeartbeat::beat()
   QPointer<DeviceHeartbeat> self(this);
   const AppInfo appInfo = appInfo_;
   try {
-    const QString token = HttpHelper::storedToken();
+    const QString token = http_.token();
     if (token.isEmpty()) co_return;
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
+    body["device_id"] = (co_await DeviceIdentity::id(prefs_)).toStdString();
     body["app_version"] = (co_await appInfo.versionWithBuild()).toStdString();
     if (!self) co_return;
     const nlohmann::ordered_json mute = self->peers_.muteFields();

@@ -14,6 +14,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class ClockTimer;
 class HttpHelper;
 
@@ -33,9 +34,10 @@ class DeviceHeartbeat : public QObject {
   static constexpr qint64 kIntervalMs = 60'000;
   static inline const QString kPath = QStringLiteral("/store/pos-devices/heartbeat");
 
-  // `http` and `peers` outlive the heartbeat; `appInfo` gives the version it
-  // sends.
-  DeviceHeartbeat(HttpHelper& http, HeartbeatPeers& peers, AppInfo appInfo, QObject* parent = nullptr);
+  // `http`, `prefs` and `peers` outlive the heartbeat; `appInfo` gives the
+  // version it sends.
+  DeviceHeartbeat(HttpHelper& http, CacheHelper& prefs, HeartbeatPeers& peers, AppInfo appInfo,
+                  QObject* parent = nullptr);
   ~DeviceHeartbeat() override;
 
   // Once for the process: a beat now and every 60 s after.
@@ -47,6 +49,7 @@ class DeviceHeartbeat : public QObject {
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
   HeartbeatPeers& peers_;
   AppInfo appInfo_;
   ClockTimer* timer_ = nullptr;

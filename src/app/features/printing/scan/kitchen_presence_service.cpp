@@ -25,9 +25,9 @@ bool KitchenPresenceService::branchHasNoKds() const {
   return current_ == KitchenPresenceState::unknown && !seenKds_;
 }
 
-bool KitchenPresenceService::loadAutoWithoutKds() {
+bool KitchenPresenceService::loadAutoWithoutKds() const {
   try {
-    return CacheHelper::shared().getDataBool(kAutoWithoutKdsKey).value_or(true);
+    return prefs_.getDataBool(kAutoWithoutKdsKey).value_or(true);
   } catch (...) {
     return true;
   }
@@ -40,7 +40,7 @@ QCoro::Task<bool> KitchenPresenceService::markPaperPrinted(QString orderId) {
     const QString path = QStringLiteral("/store/kitchen/order/") +
                          QString::fromLatin1(QUrl::toPercentEncoding(id)) + QStringLiteral("/paper-printed");
     const HttpBody body = nlohmann::ordered_json::object();
-    const HttpResult r = co_await http_.postDataWithToken(HttpHelper::storedToken(), path, body);
+    const HttpResult r = co_await http_.postDataWithToken(http_.token(), path, body);
     co_return r.ok();
   } catch (...) {
     co_return false;
@@ -69,7 +69,7 @@ const nlohmann::ordered_json& kitchenTicketData(const HttpResult& r) {
 QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::sendTestTicket() {
   const QString path = QStringLiteral("/store/kitchen/test-ticket");
   const HttpBody body = nlohmann::ordered_json::object();
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const HttpResult r = co_await http_.postDataWithToken(token, path, body);
   if (!r.ok()) co_return kitchenTicketFailure(r);
   KitchenTestTicketReply out;
@@ -87,7 +87,7 @@ QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::sendTestTicket() {
 QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::testTicketAcknowledged(QString ticketId) {
   const QString path =
       QStringLiteral("/store/kitchen/test-ticket/") + QString::fromLatin1(QUrl::toPercentEncoding(ticketId));
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const HttpQuery query;
   const HttpResult r = co_await http_.getDataWithToken(token, path, query);
   if (!r.ok()) co_return kitchenTicketFailure(r);

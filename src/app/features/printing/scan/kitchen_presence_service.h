@@ -14,6 +14,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 enum class KitchenPresenceState { unknown, none, online, offline };
@@ -36,9 +37,10 @@ class KitchenPresenceService : public QObject {
   using Fetch = std::function<QCoro::Task<KitchenPresenceState>()>;
 
   // Follows the "kds" switch of `caps` (gone: on, as it starts); tells the
-  // back end through `http`, which outlives the service.
-  KitchenPresenceService(HttpHelper& http, StoreCapabilities& caps, QObject* parent = nullptr)
-      : QObject(parent), http_(http), caps_(&caps) {}
+  // back end through `http` and reads the paper switch from `prefs`, which
+  // both outlive the service.
+  KitchenPresenceService(HttpHelper& http, CacheHelper& prefs, StoreCapabilities& caps, QObject* parent = nullptr)
+      : QObject(parent), http_(http), prefs_(prefs), caps_(&caps) {}
 
   KitchenPresenceState current() const { return current_; }
   void setFetch(Fetch fetch) { fetch_ = std::move(fetch); }
@@ -53,7 +55,7 @@ class KitchenPresenceService : public QObject {
   bool branchHasNoKds() const;
   // Paper tickets by themselves when there is no kitchen display: on unless
   // switched off.
-  static bool loadAutoWithoutKds();
+  bool loadAutoWithoutKds() const;
   // The three calls below need the service only until their request is
   // sent.
   //
@@ -74,6 +76,7 @@ class KitchenPresenceService : public QObject {
   void set(KitchenPresenceState state);
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   QPointer<StoreCapabilities> caps_;
   KitchenPresenceState current_ = KitchenPresenceState::unknown;
   bool seenKds_ = false;

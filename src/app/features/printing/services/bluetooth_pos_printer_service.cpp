@@ -31,31 +31,31 @@ class PrinterAttemptTimeout : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::optional<QString> prefText(const QString& key) {
+std::optional<QString> prefText(const CacheHelper& prefs, const QString& key) {
   try {
-    return CacheHelper::shared().getDataString(key);
+    return prefs.getDataString(key);
   } catch (...) {
     return std::nullopt;
   }
 }
 
-void prefPutText(const QString& key, const QString& value) {
+void prefPutText(CacheHelper& prefs, const QString& key, const QString& value) {
   try {
-    CacheHelper::shared().putString(key, value);
+    prefs.putString(key, value);
   } catch (...) {
   }
 }
 
-void prefPutBool(const QString& key, bool value) {
+void prefPutBool(CacheHelper& prefs, const QString& key, bool value) {
   try {
-    CacheHelper::shared().putBool(key, value);
+    prefs.putBool(key, value);
   } catch (...) {
   }
 }
 
-bool prefBool(const QString& key) {
+bool prefBool(const CacheHelper& prefs, const QString& key) {
   try {
-    return CacheHelper::shared().getDataBool(key).value_or(false);
+    return prefs.getDataBool(key).value_or(false);
   } catch (...) {
     return false;
   }
@@ -130,11 +130,13 @@ QCoro::Task<bool> officeQueueRefusesRaw(std::shared_ptr<WindowsPrintRouter> rout
 
 }  // namespace
 
-BluetoothPosPrinterService::BluetoothPosPrinterService(std::shared_ptr<WindowsPrintRouter> router,
+BluetoothPosPrinterService::BluetoothPosPrinterService(CacheHelper& prefs,
+                                                       std::shared_ptr<WindowsPrintRouter> router,
                                                        std::shared_ptr<LanPrintRoute> lan,
                                                        std::shared_ptr<AndroidUsbPrinter> usb,
                                                        std::shared_ptr<BluetoothPrinterPlugin> bluetooth)
-    : router_(std::move(router)),
+    : prefs_(prefs),
+      router_(std::move(router)),
       lanRoute_(std::move(lan)),
       usb_(std::move(usb)),
       bluetooth_(std::move(bluetooth)),
@@ -145,29 +147,29 @@ BluetoothPosPrinterService::~BluetoothPosPrinterService() = default;
 // ---------------------------------------------------------------- preferences
 
 PrinterTransport BluetoothPosPrinterService::loadTransport() const {
-  return PrinterTransportX::fromPrefs(prefText(PrinterPrefKeys::transport));
+  return PrinterTransportX::fromPrefs(prefText(prefs_, PrinterPrefKeys::transport));
 }
 
 void BluetoothPosPrinterService::saveTransport(PrinterTransport transport) {
-  prefPutText(PrinterPrefKeys::transport, printerTransportName(transport));
+  prefPutText(prefs_, PrinterPrefKeys::transport, printerTransportName(transport));
 }
 
 std::optional<QString> BluetoothPosPrinterService::loadPreferredAddress() const {
-  return prefText(PrinterPrefKeys::mac);
+  return prefText(prefs_, PrinterPrefKeys::mac);
 }
 
 QString BluetoothPosPrinterService::loadNetworkHost() const {
-  const QString host = trimmedOf(prefText(PrinterPrefKeys::networkHost));
+  const QString host = trimmedOf(prefText(prefs_, PrinterPrefKeys::networkHost));
   return host.isEmpty() ? kDefaultHost : host;
 }
 
 void BluetoothPosPrinterService::saveNetworkHost(const QString& host) {
-  prefPutText(PrinterPrefKeys::networkHost, host.trimmed());
+  prefPutText(prefs_, PrinterPrefKeys::networkHost, host.trimmed());
 }
 
 int BluetoothPosPrinterService::loadNetworkPort() const {
   try {
-    if (const std::optional<qint64> port = CacheHelper::shared().getDataInt(PrinterPrefKeys::networkPort)) return int(*port);
+    if (const std::optional<qint64> port = prefs_.getDataInt(PrinterPrefKeys::networkPort)) return int(*port);
   } catch (...) {
   }
   return kDefaultPort;
@@ -175,42 +177,44 @@ int BluetoothPosPrinterService::loadNetworkPort() const {
 
 void BluetoothPosPrinterService::saveNetworkPort(int port) {
   try {
-    CacheHelper::shared().putInt(PrinterPrefKeys::networkPort, port);
+    prefs_.putInt(PrinterPrefKeys::networkPort, port);
   } catch (...) {
   }
 }
 
-QString BluetoothPosPrinterService::loadUsbPrinter() const { return prefText(PrinterPrefKeys::usbPrinter).value_or(QString()); }
+QString BluetoothPosPrinterService::loadUsbPrinter() const {
+  return prefText(prefs_, PrinterPrefKeys::usbPrinter).value_or(QString());
+}
 
 QString BluetoothPosPrinterService::loadSystemPrinter() const {
-  return prefText(PrinterPrefKeys::systemPrinter).value_or(QString());
+  return prefText(prefs_, PrinterPrefKeys::systemPrinter).value_or(QString());
 }
 
 PrinterPaperSize BluetoothPosPrinterService::loadPaperSize() const {
-  return PrinterPaperSizeX::fromName(prefText(PrinterPrefKeys::paperSize).value_or(QString()));
+  return PrinterPaperSizeX::fromName(prefText(prefs_, PrinterPrefKeys::paperSize).value_or(QString()));
 }
 
 void BluetoothPosPrinterService::savePaperSize(PrinterPaperSize paper) {
-  prefPutText(PrinterPrefKeys::paperSize, printerPaperSizeName(paper));
+  prefPutText(prefs_, PrinterPrefKeys::paperSize, printerPaperSizeName(paper));
 }
 
 std::optional<QString> BluetoothPosPrinterService::loadActiveProfileId() const {
-  return prefText(PrinterPrefKeys::activeProfileId);
+  return prefText(prefs_, PrinterPrefKeys::activeProfileId);
 }
 
 void BluetoothPosPrinterService::saveActiveProfileId(const std::optional<QString>& id) {
   try {
     if (id)
-      CacheHelper::shared().putString(PrinterPrefKeys::activeProfileId, *id);
+      prefs_.putString(PrinterPrefKeys::activeProfileId, *id);
     else
-      CacheHelper::shared().removeData(PrinterPrefKeys::activeProfileId);
+      prefs_.removeData(PrinterPrefKeys::activeProfileId);
   } catch (...) {
   }
 }
 
 std::optional<bool> BluetoothPosPrinterService::loadAutoPrintAfterOrder() const {
   try {
-    return CacheHelper::shared().getDataBool(PrinterPrefKeys::autoPrintAfterOrder);
+    return prefs_.getDataBool(PrinterPrefKeys::autoPrintAfterOrder);
   } catch (...) {
     return std::nullopt;
   }
@@ -219,20 +223,24 @@ std::optional<bool> BluetoothPosPrinterService::loadAutoPrintAfterOrder() const 
 void BluetoothPosPrinterService::saveAutoPrintAfterOrder(std::optional<bool> value) {
   try {
     if (value)
-      CacheHelper::shared().putBool(PrinterPrefKeys::autoPrintAfterOrder, *value);
+      prefs_.putBool(PrinterPrefKeys::autoPrintAfterOrder, *value);
     else
-      CacheHelper::shared().removeData(PrinterPrefKeys::autoPrintAfterOrder);
+      prefs_.removeData(PrinterPrefKeys::autoPrintAfterOrder);
   } catch (...) {
   }
 }
 
-bool BluetoothPosPrinterService::loadInvertPrintPolarity() const { return prefBool(PrinterPrefKeys::invertPolarity); }
+bool BluetoothPosPrinterService::loadInvertPrintPolarity() const {
+  return prefBool(prefs_, PrinterPrefKeys::invertPolarity);
+}
 
-void BluetoothPosPrinterService::saveInvertPrintPolarity(bool value) { prefPutBool(PrinterPrefKeys::invertPolarity, value); }
+void BluetoothPosPrinterService::saveInvertPrintPolarity(bool value) {
+  prefPutBool(prefs_, PrinterPrefKeys::invertPolarity, value);
+}
 
 bool BluetoothPosPrinterService::loadAutoOpenDrawerOnCash() const {
   try {
-    return CacheHelper::shared().getDataBool(PrinterPrefKeys::autoOpenDrawerOnCash).value_or(true);
+    return prefs_.getDataBool(PrinterPrefKeys::autoOpenDrawerOnCash).value_or(true);
   } catch (...) {
     return true;
   }
@@ -243,12 +251,12 @@ bool BluetoothPosPrinterService::loadAutoOpenDrawerOnCash() const {
 void BluetoothPosPrinterService::saveProfiles(const QList<PrinterProfile>& profiles) {
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const PrinterProfile& p : profiles) array.push_back(p.toJson());
-  prefPutText(PrinterPrefKeys::profiles, QString::fromStdString(array.dump()));
+  prefPutText(prefs_, PrinterPrefKeys::profiles, QString::fromStdString(array.dump()));
 }
 
 QCoro::Task<QList<PrinterProfile>> BluetoothPosPrinterService::loadProfiles() {
   try {
-    const QString text = prefText(PrinterPrefKeys::profiles).value_or(QString());
+    const QString text = prefText(prefs_, PrinterPrefKeys::profiles).value_or(QString());
     if (text.trimmed().isEmpty()) {
       saveProfiles(seededProfiles());
       saveActiveProfileId(PrinterProfile::seededDefault().id);
@@ -266,7 +274,7 @@ QCoro::Task<QList<PrinterProfile>> BluetoothPosPrinterService::loadProfiles() {
     }
     const bool anyStation = std::any_of(read.begin(), read.end(), [](const PrinterProfile& p) { return p.stationId.has_value(); });
     if (anyStation) {
-      const QString device = co_await DeviceIdentity::id(CacheHelper::shared());
+      const QString device = co_await DeviceIdentity::id(prefs_);
       QList<PrinterProfile> mine;
       for (const PrinterProfile& p : read)
         if (!p.stationId || *p.stationId == device) mine.append(p);
@@ -292,15 +300,15 @@ QCoro::Task<PrinterProfile> BluetoothPosPrinterService::loadActiveProfile() {
 
 QCoro::Task<bool> BluetoothPosPrinterService::hasConfiguredPrinter() {
   co_await migrateLegacyPrinterConfiguredIfNeeded();
-  co_return prefBool(PrinterPrefKeys::configured);
+  co_return prefBool(prefs_, PrinterPrefKeys::configured);
 }
 
-void BluetoothPosPrinterService::markPrinterConfigured() { prefPutBool(PrinterPrefKeys::configured, true); }
+void BluetoothPosPrinterService::markPrinterConfigured() { prefPutBool(prefs_, PrinterPrefKeys::configured, true); }
 
 QCoro::Task<void> BluetoothPosPrinterService::migrateLegacyPrinterConfiguredIfNeeded() {
-  if (prefBool(PrinterPrefKeys::migrationDone)) co_return;
-  prefPutBool(PrinterPrefKeys::migrationDone, true);
-  if (prefBool(PrinterPrefKeys::configured)) co_return;
+  if (prefBool(prefs_, PrinterPrefKeys::migrationDone)) co_return;
+  prefPutBool(prefs_, PrinterPrefKeys::migrationDone, true);
+  if (prefBool(prefs_, PrinterPrefKeys::configured)) co_return;
   try {
     bool byHand = false;
     for (const PrinterProfile& p : co_await loadProfiles()) {
@@ -313,10 +321,10 @@ QCoro::Task<void> BluetoothPosPrinterService::migrateLegacyPrinterConfiguredIfNe
       if (byHand) break;
     }
     if (!byHand) {
-      const QString savedHost = trimmedOf(prefText(PrinterPrefKeys::networkHost));
+      const QString savedHost = trimmedOf(prefText(prefs_, PrinterPrefKeys::networkHost));
       byHand = !savedHost.isEmpty() && savedHost != kDefaultHost;
     }
-    if (!byHand) byHand = !trimmedOf(prefText(PrinterPrefKeys::mac)).isEmpty();
+    if (!byHand) byHand = !trimmedOf(prefText(prefs_, PrinterPrefKeys::mac)).isEmpty();
     if (byHand) markPrinterConfigured();
   } catch (...) {
   }
@@ -347,13 +355,13 @@ QCoro::Task<void> BluetoothPosPrinterService::applyProfile(PrinterProfile profil
   savePaperSize(profile.paperSize);
   switch (profile.transport) {
     case PrinterTransport::system:
-      prefPutText(PrinterPrefKeys::systemPrinter, trimmedOf(profile.host));
+      prefPutText(prefs_, PrinterPrefKeys::systemPrinter, trimmedOf(profile.host));
       currentAddress_ = profile.host;
       co_return;
     case PrinterTransport::usb: {
       co_await closeLanSocket();
       const QString key = trimmedOf(profile.host);
-      prefPutText(PrinterPrefKeys::usbPrinter, key);
+      prefPutText(prefs_, PrinterPrefKeys::usbPrinter, key);
       currentAddress_ = key;
       co_return;
     }
@@ -395,7 +403,7 @@ QCoro::Task<bool> BluetoothPosPrinterService::connectPrinter(QString mac) {
     }
     if (!*connected) throw PrinterException(PrinterErrorCode::connectionFailed, QStringLiteral("Unable to connect to printer."));
     currentAddress_ = mac;
-    prefPutText(PrinterPrefKeys::mac, mac);
+    prefPutText(prefs_, PrinterPrefKeys::mac, mac);
     co_return true;
   } catch (const PrinterException&) {
     throw;
@@ -526,7 +534,7 @@ QCoro::Task<std::optional<LanPrinter>> BluetoothPosPrinterService::desktopLanTar
   if (!name.isEmpty()) co_return LanPrinter::parse(std::optional<QString>(name));
   if (loadTransport() == PrinterTransport::system || co_await hasConfiguredPrinter()) co_return std::nullopt;
   std::optional<QString> saved;
-  const QString host = trimmedOf(prefText(PrinterPrefKeys::networkHost));
+  const QString host = trimmedOf(prefText(prefs_, PrinterPrefKeys::networkHost));
   if (!host.isEmpty()) saved = host;
   co_return co_await lanRoute_->autoLan(saved, loadNetworkPort());
 }
@@ -781,7 +789,8 @@ QCoro::Task<void> BluetoothPosPrinterService::refuseTsplTarget(std::optional<QSt
       case PrinterTransport::system: identity = !queueName.isEmpty() ? queueName : loadSystemPrinter(); break;
       case PrinterTransport::usb: identity = loadUsbPrinter(); break;
       case PrinterTransport::network:
-        identity = trimmedOf(prefText(PrinterPrefKeys::networkHost)) + QLatin1Char(':') + QString::number(loadNetworkPort());
+        identity = trimmedOf(prefText(prefs_, PrinterPrefKeys::networkHost)) + QLatin1Char(':') +
+                   QString::number(loadNetworkPort());
         break;
       case PrinterTransport::bluetooth: identity = loadPreferredAddress().value_or(QString()); break;
     }

@@ -32,6 +32,7 @@ namespace vel {
 
 class AndroidUsbPrinter;
 class BluetoothPrinterPlugin;
+class CacheHelper;
 class TcpLink;
 
 struct PrinterPrefKeys {
@@ -64,8 +65,10 @@ class BluetoothPosPrinterService {
   static constexpr int kSliceBytes = 1024;
   static constexpr int kUsbSliceBytes = 4096;
 
-  BluetoothPosPrinterService(std::shared_ptr<WindowsPrintRouter> router, std::shared_ptr<LanPrintRoute> lan,
-                             std::shared_ptr<AndroidUsbPrinter> usb, std::shared_ptr<BluetoothPrinterPlugin> bluetooth);
+  // `prefs` keeps this till's printer preferences and outlives the service.
+  BluetoothPosPrinterService(CacheHelper& prefs, std::shared_ptr<WindowsPrintRouter> router,
+                             std::shared_ptr<LanPrintRoute> lan, std::shared_ptr<AndroidUsbPrinter> usb,
+                             std::shared_ptr<BluetoothPrinterPlugin> bluetooth);
   ~BluetoothPosPrinterService();
   BluetoothPosPrinterService(const BluetoothPosPrinterService&) = delete;
   BluetoothPosPrinterService& operator=(const BluetoothPosPrinterService&) = delete;
@@ -153,6 +156,7 @@ class BluetoothPosPrinterService {
   QCoro::Task<void> writeBluetooth(QByteArray bytes, qint64 timeoutMs);
   QCoro::Task<void> writeSystemQueue(QString queue, QByteArray bytes);
 
+  CacheHelper& prefs_;
   std::shared_ptr<WindowsPrintRouter> router_;
   std::shared_ptr<LanPrintRoute> lanRoute_;
   std::shared_ptr<AndroidUsbPrinter> usb_;

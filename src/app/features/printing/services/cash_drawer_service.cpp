@@ -31,10 +31,10 @@ namespace {
 
 using DrawerJson = nlohmann::ordered_json;
 
-DrawerJson drawerPinsObject() {
+DrawerJson drawerPinsObject(const CacheHelper& prefs) {
   DrawerJson out = DrawerJson::object();
   try {
-    const std::optional<QString> text = CacheHelper::shared().getDataString(CashDrawerPrefKeys::pins);
+    const std::optional<QString> text = prefs.getDataString(CashDrawerPrefKeys::pins);
     if (!text) return out;
     const DrawerJson parsed = DrawerJson::parse(text->toStdString(), nullptr, false);
     if (!parsed.is_object()) return out;
@@ -75,9 +75,9 @@ QCoro::Task<std::unique_ptr<TcpLink>> drawerOpenLink(QHostAddress address, quint
 
 }  // namespace
 
-CashDrawerService::CashDrawerService(std::shared_ptr<BluetoothPosPrinterService> printer,
+CashDrawerService::CashDrawerService(CacheHelper& prefs, std::shared_ptr<BluetoothPosPrinterService> printer,
                                      std::shared_ptr<WindowsPrintRouter> router, std::shared_ptr<LanPrintRoute> lan)
-    : printer_(std::move(printer)), router_(std::move(router)), lan_(std::move(lan)) {}
+    : prefs_(prefs), printer_(std::move(printer)), router_(std::move(router)), lan_(std::move(lan)) {}
 
 CashDrawerService::~CashDrawerService() = default;
 
@@ -87,7 +87,7 @@ bool CashDrawerService::autoOpenOnCash() { return printer_->loadAutoOpenDrawerOn
 
 std::optional<QString> CashDrawerService::loadPrinterId() const {
   try {
-    const QString id = CacheHelper::shared().getDataString(CashDrawerPrefKeys::printerId).value_or(QString()).trimmed();
+    const QString id = prefs_.getDataString(CashDrawerPrefKeys::printerId).value_or(QString()).trimmed();
     if (id.isEmpty()) return std::nullopt;
     return id;
   } catch (...) {
@@ -99,15 +99,15 @@ void CashDrawerService::savePrinterId(const std::optional<QString>& id) {
   try {
     const QString trimmed = id.value_or(QString()).trimmed();
     if (trimmed.isEmpty())
-      CacheHelper::shared().removeData(CashDrawerPrefKeys::printerId);
+      prefs_.removeData(CashDrawerPrefKeys::printerId);
     else
-      CacheHelper::shared().putString(CashDrawerPrefKeys::printerId, trimmed);
+      prefs_.putString(CashDrawerPrefKeys::printerId, trimmed);
   } catch (...) {
   }
 }
 
 DrawerPin CashDrawerService::loadPin(const std::optional<QString>& profileId) const {
-  const DrawerJson pins = drawerPinsObject();
+  const DrawerJson pins = drawerPinsObject(prefs_);
   const std::string key = drawerPinKey(profileId).toStdString();
   if (pins.contains(key) && pins[key].get<qint64>() == 5) return DrawerPin::pin5;
   return DrawerPin::pin2;
@@ -115,9 +115,9 @@ DrawerPin CashDrawerService::loadPin(const std::optional<QString>& profileId) co
 
 void CashDrawerService::savePin(const std::optional<QString>& profileId, DrawerPin pin) {
   try {
-    DrawerJson pins = drawerPinsObject();
+    DrawerJson pins = drawerPinsObject(prefs_);
     pins[drawerPinKey(profileId).toStdString()] = drawerPinNumber(pin);
-    CacheHelper::shared().putString(CashDrawerPrefKeys::pins, QString::fromStdString(pins.dump()));
+    prefs_.putString(CashDrawerPrefKeys::pins, QString::fromStdString(pins.dump()));
   } catch (...) {
   }
 }
@@ -292,7 +292,7 @@ void CashDrawerService::log(const QString& source, const std::optional<PrinterPr
                             const DrawerKick& outcome) {
   try {
     DrawerJson entries = DrawerJson::array();
-    if (const std::optional<QString> text = CacheHelper::shared().getDataString(CashDrawerPrefKeys::log)) {
+    if (const std::optional<QString> text = prefs_.getDataString(CashDrawerPrefKeys::log)) {
       const DrawerJson parsed = DrawerJson::parse(text->toStdString(), nullptr, false);
       if (parsed.is_array()) entries = parsed;
     }
@@ -307,7 +307,7 @@ void CashDrawerService::log(const QString& source, const std::optional<PrinterPr
     entries.push_back(std::move(entry));
     while (entries.size() > size_t(kMaxLog)) entries.erase(entries.begin());
     // Not awaited: neither the caller nor the next pulse waits for the log.
-    CacheHelper::shared().putString(CashDrawerPrefKeys::log, QString::fromStdString(entries.dump()));
+    prefs_.putString(CashDrawerPrefKeys::log, QString::fromStdString(entries.dump()));
   } catch (...) {
   }
 }

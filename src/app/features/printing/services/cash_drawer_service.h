@@ -22,6 +22,7 @@
 namespace vel {
 
 class BluetoothPosPrinterService;
+class CacheHelper;
 class LanPrintRoute;
 class TcpLink;
 class WindowsPrintRouter;
@@ -59,8 +60,10 @@ class CashDrawerService final : public CashDrawerKicker {
   static inline const QString kCashSale = QStringLiteral("cash_sale");
   static inline const QString kHardwareTest = QStringLiteral("hardware_hub_test");
 
-  CashDrawerService(std::shared_ptr<BluetoothPosPrinterService> printer, std::shared_ptr<WindowsPrintRouter> router,
-                    std::shared_ptr<LanPrintRoute> lan);
+  // `prefs` keeps the drawer printer, the pins and the log, and outlives
+  // the service.
+  CashDrawerService(CacheHelper& prefs, std::shared_ptr<BluetoothPosPrinterService> printer,
+                    std::shared_ptr<WindowsPrintRouter> router, std::shared_ptr<LanPrintRoute> lan);
   ~CashDrawerService() override;
   CashDrawerService(const CashDrawerService&) = delete;
   CashDrawerService& operator=(const CashDrawerService&) = delete;
@@ -92,6 +95,7 @@ class CashDrawerService final : public CashDrawerKicker {
   QCoro::Task<void> sendRaw(QString queue, DrawerPin pin, bool* windowsDriver);
   void log(const QString& source, const std::optional<PrinterProfile>& drawer, const DrawerKick& outcome);
 
+  CacheHelper& prefs_;
   std::shared_ptr<BluetoothPosPrinterService> printer_;
   std::shared_ptr<WindowsPrintRouter> router_;
   std::shared_ptr<LanPrintRoute> lan_;

@@ -13,8 +13,8 @@
 
 namespace vel {
 
-KitchenAutoTicketService::KitchenAutoTicketService(std::shared_ptr<KitchenAutoTicketParts> parts)
-    : parts_(std::move(parts)) {}
+KitchenAutoTicketService::KitchenAutoTicketService(CacheHelper& prefs, std::shared_ptr<KitchenAutoTicketParts> parts)
+    : prefs_(prefs), parts_(std::move(parts)) {}
 
 QCoro::Task<bool> KitchenAutoTicketService::applies() {
   try {
@@ -32,7 +32,7 @@ void KitchenAutoTicketService::loadGuard() {
   if (guard_) return;
   QStringList ids;
   try {
-    ids = CacheHelper::shared().getDataStringList(kGuardKey).value_or(QStringList());
+    ids = prefs_.getDataStringList(kGuardKey).value_or(QStringList());
   } catch (...) {
     ids.clear();
   }
@@ -50,7 +50,7 @@ bool KitchenAutoTicketService::claim(const QString& clientId) {
   guard_->append(clientId);
   while (guard_->size() > kMaxClaims) guard_->removeFirst();
   try {
-    CacheHelper::shared().putStringList(kGuardKey, *guard_);
+    prefs_.putStringList(kGuardKey, *guard_);
   } catch (...) {
   }
   return true;

@@ -22,6 +22,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 // What the automatic ticket asks of the rest of the till; the composition
 // root passes the till's.
 class KitchenAutoTicketParts {
@@ -79,7 +81,8 @@ class KitchenAutoTicketService {
   static constexpr int kMaxClaims = 300;
   static inline const QString kGuardKey = QStringLiteral("pos_kitchen_auto_ticket_printed_v1");
 
-  explicit KitchenAutoTicketService(std::shared_ptr<KitchenAutoTicketParts> parts);
+  // The claimed ids are kept in `prefs`, which outlives the service.
+  KitchenAutoTicketService(CacheHelper& prefs, std::shared_ptr<KitchenAutoTicketParts> parts);
 
   // Whether automatic tickets are on for this till now; false on any error.
   QCoro::Task<bool> applies();
@@ -96,6 +99,7 @@ class KitchenAutoTicketService {
  private:
   void loadGuard();
 
+  CacheHelper& prefs_;
   std::shared_ptr<KitchenAutoTicketParts> parts_;
   std::optional<QStringList> guard_;
 };

@@ -55,10 +55,11 @@ QCoro::Task<void> pendingDetachedDrain(QPointer<PendingPrintQueue> queue)
 
 }  // namespace
 
-PendingPrintQueue::PendingPrintQueue(QString folder, PrintJobLedger& ledger,
+PendingPrintQueue::PendingPrintQueue(CacheHelper& prefs, QString folder, PrintJobLedger& ledger,
                                      std::shared_ptr<BluetoothPosPrinterService> printer,
                                      std::shared_ptr<QueuedTicketPrinter> tickets, QObject* parent)
     : QObject(parent),
+      prefs_(prefs),
       folder_(std::move(folder)),
       ledger_(ledger),
       printer_(std::move(printer)),
@@ -105,7 +106,7 @@ QFuture<bool> PendingPrintQueue::persist()
   Json list = Json::array();
   for (const PendingPrintJob& job : jobs_) list.push_back(job.toJson());
   try {
-    return CacheHelper::shared().putString(kPrefKey, QString::fromStdString(list.dump()));
+    return prefs_.putString(kPrefKey, QString::fromStdString(list.dump()));
   } catch (...) {
     return QtFuture::makeReadyFuture(false);
   }
@@ -117,7 +118,7 @@ void PendingPrintQueue::ensureLoaded()
   loaded_ = true;
   QList<PendingPrintJob> read;
   try {
-    const std::optional<QString> text = CacheHelper::shared().getDataString(kPrefKey);
+    const std::optional<QString> text = prefs_.getDataString(kPrefKey);
     const Json doc = text ? Json::parse(text->toStdString(), nullptr, false) : Json();
     if (doc.is_array()) {
       const QDateTime now = Clock::now();

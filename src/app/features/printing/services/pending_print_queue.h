@@ -30,6 +30,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BluetoothPosPrinterService;
+class CacheHelper;
 class ClockTimer;
 class PrintJobLedger;
 
@@ -66,10 +67,11 @@ class PendingPrintQueue : public QObject {
   static constexpr qint64 kDrainWaitMs = 20'000;
   static inline const QString kPrefKey = QStringLiteral("pending_print_queue_v1");
 
-  // `folder` holds the PDFs (made when missing). The ledger and the printer
-  // service outlive the queue.
-  PendingPrintQueue(QString folder, PrintJobLedger& ledger, std::shared_ptr<BluetoothPosPrinterService> printer,
-                    std::shared_ptr<QueuedTicketPrinter> tickets, QObject* parent = nullptr);
+  // `folder` holds the PDFs (made when missing), `prefs` the list of jobs.
+  // The store, the ledger and the printer service outlive the queue.
+  PendingPrintQueue(CacheHelper& prefs, QString folder, PrintJobLedger& ledger,
+                    std::shared_ptr<BluetoothPosPrinterService> printer, std::shared_ptr<QueuedTicketPrinter> tickets,
+                    QObject* parent = nullptr);
   ~PendingPrintQueue() override;
 
   // Oldest first; replaced whole on every change (jobsChanged).
@@ -125,6 +127,7 @@ class PendingPrintQueue : public QObject {
   void bumpAttempts(const QString& id);
   QCoro::Task<PendingReplay> replay(PendingPrintJob job);
 
+  CacheHelper& prefs_;
   QString folder_;
   PrintJobLedger& ledger_;
   std::shared_ptr<BluetoothPosPrinterService> printer_;

@@ -55,7 +55,7 @@ void PrintJobLedger::ensureLoaded()
   loaded_ = true;
   entries_.clear();
   try {
-    const std::optional<QString> text = CacheHelper::shared().getDataString(kPrefKey);
+    const std::optional<QString> text = prefs_.getDataString(kPrefKey);
     if (!text || text->trimmed().isEmpty()) return;
     const auto doc = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
     if (!doc.is_object()) return;
@@ -93,7 +93,7 @@ QFuture<bool> PrintJobLedger::set(const QString& key, std::optional<PrintJobStat
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   for (const auto& [k, s] : entries_) doc[k.toStdString()] = printJobStateName(s).toStdString();
   try {
-    return CacheHelper::shared().putString(kPrefKey, QString::fromStdString(doc.dump()));
+    return prefs_.putString(kPrefKey, QString::fromStdString(doc.dump()));
   } catch (...) {
     return QtFuture::makeReadyFuture(false);
   }

@@ -22,6 +22,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 enum class PrintJobState { sending, printed, uncertain };
 QString printJobStateName(PrintJobState state);
 
@@ -31,6 +33,9 @@ class PrintJobLedger {
   static constexpr int kMaxKeys = 300;
   static constexpr std::array<qint64, 3> kConnectWaitsMs{1000, 3000, 8000};
   static inline const QString kPrefKey = QStringLiteral("print_job_ledger_v1");
+
+  // The ledger is kept in `prefs`, which outlives it.
+  explicit PrintJobLedger(CacheHelper& prefs) : prefs_(prefs) {}
 
   // True when the print step ran to its end; false when skipped because
   // `skipKnown` is set and the key has a state. Errors of either step pass
@@ -50,6 +55,7 @@ class PrintJobLedger {
   QFuture<bool> set(const QString& key, std::optional<PrintJobState> state);
   static QCoro::Task<void> connectWithBackoff(Step connect);
 
+  CacheHelper& prefs_;
   bool loaded_ = false;
   std::vector<std::pair<QString, PrintJobState>> entries_;  // oldest write first
 };

@@ -31,19 +31,19 @@ std::optional<QString> settingsStoreText(const Json& j, const char* key)
   return text.trimmed();
 }
 
-std::optional<QString> settingsStorePref(const QString& key)
+std::optional<QString> settingsStorePref(const CacheHelper& prefs, const QString& key)
 {
   try {
-    return CacheHelper::shared().getDataString(key);
+    return prefs.getDataString(key);
   } catch (...) {
     return std::nullopt;
   }
 }
 
-void settingsStorePut(const QString& key, const QString& value)
+void settingsStorePut(CacheHelper& prefs, const QString& key, const QString& value)
 {
   try {
-    CacheHelper::shared().putString(key, value);
+    prefs.putString(key, value);
   } catch (...) {
   }
 }
@@ -169,7 +169,7 @@ PrinterSettingsPayload PrinterSettingsPayload::parse(const Json& body)
 
 QCoro::Task<Json> PrinterSettingsRemoteDataSource::fetchRaw()
 {
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const QString path = QStringLiteral("/store/printer-settings");
   HttpResult result = co_await http_.getDataWithToken(token, path);
   if (!result.ok()) throw TransportError(result.error());
@@ -178,7 +178,7 @@ QCoro::Task<Json> PrinterSettingsRemoteDataSource::fetchRaw()
 
 QCoro::Task<PrinterSettingsPayload> PrinterSettingsRemoteDataSource::fetch()
 {
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   const QString path = QStringLiteral("/store/printer-settings");
   HttpResult result = co_await http_.getDataWithToken(token, path);
   if (!result.ok()) throw TransportError(result.error());
@@ -187,23 +187,23 @@ QCoro::Task<PrinterSettingsPayload> PrinterSettingsRemoteDataSource::fetch()
 
 // --- ReceiptSettingsStore
 
-ReceiptSettingsStore::ReceiptSettingsStore(std::shared_ptr<BluetoothPosPrinterService> printer,
+ReceiptSettingsStore::ReceiptSettingsStore(CacheHelper& prefs, std::shared_ptr<BluetoothPosPrinterService> printer,
                                            std::shared_ptr<PrinterSettingsRemoteDataSource> remote)
-    : printer_(std::move(printer)), remote_(std::move(remote))
+    : prefs_(prefs), printer_(std::move(printer)), remote_(std::move(remote))
 {
 }
 
-ReceiptSettingsStore::Session ReceiptSettingsStore::session()
+ReceiptSettingsStore::Session ReceiptSettingsStore::session(const CacheHelper& prefs)
 {
   Session s;
   try {
-    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(CacheHelper::shared());
+    const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(prefs);
     const User* user = login && login->user ? &*login->user : nullptr;
     const Store* store = user && user->store ? &*user->store : nullptr;
     s.storeId = settingsStoreNonBlank(store ? store->id : std::nullopt);
     if (!s.storeId && user) s.storeId = settingsStoreNonBlank(user->storeId);
-    s.branchId = settingsStoreNonBlank(settingsStorePref(QStringLiteral("branchId")));
-    if (!s.branchId) s.branchId = settingsStoreNonBlank(settingsStorePref(QStringLiteral("branch_id")));
+    s.branchId = settingsStoreNonBlank(settingsStorePref(prefs, QStringLiteral("branchId")));
+    if (!s.branchId) s.branchId = settingsStoreNonBlank(settingsStorePref(prefs, QStringLiteral("branch_id")));
     if (!s.branchId && user) s.branchId = settingsStoreNonBlank(user->branchId);
     if (store) {
       s.country = store->country;
@@ -221,25 +221,25 @@ QString ReceiptSettingsStore::scopeOf(const Session& s)
   return s.storeId.value_or(QStringLiteral("-")) + QLatin1Char(':') + s.branchId.value_or(QStringLiteral("store"));
 }
 
-QString ReceiptSettingsStore::currentScope() { return scopeOf(session()); }
+QString ReceiptSettingsStore::currentScope(const CacheHelper& prefs) { return scopeOf(session(prefs)); }
 
 ReceiptSettings ReceiptSettingsStore::readCachedTemplate(const QString& scope)
 {
   try {
-    const std::optional<QString> stored = settingsStorePref(kTemplatePrefix + scope);
+    const std::optional<QString> stored = settingsStorePref(prefs_, kTemplatePrefix + scope);
     if (stored && !stored->trimmed().isEmpty()) return ReceiptSettings::decode(*stored);
-    const std::optional<QString> legacy = settingsStorePref(kLegacyTemplateKey);
+    const std::optional<QString> legacy = settingsStorePref(prefs_, kLegacyTemplateKey);
     if (legacy && !legacy->trimmed().isEmpty()) {
       const ReceiptSettings old = ReceiptSettings::decode(*legacy);
-      settingsStorePut(kTemplatePrefix + scope, old.encode());
-      CacheHelper::shared().removeData(kLegacyTemplateKey);
-      CacheHelper::shared().removeData(kLegacyFetchedKey);
-      if (!CacheHelper::shared().get(kOverridesKey)) {
+      settingsStorePut(prefs_, kTemplatePrefix + scope, old.encode());
+      prefs_.removeData(kLegacyTemplateKey);
+      prefs_.removeData(kLegacyFetchedKey);
+      if (!prefs_.get(kOverridesKey)) {
         ReceiptDeviceOverrides seeded;
         seeded.paperSize = old.paperSize;
         seeded.invertColors = old.invertColors;
         seeded.autoPrintOnOrderCreate = old.autoPrintOnOrderCreate;
-        settingsStorePut(kOverridesKey, QString::fromStdString(seeded.toJson().dump()));
+        settingsStorePut(prefs_, kOverridesKey, QString::fromStdString(seeded.toJson().dump()));
       }
       // No fetch time: the migrated template is stale.
       return old;
@@ -261,7 +261,7 @@ ReceiptSettings ReceiptSettingsStore::cachedOrRead(const QString& scope)
 ReceiptDeviceOverrides ReceiptSettingsStore::readOverrides()
 {
   try {
-    const std::optional<QString> text = settingsStorePref(kOverridesKey);
+    const std::optional<QString> text = settingsStorePref(prefs_, kOverridesKey);
     if (text && !text->trimmed().isEmpty()) {
       const Json j = Json::parse(text->toStdString(), nullptr, false);
       if (j.is_object()) return ReceiptDeviceOverrides::fromJson(j);
@@ -271,7 +271,7 @@ ReceiptDeviceOverrides ReceiptSettingsStore::readOverrides()
     seeded.paperSize = printer_->loadPaperSize();
     seeded.invertColors = false;
     seeded.autoPrintOnOrderCreate = printer_->loadAutoPrintAfterOrder();
-    settingsStorePut(kOverridesKey, QString::fromStdString(seeded.toJson().dump()));
+    settingsStorePut(prefs_, kOverridesKey, QString::fromStdString(seeded.toJson().dump()));
     return seeded;
   } catch (...) {
     return ReceiptDeviceOverrides{};
@@ -281,7 +281,7 @@ ReceiptDeviceOverrides ReceiptSettingsStore::readOverrides()
 bool ReceiptSettingsStore::isStale(const QString& scope) const
 {
   try {
-    const std::optional<qint64> at = CacheHelper::shared().getDataInt(kFetchedPrefix + scope);
+    const std::optional<qint64> at = prefs_.getDataInt(kFetchedPrefix + scope);
     return !at || Clock::nowMs() - *at > kStaleAfterMs;
   } catch (...) {
     return false;
@@ -293,9 +293,9 @@ void ReceiptSettingsStore::storeTemplate(const QString& scope, const ReceiptSett
   // The cache first: a load while the writes run already sees the new template.
   cache_ = settings;
   cacheScope_ = scope;
-  settingsStorePut(kTemplatePrefix + scope, settings.encode());
+  settingsStorePut(prefs_, kTemplatePrefix + scope, settings.encode());
   try {
-    CacheHelper::shared().putInt(kFetchedPrefix + scope, Clock::nowMs());
+    prefs_.putInt(kFetchedPrefix + scope, Clock::nowMs());
   } catch (...) {
   }
 }
@@ -318,7 +318,7 @@ void ReceiptSettingsStore::mirror(const ReceiptSettings& e)
 
 ReceiptSettings ReceiptSettingsStore::load(bool allowBackgroundRefresh)
 {
-  const Session s = session();
+  const Session s = session(prefs_);
   const QString scope = scopeOf(s);
   const ReceiptSettings templ = cachedOrRead(scope);
   if (allowBackgroundRefresh && isStale(scope) && !flight_.isRunning()) settingsStoreBackgroundRefresh(this);
@@ -333,7 +333,7 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsStore::refresh()
 
 QCoro::Task<ReceiptSettings> ReceiptSettingsStore::refreshOnce()
 {
-  const Session s = session();
+  const Session s = session(prefs_);
   const QString scope = scopeOf(s);
   const std::weak_ptr<bool> alive = alive_;
   const std::shared_ptr<PrinterSettingsRemoteDataSource> remote = remote_;
@@ -346,10 +346,10 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsStore::refreshOnce()
 
   Json locks = Json::array();
   for (const ReceiptLock& lock : payload.locks) locks.push_back(lock.toJson());
-  settingsStorePut(kLocksPrefix + scope, QString::fromStdString(locks.dump()));
+  settingsStorePut(prefs_, kLocksPrefix + scope, QString::fromStdString(locks.dump()));
 
   ReceiptSettings templ = base;
-  const std::optional<QString> storedVersion = settingsStorePref(kVersionPrefix + scope);
+  const std::optional<QString> storedVersion = settingsStorePref(prefs_, kVersionPrefix + scope);
   if (!payload.version || payload.version != storedVersion) {
     templ = ReceiptSettings::fromJson(payload.receipt);
     bool branding = false;
@@ -366,9 +366,9 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsStore::refreshOnce()
     templ = templ.copyWith(c);
     storeTemplate(scope, templ);
     if (payload.version)
-      settingsStorePut(kVersionPrefix + scope, *payload.version);
+      settingsStorePut(prefs_, kVersionPrefix + scope, *payload.version);
     else
-      CacheHelper::shared().removeData(kVersionPrefix + scope);
+      prefs_.removeData(kVersionPrefix + scope);
   } else {
     storeTemplate(scope, base);
   }
@@ -408,7 +408,7 @@ QCoro::Task<void> ReceiptSettingsStore::mergeProfiles(PrinterSettingsPayload pay
 ReceiptSettings ReceiptSettingsStore::loadTemplate()
 {
   load(false);
-  const Session s = session();
+  const Session s = session(prefs_);
   return ReceiptLegalPolicy::apply(cache_.value_or(ReceiptSettings{}), s.country, s.vatNumber);
 }
 
@@ -416,7 +416,7 @@ std::vector<ReceiptLock> ReceiptSettingsStore::lockReasons()
 {
   std::vector<ReceiptLock> out;
   try {
-    const std::optional<QString> text = settingsStorePref(kLocksPrefix + currentScope());
+    const std::optional<QString> text = settingsStorePref(prefs_, kLocksPrefix + currentScope(prefs_));
     if (!text || text->trimmed().isEmpty()) return out;
     const Json list = Json::parse(text->toStdString(), nullptr, false);
     if (!list.is_array()) return out;
@@ -430,7 +430,7 @@ std::vector<ReceiptLock> ReceiptSettingsStore::lockReasons()
 
 void ReceiptSettingsStore::save(const ReceiptSettings& settings)
 {
-  const Session s = session();
+  const Session s = session(prefs_);
   const QString scope = scopeOf(s);
   const ReceiptSettings templ = cache_ ? *cache_ : readCachedTemplate(scope);
   ReceiptDeviceOverrides overrides = readOverrides();
@@ -442,7 +442,7 @@ void ReceiptSettingsStore::save(const ReceiptSettings& settings)
   if (settings.autoPrintIncomingOrders != present.autoPrintIncomingOrders)
     overrides.autoPrintIncomingOrders = settings.autoPrintIncomingOrders;
   if (settings.copies != present.copies) overrides.copies = std::clamp(settings.copies, 1, 5);
-  settingsStorePut(kOverridesKey, QString::fromStdString(overrides.toJson().dump()));
+  settingsStorePut(prefs_, kOverridesKey, QString::fromStdString(overrides.toJson().dump()));
   mirror(effective(templ, overrides, s));
 }
 
@@ -450,8 +450,8 @@ void ReceiptSettingsStore::setPaperSize(PrinterPaperSize paper)
 {
   ReceiptDeviceOverrides overrides = readOverrides();
   overrides.paperSize = paper;
-  settingsStorePut(kOverridesKey, QString::fromStdString(overrides.toJson().dump()));
-  const Session s = session();
+  settingsStorePut(prefs_, kOverridesKey, QString::fromStdString(overrides.toJson().dump()));
+  const Session s = session(prefs_);
   const ReceiptSettings templ = cache_ ? *cache_ : readCachedTemplate(scopeOf(s));
   mirror(effective(templ, overrides, s));
 }

@@ -28,6 +28,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BluetoothPosPrinterService;
+class CacheHelper;
 class HttpHelper;
 
 // A server-side lock on one receipt setting.
@@ -73,7 +74,7 @@ struct PrinterSettingsPayload {
   static nlohmann::ordered_json payloadObject(const nlohmann::ordered_json& body);
 };
 
-// GET "/store/printer-settings" with the stored token. A failed call throws
+// GET "/store/printer-settings" with the helper's token. A failed call throws
 // the client's TransportError.
 class PrinterSettingsRemoteDataSource {
  public:
@@ -98,7 +99,9 @@ class ReceiptSettingsStore {
   static inline const QString kLegacyTemplateKey = QStringLiteral("receipt_settings_v1");
   static inline const QString kLegacyFetchedKey = QStringLiteral("receipt_settings_fetched_at_v1");
 
-  ReceiptSettingsStore(std::shared_ptr<BluetoothPosPrinterService> printer,
+  // `prefs` holds the cached templates and this device's overrides, and
+  // outlives the store.
+  ReceiptSettingsStore(CacheHelper& prefs, std::shared_ptr<BluetoothPosPrinterService> printer,
                        std::shared_ptr<PrinterSettingsRemoteDataSource> remote);
 
   // Template, then this device's overrides, then the country rules. A stale
@@ -116,8 +119,8 @@ class ReceiptSettingsStore {
   void setPaperSize(PrinterPaperSize paper);
 
   // "store:branch" of the signed-in user ("-" without a store, "store"
-  // without a branch).
-  static QString currentScope();
+  // without a branch), as `prefs` has them.
+  static QString currentScope(const CacheHelper& prefs);
   ReceiptDeviceOverrides readOverrides();
 
  private:
@@ -127,7 +130,7 @@ class ReceiptSettingsStore {
     std::optional<QString> country;
     std::optional<QString> vatNumber;
   };
-  static Session session();
+  static Session session(const CacheHelper& prefs);
   static QString scopeOf(const Session& s);
   ReceiptSettings readCachedTemplate(const QString& scope);
   bool isStale(const QString& scope) const;
@@ -139,6 +142,7 @@ class ReceiptSettingsStore {
   QCoro::Task<ReceiptSettings> refreshOnce();
   ReceiptSettings cachedOrRead(const QString& scope);
 
+  CacheHelper& prefs_;
   std::shared_ptr<BluetoothPosPrinterService> printer_;
   std::shared_ptr<PrinterSettingsRemoteDataSource> remote_;
   std::optional<ReceiptSettings> cache_;

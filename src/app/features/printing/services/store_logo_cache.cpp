@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QNetworkAccessManager>
@@ -32,6 +33,8 @@ QCoro::Task<std::optional<QByteArray>> PlainLogoDownloader::download(QString add
 }
 
 struct StoreLogoCache::State {
+  // The till's; a precache that outlives it keeps nothing.
+  QPointer<CacheHelper> prefs;
   QString documentsDir;
   std::shared_ptr<LogoDownloader> downloader;
   std::optional<QByteArray> bytes;
@@ -41,8 +44,9 @@ struct StoreLogoCache::State {
   QString filePath() const { return QDir(documentsDir).filePath(kFileName); }
 };
 
-StoreLogoCache::StoreLogoCache(QString documentsDir, std::shared_ptr<LogoDownloader> downloader)
+StoreLogoCache::StoreLogoCache(CacheHelper& prefs, QString documentsDir, std::shared_ptr<LogoDownloader> downloader)
     : state_(std::make_shared<State>()) {
+  state_->prefs = &prefs;
   state_->documentsDir = std::move(documentsDir);
   state_->downloader = downloader ? std::move(downloader) : std::make_shared<PlainLogoDownloader>();
 }
@@ -61,16 +65,18 @@ QCoro::Task<void> StoreLogoCache::precacheInto(std::shared_ptr<State> s, QString
   try {
     const quint64 generation = ++s->generation;
     const QString path = s->filePath();
-    if (CacheHelper::shared().getDataString(StoreLogoCache::kUrlKey) == address && QFileInfo::exists(path)) co_return;
+    const QPointer<CacheHelper> prefs = s->prefs;
+    if (!prefs) co_return;
+    if (prefs->getDataString(StoreLogoCache::kUrlKey) == address && QFileInfo::exists(path)) co_return;
     const std::shared_ptr<LogoDownloader> downloader = s->downloader;
     const auto fetched = co_await downloader->download(address);
     if (!fetched || fetched->isEmpty()) co_return;
     // A later address, or the store losing its logo, came in meanwhile.
-    if (generation != s->generation) co_return;
+    if (generation != s->generation || !prefs) co_return;
     QDir().mkpath(s->documentsDir);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*fetched) != fetched->size() || !file.commit()) co_return;
-    CacheHelper::shared().putString(StoreLogoCache::kUrlKey, address);
+    prefs->putString(StoreLogoCache::kUrlKey, address);
     s->bytes = *fetched;
   } catch (...) {
     reportCaught(u"caching the store logo for receipts");
@@ -96,7 +102,7 @@ void StoreLogoCache::forget() {
   ++state_->generation;
   state_->bytes.reset();
   QFile::remove(state_->filePath());
-  CacheHelper::shared().removeData(kUrlKey);
+  if (state_->prefs) state_->prefs->removeData(kUrlKey);
 }
 
 QCoro::Task<std::optional<QByteArray>> StoreLogoCache::load() {

@@ -15,6 +15,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 // A plain download: no back-end headers, no token.
 class LogoDownloader {
  public:
@@ -48,7 +50,8 @@ class StoreLogoCache {
   static inline const QString kUrlKey = QStringLiteral("receipt_logo_url_v1");
   static inline const QString kFileName = QStringLiteral("receipt_logo.img");
 
-  StoreLogoCache(QString documentsDir, std::shared_ptr<LogoDownloader> downloader);
+  // The address is kept in `prefs`.
+  StoreLogoCache(CacheHelper& prefs, QString documentsDir, std::shared_ptr<LogoDownloader> downloader);
   ~StoreLogoCache();
   // The platform's documents folder.
   static QString defaultDocumentsDir();

@@ -36,9 +36,9 @@ std::optional<PrinterProfile> remoteProfileNamed(const QList<PrinterProfile>& pr
 
 }  // namespace
 
-RemoteTestPrintService::RemoteTestPrintService(HttpHelper& http, RemoteTestPrintParts parts, RealtimeService& realtime,
-                                               QObject* parent)
-    : QObject(parent), http_(http), p_(std::move(parts)), realtime_(&realtime) {}
+RemoteTestPrintService::RemoteTestPrintService(HttpHelper& http, CacheHelper& prefs, RemoteTestPrintParts parts,
+                                               RealtimeService& realtime, QObject* parent)
+    : QObject(parent), http_(http), prefs_(prefs), p_(std::move(parts)), realtime_(&realtime) {}
 
 RemoteTestPrintService::~RemoteTestPrintService() { *alive_ = false; }
 
@@ -91,13 +91,14 @@ QCoro::Task<void> RemoteTestPrintService::drain() {
 }
 
 QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
-  const QString token = HttpHelper::storedToken();
+  const QString token = http_.token();
   if (token.isEmpty()) co_return QStringLiteral("no_token");
 
-  // Copies: the parts (and the helper, which outlives the service) stay at
-  // hand for this handling even if the service goes.
+  // Copies: the parts (and the helper and the store, which outlive the
+  // service) stay at hand for this handling even if the service goes.
   const RemoteTestPrintParts parts = p_;
   HttpHelper& http = http_;
+  CacheHelper& prefs = prefs_;
   QList<PrinterProfile> profiles = co_await parts.printer->loadProfiles();
   std::optional<PrinterProfile> profile = remoteProfileNamed(profiles, request.profileId);
   if (!profile) {
@@ -111,7 +112,7 @@ QCoro::Task<QString> RemoteTestPrintService::handle(Request request) {
   }
   if (!profile) co_return QStringLiteral("unknown_profile");
 
-  const QString deviceId = co_await DeviceIdentity::id(CacheHelper::shared());
+  const QString deviceId = co_await DeviceIdentity::id(prefs);
   const QString claimPath = callPath(request.id, QStringLiteral("claim"));
   const HttpBody claimBody = nlohmann::ordered_json{{"device_id", deviceId.toStdString()}};
   const HttpResult claim = co_await http.postDataWithToken(token, claimPath, claimBody);

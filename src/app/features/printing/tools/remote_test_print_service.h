@@ -25,6 +25,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class BluetoothPosPrinterService;
+class CacheHelper;
 class HttpHelper;
 class RealtimeService;
 class HardwareTester;
@@ -46,9 +47,9 @@ class RemoteTestPrintService : public QObject {
   static inline const QString kBasePath = QStringLiteral("/store/printer-settings/test-print/");
 
   // `realtime` is the branch channel whose test-print requests start()
-  // follows; claims and acknowledgements go through `http`, which outlives
-  // the service.
-  RemoteTestPrintService(HttpHelper& http, RemoteTestPrintParts parts, RealtimeService& realtime,
+  // follows; claims and acknowledgements go through `http`, with this
+  // device's id from `prefs`, which both outlive the service.
+  RemoteTestPrintService(HttpHelper& http, CacheHelper& prefs, RemoteTestPrintParts parts, RealtimeService& realtime,
                          QObject* parent = nullptr);
   ~RemoteTestPrintService() override;
 
@@ -82,6 +83,7 @@ class RemoteTestPrintService : public QObject {
   QCoro::Task<QString> handle(Request request);
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   RemoteTestPrintParts p_;
   QPointer<RealtimeService> realtime_;
   QStringList remembered_;

@@ -1,6 +1,7 @@
 #include "features/settings/data/my_store_repo.h"
 
 #include <QCoroTask>
+#include <QtCore/QPointer>
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -11,8 +12,9 @@ namespace vel {
 
 QCoro::Task<MyStoreResult> MyStoreRepoImpl::getMyStoreData()
 {
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
-  const HttpResult r = co_await http_.getDataWithToken(token, QStringLiteral("/store"));
+  // The store may go with the root while the request is out.
+  const QPointer<CacheHelper> prefs(&prefs_);
+  const HttpResult r = co_await http_.getDataWithToken(http_.token(), QStringLiteral("/store"));
   if (!r) {
     // The body's own "message" first, then the client's, then ours.
     ServerFailure failure = r.failure();
@@ -27,13 +29,13 @@ QCoro::Task<MyStoreResult> MyStoreRepoImpl::getMyStoreData()
   }
   const std::optional<MyStoreModel> model = MyStoreModel::fromJson(r.data());
   if (!model) co_return MyStoreResult(LocalFailures(translate(QStringLiteral("Failed to load store information"))));
-  OfflineConfigCache::save(kSnapshotName, r.data());
+  if (prefs) OfflineConfigCache::save(*prefs, kSnapshotName, r.data());
   co_return MyStoreResult(*model);
 }
 
 std::optional<MyStoreModel> MyStoreRepoImpl::cachedMyStoreData()
 {
-  const auto copy = OfflineConfigCache::read(kSnapshotName);
+  const auto copy = OfflineConfigCache::read(prefs_, kSnapshotName);
   if (!copy) return std::nullopt;
   return MyStoreModel::fromJson(*copy);
 }

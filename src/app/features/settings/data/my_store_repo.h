@@ -13,6 +13,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 using MyStoreResult = Result<MyStoreModel>;
@@ -28,8 +29,9 @@ class MyStoreRepo {
 
 class MyStoreRepoImpl final : public MyStoreRepo {
  public:
-  // Asks "/store" through `http`, which outlives the repository.
-  explicit MyStoreRepoImpl(HttpHelper& http) : http_(http) {}
+  // Asks "/store" through `http`, which outlives the repository; the copy
+  // is kept in `prefs`.
+  MyStoreRepoImpl(HttpHelper& http, CacheHelper& prefs) : http_(http), prefs_(prefs) {}
 
   static inline const QString kSnapshotName = QStringLiteral("store");
   QCoro::Task<MyStoreResult> getMyStoreData() override;
@@ -37,6 +39,7 @@ class MyStoreRepoImpl final : public MyStoreRepo {
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
 };
 
 }  // namespace vel

@@ -17,6 +17,7 @@ Row {
         id: chipState
         context: root
         http: HttpHelper
+        prefs: Prefs
         net: NetStatus
         capabilities: StoreCapabilities
         peers: BusyChipPeers

@@ -9,15 +9,15 @@
 namespace vel {
 
 namespace {
-SettingState initialSettings() {
+SettingState initialSettings(const CacheHelper& prefs) {
   SettingState s;
-  s.notificationsEnabled = CacheHelper::shared().getDataBool(QStringLiteral("notificationsEnabled")).value_or(true);
+  s.notificationsEnabled = prefs.getDataBool(QStringLiteral("notificationsEnabled")).value_or(true);
   return s;
 }
 }  // namespace
 
-SettingCubit::SettingCubit(std::shared_ptr<MyStoreRepo> repo, QObject* parent)
-    : Cubit(initialSettings(), parent), repo_(std::move(repo)) {}
+SettingCubit::SettingCubit(CacheHelper& prefs, std::shared_ptr<MyStoreRepo> repo, QObject* parent)
+    : Cubit(initialSettings(prefs), parent), prefs_(prefs), repo_(std::move(repo)) {}
 
 SettingCubit::~SettingCubit() = default;
 
@@ -41,7 +41,7 @@ void SettingCubit::clearStoreModel() {
 }
 
 QCoro::Task<void> SettingCubit::getMyStoreData(bool force) {
-  const QString token = CacheHelper::shared().getDataString(QStringLiteral("token")).value_or(QString());
+  const QString token = prefs_.getDataString(QStringLiteral("token")).value_or(QString());
   if (token.isEmpty() || !repo_) co_return;
   if (!flight_.isRunning() && !force && state().store && token == fetchedWith_ && fetchedAtMs_ &&
       Clock::nowMs() - *fetchedAtMs_ < kReuseMs)

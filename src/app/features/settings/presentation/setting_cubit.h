@@ -2,7 +2,8 @@
 // The settings state holder; one of the two app-wide holders created at
 // start. It holds the store profile ("/store": shown in the settings, and
 // read by the screens that follow the store's switches) and the
-// notifications switch read from the preferences at construction.
+// notifications switch read from the preferences at construction. The
+// preferences are the store it is given, which outlives it.
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -17,6 +18,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class MyStoreRepo;
 
 struct SettingState {
@@ -39,7 +41,7 @@ class SettingCubit : public Cubit<SettingState> {
   // A profile fetched with the same token is reused for this long.
   static constexpr qint64 kReuseMs = 60'000;
 
-  explicit SettingCubit(std::shared_ptr<MyStoreRepo> repo, QObject* parent = nullptr);
+  SettingCubit(CacheHelper& prefs, std::shared_ptr<MyStoreRepo> repo, QObject* parent = nullptr);
   ~SettingCubit() override;
 
   bool notificationsEnabled() const { return state().notificationsEnabled; }
@@ -61,6 +63,7 @@ class SettingCubit : public Cubit<SettingState> {
   static QCoro::Task<bool> fetch(QPointer<SettingCubit> self, std::shared_ptr<MyStoreRepo> repo, QString token);
   void emitNext(SettingState next);
 
+  CacheHelper& prefs_;
   std::shared_ptr<MyStoreRepo> repo_;
   SingleFlight<bool> flight_;
   QString fetchedWith_;

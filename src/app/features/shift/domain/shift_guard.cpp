@@ -1,5 +1,7 @@
 #include "features/shift/domain/shift_guard.h"
 
+#include <QtCore/QPointer>
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -10,30 +12,32 @@
 
 namespace vel {
 
-bool ShiftGuard::storeRequiresShift() {
+bool ShiftGuard::storeRequiresShift(const CacheHelper& prefs) {
   try {
-    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto user = CachingData::getCachedUserData(prefs);
     return user && user->user && user->user->store && user->user->store->requireOpenShift;
   } catch (...) {
     return false;
   }
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend(HttpHelper& http) {
-  const HttpResult r = co_await http.getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/shift/current"));
-  if (!r.ok()) co_return loadValidated().shift;
+QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend(HttpHelper& http, CacheHelper& prefs) {
+  const QPointer<CacheHelper> store(&prefs);
+  const HttpResult r = co_await http.getDataWithToken(http.token(), QStringLiteral("/store/shift/current"));
+  if (!store) co_return std::nullopt;
+  if (!r.ok()) co_return loadValidated(*store).shift;
   const nlohmann::ordered_json& body = r.data();
   if (body.is_object() && body.contains("shift") && body["shift"].is_object()) {
     const nlohmann::ordered_json shift = body["shift"];
-    co_await CacheHelper::shared().putString(kShiftKey, QString::fromStdString(shift.dump()));
+    co_await store->putString(kShiftKey, QString::fromStdString(shift.dump()));
     co_return shift;
   }
-  clear();
+  clear(*store);
   co_return std::nullopt;
 }
 
-bool ShiftGuard::hasActiveShift() {
-  const auto raw = CacheHelper::shared().getDataString(kShiftKey);
+bool ShiftGuard::hasActiveShift(const CacheHelper& prefs) {
+  const auto raw = prefs.getDataString(kShiftKey);
   if (!raw) return false;
   const auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
   if (!j.is_object() || !j.contains("status") || !j["status"].is_string()) return false;
@@ -41,9 +45,9 @@ bool ShiftGuard::hasActiveShift() {
   return s == "open" || s == "reconciliation";
 }
 
-std::optional<QString> ShiftGuard::activeShiftId() {
-  if (!hasActiveShift()) return std::nullopt;
-  const auto j = nlohmann::ordered_json::parse(CacheHelper::shared().getDataString(kShiftKey)->toStdString(), nullptr, false);
+std::optional<QString> ShiftGuard::activeShiftId(const CacheHelper& prefs) {
+  if (!hasActiveShift(prefs)) return std::nullopt;
+  const auto j = nlohmann::ordered_json::parse(prefs.getDataString(kShiftKey)->toStdString(), nullptr, false);
   if (!j.contains("id")) return std::nullopt;
   const auto& id = j["id"];
   QString text;
@@ -53,21 +57,21 @@ std::optional<QString> ShiftGuard::activeShiftId() {
   return text;
 }
 
-bool ShiftGuard::paymentBlockedNoShift() {
-  if (!CacheHelper::shared().get(kShiftKey)) return false;  // not known yet
-  return !activeShiftId();
+bool ShiftGuard::paymentBlockedNoShift(const CacheHelper& prefs) {
+  if (!prefs.get(kShiftKey)) return false;  // not known yet
+  return !activeShiftId(prefs);
 }
 
-void ShiftGuard::clear() { CacheHelper::shared().removeData(kShiftKey); }
+void ShiftGuard::clear(CacheHelper& prefs) { prefs.removeData(kShiftKey); }
 
-ShiftGuard::Loaded ShiftGuard::loadValidated() {
-  const auto raw = CacheHelper::shared().getDataString(kShiftKey);
+ShiftGuard::Loaded ShiftGuard::loadValidated(CacheHelper& prefs) {
+  const auto raw = prefs.getDataString(kShiftKey);
   if (!raw || raw->isEmpty()) return {};
   auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
   const bool hasId = j.is_object() && j.contains("id") && !j["id"].is_null() &&
                      !(j["id"].is_string() && j["id"].get<std::string>().empty());
   if (!hasId) {
-    clear();
+    clear(prefs);
     return {std::nullopt, true};
   }
   return {std::move(j), false};

@@ -33,7 +33,7 @@ Rectangle {
         }
     }
 
-    SplashController { id: ctl; router: AppRouter }
+    SplashController { id: ctl; router: AppRouter; prefs: Prefs }
 
     NumberAnimation {
         id: run

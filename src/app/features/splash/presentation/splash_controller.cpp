@@ -24,8 +24,8 @@ QString SplashController::versionLine(const std::optional<PackageInfo>& info) {
   return build.isEmpty() ? version : QStringLiteral("%1 (%2)").arg(version, build);
 }
 
-QString SplashController::nextLocation() {
-  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
+QString SplashController::nextLocation() const {
+  const auto token = prefs_ ? prefs_->getDataString(QStringLiteral("token")) : std::nullopt;
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/env/app_info.h"
+#include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -27,6 +28,9 @@ class SplashController : public QObject {
   Q_PROPERTY(bool systemDark READ systemDark CONSTANT)
   // The root's router the splash hands over to (the view gives it).
   Q_PROPERTY(vel::AppRouter* router READ router WRITE setRouter)
+  // The till's preference store the cached token is read from (the view
+  // gives Prefs); without one the splash goes on to the sign-in page.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs)
 
  public:
   static constexpr int kAnimationMs = 220;
@@ -39,7 +43,7 @@ class SplashController : public QObject {
   // "1.2.0 (45)", "1.2.0" without a build number, "" without a version.
   static QString versionLine(const std::optional<PackageInfo>& info);
   // Where the splash sends the user.
-  static QString nextLocation();
+  QString nextLocation() const;
 
   QString versionText() const { return versionText_; }
   bool navigated() const { return navigated_; }
@@ -49,6 +53,8 @@ class SplashController : public QObject {
   static bool systemDark();
   AppRouter* router() const { return router_; }
   void setRouter(AppRouter* router) { router_ = router; }
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs) { prefs_ = prefs; }
 
   // Starts reading the version (not waited for).
   Q_INVOKABLE void loadVersion();
@@ -67,6 +73,7 @@ class SplashController : public QObject {
   bool navigated_ = false;
   bool shown_ = true;
   QPointer<AppRouter> router_;
+  QPointer<CacheHelper> prefs_;
   AppInfo appInfo_;
 };
 

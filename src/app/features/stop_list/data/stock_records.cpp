@@ -194,11 +194,11 @@ QString stockResumeText(const QString& resumeAt, const QString& language) {
   return localTimeText(at, QStringLiteral("ddd HH:mm"), language);
 }
 
-OpScope OpScope::signedIn() {
+OpScope OpScope::signedIn(const CacheHelper& prefs) {
   OpScope s;
-  s.storeId = CacheHelper::shared().getDataString(QStringLiteral("storeId")).value_or(QString()).trimmed();
-  s.branchId = CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString()).trimmed();
-  if (auto cached = CachingData::getCachedUserData(CacheHelper::shared()); cached && cached->user && cached->user->id)
+  s.storeId = prefs.getDataString(QStringLiteral("storeId")).value_or(QString()).trimmed();
+  s.branchId = prefs.getDataString(QStringLiteral("branchId")).value_or(QString()).trimmed();
+  if (auto cached = CachingData::getCachedUserData(prefs); cached && cached->user && cached->user->id)
     s.userId = cached->user->id->trimmed();
   return s;
 }

@@ -14,6 +14,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 // In the order of the state menu.
 enum class ItemState { available, soldOutToday, stopped };
 
@@ -85,7 +87,7 @@ struct OpScope {
   QString userId;
   bool operator==(const OpScope&) const = default;
   // The signed-in store ("storeId"), branch ("branchId") and user.
-  static OpScope signedIn();
+  static OpScope signedIn(const CacheHelper& prefs);
 };
 
 struct PendingOp {

@@ -37,16 +37,16 @@ QCoro::Task<HttpResult> HttpStopListRemote::productPage(int page, QString search
                   {QStringLiteral("is_delivery"), QStringLiteral("0")}};
   if (!search.isEmpty()) query.append({QStringLiteral("name"), search});
   if (categoryId) query.append({QStringLiteral("category_id"), *categoryId});
-  co_return co_await http_.getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/product"), query);
+  co_return co_await http_.getDataWithToken(http_.token(), QStringLiteral("/store/product"), query);
 }
 
 QCoro::Task<HttpResult> HttpStopListRemote::stopList() {
-  co_return co_await http_.getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/stop-list"));
+  co_return co_await http_.getDataWithToken(http_.token(), QStringLiteral("/store/stop-list"));
 }
 
 QCoro::Task<HttpResult> HttpStopListRemote::categories() {
   HttpQuery query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("100")}};
-  co_return co_await http_.getDataWithToken(HttpHelper::storedToken(), QStringLiteral("/store/category"), query);
+  co_return co_await http_.getDataWithToken(http_.token(), QStringLiteral("/store/category"), query);
 }
 
 QCoro::Task<HttpResult> HttpStopListRemote::sendState(QString kind, QString id, QString stateWord) {
@@ -54,17 +54,17 @@ QCoro::Task<HttpResult> HttpStopListRemote::sendState(QString kind, QString id, 
   if (!path) co_return stopListBadPath(QStringLiteral("no availability path for this id"));
   const nlohmann::ordered_json body = stateBody(stateWord);
   if (stateWord == QLatin1String("available"))
-    co_return co_await http_.deleteDataWithToken(HttpHelper::storedToken(), *path, HttpBody(body));
-  co_return co_await http_.postDataWithToken(HttpHelper::storedToken(), *path, HttpBody(body));
+    co_return co_await http_.deleteDataWithToken(http_.token(), *path, HttpBody(body));
+  co_return co_await http_.postDataWithToken(http_.token(), *path, HttpBody(body));
 }
 
 QCoro::Task<HttpResult> HttpStopListRemote::setStopped(QString productId, bool stop) {
   const auto path = stopPath(QStringLiteral("product"), productId);
   if (!path) co_return stopListBadPath(QStringLiteral("no stop path for this id"));
   if (stop)
-    co_return co_await http_.postDataWithToken(HttpHelper::storedToken(), *path,
+    co_return co_await http_.postDataWithToken(http_.token(), *path,
                                                HttpBody(nlohmann::ordered_json::object()));
-  co_return co_await http_.deleteDataWithToken(HttpHelper::storedToken(), *path);
+  co_return co_await http_.deleteDataWithToken(http_.token(), *path);
 }
 
 QCoro::Task<HttpResult> HttpStopListRemote::setKitchenRoute(QString productId, QString route) {
@@ -72,7 +72,7 @@ QCoro::Task<HttpResult> HttpStopListRemote::setKitchenRoute(QString productId, Q
   if (!path) co_return stopListBadPath(QStringLiteral("no product path for this id"));
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   body["kitchen_route"] = route.toStdString();
-  co_return co_await http_.putData(std::move(body), HttpHelper::storedToken(), *path);
+  co_return co_await http_.putData(std::move(body), http_.token(), *path);
 }
 
 }  // namespace vel

@@ -4,14 +4,15 @@
 
 #include <QCoroTask>
 
+#include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/stop_list/data/pending_ops_queue.h"
 
 namespace vel {
 
-PendingOpsReplay::PendingOpsReplay(std::shared_ptr<StopListRepository> repo, std::function<OpScope()> scope,
-                                   QObject* parent)
-    : QObject(parent), repo_(std::move(repo)), scope_(std::move(scope)), retry_(new ClockTimer(this)) {
+PendingOpsReplay::PendingOpsReplay(CacheHelper& prefs, std::shared_ptr<StopListRepository> repo,
+                                   std::function<OpScope()> scope, QObject* parent)
+    : QObject(parent), prefs_(prefs), repo_(std::move(repo)), scope_(std::move(scope)), retry_(new ClockTimer(this)) {
   retry_->setSingleShot(true);
   connect(retry_, &ClockTimer::timeout, this, [this] { flush(); });
 }
@@ -39,12 +40,12 @@ QCoro::Task<PendingOpsReplay::End> PendingOpsReplay::flush() {
     if (scope.storeId.isEmpty()) {
       // Whose changes to send is not known yet.
       end = End::waiting;
-      if (!PendingOpsQueue::read().empty()) planRetry();
+      if (!PendingOpsQueue::read(prefs_).empty()) planRetry();
       break;
     }
     std::optional<PendingOp> next;
     // Changes made under another account are never sent for this one.
-    for (const PendingOp& op : PendingOpsQueue::read())
+    for (const PendingOp& op : PendingOpsQueue::read(prefs_))
       if (op.scope == scope) {
         next = op;
         break;
@@ -54,18 +55,18 @@ QCoro::Task<PendingOpsReplay::End> PendingOpsReplay::flush() {
     if (!self) co_return End::stopped;
     const ChangeOutcome outcome = StopListRepository::outcomeOf(result);
     if (outcome == ChangeOutcome::accepted) {
-      PendingOpsQueue::removeIfSame(*next);
+      PendingOpsQueue::removeIfSame(prefs_, *next);
       failures_ = 0;
       continue;
     }
     end = End::stopped;
     if (outcome == ChangeOutcome::refused) {
-      PendingOpsQueue::removeIfSame(*next);
+      PendingOpsQueue::removeIfSame(prefs_, *next);
       emit refused(*next, StopListRepository::refusalText(result));
     } else {
       // Unless a newer change for the target came in while this one was on
       // its way: that one stays where it is and this one is gone.
-      PendingOpsQueue::requeueIfSame(*next);
+      PendingOpsQueue::requeueIfSame(prefs_, *next);
       planRetry();
     }
     break;

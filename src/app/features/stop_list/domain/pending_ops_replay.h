@@ -20,6 +20,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class ClockTimer;
 
 class PendingOpsReplay : public QObject {
@@ -35,7 +36,8 @@ class PendingOpsReplay : public QObject {
     waiting,  // no store is known yet: nothing was sent, the queue waits
   };
 
-  PendingOpsReplay(std::shared_ptr<StopListRepository> repo, std::function<OpScope()> scope,
+  // The queue is the one in `prefs`, which outlives the replay.
+  PendingOpsReplay(CacheHelper& prefs, std::shared_ptr<StopListRepository> repo, std::function<OpScope()> scope,
                    QObject* parent = nullptr);
   ~PendingOpsReplay() override;
 
@@ -55,6 +57,7 @@ class PendingOpsReplay : public QObject {
  private:
   void planRetry();
 
+  CacheHelper& prefs_;
   std::shared_ptr<StopListRepository> repo_;
   std::function<OpScope()> scope_;
   ClockTimer* retry_ = nullptr;

@@ -1,5 +1,6 @@
 #include "features/stop_list/domain/unsent_changes.h"
 
+#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stop_list/data/pending_ops_queue.h"
@@ -18,14 +19,14 @@ QString unsentChangesList(const std::vector<PendingOp>& ops) {
   return parts.join(QStringLiteral(", "));
 }
 
-QString dropUnsentChangesAtSignOut() {
-  const std::vector<PendingOp> ops = PendingOpsQueue::read();
+QString dropUnsentChangesAtSignOut(CacheHelper& prefs) {
+  const std::vector<PendingOp> ops = PendingOpsQueue::read(prefs);
   QString text;
   if (!ops.empty()) {
     text = translateNamed(QStringLiteral("stock.unsentAtSignOut"), {{QStringLiteral("list"), unsentChangesList(ops)}});
     AppNotice::showGlobal(text, NoticeKind::warning);
   }
-  PendingOpsQueue::clear();
+  PendingOpsQueue::clear(prefs);
   return text;
 }
 

@@ -9,10 +9,13 @@
 
 namespace vel {
 
+class CacheHelper;
+
 // "Product 7: Stopped, Option 3: Available", in the UI language.
 QString unsentChangesList(const std::vector<PendingOp>& ops);
 // Shows the unsent changes (when there are any) as a global notice, then
-// clears the queue. Returns the notice's text, empty when nothing was queued.
-QString dropUnsentChangesAtSignOut();
+// clears the queue in `prefs`. Returns the notice's text, empty when nothing
+// was queued.
+QString dropUnsentChangesAtSignOut(CacheHelper& prefs);
 
 }  // namespace vel

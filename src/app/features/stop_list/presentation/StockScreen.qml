@@ -16,6 +16,7 @@ Rectangle {
         net: NetStatus
         capabilities: StoreCapabilities
         http: HttpHelper
+        prefs: Prefs
     }
     Component.onCompleted: vm.open()
 

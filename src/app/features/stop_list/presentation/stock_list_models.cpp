@@ -86,13 +86,21 @@ StockRowsModel::StockRowsModel(StockScreenCubit* cubit, QObject* parent)
            stockRole<StockListEntry>("routeBusy", &StockListEntry::routeBusy)},
           parent),
       cubit_(cubit) {
-  connect(cubit, &CubitBase::stateChanged, this, &StockRowsModel::rebuild);
+  if (cubit) follow_ = connect(cubit, &CubitBase::stateChanged, this, &StockRowsModel::rebuild);
   connect(&I18n::instance(), &I18n::revisionChanged, this, &StockRowsModel::rebuild);
   rebuild();
 }
 
+void StockRowsModel::setCubit(StockScreenCubit* cubit) {
+  if (cubit == cubit_) return;
+  disconnect(follow_);
+  cubit_ = cubit;
+  if (cubit) follow_ = connect(cubit, &CubitBase::stateChanged, this, &StockRowsModel::rebuild);
+  rebuild();
+}
+
 void StockRowsModel::rebuild() {
-  if (cubit_) replace(stockListEntries(cubit_->state(), isArabicUi()));
+  replace(cubit_ ? stockListEntries(cubit_->state(), isArabicUi()) : std::vector<StockListEntry>{});
 }
 
 StockCategoriesModel::StockCategoriesModel(StockScreenCubit* cubit, QObject* parent)
@@ -104,14 +112,22 @@ StockCategoriesModel::StockCategoriesModel(StockScreenCubit* cubit, QObject* par
            stockRole<StockCategoryChip>("isAll", &StockCategoryChip::isAll)},
           parent),
       cubit_(cubit) {
-  connect(cubit, &CubitBase::stateChanged, this, &StockCategoriesModel::rebuild);
+  if (cubit) follow_ = connect(cubit, &CubitBase::stateChanged, this, &StockCategoriesModel::rebuild);
   connect(&I18n::instance(), &I18n::revisionChanged, this, &StockCategoriesModel::rebuild);
   rebuild();
 }
 
+void StockCategoriesModel::setCubit(StockScreenCubit* cubit) {
+  if (cubit == cubit_) return;
+  disconnect(follow_);
+  cubit_ = cubit;
+  if (cubit) follow_ = connect(cubit, &CubitBase::stateChanged, this, &StockCategoriesModel::rebuild);
+  rebuild();
+}
+
 void StockCategoriesModel::rebuild() {
-  if (!cubit_) return;
-  const StockScreenState& s = cubit_->state();
+  const StockScreenState none;
+  const StockScreenState& s = cubit_ ? cubit_->state() : none;
   const bool arabic = isArabicUi();
   std::vector<StockCategoryChip> next;
   next.push_back({QString(), translate(QStringLiteral("All")), !s.selectedCategory, true});

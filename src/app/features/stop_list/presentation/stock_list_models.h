@@ -63,13 +63,16 @@ class StockRowsModel : public ListModel<StockListEntry> {
     KitchenRouteRole,
     RouteBusyRole,
   };
+  // Without a state holder the list is empty.
   explicit StockRowsModel(StockScreenCubit* cubit, QObject* parent = nullptr);
+  void setCubit(StockScreenCubit* cubit);
 
   const std::vector<StockListEntry>& entries() const { return rows(); }
 
  private:
   void rebuild();
   QPointer<StockScreenCubit> cubit_;
+  QMetaObject::Connection follow_;
 };
 
 // "All" first, then the store's categories.
@@ -77,11 +80,14 @@ class StockCategoriesModel : public ListModel<StockCategoryChip> {
   Q_OBJECT
  public:
   enum Role { IdRole = Qt::UserRole + 1, LabelRole, SelectedRole, IsAllRole };
+  // Without a state holder only "All" is listed.
   explicit StockCategoriesModel(StockScreenCubit* cubit, QObject* parent = nullptr);
+  void setCubit(StockScreenCubit* cubit);
 
  private:
   void rebuild();
   QPointer<StockScreenCubit> cubit_;
+  QMetaObject::Connection follow_;
 };
 
 }  // namespace vel

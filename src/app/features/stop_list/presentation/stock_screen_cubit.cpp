@@ -59,13 +59,14 @@ std::vector<StockRow> StockScreenState::visibleRows() const {
   return out;
 }
 
-StockScreenCubit::StockScreenCubit(std::shared_ptr<StopListRemote> remote, std::function<OpScope()> scope,
-                                   QObject* parent)
+StockScreenCubit::StockScreenCubit(CacheHelper& prefs, std::shared_ptr<StopListRemote> remote,
+                                   std::function<OpScope()> scope, QObject* parent)
     : Cubit<StockScreenState>(StockScreenState{}, parent),
+      prefs_(prefs),
       remote_(remote),
       repo_(std::make_shared<StopListRepository>(std::move(remote))),
       scope_(std::move(scope)),
-      replay_(new PendingOpsReplay(repo_, scope_, this)),
+      replay_(new PendingOpsReplay(prefs_, repo_, scope_, this)),
       searchTimer_(new ClockTimer(this)) {
   searchTimer_->setSingleShot(true);
   searchTimer_->setInterval(kSearchPauseMs);
@@ -104,7 +105,7 @@ StockScreenCubit::~StockScreenCubit() {
   const StockScreenState& s = state();
   if (s.unfiltered() && !s.rows.empty() && !s.loadError) {
     KeptStockList& kept = keptStockList();
-    kept.token = CacheHelper::shared().getDataString(QStringLiteral("token"));
+    kept.token = prefs_.getDataString(QStringLiteral("token"));
     kept.rows = s.rows;
     kept.categories = s.categories;
   }
@@ -112,16 +113,16 @@ StockScreenCubit::~StockScreenCubit() {
 
 void StockScreenCubit::forgetKeptList() { keptStockList() = KeptStockList{}; }
 
-bool StockScreenCubit::accessAllowed() {
-  if (CacheHelper::shared().getDataBool(QStringLiteral("can_manage_availability")).value_or(false)) return true;
-  return CacheHelper::shared().getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false);
+bool StockScreenCubit::accessAllowed(const CacheHelper& prefs) {
+  if (prefs.getDataBool(QStringLiteral("can_manage_availability")).value_or(false)) return true;
+  return prefs.getDataBool(QStringLiteral("can_branch_busy_toggle")).value_or(false);
 }
 
 QString StockScreenCubit::busyKey(const QString& kind, const QString& id) { return kind + QLatin1Char(':') + id; }
 
 QCoro::Task<void> StockScreenCubit::open() {
   const KeptStockList& kept = keptStockList();
-  const auto token = CacheHelper::shared().getDataString(QStringLiteral("token"));
+  const auto token = prefs_.getDataString(QStringLiteral("token"));
   if (token && kept.token == token && !kept.rows.empty()) {
     auto s = state();
     s.rows = kept.rows;
@@ -201,6 +202,9 @@ void StockScreenCubit::onConnectivityChanged() { replay(); }
 
 QCoro::Task<void> StockScreenCubit::changeState(QString kind, QString id, ItemState itemState) {
   QPointer<StockScreenCubit> self(this);
+  // A change that met no connection is queued even when the screen went
+  // meanwhile, as long as the store is there.
+  const QPointer<CacheHelper> prefs(&prefs_);
   const std::shared_ptr<StopListRepository> repo = repo_;
   const QString key = busyKey(kind, id);
   {
@@ -213,7 +217,7 @@ QCoro::Task<void> StockScreenCubit::changeState(QString kind, QString id, ItemSt
   const OpScope scope = scope_();
   const HttpResult result = co_await repo->sendState(kind, id, word);
   const bool queued = !result.ok() && StopListRepository::isNetworkError(result);
-  if (queued) PendingOpsQueue::enqueue(PendingOp{kind, id, word, scope});
+  if (queued && prefs) PendingOpsQueue::enqueue(*prefs, PendingOp{kind, id, word, scope});
   if (!self) co_return;
   auto s = state();
   s.busy.remove(key);

@@ -20,6 +20,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class ClockTimer;
 class PendingOpsReplay;
 
@@ -56,8 +57,9 @@ class StockScreenCubit : public Cubit<StockScreenState> {
   static constexpr qint64 kSearchPauseMs = 350;
 
   // `scope` names the signed-in account (changes are queued under it and
-  // only its changes are replayed).
-  StockScreenCubit(std::shared_ptr<StopListRemote> remote, std::function<OpScope()> scope,
+  // only its changes are replayed). The queue and the token are those of
+  // `prefs`, which outlives the cubit.
+  StockScreenCubit(CacheHelper& prefs, std::shared_ptr<StopListRemote> remote, std::function<OpScope()> scope,
                    QObject* parent = nullptr);
   // Keeps the unfiltered list in memory for the next opening.
   ~StockScreenCubit() override;
@@ -65,7 +67,7 @@ class StockScreenCubit : public Cubit<StockScreenState> {
   // The store's rule for this screen: "can_manage_availability", else
   // "can_branch_busy_toggle" (both written at sign-in from the exact
   // permission names); no when neither is stored.
-  static bool accessAllowed();
+  static bool accessAllowed(const CacheHelper& prefs);
   static QString busyKey(const QString& kind, const QString& id);
 
   // Shows the list kept from the last visit of the same sign-in at once,
@@ -106,6 +108,7 @@ class StockScreenCubit : public Cubit<StockScreenState> {
  private:
   void applyLocally(const QString& kind, const QString& id, ItemState state);
 
+  CacheHelper& prefs_;
   std::shared_ptr<StopListRemote> remote_;
   std::shared_ptr<StopListRepository> repo_;
   std::function<OpScope()> scope_;

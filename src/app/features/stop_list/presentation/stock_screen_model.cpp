@@ -20,7 +20,7 @@ namespace vel {
 namespace {
 
 QCoro::Task<void> refreshStockScreen(QPointer<StockScreenModel> model) {
-  co_await model->cubit()->refresh();
+  if (StockScreenCubit* cubit = model->cubit()) co_await cubit->refresh();
   if (model) emit model->refreshed();
 }
 
@@ -77,28 +77,52 @@ class StockScreenModel::HelperRemote final : public StopListRemote {
 StockScreenModel::StockScreenModel(QObject* parent)
     : QObject(parent),
       remote_(std::make_shared<HelperRemote>()),
-      cubit_(new StockScreenCubit(remote_, &OpScope::signedIn, this)),
-      rows_(new StockRowsModel(cubit_, this)),
-      categories_(new StockCategoriesModel(cubit_, this)),
-      allowed_(StockScreenCubit::accessAllowed()) {
-  connect(cubit_, &CubitBase::stateChanged, this, &StockScreenModel::changed);
+      rows_(new StockRowsModel(nullptr, this)),
+      categories_(new StockCategoriesModel(nullptr, this)) {
   connect(&I18n::instance(), &I18n::revisionChanged, this, &StockScreenModel::changed);
-  connect(cubit_, &StockScreenCubit::changeRefused, this,
-          [this](const QString& text) { AppNotice::error(noticeContext_, text); });
-  connect(cubit_, &StockScreenCubit::routeSaved, this,
-          [this] { AppNotice::success(noticeContext_, translate(QStringLiteral("kitchenRoute.saved"))); });
-  connect(cubit_, &StockScreenCubit::queuedChangeDropped, this,
-          [this](const QString& text) { AppNotice::warning(noticeContext_, text); });
 }
 
 StockScreenModel::~StockScreenModel() = default;
+
+const StockScreenState& StockScreenModel::state() const {
+  static const StockScreenState none;
+  return cubit_ ? cubit_->state() : none;
+}
+
+void StockScreenModel::remakeCubit() {
+  delete cubit_;
+  cubit_ = nullptr;
+  if (prefs_) {
+    cubit_ = new StockScreenCubit(*prefs_, remote_, [&prefs = *prefs_] { return OpScope::signedIn(prefs); }, this);
+    connect(cubit_, &CubitBase::stateChanged, this, &StockScreenModel::changed);
+    connect(cubit_, &StockScreenCubit::changeRefused, this,
+            [this](const QString& text) { AppNotice::error(noticeContext_, text); });
+    connect(cubit_, &StockScreenCubit::routeSaved, this,
+            [this] { AppNotice::success(noticeContext_, translate(QStringLiteral("kitchenRoute.saved"))); });
+    connect(cubit_, &StockScreenCubit::queuedChangeDropped, this,
+            [this](const QString& text) { AppNotice::warning(noticeContext_, text); });
+  }
+  rows_->setCubit(cubit_);
+  categories_->setCubit(cubit_);
+  allowed_ = prefs_ && StockScreenCubit::accessAllowed(*prefs_);
+}
+
+void StockScreenModel::setPrefs(CacheHelper* prefs) {
+  if (prefs == prefs_) return;
+  prefs_ = prefs;
+  remakeCubit();
+  emit prefsChanged();
+  emit changed();
+}
 
 void StockScreenModel::setNet(NetStatus* net) {
   if (net == net_) return;
   disconnect(netSub_);
   net_ = net;
   // Whatever the new state of the link, the queue gets a chance.
-  if (net_) netSub_ = connect(net_, &NetStatus::onlineChanged, cubit_, [this] { cubit_->onConnectivityChanged(); });
+  if (net_) netSub_ = connect(net_, &NetStatus::onlineChanged, this, [this] {
+    if (cubit_) cubit_->onConnectivityChanged();
+  });
   emit netChanged();
 }
 
@@ -116,25 +140,41 @@ void StockScreenModel::setCapabilities(StoreCapabilities* caps) {
 }
 
 QString StockScreenModel::errorText() const {
-  const auto& e = cubit_->state().loadError;
+  const auto& e = state().loadError;
   return e ? AppNotice::messageForText(translate(*e)) : QString();
 }
 
 bool StockScreenModel::showRoutes() const { return VerticalGate::showKitchenSend(caps_); }
 
-void StockScreenModel::open() { cubit_->open(); }
-
-void StockScreenModel::selectCategory(const QString& id) {
-  cubit_->selectCategory(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+void StockScreenModel::open() {
+  if (cubit_) cubit_->open();
 }
 
-void StockScreenModel::retry() { cubit_->loadProducts(); }
+void StockScreenModel::setSearch(const QString& text) {
+  if (cubit_) cubit_->setSearchText(text);
+}
+
+void StockScreenModel::selectCategory(const QString& id) {
+  if (cubit_) cubit_->selectCategory(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+}
+
+void StockScreenModel::retry() {
+  if (cubit_) cubit_->loadProducts();
+}
+
+void StockScreenModel::toggleRow(const QString& productId) {
+  if (cubit_) cubit_->toggleExpanded(productId);
+}
+
+void StockScreenModel::chooseRoute(const QString& productId, const QString& route) {
+  if (cubit_) cubit_->changeRoute(productId, route);
+}
 
 void StockScreenModel::refresh() { refreshStockScreen(this); }
 
 void StockScreenModel::chooseState(const QString& kind, const QString& id, const QString& word) {
   const auto chosen = itemStateFromWire(word);
-  if (!chosen) return;
+  if (!chosen || !cubit_) return;
   for (const StockListEntry& e : rows_->entries())
     if (e.kind == kind && e.id == id && e.stateWord == word) return;
   cubit_->changeState(kind, id, *chosen);

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
@@ -21,7 +22,7 @@ namespace vel {
 class StockScreenModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool allowed READ allowed CONSTANT)
+  Q_PROPERTY(bool allowed READ allowed NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(bool replaying READ replaying NOTIFY changed)
   Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
@@ -42,18 +43,23 @@ class StockScreenModel : public QObject {
   // The till's helper to the back end. Without one (or once it is gone)
   // nothing is sent: every read and change fails as one made offline.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's preference store (the view gives Prefs), which outlives the
+  // screen: the rights, the token and the queue of changes are read from
+  // it. The state holder is made on the store handed in; without one there
+  // is none, and the screen reads nothing, loads nothing and writes nothing.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
 
  public:
   explicit StockScreenModel(QObject* parent = nullptr);
   ~StockScreenModel() override;
 
   bool allowed() const { return allowed_; }
-  bool loading() const { return cubit_->state().loading; }
-  bool replaying() const { return cubit_->state().replaying; }
-  bool hasError() const { return cubit_->state().loadError.has_value(); }
+  bool loading() const { return state().loading; }
+  bool replaying() const { return state().replaying; }
+  bool hasError() const { return state().loadError.has_value(); }
   QString errorText() const;
-  bool offlineNote() const { return cubit_->state().offlineNote; }
-  QString searchText() const { return cubit_->state().search; }
+  bool offlineNote() const { return state().offlineNote; }
+  QString searchText() const { return state().search; }
   QObject* rows() const { return rows_; }
   bool showRoutes() const;
   QObject* categories() const { return categories_; }
@@ -64,32 +70,42 @@ class StockScreenModel : public QObject {
   void setCapabilities(StoreCapabilities* caps);
   HttpHelper* http() const { return http_; }
   void setHttp(HttpHelper* http);
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
 
   Q_INVOKABLE void open();
-  Q_INVOKABLE void setSearch(const QString& text) { cubit_->setSearchText(text); }
+  Q_INVOKABLE void setSearch(const QString& text);
   // An empty id is "All".
   Q_INVOKABLE void selectCategory(const QString& id);
   Q_INVOKABLE void retry();
   // Pull to refresh; refreshed() when the replay and the reload are done.
   Q_INVOKABLE void refresh();
-  Q_INVOKABLE void toggleRow(const QString& productId) { cubit_->toggleExpanded(productId); }
+  Q_INVOKABLE void toggleRow(const QString& productId);
   // "product" or "option", the id and the chosen state's wire word; the
   // current state does nothing.
   Q_INVOKABLE void chooseState(const QString& kind, const QString& id, const QString& word);
-  Q_INVOKABLE void chooseRoute(const QString& productId, const QString& route) { cubit_->changeRoute(productId, route); }
+  Q_INVOKABLE void chooseRoute(const QString& productId, const QString& route);
 
  signals:
   void changed();
   void refreshed();
   void netChanged();
   void httpChanged();
+  void prefsChanged();
 
  private:
+  // The state holder's, or the state of a screen without one.
+  const StockScreenState& state() const;
+  // Replaces the state holder by one on the store now given (none without
+  // a store).
+  void remakeCubit();
+
   // The state holder's remote: the calls of the helper the view hands in.
   class HelperRemote;
 
   std::shared_ptr<HelperRemote> remote_;
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
   StockScreenCubit* cubit_ = nullptr;
   StockRowsModel* rows_ = nullptr;
   StockCategoriesModel* categories_ = nullptr;

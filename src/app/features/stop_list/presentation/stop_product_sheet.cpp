@@ -34,11 +34,11 @@ bool isManuallyStopped(const Products& product) {
   return false;
 }
 
-StopSheetGates StopSheetGates::current(bool customise) {
+StopSheetGates StopSheetGates::current(const CacheHelper& prefs, bool customise) {
   StopSheetGates g;
   g.customise = customise;
   g.pharmacy = VerticalGate::isPharmacy();
-  if (auto cached = CachingData::getCachedUserData(CacheHelper::shared()); cached && cached->user)
+  if (auto cached = CachingData::getCachedUserData(prefs); cached && cached->user)
     g.canEditProducts = cached->user->holds(QStringLiteral("product_edit"));
   return g;
 }
@@ -114,8 +114,9 @@ void StopProductSheetModel::dismiss() {
   emit finished();
 }
 
-StopProductSheet::StopProductSheet(std::shared_ptr<StopListRemote> remote, std::shared_ptr<ProductLabelActions> labels)
-    : remote_(std::move(remote)), labels_(std::move(labels)) {}
+StopProductSheet::StopProductSheet(CacheHelper& prefs, std::shared_ptr<StopListRemote> remote,
+                                   std::shared_ptr<ProductLabelActions> labels)
+    : prefs_(prefs), remote_(std::move(remote)), labels_(std::move(labels)) {}
 
 std::unique_ptr<StopProductSheetModel> StopProductSheet::modelFor(const Products& product, const StopSheetGates& gates) {
   return std::make_unique<StopProductSheetModel>(stopSheetTitle(product, isArabicUi()),
@@ -131,7 +132,7 @@ QCoro::Task<bool> StopProductSheet::show(QQuickItem* context, std::shared_ptr<Pr
   // Read once: the toggle's wording and the request agree even if the
   // record changes while the sheet is open.
   const bool stopped = isManuallyStopped(*product);
-  const StopSheetGates gates = StopSheetGates::current(customise);
+  const StopSheetGates gates = StopSheetGates::current(prefs_, customise);
   auto model = modelFor(*product, gates);
 
   QQmlComponent component(engine);

@@ -22,6 +22,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 // Stopped or sold out by hand; an unavailable product counts too unless it
 // is merely out of stock.
 bool isManuallyStopped(const Products& product);
@@ -55,8 +57,8 @@ struct StopSheetGates {
   bool customise = false;
   bool pharmacy = false;         // the store's business vertical
   bool canEditProducts = false;  // holds "product_edit"
-  // Read now from the signed-in user and the stored rights.
-  static StopSheetGates current(bool customise);
+  // Read now from the signed-in user and the stored rights in `prefs`.
+  static StopSheetGates current(const CacheHelper& prefs, bool customise);
 };
 
 std::vector<StopSheetTile> stopSheetTiles(const Products& product, bool manuallyStopped, const StopSheetGates& gates);
@@ -98,7 +100,9 @@ class StopProductSheetModel : public QAbstractListModel {
 
 class StopProductSheet {
  public:
-  StopProductSheet(std::shared_ptr<StopListRemote> remote, std::shared_ptr<ProductLabelActions> labels);
+  // The rights are read from `prefs`, which outlives the sheet.
+  StopProductSheet(CacheHelper& prefs, std::shared_ptr<StopListRemote> remote,
+                   std::shared_ptr<ProductLabelActions> labels);
 
   // The menu's long press: opens the sheet over `context`'s window and
   // carries out the choice. Yes only for "Customize".
@@ -112,6 +116,7 @@ class StopProductSheet {
   static std::unique_ptr<StopProductSheetModel> modelFor(const Products& product, const StopSheetGates& gates);
 
  private:
+  CacheHelper& prefs_;
   std::shared_ptr<StopListRemote> remote_;
   std::shared_ptr<ProductLabelActions> labels_;
 };

@@ -88,7 +88,7 @@ QCoro::Task<std::optional<Orders>> TableRoundAppend::append(QString orderId, std
     throw TableRoundAppendError{roundText(arabic, "مقدرناش نزوّد الأصناف على الطلب — الكارت محفوظ.",
                                           "Couldn't add the lines to the order — cart kept."),
                                 false};
-  HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders();
+  HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
   headers.set("Accept", "application/json");
   headers.set("Idempotency-Key", key.toUtf8());
   HttpRequestOptions request;

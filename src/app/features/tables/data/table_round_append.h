@@ -18,6 +18,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 // A round the back end did not take; `message` is ready to show in the UI
@@ -31,8 +32,9 @@ struct TableRoundAppendError {
 class TableRoundAppend {
  public:
   // `http`: the helper whose shared client each round goes on, read at the
-  // send; it outlives the rounds.
-  explicit TableRoundAppend(HttpHelper& http) : http_(http) {}
+  // send; `prefs`: the store its headers are read from. Both outlive the
+  // rounds.
+  TableRoundAppend(HttpHelper& http, CacheHelper& prefs) : http_(http), prefs_(prefs) {}
 
   static bool isClosedOrderCode(const std::optional<QString>& code, std::optional<int> status);
   // The body: {"items": [...]} with each line's product, quantity, note and
@@ -48,6 +50,7 @@ class TableRoundAppend {
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
   QHash<QString, QString> keys_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QCoroFuture>
+#include <QtCore/QPointer>
 #include <exception>
 
 #include "core/helpers/cache_helper.h"
@@ -25,14 +26,18 @@ QString friendlyFailureMessage(const QString& error)
 
 QCoro::Task<Result<QString>> BranchSelectionRepoImpl::selectBranch(QString branchId)
 {
+  // Taken before the call: the repository may be gone when the answer comes.
+  const QPointer<CacheHelper> prefs = &prefs_;
   try {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["branch_id"] = branchId.toStdString();
     const HttpResult r =
-        co_await http_.postDataWithToken(HttpHelper::storedToken(), QStringLiteral("/auth/user/select-branch"), body);
+        co_await http_.postDataWithToken(http_.token(), QStringLiteral("/auth/user/select-branch"), body);
     if (!r.ok()) co_return Result<QString>(r.failure());
-    if (branchId.trimmed().isEmpty()) co_await CacheHelper::shared().removeData(QStringLiteral("branchId"));
-    else co_await CacheHelper::shared().putString(QStringLiteral("branchId"), branchId);
+    if (prefs) {
+      if (branchId.trimmed().isEmpty()) co_await prefs->removeData(QStringLiteral("branchId"));
+      else co_await prefs->putString(QStringLiteral("branchId"), branchId);
+    }
     co_return Result<QString>(branchId);
   } catch (const std::exception& e) {
     co_return Result<QString>(LocalFailures(friendlyFailureMessage(QString::fromUtf8(e.what()))));

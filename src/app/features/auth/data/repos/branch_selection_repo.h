@@ -8,6 +8,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 class BranchSelectionRepo {
@@ -18,15 +19,17 @@ class BranchSelectionRepo {
   virtual QCoro::Task<Result<QString>> selectBranch(QString branchId) = 0;
 };
 
-// Keeps nothing between calls but the helper it asks through, which
-// outlives it.
+// Keeps nothing between calls but the helper it asks through and the store
+// the accepted branch goes to, which outlive it. A call that ends after the
+// repository is gone still stores its branch, while the store lives.
 class BranchSelectionRepoImpl final : public BranchSelectionRepo {
  public:
-  explicit BranchSelectionRepoImpl(HttpHelper& http) : http_(http) {}
+  BranchSelectionRepoImpl(HttpHelper& http, CacheHelper& prefs) : http_(http), prefs_(prefs) {}
   QCoro::Task<Result<QString>> selectBranch(QString branchId) override;
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
 };
 
 }  // namespace vel

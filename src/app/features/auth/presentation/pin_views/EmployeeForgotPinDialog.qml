@@ -24,6 +24,7 @@ VoDialogPopup {
     EmployeeForgotPinModel {
         id: vm
         http: HttpHelper
+        prefs: Prefs
         onSucceeded: dlg.closeWith(true)
     }
 

@@ -23,6 +23,7 @@ VoDialogPopup {
     PinResetDialogModel {
         id: vm
         http: HttpHelper
+        prefs: Prefs
         onSucceeded: (pin) => dlg.closeWith(pin)
     }
 

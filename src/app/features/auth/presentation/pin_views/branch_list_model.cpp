@@ -33,6 +33,12 @@ BranchListModel::BranchListModel(QObject* parent)
 
 BranchListModel::~BranchListModel() { cubit_->close(); }
 
+void BranchListModel::setPorts(SignInPorts* ports)
+{
+  ports_ = ports;
+  if (ports) cubit_->loadCached(ports->prefs());
+}
+
 std::vector<BranchRow> BranchListModel::branches() const
 {
   const auto& s = cubit_->state();

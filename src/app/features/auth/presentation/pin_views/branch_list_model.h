@@ -37,12 +37,13 @@ class BranchListModel : public QObject {
   Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
   // Where the failure notice is shown from.
   Q_PROPERTY(QQuickItem* noticeContext MEMBER noticeContext_)
-  // The till around the list (the realtime channel follows the branch).
+  // The till around the list (the realtime channel follows the branch); the
+  // branches are the ones cached in its store.
   Q_PROPERTY(vel::SignInPorts* ports READ ports WRITE setPorts)
 
  public:
   SignInPorts* ports() const { return ports_; }
-  void setPorts(SignInPorts* ports) { ports_ = ports; }
+  void setPorts(SignInPorts* ports);
   explicit BranchListModel(QObject* parent = nullptr);
   ~BranchListModel() override;
 

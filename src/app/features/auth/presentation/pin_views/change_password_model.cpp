@@ -76,7 +76,9 @@ void ChangePasswordModel::create()
   QVariant v = args_;
   if (v.userType() == qMetaTypeId<QJSValue>()) v = v.value<QJSValue>().toVariant();
   if (v.metaType() == QMetaType::fromType<ForcedPasswordChangeArgs>()) args = v.value<ForcedPasswordChangeArgs>();
-  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args, std::make_shared<PortsAuthRepo>(ports_), loginRepo_);
+  // The store is the ports' when the page is built.
+  cubit_ = std::make_unique<ChangePasswordCubit>(forced_, args, std::make_shared<PortsAuthRepo>(ports_), loginRepo_,
+                                                 ports_ ? &ports_->prefs() : nullptr);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ChangePasswordModel::onState);
   refresh();
 }

@@ -64,7 +64,7 @@ void ForgotPasswordModel::start(const QString& account)
 {
   stop();
   cubit_ = std::make_unique<ForgotPasswordCubit>(std::make_shared<PortsForgotPasswordRepo>(ports_));
-  login_ = std::make_unique<LoginCubit>(loginRepo_);
+  login_ = std::make_unique<LoginCubit>(loginRepo_, ports_ ? &ports_->prefs() : nullptr);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onState);
   connect(login_.get(), &CubitBase::stateChanged, this, &ForgotPasswordModel::onLoginState);
   codeStep_ = false;

@@ -60,6 +60,7 @@ PinViewContext PinScreenModel::viewContext()
     return self && self->ports_ ? self->ports_->sessionEnd() : nullptr;
   };
   v.http = [self]() -> HttpHelper* { return self && self->ports_ ? &self->ports_->http() : nullptr; };
+  v.prefs = [self]() -> CacheHelper* { return self && self->ports_ ? &self->ports_->prefs() : nullptr; };
   v.mounted = [self] { return self && self->mounted(); };
   v.canGoBack = [nav] { return nav() && nav()->canPop(); };
   v.goBack = [nav] {
@@ -172,9 +173,9 @@ bool PinScreenModel::padEnabled(const PinCodeState& s)
          !s.signInRequired;
 }
 
-QString PinScreenModel::userName(bool arabicUi)
+QString PinScreenModel::userName(const CacheHelper* prefs, bool arabicUi)
 {
-  auto model = CachingData::getCachedUserData(CacheHelper::shared());
+  auto model = prefs ? CachingData::getCachedUserData(*prefs) : nullptr;
   if (!model || !model->user) return {};
   const QString ar = model->user->nameAr.value_or(QString()).trimmed();
   const QString en = model->user->nameEn.value_or(QString()).trimmed();
@@ -183,7 +184,7 @@ QString PinScreenModel::userName(bool arabicUi)
 }
 
 namespace {
-PinHeadingFacts factsOf(const PinCodeState& s)
+PinHeadingFacts factsOf(const PinCodeState& s, const CacheHelper* prefs)
 {
   PinHeadingFacts f;
   f.lockMode = s.lockMode;
@@ -191,7 +192,7 @@ PinHeadingFacts factsOf(const PinCodeState& s)
   f.replacing = s.pinToReplace.has_value();
   f.pinSet = s.pinSet;
   f.mustChange = s.mustChange;
-  f.userName = PinScreenModel::userName(I18n::instance().isArabic());
+  f.userName = PinScreenModel::userName(prefs, I18n::instance().isArabic());
   return f;
 }
 }  // namespace
@@ -199,19 +200,22 @@ PinHeadingFacts factsOf(const PinCodeState& s)
 QString PinScreenModel::title() const
 {
   if (!cubit_) return {};
-  return I18n::instance().text(heading(factsOf(cubit_->state())).titleKey);
+  return I18n::instance().text(heading(factsOf(cubit_->state(), prefs())).titleKey);
 }
 
 QString PinScreenModel::subtitle() const
 {
   if (!cubit_) return {};
-  const PinHeading h = heading(factsOf(cubit_->state()));
+  const PinHeading h = heading(factsOf(cubit_->state(), prefs()));
   if (h.subtitleKey.isEmpty()) return {};
   if (h.nameArg.isEmpty()) return I18n::instance().text(h.subtitleKey);
   return I18n::instance().t(h.subtitleKey, QVariantMap{{QStringLiteral("name"), h.nameArg}});
 }
 
-QString PinScreenModel::headerIcon() const { return cubit_ ? heading(factsOf(cubit_->state())).icon : QString(); }
+QString PinScreenModel::headerIcon() const
+{
+  return cubit_ ? heading(factsOf(cubit_->state(), prefs())).icon : QString();
+}
 
 QString PinScreenModel::statusText() const
 {
@@ -274,18 +278,21 @@ QCoro::Task<void> PinScreenModel::runLeave(bool setEmployeeMode)
   QPointer<PinScreenModel> self(this);
   leaving_ = true;
   refresh();
+  // Without ports there is no store to hand the till over in.
   try {
-    SwitchView view = ports_ ? ports_->switchView() : SwitchView{};
-    view.mounted = [self] { return self && self->mounted(); };
-    const auto result = co_await EmployeeSwitch::begin(view);
-    if (result == EmployeeSwitch::BeginResult::parkFailed)
-      AppNotice::showGlobal(I18n::instance().text(QStringLiteral("auth.switchParkFailed")), NoticeKind::warning);
+    if (ports_) {
+      SwitchView view = ports_->switchView();
+      view.mounted = [self] { return self && self->mounted(); };
+      const auto result = co_await EmployeeSwitch::begin(ports_->prefs(), view);
+      if (result == EmployeeSwitch::BeginResult::parkFailed)
+        AppNotice::showGlobal(I18n::instance().text(QStringLiteral("auth.switchParkFailed")), NoticeKind::warning);
+    }
   } catch (...) {
     reportCaught(u"starting the employee switch");
   }
   if (!self) co_return;
-  if (setEmployeeMode) {
-    co_await CacheHelper::shared().putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
+  if (setEmployeeMode && ports_) {
+    co_await ports_->prefs().putString(QStringLiteral("login_mode_v1"), QStringLiteral("employee"));
     if (!self) co_return;
   }
   if (mounted())

@@ -76,9 +76,9 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   static PinHeading heading(const PinHeadingFacts& facts);
   static PinLinks links(const PinCodeState& s);
   static bool padEnabled(const PinCodeState& s);
-  // The cached user's name: Arabic in an Arabic UI, else English, else
-  // Arabic; trimmed.
-  static QString userName(bool arabicUi);
+  // The cached user's name in `prefs` (none: no name): Arabic in an Arabic
+  // UI, else English, else Arabic; trimmed.
+  static QString userName(const CacheHelper* prefs, bool arabicUi);
 
   void classBegin() override {}
   void componentComplete() override;
@@ -140,6 +140,8 @@ class PinScreenModel : public QObject, public QQmlParserStatus {
   QCoro::Task<void> runLeave(bool setEmployeeMode);
   QCoro::Task<void> forgotPinByPassword();
   bool mounted() const { return attached_; }
+  // The store of the ports the view has then; none without ports.
+  CacheHelper* prefs() const { return ports_ ? &ports_->prefs() : nullptr; }
   PinViewContext viewContext();
 
   bool lockMode_ = false;

@@ -37,10 +37,17 @@ void PinResetDialogModel::setHttp(HttpHelper* http)
   emit httpChanged();
 }
 
+void PinResetDialogModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+}
+
 void PinResetDialogModel::start()
 {
   if (sheet_) sheet_->dismiss();
-  sheet_ = std::make_unique<PinResetSheet>(http_.data());
+  sheet_ = std::make_unique<PinResetSheet>(http_.data(), prefs_.data());
   connect(sheet_.get(), &PinResetSheet::changed, this, &PinResetDialogModel::changed);
   connect(sheet_.get(), &PinResetSheet::finished, this, &PinResetDialogModel::succeeded);
   emit changed();
@@ -123,7 +130,11 @@ void PinResetDialogModel::showApprovers()
 
 namespace {
 
-QCoro::Task<nlohmann::ordered_json> defaultDeviceBody() { return LoginCubit::phoneLoginDeviceBody(AppInfo{}); }
+QCoro::Task<nlohmann::ordered_json> defaultDeviceBody(QPointer<CacheHelper> prefs)
+{
+  if (!prefs) co_return nlohmann::ordered_json::object();
+  co_return co_await LoginCubit::phoneLoginDeviceBody(*prefs, AppInfo{});
+}
 
 bool isArabicIndic(QChar c) { return (c >= QChar(0x0660) && c <= QChar(0x0669)) || (c >= QChar(0x06F0) && c <= QChar(0x06F9)); }
 
@@ -146,11 +157,19 @@ void EmployeeForgotPinModel::setHttp(HttpHelper* http)
   emit httpChanged();
 }
 
+void EmployeeForgotPinModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+}
+
 void EmployeeForgotPinModel::start()
 {
   if (sheet_) sheet_->dismiss();
-  sheet_ = std::make_unique<EmployeeForgotPinSheet>(
-      http_.data(), openerDeviceBody ? openerDeviceBody : EmployeeForgotPinSheet::DeviceBodySource(&defaultDeviceBody));
+  EmployeeForgotPinSheet::DeviceBodySource deviceBody = openerDeviceBody;
+  if (!deviceBody) deviceBody = [prefs = prefs_] { return defaultDeviceBody(prefs); };
+  sheet_ = std::make_unique<EmployeeForgotPinSheet>(http_.data(), std::move(deviceBody));
   connect(sheet_.get(), &EmployeeForgotPinSheet::changed, this, [this] {
     errorHidden_ = false;
     emit changed();

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/state/list_model.h"
 #include "features/auth/presentation/pin_reset_sheets.h"
@@ -43,6 +44,9 @@ class PinResetDialogModel : public QObject {
   // without one nothing is sent and every request fails as with no
   // connection.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's store the signed-in cashier is read from (the view gives
+  // Prefs); without one nobody is left out of the approvers.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
 
  public:
   explicit PinResetDialogModel(QObject* parent = nullptr);
@@ -78,16 +82,21 @@ class PinResetDialogModel : public QObject {
   HttpHelper* http() const { return http_; }
   // Taken by the next start().
   void setHttp(HttpHelper* http);
+  CacheHelper* prefs() const { return prefs_; }
+  // Taken by the next start().
+  void setPrefs(CacheHelper* prefs);
 
  signals:
   void changed();
   // The reset succeeded: the dialog closes with this PIN.
   void succeeded(const QString& newPin);
   void httpChanged();
+  void prefsChanged();
 
  private:
   void showApprovers();
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
   std::unique_ptr<PinResetSheet> sheet_;
   ListModel<PinApproverRow> approvers_;
 };
@@ -105,6 +114,10 @@ class EmployeeForgotPinModel : public QObject {
   // without one nothing is sent and every request fails as with no
   // connection.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's store the device id is read from when the opener gives no
+  // device fields (the view gives Prefs); without either the sign-in is
+  // asked with no device fields.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
 
  public:
   explicit EmployeeForgotPinModel(QObject* parent = nullptr);
@@ -137,15 +150,20 @@ class EmployeeForgotPinModel : public QObject {
   HttpHelper* http() const { return http_; }
   // Taken by the next start().
   void setHttp(HttpHelper* http);
+  CacheHelper* prefs() const { return prefs_; }
+  // Taken by the next start().
+  void setPrefs(CacheHelper* prefs);
 
  signals:
   void changed();
   // Signed in: the dialog closes with the session.
   void succeeded();
   void httpChanged();
+  void prefsChanged();
 
  private:
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
   std::unique_ptr<EmployeeForgotPinSheet> sheet_;
   // Typing hides the shown error until the sheet reports again.
   bool errorHidden_ = false;

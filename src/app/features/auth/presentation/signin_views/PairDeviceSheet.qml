@@ -10,6 +10,7 @@ VoDialogPopup {
     PairDeviceModel {
         id: model
         http: HttpHelper
+        prefs: Prefs
         onPaired: popup.closeWith(true)
     }
 

@@ -70,6 +70,13 @@ QObject* LoginViewModel::bannerObject() const { return banner_.get(); }
 void LoginViewModel::setPorts(SignInPorts* ports)
 {
   ports_ = ports;
+  // The remembered mode and store code are the ports' store's, read as it
+  // comes.
+  if (CacheHelper* prefs = ports ? &ports->prefs() : nullptr; prefs != cubit_->prefs()) {
+    cubit_->setPrefs(prefs);
+    settleActiveField();
+    refresh();
+  }
   const std::shared_ptr<SessionEnd> sessionEnd = ports && !reasonTaken_ ? ports->sessionEnd() : nullptr;
   if (sessionEnd) {
     reasonTaken_ = true;

@@ -67,9 +67,10 @@ class LoginViewModel : public QObject {
 
  public:
   SignInPorts* ports() const { return ports_; }
-  // The first ports that carry the till's session end give the reason the
-  // last forced sign-out left (taken, so it shows once); the banner counts
-  // the kept orders once the ports are given.
+  // The ports' store holds the remembered mode and store code. The first
+  // ports that carry the till's session end give the reason the last forced
+  // sign-out left (taken, so it shows once); the banner counts the kept
+  // orders once the ports are given.
   void setPorts(SignInPorts* ports);
   SigninLinks* links() const { return links_; }
   void setLinks(SigninLinks* links) { links_ = links; }

@@ -91,11 +91,14 @@ QString PairDeviceModel::messageFor(const TransportError& error)
   return QStringLiteral("pairDevice.errNetwork");
 }
 
-QCoro::Task<Json> PairDeviceModel::body(QString code, AppInfo appInfo)
+QCoro::Task<Json> PairDeviceModel::body(CacheHelper& prefs, QString code, AppInfo appInfo)
 {
   Json out = Json::object();
   out["code"] = code.toStdString();
-  out["device_id"] = (co_await DeviceIdentity::id(CacheHelper::shared())).toStdString();
+  // Both asked before the first suspension, while `prefs` surely lives.
+  auto id = DeviceIdentity::id(prefs);
+  auto mac = DeviceIdentity::pseudoMac(prefs);
+  out["device_id"] = (co_await std::move(id)).toStdString();
   try {
     out["app"] = "pos";
     out["platform"] = kTillPlatform;
@@ -106,7 +109,6 @@ QCoro::Task<Json> PairDeviceModel::body(QString code, AppInfo appInfo)
     auto modelOnly = DeviceIdentity::modelOnly();
     auto manufacturer = DeviceIdentity::manufacturer();
     auto osVersion = DeviceIdentity::osVersion();
-    auto mac = DeviceIdentity::pseudoMac(CacheHelper::shared());
     const QString values[] = {co_await std::move(model), co_await std::move(modelOnly),
                               co_await std::move(manufacturer), co_await std::move(osVersion)};
     const char* keys[] = {"device_name", "model", "manufacturer", "os_version"};
@@ -139,6 +141,13 @@ void PairDeviceModel::setHttp(HttpHelper* http)
   emit httpChanged();
 }
 
+void PairDeviceModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+}
+
 void PairDeviceModel::submit()
 {
   auto task = submitAsync();
@@ -159,14 +168,20 @@ QCoro::Task<bool> PairDeviceModel::submitAsync()
   emit changed();
   QPointer<PairDeviceModel> self(this);
   const QPointer<HttpHelper> http = http_;
+  const QPointer<CacheHelper> prefs = prefs_;
   QString failure;
   try {
-    const Json payload = co_await body(code, appInfo_);
-    if (http) {
-      const HttpResult result = co_await http->postData(payload, QStringLiteral("/pos-devices/pair"));
-      if (!result.ok()) failure = messageFor(result.error());
+    if (prefs) {
+      const Json payload = co_await body(*prefs, code, appInfo_);
+      if (http) {
+        const HttpResult result = co_await http->postData(payload, QStringLiteral("/pos-devices/pair"));
+        if (!result.ok()) failure = messageFor(result.error());
+      } else {
+        // No helper to send it through: as with no connection.
+        failure = QStringLiteral("pairDevice.errNetwork");
+      }
     } else {
-      // No helper to send it through: as with no connection.
+      // No store to read the device id from: as with no connection.
       failure = QStringLiteral("pairDevice.errNetwork");
     }
   } catch (...) {

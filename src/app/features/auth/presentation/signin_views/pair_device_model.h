@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/env/app_info.h"
 
@@ -27,6 +28,9 @@ class PairDeviceModel : public QObject {
   // The till's helper the pairing goes through (the view gives HttpHelper);
   // without one a pairing fails as with no connection and nothing is sent.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's store the device id is read from (the view gives Prefs);
+  // without one a pairing fails as with no connection and nothing is sent.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
 
  public:
   static constexpr int kMaxTyped = 24;
@@ -44,8 +48,9 @@ class PairDeviceModel : public QObject {
   static QString normalize(const QString& text);
   // The message key (or the server's own message) for a failed pairing.
   static QString messageFor(const TransportError& error);
-  // The request body, keys in the order the back end logs them.
-  static QCoro::Task<nlohmann::ordered_json> body(QString code, AppInfo appInfo);
+  // The request body, keys in the order the back end logs them; the device
+  // id is the one in `prefs`.
+  static QCoro::Task<nlohmann::ordered_json> body(CacheHelper& prefs, QString code, AppInfo appInfo);
 
   QString code() const { return code_; }
   // Keeps only what filterTyped keeps.
@@ -54,6 +59,8 @@ class PairDeviceModel : public QObject {
   QString error() const { return error_; }
   HttpHelper* http() const { return http_; }
   void setHttp(HttpHelper* http);
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
 
   // Ignored while busy. A code that is not 6 digits shows the format error
   // and sends nothing; otherwise the device is paired, `paired` fires on
@@ -65,9 +72,11 @@ class PairDeviceModel : public QObject {
   void changed();
   void paired();
   void httpChanged();
+  void prefsChanged();
 
  private:
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
   QString code_;
   bool busy_ = false;
   QString error_;

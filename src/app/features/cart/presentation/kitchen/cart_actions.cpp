@@ -12,9 +12,9 @@
 
 namespace vel {
 
-CartActions::CartActions(OrderDetailsCubit& cart, CartKitchenSend& kitchen, std::shared_ptr<CartPaymentPorts> ports,
-                         QObject* parent)
-    : QObject(parent), cart_(cart), kitchen_(kitchen), ports_(std::move(ports))
+CartActions::CartActions(CacheHelper& prefs, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
+                         std::shared_ptr<CartPaymentPorts> ports, QObject* parent)
+    : QObject(parent), prefs_(prefs), cart_(cart), kitchen_(kitchen), ports_(std::move(ports))
 {
   connect(&kitchen_, &CartKitchenSend::changed, this, &CartActions::sendingChanged);
 }
@@ -68,9 +68,12 @@ QCoro::Task<bool> CartActions::ensureShiftForPayment()
 {
   QPointer<CartActions> self(this);
   auto ports = ports_;
-  if (ShiftGuard::hasActiveShift()) co_return true;
+  // Read after the wait, when these actions may be gone: the store is held
+  // on its own.
+  const QPointer<CacheHelper> prefs(&prefs_);
+  if (ShiftGuard::hasActiveShift(prefs_)) co_return true;
   const bool online = co_await ports->online();
-  if (!online && !CacheHelper::shared().getDataString(ShiftGuard::kShiftKey)) co_return true;
+  if (!online && !(prefs && prefs->getDataString(ShiftGuard::kShiftKey))) co_return true;
   if (!self) co_return false;
   co_return co_await ports->promptForShift(I18n::instance().isArabic());
 }

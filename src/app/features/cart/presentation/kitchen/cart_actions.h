@@ -12,6 +12,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class OrderDetailsCubit;
 class CartKitchenSend;
 
@@ -34,8 +35,9 @@ class CartActions : public QObject {
   Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
  public:
-  CartActions(OrderDetailsCubit& cart, CartKitchenSend& kitchen, std::shared_ptr<CartPaymentPorts> ports,
-              QObject* parent = nullptr);
+  // `prefs` holds the last known shift and outlives the actions.
+  CartActions(CacheHelper& prefs, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
+              std::shared_ptr<CartPaymentPorts> ports, QObject* parent = nullptr);
 
   bool paying() const { return paying_; }
   bool sending() const;
@@ -64,6 +66,7 @@ class CartActions : public QObject {
   static QCoro::Task<void> openPayPanelWithShift(QPointer<CartActions> self);
   void setPaying(bool paying);
 
+  CacheHelper& prefs_;
   OrderDetailsCubit& cart_;
   CartKitchenSend& kitchen_;
   std::shared_ptr<CartPaymentPorts> ports_;

@@ -12,6 +12,7 @@ VoDialogPopup {
 
     CartNoteSheetModel {
         id: glue
+        prefs: Prefs
         cart: dlg.cart
         lineIndex: dlg.lineIndex
         onBuilt: {

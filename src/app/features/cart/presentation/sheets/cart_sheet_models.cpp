@@ -105,9 +105,16 @@ void CartNoteSheetModel::setLineIndex(int index)
   emit lineIndexChanged();
 }
 
+void CartNoteSheetModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+}
+
 void CartNoteSheetModel::build(OrderDetailsCubit& cart)
 {
-  dialog_ = new NoteDialogModel(cart, std::nullopt, this);
+  dialog_ = new NoteDialogModel(prefs_, cart, std::nullopt, this);
   emit built();
 }
 
@@ -115,7 +122,7 @@ void CartNoteSheetModel::build(OrderDetailsCubit& cart)
 
 void CartAttachCustomerSheetModel::build(OrderDetailsCubit& cart)
 {
-  sheet_ = new AttachCustomerModel(cart, cart.repos().customers, this);
+  sheet_ = new AttachCustomerModel(cart.repos().prefs, cart, cart.repos().customers, this);
   emit built();
 }
 

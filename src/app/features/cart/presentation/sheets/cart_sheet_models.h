@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/helpers/cache_helper.h"
 #include "features/cart/domain/cart_editors.h"
 #include "features/cart/presentation/attach_customer_model.h"
 #include "features/cart/presentation/delivery_address_form.h"
@@ -104,20 +105,26 @@ class CartLineEditorSheetModel : public CartSheetGlue {
 };
 
 // The note dialog for the order note (lineIndex -1) or one line's note.
+// The quick notes are kept in the store the view gives (Prefs), as it is
+// when the dialog is built.
 class CartNoteSheetModel : public CartSheetGlue {
   Q_OBJECT
   QML_ELEMENT
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
   Q_PROPERTY(int lineIndex READ lineIndex WRITE setLineIndex NOTIFY lineIndexChanged)
   Q_PROPERTY(QObject* dialog READ dialog NOTIFY built)
 
  public:
   explicit CartNoteSheetModel(QObject* parent = nullptr) : CartSheetGlue(parent) {}
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
   int lineIndex() const { return lineIndex_; }
   void setLineIndex(int index);
   QObject* dialog() const { return dialog_; }
   NoteDialogModel* noteDialog() const { return dialog_; }
 
  signals:
+  void prefsChanged();
   void lineIndexChanged();
   void built();
 
@@ -125,6 +132,7 @@ class CartNoteSheetModel : public CartSheetGlue {
   void build(OrderDetailsCubit& cart) override;
 
  private:
+  QPointer<CacheHelper> prefs_;
   int lineIndex_ = -1;
   NoteDialogModel* dialog_ = nullptr;
 };

@@ -22,6 +22,23 @@ using CatalogJson = nlohmann::ordered_json;
 QString tierKey(const QString& scope) { return QString::fromLatin1(LargeCatalog::kTierKeyPrefix) + scope; }
 QString versionKey(const QString& scope) { return QString::fromLatin1(LargeCatalog::kVersionKeyPrefix) + scope; }
 
+std::optional<QString> largePref(const CacheHelper* prefs, const QString& key)
+{
+  return prefs ? prefs->getDataString(key) : std::nullopt;
+}
+
+QString largeScopeIn(const CacheHelper* prefs)
+{
+  return largePref(prefs, QStringLiteral("storeId")).value_or(QString()) + QLatin1Char('|') +
+         largePref(prefs, QStringLiteral("branchId")).value_or(QString());
+}
+
+QString largeTierIn(const CacheHelper* prefs, const QString& scope)
+{
+  return largePref(prefs, tierKey(scope)) == QStringLiteral("large") ? QStringLiteral("large")
+                                                                     : QStringLiteral("small");
+}
+
 QString versionMajor(const QString& v)
 {
   const qsizetype dot = v.indexOf(QLatin1Char('.'));
@@ -51,8 +68,10 @@ bool hasText(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
 }  // namespace
 
-LargeCatalog::LargeCatalog(HttpHelper& http, QString dataDir, std::shared_ptr<ProductKitchenRoutes> routes)
+LargeCatalog::LargeCatalog(HttpHelper& http, CacheHelper& prefs, QString dataDir,
+                           std::shared_ptr<ProductKitchenRoutes> routes)
     : http_(&http),
+      prefs_(&prefs),
       dataDir_(std::move(dataDir)),
       worker_(std::make_unique<QThreadPool>()),
       reads_(http, std::move(routes))
@@ -70,21 +89,13 @@ LargeCatalog::~LargeCatalog()
 
 // ---- scope and tier ------------------------------------------------------------
 
-QString LargeCatalog::scopeNow()
-{
-  return CacheHelper::shared().getDataString(QStringLiteral("storeId")).value_or(QString()) + QLatin1Char('|') +
-         CacheHelper::shared().getDataString(QStringLiteral("branchId")).value_or(QString());
-}
+QString LargeCatalog::scopeNow(const CacheHelper& prefs) { return largeScopeIn(&prefs); }
 
-QString LargeCatalog::tierFor(const QString& scope)
-{
-  return CacheHelper::shared().getDataString(tierKey(scope)) == QStringLiteral("large") ? QStringLiteral("large")
-                                                                               : QStringLiteral("small");
-}
+QString LargeCatalog::tierFor(const CacheHelper& prefs, const QString& scope) { return largeTierIn(&prefs, scope); }
 
-bool LargeCatalog::isLarge() const { return tierFor(scopeNow()) == QLatin1String("large"); }
+bool LargeCatalog::isLarge() const { return largeTierIn(prefs_, largeScopeIn(prefs_)) == QLatin1String("large"); }
 
-bool LargeCatalog::active() const { return isLarge() && loadedFor(scopeNow()); }
+bool LargeCatalog::active() const { return isLarge() && loadedFor(largeScopeIn(prefs_)); }
 
 LargeCatalogFiles LargeCatalog::filesFor(const QString& scope) const
 {
@@ -93,12 +104,12 @@ LargeCatalogFiles LargeCatalog::filesFor(const QString& scope) const
 
 void LargeCatalog::storeTier(const QString& scope, const QString& tier)
 {
-  CacheHelper::shared().putString(tierKey(scope), tier);
+  if (prefs_) prefs_->putString(tierKey(scope), tier);
 }
 
 QCoro::Task<std::optional<QString>> LargeCatalog::probeTier()
 {
-  const QString scope = scopeNow();
+  const QString scope = largeScopeIn(prefs_);
   const auto probe = [this, scope] { return runProbe(scope); };
   if (probeFlight_.isRunning()) co_return co_await probeFlight_.run(probe);
   if (probeAt_ && probeScope_ == scope && probeAt_->msecsTo(Clock::now()) < kProbeSpacingMs) co_return std::nullopt;
@@ -108,7 +119,7 @@ QCoro::Task<std::optional<QString>> LargeCatalog::probeTier()
 QCoro::Task<std::optional<QString>> LargeCatalog::runProbe(QString scope)
 {
   const auto alive = alive_;
-  const QString stored = tierFor(scope);
+  const QString stored = largeTierIn(prefs_, scope);
   HttpCallOptions options;
   options.receiveTimeoutMs = kProbeTimeoutMs;
   const HttpQuery query{{QStringLiteral("v"), QStringLiteral("2")},
@@ -184,7 +195,7 @@ QCoro::Task<Result<std::optional<LargePageMeta>>> LargeCatalog::fetchAndIngest(Q
 
 QCoro::Task<std::optional<Result<bool>>> LargeCatalog::sync(SyncOptions options)
 {
-  const QString scope = scopeNow();
+  const QString scope = largeScopeIn(prefs_);
   if (!syncFlight_.isRunning() && !options.force && loadedFor(scope) && lastSync_ &&
       lastSync_->msecsTo(Clock::now()) < kSyncHoldBackMs)
     co_return std::nullopt;
@@ -232,7 +243,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
       const auto fetched = co_await fetchAndIngest(at, log, expected, deleteFirst);
       if (!*alive) co_return Result<bool>(false);
       if (!fetched) co_return Result<bool>(fetched.failurePtr());
-      if (scopeNow() != scope) co_return Result<bool>(false);
+      if (largeScopeIn(prefs_) != scope) co_return Result<bool>(false);
       if (!fetched.value()) co_return Result<bool>(LocalFailures(badPageMessage()));
       const LargePageMeta meta = *fetched.value();
       if (!tierSeen && meta.tier) tierSeen = meta.tier;
@@ -246,7 +257,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
       if (fullPass && !previewDone && meta.hasMore && onFirstPage && !loadedFor(scope)) {
         const LargeFinishJob previewJob{files, LargeFinishMode::preview};
         const LargeFinished preview = co_await finish(previewJob);
-        if (!*alive || scopeNow() != scope) co_return Result<bool>(false);
+        if (!*alive || largeScopeIn(prefs_) != scope) co_return Result<bool>(false);
         if (preview.loaded) {
           apply(scope, preview.loaded->state, std::nullopt, meta.epoch);
           onFirstPage();
@@ -262,7 +273,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
     if (epochChanged) continue;
 
     if (tierSeen && (*tierSeen == QLatin1String("large") || *tierSeen == QLatin1String("small"))) {
-      if (*tierSeen != tierFor(scope)) storeTier(scope, *tierSeen);
+      if (*tierSeen != largeTierIn(prefs_, scope)) storeTier(scope, *tierSeen);
       probeAt_ = Clock::now();
       probeScope_ = scope;
     }
@@ -275,7 +286,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
     }
     const LargeFinishJob finishJob{files, fullPass ? LargeFinishMode::full : LargeFinishMode::delta};
     const LargeFinished finished = co_await finish(finishJob);
-    if (!*alive || scopeNow() != scope) co_return Result<bool>(false);
+    if (!*alive || largeScopeIn(prefs_) != scope) co_return Result<bool>(false);
     if (const auto& loaded = finished.loaded) {
       apply(scope, loaded->state, hasText(last.nextCursor) ? last.nextCursor : loaded->cursor, last.epoch);
       lastSync_ = Clock::now();
@@ -296,7 +307,7 @@ QCoro::Task<Result<bool>> LargeCatalog::runSync(QString scope, std::function<voi
 
 QCoro::Task<void> LargeCatalog::ensureLoaded()
 {
-  const QString scope = scopeNow();
+  const QString scope = largeScopeIn(prefs_);
   if (loadedFor(scope)) co_return;
   const auto alive = alive_;
   std::shared_ptr<SingleFlight<Unit>> flight = loadFlight_;
@@ -320,7 +331,7 @@ QCoro::Task<Unit> LargeCatalog::runLoad(QString scope)
     const LargeFinishJob job{filesFor(scope), LargeFinishMode::load};
     const LargeFinished finished = co_await finish(job);
     const std::optional<LargeLoaded>& loaded = finished.loaded;
-    if (*alive && loaded && scopeNow() == scope && !loadedFor(scope)) {
+    if (*alive && loaded && largeScopeIn(prefs_) == scope && !loadedFor(scope)) {
       apply(scope, loaded->state, loaded->cursor, loaded->epoch);
       lastSync_.reset();  // a state read from disk does not hold the next sync back
       if (finished.rewrite) {
@@ -377,9 +388,9 @@ void LargeCatalog::clearMemory()
 QCoro::Task<std::optional<bool>> LargeCatalog::followVersion(QString version)
 {
   version = version.trimmed();
-  const QString scope = scopeNow();
-  if (version.isEmpty() || tierFor(scope) != QLatin1String("large") ||
-      CacheHelper::shared().getDataString(versionKey(scope)) == version)
+  const QString scope = largeScopeIn(prefs_);
+  if (version.isEmpty() || largeTierIn(prefs_, scope) != QLatin1String("large") ||
+      largePref(prefs_, versionKey(scope)) == version)
     co_return std::nullopt;
   wantedVersion_ = version;
   if (pullRunning_) co_return std::nullopt;  // the running pull takes it up in its next pass
@@ -405,8 +416,8 @@ QCoro::Task<bool> LargeCatalog::runPull(QString scope)
   for (int pass = 0; pass < kVersionPasses; ++pass) {
     if (!wantedVersion_) break;
     const QString want = *wantedVersion_;
-    if (scopeNow() != scope || tierFor(scope) != QLatin1String("large")) break;
-    const std::optional<QString> stored = CacheHelper::shared().getDataString(versionKey(scope));
+    if (largeScopeIn(prefs_) != scope || largeTierIn(prefs_, scope) != QLatin1String("large")) break;
+    const std::optional<QString> stored = largePref(prefs_, versionKey(scope));
     if (stored == want) break;
     if (syncFlight_.isRunning()) {
       const auto never = [this, scope] { return runSync(scope, {}, false); };
@@ -424,8 +435,8 @@ QCoro::Task<bool> LargeCatalog::runPull(QString scope)
     if (!*alive) co_return changed;
     if (r && !*r) co_return changed;  // not stored: the next announcement tries again
     if (r && r->value()) changed = true;
-    if (scopeNow() != scope) break;
-    CacheHelper::shared().putString(versionKey(scope), want);
+    if (largeScopeIn(prefs_) != scope) break;
+    if (prefs_) prefs_->putString(versionKey(scope), want);
     if (wantedVersion_ == want) break;
   }
   co_return changed;

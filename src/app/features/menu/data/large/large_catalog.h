@@ -28,6 +28,7 @@ class QThreadPool;
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 class LargeCatalog final : public LargeCatalogPort {
@@ -52,17 +53,19 @@ class LargeCatalog final : public LargeCatalogPort {
   static QString tooManyPagesMessage() { return QStringLiteral("catalog v2: too many pages"); }
 
   // dataDir empty: the application data folder. The feed, the tier probe and
-  // the product bodies are fetched through `http`; the bodies note their
-  // kitchen routes in `routes` (none: nowhere).
-  explicit LargeCatalog(HttpHelper& http, QString dataDir = {}, std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
+  // the product bodies are fetched through `http`; the scope, the tiers and
+  // the versions are kept in `prefs`; the bodies note their kitchen routes in
+  // `routes` (none: nowhere).
+  LargeCatalog(HttpHelper& http, CacheHelper& prefs, QString dataDir = {},
+               std::shared_ptr<ProductKitchenRoutes> routes = nullptr);
   ~LargeCatalog() override;
   LargeCatalog(const LargeCatalog&) = delete;
   LargeCatalog& operator=(const LargeCatalog&) = delete;
 
   // "storeId" + "|" + "branchId" of the preferences now.
-  static QString scopeNow();
+  static QString scopeNow(const CacheHelper& prefs);
   // "large" when the stored tier of the scope is exactly "large", else "small".
-  static QString tierFor(const QString& scope);
+  static QString tierFor(const CacheHelper& prefs, const QString& scope);
   bool isLarge() const;
   bool active() const override;
   LargeCatalogFiles filesFor(const QString& scope) const;
@@ -139,6 +142,9 @@ class LargeCatalog final : public LargeCatalogPort {
 
   // A load under way may keep this past its root, and the helper with it.
   QPointer<HttpHelper> http_;
+  // And past the store: without it the scope and the tiers read empty and
+  // nothing is kept.
+  QPointer<CacheHelper> prefs_;
   QString dataDir_;
   std::unique_ptr<QThreadPool> worker_;
   QFuture<void> lastJob_;

@@ -15,6 +15,7 @@ VoDialogPopup {
     OpenShiftFirstModel {
         id: vm
         http: HttpHelper
+        prefs: Prefs
         onOpened: sheet.closeWith(true)
     }
     onOpened: keys.forceActiveFocus()

@@ -58,6 +58,13 @@ void OpenShiftFirstModel::setHttp(HttpHelper* http)
   emit httpChanged();
 }
 
+void OpenShiftFirstModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+}
+
 void OpenShiftFirstModel::press(const QString& key)
 {
   if (busy_) return;
@@ -149,10 +156,9 @@ QString failureText(const ServerFailure& failure)
 QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
 {
   QPointer<OpenShiftFirstModel> self(this);
-  const QString token = CacheHelper::shared().getDataString(QString::fromLatin1("token")).value_or(QString());
   HttpResult r = HttpHelper::unsent();
   if (http_)
-    r = co_await http_->postDataWithToken(token, QString::fromLatin1("/store/shift/open"), openBody(cash), keyHeader(key_));
+    r = co_await http_->postDataWithToken(http_->token(), QString::fromLatin1("/store/shift/open"), openBody(cash), keyHeader(key_));
   if (!self) co_return;
   OpenAnswer answer;
   if (r.ok()) {
@@ -165,7 +171,7 @@ QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
     if (attached_) emit changed();
     co_return;
   }
-  if (answer.shift) co_await CacheHelper::shared().putString(ShiftGuard::kShiftKey, *answer.shift);
+  if (answer.shift && prefs_) co_await prefs_->putString(ShiftGuard::kShiftKey, *answer.shift);
   if (!self || !attached_) co_return;
   busy_ = false;
   emit changed();

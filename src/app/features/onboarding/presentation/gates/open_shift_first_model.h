@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -28,6 +29,9 @@ class OpenShiftFirstModel : public QObject {
   // The till's helper the shift is opened through (the view gives
   // HttpHelper); without one the opening fails as with no connection.
   Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
+  // The till's preference store the opened shift is kept in (the view gives
+  // Prefs); without one the shift opens but is not kept.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
 
  public:
   explicit OpenShiftFirstModel(QObject* parent = nullptr);
@@ -39,6 +43,8 @@ class OpenShiftFirstModel : public QObject {
   QString idempotencyKey() const { return key_; }
   HttpHelper* http() const { return http_; }
   void setHttp(HttpHelper* http);
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
 
   Q_INVOKABLE void press(const QString& key);
   // A hardware key-down: a digit or "." presses that key, Backspace deletes,
@@ -53,10 +59,12 @@ class OpenShiftFirstModel : public QObject {
   // The shift is open: the sheet closes with yes.
   void opened(int carriedOrders);
   void httpChanged();
+  void prefsChanged();
 
  private:
   QCoro::Task<void> runOpen(double cash);
   QPointer<HttpHelper> http_;
+  QPointer<CacheHelper> prefs_;
   QString amount_, error_, key_;
   bool busy_ = false;
   bool attached_ = true;

@@ -92,20 +92,20 @@ SetupChecklistProgress SetupChecklistCardModel::progress() const
   p.printer = printerDone_;
   p.notifications = alertsDone_;
   p.practice = training_ && training_->practiceCount() > 0;
-  p.firstSale = SetupChecklist::firstSaleDone();
+  p.firstSale = checklist_ && checklist_->firstSaleDone();
   return p;
 }
 
 bool SetupChecklistCardModel::shown() const
 {
-  return checklist_ && SetupChecklist::isActive() && !progress().complete() && !closing_;
+  return checklist_ && checklist_->isActive() && !progress().complete() && !closing_;
 }
 
 void SetupChecklistCardModel::onRedraw()
 {
   // Every required step done: nothing shown, and once this frame is drawn
   // the checklist closes for good.
-  if (checklist_ && SetupChecklist::isActive() && progress().complete() && !closing_) {
+  if (checklist_ && checklist_->isActive() && progress().complete() && !closing_) {
     closing_ = true;
     QTimer::singleShot(0, this, [this] {
       if (checklist_) checklist_->close();
@@ -154,7 +154,7 @@ void SetupChecklistCardModel::hide()
 QCoro::Task<void> SetupChecklistCardModel::check()
 {
   QPointer<SetupChecklistCardModel> self(this);
-  if (!SetupChecklist::isActive() || checking_) {
+  if (!checklist_ || !checklist_->isActive() || checking_) {
     onRedraw();
     co_return;
   }

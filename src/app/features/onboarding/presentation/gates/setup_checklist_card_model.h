@@ -59,8 +59,9 @@ class SetupChecklistCardModel : public QObject {
   // The till's TrainingMode (QML gives it); without one the practice row
   // reads off and counts nothing.
   Q_PROPERTY(QObject* training READ training WRITE setTraining NOTIFY changed)
-  // The till's SetupChecklist (QML gives it), whose changes the card
-  // follows; without one the card hides and closes nothing.
+  // The till's SetupChecklist (QML gives it), whose changes and flags the
+  // card follows; without one the card hides, reads no first sale, checks
+  // nothing and closes nothing.
   Q_PROPERTY(QObject* checklist READ checklist WRITE setChecklist NOTIFY changed)
 
  public:

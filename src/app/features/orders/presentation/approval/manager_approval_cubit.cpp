@@ -17,9 +17,9 @@ QHash<QString, std::vector<approval::Approver>>& approvalListCache() {
   return cache;
 }
 
-std::optional<QString> approvalStoreId() {
+std::optional<QString> approvalStoreId(const CacheHelper& prefs) {
   try {
-    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto user = CachingData::getCachedUserData(prefs);
     if (user && user->user && user->user->storeId && !user->user->storeId->isEmpty()) return user->user->storeId;
   } catch (...) {
     reportCaught(u"reading the signed-in store for the approvers");
@@ -29,11 +29,12 @@ std::optional<QString> approvalStoreId() {
 
 }  // namespace
 
-ManagerApprovalCubit::ManagerApprovalCubit(HttpHelper& http, ManagerApprovalRequest request,
+ManagerApprovalCubit::ManagerApprovalCubit(HttpHelper& http, CacheHelper& prefs, ManagerApprovalRequest request,
                                            ManagerApprovalPrompt::Verifier verify,
                                            std::optional<QString> signedInUserId, QObject* parent)
     : Cubit(ManagerApprovalState{}, parent),
       http_(http),
+      prefs_(prefs),
       request_(std::move(request)),
       verify_(std::move(verify)),
       userId_(std::move(signedInUserId)),
@@ -57,7 +58,7 @@ void ManagerApprovalCubit::clearApproverCache() { approvalListCache().clear(); }
 
 QString ManagerApprovalCubit::cacheKey() const {
   return request_.permission + QLatin1Char('|') + userId_.value_or(QString()) + QLatin1Char('|') +
-         approvalStoreId().value_or(QString());
+         approvalStoreId(prefs_).value_or(QString());
 }
 
 bool ManagerApprovalCubit::canSubmit() const {

@@ -18,6 +18,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 struct ManagerApprovalState {
@@ -64,10 +65,11 @@ class ManagerApprovalCubit : public Cubit<ManagerApprovalState> {
 
  public:
   // `signedInUserId`: read when the dialog opens; none when nobody is signed
-  // in. The approvers are asked for through `http`, which outlives the
-  // dialog.
-  ManagerApprovalCubit(HttpHelper& http, ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
-                       std::optional<QString> signedInUserId, QObject* parent = nullptr);
+  // in. The approvers are asked for through `http`, and cached under the
+  // store signed in to `prefs`; both outlive the dialog.
+  ManagerApprovalCubit(HttpHelper& http, CacheHelper& prefs, ManagerApprovalRequest request,
+                       ManagerApprovalPrompt::Verifier verify, std::optional<QString> signedInUserId,
+                       QObject* parent = nullptr);
   ~ManagerApprovalCubit() override;
 
   // The user id when listed; else the only approver; else none.
@@ -122,6 +124,7 @@ class ManagerApprovalCubit : public Cubit<ManagerApprovalState> {
   QString cacheKey() const;
 
   HttpHelper& http_;
+  CacheHelper& prefs_;
   ManagerApprovalRequest request_;
   ManagerApprovalPrompt::Verifier verify_;
   std::optional<QString> userId_;

@@ -12,9 +12,9 @@
 namespace vel {
 namespace {
 
-std::optional<QString> approvalHostUserId() {
+std::optional<QString> approvalHostUserId(const CacheHelper& prefs) {
   try {
-    const auto login = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto login = CachingData::getCachedUserData(prefs);
     if (login && login->user && login->user->id && !login->user->id->isEmpty()) return login->user->id;
   } catch (...) {
     reportCaught(u"reading the signed-in user for an approval");
@@ -26,7 +26,8 @@ std::optional<QString> approvalHostUserId() {
 
 QCoro::Task<bool> ManagerApprovalHost::ask(ManagerApprovalRequest request, Verifier verify) {
   if (current_) co_return false;
-  auto* dialog = new ManagerApprovalCubit(http_, std::move(request), std::move(verify), approvalHostUserId(), this);
+  auto* dialog = new ManagerApprovalCubit(http_, prefs_, std::move(request), std::move(verify),
+                                          approvalHostUserId(prefs_), this);
   auto closed = std::make_unique<AsyncNotifier>();
   auto answer = std::make_shared<bool>(false);
   AsyncNotifier* notifier = closed.get();

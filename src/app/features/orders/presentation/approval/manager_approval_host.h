@@ -12,6 +12,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
@@ -21,9 +22,10 @@ class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
   Q_PROPERTY(QObject* current READ current NOTIFY currentChanged)
 
  public:
-  // The dialogs it puts up ask for the approvers through `http`, which
-  // outlives the host.
-  explicit ManagerApprovalHost(HttpHelper& http, QObject* parent = nullptr) : QObject(parent), http_(http) {}
+  // The dialogs it puts up ask for the approvers through `http`, for the
+  // user signed in to `prefs`; both outlive the host.
+  ManagerApprovalHost(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr)
+      : QObject(parent), http_(http), prefs_(prefs) {}
 
   // False at once while another approval is open.
   QCoro::Task<bool> ask(ManagerApprovalRequest request, Verifier verify) override;
@@ -35,6 +37,7 @@ class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
 
  private:
   HttpHelper& http_;
+  CacheHelper& prefs_;
   QPointer<ManagerApprovalCubit> current_;
 };
 
