@@ -4,6 +4,8 @@
 // - a session-end clear over 5,000 keys with a 5 MB offline queue kept.
 // Compare each CacheHelper figure with its QHash baseline printed beside it.
 #include <QCoreApplication>
+#include <QFile>
+#include <QFuture>
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -31,21 +33,23 @@ QTemporaryDir& tempDir() {
 
 QString key(int i) { return QStringLiteral("pref_key_%1").arg(i); }
 
-void openFileStore() {
-  CacheHelper::shared().initInMemory();
+// The previous run's store closed its file when it went, so each run starts
+// from an empty file.
+void openFileStore(CacheHelper& prefs) {
   QFile::remove(tempDir().filePath("bench.sqlite"));
-  CacheHelper::shared().init(tempDir().filePath("bench.sqlite")).waitForFinished();
+  prefs.init(tempDir().filePath("bench.sqlite")).waitForFinished();
 }
 
 void BM_Reads_CacheHelper(benchmark::State& state) {
-  openFileStore();
-  for (int i = 0; i < kReadKeys; ++i) CacheHelper::shared().putString(key(i), QStringLiteral("value %1").arg(i));
-  CacheHelper::shared().putBool("flag", true).waitForFinished();
+  CacheHelper prefs;
+  openFileStore(prefs);
+  for (int i = 0; i < kReadKeys; ++i) prefs.putString(key(i), QStringLiteral("value %1").arg(i));
+  prefs.putBool("flag", true).waitForFinished();
   QStringList keys;
   for (int i = 0; i < kReads; ++i) keys << key(i % kReadKeys);
   for (auto _ : state) {
     qsizetype total = 0;
-    for (int i = 0; i < kReads; ++i) total += CacheHelper::shared().getDataString(keys[i])->size();
+    for (int i = 0; i < kReads; ++i) total += prefs.getDataString(keys[i])->size();
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * kReads);
@@ -67,11 +71,12 @@ void BM_Reads_QHashBaseline(benchmark::State& state) {
 // The call itself (what the UI thread pays) and the time until the last of
 // the writes is durable.
 void BM_Writes_CacheHelper(benchmark::State& state) {
-  openFileStore();
+  CacheHelper prefs;
+  openFileStore(prefs);
   int round = 0;
   for (auto _ : state) {
     QFuture<bool> last;
-    for (int i = 0; i < kWrites; ++i) last = CacheHelper::shared().putInt(key(i % 200), qint64(round) * kWrites + i);
+    for (int i = 0; i < kWrites; ++i) last = prefs.putInt(key(i % 200), qint64(round) * kWrites + i);
     last.waitForFinished();
     if (!last.result()) state.SkipWithError("write failed");
     ++round;
@@ -104,18 +109,19 @@ QString offlineQueue() {
 }
 
 void BM_ClearDataExcept_CacheHelper(benchmark::State& state) {
-  openFileStore();
+  CacheHelper prefs;
+  openFileStore(prefs);
   const QString queue = offlineQueue();
-  CacheHelper::shared().putString("offline_orders_queue_v1", queue).waitForFinished();
+  prefs.putString("offline_orders_queue_v1", queue).waitForFinished();
   for (auto _ : state) {
     state.PauseTiming();
     QFuture<bool> filled;
-    for (int i = 0; i < kClearKeys; ++i) filled = CacheHelper::shared().putString(key(i), QStringLiteral("v"));
+    for (int i = 0; i < kClearKeys; ++i) filled = prefs.putString(key(i), QStringLiteral("v"));
     filled.waitForFinished();
     state.ResumeTiming();
-    QFuture<bool> cleared = CacheHelper::shared().clearDataExcept();
+    QFuture<bool> cleared = prefs.clearDataExcept();
     cleared.waitForFinished();
-    if (!cleared.result() || CacheHelper::shared().getDataString("offline_orders_queue_v1")->size() != queue.size())
+    if (!cleared.result() || prefs.getDataString("offline_orders_queue_v1")->size() != queue.size())
       state.SkipWithError("clear failed");
   }
 }
@@ -145,9 +151,7 @@ int run(int argc, char** argv)
   benchmark::RegisterBenchmark("BM_ClearDataExcept_CacheHelper", BM_ClearDataExcept_CacheHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("BM_ClearDataExcept_QHashBaseline", BM_ClearDataExcept_QHashBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
   QCoreApplication app(argc, argv);
-  const int rc = vbench::runBenchmarks(argc, argv);
-  CacheHelper::shared().initInMemory();  // closes the file before the folder goes
-  return rc;
+  return vbench::runBenchmarks(argc, argv);
 }
 
 }  // namespace vbench_cache_helper_bench

@@ -45,8 +45,10 @@ void BM_PlusCount_OnCart(benchmark::State& state)
 {
   const int n = int(state.range(0));
   CartBenchOffers offers;
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vel::CacheHelper prefs;
+  prefs.initInMemory();
+  vel::HttpHelper http{prefs};
+  vel::CartRepoSet repos{http, prefs};
   vel::OrderDetailsCubit cart(repos.reposWith(offers));
   for (const auto& l : cartBenchLines(n)) cart.selectOrder(l);
   const int mid = n / 2;

@@ -62,9 +62,11 @@ ProductCatalogIndex& loadedIndex()
     for (int i = 0; i < kProducts; ++i) s.bodies.push_back(body(i));
     const QString path = codeIndexPath(tempDir().path());
     writeFileAtomically(path, encodeCodeIndex(s));
-    // The index's own helper, kept as long as the index: to the end.
-    auto* http = new HttpHelper(CacheHelper::shared());
-    auto* idx = new ProductCatalogIndex(*http, CacheHelper::shared(), path);
+    // The index's own store and helper, kept as long as the index: to the end.
+    auto* prefs = new CacheHelper;
+    prefs->initInMemory();
+    auto* http = new HttpHelper(*prefs);
+    auto* idx = new ProductCatalogIndex(*http, *prefs, path);
     QCoro::waitFor(idx->load());
     return idx;
   }();

@@ -86,7 +86,9 @@ void BM_HttpHelperGet(benchmark::State& state)
 void BM_HeadersAndDecode(benchmark::State& state)
 {
   const QByteArray body = bigBody();
-  const HttpHelper http{CacheHelper::shared()};
+  CacheHelper prefs;
+  prefs.initInMemory();
+  const HttpHelper http{prefs};
   for (auto _ : state) {
     HttpHeaders h = http.tokenHeaders("token");
     h.set("X-App-Type", "pos");
@@ -109,7 +111,8 @@ int run(int argc, char** argv)
   benchmark::RegisterBenchmark("BM_HeadersAndDecode", BM_HeadersAndDecode)->Unit(benchmark::kMillisecond);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  CacheHelper::shared().initInMemory();
+  CacheHelper prefs;
+  prefs.initInMemory();
   vtest::FakeBackend backend;
   if (!backend.start()) return 1;
   g_backend = &backend;
@@ -118,7 +121,7 @@ int run(int argc, char** argv)
   backend.reply("GET", "/api/catalog", 200, body, "application/json");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   // The run's own helper, gone before the back end and the application.
-  HttpHelper http{vel::CacheHelper::shared()};
+  HttpHelper http{prefs};
   http.init();
   g_http = &http;
 

@@ -37,31 +37,32 @@ std::vector<Decimal> lineTotals(int n)
   return out;
 }
 
-void signInStore()
+void signInStore(CacheHelper& prefs)
 {
-  CacheHelper::shared().initInMemory();
+  prefs.initInMemory();
   const Json rule = {{"tax_type", "vat"},       {"rate", 15},          {"name_ar", nullptr},
                      {"name_en", nullptr},      {"branch_id", nullptr}, {"category_id", nullptr},
                      {"product_id", nullptr},   {"effective_from", "2020-01-01"}, {"effective_to", nullptr}};
   Json tourism = rule;
   tourism["tax_type"] = "tourism";
   tourism["rate"] = 2.5;
-  CacheHelper::shared().putString(PosTaxRules::kPrefKey,
-                         QString::fromStdString(Json{{"store_id", "1"}, {"rules", {rule, tourism}}}.dump()));
+  prefs.putString(PosTaxRules::kPrefKey,
+                  QString::fromStdString(Json{{"store_id", "1"}, {"rules", {rule, tourism}}}.dump()));
   const Json login = {
       {"user", {{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"},
                 {"store", {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}}}}},
       {"branches", {{{"id", "11"}, {"service_charge_pct", 10}, {"vat_inclusive_pricing", false}}}}};
-  CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
+  prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
 }
 
 void BM_RecomputeTotals_Invoice(benchmark::State& state)
 {
-  signInStore();
+  CacheHelper prefs;
+  signInStore(prefs);
   const auto lines = lineTotals(int(state.range(0)));
-  HttpHelper http{vel::CacheHelper::shared()};
-  PosTaxRules rules{http, vel::CacheHelper::shared()};
-  INVOICEController invoice{vel::CacheHelper::shared(), rules};
+  HttpHelper http{prefs};
+  PosTaxRules rules{http, prefs};
+  INVOICEController invoice{prefs, rules};
   invoice.reset();
   invoice.couponDiscount = 5;
   for (auto _ : state) {

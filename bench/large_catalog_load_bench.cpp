@@ -267,7 +267,9 @@ void BM_LoadSteps(benchmark::State& state)
   const LargeCatalogFiles files = loadFilesOf(rows);
   const QByteArray snapshot = readFile(files.snapshot);
   const QByteArray& text = jsonSnapshotOf(rows);
-  HttpHelper http{vel::CacheHelper::shared()};
+  CacheHelper prefs;
+  prefs.initInMemory();
+  HttpHelper http{prefs};
   for (auto _ : state) {
     json doc;
     const double parse = secondsOf([&] { doc = json::parse(text.constData()); });
@@ -311,19 +313,20 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
     QFile::copy(a.snapshot, b.snapshot);
     QFile::copy(a.deltaLog, b.deltaLog);
   }
-  CacheHelper::shared().initInMemory();
+  CacheHelper prefs;
+  prefs.initInMemory();
   const QString branch = QString::number(rows);
   for (const QString& store : {QStringLiteral("bench"), QStringLiteral("other")})
-    CacheHelper::shared().putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
-  CacheHelper::shared().putString("branchId", branch).waitForFinished();
-  HttpHelper http{vel::CacheHelper::shared()};
-  LargeCatalog catalog(http, vel::CacheHelper::shared(), benchDir().path());
+    prefs.putString("pos_catalog_tier_v1|" + store + "|" + branch, "large").waitForFinished();
+  prefs.putString("branchId", branch).waitForFinished();
+  HttpHelper http{prefs};
+  LargeCatalog catalog(http, prefs, benchDir().path());
   bool other = false;
   double maxStall = 0;
   double maxCpu = 0;
   double wall = 0;
   for (auto _ : state) {
-    CacheHelper::shared().putString("storeId", other ? "other" : "bench").waitForFinished();
+    prefs.putString("storeId", other ? "other" : "bench").waitForFinished();
     other = !other;
     QElapsedTimer sinceTick;
     double worst = 0;
@@ -363,22 +366,23 @@ void BM_ServiceLoadUiThread(benchmark::State& state)
 void BM_FirstSyncThroughTheFeed(benchmark::State& state)
 {
   const int rows = int(state.range(0));
-  CacheHelper::shared().initInMemory();
+  CacheHelper prefs;
+  prefs.initInMemory();
   vtest::FakeBackend backend;
   if (!backend.start()) state.SkipWithError("no fake back end");
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper http{vel::CacheHelper::shared()};
+  HttpHelper http{prefs};
   http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "sync"}, {"branchId", "1"}, {"pos_catalog_tier_v1|sync|1", "large"}})
-    CacheHelper::shared().putString(k, v).waitForFinished();
+    prefs.putString(k, v).waitForFinished();
   vtest::LargeCatalogFeed feed(backend, rows);
   feed.install();
   double preview = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
-    LargeCatalog catalog(http, vel::CacheHelper::shared(), dir.path());
+    LargeCatalog catalog(http, prefs, dir.path());
     state.ResumeTiming();
     QElapsedTimer clock;
     clock.start();

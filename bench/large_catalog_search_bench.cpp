@@ -125,7 +125,9 @@ void BM_SearchPerKeystroke(benchmark::State& state)
 {
   const int n = int(state.range(0));
   const Built& b = catalogOf(n);
-  HttpHelper http{vel::CacheHelper::shared()};
+  CacheHelper prefs;
+  prefs.initInMemory();
+  HttpHelper http{prefs};
   LargeCatalogReads reads{http};
   reads.setState(b.state);
   const QStringList typed = keystrokes();
@@ -233,7 +235,9 @@ QStringList scannedCodes(int n)
 void BM_ScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  HttpHelper http{vel::CacheHelper::shared()};
+  CacheHelper prefs;
+  prefs.initInMemory();
+  HttpHelper http{prefs};
   LargeCatalogReads reads{http};
   reads.setState(catalogOf(n).state);
   const QStringList codes = scannedCodes(n);
@@ -256,7 +260,9 @@ void BM_ScanToCartLine(benchmark::State& state)
 void BM_WeighedScanToCartLine(benchmark::State& state)
 {
   const int n = kRows50k;
-  HttpHelper http{vel::CacheHelper::shared()};
+  CacheHelper prefs;
+  prefs.initInMemory();
+  HttpHelper http{prefs};
   LargeCatalogReads reads{http};
   reads.setState(catalogOf(n).state);
   QStringList refs;

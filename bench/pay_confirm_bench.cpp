@@ -15,6 +15,9 @@
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <utility>
+
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
 #include "auth_routes.h"
@@ -134,13 +137,13 @@ int run(int argc, char** argv)
   if (!backend.start()) return 1;
   g_payBackend = &backend;
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  vel::CacheHelper::shared().initInMemory();
+  auto prefs = std::make_unique<vel::CacheHelper>();
+  prefs->initInMemory();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-    vel::CacheHelper::shared().putString(k, v).waitForFinished();
-  vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})"))
-      .waitForFinished();
-  auto root = std::make_unique<vel::CompositionRoot>();
+    prefs->putString(k, v).waitForFinished();
+  prefs->putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  auto root = std::make_unique<vel::CompositionRoot>(std::move(prefs));
   // No start-up runs here, so the bench starts the root's helper itself,
   // before the wiring.
   root->http().init();

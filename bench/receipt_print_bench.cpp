@@ -127,12 +127,14 @@ bool spinUntil(const std::function<bool()>& done)
 }
 
 struct PrintBenchTill {
+  // The till's store, first: every part below is given it and must go before it.
+  vel::CacheHelper prefs;
   // The till's helper, before the settings' remote it is given.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vel::HttpHelper http{prefs};
   vtest::FakePrinter printer;
   QTemporaryDir dir;
   std::shared_ptr<vel::BluetoothPosPrinterService> service;
-  vel::PrintJobLedger ledger{vel::CacheHelper::shared()};
+  vel::PrintJobLedger ledger{prefs};
   std::unique_ptr<vel::PendingPrintQueue> queue;
   std::unique_ptr<vel::ReceiptSettingsStore> settings;
   vel::PrintedIncomingOrders printed;
@@ -140,12 +142,12 @@ struct PrintBenchTill {
 
   PrintBenchTill()
   {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     printer.start();
     auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<PrintBenchOs>(), std::make_shared<PrintBenchProbe>(),
                                                     std::make_shared<vel::NoPrinterScanEngine>());
     service = std::make_shared<vel::BluetoothPosPrinterService>(
-        vel::CacheHelper::shared(), std::make_shared<vel::WindowsPrintRouter>(std::make_shared<PrintBenchSpooler>()), lan,
+        prefs, std::make_shared<vel::WindowsPrintRouter>(std::make_shared<PrintBenchSpooler>()), lan,
         std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>()),
         std::make_shared<PrintBenchBluetooth>());
     vel::PrinterProfile p;
@@ -159,13 +161,13 @@ struct PrintBenchTill {
     service->saveTransport(vel::PrinterTransport::network);
     service->saveNetworkHost(QStringLiteral("127.0.0.1"));
     service->saveNetworkPort(printer.port());
-    queue = std::make_unique<vel::PendingPrintQueue>(vel::CacheHelper::shared(),
+    queue = std::make_unique<vel::PendingPrintQueue>(prefs,
                                                      dir.filePath(QStringLiteral("pending_prints")), ledger, service,
                                                      std::make_shared<vel::KitchenPrinterSwitch>(service));
     settings = std::make_unique<vel::ReceiptSettingsStore>(
-        vel::CacheHelper::shared(), service, std::make_shared<PrintBenchRemote>(http));
+        prefs, service, std::make_shared<PrintBenchRemote>(http));
     receipts = std::make_unique<vel::ReceiptPrintService>(vel::ReceiptPrintParts{
-        vel::CacheHelper::shared(), service, *settings, *queue, ledger, printed,
+        prefs, service, *settings, *queue, ledger, printed,
         std::make_shared<vel::ReceiptComposer>(std::make_shared<PrintBenchSources>()),
         std::make_shared<PrintBenchPorts>()});
   }

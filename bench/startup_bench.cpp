@@ -74,15 +74,17 @@ void writeStore(int megabytes) {
   if (megabytes <= 0) return;
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(dir);
-  vel::CacheHelper::shared().init(dir + QStringLiteral("/prefs.sqlite")).waitForFinished();
+  // Gone when this returns, which closes the file as the till's last run did;
+  // the root then opens it with a store of its own.
+  vel::CacheHelper prefs;
+  prefs.init(dir + QStringLiteral("/prefs.sqlite")).waitForFinished();
   const QString order = QStringLiteral(R"({"client_order_id":"%1","lines":[{"product_id":17,"qty":2,"note":""}],"total":"23.50"},)");
   QString queue = QStringLiteral("[");
   for (int i = 0; queue.size() < megabytes * 1024 * 1024; ++i) queue += order.arg(i);
   queue.back() = QLatin1Char(']');
-  vel::CacheHelper::shared().putString(QStringLiteral("offline_orders_queue_v1"), queue);
-  for (int i = 0; i < 300; ++i) vel::CacheHelper::shared().putString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value"));
-  vel::CacheHelper::shared().putString(QStringLiteral("locale"), QStringLiteral("ar")).waitForFinished();
-  vel::CacheHelper::shared().initInMemory();  // closes the file, as the till's last run did
+  prefs.putString(QStringLiteral("offline_orders_queue_v1"), queue);
+  for (int i = 0; i < 300; ++i) prefs.putString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value"));
+  prefs.putString(QStringLiteral("locale"), QStringLiteral("ar")).waitForFinished();
 }
 
 void BM_BareRectangleFirstFrame(benchmark::State& state) {

@@ -311,8 +311,8 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
 {
   vtest::installReceiptRoutes(backend);
   auto logo = std::make_shared<Json>(Json(backend.baseUrl().toStdString() + "/media/logos/logo.png"));
-  backend.on("GET", "/api/auth/user/profile", [logo](const vtest::FakeRequest&) {
-    const auto cached = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
+  backend.on("GET", "/api/auth/user/profile", [this, logo](const vtest::FakeRequest&) {
+    const auto cached = CachingData::getCachedUserDataCopy(root->prefs());
     if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
     Json user = cached->user->toJson();
     user["store"]["logo"] = *logo;
@@ -336,8 +336,8 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
 // profile refresh.
 TEST_F(AssembledTill, AnUnmuteFromTheDashboardEndsTheTillsQuickMute)
 {
-  backend.on("GET", "/api/auth/user/profile", [](const vtest::FakeRequest&) {
-    const auto cached = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
+  backend.on("GET", "/api/auth/user/profile", [this](const vtest::FakeRequest&) {
+    const auto cached = CachingData::getCachedUserDataCopy(root->prefs());
     if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
     return vtest::FakeResponse::json(200, Json{{"user", cached->user->toJson()},
                                                {"device", {{"unmute_requested_at", 1765000000000LL}}}});
@@ -377,7 +377,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   }
 
   ASSERT_TRUE(onPage("page.LoginScreen")) << root->router().location().toStdString();
-  EXPECT_TRUE(vtest::waitUntil([] { return !CacheHelper::shared().getDataString("token"); }));
+  EXPECT_TRUE(vtest::waitUntil([this] { return !root->prefs().getDataString("token"); }));
   EXPECT_FALSE(root->trainingMode().isOn());
   EXPECT_EQ(root->theme().preset(), "restaurant");
   EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
@@ -422,8 +422,11 @@ TEST_F(AssembledTill, ARootThatGoesTakesItsHelperAndSessionPortWithIt)
   EXPECT_FALSE(call->value->ok());
   backend.releaseHeld();
   vtest::drainEvents();
-  // The refusal never reached anybody: the stored session is left as it was.
-  EXPECT_TRUE(CacheHelper::shared().getDataString("token"));
+  // The refusal never reached anybody: the stored session is left as it was
+  // in the file the gone root's store wrote when it went.
+  CacheHelper stored;
+  ASSERT_TRUE(vtest::futureResult(stored.init()));
+  EXPECT_TRUE(stored.getDataString("token"));
 }
 
 TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
@@ -495,7 +498,7 @@ TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnO
 
   // With the back end gone, the PIN checked online a moment ago opens the
   // till offline, and the till says it is in offline mode.
-  ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::shared().getDataString("offline_pos_pin_verifier_v1").has_value(); },
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
                                std::chrono::seconds(15)));
   backend.stop();
   lock();
@@ -611,10 +614,14 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
   ASSERT_EQ(held->size(), 1u);
   EXPECT_EQ(held->front().clientOrderId, clientId);
 
-  // The till started again over the same folder.
+  // The till started again over the same folder: its preferences are the
+  // file the first root's store wrote when it went, opened as the start-up
+  // opens it.
   view.reset();
   root.reset();
-  root = std::make_unique<CompositionRoot>();
+  auto reopened = std::make_unique<CacheHelper>();
+  ASSERT_TRUE(vtest::futureResult(reopened->init()));
+  root = std::make_unique<CompositionRoot>(std::move(reopened));
   root->wire();
   const auto again = vtest::resultOf([&] { return root->offlineOrders()->orders(); });
   ASSERT_TRUE(again);

@@ -46,7 +46,7 @@ class CardTerminalRoad : public vtest::TillRoad {
     signInAsCashier();
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
-    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
   }
   // A plain product into the cart, the pay screen, the card page.
   void sellOneOnCard()

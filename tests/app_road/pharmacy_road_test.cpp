@@ -54,11 +54,11 @@ class PharmacyRoad : public vtest::TillRoad {
   void signIn()
   {
     signInAsCashier();
-    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
+    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->prefs());
     ASSERT_TRUE(user && user->user && user->user->store);
     user->user->store->businessVertical = QStringLiteral("pharmacy");
-    CachingData::replaceCachedUserData(vel::CacheHelper::shared(), *user).waitForFinished();
+    CachingData::replaceCachedUserData(root->prefs(), *user).waitForFinished();
   }
   void typeText(const QString& field, const QString& text)
   {

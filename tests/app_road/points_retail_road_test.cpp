@@ -59,14 +59,14 @@ class PointsRetailRoad : public vtest::TillRoad {
   void signIn(bool retail)
   {
     signInAsCashier();
-    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     backend.seed()["store_profile"]["points_per_currency"] = "10";
     vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->providers().settingCubit()->pointsPerCurrency(), "10");
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
+    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->prefs());
     ASSERT_TRUE(user && user->user && user->user->store);
     if (retail) user->user->store->businessVertical = QStringLiteral("retail");
-    CachingData::replaceCachedUserData(vel::CacheHelper::shared(), *user).waitForFinished();
+    CachingData::replaceCachedUserData(root->prefs(), *user).waitForFinished();
   }
   // Types into a plain text field of a dialog.
   void typeText(const QString& field, const QString& text)
@@ -181,7 +181,7 @@ TEST_F(PointsRetailRoad, ARetailSaleIsChargedInCashAndAsksPrintOrSkipOverTheMenu
   click("retail-receipt-remember");
   click("voDialog.secondary");
   ASSERT_TRUE(vtest::waitUntil([&] { return !root->retailReceipts().isOpen(); }));
-  EXPECT_EQ(RetailReceiptPreference::load(vel::CacheHelper::shared()), RetailReceiptChoice::skip);
+  EXPECT_EQ(RetailReceiptPreference::load(root->prefs()), RetailReceiptChoice::skip);
   vtest::drainEvents();
   EXPECT_EQ(drawerPulses(), 1);
   EXPECT_EQ(orders(), 1);

@@ -60,7 +60,7 @@ class QrPayRoad : public vtest::TillRoad {
   {
     signInAsCashier();
     I18n::instance().setCurrentLanguage("en");
-    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
     vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->providers().settingCubit()->qrPayEnabled(), qr);

@@ -40,7 +40,7 @@ class ReceiptPreviewRoad : public vtest::TillRoad {
 TEST_F(ReceiptPreviewRoad, ThePreviewShowsTheReceiptsPageOverTheSuccessViewAndCloses)
 {
   signInAsCashier();
-  CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
   OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));

@@ -35,6 +35,7 @@
 #include "features/orders/data/models/orders_record.h"
 #include "features/receipts/receipt_print_service.h"
 #include "kitchen_routes.h"
+#include "memory_prefs.h"
 #include "features/sounds/pos_sound_service.h"
 #include "order_routes.h"
 #include "printer_settings_routes.h"
@@ -250,8 +251,9 @@ struct OfflineTicketCase {
 TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
 {
   // Sent automatically: every line belongs on the ticket.
-  HttpHelper http{vel::CacheHelper::shared()};
-  KitchenSend kitchen{http, CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  KitchenSend kitchen{http, prefs};
   const OfflineTicketCase cases[] = {
       {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},
       {"else the client id's start", "pending", 2, "  ", "c0ffee00-1234", "c0ffee00", "offline:c0ffee00-1234"},

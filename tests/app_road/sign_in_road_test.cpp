@@ -56,7 +56,7 @@ TEST_F(SignInRoadTest, TheDemoCashierSignsInUnlocksAndUnlocksAgainOffline)
 
   // The back end goes away: the PIN checked online a moment ago still opens
   // it, once its offline record is written (in the background).
-  ASSERT_TRUE(vtest::waitUntil([] { return vel::CacheHelper::shared().getDataString("offline_pos_pin_verifier_v1").has_value(); },
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
                                std::chrono::seconds(15)));
   backend.stop();
   lock();
@@ -88,7 +88,7 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
   ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->router().location().toStdString();
   click("branch.card.12");
   ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString("branchId"), "12");
+  EXPECT_EQ(root->prefs().getDataString("branchId"), "12");
 }
 
 }  // namespace vel

@@ -42,7 +42,7 @@ class TableRoundRoad : public vtest::TillRoad {
     signInAsCashier();
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
-    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     root->kitchenSend().setLocal(true);
   }
   void TearDown() override

@@ -69,7 +69,7 @@ class PayScreenRoad : public vtest::TillRoad {
   void signInWithOpenShift()
   {
     signInAsCashier();
-    CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
   }
   static bool noticeShown(const std::function<bool(const QString&)>& match)
   {
@@ -91,7 +91,7 @@ class PayScreenRoad : public vtest::TillRoad {
     if (AppNoticeHostState* host = AppNoticeHostState::globalHost())
       for (const auto& n : host->shown()) out << QStringLiteral("notice: ") + n.text;
     for (const auto& r : backend.requests()) out << QString::fromLatin1(r.method) + u' ' + r.path;
-    out << QStringLiteral("drawer log: ") + CacheHelper::shared().getDataString(CashDrawerPrefKeys::log).value_or(QString());
+    out << QStringLiteral("drawer log: ") + root->prefs().getDataString(CashDrawerPrefKeys::log).value_or(QString());
     out << QStringLiteral("printer connections: %1").arg(printer.connections());
     return out.join(u'\n').toStdString();
   }
@@ -228,11 +228,11 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
 TEST_F(PayScreenRoad, ACompanyBuyerTypedOnThePayScreenGoesOutWithTheSale)
 {
   signInWithOpenShift();
-  std::optional<LoginModel> session = CachingData::getCachedUserDataCopy(vel::CacheHelper::shared());
+  std::optional<LoginModel> session = CachingData::getCachedUserDataCopy(root->prefs());
   ASSERT_TRUE(session && session->user && session->user->store);
   session->user->store->country = QStringLiteral("SA");
   session->user->store->zatcaPhase2Enabled = true;
-  ASSERT_TRUE(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), *session).result());
+  ASSERT_TRUE(CachingData::replaceCachedUserData(root->prefs(), *session).result());
   tapProductAndPay();
   ASSERT_TRUE(waitFor("pay-buyer"));
   click("pay-buyer");

@@ -114,8 +114,12 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
 }
 
 TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {
-  ASSERT_TRUE(CacheHelper::shared().init().result());
-  CacheHelper::shared().putString("token", "cached-token").waitForFinished();
+  // Kept in the file the start-up opens, by a store gone before it starts.
+  {
+    CacheHelper earlier;
+    ASSERT_TRUE(earlier.init().result());
+    earlier.putString("token", "cached-token").waitForFinished();
+  }
   root.providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
@@ -164,8 +168,12 @@ TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
 // the start-up loads it into the root's zoom, the root view reports its
 // window to the root's scaling, and the app shell zooms every page by it.
 TEST_F(RootViewTest, TheKeptZoomScalesEveryPageThroughTheRootsScreenScaling) {
-  ASSERT_TRUE(CacheHelper::shared().init().result());
-  CacheHelper::shared().putInt(PosZoom::kKey, 120).waitForFinished();
+  // Kept in the file the start-up opens, by a store gone before it starts.
+  {
+    CacheHelper earlier;
+    ASSERT_TRUE(earlier.init().result());
+    earlier.putInt(PosZoom::kKey, 120).waitForFinished();
+  }
   root.providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
@@ -185,7 +193,11 @@ TEST_F(RootViewTest, TheKeptZoomScalesEveryPageThroughTheRootsScreenScaling) {
 // The splash and a themed placeholder page in the three palettes: each page's
 // canvas is the palette's own, and each matches its kept reference.
 TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
-  ASSERT_TRUE(CacheHelper::shared().init().result());
+  // The file the start-up opens is there and opens, empty.
+  {
+    CacheHelper earlier;
+    ASSERT_TRUE(earlier.init().result());
+  }
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "app_root/app_providers.h"
 #include "app_root/locator_setup.h"
 #include "di/service_locator.h"
@@ -31,11 +32,12 @@ namespace {
 
 class LocatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  void SetUp() override { prefs.initInMemory(); }
   // The helper, the holders whose repositories the registrations hand out,
   // as a root's, and their locator.
-  HttpHelper http{vel::CacheHelper::shared()};
-  std::unique_ptr<AppProviders> providers = std::make_unique<AppProviders>(http, vel::CacheHelper::shared());
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  std::unique_ptr<AppProviders> providers = std::make_unique<AppProviders>(http, prefs);
   ServiceLocator& l = providers->locator();
 };
 
@@ -203,7 +205,7 @@ TEST_F(LocatorTest, DeliveryRepositoryReadsTheStoreIdPreference) {
   auto repo = std::dynamic_pointer_cast<DeliveryRepositoryImpl>(l.get<DeliveryRepository>());
   ASSERT_TRUE(repo);
   EXPECT_FALSE(repo->storeId().has_value());
-  CacheHelper::shared().putString("storeId", "17");
+  prefs.putString("storeId", "17");
   EXPECT_EQ(repo->storeId(), QString("17"));
   EXPECT_EQ(repo->remote().get(), l.get<DeliveryRemoteDataSource>().get());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The start of the fake back end with what a test adds to the usual one
-// (vtest::startClientOn in test_support.h: in-memory preferences, the back
-// end started, the test's own helper started with it as its base address).
+// (vtest::startClientOn in test_support.h: the back end started, the test's
+// own helper started with it as its base address).
 #include <gtest/gtest.h>
 
 namespace vel { class HttpHelper; }
@@ -11,8 +11,6 @@ namespace vtest {
 class FakeBackend;
 
 struct ClientStart {
-  // A new in-memory preference store first; false keeps what the test put.
-  bool freshPreferences = true;
   // Returns once the client knows the device id and the app version (the
   // headers every request carries).
   bool waitForIdentity = false;

@@ -2,7 +2,7 @@
 // A theme of the test's own, made as the root makes the till's: a controller
 // and the transition its views blend by. The controller reads the theme and
 // appearance preferences when it is made, so make it after the test's
-// preference store (CacheHelper::shared().initInMemory()).
+// preference store (prefs.initInMemory()).
 //
 //   theme.emplace();                    // in SetUp
 //   providers.setTheme(&theme->controller(), &theme->transition());
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/theme/pos_theme_controller.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/theme/served_theme.h"
@@ -23,7 +24,7 @@ class OwnTheme {
   // Its store theme is fetched through a helper of its own, which no test
   // points at a back end: a fetch fails as offline and the kept theme stays.
   OwnTheme()
-      : controller_(std::make_unique<vel::PosThemeController>(vel::CacheHelper::shared(), vel::PosThemeRepository(http_))),
+      : controller_(std::make_unique<vel::PosThemeController>(prefs, vel::PosThemeRepository(http_))),
         transition_(std::make_unique<vel::ThemeTransition>(*controller_)) {}
 
   vel::PosThemeController& controller() { return *controller_; }
@@ -37,7 +38,8 @@ class OwnTheme {
   }
 
  private:
-  vel::HttpHelper http_{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http_{prefs};
   std::unique_ptr<vel::PosThemeController> controller_;
   std::unique_ptr<vel::ThemeTransition> transition_;
 };

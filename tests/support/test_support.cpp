@@ -211,7 +211,6 @@ void setLanguage(vel::CacheHelper& prefs, const QString& lang)
 
 ::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http, ClientStart how)
 {
-  if (how.freshPreferences) vel::CacheHelper::shared().initInMemory();
   if (!backend.start()) return ::testing::AssertionFailure() << "the fake back end did not start";
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
   if (http.isInitialized()) return ::testing::AssertionFailure() << "the helper was started before the back end";

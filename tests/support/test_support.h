@@ -139,10 +139,10 @@ class FakeBackend;
 // messages are asked in.
 void setLanguage(vel::CacheHelper& prefs, const QString& lang);
 
-// The set-up of most tests that talk to the fake back end: in-memory
-// preferences, `backend` started, and the test's own helper `http` (made
-// fresh by the test, before what it hands it to) started with it as its
-// base address.
+// The set-up of most tests that talk to the fake back end: `backend`
+// started, and the test's own helper `http` (made fresh by the test over
+// its own store, before what it hands it to) started with it as its base
+// address.
 ::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http);
 
 // The repository's source folder and the build's bin folder (set by CTest).

@@ -131,7 +131,8 @@ AppUpdateCubit* AppProviders::appUpdateCubit() {
     std::shared_ptr<AppUpdater> updater;
     if (codePush_) updater = std::make_shared<ShorebirdAppUpdater>(*codePush_);
     return std::make_unique<AppUpdateCubit>(
-        std::make_shared<AppUpdateService>(nullptr, std::move(updater), AppUpdatePlatform::system(appInfo_)));
+        std::make_shared<AppUpdateService>(std::make_shared<HttpAppUpdateApi>(HttpAppUpdateApi::defaultBaseUrl(prefs_)),
+                                           std::move(updater), AppUpdatePlatform::system(appInfo_)));
   });
 }
 

@@ -232,7 +232,7 @@ void startRootView(AppProviders& providers, StoreLogoCache* logoCache, SessionKe
                    BrandingRepository& branding, PosThemeController& theme) {
   // The store profile kept from the last fetch; a store without a logo drops
   // the one kept before.
-  if (auto user = CachingData::getCachedUserData(CacheHelper::shared()); logoCache && user && user->user && user->user->store)
+  if (auto user = CachingData::getCachedUserData(providers.prefs()); logoCache && user && user->user && user->user->store)
     logoCache->applyStoreProfileLogo(user->user->store->logo.value_or(QString()));
   theme.loadCached();
   runGuarded([&theme]() { return theme.refresh(); }, QStringLiteral("theme refresh"));
@@ -253,7 +253,7 @@ class TillSellScreen final : public SellScreen {
   void setSellMode(int mode) override { providers_.layoutCubit()->setOrderMode(mode); }
   void setOrderType(const QString& type) override { providers_.layoutCubit()->setOrderType(type); }
   QString retailOrderType() const override {
-    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto user = CachingData::getCachedUserData(providers_.prefs());
     if (user && user->user && user->user->store && user->user->store->posOrderTypes)
       for (const auto& t : *user->user->store->posOrderTypes)
         if (t.code == QLatin1String("retail")) return QStringLiteral("retail");
@@ -663,6 +663,7 @@ class TillOrderTypes final : public OrderTypeTill {
     return providers_.locator().get<DeliveryRepository>();
   }
   StoreCapabilities* capabilities() const override { return providers_.capabilities(); }
+  CacheHelper* prefs() const override { return &providers_.prefs(); }
   void setOrderMode(int mode) override { layout()->setOrderMode(mode); }
   void setOrderType(const QString& type) override { layout()->setOrderType(type); }
   void emptyCart() override { cart()->deleteAllOrder(); }
@@ -810,8 +811,9 @@ class TillDialogs final : public VoDialogPresenter {
   std::shared_ptr<VoDialogPresenter> shown_;
 };
 
-CompositionRoot::CompositionRoot()
-    : http_(std::make_unique<HttpHelper>(*prefs_)),
+CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
+    : prefs_(prefs ? std::move(prefs) : std::make_unique<CacheHelper>()),
+      http_(std::make_unique<HttpHelper>(*prefs_)),
       providers_(std::make_unique<AppProviders>(*http_, *prefs_)),
       router_(std::make_unique<AppRouter>(*prefs_)),
       dialogs_(std::make_shared<TillDialogs>()),
@@ -1813,7 +1815,7 @@ void CompositionRoot::installPayScreen()
 {
   AppProviders& p = *providers_;
   if (!instapay_) instapay_ = std::make_unique<InstapayRepo>(prefs(), std::make_shared<HttpInstapaySource>(http()));
-  if (!customerDisplay_) customerDisplay_ = std::make_shared<TillCustomerDisplay>(payLinkHost());
+  if (!customerDisplay_) customerDisplay_ = std::make_shared<TillCustomerDisplay>(prefs(), payLinkHost());
   qrWait_ = makeTillQrWait(http(), *net_, customerDisplay_, *splitTender_, *realtime_);
   p.setQrWait(qrWait_.get());
   paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(*this), *paidSuccess_, *splitTender_,

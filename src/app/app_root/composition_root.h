@@ -168,8 +168,10 @@ struct RootSeam {
 
 class CompositionRoot {
  public:
-  // Makes the till's own services; wire() hands them to the parts.
-  CompositionRoot();
+  // Makes the till's own services over `prefs` (a store of its own, opened
+  // by the start-up, when none is given: a test hands one it has seeded);
+  // wire() hands them to the parts.
+  explicit CompositionRoot(std::unique_ptr<CacheHelper> prefs = nullptr);
   // Takes back what reaches into this root (the sign-out services).
   ~CompositionRoot();
   CompositionRoot(const CompositionRoot&) = delete;
@@ -491,9 +493,9 @@ class CompositionRoot {
   RetailReceiptFlow& retailReceipts() { return *retailReceipts_; }
 
  private:
-  // TRANSITIONAL: the process's store until every part is handed this one.
-  // First of all: the helper and everything after it keep preferences.
-  CacheHelper* prefs_ = &CacheHelper::shared();
+  // First of all, and gone last: the helper and everything after it keep
+  // preferences.
+  std::unique_ptr<CacheHelper> prefs_;
   // The till's one way to the back end, before everything made over it; it
   // goes last, so a part that goes before it never outlives its clients.
   std::unique_ptr<HttpHelper> http_;

@@ -31,13 +31,6 @@ namespace {
 template <class T>
 using Ptr = std::shared_ptr<T>;
 
-std::optional<QString> storedStoreId() {
-  try {
-    return CacheHelper::shared().getDataString(QStringLiteral("storeId"));
-  } catch (...) {
-    return std::nullopt;
-  }
-}
 }  // namespace
 
 std::shared_ptr<TableOrderCubit> buildTableOrderCubit(ServiceLocator& locator) {
@@ -88,7 +81,8 @@ void setup(AppProviders& holders) {
     return std::make_shared<DeliveryRemoteDataSourceImpl>(h->prefs(), HttpClientHandle(&h->http().client()));
   });
   l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", [&l, h]() -> Ptr<DeliveryRepository> {
-    return std::make_shared<DeliveryRepositoryImpl>(h->prefs(), l.get<DeliveryRemoteDataSource>(), &storedStoreId,
+    return std::make_shared<DeliveryRepositoryImpl>(h->prefs(), l.get<DeliveryRemoteDataSource>(),
+                                                    [h] { return h->prefs().getDataString(QStringLiteral("storeId")); },
                                                     h->capabilities());
   });
   l.registerLazySingleton<FleetRemoteDataSource>("FleetRemoteDataSource", [h]() -> Ptr<FleetRemoteDataSource> {

@@ -38,7 +38,8 @@ QCoro::Task<void> tillPaperPrintedReport(QPointer<KitchenPresenceService> presen
 TillKitchenAutoTicketParts::TillKitchenAutoTicketParts(CompositionRoot& root, KitchenPresenceService& presence)
     : root_(&root), presence_(&presence) {}
 
-bool TillKitchenAutoTicketParts::restaurantMode() { return VerticalGate::isRestaurantMode(); }
+// Detached, the root's store may be gone; nothing is printed then anyway.
+bool TillKitchenAutoTicketParts::restaurantMode() { return root_ && VerticalGate::isRestaurantMode(root_->prefs()); }
 
 bool TillKitchenAutoTicketParts::branchHasNoKds() { return presence_ && presence_->branchHasNoKds(); }
 

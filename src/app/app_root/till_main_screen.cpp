@@ -365,7 +365,7 @@ bool TillMainScreenParts::unreadNotifications() const { return false; }
 QString TillMainScreenParts::storeName() const
 {
   if (!theme_ || !theme_->headerShowsStoreName()) return {};
-  const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+  const auto user = CachingData::getCachedUserData(providers_.prefs());
   if (!user || !user->user || !user->user->store) return {};
   const auto& store = *user->user->store;
   return navStoreName(I18n::instance().isArabic(), store.nameAr, store.nameEn);

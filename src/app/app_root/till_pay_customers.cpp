@@ -123,7 +123,7 @@ class TillPayCustomers final : public PayCustomerPorts {
   QString countryCode() override
   {
     try {
-      return AddCustomerRules::countryCodeOf(CachingData::getCachedUserData(CacheHelper::shared()).get());
+      return AddCustomerRules::countryCodeOf(CachingData::getCachedUserData(providers_.prefs()).get());
     } catch (...) {
       reportCaught(u"the new customer's country code");
     }

@@ -234,12 +234,12 @@ class TillPayScreen final : public PayScreenTill {
     }
     co_return out;
   }
-  bool retailMode() override { return VerticalGate::isRetailMode(); }
-  bool restaurantExtras() override { return VerticalGate::showRestaurantExtras(); }
-  bool kitchenSendShown() override { return VerticalGate::showKitchenSend(capabilities_); }
+  bool retailMode() override { return VerticalGate::isRetailMode(providers_->prefs()); }
+  bool restaurantExtras() override { return VerticalGate::showRestaurantExtras(providers_->prefs()); }
+  bool kitchenSendShown() override { return VerticalGate::showKitchenSend(providers_->prefs(), capabilities_); }
   bool branchRunsKds() override
   {
-    if (!VerticalGate::showKitchenSend(capabilities_)) return false;
+    if (!VerticalGate::showKitchenSend(providers_->prefs(), capabilities_)) return false;
     if (!presence_) return false;
     const KitchenPresenceState s = presence_->current();
     return s == KitchenPresenceState::online || s == KitchenPresenceState::offline;
@@ -249,7 +249,7 @@ class TillPayScreen final : public PayScreenTill {
   bool trainingMode() override { return training_ && training_->isOn(); }
   bool cardDetailsRequired() override
   {
-    return CacheHelper::shared().getDataBool(QStringLiteral("card_details_required")).value_or(false);
+    return providers_->prefs().getDataBool(QStringLiteral("card_details_required")).value_or(false);
   }
   bool online() override
   {
@@ -284,7 +284,7 @@ class TillPayScreen final : public PayScreenTill {
   bool buyerOffered() override
   {
     try {
-      const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData(CacheHelper::shared());
+      const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData(providers_->prefs());
       return ZatcaBuyer::storeIsPhase2(session.get());
     } catch (...) {
       reportCaught(u"reading the store for the tax invoice buyer");
@@ -389,7 +389,8 @@ class TillPaySalePorts final : public PaySalePorts {
   }
   bool kitchenRelevant(const PaySaleReport& sale) override
   {
-    return (VerticalGate::kitchenEnabled() || VerticalGate::tablesEnabled()) && !sale.lines.empty();
+    const CacheHelper& prefs = root_.prefs();
+    return (VerticalGate::kitchenEnabled(prefs) || VerticalGate::tablesEnabled(prefs)) && !sale.lines.empty();
   }
   bool kitchenScreensOnline() override { return root_.kitchenPresence().current() == KitchenPresenceState::online; }
   void freeTable(const QString& orderId, const QString& tableCode) override

@@ -17,10 +17,11 @@ QString payLinkHost()
   return configured.isEmpty() ? QStringLiteral("pay.velmora.app") : configured;
 }
 
-QString TillCustomerDisplay::storeId()
+QString TillCustomerDisplay::storeId() const
 {
+  if (!prefs_) return QString();
   try {
-    const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData(CacheHelper::shared());
+    const std::shared_ptr<const LoginModel> session = CachingData::getCachedUserData(*prefs_);
     if (session && session->user && session->user->store) return session->user->store->id.value_or(QString());
   } catch (...) {
     reportCaught(u"reading the store for a pay link");

@@ -3,11 +3,13 @@
 // customer display's QR as this till has it (no customer display is built
 // here: the payload it would show is kept, and the pay-link test is the
 // store site's), and the QR wait host the sale completion opens.
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <memory>
 #include <optional>
 
+#include "core/helpers/cache_helper.h"
 #include "features/checkout/domain/qr_pay_token.h"
 
 namespace vel {
@@ -24,7 +26,7 @@ QString payLinkHost();
 
 class TillCustomerDisplay final : public CustomerDisplayPusher {
  public:
-  explicit TillCustomerDisplay(QString host) : host_(std::move(host)) {}
+  TillCustomerDisplay(CacheHelper& prefs, QString host) : prefs_(&prefs), host_(std::move(host)) {}
   bool isPayLinkFor(const QString& link, const QString& orderId, std::optional<qint64> amountMinor) override;
   void setQr(std::optional<QString> link, Decimal amount, QString orderId) override;
 
@@ -34,7 +36,9 @@ class TillCustomerDisplay final : public CustomerDisplayPusher {
 
  private:
   // The signed-in store's id; blank before sign-in.
-  static QString storeId();
+  QString storeId() const;
+  // Shared with the pay screen's wait, which may outlive the root.
+  QPointer<CacheHelper> prefs_;
   QString host_;
   std::optional<QString> qr_;
   Decimal amount_;

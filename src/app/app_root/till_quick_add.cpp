@@ -22,7 +22,7 @@ class TillQuickAdd final : public QuickAddTill {
   TillQuickAdd(AppProviders& providers, SetupChecklist& checklist) : providers_(providers), checklist_(&checklist) {}
   bool canQuickAdd() const override {
     try {
-      const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(CacheHelper::shared());
+      const std::shared_ptr<const LoginModel> login = CachingData::getCachedUserData(providers_.prefs());
       return login && login->user && login->user->holds(QStringLiteral("product_create"));
     } catch (...) {
       reportCaught(u"quick add permission");

@@ -38,7 +38,7 @@ class TillProductSheets final : public ProductSheets {
     ProductOptionsRequest request;
     request.product = std::move(product);
     request.title = displayName;
-    request.profile = VerticalGate::catalogProfile();
+    request.profile = VerticalGate::catalogProfile(providers_.prefs());
     request.liveScaleWeightKg = liveScaleKg;
     request.currencyCode = providers_.currencyCubit()->code();
     ProductOptionsSheet::show(context, providers_.prefs(), std::move(request), std::move(done));
@@ -52,7 +52,7 @@ class TillProductSheets final : public ProductSheets {
     WeightSheetInput input;
     input.name = displayName;
     input.unitPrice = Decimal::parse(product->price.value_or(QString()).trimmed()).value_or(Decimal());
-    input.profile = VerticalGate::catalogProfile();
+    input.profile = VerticalGate::catalogProfile(providers_.prefs());
     input.priceUnit = product->priceUnit;
     input.productId = product->id;
     input.liveScaleWeightKg = liveScaleKg;
@@ -166,6 +166,7 @@ class TillSalePane final : public SalePaneTill {
                                                displayDefaults_);
     return prefs_.get();
   }
+  CacheHelper* prefs() const override { return &providers_.prefs(); }
   // Into the root's image cache, which the menu's picture views are given:
   // the fetched files land where they look.
   void prefetchImages(const QStringList& urls) override {

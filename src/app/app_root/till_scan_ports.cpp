@@ -32,9 +32,9 @@ ProductKitchenRoutes* TillScanPorts::productRoutes() { return codeIndex_ ? codeI
 
 ScannerSettings TillScanPorts::settings() const { return ScannerSettings::current(prefs_); }
 
-CatalogProfile TillScanPorts::catalogProfile() const { return VerticalGate::catalogProfile(); }
+CatalogProfile TillScanPorts::catalogProfile() const { return VerticalGate::catalogProfile(prefs_); }
 
-bool TillScanPorts::pharmacy() const { return VerticalGate::isPharmacy(); }
+bool TillScanPorts::pharmacy() const { return VerticalGate::isPharmacy(prefs_); }
 
 std::optional<nlohmann::ordered_json> TillScanPorts::indexLookup(const QString& code)
 {
@@ -73,7 +73,7 @@ QCoro::Task<void> TillScanPorts::prepareIndex()
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::lookupBarcode(QString code)
 {
-  PharmacyRepo repo(http_);
+  PharmacyRepo repo(http_, prefs_);
   std::optional<nlohmann::ordered_json> found = co_await repo.lookupBarcode(code);
   co_return found;
 }
@@ -103,13 +103,14 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPoin
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(QPointer<QQuickItem> context)
 {
-  // Taken before the dialog: the helper outlives the ports.
+  // Taken before the dialog: the helper and the store outlive the ports.
   HttpHelper& http = http_;
+  const CacheHelper& prefs = prefs_;
   const std::optional<QString> code = co_await ScanDialogs::askCode(context, QString());
   if (!code) co_return std::nullopt;
   const nlohmann::ordered_json miss{{"__barcode_miss", code->toStdString()}};
   try {
-    PharmacyRepo repo(http);
+    PharmacyRepo repo(http, prefs);
     std::optional<nlohmann::ordered_json> body = co_await repo.lookupBarcode(*code);
     if (body) co_return std::optional<nlohmann::ordered_json>(*body);
     co_return std::optional<nlohmann::ordered_json>(miss);

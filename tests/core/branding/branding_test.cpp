@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/branding/brand_logo.h"
 #include "core/branding/platform_branding.h"
 #include "core/branding/velmora_chef_hat.h"
@@ -27,7 +28,7 @@ void refreshNow(BrandingRepository& repo) {
 
 class BrandingTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  void SetUp() override { prefs.initInMemory(); }
   void refreshNow() { vel::refreshNow(*repo); }
   // A fetch that answers `doc` (nothing for a null) and counts its calls.
   void answer(Json doc) {
@@ -44,8 +45,9 @@ class BrandingTest : public ::testing::Test {
   std::vector<std::optional<int>> sentVersions;
   // The till's helper and branding, as the root makes them; a test that
   // starts the program again makes a new branding.
-  HttpHelper http{vel::CacheHelper::shared()};
-  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(http, CacheHelper::shared());
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  std::unique_ptr<BrandingRepository> repo = std::make_unique<BrandingRepository>(http, prefs);
 };
 
 TEST(BrandingData, DocumentRules) {
@@ -68,7 +70,7 @@ TEST(BrandingData, DocumentRules) {
 
 TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothing) {
   vtest::FakeBackend backend;
-  ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
+  ASSERT_TRUE(vtest::startClientOn(backend, http));
   int notified = 0;
   auto c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
 
@@ -86,10 +88,10 @@ TEST_F(BrandingTest, FirstStartStoresThenNextStartSendsTheTagAndA304ChangesNothi
   EXPECT_EQ(repo->version(), 3);
   EXPECT_EQ(repo->preset(), "smile-ve");
   EXPECT_EQ(notified, 1);
-  ASSERT_TRUE(CacheHelper::shared().getDataString(BrandingRepository::kPrefKey));
+  ASSERT_TRUE(prefs.getDataString(BrandingRepository::kPrefKey));
 
   // The next start: loaded from the cache, the tag goes out, 304 keeps it.
-  repo = std::make_unique<BrandingRepository>(http, CacheHelper::shared());
+  repo = std::make_unique<BrandingRepository>(http, prefs);
   c = QObject::connect(repo.get(), &BrandingRepository::changed, [&] { ++notified; });
   repo->loadCached();
   EXPECT_EQ(repo->version(), 3);
@@ -122,7 +124,7 @@ TEST_F(BrandingTest, SameVersionAndPresetIsIgnoredAndVersionZeroIsNotLoadedFromC
   refreshNow();
   EXPECT_EQ(notified, 2);
   EXPECT_EQ(repo->preset(), "custom");
-  repo = std::make_unique<BrandingRepository>(http, CacheHelper::shared());
+  repo = std::make_unique<BrandingRepository>(http, prefs);
   repo->loadCached();
   EXPECT_EQ(repo->preset(), "dovik-tick");  // the default stays
   QObject::disconnect(c);
@@ -194,7 +196,7 @@ TEST_F(BrandingTest, LogoViewsFollowTheirOwnBranding) {
   BrandLogo given;
   given.setBranding(repo.get());
   BrandLogo without;
-  BrandingRepository other(http, CacheHelper::shared());
+  BrandingRepository other(http, prefs);
   BrandLogo elsewhere;
   elsewhere.setBranding(&other);
   answer(Json::parse(R"({"version":2,"preset":"smile-ve"})"));

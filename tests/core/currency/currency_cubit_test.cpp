@@ -1,4 +1,5 @@
 #include "core/currency/currency_cubit.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
@@ -11,22 +12,23 @@ namespace {
 
 class CurrencyCubitTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
-  static void put(const QString& k, const QString& v) { CacheHelper::shared().putString(k, v).waitForFinished(); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
+  void put(const QString& k, const QString& v) { prefs.putString(k, v).waitForFinished(); }
 };
 
 }  // namespace
 
 TEST_F(CurrencyCubitTest, StartsAsSarWithNothingStored)
 {
-  CurrencyCubit cubit{CacheHelper::shared()};
+  CurrencyCubit cubit{prefs};
   EXPECT_EQ(cubit.state(), AppCurrency::sar());
 }
 
 TEST_F(CurrencyCubitTest, StartsFromStoredCode)
 {
   put(QStringLiteral("currency"), QStringLiteral("kwd"));
-  CurrencyCubit cubit{CacheHelper::shared()};
+  CurrencyCubit cubit{prefs};
   EXPECT_EQ(cubit.code(), QStringLiteral("KWD"));
   EXPECT_EQ(cubit.decimals(), 3);
 }
@@ -37,7 +39,7 @@ TEST_F(CurrencyCubitTest, StartsFromCustomCurrency)
   put(QStringLiteral("custom_currency_code"), QStringLiteral(" xau "));
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral(" oz "));
   put(QStringLiteral("custom_currency_name"), QStringLiteral(" Gold "));
-  CurrencyCubit cubit{CacheHelper::shared()};
+  CurrencyCubit cubit{prefs};
   EXPECT_EQ(cubit.state(), AppCurrency::custom(QStringLiteral("XAU"), QStringLiteral("oz"), QStringLiteral("Gold")));
 }
 
@@ -47,10 +49,10 @@ TEST_F(CurrencyCubitTest, CustomCurrencyNameDefaultsAndBlankSymbolFallsBack)
   put(QStringLiteral("custom_currency_code"), QStringLiteral("XAU"));
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral("oz"));
   put(QStringLiteral("custom_currency_name"), QStringLiteral("  "));
-  EXPECT_EQ(CurrencyCubit::initialFromPreferences(CacheHelper::shared()).nameKey, QStringLiteral("Other Currency"));
+  EXPECT_EQ(CurrencyCubit::initialFromPreferences(prefs).nameKey, QStringLiteral("Other Currency"));
 
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral("  "));
-  const AppCurrency c = CurrencyCubit::initialFromPreferences(CacheHelper::shared());
+  const AppCurrency c = CurrencyCubit::initialFromPreferences(prefs);
   EXPECT_EQ(c.code, QStringLiteral("OTHER"));
   EXPECT_EQ(c.symbol, QStringLiteral("¤"));
 }
@@ -61,16 +63,16 @@ TEST_F(CurrencyCubitTest, ApplyFromStoreProfileStoresCodeAndDropsCustom)
   put(QStringLiteral("custom_currency_code"), QStringLiteral("XAU"));
   put(QStringLiteral("custom_currency_symbol"), QStringLiteral("oz"));
   put(QStringLiteral("custom_currency_name"), QStringLiteral("Gold"));
-  CurrencyCubit cubit{CacheHelper::shared()};
+  CurrencyCubit cubit{prefs};
   QSignalSpy spy(&cubit, &CubitBase::stateChanged);
 
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral(" egy ")));
   EXPECT_EQ(cubit.code(), QStringLiteral("EGP"));
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("EGP"));
-  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_code")).has_value());
-  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_symbol")).has_value());
-  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_name")).has_value());
+  EXPECT_EQ(prefs.getDataString(QStringLiteral("currency")), QStringLiteral("EGP"));
+  EXPECT_FALSE(prefs.getDataString(QStringLiteral("custom_currency_code")).has_value());
+  EXPECT_FALSE(prefs.getDataString(QStringLiteral("custom_currency_symbol")).has_value());
+  EXPECT_FALSE(prefs.getDataString(QStringLiteral("custom_currency_name")).has_value());
 
   // The same currency again changes nothing that listeners see.
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral("EGP")));
@@ -80,10 +82,10 @@ TEST_F(CurrencyCubitTest, ApplyFromStoreProfileStoresCodeAndDropsCustom)
 TEST_F(CurrencyCubitTest, ApplyOtherShowsGenericSymbol)
 {
   put(QStringLiteral("custom_currency_code"), QStringLiteral("XAU"));
-  CurrencyCubit cubit{CacheHelper::shared()};
+  CurrencyCubit cubit{prefs};
   QCoro::waitFor(cubit.applyFromStoreProfile(QStringLiteral("OTHER")));
-  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("OTHER"));
-  EXPECT_FALSE(CacheHelper::shared().getDataString(QStringLiteral("custom_currency_code")).has_value());
+  EXPECT_EQ(prefs.getDataString(QStringLiteral("currency")), QStringLiteral("OTHER"));
+  EXPECT_FALSE(prefs.getDataString(QStringLiteral("custom_currency_code")).has_value());
   EXPECT_EQ(cubit.symbol(), QStringLiteral("¤"));
   EXPECT_TRUE(cubit.isCustom());
 }
@@ -91,10 +93,10 @@ TEST_F(CurrencyCubitTest, ApplyOtherShowsGenericSymbol)
 TEST_F(CurrencyCubitTest, ApplyWithoutCodeIsSar)
 {
   put(QStringLiteral("currency"), QStringLiteral("USD"));
-  CurrencyCubit cubit{CacheHelper::shared()};
+  CurrencyCubit cubit{prefs};
   QCoro::waitFor(cubit.applyFromStoreProfile(std::nullopt));
   EXPECT_EQ(cubit.code(), QStringLiteral("SAR"));
-  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("currency")), QStringLiteral("SAR"));
+  EXPECT_EQ(prefs.getDataString(QStringLiteral("currency")), QStringLiteral("SAR"));
 }
 
 }  // namespace vel

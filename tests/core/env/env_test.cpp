@@ -1,4 +1,5 @@
 #include "core/env/app_environment.h"
+#include "memory_prefs.h"
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
@@ -35,10 +36,11 @@ class ScopedEnv {
 
 class EnvTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
-  static void selectEnv(const QString& name)
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
+  void selectEnv(const QString& name)
   {
-    CacheHelper::shared().putString(EnvRepository::kPrefKey, name).waitForFinished();
+    prefs.putString(EnvRepository::kPrefKey, name).waitForFinished();
   }
 };
 
@@ -46,7 +48,7 @@ class EnvTest : public ::testing::Test {
 
 TEST_F(EnvTest, CurrentFollowsExactPreferenceName)
 {
-  EXPECT_EQ(EnvRepository::current(), AppEnvironment::prod);
+  EXPECT_EQ(EnvRepository::current(prefs), AppEnvironment::prod);
   const std::vector<std::pair<QString, AppEnvironment>> cases = {
       {QStringLiteral("staging"), AppEnvironment::staging}, {QStringLiteral("local"), AppEnvironment::local},
       {QStringLiteral("dev"), AppEnvironment::dev},         {QStringLiteral("prod"), AppEnvironment::prod},
@@ -55,11 +57,11 @@ TEST_F(EnvTest, CurrentFollowsExactPreferenceName)
   };
   for (const auto& [name, env] : cases) {
     selectEnv(name);
-    EXPECT_EQ(EnvRepository::current(), env) << name.toStdString();
+    EXPECT_EQ(EnvRepository::current(prefs), env) << name.toStdString();
   }
   // A value of another kind under the key is not a name either.
-  CacheHelper::shared().putBool(EnvRepository::kPrefKey, true).waitForFinished();
-  EXPECT_EQ(EnvRepository::current(), AppEnvironment::prod);
+  prefs.putBool(EnvRepository::kPrefKey, true).waitForFinished();
+  EXPECT_EQ(EnvRepository::current(prefs), AppEnvironment::prod);
 }
 
 TEST_F(EnvTest, OnlyStagingUsesTheStagingHost)
@@ -75,9 +77,9 @@ TEST_F(EnvTest, OnlyStagingUsesTheStagingHost)
   EXPECT_EQ(ApiConfig::apiBaseUrl(AppEnvironment::staging), stagingBase);
 
   selectEnv(QStringLiteral("staging"));
-  EXPECT_EQ(ApiConfig::apiBaseUrl(), stagingBase);
+  EXPECT_EQ(ApiConfig::apiBaseUrl(prefs), stagingBase);
   selectEnv(QStringLiteral("Staging"));
-  EXPECT_EQ(ApiConfig::apiBaseUrl(), prodBase);
+  EXPECT_EQ(ApiConfig::apiBaseUrl(prefs), prodBase);
 }
 
 TEST_F(EnvTest, BaseUrlOverride)

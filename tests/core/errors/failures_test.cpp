@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors/error_texts.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 #include "core/errors/failures.h"
 #include "core/errors/server_message_locale.h"
@@ -17,12 +18,13 @@ namespace {
 
 class FailuresTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     wordings.add(std::make_shared<BatchExpiryWording>());
   }
-  static void lang(const char* l) { vtest::setLanguage(vel::CacheHelper::shared(), l); }
+  void lang(const char* l) { vtest::setLanguage(prefs, l); }
   // The pharmacy's refusal is worded by its feature, as in the till's book.
   RefusalWordings wordings;
 };

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 
 using vel::CacheHelper;
 
@@ -28,30 +29,31 @@ QString queueValue() {
   return q;
 }
 
-void putKeptValues() {
-  CacheHelper::shared().putString("offline_orders_queue_v1", queueValue());
-  CacheHelper::shared().putString("vlm_error_queue_v1", R"([{"m":"e"}])");
-  CacheHelper::shared().putString("device_identity_v1", "00112233445566778899aabbccddeeff");
-  CacheHelper::shared().putBool("pin_pad_feedback_v1", true);
-  CacheHelper::shared().putInt("card_terminal_settings_v1", 42);
-  CacheHelper::shared().putString("pos_switch_cart_v1_s_u", R"({"lines":[1]})");
+void putKeptValues(CacheHelper& prefs) {
+  prefs.putString("offline_orders_queue_v1", queueValue());
+  prefs.putString("vlm_error_queue_v1", R"([{"m":"e"}])");
+  prefs.putString("device_identity_v1", "00112233445566778899aabbccddeeff");
+  prefs.putBool("pin_pad_feedback_v1", true);
+  prefs.putInt("card_terminal_settings_v1", 42);
+  prefs.putString("pos_switch_cart_v1_s_u", R"({"lines":[1]})");
 }
 
 // Never returns: loops until the parent kills it (or gives up after a while,
 // so that a child orphaned by a dying parent does not run for ever).
 [[noreturn]] void runChild(const QString& path) {
-  CacheHelper::shared().init(path).waitForFinished();
+  CacheHelper preferences;
+  preferences.init(path).waitForFinished();
   const QString queue = queueValue();
   for (int round = 0; round < 2000; ++round) {
     for (int i = 0; i < 200; ++i)
-      CacheHelper::shared().putString(QStringLiteral("scratch_%1").arg(i), QString(300, QChar('a' + round % 26)));
-    CacheHelper::shared().putString("token", "tok-round");
-    CacheHelper::shared().putString("userdata", R"({"user":{"id":"7"}})");
+      preferences.putString(QStringLiteral("scratch_%1").arg(i), QString(300, QChar('a' + round % 26)));
+    preferences.putString("token", "tok-round");
+    preferences.putString("userdata", R"({"user":{"id":"7"}})");
     // Rewritten with the same value while clears run: a kill in the middle of
     // this write must leave it whole too.
-    CacheHelper::shared().putString("offline_orders_queue_v1", queue);
-    CacheHelper::shared().putBool("pin_pad_feedback_v1", true);
-    CacheHelper::shared().clearDataExcept().waitForFinished();
+    preferences.putString("offline_orders_queue_v1", queue);
+    preferences.putBool("pin_pad_feedback_v1", true);
+    preferences.clearDataExcept().waitForFinished();
     if (::write(STDOUT_FILENO, "tick\n", 5) != 5) break;
   }
   std::_Exit(3);
@@ -64,17 +66,18 @@ const bool kIsChild = [] {
 }();
 
 TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
+  vtest::MemoryPrefs preferences;
   ASSERT_FALSE(kIsChild);
   QTemporaryDir dir;
   const QString path = dir.filePath("prefs.sqlite");
   QStringList errors;
-  CacheHelper::shared().setOnStoreError([&errors](const QString& m) { errors << m; });
+  preferences.setOnStoreError([&errors](const QString& m) { errors << m; });
 
-  ASSERT_TRUE(CacheHelper::shared().init(path).result());
-  putKeptValues();
-  for (int i = 0; i < 3000; ++i) CacheHelper::shared().putString(QStringLiteral("user_%1").arg(i), "v");
-  ASSERT_TRUE(CacheHelper::shared().putString("token", "tok-0").result());
-  CacheHelper::shared().initInMemory();
+  ASSERT_TRUE(preferences.init(path).result());
+  putKeptValues(preferences);
+  for (int i = 0; i < 3000; ++i) preferences.putString(QStringLiteral("user_%1").arg(i), "v");
+  ASSERT_TRUE(preferences.putString("token", "tok-0").result());
+  preferences.initInMemory();
   const QString queue = queueValue();
 
   for (int run = 0; run < 8; ++run) {
@@ -104,22 +107,22 @@ TEST(CacheHelperCrashTest, KillingTheTillDuringClearsLeavesEveryKeptKeyIntact) {
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     fprintf(stderr, "T killed %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
-    ASSERT_TRUE(CacheHelper::shared().init(path).result());
+    ASSERT_TRUE(preferences.init(path).result());
     fprintf(stderr, "T reopened %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
-    EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), queue);
-    EXPECT_EQ(CacheHelper::shared().getDataString("vlm_error_queue_v1"), QStringLiteral(R"([{"m":"e"}])"));
-    EXPECT_EQ(CacheHelper::shared().getDataString("device_identity_v1"), QStringLiteral("00112233445566778899aabbccddeeff"));
-    EXPECT_EQ(CacheHelper::shared().getDataBool("pin_pad_feedback_v1"), true);
-    EXPECT_EQ(CacheHelper::shared().getDataInt("card_terminal_settings_v1"), 42);
-    EXPECT_EQ(CacheHelper::shared().getDataString("pos_switch_cart_v1_s_u"), QStringLiteral(R"({"lines":[1]})"));
+    EXPECT_EQ(preferences.getDataString("offline_orders_queue_v1"), queue);
+    EXPECT_EQ(preferences.getDataString("vlm_error_queue_v1"), QStringLiteral(R"([{"m":"e"}])"));
+    EXPECT_EQ(preferences.getDataString("device_identity_v1"), QStringLiteral("00112233445566778899aabbccddeeff"));
+    EXPECT_EQ(preferences.getDataBool("pin_pad_feedback_v1"), true);
+    EXPECT_EQ(preferences.getDataInt("card_terminal_settings_v1"), 42);
+    EXPECT_EQ(preferences.getDataString("pos_switch_cart_v1_s_u"), QStringLiteral(R"({"lines":[1]})"));
     // The first clear removed the user's keys for good.
-    EXPECT_FALSE(CacheHelper::shared().get("user_0"));
-    const auto token = CacheHelper::shared().getDataString("token");
+    EXPECT_FALSE(preferences.get("user_0"));
+    const auto token = preferences.getDataString("token");
     EXPECT_TRUE(!token || *token == "tok-round");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
   }
-  CacheHelper::shared().setOnStoreError(nullptr);
+  preferences.setOnStoreError(nullptr);
 }
 
 }  // namespace

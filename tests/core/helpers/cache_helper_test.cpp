@@ -1,4 +1,5 @@
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,18 +35,19 @@ QByteArray fileBytes(const QString& path) {
 
 class CacheHelperTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override {
-    CacheHelper::shared().setOnStoreError([this](const QString& m) { errors.push_back(m); });
-    CacheHelper::shared().initInMemory();
+    preferences.setOnStoreError([this](const QString& m) { errors.push_back(m); });
+    preferences.initInMemory();
   }
   void TearDown() override {
-    CacheHelper::shared().initInMemory();  // releases any store file
-    CacheHelper::shared().setOnStoreError(nullptr);
+    preferences.initInMemory();  // releases any store file
+    preferences.setOnStoreError(nullptr);
   }
   // Closes the file store and opens it again, as a restart does.
   void reopen() {
-    CacheHelper::shared().initInMemory();
-    ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+    preferences.initInMemory();
+    ASSERT_TRUE(done(preferences.init(path())));
   }
   QString path() const { return dir.filePath(QStringLiteral("prefs.sqlite")); }
 
@@ -54,138 +56,138 @@ class CacheHelperTest : public ::testing::Test {
 };
 
 TEST_F(CacheHelperTest, EachKindReadsBackOnlyAsItsOwnKind) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  ASSERT_TRUE(done(preferences.init(path())));
   const QStringList list = {QStringLiteral("a"), QString(), QStringLiteral("ب \"q\"")};
-  EXPECT_TRUE(done(CacheHelper::shared().putString("s", QStringLiteral("نص"))));
-  EXPECT_TRUE(done(CacheHelper::shared().putBool("b", false)));
-  EXPECT_TRUE(done(CacheHelper::shared().putInt("i", std::numeric_limits<qint64>::min())));
-  EXPECT_TRUE(done(CacheHelper::shared().putDouble("d", 0.1)));
-  EXPECT_TRUE(done(CacheHelper::shared().putStringList("l", list)));
-  EXPECT_TRUE(done(CacheHelper::shared().putString("empty", QString())));
+  EXPECT_TRUE(done(preferences.putString("s", QStringLiteral("نص"))));
+  EXPECT_TRUE(done(preferences.putBool("b", false)));
+  EXPECT_TRUE(done(preferences.putInt("i", std::numeric_limits<qint64>::min())));
+  EXPECT_TRUE(done(preferences.putDouble("d", 0.1)));
+  EXPECT_TRUE(done(preferences.putStringList("l", list)));
+  EXPECT_TRUE(done(preferences.putString("empty", QString())));
 
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "in memory" : "after reopening");
-    EXPECT_EQ(CacheHelper::shared().getDataString("s"), QStringLiteral("نص"));
-    EXPECT_EQ(CacheHelper::shared().getDataBool("b"), false);
-    EXPECT_EQ(CacheHelper::shared().getDataInt("i"), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(CacheHelper::shared().getDataDouble("d"), 0.1);
-    EXPECT_EQ(CacheHelper::shared().getDataStringList("l"), list);
-    EXPECT_EQ(CacheHelper::shared().getDataString("empty"), QString());
+    EXPECT_EQ(preferences.getDataString("s"), QStringLiteral("نص"));
+    EXPECT_EQ(preferences.getDataBool("b"), false);
+    EXPECT_EQ(preferences.getDataInt("i"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(preferences.getDataDouble("d"), 0.1);
+    EXPECT_EQ(preferences.getDataStringList("l"), list);
+    EXPECT_EQ(preferences.getDataString("empty"), QString());
     // A typed read of another kind finds nothing.
-    EXPECT_FALSE(CacheHelper::shared().getDataInt("s"));
-    EXPECT_FALSE(CacheHelper::shared().getDataString("i"));
-    EXPECT_FALSE(CacheHelper::shared().getDataDouble("i"));
-    EXPECT_FALSE(CacheHelper::shared().getDataBool("i"));
-    EXPECT_FALSE(CacheHelper::shared().getDataString("missing"));
-    EXPECT_EQ(CacheHelper::shared().get("d"), CacheHelper::Value(0.1));
-    EXPECT_EQ(CacheHelper::shared().getKeys(), (QSet<QString>{"s", "b", "i", "d", "l", "empty"}));
+    EXPECT_FALSE(preferences.getDataInt("s"));
+    EXPECT_FALSE(preferences.getDataString("i"));
+    EXPECT_FALSE(preferences.getDataDouble("i"));
+    EXPECT_FALSE(preferences.getDataBool("i"));
+    EXPECT_FALSE(preferences.getDataString("missing"));
+    EXPECT_EQ(preferences.get("d"), CacheHelper::Value(0.1));
+    EXPECT_EQ(preferences.getKeys(), (QSet<QString>{"s", "b", "i", "d", "l", "empty"}));
     reopen();
   }
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(CacheHelperTest, PutStoresScalarsAsTheirKindAndEverythingElseAsText) {
-  done(CacheHelper::shared().put("d", 2.5));
-  done(CacheHelper::shared().put("f", QVariant(1.5f)));
-  done(CacheHelper::shared().put("i", 7));
-  done(CacheHelper::shared().put("u", QVariant::fromValue<quint64>(std::numeric_limits<quint64>::max())));
-  done(CacheHelper::shared().put("b", true));
-  done(CacheHelper::shared().put("s", QStringLiteral("x")));
-  done(CacheHelper::shared().put("map", QVariantMap{{"k", 1}, {"a", "v"}}));
-  done(CacheHelper::shared().put("list", QVariantList{1, "two"}));
-  done(CacheHelper::shared().put("strings", QStringList{"a", "b"}));
-  done(CacheHelper::shared().put("none", QVariant()));
+  done(preferences.put("d", 2.5));
+  done(preferences.put("f", QVariant(1.5f)));
+  done(preferences.put("i", 7));
+  done(preferences.put("u", QVariant::fromValue<quint64>(std::numeric_limits<quint64>::max())));
+  done(preferences.put("b", true));
+  done(preferences.put("s", QStringLiteral("x")));
+  done(preferences.put("map", QVariantMap{{"k", 1}, {"a", "v"}}));
+  done(preferences.put("list", QVariantList{1, "two"}));
+  done(preferences.put("strings", QStringList{"a", "b"}));
+  done(preferences.put("none", QVariant()));
 
-  EXPECT_EQ(CacheHelper::shared().getDataDouble("d"), 2.5);
-  EXPECT_EQ(CacheHelper::shared().getDataDouble("f"), 1.5);
-  EXPECT_EQ(CacheHelper::shared().getDataInt("i"), 7);
-  EXPECT_EQ(CacheHelper::shared().getDataString("u"), QStringLiteral("18446744073709551615"));
-  EXPECT_EQ(CacheHelper::shared().getDataBool("b"), true);
-  EXPECT_EQ(CacheHelper::shared().getDataString("s"), QStringLiteral("x"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("map"), QStringLiteral(R"({"a":"v","k":1})"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("list"), QStringLiteral(R"([1,"two"])"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("strings"), QStringLiteral(R"(["a","b"])"));
-  EXPECT_FALSE(CacheHelper::shared().getDataStringList("strings"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("none"), QStringLiteral("null"));
+  EXPECT_EQ(preferences.getDataDouble("d"), 2.5);
+  EXPECT_EQ(preferences.getDataDouble("f"), 1.5);
+  EXPECT_EQ(preferences.getDataInt("i"), 7);
+  EXPECT_EQ(preferences.getDataString("u"), QStringLiteral("18446744073709551615"));
+  EXPECT_EQ(preferences.getDataBool("b"), true);
+  EXPECT_EQ(preferences.getDataString("s"), QStringLiteral("x"));
+  EXPECT_EQ(preferences.getDataString("map"), QStringLiteral(R"({"a":"v","k":1})"));
+  EXPECT_EQ(preferences.getDataString("list"), QStringLiteral(R"([1,"two"])"));
+  EXPECT_EQ(preferences.getDataString("strings"), QStringLiteral(R"(["a","b"])"));
+  EXPECT_FALSE(preferences.getDataStringList("strings"));
+  EXPECT_EQ(preferences.getDataString("none"), QStringLiteral("null"));
 }
 
 TEST_F(CacheHelperTest, WritesAreVisibleAtOnceAndPersistInOrder) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  ASSERT_TRUE(done(preferences.init(path())));
   QList<QFuture<bool>> pending;
   for (int i = 0; i < 500; ++i) {
-    pending << CacheHelper::shared().putInt("counter", i);
-    EXPECT_EQ(CacheHelper::shared().getDataInt("counter"), i);  // before anything is on disk
+    pending << preferences.putInt("counter", i);
+    EXPECT_EQ(preferences.getDataInt("counter"), i);  // before anything is on disk
     if (i % 100 == 0) {
-      pending << CacheHelper::shared().removeData("counter");
-      EXPECT_FALSE(CacheHelper::shared().getDataInt("counter"));
+      pending << preferences.removeData("counter");
+      EXPECT_FALSE(preferences.getDataInt("counter"));
     }
   }
-  pending << CacheHelper::shared().putString("last", "yes") << CacheHelper::shared().removeData("never-there");
+  pending << preferences.putString("last", "yes") << preferences.removeData("never-there");
   // Only the last is awaited: the futures complete in the order of the writes.
   pending.last().waitForFinished();
   for (const auto& f : pending) EXPECT_TRUE(f.isFinished() && f.result());
   reopen();
-  EXPECT_EQ(CacheHelper::shared().getDataInt("counter"), 499);
-  EXPECT_EQ(CacheHelper::shared().getDataString("last"), QStringLiteral("yes"));
+  EXPECT_EQ(preferences.getDataInt("counter"), 499);
+  EXPECT_EQ(preferences.getDataString("last"), QStringLiteral("yes"));
 }
 
 TEST_F(CacheHelperTest, TheLastWriteOfAKeyWinsOnDisk) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
-  CacheHelper::shared().putString("k", "first");
-  CacheHelper::shared().removeData("k");
-  CacheHelper::shared().putInt("k", 3);
-  done(CacheHelper::shared().putStringList("k", {"final"}));
+  ASSERT_TRUE(done(preferences.init(path())));
+  preferences.putString("k", "first");
+  preferences.removeData("k");
+  preferences.putInt("k", 3);
+  done(preferences.putStringList("k", {"final"}));
   reopen();
-  EXPECT_EQ(CacheHelper::shared().getDataStringList("k"), QStringList{"final"});
+  EXPECT_EQ(preferences.getDataStringList("k"), QStringList{"final"});
 }
 
 // A session end keeps what belongs to the till and what has not reached the
 // back end, byte for byte, and nothing of the signed-in user.
 TEST_F(CacheHelperTest, ClearDataExceptKeepsTheTillsDataOnly) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  ASSERT_TRUE(done(preferences.init(path())));
   const QString queue = QStringLiteral(R"([{"id":"o1","total":"12.50","note":"بدون بصل"}])") + QString(70000, 'x');
   const QString errorsQueue = QStringLiteral(R"([{"msg":"boom"}])");
   const QString parked = QStringLiteral(R"([{"cart":1}])");
-  CacheHelper::shared().putString("offline_orders_queue_v1", queue);
-  CacheHelper::shared().putString("vlm_error_queue_v1", errorsQueue);
-  CacheHelper::shared().putString("pos_parked_carts_v1", parked);
-  CacheHelper::shared().putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
-  CacheHelper::shared().putBool("pin_pad_feedback_v1", false);
-  CacheHelper::shared().putString("pos_switch_from_v1", R"({"store":"s1"})");
-  CacheHelper::shared().putString("pos_switch_cart_v1_s1_u7", R"({"lines":[]})");
-  CacheHelper::shared().putString("pos_switch_cart_v1", "no suffix: not a slot");
-  CacheHelper::shared().putString("token", "tok-1");
-  CacheHelper::shared().putString("pending_password_change_token", "chg-1");
-  CacheHelper::shared().putString("userdata", "{}");
-  CacheHelper::shared().putString("storeId", "s1");
-  CacheHelper::shared().putString("branchId", "b1");
-  CacheHelper::shared().putString("lang", "en");
-  CacheHelper::shared().putString("currency", "SAR");
-  CacheHelper::shared().putString("pos_cart_autosave_v1", "[]");
-  CacheHelper::shared().putString("stock_pending_ops_v1", "[]");
-  CacheHelper::shared().putInt("device_lock_idle_minutes_v1", 5);
+  preferences.putString("offline_orders_queue_v1", queue);
+  preferences.putString("vlm_error_queue_v1", errorsQueue);
+  preferences.putString("pos_parked_carts_v1", parked);
+  preferences.putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
+  preferences.putBool("pin_pad_feedback_v1", false);
+  preferences.putString("pos_switch_from_v1", R"({"store":"s1"})");
+  preferences.putString("pos_switch_cart_v1_s1_u7", R"({"lines":[]})");
+  preferences.putString("pos_switch_cart_v1", "no suffix: not a slot");
+  preferences.putString("token", "tok-1");
+  preferences.putString("pending_password_change_token", "chg-1");
+  preferences.putString("userdata", "{}");
+  preferences.putString("storeId", "s1");
+  preferences.putString("branchId", "b1");
+  preferences.putString("lang", "en");
+  preferences.putString("currency", "SAR");
+  preferences.putString("pos_cart_autosave_v1", "[]");
+  preferences.putString("stock_pending_ops_v1", "[]");
+  preferences.putInt("device_lock_idle_minutes_v1", 5);
 
-  EXPECT_TRUE(done(CacheHelper::shared().clearDataExcept()));
+  EXPECT_TRUE(done(preferences.clearDataExcept()));
   const QSet<QString> kept = {"offline_orders_queue_v1", "vlm_error_queue_v1", "pos_parked_carts_v1",
                               "device_identity_v1", "pin_pad_feedback_v1", "pos_switch_from_v1",
                               "pos_switch_cart_v1_s1_u7"};
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "in memory" : "after reopening");
-    EXPECT_EQ(CacheHelper::shared().getKeys(), kept);
-    EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), queue);
-    EXPECT_EQ(CacheHelper::shared().getDataString("vlm_error_queue_v1"), errorsQueue);
-    EXPECT_EQ(CacheHelper::shared().getDataString("pos_parked_carts_v1"), parked);
-    EXPECT_EQ(CacheHelper::shared().getDataBool("pin_pad_feedback_v1"), false);
+    EXPECT_EQ(preferences.getKeys(), kept);
+    EXPECT_EQ(preferences.getDataString("offline_orders_queue_v1"), queue);
+    EXPECT_EQ(preferences.getDataString("vlm_error_queue_v1"), errorsQueue);
+    EXPECT_EQ(preferences.getDataString("pos_parked_carts_v1"), parked);
+    EXPECT_EQ(preferences.getDataBool("pin_pad_feedback_v1"), false);
     // Kept keys that were never written stay absent.
-    EXPECT_FALSE(CacheHelper::shared().get("card_terminal_ledger_v1"));
-    EXPECT_FALSE(CacheHelper::shared().get("checkout_offline_queue"));
+    EXPECT_FALSE(preferences.get("card_terminal_ledger_v1"));
+    EXPECT_FALSE(preferences.get("checkout_offline_queue"));
     reopen();
   }
 }
 
 TEST_F(CacheHelperTest, ClearDataExceptOnAnEmptyStoreSucceeds) {
-  EXPECT_TRUE(done(CacheHelper::shared().clearDataExcept()));
-  EXPECT_TRUE(CacheHelper::shared().getKeys().isEmpty());
+  EXPECT_TRUE(done(preferences.clearDataExcept()));
+  EXPECT_TRUE(preferences.getKeys().isEmpty());
 }
 
 TEST_F(CacheHelperTest, KeptListNamesTheTillsKeys) {
@@ -202,15 +204,15 @@ TEST_F(CacheHelperTest, KeptListNamesTheTillsKeys) {
 }
 
 TEST_F(CacheHelperTest, SecretsNeverReachTheDatabaseFile) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
+  ASSERT_TRUE(done(preferences.init(path())));
   const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.SECRET-token-7f3a9c");
   const QString change = QStringLiteral("CHANGE-token-51e0d2");
-  CacheHelper::shared().putString("token", token);
-  CacheHelper::shared().putString("pending_password_change_token", change);
-  ASSERT_TRUE(done(CacheHelper::shared().putString("userdata", R"({"user":{"id":"1"}})")));
+  preferences.putString("token", token);
+  preferences.putString("pending_password_change_token", change);
+  ASSERT_TRUE(done(preferences.putString("userdata", R"({"user":{"id":"1"}})")));
 
-  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("token"));
-  EXPECT_EQ(CacheHelper::shared().get("token"), CacheHelper::Value(token));
+  EXPECT_TRUE(preferences.getKeys().contains("token"));
+  EXPECT_EQ(preferences.get("token"), CacheHelper::Value(token));
   for (const QString& f : {path(), path() + "-wal"}) {
     const QByteArray bytes = fileBytes(f);
     EXPECT_FALSE(bytes.contains(token.toUtf8())) << f.toStdString();
@@ -223,15 +225,15 @@ TEST_F(CacheHelperTest, SecretsNeverReachTheDatabaseFile) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   reopen();
-  EXPECT_EQ(CacheHelper::shared().getDataString("token"), token);
-  EXPECT_EQ(CacheHelper::shared().getDataString("pending_password_change_token"), change);
+  EXPECT_EQ(preferences.getDataString("token"), token);
+  EXPECT_EQ(preferences.getDataString("pending_password_change_token"), change);
 
-  EXPECT_TRUE(done(CacheHelper::shared().removeData("pending_password_change_token")));
-  EXPECT_TRUE(done(CacheHelper::shared().clearDataExcept()));
+  EXPECT_TRUE(done(preferences.removeData("pending_password_change_token")));
+  EXPECT_TRUE(done(preferences.clearDataExcept()));
   EXPECT_FALSE(fileBytes(secrets).contains(token.toUtf8()));
   reopen();
-  EXPECT_FALSE(CacheHelper::shared().get("token"));
-  EXPECT_FALSE(CacheHelper::shared().get("pending_password_change_token"));
+  EXPECT_FALSE(preferences.get("token"));
+  EXPECT_FALSE(preferences.get("pending_password_change_token"));
   EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -241,8 +243,8 @@ TEST_F(CacheHelperTest, ADamagedStoreIsMovedAsideAndTheTillStartsEmpty) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, '\x5a'));  // not a database
   }
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
-  EXPECT_TRUE(CacheHelper::shared().getKeys().isEmpty());
+  ASSERT_TRUE(done(preferences.init(path())));
+  EXPECT_TRUE(preferences.getKeys().isEmpty());
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].contains("moved aside"));
   const QStringList aside = QDir(dir.path()).entryList({"prefs.sqlite.corrupt-*"});
@@ -250,17 +252,17 @@ TEST_F(CacheHelperTest, ADamagedStoreIsMovedAsideAndTheTillStartsEmpty) {
   EXPECT_EQ(fileBytes(dir.filePath(aside[0])), QByteArray(8192, '\x5a'));
 
   // The fresh store works and survives a restart.
-  EXPECT_TRUE(done(CacheHelper::shared().putString("lang", "en")));
+  EXPECT_TRUE(done(preferences.putString("lang", "en")));
   reopen();
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
+  EXPECT_EQ(preferences.getDataString("lang"), QStringLiteral("en"));
   EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(CacheHelperTest, ADatabaseWithDamagedPagesIsMovedAside) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
-  for (int i = 0; i < 200; ++i) CacheHelper::shared().putString(QString("k%1").arg(i), QString(500, 'v'));
-  ASSERT_TRUE(done(CacheHelper::shared().putString("end", "x")));
-  CacheHelper::shared().initInMemory();  // checkpoints the WAL into the file
+  ASSERT_TRUE(done(preferences.init(path())));
+  for (int i = 0; i < 200; ++i) preferences.putString(QString("k%1").arg(i), QString(500, 'v'));
+  ASSERT_TRUE(done(preferences.putString("end", "x")));
+  preferences.initInMemory();  // checkpoints the WAL into the file
   {
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -268,38 +270,38 @@ TEST_F(CacheHelperTest, ADatabaseWithDamagedPagesIsMovedAside) {
     f.seek(4096 + 10);  // inside the second page, past its header
     f.write(QByteArray(3000, '\xff'));
   }
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
-  EXPECT_TRUE(CacheHelper::shared().getKeys().isEmpty());
+  ASSERT_TRUE(done(preferences.init(path())));
+  EXPECT_TRUE(preferences.getKeys().isEmpty());
   EXPECT_EQ(errors.size(), 1);
   EXPECT_EQ(QDir(dir.path()).entryList({"prefs.sqlite.corrupt-*"}).size(), 1);
 }
 
 TEST_F(CacheHelperTest, ADamagedSecretFileIsMovedAsideAndSecretsStartEmpty) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
-  ASSERT_TRUE(done(CacheHelper::shared().putString("lang", "en")));
-  CacheHelper::shared().initInMemory();
+  ASSERT_TRUE(done(preferences.init(path())));
+  ASSERT_TRUE(done(preferences.putString("lang", "en")));
+  preferences.initInMemory();
   {
     QFile f(dir.filePath("prefs.secrets"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("garbage");
   }
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
-  EXPECT_FALSE(CacheHelper::shared().get("token"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
+  ASSERT_TRUE(done(preferences.init(path())));
+  EXPECT_FALSE(preferences.get("token"));
+  EXPECT_EQ(preferences.getDataString("lang"), QStringLiteral("en"));
   EXPECT_EQ(errors.size(), 1);
   EXPECT_EQ(QDir(dir.path()).entryList({"prefs.secrets.corrupt-*"}).size(), 1);
-  EXPECT_TRUE(done(CacheHelper::shared().putString("token", "t2")));
+  EXPECT_TRUE(done(preferences.putString("token", "t2")));
   reopen();
-  EXPECT_EQ(CacheHelper::shared().getDataString("token"), QStringLiteral("t2"));
+  EXPECT_EQ(preferences.getDataString("token"), QStringLiteral("t2"));
 }
 
 // Start-up awaits init together with other work: the open, its check and the
 // load must leave the caller's thread free. A store held by another
 // connection makes the open wait, which shows where it waits.
 TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
-  ASSERT_TRUE(done(CacheHelper::shared().init(path())));
-  ASSERT_TRUE(done(CacheHelper::shared().putString("lang", "en")));
-  CacheHelper::shared().initInMemory();
+  ASSERT_TRUE(done(preferences.init(path())));
+  ASSERT_TRUE(done(preferences.putString("lang", "en")));
+  preferences.initInMemory();
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &other), SQLITE_OK);
@@ -307,7 +309,7 @@ TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
                                 "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('held', 0, 'x');",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
-  QFuture<bool> opened = CacheHelper::shared().init(path());
+  QFuture<bool> opened = preferences.init(path());
   EXPECT_FALSE(opened.isFinished());
   // The caller's events are served while the store waits for the lock.
   bool served = false;
@@ -318,8 +320,8 @@ TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
   ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   EXPECT_TRUE(done(opened));
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("held"), QStringLiteral("x"));
+  EXPECT_EQ(preferences.getDataString("lang"), QStringLiteral("en"));
+  EXPECT_EQ(preferences.getDataString("held"), QStringLiteral("x"));
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -329,11 +331,11 @@ TEST_F(CacheHelperTest, WithoutAnyStoreValuesLiveInMemoryAndWritesReportFailure)
   QFile blocker(dir.filePath("not-a-dir"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  EXPECT_FALSE(done(CacheHelper::shared().init(dir.filePath("not-a-dir/prefs.sqlite"))));
+  EXPECT_FALSE(done(preferences.init(dir.filePath("not-a-dir/prefs.sqlite"))));
   EXPECT_FALSE(errors.isEmpty());
-  EXPECT_FALSE(done(CacheHelper::shared().putString("lang", "en")));
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QStringLiteral("en"));
-  EXPECT_FALSE(done(CacheHelper::shared().clearDataExcept()));
+  EXPECT_FALSE(done(preferences.putString("lang", "en")));
+  EXPECT_EQ(preferences.getDataString("lang"), QStringLiteral("en"));
+  EXPECT_FALSE(done(preferences.clearDataExcept()));
 }
 
 }  // namespace

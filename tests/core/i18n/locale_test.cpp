@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "memory_prefs.h"
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -15,15 +16,16 @@ using vel::CacheHelper;
 
 class LocaleStartTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     vel::I18n::instance().resetForTesting();
   }
-  static void put(const QString& k, const QString& v) { CacheHelper::shared().putString(k, v).waitForFinished(); }
-  static void runStart() {
-    QCoro::waitFor(vel::seedDefaultLocale(vel::CacheHelper::shared()));
-    QCoro::waitFor(vel::sanitizePersistedLocales(vel::CacheHelper::shared()));
-    QCoro::waitFor(vel::syncLangFromLocale(vel::CacheHelper::shared()));
+  void put(const QString& k, const QString& v) { prefs.putString(k, v).waitForFinished(); }
+  void runStart() {
+    QCoro::waitFor(vel::seedDefaultLocale(prefs));
+    QCoro::waitFor(vel::sanitizePersistedLocales(prefs));
+    QCoro::waitFor(vel::syncLangFromLocale(prefs));
   }
 };
 
@@ -49,12 +51,12 @@ TEST_F(LocaleStartTest, SeedSanitiseAndLangTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     put("lang", "prev");
     if (c.storedLocale) put("locale", *c.storedLocale);
     runStart();
-    EXPECT_EQ(CacheHelper::shared().getDataString("locale"), c.expectLocale);
-    EXPECT_EQ(CacheHelper::shared().getDataString("lang").value_or("<none>"), c.expectLang);
+    EXPECT_EQ(prefs.getDataString("locale"), c.expectLocale);
+    EXPECT_EQ(prefs.getDataString("lang").value_or("<none>"), c.expectLang);
   }
 }
 
@@ -64,17 +66,17 @@ TEST_F(LocaleStartTest, SanitiserLooksAtEveryLocaleKeyAndSparesOtherKinds) {
   put("receipt_Locale", "xx");
   put("LOCALE_backup", "zz-ZZ");
   put("unrelated", "xx");
-  CacheHelper::shared().putInt("locale_count", 5).waitForFinished();
-  CacheHelper::shared().putBool("saved_locale_flag", true).waitForFinished();
-  QCoro::waitFor(vel::sanitizePersistedLocales(vel::CacheHelper::shared()));
-  const auto keys = CacheHelper::shared().getKeys();
+  prefs.putInt("locale_count", 5).waitForFinished();
+  prefs.putBool("saved_locale_flag", true).waitForFinished();
+  QCoro::waitFor(vel::sanitizePersistedLocales(prefs));
+  const auto keys = prefs.getKeys();
   EXPECT_TRUE(keys.contains("locale"));
   EXPECT_TRUE(keys.contains("printer_locale"));
   EXPECT_FALSE(keys.contains("receipt_Locale"));
   EXPECT_FALSE(keys.contains("LOCALE_backup"));
   EXPECT_TRUE(keys.contains("unrelated"));
-  EXPECT_EQ(CacheHelper::shared().getDataInt("locale_count"), 5);
-  EXPECT_EQ(CacheHelper::shared().getDataBool("saved_locale_flag"), true);
+  EXPECT_EQ(prefs.getDataInt("locale_count"), 5);
+  EXPECT_EQ(prefs.getDataBool("saved_locale_flag"), true);
 }
 
 TEST_F(LocaleStartTest, LayerStartsFromSavedLocaleOrArabic) {
@@ -82,9 +84,9 @@ TEST_F(LocaleStartTest, LayerStartsFromSavedLocaleOrArabic) {
       {std::nullopt, "ar"}, {QString("en_US"), "en"}, {QString("zh"), "zh"}, {QString("xx"), "ar"},
       {QString("EN"), "ar"}};
   for (const auto& [stored, expected] : cases) {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     if (stored) put("locale", *stored);
-    vel::I18n::instance().initFromPreferences(vel::CacheHelper::shared());
+    vel::I18n::instance().initFromPreferences(prefs);
     EXPECT_EQ(vel::currentUiLanguage(), expected) << stored.value_or("<none>").toStdString();
   }
 }
@@ -148,9 +150,9 @@ TEST(LocaleRulesTest, TenantCountryTable) {
 
 TEST_F(LocaleStartTest, ResolveTenantCountryFallsBackWithoutUser) {
   put("last_tenant_country_v1", "qa");
-  EXPECT_EQ(vel::resolveTenantCountryCode(vel::CacheHelper::shared(), "US"), "QA");
-  CacheHelper::shared().initInMemory();
-  EXPECT_EQ(vel::resolveTenantCountryCode(vel::CacheHelper::shared(), "US"), "EG");
+  EXPECT_EQ(vel::resolveTenantCountryCode(prefs, "US"), "QA");
+  prefs.initInMemory();
+  EXPECT_EQ(vel::resolveTenantCountryCode(prefs, "US"), "EG");
 }
 
 }  // namespace

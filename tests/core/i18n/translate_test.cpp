@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "test_support.h"
+#include "memory_prefs.h"
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -31,9 +32,10 @@ void addTestTexts() {
 
 class TranslateTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
     addTestTexts();
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     vel::I18n::instance().resetForTesting();
   }
   void TearDown() override { vel::I18n::instance().resetForTesting(); }
@@ -124,31 +126,31 @@ Item {
   EXPECT_GT(root->property("firstX").toDouble(), 0.0);  // mirrored: the first child sits at the right
   EXPECT_EQ(dot0->x(), 0.0);                           // PIN dots stay left to right
 
-  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "en"));
+  QCoro::waitFor(vel::switchAppLocale(prefs, "en"));
   EXPECT_EQ(root->property("plain").toString(), "EN everywhere");
   EXPECT_EQ(root->property("counted").toString(), "2 of 4 digits");
   EXPECT_EQ(root->property("firstX").toDouble(), 0.0);
   EXPECT_EQ(dot0->x(), 0.0);
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "en");
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), "en");
+  EXPECT_EQ(prefs.getDataString("locale"), "en");
+  EXPECT_EQ(prefs.getDataString("lang"), "en");
 
-  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "de"));
+  QCoro::waitFor(vel::switchAppLocale(prefs, "de"));
   EXPECT_EQ(root->property("plain").toString(), QString::fromUtf8("DE überall"));
-  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "ar"));
+  QCoro::waitFor(vel::switchAppLocale(prefs, "ar"));
   EXPECT_EQ(root->property("plain").toString(), "AR everywhere");
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
-  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "ar");
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), "ar");
+  EXPECT_EQ(prefs.getDataString("locale"), "ar");
+  EXPECT_EQ(prefs.getDataString("lang"), "ar");
 }
 
 TEST_F(TranslateTest, UnsupportedLanguageChangesNothing) {
-  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "en"));
+  QCoro::waitFor(vel::switchAppLocale(prefs, "en"));
   const int revision = vel::I18n::instance().revision();
-  QCoro::waitFor(vel::switchAppLocale(vel::CacheHelper::shared(), "pt_BR"));
+  QCoro::waitFor(vel::switchAppLocale(prefs, "pt_BR"));
   EXPECT_EQ(vel::currentUiLanguage(), "en");
   EXPECT_EQ(vel::I18n::instance().revision(), revision);
-  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), "en");
+  EXPECT_EQ(prefs.getDataString("locale"), "en");
 }
 
 TEST_F(TranslateTest, DisplayNamesFollowTheUiLanguage) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/env/app_info.h"
+#include "memory_prefs.h"
 #include "core/errors/failures.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
@@ -38,9 +39,10 @@ struct PausedStoreEvents : HttpHelperEvents {
 
 class HttpHelperTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
     OrderStamps::clear();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
@@ -66,7 +68,7 @@ class HttpHelperTest : public ::testing::Test {
   // session layer and the order stamps; not started yet.
   void freshHelper(std::shared_ptr<HttpHelperEvents> events)
   {
-    http_ = std::make_unique<HttpHelper>(vel::CacheHelper::shared());
+    http_ = std::make_unique<HttpHelper>(preferences);
     http_->setEvents(std::move(events));
     http_->setSessionPort(
         std::make_shared<SessionEndPort>(sessionEnd, std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));
@@ -79,7 +81,7 @@ class HttpHelperTest : public ::testing::Test {
     return QCoro::waitFor(std::move(t));
   }
 
-  static void put(const char* key, const QString& value) { CacheHelper::shared().putString(QString::fromLatin1(key), value); }
+  void put(const char* key, const QString& value) { preferences.putString(QString::fromLatin1(key), value); }
 
   // The request's headers by lower-case name, without the ones Qt adds for
   // the transport itself.
@@ -120,7 +122,7 @@ class HttpHelperTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vtest::RecordingNavigation nav;
   // The session end the client's port signs out through.
-  std::shared_ptr<SessionEnd> sessionEnd = std::make_shared<SessionEnd>(vel::CacheHelper::shared());
+  std::shared_ptr<SessionEnd> sessionEnd = std::make_shared<SessionEnd>(preferences);
   StoreSyncOnly paused;
   int resets = 0;
   // Last, so it goes before what its events, session port and listeners
@@ -144,7 +146,7 @@ TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
       {"GET, nothing stored", [] {}, [this] { return http().getDataWithToken("t1", "/h"); }, "GET",
        {{"content-type", "application/json"}, {"authorization", "Bearer t1"}}},
       {"GET, French UI, branch and store",
-       [] {
+       [this] {
          put("lang", "fr");
          put("branchId", "7");
          put("storeId", "3");
@@ -153,16 +155,16 @@ TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
        {{"content-type", "application/json"}, {"authorization", "Bearer t1"}, {"x-branch-id", "7"}, {"x-store-id", "3"}},
        "en"},
       {"GET, empty branch stored: the helper sends it empty, the hook adds none",
-       [] {
+       [this] {
          put("lang", "ar");
          put("branchId", "");
          put("storeId", "");
        },
        [this] { return http().getDataWithToken("t1", "/h"); }, "GET",
        {{"content-type", "application/json"}, {"authorization", "Bearer t1"}, {"x-branch-id", ""}}},
-      {"GET without a token carries no Authorization", [] { put("lang", "en"); },
+      {"GET without a token carries no Authorization", [this] { put("lang", "en"); },
        [this] { return http().getDataWithToken("", "/h"); }, "GET", {{"content-type", "application/json"}}, "en"},
-      {"POST with token and an idempotency key", [] { put("branchId", "9"); },
+      {"POST with token and an idempotency key", [this] { put("branchId", "9"); },
        [this] {
          return http().postDataWithToken("t2", "/h", Json{{"a", 1}}, HttpHeaders{{"Idempotency-Key", "k-1"}});
        },
@@ -171,25 +173,25 @@ TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
         {"idempotency-key", "k-1"}}},
       {"postData without a token", [] {}, [this] { return http().postData(Json{{"email", "a@b.c"}}, "/h"); }, "POST",
        {{"content-type", "application/json"}, {"x-requested-with", "XMLHttpRequest"}}},
-      {"postData with a token and a branch", [] { put("branchId", "4"); },
+      {"postData with a token and a branch", [this] { put("branchId", "4"); },
        [this] { return http().postData(Json::object(), "/h", QStringLiteral("t3")); }, "POST",
        {{"content-type", "application/json"}, {"x-requested-with", "XMLHttpRequest"}, {"authorization", "Bearer t3"},
         {"x-branch-id", "4"}}},
-      {"putData without a token; the branch comes from the hook", [] { put("branchId", "5"); },
+      {"putData without a token; the branch comes from the hook", [this] { put("branchId", "5"); },
        [this] { return http().putData(Json::object(), std::nullopt, "/h"); }, "PUT",
        {{"content-type", "application/json"}, {"x-branch-id", "5"}}},
       {"deleteDataWithToken", [] {}, [this] { return http().deleteDataWithToken("t4", "/h"); }, "DELETE",
        {{"content-type", "application/json"}, {"authorization", "Bearer t4"}}},
-      {"the stored-token shorthand", [] { put("token", "stored"); }, [this] { return http().get("/h"); }, "GET",
+      {"the stored-token shorthand", [this] { put("token", "stored"); }, [this] { return http().get("/h"); }, "GET",
        {{"content-type", "application/json"}, {"authorization", "Bearer stored"}}},
-      {"deleteDataStandalone on the bare client", [] { put("branchId", "8"); },
+      {"deleteDataStandalone on the bare client", [this] { put("branchId", "8"); },
        [this] { return http().deleteDataStandalone("t5", "/h"); }, "DELETE",
        {{"authorization", "Bearer t5"}, {"accept", "application/json"}, {"x-app-type", "pos"}}, "ar", true},
   };
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
     c.prefs();
     backend.clearRequests();
     backend.reply(c.method, "/api/h", 200, Json::object());
@@ -226,7 +228,7 @@ TEST_F(HttpHelperTest, NoRequestCarriesAnEarlierCallsTokenOrBranch)
   backend.reply("*", "/api/h", 200, Json::object());
   put("branchId", "1");
   ASSERT_TRUE(wait(http().getDataWithToken("user-a", "/h")).ok());
-  CacheHelper::shared().removeData("branchId");
+  preferences.removeData("branchId");
   ASSERT_TRUE(wait(http().client().get("/h")).ok());
   ASSERT_TRUE(wait(http().postData(Json::object(), "/h")).ok());
   const auto requests = backend.requestsTo("/api/h");
@@ -351,7 +353,7 @@ TEST_F(HttpHelperTest, FiftyConcurrent401sCauseOneRefreshAndOneRetryEach)
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer old");
     EXPECT_EQ(sent[1].header("Authorization"), "Bearer good");
   }
-  EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("good"));
+  EXPECT_EQ(http().token(), QStringLiteral("good"));
   EXPECT_EQ(resets, 0);
 
   // The refresh itself went out on the bare client with exactly its headers.
@@ -386,12 +388,12 @@ TEST_F(HttpHelperTest, ARefusedRefreshEndsTheSessionOnceAndKeepsTheKeptKeys)
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
-  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
-  EXPECT_FALSE(CacheHelper::shared().getDataString("userdata"));
-  EXPECT_FALSE(CacheHelper::shared().getDataString("storeId"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), QStringLiteral("[{\"id\":1}]"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("pos_parked_carts_v1"), QStringLiteral("[1]"));
-  EXPECT_TRUE(CacheHelper::shared().getDataString(DeviceIdentity::kPrefKey));
+  EXPECT_FALSE(preferences.getDataString("token"));
+  EXPECT_FALSE(preferences.getDataString("userdata"));
+  EXPECT_FALSE(preferences.getDataString("storeId"));
+  EXPECT_EQ(preferences.getDataString("offline_orders_queue_v1"), QStringLiteral("[{\"id\":1}]"));
+  EXPECT_EQ(preferences.getDataString("pos_parked_carts_v1"), QStringLiteral("[1]"));
+  EXPECT_TRUE(preferences.getDataString(DeviceIdentity::kPrefKey));
   // "refresh_expired" says less than the request's own refusal.
   ASSERT_TRUE(sessionEnd->pendingReason());
   EXPECT_EQ(sessionEnd->pendingReason()->messageKey, QStringLiteral("session.ended.passwordChanged"));
@@ -429,7 +431,7 @@ TEST_F(HttpHelperTest, CredentialRefusalsNeitherRefreshNorSignOut)
 
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/refresh").isEmpty());
   EXPECT_EQ(resets, 0);
-  EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("old"));
+  EXPECT_EQ(http().token(), QStringLiteral("old"));
 }
 
 TEST_F(HttpHelperTest, PinPathWithAnUnreachableRefreshReadsAsAConnectionProblem)
@@ -442,7 +444,7 @@ TEST_F(HttpHelperTest, PinPathWithAnUnreachableRefreshReadsAsAConnectionProblem)
   EXPECT_EQ(r.error().kind, TransportErrorKind::connectionError);
   EXPECT_EQ(r.error().message, QStringLiteral("session refresh unavailable"));
   EXPECT_EQ(resets, 0);
-  EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("old"));
+  EXPECT_EQ(http().token(), QStringLiteral("old"));
 }
 
 TEST_F(HttpHelperTest, PinPathAfterARefusedRefreshPassesThe401AndStaysSignedIn)
@@ -453,7 +455,7 @@ TEST_F(HttpHelperTest, PinPathAfterARefusedRefreshPassesThe401AndStaysSignedIn)
   const HttpResult r = wait(http().postDataWithToken("old", "/auth/user/pos-pin/verify"));
   EXPECT_EQ(r.error().status(), 401);
   EXPECT_EQ(resets, 0);
-  EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("old"));
+  EXPECT_EQ(http().token(), QStringLiteral("old"));
 }
 
 TEST_F(HttpHelperTest, ARetryAnswered401EndsTheSession)
@@ -466,7 +468,7 @@ TEST_F(HttpHelperTest, ARetryAnswered401EndsTheSession)
   EXPECT_EQ(backend.requestsTo("/api/h").size(), 2);
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
-  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
+  EXPECT_FALSE(preferences.getDataString("token"));
 }
 
 TEST_F(HttpHelperTest, ARefreshThatFailsWithoutRefusalKeepsTheSession)
@@ -485,7 +487,7 @@ TEST_F(HttpHelperTest, ARefreshThatFailsWithoutRefusalKeepsTheSession)
     EXPECT_EQ(r.failure().message, QStringLiteral("Session expired. Please sign in again."));
   }
   EXPECT_EQ(resets, 0);
-  EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("old"));
+  EXPECT_EQ(http().token(), QStringLiteral("old"));
 }
 
 TEST_F(HttpHelperTest, ARequestWithAnOlderTokenIsRetriedWithTheStoredOneWithoutARefresh)
@@ -619,12 +621,12 @@ TEST_F(HttpHelperTest, QuietRefreshRunsOnlyWhenTheTokenIsDueAndSwallowsErrors)
   put("token", vtest::jwtWithExp(1767261600 + 3600));
   wait(http().refreshSessionQuietly());
   EXPECT_EQ(backend.requestsTo("/api/auth/user/refresh").size(), 1);
-  EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("rotated"));
+  EXPECT_EQ(http().token(), QStringLiteral("rotated"));
 
   backend.stop();
   put("token", "opaque");
   wait(http().refreshSessionQuietly());
-  EXPECT_EQ(HttpHelper::storedToken(), QStringLiteral("opaque"));
+  EXPECT_EQ(http().token(), QStringLiteral("opaque"));
 }
 
 }  // namespace

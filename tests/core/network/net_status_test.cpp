@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/time/clock.h"
@@ -36,7 +37,7 @@ class FakeConnectivity final : public ConnectivitySource {
 class NetStatusTest : public ::testing::Test {
  public:  // the state table's steps reach the fixture through a reference
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     ASSERT_TRUE(backend.start());
     healthy();
   }
@@ -63,7 +64,8 @@ class NetStatusTest : public ::testing::Test {
   FakeConnectivity* link = nullptr;
   int generalChecks = 0;
   bool generalAnswer = true;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::unique_ptr<NetStatus> status_ = std::make_unique<NetStatus>(http);
 };
 

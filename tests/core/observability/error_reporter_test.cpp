@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_client.h"
 #include "core/network/error_report_upload.h"
 #include "core/observability/error_reporter.h"
@@ -19,8 +20,9 @@ namespace {
 
 class ErrorReporterTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     ErrorReporter::resetForTesting();
     ASSERT_TRUE(backend.start());
     accept();
@@ -28,11 +30,11 @@ class ErrorReporterTest : public ::testing::Test {
   void TearDown() override { ErrorReporter::resetForTesting(); }
 
   void accept(int status = 200) { backend.reply("POST", "/api/client-errors", status, Json{{"ok", true}}); }
-  void init() { ErrorReporter::init(makeErrorReportSender(backend.apiUrl()), vel::CacheHelper::shared().handle()); }
+  void init() { ErrorReporter::init(makeErrorReportSender(backend.apiUrl()), prefs.handle()); }
   QList<vtest::FakeRequest> batches() const { return backend.requestsTo("/api/client-errors", "POST"); }
   static Json queue() { return ErrorReporter::pendingQueue(); }
-  static Json stored() {
-    const auto text = CacheHelper::shared().getDataString(ErrorReporter::kQueueKey);
+  Json stored() {
+    const auto text = prefs.getDataString(ErrorReporter::kQueueKey);
     return text ? Json::parse(text->toStdString(), nullptr, false) : Json();
   }
   static void settle() {
@@ -49,7 +51,7 @@ class ErrorReporterTest : public ::testing::Test {
 TEST_F(ErrorReporterTest, NothingIsKeptBeforeInit) {
   ErrorReporter::capture(Level::Error, "early");
   EXPECT_TRUE(queue().empty());
-  EXPECT_FALSE(CacheHelper::shared().getDataString(ErrorReporter::kQueueKey).has_value());
+  EXPECT_FALSE(prefs.getDataString(ErrorReporter::kQueueKey).has_value());
 }
 
 TEST_F(ErrorReporterTest, RepeatsFoldForAMinuteThenStartAnotherEvent) {
@@ -147,7 +149,7 @@ TEST_F(ErrorReporterTest, AQueueLeftByTheLastRunGoesOutAtStart) {
   Json left = Json::array();
   for (int i = 0; i < 3; ++i) left.push_back(Json{{"level", "error"}, {"message", "old"}, {"stack", nullptr}, {"route", ""}, {"count", i + 1}});
   left.push_back("not an event");
-  CacheHelper::shared().putString(ErrorReporter::kQueueKey, QString::fromStdString(left.dump()));
+  prefs.putString(ErrorReporter::kQueueKey, QString::fromStdString(left.dump()));
   init();
   ASSERT_TRUE(vtest::waitUntil([&] { return batches().size() == 1; }));
   settle();
@@ -156,7 +158,7 @@ TEST_F(ErrorReporterTest, AQueueLeftByTheLastRunGoesOutAtStart) {
 }
 
 TEST_F(ErrorReporterTest, ACorruptQueueIsIgnored) {
-  CacheHelper::shared().putString(ErrorReporter::kQueueKey, "[{\"level\":");
+  prefs.putString(ErrorReporter::kQueueKey, "[{\"level\":");
   init();
   EXPECT_TRUE(queue().empty());
   ErrorReporter::capture(Level::Error, "fresh");
@@ -173,7 +175,7 @@ TEST_F(ErrorReporterTest, TheQueueIsCappedOldestFirst) {
   EXPECT_EQ(queue().back()["message"], "boom 229");
 
   ErrorReporter::resetForTesting();
-  CacheHelper::shared().initInMemory();
+  prefs.initInMemory();
   init();
   // Big events: the byte cap binds before the count.
   for (int i = 0; i < 40; ++i) ErrorReporter::capture(Level::Error, QStringLiteral("big %1 ").arg(i) + QString(10000, 'x'));
@@ -230,7 +232,7 @@ TEST_F(ErrorReporterTest, TheInterceptorReportsServerErrorsAndLostConnections) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ErrorReporter::resetForTesting();
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     init();
     TransportError e;
     e.kind = c.kind;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/error_report_upload.h"
 #include "core/observability/error_reporter.h"
 #include "core/time/clock.h"
@@ -48,15 +49,16 @@ std::map<std::string, int> countsByMessage(const Json& queue) {
 }
 
 TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
+  vtest::MemoryPrefs preferences;
   FakeClock clock;  // never advanced: no fold window ends and no time-out fires
   QTcpServer silent;  // takes the batch's connection and never answers
   ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
   std::vector<QTcpSocket*> peers;
   QObject::connect(&silent, &QTcpServer::newConnection, [&] { peers.push_back(silent.nextPendingConnection()); });
 
-  CacheHelper::shared().initInMemory();
+  preferences.initInMemory();
   ErrorReporter::resetForTesting();
-  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())), vel::CacheHelper::shared().handle());
+  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())), preferences.handle());
   ErrorReporter::wireGlobalHandlers();
   const int before = ErrorReporter::capturedCount();
 
@@ -105,26 +107,27 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
             ErrorReporter::kBatchSize + kWorkers * kRounds * 3 + ui);
   // A restart finds every event (raised counts reach the store with the
   // next write of the queue).
-  const Json stored = Json::parse(CacheHelper::shared().getDataString(ErrorReporter::kQueueKey)->toStdString());
+  const Json stored = Json::parse(preferences.getDataString(ErrorReporter::kQueueKey)->toStdString());
   EXPECT_EQ(countsByMessage(stored).size(), counts.size());
   EXPECT_TRUE(ErrorReporter::isFlushing());
 
   ErrorReporter::resetForTesting();
-  CacheHelper::shared().initInMemory();
+  preferences.initInMemory();
 }
 
 // The process ends right after a fatal message; one logged on a worker must
 // be in the stored queue by then, not waiting in an event for the UI thread.
-void dieOnAWorker(const QString& path) {
-  CacheHelper::shared().init(path).waitForFinished();
+void dieOnAWorker(CacheHelper& prefs, const QString& path) {
+  prefs.init(path).waitForFinished();
   ErrorReporter::resetForTesting();
-  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")), vel::CacheHelper::shared().handle());
+  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")), prefs.handle());
   ErrorReporter::wireGlobalHandlers();
   ErrorReporter::capture(Level::Warning, QStringLiteral("before"));
   std::thread([] { qFatal("worker gave up"); }).join();
 }
 
 TEST(ErrorReporterThreadsDeathTest, AFatalMessageOnAWorkerIsStoredBeforeTheProcessEnds) {
+  vtest::MemoryPrefs preferences;
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The child runs this test again from the top: it finds the store's path
   // in the environment the parent leaves it.
@@ -132,16 +135,16 @@ TEST(ErrorReporterThreadsDeathTest, AFatalMessageOnAWorkerIsStoredBeforeTheProce
   QTemporaryDir dir;
   if (qEnvironmentVariableIsEmpty(kPathEnv)) qputenv(kPathEnv, QFile::encodeName(dir.filePath("prefs.sqlite")));
   const QString path = qEnvironmentVariable(kPathEnv);
-  EXPECT_DEATH(dieOnAWorker(path), "worker gave up");
+  EXPECT_DEATH(dieOnAWorker(preferences, path), "worker gave up");
   qunsetenv(kPathEnv);
 
-  ASSERT_TRUE(CacheHelper::shared().init(path).result());
-  const auto text = CacheHelper::shared().getDataString(ErrorReporter::kQueueKey);
+  ASSERT_TRUE(preferences.init(path).result());
+  const auto text = preferences.getDataString(ErrorReporter::kQueueKey);
   ASSERT_TRUE(text.has_value());
   const auto counts = countsByMessage(Json::parse(text->toStdString()));
   EXPECT_EQ(counts.count("before"), 1u);
   EXPECT_EQ(counts.count("worker gave up"), 1u);
-  CacheHelper::shared().initInMemory();
+  preferences.initInMemory();
 }
 
 }  // namespace

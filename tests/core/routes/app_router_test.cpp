@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigation.h"
 #include "core/time/clock.h"
@@ -15,13 +16,14 @@ namespace {
 
 class RouterTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     router.start();
   }
-  void setToken(const QString& t) { CacheHelper::shared().putString("token", t).waitForFinished(); }
+  void setToken(const QString& t) { prefs.putString("token", t).waitForFinished(); }
   AppRouter& r() { return router; }
-  AppRouter router{CacheHelper::shared()};
+  AppRouter router{prefs};
 };
 
 struct RouteRecorder : RouteObserver {
@@ -61,7 +63,7 @@ TEST_F(RouterTest, RootAndEmptyLocationsGoToTheInitialLocationByToken) {
       {QString("tok"), "/", "PinCodeScreen"}, {QString("tok"), "", "PinCodeScreen"},
   };
   for (const auto& c : cases) {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     if (c.token) setToken(*c.token);
     auto e = r().resolve(c.location);
     ASSERT_TRUE(e);
@@ -233,8 +235,9 @@ TEST_F(RouterTest, CoreServicesNavigateThroughTheRoutersNavigation) {
 }
 
 TEST(RouterServing, EachEngineReadsTheRouterServedToIt) {
-  AppRouter first{CacheHelper::shared()};
-  AppRouter second{CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  AppRouter first{prefs};
+  AppRouter second{prefs};
   QQmlEngine a;
   QQmlEngine b;
   QQmlEngine none;
@@ -245,17 +248,17 @@ TEST(RouterServing, EachEngineReadsTheRouterServedToIt) {
   EXPECT_EQ(AppRouter::create(&none, nullptr), nullptr);
   EXPECT_EQ(AppRouter::create(nullptr, nullptr), nullptr);
   {
-    AppRouter gone{CacheHelper::shared()};
+    AppRouter gone{prefs};
     gone.serve(none);
   }
   EXPECT_EQ(AppRouter::create(&none, nullptr), nullptr) << "a router that is gone is not handed out";
 }
 
 TEST(RouterNavigationKept, OutlivesItsRouterShowingAndMovingNothing) {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
   std::shared_ptr<Navigation> kept;
   {
-    AppRouter router{CacheHelper::shared()};
+    AppRouter router{prefs};
     router.start();
     kept = router.sharedNavigation();
     EXPECT_EQ(kept.get(), &router.navigation());
@@ -269,8 +272,8 @@ TEST(RouterNavigationKept, OutlivesItsRouterShowingAndMovingNothing) {
 }
 
 TEST(RouterStart, ShowsNothingUntilStartedThenTheSplashOnce) {
-  CacheHelper::shared().initInMemory();
-  AppRouter router{CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  AppRouter router{prefs};
   QSignalSpy ops(&router, &AppRouter::stackOperation);
   EXPECT_EQ(router.depth(), 0);
   EXPECT_TRUE(router.location().isEmpty());

@@ -1,4 +1,5 @@
 #include "core/env/device_identity.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
@@ -14,9 +15,10 @@ namespace {
 
 class DeviceIdentityTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
   }
 };
 
@@ -28,69 +30,69 @@ bool isId(const QString& id)
 
 // A coroutine's parameters live in its frame (a lambda's captures would not
 // outlive the temporary lambda).
-QCoro::Task<void> collectId(std::vector<QString>* out)
+QCoro::Task<void> collectId(CacheHelper& prefs, std::vector<QString>* out)
 {
-  out->push_back(co_await DeviceIdentity::id(vel::CacheHelper::shared()));
+  out->push_back(co_await DeviceIdentity::id(prefs));
 }
 
 }  // namespace
 
 TEST_F(DeviceIdentityTest, CreatesStoresAndKeepsId)
 {
-  const QString id = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
+  const QString id = QCoro::waitFor(DeviceIdentity::id(prefs));
   EXPECT_TRUE(isId(id)) << id.toStdString();
-  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), id);
+  EXPECT_EQ(prefs.getDataString(QStringLiteral("device_identity_v1")), id);
   // Every later read gets the same id, not one emptied by an earlier read.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), id);
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared())), DeviceIdentity::pseudoMacFor(id));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(prefs)), id);
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac(prefs)), DeviceIdentity::pseudoMacFor(id));
 
   // A restart reads the stored id back.
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), id);
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(prefs)), id);
 }
 
 // The store is the one truth: an id put there by other means (a restored
 // backup) is the one every later call reads, never one kept from before.
 TEST_F(DeviceIdentityTest, ReadsWhatTheStoreHolds)
 {
-  const QString first = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
+  const QString first = QCoro::waitFor(DeviceIdentity::id(prefs));
   const QString restored = QStringLiteral("0123456789abcdef0123456789abcdef");
   ASSERT_NE(first, restored);
-  ASSERT_TRUE(CacheHelper::shared().putString(QStringLiteral("device_identity_v1"), restored).result());
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), restored);
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared())), DeviceIdentity::pseudoMacFor(restored));
+  ASSERT_TRUE(prefs.putString(QStringLiteral("device_identity_v1"), restored).result());
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(prefs)), restored);
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::pseudoMac(prefs)), DeviceIdentity::pseudoMacFor(restored));
 }
 
 TEST_F(DeviceIdentityTest, ConcurrentFirstCallsShareOneId)
 {
   std::vector<QString> got;
   std::vector<QCoro::Task<void>> tasks;
-  for (int i = 0; i < 5; ++i) tasks.push_back(collectId(&got));
+  for (int i = 0; i < 5; ++i) tasks.push_back(collectId(prefs, &got));
   ASSERT_TRUE(vtest::waitUntil([&] { return got.size() == 5; }));
   EXPECT_TRUE(isId(got.front()));
   for (const QString& id : got) EXPECT_EQ(id, got.front());
-  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), got.front());
-  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), got.front());
+  EXPECT_EQ(prefs.getDataString(QStringLiteral("device_identity_v1")), got.front());
+  EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(prefs)), got.front());
 }
 
 TEST_F(DeviceIdentityTest, EmptyStoredIdIsReplaced)
 {
-  CacheHelper::shared().putString(QStringLiteral("device_identity_v1"), QString()).waitForFinished();
-  const QString id = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
+  prefs.putString(QStringLiteral("device_identity_v1"), QString()).waitForFinished();
+  const QString id = QCoro::waitFor(DeviceIdentity::id(prefs));
   EXPECT_TRUE(isId(id));
-  EXPECT_EQ(CacheHelper::shared().getDataString(QStringLiteral("device_identity_v1")), id);
+  EXPECT_EQ(prefs.getDataString(QStringLiteral("device_identity_v1")), id);
 }
 
 TEST_F(DeviceIdentityTest, IdsDiffer)
 {
-  const QString a = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
-  CacheHelper::shared().initInMemory();
-  EXPECT_NE(QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())), a);
+  const QString a = QCoro::waitFor(DeviceIdentity::id(prefs));
+  prefs.initInMemory();
+  EXPECT_NE(QCoro::waitFor(DeviceIdentity::id(prefs)), a);
 }
 
 TEST_F(DeviceIdentityTest, PseudoMac)
 {
-  const QString id = QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared()));
-  const QString mac = QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared()));
+  const QString id = QCoro::waitFor(DeviceIdentity::id(prefs));
+  const QString mac = QCoro::waitFor(DeviceIdentity::pseudoMac(prefs));
   static const QRegularExpression re(QStringLiteral("^02(:[0-9a-f]{2}){5}$"));
   EXPECT_TRUE(re.match(mac).hasMatch()) << mac.toStdString();
   EXPECT_EQ(mac.mid(3).remove(QLatin1Char(':')), id.left(10));

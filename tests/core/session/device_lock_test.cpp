@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app_root/app_providers.h"
+#include "memory_prefs.h"
 #include "app_root/locator_setup.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
@@ -39,7 +40,7 @@ class PressTaker : public QQuickItem {
 class DeviceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     router.start();
     window.resize(400, 300);
     guard = new DeviceLockGuard(window.contentItem());
@@ -61,10 +62,11 @@ class DeviceLockTest : public ::testing::Test {
   void touch() { QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 50)); }
   void minutes(int m) { clock.advance(qint64(m) * 60000); }
 
+  vtest::MemoryPrefs prefs;
   FakeClock clock;
-  AppRouter router{CacheHelper::shared()};
+  AppRouter router{prefs};
   // The till's lock, as the root makes it.
-  DeviceLock lock{CacheHelper::shared(), router};
+  DeviceLock lock{prefs, router};
   QQuickWindow window;
   DeviceLockGuard* guard = nullptr;
   PressTaker* button = nullptr;
@@ -73,11 +75,11 @@ class DeviceLockTest : public ::testing::Test {
 TEST_F(DeviceLockTest, IdleMinutesComeFromThePreference) {
   EXPECT_EQ(lock.idleMinutes(), 0);
   for (const auto& [stored, read] : std::vector<std::pair<QVariant, int>>{{7, 7}, {-3, 0}, {"5", 0}, {true, 0}}) {
-    vtest::futureResult(CacheHelper::shared().put(DeviceLock::kPrefKey, stored));
-    EXPECT_EQ(DeviceLock(CacheHelper::shared(), router).idleMinutes(), read) << stored.toString().toStdString();
+    vtest::futureResult(prefs.put(DeviceLock::kPrefKey, stored));
+    EXPECT_EQ(DeviceLock(prefs, router).idleMinutes(), read) << stored.toString().toStdString();
   }
   lock.setIdleMinutes(12);
-  EXPECT_EQ(CacheHelper::shared().getDataInt(DeviceLock::kPrefKey), 12);
+  EXPECT_EQ(prefs.getDataInt(DeviceLock::kPrefKey), 12);
 }
 
 TEST_F(DeviceLockTest, TouchesKeepItOpenKeysDoNot) {
@@ -164,14 +166,14 @@ TEST_F(DeviceLockTest, ASecondLockDoesNotStackAndLeavingClearsIt) {
 
 // The main screen as the app draws it: its presses keep the till open.
 TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
-  CacheHelper::shared().initInMemory();
-  AppRouter router{CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  AppRouter router{prefs};
   router.start();
   // The main screen's guard reads the till's lock, as the root gives it.
-  DeviceLock lock{CacheHelper::shared(), router};
+  DeviceLock lock{prefs, router};
   // The main screen shows the cart, whose holders come from the locator.
-  HttpHelper http{vel::CacheHelper::shared()};
-  const auto providers = std::make_unique<AppProviders>(http, vel::CacheHelper::shared());
+  HttpHelper http{prefs};
+  const auto providers = std::make_unique<AppProviders>(http, prefs);
   providers->setDeviceLock(&lock);
   setup(*providers);
   FakeClock clock;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -68,12 +69,12 @@ class CountingParts final : public ProfileRefreshParts {
 class RefresherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
-    refresher = std::make_unique<EntitlementsRefresher>(http, CacheHelper::shared(),
+    prefs.initInMemory();
+    refresher = std::make_unique<EntitlementsRefresher>(http, prefs,
                                                         std::make_shared<CountingParts>(&themeRefreshes), realtime,
                                                         sync, displayDefaults, capabilities);
-    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
-    vtest::futureResult(CacheHelper::shared().putString("token", "tok"));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
+    vtest::futureResult(prefs.putString("token", "tok"));
     setCached(cachedUser());
     backend.reply("GET", "/api/store/branch/b1", 200, Json{{"branch", {{"id", "b1"}, {"service_charge_pct", 10.0}}}});
     profile(userAnswer(Json::object()));
@@ -84,10 +85,10 @@ class RefresherTest : public ::testing::Test {
     refresher.reset();
   }
 
-  static void setCached(const Json& j) {
-    vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), LoginModel::fromJson(j)));
+  void setCached(const Json& j) {
+    vtest::futureResult(CachingData::replaceCachedUserData(prefs, LoginModel::fromJson(j)));
   }
-  static std::optional<LoginModel> cached() { return CachingData::getCachedUserDataCopy(vel::CacheHelper::shared()); }
+  std::optional<LoginModel> cached() { return CachingData::getCachedUserDataCopy(prefs); }
   // A profile answer whose user is the cached one plus `extra`.
   static Json userAnswer(const Json& extra) {
     Json user{{"id", "u1"}, {"store_id", "s1"}};
@@ -105,19 +106,20 @@ class RefresherTest : public ::testing::Test {
     ASSERT_TRUE(vtest::waitUntil(
         [this] { return !refresher->refreshing() && http.client().inFlight() == 0; }));
   }
-  QString userText() const { return CacheHelper::shared().getDataString("userdata").value_or(QString()); }
+  QString userText() const { return prefs.getDataString("userdata").value_or(QString()); }
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   QObject ctx;
   int published = 0;
   int themeRefreshes = 0;
   // The branch channel and the live order sync, as the root makes them.
   RealtimeService realtime;
-  SyncListener sync{CacheHelper::shared()};
-  PosDisplayDefaults displayDefaults{CacheHelper::shared()};
-  StoreCapabilities capabilities{http, CacheHelper::shared()};
+  SyncListener sync{prefs};
+  PosDisplayDefaults displayDefaults{prefs};
+  StoreCapabilities capabilities{http, prefs};
   std::unique_ptr<EntitlementsRefresher> refresher;
 };
 
@@ -153,7 +155,7 @@ TEST_F(RefresherTest, UnforcedCallsInsideTheFloorBecomeOneDeferredRefresh) {
 }
 
 TEST_F(RefresherTest, NoTokenNoRefresh) {
-  vtest::futureResult(CacheHelper::shared().removeData("token"));
+  vtest::futureResult(prefs.removeData("token"));
   refresh();
   EXPECT_EQ(profileCalls(), 0);
   EXPECT_EQ(themeRefreshes, 0);
@@ -166,8 +168,8 @@ TEST_F(RefresherTest, ANewPermissionRewritesTheUserAndPublishesAChange) {
   ASSERT_TRUE(user && user->user);
   EXPECT_TRUE(user->user->permissionNames.contains("manage_availability"));
   EXPECT_EQ(user->user->nameEn, QString("Sara"));  // not merged
-  EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), true);
-  EXPECT_EQ(CacheHelper::shared().getDataBool("can_branch_busy_toggle"), true);
+  EXPECT_EQ(prefs.getDataBool("can_manage_availability"), true);
+  EXPECT_EQ(prefs.getDataBool("can_branch_busy_toggle"), true);
   ASSERT_EQ(published, 1);
   EXPECT_EQ(refresher->lastChange()->previousVisibleIds, (QStringList{"sale", "orders"}));
 }
@@ -176,8 +178,8 @@ TEST_F(RefresherTest, ANameThatOnlyContainsARightGrantsNothing) {
   profile(userAnswer(Json{{"permission_names", {"sell", "manage_availability_view", "no_branch_busy_toggle"}}}));
   refresh();
   ASSERT_EQ(published, 1);  // the rights changed, so the flags were written
-  EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), false);
-  EXPECT_EQ(CacheHelper::shared().getDataBool("can_branch_busy_toggle"), false);
+  EXPECT_EQ(prefs.getDataBool("can_manage_availability"), false);
+  EXPECT_EQ(prefs.getDataBool("can_branch_busy_toggle"), false);
 }
 
 TEST_F(RefresherTest, TheSameRightsInAnotherOrderChangeNothing) {
@@ -186,7 +188,7 @@ TEST_F(RefresherTest, TheSameRightsInAnotherOrderChangeNothing) {
   refresh();
   EXPECT_EQ(published, 0);
   EXPECT_EQ(userText(), before);
-  EXPECT_FALSE(CacheHelper::shared().getDataBool("can_manage_availability").has_value());
+  EXPECT_FALSE(prefs.getDataBool("can_manage_availability").has_value());
 }
 
 TEST_F(RefresherTest, TheOwnerFlagFollowsOnlyWhenTheAnswerHasIt) {
@@ -280,13 +282,13 @@ TEST_F(RefresherTest, BranchPricingFollowsTheSelectedBranch) {
   EXPECT_EQ(cached()->branches->at(0)["service_charge_pct"].dump(), "10");
   EXPECT_EQ(backend.requestsTo("/api/store/branch/2").size(), 0);
 
-  vtest::futureResult(CacheHelper::shared().putString("branchId", "2"));
+  vtest::futureResult(prefs.putString("branchId", "2"));
   refresh();
   ASSERT_EQ(backend.requestsTo("/api/store/branch/2").size(), 1);
   const auto user = cached();
   EXPECT_EQ(user->branches->at(1)["service_charge_pct"], 7);
   EXPECT_EQ(user->branches->at(1)["vat_inclusive_pricing"], true);
-  const Json branches = Json::parse(CacheHelper::shared().getDataString("branches")->toStdString());
+  const Json branches = Json::parse(prefs.getDataString("branches")->toStdString());
   EXPECT_EQ(branches[1]["service_charge_pct"], 7);
 }
 

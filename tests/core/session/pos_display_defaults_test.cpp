@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/session/offline_config_cache.h"
 #include "core/session/pos_display_defaults.h"
 #include "test_support.h"
@@ -17,13 +18,14 @@ namespace {
 // Blocks until a preference write has landed.
 class DisplayDefaultsTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     QObject::connect(&defaults, &PosDisplayDefaults::dataChanged, &ctx, [this] { ++changes; });
   }
   const PosDisplayDefaultsData& value() { return defaults.value(); }
   // The till's defaults, as the root makes them.
-  PosDisplayDefaults defaults{CacheHelper::shared()};
+  PosDisplayDefaults defaults{prefs};
   QObject ctx;
   int changes = 0;
 };
@@ -62,55 +64,56 @@ TEST_F(DisplayDefaultsTest, NullResetsAMissingKeyKeepsAndRepeatsWriteOnce) {
   const Json answer{{"pos_display_defaults", {{"nav_mode", "letters"}}}};
   defaults.applyFrom(answer);
   ASSERT_EQ(changes, 1);
-  vtest::futureResult(CacheHelper::shared().removeData(PosDisplayDefaults::kPrefKey));
+  vtest::futureResult(prefs.removeData(PosDisplayDefaults::kPrefKey));
   defaults.applyFrom(answer);
   EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(CacheHelper::shared().getDataString(PosDisplayDefaults::kPrefKey).has_value());
+  EXPECT_FALSE(prefs.getDataString(PosDisplayDefaults::kPrefKey).has_value());
   defaults.applyFrom(Json{{"user", {{"name", "x"}}}});
   EXPECT_EQ(value().navMode, QString("letters"));
   defaults.applyFrom(Json{{"pos_display_defaults", nullptr}});
   EXPECT_EQ(value(), PosDisplayDefaultsData{});
-  EXPECT_EQ(Json::parse(CacheHelper::shared().getDataString(PosDisplayDefaults::kPrefKey)->toStdString()),
+  EXPECT_EQ(Json::parse(prefs.getDataString(PosDisplayDefaults::kPrefKey)->toStdString()),
             (Json{{"view_mode", nullptr}, {"card_size", nullptr}, {"nav_mode", nullptr}, {"placement", nullptr}}));
 }
 
 TEST_F(DisplayDefaultsTest, ThePreferenceIsReadOnFirstUse) {
-  CacheHelper::shared().putString(PosDisplayDefaults::kPrefKey, R"({"view_mode":"list","placement":"top"})");
-  EXPECT_EQ(PosDisplayDefaults(CacheHelper::shared()).value().placement, QString("top"));
+  prefs.putString(PosDisplayDefaults::kPrefKey, R"({"view_mode":"list","placement":"top"})");
+  EXPECT_EQ(PosDisplayDefaults(prefs).value().placement, QString("top"));
   for (const char* broken : {"", "{", "[\"list\"]", "42"}) {
-    CacheHelper::shared().putString(PosDisplayDefaults::kPrefKey, broken);
-    EXPECT_EQ(PosDisplayDefaults(CacheHelper::shared()).value(), PosDisplayDefaultsData{}) << broken;
+    prefs.putString(PosDisplayDefaults::kPrefKey, broken);
+    EXPECT_EQ(PosDisplayDefaults(prefs).value(), PosDisplayDefaultsData{}) << broken;
   }
 }
 
 class OfflineConfigCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
 };
 
 TEST_F(OfflineConfigCacheTest, EntriesBelongToOneStoreAndBranch) {
-  vtest::futureResult(CacheHelper::shared().putString("storeId", "s1"));
-  OfflineConfigCache::save(CacheHelper::shared(), "zones", Json{{"zones", Json::array({1, 2})}});
-  EXPECT_TRUE(CacheHelper::shared().getDataString("pos.offlineCfg.zones.s1.").has_value());
-  EXPECT_EQ(OfflineConfigCache::read(CacheHelper::shared(), "zones"), (Json{{"zones", Json::array({1, 2})}}));
-  vtest::futureResult(CacheHelper::shared().putString("branchId", "b1"));
-  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "zones").has_value());
-  vtest::futureResult(CacheHelper::shared().putInt("branchId", 7));
-  OfflineConfigCache::save(CacheHelper::shared(), "store", Json{{"name", "x"}});
-  EXPECT_TRUE(CacheHelper::shared().getDataString("pos.offlineCfg.store.s1.7").has_value());
+  vtest::futureResult(prefs.putString("storeId", "s1"));
+  OfflineConfigCache::save(prefs, "zones", Json{{"zones", Json::array({1, 2})}});
+  EXPECT_TRUE(prefs.getDataString("pos.offlineCfg.zones.s1.").has_value());
+  EXPECT_EQ(OfflineConfigCache::read(prefs, "zones"), (Json{{"zones", Json::array({1, 2})}}));
+  vtest::futureResult(prefs.putString("branchId", "b1"));
+  EXPECT_FALSE(OfflineConfigCache::read(prefs, "zones").has_value());
+  vtest::futureResult(prefs.putInt("branchId", 7));
+  OfflineConfigCache::save(prefs, "store", Json{{"name", "x"}});
+  EXPECT_TRUE(prefs.getDataString("pos.offlineCfg.store.s1.7").has_value());
 }
 
 TEST_F(OfflineConfigCacheTest, NoIdsNoEntriesAndOnlyObjectsAreKept) {
-  OfflineConfigCache::save(CacheHelper::shared(), "zones", Json{{"a", 1}});
-  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "zones").has_value());
-  EXPECT_FALSE(OfflineConfigCache::keyFor(CacheHelper::shared(), "zones").has_value());
-  vtest::futureResult(CacheHelper::shared().putString("branchId", "b1"));
-  OfflineConfigCache::save(CacheHelper::shared(), "categories", Json::array({1, 2}));
-  EXPECT_FALSE(CacheHelper::shared().getDataString("pos.offlineCfg.categories..b1").has_value());
-  CacheHelper::shared().putString("pos.offlineCfg.categories..b1", "[1,2]");
-  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "categories").has_value());
-  CacheHelper::shared().putString("pos.offlineCfg.categories..b1", "{broken");
-  EXPECT_FALSE(OfflineConfigCache::read(CacheHelper::shared(), "categories").has_value());
+  OfflineConfigCache::save(prefs, "zones", Json{{"a", 1}});
+  EXPECT_FALSE(OfflineConfigCache::read(prefs, "zones").has_value());
+  EXPECT_FALSE(OfflineConfigCache::keyFor(prefs, "zones").has_value());
+  vtest::futureResult(prefs.putString("branchId", "b1"));
+  OfflineConfigCache::save(prefs, "categories", Json::array({1, 2}));
+  EXPECT_FALSE(prefs.getDataString("pos.offlineCfg.categories..b1").has_value());
+  prefs.putString("pos.offlineCfg.categories..b1", "[1,2]");
+  EXPECT_FALSE(OfflineConfigCache::read(prefs, "categories").has_value());
+  prefs.putString("pos.offlineCfg.categories..b1", "{broken");
+  EXPECT_FALSE(OfflineConfigCache::read(prefs, "categories").has_value());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/async/async.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/navigation.h"
 #include "core/session/session_end.h"
@@ -41,9 +42,10 @@ class ScriptedKeptOrders final : public KeptOrderCounter {
 
 class SessionEndTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     // The till's paused-store flag, left in the first stage as the root's
     // reset steps leave it.
     end.accountReset().addStep(AccountReset::Stage::newOrderAlerts, [this]() -> QCoro::Task<void> {
@@ -65,7 +67,7 @@ class SessionEndTest : public ::testing::Test {
   StoreSyncOnly paused;
   QStringList log;
   // The session end under test, as the root makes it.
-  SessionEnd end{CacheHelper::shared()};
+  SessionEnd end{prefs};
 };
 
 struct ReasonCase {
@@ -104,7 +106,7 @@ TEST_F(SessionEndTest, ReasonFollowsTheCodeTable)
     EXPECT_EQ(r.deviceState, c.device);
     EXPECT_EQ(r.serverMessage, QStringLiteral(" Server said so "));
   }
-  vtest::setLanguage(vel::CacheHelper::shared(), "en");
+  vtest::setLanguage(prefs, "en");
   EXPECT_EQ(SessionEndReason::from(std::nullopt, std::nullopt, std::nullopt).text(),
             QStringLiteral("Your session ended — please sign in again."));
 }
@@ -120,13 +122,13 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
                              std::pair{AccountReset::Stage::availabilityQueue, "availability"},
                              std::pair{AccountReset::Stage::trainingMode, "training"}})
     step(stage, name);
-  CacheHelper::shared().putString("token", "t");
-  CacheHelper::shared().putString("userdata", "{}");
-  CacheHelper::shared().putString("branchId", "2");
-  CacheHelper::shared().putBool("pos_training_mode_v1", true);
-  CacheHelper::shared().putString("offline_orders_queue_v1", "[1,2,3]");
-  CacheHelper::shared().putString("vlm_error_queue_v1", "[]");
-  CacheHelper::shared().putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
+  prefs.putString("token", "t");
+  prefs.putString("userdata", "{}");
+  prefs.putString("branchId", "2");
+  prefs.putBool("pos_training_mode_v1", true);
+  prefs.putString("offline_orders_queue_v1", "[1,2,3]");
+  prefs.putString("vlm_error_queue_v1", "[]");
+  prefs.putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
   paused.markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}});
 
   const auto outcome = QCoro::waitFor(end.forceSignOut(&nav, "device_pending", std::nullopt, "wait"));
@@ -136,10 +138,10 @@ TEST_F(SessionEndTest, ForcedSignOutRunsEveryStepInOrderAndKeepsTheKeptKeys)
   EXPECT_FALSE(paused.until());
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
   for (const char* gone : {"token", "userdata", "branchId", "pos_training_mode_v1"})
-    EXPECT_FALSE(CacheHelper::shared().get(gone)) << gone;
-  EXPECT_EQ(CacheHelper::shared().getDataString("offline_orders_queue_v1"), QStringLiteral("[1,2,3]"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("vlm_error_queue_v1"), QStringLiteral("[]"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("device_identity_v1"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    EXPECT_FALSE(prefs.get(gone)) << gone;
+  EXPECT_EQ(prefs.getDataString("offline_orders_queue_v1"), QStringLiteral("[1,2,3]"));
+  EXPECT_EQ(prefs.getDataString("vlm_error_queue_v1"), QStringLiteral("[]"));
+  EXPECT_EQ(prefs.getDataString("device_identity_v1"), QStringLiteral("0123456789abcdef0123456789abcdef"));
   EXPECT_FALSE(end.isRunning());
 
   const auto reason = end.takeReason();
@@ -153,10 +155,10 @@ TEST_F(SessionEndTest, VoluntarySignOutRunsTheSameResetWithoutAReason)
 {
   step(AccountReset::Stage::trainingMode, "training");
   step(AccountReset::Stage::firstRunGates, "gates");
-  CacheHelper::shared().putString("token", "t");
+  prefs.putString("token", "t");
   EXPECT_EQ(QCoro::waitFor(end.signOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"training", "gates"}));
-  EXPECT_FALSE(CacheHelper::shared().get("token"));
+  EXPECT_FALSE(prefs.get("token"));
   EXPECT_EQ(nav.gone, QStringList{"/LoginScreen"});
   EXPECT_FALSE(end.takeReason());
 }
@@ -186,20 +188,20 @@ TEST_F(SessionEndTest, IsolatedStepsMayFailButTheAlertStepMayNot)
 {
   step(AccountReset::Stage::offlinePin, "offlinePin", true);
   step(AccountReset::Stage::parkedCarts, "parkedCarts");
-  CacheHelper::shared().putString("token", "t");
+  prefs.putString("token", "t");
   EXPECT_EQ(QCoro::waitFor(end.forceSignOut(&nav)), SessionEnd::Outcome::done);
   EXPECT_EQ(log, (QStringList{"offlinePin", "parkedCarts"}));
-  EXPECT_FALSE(CacheHelper::shared().get("token"));
+  EXPECT_FALSE(prefs.get("token"));
 
   end.accountReset() = AccountReset{};
   log.clear();
   nav.gone.clear();
   step(AccountReset::Stage::newOrderAlerts, "alerts", true);
-  CacheHelper::shared().putString("token", "t");
+  prefs.putString("token", "t");
   EXPECT_EQ(QCoro::waitFor(end.forceSignOut(&nav)), SessionEnd::Outcome::failed);
   EXPECT_FALSE(end.isRunning());
   EXPECT_TRUE(nav.gone.isEmpty());
-  EXPECT_TRUE(CacheHelper::shared().get("token"));
+  EXPECT_TRUE(prefs.get("token"));
 }
 
 TEST_F(SessionEndTest, WithoutAMountedPageTheMainStateIsLeftAndNothingNavigates)

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
@@ -26,8 +27,8 @@ constexpr qint64 kStart = 1767261600;
 class KeepAliveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
-    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
+    prefs.initInMemory();
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     // Every renewal hands out a token good for two more days.
     backend.on("POST", "/api/auth/user/refresh", [](const vtest::FakeRequest&) {
       return vtest::FakeResponse::json(200, Json{{"access_token", vtest::jwtWithExp(Clock::nowMs() / 1000 + 2 * 86400).toStdString()}});
@@ -37,7 +38,7 @@ class KeepAliveTest : public ::testing::Test {
     keepAlive.reset();
   }
   void token(qint64 secondsLeft) {
-    vtest::futureResult(CacheHelper::shared().putString("token", vtest::jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
+    vtest::futureResult(prefs.putString("token", vtest::jwtWithExp(Clock::nowMs() / 1000 + secondsLeft)));
   }
   int renewals() const { return int(backend.requestsTo("/api/auth/user/refresh").size()); }
   // Whatever the last call started has ended: no renewal runs and nothing
@@ -48,7 +49,8 @@ class KeepAliveTest : public ::testing::Test {
 
   FakeClock clock{QDateTime::fromSecsSinceEpoch(kStart, Qt::UTC)};
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   // The keep-alive under test, as the root makes it; a case may start over.
   std::unique_ptr<SessionKeepAlive> keepAlive = std::make_unique<SessionKeepAlive>(http);
 };
@@ -83,12 +85,12 @@ TEST_F(KeepAliveTest, TheSixHourTimerKeepsALongRunningTillSignedIn) {
   keepAlive->start();
   settled();
   EXPECT_EQ(renewals(), 0);
-  const auto first = CacheHelper::shared().getDataString("token");
+  const auto first = prefs.getDataString("token");
   clock.advance(SessionKeepAlive::kPeriodMs);  // 23 h left now
   ASSERT_TRUE(vtest::waitUntil([&] { return renewals() == 1; }));
   // Fake hours must not pass while the renewal is on the wire: its request
   // would time out and the old token stay.
-  ASSERT_TRUE(vtest::waitUntil([&] { return CacheHelper::shared().getDataString("token") != first; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return prefs.getDataString("token") != first; }));
   // The new token has two days: the next two periods send nothing.
   clock.advance(SessionKeepAlive::kPeriodMs);
   settled();

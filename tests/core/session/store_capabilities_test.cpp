@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
@@ -19,23 +20,24 @@ namespace {
 class StoreCapsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     restart();
   }
   // The till's capabilities, as the root makes them; a new start makes new
   // ones, which read the preference again.
   void restart() {
-    own = std::make_unique<StoreCapabilities>(http, CacheHelper::shared());
+    own = std::make_unique<StoreCapabilities>(http, prefs);
     QObject::connect(own.get(), &StoreCapabilities::capsChanged, &ctx, [this] { ++changes; });
   }
   StoreCapabilities& caps() { return *own; }
-  static Json stored() {
-    const auto t = CacheHelper::shared().getDataString(StoreCapabilities::kPrefKey);
+  Json stored() {
+    const auto t = prefs.getDataString(StoreCapabilities::kPrefKey);
     return t ? Json::parse(t->toStdString(), nullptr, false) : Json();
   }
   QObject ctx;
   int changes = 0;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::unique_ptr<StoreCapabilities> own;
 };
 
@@ -154,10 +156,10 @@ TEST_F(StoreCapsTest, RepeatingTheCurrentValueWritesNothing) {
   const Json answer{{"capabilities", {{"kds", {{"enabled", true}, {"store_can_edit", false}}}}}};
   caps().applyFrom(answer);
   ASSERT_EQ(changes, 1);
-  CacheHelper::shared().removeData(StoreCapabilities::kPrefKey);
+  prefs.removeData(StoreCapabilities::kPrefKey);
   caps().applyFrom(answer);
   EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(CacheHelper::shared().getDataString(StoreCapabilities::kPrefKey).has_value());
+  EXPECT_FALSE(prefs.getDataString(StoreCapabilities::kPrefKey).has_value());
 }
 
 TEST_F(StoreCapsTest, TheCacheRestoresWhatWasReported) {
@@ -172,7 +174,7 @@ TEST_F(StoreCapsTest, TheCacheRestoresWhatWasReported) {
   EXPECT_FALSE(caps().caps().deviceNeedsApproval.has_value());
 
   for (const char* broken : {"", "not json", "[1,2]", "{\"kds\":\"x\"}"}) {
-    CacheHelper::shared().putString(StoreCapabilities::kPrefKey, broken);
+    prefs.putString(StoreCapabilities::kPrefKey, broken);
     restart();
     EXPECT_EQ(caps().caps(), StoreCaps{}) << broken;
   }
@@ -203,7 +205,7 @@ class StoreCapsRefusalTest : public StoreCapsTest {
  protected:
   void SetUp() override {
     StoreCapsTest::SetUp();
-    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     caps().install();
     caps().install();  // once only
   }
@@ -241,13 +243,13 @@ TEST_F(StoreCapsRefusalTest, RefusalsCorrectTheSwitchesAtOnce) {
 // client: the refusals reach the ones in use now, and only them.
 TEST_F(StoreCapsRefusalTest, TheRefusalHookGoesWithItsCapabilities) {
   const qsizetype hooks = http.client().interceptors().size();
-  auto gone = std::make_unique<StoreCapabilities>(http, CacheHelper::shared());
+  auto gone = std::make_unique<StoreCapabilities>(http, prefs);
   gone->install();
   EXPECT_EQ(http.client().interceptors().size(), hooks + 1);
   gone.reset();
   EXPECT_EQ(http.client().interceptors().size(), hooks);
 
-  StoreCapabilities other{http, CacheHelper::shared()};
+  StoreCapabilities other{http, prefs};
   backend.reply("GET", "/api/store/kds", 422, Json{{"code", "kds_disabled"}});
   EXPECT_FALSE(call("/store/kds").ok());
   EXPECT_FALSE(caps().kdsEnabled());

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 #include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
@@ -15,9 +16,10 @@ namespace {
 
 class StoreSyncOnlyTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     QObject::connect(&paused, &StoreSyncOnly::untilChanged, &context, [this] { ++changes; });
   }
 
@@ -44,7 +46,7 @@ TEST_F(StoreSyncOnlyTest, AnHourLongPauseEndsAfterAnHour)
   EXPECT_EQ(secondsLeft(), 3600);
   EXPECT_EQ(changes, 1);
 
-  vtest::setLanguage(vel::CacheHelper::shared(), "en");
+  vtest::setLanguage(prefs, "en");
   const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));
   EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("This store is paused, so new sales are stopped (until ") + time +
@@ -118,11 +120,11 @@ TEST_F(StoreSyncOnlyTest, TextsFollowTheRequestLanguage)
             QStringLiteral("البيع الجديد واقف لأن المحل متوقف مؤقتًا. الطلبات القديمة بتترفع عادي."));
   EXPECT_EQ(paused.bannerMessage(),
             QStringLiteral("المحل متوقف مؤقتًا، فالبيع الجديد واقف. الطلبات المحفوظة أوفلاين بتترفع عادي، وتقدر تقفل الوردية."));
-  vtest::setLanguage(vel::CacheHelper::shared(), "fr");
+  vtest::setLanguage(prefs, "fr");
   EXPECT_EQ(StoreSyncOnly::saleBlockedMessage(),
             QStringLiteral("New sales are stopped because the store is paused. Earlier orders still upload."));
   ASSERT_TRUE(paused.markFrom(refusal(isoIn(3600))));
-  vtest::setLanguage(vel::CacheHelper::shared(), "ar");
+  vtest::setLanguage(prefs, "ar");
   EXPECT_TRUE(paused.bannerMessage().contains(QStringLiteral(" (لحد ")));
   // The Arabic banner writes its time with Latin digits, as the English one.
   const QString time = QLocale(QLocale::English).toString(*paused.until(), QStringLiteral("dd/MM HH:mm"));

@@ -175,15 +175,14 @@ class FullStartupTest : public ::testing::Test {
   void TearDown() override {
     setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
-    CacheHelper::shared().initInMemory();
   }
 };
 
 TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   vtest::start([this] { return vel::main(root, {}); });
   ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
-  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), QString("ar"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QString("ar"));
+  EXPECT_EQ(root.prefs().getDataString("locale"), QString("ar"));
+  EXPECT_EQ(root.prefs().getDataString("lang"), QString("ar"));
   EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
   EXPECT_EQ(root.router().location(), "/splash");
   EXPECT_EQ(root.providers().locator().registrationOrder().size(), 22);
@@ -192,14 +191,18 @@ TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
 }
 
 TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
-  // Written before the start, into the file the start opens.
-  ASSERT_TRUE(CacheHelper::shared().init().result());
-  CacheHelper::shared().putString("locale", "en_US").waitForFinished();
-  CacheHelper::shared().putString("lang", "fr").waitForFinished();
+  // Written before the start, into the file the start opens: by a store of
+  // its own on that file, gone (its writes on disk) before the start.
+  {
+    CacheHelper earlier;
+    ASSERT_TRUE(earlier.init().result());
+    earlier.putString("locale", "en_US").waitForFinished();
+    earlier.putString("lang", "fr").waitForFinished();
+  }
   vtest::start([this] { return vel::main(root, {}); });
   ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
-  EXPECT_EQ(CacheHelper::shared().getDataString("locale"), QString("en_US"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), QString("en"));
+  EXPECT_EQ(root.prefs().getDataString("locale"), QString("en_US"));
+  EXPECT_EQ(root.prefs().getDataString("lang"), QString("en"));
 }
 
 TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {

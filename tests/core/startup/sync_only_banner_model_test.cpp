@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/store_sync_only.h"
 #include "core/widgets/notices/sync_only_banner_model.h"
 #include "core/time/clock.h"
@@ -16,11 +17,12 @@ namespace vel {
 namespace {
 
 TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
   FakeClock clock;
   StoreSyncOnly paused;
   SyncOnlyBannerModel model;
-  model.setPrefs(&CacheHelper::shared());
+  model.setPrefs(&prefs);
   model.setSyncOnly(&paused);
   EXPECT_FALSE(model.shown());
 
@@ -28,7 +30,7 @@ TEST(SyncOnlyBannerModel, FollowsThePauseAndTheTokenAndTakesANewNoticeId) {
   model.refresh();
   EXPECT_FALSE(model.shown());  // no token
 
-  CacheHelper::shared().putString("token", "tok").waitForFinished();
+  prefs.putString("token", "tok").waitForFinished();
   model.refresh();
   ASSERT_TRUE(model.shown());
   EXPECT_EQ(model.message(), paused.bannerMessage());

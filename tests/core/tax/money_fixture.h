@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/money/decimal.h"
 #include "core/network/http_helper.h"
@@ -39,7 +40,7 @@ class MoneyTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     setToday(QDate(2025, 7, 15));
   }
   void TearDown() override { clock_.reset(); }
@@ -51,7 +52,7 @@ class MoneyTest : public ::testing::Test {
     clock_ = std::make_unique<vel::FakeClock>(QDateTime(day, QTime(12, 0), Qt::LocalTime));
   }
 
-  static void signIn(const StoreSetup& s)
+  void signIn(const StoreSetup& s)
   {
     using Json = nlohmann::ordered_json;
     Json store = {{"id", s.storeId}};
@@ -60,20 +61,20 @@ class MoneyTest : public ::testing::Test {
     Json user = {{"id", "101"}, {"store_id", s.storeId}, {"store", store}};
     if (s.userBranchId) user["branch_id"] = *s.userBranchId;
     Json login = {{"user", user}, {"branches", s.branches}};
-    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
-    ASSERT_TRUE(vel::CachingData::getCachedUserData(vel::CacheHelper::shared()));
+    prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump()));
+    ASSERT_TRUE(vel::CachingData::getCachedUserData(prefs));
   }
 
   // A stored rule list for store "1", read back on the first question.
   void storeRules(const nlohmann::ordered_json& rules, const std::string& storeId = "1")
   {
-    vel::CacheHelper::shared().putString(vel::PosTaxRules::kPrefKey,
+    prefs.putString(vel::PosTaxRules::kPrefKey,
                                 QString::fromStdString(nlohmann::ordered_json{{"store_id", storeId}, {"rules", rules}}.dump()));
     freshTaxRules();
   }
   // A new rules object in the old one's place (the invoice keeps asking the
   // same one), which reads the preference again on its first question.
-  void freshTaxRules() { taxRules_.emplace(http, vel::CacheHelper::shared()); }
+  void freshTaxRules() { taxRules_.emplace(http, prefs); }
 
   static nlohmann::ordered_json rule(const std::string& type, const nlohmann::ordered_json& rate,
                                      const nlohmann::ordered_json& branch, const nlohmann::ordered_json& from,
@@ -89,9 +90,10 @@ class MoneyTest : public ::testing::Test {
   vel::INVOICEController& invoice() { return invoice_; }
   // The test's own helper (started only by the tests that refresh), before
   // the tax rules it is given.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  std::optional<vel::PosTaxRules> taxRules_{std::in_place, http, vel::CacheHelper::shared()};
-  vel::INVOICEController invoice_{vel::CacheHelper::shared(), *taxRules_};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  std::optional<vel::PosTaxRules> taxRules_{std::in_place, http, prefs};
+  vel::INVOICEController invoice_{prefs, *taxRules_};
 
   std::unique_ptr<vel::FakeClock> clock_;
 };

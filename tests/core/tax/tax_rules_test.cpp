@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
@@ -147,11 +148,11 @@ TEST_F(TaxRulesTest, StoredListIsReadOnceAndUnreadableMeansNone)
   EXPECT_EQ(vat(std::nullopt), 10);
   EXPECT_TRUE(rules().loaded());
   // Written behind its back: not read again by this object.
-  CacheHelper::shared().putString(PosTaxRules::kPrefKey, QString("{\"store_id\":\"1\",\"rules\":[]}"));
+  prefs.putString(PosTaxRules::kPrefKey, QString("{\"store_id\":\"1\",\"rules\":[]}"));
   EXPECT_EQ(vat(std::nullopt), 10);
 
   for (const char* text : {"not json", "[1,2]", "{\"store_id\":\"1\",\"rules\":{}}"}) {
-    CacheHelper::shared().putString(PosTaxRules::kPrefKey, QString(text));
+    prefs.putString(PosTaxRules::kPrefKey, QString(text));
     freshTaxRules();
     EXPECT_EQ(vat(std::nullopt), 99) << text;
     EXPECT_EQ(extras(std::nullopt), "") << text;
@@ -165,7 +166,7 @@ class TaxRulesRefreshTest : public TaxRulesTest {
   {
     TaxRulesTest::SetUp();
     vtest::installTaxRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false, .waitForIdentity = true}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.waitForIdentity = true}));
   }
   void TearDown() override
   {
@@ -195,7 +196,7 @@ TEST_F(TaxRulesRefreshTest, ReplacesAndStoresTheSeedRules)
   EXPECT_EQ(extras(QString("11")), "");
   EXPECT_EQ(extras(QString("12")), "tourism=2.5");
 
-  const Json stored = Json::parse(CacheHelper::shared().getDataString(PosTaxRules::kPrefKey).value_or("").toStdString());
+  const Json stored = Json::parse(prefs.getDataString(PosTaxRules::kPrefKey).value_or("").toStdString());
   EXPECT_EQ(stored["store_id"], "1");
   ASSERT_EQ(stored["rules"].size(), 2u);
   EXPECT_EQ(stored["rules"][1].dump(),
@@ -210,7 +211,7 @@ TEST_F(TaxRulesRefreshTest, FailuresKeepWhatWasHeld)
   EXPECT_TRUE(backend.requests().isEmpty()) << "no store id: nothing asked";
 
   refresh(QString("1"));
-  const QString storedBefore = CacheHelper::shared().getDataString(PosTaxRules::kPrefKey).value_or("");
+  const QString storedBefore = prefs.getDataString(PosTaxRules::kPrefKey).value_or("");
   const std::vector<std::pair<int, Json>> replies = {
       {500, Json{{"message", "down"}}},
       {200, Json{{"data", Json::object()}}},
@@ -221,7 +222,7 @@ TEST_F(TaxRulesRefreshTest, FailuresKeepWhatWasHeld)
     refresh(QString("1"));
     EXPECT_EQ(vat(QString("11")), 15) << body.dump();
     EXPECT_EQ(rules().rules()->size(), 2) << body.dump();
-    EXPECT_EQ(CacheHelper::shared().getDataString(PosTaxRules::kPrefKey), storedBefore) << body.dump();
+    EXPECT_EQ(prefs.getDataString(PosTaxRules::kPrefKey), storedBefore) << body.dump();
   }
 
   // A usable reply with a bad element keeps the others.

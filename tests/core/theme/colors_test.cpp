@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "test_support.h"
+#include "memory_prefs.h"
 
 #include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
@@ -28,8 +29,8 @@ using vel::PosThemeController;
 class ColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vel::CacheHelper::shared().initInMemory();
-    ctl_ = std::make_unique<PosThemeController>(vel::CacheHelper::shared(), vel::PosThemeRepository(http));
+    prefs.initInMemory();
+    ctl_ = std::make_unique<PosThemeController>(prefs, vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }
   const vel::PosThemeData& theme() { return ctl_->current(); }
@@ -37,7 +38,8 @@ class ColorsTest : public ::testing::Test {
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
   void appearance(const char* v) { QCoro::waitFor(ctl().setAppearance(v)); }
 
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   std::unique_ptr<PosThemeController> ctl_;
 };
 
@@ -208,7 +210,7 @@ TEST(LayoutClassTest, Widths) {
 TEST_F(ColorsTest, QmlBindingsFollowThemeWithTokenTransition) {
   vel::FakeClock clock;
   vel::ThemeTransition transition(ctl());
-  vel::AppProviders providers{http, vel::CacheHelper::shared()};
+  vel::AppProviders providers{http, prefs};
   providers.setTheme(&ctl(), &transition);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
@@ -253,7 +255,7 @@ QtObject {
 // Each engine's views follow the theme served to it, and only that one; an
 // engine served none draws the start theme and stays so.
 TEST_F(ColorsTest, EachEngineFollowsTheThemeServedToIt) {
-  PosThemeController other{vel::CacheHelper::shared(), vel::PosThemeRepository(http)};
+  PosThemeController other{prefs, vel::PosThemeRepository(http)};
   QCoro::waitFor(other.setAppearance("black"));
   vel::ThemeTransition transition(ctl());
   vel::ThemeTransition otherTransition(other);

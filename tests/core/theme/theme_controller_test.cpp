@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "test_support.h"
+#include "memory_prefs.h"
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
@@ -19,13 +20,14 @@ using vel::PosThemeController;
 class ThemeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
-    ctl_ = std::make_unique<PosThemeController>(CacheHelper::shared(), vel::PosThemeRepository(http));
+    prefs.initInMemory();
+    ctl_ = std::make_unique<PosThemeController>(prefs, vel::PosThemeRepository(http));
   }
   PosThemeController& ctl() { return *ctl_; }
   void apply(const char* doc) { QCoro::waitFor(ctl().apply(json::parse(doc))); }
 
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   std::unique_ptr<PosThemeController> ctl_;
 };
 
@@ -34,12 +36,12 @@ TEST_F(ThemeControllerTest, ApplyNotifiesOnlyOnDifferenceButAlwaysWrites) {
   apply(R"({"preset": "salon"})");
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(ctl().current().preset, "salon");
-  ASSERT_TRUE(CacheHelper::shared().getDataString(PosThemeController::kThemeKey));
+  ASSERT_TRUE(prefs.getDataString(PosThemeController::kThemeKey));
 
-  CacheHelper::shared().removeData(PosThemeController::kThemeKey).waitForFinished();
+  prefs.removeData(PosThemeController::kThemeKey).waitForFinished();
   apply(R"({"preset": "salon"})");
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_TRUE(CacheHelper::shared().getDataString(PosThemeController::kThemeKey));  // written again
+  EXPECT_TRUE(prefs.getDataString(PosThemeController::kThemeKey));  // written again
 
   apply(R"({})");  // an empty document changes nothing
   EXPECT_EQ(ctl().stored().preset, "salon");
@@ -53,7 +55,7 @@ TEST_F(ThemeControllerTest, AppearanceOverride) {
   QCoro::waitFor(ctl().setAppearance("dark"));
   EXPECT_EQ(ctl().current().mode, "dark");
   EXPECT_EQ(ctl().stored().mode, "black");
-  EXPECT_EQ(CacheHelper::shared().getDataString(PosThemeController::kAppearanceKey), "dark");
+  EXPECT_EQ(prefs.getDataString(PosThemeController::kAppearanceKey), "dark");
   EXPECT_EQ(changed.count(), 1);
 
   QCoro::waitFor(ctl().setAppearance("dark"));  // same value: nobody told
@@ -70,7 +72,7 @@ TEST_F(ThemeControllerTest, ClearKeepsOverride) {
   QCoro::waitFor(ctl().setAppearance("black"));
   QCoro::waitFor(ctl().clear());
   EXPECT_EQ(ctl().stored().preset, "restaurant");
-  EXPECT_FALSE(CacheHelper::shared().getDataString(PosThemeController::kThemeKey));
+  EXPECT_FALSE(prefs.getDataString(PosThemeController::kThemeKey));
   EXPECT_EQ(ctl().appearance(), "black");
   EXPECT_EQ(ctl().current().mode, "black");
 }
@@ -88,15 +90,15 @@ TEST_F(ThemeControllerTest, LoadCachedReadsBothPreferences) {
       {"", "black", "restaurant", "black"},
   };
   for (const auto& c : cases) {
-    CacheHelper::shared().initInMemory();
-    CacheHelper::shared().putString(PosThemeController::kThemeKey, c.themeText).waitForFinished();
-    CacheHelper::shared().putString(PosThemeController::kAppearanceKey, c.appearance).waitForFinished();
+    prefs.initInMemory();
+    prefs.putString(PosThemeController::kThemeKey, c.themeText).waitForFinished();
+    prefs.putString(PosThemeController::kAppearanceKey, c.appearance).waitForFinished();
     ctl().loadCached();
     EXPECT_EQ(ctl().stored().preset, c.preset) << c.themeText;
     EXPECT_EQ(ctl().appearance(), c.appearanceSeen) << c.appearance;
   }
-  CacheHelper::shared().initInMemory();
-  CacheHelper::shared().putInt(PosThemeController::kAppearanceKey, 3).waitForFinished();
+  prefs.initInMemory();
+  prefs.putInt(PosThemeController::kAppearanceKey, 3).waitForFinished();
   ctl().loadCached();
   EXPECT_EQ(ctl().appearance(), "store");
 }
@@ -106,7 +108,7 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
   int calls = 0;
   std::optional<json> reply;
   ctl_ = std::make_unique<PosThemeController>(
-      CacheHelper::shared(), vel::PosThemeRepository(CacheHelper::shared(), [&](QString path, QString token) -> QCoro::Task<std::optional<json>> {
+      prefs, vel::PosThemeRepository(prefs, [&](QString path, QString token) -> QCoro::Task<std::optional<json>> {
         ++calls;
         seenPath = path;
         seenToken = token;
@@ -116,7 +118,7 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
   QCoro::waitFor(ctl().refresh());
   EXPECT_EQ(calls, 0);  // no token: no request
 
-  CacheHelper::shared().putString("token", "tok-1").waitForFinished();
+  prefs.putString("token", "tok-1").waitForFinished();
   reply = json::parse(R"({"data": {"preset": "butcher", "primary": "#7A1F2B"}})");
   QCoro::waitFor(ctl().refresh());
   EXPECT_EQ(calls, 1);
@@ -137,9 +139,9 @@ TEST_F(ThemeControllerTest, RefreshAskesWithTokenAndAppliesDataObject) {
 }
 
 TEST_F(ThemeControllerTest, RefreshSwallowsFetcherErrors) {
-  CacheHelper::shared().putString("token", "tok").waitForFinished();
+  prefs.putString("token", "tok").waitForFinished();
   ctl_ = std::make_unique<PosThemeController>(
-      CacheHelper::shared(), vel::PosThemeRepository(CacheHelper::shared(), [](QString, QString) -> QCoro::Task<std::optional<json>> {
+      prefs, vel::PosThemeRepository(prefs, [&](QString, QString) -> QCoro::Task<std::optional<json>> {
         throw std::runtime_error("socket closed");
         co_return std::nullopt;
       }));

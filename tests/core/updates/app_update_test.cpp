@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/env/app_info.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "core/updates/app_update_cubit.h"
@@ -165,7 +166,7 @@ TEST(AppUpdateCheck, RequestValuesAndMissingPackageInfo) {
 }
 
 TEST(AppUpdateCheck, HttpRequestGoesOutBareAndA500FallsBackToThePatchCheck) {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
   vtest::FakeBackend backend;
   ASSERT_TRUE(backend.start());
   backend.reply("GET", "/api/home/app-update", 200,
@@ -229,6 +230,7 @@ TEST(UpdateLinks, OnlyHttpsOrLoopbackHttpIsOpened) {
 
 class CodePushTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
     client = std::make_shared<utest::FakeCodePushClient>();
     codePush = std::make_unique<ShorebirdUpdateService>(client);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -38,16 +39,16 @@ class TestLink final : public ConnectivitySource {
 class BusyChipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     auto l = std::make_unique<TestLink>();
     link = l.get();
     net.setConnectivitySource(std::move(l));
-    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
     put("token", "tok");
     put("branchId", "7");
-    CacheHelper::shared().putBool("can_branch_busy_toggle", true).waitForFinished();
+    prefs.putBool("can_branch_busy_toggle", true).waitForFinished();
     window = std::make_unique<QQuickWindow>();
     root = new QQuickItem(window->contentItem());
     host.setHostItem(root);
@@ -56,14 +57,14 @@ class BusyChipTest : public ::testing::Test {
   void TearDown() override {
     I18n::instance().resetForTesting();
   }
-  static void put(const char* k, const char* v) { CacheHelper::shared().putString(k, v).waitForFinished(); }
+  void put(const char* k, const char* v) { prefs.putString(k, v).waitForFinished(); }
   void serve(const json& entries) { backend.reply("GET", "/api/store/branch-busy", 200, json{{"data", entries}}); }
   int loads() const { return int(backend.requestsTo("/api/store/branch-busy", "GET").size()); }
   // A new chip, with its first load done.
   std::unique_ptr<BusyToggleChipState> chip() {
     auto c = std::make_unique<BusyToggleChipState>();
     c->setHttp(&http);
-    c->setPrefs(&CacheHelper::shared());
+    c->setPrefs(&prefs);
     c->setProperty("context", QVariant::fromValue(root));
     c->setNet(&net);
     c->setCapabilities(&caps);
@@ -78,11 +79,12 @@ class BusyChipTest : public ::testing::Test {
   static QString hhmm(const QDateTime& t) { return t.toLocalTime().toString("HH:mm"); }
 
   FakeClock clock;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   NetStatus net{http};
   // The till's store capabilities and what its chips share, as the root
   // makes them.
-  StoreCapabilities caps{http, CacheHelper::shared()};
+  StoreCapabilities caps{http, prefs};
   BusyChipPeers peers;
   vtest::FakeBackend backend;
   std::unique_ptr<QQuickWindow> window;
@@ -157,14 +159,14 @@ TEST_F(BusyChipTest, FollowsTheStoreCapabilitiesAndReachability) {
 
 TEST_F(BusyChipTest, SendsNothingWithoutPermissionOrToken) {
   serve(json::array({{{"branch_id", 7}}}));
-  CacheHelper::shared().putBool("can_branch_busy_toggle", false).waitForFinished();
-  CacheHelper::shared().putBool("can_manage_availability", false).waitForFinished();
+  prefs.putBool("can_branch_busy_toggle", false).waitForFinished();
+  prefs.putBool("can_manage_availability", false).waitForFinished();
   BusyToggleChipState c;
   c.setHttp(&http);
-  c.setPrefs(&CacheHelper::shared());
+  c.setPrefs(&prefs);
   QCoro::waitFor(c.load());
-  CacheHelper::shared().putBool("can_manage_availability", true).waitForFinished();
-  CacheHelper::shared().removeData("token").waitForFinished();
+  prefs.putBool("can_manage_availability", true).waitForFinished();
+  prefs.removeData("token").waitForFinished();
   QCoro::waitFor(c.load());
   EXPECT_EQ(loads(), 0);
   EXPECT_FALSE(c.loaded());
@@ -253,7 +255,7 @@ TEST_F(BusyChipTest, AFailedUpdateKeepsTheEntryAndShowsTheErrorAndOneUpdateRunsA
 TEST_F(BusyChipTest, WithoutAHelperNothingIsSentAndAChangeFails) {
   serve(json::array({{{"branch_id", 7}, {"busy_mode", "busy"}}}));
   BusyToggleChipState bare;
-  bare.setPrefs(&CacheHelper::shared());
+  bare.setPrefs(&prefs);
   clock.advance(0);  // its first load
   QCoro::waitFor(bare.load());
   EXPECT_EQ(loads(), 0);

@@ -8,6 +8,7 @@
 #include <QtGui/QWindow>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/time/clock.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 
@@ -17,10 +18,11 @@ namespace {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
   FakeClock clock;
-  static void seenDaysAgo(int days) {
-    CacheHelper::shared().putString(KeyboardPresence::kSeenKey,
+  void seenDaysAgo(int days) {
+    prefs.putString(KeyboardPresence::kSeenKey,
                                           QString::number(Clock::nowMs() - qint64(days) * 24 * 3600 * 1000)).waitForFinished();
   }
 };
@@ -34,22 +36,22 @@ class CountedClick final : public NavClickSound {
 
 TEST_F(KeyboardTest, DesktopAlwaysShowsHints) {
   seenDaysAgo(31);
-  KeyboardPresence presence(CacheHelper::shared(), true);
+  KeyboardPresence presence(prefs, true);
   EXPECT_TRUE(presence.visible());
 }
 
 TEST_F(KeyboardTest, ElsewhereAFunctionKeySeenIn30DaysShowsHints) {
   seenDaysAgo(29);
-  EXPECT_TRUE(KeyboardPresence(CacheHelper::shared(), false).visible());
+  EXPECT_TRUE(KeyboardPresence(prefs, false).visible());
   seenDaysAgo(31);
-  KeyboardPresence presence(CacheHelper::shared(), false);
+  KeyboardPresence presence(prefs, false);
   EXPECT_FALSE(presence.visible());
   presence.onKeyDown(Qt::Key_A);
   EXPECT_FALSE(presence.visible());
   presence.onKeyDown(Qt::Key_F1);
   EXPECT_TRUE(presence.visible());
-  CacheHelper::shared().putString(KeyboardPresence::kSeenKey, "garbage").waitForFinished();
-  EXPECT_FALSE(KeyboardPresence(CacheHelper::shared(), false).visible());
+  prefs.putString(KeyboardPresence::kSeenKey, "garbage").waitForFinished();
+  EXPECT_FALSE(KeyboardPresence(prefs, false).visible());
 }
 
 // The root makes its presence before the preferences are open: what it
@@ -57,12 +59,12 @@ TEST_F(KeyboardTest, ElsewhereAFunctionKeySeenIn30DaysShowsHints) {
 // pressed before that read still shows the hints.
 TEST_F(KeyboardTest, ThePreferenceIsReadAtFirstUseNotWhenMade) {
   seenDaysAgo(31);
-  KeyboardPresence early(CacheHelper::shared(), false);
+  KeyboardPresence early(prefs, false);
   seenDaysAgo(2);
   EXPECT_TRUE(early.visible());
 
   seenDaysAgo(31);
-  KeyboardPresence pressed(CacheHelper::shared(), false);
+  KeyboardPresence pressed(prefs, false);
   pressed.onKeyDown(Qt::Key_F12);
   EXPECT_TRUE(pressed.visible());
 }
@@ -70,31 +72,31 @@ TEST_F(KeyboardTest, ThePreferenceIsReadAtFirstUseNotWhenMade) {
 // It watches the application's key presses aimed at windows.
 TEST_F(KeyboardTest, AFunctionKeyPressedOnAWindowIsSeen) {
   seenDaysAgo(31);
-  KeyboardPresence presence(CacheHelper::shared(), false);
+  KeyboardPresence presence(prefs, false);
   ASSERT_FALSE(presence.visible());
   QWindow window;
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &press);
   EXPECT_TRUE(presence.visible());
-  EXPECT_EQ(CacheHelper::shared().getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
+  EXPECT_EQ(prefs.getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
 }
 
 TEST_F(KeyboardTest, HoldingAKeyWritesOnceAnHourAtMost) {
-  KeyboardPresence p(CacheHelper::shared(), false);
+  KeyboardPresence p(prefs, false);
   const qint64 start = Clock::nowMs();
   for (int i = 0; i < 60; ++i) {
     p.onKeyDown(Qt::Key_F5);
     clock.advance(1000);
   }
-  EXPECT_EQ(CacheHelper::shared().getDataString(KeyboardPresence::kSeenKey), QString::number(start));
+  EXPECT_EQ(prefs.getDataString(KeyboardPresence::kSeenKey), QString::number(start));
   clock.advance(2 * 3600 * 1000);
   p.onKeyDown(Qt::Key_F5);
-  EXPECT_EQ(CacheHelper::shared().getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
+  EXPECT_EQ(prefs.getDataString(KeyboardPresence::kSeenKey), QString::number(Clock::nowMs()));
 }
 
 TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
   CountedClick sound;
-  NavFeedback f(CacheHelper::shared(), sound);
+  NavFeedback f(prefs, sound);
   EXPECT_TRUE(f.enabled());
   EXPECT_FALSE(f.showCounts());
   f.tick();
@@ -116,7 +118,7 @@ TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
   // The choice survives a restart.
   f.setShowCounts(true);
   f.setEnabled(false);
-  NavFeedback restarted(CacheHelper::shared(), sound);
+  NavFeedback restarted(prefs, sound);
   EXPECT_FALSE(restarted.enabled());
   EXPECT_TRUE(restarted.showCounts());
 }
@@ -124,9 +126,9 @@ TEST_F(KeyboardTest, TicksAreAtLeast40MsApartAndOnlyWhileEnabled) {
 // Made before the preferences are open, it reads them at first use.
 TEST_F(KeyboardTest, TheFeedbackReadsItsChoicesAtFirstUse) {
   CountedClick sound;
-  NavFeedback f(CacheHelper::shared(), sound);
-  CacheHelper::shared().putBool(NavFeedback::kEnabledKey, false).waitForFinished();
-  CacheHelper::shared().putBool(NavFeedback::kCountsKey, true).waitForFinished();
+  NavFeedback f(prefs, sound);
+  prefs.putBool(NavFeedback::kEnabledKey, false).waitForFinished();
+  prefs.putBool(NavFeedback::kCountsKey, true).waitForFinished();
   f.tick();
   EXPECT_EQ(sound.played, 0);
   EXPECT_TRUE(f.showCounts());

@@ -21,6 +21,7 @@
 #include "core/async/async_notifier.h"
 #include <QCoroSignal>
 #include "answering_dialogs.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 
 namespace vel {
@@ -41,14 +42,13 @@ class GuardAnswering final : public UnsyncedSignOutGuard {
 class LogoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
     ctx = new QQuickItem(window->contentItem());
     // The till's own sign-out services, with the screen lock counted and
-    // the questions answered here.
-    root = std::make_unique<CompositionRoot>();
+    // the questions answered here, over a fresh store in memory.
+    root = std::make_unique<CompositionRoot>(std::make_unique<vtest::MemoryPrefs>());
     root->setDialogs(dialogs);
     root->wire();
     root->setScreenLock([this](QObject*) { ++locks; });
@@ -58,8 +58,8 @@ class LogoutTest : public ::testing::Test {
     root.reset();
     I18n::instance().resetForTesting();
   }
-  static void user(const json& u) {
-    CacheHelper::shared().putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
+  void user(const json& u) {
+    root->prefs().putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
   }
   void cart(int quantity) {
     OrderDetailsCubit* c = root->providers().orderDetailsCubit();
@@ -84,22 +84,22 @@ class LogoutTest : public ::testing::Test {
 };
 
 TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
-  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));  // no user
+  EXPECT_FALSE(canSignOutDevice(root->prefs()));  // no user
   user({{"id", "1"}, {"is_store_owner", true}});
-  EXPECT_TRUE(canSignOutDevice(CacheHelper::shared()));
+  EXPECT_TRUE(canSignOutDevice(root->prefs()));
   user({{"id", "2"}, {"role", {{"name", " MANAGER "}}}});
-  EXPECT_TRUE(canSignOutDevice(CacheHelper::shared()));
+  EXPECT_TRUE(canSignOutDevice(root->prefs()));
   user({{"id", "3"}, {"role", {{"name_en", "Manager"}}}});
-  EXPECT_TRUE(canSignOutDevice(CacheHelper::shared()));
+  EXPECT_TRUE(canSignOutDevice(root->prefs()));
   // A name that merely holds the word is another role.
   user({{"id", "5"}, {"role", {{"name", "Shift MANAGER"}}}});
-  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));
+  EXPECT_FALSE(canSignOutDevice(root->prefs()));
   user({{"id", "6"}, {"role", {{"name_en", "Assistant manager"}}}});
-  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));
+  EXPECT_FALSE(canSignOutDevice(root->prefs()));
   user({{"id", "4"}, {"role", {{"name", "Cashier"}, {"name_en", "manager"}}}});
-  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));  // "name" wins over "name_en"
-  CacheHelper::shared().putString("userdata", "{broken").waitForFinished();
-  EXPECT_FALSE(canSignOutDevice(CacheHelper::shared()));
+  EXPECT_FALSE(canSignOutDevice(root->prefs()));  // "name" wins over "name_en"
+  root->prefs().putString("userdata", "{broken").waitForFinished();
+  EXPECT_FALSE(canSignOutDevice(root->prefs()));
 }
 
 TEST(LogoutPrompt, WarningsInOrderAndArabicCounts) {
@@ -114,8 +114,8 @@ TEST(LogoutPrompt, WarningsInOrderAndArabicCounts) {
 
 TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
   user({{"id", "1"}, {"is_store_owner", true}});
-  CacheHelper::shared().putString("current_shift_data", R"({"id":"s1","status":"open"})").waitForFinished();
-  CacheHelper::shared().putString("token", "tok").waitForFinished();
+  root->prefs().putString("current_shift_data", R"({"id":"s1","status":"open"})").waitForFinished();
+  root->prefs().putString("token", "tok").waitForFinished();
   cart(3);
   answer = true;
   run();
@@ -126,8 +126,8 @@ TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
   EXPECT_EQ(asked[0].cancelLabel, "No");
   auto* layout = root->providers().layoutCubit();
   EXPECT_TRUE(vtest::waitUntil([&] { return layout->state().session == LayoutCubitState::Session::loggedOut; }));
-  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
-  EXPECT_FALSE(CacheHelper::shared().getDataString("current_shift_data"));
+  EXPECT_FALSE(root->prefs().getDataString("token"));
+  EXPECT_FALSE(root->prefs().getDataString("current_shift_data"));
   EXPECT_EQ(locks, 0);
 }
 

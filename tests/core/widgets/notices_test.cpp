@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/time/clock.h"
@@ -29,6 +30,7 @@ void PrintTo(const SanitizeCase& c, std::ostream* os) { *os << "'" << c.text << 
 
 class SanitizeTest : public ::testing::TestWithParam<SanitizeCase> {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override { I18n::instance().resetForTesting(); }
 };
 
@@ -110,8 +112,9 @@ TEST(NoticeParts, SplitsAtLineFeedThenDashUnlessADetailIsGiven) {
 
 class NoticeHostTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
@@ -282,7 +285,7 @@ TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
     host->dismiss();
     return shown;
   };
-  auto first = std::make_unique<AppRouter>(CacheHelper::shared());
+  auto first = std::make_unique<AppRouter>(prefs);
   first->start();
   AppRouter& router = *first;
   EXPECT_TRUE(shownAfterPush(router)) << "no observer follows it yet";
@@ -297,7 +300,7 @@ TEST_F(NoticeHostTest, TheObserverHearsOnlyTheRouterItFollowsWhileItLives) {
   following.follow(router);
   first.reset();
   EXPECT_EQ(following.router(), nullptr);
-  AppRouter next{CacheHelper::shared()};
+  AppRouter next{prefs};
   next.start();
   EXPECT_TRUE(shownAfterPush(next)) << "a new router has no observer of its own";
   following.follow(next);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/theme/pos_theme_controller.h"
@@ -27,13 +28,14 @@ TEST(VoSheetWidth, CapsByWindowAndWideFlag) {
 class VoColorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
-    theme_ = std::make_unique<PosThemeController>(vel::CacheHelper::shared(), PosThemeRepository(http));
+    prefs.initInMemory();
+    theme_ = std::make_unique<PosThemeController>(prefs, PosThemeRepository(http));
   }
   void mode(const char* m) { QCoro::waitFor(theme_->setAppearance(m)); }
   const PosThemeData& current() const { return theme_->current(); }
 
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::unique_ptr<PosThemeController> theme_;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/helpers/caching_data.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/models/login_model.h"
 #include "features/cart/domain/cart_editors.h"
@@ -27,11 +28,12 @@ inline vel::Customer customer(const QString& id, const QString& name, const QStr
   return c;
 }
 
-inline void signInToStore(const QString& storeId) {
+// Caches a signed-in user of the store `storeId` in `prefs`.
+inline void signInToStore(vel::CacheHelper& prefs, const QString& storeId) {
   const nlohmann::ordered_json j = {
       {"access_token", "t"},
       {"user", {{"id", "101"}, {"store_id", storeId.toStdString()}, {"store", {{"id", storeId.toStdString()}}}}}};
-  QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j));
+  QFuture<bool> f = vel::CachingData::cacheUserDataInfo(prefs, vel::LoginModel::fromJson(j));
   ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../orders/orders_backend_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "cart_test_doubles.h"
 #include "features/cart/data/recent_customers.h"
@@ -25,8 +26,9 @@ class CustomerLookupBackend : public orders_test::OrdersBackendFixture {};
 
 class CustomerLookupLocal : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
   }
   cart_test::RecordingCart cart;
   cart_test::RecordingCustomerRepo repo;
@@ -64,7 +66,7 @@ TEST_F(CustomerLookupBackend, ClearingTheSearchDropsTheLookupOnItsWay) {
   backend.enqueue("GET", QStringLiteral("/api/store/customer"), late);
   cart_test::RecordingCart cart;
   vel::CustomerRepoImpl customers{http};
-  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, customers);
+  vel::AttachCustomerModel sheet(prefs, cart, customers);
   sheet.search(QStringLiteral("Sa"));
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/customer"), 1));
   sheet.search(QStringLiteral("  "));
@@ -121,7 +123,7 @@ TEST_F(CustomerLookupLocal, PhoneLikeTextsAreLookedUpByPhoneOthersByName) {
   const Case cases[] = {{"0501234567", "phone"}, {"+20 100-123", "phone"}, {"12-34", "phone"},
                         {"  0501234567 ", "phone"}, {"Sara Ahmed", "name"}, {"123", "name"},
                         {"+12", "name"},           {"050abc", "name"}};
-  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
+  vel::AttachCustomerModel sheet(prefs, cart, repo);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     repo.calls.clear();
@@ -133,15 +135,15 @@ TEST_F(CustomerLookupLocal, PhoneLikeTextsAreLookedUpByPhoneOthersByName) {
 }
 
 TEST_F(CustomerLookupLocal, TheSheetListsRecentCustomersThenFoundOnesAndAttachesATap) {
-  cart_test::signInToStore(QStringLiteral("s1"));
-  vel::RecentCustomers::remember(vel::CacheHelper::shared(), cart_test::customer("1", "Recent One", "0501"),
+  cart_test::signInToStore(prefs, QStringLiteral("s1"));
+  vel::RecentCustomers::remember(prefs, cart_test::customer("1", "Recent One", "0501"),
                                  QStringLiteral("s1"));
   vel::Customer mailOnly = cart_test::customer("2", "Mail Only");
   mailOnly.email = QStringLiteral("m@x.io");
-  vel::RecentCustomers::remember(vel::CacheHelper::shared(), mailOnly, QStringLiteral("s1"));
+  vel::RecentCustomers::remember(prefs, mailOnly, QStringLiteral("s1"));
   repo.found = {cart_test::customer("7", "Found", "0507")};
 
-  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
+  vel::AttachCustomerModel sheet(prefs, cart, repo);
   QAbstractItemModelTester tester(&sheet.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy closes(&sheet, &vel::AttachCustomerModel::closeRequested);
   ASSERT_TRUE(sheet.showingRecent());
@@ -174,7 +176,7 @@ TEST_F(CustomerLookupLocal, TheSheetListsRecentCustomersThenFoundOnesAndAttaches
 TEST_F(CustomerLookupLocal, ACustomerCreatedFromTheSheetIsAttachedAndClosesIt) {
   repo.found = {cart_test::customer("7", "Seven"), cart_test::customer("8", "Eight")};
   repo.created = cart_test::customer("8", "Eight, new");
-  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
+  vel::AttachCustomerModel sheet(prefs, cart, repo);
   sheet.search(QStringLiteral("ei"));
   QSignalSpy closes(&sheet, &vel::AttachCustomerModel::closeRequested);
   vtest::resultOf([&] {
@@ -190,7 +192,7 @@ TEST_F(CustomerLookupLocal, ACustomerCreatedFromTheSheetIsAttachedAndClosesIt) {
 
 TEST_F(CustomerLookupLocal, ASheetDismissedBeforeTheCreatedCustomerAttachesNothing) {
   repo.created = cart_test::customer("9", "Nine");
-  vel::AttachCustomerModel sheet(vel::CacheHelper::shared(), cart, repo);
+  vel::AttachCustomerModel sheet(prefs, cart, repo);
   auto creating = vtest::start([&] {
     return sheet.lookup().createCustomer(QStringLiteral("+966"), std::nullopt, QStringLiteral("Nine"),
                                          QStringLiteral("0509"));

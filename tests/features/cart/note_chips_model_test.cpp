@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cart_test_doubles.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/fields/quick_notes.h"
@@ -32,13 +33,14 @@ bool hasSaveChip(vel::NoteChipsModel& m) {
 
 class NoteChipsTest : public ::testing::Test {
  protected:
-  void SetUp() override { vel::CacheHelper::shared().initInMemory(); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
 };
 
 }  // namespace
 
 TEST_F(NoteChipsTest, TheAllergyChipComesFirstAndTogglesWithTheOthers) {
-  vel::NoteChipsModel chips(&vel::CacheHelper::shared(), QStringLiteral("salon"));
+  vel::NoteChipsModel chips(&prefs, QStringLiteral("salon"));
   QAbstractItemModelTester tester(&chips.chips(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(chipTexts(chips), QStringList({kChipAllergy, QStringLiteral("أول زيارة"), QStringLiteral("عميل دايم"),
                                            kChipQuick}));
@@ -63,7 +65,7 @@ TEST_F(NoteChipsTest, TheAllergyChipComesFirstAndTogglesWithTheOthers) {
 }
 
 TEST_F(NoteChipsTest, TheSaveChipOffersOnlyANewSingleNote) {
-  vel::NoteChipsModel chips(&vel::CacheHelper::shared(), QStringLiteral("salon"));
+  vel::NoteChipsModel chips(&prefs, QStringLiteral("salon"));
   QAbstractItemModelTester tester(&chips.chips(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   struct Case {
     QString text;
@@ -84,7 +86,7 @@ TEST_F(NoteChipsTest, TheSaveChipOffersOnlyANewSingleNote) {
   QSignalSpy rebuilt(&chips, &vel::NoteChipsModel::notesChanged);
   chips.tap(chips.chips().rowCount() - 1);
   ASSERT_TRUE(vtest::waitUntil([&] { return rebuilt.count() == 1; }));
-  EXPECT_EQ(vel::QuickNotes::saved(vel::CacheHelper::shared()), QStringList({"extra hot"}));
+  EXPECT_EQ(vel::QuickNotes::saved(prefs), QStringList({"extra hot"}));
   EXPECT_FALSE(hasSaveChip(chips));
   const int saved = chipRow(chips, QStringLiteral("extra hot"));
   ASSERT_EQ(saved, 1);  // saved notes come before the presets
@@ -93,30 +95,30 @@ TEST_F(NoteChipsTest, TheSaveChipOffersOnlyANewSingleNote) {
 }
 
 TEST_F(NoteChipsTest, ANoteLongerThanFortyCharactersIsNotSaved) {
-  vel::NoteChipsModel chips(&vel::CacheHelper::shared(), QStringLiteral("salon"));
+  vel::NoteChipsModel chips(&prefs, QStringLiteral("salon"));
   QSignalSpy rebuilt(&chips, &vel::NoteChipsModel::notesChanged);
   chips.setText(QString(41, QLatin1Char('x')));
   ASSERT_TRUE(hasSaveChip(chips));
   chips.tap(chips.chips().rowCount() - 1);
   ASSERT_TRUE(vtest::waitUntil([&] { return rebuilt.count() == 1; }));
-  EXPECT_TRUE(vel::QuickNotes::saved(vel::CacheHelper::shared()).isEmpty());
+  EXPECT_TRUE(vel::QuickNotes::saved(prefs).isEmpty());
 
   chips.setText(QString(40, QLatin1Char('x')));
   chips.tap(chips.chips().rowCount() - 1);
   ASSERT_TRUE(vtest::waitUntil([&] { return rebuilt.count() == 2; }));
-  EXPECT_EQ(vel::QuickNotes::saved(vel::CacheHelper::shared()), QStringList({QString(40, QLatin1Char('x'))}));
+  EXPECT_EQ(vel::QuickNotes::saved(prefs), QStringList({QString(40, QLatin1Char('x'))}));
 }
 
 TEST_F(NoteChipsTest, ALongPressRemovesASavedNoteButNotAPreset) {
-  vel::CacheHelper::shared().putString(vel::QuickNotes::kKey, QStringLiteral(R"(["no ice", "large"])"));
-  vel::NoteChipsModel chips(&vel::CacheHelper::shared(), QStringLiteral("salon"));
+  prefs.putString(vel::QuickNotes::kKey, QStringLiteral(R"(["no ice", "large"])"));
+  vel::NoteChipsModel chips(&prefs, QStringLiteral("salon"));
   QAbstractItemModelTester tester(&chips.chips(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy rebuilt(&chips, &vel::NoteChipsModel::notesChanged);
   chips.longPress(chipRow(chips, kChipQuick));
   chips.longPress(0);  // the allergy chip
   chips.longPress(chipRow(chips, QStringLiteral("no ice")));
   ASSERT_TRUE(vtest::waitUntil([&] { return rebuilt.count() == 1; }));
-  EXPECT_EQ(vel::QuickNotes::saved(vel::CacheHelper::shared()), QStringList({"large"}));
+  EXPECT_EQ(vel::QuickNotes::saved(prefs), QStringList({"large"}));
   EXPECT_EQ(chipRow(chips, QStringLiteral("no ice")), -1);
   EXPECT_NE(chipRow(chips, kChipQuick), -1);
 }
@@ -124,7 +126,7 @@ TEST_F(NoteChipsTest, ALongPressRemovesASavedNoteButNotAPreset) {
 TEST_F(NoteChipsTest, TheOrderNoteDialogFillsSavesAndCancels) {
   cart_test::RecordingCart cart;
   cart.notes = QStringLiteral("no onions");
-  vel::NoteDialogModel dialog(&vel::CacheHelper::shared(), cart, QStringLiteral("salon"));
+  vel::NoteDialogModel dialog(&prefs, cart, QStringLiteral("salon"));
   dialog.openOrderNote();
   EXPECT_TRUE(dialog.isOpen());
   EXPECT_EQ(dialog.text(), QStringLiteral("no onions"));
@@ -163,7 +165,7 @@ TEST_F(NoteChipsTest, TheLineNoteDialogNamesTheLineAndEmptiesItsField) {
   vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   cart_test::RecordingCart cart;
   cart.lines = {{QStringLiteral("Latte"), QStringLiteral("oat milk")}, {QStringLiteral("Tea"), QString()}};
-  vel::NoteDialogModel dialog(&vel::CacheHelper::shared(), cart, QStringLiteral("salon"));
+  vel::NoteDialogModel dialog(&prefs, cart, QStringLiteral("salon"));
   EXPECT_FALSE(dialog.openLineNote(2));
   EXPECT_FALSE(dialog.openLineNote(-1));
   EXPECT_FALSE(dialog.isOpen());

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "core/async/async_notifier.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -137,8 +138,9 @@ class OrderDetailsCubitTest : public ::testing::Test {
   NoOffers offers;
   std::shared_ptr<CartTestPorts> ports = std::make_shared<CartTestPorts>();
   // The repositories' helper, never started: these tests reach no back end.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.reposWith(offers)};
   std::vector<OrderDetailsKind> kinds;
 };

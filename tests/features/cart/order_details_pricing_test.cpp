@@ -9,6 +9,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -66,14 +67,14 @@ class OrderDetailsPricingTest : public ::testing::Test {
   {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installOffersRoutes(backend);
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
+    prefs.putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
     // Store "1", exclusive VAT of 15 %; the cashier may give discounts.
     OdpJson store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     OdpJson user = {{"id", "101"},          {"store_id", "1"}, {"branch_id", "11"},
                     {"store", store},       {"permission_names", OdpJson::array({"order_discount"})}};
     OdpJson login = {{"user", user}, {"branches", OdpJson::array()}};
-    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
     cart.pricing().setApprovalPrompt(prompt);
     QObject::connect(&cart, &vel::CubitBase::stateChanged, [this] { kinds.push_back(cart.state().kind); });
   }
@@ -104,8 +105,9 @@ class OrderDetailsPricingTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vel::FakeClock clock;
   // Declared before what it is given, so it outlives them.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
   std::shared_ptr<OdpApprovalPrompt> prompt = std::make_shared<OdpApprovalPrompt>();
   std::vector<OrderDetailsKind> kinds;

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cart_test_doubles.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/cart/data/recent_customers.h"
 
@@ -20,10 +21,10 @@ bool recentSettled(QFuture<bool> f) {
 
 class RecentCustomersTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
   }
-  vel::CacheHelper& prefs = vel::CacheHelper::shared();
 };
 
 }  // namespace
@@ -44,7 +45,7 @@ TEST_F(RecentCustomersTest, KeepsTheSixNewestAndMovesARepeatToTheFront) {
 
   // Each entry holds the customer's eight keys, under its store.
   const auto doc = nlohmann::ordered_json::parse(
-      vel::CacheHelper::shared().getDataString(vel::RecentCustomers::kKey).value_or(QString()).toStdString());
+      prefs.getDataString(vel::RecentCustomers::kKey).value_or(QString()).toStdString());
   ASSERT_TRUE(doc.contains("s1"));
   std::vector<std::string> keys;
   for (const auto& [k, v] : doc["s1"][0].items()) keys.push_back(k);
@@ -64,9 +65,9 @@ TEST_F(RecentCustomersTest, ACustomerWithoutIdOrStoreIsNotRemembered) {
 }
 
 TEST_F(RecentCustomersTest, EachStoreHasItsOwnList) {
-  cart_test::signInToStore(QStringLiteral("s1"));
+  cart_test::signInToStore(prefs, QStringLiteral("s1"));
   ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("a", "In A"))));
-  cart_test::signInToStore(QStringLiteral("s2"));
+  cart_test::signInToStore(prefs, QStringLiteral("s2"));
   EXPECT_TRUE(vel::RecentCustomers::load(prefs).empty());
   ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("b", "In B"))));
   EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs)), QStringList({"b"}));
@@ -74,7 +75,7 @@ TEST_F(RecentCustomersTest, EachStoreHasItsOwnList) {
 }
 
 TEST_F(RecentCustomersTest, APlainListIsTheSignedInStoresAndAnUnreadableValueIsEmpty) {
-  vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QStringLiteral(R"([{"id": 9, "name": "Old"}, 5])"));
+  prefs.putString(vel::RecentCustomers::kKey, QStringLiteral(R"([{"id": 9, "name": "Old"}, 5])"));
   EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"9"}));
   ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("1", "New"), QStringLiteral("s1"))));
   EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"1", "9"}));
@@ -82,11 +83,11 @@ TEST_F(RecentCustomersTest, APlainListIsTheSignedInStoresAndAnUnreadableValueIsE
 
   for (const char* stored : {"", "not json", "42", R"({"s1": 5})", R"({"s1": {"id": "1"}})", "[1, 2]"}) {
     SCOPED_TRACE(stored);
-    vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QString::fromUtf8(stored));
+    prefs.putString(vel::RecentCustomers::kKey, QString::fromUtf8(stored));
     EXPECT_TRUE(vel::RecentCustomers::load(prefs, QStringLiteral("s1")).empty());
   }
   // Remembering over an unreadable value starts a fresh list.
-  vel::CacheHelper::shared().putString(vel::RecentCustomers::kKey, QStringLiteral("{broken"));
+  prefs.putString(vel::RecentCustomers::kKey, QStringLiteral("{broken"));
   ASSERT_TRUE(recentSettled(vel::RecentCustomers::remember(prefs, cart_test::customer("2", "B"), QStringLiteral("s1"))));
   EXPECT_EQ(recentIds(vel::RecentCustomers::load(prefs, QStringLiteral("s1"))), QStringList({"2"}));
 }

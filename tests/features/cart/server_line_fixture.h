@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -102,8 +103,8 @@ class ServerLineFixture : public ::testing::Test {
                                              {"items", Json::array({{{"id", 7001}, {"sent_to_kitchen", true}},
                                                                     {{"id", 7002}, {"sent_to_kitchen", false}}})}}});
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
     qunsetenv("VELMORA_API_BASE_URL");
@@ -118,9 +119,10 @@ class ServerLineFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   RecordingCart cart;
-  vel::OrderActionCubit actions{http, vel::CacheHelper::shared(), nullptr};
+  vel::OrderActionCubit actions{http, prefs, nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow{cart, actions, approval};
 };

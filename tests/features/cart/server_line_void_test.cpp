@@ -2,6 +2,7 @@
 // items, the manager approval the back end may ask for, the kept units, and
 // the idempotency key that a resend of the same body keeps.
 #include "server_line_fixture.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 #include "core/helpers/cache_helper.h"
 
@@ -42,7 +43,7 @@ TEST_F(ServerLineFixture, ALineTheKitchenHasNotSeenIsVoidedWithoutApproval) {
 
 TEST_F(ServerLineFixture, ALineInTheKitchenIsVoidedOnceAManagerApproves) {
   vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-  vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("en"));
+  vtest::setLanguage(prefs, QStringLiteral("en"));
   cart.lines.push_back(serverLine("7001", 2, "Flat white"));
   const quint64 id = cart.lines.back().identity();
   approval.attempts = {approvalBy("103", "0000", vel::VoidReasonCode::wrongItem),
@@ -202,8 +203,9 @@ TEST_F(ServerLineFixture, AGoneLineOrNothingToLowerChangesNothing) {
 
 TEST(ServerLineKeys, TheSameBodyKeepsItsKeyAndAnotherBodyGetsANewOne) {
   RecordingCart cart;
-  vel::HttpHelper http{vel::CacheHelper::shared()};  // never started: keys are made without a request
-  vel::OrderActionCubit actions{http, vel::CacheHelper::shared(), nullptr};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};  // never started: keys are made without a request
+  vel::OrderActionCubit actions{http, prefs, nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow(cart, actions, approval);
   const Json a = {{"items", Json::array()}, {"remove_item_ids", {"1"}}};

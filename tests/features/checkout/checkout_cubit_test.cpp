@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "checkout_routes.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -49,7 +50,7 @@ class CheckoutCubitTest : public ::testing::Test {
     vtest::installOrderRoutes(backend);
     vtest::installCheckoutRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     seedOrder(100);
   }
@@ -97,7 +98,8 @@ class CheckoutCubitTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(http);
   std::shared_ptr<CountingCheckoutPorts> ports = std::make_shared<CountingCheckoutPorts>();
   std::vector<Kind> kinds;
@@ -398,7 +400,8 @@ TEST_F(CheckoutCubitTest, OnlyMissingOrChangedTendersArePosted)
 // The arithmetic of paid, remaining and change, and the seeding.
 TEST(CheckoutArithmetic, TotalsAndSeeding)
 {
-  HttpHelper http{vel::CacheHelper::shared()};  // never started: nothing here is sent
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};  // never started: nothing here is sent
   auto ports = std::make_shared<CountingCheckoutPorts>();
   const auto make = [&](std::optional<Decimal> total) {
     auto c = std::make_unique<CheckoutCubit>(std::make_shared<CheckoutRemoteDs>(http), ports);

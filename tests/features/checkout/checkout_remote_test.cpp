@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "checkout_routes.h"
 #include "core/errors/failures.h"
 #include "core/helpers/cache_helper.h"
@@ -80,7 +81,7 @@ class CheckoutRemoteTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installCheckoutRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     backend.seed()["orders"] = Json::array({{{"id", "ord-1"}, {"total_price", 50}, {"payment_status", "paid"}}});
   }
   void TearDown() override
@@ -90,7 +91,8 @@ class CheckoutRemoteTest : public ::testing::Test {
   }
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   CheckoutRemoteDs remote{http};
 };
 

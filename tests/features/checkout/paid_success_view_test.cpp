@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "app_root/app_providers.h"
@@ -59,7 +60,7 @@ class PaidSuccessViewTest : public ::testing::Test {
   void SetUp() override
   {
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-    CacheHelper::shared().removeData(QString::fromLatin1(PaidSuccessView::kCloseTablePref));
+    prefs.removeData(QString::fromLatin1(PaidSuccessView::kCloseTablePref));
   }
   void TearDown() override
   {
@@ -80,7 +81,8 @@ class PaidSuccessViewTest : public ::testing::Test {
   }
 
   std::shared_ptr<PaidSuccessCounts> counts = std::make_shared<PaidSuccessCounts>();
-  PaidSuccessHost host{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  PaidSuccessHost host{prefs};
   std::unique_ptr<QQuickView> view;
 };
 
@@ -208,7 +210,7 @@ TEST_F(PaidSuccessViewTest, TheTableClosesOnDoneAsTheCashierChose)
   auto off = open(paidRequest(Decimal(5), counts, true));
   host.current()->toggleCloseTable();
   EXPECT_FALSE(host.current()->closeTableOnDone());
-  EXPECT_EQ(CacheHelper::shared().getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), false);
+  EXPECT_EQ(prefs.getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), false);
   host.current()->newOrder();
   ASSERT_TRUE(vtest::finish(off));
   EXPECT_EQ(counts->tablesClosed, 2);
@@ -216,7 +218,7 @@ TEST_F(PaidSuccessViewTest, TheTableClosesOnDoneAsTheCashierChose)
   auto next = open(paidRequest(Decimal(5), counts, true));
   EXPECT_FALSE(host.current()->closeTableOnDone()) << "remembered";
   host.current()->setCloseTable(true);
-  EXPECT_EQ(CacheHelper::shared().getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), true);
+  EXPECT_EQ(prefs.getDataBool(QString::fromLatin1(PaidSuccessView::kCloseTablePref)), true);
   host.current()->newOrder();
   ASSERT_TRUE(vtest::finish(next));
   EXPECT_EQ(counts->tablesClosed, 3);
@@ -269,10 +271,10 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
     tapAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
   }
   ulong stamp_ = 100000;
-  vel::KeyboardPresence keyboard{vel::CacheHelper::shared(), true};
+  vel::KeyboardPresence keyboard{prefs, true};
   // The providers' helper, never started: the screen reaches no back end.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::AppProviders providers{http, vel::CacheHelper::shared()};
+  vel::HttpHelper http{prefs};
+  vel::AppProviders providers{http, prefs};
 };
 
 // On screen: the identifiers are there (the change box only with change,

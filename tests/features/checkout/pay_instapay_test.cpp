@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "core/async/async_notifier.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/checkout/data/instapay_repo.h"
 #include "test_support.h"
@@ -60,8 +61,9 @@ TEST(InstapayDetails, AnswersAreReadLeniently)
 
 class InstapayRepoTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
-  static QString cached() { return CacheHelper::shared().getDataString(InstapayRepo::kCacheKey).value_or(QStringLiteral("<none>")); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
+  QString cached() { return prefs.getDataString(InstapayRepo::kCacheKey).value_or(QStringLiteral("<none>")); }
   std::shared_ptr<HeldInstapaySource> source = std::make_shared<HeldInstapaySource>();
 };
 
@@ -69,14 +71,14 @@ TEST_F(InstapayRepoTest, ARefreshKeepsTheDetailsAndAnUnavailableAnswerClearsThem
 {
   source->body = Json{{"data", {{"instapay_link", "https://ipn.eg/S/shop"}, {"instapay_ipa", "shop@instapay"}}}};
   {
-    InstapayRepo repo(vel::CacheHelper::shared(), source);
+    InstapayRepo repo(prefs, source);
     EXPECT_FALSE(repo.available());
     vtest::resultOf([&] { return repo.refreshNow(); });
     ASSERT_TRUE(repo.available());
     EXPECT_TRUE(repo.hasQr());
   }
   // A new repository starts from the cache, before any refresh.
-  InstapayRepo again(vel::CacheHelper::shared(), source);
+  InstapayRepo again(prefs, source);
   EXPECT_FALSE(again.available()) << "the cache is read once the preferences are open";
   again.loadCached();
   EXPECT_TRUE(again.available());
@@ -103,8 +105,8 @@ TEST_F(InstapayRepoTest, ARefreshKeepsTheDetailsAndAnUnavailableAnswerClearsThem
 
 TEST_F(InstapayRepoTest, ACacheThatCannotBeReadIsNoDetails)
 {
-  CacheHelper::shared().putString(InstapayRepo::kCacheKey, QStringLiteral("{not json"));
-  InstapayRepo repo(vel::CacheHelper::shared(), source);
+  prefs.putString(InstapayRepo::kCacheKey, QStringLiteral("{not json"));
+  InstapayRepo repo(prefs, source);
   repo.loadCached();
   EXPECT_FALSE(repo.available());
 }
@@ -113,7 +115,7 @@ TEST_F(InstapayRepoTest, ARefreshWhileOneRunsIsDropped)
 {
   source->body = Json{{"data", {{"ipa", "shop@instapay"}}}};
   source->hold = true;
-  InstapayRepo repo(vel::CacheHelper::shared(), source);
+  InstapayRepo repo(prefs, source);
   auto first = vtest::start([&] { return repo.refreshNow(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return repo.refreshing(); }));
   repo.refresh();
@@ -127,7 +129,8 @@ TEST_F(InstapayRepoTest, ARefreshWhileOneRunsIsDropped)
 
 TEST(InstapayReference, DigitsAreFoldedAndTheTextIsCutAtForty)
 {
-  InstapayRepo repo(vel::CacheHelper::shared(), std::make_shared<HeldInstapaySource>());
+  vtest::MemoryPrefs prefs;
+  InstapayRepo repo(prefs, std::make_shared<HeldInstapaySource>());
   EXPECT_EQ(repo.setReference(QStringLiteral("ref ١٢٣٤ / ۵۶۷۸ ")), QStringLiteral("ref 1234 / 5678 "));
   EXPECT_EQ(repo.reference(), QStringLiteral("ref 1234 / 5678"));
   EXPECT_EQ(repo.setReference(QString(45, u'7')).size(), InstapayRepo::kReferenceMax);

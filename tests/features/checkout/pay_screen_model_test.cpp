@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include "core/currency/app_currency.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/checkout/data/instapay_repo.h"
 #include "features/checkout/presentation/payment_cubit.h"
@@ -26,9 +27,10 @@ class NoInstapaySource final : public InstapaySource {
 
 class PayScreenTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     setCurrencyLabelArabicDefault(false);
     till->draft.status = QStringLiteral("pending");
     till->draft.paymentStatus = QStringLiteral("pending");
@@ -54,7 +56,7 @@ class PayScreenTest : public ::testing::Test {
 
   std::shared_ptr<vtest::PayTillDouble> till = std::make_shared<vtest::PayTillDouble>();
   std::shared_ptr<NoInstapaySource> source = std::make_shared<NoInstapaySource>();
-  InstapayRepo instapay{vel::CacheHelper::shared(), source};
+  InstapayRepo instapay{prefs, source};
   PaymentCubit pages;
   std::shared_ptr<vtest::PaySalePortsDouble> salePorts = std::make_shared<vtest::PaySalePortsDouble>();
   vtest::SuccessViewDouble success;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -115,7 +116,8 @@ class CustomersDouble final : public PayCustomerPorts {
   QString cartId;
 
  private:
-  HttpHelper http_{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs_;
+  HttpHelper http_{prefs_};
 };
 
 class NoticesDouble final : public AddCustomerNotices {
@@ -379,7 +381,7 @@ class RetailScreenTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     setCurrencyLabelArabicDefault(false);
     till->extras = false;
     till->draft.orderType = QStringLiteral("takeaway");
@@ -401,8 +403,9 @@ class RetailScreenTest : public ::testing::Test {
   }
 
   std::shared_ptr<vtest::PayTillDouble> till = std::make_shared<vtest::PayTillDouble>();
+  vtest::MemoryPrefs prefs;
   std::shared_ptr<StaticInstapaySource> source = std::make_shared<StaticInstapaySource>();
-  InstapayRepo instapay{vel::CacheHelper::shared(), source};
+  InstapayRepo instapay{prefs, source};
   PaymentCubit pages;
   std::shared_ptr<vtest::PaySalePortsDouble> salePorts = std::make_shared<vtest::PaySalePortsDouble>();
   vtest::SuccessViewDouble success;
@@ -412,7 +415,7 @@ class RetailScreenTest : public ::testing::Test {
   PaySaleCompletion completion{claims, salePorts, success, split, qrWait, QStringLiteral("wa.me")};
   std::shared_ptr<CustomersDouble> customers = std::make_shared<CustomersDouble>();
   std::shared_ptr<RetailPortsDouble> retailPorts = std::make_shared<RetailPortsDouble>();
-  RetailReceiptFlow receipts{vel::CacheHelper::shared(), retailPorts};
+  RetailReceiptFlow receipts{prefs, retailPorts};
   PayScreenModel screen{PayScreenParts{till, pages, instapay, completion, split, nullptr, customers, &receipts}};
   RetailPaymentModel retail;
 };
@@ -582,9 +585,9 @@ TEST_F(RetailScreenTest, OfflineTheQrTabIsRefusedAndLeftForCash)
 
 TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
 {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
   auto ports = std::make_shared<RetailPortsDouble>();
-  RetailReceiptFlow flow(vel::CacheHelper::shared(), ports);
+  RetailReceiptFlow flow(prefs, ports);
   PaySaleReport sale;
   sale.orderId = QStringLiteral("1");
   sale.method = QStringLiteral("credit");
@@ -597,7 +600,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
   flow.print();
   EXPECT_FALSE(flow.isOpen());
   EXPECT_EQ(ports->prints, QStringList({"1|" + translate(QStringLiteral("Credit Card"))}));
-  EXPECT_EQ(CacheHelper::shared().getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("print"));
+  EXPECT_EQ(prefs.getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("print"));
 
   // Remembered print: straight to paper.
   sale.orderId = QStringLiteral("2");
@@ -607,15 +610,15 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
   EXPECT_EQ(ports->prints.last(), "2|" + translate(QStringLiteral("Points")));
 
   // Remembered skip: only the notice.
-  RetailReceiptPreference::remember(vel::CacheHelper::shared(), RetailReceiptChoice::skip);
+  RetailReceiptPreference::remember(prefs, RetailReceiptChoice::skip);
   flow.onSalePlaced(sale);
   EXPECT_EQ(ports->prints.size(), 2);
   EXPECT_EQ(ports->notices, QStringList({translate(QStringLiteral("Sale completed"))}));
 
   // Anything else counts as nothing remembered; closing otherwise prints
   // and remembers nothing, Skip without the box remembers nothing.
-  CacheHelper::shared().putString(QString::fromLatin1(RetailReceiptPreference::kKey), QStringLiteral("later"));
-  EXPECT_EQ(RetailReceiptPreference::load(vel::CacheHelper::shared()), std::nullopt);
+  prefs.putString(QString::fromLatin1(RetailReceiptPreference::kKey), QStringLiteral("later"));
+  EXPECT_EQ(RetailReceiptPreference::load(prefs), std::nullopt);
   flow.onSalePlaced(sale);
   ASSERT_TRUE(flow.isOpen());
   EXPECT_FALSE(flow.remember()) << "the box starts unticked";
@@ -623,7 +626,7 @@ TEST(RetailReceiptChoice, RememberedPrintOrSkipAndTheDialogOutlivesTheScreen)
   flow.onSalePlaced(sale);
   flow.skip();
   EXPECT_EQ(ports->prints.size(), 2);
-  EXPECT_EQ(CacheHelper::shared().getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("later"));
+  EXPECT_EQ(prefs.getDataString(QString::fromLatin1(RetailReceiptPreference::kKey)), QStringLiteral("later"));
   EXPECT_EQ(flow.methodLabel(QStringLiteral("qr")), std::nullopt);
   EXPECT_EQ(flow.methodLabel(QStringLiteral("instapay")), QStringLiteral("InstaPay"));
 }
@@ -679,11 +682,12 @@ namespace {
 TEST(CustomerQrVerify, TheBackEndsAnswersOverTheWire)
 {
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   vtest::installAuthRoutes(backend);
   vtest::installCustomerQrRoutes(backend);
   ASSERT_TRUE(vtest::startClientOn(backend, http));
-  CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   Json list = Json::array();
   list.push_back({{"id", 501}, {"name", "Sara"}, {"pivot", {{"points", 120}}}});
   backend.seed()["customers"] = list;

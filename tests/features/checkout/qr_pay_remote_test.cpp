@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/network/http_types.h"
@@ -45,7 +46,7 @@ class QrPayRemoteTest : public ::testing::Test {
       return vtest::FakeResponse::json(404, {{"code", "not_found"}});
     });
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   }
   void TearDown() override
   {
@@ -59,7 +60,8 @@ class QrPayRemoteTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   NetStatus net{http};
   std::shared_ptr<QrRemoteDisplay> display_ = std::make_shared<QrRemoteDisplay>();
   QrRemoteDisplay& display = *display_;

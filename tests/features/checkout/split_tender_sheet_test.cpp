@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "checkout_routes.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
@@ -113,7 +114,7 @@ class SplitTenderSheetTest : public ::testing::Test {
     vtest::installOrderRoutes(backend);
     vtest::installCheckoutRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     seedOrder(100);
   }
@@ -185,7 +186,8 @@ class SplitTenderSheetTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::shared_ptr<CheckoutRemoteDs> remote = std::make_shared<CheckoutRemoteDs>(http);
   std::shared_ptr<SplitCheckoutPorts> checkoutPorts = std::make_shared<SplitCheckoutPorts>();
   std::shared_ptr<SplitCompletionPorts> completionPorts = std::make_shared<SplitCompletionPorts>();

@@ -6,6 +6,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/session/offline_config_cache.h"
@@ -56,9 +57,9 @@ TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
 
 TEST(DeliverySettingsRead, DeliveryShownNeedsTheCapabilityThenTheSettings)
 {
-  vel::CacheHelper::shared().initInMemory();
-  vel::HttpHelper http{vel::CacheHelper::shared()};  // never started: nothing here is sent
-  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};  // never started: nothing here is sent
+  vel::StoreCapabilities caps{http, prefs};
   vel::DeliverySettingsState none;
   EXPECT_TRUE(none.deliveryVisible(true, &caps)) << "no settings: the fallback";
   EXPECT_FALSE(none.deliveryVisible(false, &caps));
@@ -89,28 +90,29 @@ class DeliveryRepositoryTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     // Made on the client just started, as the locator makes it on the root's helper.
     repo = std::make_shared<vel::DeliveryRepositoryImpl>(
-        vel::CacheHelper::shared(),
-        std::make_shared<vel::DeliveryRemoteDataSourceImpl>(vel::CacheHelper::shared(), startedClient()),
-        &DeliveryRepositoryTest::storeOf, &caps);
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
+        prefs,
+        std::make_shared<vel::DeliveryRemoteDataSourceImpl>(prefs, startedClient()),
+        [this] { return storeOf(); }, &caps);
+    prefs.putString(QStringLiteral("token"), QStringLiteral("t-1")).waitForFinished();
     useStore("1");
   }
   void useStore(const char* id)
   {
-    vel::CacheHelper::shared().putString(QStringLiteral("storeId"), QString::fromLatin1(id)).waitForFinished();
-    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
+    prefs.putString(QStringLiteral("storeId"), QString::fromLatin1(id)).waitForFinished();
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
   }
   int settingsRequests() const { return int(backend.requestsTo(QStringLiteral("/api/store/delivery/settings")).size()); }
-  static std::optional<QString> storeOf() { return vel::CacheHelper::shared().getDataString(QStringLiteral("storeId")); }
+  std::optional<QString> storeOf() { return prefs.getDataString(QStringLiteral("storeId")); }
   // The client the locator hands the data source: the one just started.
   vel::HttpClientHandle startedClient() { return vel::HttpClientHandle(&http.client()); }
 
   vel::FakeClock clock;
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   // The till's store capabilities, which the settings answers correct.
-  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
+  vel::StoreCapabilities caps{http, prefs};
   std::shared_ptr<vel::DeliveryRepositoryImpl> repo;
 };
 
@@ -140,9 +142,9 @@ TEST_F(DeliveryRepositoryTest, TwoLoadsTogetherSendOneRequestAndAFetchIsReusedFo
   // The copy kept for this store and branch serves a repository made after
   // a restart, before it asks anything.
   auto restarted = std::make_shared<vel::DeliveryRepositoryImpl>(
-      vel::CacheHelper::shared(),
-      std::make_shared<vel::DeliveryRemoteDataSourceImpl>(vel::CacheHelper::shared(), startedClient()),
-      &DeliveryRepositoryTest::storeOf, &caps);
+      prefs,
+      std::make_shared<vel::DeliveryRemoteDataSourceImpl>(prefs, startedClient()),
+      [this] { return storeOf(); }, &caps);
   ASSERT_TRUE(restarted->cachedSettings());
   EXPECT_EQ(restarted->cachedSettings()->currency, QStringLiteral("EGP"));
 }
@@ -172,7 +174,7 @@ TEST_F(DeliveryRepositoryTest, AFailedLoadKeepsWhatWasKeptAndTheNextLoadAsksAtOn
 
 TEST_F(DeliveryRepositoryTest, TheHolderStartsFromTheKeptSettingsLoadsAndFollowsTheCapabilities)
 {
-  vel::OfflineConfigCache::save(vel::CacheHelper::shared(), QStringLiteral("delivery_settings"), {{"delivery_enabled", false}});
+  vel::OfflineConfigCache::save(prefs, QStringLiteral("delivery_settings"), {{"delivery_enabled", false}});
   vtest::drainEvents();
   vel::DeliverySettingsCubit holder(repo, &caps);
   ASSERT_TRUE(holder.state().settings);

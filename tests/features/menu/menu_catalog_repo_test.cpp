@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/kitchen_send/product_routes.h"
 #include "core/network/http_helper.h"
@@ -50,11 +51,11 @@ class MenuCatalogTest : public ::testing::Test {
     vtest::installCatalogRoutes(backend);
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::shared().putString(k, v).waitForFinished();
+      prefs.putString(k, v).waitForFinished();
     backend.seed()["products"] = vtest::generatedProducts(250);
-    index = std::make_shared<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("index.json"));
+    index = std::make_shared<ProductCatalogIndex>(http, prefs, dir.filePath("index.json"));
     repo = std::make_unique<MenuCatalogRepo>(http, index, dir.path());
-    scope = MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 0);
+    scope = MenuCatalogRepo::scopeFor(prefs, 0);
   }
 
   Result<bool> revalidate(bool force = false, std::function<void()> onFirstPage = {}) {
@@ -90,18 +91,19 @@ class MenuCatalogTest : public ::testing::Test {
   FakeClock clock;
   vtest::FakeBackend backend;
   QTemporaryDir dir;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::shared_ptr<ProductCatalogIndex> index;
   std::unique_ptr<MenuCatalogRepo> repo;
   QString scope;
 };
 
 TEST_F(MenuCatalogTest, ScopeNamesStoreBranchChannelAndLanguage) {
-  EXPECT_EQ(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 0), "1|11|0|en");
-  EXPECT_EQ(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1), "1|11|1|en");
-  CacheHelper::shared().removeData("lang").waitForFinished();
-  CacheHelper::shared().removeData("branchId").waitForFinished();
-  EXPECT_EQ(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 0), "1||0|ar");
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(prefs, 0), "1|11|0|en");
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(prefs, 1), "1|11|1|en");
+  prefs.removeData("lang").waitForFinished();
+  prefs.removeData("branchId").waitForFinished();
+  EXPECT_EQ(MenuCatalogRepo::scopeFor(prefs, 0), "1||0|ar");
 }
 
 TEST_F(MenuCatalogTest, AFirstStartShowsPageOneEarlyThenTheWholeMenuAndKeepsItOnDisk) {
@@ -125,7 +127,7 @@ TEST_F(MenuCatalogTest, AFirstStartShowsPageOneEarlyThenTheWholeMenuAndKeepsItOn
   EXPECT_EQ(list->at(0)->id, "1");
   EXPECT_EQ(list->at(249)->id, "250");
   EXPECT_FALSE(repo->truncatedFor(scope));
-  EXPECT_FALSE(repo->productsFor(MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1)));
+  EXPECT_FALSE(repo->productsFor(MenuCatalogRepo::scopeFor(prefs, 1)));
 
   // The cache holds the three page bodies exactly as they came.
   const QByteArray file = repoReadAll(repo->cachePath(scope));
@@ -242,9 +244,9 @@ TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetches
   ASSERT_TRUE(revalidate());
   backend.clearRequests();
 
-  auto index2 = std::make_shared<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("index2.json"));
+  auto index2 = std::make_shared<ProductCatalogIndex>(http, prefs, dir.filePath("index2.json"));
   MenuCatalogRepo next(http, index2, dir.path());
-  QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1)}));
+  QCoro::waitFor(next.loadCached(scope, {MenuCatalogRepo::scopeFor(prefs, 1)}));
   EXPECT_EQ(next.productsFor(scope)->size(), 250);
   EXPECT_TRUE(backend.requests().isEmpty());
   EXPECT_FALSE(next.isLastFetchSet());
@@ -256,7 +258,7 @@ TEST_F(MenuCatalogTest, TheNextStartShowsTheDiskCopyBeforeAnyRequestAndRefetches
 }
 
 TEST_F(MenuCatalogTest, TheFallbackScopesFileIsShownUnderTheCurrentScope) {
-  const QString delivery = MenuCatalogRepo::scopeFor(vel::CacheHelper::shared(), 1);
+  const QString delivery = MenuCatalogRepo::scopeFor(prefs, 1);
   ASSERT_TRUE(writeFileAtomically(repo->cachePath(delivery),
                                   encodeMenuCache(true, {R"({"products":[{"id":9,"name":"from delivery"}]})"})));
   QCoro::waitFor(repo->loadCached(scope, {"missing|scope", delivery}));
@@ -330,7 +332,7 @@ TEST_F(MenuCatalogTest, ServerSearchSendsTheTextChannelAndCategory) {
 // kitchen send reads): a fetched page's and a server search's alike.
 TEST_F(MenuCatalogTest, FetchedAndSearchedProductsNoteTheirKitchenRoutes) {
   auto routes = std::make_shared<ProductKitchenRoutes>();
-  index = std::make_shared<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("routed.json"), nullptr, routes);
+  index = std::make_shared<ProductCatalogIndex>(http, prefs, dir.filePath("routed.json"), nullptr, routes);
   repo = std::make_unique<MenuCatalogRepo>(http, index, dir.path());
   json rows = json::array({{{"id", 1}, {"name", "Tea"}, {"kitchen_route", "counter"}},
                            {{"id", 2}, {"name", "Soup"}, {"kitchen_route_effective", "kitchen"},

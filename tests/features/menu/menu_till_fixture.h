@@ -26,6 +26,7 @@
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
 #include "fake_backend.h"
+#include "memory_prefs.h"
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "qml_view_host.h"
@@ -49,18 +50,19 @@ class MenuTillTest : public ::testing::Test {
     installCatalogRoutes(backend);
     installOrderRoutes(backend);
     installOffersRoutes(backend);
-    vel::CacheHelper::shared().initInMemory();
+    auto seeded = std::make_unique<MemoryPrefs>();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::shared().putString(k, v).waitForFinished();
-    for (const auto& [k, v] : how.kept) vel::CacheHelper::shared().putString(k, v).waitForFinished();
+      seeded->putString(k, v).waitForFinished();
+    for (const auto& [k, v] : how.kept) seeded->putString(k, v).waitForFinished();
     vel::AppFonts::registerAppFonts();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);
     withLocator_ = how.withLocator;
-    root = std::make_unique<vel::CompositionRoot>();
+    // The root keeps the seeded store; the tests read it as root->prefs().
+    root = std::make_unique<vel::CompositionRoot>(std::move(seeded));
     if (withLocator_) vel::setup(root->providers());
     root->wire();
   }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
@@ -51,11 +52,11 @@ class CodeIndexTest : public ::testing::Test {
     vtest::installCatalogRoutes(backend);
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::shared().putString(k, v).waitForFinished();
+      prefs.putString(k, v).waitForFinished();
     backend.seed()["catalog_synced_at"] = "2026-01-01T09:00:00Z";
     backend.seed()["products"] = feed();
     path = dir.filePath("product_catalog_v1.json");
-    index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path);
+    index = std::make_unique<ProductCatalogIndex>(http, prefs, path);
   }
 
   static json feed() {
@@ -83,7 +84,8 @@ class CodeIndexTest : public ::testing::Test {
   vtest::FakeBackend backend;
   QTemporaryDir dir;
   QString path;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::unique_ptr<ProductCatalogIndex> index;
 };
 
@@ -189,11 +191,11 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   EXPECT_EQ(id(index->lookup("444")), "2");
   EXPECT_EQ(id(index->lookup("900")), "none") << "the deleted product took the shared code with it";
   EXPECT_EQ(index->cursor(), "2026-01-01T10:00:00Z");
-  EXPECT_EQ(CacheHelper::shared().getDataString(ProductCatalogIndex::kCursorPref), "2026-01-01T10:00:00Z");
+  EXPECT_EQ(prefs.getDataString(ProductCatalogIndex::kCursorPref), "2026-01-01T10:00:00Z");
   EXPECT_EQ(index->syncedCount(), 5);
 
   // A new process reads the file and goes on from its cursor.
-  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path);
+  index = std::make_unique<ProductCatalogIndex>(http, prefs, path);
   QCoro::waitFor(index->load());
   EXPECT_TRUE(index->isReady());
   EXPECT_EQ(id(index->lookup("444")), "2");
@@ -252,7 +254,7 @@ TEST_F(CodeIndexTest, AFailedWriteIsAFailedSyncThatKeepsTheOldCursor) {
   QFile blocker(dir.filePath("blocked"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), dir.filePath("blocked/product_catalog_v1.json"));
+  index = std::make_unique<ProductCatalogIndex>(http, prefs, dir.filePath("blocked/product_catalog_v1.json"));
   const auto r = sync(true);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.failure().message, ProductCatalogIndex::writeFailedMessage());
@@ -266,14 +268,14 @@ TEST_F(CodeIndexTest, AFailedWriteIsAFailedSyncThatKeepsTheOldCursor) {
 TEST_F(CodeIndexTest, ABranchSwitchClearsTheIndexAndFetchesTheFullFeed) {
   ASSERT_TRUE(sync());
   ASSERT_TRUE(QFile::exists(path));
-  CacheHelper::shared().putString("branchId", "12").waitForFinished();
+  prefs.putString("branchId", "12").waitForFinished();
   json only = feed()[1];
   backend.seed()["products"] = json::array({only});
   ASSERT_TRUE(sync(true));
   EXPECT_FALSE(backend.requestsTo(kFeed).last().query.hasQueryItem("updated_since"));
   EXPECT_EQ(index->syncedCount(), 1);
   EXPECT_EQ(id(index->lookup("111")), "none");
-  EXPECT_EQ(CacheHelper::shared().getDataString(ProductCatalogIndex::kScopePref), "1|12");
+  EXPECT_EQ(prefs.getDataString(ProductCatalogIndex::kScopePref), "1|12");
 
   // The file now says which branch it belongs to.
   QFile f(path);
@@ -288,7 +290,7 @@ TEST_F(CodeIndexTest, ClearForgetsBodiesCursorAndFile) {
   ASSERT_TRUE(sync());
   QCoro::waitFor(index->clear());
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_FALSE(CacheHelper::shared().getDataString(ProductCatalogIndex::kCursorPref));
+  EXPECT_FALSE(prefs.getDataString(ProductCatalogIndex::kCursorPref));
   EXPECT_FALSE(index->isReady());
   EXPECT_EQ(id(index->lookup("111")), "none");
 }
@@ -308,8 +310,8 @@ TEST_F(CodeIndexTest, AnUnreadableFileStartsEmptyAndTheNextSyncRewritesIt) {
 }
 
 TEST_F(CodeIndexTest, AnOlderBareListFileIsReadButItsCursorIsNotTrusted) {
-  CacheHelper::shared().putString(ProductCatalogIndex::kCursorPref, "2026-01-01T09:00:00Z").waitForFinished();
-  CacheHelper::shared().putString(ProductCatalogIndex::kScopePref, "1|11").waitForFinished();
+  prefs.putString(ProductCatalogIndex::kCursorPref, "2026-01-01T09:00:00Z").waitForFinished();
+  prefs.putString(ProductCatalogIndex::kScopePref, "1|11").waitForFinished();
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(R"([{"id":"8","barcode":"808"}])");
@@ -327,7 +329,7 @@ TEST_F(CodeIndexTest, PatchedSellUnitsAreFoundAndWritten) {
   EXPECT_EQ((*index->lookup("2020"))["_matched_sell_unit"]["name_en"], "Pair");
   EXPECT_FALSE(index->lookup("3030"));
   QCoro::waitFor(index->flushWrites());
-  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path);
+  index = std::make_unique<ProductCatalogIndex>(http, prefs, path);
   QCoro::waitFor(index->load());
   EXPECT_EQ(id(index->lookup("2020")), "2");
 }
@@ -369,7 +371,7 @@ TEST_F(CodeIndexTest, OnTheLargeTierEveryQuestionGoesToTheLargeCatalog) {
   // and then grows large.
   auto large = std::make_shared<FakeLarge>();
   large->large = large->isActive = false;
-  index = std::make_unique<ProductCatalogIndex>(http, vel::CacheHelper::shared(), path, large);
+  index = std::make_unique<ProductCatalogIndex>(http, prefs, path, large);
   ASSERT_TRUE(sync());
   large->large = large->isActive = true;
   large->calls.clear();

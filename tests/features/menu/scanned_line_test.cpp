@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/models/login_model.h"
 #include "core/network/http_helper.h"
@@ -117,14 +118,14 @@ TEST(ScannedLineTest, WeighedLines) {
 // The scan pipeline passes the signed-in store's profile: its step and its
 // unit, read with the store, decide the weighed line.
 TEST(ScannedLineTest, WeighedLineFollowsTheSignedInStoresProfile) {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
   const Json store{{"catalog_profile", {{"weight_step", "0.25"}, {"default_unit", "lb"}}}};
-  vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), 
+  vtest::futureResult(CachingData::replaceCachedUserData(prefs, 
       LoginModel::fromJson(Json{{"user", {{"id", "u1"}, {"store", store}}}})));
   const Json body{{"id", "d1"},
                   {"price", "10"},
                   {"_weight_scan", {{"variable_measure", {{"item_ref", "0042"}, {"weight_kg", "0.4823"}}}}}};
-  const auto line = resolveWeightScanLine("Dates", body, VerticalGate::catalogProfile());
+  const auto line = resolveWeightScanLine("Dates", body, VerticalGate::catalogProfile(prefs));
   ASSERT_TRUE(line);
   EXPECT_EQ(line->weight, *Decimal::parse("0.5"));
   EXPECT_EQ(line->weightUnit, "lb");
@@ -151,7 +152,8 @@ TEST(ScannedLineTest, LargeCatalogBodiesBecomeLines) {
       Json{{"id", "s"}, {"n_en", "Shirt"}, {"p", 20}, {"img", "https://p/s.jpg"},
            {"va", Json::array({Json::array({"v1", "M", "Blue", "S-M", "222", 23, true})})}},
       QString())};
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   LargeCatalogReads reads{http};
   reads.setState(CatalogState::build(std::move(rows)));
   const auto line = resolveScannedLine("Shirt", *reads.lookup("222"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -36,8 +37,8 @@ inline const QString kEvaluatePath = QStringLiteral("/api/store/offers/evaluate"
 
 class TestHost : public CartPricingHost {
  public:
-  // `http` outlives the holder.
-  explicit TestHost(HttpHelper& http) : taxRules(http, vel::CacheHelper::shared()) {}
+  // `http` and `prefs` outlive the holder.
+  TestHost(HttpHelper& http, CacheHelper& prefs) : taxRules(http, prefs), invoice_{prefs, taxRules} {}
 
   SelectedOrderModel draft;
   std::vector<State> states;
@@ -48,7 +49,7 @@ class TestHost : public CartPricingHost {
   SelectedOrderModel& cart() override { return draft; }
   INVOICEController& invoice() override { return invoice_; }
   PosTaxRules taxRules;
-  INVOICEController invoice_{vel::CacheHelper::shared(), taxRules};
+  INVOICEController invoice_;
   void recalculateTotals() override
   {
     INVOICEController& inv = invoice();
@@ -126,7 +127,7 @@ class CartPricingTest : public ::testing::Test {
   {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vtest::installOffersRoutes(backend);
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
+    prefs.putString(QStringLiteral("token"), QStringLiteral("tok")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
     signIn();
     host.pricing = &pricing;
@@ -138,12 +139,12 @@ class CartPricingTest : public ::testing::Test {
   }
 
   // Store "1" with exclusive VAT of 15 %, SAR.
-  static void signIn()
+  void signIn()
   {
     Json store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     Json user = {{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store}};
     Json login = {{"user", user}, {"branches", Json::array()}};
-    CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
 
   // An answer with a 20.00 promotion on a 200.00 cart: 180 + 15 % VAT.
@@ -169,8 +170,9 @@ class CartPricingTest : public ::testing::Test {
 
   vtest::FakeBackend backend;
   FakeClock clock;
-  HttpHelper http{vel::CacheHelper::shared()};
-  TestHost host{http};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  TestHost host{http, prefs};
   OffersRepoImpl offersRepo{http};
   CouponRepoImpl couponRepo{http};
   DiscountApprovalRepoImpl approvalRepo{http};

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
@@ -100,12 +101,17 @@ QueuedOrder batchSale(int i, const QString& store = QStringLiteral("1"))
 
 class BatchSyncPorts final : public OfflineSyncPorts {
  public:
+  // `prefs` is the test's store; it outlives the ports.
+  explicit BatchSyncPorts(vel::CacheHelper& prefs) : prefs_(prefs) {}
   std::optional<QString> currentStoreId() override { return QStringLiteral("1"); }
   QCoro::Task<void> attachServerId(QString, QString) override { co_return; }
   void warnTotalsChanged(QString title, QString) override { warnings << title; }
   bool arabicApi() override { return false; }
-  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
+  vel::CacheHelper& prefs() override { return prefs_; }
   QStringList warnings;
+
+ private:
+  vel::CacheHelper& prefs_;
 };
 
 class BatchSyncBackend : public ::testing::Test {
@@ -116,8 +122,8 @@ class BatchSyncBackend : public ::testing::Test {
     vtest::installOrderRoutes(backend);
     vtest::installOfflineSyncRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    CacheHelper::shared().putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
+    preferences.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    preferences.putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
   }
   void TearDown() override
   {
@@ -133,7 +139,8 @@ class BatchSyncBackend : public ::testing::Test {
 
   vtest::FakeBackend backend;
   QTemporaryDir dir;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs preferences;
+  HttpHelper http{preferences};
   BatchSyncRemoteDs remote{http};
 };
 
@@ -224,7 +231,7 @@ TEST_F(BatchSyncBackend, ALostAnswerAndItsRetryLeaveEachSaleOnce)
 {
   auto store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
   for (int i = 0; i < 12; ++i) vtest::resultOf([&] { return store->enqueue(batchSale(i)); });
-  BatchSyncPorts ports;
+  BatchSyncPorts ports{preferences};
   OfflineSyncCubit cubit(store, remote, ports, nullptr);
   cubit.start();
   ASSERT_TRUE(vtest::waitUntil([&] { return cubit.started(); }));

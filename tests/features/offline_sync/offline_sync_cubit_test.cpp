@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/async/async_notifier.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/offline_sync/batch_sync_remote_ds.h"
@@ -87,6 +88,8 @@ class ScriptedRemote final : public BatchSyncRemote {
 
 class ScriptedPorts final : public OfflineSyncPorts {
  public:
+  // `prefs` is the test's store; it outlives the ports.
+  explicit ScriptedPorts(vel::CacheHelper& prefs) : prefs_(prefs) {}
   std::optional<QString> currentStoreId() override { return store; }
   QCoro::Task<void> attachServerId(QString clientOrderId, QString serverOrderId) override
   {
@@ -95,12 +98,15 @@ class ScriptedPorts final : public OfflineSyncPorts {
   }
   void warnTotalsChanged(QString title, QString detail) override { warnings << title + QLatin1Char('|') + detail; }
   bool arabicApi() override { return arabic; }
-  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
+  vel::CacheHelper& prefs() override { return prefs_; }
 
   std::optional<QString> store = QStringLiteral("1");
   QStringList attached;
   QStringList warnings;
   bool arabic = false;
+
+ private:
+  vel::CacheHelper& prefs_;
 };
 
 QueuedOrder cubitSale(const QString& id, std::optional<QString> store = QStringLiteral("1"))
@@ -116,10 +122,11 @@ QueuedOrder cubitSale(const QString& id, std::optional<QString> store = QStringL
 
 class OfflineSyncCubitTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
-    CacheHelper::shared().putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
+    preferences.initInMemory();
+    preferences.putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
     store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
   }
   void queue(const std::vector<QueuedOrder>& orders)
@@ -150,7 +157,7 @@ class OfflineSyncCubitTest : public ::testing::Test {
   QTemporaryDir dir;
   std::shared_ptr<OfflineOrderStore> store;
   ScriptedRemote remote;
-  ScriptedPorts ports;
+  ScriptedPorts ports{preferences};
   std::unique_ptr<OfflineSyncCubit> cubit;
 };
 
@@ -336,18 +343,18 @@ TEST_F(OfflineSyncCubitTest, OtherStoreAndQuarantinedSalesWaitAndAreCounted)
 // nobody signed in it is marked done and they wait for a manager.
 TEST_F(OfflineSyncCubitTest, TheLegacyBackfillRunsOnce)
 {
-  CacheHelper::shared().removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
+  preferences.removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
   queue({cubitSale("old", std::nullopt)});
   ports.store.reset();
   startCubit();
-  EXPECT_TRUE(OfflineOrderStore::legacyBackfillDone(CacheHelper::shared()));
+  EXPECT_TRUE(OfflineOrderStore::legacyBackfillDone(preferences));
   EXPECT_EQ(cubit->state().quarantinedCount, 1);
   cubit.reset();
   ports.store = QStringLiteral("1");
   startCubit();
   EXPECT_EQ(cubit->state().quarantinedCount, 1) << "done once, not again";
 
-  CacheHelper::shared().removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
+  preferences.removeData(QString::fromLatin1(OfflineOrderStore::kBackfillPreference));
   cubit.reset();
   startCubit();
   EXPECT_EQ(cubit->state().quarantinedCount, 0);

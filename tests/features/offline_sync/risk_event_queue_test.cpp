@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
@@ -34,10 +35,10 @@ class RiskQueueTest : public ::testing::Test {
 
   void signIn(const char* userId) {
     RiskTestJson j = {{"access_token", "t"}, {"user", {{"id", userId}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j));
+    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(prefs, vel::LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   // `n` events of `user` in the stored queue, written as the queue writes them.
   void storeEvents(int n, const char* user, int from = 0) {
@@ -52,15 +53,16 @@ class RiskQueueTest : public ::testing::Test {
       e.userId = QString::fromLatin1(user);
       list.push_back(e.toJson());
     }
-    vel::CacheHelper::shared().putString(QString::fromLatin1(vel::RiskEventQueue::kPreference), QString::fromStdString(list.dump()));
+    prefs.putString(QString::fromLatin1(vel::RiskEventQueue::kPreference), QString::fromStdString(list.dump()));
   }
   void flush() { vtest::resultOf([this] { return queue().flush(); }); }
   int stored() { return int(queue().readAll().size()); }
 
   vtest::FakeBackend backend;
   vel::FakeClock clock;
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::RiskEventQueue queue_{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::RiskEventQueue queue_{http, prefs};
 };
 
 TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {
@@ -84,7 +86,7 @@ TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {
   EXPECT_TRUE(QString::fromStdString(e["occurred_at"].get<std::string>()).endsWith(u'Z'));
   EXPECT_EQ(QString::fromStdString(e["client_event_id"].get<std::string>()).size(), 36);
   EXPECT_EQ(stored(), 0);
-  EXPECT_FALSE(vel::CacheHelper::shared().getDataString(QString::fromLatin1(vel::RiskEventQueue::kPreference)).has_value());
+  EXPECT_FALSE(prefs.getDataString(QString::fromLatin1(vel::RiskEventQueue::kPreference)).has_value());
   EXPECT_EQ(queue().pending(), 0);
 }
 
@@ -165,7 +167,7 @@ TEST_F(RiskQueueTest, RefusalsThatCanPassLaterKeepTheBatchOthersDropIt) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    vel::CacheHelper::shared().removeData(QString::fromLatin1(vel::RiskEventQueue::kPreference));
+    prefs.removeData(QString::fromLatin1(vel::RiskEventQueue::kPreference));
     storeEvents(3, "102", n += 3);
     backend.enqueue("POST", kRiskPath, c.answer);
     flush();

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/startup/root_view.h"
 #include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
@@ -22,6 +23,7 @@ namespace {
 
 class GuardDialogsUi : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
@@ -64,7 +66,7 @@ class GuardDialogsUi : public ::testing::Test {
   }
 
   std::unique_ptr<QQuickView> view;
-  QmlUnsyncedGuardPorts ports{CacheHelper::shared()};
+  QmlUnsyncedGuardPorts ports{prefs};
 };
 
 TEST_F(GuardDialogsUi, EachButtonGivesItsAnswer)

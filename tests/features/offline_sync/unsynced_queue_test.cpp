@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/async/async_notifier.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
@@ -131,11 +132,16 @@ class GuardRemote final : public BatchSyncRemote {
 
 class GuardSyncPorts final : public OfflineSyncPorts {
  public:
+  // `prefs` is the test's store; it outlives the ports.
+  explicit GuardSyncPorts(vel::CacheHelper& prefs) : prefs_(prefs) {}
   std::optional<QString> currentStoreId() override { return QStringLiteral("1"); }
   QCoro::Task<void> attachServerId(QString, QString) override { co_return; }
   void warnTotalsChanged(QString, QString) override {}
   bool arabicApi() override { return false; }
-  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
+  vel::CacheHelper& prefs() override { return prefs_; }
+
+ private:
+  vel::CacheHelper& prefs_;
 };
 
 class GuardSheet final : public OfflineQueueSheet {
@@ -187,11 +193,11 @@ class UnsyncedGuardTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     backend.reply("POST", QStringLiteral("/api/store/risk-events"), 503, nlohmann::ordered_json{{"message", "down"}});
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
+    preferences.putBool(QString::fromLatin1(OfflineOrderStore::kBackfillPreference), true);
     // The signed-in store and user, so their risk events count.
     nlohmann::ordered_json j = {{"access_token", "t"},
                                 {"user", {{"id", "102"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-    QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), LoginModel::fromJson(j));
+    QFuture<bool> f = CachingData::cacheUserDataInfo(preferences, LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
     store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
   }
@@ -230,9 +236,11 @@ class UnsyncedGuardTest : public ::testing::Test {
   QTemporaryDir dir;
   std::shared_ptr<OfflineOrderStore> store;
   GuardRemote remote;
-  GuardSyncPorts syncPorts;
-  HttpHelper http{vel::CacheHelper::shared()};
-  RiskEventQueue risk{http, CacheHelper::shared()};
+  // Declared before what it is given, so it outlives them.
+  vtest::MemoryPrefs preferences;
+  GuardSyncPorts syncPorts{preferences};
+  HttpHelper http{preferences};
+  RiskEventQueue risk{http, preferences};
   GuardSheet sheet;
   GuardDialogs dialogs;
   std::unique_ptr<OfflineSyncCubit> cubit;

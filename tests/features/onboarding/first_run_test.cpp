@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/models/login_model.h"
 #include "features/onboarding/domain/first_run_gates.h"
@@ -68,19 +69,20 @@ struct Host {
 
 class FirstRunTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     FirstRunGates::resetAfterSignOut();
   }
-  static void cacheStore(const char* storeId)
+  void cacheStore(const char* storeId)
   {
-    QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), 
+    QFuture<bool> f = CachingData::cacheUserDataInfo(prefs, 
         LoginModel::fromJson(Json{{"user", {{"id", "1"}, {"store", {{"id", storeId}}}}}}));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
   // The till's checklist, as the root makes it.
-  SetupChecklist checklist{vel::CacheHelper::shared()};
+  SetupChecklist checklist{prefs};
 };
 
 TEST_F(FirstRunTest, GatesRunInOrderOncePerRun)
@@ -137,7 +139,7 @@ TEST_F(FirstRunTest, ChecklistWithoutStoreDoesNothing)
   run([this] { return checklist.activate(); });
   EXPECT_FALSE(checklist.isActive());
   EXPECT_EQ(checklist.key("active"), "setup_checklist_active_-");
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("setup_checklist_active_-"));
+  EXPECT_FALSE(prefs.getKeys().contains("setup_checklist_active_-"));
   EXPECT_EQ(checklist.changes(), 0);
 }
 
@@ -146,7 +148,7 @@ TEST_F(FirstRunTest, ChecklistLifecycle)
   cacheStore("5");
   run([this] { return checklist.activate(); });
   EXPECT_TRUE(checklist.isActive());
-  EXPECT_EQ(CacheHelper::shared().getDataBool("setup_checklist_active_5"), true);
+  EXPECT_EQ(prefs.getDataBool("setup_checklist_active_5"), true);
   run([this] { return checklist.activate(); });  // once
   EXPECT_EQ(checklist.changes(), 1);
   run([this] { return checklist.markFirstSale(); });

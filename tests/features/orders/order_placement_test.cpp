@@ -1,4 +1,5 @@
 #include "orders_backend_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include "core/i18n/app_i18n.h"
@@ -26,11 +27,11 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
 
 class OrderPlacementTest : public orders_test::OrdersBackendFixture {
  protected:
-  OrderModelRepoImpl repoImpl{http, CacheHelper::shared()};
+  OrderModelRepoImpl repoImpl{http, prefs};
   std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &repoImpl};
   void SetUp() override {
     OrdersBackendFixture::SetUp();
-    orders = std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()));
+    orders = std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()));
     placement = std::make_unique<OrderPlacement>(
         repo, orders,
         OrderPlacement::Options{.conflictRetries = 3, .conflictBackoffMs = 50, .newKey = [this] {
@@ -235,12 +236,12 @@ TEST_F(OrderPlacementTest, AnUnreadableSuccessIsReadBackNotReportedAsFailed) {
 }
 
 TEST_F(OrderPlacementTest, ACorruptShiftSendsNothing) {
-  CacheHelper::shared().putString(ShiftGuard::kShiftKey, QStringLiteral("{\"status\": \"open\"}"));
+  prefs.putString(ShiftGuard::kShiftKey, QStringLiteral("{\"status\": \"open\"}"));
   const auto r = finish(repoImpl.createOrder(PlaceOrderRequest::of(*cart())));
   ASSERT_TRUE(r && !*r);
   EXPECT_EQ(r->failure().kind, FailureKind::local);
   EXPECT_TRUE(placed().isEmpty());
-  EXPECT_EQ(CacheHelper::shared().getDataString(ShiftGuard::kShiftKey), std::nullopt);
+  EXPECT_EQ(prefs.getDataString(ShiftGuard::kShiftKey), std::nullopt);
 }
 
 }  // namespace vel

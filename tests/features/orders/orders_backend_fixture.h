@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "order_routes.h"
@@ -48,8 +49,8 @@ class OrdersBackendFixture : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11"));
   }
   void TearDown() override {
     qunsetenv("VELMORA_API_BASE_URL");
@@ -59,7 +60,8 @@ class OrdersBackendFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Declared before what the tests hand it to, so it outlives them.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
 };
 
 }  // namespace orders_test

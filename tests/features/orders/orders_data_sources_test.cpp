@@ -1,4 +1,5 @@
 #include "orders_backend_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include "core/i18n/app_i18n.h"
@@ -17,7 +18,7 @@ class OrdersDataSources : public orders_test::OrdersBackendFixture {
   void SetUp() override {
     OrdersBackendFixture::SetUp();
     repo = std::make_shared<OrdersRepositoryImpl>(
-        std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()), outcome));
+        std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()), outcome));
     backend.seed()["orders"] = Json::parse(R"([
       {"id": "ord-1", "order_number": 1, "status": "placed", "payment_status": "paid", "total_price": "20.00",
        "items": [{"id": 101, "quantity": 2}]},
@@ -55,10 +56,10 @@ TEST_F(OrdersDataSources, ListSendsTheQueryAndReadsThePage) {
 }
 
 TEST_F(OrdersDataSources, HeadersFollowThePreferences) {
-  CacheHelper::shared().removeData(QStringLiteral("token"));
-  CacheHelper::shared().removeData(QStringLiteral("branchId"));
-  CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
-  const HttpHeaders h = OrderRemoteDataSourceImpl::orderHeaders(CacheHelper::shared());
+  prefs.removeData(QStringLiteral("token"));
+  prefs.removeData(QStringLiteral("branchId"));
+  prefs.putString(QStringLiteral("lang"), QStringLiteral("en"));
+  const HttpHeaders h = OrderRemoteDataSourceImpl::orderHeaders(prefs);
   EXPECT_FALSE(h.has("Authorization"));
   EXPECT_FALSE(h.has("X-Branch-Id"));
   EXPECT_EQ(h.value("Accept-Language"), QByteArray("en"));

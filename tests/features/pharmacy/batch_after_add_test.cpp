@@ -5,6 +5,7 @@
 #include <QQuickItem>
 
 #include "core/network/http_helper.h"
+#include "memory_prefs.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/data/batch_cache.h"
 #include "features/pharmacy/presentation/batch_after_add.h"
@@ -109,7 +110,7 @@ class BatchCheckTest : public vtest::PharmacyBackendTest {
   vtest::ScriptedApprovals approvals;
   RxLineMarks marks;
   PharmacyBatchCache cache{http};
-  RxGate gate{http, vel::CacheHelper::shared(), dialogs, reach, approvals};
+  RxGate gate{http, prefs, dialogs, reach, approvals};
   BatchAfterAdd checks{cart, gate, cache, dialogs, marks};
 };
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 #include "features/pharmacy/data/batch_expiry.h"
 
@@ -23,12 +24,13 @@ TEST(BatchExpiryTest, RecognisedByCodeErrorCodeOrErrorsCode)
 
 TEST(BatchExpiryTest, MessageNamesTheFirstExpiryDate)
 {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
   const Json body{{"code", "batch_expired"},
                   {"data", Json{{"expiry_date", "2025-03-01"}}},
                   {"errors", Json{{"expiry_date", "2024-01-01"}}}};
   EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("العلبة دي منتهية الصلاحية (\u200E01/03/2025\u200E) — ماينفعش تتباع"));
-  vtest::setLanguage(vel::CacheHelper::shared(), "en");
+  vtest::setLanguage(prefs, "en");
   EXPECT_EQ(batchExpiredMessage(body), QStringLiteral("This box expired (\u200E01/03/2025\u200E) — it cannot be sold"));
   EXPECT_EQ(batchExpiredMessage(Json{{"code", "batch_expired"}, {"expiry_date", "2025-12-31T00:00:00Z"}}),
             QStringLiteral("This box expired (\u200E31/12/2025\u200E) — it cannot be sold"));

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "catalog_routes.h"
+#include "memory_prefs.h"
 #include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -150,7 +151,7 @@ class PharmacyBackendTest : public ::testing::Test {
     vtest::installOffersRoutes(backend);
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::shared().putString(k, v).waitForFinished();
+      prefs.putString(k, v).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
   }
 
@@ -160,7 +161,7 @@ class PharmacyBackendTest : public ::testing::Test {
     const nlohmann::ordered_json j{{"access_token", "tok"},
                                    {"user", {{"id", id}, {"name", "Cashier"}, {"permission_names", permissions},
                                              {"is_store_owner", false}, {"store", store}}}};
-    ASSERT_TRUE(vtest::futureResult(vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j))));
+    ASSERT_TRUE(vtest::futureResult(vel::CachingData::cacheUserDataInfo(prefs, vel::LoginModel::fromJson(j))));
   }
   void seedBatches(const char* productId, const nlohmann::ordered_json& batches)
   {
@@ -169,7 +170,8 @@ class PharmacyBackendTest : public ::testing::Test {
 
   FakeBackend backend;
   // Before what the tests hand it to, so it outlives them.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
 };
 
 }  // namespace vtest

@@ -1,6 +1,8 @@
 // The barcode lookup's two paths, the sellable rule and the expiry rule.
 #include <gtest/gtest.h>
 
+#include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/data/pharmacy_repo.h"
@@ -22,7 +24,7 @@ class PharmacyLookupTest : public vtest::PharmacyBackendTest {
     return r;
   }
   int asked(const char* path) { return int(backend.requestsTo(QString::fromLatin1(path)).size()); }
-  PharmacyRepo repo{http};
+  PharmacyRepo repo{http, prefs};
 };
 
 TEST_F(PharmacyLookupTest, ThePharmacyCatalogueAnswersWhenTheStoreHasNoSuchCode)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/network/http_helper.h"
+#include "memory_prefs.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/pharmacy_strings.h"
 #include "features/pharmacy/presentation/rx_gate.h"
@@ -41,7 +42,7 @@ class RxGateTest : public vtest::PharmacyBackendTest {
   vtest::ScriptedPharmacyDialogs dialogs;
   vtest::ScriptedReach reach;
   vtest::ScriptedApprovals approvals;
-  RxGate gate{http, vel::CacheHelper::shared(), dialogs, reach, approvals};
+  RxGate gate{http, prefs, dialogs, reach, approvals};
 };
 
 TEST_F(RxGateTest, AControlledMedicineOnlineNeedsTheSheetThenAPharmacist)
@@ -121,15 +122,15 @@ TEST_F(RxGateTest, OfflineTheSheetAloneIsKeptAsCapturedOffline)
 TEST_F(RxGateTest, TheSoftConfirmationIsForStoresThatWantItAndCashiersWhoAreNoPharmacists)
 {
   // No "rx_soft_confirm" in the store's data: the store wants it.
-  EXPECT_TRUE(RxPolicy::softConfirmRxOnly(vel::CacheHelper::shared()));
+  EXPECT_TRUE(RxPolicy::softConfirmRxOnly(prefs));
   EXPECT_TRUE(gateFor(false, true));
   EXPECT_EQ(dialogs.confirms, 1);
   signIn("6", Json::array({"controlled_dispense"}), {{"id", 1}});
-  EXPECT_FALSE(RxPolicy::softConfirmRxOnly(vel::CacheHelper::shared()));
+  EXPECT_FALSE(RxPolicy::softConfirmRxOnly(prefs));
   EXPECT_TRUE(gateFor(false, true));
   EXPECT_EQ(dialogs.confirms, 1) << "a pharmacist is not asked";
   signIn("5", Json::array(), {{"id", 1}, {"rx_soft_confirm", false}});
-  EXPECT_FALSE(RxPolicy::softConfirmRxOnly(vel::CacheHelper::shared()));
+  EXPECT_FALSE(RxPolicy::softConfirmRxOnly(prefs));
 }
 
 TEST_F(RxGateTest, PinCheckAnswers)

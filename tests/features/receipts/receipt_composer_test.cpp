@@ -3,6 +3,7 @@
 // its link fallback, the e-invoice note, orders of the wrong shape, and the
 // offline cart with and without a totals snapshot.
 #include "features/receipts/receipt_composer.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 
@@ -402,9 +403,10 @@ TEST_F(Composer, OfflineCartWithAndWithoutTotals)
 
 TEST(ComposerRules, OfflineTotalsFromTheInvoice)
 {
-  HttpHelper http{vel::CacheHelper::shared()};
-  PosTaxRules rules{http, vel::CacheHelper::shared()};
-  INVOICEController inv{vel::CacheHelper::shared(), rules};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  PosTaxRules rules{http, prefs};
+  INVOICEController inv{prefs, rules};
   inv.subtotal = composerDec("100");
   inv.couponDiscount = composerDec("5");
   inv.manualDiscount = composerDec("2");

@@ -38,7 +38,8 @@ using LayoutJson = nlohmann::ordered_json;
 // The screen's view of the till over a real settings store.
 class LayoutTestTill final : public ReceiptLayoutTill {
  public:
-  explicit LayoutTestTill(ReceiptSettingsStore& store) : store_(store) {}
+  // The signed-in user's preferences are `userPrefs`, the test's store.
+  LayoutTestTill(ReceiptSettingsStore& store, const CacheHelper& userPrefs) : store_(store), prefs_(userPrefs) {}
   bool failReads = false;
   int refreshes = 0;
   QList<PrinterPaperSize> papers;
@@ -56,13 +57,14 @@ class LayoutTestTill final : public ReceiptLayoutTill {
     papers << paper;
     store_.setPaperSize(paper);
   }
-  const CacheHelper* prefs() const override { return &vel::CacheHelper::shared(); }
+  const CacheHelper* prefs() const override { return &prefs_; }
   QString dashboardAddress() const override { return QStringLiteral("https://dashboard.velmora.test/"); }
   QString publicSiteAddress() const override { return QStringLiteral("https://velmora.test"); }
   QString webDomain() const override { return QStringLiteral("velmora.test"); }
 
  private:
   ReceiptSettingsStore& store_;
+  const CacheHelper& prefs_;
 };
 
 // Catches what the screen opens in the browser.
@@ -79,8 +81,8 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   void SetUp() override {
     PrinterServiceFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   void TearDown() override {
@@ -89,7 +91,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
     qunsetenv("VELMORA_API_BASE_URL");
     PrinterServiceFixture::TearDown();
   }
-  static void signIn(const char* country, const char* vat) {
+  void signIn(const char* country, const char* vat) {
     const LayoutJson store = {{"id", "12"},          {"country", country},        {"tax_registration_number", vat},
                               {"name", "Velmora Café"}, {"name_ar", "مقهى فيلمورا"}, {"name_en", "Velmora Cafe"},
                               {"logo", "https://cdn.velmora.test/logo.png"}};
@@ -97,7 +99,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
         {"user", {{"id", "101"}, {"store_id", "12"}, {"branch_id", "7"}, {"name_ar", "سارة"}, {"name_en", "Sara"},
                   {"store", store}}},
         {"branches", LayoutJson::array()}};
-    CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
   // The store serves this template and these locks; the till fetches them.
   void serve(LayoutJson receipt, LayoutJson locks = LayoutJson::array()) {
@@ -121,13 +123,13 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size()); }
 
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore store{vel::CacheHelper::shared(),
+  HttpHelper http{prefs};
+  ReceiptSettingsStore store{prefs,
                              std::shared_ptr<BluetoothPosPrinterService>(&service, [](BluetoothPosPrinterService*) {}),
                              std::make_shared<PrinterSettingsRemoteDataSource>(http)};
-  LayoutTestTill till{store};
+  LayoutTestTill till{store, prefs};
   // The holders a root would serve the screen's engine.
-  AppProviders providers{http, vel::CacheHelper::shared()};
+  AppProviders providers{http, prefs};
   std::unique_ptr<QQuickView> view;
 };
 

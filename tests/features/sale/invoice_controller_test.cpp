@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../core/tax/money_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 namespace vel {
@@ -59,9 +60,9 @@ TEST_F(InvoiceTest, ActiveBranchAndStoreSettings)
   s.branches = Json::array({Json{{"id", 11}, {"service_charge_pct", 5}}, Json{{"id", "12"}, {"service_charge_pct", 7}}});
   signIn(s);
   EXPECT_EQ(invoice().serviceChargePct(), 5) << "the user's branch";
-  CacheHelper::shared().putString("branch_id", "12");
+  prefs.putString("branch_id", "12");
   EXPECT_EQ(invoice().serviceChargePct(), 7) << "the stored branch id comes first";
-  CacheHelper::shared().putString("branch_id", "99");
+  prefs.putString("branch_id", "99");
   EXPECT_FALSE(invoice().activeBranch()) << "no match among two branches";
   EXPECT_EQ(invoice().serviceChargePct(), 0);
   EXPECT_EQ(invoice().branchId(), QString("99"));

@@ -6,6 +6,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "client_start.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
@@ -86,9 +87,9 @@ class StoreProfileTest : public ::testing::Test {
     backend.seed()["store_profile"] = {{"qr_pay_enabled", true}, {"points_per_currency", "10"}};
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : {std::pair{"token", "t-1"}, std::pair{"storeId", "1"}, std::pair{"branchId", "11"}})
-      vel::CacheHelper::shared().putString(k, v).waitForFinished();
-    cubit = std::make_unique<vel::SettingCubit>(vel::CacheHelper::shared(),
-                                                std::make_shared<vel::MyStoreRepoImpl>(http, vel::CacheHelper::shared()));
+      prefs.putString(k, v).waitForFinished();
+    cubit = std::make_unique<vel::SettingCubit>(prefs,
+                                                std::make_shared<vel::MyStoreRepoImpl>(http, prefs));
   }
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store"), "GET").size()); }
   void load(bool force = false)
@@ -98,7 +99,8 @@ class StoreProfileTest : public ::testing::Test {
 
   vel::FakeClock clock;
   vtest::FakeBackend backend;
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   std::unique_ptr<vel::SettingCubit> cubit;
 };
 
@@ -119,14 +121,14 @@ TEST_F(StoreProfileTest, CallersTogetherShareOneFetchReusedForAMinuteWithTheSame
   EXPECT_EQ(fetches(), 1) << "59 s later with the same token";
   load(true);
   EXPECT_EQ(fetches(), 2) << "forced";
-  vel::CacheHelper::shared().putString("token", "t-2").waitForFinished();
+  prefs.putString("token", "t-2").waitForFinished();
   load();
   EXPECT_EQ(fetches(), 3) << "another token";
   clock.advance(61'000);
   load();
   EXPECT_EQ(fetches(), 4) << "a minute on";
 
-  vel::CacheHelper::shared().putString("token", "").waitForFinished();
+  prefs.putString("token", "").waitForFinished();
   QSignalSpy states(cubit.get(), &vel::CubitBase::stateChanged);
   load(true);
   EXPECT_EQ(fetches(), 4) << "no token: nothing asked";
@@ -140,7 +142,7 @@ TEST_F(StoreProfileTest, TheKeptCopyShowsFirstAndAFailureNeverReplacesAProfile)
   // After a restart without the back end: the kept copy, and no error.
   backend.reply("GET", "/api/store", 500, ProfileJson{{"message", "down"}});
   auto restarted = std::make_unique<vel::SettingCubit>(
-      vel::CacheHelper::shared(), std::make_shared<vel::MyStoreRepoImpl>(http, vel::CacheHelper::shared()));
+      prefs, std::make_shared<vel::MyStoreRepoImpl>(http, prefs));
   std::vector<ProfileKind> kinds;
   QObject::connect(restarted.get(), &vel::CubitBase::stateChanged, [&] { kinds.push_back(restarted->state().kind); });
   vtest::resultOf([c = restarted.get()] { return c->getMyStoreData(); });
@@ -150,7 +152,7 @@ TEST_F(StoreProfileTest, TheKeptCopyShowsFirstAndAFailureNeverReplacesAProfile)
   // Another account: the profile goes, and with no copy a failure shows.
   restarted->clearStoreModel();
   EXPECT_FALSE(restarted->myStoreModel());
-  vel::CacheHelper::shared().putString("storeId", "2").waitForFinished();
+  prefs.putString("storeId", "2").waitForFinished();
   kinds.clear();
   vtest::resultOf([c = restarted.get()] { return c->getMyStoreData(); });
   EXPECT_EQ(kinds, (std::vector<ProfileKind>{ProfileKind::loadingStoreData, ProfileKind::errorStoreData}));

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/async/async_notifier.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
@@ -56,9 +57,10 @@ struct AnsweredGate final : vel::QuickMuteGate {
 
 class QuickSoundTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     button.setMuteObject(&mute);
     button.setGateObject(&gate);
@@ -66,7 +68,7 @@ class QuickSoundTest : public ::testing::Test {
   void TearDown() override { vel::I18n::instance().setCurrentLanguage("en"); }
 
   vel::FakeClock clock;
-  vel::PosQuickMute mute{vel::CacheHelper::shared()};
+  vel::PosQuickMute mute{prefs};
   AnsweredGate gate;
   vel::QuickSoundModel button;
 };
@@ -78,7 +80,7 @@ TEST_F(QuickSoundTest, ATapMutesForTenMinutesWithACountdownThatEndsByItself)
   EXPECT_EQ(button.iconSize(), 24);
   button.tap();
   EXPECT_TRUE(mute.isMuted());
-  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(vel::PosQuickMute::kUntilKey), vel::Clock::nowMs() + 600'000);
+  EXPECT_EQ(prefs.getDataInt(vel::PosQuickMute::kUntilKey), vel::Clock::nowMs() + 600'000);
   EXPECT_EQ(button.icon(), QStringLiteral("bell"));
   EXPECT_TRUE(button.ticking());
   EXPECT_EQ(button.iconSize(), 20);
@@ -126,8 +128,8 @@ TEST_F(QuickSoundTest, ASecondTapTurnsTheSoundOnAtOnce)
   EXPECT_FALSE(mute.isMuted());
   EXPECT_FALSE(button.ticking());
   EXPECT_EQ(button.label(), QStringLiteral("Sound"));
-  EXPECT_FALSE(vel::CacheHelper::shared().getDataInt(vel::PosQuickMute::kUntilKey));
-  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(vel::PosQuickMute::kChangedKey), vel::Clock::nowMs());
+  EXPECT_FALSE(prefs.getDataInt(vel::PosQuickMute::kUntilKey));
+  EXPECT_EQ(prefs.getDataInt(vel::PosQuickMute::kChangedKey), vel::Clock::nowMs());
 }
 
 TEST_F(QuickSoundTest, ALongPressMutesForGoodOnlyWithAManagersApproval)
@@ -148,7 +150,7 @@ TEST_F(QuickSoundTest, ALongPressMutesForGoodOnlyWithAManagersApproval)
   gate.give(true);
   ASSERT_TRUE(vtest::finish(granted));
   EXPECT_TRUE(mute.isForever());
-  EXPECT_EQ(vel::CacheHelper::shared().getDataBool(vel::PosQuickMute::kForeverKey), true);
+  EXPECT_EQ(prefs.getDataBool(vel::PosQuickMute::kForeverKey), true);
   EXPECT_EQ(button.icon(), QStringLiteral("mute_forever"));
   EXPECT_EQ(button.subLabel(), QStringLiteral("Always"));
   EXPECT_EQ(button.label(), QStringLiteral("Muted for good"));
@@ -159,7 +161,7 @@ TEST_F(QuickSoundTest, ALongPressMutesForGoodOnlyWithAManagersApproval)
   ASSERT_TRUE(vtest::finish(resume));
   EXPECT_EQ(gate.asks, 2);
   EXPECT_FALSE(mute.isMuted());
-  EXPECT_FALSE(vel::CacheHelper::shared().getDataBool(vel::PosQuickMute::kForeverKey));
+  EXPECT_FALSE(prefs.getDataBool(vel::PosQuickMute::kForeverKey));
 }
 
 TEST_F(QuickSoundTest, ARemoteUnmuteShowsItsNoteUntilTheNextLocalChangeOr120Seconds)

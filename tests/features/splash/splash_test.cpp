@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "core/env/app_info.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
@@ -16,11 +17,12 @@ namespace vel {
 namespace {
 class SplashTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     router.start();
   }
-  AppRouter router{CacheHelper::shared()};
+  AppRouter router{prefs};
 };
 }  // namespace
 
@@ -38,13 +40,13 @@ TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
   };
   for (const Case& c : {Case{std::nullopt, "/LoginScreen"}, Case{QString(""), "/LoginScreen"},
                         Case{QString("abc"), "/pinCodeScreen"}}) {
-    CacheHelper::shared().initInMemory();
-    if (c.token) CacheHelper::shared().putString("token", *c.token).waitForFinished();
-    AppRouter caseRouter{CacheHelper::shared()};
+    prefs.initInMemory();
+    if (c.token) prefs.putString("token", *c.token).waitForFinished();
+    AppRouter caseRouter{prefs};
     caseRouter.start();
     SplashController ctl;
     ctl.setRouter(&caseRouter);
-    ctl.setPrefs(&CacheHelper::shared());
+    ctl.setPrefs(&prefs);
     EXPECT_TRUE(ctl.goNext());
     EXPECT_TRUE(ctl.navigated());
     EXPECT_EQ(caseRouter.location(), c.location);

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "core/network/http_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
@@ -22,7 +23,7 @@ class AvailabilityChangesTest : public sltest::StopListFixture {
  protected:
   void SetUp() override {
     StopListFixture::SetUp();
-    cubit = std::make_unique<StockScreenCubit>(vel::CacheHelper::shared(), std::make_shared<HttpStopListRemote>(http),
+    cubit = std::make_unique<StockScreenCubit>(prefs, std::make_shared<HttpStopListRemote>(http),
                                                &StopListFixture::scope);
     auto loaded = vtest::start([this] { return cubit->loadProducts(); });
     ASSERT_TRUE(vtest::finish(loaded));
@@ -39,7 +40,7 @@ class AvailabilityChangesTest : public sltest::StopListFixture {
   }
   QStringList queued() const {
     QStringList out;
-    for (const auto& op : PendingOpsQueue::read(vel::CacheHelper::shared())) out << op.kind + ":" + op.id + "=" + op.state;
+    for (const auto& op : PendingOpsQueue::read(prefs)) out << op.kind + ":" + op.id + "=" + op.state;
     return out;
   }
   const StockRow& row(const char* id) const {
@@ -155,10 +156,10 @@ TEST_F(AvailabilityChangesTest, ReplayOutcomesByAnswer) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(backend.start());
     auto replayer = std::make_unique<PendingOpsReplay>(
-        vel::CacheHelper::shared(), std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
+        prefs, std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
         &StopListFixture::scope);
     QSignalSpy told(replayer.get(), &PendingOpsReplay::refused);
-    PendingOpsQueue::write(vel::CacheHelper::shared(), {op("product", "1", "stopped"), op("option", "21", "stopped")});
+    PendingOpsQueue::write(prefs, {op("product", "1", "stopped"), op("option", "21", "stopped")});
     c.answerFirst(backend);
     auto r = vtest::start([&] { return replayer->flush(); });
     ASSERT_TRUE(vtest::finish(r));
@@ -178,11 +179,11 @@ TEST_F(AvailabilityChangesTest, ReplayOutcomesByAnswer) {
 TEST_F(AvailabilityChangesTest, TransientFailuresAreTriedAgainAfterGrowingPauses) {
   FakeClock clock;
   PendingOpsReplay replayer(
-      vel::CacheHelper::shared(), std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
+      prefs, std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
       &StopListFixture::scope);
   const QString path = "/api/store/product/1/stop";
   for (int i = 0; i < 3; ++i) backend.enqueue("POST", path, vtest::FakeResponse::json(503, {{"message", "busy"}}));
-  PendingOpsQueue::write(vel::CacheHelper::shared(), {op("product", "1", "stopped")});
+  PendingOpsQueue::write(prefs, {op("product", "1", "stopped")});
   auto first = vtest::start([&] { return replayer.flush(); });
   ASSERT_TRUE(vtest::finish(first));
   EXPECT_EQ(replayer.nextTryInMs(), PendingOpsReplay::kFirstPauseMs);
@@ -197,7 +198,7 @@ TEST_F(AvailabilityChangesTest, TransientFailuresAreTriedAgainAfterGrowingPauses
   }
   EXPECT_EQ(replayer.nextTryInMs(), 8'000);
   clock.advance(8'000);  // the back end takes it now
-  ASSERT_TRUE(vtest::waitUntil([&] { return PendingOpsQueue::read(vel::CacheHelper::shared()).empty() && !replayer.running(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return PendingOpsQueue::read(prefs).empty() && !replayer.running(); }));
   EXPECT_EQ(replayer.nextTryInMs(), -1);
   EXPECT_EQ(backend.requestsTo(path).size(), 4);
 }
@@ -205,7 +206,7 @@ TEST_F(AvailabilityChangesTest, TransientFailuresAreTriedAgainAfterGrowingPauses
 TEST_F(AvailabilityChangesTest, ARefusedQueuedChangeTellsTheCashierWhichAndTheRestWaits) {
   QSignalSpy told(cubit.get(), &StockScreenCubit::queuedChangeDropped);
   backend.enqueue("POST", "/api/store/product/2/stop", vtest::FakeResponse::json(422, {{"message", "Archived"}}));
-  PendingOpsQueue::write(vel::CacheHelper::shared(), {op("product", "1", "stopped"), op("product", "2", "stopped"), op("product", "3", "stopped")});
+  PendingOpsQueue::write(prefs, {op("product", "1", "stopped"), op("product", "2", "stopped"), op("product", "3", "stopped")});
   EXPECT_EQ(replay(), PendingOpsReplay::End::stopped);
   EXPECT_EQ(stopCalls(), (QStringList{"POST /api/store/product/1/stop", "POST /api/store/product/2/stop"}));
   EXPECT_EQ(queued(), QStringList{"product:3=stopped"});
@@ -214,7 +215,7 @@ TEST_F(AvailabilityChangesTest, ARefusedQueuedChangeTellsTheCashierWhichAndTheRe
 }
 
 TEST_F(AvailabilityChangesTest, OnlyTheSignedInAccountsChangesAreReplayed) {
-  PendingOpsQueue::write(vel::CacheHelper::shared(), {{"product", "1", "stopped", {"1", "12", "5"}},   // another branch
+  PendingOpsQueue::write(prefs, {{"product", "1", "stopped", {"1", "12", "5"}},   // another branch
                           {"product", "2", "stopped", {"1", "11", "6"}},   // another user
                           {"product", "3", "stopped", {"", "", ""}},       // written before scopes
                           op("option", "21", "stopped")});
@@ -229,12 +230,12 @@ TEST_F(AvailabilityChangesTest, AChangeQueuedWhileAReplayWaitsIsKeptAndSentInIts
     r.delayMs = 100;
     return r;
   });
-  PendingOpsQueue::write(vel::CacheHelper::shared(), {op("product", "1", "stopped")});
+  PendingOpsQueue::write(prefs, {op("product", "1", "stopped")});
   auto running = vtest::start([this] { return cubit->replayer()->flush(); });
   ASSERT_TRUE(backend.waitForRequestsTo("/api/store/product/1/stop", 1));
   // A second trigger meanwhile does nothing.
   EXPECT_EQ(replay(), PendingOpsReplay::End::busy);
-  PendingOpsQueue::enqueue(vel::CacheHelper::shared(), op("product", "1", "available"));
+  PendingOpsQueue::enqueue(prefs, op("product", "1", "available"));
   ASSERT_TRUE(vtest::finish(running));
   // The failed older change gives way to the newer one, which goes next.
   EXPECT_EQ(queued(), QStringList{"product:1=available"});
@@ -263,9 +264,9 @@ TEST_F(AvailabilityChangesTest, TheTimersReplayClearsTheNoteAndNoStoreWaits) {
 
   // No store id yet: nothing is sent, nothing is called emptied, and the
   // change waits for a later try.
-  PendingOpsQueue::write(vel::CacheHelper::shared(), {op("product", "2", "stopped")});
+  PendingOpsQueue::write(prefs, {op("product", "2", "stopped")});
   PendingOpsReplay waiting(
-      vel::CacheHelper::shared(), std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
+      prefs, std::make_shared<StopListRepository>(std::make_shared<HttpStopListRemote>(http)),
       [] { return OpScope{}; });
   QSignalSpy waitingEmptied(&waiting, &PendingOpsReplay::emptied);
   backend.clearRequests();
@@ -279,11 +280,11 @@ TEST_F(AvailabilityChangesTest, TheTimersReplayClearsTheNoteAndNoStoreWaits) {
 }
 
 TEST_F(AvailabilityChangesTest, SignOutShowsTheUnsentChangesThenForgetsThem) {
-  PendingOpsQueue::write(vel::CacheHelper::shared(), {op("product", "7", "stopped"), op("option", "21", "available")});
-  EXPECT_EQ(dropUnsentChangesAtSignOut(vel::CacheHelper::shared()),
+  PendingOpsQueue::write(prefs, {op("product", "7", "stopped"), op("option", "21", "available")});
+  EXPECT_EQ(dropUnsentChangesAtSignOut(prefs),
             "Availability changes not sent: Product 7: Stopped, Option 21: Available");
-  EXPECT_FALSE(CacheHelper::shared().get(PendingOpsQueue::kKey));
-  EXPECT_EQ(dropUnsentChangesAtSignOut(vel::CacheHelper::shared()), "");
+  EXPECT_FALSE(prefs.get(PendingOpsQueue::kKey));
+  EXPECT_EQ(dropUnsentChangesAtSignOut(prefs), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QtCore/QLocale>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "features/stop_list/data/pending_ops_queue.h"
 #include "features/stop_list/data/stock_records.h"
@@ -109,11 +110,12 @@ TEST(StockRows, ANonObjectStopListMeansEveryTargetReadsItsOwnStatus) {
 
 class PendingQueueTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
-  static void store(const char* text) { CacheHelper::shared().putString(PendingOpsQueue::kKey, text).waitForFinished(); }
-  static QStringList targets() {
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
+  void store(const char* text) { prefs.putString(PendingOpsQueue::kKey, text).waitForFinished(); }
+  QStringList targets() {
     QStringList out;
-    for (const auto& op : PendingOpsQueue::read(vel::CacheHelper::shared())) out << op.kind + ":" + op.id + "=" + op.state;
+    for (const auto& op : PendingOpsQueue::read(prefs)) out << op.kind + ":" + op.id + "=" + op.state;
     return out;
   }
 };
@@ -141,20 +143,20 @@ TEST_F(PendingQueueTest, UnreadableStoredQueuesYieldWhatCanBeRead) {
 
 TEST_F(PendingQueueTest, ANewerChangeReplacesTheOlderAndGoesToTheEnd) {
   const OpScope scope{"1", "11", "5"};
-  PendingOpsQueue::enqueue(vel::CacheHelper::shared(), {"product", "7", "stopped", scope});
-  PendingOpsQueue::enqueue(vel::CacheHelper::shared(), {"option", "7", "stopped", scope});  // another target: the same id of an option
-  PendingOpsQueue::enqueue(vel::CacheHelper::shared(), {"product", "7", "sold_out_today", scope});
+  PendingOpsQueue::enqueue(prefs, {"product", "7", "stopped", scope});
+  PendingOpsQueue::enqueue(prefs, {"option", "7", "stopped", scope});  // another target: the same id of an option
+  PendingOpsQueue::enqueue(prefs, {"product", "7", "sold_out_today", scope});
   EXPECT_EQ(targets(), (QStringList{"option:7=stopped", "product:7=sold_out_today"}));
   // The stored form carries the account the change was made under.
-  const Json stored = Json::parse(CacheHelper::shared().getDataString(PendingOpsQueue::kKey)->toStdString());
+  const Json stored = Json::parse(prefs.getDataString(PendingOpsQueue::kKey)->toStdString());
   EXPECT_EQ(stored[1], (Json{{"kind", "product"}, {"id", "7"}, {"state", "sold_out_today"},
                              {"store_id", "1"}, {"branch_id", "11"}, {"user_id", "5"}}));
   // Only the very change sent is taken out; a newer one for its target stays.
-  EXPECT_FALSE(PendingOpsQueue::removeIfSame(vel::CacheHelper::shared(), {"product", "7", "stopped", scope}));
-  EXPECT_TRUE(PendingOpsQueue::removeIfSame(vel::CacheHelper::shared(), {"option", "7", "stopped", scope}));
+  EXPECT_FALSE(PendingOpsQueue::removeIfSame(prefs, {"product", "7", "stopped", scope}));
+  EXPECT_TRUE(PendingOpsQueue::removeIfSame(prefs, {"option", "7", "stopped", scope}));
   EXPECT_EQ(targets(), QStringList{"product:7=sold_out_today"});
-  PendingOpsQueue::removeIfSame(vel::CacheHelper::shared(), {"product", "7", "sold_out_today", scope});
-  EXPECT_EQ(CacheHelper::shared().getDataString(PendingOpsQueue::kKey), "[]");
+  PendingOpsQueue::removeIfSame(prefs, {"product", "7", "sold_out_today", scope});
+  EXPECT_EQ(prefs.getDataString(PendingOpsQueue::kKey), "[]");
 }
 
 }  // namespace

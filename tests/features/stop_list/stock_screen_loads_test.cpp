@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "core/network/http_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/stop_list/data/stop_list_remote.h"
@@ -23,7 +24,7 @@ const QString kProducts = "/api/store/product";
 class StockLoadsTest : public sltest::StopListFixture {
  protected:
   std::unique_ptr<StockScreenCubit> makeCubit() {
-    return std::make_unique<StockScreenCubit>(vel::CacheHelper::shared(), std::make_shared<HttpStopListRemote>(http),
+    return std::make_unique<StockScreenCubit>(prefs, std::make_shared<HttpStopListRemote>(http),
                                               &StopListFixture::scope);
   }
   void run(std::function<QCoro::Task<void>()> body) {
@@ -198,7 +199,7 @@ TEST_F(StockLoadsTest, AReopenedScreenShowsTheLastUnfilteredListOfTheSameSignIn)
   ASSERT_TRUE(vtest::finish(opening));
   again.reset();
 
-  CacheHelper::shared().putString("token", "another").waitForFinished();
+  prefs.putString("token", "another").waitForFinished();
   auto other = makeCubit();
   auto opened = vtest::start([&] { return other->open(); });
   EXPECT_TRUE(other->state().rows.empty());
@@ -216,10 +217,10 @@ TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
                         {false, false, false},      {false, std::nullopt, false}, {std::nullopt, std::nullopt, false}};
   for (const Case& c : cases) {
     for (const auto& [key, value] : {std::pair{"can_manage_availability", c.manage}, std::pair{"can_branch_busy_toggle", c.busy}}) {
-      if (value) CacheHelper::shared().putBool(key, *value).waitForFinished();
-      else CacheHelper::shared().removeData(key).waitForFinished();
+      if (value) prefs.putBool(key, *value).waitForFinished();
+      else prefs.removeData(key).waitForFinished();
     }
-    EXPECT_EQ(StockScreenCubit::accessAllowed(vel::CacheHelper::shared()), c.want)
+    EXPECT_EQ(StockScreenCubit::accessAllowed(prefs), c.want)
         << "manage " << c.manage.value_or(-1) << " busy " << c.busy.value_or(-1);
   }
 }
@@ -229,27 +230,27 @@ TEST_F(StockLoadsTest, AccessNeedsEitherStoredRight) {
 // the queue. The helper handed in afterwards loads the list.
 TEST_F(StockLoadsTest, WithoutAHelperTheScreenSendsNothingAndReadsOffline) {
   StockScreenModel model;
-  model.setPrefs(&vel::CacheHelper::shared());
+  model.setPrefs(&prefs);
   const auto offline = [&](const char* what) {
     SCOPED_TRACE(what);
-    PendingOpsQueue::clear(vel::CacheHelper::shared());
+    PendingOpsQueue::clear(prefs);
     backend.clearRequests();
     run([&] { return model.cubit()->open(); });
     run([&] { return model.cubit()->changeState(QStringLiteral("product"), QStringLiteral("1"), ItemState::stopped); });
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_EQ(model.cubit()->state().loadError, QStringLiteral("No connection — pull to retry"));
     EXPECT_TRUE(model.cubit()->state().offlineNote);
-    EXPECT_EQ(PendingOpsQueue::read(vel::CacheHelper::shared()).size(), 1u);
+    EXPECT_EQ(PendingOpsQueue::read(prefs).size(), 1u);
   };
   offline("no helper");
   {
-    HttpHelper gone{vel::CacheHelper::shared()};
+    HttpHelper gone{prefs};
     model.setHttp(&gone);
   }
   EXPECT_EQ(model.http(), nullptr);
   offline("the helper went");
 
-  PendingOpsQueue::clear(vel::CacheHelper::shared());
+  PendingOpsQueue::clear(prefs);
   QSignalSpy handed(&model, &StockScreenModel::httpChanged);
   model.setHttp(&http);
   EXPECT_EQ(handed.count(), 1);

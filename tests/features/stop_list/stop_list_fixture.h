@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
@@ -49,8 +50,8 @@ class StopListFixture : public ::testing::Test {
     backend.seed()["products"] = menuProducts();
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::shared().putString(k, v).waitForFinished();
-    CacheHelper::shared().putBool("can_manage_availability", true).waitForFinished();
+      prefs.putString(k, v).waitForFinished();
+    prefs.putBool("can_manage_availability", true).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
     vel::StockScreenCubit::forgetKeptList();
   }
@@ -70,7 +71,8 @@ class StopListFixture : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
 };
 
 }  // namespace sltest

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "app_root/app_providers.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
@@ -99,7 +100,7 @@ class StopListViewsTest : public sltest::StopListFixture {
     return std::make_shared<Products>(Products::fromJson(Json::parse(json)));
   }
 
-  AppProviders providers{http, vel::CacheHelper::shared()};
+  AppProviders providers{http, prefs};
   std::unique_ptr<QQuickView> view;
   std::shared_ptr<RecordingLabels> labels;
 };
@@ -130,7 +131,7 @@ TEST_F(StopListViewsTest, TheScreenListsStatesAndChangesOneFromItsMenu) {
 }
 
 TEST_F(StopListViewsTest, WithoutEitherRightOnlyTheRefusalShows) {
-  CacheHelper::shared().removeData("can_manage_availability").waitForFinished();
+  prefs.removeData("can_manage_availability").waitForFinished();
   load("import Velmora\nStockScreen {}");
   ASSERT_TRUE(waitFor("stock.noPermission"));
   EXPECT_FALSE(find("stock.search"));
@@ -142,7 +143,7 @@ TEST_F(StopListViewsTest, TheSheetShowsItsTilesAndResumesAStoppedProduct) {
   auto p = product(R"({"id": 3, "name_en": "Date cake", "name_ar": "كيكة التمر", "barcode": " 6281000000035 ",
                        "stock_status": "sold_out_today", "resume_at": "2026-01-02T05:00:00Z", "is_available": false})");
   auto remote = std::make_shared<HttpStopListRemote>(http);
-  StopProductSheet sheet(vel::CacheHelper::shared(), remote, labels);
+  StopProductSheet sheet(prefs, remote, labels);
   auto shown = vtest::start([&] { return sheet.show(view->rootObject(), p, true); });
   ASSERT_TRUE(waitFor("stop-toggle"));
   EXPECT_TRUE(vtest::compareShot(shot(), "stop_product_sheet_900_en.png"));
@@ -159,7 +160,7 @@ TEST_F(StopListViewsTest, TheSheetShowsItsTilesAndResumesAStoppedProduct) {
 TEST_F(StopListViewsTest, CustomizeAnswersYesAndDismissingAnswersNo) {
   load("import QtQuick\nRectangle { color: \"white\" }", {900, 700});
   auto p = product(R"({"id": 1, "name_en": "Espresso"})");
-  StopProductSheet sheet(vel::CacheHelper::shared(), std::make_shared<HttpStopListRemote>(http), labels);
+  StopProductSheet sheet(prefs, std::make_shared<HttpStopListRemote>(http), labels);
   auto customised = vtest::start([&] { return sheet.show(view->rootObject(), p, true); });
   click("product-customize");
   ASSERT_TRUE(vtest::finish(customised));
@@ -230,7 +231,7 @@ class StopSheetActionsTest : public sltest::StopListFixture {
   }
   QQuickItem context;
   std::shared_ptr<RecordingLabels> labels = std::make_shared<RecordingLabels>();
-  StopProductSheet sheet{vel::CacheHelper::shared(), std::make_shared<HttpStopListRemote>(http), labels};
+  StopProductSheet sheet{prefs, std::make_shared<HttpStopListRemote>(http), labels};
 };
 
 TEST_F(StopSheetActionsTest, StoppingSendsAnEmptyBodyAndMarksTheRecordStopped) {

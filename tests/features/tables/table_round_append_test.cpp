@@ -4,6 +4,7 @@
 // answered, and each refusal is told in the cashier's words, a closed table
 // marked as such.
 #include "features/tables/data/table_round_append.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 
@@ -43,7 +44,7 @@ class TableRoundAppendTest : public orders_test::OrdersBackendFixture {
   {
     return backend.requestsTo(QStringLiteral("/api/store/order/ord-7/items"), "PATCH");
   }
-  TableRoundAppend rounds{http, CacheHelper::shared()};
+  TableRoundAppend rounds{http, prefs};
 };
 
 TEST_F(TableRoundAppendTest, SendsTheLinesAndReadsTheUpdatedOrderBack)

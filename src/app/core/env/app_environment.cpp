@@ -43,9 +43,9 @@ std::optional<QString> baseUrlOverride(const char* var)
 
 }  // namespace
 
-AppEnvironment EnvRepository::current()
+AppEnvironment EnvRepository::current(const CacheHelper& prefs)
 {
-  const auto name = CacheHelper::shared().getDataString(kPrefKey);
+  const auto name = prefs.getDataString(kPrefKey);
   if (!name) return AppEnvironment::prod;
   return fromName(*name).value_or(AppEnvironment::prod);
 }

@@ -6,6 +6,8 @@
 
 namespace vel {
 
+class CacheHelper;
+
 enum class AppEnvironment { local, dev, staging, prod };
 
 class EnvRepository {
@@ -13,7 +15,7 @@ class EnvRepository {
   static inline const QString kPrefKey = QStringLiteral("selected_env");
   // The environment named exactly by the preference "selected_env"; prod when
   // it is absent or names none. Nothing in the program writes it.
-  static AppEnvironment current();
+  static AppEnvironment current(const CacheHelper& prefs);
   static QString nameOf(AppEnvironment env);
   static std::optional<AppEnvironment> fromName(const QString& name);
 };
@@ -33,7 +35,7 @@ class ApiConfig {
   // Plain http is kept only for a loopback host; any other host is spoken to
   // over https whatever the override says.
   static QString apiBaseUrl(AppEnvironment env);
-  static QString apiBaseUrl() { return apiBaseUrl(EnvRepository::current()); }
+  static QString apiBaseUrl(const CacheHelper& prefs) { return apiBaseUrl(EnvRepository::current(prefs)); }
 };
 
 class EndPoints {

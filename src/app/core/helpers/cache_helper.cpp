@@ -684,11 +684,6 @@ QFuture<bool> CacheHelper::clearDataExcept() {
   return st.writer ? st.writer->submit(prefs_store::Writer::Op::Clear, QString()) : prefs_store::ready(false);
 }
 
-CacheHelper& CacheHelper::shared() {
-  static CacheHelper helper;
-  return helper;
-}
-
 const QStringList& CacheHelper::keptKeys() {
   static const QStringList kept = {
       QStringLiteral("offline_orders_queue_v1"),

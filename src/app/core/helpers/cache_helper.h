@@ -60,10 +60,6 @@ class CacheHelper : public QObject {
   CacheHelper(const CacheHelper&) = delete;
   CacheHelper& operator=(const CacheHelper&) = delete;
 
-  // TRANSITIONAL: the process's store, while its users move to the one the
-  // root hands them.
-  static CacheHelper& shared();
-
   // Opens the store file (default: AppDataLocation + "/prefs.sqlite") and loads
   // it into memory; the secrets come from a file beside it. A store that cannot
   // be opened or read is moved aside with a time stamp in its name, reported

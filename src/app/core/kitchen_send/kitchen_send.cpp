@@ -125,7 +125,7 @@ bool KitchenSend::inForce(bool ownSettingOn) const {
   if (!ownSettingOn) return false;
   if (caps_ && !caps_->kdsEnabled()) return false;
   try {
-    return VerticalGate::kitchenEnabled();
+    return VerticalGate::kitchenEnabled(prefs_);
   } catch (...) {
     return true;
   }

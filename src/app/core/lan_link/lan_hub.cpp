@@ -15,9 +15,9 @@ std::optional<QString> lanHubTrimmed(const std::optional<QString>& v) {
 
 }  // namespace
 
-bool LanHub::kitchenSwitchOn(StoreCapabilities& caps) {
+bool LanHub::kitchenSwitchOn(const CacheHelper& prefs, StoreCapabilities& caps) {
   try {
-    return caps.kdsEnabled() && VerticalGate::kitchenEnabled();
+    return caps.kdsEnabled() && VerticalGate::kitchenEnabled(prefs);
   } catch (...) {
     return false;
   }

@@ -9,6 +9,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class StoreCapabilities;
 
 // A table's names as kitchen tickets show them; each side is filled from the
@@ -24,8 +25,9 @@ class LanHub {
   static constexpr int kMaxTableNames = 500;
 
   // Kitchen tickets are served only while the "kds" capability of `caps`
-  // and the KITCHEN module are both enabled; any failure counts as off.
-  static bool kitchenSwitchOn(StoreCapabilities& caps);
+  // and the KITCHEN module of the user signed in with `prefs` are both
+  // enabled; any failure counts as off.
+  static bool kitchenSwitchOn(const CacheHelper& prefs, StoreCapabilities& caps);
 
   // Remembers the names of a table (chosen, or its order loaded) for the
   // tickets. Blank ids and names count as absent; with no name nothing is

@@ -5,7 +5,7 @@
 // ("catalog_profile"): read into this record once, when the store is read,
 // and written back with the cached user, so it survives restarts. Everything
 // that weighs, snaps or reads scale labels takes this record from
-// `VerticalGate::catalogProfile()`, never the JSON.
+// `VerticalGate::catalogProfile(prefs)`, never the JSON.
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <nlohmann/json.hpp>

@@ -125,6 +125,12 @@ QByteArray acceptLanguageIn(const CacheHelper* prefs)
   return (prefs ? Keys::apiAcceptLanguage(*prefs) : Keys::apiAcceptLanguage()).toUtf8();
 }
 
+// The environment chosen in the store; production without one.
+QString baseUrlFor(const CacheHelper* prefs)
+{
+  return prefs ? ApiConfig::apiBaseUrl(*prefs) : ApiConfig::apiBaseUrl(AppEnvironment::prod);
+}
+
 QString tokenIn(const CacheHelper* prefs)
 {
   return prefs ? prefs->getDataString(Keys::kToken).value_or(QString()) : QString();
@@ -472,7 +478,7 @@ void initState(const HelperStatePtr& s)
 {
   if (s->initialized) return;
   s->initialized = true;
-  s->baseUrl = ApiConfig::apiBaseUrl();
+  s->baseUrl = baseUrlFor(s->prefs);
   loadPackageInfo(s, s->told().appInfo());
   startDeviceIdLoad(s);
   s->told().clientStarting(s->baseUrl);
@@ -497,7 +503,7 @@ HttpClient& helperBareClientOf(const HelperStatePtr& s)
   if (!s->bare) {
     if (!s->initialized) initState(s);
     // Made by the first use after the environment changed: read it now.
-    if (!s->bare) s->bare = new HttpClient(settingsFor(ApiConfig::apiBaseUrl(), *s), QCoreApplication::instance());
+    if (!s->bare) s->bare = new HttpClient(settingsFor(baseUrlFor(s->prefs), *s), QCoreApplication::instance());
   }
   return *s->bare;
 }
@@ -565,8 +571,6 @@ QString HttpHelper::baseUrl()
 HttpClient& HttpHelper::client() { return helperClientOf(s_); }
 
 HttpClient& HttpHelper::bareClient() { return helperBareClientOf(s_); }
-
-QString HttpHelper::storedToken() { return CacheHelper::shared().getDataString(Keys::kToken).value_or(QString()); }
 
 QString HttpHelper::token() const { return tokenIn(s_->prefs); }
 

@@ -182,7 +182,6 @@ class HttpHelper : public QObject {
   static HttpHeaders standaloneHeaders(const std::optional<QString>& token);
 
   // The "token" preference; empty when absent.
-  static QString storedToken();
   // The token in this helper's preference store; empty when signed out.
   QString token() const;
 

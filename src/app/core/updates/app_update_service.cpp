@@ -35,15 +35,15 @@ HttpQuery AppUpdateRequest::query() const {
   return q;
 }
 
-QString HttpAppUpdateApi::defaultBaseUrl() {
+QString HttpAppUpdateApi::defaultBaseUrl(const CacheHelper& prefs) {
   const AppEnvironment env =
-      EnvRepository::current() == AppEnvironment::staging ? AppEnvironment::staging : AppEnvironment::prod;
+      EnvRepository::current(prefs) == AppEnvironment::staging ? AppEnvironment::staging : AppEnvironment::prod;
   return ApiConfig::apiBaseUrl(env);
 }
 
 HttpAppUpdateApi::HttpAppUpdateApi(QString baseUrl) {
   HttpClientSettings settings;
-  settings.baseUrl = baseUrl.isEmpty() ? defaultBaseUrl() : baseUrl;
+  settings.baseUrl = baseUrl.isEmpty() ? ApiConfig::apiBaseUrl(AppEnvironment::prod) : baseUrl;
   settings.connectTimeoutMs = kTimeoutMs;
   settings.receiveTimeoutMs = kTimeoutMs;
   client_ = std::make_unique<HttpClient>(settings);

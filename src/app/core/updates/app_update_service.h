@@ -18,6 +18,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+
 class HttpClient;
 class ShorebirdUpdateService;
 
@@ -48,11 +50,12 @@ class AppUpdateApi {
 class HttpAppUpdateApi : public AppUpdateApi {
  public:
   static constexpr qint64 kTimeoutMs = 8000;
-  // Empty: the staging API address when staging is selected, else production.
+  // Empty: the production API address (the root passes defaultBaseUrl).
   explicit HttpAppUpdateApi(QString baseUrl = {});
   ~HttpAppUpdateApi() override;
   QCoro::Task<AppUpdateResponse> checkForUpdate(AppUpdateRequest request) override;
-  static QString defaultBaseUrl();
+  // The update server of the environment chosen in `prefs`.
+  static QString defaultBaseUrl(const CacheHelper& prefs);
 
  private:
   std::unique_ptr<HttpClient> client_;

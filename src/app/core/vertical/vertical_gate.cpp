@@ -9,9 +9,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<Store> cachedStore() {
+std::optional<Store> cachedStore(const CacheHelper& prefs) {
   try {
-    const auto user = CachingData::getCachedUserData(CacheHelper::shared());
+    const auto user = CachingData::getCachedUserData(prefs);
     if (!user || !user->user || !user->user->store) return std::nullopt;
     return *user->user->store;
   } catch (...) {
@@ -19,8 +19,8 @@ std::optional<Store> cachedStore() {
   }
 }
 
-std::optional<QStringList> storeCodes() {
-  const auto store = cachedStore();
+std::optional<QStringList> storeCodes(const CacheHelper& prefs) {
+  const auto store = cachedStore(prefs);
   if (!store || !store->posOrderTypes) return std::nullopt;
   QStringList codes;
   for (const auto& t : *store->posOrderTypes) codes << t.code;
@@ -44,24 +44,24 @@ QString OrderTypePolicy::retailOrderType(const std::optional<QStringList>& codes
   return hasFixedRetailOrderType(codes) ? QStringLiteral("retail") : QStringLiteral("take_away");
 }
 
-QString VerticalGate::businessVertical() {
-  const auto store = cachedStore();
+QString VerticalGate::businessVertical(const CacheHelper& prefs) {
+  const auto store = cachedStore(prefs);
   if (!store || !store->businessVertical) return QStringLiteral("restaurant");
   return *store->businessVertical;
 }
 
-bool VerticalGate::isSalon() { return businessVertical() == QLatin1String("salon"); }
-bool VerticalGate::isPharmacy() { return businessVertical() == QLatin1String("pharmacy"); }
+bool VerticalGate::isSalon(const CacheHelper& prefs) { return businessVertical(prefs) == QLatin1String("salon"); }
+bool VerticalGate::isPharmacy(const CacheHelper& prefs) { return businessVertical(prefs) == QLatin1String("pharmacy"); }
 
 bool VerticalGate::isFoodServiceVertical(const QString& v) {
   return v == QLatin1String("restaurant") || v == QLatin1String("cafe") || v == QLatin1String("coffee_shop") ||
          v == QLatin1String("bakery");
 }
 
-bool VerticalGate::isFoodService() { return isFoodServiceVertical(businessVertical()); }
+bool VerticalGate::isFoodService(const CacheHelper& prefs) { return isFoodServiceVertical(businessVertical(prefs)); }
 
-bool VerticalGate::moduleDisabled(const QString& module) {
-  const auto store = cachedStore();
+bool VerticalGate::moduleDisabled(const CacheHelper& prefs, const QString& module) {
+  const auto store = cachedStore(prefs);
   if (!store || !store->disabledModules) return false;
   const QString wanted = module.toUpper();
   for (const auto& m : *store->disabledModules)
@@ -69,37 +69,45 @@ bool VerticalGate::moduleDisabled(const QString& module) {
   return false;
 }
 
-bool VerticalGate::isRestaurantMode() { return kitchenEnabled() || tablesEnabled(); }
-bool VerticalGate::showRestaurantExtras() { return isRestaurantMode() && isFoodService(); }
+bool VerticalGate::isRestaurantMode(const CacheHelper& prefs) { return kitchenEnabled(prefs) || tablesEnabled(prefs); }
+bool VerticalGate::showRestaurantExtras(const CacheHelper& prefs) {
+  return isRestaurantMode(prefs) && isFoodService(prefs);
+}
 
-bool VerticalGate::showKitchenSend(StoreCapabilities* caps) {
+bool VerticalGate::showKitchenSend(const CacheHelper& prefs, StoreCapabilities* caps) {
   const bool kds = !caps || caps->kdsEnabled();
-  return kitchenEnabled() && kds;
+  return kitchenEnabled(prefs) && kds;
 }
 
-bool VerticalGate::showCourses(StoreCapabilities* caps) { return showKitchenSend(caps) && isFoodService(); }
-
-QStringList VerticalGate::allowedOrderTypes() {
-  return OrderTypePolicy::allowedOrderTypes(dineInEnabled(), tablesEnabled());
+bool VerticalGate::showCourses(const CacheHelper& prefs, StoreCapabilities* caps) {
+  return showKitchenSend(prefs, caps) && isFoodService(prefs);
 }
 
-QStringList VerticalGate::apiOrderTypes() { return storeCodes().value_or(QStringList{}); }
-bool VerticalGate::hasFixedRetailOrderType() { return OrderTypePolicy::hasFixedRetailOrderType(storeCodes()); }
-QString VerticalGate::retailOrderType() { return OrderTypePolicy::retailOrderType(storeCodes()); }
+QStringList VerticalGate::allowedOrderTypes(const CacheHelper& prefs) {
+  return OrderTypePolicy::allowedOrderTypes(dineInEnabled(prefs), tablesEnabled(prefs));
+}
 
-bool VerticalGate::hasRetailAndDelivery() {
-  const auto codes = storeCodes();
+QStringList VerticalGate::apiOrderTypes(const CacheHelper& prefs) { return storeCodes(prefs).value_or(QStringList{}); }
+bool VerticalGate::hasFixedRetailOrderType(const CacheHelper& prefs) {
+  return OrderTypePolicy::hasFixedRetailOrderType(storeCodes(prefs));
+}
+QString VerticalGate::retailOrderType(const CacheHelper& prefs) {
+  return OrderTypePolicy::retailOrderType(storeCodes(prefs));
+}
+
+bool VerticalGate::hasRetailAndDelivery(const CacheHelper& prefs) {
+  const auto codes = storeCodes(prefs);
   return codes && codes->contains(QStringLiteral("retail")) && codes->contains(QStringLiteral("delivery"));
 }
 
-CatalogProfile VerticalGate::catalogProfile() {
-  const auto store = cachedStore();
+CatalogProfile VerticalGate::catalogProfile(const CacheHelper& prefs) {
+  const auto store = cachedStore(prefs);
   if (store && store->catalogProfile) return *store->catalogProfile;
   return CatalogProfile();
 }
 
-std::optional<Json> VerticalGate::sizeCharts() {
-  const auto store = cachedStore();
+std::optional<Json> VerticalGate::sizeCharts(const CacheHelper& prefs) {
+  const auto store = cachedStore(prefs);
   if (!store || !store->sizeCharts || !store->sizeCharts->is_object()) return std::nullopt;
   return *store->sizeCharts;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "memory_prefs.h"
 
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
@@ -18,8 +19,9 @@ using vel::UiZoom;
 
 class PosZoomTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
-  PosZoom zoom{CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
+  PosZoom zoom{prefs};
 };
 
 TEST(PosZoomSnapTest, Table) {
@@ -37,17 +39,17 @@ TEST_F(PosZoomTest, LoadReadsTheStoredValue) {
   };
   const Case cases[] = {
       {"nothing stored", [] {}, 100},
-      {"117", [] { CacheHelper::shared().putInt(PosZoom::kKey, 117).waitForFinished(); }, 120},
-      {"200", [] { CacheHelper::shared().putInt(PosZoom::kKey, 200).waitForFinished(); }, 130},
-      {"35", [] { CacheHelper::shared().putInt(PosZoom::kKey, 35).waitForFinished(); }, 80},
-      {"real 117.0", [] { CacheHelper::shared().putDouble(PosZoom::kKey, 117.0).waitForFinished(); }, 120},
-      {"text", [] { CacheHelper::shared().putString(PosZoom::kKey, "120").waitForFinished(); }, 100},
-      {"not finite", [] { CacheHelper::shared().putDouble(PosZoom::kKey, std::numeric_limits<double>::infinity()).waitForFinished(); }, 100},
+      {"117", [&] { prefs.putInt(PosZoom::kKey, 117).waitForFinished(); }, 120},
+      {"200", [&] { prefs.putInt(PosZoom::kKey, 200).waitForFinished(); }, 130},
+      {"35", [&] { prefs.putInt(PosZoom::kKey, 35).waitForFinished(); }, 80},
+      {"real 117.0", [&] { prefs.putDouble(PosZoom::kKey, 117.0).waitForFinished(); }, 120},
+      {"text", [&] { prefs.putString(PosZoom::kKey, "120").waitForFinished(); }, 100},
+      {"not finite", [&] { prefs.putDouble(PosZoom::kKey, std::numeric_limits<double>::infinity()).waitForFinished(); }, 100},
   };
   for (const auto& c : cases) {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     zoom.set(110);  // something else first
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     c.store();
     zoom.load();
     EXPECT_EQ(zoom.percent(), c.expected) << c.name;
@@ -60,7 +62,7 @@ TEST_F(PosZoomTest, SetSnapsNotifiesOnChangeAndPersists) {
   EXPECT_EQ(zoom.percent(), 130);
   EXPECT_DOUBLE_EQ(zoom.scale(), 1.3);
   EXPECT_EQ(spy.count(), 1);
-  ASSERT_TRUE(vtest::waitUntil([] { return CacheHelper::shared().getDataInt(PosZoom::kKey) == 130; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return prefs.getDataInt(PosZoom::kKey) == 130; }));
   zoom.set(131);
   EXPECT_EQ(spy.count(), 1);
 }
@@ -155,8 +157,9 @@ TEST(RebuildPolicyTest, DecisionTable) {
 }
 
 TEST(RebuildPolicyTest, SmallResizesCoalesceIntoOneRebuild) {
+  vtest::MemoryPrefs prefs;
   vel::FakeClock clock;
-  PosZoom zoom{CacheHelper::shared()};
+  PosZoom zoom{prefs};
   vel::ScreenUtil util(zoom);
   util.setWindowSize(1194, 834);
   EXPECT_EQ(util.rebuildCount(), 1);
@@ -186,8 +189,9 @@ TEST(RebuildPolicyTest, SmallResizesCoalesceIntoOneRebuild) {
 }
 
 TEST(RebuildPolicyTest, ResizeBackWithinTheDebounceDoesNotRebuild) {
+  vtest::MemoryPrefs prefs;
   vel::FakeClock clock;
-  PosZoom zoom{CacheHelper::shared()};
+  PosZoom zoom{prefs};
   vel::ScreenUtil util(zoom);
   util.setWindowSize(1194, 834);
   util.setWindowSize(1200, 840);
@@ -197,9 +201,9 @@ TEST(RebuildPolicyTest, ResizeBackWithinTheDebounceDoesNotRebuild) {
 }
 
 TEST(ScreenUtilTest, ZoomChangeAppliesAtOnce) {
+  vtest::MemoryPrefs prefs;
   vel::FakeClock clock;
-  CacheHelper::shared().initInMemory();
-  PosZoom zoom{CacheHelper::shared()};
+  PosZoom zoom{prefs};
   vel::ScreenUtil util(zoom);
   util.setWindowSize(1280, 800);
   EXPECT_DOUBLE_EQ(util.zoom(), 1.0);

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/startup/root_view.h"
 #include "core/theme/pos_theme_controller.h"
@@ -57,7 +58,7 @@ QImage threeQuarters(const QImage& shot) {
 class KitUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     theme.emplace();
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
@@ -92,11 +93,13 @@ class KitUiTest : public ::testing::Test {
   }
   QVariant rootProp(const char* name) { return view->rootObject()->property(name); }
 
+  // First: everything after it keeps preferences.
+  vtest::MemoryPrefs prefs;
   // Before the view, which reads them.
-  KeyboardPresence keyboard{CacheHelper::shared(), true};
+  KeyboardPresence keyboard{prefs, true};
   std::optional<vtest::OwnTheme> theme;
-  HttpHelper http{vel::CacheHelper::shared()};
-  AppProviders providers{http, vel::CacheHelper::shared()};
+  HttpHelper http{prefs};
+  AppProviders providers{http, prefs};
   std::unique_ptr<QQuickView> view;
 };
 

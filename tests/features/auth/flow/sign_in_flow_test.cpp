@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 
 #include "app_root/app_providers.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "features/auth/data/pin_handover.h"
@@ -33,16 +34,16 @@ class SignInFlowTest : public flow_test::SignInFixture {
   void chooseBranch(const QString& id)
   {
     ASSERT_EQ(nav.path, "/branchSelectionScreen");
-    BranchSelectionCubit branches{http, vel::CacheHelper::shared()};
+    BranchSelectionCubit branches{http, prefs};
     ASSERT_EQ(branches.state().branches.size(), 2u);
     bool ok = false;
     run([&]() -> QCoro::Task<void> { ok = co_await branches.selectBranch(id); });
     ASSERT_TRUE(ok);
     nav.go("/layoutScreen");  // the screen's completion action
   }
-  CartRepoSet repos{http, vel::CacheHelper::shared()};
+  CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{http, vel::CacheHelper::shared(), LayoutServices{}, TillCatalogs{http, vel::CacheHelper::shared()}};
+  LayoutCubit layout{http, prefs, LayoutServices{}, TillCatalogs{http, prefs}};
   // What the sign-in hands the PIN screen, as the till's sign-in ports hold it.
   PinHandover handover;
 };
@@ -50,16 +51,16 @@ class SignInFlowTest : public flow_test::SignInFixture {
 TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
 {
   backend.seed()["users"][0]["pin"] = "2468";
-  LoginCubit login{http, vel::CacheHelper::shared()};
+  LoginCubit login{http, prefs};
   login.setEmployeeMode(false);
   login.email = "owner@demo.test";
   login.password = "demo-owner-pass";
   run([&]() { return login.login(); });
   ASSERT_EQ(login.state().kind, LoginState::Kind::success);
-  completeLogin(login, vel::CacheHelper::shared(), view(), nullptr, &handover);
+  completeLogin(login, prefs, view(), nullptr, &handover);
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false, PinViewContext::over(&http, &vel::CacheHelper::shared(), &nav, nullptr, &handover));
+  PinCodeCubit pin(false, PinViewContext::over(&http, &prefs, &nav, nullptr, &handover));
   run([&]() { return pin.loadPinStatus(); });
   for (const char* d : {"2", "4", "6", "8"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(vtest::waitUntil([&] { return nav.path != "/pinCodeScreen"; }, std::chrono::seconds(10)))
@@ -72,13 +73,13 @@ TEST_F(SignInFlowTest, EmailModeThroughPinAndBranch)
 TEST_F(SignInFlowTest, EmployeeModeSkipsThePinAndChoosesABranch)
 {
   backend.seed()["users"][1]["branch_ids"] = {11, 12};
-  LoginCubit login{http, vel::CacheHelper::shared()};
+  LoginCubit login{http, prefs};
   login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
   run([&]() { return login.login(); });
   ASSERT_EQ(login.state().kind, LoginState::Kind::success);
-  completeLogin(login, vel::CacheHelper::shared(), view(), nullptr, &handover);
+  completeLogin(login, prefs, view(), nullptr, &handover);
   chooseBranch("11");
   EXPECT_EQ(pref("branchId"), "11");
   EXPECT_EQ(nav.gone, (QStringList{"/branchSelectionScreen", "/layoutScreen"}));
@@ -88,16 +89,16 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
 {
   backend.seed()["users"][1]["branch_ids"] = {11, 12};
   backend.seed()["users"][1]["pos_pin_must_change"] = true;
-  LoginCubit login{http, vel::CacheHelper::shared()};
+  LoginCubit login{http, prefs};
   login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
   run([&]() { return login.login(); });
   ASSERT_EQ(login.state().kind, LoginState::Kind::success);
-  completeLogin(login, vel::CacheHelper::shared(), view(), nullptr, &handover);
+  completeLogin(login, prefs, view(), nullptr, &handover);
   ASSERT_EQ(nav.path, "/pinCodeScreen");
 
-  PinCodeCubit pin(false, PinViewContext::over(&http, &vel::CacheHelper::shared(), &nav, nullptr, &handover));
+  PinCodeCubit pin(false, PinViewContext::over(&http, &prefs, &nav, nullptr, &handover));
   EXPECT_EQ(pin.state().pinToReplace, "4321");
   for (const char* d : {"1", "3", "5", "7"}) pin.addNumber(QString::fromLatin1(d));
   ASSERT_TRUE(pin.confirming());
@@ -111,12 +112,12 @@ TEST_F(SignInFlowTest, EmployeeWithTemporaryPinReplacesItThenChoosesABranch)
 
 TEST_F(SignInFlowTest, EmployeeWithOneBranchGoesStraightToTheMainScreen)
 {
-  LoginCubit login{http, vel::CacheHelper::shared()};
+  LoginCubit login{http, prefs};
   login.storeCode = "CAFE42";
   login.employeeCode = "1001";
   login.pin = "4321";
   run([&]() { return login.login(); });
-  completeLogin(login, vel::CacheHelper::shared(), view(), nullptr, &handover);
+  completeLogin(login, prefs, view(), nullptr, &handover);
   EXPECT_EQ(nav.gone, (QStringList{"/layoutScreen"}));
   EXPECT_EQ(pref("branchId"), "11");
 }

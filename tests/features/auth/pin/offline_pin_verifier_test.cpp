@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/session/session_end.h"
 #include "core/time/clock.h"
 #include "features/auth/data/offline_pin_verifier.h"
@@ -100,26 +101,27 @@ TEST(OfflinePinDerivation, ConstantTimeCompare)
 
 class OfflinePinVerifierTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
 
   bool save(const QString& user = "102", const QString& pin = "4321")
   {
-    return QCoro::waitFor(OfflinePinVerifier::save(CacheHelper::shared(), "dev-1", pin, user));
+    return QCoro::waitFor(OfflinePinVerifier::save(prefs, "dev-1", pin, user));
   }
   OfflineVerifyResult verify(const QString& pin, const QString& user = "102", const QString& dev = "dev-1")
   {
-    return QCoro::waitFor(OfflinePinVerifier::verify(CacheHelper::shared(), dev, pin, user));
+    return QCoro::waitFor(OfflinePinVerifier::verify(prefs, dev, pin, user));
   }
   Json stored() const
   {
-    auto s = CacheHelper::shared().getDataString(OfflinePinVerifier::kPrefKey);
+    auto s = prefs.getDataString(OfflinePinVerifier::kPrefKey);
     return s ? Json::parse(s->toStdString(), nullptr, false) : Json();
   }
   void storeEdited(const std::function<void(Json&)>& edit)
   {
     Json j = stored();
     edit(j);
-    settled(CacheHelper::shared().putString(OfflinePinVerifier::kPrefKey, QString::fromStdString(j.dump())));
+    settled(prefs.putString(OfflinePinVerifier::kPrefKey, QString::fromStdString(j.dump())));
   }
 
   vel::FakeClock clock{local(9, 0)};
@@ -216,7 +218,7 @@ TEST_F(OfflinePinVerifierTest, RecordWithoutTheTillSecretIsUnusable)
 {
   ASSERT_TRUE(save());
   // A preference file copied to another till (or a lost secret store).
-  settled(CacheHelper::shared().removeData(OfflinePinVerifier::kSecretKey));
+  settled(prefs.removeData(OfflinePinVerifier::kSecretKey));
   EXPECT_EQ(verify("4321"), OfflineVerifyResult::unavailable);
   EXPECT_TRUE(stored().is_null());
 }
@@ -224,7 +226,7 @@ TEST_F(OfflinePinVerifierTest, RecordWithoutTheTillSecretIsUnusable)
 TEST_F(OfflinePinVerifierTest, UnreadableRecordsAreRemoved)
 {
   for (const char* text : {"not json", "[1,2]", "{\"userId\":\"102\"}"}) {
-    settled(CacheHelper::shared().putString(OfflinePinVerifier::kPrefKey, text));
+    settled(prefs.putString(OfflinePinVerifier::kPrefKey, text));
     EXPECT_EQ(verify("4321"), OfflineVerifyResult::unavailable) << text;
     EXPECT_TRUE(stored().is_null()) << text;
   }
@@ -233,15 +235,15 @@ TEST_F(OfflinePinVerifierTest, UnreadableRecordsAreRemoved)
 TEST_F(OfflinePinVerifierTest, ClearAndSignOutRemoveRecordButKeepPadFeedback)
 {
   ASSERT_TRUE(save());
-  QCoro::waitFor(OfflinePinVerifier::clear(CacheHelper::shared()));
+  QCoro::waitFor(OfflinePinVerifier::clear(prefs));
   EXPECT_TRUE(stored().is_null());
 
   ASSERT_TRUE(save());
-  settled(CacheHelper::shared().putBool("pin_pad_feedback_v1", false));
-  ASSERT_TRUE(settled(CacheHelper::shared().clearDataExcept()));
+  settled(prefs.putBool("pin_pad_feedback_v1", false));
+  ASSERT_TRUE(settled(prefs.clearDataExcept()));
   EXPECT_TRUE(stored().is_null());
-  EXPECT_FALSE(CacheHelper::shared().getDataString(OfflinePinVerifier::kSecretKey));
-  EXPECT_EQ(CacheHelper::shared().getDataBool("pin_pad_feedback_v1"), false);
+  EXPECT_FALSE(prefs.getDataString(OfflinePinVerifier::kSecretKey));
+  EXPECT_EQ(prefs.getDataBool("pin_pad_feedback_v1"), false);
 }
 
 }  // namespace

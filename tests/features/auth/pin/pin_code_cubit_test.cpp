@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/time/clock.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/presentation/pin_code_cubit.h"
@@ -31,7 +32,7 @@ class PinCodeCubitTest : public PinFixture {
     v.sessionEnd = [this] { return sessionEnd; };
     v.handover = [this] { return &handover; };
     v.http = [this] { return &http; };
-    v.prefs = [] { return &vel::CacheHelper::shared(); };
+    v.prefs = [this]() -> vel::CacheHelper* { return &prefs; };
     return v;
   }
   // What the sign-in hands the screen, as the till's sign-in ports hold it.
@@ -62,7 +63,7 @@ class PinCodeCubitTest : public PinFixture {
   }
   bool offlineRecordSaved()
   {
-    return vtest::waitUntil([] { return vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(); });
+    return vtest::waitUntil([this] { return prefs.getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(); });
   }
 
   bool mounted = true;
@@ -168,7 +169,7 @@ TEST_F(PinCodeCubitTest, BadInputNeverReachesTheBackEnd)
 
 TEST_F(PinCodeCubitTest, NoTokenIsUnknownWithoutRequest)
 {
-  settled(vel::CacheHelper::shared().removeData("token"));
+  settled(prefs.removeData("token"));
   auto c = make();
   type(*c, "4321");
   EXPECT_EQ(c->state().messageKey, "pos_pin_err_unknown");
@@ -283,7 +284,7 @@ TEST_F(PinCodeCubitTest, LockModeWithoutPinAsksForFullSignIn)
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/pos-pin", "POST").isEmpty());
   QCoro::waitFor(c->signInAgain());
   EXPECT_EQ(nav.gone.value(nav.gone.size() - 1), "/LoginScreen");
-  EXPECT_FALSE(vel::CacheHelper::shared().getDataString("token"));
+  EXPECT_FALSE(prefs.getDataString("token"));
 }
 
 TEST_F(PinCodeCubitTest, UnmountedViewGetsNoNavigation)
@@ -301,12 +302,12 @@ TEST_F(PinCodeCubitTest, UnmountedViewGetsNoNavigation)
 
 TEST_F(PinCodeCubitTest, BranchRouteAfterUnlock)
 {
-  settled(vel::CacheHelper::shared().putString("branches", R"([{"id":11},{"id":12}])"));
+  settled(prefs.putString("branches", R"([{"id":11},{"id":12}])"));
   auto c = make();
   type(*c, "4321");
   EXPECT_EQ(went, QStringList{"/branchSelectionScreen"});
-  settled(vel::CacheHelper::shared().putString("branchId", "11"));
-  EXPECT_EQ(PinCodeCubit::postAuthRoute(vel::CacheHelper::shared()), "/layoutScreen");
+  settled(prefs.putString("branchId", "11"));
+  EXPECT_EQ(PinCodeCubit::postAuthRoute(prefs), "/layoutScreen");
 }
 
 TEST_F(PinCodeCubitTest, ForgotPinResetClearsLockAndLeaves)
@@ -380,12 +381,12 @@ TEST_F(OfflineUnlockTest, AnotherUserIsRefused)
 
 TEST_F(OfflineUnlockTest, NoUserIdMeansNoOfflineCheck)
 {
-  settled(vel::CacheHelper::shared().removeData("userdata"));
+  settled(prefs.removeData("userdata"));
   auto c = make();
   type(*c, "4321");
   EXPECT_EQ(c->state().messageKey, "pos_pin_err_network");
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(), true);
-  const auto rec = Json::parse(vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey)->toStdString());
+  EXPECT_EQ(prefs.getDataString(vel::OfflinePinVerifier::kPrefKey).has_value(), true);
+  const auto rec = Json::parse(prefs.getDataString(vel::OfflinePinVerifier::kPrefKey)->toStdString());
   EXPECT_EQ(rec["attempts"], 0);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/auth/presentation/pin_pad_feedback.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "pin_test_fixture.h"
 
@@ -17,7 +18,7 @@ class PinPadFeedbackTest : public PinFixture {
  protected:
   QStringList log;
   bool muted = false;
-  PinPadFeedback feedback{vel::CacheHelper::shared(), {
+  PinPadFeedback feedback{prefs, {
       .systemClick = [this] { log << "click"; },
       .haptic = [this](Haptic h) { log << QString("haptic%1").arg(int(h)); },
       .playTone = [this](const QString& key) { log << "tone" + key; },
@@ -46,12 +47,12 @@ TEST_F(PinPadFeedbackTest, KeysAndErrorsFollowTheSetting)
 
 TEST_F(PinPadFeedbackTest, ForcedSignOutKeepsTheSettingAndDropsTheOfflinePin)
 {
-  ASSERT_TRUE(settled(vel::CacheHelper::shared().putBool(PinPadFeedback::kPrefKey, false)));
-  ASSERT_TRUE(QCoro::waitFor(vel::OfflinePinVerifier::save(vel::CacheHelper::shared(), deviceId, "4321", "102")));
+  ASSERT_TRUE(settled(prefs.putBool(PinPadFeedback::kPrefKey, false)));
+  ASSERT_TRUE(QCoro::waitFor(vel::OfflinePinVerifier::save(prefs, deviceId, "4321", "102")));
   QCoro::waitFor(sessionEnd->forceSignOut(nullptr, QStringLiteral("session_expired")));
-  EXPECT_FALSE(vel::CacheHelper::shared().getDataString("token"));
-  EXPECT_FALSE(vel::CacheHelper::shared().getDataString(vel::OfflinePinVerifier::kPrefKey));
-  EXPECT_EQ(vel::CacheHelper::shared().getDataBool(PinPadFeedback::kPrefKey), false);
+  EXPECT_FALSE(prefs.getDataString("token"));
+  EXPECT_FALSE(prefs.getDataString(vel::OfflinePinVerifier::kPrefKey));
+  EXPECT_EQ(prefs.getDataBool(PinPadFeedback::kPrefKey), false);
   EXPECT_FALSE(feedback.enabled());
 }
 

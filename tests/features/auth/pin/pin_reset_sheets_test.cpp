@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/auth/presentation/login_cubit.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/auth/presentation/pin_reset_sheets.h"
 #include "features/auth/presentation/pin_views/reset_dialog_models.h"
@@ -43,7 +44,7 @@ class PinResetSheetTest : public PinFixture {
 
 TEST_F(PinResetSheetTest, CodeResetSendsTrimmedCodeAndEndsWithThePin)
 {
-  PinResetSheet s{&http, &vel::CacheHelper::shared()};
+  PinResetSheet s{&http, &prefs};
   QString finished;
   QObject::connect(&s, &PinResetSheet::finished, [&](const QString& p) { finished = p; });
   settle([&] { return s.request(); });
@@ -76,7 +77,7 @@ TEST_F(PinResetSheetTest, LocalChecksStopBeforeAnyRequest)
       {"123456", "١٣٥٧", "١٣٥٧", "auth.employeePinRequired"},  // Arabic-Indic digits
       {"123456", "1357", "1358", "Passwords do not match"},
   };
-  PinResetSheet s{&http, &vel::CacheHelper::shared()};
+  PinResetSheet s{&http, &prefs};
   for (const auto& c : cases) {
     fill(s, QString::fromUtf8(c.code), QString::fromUtf8(c.pin), QString::fromUtf8(c.confirmation));
     settle([&] { return s.save(); });
@@ -111,7 +112,7 @@ TEST_F(PinResetSheetTest, RefusalMessages)
   };
   for (const auto& c : cases) {
     backend.enqueue("POST", c.path, vtest::FakeResponse::json(c.status, c.body));
-    PinResetSheet s{&http, &vel::CacheHelper::shared()};
+    PinResetSheet s{&http, &prefs};
     fill(s, "123456", "1357", "1357");
     if (QString(c.path).endsWith("request")) settle([&] { return s.request(); });
     else settle([&] { return s.save(); });
@@ -122,7 +123,7 @@ TEST_F(PinResetSheetTest, RefusalMessages)
     EXPECT_TRUE(s.isShown());
     EXPECT_EQ(s.code, "123456");  // the typed texts stay
   }
-  PinResetSheet s{&http, &vel::CacheHelper::shared()};
+  PinResetSheet s{&http, &prefs};
   backend.enqueue("POST", "/api/auth/user/pos-pin/reset/confirm",
                   vtest::FakeResponse::json(422, {{"code", "invalid_code"}, {"attempts_left", 2}}));
   fill(s, "123456", "1357", "1357");
@@ -138,7 +139,7 @@ TEST_F(PinResetSheetTest, TheDialogShowsTheApproversAsChipsWithTheChosenOne)
 {
   vel::PinResetDialogModel vm;
   vm.setHttp(&http);  // as its view hands it the root's
-  vm.setPrefs(&vel::CacheHelper::shared());
+  vm.setPrefs(&prefs);
   vm.start();
   auto* chips = vm.approvers();
   QAbstractItemModelTester tester(chips, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -155,7 +156,7 @@ TEST_F(PinResetSheetTest, TheDialogShowsTheApproversAsChipsWithTheChosenOne)
 
 TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedPin)
 {
-  PinResetSheet s{&http, &vel::CacheHelper::shared()};
+  PinResetSheet s{&http, &prefs};
   settle([&] { return s.openManager(); });
   ASSERT_TRUE(s.managerMode());
   EXPECT_FALSE(s.approversLoading());
@@ -188,7 +189,7 @@ TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedP
 // finds the manager PIN gone, so the field does not keep showing it.
 TEST_F(PinResetSheetTest, TheViewHearsThatARefusedManagerPinIsGone)
 {
-  PinResetSheet s{&http, &vel::CacheHelper::shared()};
+  PinResetSheet s{&http, &prefs};
   settle([&] { return s.openManager(); });
   ASSERT_EQ(s.chosenApprover(), "101");
   fill(s, "", "2468", "2468");
@@ -208,7 +209,7 @@ TEST_F(PinResetSheetTest, TheSignedInUserIsNeverAnApprover)
   seedUser("101")["type"] = "owner";
   backend.seed()["users"].push_back(
       Json{{"id", 103}, {"type", "employee"}, {"store_id", 1}, {"name", "Lead"}, {"can_manage_security", true}});
-  PinResetSheet s{&http, &vel::CacheHelper::shared()};
+  PinResetSheet s{&http, &prefs};
   settle([&] { return s.openManager(); });
   QStringList ids;
   for (const auto& a : s.approvers()) ids << a.id;
@@ -219,7 +220,7 @@ TEST_F(PinResetSheetTest, TheSignedInUserIsNeverAnApprover)
 
   seedUser("102")["can_manage_security"] = false;
   backend.seed()["users"].erase(backend.seed()["users"].size() - 1);
-  PinResetSheet alone{&http, &vel::CacheHelper::shared()};
+  PinResetSheet alone{&http, &prefs};
   settle([&] { return alone.openManager(); });
   EXPECT_TRUE(alone.approvers().isEmpty());
   EXPECT_EQ(keyOf(alone.error()), "pinManager.none");
@@ -230,7 +231,7 @@ TEST_F(PinResetSheetTest, AnswerAfterDismissChangesNothing)
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"destination_hint", "**42"}});
   slow.delayMs = 150;
   backend.enqueue("POST", "/api/auth/user/pos-pin/reset/request", slow);
-  PinResetSheet s{&http, &vel::CacheHelper::shared()};
+  PinResetSheet s{&http, &prefs};
   auto request = vtest::start([&] { return s.request(); });
   s.dismiss();
   ASSERT_TRUE(vtest::finish(request));
@@ -244,9 +245,9 @@ class EmployeeForgotPinTest : public PinFixture {
   {
     PinFixture::SetUp();
     seedUser("102")["phone"] = "+966500000042";
-    settled(vel::CacheHelper::shared().removeData("token"));  // nobody is signed in on this dialog
+    settled(prefs.removeData("token"));  // nobody is signed in on this dialog
   }
-  vel::LoginCubit login{http, vel::CacheHelper::shared()};
+  vel::LoginCubit login{http, prefs};
   EmployeeForgotPinSheet sheet{&http, [this] { return login.phoneLoginDeviceBody(); }};
 };
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../signin/signin_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/models/login_model.h"
 #include "features/auth/data/offline_pin_verifier.h"
@@ -35,8 +36,8 @@ class PinFixture : public signin_test::SignInFixture {
     Json model = {{"access_token", ("demo-token-" + userId).toStdString()},
                   {"user", {{"id", userId.toInt()}, {"name_en", "Demo"}, {"store", {{"id", 1}}}}}};
     vel::LoginModel m = vel::LoginModel::fromJson(model);
-    settled(vel::CacheHelper::shared().putString("token", "demo-token-" + userId));
-    settled(vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), m));
+    settled(prefs.putString("token", "demo-token-" + userId));
+    settled(vel::CachingData::cacheUserDataInfo(prefs, m));
   }
 
   Json& seedUser(const QString& id)

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "features/auth/presentation/pin_views/forgot_password_model.h"
 
 namespace vel {
@@ -13,7 +14,8 @@ namespace vel {
 namespace {
 
 TEST(ForgotPasswordLists, TheRulesTickAsThePasswordIsTypedWithoutAReset) {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
   ForgotPasswordModel vm;
   vm.start("");
   auto* rules = vm.rules();

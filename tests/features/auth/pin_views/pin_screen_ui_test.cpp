@@ -1,6 +1,7 @@
 // The PIN screen and its reset dialog clicked through offscreen against the
 // fake back end, and drawn at the four widths in both languages.
 #include "pin_views_fixture.h"
+#include "memory_prefs.h"
 
 #include "features/auth/data/pin_handover.h"
 #include "features/auth/presentation/pin_pad_feedback.h"
@@ -33,7 +34,7 @@ class PinScreenUi : public pvtest::ViewFixture {
   // error pulses and keeps the tones.
   int heavy = 0;
   QStringList tones;
-  PinPadFeedback feedback{vel::CacheHelper::shared(),
+  PinPadFeedback feedback{prefs,
                           {.haptic = [this](PinPadFeedback::Haptic h) { heavy += h == PinPadFeedback::Haptic::heavy; },
                            .playTone = [this](const QString& key) { tones << key; }}};
 };

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "../pin/pin_test_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "../signin_views/counting_sign_in_ports.h"
 #include "app_root/app_providers.h"
@@ -69,11 +70,11 @@ class ViewFixture : public pintest::PinFixture {
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
   // The router the views' pages read as AppRouter; it shows the splash once
   // a test starts it.
-  vel::AppRouter router{vel::CacheHelper::shared()};
+  vel::AppRouter router{prefs};
   // The ports the views read as SignInPorts: they move through the
   // recording navigation and keep no offline orders.
-  signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
-  vel::AppProviders providers{http, vel::CacheHelper::shared()};
+  signin_test::CountingSignInPorts navPorts{http, prefs, [] { return 0; }, &nav, sessionEnd};
+  vel::AppProviders providers{http, prefs};
   QQuickItem* waitFor(const QString& name)
   {
     QQuickItem* hit = nullptr;

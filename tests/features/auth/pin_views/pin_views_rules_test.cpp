@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "features/auth/presentation/pin_pad_feedback.h"
 #include "features/auth/presentation/pin_views/branch_list_model.h"
@@ -139,7 +140,8 @@ TEST(OpeningCash, KeysBuildTheAmount)
 
 TEST(OpeningCash, HardwareKeysPressTheKeypad)
 {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
   OpenShiftFirstModel m;
   EXPECT_TRUE(m.idempotencyKey().startsWith("shift-open-first-"));
   EXPECT_EQ(m.shownAmount(), "0");
@@ -200,7 +202,8 @@ namespace {
 
 TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
 {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
   QStringList played;
   PinPadFeedback::Effects fx;
   fx.systemClick = [&] { played << "click"; };
@@ -209,14 +212,14 @@ TEST(PinKeyFeedback, KeysPlayTheirFeedbackOnlyWhenTheSettingIsOn)
   };
   fx.playTone = [&](const QString& key) { played << "tone" + key; };
   // The pads call it as QML does (PinPadFeedback.tap(label), .error()).
-  PinPadFeedback keys{CacheHelper::shared(), fx};
+  PinPadFeedback keys{prefs, fx};
   keys.tap("7");
   keys.tap("del");
   keys.error();
   EXPECT_EQ(played, QStringList({"light", "tone7", "light", "tonedel", "heavy"}));
 
   played.clear();
-  CacheHelper::shared().putBool(PinPadFeedback::kPrefKey, false).waitForFinished();
+  prefs.putBool(PinPadFeedback::kPrefKey, false).waitForFinished();
   keys.tap("7");
   keys.tap("del");
   keys.error();

@@ -2,6 +2,7 @@
 // employee forgot-PIN dialog and the first-run views clicked through
 // offscreen against the fake back end, and drawn for review.
 #include "pin_views_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QQuickItem>
@@ -23,7 +24,7 @@ class SignInPagesUi : public pvtest::ViewFixture {
   void setBranches(const pintest::Json& list)
   {
     seedUser("102")["branch_ids"] = {11, 12};
-    pintest::settled(CacheHelper::shared().putString("branches", QString::fromStdString(list.dump())));
+    pintest::settled(prefs.putString("branches", QString::fromStdString(list.dump())));
   }
 };
 
@@ -49,13 +50,13 @@ TEST_F(SignInPagesUi, BranchScreenListsLabelsAndSelects)
   EXPECT_EQ(rows->data(rows->index(2, 0), labelRole).toString(), "Branch 3");
   click("branch.card.12");
   ASSERT_TRUE(vtest::waitUntil([&] { return router.location() == "/layoutScreen"; }));
-  EXPECT_EQ(CacheHelper::shared().getDataString("branchId").value_or(""), "12");
+  EXPECT_EQ(prefs.getDataString("branchId").value_or(""), "12");
   EXPECT_EQ(backend.requestsTo("/api/auth/user/select-branch").size(), 1);
 }
 
 TEST_F(SignInPagesUi, BranchScreenWithoutBranchesSaysSo)
 {
-  pintest::settled(CacheHelper::shared().putString("branches", "{\"id\": 1}"));
+  pintest::settled(prefs.putString("branches", "{\"id\": 1}"));
   load("BranchSelectionScreen { anchors.fill: parent }");
   ASSERT_TRUE(waitFor("branch.empty"));
   EXPECT_EQ(text("branch.empty"), "No branches found for this store. Contact your admin.");
@@ -189,7 +190,7 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
   // The retry from the same sheet reuses its key.
   EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
   EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
-  EXPECT_TRUE(ShiftGuard::hasActiveShift(vel::CacheHelper::shared()));
+  EXPECT_TRUE(ShiftGuard::hasActiveShift(prefs));
 }
 
 TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
@@ -198,7 +199,7 @@ TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
   services.productsLoaded = [] { return true; };
   services.hasConfiguredPrinter = []() -> QCoro::Task<bool> { co_return true; };
   services.notificationsGranted = []() -> QCoro::Task<bool> { co_return false; };
-  SetupChecklist checklist{vel::CacheHelper::shared()};
+  SetupChecklist checklist{prefs};
   QCoro::waitFor(checklist.activate());
   ASSERT_TRUE(checklist.isActive());
   load("SetupChecklistCard { objectName: \"checklistCard\"; width: parent.width - 32; x: 16; y: 16 }", {1000, 420});

@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 
 #include "app_root/app_providers.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "features/auth/data/pin_handover.h"
@@ -50,7 +51,7 @@ class AfterSignInTest : public signin_test::SignInFixture {
   {
     Json j = {{"access_token", "t"},
               {"user", {{"id", userId}, {"store_id", storeId}, {"store", {{"id", storeId}, {"pos_order_types", Json::array()}}}}}};
-    QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), LoginModel::fromJson(j));
+    QFuture<bool> f = CachingData::cacheUserDataInfo(prefs, LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
 
@@ -70,19 +71,19 @@ class AfterSignInTest : public signin_test::SignInFixture {
   EmployeeSwitch::BeginResult begin()
   {
     EmployeeSwitch::BeginResult r{};
-    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::begin(vel::CacheHelper::shared(), view); });
+    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::begin(prefs, view); });
     return r;
   }
   bool restore()
   {
     bool r = false;
-    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::restoreFor(vel::CacheHelper::shared(), view); });
+    run([&]() -> QCoro::Task<void> { r = co_await EmployeeSwitch::restoreFor(prefs, view); });
     return r;
   }
 
-  CartRepoSet repos{http, vel::CacheHelper::shared()};
+  CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
-  LayoutCubit layout{http, vel::CacheHelper::shared(), LayoutServices{}, TillCatalogs{http, vel::CacheHelper::shared()}};
+  LayoutCubit layout{http, prefs, LayoutServices{}, TillCatalogs{http, prefs}};
   SwitchView view = [this] {
     SwitchView v;
     v.navigation = &nav;
@@ -95,27 +96,27 @@ class AfterSignInTest : public signin_test::SignInFixture {
 TEST_F(AfterSignInTest, RoutesByModeAndBranches)
 {
   {
-    LoginCubit c{http, vel::CacheHelper::shared()};  // e-mail: always the PIN screen
+    LoginCubit c{http, prefs};  // e-mail: always the PIN screen
     signIn(c, false);
-    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/pinCodeScreen");
+    EXPECT_EQ(completeLogin(c, prefs, view, nullptr, &handover), "/pinCodeScreen");
   }
   {
-    LoginCubit c{http, vel::CacheHelper::shared()};  // employee with one branch: straight to the main screen
+    LoginCubit c{http, prefs};  // employee with one branch: straight to the main screen
     signIn(c, true);
-    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/layoutScreen");
+    EXPECT_EQ(completeLogin(c, prefs, view, nullptr, &handover), "/layoutScreen");
   }
   {
     backend.seed()["users"][1]["branch_ids"] = {11, 12};
-    LoginCubit c{http, vel::CacheHelper::shared()};  // employee with two branches and none chosen
+    LoginCubit c{http, prefs};  // employee with two branches and none chosen
     signIn(c, true);
-    EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
-    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/branchSelectionScreen");
+    EXPECT_FALSE(prefs.getKeys().contains("branchId"));
+    EXPECT_EQ(completeLogin(c, prefs, view, nullptr, &handover), "/branchSelectionScreen");
   }
   {
     backend.seed()["users"][1]["pos_pin_must_change"] = true;
-    LoginCubit c{http, vel::CacheHelper::shared()};  // a temporary PIN goes to the PIN screen, handed over once
+    LoginCubit c{http, prefs};  // a temporary PIN goes to the PIN screen, handed over once
     signIn(c, true);
-    EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/pinCodeScreen");
+    EXPECT_EQ(completeLogin(c, prefs, view, nullptr, &handover), "/pinCodeScreen");
     EXPECT_EQ(handover.takePendingPin(), "4321");
     EXPECT_EQ(handover.takePendingPin(), std::nullopt);
   }
@@ -124,11 +125,11 @@ TEST_F(AfterSignInTest, RoutesByModeAndBranches)
 
 TEST_F(AfterSignInTest, CodeSignInAlwaysPassesThePinScreen)
 {
-  LoginCubit c{http, vel::CacheHelper::shared()};
+  LoginCubit c{http, prefs};
   LoginModel m = LoginModel::fromJson(Json{{"access_token", "code-token"}, {"user", {{"id", "102"}, {"store_id", "1"}}}});
   run([&]() { return c.completePhoneLogin(m); });
   ASSERT_TRUE(c.isEmployeeMode());
-  EXPECT_EQ(completeLogin(c, vel::CacheHelper::shared(), view, nullptr, &handover), "/pinCodeScreen");
+  EXPECT_EQ(completeLogin(c, prefs, view, nullptr, &handover), "/pinCodeScreen");
   EXPECT_TRUE(handover.takeCodeSignInMark());
   EXPECT_FALSE(handover.takeCodeSignInMark());
   EXPECT_EQ(pref("token"), "code-token");
@@ -150,39 +151,39 @@ TEST_F(AfterSignInTest, BranchCheckTable)
       {std::nullopt, std::nullopt, false},
   };
   for (const auto& k : cases) {
-    CacheHelper::shared().removeData("branchId");
-    CacheHelper::shared().removeData("branches");
-    if (k.branchId) CacheHelper::shared().putString("branchId", *k.branchId);
-    if (k.branches) CacheHelper::shared().putString("branches", *k.branches);
-    EXPECT_EQ(SignInHandOver::branchChoiceNeeded(vel::CacheHelper::shared()), k.needed) << k.branches.value_or("-").toStdString();
+    prefs.removeData("branchId");
+    prefs.removeData("branches");
+    if (k.branchId) prefs.putString("branchId", *k.branchId);
+    if (k.branches) prefs.putString("branches", *k.branches);
+    EXPECT_EQ(SignInHandOver::branchChoiceNeeded(prefs), k.needed) << k.branches.value_or("-").toStdString();
   }
 }
 
 TEST_F(AfterSignInTest, SwitchNoteKeepsStateForSameStoreAndBranch)
 {
   signInAsUser("101");
-  CacheHelper::shared().putString("branchId", "11");
+  prefs.putString("branchId", "11");
   begin();
-  CacheHelper::shared().putString("current_shift_data", "{\"id\":\"s1\"}");
+  prefs.putString("current_shift_data", "{\"id\":\"s1\"}");
   signInAsUser("102");
-  EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch(vel::CacheHelper::shared()));
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::kFromKey));
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("current_shift_data"));  // another cashier
+  EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch(prefs));
+  EXPECT_FALSE(prefs.getKeys().contains(EmployeeSwitch::kFromKey));
+  EXPECT_FALSE(prefs.getKeys().contains("current_shift_data"));  // another cashier
 
   begin();
-  CacheHelper::shared().putString("current_shift_data", "{\"id\":\"s1\"}");
-  CacheHelper::shared().putString("branchId", "12");
-  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(vel::CacheHelper::shared()));           // other branch
-  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("current_shift_data"));  // same cashier keeps it
-  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(vel::CacheHelper::shared()));           // note is gone
+  prefs.putString("current_shift_data", "{\"id\":\"s1\"}");
+  prefs.putString("branchId", "12");
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(prefs));     // other branch
+  EXPECT_TRUE(prefs.getKeys().contains("current_shift_data"));  // same cashier keeps it
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(prefs));     // note is gone
 }
 
 TEST_F(AfterSignInTest, SwitchWithEmptyCartWritesTheNoteOnly)
 {
   signInAsUser("101");
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::noCart);
-  EXPECT_TRUE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::kFromKey));
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::slotKey("1", "101")));
+  EXPECT_TRUE(prefs.getKeys().contains(EmployeeSwitch::kFromKey));
+  EXPECT_FALSE(prefs.getKeys().contains(EmployeeSwitch::slotKey("1", "101")));
   const Json note = Json::parse(pref("pos_switch_from_v1")->toStdString());
   EXPECT_EQ(note, (Json{{"store_id", "1"}, {"branch_id", nullptr}, {"user_id", "101"}}));
 }
@@ -190,7 +191,7 @@ TEST_F(AfterSignInTest, SwitchWithEmptyCartWritesTheNoteOnly)
 TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
 {
   signInAsUser("101");
-  CacheHelper::shared().putString(EmployeeSwitch::kAutosaveKey, "{}");
+  prefs.putString(EmployeeSwitch::kAutosaveKey, "{}");
   fill(3);
   cart.cart().clientOrderId = "c-1";
   cart.cart().tableId = "T9";
@@ -203,7 +204,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   layout.setOrderMode(0);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
   EXPECT_EQ(cart.lineCount(), 0);
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains(EmployeeSwitch::kAutosaveKey));
+  EXPECT_FALSE(prefs.getKeys().contains(EmployeeSwitch::kAutosaveKey));
   const Json slot = Json::parse(pref("pos_switch_cart_v1_1_101")->toStdString());
   EXPECT_EQ(slot["id"], "switch");
   EXPECT_EQ(slot["mode"], 0);
@@ -218,7 +219,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   signInAsUser("101");
   fill(1);
   EXPECT_FALSE(restore());
-  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_TRUE(prefs.getKeys().contains("pos_switch_cart_v1_1_101"));
   // With an empty cart it returns in take-away mode at its table, without
   // the table's QR code.
   cart.resetAfterOrderCompleted();
@@ -233,7 +234,7 @@ TEST_F(AfterSignInTest, ParkedCartComesBackOnlyIntoAnEmptyCart)
   EXPECT_EQ(cart.cart().notes, "no onions");
   EXPECT_EQ(cart.cart().orderType, "take_away");
   EXPECT_EQ(layout.state().orderMode, 1);
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_FALSE(prefs.getKeys().contains("pos_switch_cart_v1_1_101"));
 }
 
 TEST_F(AfterSignInTest, CartStaysWhenTheParkedCopyCannotBeWritten)
@@ -242,13 +243,13 @@ TEST_F(AfterSignInTest, CartStaysWhenTheParkedCopyCannotBeWritten)
   // memory only and every write reports false.
   QTemporaryFile notADir;
   ASSERT_TRUE(notADir.open());
-  QFuture<bool> opened = CacheHelper::shared().init(notADir.fileName() + "/prefs.sqlite");
+  QFuture<bool> opened = prefs.init(notADir.fileName() + "/prefs.sqlite");
   ASSERT_TRUE(vtest::waitUntil([&] { return opened.isFinished(); }));
   signInAsUser("101");
   fill(2);
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::parkFailed);
   EXPECT_EQ(cart.lineCount(), 2);  // nothing lost: the cashier is told instead
-  CacheHelper::shared().initInMemory();
+  prefs.initInMemory();
 }
 
 TEST_F(AfterSignInTest, DeliveryCartComesBackAsDelivery)
@@ -271,14 +272,14 @@ TEST_F(AfterSignInTest, ServerOrderIsEmptiedNotParkedAndOtherStoreSlotsAreDroppe
   cart.cart().serverOrderId = "srv-9";
   EXPECT_EQ(begin(), EmployeeSwitch::BeginResult::emptied);
   EXPECT_EQ(cart.lineCount(), 0);
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_FALSE(prefs.getKeys().contains("pos_switch_cart_v1_1_101"));
 
-  CacheHelper::shared().putString("pos_switch_cart_v1_1_101", "{\"store_id\":\"2\",\"order\":{\"lines\":[{}]}}");
+  prefs.putString("pos_switch_cart_v1_1_101", "{\"store_id\":\"2\",\"order\":{\"lines\":[{}]}}");
   EXPECT_FALSE(restore());
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
-  CacheHelper::shared().putString("pos_switch_cart_v1_1_101", "garbage");
+  EXPECT_FALSE(prefs.getKeys().contains("pos_switch_cart_v1_1_101"));
+  prefs.putString("pos_switch_cart_v1_1_101", "garbage");
   EXPECT_FALSE(restore());
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_FALSE(prefs.getKeys().contains("pos_switch_cart_v1_1_101"));
 }
 
 TEST_F(AfterSignInTest, SwitchingTwiceReplacesTheSlot)
@@ -299,7 +300,7 @@ TEST_F(AfterSignInTest, UnmountedViewIsLeftAlone)
   ASSERT_EQ(begin(), EmployeeSwitch::BeginResult::parked);
   view.mounted = [] { return false; };
   EXPECT_FALSE(restore());
-  EXPECT_TRUE(CacheHelper::shared().getKeys().contains("pos_switch_cart_v1_1_101"));
+  EXPECT_TRUE(prefs.getKeys().contains("pos_switch_cart_v1_1_101"));
 }
 
 }  // namespace

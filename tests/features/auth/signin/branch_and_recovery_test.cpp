@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 
 #include "core/time/clock.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/auth/presentation/branch_selection_cubit.h"
 #include "features/auth/presentation/change_password_cubit.h"
@@ -26,15 +27,15 @@ class BranchTest : public signin_test::SignInFixture {
 
 TEST_F(BranchTest, CachedListIsReadOnce)
 {
-  CacheHelper::shared().putString("branches", "[{\"id\":7,\"name_en\":\"Mall\"},\"junk\",{\"id\":\"8\",\"name_ar\":\"ف\",\"address\":\"X\"}]");
-  BranchSelectionCubit c{http, vel::CacheHelper::shared()};
+  prefs.putString("branches", "[{\"id\":7,\"name_en\":\"Mall\"},\"junk\",{\"id\":\"8\",\"name_ar\":\"ف\",\"address\":\"X\"}]");
+  BranchSelectionCubit c{http, prefs};
   ASSERT_EQ(c.state().branches.size(), 2u);
   EXPECT_EQ(c.state().branches[0], (BranchOption{"7", "", "Mall", ""}));
   EXPECT_EQ(c.state().branches[1].address, "X");
   EXPECT_EQ(c.state().status, BranchSelectionStatus::initial);
 
-  CacheHelper::shared().putString("branches", "{\"id\":1}");
-  BranchSelectionCubit other{http, vel::CacheHelper::shared()};
+  prefs.putString("branches", "{\"id\":1}");
+  BranchSelectionCubit other{http, prefs};
   EXPECT_TRUE(other.state().branches.empty());
 }
 
@@ -51,11 +52,11 @@ TEST_F(BranchTest, Labels)
 
 TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
 {
-  CacheHelper::shared().putString("token", "demo-token-101");
-  CacheHelper::shared().putString("branchId", "11");
+  prefs.putString("token", "demo-token-101");
+  prefs.putString("branchId", "11");
   std::optional<QString> branchAtConnect;
   int connects = 0;
-  BranchSelectionCubit c{http, vel::CacheHelper::shared()};
+  BranchSelectionCubit c{http, prefs};
   QObject::connect(&c, &BranchSelectionCubit::branchAccepted, [&] {
     ++connects;
     branchAtConnect = pref("branchId");
@@ -83,14 +84,14 @@ TEST_F(BranchTest, AcceptedBranchIsStoredBeforeRealtimeAndRefusalLeavesItAlone)
 
 TEST_F(BranchTest, TransportFailureIsAFailureState)
 {
-  CacheHelper::shared().putString("token", "demo-token-101");
+  prefs.putString("token", "demo-token-101");
   // A connection dropped once is sent again by the network layer; a back end
   // that is gone is a failure.
   backend.stop();
-  BranchSelectionCubit c{http, vel::CacheHelper::shared()};
+  BranchSelectionCubit c{http, prefs};
   EXPECT_FALSE(select(c, "12"));
   EXPECT_EQ(c.state().status, BranchSelectionStatus::failure);
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
+  EXPECT_FALSE(prefs.getKeys().contains("branchId"));
 }
 
 class ForgotTest : public signin_test::SignInFixture {};
@@ -249,7 +250,7 @@ class ChangePasswordTest : public signin_test::SignInFixture {};
 
 TEST_F(ChangePasswordTest, LocalCheckSetsAllErrorsAndSendsNothing)
 {
-  ChangePasswordCubit c(http, vel::CacheHelper::shared(), false, std::nullopt);
+  ChangePasswordCubit c(http, prefs, false, std::nullopt);
   c.newPassword = "short";
   c.confirmation = "other";
   run([&]() { return c.submit(); });
@@ -261,14 +262,14 @@ TEST_F(ChangePasswordTest, LocalCheckSetsAllErrorsAndSendsNothing)
 
 TEST_F(ChangePasswordTest, NormalModeStoresTheNewTokenAndMapsErrors)
 {
-  ChangePasswordCubit c(http, vel::CacheHelper::shared(), false, std::nullopt);
+  ChangePasswordCubit c(http, prefs, false, std::nullopt);
   c.currentPassword = "demo-owner-pass";
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
   EXPECT_EQ(c.state().generalError, "auth_err_session_expired");  // no token
   EXPECT_TRUE(backend.requestsTo("/api/auth/user/password/change").isEmpty());
 
-  CacheHelper::shared().putString("token", "demo-token-101");
+  prefs.putString("token", "demo-token-101");
   c.currentPassword = "wrong";
   run([&]() { return c.submit(); });
   EXPECT_TRUE(c.state().currentError);
@@ -287,30 +288,30 @@ TEST_F(ChangePasswordTest, NormalModeStoresTheNewTokenAndMapsErrors)
 TEST_F(ChangePasswordTest, ForcedModeSignsInWithTheNewPassword)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
-  CacheHelper::shared().putString("pending_password_change_token", "pending-demo-token-101");
-  ChangePasswordCubit c(http, vel::CacheHelper::shared(), true, ForcedPasswordChangeArgs{"owner@demo.test", "demo-owner-pass"});
+  prefs.putString("pending_password_change_token", "pending-demo-token-101");
+  ChangePasswordCubit c(http, prefs, true, ForcedPasswordChangeArgs{"owner@demo.test", "demo-owner-pass"});
   EXPECT_EQ(c.currentPassword, "demo-owner-pass");
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return c.state().outcome == ChangePasswordState::Outcome::signedIn; }));
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));
+  EXPECT_FALSE(prefs.getKeys().contains("pending_password_change_token"));
   EXPECT_EQ(pref("token"), "demo-token-101");
   EXPECT_EQ(backend.requestsTo("/api/auth/user/login").last().json()["password"], "NewPass#2026");
 }
 
 TEST_F(ChangePasswordTest, ForcedWithoutEmailGoesToLoginAndBackToLoginClears)
 {
-  CacheHelper::shared().putString("pending_password_change_token", "pending-demo-token-101");
-  ChangePasswordCubit c(http, vel::CacheHelper::shared(), true, ForcedPasswordChangeArgs{"", "demo-owner-pass"});
+  prefs.putString("pending_password_change_token", "pending-demo-token-101");
+  ChangePasswordCubit c(http, prefs, true, ForcedPasswordChangeArgs{"", "demo-owner-pass"});
   c.newPassword = c.confirmation = "NewPass#2026";
   run([&]() { return c.submit(); });
   EXPECT_EQ(c.state().outcome, ChangePasswordState::Outcome::toLogin);
 
-  CacheHelper::shared().putString("pending_password_change_token", "x");
-  ChangePasswordCubit d(http, vel::CacheHelper::shared(), true, std::nullopt);
+  prefs.putString("pending_password_change_token", "x");
+  ChangePasswordCubit d(http, prefs, true, std::nullopt);
   run([&]() { return d.backToLogin(); });
   EXPECT_EQ(d.state().outcome, ChangePasswordState::Outcome::toLogin);
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));
+  EXPECT_FALSE(prefs.getKeys().contains("pending_password_change_token"));
 }
 
 }  // namespace

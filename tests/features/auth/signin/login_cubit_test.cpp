@@ -1,6 +1,7 @@
 // LoginCubit in both modes against the fake back end: the exact bodies, the
 // success writes, and the refusals replayed locally for their time.
 #include "features/auth/presentation/login_cubit.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroFuture>
@@ -33,7 +34,7 @@ class LoginCubitTest : public signin_test::SignInFixture {
 
 TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
 {
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   useEmail(c, "Owner@Demo.test ", "demo-owner-pass");
   backend.seed()["users"][0]["email"] = "Owner@Demo.test";
   backend.seed()["users"][0]["branch_id"] = 11;
@@ -64,16 +65,16 @@ TEST_F(LoginCubitTest, EmailSignInSendsTheExactBodyAndWritesEverything)
   EXPECT_EQ(pref("storeId"), "1");
   EXPECT_EQ(pref("branchId"), "11");
   EXPECT_TRUE(pref("branches")->contains("Airport"));
-  EXPECT_EQ(CacheHelper::shared().getDataBool("is_onboarding_completed"), true);
-  EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), false);
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("pending_password_change_token"));
-  ASSERT_TRUE(CachingData::getCachedUserData(vel::CacheHelper::shared()));
-  EXPECT_EQ(CachingData::getCachedUserData(vel::CacheHelper::shared())->user->id, "101");
+  EXPECT_EQ(prefs.getDataBool("is_onboarding_completed"), true);
+  EXPECT_EQ(prefs.getDataBool("can_manage_availability"), false);
+  EXPECT_FALSE(prefs.getKeys().contains("pending_password_change_token"));
+  ASSERT_TRUE(CachingData::getCachedUserData(prefs));
+  EXPECT_EQ(CachingData::getCachedUserData(prefs)->user->id, "101");
 }
 
 TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
 {
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   EXPECT_TRUE(c.isEmployeeMode());  // absent mode means employee
   c.storeCode = " CAFE42 ";
   c.employeeCode = "1001 ";
@@ -91,7 +92,7 @@ TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
   EXPECT_EQ(pref("branchId"), "11");
   EXPECT_EQ(pref("token"), "demo-token-102");
   // The next sign-in screen offers the store code again.
-  LoginCubit next{http, CacheHelper::shared()};
+  LoginCubit next{http, prefs};
   EXPECT_EQ(next.storeCode, "CAFE42");
 }
 
@@ -112,34 +113,34 @@ TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    CacheHelper::shared().removeData("can_manage_availability");
-    CacheHelper::shared().removeData("can_branch_busy_toggle");
+    prefs.removeData("can_manage_availability");
+    prefs.removeData("can_branch_busy_toggle");
     backend.seed()["users"][0]["permission_names"] = k.names;
-    LoginCubit c{http, CacheHelper::shared(), appInfo};
+    LoginCubit c{http, prefs, appInfo};
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     ASSERT_EQ(c.state().kind, LoginState::Kind::success);
-    EXPECT_EQ(CacheHelper::shared().getDataBool("can_manage_availability"), k.manage);
-    EXPECT_EQ(CacheHelper::shared().getDataBool("can_branch_busy_toggle"), k.busy);
+    EXPECT_EQ(prefs.getDataBool("can_manage_availability"), k.manage);
+    EXPECT_EQ(prefs.getDataBool("can_branch_busy_toggle"), k.busy);
   }
 }
 
 TEST_F(LoginCubitTest, SeveralBranchesWithoutAUserBranchRemoveTheKey)
 {
-  CacheHelper::shared().putString("branchId", "99");
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  prefs.putString("branchId", "99");
+  LoginCubit c{http, prefs, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::success);
-  EXPECT_FALSE(CacheHelper::shared().getKeys().contains("branchId"));
-  EXPECT_TRUE(SignInHandOver::branchChoiceNeeded(CacheHelper::shared()));
+  EXPECT_FALSE(prefs.getKeys().contains("branchId"));
+  EXPECT_TRUE(SignInHandOver::branchChoiceNeeded(prefs));
 }
 
 TEST_F(LoginCubitTest, PendingDeviceIsReplayedLocallyForThirtySeconds)
 {
   FakeClock clock(QDateTime::currentDateTimeUtc());
   backend.seed()["devices"] = {{http.deviceId()->toStdString(), "pending"}};
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   login(c);
   ASSERT_EQ(c.state().kind, LoginState::Kind::error);
@@ -160,7 +161,7 @@ TEST_F(LoginCubitTest, LockWithMinutesBlocksTheSameCredentialsOnly)
   backend.enqueue("POST", "/api/auth/user/login",
                   vtest::FakeResponse::json(423, {{"code", "account_locked"},
                                                   {"locked_until", QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate).toStdString()}}));
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pas");
   login(c);
   ASSERT_EQ(c.state().error.kind, AuthErrorKind::accountLocked);
@@ -194,7 +195,7 @@ TEST_F(LoginCubitTest, WhichRefusalsAreRemembered)
     const bool remembered = k.status == 403;
     backend.enqueue("POST", "/api/auth/user/login", vtest::FakeResponse::json(k.status, k.body));
     if (!remembered) backend.enqueue("POST", "/api/auth/user/login", vtest::FakeResponse::json(k.status, k.body));
-    LoginCubit c{http, CacheHelper::shared(), appInfo};
+    LoginCubit c{http, prefs, appInfo};
     useEmail(c, "owner@demo.test", "x");
     login(c);
     ASSERT_EQ(c.state().kind, LoginState::Kind::error);
@@ -207,7 +208,7 @@ TEST_F(LoginCubitTest, WhichRefusalsAreRemembered)
 TEST_F(LoginCubitTest, MustChangeStoresThePendingTokenBeforeTheState)
 {
   backend.seed()["users"][0]["must_change_password"] = true;
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   useEmail(c, " owner@demo.test ", "demo-owner-pass");
   std::optional<QString> tokenAtState;
   QObject::connect(&c, &CubitBase::stateChanged, [&] {
@@ -222,7 +223,7 @@ TEST_F(LoginCubitTest, MustChangeStoresThePendingTokenBeforeTheState)
 
 TEST_F(LoginCubitTest, AttemptKeyIgnoresCaseAndBlanksOfTheEmail)
 {
-  LoginCubit a{http, CacheHelper::shared()}, b{http, CacheHelper::shared()};
+  LoginCubit a{http, prefs}, b{http, prefs};
   a.setEmployeeMode(false);
   b.setEmployeeMode(false);
   a.email = "Owner@Demo.Test ";
@@ -235,7 +236,7 @@ TEST_F(LoginCubitTest, AttemptKeyIgnoresCaseAndBlanksOfTheEmail)
 
 TEST_F(LoginCubitTest, MissingDeviceFactsFailWithoutARequest)
 {
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   useEmail(c, "owner@demo.test", "demo-owner-pass");
   c.setDeviceFactsSource([]() -> QCoro::Task<std::optional<DeviceFacts>> { co_return std::nullopt; });
   login(c);
@@ -253,11 +254,11 @@ TEST_F(LoginCubitTest, MalformedRepliesReadAsUnknown)
   };
   for (const auto& r : replies) {
     backend.enqueue("POST", "/api/auth/user/login", r);
-    LoginCubit c{http, CacheHelper::shared(), appInfo};
+    LoginCubit c{http, prefs, appInfo};
     useEmail(c, "owner@demo.test", "demo-owner-pass");
     login(c);
     EXPECT_EQ(c.state().kind, LoginState::Kind::error);
-    EXPECT_FALSE(CacheHelper::shared().getKeys().contains("token"));
+    EXPECT_FALSE(prefs.getKeys().contains("token"));
   }
 }
 
@@ -268,7 +269,7 @@ TEST_F(LoginCubitTest, SecondAttemptWhileLoadingIsIgnored)
     r.delayMs = 200;
     return r;
   });
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   useEmail(c, "owner@demo.test", "x");
   auto first = vtest::start([&] { return c.login(); });
   ASSERT_TRUE(vtest::waitUntil([&] { return c.state().kind == LoginState::Kind::loading; }));
@@ -279,7 +280,7 @@ TEST_F(LoginCubitTest, SecondAttemptWhileLoadingIsIgnored)
 
 TEST_F(LoginCubitTest, PhoneLoginDeviceBodyOrder)
 {
-  LoginCubit c{http, CacheHelper::shared(), appInfo};
+  LoginCubit c{http, prefs, appInfo};
   Json body;
   run([&]() -> QCoro::Task<void> { body = co_await c.phoneLoginDeviceBody(); });
   std::vector<std::string> keys;
@@ -302,7 +303,7 @@ TEST_F(LoginCubitTest, AHolderDeletedWhileSigningInStopsQuietly)
     r.delayMs = 150;
     return r;
   }());
-  auto c = std::make_unique<LoginCubit>(http, CacheHelper::shared());
+  auto c = std::make_unique<LoginCubit>(http, prefs);
   useEmail(*c, "owner@demo.test", "demo-owner-pass");
   auto t = c->login();
   ASSERT_TRUE(backend.waitForRequestsTo("/api/auth/user/login", 1));

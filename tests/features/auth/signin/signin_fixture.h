@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "client_start.h"
 #include "core/env/app_info.h"
 #include "core/helpers/cache_helper.h"
@@ -24,9 +25,9 @@ class SignInFixture : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     installRoutes();
-    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false, .waitForIdentity = true}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http, {.waitForIdentity = true}));
   }
   void TearDown() override
   {
@@ -45,17 +46,18 @@ class SignInFixture : public ::testing::Test {
   // The PIN and flow tests add the PIN routes.
   virtual void installRoutes() { vtest::installLoginRoutes(backend); }
 
-  static std::optional<QString> pref(const char* key) { return vel::CacheHelper::shared().getDataString(QString::fromLatin1(key)); }
+  std::optional<QString> pref(const char* key) { return prefs.getDataString(QString::fromLatin1(key)); }
 
   vtest::FakeBackend backend;
   // The helper the sign-in parts are given, which SetUp points at the fake
   // back end (no events installed: nobody is told). Declared before what the
   // tests hand it to, so it outlives them.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   vtest::RecordingNavigation nav{QStringLiteral("/LoginScreen")};
   // The session end the views sign out through, as the root makes it (no
   // reset steps of a till).
-  std::shared_ptr<vel::SessionEnd> sessionEnd = std::make_shared<vel::SessionEnd>(vel::CacheHelper::shared());
+  std::shared_ptr<vel::SessionEnd> sessionEnd = std::make_shared<vel::SessionEnd>(prefs);
   // The package information the sign-in and pairing bodies carry.
   vel::AppInfo appInfo{&vtest::testPackage};
 };

@@ -18,16 +18,17 @@ namespace signin_test {
 
 class CountingSignInPorts final : public vel::SignInPorts {
  public:
-  // `http` is the test's helper (it outlives the ports), `navigation` (none:
-  // moves nothing) stands for the root's router, `sessionEnd` (none: ends no
-  // session) for the till's session end.
-  CountingSignInPorts(vel::HttpHelper& http, std::function<int()> kept, vel::Navigation* navigation = nullptr,
-                      std::shared_ptr<vel::SessionEnd> sessionEnd = nullptr)
-      : http_(&http), kept_(std::move(kept)), navigation_(navigation), sessionEnd_(std::move(sessionEnd)) {}
-  // Ports that only count: they hold a helper of their own that is never
-  // started, for tests that talk to no back end.
-  explicit CountingSignInPorts(std::function<int()> kept)
-      : own_(std::make_unique<vel::HttpHelper>(vel::CacheHelper::shared())), http_(own_.get()), kept_(std::move(kept)) {}
+  // `http` is the test's helper and `prefs` the test's store (both outlive
+  // the ports), `navigation` (none: moves nothing) stands for the root's
+  // router, `sessionEnd` (none: ends no session) for the till's session end.
+  CountingSignInPorts(vel::HttpHelper& http, vel::CacheHelper& prefs, std::function<int()> kept,
+                      vel::Navigation* navigation = nullptr, std::shared_ptr<vel::SessionEnd> sessionEnd = nullptr)
+      : prefs_(&prefs), http_(&http), kept_(std::move(kept)), navigation_(navigation),
+        sessionEnd_(std::move(sessionEnd)) {}
+  // Ports that only count: they hold a helper of their own on the test's
+  // store that is never started, for tests that talk to no back end.
+  CountingSignInPorts(vel::CacheHelper& prefs, std::function<int()> kept)
+      : prefs_(&prefs), own_(std::make_unique<vel::HttpHelper>(prefs)), http_(own_.get()), kept_(std::move(kept)) {}
 
   vel::SwitchView switchView() override
   {
@@ -36,8 +37,8 @@ class CountingSignInPorts final : public vel::SignInPorts {
     return v;
   }
   vel::HttpHelper& http() override { return *http_; }
-  // The shared store the tests seed and read.
-  vel::CacheHelper& prefs() override { return vel::CacheHelper::shared(); }
+  // The test's store, which it seeds and reads.
+  vel::CacheHelper& prefs() override { return *prefs_; }
   vel::Navigation* navigation() override { return navigation_; }
   std::shared_ptr<vel::SessionEnd> sessionEnd() override { return sessionEnd_; }
   vel::PinHandover* pinHandover() override { return &handover_; }
@@ -50,6 +51,7 @@ class CountingSignInPorts final : public vel::SignInPorts {
   QCoro::Task<int> keptOrderCount() override { co_return kept_(); }
 
  private:
+  vel::CacheHelper* prefs_ = nullptr;
   std::unique_ptr<vel::HttpHelper> own_;
   vel::HttpHelper* http_ = nullptr;
   std::function<int()> kept_;

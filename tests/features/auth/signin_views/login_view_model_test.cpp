@@ -2,6 +2,7 @@
 // field checks, the inline error and its pending hint, the approval re-try,
 // the employee PIN step and where each outcome leads.
 #include "features/auth/presentation/signin_views/login_view_model.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
@@ -39,7 +40,7 @@ class LoginViewModelTest : public signin_test::SignInFixture {
   int loginCalls() const { return int(backend.requestsTo("/api/auth/user/login", "POST").size()); }
   // The till's ports as far as these views move: through the recording
   // navigation, with no offline orders kept.
-  signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
+  signin_test::CountingSignInPorts navPorts{http, prefs, [] { return 0; }, &nav, sessionEnd};
 };
 
 TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
@@ -56,9 +57,9 @@ TEST_F(LoginViewModelTest, ModeAndActiveFieldComeFromThePreferences)
       {"employee", "AB2", true, false},  // too short to be complete
   };
   for (const Case& c : cases) {
-    CacheHelper::shared().initInMemory();
-    if (c.mode) CacheHelper::shared().putString("login_mode_v1", *c.mode);
-    if (c.storeCode) CacheHelper::shared().putString("last_store_code_v1", *c.storeCode);
+    prefs.initInMemory();
+    if (c.mode) prefs.putString("login_mode_v1", *c.mode);
+    if (c.storeCode) prefs.putString("last_store_code_v1", *c.storeCode);
     LoginViewModel vm;
     vm.setPorts(&navPorts);
     EXPECT_EQ(vm.employeeMode(), c.employee) << c.mode.value_or("-").toStdString();
@@ -99,7 +100,7 @@ TEST_F(LoginViewModelTest, HardwareKeysTypeOnlyWhatTheActiveFieldAccepts)
 
 TEST_F(LoginViewModelTest, NextMovesBetweenFieldsOrSubmits)
 {
-  CacheHelper::shared().putString("last_store_code_v1", "AB2");
+  prefs.putString("last_store_code_v1", "AB2");
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   // Store code active, employee number missing: next goes to it.
@@ -130,7 +131,7 @@ TEST_F(LoginViewModelTest, EmailFieldsAreCheckedOnlyAfterTheFirstSubmit)
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   vm.setEmployeeMode(false);
-  EXPECT_EQ(CacheHelper::shared().getDataString("login_mode_v1"), "email");
+  EXPECT_EQ(prefs.getDataString("login_mode_v1"), "email");
   EXPECT_EQ(vm.emailError(), "");
   vm.submit();
   EXPECT_EQ(vm.emailError(), "Email is required");
@@ -294,7 +295,7 @@ TEST_F(LoginViewModelTest, EmployeePinStepSignsInOnTheFourthDigitAndShowsRefusal
 TEST_F(LoginViewModelTest, PendingDeviceInThePinStepRetriesWithTheRememberedPin)
 {
   pendingDevice();
-  CacheHelper::shared().putString("last_store_code_v1", "CAFE42");
+  prefs.putString("last_store_code_v1", "CAFE42");
   LoginViewModel vm;
   vm.setPorts(&navPorts);
   ASSERT_TRUE(vm.employeeActive());
@@ -331,8 +332,8 @@ TEST_F(LoginViewModelTest, PasswordMustChangeGoesToTheForcedChange)
 TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
 {
   int kept = 2;
-  signin_test::CountingSignInPorts ports(http, [&kept] { return kept; }, &nav, sessionEnd);
-  CacheHelper::shared().putString("token", "t-1");
+  signin_test::CountingSignInPorts ports(http, prefs, [&kept] { return kept; }, &nav, sessionEnd);
+  prefs.putString("token", "t-1");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   {
     LoginViewModel vm;
@@ -354,7 +355,7 @@ TEST_F(LoginViewModelTest, ADeviceReasonShowsTheDeviceScreenOnceThenTheBanner)
   EXPECT_FALSE(again.hasBanner());
 
   // A reason without a device state shows only the banner.
-  CacheHelper::shared().putString("token", "t-2");
+  prefs.putString("token", "t-2");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("session_expired"))), SessionEnd::Outcome::done);
   LoginViewModel expired;
   expired.setPorts(&ports);

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 
 #include "../signin/signin_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/env/device_identity.h"
 #include "features/auth/presentation/signin_views/pair_device_model.h"
@@ -25,7 +26,7 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
   backend.reply("POST", "/api/pos-devices/pair", 200, Json{{"ok", true}});
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
-  m.setPrefs(&CacheHelper::shared());
+  m.setPrefs(&prefs);
   int paired = 0;
   QObject::connect(&m, &PairDeviceModel::paired, [&] { ++paired; });
   m.setCode(QString::fromUtf8("١٢-٣٤-٥٦"));
@@ -55,7 +56,7 @@ TEST_F(PairingTest, FormatErrorsSendNothingAndUpperCaseCannotBeTyped)
 {
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
-  m.setPrefs(&CacheHelper::shared());
+  m.setPrefs(&prefs);
   for (const char* code : {"12345", "", "ab-cd"}) {
     m.setCode(code);
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << code;
@@ -81,7 +82,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
     backend.enqueue("POST", "/api/pos-devices/pair", c.response);
     PairDeviceModel m{appInfo};
     m.setHttp(&http);
-    m.setPrefs(&CacheHelper::shared());
+    m.setPrefs(&prefs);
     m.setCode("1234567");
     EXPECT_FALSE(QCoro::waitFor(m.submitAsync())) << c.name;
     EXPECT_EQ(m.error(), c.message) << c.name;
@@ -95,7 +96,7 @@ TEST_F(PairingTest, RefusalsStayInTheDialogAndOnlyOneSubmitRunsAtATime)
   backend.clearRequests();
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
-  m.setPrefs(&CacheHelper::shared());
+  m.setPrefs(&prefs);
   m.setCode("654321");
   m.submit();
   EXPECT_TRUE(m.busy());
@@ -116,7 +117,7 @@ TEST_F(PairingTest, NoAnswerAtAllIsANetworkError)
   backend.on("POST", "/api/pos-devices/pair", [dropped](const vtest::FakeRequest&) { return dropped; });
   PairDeviceModel m{appInfo};
   m.setHttp(&http);
-  m.setPrefs(&CacheHelper::shared());
+  m.setPrefs(&prefs);
   m.setCode("123456");
   EXPECT_FALSE(QCoro::waitFor(m.submitAsync()));
   EXPECT_EQ(m.error(), "pairDevice.errNetwork");
@@ -130,7 +131,7 @@ class OnboardingTest : public signin_test::SignInFixture {
     return backend.requestsTo("/api/store/onboarding/complete", "POST");
   }
   // The router the screen goes on through, and where it was sent.
-  AppRouter router{CacheHelper::shared()};
+  AppRouter router{prefs};
   QStringList routed;
   QMetaObject::Connection following =
       QObject::connect(&router, &AppRouter::locationChanged, [this] { routed << router.location(); });
@@ -140,7 +141,7 @@ TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
 {
   OnboardingViewModel vm;
   vm.setHttp(&http);
-  vm.setPrefs(&vel::CacheHelper::shared());
+  vm.setPrefs(&prefs);
   vm.setRouter(&router);
   QAbstractItemModelTester tester(vm.slides(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   // The last slide is the one whose Next finishes.
@@ -151,22 +152,22 @@ TEST_F(OnboardingTest, WithoutATokenOnlyThePreferenceIsSetAndTheScreenMovesOn)
   vm.next();  // "Get Started"
   ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
   EXPECT_EQ(routed, QStringList{"/layoutScreen"});
-  EXPECT_EQ(CacheHelper::shared().getDataBool("is_onboarding_completed"), true);
+  EXPECT_EQ(prefs.getDataBool("is_onboarding_completed"), true);
   EXPECT_TRUE(completions().isEmpty());
   EXPECT_TRUE(vm.finishing());  // stays set
 }
 
 TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
 {
-  CacheHelper::shared().putString("token", "tok-9");
+  prefs.putString("token", "tok-9");
   backend.reply("POST", "/api/store/onboarding/complete", 500, Json{{"message", "down"}});
-  EXPECT_FALSE(QCoro::waitFor(OnboardingService::complete(http, vel::CacheHelper::shared())));
+  EXPECT_FALSE(QCoro::waitFor(OnboardingService::complete(http, prefs)));
   backend.clearRequests();
 
   OnboardingViewModel vm;
 
   vm.setHttp(&http);
-  vm.setPrefs(&vel::CacheHelper::shared());
+  vm.setPrefs(&prefs);
   vm.setRouter(&router);
   vm.back();  // nothing before the first slide
   EXPECT_EQ(vm.index(), 0);
@@ -180,7 +181,7 @@ TEST_F(OnboardingTest, ARefusedCompletionStillLeavesAndTwoPressesSendOneCall)
   EXPECT_EQ(completions()[0].json(), Json::object());
 
   backend.reply("POST", "/api/store/onboarding/complete", 200, Json{{"ok", true}});
-  EXPECT_TRUE(QCoro::waitFor(OnboardingService::complete(http, vel::CacheHelper::shared())));
+  EXPECT_TRUE(QCoro::waitFor(OnboardingService::complete(http, prefs)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_types.h"
 #include "core/qr/qr_code.h"
@@ -60,7 +61,6 @@ TEST(KeyPressDebounce, ComparesOnlyPressesOfTheSameClockAndDroppedPressesAreNotR
 
 TEST(CodeKeypadGate, StopwatchTimesPressesWithoutAPointerStamp)
 {
-  CacheHelper::shared().initInMemory();
   FakeClock clock;
   CodeKeypadGate gate;
   EXPECT_TRUE(gate.press("del", 0));
@@ -72,10 +72,10 @@ TEST(CodeKeypadGate, StopwatchTimesPressesWithoutAPointerStamp)
 
 TEST(CodeKeypadGate, CountedPressesSoundTheirDigitOrTheDeleteTick)
 {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
   FakeClock clock;
   QStringList tones;
-  PinPadFeedback feedback{CacheHelper::shared(), {.playTone = [&](const QString& key) { tones << key; }}};
+  PinPadFeedback feedback{prefs, {.playTone = [&](const QString& key) { tones << key; }}};
   CodeKeypadGate gate;
   gate.setFeedback(&feedback);
   for (const char* key : {"7", "A", "next", "del"}) {
@@ -183,6 +183,7 @@ TEST(PairDeviceCode, FailureMessagesAreTriedInOrder)
 
 class LanguageTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override { I18n::instance().resetForTesting(); }
   void TearDown() override { I18n::instance().resetForTesting(); }
   void use(const char* lang) { ASSERT_TRUE(I18n::instance().setCurrentLanguage(lang)); }
@@ -216,7 +217,7 @@ TEST_F(LanguageTest, BannerKeptLineOnlyWithKeptOrders)
 {
   use("en");
   int count = 0;
-  signin_test::CountingSignInPorts ports([&count] { return count; });
+  signin_test::CountingSignInPorts ports(prefs, [&count] { return count; });
   for (int n : {0, 5}) {
     count = n;
     SessionEndBannerModel banner(SessionEndReason{"session.ended.expired", std::nullopt, std::nullopt}, &ports);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../signin/signin_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "app_root/app_providers.h"
 #include "core/routes/app_router.h"
@@ -127,21 +128,21 @@ class SigninUiTest : public signin_test::SignInFixture {
     opened << u;
     return browserWorks;
   }};
-  signin_test::CountingSignInPorts keptPorts{http, [] { return 3; }, &nav, sessionEnd};
+  signin_test::CountingSignInPorts keptPorts{http, prefs, [] { return 3; }, &nav, sessionEnd};
   // The ports the views read otherwise: they move through the recording
   // navigation and keep no offline orders.
-  signin_test::CountingSignInPorts navPorts{http, [] { return 0; }, &nav, sessionEnd};
+  signin_test::CountingSignInPorts navPorts{http, prefs, [] { return 0; }, &nav, sessionEnd};
   // The holders the views' QML reads, as a root serves them; the screen
   // scaling is one the window never sized, so design units stay as they are.
-  PosZoom zoom{vel::CacheHelper::shared()};
+  PosZoom zoom{prefs};
   ScreenUtil screen{zoom};
-  AppProviders providers{http, vel::CacheHelper::shared()};
+  AppProviders providers{http, prefs};
   // The router the pages read as AppRouter (the onboarding goes on through it).
-  AppRouter router{CacheHelper::shared()};
+  AppRouter router{prefs};
   ulong stamp_ = 100000;
   // Key feedback as the root serves it, for the tests that listen.
   QStringList tones;
-  PinPadFeedback feedback{vel::CacheHelper::shared(), {.playTone = [this](const QString& key) { tones << key; }}};
+  PinPadFeedback feedback{prefs, {.playTone = [this](const QString& key) { tones << key; }}};
 };
 
 TEST_F(SigninUiTest, KeypadTypesOnPressAndDropsDoubleTouches)
@@ -251,7 +252,7 @@ TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
   load("LoginScreen");
   click("login.mode.email");
   ASSERT_TRUE(waitFor("login.email.input"));
-  EXPECT_EQ(CacheHelper::shared().getDataString("login_mode_v1"), "email");
+  EXPECT_EQ(prefs.getDataString("login_mode_v1"), "email");
   click("login.submit");
   QQuickItem* emailError = waitFor("appTextField.error");
   ASSERT_TRUE(emailError);
@@ -284,7 +285,7 @@ TEST_F(SigninUiTest, EmailModeSignsInByItselfOnceTheOwnerApproves)
 TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 {
   keepThreeOrders();
-  CacheHelper::shared().putString("token", "t");
+  prefs.putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_revoked"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceState"));
@@ -302,7 +303,7 @@ TEST_F(SigninUiTest, DeviceScreenFirstThenTheFormWithTheBanner)
 TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 {
   backend.reply("POST", "/api/pos-devices/pair", 200, Json::object());
-  CacheHelper::shared().putString("token", "t");
+  prefs.putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   ASSERT_TRUE(waitFor("deviceUnblock"));
@@ -326,7 +327,7 @@ TEST_F(SigninUiTest, PairingSheetPairsTheWaitingDeviceAndContinues)
 
 TEST_F(SigninUiTest, WhatsAppAndSignUpFallBackToTheQrDialog)
 {
-  CacheHelper::shared().putString("token", "t");
+  prefs.putString("token", "t");
   ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
   load("LoginScreen");
   browserWorks = false;
@@ -372,7 +373,7 @@ TEST_F(SigninUiTest, OnboardingWalksTheSlidesAndFinishesOnce)
   click("onboarding.next");
   ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
   EXPECT_EQ(routed, QStringList{"/layoutScreen"});
-  EXPECT_EQ(CacheHelper::shared().getDataBool("is_onboarding_completed"), true);
+  EXPECT_EQ(prefs.getDataBool("is_onboarding_completed"), true);
 }
 
 // The shell's two layouts, measured, and every screen photographed.
@@ -384,7 +385,7 @@ TEST_F(SigninUiTest, Screenshots)
     const bool rtl = std::string(lang) == "ar";
     for (int w : widths) {
       SCOPED_TRACE(std::to_string(w) + " " + lang);
-      CacheHelper::shared().initInMemory();
+      prefs.initInMemory();
       (void)sessionEnd->takeReason();
       load("LoginScreen", {w, 800});
       ASSERT_TRUE(waitFor("login.form"));
@@ -424,7 +425,7 @@ TEST_F(SigninUiTest, Screenshots)
 
       // The device state screen with kept orders, then the form and its banner.
       keepThreeOrders();
-      CacheHelper::shared().putString("token", "t");
+      prefs.putString("token", "t");
       ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
       load("LoginScreen", {w, 800});
       ASSERT_TRUE(waitFor("deviceState.keptNote"));
@@ -439,7 +440,7 @@ TEST_F(SigninUiTest, Screenshots)
     }
 
     // The dialogs, once a language.
-    CacheHelper::shared().putString("token", "t");
+    prefs.putString("token", "t");
     ASSERT_EQ(QCoro::waitFor(sessionEnd->forceSignOut(&nav, QString("device_pending"))), SessionEnd::Outcome::done);
     load("LoginScreen", {1000, 800});
     click("deviceUnblock.pair");
@@ -459,7 +460,7 @@ TEST_F(SigninUiTest, Screenshots)
 
   // The main screen in the navy and black appearances.
   for (const char* mode : {"dark", "black"}) {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     (void)sessionEnd->takeReason();
     QCoro::waitFor(theme->controller().setAppearance(mode));
     I18n::instance().setCurrentLanguage("ar");

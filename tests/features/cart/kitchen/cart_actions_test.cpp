@@ -5,6 +5,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/async/async_notifier.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
@@ -41,7 +42,7 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
   void SetUp() override
   {
     KitchenSendFixture::SetUp();
-    actions = std::make_unique<vel::CartActions>(vel::CacheHelper::shared(), *cart, *kitchen, pay);
+    actions = std::make_unique<vel::CartActions>(prefs, *cart, *kitchen, pay);
   }
   void TearDown() override
   {
@@ -50,9 +51,9 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
     actions.reset();
     KitchenSendFixture::TearDown();
   }
-  static void openShift()
+  void openShift()
   {
-    vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id":"s1","status":"open"})"));
+    prefs.putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id":"s1","status":"open"})"));
   }
 
   // A line the pricing has answered: the offers wait is over.

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/kitchen_send/kitchen_send.h"
@@ -98,19 +99,19 @@ class KitchenSendFixture : public ::testing::Test {
     vtest::installOrderItemsRoutes(backend);
     vtest::installKitchenRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
-    vel::CacheHelper::shared().putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    prefs.putString(vel::KitchenSend::kModeKey, QStringLiteral("manual"));
     // The till's store capabilities, as the root makes them and gives them to
     // the kitchen send.
-    caps = std::make_unique<vel::StoreCapabilities>(http, vel::CacheHelper::shared());
+    caps = std::make_unique<vel::StoreCapabilities>(http, prefs);
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-    vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("en"));
-    sender = std::make_unique<vel::KitchenSend>(http, vel::CacheHelper::shared(), caps.get());
+    vtest::setLanguage(prefs, QStringLiteral("en"));
+    sender = std::make_unique<vel::KitchenSend>(http, prefs, caps.get());
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.reposWith(offers));
     cart->setPorts(std::make_shared<KitchenCartPorts>(*sender));
     auto repo = std::shared_ptr<vel::OrderModelRepo>(std::shared_ptr<vel::OrderModelRepo>(), &orderModel);
-    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(vel::CacheHelper::shared(),
+    auto orders = std::make_shared<vel::OrderRemoteDataSourceImpl>(prefs,
                                                                    vel::HttpClientHandle(&http.client()));
     // The kitchen send places through the main state, as in the till.
     vel::LayoutServices services;
@@ -121,8 +122,8 @@ class KitchenSendFixture : public ::testing::Test {
     services.cart = cart.get();
     services.capabilities = caps.get();
     services.kitchenSend = sender.get();
-    layout = std::make_unique<vel::LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services),
-                                                vel::TillCatalogs{http, vel::CacheHelper::shared()});
+    layout = std::make_unique<vel::LayoutCubit>(http, prefs, std::move(services),
+                                                vel::TillCatalogs{http, prefs});
     ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender, http);
     kitchen = std::make_unique<vel::CartKitchenSend>(*cart, *sender, ports);
     QObject::connect(kitchen.get(), &vel::CartKitchenSend::noticeShown,
@@ -180,13 +181,14 @@ class KitchenSendFixture : public ::testing::Test {
   vtest::FakeBackend backend;
   // The test's helper, started on the fake back end; it outlives all it is
   // given below.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   std::unique_ptr<vel::StoreCapabilities> caps;
   // The till's kitchen send (the root's in the till).
   std::unique_ptr<vel::KitchenSend> sender;
   NoOffers offers;
-  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
-  vel::OrderModelRepoImpl orderModel{http, vel::CacheHelper::shared()};
+  vel::CartRepoSet repos{http, prefs};
+  vel::OrderModelRepoImpl orderModel{http, prefs};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   QTemporaryDir queueDir;
   std::unique_ptr<vel::LayoutCubit> layout;

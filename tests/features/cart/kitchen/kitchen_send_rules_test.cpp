@@ -3,6 +3,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/kitchen_send/kitchen_send_notifier.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/kitchen_send/product_routes.h"
 #include "core/time/clock.h"
@@ -98,7 +99,7 @@ TEST_F(KitchenSendRulesTest, SettingsRefreshAtMostEveryFiveMinutes)
   vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);
   EXPECT_FALSE(sender->storedManual());
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString(KitchenSend::kModeKey), QStringLiteral("auto"));
+  EXPECT_EQ(prefs.getDataString(KitchenSend::kModeKey), QStringLiteral("auto"));
   clock.advance(299'000);
   vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -53,7 +54,7 @@ class CartPanelFixture : public ::testing::Test {
     nlohmann::ordered_json store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     nlohmann::ordered_json user = {{"id", "101"}, {"store_id", "1"}, {"store", store}};
     nlohmann::ordered_json login = {{"user", user}, {"branches", nlohmann::ordered_json::array()}};
-    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
   void TearDown() override
   {
@@ -67,8 +68,9 @@ class CartPanelFixture : public ::testing::Test {
   NoOffers offers;
   // The helper the cart's repositories are given, never started: these
   // tests reach no back end through it.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::CartRepoSet repos{http, prefs};
   vel::OrderDetailsCubit cart{repos.reposWith(offers)};
 };
 

@@ -8,6 +8,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/currency/app_currency.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/cart/presentation/panel/cart_compact.h"
 #include "features/cart/presentation/panel/cart_order_chips_model.h"
@@ -29,6 +30,7 @@ class CartPanelRulesTest : public cpanel::CartPanelFixture {
     CartPanelFixture::SetUp();
     panel.setCart(&cart);
     panel.setClearUndo(&clearUndo);
+    panel.setPrefs(&prefs);
   }
   QStringList keys() const
   {
@@ -374,6 +376,7 @@ TEST(CartPanelChips, TableNamesThatTakeThePrefix)
 TEST_F(CartPanelRulesTest, TheChipsFollowTheCustomerTheTableAndTheMode)
 {
   vel::CartOrderChipsModel chips;
+  chips.setPrefs(&prefs);
   chips.setCart(&cart);
   EXPECT_TRUE(chips.showCustomerChip());
   EXPECT_FALSE(chips.showTableChip());  // no tables on the floor yet
@@ -402,7 +405,8 @@ TEST_F(CartPanelRulesTest, TheChipsFollowTheCustomerTheTableAndTheMode)
 
 TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
 {
-  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>(vel::CacheHelper::shared())};
+  vtest::MemoryPrefs preferences;
+  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>(preferences)};
   prefs.expand(0);
   QSignalSpy changed(&prefs, &vel::CartPanelPrefs::layoutChanged);
   prefs.expand();  // unchanged: nothing happens
@@ -413,7 +417,7 @@ TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
   EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.hide();
   EXPECT_TRUE(prefs.hidden());
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::CartPanelPrefs::kPanelKey), QStringLiteral("hidden"));
+  EXPECT_EQ(preferences.getDataString(vel::CartPanelPrefs::kPanelKey), QStringLiteral("hidden"));
   prefs.toggleCollapse();  // a hidden panel expands
   EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.toggleHidden();
@@ -421,7 +425,7 @@ TEST(CartPanelPrefsRules, StatesAreKeptAndEachToggleGoesBackToExpanded)
   EXPECT_EQ(prefs.state(), vel::CartPanelState::expanded);
   prefs.expand(7);
   EXPECT_EQ(prefs.snap(), 2);
-  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(vel::CartPanelPrefs::kSnapKey), 2);
+  EXPECT_EQ(preferences.getDataInt(vel::CartPanelPrefs::kSnapKey), 2);
   prefs.expand(0);
 }
 

@@ -14,6 +14,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/currency/app_currency.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/currency/currency_cubit.h"
 #include "core/theme/app_tokens.h"
@@ -151,16 +152,16 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
     cart.applyCoupon(QStringLiteral("SAVE5"), 5);
   }
 
-  vel::CurrencyCubit currency{vel::CacheHelper::shared()};
+  vel::CurrencyCubit currency{prefs};
   vel::CartSheets cartSheets;
-  vel::KeyboardPresence keyboard{vel::CacheHelper::shared(), true};
-  vel::PosZoom zoom{vel::CacheHelper::shared()};
+  vel::KeyboardPresence keyboard{prefs, true};
+  vel::PosZoom zoom{prefs};
   vel::ScreenUtil screen{zoom};
   // The views' QML reaches the sheets door and clear undo through the
   // providers it serves.
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
-  vel::AppProviders providers{http, vel::CacheHelper::shared()};
+  vel::AppProviders providers{http, prefs};
   std::unique_ptr<QQuickView> view;
 };
 
@@ -308,10 +309,10 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   // the list as soon as the chip shows, so its helper starts on the back end
   // first; the back end keeps no parked carts until its routes are put in
   // below.
-  vel::HttpHelper parkedHttp{vel::CacheHelper::shared()};
+  vel::HttpHelper parkedHttp{prefs};
   vtest::FakeBackend backend;
-  ASSERT_TRUE(vtest::startClientOn(backend, parkedHttp, {.freshPreferences = false}));
-  vel::ParkedCartStore parkedCarts{parkedHttp, vel::CacheHelper::shared()};
+  ASSERT_TRUE(vtest::startClientOn(backend, parkedHttp));
+  vel::ParkedCartStore parkedCarts{parkedHttp, prefs};
   vel::ParkedCartsContext context{{.store = &parkedCarts}};
   providers.setParkedCarts(&context);
   loadPanel();
@@ -320,8 +321,8 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   // One cart parked on the back end, over fresh preferences holding only the
   // cashier's token.
   vtest::installParkedCartRoutes(backend);
-  vel::CacheHelper::shared().initInMemory();
-  vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  prefs.initInMemory();
+  prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   const vel::SelectedOrderModel parked({cpanel::line("5")});
   ASSERT_EQ(vtest::resultOf([&] {
               return parkedCarts.park(std::nullopt, QStringLiteral("A1"), 1, parked, 0);

@@ -4,6 +4,7 @@
 // manual discount within the limit and above it with a scripted manager
 // approval, and a line price override.
 #include "cart_sheets_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include "core/time/clock.h"
@@ -40,7 +41,7 @@ class CartPricingSheetsUiTest : public CartSheetsUiFixture {
         {"access_token", "t"},
         {"user", {{"id", "101"}, {"store_id", "1"}, {"store", {{"id", "1"}}},
                   {"permission_names", PricingSheetsJson::array({"order_discount"})}}}};
-    QFuture<bool> signedIn = vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(login));
+    QFuture<bool> signedIn = vel::CachingData::cacheUserDataInfo(prefs, vel::LoginModel::fromJson(login));
     ASSERT_TRUE(vtest::waitUntil([&] { return signedIn.isFinished(); }));
     vtest::installOffersRoutes(backend);
     PricingSheetsJson& offers = backend.seed()["offers"];

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../orders/orders_backend_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "../cart_test_doubles.h"
 #include "app_root/app_providers.h"
@@ -68,7 +69,7 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     providers.setTheme(&theme->controller(), &theme->transition());
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
-    cart_test::signInToStore(QStringLiteral("1"));
+    cart_test::signInToStore(prefs, QStringLiteral("1"));
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.repos());
     cart->setPorts(ports);
     // The views ask for sheets through the till's door, as the root hands it.
@@ -178,8 +179,8 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
   // The views' QML reaches the sheets door through the providers it serves.
   // The views' own theme, made over the test's preferences.
   std::optional<vtest::OwnTheme> theme;
-  vel::AppProviders providers{http, vel::CacheHelper::shared()};
-  vel::CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vel::AppProviders providers{http, prefs};
+  vel::CartRepoSet repos{http, prefs};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   std::unique_ptr<QQuickView> view;
 };

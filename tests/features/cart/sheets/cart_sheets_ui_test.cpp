@@ -2,6 +2,7 @@
 // the plain line editor, the note dialog with its chips, the attach-customer
 // sheet against the fake back end and the delivery drop-off with its card.
 #include "cart_sheets_fixture.h"
+#include "memory_prefs.h"
 
 #include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
@@ -122,7 +123,7 @@ TEST_F(CartSheetsUiTest, TheOrderNoteIsSavedTrimmedAndChipsToggleInTheText)
 TEST_F(CartSheetsUiTest, ACustomerIsAttachedFromTheRecentListAndFromASearch)
 {
   vel::Customer recent = cart_test::customer(QStringLiteral("501"), QStringLiteral("Sara Ahmed"), QStringLiteral("500000001"));
-  QFuture<bool> stored = vel::RecentCustomers::remember(vel::CacheHelper::shared(), recent, QStringLiteral("1"));
+  QFuture<bool> stored = vel::RecentCustomers::remember(prefs, recent, QStringLiteral("1"));
   ASSERT_TRUE(vtest::waitUntil([&] { return stored.isFinished(); }));
   load("AttachedCustomerChip { objectName: \"chip\"; cart: testCart; x: 20; y: 20; width: 420 }");
   EXPECT_FALSE(find(QStringLiteral("chip")));

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
@@ -27,12 +28,12 @@ struct SideBarStore {
   bool devices = true;
 };
 
-// The store as cached, and its devices capability reported to `caps` (the
-// till's capabilities, as the root makes them).
-void cacheSideBarStore(const SideBarStore& s, vel::StoreCapabilities& caps)
+// The store as cached in `prefs`, and its devices capability reported to
+// `caps` (the till's capabilities, as the root makes them).
+void cacheSideBarStore(vel::CacheHelper& prefs, const SideBarStore& s, vel::StoreCapabilities& caps)
 {
   if (!s.signedIn) {
-    vel::CacheHelper::shared().removeData(QStringLiteral("userdata")).waitForFinished();
+    prefs.removeData(QStringLiteral("userdata")).waitForFinished();
   } else {
     Json store = {{"id", "1"}, {"business_vertical", s.vertical}, {"disabled_modules", s.disabledModules}};
     Json user = {{"id", "101"},
@@ -40,7 +41,7 @@ void cacheSideBarStore(const SideBarStore& s, vel::StoreCapabilities& caps)
                  {"is_store_owner", s.owner},
                  {"permission_names", s.permissions},
                  {"store", store}};
-    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+    prefs.putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
         .waitForFinished();
   }
   caps.applyFrom({{"capabilities", {{"devices", s.devices}}}});
@@ -90,11 +91,12 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
        {.signedIn = false},
        {"menu", "orders", "tables", "shift", "devices", "settings", "notifications"}},
   };
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::StoreCapabilities caps{http, prefs};
   for (const auto& c : cases) {
-    cacheSideBarStore(c.store, caps);
-    const auto facts = vel::PosNavFacts::current(vel::CacheHelper::shared(), &caps);
+    cacheSideBarStore(prefs, c.store, caps);
+    const auto facts = vel::PosNavFacts::current(prefs, &caps);
     EXPECT_EQ(vel::visibleNavIds(facts), c.visible) << c.what;
     for (const QString& id : always) EXPECT_GE(vel::posNavIndexOf(id, facts), 0) << c.what << " " << id.toStdString();
   }
@@ -102,24 +104,26 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
 
 TEST(SideBar, PositionsShiftWhenTablesAreOff)
 {
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
-  cacheSideBarStore({.owner = true}, caps);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), vel::CacheHelper::shared(), &caps), 2);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), vel::CacheHelper::shared(), &caps), 3);
-  cacheSideBarStore({.owner = true, .disabledModules = {"TABLES"}}, caps);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), vel::CacheHelper::shared(), &caps), -1);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("orders"), vel::CacheHelper::shared(), &caps), 1);
-  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), vel::CacheHelper::shared(), &caps), 2);
-  EXPECT_TRUE(vel::PosNavPermissions::allows(*vel::posNavItem(QStringLiteral("products")), vel::CacheHelper::shared(), &caps));
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::StoreCapabilities caps{http, prefs};
+  cacheSideBarStore(prefs, {.owner = true}, caps);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), prefs, &caps), 2);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), prefs, &caps), 3);
+  cacheSideBarStore(prefs, {.owner = true, .disabledModules = {"TABLES"}}, caps);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("tables"), prefs, &caps), -1);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("orders"), prefs, &caps), 1);
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("products"), prefs, &caps), 2);
+  EXPECT_TRUE(vel::PosNavPermissions::allows(*vel::posNavItem(QStringLiteral("products")), prefs, &caps));
 }
 
 TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
 {
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::StoreCapabilities caps{http, vel::CacheHelper::shared()};
-  cacheSideBarStore({}, caps);
-  vel::SideBarListModel model(vel::CacheHelper::shared(), caps);
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::StoreCapabilities caps{http, prefs};
+  cacheSideBarStore(prefs, {}, caps);
+  vel::SideBarListModel model(prefs, caps);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(model.rowCount(), 0) << "nothing read before the first refresh";
   model.refresh();
@@ -136,7 +140,7 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);
   // Capabilities the model was not made with do not move it.
-  vel::StoreCapabilities other{http, vel::CacheHelper::shared()};
+  vel::StoreCapabilities other{http, prefs};
   other.applyFrom({{"capabilities", {{"devices", true}}}});
   EXPECT_EQ(model.indexOf(QStringLiteral("devices")), -1);
   EXPECT_EQ(idsChanged.count(), 1);
@@ -146,7 +150,7 @@ TEST(SideBar, TheListModelFollowsTheCapabilitiesAndARefresh)
                {"store_id", "1"},
                {"permission_names", {"stock_adjust"}},
                {"store", {{"id", "1"}}}};
-  vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+  prefs.putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
       .waitForFinished();
   model.refresh();
   EXPECT_EQ(model.indexOf(QStringLiteral("products")), 3);

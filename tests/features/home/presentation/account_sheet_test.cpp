@@ -29,6 +29,7 @@
 #include "features/home/presentation/account_sheet.h"
 #include "features/shift/domain/shift_guard.h"
 #include "answering_dialogs.h"
+#include "memory_prefs.h"
 #include "qml_view_host.h"
 #include "test_doubles.h"
 #include "test_support.h"
@@ -95,11 +96,11 @@ TEST(PosShiftFooterTexts, TheShiftLine)
 
 TEST(PosShiftFooterTexts, TheModelReadsTheCacheAndADamagedShiftIsNoShift)
 {
-  vel::CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
   vel::I18n::instance().setCurrentLanguage("en");
-  vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QStringLiteral("{not json")).waitForFinished();
+  prefs.putString(vel::ShiftGuard::kShiftKey, QStringLiteral("{not json")).waitForFinished();
   vel::PosAccountModel model;
-  model.setPrefs(&vel::CacheHelper::shared());
+  model.setPrefs(&prefs);
   EXPECT_EQ(model.titleShown(), QStringLiteral("—"));
   EXPECT_EQ(model.shiftLine(), QStringLiteral("No open shift"));
   EXPECT_FALSE(model.canSignOut());
@@ -126,10 +127,10 @@ struct HeldSwitchPort final : vel::EmployeeSwitchPort {
 
 class EmployeeSwitchTest : public ::testing::Test {
  protected:
-  void SetUp() override { vel::CacheHelper::shared().initInMemory(); }
+  vtest::MemoryPrefs prefs;
   vtest::RecordingNavigation nav;
   std::shared_ptr<HeldSwitchPort> port = std::make_shared<HeldSwitchPort>();
-  vel::EmployeeSwitchFlow flow{vel::CacheHelper::shared(), port, nav};
+  vel::EmployeeSwitchFlow flow{prefs, port, nav};
 };
 
 TEST_F(EmployeeSwitchTest, TwoQuickTapsRunOneSwitch)
@@ -143,7 +144,7 @@ TEST_F(EmployeeSwitchTest, TwoQuickTapsRunOneSwitch)
   port->release();
   ASSERT_TRUE(vtest::finish(first));
   EXPECT_FALSE(flow.running());
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::EmployeeSwitchFlow::kLoginModeKey), QStringLiteral("employee"));
+  EXPECT_EQ(prefs.getDataString(vel::EmployeeSwitchFlow::kLoginModeKey), QStringLiteral("employee"));
   EXPECT_EQ(nav.gone, QStringList{QStringLiteral("/LoginScreen")});
   // The next switch runs again.
   auto third = vtest::start([&] { return flow.run([&] { return shown; }); });
@@ -160,7 +161,7 @@ TEST_F(EmployeeSwitchTest, AFailedParkingIsPassedOnAndFreesTheFlag)
   EXPECT_TRUE(run->threw<std::runtime_error>());
   EXPECT_FALSE(flow.running());
   EXPECT_TRUE(nav.gone.isEmpty());
-  EXPECT_FALSE(vel::CacheHelper::shared().getDataString(vel::EmployeeSwitchFlow::kLoginModeKey));
+  EXPECT_FALSE(prefs.getDataString(vel::EmployeeSwitchFlow::kLoginModeKey));
 }
 
 TEST_F(EmployeeSwitchTest, AFooterNoLongerShownStaysWhereItIs)
@@ -183,11 +184,11 @@ class AccountSheetUiTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
     vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
-    root = std::make_unique<vel::CompositionRoot>();
+    // A store in memory, which the root keeps: no start-up opens a file here.
+    root = std::make_unique<vel::CompositionRoot>(std::make_unique<vtest::MemoryPrefs>());
     root->setDialogs(dialogs);
     root->wire();
     root->setUnsyncedSignOutGuard(nullptr);
@@ -201,7 +202,7 @@ class AccountSheetUiTest : public ::testing::Test {
     root.reset();
     vel::I18n::instance().resetForTesting();
   }
-  static void signIn(const char* roleName)
+  void signIn(const char* roleName)
   {
     const Json user = {{"id", "7"},
                        {"name_en", "Mona Adel"},
@@ -211,11 +212,11 @@ class AccountSheetUiTest : public ::testing::Test {
                        {"text_color", "#1D4ED8"},
                        {"role", {{"name", roleName}, {"name_en", "Shift lead"}, {"name_ar", "مسؤولة الوردية"}}},
                        {"store", {{"id", "1"}, {"name_en", "Velmora Café"}, {"name_ar", "فيلمورا كافيه"}}}};
-    vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+    root->prefs().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
         .waitForFinished();
     const QString opened = QDateTime(QDate(2026, 12, 16), QTime(9, 5)).toString(Qt::ISODate);
     const Json shift = {{"id", "s1"}, {"status", "open"}, {"opened_at", opened.toStdString()}};
-    vel::CacheHelper::shared().putString(vel::ShiftGuard::kShiftKey, QString::fromStdString(shift.dump())).waitForFinished();
+    root->prefs().putString(vel::ShiftGuard::kShiftKey, QString::fromStdString(shift.dump())).waitForFinished();
   }
   void show()
   {
@@ -309,7 +310,7 @@ TEST_F(AccountSheetUiTest, EachActionClosesTheSheetAndActs)
   click(QStringLiteral("pos-account-switch"));
   EXPECT_TRUE(sheetClosed());
   ASSERT_TRUE(vtest::waitUntil([&] { return routed.contains(QStringLiteral("/LoginScreen")); }));
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString(QStringLiteral("login_mode_v1")), QStringLiteral("employee"));
+  EXPECT_EQ(root->prefs().getDataString(QStringLiteral("login_mode_v1")), QStringLiteral("employee"));
   EXPECT_FALSE(root->accountSwitch().running());
 
   openSheet();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "features/home/presentation/cart_panel_prefs.h"
 #include "features/home/presentation/cart_split_layout.h"
@@ -81,14 +82,15 @@ TEST(CartPanelPrefsRead, ARestartReadsTheStoredLayoutLeniently)
 
 TEST(CartPanelPrefsRead, ASnapStoredAsTextReadsAsMedium)
 {
-  vel::CacheHelper::shared().initInMemory();
-  vel::CacheHelper::shared().putString(CartPanelPrefs::kPanelKey, QStringLiteral("hidden")).waitForFinished();
-  vel::CacheHelper::shared().putString(CartPanelPrefs::kSnapKey, QStringLiteral("2")).waitForFinished();
-  CartPanelPrefs prefs(std::make_shared<vel::CacheHelperCartPanelStore>(vel::CacheHelper::shared()));
+  vtest::MemoryPrefs preferences;
+  preferences.initInMemory();
+  preferences.putString(CartPanelPrefs::kPanelKey, QStringLiteral("hidden")).waitForFinished();
+  preferences.putString(CartPanelPrefs::kSnapKey, QStringLiteral("2")).waitForFinished();
+  CartPanelPrefs prefs(std::make_shared<vel::CacheHelperCartPanelStore>(preferences));
   EXPECT_EQ(prefs.layout(), (CartLayout{CartPanelState::collapsed, 1}));
   prefs.expand(2);
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString(CartPanelPrefs::kPanelKey), QStringLiteral("expanded"));
-  EXPECT_EQ(vel::CacheHelper::shared().getDataInt(CartPanelPrefs::kSnapKey), 2);
+  EXPECT_EQ(preferences.getDataString(CartPanelPrefs::kPanelKey), QStringLiteral("expanded"));
+  EXPECT_EQ(preferences.getDataInt(CartPanelPrefs::kSnapKey), 2);
 }
 
 TEST(CartPanelPrefsWrite, EachChangeIsStoredWholeAndAnUnchangedOneIsNot)

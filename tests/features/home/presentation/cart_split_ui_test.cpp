@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app_root/app_providers.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
@@ -30,7 +31,7 @@ class CartSplitUiTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
     providers.setScreenScale(&zoom, &screen);
@@ -119,16 +120,17 @@ class CartSplitUiTest : public ::testing::Test {
     pointer(QEvent::MouseButtonRelease, at);
   }
 
-  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>(vel::CacheHelper::shared())};
+  vel::CartPanelPrefs prefs{std::make_shared<vel::CacheHelperCartPanelStore>(preferences)};
   // The panels' sizes follow the screen scaling a root serves; one the
   // window never sized keeps the design units.
-  vel::PosZoom zoom{vel::CacheHelper::shared()};
+  vel::PosZoom zoom{preferences};
   vel::ScreenUtil screen{zoom};
   // The views' own theme, served as a root serves its holders (CartSplitRow
   // reads PosThemeController).
   std::optional<vtest::OwnTheme> theme;
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::AppProviders providers{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs preferences;
+  vel::HttpHelper http{preferences};
+  vel::AppProviders providers{http, preferences};
   std::unique_ptr<QQuickView> view;
   ulong stamp = 100000;
 };

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
@@ -56,25 +57,25 @@ class LayoutAuditTest : public ::testing::Test {
     // The audit upload is kept waiting, so the events stay readable here.
     backend.reply("POST", "/api/store/risk-events", 503, AuditJson{{"message", "later"}});
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
-    CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11")).waitForFinished();
     I18n::instance().setCurrentLanguage("en");
     // Store "1", exclusive VAT of 15 %; the cashier may give discounts.
     AuditJson store = {{"id", "1"}, {"vat", "0.15"}, {"currency", "SAR"}};
     AuditJson user = {{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store},
                       {"permission_names", AuditJson::array({"order_discount"})}};
-    CacheHelper::shared().putString(QStringLiteral("userdata"),
+    prefs.putString(QStringLiteral("userdata"),
                            QString::fromStdString(AuditJson{{"user", user}, {"branches", AuditJson::array()}}.dump()))
         .waitForFinished();
 
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()));
     LayoutServices services;
     services.placement = std::make_shared<OrderPlacement>(repo, orders);
     services.offlineStore = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
     services.riskEvents = &risk;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services), TillCatalogs{http, vel::CacheHelper::shared()});
+    layout = std::make_unique<LayoutCubit>(http, prefs, std::move(services), TillCatalogs{http, prefs});
   }
   void TearDown() override
   {
@@ -95,10 +96,11 @@ class LayoutAuditTest : public ::testing::Test {
   vtest::FakeBackend backend;
   FakeClock clock;
   QTemporaryDir dir;
-  HttpHelper http{vel::CacheHelper::shared()};
-  OrderModelRepoImpl repoImpl{http, vel::CacheHelper::shared()};
-  RiskEventQueue risk{http, CacheHelper::shared()};
-  CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  OrderModelRepoImpl repoImpl{http, prefs};
+  RiskEventQueue risk{http, prefs};
+  CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
   std::unique_ptr<LayoutCubit> layout;
 };

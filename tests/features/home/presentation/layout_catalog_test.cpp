@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "catalog_routes.h"
 #include "large_catalog_routes.h"
 #include "features/menu/data/large/large_catalog.h"
@@ -46,10 +47,10 @@ class LayoutCatalogTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::shared().putString(k, v).waitForFinished();
+      prefs.putString(k, v).waitForFinished();
     LayoutServices services;
     services.cart = &cart;
-    layout = std::make_unique<LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services), catalogs);
+    layout = std::make_unique<LayoutCubit>(http, prefs, std::move(services), catalogs);
   }
   void TearDown() override
   {
@@ -63,12 +64,13 @@ class LayoutCatalogTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
-  CartRepoSet repos{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
   QTemporaryDir catalogDir;
   // The till's catalogs; every holder of a test shows the same pair.
-  TillCatalogs catalogs{http, vel::CacheHelper::shared(), catalogDir.path()};
+  TillCatalogs catalogs{http, prefs, catalogDir.path()};
   std::unique_ptr<LayoutCubit> layout;
 };
 
@@ -131,7 +133,7 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
 
   // A saved copy with no categories is not applied: offline with it, the
   // fresh holder has nothing to show.
-  LayoutCubit fresh{http, vel::CacheHelper::shared(), LayoutServices{}, catalogs};
+  LayoutCubit fresh{http, prefs, LayoutServices{}, catalogs};
   backend.stop();
   vtest::resultOf([&] { return fresh.categories(); });
   EXPECT_FALSE(fresh.categoriesModel());
@@ -139,10 +141,10 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
               fresh.state().last.kind == LayoutStateKind::categoriesOffline);
 
   // A saved copy with categories shows at once, without a loading state.
-  OfflineConfigCache::save(vel::CacheHelper::shared(), QStringLiteral("categories"),
+  OfflineConfigCache::save(prefs, QStringLiteral("categories"),
                            CatJson{{"categories", CatJson::array({{{"id", 7}, {"name", "Drinks"}}})}});
   std::vector<LayoutStateKind> kinds;
-  LayoutCubit again{http, vel::CacheHelper::shared(), LayoutServices{}, catalogs};
+  LayoutCubit again{http, prefs, LayoutServices{}, catalogs};
   QObject::connect(&again, &CubitBase::stateChanged, [&] { kinds.push_back(again.state().last.kind); });
   vtest::resultOf([&] { return again.categories(); });
   ASSERT_TRUE(again.categoriesModel());
@@ -162,7 +164,7 @@ TEST_F(LayoutCatalogTest, TablesComeFromTheBranchsZonesAndTheirCopy)
 
   // Offline, a fresh holder shows the saved copy.
   backend.stop();
-  LayoutCubit fresh{http, vel::CacheHelper::shared(), LayoutServices{}, catalogs};
+  LayoutCubit fresh{http, prefs, LayoutServices{}, catalogs};
   fresh.tables();
   ASSERT_TRUE(vtest::waitUntil([&] { return fresh.zones().has_value(); }));
   EXPECT_EQ((*fresh.zones())["data"][0]["name"], "Hall");
@@ -212,10 +214,10 @@ TEST_F(LayoutCatalogTest, DueChangeAndAValidPaidAmountReadTheCartTotal)
 // the catalog, the zones and the search, and the placement's key.
 TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
 {
-  auto repo = std::make_shared<OrderModelRepoImpl>(http, vel::CacheHelper::shared());
+  auto repo = std::make_shared<OrderModelRepoImpl>(http, prefs);
   LayoutServices services;
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
-  LayoutCubit keyed{http, vel::CacheHelper::shared(), services, catalogs};
+  LayoutCubit keyed{http, prefs, services, catalogs};
   SelectedOrderModel draft;
   services.placement->prepare(draft);
   ASSERT_TRUE(keyed.idempotencyKey());
@@ -250,7 +252,7 @@ TEST_F(LayoutCatalogTest, ALargeStoreShowsTheLargeCatalog)
 {
   vtest::LargeCatalogFeed feed{backend, 120};
   feed.install();
-  CacheHelper::shared().putString(QStringLiteral("pos_catalog_tier_v1|1|11"), QStringLiteral("large")).waitForFinished();
+  prefs.putString(QStringLiteral("pos_catalog_tier_v1|1|11"), QStringLiteral("large")).waitForFinished();
   catalogs.large->clearMemory();
   vtest::resultOf([&] { return layout->products(QString(), 1, true); }, std::chrono::seconds(60));
   ASSERT_TRUE(layout->largeCatalogShown());
@@ -266,7 +268,7 @@ TEST_F(LayoutCatalogTest, ALargeStoreShowsTheLargeCatalog)
   layout->resetAccountScopedState();
   EXPECT_FALSE(layout->largeCatalogShown());
   EXPECT_FALSE(layout->largeVisible());
-  CacheHelper::shared().removeData(QStringLiteral("pos_catalog_tier_v1|1|11")).waitForFinished();
+  prefs.removeData(QStringLiteral("pos_catalog_tier_v1|1|11")).waitForFinished();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_helper.h"
 #include "core/env/device_identity.h"
 #include "core/time/clock.h"
@@ -53,7 +54,7 @@ class LayoutLogoutTest : public ::testing::Test {
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"branchId", "7"}, {"userdata", "{}"}, {"current_shift_data", "{}"},
              {"fcm_device_row_id", "55"}, {"lang", "en"}})
-      CacheHelper::shared().putString(k, v).waitForFinished();
+      prefs.putString(k, v).waitForFinished();
   }
   // Runs the sign-out; the device side is done when it returns.
   void logout() {
@@ -63,17 +64,18 @@ class LayoutLogoutTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::shared_ptr<ScriptedPushTokenDrop> push = std::make_shared<ScriptedPushTokenDrop>();
-  LayoutCubit cubit{http, vel::CacheHelper::shared(), pushServices(push), TillCatalogs{http, vel::CacheHelper::shared()}};
+  LayoutCubit cubit{http, prefs, pushServices(push), TillCatalogs{http, prefs}};
   QList<int> pushDeletedAfter;
 };
 
 TEST_F(LayoutLogoutTest, TellsTheBackEndInOrderThenDeletesThePushTokenAndForgetsTheSession) {
   logout();
   for (const char* k : {"token", "branchId", "userdata", "current_shift_data", "fcm_device_row_id"})
-    EXPECT_FALSE(CacheHelper::shared().getDataString(k)) << k;
-  EXPECT_EQ(CacheHelper::shared().getDataString("lang"), "en");
+    EXPECT_FALSE(prefs.getDataString(k)) << k;
+  EXPECT_EQ(prefs.getDataString("lang"), "en");
 
   ASSERT_TRUE(vtest::waitUntil([&] { return !pushDeletedAfter.isEmpty(); }));
   const auto all = backend.requests();
@@ -83,15 +85,15 @@ TEST_F(LayoutLogoutTest, TellsTheBackEndInOrderThenDeletesThePushTokenAndForgets
   EXPECT_EQ(all[0].path, kLogout);
   EXPECT_EQ(all[0].header("Authorization"), "Bearer tok");
   const json body = all[0].json();
-  EXPECT_EQ(QString::fromStdString(body.value("device_id", "")), QCoro::waitFor(DeviceIdentity::id(vel::CacheHelper::shared())));
-  EXPECT_EQ(QString::fromStdString(body.value("mac_address", "")), QCoro::waitFor(DeviceIdentity::pseudoMac(vel::CacheHelper::shared())));
+  EXPECT_EQ(QString::fromStdString(body.value("device_id", "")), QCoro::waitFor(DeviceIdentity::id(prefs)));
+  EXPECT_EQ(QString::fromStdString(body.value("mac_address", "")), QCoro::waitFor(DeviceIdentity::pseudoMac(prefs)));
   EXPECT_EQ(all[1].method, "DELETE");
   EXPECT_EQ(all[1].path, kDeviceToken);
   EXPECT_EQ(all[1].header("Authorization"), "Bearer tok");
 }
 
 TEST_F(LayoutLogoutTest, WithoutARegistrationIdOnlyThePushTokenFollows) {
-  CacheHelper::shared().removeData("fcm_device_row_id").waitForFinished();
+  prefs.removeData("fcm_device_row_id").waitForFinished();
   logout();
   ASSERT_TRUE(vtest::waitUntil([&] { return !pushDeletedAfter.isEmpty(); }));
   EXPECT_EQ(pushDeletedAfter, QList<int>{1});
@@ -114,7 +116,7 @@ TEST_F(LayoutLogoutTest, FailedOrSilentStepsHoldNothingUp) {
   EXPECT_TRUE(pushDeletedAfter.isEmpty());
   clock.advance(1);
   ASSERT_TRUE(vtest::waitUntil([&] { return !pushDeletedAfter.isEmpty(); }));
-  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
+  EXPECT_FALSE(prefs.getDataString("token"));
 }
 
 TEST_F(LayoutLogoutTest, APushServiceThatThrowsIsIgnored) {
@@ -125,7 +127,7 @@ TEST_F(LayoutLogoutTest, APushServiceThatThrowsIsIgnored) {
   logout();
   ASSERT_TRUE(backend.waitForRequestsTo(kDeviceToken, 1));
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  EXPECT_FALSE(CacheHelper::shared().getDataString("token"));
+  EXPECT_FALSE(prefs.getDataString("token"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -62,9 +63,9 @@ class LayoutPlacementTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
-    vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("en"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    vtest::setLanguage(prefs, QStringLiteral("en"));
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     makeLayout();
   }
@@ -77,7 +78,7 @@ class LayoutPlacementTest : public ::testing::Test {
   void makeLayout()
   {
     auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &repoImpl);
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(CacheHelper::shared(), HttpClientHandle(&http.client()));
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()));
     OrderPlacement::Options options;
     options.conflictRetries = 1;
     options.conflictBackoffMs = 20;
@@ -92,7 +93,7 @@ class LayoutPlacementTest : public ::testing::Test {
     services.cart = &cart;
     services.training = &training;
     services.syncOnly = &storePause;
-    layout = std::make_unique<LayoutCubit>(http, vel::CacheHelper::shared(), std::move(services), TillCatalogs{http, vel::CacheHelper::shared()});
+    layout = std::make_unique<LayoutCubit>(http, prefs, std::move(services), TillCatalogs{http, prefs});
   }
 
   static SelectedOrderModel sale(int quantity = 1, const char* method = "cash")
@@ -120,16 +121,17 @@ class LayoutPlacementTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   QTemporaryDir dir;
   std::shared_ptr<OfflineOrderStore> store =
       std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("offline_orders.sqlite")));
   std::shared_ptr<RecordingCardBinding> cards = std::make_shared<RecordingCardBinding>();
-  OrderModelRepoImpl repoImpl{http, vel::CacheHelper::shared()};
-  CartRepoSet repos{http, vel::CacheHelper::shared()};
+  OrderModelRepoImpl repoImpl{http, prefs};
+  CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
   // The till's training mode, as the root hands it to the placement.
-  TrainingMode training{vel::CacheHelper::shared()};
+  TrainingMode training{prefs};
   StoreSyncOnly storePause;
   int keys = 0;
   std::unique_ptr<LayoutCubit> layout;
@@ -421,7 +423,7 @@ TEST_F(LayoutPlacementTest, OfflineBeforeSendingQueuesWithoutARequest)
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
   services.offlineStore = store;
   services.net = &net;
-  LayoutCubit offline{http, vel::CacheHelper::shared(), services, TillCatalogs{http, vel::CacheHelper::shared()}};
+  LayoutCubit offline{http, prefs, services, TillCatalogs{http, prefs}};
   const auto state = vtest::resultOf([&] { return offline.createOrder(sale()); });
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline);
@@ -499,13 +501,13 @@ TEST_F(LayoutPlacementTest, APaidOfflineSaleAndTheShift)
   ASSERT_EQ(queued().size(), 1u);
   EXPECT_EQ(queued()[0].payload["no_shift"], true);
 
-  CacheHelper::shared().putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"closed\",\"id\":4}")).waitForFinished();
+  prefs.putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"closed\",\"id\":4}")).waitForFinished();
   const auto closed = place(sale(2));
   EXPECT_EQ(closed->kind, LayoutStateKind::createOrderShiftRequired);
   EXPECT_EQ(closed->message, translate(QStringLiteral("place.shiftFirst")));
   EXPECT_EQ(queued().size(), 1u);
 
-  CacheHelper::shared().putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"open\",\"id\":4}")).waitForFinished();
+  prefs.putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"open\",\"id\":4}")).waitForFinished();
   const auto open = place(sale(2));
   ASSERT_EQ(open->kind, LayoutStateKind::createOrderSavedOffline);
   ASSERT_EQ(queued().size(), 2u);
@@ -542,7 +544,7 @@ void placementSeedQueue(OfflineOrderStore& store, int n)
 TEST_F(LayoutPlacementTest, TheQueuesWarningAndLimit)
 {
   // A host with no window takes Arabic notices only.
-  vtest::setLanguage(vel::CacheHelper::shared(), QStringLiteral("ar"));
+  vtest::setLanguage(prefs, QStringLiteral("ar"));
   AppNoticeHostState host;
   host.setGlobal(true);
   backend.stop();

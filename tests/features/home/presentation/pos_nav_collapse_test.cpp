@@ -5,6 +5,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "features/home/presentation/pos_nav_collapse.h"
 #include "features/orders/presentation/new_order_alerts.h"
 
@@ -13,25 +14,26 @@ namespace {
 
 TEST(PosNavCollapse, StartsOpenWithoutThePreferenceAndKeepsEveryToggle)
 {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
   {
-    PosNavCollapse collapse{vel::CacheHelper::shared()};
+    PosNavCollapse collapse{prefs};
     EXPECT_FALSE(collapse.collapsed());
     QSignalSpy changes(&collapse, &PosNavCollapse::collapsedChanged);
     collapse.toggle();
     EXPECT_TRUE(collapse.collapsed());
-    EXPECT_EQ(CacheHelper::shared().getDataBool(PosNavCollapse::kPrefKey), true);
+    EXPECT_EQ(prefs.getDataBool(PosNavCollapse::kPrefKey), true);
     collapse.toggle();
     EXPECT_FALSE(collapse.collapsed());
     EXPECT_EQ(changes.size(), 2);
     collapse.toggle();
   }
   // The next run reads what the last one stored.
-  PosNavCollapse next{vel::CacheHelper::shared()};
+  PosNavCollapse next{prefs};
   EXPECT_TRUE(next.collapsed());
   // A value of another kind reads as the open panel.
-  CacheHelper::shared().putString(PosNavCollapse::kPrefKey, QStringLiteral("yes"));
-  EXPECT_FALSE(PosNavCollapse(vel::CacheHelper::shared()).collapsed());
+  prefs.putString(PosNavCollapse::kPrefKey, QStringLiteral("yes"));
+  EXPECT_FALSE(PosNavCollapse(prefs).collapsed());
 }
 
 TEST(NewOrderAlerts, ABurstOffersEachOrderOnceAndAHandledOneGoes)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -27,8 +28,11 @@ struct CategoryNavClick final : vel::NavClickSound {
 
 class CategoryNavTill final : public vel::SalePaneTill {
  public:
+  // Its feedback keeps its settings in the test's store.
+  explicit CategoryNavTill(vel::CacheHelper& store) : feedback{store, click} {}
+
   CategoryNavClick click;
-  vel::NavFeedback feedback{vel::CacheHelper::shared(), click};
+  vel::NavFeedback feedback;
   std::optional<std::vector<vel::Categories>> list;
   std::optional<QString> filter;
   vel::MenuCategoriesState state = vel::MenuCategoriesState::initial;
@@ -79,6 +83,7 @@ std::vector<vel::Categories> categoryNavModelMenu()
 
 class CategoryNavModelTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
     vel::I18n::instance().setCurrentLanguage("en");
@@ -94,7 +99,7 @@ class CategoryNavModelTest : public ::testing::Test {
   }
 
   vel::FakeClock clock;
-  CategoryNavTill till;
+  CategoryNavTill till{prefs};
   vel::CategoryNavModel model;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
@@ -39,7 +40,8 @@ Json en(const char* id, const char* name, Json extra = Json::object())
 
 class LargeReadsTest : public ::testing::Test {
  protected:
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   LargeCatalogReads reads{http};
 };
 
@@ -322,7 +324,7 @@ class LargeBodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString("token", "tok").waitForFinished();
+    prefs.putString("token", "tok").waitForFinished();
     backend.on("GET", "/api/store/product/:id", [](const vtest::FakeRequest& r) {
       const QString id = r.path.section('/', -1);
       return vtest::FakeResponse::json(200, Json{{"product", {{"id", id.toStdString()}, {"name", "Full"}, {"price", "99"},
@@ -339,7 +341,8 @@ class LargeBodyTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   LargeCatalogReads reads{http};
 };
 

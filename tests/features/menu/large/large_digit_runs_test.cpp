@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/network/http_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/menu/data/large/catalog_state.h"
 #include "features/menu/data/large/large_catalog_reads.h"
@@ -39,7 +40,8 @@ TEST(LargeDigitRunsTest, TriplesHoldExactlyTheRowsWithTheRun) {
 
 TEST(LargeDigitRunsTest, ACodeFragmentFindsTheRowsHoldingItAsThePlainScanDoes) {
   const auto s = digitRows();
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   LargeCatalogReads reads{http};
   reads.setState(s);
   for (const QString text : {QStringLiteral("0012"), QStringLiteral("sku-0012"), QStringLiteral("1200"),

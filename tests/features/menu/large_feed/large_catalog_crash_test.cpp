@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 #include "features/menu/data/large/large_catalog.h"
@@ -60,19 +61,19 @@ void say(const char* what)
 TEST(LargeCatalogCrashChild, DISABLED_SyncsRoundAfterRound) {
   const QString dir = qEnvironmentVariable(kLargeChildEnv);
   if (dir.isEmpty()) GTEST_SKIP();
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
   vtest::FakeBackend backend;
   if (!backend.start()) std::_Exit(4);
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  HttpHelper http{vel::CacheHelper::shared()};
+  HttpHelper http{prefs};
   http.init();
   for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
            {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"pos_catalog_tier_v1|1|11", "large"}})
-    CacheHelper::shared().putString(k, v).waitForFinished();
+    prefs.putString(k, v).waitForFinished();
   vtest::LargeCatalogFeed feed(backend, crashBaseRows());
   feed.install();
   QObject::connect(&backend, &vtest::FakeBackend::requestReceived, [](const vtest::FakeRequest&) { say("page\n"); });
-  LargeCatalog catalog(http, vel::CacheHelper::shared(), dir);
+  LargeCatalog catalog(http, prefs, dir);
   for (int round = 0; round < 100000; ++round) {
     if (round > 0) {
       if (round % 3 == 0) feed.setEpoch(round);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
@@ -31,10 +32,10 @@ class LargeCatalogTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      CacheHelper::shared().putString(k, v).waitForFinished();
-    CacheHelper::shared().putString("pos_catalog_tier_v1|1|11", "large").waitForFinished();
+      prefs.putString(k, v).waitForFinished();
+    prefs.putString("pos_catalog_tier_v1|1|11", "large").waitForFinished();
     feed.install();
-    catalog = std::make_unique<LargeCatalog>(http, vel::CacheHelper::shared(), dir.path());
+    catalog = std::make_unique<LargeCatalog>(http, prefs, dir.path());
   }
   void TearDown() override {
     catalog.reset();
@@ -71,7 +72,8 @@ class LargeCatalogTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vtest::LargeCatalogFeed feed{backend, 5000};
   QTemporaryDir dir;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   std::unique_ptr<LargeCatalog> catalog;
 };
 
@@ -115,7 +117,7 @@ TEST_F(LargeCatalogTest, DeltasApplyAndARestartLoadsSnapshotAndLogWithoutTheNetw
   EXPECT_TRUE(QFile::exists(files().deltaLog)) << "a short delta stays in the log";
 
   backend.stop();
-  LargeCatalog restarted(http, vel::CacheHelper::shared(), dir.path());
+  LargeCatalog restarted(http, prefs, dir.path());
   auto load = vtest::start([&] { return restarted.ensureLoaded(); });
   ASSERT_TRUE(vtest::finish(load, 30s));
   EXPECT_TRUE(restarted.active());
@@ -264,7 +266,7 @@ TEST_F(LargeCatalogTest, AFeedThatNeverEndsStopsAtThePageBound) {
 TEST_F(LargeCatalogTest, AStoreSwitchDuringTheSyncAppliesNothing) {
   QObject context;
   QObject::connect(&backend, &vtest::FakeBackend::requestReceived, &context, [this](const vtest::FakeRequest&) {
-    if (backend.requestsTo(kLargeFeedPath).size() == 2) CacheHelper::shared().putString("storeId", "2");
+    if (backend.requestsTo(kLargeFeedPath).size() == 2) prefs.putString("storeId", "2");
   });
   const auto r = sync();
   ASSERT_TRUE(r && *r);
@@ -297,7 +299,7 @@ TEST_F(LargeCatalogTest, TheTierProbeStoresANewTierAndAsksAtMostEveryHalfHour) {
   auto probe = vtest::start([this] { return catalog->probeTier(); });
   ASSERT_TRUE(vtest::finish(probe));
   EXPECT_EQ(*probe->value, "small");
-  EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "1|11"), "small");
+  EXPECT_EQ(LargeCatalog::tierFor(prefs, "1|11"), "small");
   EXPECT_FALSE(catalog->isLarge());
   const auto asked = backend.requestsTo(kLargeFeedPath);
   ASSERT_EQ(asked.size(), 1);
@@ -313,20 +315,20 @@ TEST_F(LargeCatalogTest, TheTierProbeStoresANewTierAndAsksAtMostEveryHalfHour) {
   probe = vtest::start([this] { return catalog->probeTier(); });
   ASSERT_TRUE(vtest::finish(probe));
   EXPECT_FALSE(*probe->value) << "no tier in the answer";
-  EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "1|11"), "small");
+  EXPECT_EQ(LargeCatalog::tierFor(prefs, "1|11"), "small");
   EXPECT_EQ(backend.requestsTo(kLargeFeedPath).size(), 2);
 }
 
 TEST_F(LargeCatalogTest, TierReadsLargeOnlyForExactlyLarge) {
   const std::pair<const char*, const char*> cases[] = {{"large", "large"}, {"LARGE", "small"}, {"", "small"}, {"small", "small"}};
   for (const auto& [stored, tier] : cases) {
-    CacheHelper::shared().putString("pos_catalog_tier_v1|5|", stored).waitForFinished();
-    EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "5|"), tier) << stored;
+    prefs.putString("pos_catalog_tier_v1|5|", stored).waitForFinished();
+    EXPECT_EQ(LargeCatalog::tierFor(prefs, "5|"), tier) << stored;
   }
-  EXPECT_EQ(LargeCatalog::tierFor(vel::CacheHelper::shared(), "nothing stored"), "small");
-  CacheHelper::shared().removeData("storeId").waitForFinished();
-  CacheHelper::shared().removeData("branchId").waitForFinished();
-  EXPECT_EQ(LargeCatalog::scopeNow(vel::CacheHelper::shared()), "|");
+  EXPECT_EQ(LargeCatalog::tierFor(prefs, "nothing stored"), "small");
+  prefs.removeData("storeId").waitForFinished();
+  prefs.removeData("branchId").waitForFinished();
+  EXPECT_EQ(LargeCatalog::scopeNow(prefs), "|");
 }
 
 TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) {
@@ -342,9 +344,9 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.announced);
     if (c.stored)
-      CacheHelper::shared().putString(key, *c.stored).waitForFinished();
+      prefs.putString(key, *c.stored).waitForFinished();
     else
-      CacheHelper::shared().removeData(key).waitForFinished();
+      prefs.removeData(key).waitForFinished();
     backend.clearRequests();
     feed.pushChanges({json{{"id", "sp1"}, {"p", 10 + ++round}}});
     auto follow = vtest::start([this, a = QString(c.announced)] { return catalog->followVersion(" " + a + " "); });
@@ -354,7 +356,7 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
     const QStringList asked = cursorsAsked();
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.front() == "-", c.full) << asked.join(",").toStdString();
-    EXPECT_EQ(CacheHelper::shared().getDataString(key), c.announced);
+    EXPECT_EQ(prefs.getDataString(key), c.announced);
     EXPECT_EQ(priceOf("sp1"), 10.0 + round);
   }
 
@@ -362,7 +364,7 @@ TEST_F(LargeCatalogTest, FollowingAVersionSyncsFullOnlyWhenItsFirstPartChanges) 
   auto same = vtest::start([this] { return catalog->followVersion("4.0"); });
   ASSERT_TRUE(vtest::finish(same));
   EXPECT_FALSE(*same->value) << "the stored version: nothing to do";
-  CacheHelper::shared().putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
+  prefs.putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
   auto small = vtest::start([this] { return catalog->followVersion("5.0"); });
   ASSERT_TRUE(vtest::finish(small));
   EXPECT_FALSE(*small->value) << "not a large store";
@@ -376,7 +378,7 @@ TEST_F(LargeCatalogTest, AFailedVersionPullDoesNotStoreTheVersion) {
   ASSERT_TRUE(vtest::finish(follow, 30s));
   ASSERT_TRUE(*follow->value);
   EXPECT_FALSE(**follow->value);
-  EXPECT_FALSE(CacheHelper::shared().getDataString("pos_catalog_version_v1|1|11"));
+  EXPECT_FALSE(prefs.getDataString("pos_catalog_version_v1|1|11"));
 }
 
 TEST_F(LargeCatalogTest, ClearMemoryDropsTheStateButKeepsFilesAndTier) {
@@ -397,7 +399,7 @@ namespace {
 TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
   firstSync();
   auto shared = std::shared_ptr<LargeCatalog>(catalog.get(), [](LargeCatalog*) {});
-  ProductCatalogIndex index(http, vel::CacheHelper::shared(), dir.filePath("index.json"), shared);
+  ProductCatalogIndex index(http, prefs, dir.filePath("index.json"), shared);
   const QString code = vtest::SyntheticCatalog::barcodeOf(41);
   const auto body = index.lookup(code);
   ASSERT_TRUE(body);
@@ -424,7 +426,7 @@ TEST_F(LargeCatalogTest, TheCodeIndexHandsItsQuestionsToTheActiveLargeCatalog) {
   EXPECT_FALSE(all.at(5000));
 
   // Small tier: the menu reads answer empty, the loaded rows still resolve codes.
-  CacheHelper::shared().putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
+  prefs.putString("pos_catalog_tier_v1|1|11", "small").waitForFinished();
   EXPECT_FALSE(catalog->active());
   EXPECT_EQ(catalog->length(), 0);
   EXPECT_TRUE(catalog->query(std::nullopt, false, "").isEmpty());

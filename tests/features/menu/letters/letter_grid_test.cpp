@@ -9,6 +9,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/pos_display_defaults.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -24,9 +25,10 @@ using GridTill = vtest::LettersTestTill;
 
 class LetterGridTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     till.feedback.setShowCounts(true);
   }
@@ -36,7 +38,7 @@ class LetterGridTest : public ::testing::Test {
     for (const vel::LetterCardRow& r : grid.cardRows()) out << r.label + (r.selected ? "*" : "");
     return out;
   }
-  GridTill till;
+  GridTill till{preferences};
   vel::LetterGridModel grid;
 };
 
@@ -104,7 +106,7 @@ TEST_F(LetterGridTest, TheSwitchAlwaysSetsItsModeAndClearsTheLetter)
   EXPECT_EQ(tops.count(), 3);
   grid.setLettersMode(false);
   EXPECT_FALSE(grid.lettersMode());
-  EXPECT_EQ(vel::CacheHelper::shared().getDataString(vel::MenuViewPrefs::kBarModeKey), "categories");
+  EXPECT_EQ(preferences.getDataString(vel::MenuViewPrefs::kBarModeKey), "categories");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QtTest/QAbstractItemModelTester>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/pos_display_defaults.h"
 #include "core/catalog/product_model.h"
@@ -20,7 +21,7 @@ namespace {
 
 class LettersPaneTill final : public vtest::LettersTestTill {
  public:
-  LettersPaneTill() : LettersTestTill("p") {}
+  explicit LettersPaneTill(vel::CacheHelper& store) : LettersTestTill(store, "p") {}
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
   bool hasProductPage() const override { return true; }
   bool pageHasProducts() const override { return !list.isEmpty(); }
@@ -28,9 +29,10 @@ class LettersPaneTill final : public vtest::LettersTestTill {
 
 class LettersPaneTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
   }
   QStringList shownIds()
@@ -40,7 +42,7 @@ class LettersPaneTest : public ::testing::Test {
       out << pane.products()->data(pane.products()->index(i), vel::ProductGridModel::productIdRole).toString();
     return out;
   }
-  LettersPaneTill till;
+  LettersPaneTill till{preferences};
   vel::MenuPaneModel pane;
 };
 

@@ -29,14 +29,22 @@ struct LettersSmallCatalog final : vel::MenuCatalogFacts {
 
 class LettersTestTill : public vel::SalePaneTill {
  public:
-  explicit LettersTestTill(std::string idPrefix = {}) : idPrefix_(std::move(idPrefix)) {}
+  // Its view preferences and feedback keep their settings in `store`, the
+  // test's.
+  explicit LettersTestTill(vel::CacheHelper& store, std::string idPrefix = {})
+      : displayDefaults{store},
+        prefs{store, std::make_shared<LettersSmallCatalog>(), displayDefaults},
+        feedback{store, click},
+        idPrefix_(std::move(idPrefix))
+  {
+  }
   vel::MenuList list;
-  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
-  vel::MenuViewPrefs prefs{vel::CacheHelper::shared(), std::make_shared<LettersSmallCatalog>(), displayDefaults};
+  vel::PosDisplayDefaults displayDefaults;
+  vel::MenuViewPrefs prefs;
   vel::ShownProducts shownProducts() const override { return {list, nullptr}; }
   vel::MenuViewPrefs* viewPrefs() override { return &prefs; }
   LettersSilentClick click;
-  vel::NavFeedback feedback{vel::CacheHelper::shared(), click};
+  vel::NavFeedback feedback;
   vel::NavFeedback* navFeedback() override { return &feedback; }
   // The shown products become these names, with ids 1, 2, … after the prefix.
   void show(const QStringList& names)

@@ -212,7 +212,7 @@ TEST_P(OptionsSheetShots, BlockedAndReadyAgainstTheirReferences)
   request.title = lang == u"ar" ? QString::fromUtf8("لاتيه") : QStringLiteral("Latte");
   request.currencyCode = QStringLiteral("SAR");
   std::optional<std::optional<vel::ProductOptionsResult>> answer;
-  vel::ProductOptionsSheet::show(host, vel::CacheHelper::shared(), request, [&](std::optional<vel::ProductOptionsResult> r) { answer = std::move(r); });
+  vel::ProductOptionsSheet::show(host, root->prefs(), request, [&](std::optional<vel::ProductOptionsResult> r) { answer = std::move(r); });
   ASSERT_TRUE(waitFor("options-confirm"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "options_blocked_" + lang + ".png"));

@@ -7,6 +7,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/pos_display_defaults.h"
 #include "core/time/clock.h"
@@ -44,13 +45,18 @@ struct PaneSheets final : vel::ProductSheets {
 
 class PaneTill final : public vel::SalePaneTill {
  public:
+  // Its view preferences keep their settings in `store`, the test's.
+  explicit PaneTill(vel::CacheHelper& store)
+      : displayDefaults{store}, prefs{store, std::make_shared<PaneFacts>(), displayDefaults}
+  {
+  }
   vel::MenuList list;
   std::vector<vel::SelectOrderProductModel> lines;
   QStringList reloads;
   int payments = 0, collapses = 0, hides = 0;
   vel::Decimal runningTotal;
-  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
-  vel::MenuViewPrefs prefs{vel::CacheHelper::shared(), std::make_shared<PaneFacts>(), displayDefaults};
+  vel::PosDisplayDefaults displayDefaults;
+  vel::MenuViewPrefs prefs;
   PaneSheets sheetsDouble;
 
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
@@ -90,11 +96,12 @@ vel::ProductRef paneProduct(const char* id, const PaneJ& extra = PaneJ::object()
 
 class MenuPaneModelTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
-    till = std::make_unique<PaneTill>();
+    till = std::make_unique<PaneTill>(preferences);
     pane = std::make_unique<vel::MenuPaneModel>();
   }
   void TearDown() override

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/session/pos_display_defaults.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "test_support.h"
@@ -31,21 +32,22 @@ struct PrefsFacts final : vel::MenuCatalogFacts {
 
 class MenuViewPrefsTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
   }
-  void put(const QString& key, const QString& value) { vel::CacheHelper::shared().putString(key, value).waitForFinished(); }
-  std::optional<QString> stored(const QString& key) { return vel::CacheHelper::shared().getDataString(key); }
+  void put(const QString& key, const QString& value) { preferences.putString(key, value).waitForFinished(); }
+  std::optional<QString> stored(const QString& key) { return preferences.getDataString(key); }
   void storeDefaults(const nlohmann::ordered_json& d)
   {
     displayDefaults.applyFrom({{"pos_display_defaults", d}});
   }
-  std::unique_ptr<MenuViewPrefs> make() { return std::make_unique<MenuViewPrefs>(vel::CacheHelper::shared(), facts, displayDefaults); }
+  std::unique_ptr<MenuViewPrefs> make() { return std::make_unique<MenuViewPrefs>(preferences, facts, displayDefaults); }
 
   std::shared_ptr<PrefsFacts> facts = std::make_shared<PrefsFacts>();
   // The store's display defaults, as the root makes them.
-  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
+  vel::PosDisplayDefaults displayDefaults{preferences};
 };
 
 TEST_F(MenuViewPrefsTest, ChoicesAreStoredAndReadBackByANewHolder)
@@ -91,7 +93,7 @@ TEST_F(MenuViewPrefsTest, TheOldSortKeyIsMigratedOnceAndRemoved)
   EXPECT_EQ(stored(MenuViewPrefs::kBarModeKey), QStringLiteral("letters"));
   EXPECT_FALSE(stored(MenuViewPrefs::kLegacySortKey));
 
-  vel::CacheHelper::shared().initInMemory();
+  preferences.initInMemory();
   put(MenuViewPrefs::kLegacySortKey, "alpha");
   put(MenuViewPrefs::kBarModeKey, "categories");
   EXPECT_EQ(make()->mode(), CategoryBarMode::categories);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_root/app_providers.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
@@ -41,6 +42,8 @@ struct FixedDeliverySettings final : vel::DeliveryRepository {
 // The till: its mode and every step asked of it, in order.
 class RecordingTill final : public vel::OrderTypeTill {
  public:
+  // The signed-in user's store is `store`, the test's.
+  explicit RecordingTill(vel::CacheHelper& store) : store_(&store) {}
   int mode = 1;
   bool tableOrder = false;
   bool storeModule = false;
@@ -51,6 +54,7 @@ class RecordingTill final : public vel::OrderTypeTill {
   bool tableOrderActive() const override { return tableOrder; }
   bool storeDeliveryModule() const override { return storeModule; }
   std::shared_ptr<vel::DeliveryRepository> deliveryRepository() const override { return delivery; }
+  vel::CacheHelper* prefs() const override { return store_; }
   void setOrderMode(int m) override
   {
     mode = m;
@@ -65,6 +69,9 @@ class RecordingTill final : public vel::OrderTypeTill {
   void setCashOnDelivery() override { steps << QStringLiteral("cash on delivery"); }
   void showCashPayPage() override { steps << QStringLiteral("cash page"); }
   void reloadProducts(int m) override { steps << QStringLiteral("products %1").arg(m); }
+
+ private:
+  vel::CacheHelper* store_;
 };
 
 struct SegmentStore {
@@ -72,13 +79,13 @@ struct SegmentStore {
   std::vector<std::string> disabledModules;
 };
 
-void cacheSegmentStore(const SegmentStore& s)
+void cacheSegmentStore(vel::CacheHelper& prefs, const SegmentStore& s)
 {
   Json types = Json::array();
   for (const auto& t : s.orderTypes) types.push_back({{"code", t}});
   Json store = {{"id", "1"}, {"disabled_modules", s.disabledModules}, {"pos_order_types", types}};
   Json user = {{"id", "101"}, {"store_id", "1"}, {"store", store}};
-  vel::CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+  prefs.putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
       .waitForFinished();
 }
 
@@ -89,7 +96,7 @@ class OrderTypeSegmentTest : public ::testing::Test {
   void SetUp() override
   {
     vel::I18n::instance().setCurrentLanguage("en");
-    cacheSegmentStore({});
+    cacheSegmentStore(prefs, {});
   }
   void TearDown() override
   {
@@ -114,7 +121,8 @@ class OrderTypeSegmentTest : public ::testing::Test {
     vtest::drainEvents();
   }
 
-  RecordingTill till;
+  vtest::MemoryPrefs prefs;
+  RecordingTill till{prefs};
   vel::OrderTypeSegmentModel model;
   std::unique_ptr<QQuickView> view;
 };
@@ -178,7 +186,7 @@ TEST_F(OrderTypeSegmentTest, AnOpenTableOrderDisablesDineInOnly)
 
 TEST_F(OrderTypeSegmentTest, RetailAndDeliveryOfferTwoChipsAndPullDineInBackAfterTheFrame)
 {
-  cacheSegmentStore({.orderTypes = {"retail", "delivery"}});
+  cacheSegmentStore(prefs, {.orderTypes = {"retail", "delivery"}});
   till.delivery->settings = deliveryOn();
   till.mode = 0;
   attach();
@@ -191,7 +199,7 @@ TEST_F(OrderTypeSegmentTest, RetailAndDeliveryOfferTwoChipsAndPullDineInBackAfte
 
 TEST_F(OrderTypeSegmentTest, FixedRetailWithoutDeliveryShowsOneLineAndHoldsTheRetailMode)
 {
-  cacheSegmentStore({.orderTypes = {"retail", "delivery"}});
+  cacheSegmentStore(prefs, {.orderTypes = {"retail", "delivery"}});
   till.mode = 2;  // delivery left over, but not shown now
   attach();
   EXPECT_EQ(model.layout(), vel::OrderTypeSegmentModel::Layout::fixedRetail);
@@ -219,8 +227,8 @@ TEST_F(OrderTypeSegmentTest, ModesNoLongerOfferedAreCorrectedToTakeAway)
       {"delivery turned off on the server", {}, false, 2, {"order-type-dine-in", "order-type-take-away"}},
   };
   for (const auto& c : cases) {
-    cacheSegmentStore(c.store);
-    RecordingTill local;
+    cacheSegmentStore(prefs, c.store);
+    RecordingTill local{prefs};
     local.mode = c.mode;
     if (c.deliveryOn) local.delivery->settings = deliveryOn();
     vel::OrderTypeSegmentModel segment;
@@ -268,9 +276,9 @@ TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
   till.delivery->settings = deliveryOn();
   // The segment's sizes follow the screen scaling a root serves; one the
   // window never sized keeps the design units.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::AppProviders providers{http, vel::CacheHelper::shared()};
-  vel::PosZoom zoom{vel::CacheHelper::shared()};
+  vel::HttpHelper http{prefs};
+  vel::AppProviders providers{http, prefs};
+  vel::PosZoom zoom{prefs};
   vel::ScreenUtil screen{zoom};
   providers.setScreenScale(&zoom, &screen);
   for (const char* lang : {"ar", "en"}) {

@@ -6,6 +6,7 @@
 
 #include "core/i18n/app_i18n.h"
 #include "features/menu/presentation/empty_menu_model.h"
+#include "memory_prefs.h"
 #include "quick_add_test_till.h"
 #include "test_support.h"
 
@@ -15,7 +16,8 @@ class EmptyMenuModelTest : public ::testing::Test {
  protected:
   void SetUp() override { vel::I18n::instance().setCurrentLanguage("en"); }
   void TearDown() override { vel::I18n::instance().setCurrentLanguage("en"); }
-  vtest::QuickAddTestTill till;
+  vtest::MemoryPrefs prefs;
+  vtest::QuickAddTestTill till{prefs};
   vtest::QuickAddTestPane pane{till};
 };
 

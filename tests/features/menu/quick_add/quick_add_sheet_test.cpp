@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
@@ -23,6 +24,7 @@ using Json = nlohmann::ordered_json;
 
 class QuickAddSheetTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
     backend.seed()["products"] = Json::array();
@@ -31,7 +33,7 @@ class QuickAddSheetTest : public ::testing::Test {
     ASSERT_TRUE(vtest::startClientOn(backend, till.http()));
     for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"token", "tok"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-      vel::CacheHelper::shared().putString(k, v).waitForFinished();
+      prefs.putString(k, v).waitForFinished();
     vel::I18n::instance().setCurrentLanguage("en");
   }
   // Fills the form and saves; returns once the save has ended (the sheet
@@ -50,7 +52,7 @@ class QuickAddSheetTest : public ::testing::Test {
   QList<vtest::FakeRequest> productPosts() { return backend.requestsTo("/api/store/product", "POST"); }
 
   vtest::FakeBackend backend;
-  vtest::QuickAddTestTill till;
+  vtest::QuickAddTestTill till{prefs};
 };
 
 TEST_F(QuickAddSheetTest, AStoreWithoutCategoriesGetsOursOnceAndFilesEveryProductThere)

@@ -18,6 +18,8 @@ namespace vtest {
 
 class QuickAddTestTill final : public vel::QuickAddTill {
  public:
+  // Its helper reads the token from `prefs`, the test's store.
+  explicit QuickAddTestTill(vel::CacheHelper& prefs) : http_(prefs) {}
   bool canQuickAdd() const override { return allowed; }
   std::vector<vel::QuickAddCategory> categories() const override { return loaded; }
   std::optional<QString> selectedCategoryId() const override { return selected; }
@@ -51,7 +53,7 @@ class QuickAddTestTill final : public vel::QuickAddTill {
   QStringList opened;
 
  private:
-  vel::HttpHelper http_{vel::CacheHelper::shared()};
+  vel::HttpHelper http_;
 };
 
 // The pane's till as far as the empty menu reads it.

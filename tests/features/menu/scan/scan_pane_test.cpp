@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/pos_display_defaults.h"
 #include "core/time/clock.h"
@@ -20,9 +21,14 @@ struct ScanPaneFacts final : vel::MenuCatalogFacts {
 
 class ScanPaneTill final : public vel::SalePaneTill {
  public:
+  // Its view preferences keep their settings in `store`, the test's.
+  explicit ScanPaneTill(vel::CacheHelper& store)
+      : displayDefaults{store}, prefs{store, std::make_shared<ScanPaneFacts>(), displayDefaults}
+  {
+  }
   std::vector<vel::SelectOrderProductModel> lines;
-  vel::PosDisplayDefaults displayDefaults{vel::CacheHelper::shared()};
-  vel::MenuViewPrefs prefs{vel::CacheHelper::shared(), std::make_shared<ScanPaneFacts>(), displayDefaults};
+  vel::PosDisplayDefaults displayDefaults;
+  vel::MenuViewPrefs prefs;
   stest::FakeScanPorts ports;
   vel::MenuCatalogState catalogState() const override { return vel::MenuCatalogState::success; }
   std::vector<vel::SelectOrderProductModel> cartLines() const override { return lines; }
@@ -33,9 +39,10 @@ class ScanPaneTill final : public vel::SalePaneTill {
 
 class ScanPaneTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs preferences;
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    preferences.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     till.ports.index.insert("6281000000011", stest::product("1", "Espresso", "9.00"));
     pane.setTillObject(&till);
@@ -47,7 +54,7 @@ class ScanPaneTest : public ::testing::Test {
                      false);
   }
   vel::FakeClock clock;
-  ScanPaneTill till;
+  ScanPaneTill till{preferences};
   vel::MenuPaneModel pane;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
@@ -22,6 +23,7 @@ struct ScanPipelineClick final : vel::NavClickSound {
 
 class ScanPipelineTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
     vel::I18n::instance().setCurrentLanguage("en");
@@ -31,7 +33,7 @@ class ScanPipelineTest : public ::testing::Test {
   stest::FakeScanHost host;
   stest::FakeScanPorts ports;
   ScanPipelineClick click;
-  vel::NavFeedback feedback{vel::CacheHelper::shared(), click};
+  vel::NavFeedback feedback{prefs, click};
   vel::ScanPipeline pipe{host, ports, &feedback};
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/currency/app_currency.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "features/menu/domain/weight_units.h"
@@ -22,9 +23,10 @@ class TestScale final : public vel::ScaleFeed {
 
 class WeightEntryTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);
   }
@@ -40,7 +42,7 @@ class WeightEntryTest : public ::testing::Test {
     if (unit) in.priceUnit = QString(unit);
     in.productId = QString("4");
     in.liveScaleWeightKg = live;
-    return std::make_unique<vel::WeightEntryModel>(vel::CacheHelper::shared(), in, scale);
+    return std::make_unique<vel::WeightEntryModel>(prefs, in, scale);
   }
 };
 

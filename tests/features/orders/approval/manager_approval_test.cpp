@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
@@ -94,7 +95,7 @@ class ApprovalDialogTest : public ::testing::Test {
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::ManagerApprovalCubit::clearApproverCache();
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   void TearDown() override {
@@ -116,14 +117,15 @@ class ApprovalDialogTest : public ::testing::Test {
       if (r.pin == QStringLiteral("1357")) co_return std::nullopt;
       co_return QStringLiteral("Wrong manager PIN");
     };
-    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(http, vel::CacheHelper::shared(), req, verify, userId);
+    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(http, prefs, req, verify, userId);
     return cubit;
   }
   void load(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.load(); }); }
   void submit(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.submit(); }); }
 
   vtest::FakeBackend backend;
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
   std::vector<vel::ManagerApprovalResult> submitted;
 };
 

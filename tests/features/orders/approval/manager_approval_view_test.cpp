@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
@@ -27,7 +28,7 @@ class ApprovalViewTest : public ::testing::Test {
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     vel::ManagerApprovalCubit::clearApproverCache();
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     QString why;
     vtest::QmlViewOptions options{{900, 1000}, {}};
@@ -67,8 +68,9 @@ class ApprovalViewTest : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  vel::HttpHelper http{vel::CacheHelper::shared()};
-  vel::ManagerApprovalHost host{http, vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::ManagerApprovalHost host{http, prefs};
   std::unique_ptr<QQuickView> view;
 };
 

@@ -1,5 +1,6 @@
 // The autosave slot and the saver that keeps it in step with the live cart.
 #include "features/orders/data/cart_autosave.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "parked_fixture.h"
@@ -11,11 +12,11 @@ namespace {
 
 class CartAutosaveTest : public ParkedFixture {
  protected:
-  static bool slotHeld() { return CacheHelper::shared().getKeys().contains(CartAutosave::kKey); }
-  static Json slot() { return Json::parse(CacheHelper::shared().getDataString(CartAutosave::kKey)->toStdString()); }
-  static void save(const SelectedOrderModel& d, int mode = 1)
+  bool slotHeld() { return prefs.getKeys().contains(CartAutosave::kKey); }
+  Json slot() { return Json::parse(prefs.getDataString(CartAutosave::kKey)->toStdString()); }
+  void save(const SelectedOrderModel& d, int mode = 1)
   {
-    QFuture<bool> f = CartAutosave::save(CacheHelper::shared(), std::nullopt, mode, d, 0);
+    QFuture<bool> f = CartAutosave::save(prefs, std::nullopt, mode, d, 0);
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
 };
@@ -32,14 +33,14 @@ TEST_F(CartAutosaveTest, SaveTakeAndClear)
   EXPECT_FALSE(slot().contains("label"));
   EXPECT_FALSE(slot()["order"].contains("client_order_id"));
 
-  const auto taken = CartAutosave::take(CacheHelper::shared());
+  const auto taken = CartAutosave::take(prefs);
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->preview(), "Tea · Cake");
   EXPECT_FALSE(taken->order.clientOrderId);
-  EXPECT_FALSE(CartAutosave::take(CacheHelper::shared()));
+  EXPECT_FALSE(CartAutosave::take(prefs));
   save(d);
-  CartAutosave::clear(CacheHelper::shared());
-  EXPECT_FALSE(CartAutosave::take(CacheHelper::shared()));
+  CartAutosave::clear(prefs);
+  EXPECT_FALSE(CartAutosave::take(prefs));
 
   // An empty cart, or one that continues a server order, empties the slot.
   save(d);
@@ -56,12 +57,12 @@ TEST_F(CartAutosaveTest, ASlotOfAnotherStoreOrUnreadableGivesNoneAndGoes)
 {
   save(draftOf({"Tea"}));
   signInStore("2");
-  EXPECT_FALSE(CartAutosave::peek(CacheHelper::shared()));
+  EXPECT_FALSE(CartAutosave::peek(prefs));
   EXPECT_FALSE(slotHeld());
   for (const char* text : {"[1,2]", "garbage", R"({"order":{"products":[]}})"}) {
     SCOPED_TRACE(text);
-    CacheHelper::shared().putString(CartAutosave::kKey, QString::fromLatin1(text));
-    EXPECT_FALSE(CartAutosave::take(CacheHelper::shared()));
+    prefs.putString(CartAutosave::kKey, QString::fromLatin1(text));
+    EXPECT_FALSE(CartAutosave::take(prefs));
     EXPECT_FALSE(slotHeld());
   }
 }
@@ -71,9 +72,9 @@ TEST_F(CartAutosaveTest, ASlotOfAnotherStoreOrUnreadableGivesNoneAndGoes)
 TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
 {
   FakeClock clock;
-  TestCart cart{http};
+  TestCart cart{http, prefs};
   TestSell sell;
-  CartAutosaver saver(CacheHelper::shared(), cart, sell);
+  CartAutosaver saver(prefs, cart, sell);
   CartSeed s;
   s.draft = draftOf({"Tea"});
   cart.setState(s);
@@ -105,9 +106,9 @@ TEST_F(CartAutosaveTest, TheOpenCartIsSavedOnEveryChange)
 // At start the slot comes back into an empty cart and stays until it did.
 TEST_F(CartAutosaveTest, TheSlotGoesOnlyAfterARestore)
 {
-  TestCart cart{http};
+  TestCart cart{http, prefs};
   TestSell sell;
-  CartAutosaver saver(CacheHelper::shared(), cart, sell);
+  CartAutosaver saver(prefs, cart, sell);
   SelectedOrderModel d = draftOf({"Tea"});
   d.tableId = QStringLiteral("t-1");
   d.orderType = QStringLiteral("dine_in");

@@ -1,6 +1,7 @@
 // The parked cart's record form: its key order, its lenient reading, the
 // derived texts, the wire form, and that no form keeps a manager's approval.
 #include "core/network/http_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
 #include "features/auth/domain/employee_switch.h"
@@ -185,8 +186,8 @@ TEST(ParkedCartRecord, NoFormKeepsAnApproval)
 
 TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
 {
-  TestCart cart{http};
-  LayoutCubit layout{http, vel::CacheHelper::shared(), LayoutServices{}, TillCatalogs{http, vel::CacheHelper::shared()}};
+  TestCart cart{http, prefs};
+  LayoutCubit layout{http, prefs, LayoutServices{}, TillCatalogs{http, prefs}};
   CartSeed seed;
   SelectOrderProductModel overridden = parked_test::line("Tea");
   overridden.productId = QStringLiteral("1");
@@ -201,9 +202,9 @@ TEST_F(ParkedFixture, TheEmployeeSwitchSlotKeepsNoApproval)
   SwitchView view;
   view.cart = &cart.liveCart();
   view.layout = &layout;
-  auto begun = run([view] { return EmployeeSwitch::begin(CacheHelper::shared(), view); });
+  auto begun = run([this, view] { return EmployeeSwitch::begin(prefs, view); });
   ASSERT_EQ(begun->value, EmployeeSwitch::BeginResult::parked);
-  const auto text = CacheHelper::shared().getDataString(EmployeeSwitch::slotKey("1", "101"));
+  const auto text = prefs.getDataString(EmployeeSwitch::slotKey("1", "101"));
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->contains("appr-secret"));
   const Json slot = Json::parse(text->toStdString());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "parked_fixture.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 using namespace vel;
@@ -33,7 +34,7 @@ class ParkedCartStoreTest : public ParkedFixture {
   {
     backend.stop();
     signInStore("2");
-    ParkedCartStore other{http, CacheHelper::shared()};
+    ParkedCartStore other{http, prefs};
     for (int i = 0; i < n; ++i) ASSERT_EQ(park(other, draftOf({"Tea"})), ParkResult::parked);
     signInStore("1");
     ASSERT_TRUE(backend.start());
@@ -61,9 +62,9 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
          EXPECT_EQ(t.serverCount(), 0);
          EXPECT_EQ(s.count(), 0);
          // Until the restore is confirmed a copy stays on this till.
-         EXPECT_EQ(localCount(), 1);
+         EXPECT_EQ(t.localCount(), 1);
          s.confirmLocalRecall(*r.cart);
-         EXPECT_EQ(localCount(), 0);
+         EXPECT_EQ(t.localCount(), 0);
        }},
       {"a cart another till took is gone",
        [](ParkedCartStoreTest& t, ParkedCartStore& s) {
@@ -74,7 +75,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
          EXPECT_EQ(r.status, ClaimStatus::gone);
          EXPECT_FALSE(r.cart);
          EXPECT_EQ(s.count(), 0);
-         EXPECT_EQ(localCount(), 0);
+         EXPECT_EQ(t.localCount(), 0);
        }},
       {"a claim without network is offline and keeps the count",
        [](ParkedCartStoreTest& t, ParkedCartStore& s) {
@@ -102,7 +103,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
        [](ParkedCartStoreTest& t, ParkedCartStore& s) {
          t.backend.seed()["parked_carts_cap"] = 0;
          EXPECT_EQ(t.park(s, draftOf({"Tea"})), ParkResult::full);
-         EXPECT_EQ(localCount(), 0);
+         EXPECT_EQ(t.localCount(), 0);
          EXPECT_EQ(s.count(), 0);
        }},
       {"offline, 20 local carts per store, other stores apart",
@@ -112,23 +113,23 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
          for (int i = 0; i < 19; ++i) ASSERT_EQ(t.park(s, draftOf({"Tea"})), ParkResult::parked);
          EXPECT_EQ(t.park(s, draftOf({"Tea"})), ParkResult::parked);
          EXPECT_EQ(t.park(s, draftOf({"Tea"})), ParkResult::full);
-         EXPECT_EQ(localCount(), 23);
+         EXPECT_EQ(t.localCount(), 23);
          EXPECT_EQ(s.count(), 20);
        }},
       {"a cart without lines is not parked",
        [](ParkedCartStoreTest& t, ParkedCartStore& s) {
          EXPECT_EQ(t.park(s, SelectedOrderModel{}), ParkResult::empty);
          EXPECT_EQ(t.serverCount(), 0);
-         EXPECT_EQ(localCount(), 0);
+         EXPECT_EQ(t.localCount(), 0);
        }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    CacheHelper::shared().removeData(ParkedCartStore::kLocalKey);
+    prefs.removeData(ParkedCartStore::kLocalKey);
     backend.seed()["parked_carts"] = Json::array();
     backend.seed().erase("parked_carts_cap");
     if (!backend.isListening()) ASSERT_TRUE(backend.start());
-    ParkedCartStore store{http, CacheHelper::shared()};
+    ParkedCartStore store{http, prefs};
     row.act(*this, store);
   }
 }
@@ -137,7 +138,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
 // on this till, and claiming it again is answered, never refused as gone.
 TEST_F(ParkedCartStoreTest, ALostClaimAnswerLosesNoCart)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   putOnServer("s-9", {"Latte", "Cake"});
   const ParkedCart listed = load(store).front();
   backend.seed()["parked_carts_lose_claim_answers"] = 1;
@@ -160,7 +161,7 @@ TEST_F(ParkedCartStoreTest, ALostClaimAnswerLosesNoCart)
 // to the back end with the next load and the cart is listed again.
 TEST_F(ParkedCartStoreTest, AKeptClaimCopyIsUploadedAgain)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   putOnServer("s-9", {"Latte"});
   const ParkedCart listed = load(store).front();
   backend.seed()["parked_carts_lose_claim_answers"] = 1;
@@ -175,7 +176,7 @@ TEST_F(ParkedCartStoreTest, AKeptClaimCopyIsUploadedAgain)
 
 TEST_F(ParkedCartStoreTest, LoadUploadsLocalCartsAndMergesOldestFirst)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   FakeClock clock(QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
   backend.stop();
   ASSERT_EQ(park(store, draftOf({"Tea"}), QStringLiteral("  A1 ")), ParkResult::parked);
@@ -206,7 +207,7 @@ TEST_F(ParkedCartStoreTest, LoadUploadsLocalCartsAndMergesOldestFirst)
 
 TEST_F(ParkedCartStoreTest, ALocalCartAlsoOnTheBackEndIsListedOnce)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   backend.stop();
   ASSERT_EQ(park(store, draftOf({"Tea"})), ParkResult::parked);
   const QString id = QString::fromStdString(localList()[0]["id"].get<std::string>());
@@ -223,7 +224,7 @@ TEST_F(ParkedCartStoreTest, ALocalCartAlsoOnTheBackEndIsListedOnce)
 
 TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   putOnServer("s-1", {"Tea"});
   auto a = vtest::start([&store] { return store.load(); });
   auto b = vtest::start([&store] { return store.load(); });
@@ -238,7 +239,7 @@ TEST_F(ParkedCartStoreTest, LoadsShareOneRun)
 // list, and what was not sent stays on disk.
 TEST_F(ParkedCartStoreTest, ALoadWhoseStoreIsGoneStopsAtTheNextAnswer)
 {
-  auto store = std::make_unique<ParkedCartStore>(http, CacheHelper::shared());
+  auto store = std::make_unique<ParkedCartStore>(http, prefs);
   backend.stop();
   ASSERT_EQ(park(*store, draftOf({"Tea"})), ParkResult::parked);
   ASSERT_EQ(park(*store, draftOf({"Cake"})), ParkResult::parked);
@@ -263,7 +264,7 @@ TEST_F(ParkedCartStoreTest, ALoadWhoseStoreIsGoneStopsAtTheNextAnswer)
 // the count keeps the park, and the next load counts from the back end again.
 TEST_F(ParkedCartStoreTest, AParkAnsweredDuringALoadStaysCounted)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   vtest::FakeResponse late = vtest::FakeResponse::json(200, {{"data", Json::array()}});
   late.delayMs = 400;
   backend.enqueue("GET", "/api/store/parked-carts", late);
@@ -280,7 +281,7 @@ TEST_F(ParkedCartStoreTest, AParkAnsweredDuringALoadStaysCounted)
 
 TEST_F(ParkedCartStoreTest, PutBackAndRemove)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   putOnServer("s-1", {"Tea"});
   const ParkedCart listed = load(store).front();
   const ClaimResult claimed = claim(store, listed);
@@ -312,7 +313,7 @@ TEST_F(ParkedCartStoreTest, PutBackAndRemove)
 
 TEST_F(ParkedCartStoreTest, SignOutFilesUnstampedCartsUnderTheStoreAndResetsTheCount)
 {
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, prefs};
   ParkedCart orphan;
   orphan.id = QStringLiteral("o-1");
   orphan.createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
@@ -320,7 +321,7 @@ TEST_F(ParkedCartStoreTest, SignOutFilesUnstampedCartsUnderTheStoreAndResetsTheC
   ParkedCart other = orphan;
   other.id = QStringLiteral("o-2");
   other.storeId = QStringLiteral("2");
-  CacheHelper::shared().putString(ParkedCartStore::kLocalKey,
+  prefs.putString(ParkedCartStore::kLocalKey,
                          QString::fromStdString(Json::array({orphan.toJson(), other.toJson(), "junk"}).dump()));
   EXPECT_EQ(store.refreshCount(), 0);  // the orphan belongs to no store yet
   run([&store] { return store.prepareForSignOut(); });

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "features/orders/data/cart_autosave.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "parked_fixture.h"
@@ -37,31 +38,34 @@ auto finishInChild(F call)
   return r;
 }
 
-void signInChild()
+void signInChild(vel::CacheHelper& prefs)
 {
   Json j = {{"access_token", "t"}, {"user", {{"id", "101"}, {"store_id", "1"}, {"store", {{"id", "1"}}}}}};
-  QFuture<bool> f = CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), LoginModel::fromJson(j));
+  QFuture<bool> f = CachingData::cacheUserDataInfo(prefs, LoginModel::fromJson(j));
   vtest::waitUntil([&] { return f.isFinished(); });
-  CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+  prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
 }
 
 // The child's work, in a loop until it is killed.
 TEST(ParkedCrash, DISABLED_Child)
 {
   const QByteArray role = qgetenv(kCrashRole);
-  QFuture<bool> opened = CacheHelper::shared().init(qEnvironmentVariable(kCrashDir) + "/prefs.sqlite");
+  // The child's store is a file in the parent's directory, which the parent
+  // reads once the child is killed.
+  vel::CacheHelper preferences;
+  QFuture<bool> opened = preferences.init(qEnvironmentVariable(kCrashDir) + "/prefs.sqlite");
   vtest::waitUntil([&] { return opened.isFinished(); });
-  signInChild();
-  HttpHelper http{vel::CacheHelper::shared()};
+  signInChild(preferences);
+  HttpHelper http{preferences};
   http.init();
-  ParkedCartStore store{http, CacheHelper::shared()};
+  ParkedCartStore store{http, preferences};
   if (role == "park") {
     // No back end: every cart goes to the local list.
     for (int i = 1; i < 100000; ++i) {
       const SelectedOrderModel d = draftOf({"Tea", "Cake"});
       auto r = finishInChild([&store, d] { return store.park(std::nullopt, std::nullopt, 1, d, 0); });
       if (r->value != ParkResult::parked) {
-        CacheHelper::shared().removeData(ParkedCartStore::kLocalKey);
+        preferences.removeData(ParkedCartStore::kLocalKey);
         continue;
       }
       parkedCartsCrashSay("parked " + QByteArray::number(int(store.localCarts().size())));
@@ -76,9 +80,9 @@ TEST(ParkedCrash, DISABLED_Child)
     idle.exec();
   } else if (role == "autosave") {
     FakeClock clock;
-    TestCart cart{http};
+    TestCart cart{http, preferences};
     TestSell sell;
-    CartAutosaver saver(CacheHelper::shared(), cart, sell);
+    CartAutosaver saver(preferences, cart, sell);
     for (int i = 1; i < 100000; ++i) {
       CartSeed s;
       for (int n = 0; n < 1 + i % 7; ++n) s.draft.products.push_back(parked_test::line("Tea"));
@@ -125,9 +129,9 @@ class ParkedCrashTest : public ParkedFixture {
     return seen;
   }
   // The preference store the child left, read as the next start reads it.
-  static void openChildStore(const QString& dir)
+  void openChildStore(const QString& dir)
   {
-    QFuture<bool> f = CacheHelper::shared().init(dir + "/prefs.sqlite");
+    QFuture<bool> f = prefs.init(dir + "/prefs.sqlite");
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
   static int lastNumber(const QByteArray& out)
@@ -177,7 +181,7 @@ TEST_F(ParkedCrashTest, KillingTheTillWhileItClaimsLosesNoCart)
     EXPECT_TRUE(onTill || serverCount() == 1) << "the cart is gone";
     // The next start lists it again.
     signInStore("1");
-    ParkedCartStore store{http, CacheHelper::shared()};
+    ParkedCartStore store{http, prefs};
     auto loaded = run([&store] { return store.load(); });
     ASSERT_TRUE(loaded->value);
     ASSERT_EQ(loaded->value->size(), 1u);
@@ -193,7 +197,7 @@ TEST_F(ParkedCrashTest, KillingTheTillWhileItAutosavesLeavesTheLastCart)
     const QByteArray out = runAndKill("autosave", dir.path(), 2 + round, 15);
     const int acknowledged = lastNumber(out);
     openChildStore(dir.path());
-    const auto text = CacheHelper::shared().getDataString(CartAutosave::kKey);
+    const auto text = prefs.getDataString(CartAutosave::kKey);
     ASSERT_TRUE(text) << "no autosaved cart";
     const auto cart = ParkedCart::fromJson(Json::parse(text->toStdString(), nullptr, false));
     ASSERT_TRUE(cart) << text->toStdString();

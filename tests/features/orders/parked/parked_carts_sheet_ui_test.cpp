@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app_root/app_providers.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/theme/app_tokens.h"
@@ -59,15 +60,15 @@ class ParkedSheetUiTest : public ParkedFixture {
   QQuickItem* find(const QString& name) { return vtest::findItem(view->contentItem(), name); }
 
   FakeClock clock{QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC)};
-  TestCart cart{http};
+  TestCart cart{http, prefs};
   TestSell sell;
   TestTables tables;
-  CartAutosaver saver{CacheHelper::shared(), cart, sell};
+  CartAutosaver saver{prefs, cart, sell};
   // The till's parked carts, as the root gives them to the sheet.
-  ParkedCartStore parkedCarts{http, CacheHelper::shared()};
+  ParkedCartStore parkedCarts{http, prefs};
   // The holders the views read as ParkedCarts, served as a root serves them.
   ParkedCartsContext context{{&cart.liveCart(), &sell, &tables, &saver, &parkedCarts}};
-  AppProviders providers{http, vel::CacheHelper::shared()};
+  AppProviders providers{http, prefs};
   std::unique_ptr<QQuickView> view;
 };
 

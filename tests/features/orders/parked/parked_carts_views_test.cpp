@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
@@ -53,8 +54,8 @@ class ParkedViewsTest : public ParkedFixture {
     });
   }
 
-  ParkedCartStore store{http, CacheHelper::shared()};
-  TestCart cart{http};
+  ParkedCartStore store{http, prefs};
+  TestCart cart{http, prefs};
   TestSell sell;
   TestTables tables;
   ParkCartAction action{store, cart, sell, tables};

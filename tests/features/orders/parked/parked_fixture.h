@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "memory_prefs.h"
 #include "client_start.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -57,21 +58,23 @@ struct NoOffersSource final : vel::OffersRepo {
   QCoro::Task<vel::VoucherLookupOutcome> lookupVoucher(QString) override { co_return vel::VoucherLookupOutcome{}; }
 };
 
-// The repositories of one test cart, on the helper the test hands it. A base
-// of the cart, so they are made before the cart's holder and outlive it.
+// The repositories of one test cart, on the helper and the store the test
+// hands it. A base of the cart, so they are made before the cart's holder and
+// outlive it.
 struct TestCartRepos {
-  explicit TestCartRepos(vel::HttpHelper& http) : repoSet(http, vel::CacheHelper::shared()) {}
+  TestCartRepos(vel::HttpHelper& http, vel::CacheHelper& prefs) : repoSet(http, prefs) {}
   vel::CartRepoSet repoSet;
   NoOffersSource offersSource;
 };
 
 // The live cart holder, set up whole by a test: the lines are written
 // straight into the draft (as the cart's other operations write it), so
-// lines of one product stay apart as the test lists them. `http` outlives it.
+// lines of one product stay apart as the test lists them. `http` and `prefs`
+// outlive it.
 class TestCart : private TestCartRepos, public vel::OrderDetailsCubit {
  public:
-  explicit TestCart(vel::HttpHelper& http)
-      : TestCartRepos(http), vel::OrderDetailsCubit(repoSet.reposWith(offersSource)) {}
+  TestCart(vel::HttpHelper& http, vel::CacheHelper& prefs)
+      : TestCartRepos(http, prefs), vel::OrderDetailsCubit(repoSet.reposWith(offersSource)) {}
   operator vel::LiveCart&() { return liveCart(); }
   const vel::SelectedOrderModel& draft() const { return cart(); }
   bool hasLines() const { return !cart().products.empty(); }
@@ -111,24 +114,24 @@ class ParkedFixture : public ::testing::Test {
  public:
   void SetUp() override
   {
-    vel::CacheHelper::shared().initInMemory();
-    vel::CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
-    vel::CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("11"));
+    prefs.initInMemory();
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("branchId"), QStringLiteral("11"));
     signInStore("1");
     vtest::installAuthRoutes(backend);
     vtest::installParkedCartRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http, {.freshPreferences = false}));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
   }
   void TearDown() override
   {
     qunsetenv("VELMORA_API_BASE_URL");
   }
 
-  static void signInStore(const char* storeId)
+  void signInStore(const char* storeId)
   {
     Json j = {{"access_token", "t"},
               {"user", {{"id", "101"}, {"store_id", storeId}, {"store", {{"id", storeId}, {"pos_order_types", Json::array()}}}}}};
-    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(vel::CacheHelper::shared(), vel::LoginModel::fromJson(j));
+    QFuture<bool> f = vel::CachingData::cacheUserDataInfo(prefs, vel::LoginModel::fromJson(j));
     ASSERT_TRUE(vtest::waitUntil([&] { return f.isFinished(); }));
   }
 
@@ -151,10 +154,10 @@ class ParkedFixture : public ::testing::Test {
     serverCarts().push_back(c.wireForm());
     return c.asRemote();
   }
-  static int localCount() { return int(localList().size()); }
-  static Json localList()
+  int localCount() { return int(localList().size()); }
+  Json localList()
   {
-    const auto t = vel::CacheHelper::shared().getDataString(vel::ParkedCartStore::kLocalKey);
+    const auto t = prefs.getDataString(vel::ParkedCartStore::kLocalKey);
     if (!t) return Json::array();
     return Json::parse(t->toStdString());
   }
@@ -169,7 +172,8 @@ class ParkedFixture : public ::testing::Test {
 
   vtest::FakeBackend backend;
   // Before what the tests hand it to, so it outlives them.
-  vel::HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
 };
 
 }  // namespace parked_test

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
@@ -20,15 +21,16 @@ namespace {
 class DeviceSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
   }
-  static void signIn(const Json& user) {
-    vtest::futureResult(CachingData::replaceCachedUserData(vel::CacheHelper::shared(), LoginModel::fromJson(Json{{"user", user}})));
+  void signIn(const Json& user) {
+    vtest::futureResult(CachingData::replaceCachedUserData(prefs, LoginModel::fromJson(Json{{"user", user}})));
   }
   // Never started: nothing here reaches the back end.
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   // The till's store capabilities, as the root makes them.
-  StoreCapabilities caps{http, CacheHelper::shared()};
+  StoreCapabilities caps{http, prefs};
 };
 
 TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission) {
@@ -53,16 +55,16 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CacheHelper::shared().initInMemory();
-    StoreCapabilities fresh{http, CacheHelper::shared()};
+    prefs.initInMemory();
+    StoreCapabilities fresh{http, prefs};
     if (c.user) signIn(*c.user);
     fresh.applyFrom(Json{{"capabilities", c.caps}});
-    EXPECT_EQ(DeviceApprovalService::canApprove(fresh, vel::CacheHelper::shared()), c.may);
+    EXPECT_EQ(DeviceApprovalService::canApprove(fresh, prefs), c.may);
   }
 }
 
 TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
-  KitchenPresenceService presence(http, vel::CacheHelper::shared(), caps);
+  KitchenPresenceService presence(http, prefs, caps);
   int asked = 0;
   KitchenPresenceState answer = KitchenPresenceState::online;
   presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {

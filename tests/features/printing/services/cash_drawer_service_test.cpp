@@ -5,6 +5,7 @@
 // once sent one after the other, and the log of the last 50 pulses. Every
 // wait runs on the fake clock.
 #include "features/printing/services/cash_drawer_service.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -22,7 +23,7 @@ const QByteArray kPulsePin2("\x1B\x70\x30\x33\x30", 5);
 
 class CashDrawerTest : public vtest::ReceiptPrintingFixture {
  protected:
-  CashDrawerService drawer{vel::CacheHelper::shared(), sharedService(), router, lan};
+  CashDrawerService drawer{prefs, sharedService(), router, lan};
   FakeClock clock;
 
   vtest::StartedPtr<DrawerKick> kick(bool readStatus, std::optional<DrawerPin> pin = std::nullopt)
@@ -52,9 +53,9 @@ class CashDrawerTest : public vtest::ReceiptPrintingFixture {
     service.saveProfiles(profiles);
     drawer.savePrinterId(QStringLiteral("  back-lan "));
   }
-  static DrawerTestJson storedLog()
+  DrawerTestJson storedLog()
   {
-    return DrawerTestJson::parse(CacheHelper::shared().getDataString(CashDrawerPrefKeys::log).value_or("[]").toStdString());
+    return DrawerTestJson::parse(prefs.getDataString(CashDrawerPrefKeys::log).value_or("[]").toStdString());
   }
 };
 
@@ -111,15 +112,15 @@ TEST_F(CashDrawerTest, PulseBytesOnBothPathsAndThePinsAsStored)
       << printer.allBytes().toHex().toStdString();
 
   // Pins: only numbers count; 5 gives pin 5, anything else pin 2.
-  CacheHelper::shared().putString(CashDrawerPrefKeys::pins, QStringLiteral(R"({"front-lan":5,"_auto":"5","x":2.0})"));
+  prefs.putString(CashDrawerPrefKeys::pins, QStringLiteral(R"({"front-lan":5,"_auto":"5","x":2.0})"));
   EXPECT_EQ(drawer.loadPin(QStringLiteral("front-lan")), DrawerPin::pin5);
   EXPECT_EQ(drawer.loadPin(std::nullopt), DrawerPin::pin2);
   EXPECT_EQ(drawer.loadPin(QStringLiteral("unknown")), DrawerPin::pin2);
   drawer.savePin(std::nullopt, DrawerPin::pin5);
   EXPECT_EQ(drawer.loadPin(std::nullopt), DrawerPin::pin5);
-  EXPECT_EQ(CacheHelper::shared().getDataString(CashDrawerPrefKeys::pins),
+  EXPECT_EQ(prefs.getDataString(CashDrawerPrefKeys::pins),
             QStringLiteral(R"({"front-lan":5,"x":2,"_auto":5})"));
-  CacheHelper::shared().putString(CashDrawerPrefKeys::pins, QStringLiteral("[5]"));
+  prefs.putString(CashDrawerPrefKeys::pins, QStringLiteral("[5]"));
   EXPECT_EQ(drawer.loadPin(QStringLiteral("front-lan")), DrawerPin::pin2);
 }
 
@@ -127,7 +128,7 @@ TEST_F(CashDrawerTest, DrawerPrinterAndCandidates)
 {
   // A cash sale opens the drawer unless switched off.
   EXPECT_TRUE(drawer.autoOpenOnCash());
-  CacheHelper::shared().putBool(PrinterPrefKeys::autoOpenDrawerOnCash, false);
+  prefs.putBool(PrinterPrefKeys::autoOpenDrawerOnCash, false);
   EXPECT_FALSE(drawer.autoOpenOnCash());
   // Nothing set up on purpose: no drawer printer, no candidates.
   EXPECT_FALSE(vtest::resultOf([&] { return drawer.target(); }));
@@ -153,7 +154,7 @@ TEST_F(CashDrawerTest, DrawerPrinterAndCandidates)
   drawer.savePrinterId(QStringLiteral("gone"));
   EXPECT_EQ(vtest::resultOf([&] { return drawer.target(); })->id, QStringLiteral("front-lan")) << "a lost id: the active one";
   drawer.savePrinterId(QStringLiteral("   "));
-  EXPECT_FALSE(CacheHelper::shared().getDataString(CashDrawerPrefKeys::printerId).has_value());
+  EXPECT_FALSE(prefs.getDataString(CashDrawerPrefKeys::printerId).has_value());
 }
 
 TEST_F(CashDrawerTest, SystemQueuesOfficeDriverProblemsAndTheRawDocument)
@@ -241,7 +242,7 @@ TEST_F(CashDrawerTest, FailuresAreOutcomesAndTheLogKeepsFifty)
 
   DrawerTestJson many = DrawerTestJson::array();
   for (int i = 0; i < 50; ++i) many.push_back({{"at", std::to_string(i)}});
-  CacheHelper::shared().putString(CashDrawerPrefKeys::log, QString::fromStdString(many.dump()));
+  prefs.putString(CashDrawerPrefKeys::log, QString::fromStdString(many.dump()));
   finish(kick(false));
   const DrawerTestJson log = storedLog();
   ASSERT_EQ(log.size(), 50u);
@@ -249,7 +250,7 @@ TEST_F(CashDrawerTest, FailuresAreOutcomesAndTheLogKeepsFifty)
   EXPECT_EQ(log[49]["source"], "hardware_hub_test");
   EXPECT_EQ(log[49]["printer"], "Back");
   EXPECT_EQ(log[49]["sent"], false);
-  CacheHelper::shared().putString(CashDrawerPrefKeys::log, QStringLiteral("{not json"));
+  prefs.putString(CashDrawerPrefKeys::log, QStringLiteral("{not json"));
   finish(kick(false));
   EXPECT_EQ(storedLog().size(), 1u);
 }

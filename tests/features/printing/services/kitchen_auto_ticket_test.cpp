@@ -4,6 +4,7 @@
 // allergens by product), the paper report after a print, and the warning
 // only for a failure that did not queue.
 #include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 
@@ -70,10 +71,11 @@ KitchenAutoOrder autoTicketOrder(const char* clientId)
 
 class KitchenAutoTicketTest : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
-    CacheHelper::shared().putString(QStringLiteral("lang"), QStringLiteral("en"));
+    prefs.initInMemory();
+    prefs.putString(QStringLiteral("lang"), QStringLiteral("en"));
     I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
@@ -85,7 +87,7 @@ class KitchenAutoTicketTest : public ::testing::Test {
   }
 
   std::shared_ptr<AutoTicketFakeParts> parts = std::make_shared<AutoTicketFakeParts>();
-  KitchenAutoTicketService svc{vel::CacheHelper::shared(), parts};
+  KitchenAutoTicketService svc{prefs, parts};
 };
 
 TEST_F(KitchenAutoTicketTest, AppliesOnlyWhenEveryConditionHolds)
@@ -134,7 +136,7 @@ TEST_F(KitchenAutoTicketTest, WhichPlacedOrdersPrint)
   EXPECT_EQ(parts->printed[0].key, QStringLiteral("auto:c-1"));
   EXPECT_EQ(parts->reported, QStringList{QStringLiteral("ord-1")});
   // A till started again over the same preferences knows it too.
-  KitchenAutoTicketService restarted{vel::CacheHelper::shared(), parts};
+  KitchenAutoTicketService restarted{prefs, parts};
   place(autoTicketOrder("c-1"), &restarted);
   EXPECT_EQ(parts->printed.size(), 1u);
 }
@@ -145,7 +147,7 @@ TEST_F(KitchenAutoTicketTest, TheGuardKeepsTheLast300)
   EXPECT_EQ(svc.claimed().size(), 300);
   EXPECT_EQ(svc.claimed().front(), QStringLiteral("id-1"));
   EXPECT_FALSE(svc.claim(QStringLiteral("id-300")));
-  KitchenAutoTicketService restarted{vel::CacheHelper::shared(), parts};
+  KitchenAutoTicketService restarted{prefs, parts};
   EXPECT_TRUE(restarted.claim(QStringLiteral("id-0"))) << "the oldest was pushed out";
   EXPECT_FALSE(restarted.claim(QStringLiteral("id-5")));
 }

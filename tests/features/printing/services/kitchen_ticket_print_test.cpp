@@ -5,6 +5,7 @@
 // through the same switch, and a ticket cut off mid-print neither queued
 // nor printed again.
 #include "features/printing/services/kitchen_ticket_print_service.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
@@ -73,7 +74,7 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
   PendingPrintQueue& kitchenQueue()
   {
     if (!kitchenQueue_)
-      kitchenQueue_ = std::make_unique<PendingPrintQueue>(vel::CacheHelper::shared(),
+      kitchenQueue_ = std::make_unique<PendingPrintQueue>(prefs,
                                                           QDir(dir.path()).filePath(QStringLiteral("kitchen_prints")),
                                                           ledger, sharedService(), printerSwitch);
     return *kitchenQueue_;
@@ -113,8 +114,8 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
   FakeClock clock;
   vtest::FakePrinter grill, pastry, bar;
   // Never started: the settings are never fetched here.
-  HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore settings{vel::CacheHelper::shared(), sharedService(), std::make_shared<KitchenSvcRemote>(http)};
+  HttpHelper http{prefs};
+  ReceiptSettingsStore settings{prefs, sharedService(), std::make_shared<KitchenSvcRemote>(http)};
   std::shared_ptr<KitchenPrinterSwitch> printerSwitch = std::make_shared<KitchenPrinterSwitch>(sharedService());
   std::unique_ptr<KitchenTicketPrintService> svc;
 

@@ -36,17 +36,19 @@ TEST(PendingPrintCrashChild, DISABLED_Run)
   const QString mode = qEnvironmentVariable("VELMORA_CRASH_MODE");
   ASSERT_FALSE(mode.isEmpty()) << "started by PendingPrintCrash only";
   const QDir dir(qEnvironmentVariable("VELMORA_CRASH_DIR"));
-  ASSERT_TRUE(vtest::futureResult(CacheHelper::shared().init(dir.filePath(QStringLiteral("prefs.sqlite")))));
+  // The till's store on disk, as the killed till left it.
+  CacheHelper preferences;
+  ASSERT_TRUE(vtest::futureResult(preferences.init(dir.filePath(QStringLiteral("prefs.sqlite")))));
   auto spooler = std::make_shared<vtest::MemoryPrintSpooler>();
   auto lan = std::make_shared<LanPrintRoute>(std::make_shared<vtest::PrinterSvcOs>(),
                                              std::make_shared<vtest::PrinterSvcProbe>(),
                                              std::make_shared<vtest::PrinterSvcScan>());
   auto service = std::make_shared<BluetoothPosPrinterService>(
-      vel::CacheHelper::shared(), std::make_shared<WindowsPrintRouter>(spooler), lan,
+      preferences, std::make_shared<WindowsPrintRouter>(spooler), lan,
       std::make_shared<AndroidUsbPrinter>(std::make_shared<DesktopUsbPrinterPort>()),
       std::make_shared<vtest::PrinterSvcBluetooth>());
-  PrintJobLedger ledger{vel::CacheHelper::shared()};
-  PendingPrintQueue queue(vel::CacheHelper::shared(), dir.filePath(QStringLiteral("pending_prints")), ledger, service,
+  PrintJobLedger ledger{preferences};
+  PendingPrintQueue queue(preferences, dir.filePath(QStringLiteral("pending_prints")), ledger, service,
                           std::make_shared<vtest::QueueTicketsFake>());
 
   if (mode == QStringLiteral("queue")) {

@@ -4,6 +4,7 @@
 // till's clock, foreground prints, retry now, which failures keep a job, and
 // an unreachable printer holding back only its own jobs.
 #include "features/printing/services/pending_print_queue.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <QtCore/QCryptographicHash>
@@ -40,9 +41,9 @@ class PendingPrintQueueTest : public vtest::ReceiptPrintingFixture {
                              PrinterPaperSize::mm80, key);
     });
   }
-  static Json storedList()
+  Json storedList()
   {
-    const auto text = CacheHelper::shared().getDataString(PendingPrintQueue::kPrefKey);
+    const auto text = prefs.getDataString(PendingPrintQueue::kPrefKey);
     return text ? Json::parse(text->toStdString()) : Json();
   }
   QStringList ids() const
@@ -70,7 +71,7 @@ TEST_F(PendingPrintQueueTest, ABlankKeyOrNoBytesStoresNothing)
   EXPECT_FALSE(enqueue(QStringLiteral("k1"), QByteArray()));
   EXPECT_TRUE(queue().jobs().isEmpty());
   EXPECT_TRUE(pdfFiles().isEmpty());
-  EXPECT_FALSE(CacheHelper::shared().getDataString(PendingPrintQueue::kPrefKey).has_value());
+  EXPECT_FALSE(prefs.getDataString(PendingPrintQueue::kPrefKey).has_value());
 }
 
 TEST_F(PendingPrintQueueTest, TheFortyFirstJobPushesTheOldestOutWithItsFile)
@@ -146,7 +147,7 @@ TEST_F(PendingPrintQueueTest, ARestartKeepsOnlyFreshJobsWithTheirFileAndSweepsEv
   Json list = storedList();
   list.insert(list.begin() + 2, Json::array({"junk"}));
   list.insert(list.begin() + 2, Json{{"id", 7.5}, {"at", "soon"}, {"copies", "many"}});
-  CacheHelper::shared().putString(PendingPrintQueue::kPrefKey, QString::fromStdString(list.dump()));
+  prefs.putString(PendingPrintQueue::kPrefKey, QString::fromStdString(list.dump()));
   dropQueue();
 
   clock.advance(120'000);  // "old" is now past 12 hours
@@ -174,7 +175,7 @@ TEST_F(PendingPrintQueueTest, TheLedgerDecidesWhetherAQueuedKeyMayPrintAgain)
     ASSERT_TRUE(enqueue(QStringLiteral("k1"), QByteArray("%PDF-k"), c.force));
     Json doc = Json::object();
     if (c.state) doc["k1"] = c.state;
-    CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QString::fromStdString(doc.dump()));
+    prefs.putString(PrintJobLedger::kPrefKey, QString::fromStdString(doc.dump()));
     ledger.reload();
     const PendingReplay r = retry(QStringLiteral("k1"));
     const std::string name = std::string(c.state ? c.state : "unknown") + (c.force ? " forced" : "");
@@ -227,7 +228,7 @@ TEST_F(PendingPrintQueueTest, OnlyAnUnreachablePrinterKeepsTheJobAndCountsAnAtte
   };
   for (const auto& c : cases) {
     ledger.reload();
-    CacheHelper::shared().removeData(PrintJobLedger::kPrefKey);
+    prefs.removeData(PrintJobLedger::kPrefKey);
     tickets->printFailure = c.failure;
     ASSERT_TRUE(enqueue(QStringLiteral("k1")));
     EXPECT_EQ(retry(QStringLiteral("k1")), c.result) << c.name;

@@ -2,6 +2,7 @@
 // which failures leave a key uncertain and which clear it, the connect
 // back-off on the till's clock, and the 300-key cap.
 #include "features/printing/services/print_job_ledger.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ using Json = nlohmann::ordered_json;
 
 class PrintJobLedgerTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
 
   // A connect step and a print step that count their calls; the print step
   // notes the key's state while it runs.
@@ -41,9 +43,9 @@ class PrintJobLedgerTest : public ::testing::Test {
       co_return;
     };
   }
-  static Json stored()
+  Json stored()
   {
-    const auto text = CacheHelper::shared().getDataString(PrintJobLedger::kPrefKey);
+    const auto text = prefs.getDataString(PrintJobLedger::kPrefKey);
     return text ? Json::parse(text->toStdString()) : Json();
   }
   bool runLedger(bool skip, std::optional<QString> key, PrintJobLedger::Step p)
@@ -51,7 +53,7 @@ class PrintJobLedgerTest : public ::testing::Test {
     return vtest::resultOf([&] { return ledger.run(skip, connect(), key, p); });
   }
 
-  PrintJobLedger ledger{vel::CacheHelper::shared()};
+  PrintJobLedger ledger{prefs};
   int connects = 0;
   int prints = 0;
   std::optional<PrintJobState> stateWhilePrinting;
@@ -60,7 +62,7 @@ class PrintJobLedgerTest : public ::testing::Test {
 TEST_F(PrintJobLedgerTest, AKnownKeyIsSkippedOnlyWhenAskedAndEveryPrintWritesSendingThenPrinted)
 {
   for (const PrintJobState known : {PrintJobState::printed, PrintJobState::sending, PrintJobState::uncertain}) {
-    CacheHelper::shared().putString(PrintJobLedger::kPrefKey,
+    prefs.putString(PrintJobLedger::kPrefKey,
                            QString::fromStdString(Json{{"k1", printJobStateName(known).toStdString()}}.dump()));
     ledger.reload();
     connects = prints = 0;
@@ -79,7 +81,7 @@ TEST_F(PrintJobLedgerTest, AKnownKeyIsSkippedOnlyWhenAskedAndEveryPrintWritesSen
 
 TEST_F(PrintJobLedgerTest, ABlankKeyPrintsWithoutTouchingTheStoredLedger)
 {
-  CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"other":"printed"})"));
+  prefs.putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"other":"printed"})"));
   for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
     EXPECT_TRUE(runLedger(true, key, print()));
     EXPECT_TRUE(runLedger(true, key, print()));
@@ -111,7 +113,7 @@ TEST_F(PrintJobLedgerTest, OnlyAPartialWriteOrAnUnknownErrorLeavesTheKeyUncertai
       {"printFailed", printerError(PrinterErrorCode::printFailed), std::nullopt},
   };
   for (const auto& c : cases) {
-    CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"k1":"printed"})"));
+    prefs.putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"k1":"printed"})"));
     ledger.reload();
     EXPECT_ANY_THROW(runLedger(false, QStringLiteral("k1"), print(c.failure))) << c.name;
     EXPECT_EQ(ledger.stateOf(QStringLiteral("k1")), c.after) << c.name;
@@ -167,7 +169,7 @@ TEST_F(PrintJobLedgerTest, FourFailedConnectsEndWithConnectionFailedUnlessTheLas
 
 TEST_F(PrintJobLedgerTest, TheOldestWriteLeavesFirstAndStrayValuesAreIgnoredOnLoad)
 {
-  CacheHelper::shared().putString(PrintJobLedger::kPrefKey,
+  prefs.putString(PrintJobLedger::kPrefKey,
                          QStringLiteral(R"({"a":"printed","b":"lost","c":7,"d":"uncertain"})"));
   EXPECT_EQ(ledger.stateOf(QStringLiteral("a")), PrintJobState::printed);
   EXPECT_FALSE(ledger.stateOf(QStringLiteral("b")));

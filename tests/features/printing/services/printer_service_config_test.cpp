@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "fake_printer.h"
@@ -39,9 +40,9 @@ TEST_F(PrinterServiceConfig, PreferencesAnswerTheirDefaultsAndKeepWhatIsSaved) {
   EXPECT_FALSE(service.loadInvertPrintPolarity());
   EXPECT_FALSE(service.loadPreferredAddress());
 
-  CacheHelper::shared().putString(PrinterPrefKeys::transport, QStringLiteral("carrier pigeon"));
-  CacheHelper::shared().putString(PrinterPrefKeys::networkHost, QStringLiteral("   "));
-  CacheHelper::shared().putString(PrinterPrefKeys::paperSize, QStringLiteral("a4"));
+  prefs.putString(PrinterPrefKeys::transport, QStringLiteral("carrier pigeon"));
+  prefs.putString(PrinterPrefKeys::networkHost, QStringLiteral("   "));
+  prefs.putString(PrinterPrefKeys::paperSize, QStringLiteral("a4"));
   EXPECT_EQ(service.loadTransport(), PrinterTransport::network);
   EXPECT_EQ(service.loadNetworkHost(), QStringLiteral("192.168.0.50"));
   EXPECT_EQ(service.loadPaperSize(), PrinterPaperSize::mm80);
@@ -57,15 +58,15 @@ TEST_F(PrinterServiceConfig, PreferencesAnswerTheirDefaultsAndKeepWhatIsSaved) {
   EXPECT_EQ(service.loadAutoPrintAfterOrder(), true);
   EXPECT_TRUE(service.defaultPrintOptions(PrinterPaperSize::mm58).invert);
   service.saveAutoPrintAfterOrder(std::nullopt);
-  EXPECT_FALSE(CacheHelper::shared().get(PrinterPrefKeys::autoPrintAfterOrder));
+  EXPECT_FALSE(prefs.get(PrinterPrefKeys::autoPrintAfterOrder));
 }
 
 TEST_F(PrinterServiceConfig, AFreshTillSeedsOneLanPrinterAndIsNotConfigured) {
   const QList<PrinterProfile> profiles = vtest::resultOf([&] { return service.loadProfiles(); });
   ASSERT_EQ(profiles.size(), 1);
   EXPECT_EQ(profiles[0], PrinterProfile::seededDefault());
-  EXPECT_TRUE(CacheHelper::shared().getDataString(PrinterPrefKeys::profiles));
-  EXPECT_EQ(CacheHelper::shared().getDataString(PrinterPrefKeys::activeProfileId), QStringLiteral("lab-lan-xp-q808k"));
+  EXPECT_TRUE(prefs.getDataString(PrinterPrefKeys::profiles));
+  EXPECT_EQ(prefs.getDataString(PrinterPrefKeys::activeProfileId), QStringLiteral("lab-lan-xp-q808k"));
   EXPECT_FALSE(vtest::resultOf([&] { return service.hasConfiguredPrinter(); }));
 }
 
@@ -81,18 +82,18 @@ TEST_F(PrinterServiceConfig, UnreadableProfileListsFallBackToTheSeed) {
       {"[{\"id\": \"x\", \"port\": \"nine\"}]", false},  // one malformed profile
   };
   for (const Case& c : cases) {
-    CacheHelper::shared().initInMemory();
-    CacheHelper::shared().putString(PrinterPrefKeys::profiles, QString::fromUtf8(c.stored));
+    prefs.initInMemory();
+    prefs.putString(PrinterPrefKeys::profiles, QString::fromUtf8(c.stored));
     const QList<PrinterProfile> profiles = vtest::resultOf([&] { return service.loadProfiles(); });
     ASSERT_EQ(profiles.size(), 1) << c.stored;
     EXPECT_EQ(profiles[0].id, QStringLiteral("lab-lan-xp-q808k")) << c.stored;
-    const bool replaced = CacheHelper::shared().getDataString(PrinterPrefKeys::profiles) != QString::fromUtf8(c.stored);
+    const bool replaced = prefs.getDataString(PrinterPrefKeys::profiles) != QString::fromUtf8(c.stored);
     EXPECT_EQ(replaced, c.savedAgain) << c.stored;
   }
 }
 
 TEST_F(PrinterServiceConfig, StationProfilesAreKeptForThisDeviceOnly) {
-  const QString me = vtest::resultOf([] { return DeviceIdentity::id(vel::CacheHelper::shared()); });
+  const QString me = vtest::resultOf([&] { return DeviceIdentity::id(prefs); });
   PrinterProfile mine = configProfile("mine", PrinterTransport::network, "10.0.0.1");
   mine.stationId = me;
   PrinterProfile shared = configProfile("shared", PrinterTransport::network, "10.0.0.2");
@@ -129,7 +130,7 @@ TEST_F(PrinterServiceConfig, TheActiveProfileFallsBackToTheDefaultThenTheFirst) 
 TEST_F(PrinterServiceConfig, TheLegacyMigrationRunsOnceAndSpotsAHandMadeSetUp) {
   service.saveNetworkHost(QStringLiteral("192.168.1.80"));
   EXPECT_TRUE(vtest::resultOf([&] { return service.hasConfiguredPrinter(); }));
-  CacheHelper::shared().putBool(PrinterPrefKeys::configured, false);
+  prefs.putBool(PrinterPrefKeys::configured, false);
   EXPECT_FALSE(vtest::resultOf([&] { return service.hasConfiguredPrinter(); })) << "the migration ran once";
 
   struct Case {
@@ -139,7 +140,7 @@ TEST_F(PrinterServiceConfig, TheLegacyMigrationRunsOnceAndSpotsAHandMadeSetUp) {
   };
   const Case cases[] = {
       {"only the seed", [](BluetoothPosPrinterService&) {}, false},
-      {"a saved MAC", [](BluetoothPosPrinterService&) { CacheHelper::shared().putString(PrinterPrefKeys::mac, "AA:BB"); }, true},
+      {"a saved MAC", [&](BluetoothPosPrinterService&) { prefs.putString(PrinterPrefKeys::mac, "AA:BB"); }, true},
       {"a custom LAN profile",
        [](BluetoothPosPrinterService& s) { s.saveProfiles({configProfile("c", PrinterTransport::network, "192.168.0.50", 9101)}); },
        true},
@@ -152,10 +153,10 @@ TEST_F(PrinterServiceConfig, TheLegacyMigrationRunsOnceAndSpotsAHandMadeSetUp) {
        true},
   };
   for (const Case& c : cases) {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     c.seed(service);
     EXPECT_EQ(vtest::resultOf([&] { return service.hasConfiguredPrinter(); }), c.configured) << c.what;
-    EXPECT_EQ(CacheHelper::shared().getDataBool(PrinterPrefKeys::migrationDone), true) << c.what;
+    EXPECT_EQ(prefs.getDataBool(PrinterPrefKeys::migrationDone), true) << c.what;
   }
 }
 
@@ -171,7 +172,7 @@ TEST_F(PrinterServiceConfig, ApplyingABluetoothProfileWithoutMacFailsAfterSaving
   EXPECT_EQ(service.loadActiveProfileId(), QStringLiteral("bt"));
   EXPECT_EQ(service.loadTransport(), PrinterTransport::bluetooth);
   EXPECT_EQ(service.loadPaperSize(), PrinterPaperSize::mm58);
-  EXPECT_EQ(CacheHelper::shared().getDataBool(PrinterPrefKeys::configured), true);
+  EXPECT_EQ(prefs.getDataBool(PrinterPrefKeys::configured), true);
 }
 
 TEST_F(PrinterServiceConfig, BluetoothConnectsOnlyToAPairedPrinter) {
@@ -263,7 +264,7 @@ TEST_F(PrinterServiceConfig, ReadinessOfTheSavedTransport) {
       {"system, unknown queue",
        [&] {
          service.saveTransport(PrinterTransport::system);
-         CacheHelper::shared().putString(PrinterPrefKeys::systemPrinter, "Gone");
+         prefs.putString(PrinterPrefKeys::systemPrinter, "Gone");
        },
        "Windows printer not found."},
       {"usb", [&] { service.saveTransport(PrinterTransport::usb); }, "USB printer is not plugged in."},
@@ -283,7 +284,7 @@ TEST_F(PrinterServiceConfig, ReadinessOfTheSavedTransport) {
        "No active printer connection."},
   };
   for (const Case& c : cases) {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     c.seed();
     auto ready = vtest::start([&] { return service.ensureConnected(); });
     ASSERT_TRUE(vtest::finish(ready)) << c.what;

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/lan/lan_print_route.h"
@@ -80,8 +81,9 @@ class PrinterSvcScan final : public vel::PrinterScanEngine {
 
 class PrinterServiceFixture : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override {
-    vel::CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
   }
 
   // A LAN receipt printer set up on purpose at 127.0.0.1:port.
@@ -111,7 +113,7 @@ class PrinterServiceFixture : public ::testing::Test {
   std::shared_ptr<vel::AndroidUsbPrinter> usb =
       std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>());
   std::shared_ptr<PrinterSvcBluetooth> bluetooth = std::make_shared<PrinterSvcBluetooth>();
-  vel::BluetoothPosPrinterService service{vel::CacheHelper::shared(), router, lan, usb, bluetooth};
+  vel::BluetoothPosPrinterService service{prefs, router, lan, usb, bluetooth};
 };
 
 // A PDF of `pages` pages `widthMm` wide, each a black bar over a line of text.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "fake_printer.h"
 #include "features/printing/services/receipt_raster.h"
 #include "printer_service_fixture.h"
@@ -203,7 +204,7 @@ TEST_F(PrinterServicePrint, WithoutAnyPrinterAPrintFailsAsNotConnected) {
 TEST_F(PrinterServicePrint, AnOfficeQueueTakesThePdfButNoRawTicket) {
   spooler->setPrinters({WindowsPrinterInfo{"HP LaserJet", "USB001", "HP Universal", 0, 0}});
   service.saveTransport(PrinterTransport::system);
-  CacheHelper::shared().putString(PrinterPrefKeys::systemPrinter, QStringLiteral("HP LaserJet"));
+  prefs.putString(PrinterPrefKeys::systemPrinter, QStringLiteral("HP LaserJet"));
   service.markPrinterConfigured();
   vtest::resultOf([&] { return service.printPdfBytes(vtest::printerSvcPdf(1)); });
   ASSERT_EQ(spooler->documents().size(), 1);
@@ -288,14 +289,14 @@ TEST_F(PrinterServicePrint, BluetoothAndQueueFailuresAfterBytesLeftArePartialWri
       {"queue refused before the document",
        [&] {
          service.saveTransport(PrinterTransport::system);
-         CacheHelper::shared().putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
+         prefs.putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
          spooler->refuseWrites(QStringLiteral("OpenPrinter failed (5)"));
        },
        PrinterErrorCode::ioError, "Windows printer write failed."},
       {"queue failed inside the document",
        [&] {
          service.saveTransport(PrinterTransport::system);
-         CacheHelper::shared().putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
+         prefs.putString(PrinterPrefKeys::systemPrinter, QStringLiteral("POS-80"));
          spooler->refuseWrites(QStringLiteral("WritePrinter wrote 0/3000 (31)"), true);
        },
        PrinterErrorCode::partialWrite, "Windows printer write failed."},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n/app_i18n.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "escpos_parser.h"
@@ -174,11 +175,11 @@ class ReceiptGoldenBytes : public vtest::ReceiptPrintingFixture, public ::testin
 
 TEST_P(ReceiptGoldenBytes, TheBytesAtThePrinterAreTheKeptOnes)
 {
-  HttpHelper http{vel::CacheHelper::shared()};  // never started: the settings are never fetched here
-  ReceiptSettingsStore settings{vel::CacheHelper::shared(), sharedService(), std::make_shared<GoldenRemote>(http)};
+  HttpHelper http{prefs};  // never started: the settings are never fetched here
+  ReceiptSettingsStore settings{prefs, sharedService(), std::make_shared<GoldenRemote>(http)};
   PrintedIncomingOrders printed;
   svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{
-      vel::CacheHelper::shared(), sharedService(), settings, queue(), ledger, printed,
+      prefs, sharedService(), settings, queue(), ledger, printed,
       std::make_shared<ReceiptComposer>(std::make_shared<GoldenSources>()), std::make_shared<GoldenPorts>()});
   ReceiptSettings s;
   s.paperSize = GetParam().paper;

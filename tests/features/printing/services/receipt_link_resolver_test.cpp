@@ -2,6 +2,7 @@
 // answer, which links are refused, the memory of 300, the id as one path
 // segment, and a back end that does not answer.
 #include "features/printing/services/receipt_link_resolver.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class ReceiptLinks : public ::testing::Test {
   {
     vtest::installReceiptRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
   }
   void TearDown() override
   {
@@ -38,7 +39,8 @@ class ReceiptLinks : public ::testing::Test {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
   ReceiptLinkResolver resolver{http};
 };
 
@@ -112,7 +114,8 @@ TEST_F(ReceiptLinks, GivesNoneAfterTwoAndAHalfSecondsWithoutAnAnswer)
 
 TEST(ReceiptLinkMemory, KeepsThreeHundredOldestOutFirst)
 {
-  HttpHelper http{vel::CacheHelper::shared()};  // never started: nothing is asked of the back end here
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};  // never started: nothing is asked of the back end here
   ReceiptLinkResolver r{http};
   for (int i = 0; i < ReceiptLinkResolver::kMaxEntries; ++i)
     r.remember(QString("o%1").arg(i), "https://shop.example/r/" + std::to_string(i));

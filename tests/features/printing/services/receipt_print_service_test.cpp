@@ -6,6 +6,7 @@
 // incoming-order print: once per order, only when the settings ask, and
 // never for an order not (yet) in the orders list.
 #include "features/receipts/receipt_print_service.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <QtQuick/QQuickItem>
@@ -88,7 +89,7 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   ReceiptPrintService& service()
   {
     if (!svc)
-      svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{vel::CacheHelper::shared(), sharedService(), settings,
+      svc = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{prefs, sharedService(), settings,
                                                                     queue(), ledger, printed, composer, ports});
     return *svc;
   }
@@ -145,8 +146,8 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* hostItem = nullptr;
   AppNoticeHostState host;
-  HttpHelper http{vel::CacheHelper::shared()};  // never started: the settings are never fetched here
-  ReceiptSettingsStore settings{vel::CacheHelper::shared(), sharedService(), std::make_shared<PrintSvcRemote>(http)};
+  HttpHelper http{prefs};  // never started: the settings are never fetched here
+  ReceiptSettingsStore settings{prefs, sharedService(), std::make_shared<PrintSvcRemote>(http)};
   PrintedIncomingOrders printed;
   std::shared_ptr<ReceiptComposer> composer =
       std::make_shared<ReceiptComposer>(std::make_shared<PrintSvcComposerSources>());
@@ -177,7 +178,7 @@ TEST_F(ReceiptPrintServiceTest, AKitchenDisplayTakesOneCopyAwayButNeverTheLast)
 TEST_F(ReceiptPrintServiceTest, AnAutomaticPrintSkipsAKnownOrderWhileTheCashiersReprintPrintsAgain)
 {
   useFakePrinter();
-  CacheHelper::shared().putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"order-1":"printed"})"));
+  prefs.putString(PrintJobLedger::kPrefKey, QStringLiteral(R"({"order-1":"printed"})"));
   const auto skipped = print(true, "order-1");
   ASSERT_TRUE(vtest::finish(skipped, std::chrono::seconds(30)));
   EXPECT_FALSE(skipped->error);
@@ -331,7 +332,7 @@ TEST_F(ReceiptPrintServiceTest, ARefundPrintsOnceWithoutLedgerOrQueue)
   });
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }));
   EXPECT_EQ(ledger.unresolvedCount(), 0);
-  EXPECT_FALSE(CacheHelper::shared().getDataString(PrintJobLedger::kPrefKey).has_value());
+  EXPECT_FALSE(prefs.getDataString(PrintJobLedger::kPrefKey).has_value());
 }
 
 TEST_F(ReceiptPrintServiceTest, PaymentStatusLabels)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "fake_printer.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
@@ -59,7 +60,7 @@ class ReceiptPrintingFixture : public PrinterServiceFixture {
   vel::PendingPrintQueue& queue()
   {
     if (!queue_)
-      queue_ = std::make_unique<vel::PendingPrintQueue>(vel::CacheHelper::shared(), folder(), ledger, sharedService(),
+      queue_ = std::make_unique<vel::PendingPrintQueue>(prefs, folder(), ledger, sharedService(),
                                                        tickets);
     return *queue_;
   }
@@ -81,7 +82,7 @@ class ReceiptPrintingFixture : public PrinterServiceFixture {
 
   FakePrinter printer;
   QTemporaryDir dir;
-  vel::PrintJobLedger ledger{vel::CacheHelper::shared()};
+  vel::PrintJobLedger ledger{prefs};
   std::shared_ptr<QueueTicketsFake> tickets = std::make_shared<QueueTicketsFake>();
 
  private:

@@ -30,8 +30,8 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
   {
     PrinterServiceFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     signIn(QStringLiteral("SA"), QStringLiteral("300000000000003"));
   }
   void TearDown() override
@@ -40,13 +40,13 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
     qunsetenv("VELMORA_API_BASE_URL");
   }
   // Store 12, the user's own branch 7.
-  static void signIn(const QString& country, const QString& vat)
+  void signIn(const QString& country, const QString& vat)
   {
     const Json store = {{"id", "12"}, {"country", country.toStdString()},
                         {"tax_registration_number", vat.toStdString()}};
     const Json login = {{"user", {{"id", "101"}, {"store_id", "12"}, {"branch_id", "7"}, {"store", store}}},
                         {"branches", Json::array()}};
-    CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+    prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
   }
   Json& served() { return backend.seed()["printer_settings"]; }
   ReceiptSettings refreshNow()
@@ -54,7 +54,7 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
     return vtest::resultOf([this] { return store.refresh(); });
   }
   int fetches() const { return int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size()); }
-  static std::optional<QString> pref(const QString& key) { return CacheHelper::shared().getDataString(key); }
+  std::optional<QString> pref(const QString& key) { return prefs.getDataString(key); }
   static PrinterProfile profile(const char* id, bool isDefault = false)
   {
     PrinterProfile p;
@@ -66,8 +66,8 @@ class ReceiptSettingsStoreTest : public vtest::PrinterServiceFixture {
   }
 
   vtest::FakeBackend backend;
-  HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore store{vel::CacheHelper::shared(), sharedService(),
+  HttpHelper http{prefs};
+  ReceiptSettingsStore store{prefs, sharedService(),
                              std::make_shared<PrinterSettingsRemoteDataSource>(http)};
 
  private:
@@ -96,7 +96,7 @@ TEST_F(ReceiptSettingsStoreTest, AFirstStartSeedsTheOverridesFromThePrinterAndAp
   // Nothing fetched yet: the load started a refresh.
   EXPECT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/printer-settings"), 1));
   ASSERT_TRUE(vtest::waitUntil([&] { return !store.isRefreshing(); }));
-  EXPECT_TRUE(CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + QStringLiteral("12:7")).has_value());
+  EXPECT_TRUE(prefs.getDataInt(ReceiptSettingsStore::kFetchedPrefix + QStringLiteral("12:7")).has_value());
 }
 
 TEST_F(ReceiptSettingsStoreTest, TheOlderSingleTemplateMovesIntoTheScopeOnceAndCountsAsStale)
@@ -105,8 +105,8 @@ TEST_F(ReceiptSettingsStoreTest, TheOlderSingleTemplateMovesIntoTheScopeOnceAndC
   old.copies = 3;
   old.paperSize = PrinterPaperSize::mm58;
   old.invertColors = true;
-  CacheHelper::shared().putString(ReceiptSettingsStore::kLegacyTemplateKey, old.encode());
-  CacheHelper::shared().putInt(ReceiptSettingsStore::kLegacyFetchedKey, 1);
+  prefs.putString(ReceiptSettingsStore::kLegacyTemplateKey, old.encode());
+  prefs.putInt(ReceiptSettingsStore::kLegacyFetchedKey, 1);
   vtest::setPrinterSettingsBehaviour(backend, QStringLiteral("no_answer"));  // the refresh it starts stays out
 
   const ReceiptSettings s = store.load();
@@ -114,8 +114,8 @@ TEST_F(ReceiptSettingsStoreTest, TheOlderSingleTemplateMovesIntoTheScopeOnceAndC
   EXPECT_EQ(s.paperSize, PrinterPaperSize::mm58);
   EXPECT_TRUE(s.invertColors);
   EXPECT_EQ(ReceiptSettings::decode(*pref(ReceiptSettingsStore::kTemplatePrefix + QStringLiteral("12:7"))).copies, 3);
-  EXPECT_FALSE(CacheHelper::shared().get(ReceiptSettingsStore::kLegacyTemplateKey).has_value());
-  EXPECT_FALSE(CacheHelper::shared().get(ReceiptSettingsStore::kLegacyFetchedKey).has_value());
+  EXPECT_FALSE(prefs.get(ReceiptSettingsStore::kLegacyTemplateKey).has_value());
+  EXPECT_FALSE(prefs.get(ReceiptSettingsStore::kLegacyFetchedKey).has_value());
   EXPECT_EQ(Json::parse(pref(ReceiptSettingsStore::kOverridesKey)->toStdString()),
             (Json{{"paper_size", "mm58"}, {"invert_colors", true}}));
   EXPECT_TRUE(store.isRefreshing()) << "no fetch time: stale";
@@ -137,7 +137,7 @@ TEST_F(ReceiptSettingsStoreTest, TheVersionDecidesWhetherTheTemplateIsReplaced)
   served()["profiles"] = Json::array({profile("kitchen-1").toJson()});
   EXPECT_EQ(refreshNow().copies, 2);
   EXPECT_EQ(store.lockReasons(), (std::vector<ReceiptLock>{{QStringLiteral("qr_mode"), QString(), QStringLiteral("Law")}}));
-  EXPECT_EQ(*CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), Clock::nowMs());
+  EXPECT_EQ(*prefs.getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), Clock::nowMs());
   const QList<PrinterProfile> merged = vtest::resultOf([&] { return service.loadProfiles(); });
   EXPECT_TRUE(std::any_of(merged.begin(), merged.end(), [](const auto& p) { return p.id == u"kitchen-1"; }));
 
@@ -178,22 +178,22 @@ TEST_F(ReceiptSettingsStoreTest, EachStoreAndBranchKeepsItsOwnDocuments)
 {
   served()["receipt"] = {{"copies", 2}};
   refreshNow();
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("12:7"));
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(prefs), QStringLiteral("12:7"));
 
-  CacheHelper::shared().putString(QStringLiteral("branchId"), QStringLiteral("9"));
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("12:9"));
+  prefs.putString(QStringLiteral("branchId"), QStringLiteral("9"));
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(prefs), QStringLiteral("12:9"));
   EXPECT_EQ(store.load(false).copies, 1) << "branch 9 has no template of its own yet";
   served()["receipt"] = {{"copies", 5}};
   refreshNow();
   EXPECT_EQ(store.load(false).copies, 5);
 
-  CacheHelper::shared().removeData(QStringLiteral("branchId"));
+  prefs.removeData(QStringLiteral("branchId"));
   EXPECT_EQ(store.load(false).copies, 2);
   const Json login = {{"user", {{"id", "101"}, {"store_id", "12"}}}};
-  CacheHelper::shared().putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("12:store"));
-  CacheHelper::shared().removeData(QStringLiteral("userdata"));
-  EXPECT_EQ(ReceiptSettingsStore::currentScope(vel::CacheHelper::shared()), QStringLiteral("-:store"));
+  prefs.putString(QStringLiteral("userdata"), QString::fromStdString(login.dump())).waitForFinished();
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(prefs), QStringLiteral("12:store"));
+  prefs.removeData(QStringLiteral("userdata"));
+  EXPECT_EQ(ReceiptSettingsStore::currentScope(prefs), QStringLiteral("-:store"));
 }
 
 TEST_F(ReceiptSettingsStoreTest, DeviceOverridesOutliveTemplateUpdatesAndAreMirroredToThePrinter)
@@ -255,11 +255,11 @@ TEST_F(ReceiptSettingsStoreTest, PushedProfilesMergeByIdAndTheDefaultIdIsTakenOn
 TEST_F(ReceiptSettingsStoreTest, APayloadWithoutProfilesLeavesThePrinterAlone)
 {
   service.saveProfiles({profile("a")});
-  CacheHelper::shared().removeData(PrinterPrefKeys::configured);
+  prefs.removeData(PrinterPrefKeys::configured);
   const auto storedProfiles = pref(PrinterPrefKeys::profiles);
   refreshNow();
   EXPECT_EQ(pref(PrinterPrefKeys::profiles), storedProfiles);
-  EXPECT_FALSE(CacheHelper::shared().get(PrinterPrefKeys::configured).has_value());
+  EXPECT_FALSE(prefs.get(PrinterPrefKeys::configured).has_value());
 }
 
 TEST_F(ReceiptSettingsStoreTest, TheBrandingObjectSaysWhetherTheBrandingLinePrints)
@@ -293,7 +293,7 @@ TEST_F(ReceiptSettingsStoreTest, AFailedFetchOrABodyThatIsNotAnObjectChangesNoth
                      ReceiptSettingsStore::kLocksPrefix};
   std::vector<std::optional<QString>> before;
   for (const QString& k : keys) before.push_back(pref(k + scope));
-  const auto fetchedAt = CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope);
+  const auto fetchedAt = prefs.getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope);
   clock.advance(60'000);
 
   vtest::setPrinterSettingsBehaviour(backend, QStringLiteral("not_object"));
@@ -302,7 +302,7 @@ TEST_F(ReceiptSettingsStoreTest, AFailedFetchOrABodyThatIsNotAnObjectChangesNoth
   EXPECT_THROW(refreshNow(), TransportError);
   size_t i = 0;
   for (const QString& k : keys) EXPECT_EQ(pref(k + scope), before[i++]) << k.toStdString();
-  EXPECT_EQ(CacheHelper::shared().getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), fetchedAt);
+  EXPECT_EQ(prefs.getDataInt(ReceiptSettingsStore::kFetchedPrefix + scope), fetchedAt);
   EXPECT_EQ(store.load(false).copies, 4);
   EXPECT_FALSE(store.isRefreshing());
 

@@ -2,6 +2,7 @@
 // once per address, kept through failed downloads, dropped for a store
 // without a logo, fetched only from http and https, read back from the file.
 #include "features/printing/services/store_logo_cache.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <QtCore/QFile>
@@ -24,9 +25,10 @@ using Json = nlohmann::ordered_json;
 
 class StoreLogo : public ::testing::Test {
  protected:
+  vtest::MemoryPrefs prefs;
   void SetUp() override
   {
-    CacheHelper::shared().initInMemory();
+    prefs.initInMemory();
     ASSERT_TRUE(docs.isValid());
     vtest::installReceiptRoutes(backend);
     ASSERT_TRUE(backend.start());
@@ -46,11 +48,11 @@ class StoreLogo : public ::testing::Test {
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     return f.readAll();
   }
-  std::optional<QString> keptAddress() const { return CacheHelper::shared().getDataString(StoreLogoCache::kUrlKey); }
+  std::optional<QString> keptAddress() const { return prefs.getDataString(StoreLogoCache::kUrlKey); }
 
   QTemporaryDir docs;
   vtest::FakeBackend backend;
-  StoreLogoCache cache{vel::CacheHelper::shared(), docs.path(), std::make_shared<PlainLogoDownloader>()};
+  StoreLogoCache cache{prefs, docs.path(), std::make_shared<PlainLogoDownloader>()};
 };
 
 TEST_F(StoreLogo, DownloadsOncePerAddress)
@@ -163,7 +165,7 @@ TEST_F(StoreLogo, LoadReadsTheFileOnceThenServesMemory)
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("kept-logo");
   f.close();
-  StoreLogoCache later(vel::CacheHelper::shared(), docs.path(), std::make_shared<PlainLogoDownloader>());
+  StoreLogoCache later(prefs, docs.path(), std::make_shared<PlainLogoDownloader>());
   EXPECT_FALSE(later.bytesInMemory());
   EXPECT_EQ(vtest::resultOf([&later] { return later.load(); }), QByteArray("kept-logo"));
   QFile::remove(later.filePath());
@@ -189,7 +191,7 @@ TEST_F(StoreLogo, FedFromTheFetchedStoreProfile)
     EXPECT_EQ(StoreLogoProfileListener::storeLogoOf(c.answer), c.logo) << c.answer.dump();
 
   auto shared =
-      std::make_shared<StoreLogoCache>(vel::CacheHelper::shared(), docs.path(), std::make_shared<PlainLogoDownloader>());
+      std::make_shared<StoreLogoCache>(prefs, docs.path(), std::make_shared<PlainLogoDownloader>());
   StoreLogoProfileListener listener(shared);
   listener.applyProfileAnswer({{"user", {{"store", {{"logo", logoUrl("logo.png").toStdString()}}}}}});
   ASSERT_TRUE(vtest::waitUntil([&] { return QFile::exists(shared->filePath()); }));

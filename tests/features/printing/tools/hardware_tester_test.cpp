@@ -4,6 +4,7 @@
 // display's presence and test ticket against the fake back end, its 25 s
 // deadline on the fake clock.
 #include "features/printing/tools/hardware_tester.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -55,12 +56,12 @@ class HwNoSale final : public DrawerNoSaleLog {
 
 class HardwareTesterTest : public vtest::ReceiptPrintingFixture {
  protected:
-  CashDrawerService drawer{vel::CacheHelper::shared(), sharedService(), router, lan};
+  CashDrawerService drawer{prefs, sharedService(), router, lan};
   // Started only by the kitchen display tests, on their fake back end.
-  HttpHelper http{vel::CacheHelper::shared()};
+  HttpHelper http{prefs};
   // The till's store capabilities, which the kitchen presence follows.
-  StoreCapabilities caps{http, CacheHelper::shared()};
-  KitchenPresenceService kitchens{http, vel::CacheHelper::shared(), caps};
+  StoreCapabilities caps{http, prefs};
+  KitchenPresenceService kitchens{http, prefs, caps};
   HwScale scale;
   HwLabels labels;
   HwNoSale noSale;
@@ -269,8 +270,8 @@ class HardwareTesterKdsTest : public HardwareTesterTest {
   void SetUp() override {
     HardwareTesterTest::SetUp();
     vtest::installPrinterTestRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     caps.applyFrom(HwJson{{"capabilities", {{"kds", true}}}});
     kitchens.setFetch([this]() -> QCoro::Task<KitchenPresenceState> {
       if (presence == KitchenPresenceState::unknown) throw std::runtime_error("presence unreadable");

@@ -3,6 +3,7 @@
 // named system queue, none at all), the description line and the exit code,
 // and the log under %APPDATA% or the temporary folder.
 #include "features/printing/services/print_test_hook.h"
+#include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
@@ -58,8 +59,8 @@ class PrintTestHookTest : public vtest::ReceiptPrintingFixture {
   static QString textOf(const QString& line) { return line.section(QLatin1Char(' '), 1); }
 
   QTemporaryDir appData;
-  HttpHelper http{vel::CacheHelper::shared()};
-  ReceiptSettingsStore settingsStore{vel::CacheHelper::shared(), sharedService(),
+  HttpHelper http{prefs};
+  ReceiptSettingsStore settingsStore{prefs, sharedService(),
                                     std::make_shared<PrinterSettingsRemoteDataSource>(http)};
   HookRenderer renderer;
 };

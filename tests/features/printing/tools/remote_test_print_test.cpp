@@ -3,6 +3,7 @@
 // with the outcome, one at a time, and ids from outside kept to one path
 // segment. The print test runs for real on the fake printer.
 #include "features/printing/tools/remote_test_print_service.h"
+#include "memory_prefs.h"
 
 #include <QCoroTask>
 #include <QtTest/QSignalSpy>
@@ -39,8 +40,8 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
     ReceiptPrintingFixture::SetUp();
     vtest::installPrinterSettingsRoutes(backend);
     vtest::installPrinterTestRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http, vtest::ClientStart{.freshPreferences = false}));
-    CacheHelper::shared().putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
+    ASSERT_TRUE(vtest::startClientOn(backend, http));
+    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     useFakePrinter();  // the profile "front-lan" on the fake printer
     remote.start();
   }
@@ -62,21 +63,21 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
   bool waitIdle() { return vtest::waitUntil([&] { return remote.isIdle(); }, std::chrono::seconds(20)); }
 
   vtest::FakeBackend backend;
-  CashDrawerService drawer{vel::CacheHelper::shared(), sharedService(), router, lan};
-  HttpHelper http{vel::CacheHelper::shared()};
-  StoreCapabilities caps{http, CacheHelper::shared()};
-  KitchenPresenceService kitchens{http, vel::CacheHelper::shared(), caps};
+  CashDrawerService drawer{prefs, sharedService(), router, lan};
+  HttpHelper http{prefs};
+  StoreCapabilities caps{http, prefs};
+  KitchenPresenceService kitchens{http, prefs, caps};
   NoScaleTestPort scale;
   NoTestLabelPrinter labels;
   RemoteNoSale noSale;
   std::shared_ptr<PrinterTestOutcomes> outcomes = std::make_shared<PrinterTestOutcomes>();
   std::shared_ptr<ReceiptSettingsStore> settings =
-      std::make_shared<ReceiptSettingsStore>(vel::CacheHelper::shared(), sharedService(),
+      std::make_shared<ReceiptSettingsStore>(prefs, sharedService(),
                                              std::make_shared<PrinterSettingsRemoteDataSource>(http));
   std::shared_ptr<HardwareTester> tester = std::make_shared<HardwareTester>(HardwareTesterParts{
       sharedService(), drawer, noSale, kitchens, nullptr, scale, labels, QStringLiteral("https://velmora.app")});
   RealtimeService realtime;
-  RemoteTestPrintService remote{http, vel::CacheHelper::shared(),
+  RemoteTestPrintService remote{http, prefs,
                                 RemoteTestPrintParts{sharedService(), settings, tester, outcomes}, realtime};
 };
 
@@ -140,7 +141,7 @@ TEST_F(RemoteTestPrintTest, ProfileOfAnotherTillIsDroppedAfterOneSettingsRefresh
   EXPECT_TRUE(calls("/claim").isEmpty());
 
   // Without a signed-in token nothing is asked at all.
-  CacheHelper::shared().removeData(QStringLiteral("token")).waitForFinished();
+  prefs.removeData(QStringLiteral("token")).waitForFinished();
   remote.offer(request("tp-10"));
   ASSERT_TRUE(waitIdle());
   EXPECT_EQ(handled.last()[1].toString(), "no_token");
@@ -179,7 +180,7 @@ TEST_F(RemoteTestPrintTest, RequestsRunOneAfterAnotherAndAFailedPrintIsReported)
 }
 
 TEST_F(RemoteTestPrintTest, TheOldestOfTwoHundredAndOneIdsIsForgotten) {
-  CacheHelper::shared().removeData(QStringLiteral("token")).waitForFinished();  // handled at once, nothing asked
+  prefs.removeData(QStringLiteral("token")).waitForFinished();  // handled at once, nothing asked
   for (int i = 1; i <= 201; ++i) remote.offer(request(QStringLiteral("r%1").arg(i).toStdString()));
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(remote.rememberedIds().size(), RemoteTestPrintService::kRememberedIds);

@@ -22,7 +22,7 @@ bool CartLineOptions::edit(QQuickItem* context, OrderDetailsCubit* cart, int ind
   ProductOptionsRequest request;
   request.product = std::make_shared<const Products>(*product);
   request.title = title;
-  request.profile = VerticalGate::catalogProfile();
+  request.profile = VerticalGate::catalogProfile(ports_.prefs());
   request.initial = ProductOptionsInitial::fromLine(line);
   request.currencyCode = ports_.currencyCode();
 
@@ -40,7 +40,8 @@ bool CartLineOptions::edit(QQuickItem* context, OrderDetailsCubit* cart, int ind
                                 OptionsLineTexts texts;
                                 texts.arabic = isArabicUi();
                                 texts.extrasPrefix = translate(QStringLiteral("Extras"));
-                                texts.profileDefaultUnit = VerticalGate::catalogProfile().defaultUnit.value_or(QString());
+                                texts.profileDefaultUnit =
+                                    VerticalGate::catalogProfile(ports->prefs()).defaultUnit.value_or(QString());
                                 open->replaceLine(int(i), buildOptionsCartLine(*kept, title, *result, texts));
                                 ports->syncRunningTotal(*open);
                                 return;

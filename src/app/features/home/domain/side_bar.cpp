@@ -59,8 +59,8 @@ PosNavFacts PosNavFacts::current(const CacheHelper& prefs, StoreCapabilities* ca
     // An unreadable user grants nothing: only entries without permissions.
     reportCaught(u"side bar: the cached user");
   }
-  facts.tablesModule = VerticalGate::moduleEnabled(QStringLiteral("TABLES"));
-  facts.salon = VerticalGate::isSalon();
+  facts.tablesModule = VerticalGate::moduleEnabled(prefs, QStringLiteral("TABLES"));
+  facts.salon = VerticalGate::isSalon(prefs);
   if (caps) facts.devicesCapability = caps->devicesNavVisible();
   return facts;
 }

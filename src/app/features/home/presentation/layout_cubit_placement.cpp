@@ -301,7 +301,8 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   } else {
     sub->cart.order = placed.placedObject;
   }
-  if (VerticalGate::showCourses(self->services_.capabilities) && self->services_.courses && !orderId.isEmpty())
+  if (VerticalGate::showCourses(self->prefs_, self->services_.capabilities) && self->services_.courses &&
+      !orderId.isEmpty())
     self->services_.courses->autoHoldLaterCourses(orderId, snapshot.products);
   if (sub->held) {
     AppNotice::showGlobal(placeText(arabic, "holdApproval.saved"), NoticeKind::success);

@@ -35,7 +35,7 @@ SelectOrderProductModel resolveScannedLine(const QString& displayName, const nlo
 
 // The weighed line of a body carrying a weight-scan block; none when the
 // block is missing or unusable, so the caller adds the plain line instead.
-// The profile is the store's (`VerticalGate::catalogProfile()`).
+// The profile is the store's (`VerticalGate::catalogProfile(prefs)`).
 std::optional<SelectOrderProductModel> resolveWeightScanLine(const QString& displayName,
                                                              const nlohmann::ordered_json& body,
                                                              const CatalogProfile& profile);

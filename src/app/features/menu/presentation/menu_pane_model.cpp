@@ -37,6 +37,15 @@ QString paneLocalName(const std::optional<QString>& ar, const std::optional<QStr
   return e.isEmpty() ? a : e;
 }
 
+// The till's signed-in store; without a till or a store the answers are
+// those for nobody signed in.
+const CacheHelper* panePrefs(const SalePaneTill* till) { return till ? till->prefs() : nullptr; }
+
+CatalogProfile paneCatalogProfile(const SalePaneTill* till) {
+  const CacheHelper* prefs = panePrefs(till);
+  return prefs ? VerticalGate::catalogProfile(*prefs) : CatalogProfile();
+}
+
 bool paneTextItemFocused(QWindow* window) {
   auto* quick = qobject_cast<QQuickWindow*>(window);
   QObject* focus = quick ? quick->activeFocusItem() : nullptr;
@@ -378,7 +387,8 @@ void MenuPaneModel::rebuildProducts() {
   facts.categoryFilter = till_->categoryFilter();
   facts.searchText = searchText_;
   lastShown_ = shown;
-  lastVertical_ = VerticalGate::businessVertical();
+  const CacheHelper* store = panePrefs(till_);
+  lastVertical_ = store ? VerticalGate::businessVertical(*store) : QStringLiteral("restaurant");
   applyLetterView();
   setView(decideSectionsView(facts));
 }
@@ -557,12 +567,12 @@ void MenuPaneModel::addProductToCart(const ProductRef& product) {
       // The scale's last stable reading starts the sheet when the store weighs with one.
       std::optional<double> live;
       ScaleFeed* scale = till_->scale();
-      if (scale && scale->enabled() && VerticalGate::catalogProfile().scaleEnabled)
+      if (scale && scale->enabled() && paneCatalogProfile(till_).scaleEnabled)
         if (const auto reading = scale->latestStable()) live = reading->kg;
       sheets->openWeightEntry(context_, product, name, live, [guard, kept, name](std::optional<Decimal> kg) {
         if (!guard || !kg || !guard->till_) return;
         // The weight in kg becomes the line's weight in the product's price unit.
-        if (auto line = weighedCartLine(*kept, name, *kg, VerticalGate::catalogProfile())) {
+        if (auto line = weighedCartLine(*kept, name, *kg, paneCatalogProfile(guard->till_))) {
           const auto mark = guard->cartMark();
           guard->till_->addCartLine(*line);
           guard->updateRunningTotal();
@@ -652,7 +662,7 @@ void MenuPaneModel::addResolvedOptions(const Products& product, const QString& d
   OptionsLineTexts texts;
   texts.arabic = isArabicUi();
   texts.extrasPrefix = translate(QStringLiteral("Extras"));
-  texts.profileDefaultUnit = VerticalGate::catalogProfile().defaultUnit.value_or(QString());
+  texts.profileDefaultUnit = paneCatalogProfile(till_).defaultUnit.value_or(QString());
   const auto mark = cartMark();
   till_->addCartLine(buildOptionsCartLine(product, displayName, result, texts));
   updateRunningTotal();

@@ -8,11 +8,12 @@ namespace vel {
 
 namespace {
 
-QString orderTypeForMode(int mode)
+// Nobody signed in (no store) has no retail type of its own: take-away.
+QString orderTypeForMode(const CacheHelper* prefs, int mode)
 {
   if (mode == 0) return QStringLiteral("table");
   if (mode == 2) return QStringLiteral("delivery");
-  return VerticalGate::retailOrderType();
+  return prefs ? VerticalGate::retailOrderType(*prefs) : QStringLiteral("take_away");
 }
 
 // A mode the layout does not offer, which the segment pulls back to take-away.
@@ -80,18 +81,21 @@ void OrderTypeSegmentModel::rebuild()
   const bool fallback = till_ && till_->storeDeliveryModule();
   deliveryShown_ = delivery_ ? delivery_->deliveryVisible(fallback)
                              : DeliverySettingsState{}.deliveryVisible(fallback, nullptr);
-  tableAllowed_ = VerticalGate::allowedOrderTypes().contains(QStringLiteral("table"));
+  // Without a store, as for nobody signed in: every module on and no order
+  // types of the store's own.
+  const CacheHelper* prefs = till_ ? till_->prefs() : nullptr;
+  tableAllowed_ = !prefs || VerticalGate::allowedOrderTypes(*prefs).contains(QStringLiteral("table"));
 
   std::vector<OrderTypeChip> rows;
   const auto chip = [this](const char* key, int mode, const char* label, const char* icon, bool enabled) {
     return OrderTypeChip{QString::fromLatin1(key), mode, QString::fromLatin1(label), QString::fromLatin1(icon),
                          mode_ == mode, enabled};
   };
-  if (VerticalGate::hasRetailAndDelivery() && deliveryShown_) {
+  if (prefs && VerticalGate::hasRetailAndDelivery(*prefs) && deliveryShown_) {
     layout_ = Layout::retailAndDelivery;
     rows.push_back(chip("order-type-retail", 1, "Retail sale", "storefront", true));
     rows.push_back(chip("order-type-delivery", 2, "Delivery Menu", "delivery", true));
-  } else if (VerticalGate::hasFixedRetailOrderType()) {
+  } else if (prefs && VerticalGate::hasFixedRetailOrderType(*prefs)) {
     layout_ = Layout::fixedRetail;
   } else {
     layout_ = Layout::standard;
@@ -135,7 +139,7 @@ void OrderTypeSegmentModel::selectMode(int mode)
   const int current = till->orderMode();
   if (mode == current) return;
   const bool throughDelivery = mode == 2 || current == 2;
-  const QString type = orderTypeForMode(mode);
+  const QString type = orderTypeForMode(till->prefs(), mode);
   till->setOrderMode(mode);
   till->setOrderType(type);
   if (!till) return;

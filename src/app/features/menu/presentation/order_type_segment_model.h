@@ -17,6 +17,7 @@
 
 namespace vel {
 
+class CacheHelper;
 class StoreCapabilities;
 
 // The till as the segment sees it. Modes: 0 dine in ("table"), 1 take away or
@@ -38,6 +39,9 @@ class OrderTypeTill : public QObject {
   virtual std::shared_ptr<DeliveryRepository> deliveryRepository() const { return nullptr; }
   // The store capabilities the delivery chip follows (none: as they start).
   virtual StoreCapabilities* capabilities() const { return nullptr; }
+  // The preference store of the signed-in user, whose store's order types
+  // and modules lay the chips out (none: as for nobody signed in).
+  virtual CacheHelper* prefs() const { return nullptr; }
 
   // The main state's mode and order type.
   virtual void setOrderMode(int mode) { (void)mode; }

@@ -21,7 +21,7 @@ ProductOptionsSetup ProductOptionsSheet::setupFor(const CacheHelper& prefs, cons
   setup.profile = request.profile;
   setup.initial = request.initial;
   setup.liveScaleWeightKg = request.liveScaleWeightKg;
-  setup.sizeCharts = VerticalGate::sizeCharts();
+  setup.sizeCharts = VerticalGate::sizeCharts(prefs);
   const QString key = ProductOptionsState::recentWeightsKeyFor(setup.product, setup.title);
   setup.recentWeightTexts = prefs.getDataStringList(key).value_or(QStringList());
   return setup;

@@ -27,6 +27,7 @@ class QQuickItem;
 
 namespace vel {
 
+class CacheHelper;
 class LargeCatalog;
 class LargeProductsView;
 class MenuViewPrefs;
@@ -120,6 +121,10 @@ class SalePaneTill : public QObject {
 
   // The menu's view preferences and sheets; none without a root.
   virtual MenuViewPrefs* viewPrefs() { return nullptr; }
+  // The preference store of the signed-in user, whose store's vertical and
+  // catalog profile the menu follows; none without a root (as for nobody
+  // signed in).
+  virtual CacheHelper* prefs() const { return nullptr; }
   // Product pictures to download while the screen is idle, so that the
   // first screen of the menu shows them without waiting.
   virtual void prefetchImages(const QStringList& urls) { (void)urls; }

@@ -25,7 +25,8 @@ QString pharmacyErrorCode(const PharmacyJson& body)
 
 // One attempt of the lookup: the product, or none (and `offline` set when
 // no answer came at all); throws the refusals that end the lookup.
-QCoro::Task<std::optional<PharmacyJson>> pharmacyLookupOnce(HttpHelper& http, QString path, bool* offline)
+QCoro::Task<std::optional<PharmacyJson>> pharmacyLookupOnce(HttpHelper& http, const CacheHelper* prefs, QString path,
+                                                             bool* offline)
 {
   const HttpResult r = co_await http.getDataWithToken(http.token(), path);
   if (r.ok()) co_return PharmacyRepo::productFromLookupResponse(r.data());
@@ -38,7 +39,7 @@ QCoro::Task<std::optional<PharmacyJson>> pharmacyLookupOnce(HttpHelper& http, QS
   const PharmacyJson& body = e.body();
   if (isProductNotSoldInPos(body)) throw ProductNotSoldInPosException();
   const QString code = pharmacyErrorCode(body);
-  if (*status == 422 && (VerticalGate::sellsByWeight() || code.startsWith(QLatin1String("scale_label_"))))
+  if (*status == 422 && (VerticalGate::sellsByWeight(*prefs) || code.startsWith(QLatin1String("scale_label_"))))
     throw InvalidScaleBarcodeException(code, QString());
   if (*status == 404 && code == QLatin1String("scale_label_unknown_item"))
     throw InvalidScaleBarcodeException(code, coerceString(jsonField(body, "item_ref")).value_or(QString()));
@@ -67,11 +68,11 @@ QCoro::Task<std::optional<PharmacyJson>> PharmacyRepo::lookupBarcode(QString cod
   offline_ = false;
   bool* offline = &offline_;
   const QString first = QStringLiteral("/store/product/barcode/") + segment;
-  std::optional<PharmacyJson> found = co_await pharmacyLookupOnce(http_, first, offline);
+  std::optional<PharmacyJson> found = co_await pharmacyLookupOnce(http_, &prefs_, first, offline);
   if (found) co_return found;
   if (!*offline) {
     const QString second = QStringLiteral("/store/pharmacy/products/barcode/") + segment;
-    found = co_await pharmacyLookupOnce(http_, second, offline);
+    found = co_await pharmacyLookupOnce(http_, &prefs_, second, offline);
     if (found) co_return found;
     if (!*offline) co_return std::nullopt;
   }

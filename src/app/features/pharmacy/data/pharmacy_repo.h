@@ -2,8 +2,8 @@
 // The back end's barcode lookup (the store's products, then the pharmacy's
 // catalogue), a product's sellable batches, and the rules that say whether
 // a box may still be sold. A PharmacyRepo is a plain object: each user
-// makes its own on the helper it was given, and its only state is whether
-// its last lookup reached the back end.
+// makes its own on the helper and store it was given, and its only state is
+// whether its last lookup reached the back end.
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -19,6 +19,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
 class HttpHelper;
 
 // The lookup got no answer at all from the back end.
@@ -46,8 +47,9 @@ class PharmacyRepo {
  public:
   static constexpr int kBatchPageSize = 50;
 
-  // `http` outlives the repository.
-  explicit PharmacyRepo(HttpHelper& http) : http_(http) {}
+  // `http` and `prefs` (the store of the signed-in user, whose catalog
+  // profile says whether the store weighs) outlive the repository.
+  PharmacyRepo(HttpHelper& http, const CacheHelper& prefs) : http_(http), prefs_(prefs) {}
 
   // GET "/store/product/barcode/<code>"; when that finds nothing and the
   // back end answered, GET "/store/pharmacy/products/barcode/<code>". The
@@ -72,6 +74,7 @@ class PharmacyRepo {
 
  private:
   HttpHelper& http_;
+  const CacheHelper& prefs_;
   bool offline_ = false;
 };
 

@@ -144,7 +144,10 @@ QString StockScreenModel::errorText() const {
   return e ? AppNotice::messageForText(translate(*e)) : QString();
 }
 
-bool StockScreenModel::showRoutes() const { return VerticalGate::showKitchenSend(caps_); }
+// Without a store, as for nobody signed in: the kitchen module is on.
+bool StockScreenModel::showRoutes() const {
+  return prefs_ ? VerticalGate::showKitchenSend(*prefs_, caps_) : (!caps_ || caps_->kdsEnabled());
+}
 
 void StockScreenModel::open() {
   if (cubit_) cubit_->open();

@@ -37,7 +37,7 @@ bool isManuallyStopped(const Products& product) {
 StopSheetGates StopSheetGates::current(const CacheHelper& prefs, bool customise) {
   StopSheetGates g;
   g.customise = customise;
-  g.pharmacy = VerticalGate::isPharmacy();
+  g.pharmacy = VerticalGate::isPharmacy(prefs);
   if (auto cached = CachingData::getCachedUserData(prefs); cached && cached->user)
     g.canEditProducts = cached->user->holds(QStringLiteral("product_edit"));
   return g;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 #include "core/network/http_types.h"
 #include "core/time/clock.h"
@@ -15,7 +16,8 @@ namespace {
 
 class AuthErrorTest : public ::testing::Test {
  protected:
-  void SetUp() override { CacheHelper::shared().initInMemory(); }
+  vtest::MemoryPrefs prefs;
+  void SetUp() override { prefs.initInMemory(); }
   FakeClock clock{QDateTime(QDate(2026, 2, 1), QTime(12, 0), Qt::UTC)};
 };
 
@@ -194,7 +196,7 @@ TEST_F(AuthErrorTest, PasswordChangeReplies)
 
 TEST_F(AuthErrorTest, LocalizedShowsTheServerMessageOnlyForSomeKinds)
 {
-  vtest::setLanguage(vel::CacheHelper::shared(), "en");
+  vtest::setLanguage(prefs, "en");
   AuthError conflict = AuthErrorMapper::fromLoginResponse(423, Json{{"message_en", "Bound elsewhere"}}, std::nullopt);
   EXPECT_EQ(AuthErrorText::localized(conflict), QStringLiteral("Bound elsewhere"));
 
@@ -211,7 +213,7 @@ TEST_F(AuthErrorTest, LocalizedShowsTheServerMessageOnlyForSomeKinds)
       423, Json{{"locked_until", Clock::now().addSecs(600).toString(Qt::ISODate).toStdString()}}, std::nullopt);
   EXPECT_EQ(AuthErrorText::localized(locked),
             QStringLiteral("This account is locked after too many failed attempts. Try again in 10 minute(s)."));
-  vtest::setLanguage(vel::CacheHelper::shared(), "ar");
+  vtest::setLanguage(prefs, "ar");
   EXPECT_EQ(AuthErrorText::localized(locked),
             QStringLiteral("تم قفل الحساب بسبب محاولات فاشلة كثيرة. حاول مرة أخرى بعد 10 دقيقة."));
 

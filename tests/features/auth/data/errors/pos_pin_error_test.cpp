@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 #include "core/network/http_types.h"
 #include "features/auth/data/errors/pos_pin_error.h"
@@ -69,7 +70,8 @@ TEST(PosPinErrorTest, RepliesFollowTheTable)
 
 TEST(PosPinErrorTest, TransportFailures)
 {
-  CacheHelper::shared().initInMemory();
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
   struct Case {
     TransportErrorKind kind;
     PosPinErrorKind expected;
@@ -95,7 +97,7 @@ TEST(PosPinErrorTest, TransportFailures)
   reply.response->data = Json{{"code", "pos_pin_not_set"}};
   EXPECT_EQ(PosPinErrorMapper::fromException(reply).kind, PosPinErrorKind::notSet);
 
-  vtest::setLanguage(vel::CacheHelper::shared(), "en");
+  vtest::setLanguage(prefs, "en");
   EXPECT_EQ(PosPinErrorMapper::fromResponse(401, Json{{"attempts_left", 3}}).text(),
             QStringLiteral("Wrong PIN — 3 tries left before a short pause."));
 }

@@ -16,6 +16,7 @@ Row {
         orderMode: chips.orderMode
         tableOrder: chips.tableOrder
         storeHasTables: chips.storeHasTables
+        prefs: Prefs
     }
 
     CartCompactChip {

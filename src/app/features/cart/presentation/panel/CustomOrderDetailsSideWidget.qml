@@ -32,6 +32,7 @@ Rectangle {
         currency: root.currency
         clearUndo: root.clearUndo
         capabilities: root.capabilities
+        prefs: Prefs
         orderMode: root.orderMode
         tableOrder: root.tableOrder
         paymentScreenOpen: root.paymentScreenOpen

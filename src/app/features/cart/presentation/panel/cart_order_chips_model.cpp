@@ -42,18 +42,28 @@ void CartOrderChipsModel::setStoreHasTables(bool on)
   refresh();
 }
 
-bool CartOrderChipsModel::tableChipAllowed(int orderMode, bool tableOrder)
+void CartOrderChipsModel::setPrefs(CacheHelper* prefs)
 {
-  if (!VerticalGate::tablesEnabled()) return false;
-  if (!OrderTypePolicy::allowedOrderTypes(VerticalGate::dineInEnabled(), VerticalGate::tablesEnabled())
-           .contains(QStringLiteral("table")))
-    return false;
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  refresh();
+}
+
+bool CartOrderChipsModel::tableChipAllowed(const CacheHelper* prefs, int orderMode, bool tableOrder)
+{
+  // With nobody signed in every module is on, and "table" is allowed.
+  if (prefs) {
+    if (!VerticalGate::tablesEnabled(*prefs)) return false;
+    if (!OrderTypePolicy::allowedOrderTypes(VerticalGate::dineInEnabled(*prefs), VerticalGate::tablesEnabled(*prefs))
+             .contains(QStringLiteral("table")))
+      return false;
+  }
   return orderMode != 2 && !tableOrder;
 }
 
 bool CartOrderChipsModel::showTableChip() const
 {
-  if (!tableChipAllowed(orderMode_, tableOrder_)) return false;
+  if (!tableChipAllowed(prefs_, orderMode_, tableOrder_)) return false;
   return tableActive() || storeHasTables_;
 }
 

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/currency/currency_cubit.h"
+#include "core/helpers/cache_helper.h"
 #include "core/state/property_changes.h"
 #include "features/cart/presentation/order_details_cubit.h"
 
@@ -19,6 +20,10 @@ class CartOrderChipsModel : public QObject {
   Q_PROPERTY(bool tableOrder READ tableOrder WRITE setTableOrder NOTIFY tableOrderChanged)
   // Some zone of the floor has a table (false until the floor is loaded).
   Q_PROPERTY(bool storeHasTables READ storeHasTables WRITE setStoreHasTables NOTIFY storeHasTablesChanged)
+  // The till's preference store (the view gives Prefs), whose signed-in user
+  // switches the tables off or on; without one the chips answer as for
+  // nobody signed in.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
   Q_PROPERTY(bool showTableChip READ showTableChip NOTIFY showTableChipChanged)
   Q_PROPERTY(bool showCustomerChip READ showCustomerChip NOTIFY showCustomerChipChanged)
   Q_PROPERTY(bool tableActive READ tableActive NOTIFY tableActiveChanged)
@@ -35,20 +40,24 @@ class CartOrderChipsModel : public QObject {
   void setTableOrder(bool on);
   bool storeHasTables() const { return storeHasTables_; }
   void setStoreHasTables(bool on);
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
 
   bool showTableChip() const;
   bool showCustomerChip() const;
   bool tableActive() const;
   QString tableValue() const;
 
-  // The table chip may show for this store and mode at all.
-  static bool tableChipAllowed(int orderMode, bool tableOrder);
+  // The table chip may show for the store of `prefs` (none: nobody signed
+  // in) and mode at all.
+  static bool tableChipAllowed(const CacheHelper* prefs, int orderMode, bool tableOrder);
 
  signals:
   void cartChanged();
   void orderModeChanged();
   void tableOrderChanged();
   void storeHasTablesChanged();
+  void prefsChanged();
   void showTableChipChanged();
   void showCustomerChipChanged();
   void tableActiveChanged();
@@ -57,6 +66,7 @@ class CartOrderChipsModel : public QObject {
  private:
   void refresh() { props_.notify(); }
   QPointer<OrderDetailsCubit> cart_;
+  QPointer<CacheHelper> prefs_;
   QMetaObject::Connection cartConn_;
   int orderMode_ = 1;
   bool tableOrder_ = false;

@@ -45,6 +45,14 @@ void CartPanelModel::setCapabilities(StoreCapabilities* caps)
   refresh();
 }
 
+void CartPanelModel::setPrefs(CacheHelper* prefs)
+{
+  if (prefs_ == prefs) return;
+  prefs_ = prefs;
+  emit prefsChanged();
+  refresh();
+}
+
 void CartPanelModel::setCart(OrderDetailsCubit* cart)
 {
   if (cart_ == cart) return;
@@ -184,7 +192,9 @@ void CartPanelModel::refresh()
   if (cart_) {
     // Each new cart starts with the totals folded.
     if (cart_->lineCount() == 0) totalsExpanded_.reset();
-    rows_.replace(cartPanelRows(*cart_, code(), VerticalGate::showCourses(caps_)));
+    // Nobody signed in (no store) runs a restaurant with the kitchen on.
+    const bool courses = prefs_ ? VerticalGate::showCourses(*prefs_, caps_) : (!caps_ || caps_->kdsEnabled());
+    rows_.replace(cartPanelRows(*cart_, code(), courses));
     CartSummary s = cartSummary(*cart_, code(), isArabicUi());
     discountText_ = s.discountText;
     summary_.replace(std::move(s.rows));

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/currency/currency_cubit.h"
+#include "core/helpers/cache_helper.h"
 #include "core/session/store_capabilities.h"
 #include "core/state/property_changes.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -30,6 +31,10 @@ class CartPanelModel : public QObject {
   // The store capabilities whose "kds" switch decides whether lines show
   // their course (none: on, as they start).
   Q_PROPERTY(vel::StoreCapabilities* capabilities READ capabilities WRITE setCapabilities NOTIFY capabilitiesChanged)
+  // The till's preference store (the view gives Prefs), whose signed-in
+  // user's modules and vertical decide it too; without one the lines show
+  // it as for nobody signed in.
+  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
   // The layout's order mode (0 table, 1 take-away, 2 delivery).
   Q_PROPERTY(int orderMode READ orderMode WRITE setOrderMode NOTIFY orderModeChanged)
   // The till serves a table order.
@@ -70,6 +75,8 @@ class CartPanelModel : public QObject {
   void setClearUndo(CartClearUndo* undo);
   StoreCapabilities* capabilities() const { return caps_; }
   void setCapabilities(StoreCapabilities* caps);
+  CacheHelper* prefs() const { return prefs_; }
+  void setPrefs(CacheHelper* prefs);
   int orderMode() const { return orderMode_; }
   void setOrderMode(int mode);
   bool tableOrder() const { return tableOrder_; }
@@ -132,6 +139,7 @@ class CartPanelModel : public QObject {
   void currencyChanged();
   void clearUndoChanged();
   void capabilitiesChanged();
+  void prefsChanged();
   void orderModeChanged();
   void tableOrderChanged();
   void paymentScreenOpenChanged();
@@ -163,6 +171,7 @@ class CartPanelModel : public QObject {
   QPointer<CurrencyCubit> currency_;
   QPointer<CartClearUndo> clearUndo_;
   QPointer<StoreCapabilities> caps_;
+  QPointer<CacheHelper> prefs_;
   QMetaObject::Connection cartConn_, pricingConn_, currencyConn_, undoConn_;
   int orderMode_ = 1;
   bool tableOrder_ = false;
