@@ -25,12 +25,8 @@ class RiskQueueTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    queue().resetForTesting();
   }
-  void TearDown() override {
-    queue().resetForTesting();
-    qunsetenv("VELMORA_API_BASE_URL");
-  }
+  void TearDown() override { qunsetenv("VELMORA_API_BASE_URL"); }
   vel::RiskEventQueue& queue() { return queue_; }
 
   void signIn(const char* userId) {

@@ -16,6 +16,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/locale_rules.h"
 #include "core/i18n/text_tables.h"
+#include "core/i18n/answer_language.h"
 
 namespace vel {
 namespace {
@@ -116,7 +117,9 @@ void I18n::initFromPreferences(const CacheHelper& prefs) {
   setApiLanguage(prefs.getDataString(kLangKey).value_or(QStringLiteral("ar")));
 }
 
-void I18n::setApiLanguage(const QString& lang) { apiLanguage_ = lang; }
+QString I18n::apiLanguage() const { return answerLanguage(); }
+
+void I18n::setApiLanguage(const QString& lang) { setAnswerLanguage(lang); }
 
 bool I18n::setCurrentLanguage(const QString& locale) {
   const QString lang = languageOfLocale(locale);
@@ -138,7 +141,7 @@ void I18n::bumpRevision() {
 
 void I18n::resetForTesting() {
   language_ = startLanguage();
-  apiLanguage_ = QStringLiteral("ar");
+  setApiLanguage(QStringLiteral("ar"));
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     app->setLayoutDirection(layoutDirection());
   emit localeChanged();

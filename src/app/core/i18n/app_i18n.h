@@ -89,7 +89,7 @@ class I18n : public QObject {
   // The language code kept under "lang", which the back end is asked to
   // answer in and the server's messages are picked by ("ar" until one is
   // set). Set wherever "lang" is written.
-  QString apiLanguage() const { return apiLanguage_; }
+  QString apiLanguage() const;
   void setApiLanguage(const QString& lang);
 
   void resetForTesting();
@@ -101,7 +101,6 @@ class I18n : public QObject {
  private:
   I18n();
   QString language_ = QStringLiteral("ar");
-  QString apiLanguage_ = QStringLiteral("ar");
   int revision_ = 0;
   ListModel<LanguageChoice> languages_;
 };

@@ -1,7 +1,7 @@
 #include "core/network/api_language.h"
 
 #include "core/helpers/cache_helper.h"
-#include "core/i18n/app_i18n.h"
+#include "core/i18n/answer_language.h"
 
 namespace vel {
 
@@ -12,7 +12,7 @@ QString answerLanguageFor(const QString& lang)
 }
 }  // namespace
 
-QString Keys::apiAcceptLanguage() { return answerLanguageFor(I18n::instance().apiLanguage()); }
+QString Keys::apiAcceptLanguage() { return answerLanguageFor(answerLanguage()); }
 
 QString Keys::apiAcceptLanguage(const CacheHelper& prefs)
 {

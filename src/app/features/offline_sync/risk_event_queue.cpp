@@ -125,13 +125,6 @@ RiskEventQueue::RiskEventQueue(HttpHelper& http, CacheHelper& prefs, QObject* pa
   connect(retry_.get(), &ClockTimer::timeout, this, [this] { riskDetachedFlush(this); });
 }
 
-void RiskEventQueue::resetForTesting() {
-  retry_->stop();
-  flushing_ = false;
-  failureStreak_ = 0;
-  pending_ = 0;
-}
-
 qint64 RiskEventQueue::retryInMs() const { return retry_->isActive() ? retry_->remainingMs() : -1; }
 
 bool RiskEventQueue::isMine(const QueuedRiskEvent& e) const {

@@ -90,8 +90,6 @@ class RiskEventQueue : public QObject {
   // Milliseconds until the scheduled retry; -1 when none.
   qint64 retryInMs() const;
 
-  void resetForTesting();
-
  signals:
   void pendingChanged();
   void flushed();
