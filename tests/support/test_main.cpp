@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/i18n/app_i18n.h"
+#include "core/i18n/answer_language.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 // whole process; every test starts from the till's default, as it starts
 // from a store of its own.
 class FreshAnswerLanguage : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { vel::I18n::instance().setApiLanguage(QStringLiteral("ar")); }
+  void OnTestStart(const ::testing::TestInfo&) override { vel::setAnswerLanguage(QStringLiteral("ar")); }
 };
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <cstdlib>
 
 #include "core/helpers/cache_helper.h"
-#include "core/i18n/app_i18n.h"
+#include "core/i18n/answer_language.h"
 #include "core/network/http_helper.h"
 #include "fake_backend.h"
 
@@ -201,7 +201,7 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
 void setLanguage(vel::CacheHelper& prefs, const QString& lang)
 {
   prefs.putString(QStringLiteral("lang"), lang).waitForFinished();
-  vel::I18n::instance().setApiLanguage(lang);
+  vel::setAnswerLanguage(lang);
 }
 
 ::testing::AssertionResult startClientOn(FakeBackend& backend, vel::HttpHelper& http)

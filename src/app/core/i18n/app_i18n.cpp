@@ -114,12 +114,9 @@ void I18n::initFromPreferences(const CacheHelper& prefs) {
   const auto saved = prefs.getDataString(kLocaleKey);
   const QString lang = saved ? languageOfLocale(*saved) : QString();
   setCurrentLanguage(isSupportedLanguage(lang) ? lang : startLanguage());
-  setApiLanguage(prefs.getDataString(kLangKey).value_or(QStringLiteral("ar")));
+  setAnswerLanguage(prefs.getDataString(kLangKey).value_or(QStringLiteral("ar")));
 }
 
-QString I18n::apiLanguage() const { return answerLanguage(); }
-
-void I18n::setApiLanguage(const QString& lang) { setAnswerLanguage(lang); }
 
 bool I18n::setCurrentLanguage(const QString& locale) {
   const QString lang = languageOfLocale(locale);
@@ -141,7 +138,7 @@ void I18n::bumpRevision() {
 
 void I18n::resetForTesting() {
   language_ = startLanguage();
-  setApiLanguage(QStringLiteral("ar"));
+  setAnswerLanguage(QStringLiteral("ar"));
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     app->setLayoutDirection(layoutDirection());
   emit localeChanged();
@@ -173,7 +170,7 @@ QCoro::Task<void> switchAppLocale(CacheHelper& store, QString locale) {
     qWarning("i18n: unsupported locale \"%s\" ignored", qPrintable(locale));
     co_return;
   }
-  i18n.setApiLanguage(lang);
+  setAnswerLanguage(lang);
   co_await prefs->putString(kLocaleKey, lang);
   // The store went with its till meanwhile: nothing more to keep.
   if (prefs) co_await prefs->putString(kLangKey, lang);
@@ -207,7 +204,7 @@ QCoro::Task<void> syncLangFromLocale(CacheHelper& prefs) {
   text.replace('-', '_');
   const QString lang = text.section('_', 0, 0);
   if (lang.isEmpty()) co_return;
-  I18n::instance().setApiLanguage(lang);
+  setAnswerLanguage(lang);
   co_await prefs.putString(kLangKey, lang);
 }
 

@@ -86,12 +86,6 @@ class I18n : public QObject {
   // Tells every binding that reads texts to re-evaluate.
   void bumpRevision();
 
-  // The language code kept under "lang", which the back end is asked to
-  // answer in and the server's messages are picked by ("ar" until one is
-  // set). Set wherever "lang" is written.
-  QString apiLanguage() const;
-  void setApiLanguage(const QString& lang);
-
   void resetForTesting();
 
  signals:
