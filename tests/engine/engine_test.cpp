@@ -258,16 +258,4 @@ TEST_F(EngineHost, MethodChannelReachesThePluginRegisteredOnTheEngine) {
   EXPECT_EQ(calls, 5);
 }
 
-TEST(MethodChannelMock, ATestHandlerAnswersInsteadOfTheEngine) {
-  vel::MethodChannel::setMockHandler("velmora/mocked", [](const QString& method, const QVariant& args) {
-    return method == "sum" ? vel::MethodResult::success(args.toList().value(0).toInt() + args.toList().value(1).toInt())
-                           : vel::MethodResult::error("bad", method);
-  });
-  const vel::MethodChannel channel("velmora/mocked");
-  EXPECT_EQ(channel.invoke("sum", QVariantList{2, 3}).value, QVariant(5));
-  EXPECT_EQ(channel.invoke("x").errorMessage, "x");
-  vel::MethodChannel::setMockHandler("velmora/mocked", {});
-  EXPECT_EQ(channel.invoke("sum").status, vel::MethodResult::Status::NotImplemented);
-}
-
 }  // namespace

@@ -74,6 +74,22 @@ TEST_F(DeviceIdentityTest, ConcurrentFirstCallsShareOneId)
   EXPECT_EQ(QCoro::waitFor(DeviceIdentity::id(prefs)), got.front());
 }
 
+// Each store makes its own id, even when their first calls overlap: a
+// creation under way for one store is never handed to another.
+TEST_F(DeviceIdentityTest, TwoStoresCreateTwoIds)
+{
+  vtest::MemoryPrefs other;
+  std::vector<QString> mine;
+  std::vector<QString> theirs;
+  std::vector<QCoro::Task<void>> tasks;
+  tasks.push_back(collectId(prefs, &mine));
+  tasks.push_back(collectId(other, &theirs));
+  ASSERT_TRUE(vtest::waitUntil([&] { return mine.size() == 1 && theirs.size() == 1; }));
+  EXPECT_NE(mine.front(), theirs.front());
+  EXPECT_EQ(prefs.getDataString(QStringLiteral("device_identity_v1")), mine.front());
+  EXPECT_EQ(other.getDataString(QStringLiteral("device_identity_v1")), theirs.front());
+}
+
 TEST_F(DeviceIdentityTest, EmptyStoredIdIsReplaced)
 {
   prefs.putString(QStringLiteral("device_identity_v1"), QString()).waitForFinished();

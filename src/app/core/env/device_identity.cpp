@@ -16,17 +16,22 @@ namespace {
 
 // The stored id is the one truth: read at every call, so a swapped store
 // (or one cleared by hand) never leaves an old id in memory. What is kept
-// here is only the shared first creation and, when storing it failed, the id
-// this run goes on with.
-struct IdentityState {
+// beside a store is only its shared first creation and, when storing the id
+// failed, the id this run goes on with. It lives and goes with its store, so
+// two stores never share a creation or an unstored id.
+class IdentityState final : public QObject {
+ public:
+  using QObject::QObject;
   SingleFlight<QString> flight;
   std::optional<QString> unstored;
 };
 
-IdentityState& identityState()
+IdentityState& identityStateOf(CacheHelper& prefs)
 {
-  static IdentityState s;
-  return s;
+  for (QObject* child : prefs.children()) {
+    if (auto* state = dynamic_cast<IdentityState*>(child)) return *state;
+  }
+  return *new IdentityState(&prefs);
 }
 
 std::optional<QString> storedDeviceId(const CacheHelper* prefs)
@@ -45,7 +50,7 @@ QCoro::Task<QString> createDeviceId(QPointer<CacheHelper> prefs)
   if (!ok) {
     // A failed write still gives this run its id; the next start makes another.
     qWarning("device id could not be stored; it lasts for this run only");
-    identityState().unstored = id;
+    if (prefs) identityStateOf(*prefs).unstored = id;
   }
   co_return id;
 }
@@ -73,7 +78,7 @@ QCoro::Task<QString> DeviceIdentity::id(CacheHelper& store)
   // handed out as copies, and the shared creation's result is read back from
   // the store rather than taken from the flight.
   if (const auto stored = storedDeviceId(prefs)) co_return QString(*stored);
-  auto& s = identityState();
+  auto& s = identityStateOf(store);
   if (s.unstored) co_return QString(*s.unstored);
   // Named first: g++ 12 destroys a capturing lambda made inside a co_await
   // expression twice.

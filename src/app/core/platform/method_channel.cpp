@@ -3,17 +3,7 @@
 #include "core/platform/engine_context.h"
 #include "velmora_engine.h"
 
-#include <QHash>
-
 namespace vel {
-namespace {
-
-QHash<QString, MethodChannel::Handler>& mockHandlers() {
-  static QHash<QString, MethodChannel::Handler> handlers;
-  return handlers;
-}
-
-}  // namespace
 
 MethodResult MethodResult::success(QVariant value) {
   MethodResult r;
@@ -40,16 +30,7 @@ MethodResult MethodResult::notImplemented(QString why) {
 
 MethodChannel::MethodChannel(QString name) : name_(std::move(name)) {}
 
-void MethodChannel::setMockHandler(const QString& channel, Handler handler) {
-  if (handler)
-    mockHandlers().insert(channel, std::move(handler));
-  else
-    mockHandlers().remove(channel);
-}
-
 MethodResult MethodChannel::invoke(const QString& method, const QVariant& arguments) const {
-  if (const auto it = mockHandlers().constFind(name_); it != mockHandlers().constEnd()) return (*it)(method, arguments);
-
   VelAppContext* context = engineContext();
   if (!context || !context->invoke_method)
     return MethodResult::notImplemented(QStringLiteral("No engine hosts the app"));

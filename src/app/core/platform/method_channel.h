@@ -3,7 +3,6 @@
 // a named channel, a method name and a QVariant argument.
 #include <QString>
 #include <QVariant>
-#include <functional>
 
 namespace vel {
 
@@ -29,13 +28,9 @@ class MethodChannel {
 
   const QString& name() const { return name_; }
 
-  // Synchronous, on the UI thread. Without an engine (or a test handler) the
-  // result is NotImplemented.
+  // Synchronous, on the UI thread. Without an engine the result is
+  // NotImplemented.
   MethodResult invoke(const QString& method, const QVariant& arguments = {}) const;
-
-  // Tests answer a channel themselves; an empty handler removes it.
-  using Handler = std::function<MethodResult(const QString& method, const QVariant& arguments)>;
-  static void setMockHandler(const QString& channel, Handler handler);
 
  private:
   QString name_;

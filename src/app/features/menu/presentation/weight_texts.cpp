@@ -16,7 +16,7 @@ constexpr vel::TextEntry kWeightEnglish[] = {
 };
 
 constexpr vel::TextEntry kWeightArabic[] = {
-    {"Waiting for the scale to settle…", "مستني الميزان يثبت…"},
+    {"Waiting for the scale to settle…", "مستنيين الميزان يثبت…"},
     {"Scale connected", "الميزان متوصل"},
     {"By weight", "بالوزن"},
     {"By amount", "بالمبلغ"},
