@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <stdexcept>
 
 #include "core/helpers/cache_helper.h"
@@ -165,6 +166,31 @@ TEST_F(PrintJobLedgerTest, FourFailedConnectsEndWithConnectionFailedUnlessTheLas
     EXPECT_FALSE(ledger.stateOf(QStringLiteral("k1"))) << "a connect failure leaves the key as it was";
   }
   EXPECT_EQ(prints, 0);
+}
+
+// The till closing while a print waits to connect again: when the wait ends
+// there is no ledger to mark the key, so nothing is printed or written.
+TEST_F(PrintJobLedgerTest, ALedgerGoneDuringTheConnectWaitPrintsNothing)
+{
+  FakeClock clock;
+  int failuresLeft = 1;
+  int attempts = 0;
+  PrintJobLedger::Step flaky = [&]() -> QCoro::Task<void> {
+    ++attempts;
+    if (failuresLeft-- > 0) throw PrinterException(PrinterErrorCode::connectionFailed, QStringLiteral("no"));
+    co_return;
+  };
+  auto closing = std::make_unique<PrintJobLedger>(prefs);
+  PrintJobLedger::Step p = print();
+  auto run = vtest::start([&] { return closing->run(false, flaky, QStringLiteral("k1"), p); });
+  ASSERT_EQ(attempts, 1);
+  closing.reset();
+  clock.advance(1000);
+  ASSERT_TRUE(vtest::finish(run));
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(run->value, std::optional<bool>(false));
+  EXPECT_EQ(prints, 0);
+  EXPECT_TRUE(stored().is_null());
 }
 
 TEST_F(PrintJobLedgerTest, TheOldestWriteLeavesFirstAndStrayValuesAreIgnoredOnLoad)

@@ -129,14 +129,18 @@ QCoro::Task<bool> PrintJobLedger::run(bool skipKnown, Step connect, std::optiona
   const QString k = key.value_or(QString()).trimmed();
   const bool tracked = !k.isEmpty();
   if (tracked && skipKnown && stateOf(k)) co_return false;
+  const std::weak_ptr<bool> alive = alive_;
 
   co_await connectWithBackoff(std::move(connect));
+  // Gone meanwhile: nothing would mark the key, so nothing is printed.
+  if (alive.expired()) co_return false;
 
   if (tracked) {
     // On disk before the first byte leaves: a till stopped mid-print finds
     // the key unresolved and never prints it again on its own.
     QFuture<bool> written = set(k, PrintJobState::sending);
     co_await written;
+    if (alive.expired()) co_return false;
   }
   std::exception_ptr failure;
   try {
@@ -144,11 +148,14 @@ QCoro::Task<bool> PrintJobLedger::run(bool skipKnown, Step connect, std::optiona
   } catch (...) {
     failure = std::current_exception();
   }
+  // Gone during the print: the key stays "sending" on disk, which the next
+  // start treats as may-be-on-paper.
+  const bool ledgerKept = !alive.expired();
   if (failure) {
-    if (tracked) set(k, ledgerMayHavePrinted(failure) ? std::optional(PrintJobState::uncertain) : std::nullopt);
+    if (tracked && ledgerKept) set(k, ledgerMayHavePrinted(failure) ? std::optional(PrintJobState::uncertain) : std::nullopt);
     std::rethrow_exception(failure);
   }
-  if (tracked) set(k, PrintJobState::printed);
+  if (tracked && ledgerKept) set(k, PrintJobState::printed);
   co_return true;
 }
 

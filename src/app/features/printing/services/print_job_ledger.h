@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,7 +39,8 @@ class PrintJobLedger {
   explicit PrintJobLedger(CacheHelper& prefs) : prefs_(prefs) {}
 
   // True when the print step ran to its end; false when skipped because
-  // `skipKnown` is set and the key has a state. Errors of either step pass
+  // `skipKnown` is set and the key has a state, or because the ledger went
+  // (the till closing) before the print began. Errors of either step pass
   // on after the key was updated. A blank key is not tracked.
   QCoro::Task<bool> run(bool skipKnown, Step connect, std::optional<QString> key, Step print);
 
@@ -56,6 +58,10 @@ class PrintJobLedger {
   static QCoro::Task<void> connectWithBackoff(Step connect);
 
   CacheHelper& prefs_;
+  // A run outlives the ledger when the till closes during its connect wait
+  // or its print; it checks this after every wait and touches nothing once
+  // the ledger is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool loaded_ = false;
   std::vector<std::pair<QString, PrintJobState>> entries_;  // oldest write first
 };
