@@ -49,6 +49,9 @@ class ApprovalViewTest : public ::testing::Test {
   }
   bool tap(const QString& name) {
     if (!vtest::waitUntil([&] { return find(name) != nullptr; })) return false;
+    // A press that lands while the dialog still opens, or while its body
+    // still scrolls, is the animation's and not the key's.
+    if (!vtest::waitForAnimations(view.get())) return false;
     QQuickItem* item = find(name);
     // The dialog's body scrolls: bring the item into view first, as a
     // cashier would.
