@@ -450,13 +450,15 @@ void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts&
 class TillHttpEvents final : public HttpHelperEvents {
  public:
   TillHttpEvents(NetStatus& net, UpdateRequiredModel& updateRequired, StoreSyncOnly& syncOnly, AppInfo appInfo,
-                 std::shared_ptr<const RefusalWordings> wordings, CacheHelperHandle prefs)
+                 std::shared_ptr<const RefusalWordings> wordings, CacheHelperHandle prefs,
+                 std::weak_ptr<ErrorReporter> reporter)
       : net_(&net),
         updateRequired_(&updateRequired),
         syncOnly_(&syncOnly),
         appInfo_(std::move(appInfo)),
         wordings_(std::move(wordings)),
-        prefs_(std::move(prefs)) {}
+        prefs_(std::move(prefs)),
+        reporter_(std::move(reporter)) {}
   void apiAnswered() override
   {
     if (net_) net_->reportApiAnswer();
@@ -471,7 +473,7 @@ class TillHttpEvents final : public HttpHelperEvents {
   }
   void clientStarting(const QString& baseUrl) override
   {
-    ErrorReporter::init(makeErrorReportSender(baseUrl), prefs_);
+    if (const auto reporter = reporter_.lock()) reporter->start(makeErrorReportSender(baseUrl), prefs_);
     ErrorReporter::wireGlobalHandlers();
   }
   std::shared_ptr<HttpInterceptor> errorReportingInterceptor() override { return makeErrorReportingInterceptor(); }
@@ -490,6 +492,7 @@ class TillHttpEvents final : public HttpHelperEvents {
   std::shared_ptr<const RefusalWordings> wordings_;
   // Where the error reporter keeps its queue.
   CacheHelperHandle prefs_;
+  std::weak_ptr<ErrorReporter> reporter_;
 };
 
 // Every feature's own wording of its refusals.
@@ -813,6 +816,7 @@ class TillDialogs final : public VoDialogPresenter {
 
 CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
     : prefs_(prefs ? std::move(prefs) : std::make_unique<CacheHelper>()),
+      errorReporter_(std::make_shared<ErrorReporter>()),
       http_(std::make_unique<HttpHelper>(*prefs_)),
       providers_(std::make_unique<AppProviders>(*http_, *prefs_)),
       router_(std::make_unique<AppRouter>(*prefs_)),
@@ -962,7 +966,7 @@ void CompositionRoot::wire() {
       [](const QString& message) { ErrorReporter::capture(ErrorReporter::Level::Error, message); });
   http().setEvents(
       std::make_shared<TillHttpEvents>(*net_, *updateRequired_, *syncOnly_, providers_->appInfo(), refusalWordings_,
-                                       prefs().handle()));
+                                       prefs().handle(), errorReporter_));
   providers_->setNetStatus(net_.get());
   providers_->setLoadingOverlay(loadingOverlay_.get());
   providers_->setTrainingMode(trainingMode_.get());

@@ -31,6 +31,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class AppProviders;
+class ErrorReporter;
 class HttpHelper;
 class AppRoot;
 class AppRouter;
@@ -183,6 +184,9 @@ class CompositionRoot {
   // The till's preference store, which every part that keeps a preference
   // is handed.
   CacheHelper& prefs() { return *prefs_; }
+  // The till's error reporter: every capture of the process reaches it
+  // while this root lives; it starts sending with the HTTP client.
+  ErrorReporter& errorReporter() { return *errorReporter_; }
   // The helper every part of this till talks to the back end through.
   HttpHelper& http() { return *http_; }
   // The root of the UI, the providers' (QML: AppRoot), which the start-up
@@ -496,6 +500,10 @@ class CompositionRoot {
   // First of all, and gone last: the helper and everything after it keep
   // preferences.
   std::unique_ptr<CacheHelper> prefs_;
+  // Right after the store and gone just before it: what the services report
+  // as they are made and as they go still reaches it. Shared with the HTTP
+  // client's events, which start it, weakly.
+  std::shared_ptr<ErrorReporter> errorReporter_;
   // The till's one way to the back end, before everything made over it; it
   // goes last, so a part that goes before it never outlives its clients.
   std::unique_ptr<HttpHelper> http_;

@@ -23,22 +23,26 @@ class ErrorReporterTest : public ::testing::Test {
   vtest::MemoryPrefs prefs;
   void SetUp() override {
     prefs.initInMemory();
-    ErrorReporter::resetForTesting();
     ASSERT_TRUE(backend.start());
     accept();
   }
-  void TearDown() override { ErrorReporter::resetForTesting(); }
+  // A reporter of its own in place of this test's, as a till started again.
+  void restart() {
+    prefs.initInMemory();
+    reporter = std::make_unique<ErrorReporter>();
+    init();
+  }
 
   void accept(int status = 200) { backend.reply("POST", "/api/client-errors", status, Json{{"ok", true}}); }
-  void init() { ErrorReporter::init(makeErrorReportSender(backend.apiUrl()), prefs.handle()); }
+  void init() { reporter->start(makeErrorReportSender(backend.apiUrl()), prefs.handle()); }
   QList<vtest::FakeRequest> batches() const { return backend.requestsTo("/api/client-errors", "POST"); }
-  static Json queue() { return ErrorReporter::pendingQueue(); }
+  Json queue() const { return reporter->pendingQueue(); }
   Json stored() {
     const auto text = prefs.getDataString(ErrorReporter::kQueueKey);
     return text ? Json::parse(text->toStdString(), nullptr, false) : Json();
   }
-  static void settle() {
-    ASSERT_TRUE(vtest::waitUntil([] { return !ErrorReporter::isFlushing(); }));
+  void settle() {
+    ASSERT_TRUE(vtest::waitUntil([this] { return !reporter->isFlushing(); }));
   }
   static void captureMany(int n, const QString& prefix = "boom") {
     for (int i = 0; i < n; ++i) ErrorReporter::capture(Level::Error, QStringLiteral("%1 %2").arg(prefix).arg(i));
@@ -46,12 +50,32 @@ class ErrorReporterTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
+  // Last: its timer runs on the clock, its batches go to the back end.
+  std::unique_ptr<ErrorReporter> reporter = std::make_unique<ErrorReporter>();
 };
 
-TEST_F(ErrorReporterTest, NothingIsKeptBeforeInit) {
+TEST_F(ErrorReporterTest, NothingIsKeptBeforeStart) {
   ErrorReporter::capture(Level::Error, "early");
+  EXPECT_EQ(reporter->capturedCount(), 1);
   EXPECT_TRUE(queue().empty());
   EXPECT_FALSE(prefs.getDataString(ErrorReporter::kQueueKey).has_value());
+}
+
+// Captures are the process's: they reach the reporter made last while it
+// lives, and none once it has gone; the one before it keeps what it had.
+TEST_F(ErrorReporterTest, CapturesReachTheReporterMadeLastWhileItLives) {
+  init();
+  ErrorReporter::capture(Level::Error, "first");
+  {
+    ErrorReporter second;
+    ErrorReporter::capture(Level::Error, "second");
+    EXPECT_EQ(second.capturedCount(), 1);
+    EXPECT_EQ(second.lastMessage(), "second");
+  }
+  ErrorReporter::capture(Level::Error, "after");
+  EXPECT_EQ(reporter->capturedCount(), 1);
+  ASSERT_EQ(queue().size(), 1u);
+  EXPECT_EQ(queue()[0]["message"], "first");
 }
 
 TEST_F(ErrorReporterTest, RepeatsFoldForAMinuteThenStartAnotherEvent) {
@@ -116,7 +140,7 @@ TEST_F(ErrorReporterTest, NothingCapturedDuringAFlushIsLost) {
     return r;
   });
   captureMany(20);
-  ASSERT_TRUE(ErrorReporter::isFlushing());
+  ASSERT_TRUE(reporter->isFlushing());
   // A repeat of an event that is out with the batch, and a new one.
   for (int i = 0; i < 3; ++i) ErrorReporter::capture(Level::Error, "boom 3");
   ErrorReporter::capture(Level::Warning, "late");
@@ -134,7 +158,7 @@ TEST_F(ErrorReporterTest, AFailedBatchStaysForTheNextFlush) {
   accept(503);
   init();
   captureMany(3);
-  vtest::start([] { return ErrorReporter::flush(); });
+  vtest::start([this] { return reporter->flush(); });
   settle();
   ASSERT_EQ(batches().size(), 1);
   EXPECT_EQ(queue().size(), 3u);
@@ -174,9 +198,7 @@ TEST_F(ErrorReporterTest, TheQueueIsCappedOldestFirst) {
   EXPECT_EQ(queue()[0]["message"], "boom 30");
   EXPECT_EQ(queue().back()["message"], "boom 229");
 
-  ErrorReporter::resetForTesting();
-  prefs.initInMemory();
-  init();
+  restart();
   // Big events: the byte cap binds before the count.
   for (int i = 0; i < 40; ++i) ErrorReporter::capture(Level::Error, QStringLiteral("big %1 ").arg(i) + QString(10000, 'x'));
   settle();
@@ -190,11 +212,11 @@ TEST_F(ErrorReporterTest, SecretsAndQueryStringsNeverReachTheQueue) {
   ErrorReporter::capture(Level::Error, "GET https://api.example.test/store/orders?token=abc&page=2 failed",
                          "/auth/user/login?pin=1234",
                          R"({"password":"hunter2","note":"x"} Authorization: Bearer eyJabc.def.ghi)");
-  const std::string stored = ErrorReporter::pendingQueue().dump();
+  const std::string stored = queue().dump();
   for (const char* secret : {"abc&page", "token=abc", "1234", "hunter2", "eyJabc"})
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
   EXPECT_NE(stored.find("https://api.example.test/store/orders failed"), std::string::npos);
-  EXPECT_EQ(ErrorReporter::pendingQueue()[0]["route"], "/auth/user/login");
+  EXPECT_EQ(queue()[0]["route"], "/auth/user/login");
 }
 
 TEST(ErrorReporterScrub, KeepsOrdinaryTextAndMasksSecrets) {
@@ -231,9 +253,7 @@ TEST_F(ErrorReporterTest, TheInterceptorReportsServerErrorsAndLostConnections) {
   auto interceptor = makeErrorReportingInterceptor();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ErrorReporter::resetForTesting();
-    prefs.initInMemory();
-    init();
+    restart();
     TransportError e;
     e.kind = c.kind;
     e.message = "went wrong";
@@ -270,7 +290,7 @@ TEST_F(ErrorReporterTest, FrameworkErrorsAreCapturedThroughTheMessageHandler) {
 TEST_F(ErrorReporterTest, PausingTheApplicationFlushes) {
   init();
   captureMany(2);
-  ErrorReporter::onApplicationPaused();
+  reporter->onApplicationPaused();
   settle();
   EXPECT_EQ(batches().size(), 1);
 }

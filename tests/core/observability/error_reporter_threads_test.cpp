@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -57,16 +58,16 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
   QObject::connect(&silent, &QTcpServer::newConnection, [&] { peers.push_back(silent.nextPendingConnection()); });
 
   preferences.initInMemory();
-  ErrorReporter::resetForTesting();
-  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())), preferences.handle());
+  auto reporter = std::make_unique<ErrorReporter>();
+  reporter->start(makeErrorReportSender(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())), preferences.handle());
   ErrorReporter::wireGlobalHandlers();
-  const int before = ErrorReporter::capturedCount();
+  const int before = reporter->capturedCount();
 
   // A full batch goes out and stays out while the workers capture.
   for (int i = 0; i < ErrorReporter::kBatchSize; ++i)
     ErrorReporter::capture(Level::Warning, QStringLiteral("seed %1").arg(i));
   ASSERT_TRUE(spinUntil([&] { return !peers.empty(); }));
-  ASSERT_TRUE(ErrorReporter::isFlushing());
+  ASSERT_TRUE(reporter->isFlushing());
 
   constexpr int kWorkers = 4;
   constexpr int kRounds = 400;
@@ -91,7 +92,7 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
   for (auto& t : workers) t.join();
   QCoreApplication::processEvents();
 
-  const Json queue = ErrorReporter::pendingQueue();
+  const Json queue = reporter->pendingQueue();
   const auto counts = countsByMessage(queue);
   for (int w = 0; w < kWorkers; ++w) {
     SCOPED_TRACE(w);
@@ -103,15 +104,15 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
   EXPECT_EQ(counts.at("ui"), ui);
   for (int i = 0; i < ErrorReporter::kBatchSize; ++i) EXPECT_EQ(counts.at("seed " + std::to_string(i)), 1);
   EXPECT_EQ(counts.size(), size_t(ErrorReporter::kBatchSize + kWorkers * 4 + 1));
-  EXPECT_EQ(ErrorReporter::capturedCount() - before,
+  EXPECT_EQ(reporter->capturedCount() - before,
             ErrorReporter::kBatchSize + kWorkers * kRounds * 3 + ui);
   // A restart finds every event (raised counts reach the store with the
   // next write of the queue).
   const Json stored = Json::parse(preferences.getDataString(ErrorReporter::kQueueKey)->toStdString());
   EXPECT_EQ(countsByMessage(stored).size(), counts.size());
-  EXPECT_TRUE(ErrorReporter::isFlushing());
+  EXPECT_TRUE(reporter->isFlushing());
 
-  ErrorReporter::resetForTesting();
+  reporter.reset();
   preferences.initInMemory();
 }
 
@@ -119,8 +120,9 @@ TEST(ErrorReporterThreads, CapturesFromWorkersAndTheUiThreadAreAllCounted) {
 // be in the stored queue by then, not waiting in an event for the UI thread.
 void dieOnAWorker(CacheHelper& prefs, const QString& path) {
   prefs.init(path).waitForFinished();
-  ErrorReporter::resetForTesting();
-  ErrorReporter::init(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")), prefs.handle());
+  // Left to the process's end, which the fatal message brings.
+  auto* reporter = new ErrorReporter;
+  reporter->start(makeErrorReportSender(QStringLiteral("http://127.0.0.1:9/api")), prefs.handle());
   ErrorReporter::wireGlobalHandlers();
   ErrorReporter::capture(Level::Warning, QStringLiteral("before"));
   std::thread([] { qFatal("worker gave up"); }).join();

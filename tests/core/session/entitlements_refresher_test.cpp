@@ -249,16 +249,15 @@ TEST_F(RefresherTest, AnAnswerAboutAnotherUserOrStoreChangesNothingAtAll) {
 // A user the answer cannot be read as keeps the cached one (above) and still
 // reaches the error reporter.
 TEST_F(RefresherTest, AnUnreadableUserInTheAnswerIsReported) {
-  ErrorReporter::resetForTesting();
+  ErrorReporter reporter;
   const QString before = userText();
-  const int captured = ErrorReporter::capturedCount();
+  const int captured = reporter.capturedCount();
   profile(userAnswer(Json{{"permission_names", "all"}}));
   refresh();
   EXPECT_EQ(userText(), before);
-  EXPECT_EQ(ErrorReporter::capturedCount(), captured + 1);
-  EXPECT_TRUE(ErrorReporter::lastMessage().startsWith("reading the refreshed profile failed"))
-      << ErrorReporter::lastMessage().toStdString();
-  ErrorReporter::resetForTesting();
+  EXPECT_EQ(reporter.capturedCount(), captured + 1);
+  EXPECT_TRUE(reporter.lastMessage().startsWith("reading the refreshed profile failed"))
+      << reporter.lastMessage().toStdString();
 }
 
 TEST_F(RefresherTest, AMatchingAnswerFeedsCapabilitiesDefaultsAndTheSyncSwitch) {

@@ -60,7 +60,8 @@ StartupStep throwing(const char* name, Mode mode = Mode::Awaited) {
 
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override { ErrorReporter::resetForTesting(); }
+  // What the steps report reaches this test's own reporter.
+  ErrorReporter reporter;
 };
 
 }  // namespace
@@ -102,8 +103,8 @@ TEST_F(StartupTest, BackgroundStepsAreNotWaitedForAndTheirErrorsAreReported) {
   ASSERT_TRUE(vtest::finish(run));
   EXPECT_EQ(run->value, true);
   EXPECT_EQ(seq.trace(), (QStringList{"spawn slowNetwork", "spawn branding", "start mount", "done mount"}));
-  EXPECT_EQ(ErrorReporter::capturedCount(), 1);
-  EXPECT_TRUE(ErrorReporter::lastMessage().contains("branding"));
+  EXPECT_EQ(reporter.capturedCount(), 1);
+  EXPECT_TRUE(reporter.lastMessage().contains("branding"));
   never->release();
 }
 
@@ -130,7 +131,7 @@ TEST_F(StartupTest, AFailedStepStopsTheSequenceAndRetryGoesOnFromIt) {
   EXPECT_EQ(sanitiseRuns, 0);
   EXPECT_FALSE(seq.trace().contains("start mount"));
   EXPECT_EQ(seq.trace().mid(2), (QStringList{"start cache", "start zoom", "done cache", "fail zoom"}));
-  EXPECT_EQ(ErrorReporter::capturedCount(), 1);
+  EXPECT_EQ(reporter.capturedCount(), 1);
 
   failNext = false;
   seq.retry();
@@ -216,12 +217,11 @@ TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
       };
   }
   root.setStartupSteps(steps);
-  ErrorReporter::resetForTesting();
   vtest::start([this] { return vel::main(root, {}); });
   ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Failed; }));
   EXPECT_EQ(root.providers().appRoot().failedStep(), "soundService");
   EXPECT_EQ(root.providers().appRoot().failureReason(), "no audio device");
-  EXPECT_GE(ErrorReporter::capturedCount(), 1);
+  EXPECT_GE(root.errorReporter().capturedCount(), 1);
   EXPECT_FALSE(root.startupSequence().trace().contains("spawn scaleService"));
 
   soundBroken = false;

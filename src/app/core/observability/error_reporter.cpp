@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/helpers/cache_helper.h"
@@ -31,14 +32,24 @@ Q_LOGGING_CATEGORY(lcReport, "vel.report")
 
 using Json = nlohmann::ordered_json;
 
-struct Fold {
-  qint64 lastSeenMs = 0;
-  qsizetype position = -1;  // -1: no longer known
-};
+}  // namespace
 
-struct ReporterState {
+// One reporter's state. Shared with the work it starts (a flush waiting for
+// its answer, the device facts being read), which finds it retired once the
+// reporter has gone and then touches nothing more.
+struct ErrorReporterState {
+  struct Fold {
+    qint64 lastSeenMs = 0;
+    qsizetype position = -1;  // -1: no longer known
+  };
+  // Guards every field: captures come from any thread that logs. The UI
+  // thread owns the sender and the timers; other threads only record.
+  // Never held across a co_await, never held while calling out to code that
+  // could capture again.
+  std::mutex mutex;
   bool enabled = false;
-  bool initialised = false;
+  bool started = false;
+  bool retired = false;
   std::unique_ptr<ErrorReportSender> sender;
   // The till's preference store, where the queue waits for the next start;
   // weak, so that captures after the till has gone keep to memory.
@@ -57,25 +68,32 @@ struct ReporterState {
   // how many of those the cap has dropped since (they are gone already).
   qsizetype inFlight = 0;
   qsizetype droppedInFlight = 0;
-  quint64 generation = 0;
   int captured = 0;
   QString lastMessage;
 };
 
-ReporterState& reporterState() {
-  static ReporterState s;
-  return s;
-}
+namespace {
 
-// Guards every field of the state: captures come from any thread that logs.
-// The UI thread owns the sender and the timers; other threads only record.
-// Never held across a co_await, never held while calling out to code that
-// could capture again.
-std::mutex& stateMutex() {
-  static std::mutex m;
-  return m;
-}
+using State = ErrorReporterState;
+using StatePtr = std::shared_ptr<ErrorReporterState>;
 using Lock = std::lock_guard<std::mutex>;
+
+// The reporter every capture of the process goes to: Qt's message handler
+// and the terminate handler are the process's, and so is this. Set by a
+// reporter as it is made and cleared as it goes; never destroyed, so that a
+// thread logging while the process ends finds it.
+std::mutex& currentMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+StatePtr& currentSlot() {
+  static auto* slot = new StatePtr;
+  return *slot;
+}
+StatePtr currentState() {
+  Lock lock(currentMutex());
+  return currentSlot();
+}
 
 bool onOwnerThread() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -102,18 +120,18 @@ QString capStack(const QString& stack) {
 // The functions below that end in "Locked" expect the caller to hold the
 // state's lock.
 
-Json queueJsonLocked() {
+Json queueJsonLocked(const State& s) {
   Json arr = Json::array();
-  for (const auto& e : reporterState().queue) arr.push_back(e);
+  for (const auto& e : s.queue) arr.push_back(e);
   return arr;
 }
 
-QString queueTextLocked() { return QString::fromStdString(queueJsonLocked().dump()); }
+QString queueTextLocked(const State& s) { return QString::fromStdString(queueJsonLocked(s).dump()); }
 
 // Before the process ends: the queue must be on disk.
-void persistAndWaitLocked() {
+void persistAndWaitLocked(State& s) {
   try {
-    reporterState().store.putString(ErrorReporter::kQueueKey, queueTextLocked()).waitForFinished();
+    s.store.putString(ErrorReporter::kQueueKey, queueTextLocked(s)).waitForFinished();
   } catch (...) {
     // The reporter never reports its own failures: that would only feed
     // itself. Nothing else can be done on the way out.
@@ -122,9 +140,9 @@ void persistAndWaitLocked() {
 
 // The store takes writes from any thread and keeps them in order, so the
 // last write made under the lock is the one that stays.
-void persistLocked() {
+void persistLocked(State& s) {
   try {
-    reporterState().store.putString(ErrorReporter::kQueueKey, queueTextLocked());
+    s.store.putString(ErrorReporter::kQueueKey, queueTextLocked(s));
   } catch (...) {
     // The reporter never reports its own failures: that would only feed
     // itself. The queue is kept in memory and written with the next capture.
@@ -133,8 +151,7 @@ void persistLocked() {
 
 // Drops the oldest events past the cap, keeping the fold positions and the
 // in-flight count in step with the queue.
-void enforceCapLocked() {
-  auto& s = reporterState();
+void enforceCapLocked(State& s) {
   qsizetype drop = 0;
   qint64 bytes = s.queueBytes;
   const qsizetype n = qsizetype(s.queue.size());
@@ -155,48 +172,60 @@ void enforceCapLocked() {
   }
 }
 
-void recountBytesLocked() {
-  auto& s = reporterState();
+void recountBytesLocked(State& s) {
   s.queueBytes = 0;
   for (const auto& e : s.queue) s.queueBytes += sizeOf(e);
 }
 
-// Starting the task cannot throw: a failure inside stays in the task.
-void startFlush() { ErrorReporter::flush(); }
+QCoro::Task<void> flushState(StatePtr state);
 
-// A flush runs on the UI thread, which owns the sender.
-void requestFlush() {
+// Starting the task cannot throw: a failure inside stays in the task.
+void startFlush(const StatePtr& state) { flushState(state); }
+
+// A flush runs on the UI thread, which owns the sender; none once the
+// reporter has gone.
+void requestFlush(const StatePtr& state) {
   if (onOwnerThread()) {
-    startFlush();
+    startFlush(state);
     return;
   }
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { startFlush(); }, Qt::QueuedConnection);
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(app, [weak = std::weak_ptr<State>(state)] {
+    if (const StatePtr s = weak.lock()) startFlush(s);
+  }, Qt::QueuedConnection);
 }
 
-QCoro::Task<void> loadDeviceFacts(quint64 generation) {
+QCoro::Task<void> loadDeviceFacts(std::weak_ptr<State> weak) {
   try {
     // The reporter is the process's, as the build it reports is: it reads
     // what this build knows about itself.
     const AppInfo builtIn;
     const auto info = co_await builtIn.packageInfo();
     {
-      Lock lock(stateMutex());
-      if (reporterState().generation != generation) co_return;
+      const StatePtr s = weak.lock();
+      if (!s) co_return;
+      Lock lock(s->mutex);
+      if (s->retired) co_return;
       if (info) {
-        if (!info->version.isEmpty()) reporterState().version = info->version;
-        if (!info->buildNumber.isEmpty()) reporterState().build = info->buildNumber;
+        if (!info->version.isEmpty()) s->version = info->version;
+        if (!info->buildNumber.isEmpty()) s->build = info->buildNumber;
       }
     }
     const QString model = co_await DeviceIdentity::model();
     {
-      Lock lock(stateMutex());
-      if (reporterState().generation != generation) co_return;
-      reporterState().device = model;
+      const StatePtr s = weak.lock();
+      if (!s) co_return;
+      Lock lock(s->mutex);
+      if (s->retired) co_return;
+      s->device = model;
     }
     const QString os = co_await DeviceIdentity::osVersion();
-    Lock lock(stateMutex());
-    if (reporterState().generation != generation) co_return;
-    reporterState().os = os;
+    const StatePtr s = weak.lock();
+    if (!s) co_return;
+    Lock lock(s->mutex);
+    if (s->retired) co_return;
+    s->os = os;
   } catch (...) {
     // A fact that cannot be read is sent as unknown; the reporter does not
     // report itself.
@@ -204,17 +233,16 @@ QCoro::Task<void> loadDeviceFacts(quint64 generation) {
 }
 
 // True when the loaded queue should be sent now.
-bool loadPersistedQueueLocked() {
+bool loadPersistedQueueLocked(State& s) {
   try {
-    const auto text = reporterState().store.getDataString(ErrorReporter::kQueueKey);
+    const auto text = s.store.getDataString(ErrorReporter::kQueueKey);
     if (!text || text->isEmpty()) return false;
     const Json arr = Json::parse(text->toStdString(), nullptr, false);
     if (!arr.is_array() || arr.empty()) return false;
-    auto& s = reporterState();
     for (const auto& e : arr)
       if (e.is_object()) s.queue.push_back(e);
-    recountBytesLocked();
-    enforceCapLocked();
+    recountBytesLocked(s);
+    enforceCapLocked(s);
     return !s.queue.empty();
   } catch (...) {
     // A stored queue that cannot be read is left as it is (the reporter does
@@ -248,9 +276,8 @@ QString levelName(ErrorReporter::Level level) {
 
 // Records one capture: counts, folds or appends, persists. True when the
 // queue has grown to a batch and should be sent.
-bool recordLocked(ErrorReporter::Level level, const QString& cleanMessage, const QString& route,
+bool recordLocked(State& s, ErrorReporter::Level level, const QString& cleanMessage, const QString& route,
                   const QString& stack) {
-  auto& s = reporterState();
   const QString key = levelName(level) + QLatin1Char('|') + cleanMessage.left(200);
   const qint64 now = Clock::nowMs();
   auto it = s.folds.find(key);
@@ -273,16 +300,17 @@ bool recordLocked(ErrorReporter::Level level, const QString& cleanMessage, const
     event["stack"] = capStack(ErrorReporter::scrub(stack)).toStdString();
   event["route"] = ErrorReporter::scrub(route).toStdString();
   event["count"] = 1;
-  s.folds.insert(key, Fold{now, qsizetype(s.queue.size())});
+  s.folds.insert(key, State::Fold{now, qsizetype(s.queue.size())});
   s.queueBytes += sizeOf(event);
   s.queue.push_back(std::move(event));
-  enforceCapLocked();
-  persistLocked();
+  enforceCapLocked(s);
+  persistLocked(s);
   return s.queue.size() >= size_t(ErrorReporter::kBatchSize);
 }
 
-// capture() from any thread. With persistNow the queue is on disk, this
-// capture in it, before the call returns: the process is about to end.
+// capture() from any thread, to the process's reporter (dropped when there
+// is none). With persistNow the queue is on disk, this capture in it, before
+// the call returns: the process is about to end.
 void captureOnAnyThread(ErrorReporter::Level level, const QString& message, const QString& route,
                         const QString& stack, bool persistNow) {
   // Something logged while this thread records (the store, the patterns)
@@ -291,24 +319,26 @@ void captureOnAnyThread(ErrorReporter::Level level, const QString& message, cons
   if (recording) return;
   QString clean;
   bool flush = false;
-  {
-    Lock lock(stateMutex());
+  const StatePtr state = currentState();
+  if (state) {
+    Lock lock(state->mutex);
     recording = true;
     const auto done = qScopeGuard([] { recording = false; });
-    auto& s = reporterState();
+    State& s = *state;
     ++s.captured;
     s.lastMessage = message;
-    // Under the lock too: the patterns are shared by every thread.
     clean = ErrorReporter::scrub(message);
-    if (s.enabled) flush = recordLocked(level, clean, route, stack);
-    if (persistNow && s.enabled) persistAndWaitLocked();
+    if (s.enabled) flush = recordLocked(s, level, clean, route, stack);
+    if (persistNow && s.enabled) persistAndWaitLocked(s);
+  } else {
+    clean = ErrorReporter::scrub(message);
   }
   const QString where = route.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(route);
   if (level == ErrorReporter::Level::Error)
     qCWarning(lcReport, "error%s: %s", qPrintable(where), qPrintable(firstLine(clean)));
   else
     qCInfo(lcReport, "warning%s: %s", qPrintable(where), qPrintable(firstLine(clean)));
-  if (flush) requestFlush();
+  if (flush) requestFlush(state);
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -346,34 +376,60 @@ void terminateHandler() {
 
 }  // namespace
 
-void ErrorReporter::init(std::unique_ptr<ErrorReportSender> sender, CacheHelperHandle queueStore) {
-  auto& s = reporterState();
-  std::unique_lock lock(stateMutex());
-  if (s.initialised) return;
+ErrorReporter::ErrorReporter() : state_(std::make_shared<ErrorReporterState>()) {
+  Lock lock(currentMutex());
+  currentSlot() = state_;
+}
+
+ErrorReporter::~ErrorReporter() {
+  {
+    Lock lock(currentMutex());
+    if (currentSlot() == state_) currentSlot().reset();
+  }
+  std::unique_ptr<ErrorReportSender> sender;
+  ClockTimer* timer = nullptr;
+  QObject* lifecycle = nullptr;
+  {
+    Lock lock(state_->mutex);
+    state_->retired = true;
+    state_->enabled = false;
+    sender = std::move(state_->sender);
+    timer = std::exchange(state_->timer, nullptr);
+    lifecycle = std::exchange(state_->lifecycle, nullptr);
+  }
+  // Outside the lock: a flush in flight ends (as a cancel) when its sender goes.
+  sender.reset();
+  delete timer;
+  delete lifecycle;
+}
+
+void ErrorReporter::start(std::unique_ptr<ErrorReportSender> sender, CacheHelperHandle queueStore) {
+  State& s = *state_;
+  std::unique_lock lock(s.mutex);
+  if (s.started) return;
   try {
-    s.initialised = true;
+    s.started = true;
     s.enabled = true;
     s.sender = std::move(sender);
     s.store = std::move(queueStore);
 
-    if (!s.lifecycle) {
-      s.lifecycle = new QObject(QCoreApplication::instance());
-      if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QObject::connect(gui, &QGuiApplication::applicationStateChanged, s.lifecycle, [](Qt::ApplicationState state) {
-          if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) onApplicationPaused();
-        });
-      }
+    const std::weak_ptr<State> weak = state_;
+    s.lifecycle = new QObject;
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QObject::connect(gui, &QGuiApplication::applicationStateChanged, s.lifecycle, [weak](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationSuspended && state != Qt::ApplicationHidden) return;
+        if (const StatePtr alive = weak.lock()) startFlush(alive);
+      });
     }
-    if (!s.timer) {
-      s.timer = new ClockTimer(QCoreApplication::instance());
-      QObject::connect(s.timer, &ClockTimer::timeout, s.timer, [] { startFlush(); });
-      s.timer->start(kFlushPeriodMs);
-    }
-    const quint64 generation = s.generation;
-    const bool flushNow = loadPersistedQueueLocked();
+    s.timer = new ClockTimer;
+    QObject::connect(s.timer, &ClockTimer::timeout, s.timer, [weak] {
+      if (const StatePtr alive = weak.lock()) startFlush(alive);
+    });
+    s.timer->start(kFlushPeriodMs);
+    const bool flushNow = loadPersistedQueueLocked(s);
     lock.unlock();
-    loadDeviceFacts(generation);
-    if (flushNow) startFlush();
+    loadDeviceFacts(weak);
+    if (flushNow) startFlush(state_);
   } catch (...) {
     // The reporter does not report itself; it stays as far as it got.
   }
@@ -398,6 +454,9 @@ QString ErrorReporter::scrub(const QString& text) {
       QRegularExpression::CaseInsensitiveOption);
   // A query string of an address or a path: everything from "?" to the next blank or quote.
   static const QRegularExpression query(QStringLiteral(R"(([/\w])\?(?=[^\s"'<>]*=)[^\s"'<>]*)"));
+  // The patterns are shared by every thread that captures.
+  static std::mutex patternsInUse;
+  Lock lock(patternsInUse);
   QString out = text;
   out.replace(bearer, QStringLiteral("\\1 ***"));
   out.replace(jsonSecret, QStringLiteral("\\1\"***\""));
@@ -431,19 +490,23 @@ QString ErrorReporter::describe(std::exception_ptr error) {
   }
 }
 
-QCoro::Task<void> ErrorReporter::flush() {
-  auto& s = reporterState();
-  quint64 generation = 0;
+QCoro::Task<void> ErrorReporter::flush() { return flushState(state_); }
+
+namespace {
+
+// The state is held by the task: it outlives a reporter that goes while its
+// batch is on the way, and is then found retired.
+QCoro::Task<void> flushState(StatePtr state) {
+  State& s = *state;
   Json body;
   ErrorReportSender* sender = nullptr;
   {
-    Lock lock(stateMutex());
+    Lock lock(s.mutex);
     if (!s.enabled || s.flushing || s.queue.empty() || !s.sender) co_return;
-    generation = s.generation;
     s.flushing = true;
     s.droppedInFlight = 0;
     try {
-      const size_t n = std::min(s.queue.size(), size_t(kBatchSize));
+      const size_t n = std::min(s.queue.size(), size_t(ErrorReporter::kBatchSize));
       s.inFlight = qsizetype(n);
       Json events = Json::array();
       for (size_t i = 0; i < n; ++i) events.push_back(s.queue[i]);
@@ -466,21 +529,21 @@ QCoro::Task<void> ErrorReporter::flush() {
     const int status = co_await sender->send(std::move(body));
     std::optional<QFuture<bool>> written;
     {
-      Lock lock(stateMutex());
-      if (reporterState().generation != generation) co_return;
+      Lock lock(s.mutex);
+      if (s.retired) co_return;
       if (status >= 200 && status < 300) {
         // Only what went out leaves; events captured meanwhile stay. Those the
         // cap dropped during the flush are gone already.
         const qsizetype remove = std::min<qsizetype>(s.inFlight - s.droppedInFlight, qsizetype(s.queue.size()));
         if (remove > 0) s.queue.erase(s.queue.begin(), s.queue.begin() + remove);
         s.folds.clear();
-        recountBytesLocked();
+        recountBytesLocked(s);
         s.inFlight = 0;
         s.droppedInFlight = 0;
         // Submitted under the lock: the store keeps writes in the order they
         // were made, so a capture on another thread cannot be overwritten by
         // this older text.
-        written = s.store.putString(kQueueKey, queueTextLocked());
+        written = s.store.putString(ErrorReporter::kQueueKey, queueTextLocked(s));
       }
     }
     if (written) co_await *written;
@@ -488,50 +551,32 @@ QCoro::Task<void> ErrorReporter::flush() {
     // The batch stays queued for the next flush; the reporter does not
     // report itself.
   }
-  Lock lock(stateMutex());
-  if (reporterState().generation != generation) co_return;
+  Lock lock(s.mutex);
+  if (s.retired) co_return;
   s.flushing = false;
   s.inFlight = 0;
   s.droppedInFlight = 0;
 }
 
-void ErrorReporter::onApplicationPaused() { startFlush(); }
+}  // namespace
 
-int ErrorReporter::capturedCount() {
-  Lock lock(stateMutex());
-  return reporterState().captured;
-}
-QString ErrorReporter::lastMessage() {
-  Lock lock(stateMutex());
-  return reporterState().lastMessage;
-}
-nlohmann::ordered_json ErrorReporter::pendingQueue() {
-  Lock lock(stateMutex());
-  return queueJsonLocked();
-}
-bool ErrorReporter::isFlushing() {
-  Lock lock(stateMutex());
-  return reporterState().flushing;
-}
+void ErrorReporter::onApplicationPaused() { startFlush(state_); }
 
-void ErrorReporter::resetForTesting() {
-  std::unique_ptr<ErrorReportSender> sender;
-  ClockTimer* timer = nullptr;
-  QObject* lifecycle = nullptr;
-  {
-    Lock lock(stateMutex());
-    auto& s = reporterState();
-    const quint64 generation = s.generation + 1;
-    sender = std::move(s.sender);
-    timer = s.timer;
-    lifecycle = s.lifecycle;
-    s = ReporterState{};
-    s.generation = generation;
-  }
-  // Outside the lock: a flush in flight ends (as a cancel) when its sender goes.
-  sender.reset();
-  delete timer;
-  delete lifecycle;
+int ErrorReporter::capturedCount() const {
+  Lock lock(state_->mutex);
+  return state_->captured;
+}
+QString ErrorReporter::lastMessage() const {
+  Lock lock(state_->mutex);
+  return state_->lastMessage;
+}
+nlohmann::ordered_json ErrorReporter::pendingQueue() const {
+  Lock lock(state_->mutex);
+  return queueJsonLocked(*state_);
+}
+bool ErrorReporter::isFlushing() const {
+  Lock lock(state_->mutex);
+  return state_->flushing;
 }
 
 }  // namespace vel

@@ -38,6 +38,13 @@ class ErrorReportSender {
   virtual QCoro::Task<int> send(nlohmann::ordered_json body) = 0;
 };
 
+struct ErrorReporterState;
+
+// The till's reporter is the root's, made before its other services; a test
+// makes one of its own. Captures are the process's, as Qt's message handler
+// is: from the moment a reporter is made until it goes, every capture of the
+// process reaches it (the one made last, when two live at once), and a
+// capture while there is none is only logged.
 class ErrorReporter {
  public:
   enum class Level { Warning, Error };
@@ -50,15 +57,23 @@ class ErrorReporter {
   static constexpr qint64 kMaxQueuedBytes = 256 * 1024;
   static inline const QString kQueueKey = QStringLiteral("vlm_error_queue_v1");
 
+  // Counts captures at once; keeps them only once started.
+  ErrorReporter();
+  // A flush on its way ends as a cancel; what is queued stays in the store.
+  ~ErrorReporter();
+  ErrorReporter(const ErrorReporter&) = delete;
+  ErrorReporter& operator=(const ErrorReporter&) = delete;
+
   // Runs once; later calls do nothing. Keeps the sender and the store the
   // queue is kept in, starts the flush timer, loads the persisted queue and
   // flushes it when it is not empty.
-  static void init(std::unique_ptr<ErrorReportSender> sender, CacheHelperHandle queueStore);
+  void start(std::unique_ptr<ErrorReportSender> sender, CacheHelperHandle queueStore);
   // Installs Qt's message handler (critical and fatal messages, QML errors)
-  // and the terminate handler for exceptions that escape the event loop.
+  // and the terminate handler for exceptions that escape the event loop,
+  // once for the process; they capture to the process's reporter.
   static void wireGlobalHandlers();
 
-  // Never throws. Dropped before init.
+  // Never throws. Kept by the process's reporter once it has started.
   static void capture(Level level, const QString& message, const QString& route = {},
                       const QString& stack = {});
   // An error that reached the top-level trap: captured as an error.
@@ -67,21 +82,23 @@ class ErrorReporter {
   // The text of a caught exception ("unknown error" for foreign types).
   static QString describe(std::exception_ptr error);
 
-  // Sends one batch; does nothing while disabled, flushing or empty.
-  static QCoro::Task<void> flush();
+  // Sends one batch; does nothing before start, while flushing or empty.
+  QCoro::Task<void> flush();
   // The application was paused: flush without waiting.
-  static void onApplicationPaused();
+  void onApplicationPaused();
 
   // Query strings and secret fields removed from a text before it is kept.
   static QString scrub(const QString& text);
 
-  // What the reporter has seen and still holds (read-only, for status and
+  // What this reporter has seen and still holds (read-only, for status and
   // checks).
-  static int capturedCount();
-  static QString lastMessage();
-  static nlohmann::ordered_json pendingQueue();
-  static bool isFlushing();
-  static void resetForTesting();
+  int capturedCount() const;
+  QString lastMessage() const;
+  nlohmann::ordered_json pendingQueue() const;
+  bool isFlushing() const;
+
+ private:
+  std::shared_ptr<ErrorReporterState> state_;
 };
 
 }  // namespace vel
