@@ -44,6 +44,8 @@
 #include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/domain/paid_success.h"
 #include "features/checkout/domain/split_tender.h"
+#include "catalog_routes.h"
+#include "menu_catalog.h"
 #include "checkout_routes.h"
 #include "auth_routes.h"
 #include "delivery_routes.h"
@@ -118,6 +120,33 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
   EXPECT_EQ(root->providers().locator().registrationOrder().size(), 22);
+}
+
+// A new store's setup checklist on the sale pane of the running till: the
+// card counts the demo menu's products from the main state, and its printer
+// step opens the hardware hub and checks again when the cashier comes back.
+TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
+{
+  backend.seed()["products"] = vtest::MenuCatalog::products(20);
+  vtest::installCatalogRoutes(backend);
+  signInAsCashier();
+  ASSERT_TRUE(root->providers().setupChecklistTill());
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  EXPECT_TRUE(root->providers().setupChecklistTill()->productsLoaded());
+  QCoro::waitFor(root->setupChecklist().activate());
+  ASSERT_TRUE(waitFor("setup.checklist")) << "the card stands on the sale pane";
+  // Products are in and alerts need no permission here; the printer is not
+  // configured yet.
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("setup.checklist.count") &&
+                                            find("setup.checklist.count")->property("text").toString().contains("2/4"); }));
+  click("setup.checklist.printer");
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->router().location() == "/hardware-hub"; }))
+      << root->router().location().toStdString();
+  root->printerService()->markPrinterConfigured();
+  ASSERT_TRUE(root->router().pop());
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("setup.checklist.count") &&
+                                            find("setup.checklist.count")->property("text").toString().contains("3/4"); }));
 }
 
 // The navigation click, the notices' route observer and the update-required

@@ -145,6 +145,19 @@ QString referencePath(const QString& name, std::source_location where) {
   return matchesReference(render, referencePath(name, where), tolerance);
 }
 
+void scrollIntoView(QQuickItem* item)
+{
+  for (QQuickItem* p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+    if (!p->inherits("QQuickFlickable")) continue;
+    auto* content = p->property("contentItem").value<QQuickItem*>();
+    const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+    const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+    p->setProperty("contentY", std::clamp<qreal>(y - p->height() / 2, 0, maxY));
+    drainEvents();
+    return;
+  }
+}
+
 QQuickItem* findItem(QQuickItem* from, const QString& name)
 {
   if (!from || !from->isVisible()) return nullptr;

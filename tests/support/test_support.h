@@ -211,4 +211,8 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout =
 // hidden subtrees are skipped, as a cashier cannot reach them.
 QQuickItem* findItem(QQuickItem* from, const QString& name);
 
+// Scrolls the innermost list or page the item sits in so that it shows, as
+// a cashier scrolls to a control before tapping it.
+void scrollIntoView(QQuickItem* item);
+
 }  // namespace vtest

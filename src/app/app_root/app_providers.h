@@ -69,6 +69,7 @@
 #include "features/menu/presentation/sale_pane_till.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/onboarding/domain/setup_checklist.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
 #include "features/orders/data/models/order_page.h"
@@ -244,6 +245,10 @@ class AppProviders : public QObject, public CartViewSources {
   // The root's setup checklist, as QML reads it (SetupChecklist).
   SetupChecklist* setupChecklist() const { return setupChecklist_; }
   void setSetupChecklist(SetupChecklist* checklist) { setupChecklist_ = checklist; }
+  // What the setup checklist card reads of the till and opens there, as QML
+  // reads it (SetupChecklistTill).
+  SetupChecklistCardTill* setupChecklistTill() const { return setupChecklistTill_; }
+  void setSetupChecklistTill(SetupChecklistCardTill* till) { setupChecklistTill_ = till; }
   // The root's door to the cart's sheets and its quick-clear undo, as the
   // cart's views read them (CartSheets, CartClearUndo).
   CartSheets* cartSheets() const { return cartSheets_; }
@@ -410,6 +415,7 @@ class AppProviders : public QObject, public CartViewSources {
   QPointer<LoadingOverlay> loadingOverlay_;
   QPointer<TrainingMode> trainingMode_;
   QPointer<SetupChecklist> setupChecklist_;
+  QPointer<SetupChecklistCardTill> setupChecklistTill_;
   QPointer<CartSheets> cartSheets_;
   QPointer<CartClearUndo> cartClearUndo_;
   QPointer<ParkedCartsContext> parkedCarts_;

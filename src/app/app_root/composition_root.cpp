@@ -16,6 +16,7 @@
 #include "app_root/till_offline_sync.h"
 #include "app_root/till_sign_in_ports.h"
 #include "app_root/till_sale_pane.h"
+#include "app_root/till_setup_checklist.h"
 #include "app_root/till_pharmacy.h"
 #include "features/menu/domain/scan_pipeline.h"
 #include "app_root/till_pay_customers.h"
@@ -1070,6 +1071,8 @@ void CompositionRoot::installSaleNavigation() {
   p.setRxLineMarks(&pharmacy_->marks());
   salePane_ = makeTillSalePane(p, *cartPanel_, *tillScale_, *pharmacy_, *setupChecklist_, *sounds_, *displayDefaults_);
   p.setSalePaneTill(salePane_.get());
+  checklistTill_ = makeTillSetupChecklist(p, *router_, [this] { return printerService_; }, *setupChecklist_);
+  p.setSetupChecklistTill(checklistTill_.get());
   cartLinePorts_ = makeTillCartLinePorts(p);
   cartLineOptions_ = std::make_unique<CartLineOptions>(*cartLinePorts_);
   p.cartControls()->setLineOptions(cartLineOptions_.get());
@@ -1682,6 +1685,7 @@ QList<RootSeam> CompositionRoot::seams() const {
   add("qml.loadingOverlay", providers_->loadingOverlay() == loadingOverlay_.get());
   add("qml.trainingMode", providers_->trainingMode() == trainingMode_.get());
   add("qml.setupChecklist", providers_->setupChecklist() == setupChecklist_.get());
+  add("qml.setupChecklistTill", checklistTill_ && providers_->setupChecklistTill() == checklistTill_.get());
   add("appUpdate.codePush", providers_->codePush() == codePush_.get());
   add("qml.deviceLock", providers_->deviceLock() == deviceLock_.get());
   add("qml.posTheme", providers_->posTheme() == theme_.get() && providers_->themeTransition() == themeTransition_.get());

@@ -91,6 +91,7 @@ class ParkedCartStore;
 class ParkedCartsContext;
 class TrainingMode;
 class SetupChecklist;
+class SetupChecklistCardTill;
 class PosSoundService;
 class CartSheets;
 class CartClearUndo;
@@ -575,6 +576,8 @@ class CompositionRoot {
   std::unique_ptr<ParkedCartsContext> parkedContext_;
   std::unique_ptr<TrainingMode> trainingMode_;
   std::unique_ptr<SetupChecklist> setupChecklist_;
+  // The setup checklist card's view of this till (QML: SetupChecklistTill).
+  std::unique_ptr<SetupChecklistCardTill> checklistTill_;
   std::unique_ptr<PosThemeController> theme_;
   std::unique_ptr<ThemeTransition> themeTransition_;
   std::unique_ptr<NetStatus> net_;

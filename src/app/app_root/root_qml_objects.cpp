@@ -61,6 +61,10 @@ SetupChecklist* SetupChecklistForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<SetupChecklist>(engine, [](AppProviders& p) { return p.setupChecklist(); });
 }
 
+SetupChecklistCardTill* SetupChecklistTillForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<SetupChecklistCardTill>(engine, [](AppProviders& p) { return p.setupChecklistTill(); });
+}
+
 PosZoom* PosZoomForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<PosZoom>(engine, [](AppProviders& p) { return p.posZoom(); });
 }

@@ -81,6 +81,17 @@ struct SetupChecklistForeign {
   static SetupChecklist* create(QQmlEngine*, QJSEngine*);
 };
 
+// What the setup checklist card reads of the till and opens there; null
+// without a root.
+struct SetupChecklistTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SetupChecklistCardTill)
+  QML_NAMED_ELEMENT(SetupChecklistTill)
+  QML_SINGLETON
+ public:
+  static SetupChecklistCardTill* create(QQmlEngine*, QJSEngine*);
+};
+
 // The door to the cart's sheets the cart's views ask and the sheets host
 // follows; null without a root.
 struct CartSheetsForeign {

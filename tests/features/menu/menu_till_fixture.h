@@ -95,6 +95,10 @@ class MenuTillTest : public ::testing::Test {
     QQuickItem* item = waitFor(name);
     ASSERT_TRUE(item) << name.toStdString();
     (void)settledGrab(view.get());
+    // Below the fold of a small window (the setup checklist above a store's
+    // empty menu), as a cashier scrolls to it once the view stands still.
+    scrollIntoView(item);
+    (void)settledGrab(view.get());
     const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
     QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "features/auth/presentation/pin_views/view_presenter.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
 #include "features/shift/domain/shift_guard.h"
 
 namespace vel {
@@ -193,12 +194,20 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
   EXPECT_TRUE(ShiftGuard::hasActiveShift(prefs));
 }
 
+// The till as the card sees it: products and a printer, no alerts yet.
+class ChecklistTillStandIn final : public SetupChecklistCardTill {
+ public:
+  bool productsLoaded() const override { return true; }
+  QCoro::Task<bool> hasConfiguredPrinter() override { co_return true; }
+  QCoro::Task<bool> notificationsGranted() override { co_return false; }
+  QCoro::Task<void> requestNotifications() override { co_return; }
+  QCoro::Task<void> openHardwareHub() override { co_return; }
+  void addProducts(QQuickItem*) override {}
+};
+
 TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
 {
-  auto& services = SetupChecklistCardModel::services();
-  services.productsLoaded = [] { return true; };
-  services.hasConfiguredPrinter = []() -> QCoro::Task<bool> { co_return true; };
-  services.notificationsGranted = []() -> QCoro::Task<bool> { co_return false; };
+  ChecklistTillStandIn till;
   SetupChecklist checklist{prefs};
   QCoro::waitFor(checklist.activate());
   ASSERT_TRUE(checklist.isActive());
@@ -209,6 +218,7 @@ TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
   ASSERT_TRUE(cardHost);
   auto* vm = cardHost->property("vm").value<QObject*>();
   ASSERT_TRUE(vm);
+  vm->setProperty("till", QVariant::fromValue<QObject*>(&till));
   vm->setProperty("checklist", QVariant::fromValue<QObject*>(&checklist));
   ASSERT_TRUE(waitFor("setup.checklist"));
   ASSERT_TRUE(vtest::waitUntil([&] { return text("setup.checklist.count").contains("2/4"); }));
@@ -219,7 +229,6 @@ TEST_F(SignInPagesUi, ChecklistCardCountsAndHides)
   click("setup.checklist.close");
   EXPECT_TRUE(gone("setup.checklist"));
   EXPECT_FALSE(checklist.isActive());
-  services = {};
 }
 
 }  // namespace

@@ -53,17 +53,8 @@ class ApprovalViewTest : public ::testing::Test {
     // still scrolls, is the animation's and not the key's.
     if (!vtest::waitForAnimations(view.get())) return false;
     QQuickItem* item = find(name);
-    // The dialog's body scrolls: bring the item into view first, as a
-    // cashier would.
-    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-      if (!p->inherits("QQuickFlickable")) continue;
-      auto* content = p->property("contentItem").value<QQuickItem*>();
-      const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
-      const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
-      p->setProperty("contentY", std::clamp<qreal>(y - p->height() / 2, 0, maxY));
-      vtest::drainEvents();
-      break;
-    }
+    // The dialog's body scrolls.
+    vtest::scrollIntoView(item);
     const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, at.toPoint());
     vtest::drainEvents();

@@ -131,10 +131,23 @@ Item {
                 function onActiveFocusChanged() { paneModel.syncSearchOpen() }
             }
         }
-        ProductSections {
-            id: sections
+        // Above the products: the training mode strip and the new store's
+        // setup checklist, each taking no space while it is not shown.
+        Column {
+            id: saleStrips
+            objectName: "menu-sale-strips"
             anchors.top: root.side ? sideSearch.bottom : header.bottom
             anchors.topMargin: root.side ? 0 : 8
+            x: 16
+            width: parent.width - 32
+            spacing: 8
+            TrainingModeStrip { width: parent.width }
+            SetupChecklistCard { width: parent.width }
+        }
+        ProductSections {
+            id: sections
+            anchors.top: saleStrips.bottom
+            anchors.topMargin: saleStrips.height > 0 ? 8 : 0
             anchors.bottom: parent.bottom
             width: parent.width
             pane: paneModel

@@ -49,10 +49,8 @@ QString EmptyMenuModel::t(const QString& key) const { return translateArabicOrEn
 
 QString EmptyMenuModel::dashboardUrl() const
 {
-  QuickAddTill* t = quickAddTill();
-  QString base = t ? t->dashboardAddress().trimmed() : QString();
-  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-  return base + QStringLiteral("/dashboard/products/new");
+  const QuickAddTill* t = quickAddTill();
+  return t ? newProductDashboardUrl(*t) : QStringLiteral("/dashboard/products/new");
 }
 
 void EmptyMenuModel::refresh()

@@ -42,4 +42,13 @@ class QuickAddTill {
   virtual HttpHelper& http() = 0;
 };
 
+// The dashboard's new-product page ("<dashboard>/dashboard/products/new"),
+// where a cashier who may not quick add adds products.
+inline QString newProductDashboardUrl(const QuickAddTill& till)
+{
+  QString base = till.dashboardAddress().trimmed();
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  return base + QStringLiteral("/dashboard/products/new");
+}
+
 }  // namespace vel

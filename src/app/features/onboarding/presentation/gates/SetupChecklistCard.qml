@@ -11,7 +11,7 @@ Item {
     implicitHeight: vm.shown ? card.height : 0
     visible: vm.shown
 
-    SetupChecklistCardModel { id: vm; training: TrainingMode; checklist: SetupChecklist }
+    SetupChecklistCardModel { id: vm; training: TrainingMode; checklist: SetupChecklist; till: SetupChecklistTill; context: host }
 
     Rectangle {
         id: card

@@ -8,6 +8,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/training_mode.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
@@ -32,12 +33,6 @@ QList<SetupChecklistRow> setupChecklistRows(const SetupChecklistProgress& p, boo
   rows.append({QStringLiteral("firstSale"), p.firstSale, setupChecklistCardModelPick(en, "اعمل أول بيعة حقيقية", "Make your first real sale"),
                QString(), false, false});
   return rows;
-}
-
-SetupChecklistCardModel::Services& SetupChecklistCardModel::services()
-{
-  static Services s;
-  return s;
 }
 
 SetupChecklistCardModel::SetupChecklistCardModel(QObject* parent)
@@ -85,10 +80,30 @@ void SetupChecklistCardModel::setTraining(QObject* training)
   onRedraw();
 }
 
+QObject* SetupChecklistCardModel::till() const { return till_.data(); }
+
+void SetupChecklistCardModel::setTill(QObject* till)
+{
+  auto* next = qobject_cast<SetupChecklistCardTill*>(till);
+  if (till_ == next) return;
+  disconnect(tillFollow_);
+  till_ = next;
+  if (next) tillFollow_ = connect(next, &SetupChecklistCardTill::productsChanged, this, &SetupChecklistCardModel::onRedraw);
+  onRedraw();
+  check();
+}
+
+void SetupChecklistCardModel::setContext(QQuickItem* context)
+{
+  if (context_ == context) return;
+  context_ = context;
+  emit changed();
+}
+
 SetupChecklistProgress SetupChecklistCardModel::progress() const
 {
   SetupChecklistProgress p;
-  p.products = services().productsLoaded && services().productsLoaded();
+  p.products = till_ && till_->productsLoaded();
   p.printer = printerDone_;
   p.notifications = alertsDone_;
   p.practice = training_ && training_->practiceCount() > 0;
@@ -160,9 +175,11 @@ QCoro::Task<void> SetupChecklistCardModel::check()
   }
   checking_ = true;
   try {
-    const bool printer = services().hasConfiguredPrinter ? co_await services().hasConfiguredPrinter() : false;
+    QPointer<SetupChecklistCardTill> till = till_;
+    const bool printer = till ? co_await till->hasConfiguredPrinter() : false;
     if (!self) co_return;
-    const bool alerts = services().notificationsGranted ? co_await services().notificationsGranted() : false;
+    till = self->till_;
+    const bool alerts = till ? co_await till->notificationsGranted() : false;
     if (!self) co_return;
     printerDone_ = printer;
     alertsDone_ = alerts;
@@ -185,14 +202,14 @@ QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
   QPointer<SetupChecklistCardModel> self(this);
   try {
     if (key == QLatin1String("products")) {
-      if (services().addProducts) services().addProducts();
+      if (till_) till_->addProducts(context_);
       onRedraw();
     } else if (key == QLatin1String("printer")) {
-      if (services().openHardwareHub) co_await services().openHardwareHub();
-      if (self) co_await check();
+      if (const QPointer<SetupChecklistCardTill> till = till_) co_await till->openHardwareHub();
+      if (self) co_await self->check();
     } else if (key == QLatin1String("notifications")) {
-      if (services().requestNotifications) co_await services().requestNotifications();
-      if (self) co_await check();
+      if (const QPointer<SetupChecklistCardTill> till = till_) co_await till->requestNotifications();
+      if (self) co_await self->check();
     } else if (key == QLatin1String("practice")) {
       if (const QPointer<TrainingMode> training = training_) co_await training->set(true);
       if (self && self->checklist_) self->checklist_->raise();

@@ -7,8 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
+#include <QtQuick/QQuickItem>
 
 #include "core/state/list_model.h"
 #include "features/onboarding/domain/setup_checklist.h"
@@ -18,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class TrainingMode;
+class SetupChecklistCardTill;
 
 struct SetupChecklistRow {
   QString key;
@@ -63,21 +63,14 @@ class SetupChecklistCardModel : public QObject {
   // card follows; without one the card hides, reads no first sale, checks
   // nothing and closes nothing.
   Q_PROPERTY(QObject* checklist READ checklist WRITE setChecklist NOTIFY changed)
+  // What the card reads of the rest of the till and opens there (QML gives
+  // the root's SetupChecklistTill); without one no product, printer or alert
+  // step counts as done and their buttons open nothing.
+  Q_PROPERTY(QObject* till READ till WRITE setTill NOTIFY changed)
+  // The item the quick add sheet opens over (the card's own).
+  Q_PROPERTY(QQuickItem* context READ context WRITE setContext NOTIFY changed)
 
  public:
-  // What the card reads of the rest of the till; each may be left empty
-  // (an empty question answers no).
-  struct Services {
-    std::function<bool()> productsLoaded;  // the main screen's products or categories
-    std::function<QCoro::Task<bool>()> hasConfiguredPrinter;
-    std::function<QCoro::Task<bool>()> notificationsGranted;
-    std::function<QCoro::Task<void>()> requestNotifications;
-    // Opens "/hardware-hub" and completes when it is closed.
-    std::function<QCoro::Task<void>()> openHardwareHub;
-    // Adds products: the quick-add sheet when allowed, else the dashboard.
-    std::function<void()> addProducts;
-  };
-  static Services& services();
 
   explicit SetupChecklistCardModel(QObject* parent = nullptr);
   ~SetupChecklistCardModel() override;
@@ -96,6 +89,10 @@ class SetupChecklistCardModel : public QObject {
   void setTraining(QObject* training);
   QObject* checklist() const { return checklist_.data(); }
   void setChecklist(QObject* checklist);
+  QObject* till() const;
+  void setTill(QObject* till);
+  QQuickItem* context() const { return context_.data(); }
+  void setContext(QQuickItem* context);
   SetupChecklistProgress progress() const;
 
   Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
@@ -123,6 +120,9 @@ class SetupChecklistCardModel : public QObject {
   QList<QMetaObject::Connection> trainingFollows_;
   QPointer<SetupChecklist> checklist_;
   QMetaObject::Connection checklistFollow_;
+  QPointer<SetupChecklistCardTill> till_;
+  QMetaObject::Connection tillFollow_;
+  QPointer<QQuickItem> context_;
   ListModel<SetupChecklistShownRow> rows_;
 };
 

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/signin_views/signin_icon.h"
+#include "core/widgets/display/signin_icon.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QPainter>
