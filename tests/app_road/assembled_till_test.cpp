@@ -38,6 +38,7 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/offline_sync/offline_order_store.h"
+#include "features/offline_sync/order_stamps.h"
 #include "parked_cart_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "features/checkout/presentation/checkout_cubit.h"
@@ -140,8 +141,8 @@ TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
   // configured yet.
   ASSERT_TRUE(vtest::waitUntil([&] { return find("setup.checklist.count") &&
                                             find("setup.checklist.count")->property("text").toString().contains("2/4"); }));
-  click("setup.checklist.printer");
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->router().location() == "/hardware-hub"; }))
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_TRUE(tapUntil("setup.checklist.printer", [this] { return root->router().location() == "/hardware-hub"; }))
       << root->router().location().toStdString();
   root->printerService()->markPrinterConfigured();
   ASSERT_TRUE(root->router().pop());
@@ -683,6 +684,8 @@ TEST_F(AssembledTill, APlacedSaleIsCleanedUpAndTheCheckoutIsTheRoots)
   EXPECT_EQ(layout->paymentMethod(), QStringLiteral("credit"));
   EXPECT_TRUE(layout->paidAmount().isEmpty());
   EXPECT_EQ(p.orderDetailsCubit()->itemCount(), 0);
+  // The placed order's answer is noted into the till's own order stamps.
+  EXPECT_EQ(root->orderStamps().size(), 1);
 
   ASSERT_EQ(p.checkout(), &root->checkout());
   CheckoutCubit* checkout = p.checkout()->open(QStringLiteral("ord-1"), QStringLiteral("75"), QStringLiteral("cash"));

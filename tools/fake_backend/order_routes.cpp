@@ -103,6 +103,8 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
                 {"method", body.value("method", Json())},
                 {"total_price", body.value("total_price", Json(0))},
                 {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
+  // A new record: changed when it was made.
+  order["updated_at"] = order["created_at"];
   if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];
   Json items = Json::array();
   int line = 1;

@@ -896,6 +896,7 @@ CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
           *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
+  orderStamps_ = std::make_shared<OrderStamps>();
   // What belongs to the signed-in account, on this root's own session end.
   addResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_,
                 *theme_);
@@ -986,7 +987,7 @@ void CompositionRoot::wire() {
   http().setSessionPort(std::make_shared<SessionEndPort>(sessionEnd_, router_->sharedNavigation()));
   providers_->setSyncOnly(syncOnly_.get());
   providers_->setCapabilities(capabilities_.get());
-  http().addReplyListener(std::make_shared<OrderStampNoter>());
+  http().addReplyListener(std::make_shared<OrderStampNoter>(orderStamps_));
   entitlements_->addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
 
   // Receipts: the store logo, fed from every fetched store profile, and the

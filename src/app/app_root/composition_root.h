@@ -92,6 +92,7 @@ class ParkedCartsContext;
 class TrainingMode;
 class SetupChecklist;
 class SetupChecklistCardTill;
+class OrderStamps;
 class PosSoundService;
 class CartSheets;
 class CartClearUndo;
@@ -193,6 +194,9 @@ class CompositionRoot {
   // The root of the UI, the providers' (QML: AppRoot), which the start-up
   // mounts.
   AppRoot& appRoot();
+  // The newest "updated_at" of each order this till wrote, which the HTTP
+  // helper's answers fill.
+  OrderStamps& orderStamps() { return *orderStamps_; }
   // The till's one router (QML: AppRouter); the start-up puts its first
   // page, every part that navigates is given it or its navigation.
   AppRouter& router() { return *router_; }
@@ -578,6 +582,8 @@ class CompositionRoot {
   std::unique_ptr<SetupChecklist> setupChecklist_;
   // The setup checklist card's view of this till (QML: SetupChecklistTill).
   std::unique_ptr<SetupChecklistCardTill> checklistTill_;
+  // Shared with the HTTP helper's reply listener, which may outlive the root.
+  std::shared_ptr<OrderStamps> orderStamps_;
   std::unique_ptr<PosThemeController> theme_;
   std::unique_ptr<ThemeTransition> themeTransition_;
   std::unique_ptr<NetStatus> net_;

@@ -40,10 +40,11 @@ struct PausedStoreEvents : HttpHelperEvents {
 class HttpHelperTest : public ::testing::Test {
  protected:
   vtest::MemoryPrefs preferences;
+  // The stamps the helper's answers note, as the root shares them.
+  std::shared_ptr<OrderStamps> stamps = std::make_shared<OrderStamps>();
   void SetUp() override
   {
     preferences.initInMemory();
-    OrderStamps::clear();
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     // The paused-store flag, as the till's events carry it.
@@ -72,7 +73,7 @@ class HttpHelperTest : public ::testing::Test {
     http_->setEvents(std::move(events));
     http_->setSessionPort(
         std::make_shared<SessionEndPort>(sessionEnd, std::shared_ptr<Navigation>(std::shared_ptr<void>(), &nav)));
-    http_->addReplyListener(std::make_shared<OrderStampNoter>());
+    http_->addReplyListener(std::make_shared<OrderStampNoter>(stamps));
   }
 
   template <class T>
@@ -277,8 +278,8 @@ TEST_F(HttpHelperTest, ReplyHookReportsAnswersEndsSyncOnlyAndNotesOrderStamps)
   EXPECT_FALSE(paused.isActive());
 
   ASSERT_TRUE(wait(http().postDataWithToken("t", "/store/order", Json::object())).ok());
-  ASSERT_TRUE(OrderStamps::stampFor("42"));
-  EXPECT_EQ(OrderStamps::stampFor("42")->text, QStringLiteral("2026-01-01T10:00:00Z"));
+  ASSERT_TRUE(stamps->stampFor("42"));
+  EXPECT_EQ(stamps->stampFor("42")->text, QStringLiteral("2026-01-01T10:00:00Z"));
   EXPECT_EQ(events->answers, 4);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 class OrderStampsTest : public ::testing::Test {
  protected:
-  void SetUp() override { OrderStamps::clear(); }
+  OrderStamps stamps;
 };
 
 TEST_F(OrderStampsTest, OrderWritesAreNonGetCallsUnderStoreOrder)
@@ -26,45 +26,45 @@ TEST_F(OrderStampsTest, OrderWritesAreNonGetCallsUnderStoreOrder)
 
 TEST_F(OrderStampsTest, TheRecordIsFoundWhereTheBackEndPutsIt)
 {
-  OrderStamps::noteFromBody(Json{{"order", Json{{"id", 1}, {"updated_at", "2026-01-01T10:00:00Z"}}}});
-  OrderStamps::noteFromBody(Json{{"data", Json{{"order", Json{{"id", "2"}, {"updated_at", "2026-01-01T10:00:00Z"}}}}}});
-  OrderStamps::noteFromBody(Json{{"data", Json{{"id", 3}, {"updated_at", "2026-01-01T10:00:00Z"}, {"status", "paid"}}}});
-  OrderStamps::noteFromBody(Json{{"id", 4}, {"updated_at", "2026-01-01T10:00:00Z"}, {"payment_status", "paid"}});
+  stamps.noteFromBody(Json{{"order", Json{{"id", 1}, {"updated_at", "2026-01-01T10:00:00Z"}}}});
+  stamps.noteFromBody(Json{{"data", Json{{"order", Json{{"id", "2"}, {"updated_at", "2026-01-01T10:00:00Z"}}}}}});
+  stamps.noteFromBody(Json{{"data", Json{{"id", 3}, {"updated_at", "2026-01-01T10:00:00Z"}, {"status", "paid"}}}});
+  stamps.noteFromBody(Json{{"id", 4}, {"updated_at", "2026-01-01T10:00:00Z"}, {"payment_status", "paid"}});
   // Not an order: neither an "order" entry nor a status.
-  OrderStamps::noteFromBody(Json{{"data", Json{{"id", 5}, {"updated_at", "2026-01-01T10:00:00Z"}}}});
-  OrderStamps::noteFromBody(Json{{"id", 6}, {"updated_at", "2026-01-01T10:00:00Z"}});
-  OrderStamps::noteFromBody(Json::array({Json{{"id", 7}}}));
-  OrderStamps::noteFromBody(Json{{"order", "7"}, {"data", 5}});
-  for (const char* id : {"1", "2", "3", "4"}) EXPECT_TRUE(OrderStamps::stampFor(id)) << id;
-  for (const char* id : {"5", "6", "7"}) EXPECT_FALSE(OrderStamps::stampFor(id)) << id;
+  stamps.noteFromBody(Json{{"data", Json{{"id", 5}, {"updated_at", "2026-01-01T10:00:00Z"}}}});
+  stamps.noteFromBody(Json{{"id", 6}, {"updated_at", "2026-01-01T10:00:00Z"}});
+  stamps.noteFromBody(Json::array({Json{{"id", 7}}}));
+  stamps.noteFromBody(Json{{"order", "7"}, {"data", 5}});
+  for (const char* id : {"1", "2", "3", "4"}) EXPECT_TRUE(stamps.stampFor(id)) << id;
+  for (const char* id : {"5", "6", "7"}) EXPECT_FALSE(stamps.stampFor(id)) << id;
 }
 
 TEST_F(OrderStampsTest, TheNewerStampWinsAndAParsableOneBeatsGarbage)
 {
-  const auto note = [](const char* at) {
-    OrderStamps::noteFromBody(Json{{"order", Json{{"id", 9}, {"updated_at", at}}}});
+  const auto note = [this](const char* at) {
+    stamps.noteFromBody(Json{{"order", Json{{"id", 9}, {"updated_at", at}}}});
   };
   note("2026-01-01T10:00:00Z");
   note("2026-01-01T09:00:00Z");
-  EXPECT_EQ(OrderStamps::stampFor("9")->text, QStringLiteral("2026-01-01T10:00:00Z"));
+  EXPECT_EQ(stamps.stampFor("9")->text, QStringLiteral("2026-01-01T10:00:00Z"));
   note("not a date");
-  EXPECT_EQ(OrderStamps::stampFor("9")->text, QStringLiteral("2026-01-01T10:00:00Z"));
+  EXPECT_EQ(stamps.stampFor("9")->text, QStringLiteral("2026-01-01T10:00:00Z"));
   note("2026-01-01 11:00:00");
-  EXPECT_EQ(OrderStamps::stampFor("9")->text, QStringLiteral("2026-01-01 11:00:00"));
+  EXPECT_EQ(stamps.stampFor("9")->text, QStringLiteral("2026-01-01 11:00:00"));
 
-  OrderStamps::noteFromBody(Json{{"order", Json{{"id", 10}, {"updated_at", "garbage"}}}});
-  OrderStamps::noteFromBody(Json{{"order", Json{{"id", 10}, {"updated_at", "2026-01-02T00:00:00Z"}}}});
-  EXPECT_EQ(OrderStamps::stampFor("10")->text, QStringLiteral("2026-01-02T00:00:00Z"));
+  stamps.noteFromBody(Json{{"order", Json{{"id", 10}, {"updated_at", "garbage"}}}});
+  stamps.noteFromBody(Json{{"order", Json{{"id", 10}, {"updated_at", "2026-01-02T00:00:00Z"}}}});
+  EXPECT_EQ(stamps.stampFor("10")->text, QStringLiteral("2026-01-02T00:00:00Z"));
 }
 
 TEST_F(OrderStampsTest, AtMost500OrdersAreRememberedTheOldestGoesFirst)
 {
   for (int i = 0; i < 501; ++i)
-    OrderStamps::noteFromBody(Json{{"order", Json{{"id", i}, {"updated_at", "2026-01-01T10:00:00Z"}}}});
-  EXPECT_EQ(OrderStamps::size(), 500);
-  EXPECT_FALSE(OrderStamps::stampFor("0"));
-  EXPECT_TRUE(OrderStamps::stampFor("1"));
-  EXPECT_TRUE(OrderStamps::stampFor("500"));
+    stamps.noteFromBody(Json{{"order", Json{{"id", i}, {"updated_at", "2026-01-01T10:00:00Z"}}}});
+  EXPECT_EQ(stamps.size(), 500);
+  EXPECT_FALSE(stamps.stampFor("0"));
+  EXPECT_TRUE(stamps.stampFor("1"));
+  EXPECT_TRUE(stamps.stampFor("500"));
 }
 
 }  // namespace

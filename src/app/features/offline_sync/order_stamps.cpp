@@ -12,18 +12,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Least recently noted first, so the front is dropped when the map is full.
-struct StampMap {
-  std::list<std::pair<QString, OrderStamps::Stamp>> order;
-  QHash<QString, std::list<std::pair<QString, OrderStamps::Stamp>>::iterator> index;
-};
-
-StampMap& stamps()
-{
-  static StampMap m;
-  return m;
-}
-
 const Json* pickRecord(const Json& body)
 {
   const Json& data = jsonField(body, "data");
@@ -45,6 +33,15 @@ bool newer(const OrderStamps::Stamp& candidate, const OrderStamps::Stamp& known)
 
 }  // namespace
 
+// Least recently noted first, so the front is dropped when the map is full.
+struct OrderStamps::Map {
+  std::list<std::pair<QString, Stamp>> order;
+  QHash<QString, std::list<std::pair<QString, Stamp>>::iterator> index;
+};
+
+OrderStamps::OrderStamps() : map_(std::make_unique<Map>()) {}
+OrderStamps::~OrderStamps() = default;
+
 bool OrderStamps::isOrderWrite(const QByteArray& method, const QString& path)
 {
   return method.toUpper() != "GET" && path.contains(QLatin1String("/store/order")) &&
@@ -61,7 +58,7 @@ void OrderStamps::noteFromBody(const Json& body)
   if (!id || id->isEmpty() || !text) return;
 
   Stamp stamp{*text, coerceDateTime(jsonField(*record, "updated_at"))};
-  auto& m = stamps();
+  Map& m = *map_;
   if (auto it = m.index.find(*id); it != m.index.end()) {
     auto node = it.value();
     if (newer(stamp, node->second)) node->second = stamp;
@@ -76,26 +73,20 @@ void OrderStamps::noteFromBody(const Json& body)
   }
 }
 
-std::optional<OrderStamps::Stamp> OrderStamps::stampFor(const QString& orderId)
+std::optional<OrderStamps::Stamp> OrderStamps::stampFor(const QString& orderId) const
 {
-  const auto& m = stamps();
+  const Map& m = *map_;
   const auto it = m.index.constFind(orderId);
   if (it == m.index.constEnd()) return std::nullopt;
   return it.value()->second;
 }
 
-int OrderStamps::size() { return static_cast<int>(stamps().order.size()); }
-
-void OrderStamps::clear()
-{
-  auto& m = stamps();
-  m.order.clear();
-  m.index.clear();
-}
+int OrderStamps::size() const { return static_cast<int>(map_->order.size()); }
 
 void OrderStampNoter::onReply(const HttpResponse& response)
 {
-  if (OrderStamps::isOrderWrite(response.request.method, response.request.path)) OrderStamps::noteFromBody(response.data);
+  if (stamps_ && OrderStamps::isOrderWrite(response.request.method, response.request.path))
+    stamps_->noteFromBody(response.data);
 }
 
 }  // namespace vel

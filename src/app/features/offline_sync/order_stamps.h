@@ -2,10 +2,12 @@
 // The newest "updated_at" the back end reported for each order this till
 // wrote, so that an older copy (a late realtime event, a stale list) can be
 // told apart from a newer one. Memory only; the 500 most recently noted
-// orders are kept.
+// orders are kept. The till's is the root's, which its HTTP helper's answers
+// fill; a test makes its own.
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,6 +26,11 @@ class OrderStamps {
     bool operator==(const Stamp&) const = default;
   };
 
+  OrderStamps();
+  ~OrderStamps();
+  OrderStamps(const OrderStamps&) = delete;
+  OrderStamps& operator=(const OrderStamps&) = delete;
+
   // A request that writes an order: not a GET, its path holds "/store/order"
   // but not "batch-sync".
   static bool isOrderWrite(const QByteArray& method, const QString& path);
@@ -31,18 +38,25 @@ class OrderStamps {
   // "order" inside its "data", its "data", or the body itself — the first that
   // is an object with "id" and "updated_at" and is one of the two "order"
   // entries or has a "status" or "payment_status". Never throws.
-  static void noteFromBody(const nlohmann::ordered_json& body);
+  void noteFromBody(const nlohmann::ordered_json& body);
 
-  static std::optional<Stamp> stampFor(const QString& orderId);
-  static int size();
-  static void clear();
+  std::optional<Stamp> stampFor(const QString& orderId) const;
+  int size() const;
+
+ private:
+  struct Map;
+  std::unique_ptr<Map> map_;
 };
 
 // Notes the stamp of every order this till writes, from the shared client's
-// answers.
+// answers, into the stamps it shares.
 class OrderStampNoter final : public HttpReplyListener {
  public:
+  explicit OrderStampNoter(std::shared_ptr<OrderStamps> stamps) : stamps_(std::move(stamps)) {}
   void onReply(const HttpResponse& response) override;
+
+ private:
+  std::shared_ptr<OrderStamps> stamps_;
 };
 
 }  // namespace vel
