@@ -49,7 +49,7 @@ TEST(SettleKey, OneKeyPerSetOfTenderIds)
 
 TEST(SettleOutcome, RecordedPerOrderUpToSixtyFour)
 {
-  SettleOutcome::clear();
+  SettleOutcomes outcomes;
   const SettleOutcome fallback;
   struct Case {
     Json reply;
@@ -64,14 +64,13 @@ TEST(SettleOutcome, RecordedPerOrderUpToSixtyFour)
   };
   for (const Case& k : cases) EXPECT_EQ(SettleOutcome::fromResponse(k.reply), k.outcome) << k.reply.dump();
 
-  EXPECT_EQ(SettleOutcome::take(QStringLiteral("never")), std::nullopt);
-  EXPECT_EQ(SettleOutcome::takeOrLegacy(QStringLiteral("never")), fallback);
-  SettleOutcome::record(QString(), Json{{"order", {{"status", "x"}}}});
-  for (int i = 1; i <= 65; ++i) SettleOutcome::record(QStringLiteral("o%1").arg(i), Json::object());
-  EXPECT_EQ(SettleOutcome::take(QStringLiteral("o1")), std::nullopt) << "the first recorded went";
-  EXPECT_TRUE(SettleOutcome::take(QStringLiteral("o2")).has_value());
-  EXPECT_EQ(SettleOutcome::take(QStringLiteral("o2")), std::nullopt) << "taken once";
-  SettleOutcome::clear();
+  EXPECT_EQ(outcomes.take(QStringLiteral("never")), std::nullopt);
+  EXPECT_EQ(outcomes.takeOrLegacy(QStringLiteral("never")), fallback);
+  outcomes.record(QString(), Json{{"order", {{"status", "x"}}}});
+  for (int i = 1; i <= 65; ++i) outcomes.record(QStringLiteral("o%1").arg(i), Json::object());
+  EXPECT_EQ(outcomes.take(QStringLiteral("o1")), std::nullopt) << "the first recorded went";
+  EXPECT_TRUE(outcomes.take(QStringLiteral("o2")).has_value());
+  EXPECT_EQ(outcomes.take(QStringLiteral("o2")), std::nullopt) << "taken once";
 }
 
 class CheckoutRemoteTest : public ::testing::Test {
@@ -84,11 +83,7 @@ class CheckoutRemoteTest : public ::testing::Test {
     prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     backend.seed()["orders"] = Json::array({{{"id", "ord-1"}, {"total_price", 50}, {"payment_status", "paid"}}});
   }
-  void TearDown() override
-  {
-    vtest::drainEvents();
-    SettleOutcome::clear();
-  }
+  void TearDown() override { vtest::drainEvents(); }
   vtest::FakeBackend backend;
   // Declared before what it is given, so it outlives them.
   vtest::MemoryPrefs prefs;
@@ -164,7 +159,7 @@ TEST_F(CheckoutRemoteTest, AnOrderPaidBeforeSettlesAsAlreadyPaid)
   const auto r = vtest::resultOf([&] { return remote.settle(QStringLiteral("k"), QStringLiteral("ord-1"), {QStringLiteral("t")}); });
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value()["already_paid"], true);
-  EXPECT_EQ(SettleOutcome::take(QStringLiteral("ord-1")),
+  EXPECT_EQ(remote.outcomes().take(QStringLiteral("ord-1")),
             (SettleOutcome{QStringLiteral("completed"), QStringLiteral("partially_refunded"), std::nullopt}));
 }
 

@@ -122,7 +122,6 @@ class SplitTenderSheetTest : public ::testing::Test {
   {
     view.reset();
     vtest::drainEvents();
-    SettleOutcome::clear();
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   void seedOrder(const char* total)

@@ -178,7 +178,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::settle(QString idempotencyKey, QStri
   const HttpResult r = co_await http_.postDataWithToken(token, *path, body, extra);
   if (r) {
     Json reply = r.data().is_object() ? Json(r.data()) : Json::object();
-    SettleOutcome::record(orderId, reply);
+    outcomes_.record(orderId, reply);
     co_return reply;
   }
   const auto status = r.error().status();
@@ -189,7 +189,7 @@ QCoro::Task<Result<Json>> CheckoutRemoteDs::settle(QString idempotencyKey, QStri
       Json paid = errorBody;
       paid["already_paid"] = true;
       const QString payment = checkoutDsText(errorBody, "payment_status").value_or(QStringLiteral("paid"));
-      SettleOutcome::record(orderId, Json{{"order", {{"status", "completed"}, {"payment_status", payment.toStdString()}}}});
+      outcomes_.record(orderId, Json{{"order", {{"status", "completed"}, {"payment_status", payment.toStdString()}}}});
       co_return paid;
     }
     const QString tenderId = checkoutDsText(errorBody, "tender_id").value_or(QString()).trimmed();

@@ -15,6 +15,7 @@
 
 #include "core/errors/failures.h"
 #include "core/money/decimal.h"
+#include "features/checkout/domain/settle_key.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -80,6 +81,9 @@ class CheckoutRemoteDs {
   explicit CheckoutRemoteDs(HttpHelper& http) : http_(http) {}
   virtual ~CheckoutRemoteDs() = default;
 
+  // What the settles through this source ended in, by order.
+  SettleOutcomes& outcomes() { return outcomes_; }
+
   // POST "/store/order/<id>/tenders" under the key; the reply object.
   virtual QCoro::Task<Result<nlohmann::ordered_json>> addTender(QString idempotencyKey, QString orderId,
                                                                 nlohmann::ordered_json body);
@@ -108,6 +112,7 @@ class CheckoutRemoteDs {
 
  private:
   HttpHelper& http_;
+  SettleOutcomes outcomes_;
 };
 
 }  // namespace vel

@@ -24,13 +24,6 @@ QString settleKeyText(const nlohmann::ordered_json& j, const char* key)
   return QString::fromStdString(v.dump());
 }
 
-// Insertion order kept; a recorded order keeps its place.
-std::list<std::pair<QString, SettleOutcome>>& settleOutcomeTable()
-{
-  static std::list<std::pair<QString, SettleOutcome>> table;
-  return table;
-}
-
 }  // namespace
 
 std::vector<QString> SettleKey::sorted(std::vector<QString> ids)
@@ -92,34 +85,30 @@ SettleOutcome SettleOutcome::fromResponse(const nlohmann::ordered_json& reply)
   return out;
 }
 
-void SettleOutcome::record(const QString& orderId, const nlohmann::ordered_json& reply)
+void SettleOutcomes::record(const QString& orderId, const nlohmann::ordered_json& reply)
 {
   if (orderId.isEmpty()) return;
-  auto& table = settleOutcomeTable();
-  const SettleOutcome outcome = fromResponse(reply);
-  for (auto& entry : table)
+  const SettleOutcome outcome = SettleOutcome::fromResponse(reply);
+  for (auto& entry : table_)
     if (entry.first == orderId) {
       entry.second = outcome;
       return;
     }
-  table.emplace_back(orderId, outcome);
-  while (table.size() > std::size_t(kCapacity)) table.pop_front();
+  table_.emplace_back(orderId, outcome);
+  while (table_.size() > std::size_t(kCapacity)) table_.pop_front();
 }
 
-std::optional<SettleOutcome> SettleOutcome::take(const QString& orderId)
+std::optional<SettleOutcome> SettleOutcomes::take(const QString& orderId)
 {
-  auto& table = settleOutcomeTable();
-  for (auto it = table.begin(); it != table.end(); ++it)
+  for (auto it = table_.begin(); it != table_.end(); ++it)
     if (it->first == orderId) {
       SettleOutcome out = it->second;
-      table.erase(it);
+      table_.erase(it);
       return out;
     }
   return std::nullopt;
 }
 
-SettleOutcome SettleOutcome::takeOrLegacy(const QString& orderId) { return take(orderId).value_or(SettleOutcome{}); }
-
-void SettleOutcome::clear() { settleOutcomeTable().clear(); }
+SettleOutcome SettleOutcomes::takeOrLegacy(const QString& orderId) { return take(orderId).value_or(SettleOutcome{}); }
 
 }  // namespace vel

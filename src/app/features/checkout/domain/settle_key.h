@@ -9,7 +9,9 @@
 // else, and a new key for the same set could settle it twice.
 #include <QtCore/QString>
 
+#include <list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,15 +51,24 @@ struct SettleOutcome {
   std::optional<QString> updatedAt;
   bool operator==(const SettleOutcome&) const = default;
 
+  static SettleOutcome fromResponse(const nlohmann::ordered_json& reply);
+};
+
+// The outcomes of the last settles, by order: the till's is its checkout's
+// data source's, which every settle goes through.
+class SettleOutcomes {
+ public:
   static constexpr int kCapacity = 64;
 
-  // Records fromResponse(reply) for the order (nothing for an empty id); the
-  // oldest order goes when a 65th is recorded.
-  static void record(const QString& orderId, const nlohmann::ordered_json& reply);
-  static SettleOutcome fromResponse(const nlohmann::ordered_json& reply);
-  static std::optional<SettleOutcome> take(const QString& orderId);
-  static SettleOutcome takeOrLegacy(const QString& orderId);
-  static void clear();
+  // Records SettleOutcome::fromResponse(reply) for the order (nothing for an
+  // empty id); the oldest order goes when a 65th is recorded.
+  void record(const QString& orderId, const nlohmann::ordered_json& reply);
+  std::optional<SettleOutcome> take(const QString& orderId);
+  SettleOutcome takeOrLegacy(const QString& orderId);
+
+ private:
+  // Insertion order kept; a recorded order keeps its place.
+  std::list<std::pair<QString, SettleOutcome>> table_;
 };
 
 }  // namespace vel

@@ -91,7 +91,7 @@ QCoro::Task<void> resolveThenRemove(std::shared_ptr<CheckoutRemoteDs> remote, QS
 {
   const Result<Json> order = co_await remote->fetchOrder(orderId);
   const bool paid = order && orderShowsPaid(order.value());
-  if (paid) SettleOutcome::record(orderId, Json{{"order", order.value()}});
+  if (paid) remote->outcomes().record(orderId, Json{{"order", order.value()}});
   if (order && !paid) co_await removeAbandonedTenders(remote, orderId, serverIds);
   if (!listener) co_return;
   closed.paid = paid;
@@ -322,7 +322,7 @@ QCoro::Task<SubmitResult> CheckoutCubit::submitAndSettle(QString orderId)
     const Result<Json> read = co_await remote->fetchOrder(orderId);
     if (!self) co_return SubmitResult::failed;
     if (read && orderShowsPaid(read.value())) {
-      SettleOutcome::record(orderId, Json{{"order", read.value()}});
+      remote->outcomes().record(orderId, Json{{"order", read.value()}});
       co_return finishSettled();
     }
   }
