@@ -94,7 +94,6 @@ class ApprovalDialogTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::ManagerApprovalCubit::clearApproverCache();
     prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
@@ -117,7 +116,7 @@ class ApprovalDialogTest : public ::testing::Test {
       if (r.pin == QStringLiteral("1357")) co_return std::nullopt;
       co_return QStringLiteral("Wrong manager PIN");
     };
-    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(http, prefs, req, verify, userId);
+    auto cubit = std::make_unique<vel::ManagerApprovalCubit>(http, prefs, approvers, req, verify, userId);
     return cubit;
   }
   void load(vel::ManagerApprovalCubit& c) { vtest::resultOf([&] { return c.load(); }); }
@@ -126,6 +125,8 @@ class ApprovalDialogTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vtest::MemoryPrefs prefs;
   vel::HttpHelper http{prefs};
+  // The approvers every dialog of a test shares, as the till's host keeps them.
+  std::shared_ptr<vel::ManagerApprovalCubit::ApproverLists> approvers = std::make_shared<vel::ManagerApprovalCubit::ApproverLists>();
   std::vector<vel::ManagerApprovalResult> submitted;
 };
 

@@ -27,7 +27,6 @@ class ApprovalViewTest : public ::testing::Test {
     vtest::installAuthRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
-    vel::ManagerApprovalCubit::clearApproverCache();
     prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     QString why;

@@ -11,12 +11,6 @@
 namespace vel {
 namespace {
 
-// One list per permission, signed-in user and store, for the whole process.
-QHash<QString, std::vector<approval::Approver>>& approvalListCache() {
-  static QHash<QString, std::vector<approval::Approver>> cache;
-  return cache;
-}
-
 std::optional<QString> approvalStoreId(const CacheHelper& prefs) {
   try {
     const auto user = CachingData::getCachedUserData(prefs);
@@ -29,12 +23,13 @@ std::optional<QString> approvalStoreId(const CacheHelper& prefs) {
 
 }  // namespace
 
-ManagerApprovalCubit::ManagerApprovalCubit(HttpHelper& http, CacheHelper& prefs, ManagerApprovalRequest request,
-                                           ManagerApprovalPrompt::Verifier verify,
+ManagerApprovalCubit::ManagerApprovalCubit(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<ApproverLists> lists,
+                                           ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
                                            std::optional<QString> signedInUserId, QObject* parent)
     : Cubit(ManagerApprovalState{}, parent),
       http_(http),
       prefs_(prefs),
+      lists_(lists ? std::move(lists) : std::make_shared<ApproverLists>()),
       request_(std::move(request)),
       verify_(std::move(verify)),
       userId_(std::move(signedInUserId)),
@@ -53,8 +48,6 @@ std::optional<QString> ManagerApprovalCubit::preselect(const std::vector<approva
   if (approvers.size() == 1) return approvers.front().id;
   return std::nullopt;
 }
-
-void ManagerApprovalCubit::clearApproverCache() { approvalListCache().clear(); }
 
 QString ManagerApprovalCubit::cacheKey() const {
   return request_.permission + QLatin1Char('|') + userId_.value_or(QString()) + QLatin1Char('|') +
@@ -97,8 +90,9 @@ void ManagerApprovalCubit::applyApprovers(std::vector<approval::Approver> list) 
 QCoro::Task<void> ManagerApprovalCubit::load() {
   QPointer<ManagerApprovalCubit> self(this);
   const QString key = cacheKey();
-  const auto cached = approvalListCache().constFind(key);
-  const bool hasCached = cached != approvalListCache().constEnd();
+  const std::shared_ptr<ApproverLists> lists = lists_;
+  const auto cached = lists->constFind(key);
+  const bool hasCached = cached != lists->constEnd();
   const bool silent = hasCached || (!state().loading && !state().loadError && !state().approvers.empty());
   if (hasCached && state().loading) {
     applyApprovers(*cached);
@@ -112,7 +106,7 @@ QCoro::Task<void> ManagerApprovalCubit::load() {
   const Result<std::vector<approval::Approver>> r = co_await fetchApprovers(http_, permission);
   if (!self || state().closedWith) co_return;
   if (r) {
-    approvalListCache().insert(key, r.value());
+    lists->insert(key, r.value());
     if (silent && state().submitting) co_return;
     applyApprovers(r.value());
     co_return;

@@ -8,6 +8,7 @@
 // approval keeps the dialog open with the verifier's text and an empty PIN.
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,19 +65,23 @@ class ManagerApprovalCubit : public Cubit<ManagerApprovalState> {
   Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY stateChanged)
 
  public:
+  // The approvers loaded per permission, signed-in user and store; the
+  // till's approval host keeps them for every dialog it opens, so a second
+  // approval shows them at once.
+  using ApproverLists = QHash<QString, std::vector<approval::Approver>>;
+
   // `signedInUserId`: read when the dialog opens; none when nobody is signed
-  // in. The approvers are asked for through `http`, and cached under the
-  // store signed in to `prefs`; both outlive the dialog.
-  ManagerApprovalCubit(HttpHelper& http, CacheHelper& prefs, ManagerApprovalRequest request,
-                       ManagerApprovalPrompt::Verifier verify, std::optional<QString> signedInUserId,
-                       QObject* parent = nullptr);
+  // in. The approvers are asked for through `http`, and kept in `lists`
+  // under the store signed in to `prefs`; `http` and `prefs` outlive the
+  // dialog.
+  ManagerApprovalCubit(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<ApproverLists> lists,
+                       ManagerApprovalRequest request, ManagerApprovalPrompt::Verifier verify,
+                       std::optional<QString> signedInUserId, QObject* parent = nullptr);
   ~ManagerApprovalCubit() override;
 
   // The user id when listed; else the only approver; else none.
   static std::optional<QString> preselect(const std::vector<approval::Approver>& approvers,
                                           const std::optional<QString>& userId);
-  // Forgets every cached approver list (a new sign-in in tests).
-  static void clearApproverCache();
 
   QString title() const { return request_.title; }
   QString message() const { return request_.message; }
@@ -125,6 +130,7 @@ class ManagerApprovalCubit : public Cubit<ManagerApprovalState> {
 
   HttpHelper& http_;
   CacheHelper& prefs_;
+  std::shared_ptr<ApproverLists> lists_;
   ManagerApprovalRequest request_;
   ManagerApprovalPrompt::Verifier verify_;
   std::optional<QString> userId_;

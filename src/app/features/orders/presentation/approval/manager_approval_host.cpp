@@ -26,7 +26,7 @@ std::optional<QString> approvalHostUserId(const CacheHelper& prefs) {
 
 QCoro::Task<bool> ManagerApprovalHost::ask(ManagerApprovalRequest request, Verifier verify) {
   if (current_) co_return false;
-  auto* dialog = new ManagerApprovalCubit(http_, prefs_, std::move(request), std::move(verify),
+  auto* dialog = new ManagerApprovalCubit(http_, prefs_, approvers_, std::move(request), std::move(verify),
                                           approvalHostUserId(prefs_), this);
   auto closed = std::make_unique<AsyncNotifier>();
   auto answer = std::make_shared<bool>(false);

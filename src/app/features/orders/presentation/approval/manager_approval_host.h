@@ -38,6 +38,8 @@ class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
  private:
   HttpHelper& http_;
   CacheHelper& prefs_;
+  // Every dialog's approvers, kept from one approval to the next.
+  std::shared_ptr<ManagerApprovalCubit::ApproverLists> approvers_ = std::make_shared<ManagerApprovalCubit::ApproverLists>();
   QPointer<ManagerApprovalCubit> current_;
 };
 
