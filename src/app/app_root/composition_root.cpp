@@ -398,7 +398,8 @@ std::unique_ptr<TillParkedCarts> installParkedCarts(AppProviders& providers, Ris
 }
 
 void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts& newOrders, StoreSyncOnly& syncOnly,
-                   ParkedCartStore& parkedCarts, TrainingMode& trainingMode, PosThemeController& theme) {
+                   ParkedCartStore& parkedCarts, TrainingMode& trainingMode, PosThemeController& theme,
+                   const std::shared_ptr<FirstRunGates>& firstRunGates) {
   // What belongs to the signed-in account, forgotten at every sign-out.
   const QPointer<NewOrderAlerts> alerts(&newOrders);
   reset.addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
@@ -439,8 +440,9 @@ void addResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts&
   reset.addStep(Stage::trainingMode, [training]() -> QCoro::Task<void> {
     if (training) co_await training->set(false);
   });
-  reset.addStep(Stage::firstRunGates, []() -> QCoro::Task<void> {
-    FirstRunGates::resetAfterSignOut();
+  const std::weak_ptr<FirstRunGates> gates = firstRunGates;
+  reset.addStep(Stage::firstRunGates, [gates]() -> QCoro::Task<void> {
+    if (const auto held = gates.lock()) held->resetAfterSignOut();
     co_return;
   });
 }
@@ -891,15 +893,16 @@ CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
       offlineSync_(
           std::make_unique<TillOfflineSync>(providers_->http(), *prefs_, offlineStore_, *riskEvents_, *net_)),
+      firstRunGates_(std::make_shared<FirstRunGates>()),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
-          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_})),
+          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_, firstRunGates_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
   orderStamps_ = std::make_shared<OrderStamps>();
   // What belongs to the signed-in account, on this root's own session end.
   addResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_,
-                *theme_);
+                *theme_, firstRunGates_);
   // The guard and the lock are read when asked, so a test can swap either.
   auto logoutServices = std::make_shared<TillLogoutServices>(
       *providers_, *router_, [this] { return guard_.get(); },

@@ -92,6 +92,7 @@ class ParkedCartsContext;
 class TrainingMode;
 class SetupChecklist;
 class SetupChecklistCardTill;
+class FirstRunGates;
 class OrderStamps;
 class PosSoundService;
 class CartSheets;
@@ -614,6 +615,9 @@ class CompositionRoot {
   // The receipt and kitchen ticket of a sale kept offline.
   std::shared_ptr<TillScreenPaper> screenPaper_;
   std::unique_ptr<TillOfflineSync> offlineSync_;
+  // Whether the first-run gates ran; before the main screen's parts that
+  // run them.
+  std::shared_ptr<FirstRunGates> firstRunGates_;
   std::unique_ptr<MainScreenParts> mainScreenParts_;
   void installMainScreen();
   QMetaObject::Connection payScreenNotice_;

@@ -73,7 +73,8 @@ TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObjec
     : MainScreenParts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), realtime_(services.realtime),
-      sync_(services.sync), theme_(&services.theme), dialogs_(std::move(services.dialogs))
+      sync_(services.sync), theme_(&services.theme), dialogs_(std::move(services.dialogs)),
+      firstRunGates_(std::move(services.firstRunGates))
 {
   RealtimeService& realtime = services.realtime;
   connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
@@ -347,7 +348,7 @@ void TillMainScreenParts::startFirstRunGates(QQuickItem* screen)
   host.showPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
   host.requestPermission = []() -> QCoro::Task<void> { co_return; };
   host.snoozePrePrompt = []() -> QCoro::Task<void> { co_return; };
-  vel::runFirstRunGates(std::move(host));
+  if (firstRunGates_) firstRunGates_->run(std::move(host));
 }
 
 bool TillMainScreenParts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(providers_.prefs()); }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "features/onboarding/domain/first_run_gates.h"
 #include "core/session/store_capabilities.h"
 #include "core/theme/pos_theme_controller.h"
 #include "features/home/presentation/adaptive_navigation.h"
@@ -66,6 +67,8 @@ struct TillMainScreenServices {
   PosThemeController& theme;
   // The shift prompts and the question before leaving the till.
   std::shared_ptr<VoDialogPresenter> dialogs;
+  // Whether the first-run gates ran, which the root's sign-out resets.
+  std::shared_ptr<FirstRunGates> firstRunGates;
 };
 
 class TillMainScreenParts final : public MainScreenParts {
@@ -138,6 +141,7 @@ class TillMainScreenParts final : public MainScreenParts {
   SyncListener& sync_;
   QPointer<PosThemeController> theme_;
   std::shared_ptr<VoDialogPresenter> dialogs_;
+  std::shared_ptr<FirstRunGates> firstRunGates_;
 };
 
 }  // namespace vel

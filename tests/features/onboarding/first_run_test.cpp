@@ -70,11 +70,7 @@ struct Host {
 class FirstRunTest : public ::testing::Test {
  protected:
   vtest::MemoryPrefs prefs;
-  void SetUp() override
-  {
-    prefs.initInMemory();
-    FirstRunGates::resetAfterSignOut();
-  }
+  void SetUp() override { prefs.initInMemory(); }
   void cacheStore(const char* storeId)
   {
     QFuture<bool> f = CachingData::cacheUserDataInfo(prefs, 
@@ -83,19 +79,20 @@ class FirstRunTest : public ::testing::Test {
   }
   // The till's checklist, as the root makes it.
   SetupChecklist checklist{prefs};
+  FirstRunGates gates;
 };
 
 TEST_F(FirstRunTest, GatesRunInOrderOncePerRun)
 {
   Host h;
-  run([&] { return runFirstRunGates(h.make()); });
+  run([&] { return gates.run(h.make()); });
   EXPECT_EQ(h.calls, (QStringList{"sync", "sheet", "stale", "prompt", "snooze"}));
   h.calls.clear();
-  run([&] { return runFirstRunGates(h.make()); });  // second main-screen start
+  run([&] { return gates.run(h.make()); });  // second main-screen start
   EXPECT_TRUE(h.calls.isEmpty());
-  FirstRunGates::resetAfterSignOut();  // a sign-out the cashier chose
+  gates.resetAfterSignOut();  // a sign-out the cashier chose
   h.yes = true;
-  run([&] { return runFirstRunGates(h.make()); });
+  run([&] { return gates.run(h.make()); });
   EXPECT_EQ(h.calls, (QStringList{"sync", "sheet", "stale", "prompt", "request"}));
 }
 
@@ -114,13 +111,13 @@ TEST_F(FirstRunTest, ShiftGateCases)
       {true, false, Json{{"id", "s1"}, {"status", "closed"}}, {"sync", "sheet"}},
   };
   for (const auto& k : cases) {
-    FirstRunGates::resetAfterSignOut();
+    gates.resetAfterSignOut();
     Host h;
     h.needsShift = k.needsShift;
     h.active = k.active;
     h.backendShift = k.shift;
     h.due = false;
-    run([&] { return runFirstRunGates(h.make()); });
+    run([&] { return gates.run(h.make()); });
     h.calls.removeAll("stale");
     EXPECT_EQ(h.calls, k.expected);
   }
@@ -130,7 +127,7 @@ TEST_F(FirstRunTest, LeftMainScreenStopsTheGates)
 {
   Host h;
   h.shown = false;
-  run([&] { return runFirstRunGates(h.make()); });
+  run([&] { return gates.run(h.make()); });
   EXPECT_EQ(h.calls, (QStringList{"sync"}));
 }
 

@@ -6,7 +6,6 @@
 namespace vel {
 
 namespace {
-bool gRan = false;
 
 bool firstRunGatesShown(const FirstRunHost& h) { return h.mainScreenShown && h.mainScreenShown(); }
 
@@ -21,13 +20,10 @@ bool shiftIsActive(const std::optional<nlohmann::ordered_json>& shift)
 }
 }  // namespace
 
-bool FirstRunGates::alreadyRan() { return gRan; }
-void FirstRunGates::resetAfterSignOut() { gRan = false; }
-
-QCoro::Task<void> runFirstRunGates(FirstRunHost host)
+QCoro::Task<void> FirstRunGates::run(FirstRunHost host)
 {
-  if (gRan) co_return;
-  gRan = true;
+  if (ran_) co_return;
+  ran_ = true;
 
   try {
     if (host.storeRequiresShift && host.storeRequiresShift() && !(host.hasActiveShift && host.hasActiveShift())) {

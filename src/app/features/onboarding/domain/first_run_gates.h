@@ -31,13 +31,18 @@ struct FirstRunHost {
   std::function<QCoro::Task<void>()> snoozePrePrompt;
 };
 
+// Whether the gates ran in this program run: the till's are its main
+// screen's, and a test makes its own.
 class FirstRunGates {
  public:
-  static bool alreadyRan();
+  bool alreadyRan() const { return ran_; }
   // After a sign-out chosen by the cashier succeeded.
-  static void resetAfterSignOut();
-};
+  void resetAfterSignOut() { ran_ = false; }
+  // Runs the gates over `host`, unless they ran already.
+  QCoro::Task<void> run(FirstRunHost host);
 
-QCoro::Task<void> runFirstRunGates(FirstRunHost host);
+ private:
+  bool ran_ = false;
+};
 
 }  // namespace vel
