@@ -164,6 +164,36 @@ TEST_F(SignInPagesUi, EmployeeForgotPinSendsTheCleanedPhone)
   EXPECT_FALSE(model->value->has_value());
 }
 
+TEST_F(SignInPagesUi, EmployeeForgotPinSignsInWithTheOpenersDeviceFieldsAndHandsBackTheSession)
+{
+  seedUser("102")["phone"] = "+966500000042";
+  load("Item { }");
+  auto deviceBody = []() -> QCoro::Task<nlohmann::ordered_json> {
+    co_return nlohmann::ordered_json{{"app", "pos"}, {"platform", "windows"}, {"device_id", "dev-opener"}};
+  };
+  auto model = vtest::start([&] { return showEmployeeForgotPin(deviceBody); });
+  ASSERT_TRUE(waitFor("emp-forgot-phone"));
+  type("emp-forgot-phone", "+966500000042");
+  click("emp-forgot-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !backend.requestsTo("/api/auth/user/phone/request-otp").isEmpty(); }));
+  ASSERT_TRUE(waitFor("emp-forgot-code"));
+  type("emp-forgot-code", "123456");
+  click("emp-forgot-primary");
+  ASSERT_TRUE(vtest::finish(model));
+  ASSERT_TRUE(model->value->has_value());
+  EXPECT_EQ((*model->value)->accessToken, "demo-token-102");
+  const auto verify = backend.requestsTo("/api/auth/user/phone/verify-otp", "POST");
+  ASSERT_EQ(verify.size(), 1);
+  EXPECT_EQ(verify[0].json()["device_id"], "dev-opener");
+
+  // The next opening is a dialog of its own: closed, it hands back nothing.
+  auto again = vtest::start([] { return showEmployeeForgotPin({}); });
+  ASSERT_TRUE(waitFor("emp-forgot-close"));
+  click("emp-forgot-close");
+  ASSERT_TRUE(vtest::finish(again));
+  EXPECT_FALSE(again->value->has_value());
+}
+
 TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
 {
   int calls = 0;

@@ -167,7 +167,8 @@ void EmployeeForgotPinModel::setPrefs(CacheHelper* prefs)
 void EmployeeForgotPinModel::start()
 {
   if (sheet_) sheet_->dismiss();
-  EmployeeForgotPinSheet::DeviceBodySource deviceBody = openerDeviceBody;
+  result_.reset();
+  EmployeeForgotPinSheet::DeviceBodySource deviceBody = deviceBody_;
   if (!deviceBody) deviceBody = [prefs = prefs_] { return defaultDeviceBody(prefs); };
   sheet_ = std::make_unique<EmployeeForgotPinSheet>(http_.data(), std::move(deviceBody));
   connect(sheet_.get(), &EmployeeForgotPinSheet::changed, this, [this] {
@@ -175,7 +176,7 @@ void EmployeeForgotPinModel::start()
     emit changed();
   });
   connect(sheet_.get(), &EmployeeForgotPinSheet::finished, this, [this] {
-    lastResult = sheet_->result();
+    result_ = sheet_->result();
     emit succeeded();
   });
   emit changed();

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
@@ -123,12 +124,12 @@ class EmployeeForgotPinModel : public QObject {
   explicit EmployeeForgotPinModel(QObject* parent = nullptr);
   ~EmployeeForgotPinModel() override;
 
-  // The device fields of a phone sign-in, handed over by the opener of the
-  // dialog (showEmployeeForgotPin) for as long as it is open; without one
-  // they are collected as the sign-in does.
-  static inline EmployeeForgotPinSheet::DeviceBodySource openerDeviceBody;
-  // The session of the last dialog that signed in (read by its opener).
-  static inline std::optional<LoginModel> lastResult;
+  // The device fields of a phone sign-in, handed over by the dialog's
+  // opener before it opens; without them they are collected as the sign-in
+  // does. Takes effect at the next start().
+  void setDeviceBody(EmployeeForgotPinSheet::DeviceBodySource deviceBody) { deviceBody_ = std::move(deviceBody); }
+  // The session this dialog signed in with, once it has (read by its opener).
+  const std::optional<LoginModel>& result() const { return result_; }
 
   Q_INVOKABLE void start();
   Q_INVOKABLE void send();
@@ -165,6 +166,8 @@ class EmployeeForgotPinModel : public QObject {
   QPointer<HttpHelper> http_;
   QPointer<CacheHelper> prefs_;
   std::unique_ptr<EmployeeForgotPinSheet> sheet_;
+  EmployeeForgotPinSheet::DeviceBodySource deviceBody_;
+  std::optional<LoginModel> result_;
   // Typing hides the shown error until the sheet reports again.
   bool errorHidden_ = false;
 };

@@ -25,7 +25,7 @@ void detail::PopupWaiter::onFinished(const QVariant& v)
   emit fired();
 }
 
-QCoro::Task<QVariant> showPopupInWindow(QString qmlType)
+QCoro::Task<QVariant> showPopupInWindow(QString qmlType, PopupHooks hooks)
 {
   QQuickWindow* window = appWindow();
   QQmlEngine* engine = appWindowEngine();
@@ -42,10 +42,12 @@ QCoro::Task<QVariant> showPopupInWindow(QString qmlType)
   auto waiter = std::make_unique<detail::PopupWaiter>();
   QObject::connect(obj, SIGNAL(finished(QVariant)), waiter.get(), SLOT(onFinished(QVariant)));
   QObject::connect(obj, &QObject::destroyed, waiter.get(), [w = waiter.get()] { w->onFinished(QVariant()); });
+  if (hooks.opening) hooks.opening(obj);
   if (obj->metaObject()->indexOfMethod("openDialog()") >= 0) QMetaObject::invokeMethod(obj, "openDialog");
   else QMetaObject::invokeMethod(obj, "open");
   if (!waiter->done) co_await qCoro(waiter.get(), &detail::PopupWaiter::fired);
   const QVariant value = waiter->value;
+  if (guard && hooks.closing) hooks.closing(guard);
   if (guard) guard->deleteLater();
   co_return value;
 }
@@ -59,14 +61,19 @@ QCoro::Task<std::optional<QString>> showPinResetByCode()
 
 QCoro::Task<std::optional<LoginModel>> showEmployeeForgotPin(EmployeeForgotPinSheet::DeviceBodySource deviceBody)
 {
-  // The dialog's model reads its device fields from here while it is open.
-  const auto previous = EmployeeForgotPinModel::openerDeviceBody;
-  if (deviceBody) EmployeeForgotPinModel::openerDeviceBody = deviceBody;
+  const auto modelOf = [](QObject* dialog) {
+    return qobject_cast<EmployeeForgotPinModel*>(dialog->property("vm").value<QObject*>());
+  };
   std::optional<LoginModel> result;
-  const QVariant v = co_await showPopupInWindow(QStringLiteral("EmployeeForgotPinDialog"));
-  EmployeeForgotPinModel::openerDeviceBody = previous;
-  if (v.toBool()) result = EmployeeForgotPinModel::lastResult;
-  EmployeeForgotPinModel::lastResult.reset();
+  PopupHooks hooks;
+  hooks.opening = [&](QObject* dialog) {
+    if (auto* model = modelOf(dialog); model && deviceBody) model->setDeviceBody(deviceBody);
+  };
+  hooks.closing = [&](QObject* dialog) {
+    if (auto* model = modelOf(dialog)) result = model->result();
+  };
+  const QVariant v = co_await showPopupInWindow(QStringLiteral("EmployeeForgotPinDialog"), std::move(hooks));
+  if (!v.toBool()) result.reset();
   co_return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <optional>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,10 +17,19 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+// What an opener does with the popup it opened: `opening` before it opens
+// (hand it what it needs), `closing` once it finished and before it goes
+// (read what it holds). Neither runs for a popup that could not be made;
+// `closing` does not run for one destroyed before it finished.
+struct PopupHooks {
+  std::function<void(QObject*)> opening;
+  std::function<void(QObject*)> closing;
+};
+
 // Creates the QML type (a VoDialogPopup) over the app window, opens it
 // (through its openDialog() when it has one) and completes with what it
 // finished with; undefined when there is no window or it could not be made.
-QCoro::Task<QVariant> showPopupInWindow(QString qmlType);
+QCoro::Task<QVariant> showPopupInWindow(QString qmlType, PopupHooks hooks = {});
 
 // The PIN reset by code; the new PIN, or nothing.
 QCoro::Task<std::optional<QString>> showPinResetByCode();
