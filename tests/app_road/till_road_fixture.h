@@ -78,7 +78,6 @@ class TillRoad : public ::testing::Test {
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     vel::setAppWindow(nullptr);
     root = std::make_unique<vel::CompositionRoot>();
-    vel::I18n::instance().resetForTesting();
     installAuthRoutes(backend);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());

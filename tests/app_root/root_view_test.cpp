@@ -50,7 +50,6 @@ class RootViewTest : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     setAppWindow(nullptr);
-    I18n::instance().resetForTesting();
   }
   void TearDown() override {
     view.reset();

@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n/answer_language.h"
+#include "core/i18n/app_i18n.h"
+#include "core/i18n/locale_rules.h"
 
 namespace {
 
-// The language the back end is asked in lives with the text tables, for the
-// whole process; every test starts from the till's default, as it starts
-// from a store of its own.
-class FreshAnswerLanguage : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { vel::setAnswerLanguage(QStringLiteral("ar")); }
+// The languages the till shows and the back end is asked in live with the
+// text tables, for the whole process; every test starts in the till's first
+// ones, as it starts from a store of its own.
+class FreshLanguages : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override
+  {
+    vel::I18n::instance().setCurrentLanguage(vel::startLanguage());
+    vel::setAnswerLanguage(QStringLiteral("ar"));
+  }
 };
 
 }  // namespace
@@ -40,6 +46,6 @@ int main(int argc, char** argv) {
   }
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshAnswerLanguage);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshLanguages);
   return RUN_ALL_TESTS();
 }

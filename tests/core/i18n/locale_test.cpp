@@ -19,7 +19,6 @@ class LocaleStartTest : public ::testing::Test {
   vtest::MemoryPrefs prefs;
   void SetUp() override {
     prefs.initInMemory();
-    vel::I18n::instance().resetForTesting();
   }
   void put(const QString& k, const QString& v) { prefs.putString(k, v).waitForFinished(); }
   void runStart() {

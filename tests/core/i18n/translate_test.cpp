@@ -36,9 +36,7 @@ class TranslateTest : public ::testing::Test {
   void SetUp() override {
     addTestTexts();
     prefs.initInMemory();
-    vel::I18n::instance().resetForTesting();
   }
-  void TearDown() override { vel::I18n::instance().resetForTesting(); }
 };
 
 TEST_F(TranslateTest, LooksUpCurrentThenEnglishThenKey) {

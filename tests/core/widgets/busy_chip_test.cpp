@@ -40,7 +40,6 @@ class BusyChipTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prefs.initInMemory();
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     auto l = std::make_unique<TestLink>();
     link = l.get();
@@ -55,7 +54,6 @@ class BusyChipTest : public ::testing::Test {
     host.setGlobal(true);
   }
   void TearDown() override {
-    I18n::instance().resetForTesting();
   }
   void put(const char* k, const char* v) { prefs.putString(k, v).waitForFinished(); }
   void serve(const json& entries) { backend.reply("GET", "/api/store/branch-busy", 200, json{{"data", entries}}); }

@@ -42,7 +42,6 @@ class GuardAnswering final : public UnsyncedSignOutGuard {
 class LogoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
     ctx = new QQuickItem(window->contentItem());
@@ -56,7 +55,6 @@ class LogoutTest : public ::testing::Test {
   }
   void TearDown() override {
     root.reset();
-    I18n::instance().resetForTesting();
   }
   void user(const json& u) {
     root->prefs().putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();

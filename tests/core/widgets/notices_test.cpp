@@ -31,7 +31,6 @@ void PrintTo(const SanitizeCase& c, std::ostream* os) { *os << "'" << c.text << 
 class SanitizeTest : public ::testing::TestWithParam<SanitizeCase> {
  protected:
   vtest::MemoryPrefs prefs;
-  void SetUp() override { I18n::instance().resetForTesting(); }
 };
 
 TEST_P(SanitizeTest, GivesTheFixedTextOrTheTrimmedText) {
@@ -115,7 +114,6 @@ class NoticeHostTest : public ::testing::Test {
   vtest::MemoryPrefs prefs;
   void SetUp() override {
     prefs.initInMemory();
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     window = std::make_unique<QQuickWindow>();
     root = new QQuickItem(window->contentItem());
@@ -126,7 +124,6 @@ class NoticeHostTest : public ::testing::Test {
   }
   void TearDown() override {
     host.reset();
-    I18n::instance().resetForTesting();
   }
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;

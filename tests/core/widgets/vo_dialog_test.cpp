@@ -60,10 +60,8 @@ TEST_F(VoColorsTest, LightHasNoBorderFlagDarkAndBlackDo) {
 class ReasonDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
   }
-  void TearDown() override { I18n::instance().resetForTesting(); }
 };
 
 TEST_F(ReasonDialogTest, NoteOnlyDialogNeedsTheNote) {

@@ -136,15 +136,6 @@ void I18n::bumpRevision() {
   emit revisionChanged();
 }
 
-void I18n::resetForTesting() {
-  language_ = startLanguage();
-  setAnswerLanguage(QStringLiteral("ar"));
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    app->setLayoutDirection(layoutDirection());
-  emit localeChanged();
-  bumpRevision();
-}
-
 QString translate(const QString& key, const QStringList& args) {
   return fillPositional(I18n::instance().text(key), args);
 }

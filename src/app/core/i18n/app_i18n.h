@@ -86,8 +86,6 @@ class I18n : public QObject {
   // Tells every binding that reads texts to re-evaluate.
   void bumpRevision();
 
-  void resetForTesting();
-
  signals:
   void localeChanged();
   void revisionChanged();

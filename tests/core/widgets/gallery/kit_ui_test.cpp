@@ -60,7 +60,6 @@ class KitUiTest : public ::testing::Test {
   void SetUp() override {
     prefs.initInMemory();
     theme.emplace();
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     providers.setKeyboardPresence(&keyboard);
     providers.setTheme(&theme->controller(), &theme->transition());
@@ -68,7 +67,6 @@ class KitUiTest : public ::testing::Test {
   void TearDown() override {
     setAppWindow(nullptr);
     view.reset();
-    I18n::instance().resetForTesting();
   }
   void load(const QByteArray& qml, QSize size = {900, 700}) {
     QString why;

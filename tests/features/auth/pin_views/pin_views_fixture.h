@@ -37,14 +37,12 @@ class ViewFixture : public pintest::PinFixture {
     vel::AppFonts::registerAppFonts();
     theme.emplace();
     providers.setTheme(&theme->controller(), &theme->transition());
-    vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
   }
   void TearDown() override
   {
     vel::setAppWindow(nullptr);
     view.reset();
-    vel::I18n::instance().resetForTesting();
     pintest::PinFixture::TearDown();
   }
 

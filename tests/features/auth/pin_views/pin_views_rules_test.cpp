@@ -185,7 +185,6 @@ TEST(EmployeeForgotPinInput, FiltersKeepOnlyTheAllowedCharacters)
 
 TEST(BranchListNotice, FallsBackToTheFixedText)
 {
-  I18n::instance().resetForTesting();
   I18n::instance().setCurrentLanguage("en");
   BranchSelectionState s;
   EXPECT_EQ(BranchListModel::failureText(s), "Something went wrong. Please try again.");

@@ -23,12 +23,10 @@ class LoginViewModelTest : public signin_test::SignInFixture {
   void SetUp() override
   {
     SignInFixture::SetUp();
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
   }
   void TearDown() override
   {
-    I18n::instance().resetForTesting();
     SignInFixture::TearDown();
   }
   static void type(LoginViewModel& vm, const QString& text)

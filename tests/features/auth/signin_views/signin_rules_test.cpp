@@ -184,8 +184,6 @@ TEST(PairDeviceCode, FailureMessagesAreTriedInOrder)
 class LanguageTest : public ::testing::Test {
  protected:
   vtest::MemoryPrefs prefs;
-  void SetUp() override { I18n::instance().resetForTesting(); }
-  void TearDown() override { I18n::instance().resetForTesting(); }
   void use(const char* lang) { ASSERT_TRUE(I18n::instance().setCurrentLanguage(lang)); }
 };
 

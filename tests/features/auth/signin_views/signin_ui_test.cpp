@@ -46,7 +46,6 @@ class SigninUiTest : public signin_test::SignInFixture {
     AppFonts::registerAppFonts();
     theme.emplace();
     providers.setTheme(&theme->controller(), &theme->transition());
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     providers.setScreenScale(&zoom, &screen);
     providers.setSigninLinks(&links);
@@ -54,7 +53,6 @@ class SigninUiTest : public signin_test::SignInFixture {
   void TearDown() override
   {
     view.reset();
-    I18n::instance().resetForTesting();
     SignInFixture::TearDown();
   }
 

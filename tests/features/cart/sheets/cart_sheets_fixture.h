@@ -67,7 +67,6 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     vel::AppFonts::registerAppFonts();
     theme.emplace();
     providers.setTheme(&theme->controller(), &theme->transition());
-    vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     cart_test::signInToStore(prefs, QStringLiteral("1"));
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.repos());
@@ -80,7 +79,6 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     view.reset();
     cart.reset();
     vtest::drainEvents();
-    vel::I18n::instance().resetForTesting();
     OrdersBackendFixture::TearDown();
   }
 

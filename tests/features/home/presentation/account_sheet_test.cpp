@@ -184,7 +184,6 @@ class AccountSheetUiTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    vel::I18n::instance().resetForTesting();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
     // A store in memory, which the root keeps: no start-up opens a file here.
@@ -200,7 +199,6 @@ class AccountSheetUiTest : public ::testing::Test {
   {
     view.reset();
     root.reset();
-    vel::I18n::instance().resetForTesting();
   }
   void signIn(const char* roleName)
   {

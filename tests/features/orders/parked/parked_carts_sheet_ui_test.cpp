@@ -28,13 +28,11 @@ class ParkedSheetUiTest : public ParkedFixture {
   {
     ParkedFixture::SetUp();
     AppFonts::registerAppFonts();
-    I18n::instance().resetForTesting();
     providers.setParkedCarts(&context);
   }
   void TearDown() override
   {
     view.reset();
-    I18n::instance().resetForTesting();
     ParkedFixture::TearDown();
   }
   void serverCart(const char* id, const char* label, int mode, std::initializer_list<const char*> names, int minutesAgo)

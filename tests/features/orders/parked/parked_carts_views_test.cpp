@@ -30,7 +30,6 @@ class ParkedViewsTest : public ParkedFixture {
   void SetUp() override
   {
     ParkedFixture::SetUp();
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage("en");
     QObject::connect(&action, &ParkCartAction::notice, [this](int k, const QString& key, const QStringList& a) {
       notices.push_back({k, key, a});

@@ -203,7 +203,6 @@ TEST(PrinterProfile, KitchenTicketsFollowTheRolesList)
 
 class PrinterExceptionTexts : public ::testing::Test {
  protected:
-  void TearDown() override { I18n::instance().resetForTesting(); }
 };
 
 TEST_F(PrinterExceptionTexts, TextFormAndCashierTexts)

@@ -76,10 +76,8 @@ class KitchenAutoTicketTest : public ::testing::Test {
   {
     prefs.initInMemory();
     prefs.putString(QStringLiteral("lang"), QStringLiteral("en"));
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
-  void TearDown() override { I18n::instance().resetForTesting(); }
   void place(KitchenAutoOrder o, KitchenAutoTicketService* on = nullptr)
   {
     KitchenAutoTicketService& s = on ? *on : svc;

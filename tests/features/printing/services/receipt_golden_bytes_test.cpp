@@ -106,7 +106,6 @@ class ReceiptGoldenBytes : public vtest::ReceiptPrintingFixture, public ::testin
   void SetUp() override
   {
     ReceiptPrintingFixture::SetUp();
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage(GetParam().arabic ? QStringLiteral("ar") : QStringLiteral("en"));
     useFakePrinter();
   }
@@ -114,7 +113,6 @@ class ReceiptGoldenBytes : public vtest::ReceiptPrintingFixture, public ::testin
   {
     svc.reset();
     ReceiptPrintingFixture::TearDown();
-    I18n::instance().resetForTesting();
   }
 
   // The picture a byte stream prints, its raster blocks one under the other.

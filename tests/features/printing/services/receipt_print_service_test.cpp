@@ -72,7 +72,6 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   void SetUp() override
   {
     ReceiptPrintingFixture::SetUp();
-    I18n::instance().resetForTesting();
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     // The till's own notice host, as the root view holds it.
     window = std::make_unique<QQuickWindow>();
@@ -84,7 +83,6 @@ class ReceiptPrintServiceTest : public vtest::ReceiptPrintingFixture {
   {
     svc.reset();
     ReceiptPrintingFixture::TearDown();
-    I18n::instance().resetForTesting();
   }
   ReceiptPrintService& service()
   {
