@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QThread>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -200,6 +201,9 @@ bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
   // (a value source like "NumberAnimation on x" too), so the content item's
   // descendants hold them all.
   const auto running = [window] {
+    // A layout that changed lays its items out at the next frame's polish;
+    // until then their places are the old ones.
+    if (QQuickTest::qIsPolishScheduled(window)) return true;
     const QList<QObject*> all = window->contentItem()->findChildren<QObject*>();
     // A list still scrolling into place (a flick, a rebound, a view
     // positioned to show a tapped row) moves without an animation object.

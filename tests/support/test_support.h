@@ -202,9 +202,10 @@ void sendTap(QQuickWindow* window, QPointF scenePoint, ulong pressStamp, ulong h
 QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // Waits until no QML animation of the window's scene runs (a slide-in, a
-// badge pop) and no list is still moving: their `running` and `moving`
-// turning false is the event a shot of a view that animates as it appears
-// waits for. False when one still runs at the time-out.
+// badge pop), no list is still moving and no layout waits for its polish:
+// their `running` and `moving` turning false and the polish done are the
+// events a shot or a tap of a view that animates as it appears waits for.
+// False when one still runs at the time-out.
 bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The first visible item below `from` (itself included) with this objectName;
