@@ -111,7 +111,11 @@ TEST_F(TileTest, ProductPhotoWithBadCachedBytesRetriesOverTheNetworkAfterTwoSeco
   view.setSize({48, 48});
   view.setName("Latte");
   view.setPhotoUrl(u);
-  ASSERT_TRUE(view.hasCachedBytes());
+  // The bad bytes may already have failed to decode here (a warm decoder
+  // thread answers before the view waits), so the first attempt is read
+  // from what it was made of.
+  ASSERT_TRUE(view.lastSource());
+  ASSERT_EQ(view.lastSource()->kind, VelImageSource::Kind::memory);
   ASSERT_TRUE(vtest::waitUntil([&] { return view.failed(); }));
   EXPECT_FALSE(view.hasCachedBytes());
   EXPECT_FALSE(cache.memory(u));
