@@ -196,6 +196,29 @@ TEST_F(RiskQueueTest, FlushAndWaitWaitsForTheRunningUploadThenSendsWhatCameSince
   EXPECT_EQ(stored(), 0);
 }
 
+// The till may close while an upload is on its way: the queue that started
+// it goes, the answer still comes, and the events stay stored for the next
+// start (their ids let the back end tell a second upload from a new one).
+TEST_F(RiskQueueTest, AQueueGoneDuringItsUploadKeepsTheEventsAndTouchesNothing) {
+  signIn("102");
+  for (const int status : {500, 200}) {
+    prefs.removeData(QString::fromLatin1(vel::RiskEventQueue::kPreference));
+    storeEvents(1, "102");
+    vtest::FakeResponse slow = vtest::FakeResponse::json(status, {{"accepted", 1}});
+    slow.delayMs = 200;
+    backend.enqueue("POST", kRiskPath, slow);
+    const auto before = backend.requestsTo(kRiskPath).size();
+    auto gone = std::make_unique<vel::RiskEventQueue>(http, prefs);
+    auto running = vtest::start([&] { return gone->flush(); });
+    ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, int(before) + 1)) << status;
+    gone.reset();
+    ASSERT_TRUE(vtest::finish(running)) << status;
+    ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; })) << status;
+    vtest::drainEvents();
+    EXPECT_EQ(stored(), 1) << status;
+  }
+}
+
 TEST_F(RiskQueueTest, AnotherUsersEventsWaitForThatUser) {
   signIn("102");
   storeEvents(2, "101");

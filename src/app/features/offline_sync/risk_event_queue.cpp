@@ -287,6 +287,9 @@ QCoro::Task<RiskEventQueue::SendOutcome> RiskEventQueue::sendBatch(RiskJson even
 QCoro::Task<void> RiskEventQueue::flush() {
   if (flushing_) co_return;
   flushing_ = true;
+  // The till may close during an upload: what the answer would change is
+  // then left as stored, for the next start to send.
+  const QPointer<RiskEventQueue> self(this);
   try {
     const auto me = riskSignedIn(prefs_);
     if (me.storeId && me.userId) {
@@ -302,6 +305,7 @@ QCoro::Task<void> RiskEventQueue::flush() {
           ids.insert(mine[i].clientEventId);
         }
         const SendOutcome outcome = co_await sendBatch(std::move(batch));
+        if (!self) co_return;
         if (outcome == SendOutcome::retry) {
           ++failureStreak_;
           scheduleRetry();
@@ -319,6 +323,7 @@ QCoro::Task<void> RiskEventQueue::flush() {
     }
   } catch (...) {
     reportCaught(u"uploading the risk events");
+    if (!self) co_return;
     ++failureStreak_;
     scheduleRetry();
   }
@@ -327,8 +332,10 @@ QCoro::Task<void> RiskEventQueue::flush() {
 }
 
 QCoro::Task<void> RiskEventQueue::flushAndWait() {
+  const QPointer<RiskEventQueue> self(this);
   const qint64 deadline = Clock::nowMs() + 6000;
-  while (flushing_ && Clock::nowMs() < deadline) co_await Clock::sleep(150);
+  while (self && self->flushing_ && Clock::nowMs() < deadline) co_await Clock::sleep(150);
+  if (!self) co_return;
   const qint64 left = deadline - Clock::nowMs();
   if (left <= 0) co_return;
   try {
