@@ -349,6 +349,9 @@ TEST_F(UnsyncedGuardTest, TheStripModelFollowsTheQueue)
     clock.advance(150);
     vtest::drainEvents();
   }
+  // A retry the clock started may still be writing its failure back; a
+  // kick while it runs is dropped, so the way back online waits for its end.
+  ASSERT_TRUE(vtest::waitUntil([&] { return !cubit->state().isSyncing; }));
   EXPECT_EQ(strip.total(), 2);
   cubit->onConnectivityChanged(ConnectivitySource::Status::none);
   EXPECT_EQ(strip.buttonTone(), QStringLiteral("offline"));
