@@ -8,7 +8,6 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QMouseEvent>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -28,6 +27,7 @@
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "fake_backend.h"
+#include "qml_view_host.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
 
@@ -82,22 +82,24 @@ class TillRoad : public ::testing::Test {
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
     root->providers().appRoot().setAnimationsDisabled(true);
-
-    view = std::make_unique<QQuickView>();
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1280, 900);
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    root->serve(*view->engine());
-    root->providers().appRoot().setWindow(view.get());
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import Velmora\nRoot {}", QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    showTill();
     start([this] { return vel::main(*root, {}); });
     ASSERT_TRUE(waitFor("page.LoginScreen"));
+  }
+  // The till's root view in a window of its own, served by `root` as the
+  // program's window is.
+  void showTill()
+  {
+    QString why;
+    view = showQml("import Velmora\nRoot {}",
+                   {.size = {1280, 900},
+                    .beforeCreate =
+                        [this](QQuickView& v) {
+                          root->serve(*v.engine());
+                          root->providers().appRoot().setWindow(&v);
+                        }},
+                   &why);
+    ASSERT_TRUE(view) << why.toStdString();
   }
   void TearDown() override
   {

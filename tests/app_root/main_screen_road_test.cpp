@@ -8,8 +8,6 @@
 
 #include <QCoroTask>
 #include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
@@ -72,19 +70,7 @@ class MainScreenRoad : public vtest::TillRoad {
     CubitBase::setObserver(nullptr);
     root = std::make_unique<CompositionRoot>();
     root->providers().appRoot().setAnimationsDisabled(true);
-    view = std::make_unique<QQuickView>();
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1280, 900);
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    root->serve(*view->engine());
-    root->providers().appRoot().setWindow(view.get());
-    auto* component = new QQmlComponent(view->engine(), view.get());
-    component->setData("import Velmora\nRoot {}", QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component->create());
-    ASSERT_TRUE(item) << component->errorString().toStdString();
-    view->setContent(QUrl(), component, item);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    showTill();
     vtest::start([this] { return vel::main(*root, {}); });
   }
 };

@@ -38,7 +38,7 @@ QHash<QString, qint64> inCartCounts(const std::vector<SelectOrderProductModel>& 
   return counts;
 }
 
-ProductGridModel::ProductGridModel(QObject* parent) : QAbstractListModel(parent) {}
+ProductGridModel::ProductGridModel(QObject* parent) : RowListModel(parent) {}
 
 int ProductGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownSize(); }
 

@@ -3,13 +3,13 @@
 // list order, with what a tile or row shows of it. Rows are made when the
 // view asks for them (a large catalog lists hundreds of thousands), and a
 // change of the cart's counts reports only the rows whose count changed.
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <optional>
 
+#include "core/state/list_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/sale_pane_till.h"
@@ -42,9 +42,10 @@ QHash<QString, qint64> inCartCounts(const std::vector<SelectOrderProductModel>& 
 int prefetchCountFor(ProductViewMode mode, int columns, double areaHeight, double tileHeight,
                      double downGap = 10);
 
-class ProductGridModel : public QAbstractListModel {
+// On the row-list base for its count, but not a list of stored rows: a
+// large catalog's rows are made only as the view asks for them.
+class ProductGridModel : public RowListModel {
   Q_OBJECT
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
   enum Role {
@@ -71,7 +72,6 @@ class ProductGridModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-  int count() const { return rowCount(); }
 
   // A new list resets the rows; the same list keeps them. In letters mode
   // the rows follow the letter index's order (all, or one letter's).
@@ -87,9 +87,6 @@ class ProductGridModel : public QAbstractListModel {
   QStringList leadingImages(int count) const;
   const ShownProducts& products() const { return products_; }
   const std::optional<ProductsInOrder>& order() const { return order_; }
-
- signals:
-  void countChanged();
 
  private:
   int shownSize() const { return order_ ? order_->size() : products_.size(); }

@@ -72,34 +72,22 @@ std::vector<StopSheetTile> stopSheetTiles(const Products& product, bool stopped,
 }
 
 StopProductSheetModel::StopProductSheetModel(QString title, std::vector<StopSheetTile> tiles, QObject* parent)
-    : QAbstractListModel(parent), title_(std::move(title)), tiles_(std::move(tiles)) {}
-
-int StopProductSheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(tiles_.size()); }
-
-QVariant StopProductSheetModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const StopSheetTile& t = tiles_[size_t(index.row())];
-  switch (role) {
-    case KeyRole: return t.key;
-    case AnswerRole: return t.answer;
-    case Qt::DisplayRole:
-    case LabelRole: return t.label;
-    case DetailRole: return t.detail.value_or(QString());
-    case IconRole: return t.icon;
-    case ColorRole: return t.color;
-    case EnabledRole: return t.enabled;
-    default: return {};
-  }
-}
-
-QHash<int, QByteArray> StopProductSheetModel::roleNames() const {
-  return {{KeyRole, "tileKey"}, {AnswerRole, "answer"}, {LabelRole, "label"},    {DetailRole, "detail"},
-          {IconRole, "icon"},   {ColorRole, "tint"},    {EnabledRole, "usable"}};
+    : ListModel<StopSheetTile>([](const StopSheetTile& t) { return t.answer; },
+                               {{"tileKey", [](const StopSheetTile& t) { return QVariant(t.key); }},
+                                {"answer", [](const StopSheetTile& t) { return QVariant(t.answer); }},
+                                {"label", [](const StopSheetTile& t) { return QVariant(t.label); }},
+                                {"detail", [](const StopSheetTile& t) { return QVariant(t.detail.value_or(QString())); }},
+                                {"icon", [](const StopSheetTile& t) { return QVariant(t.icon); }},
+                                {"tint", [](const StopSheetTile& t) { return QVariant(t.color); }},
+                                {"usable", [](const StopSheetTile& t) { return QVariant(t.enabled); }}},
+                               parent),
+      title_(std::move(title)) {
+  replace(std::move(tiles));
 }
 
 void StopProductSheetModel::choose(const QString& answer) {
   if (answered_) return;
-  for (const StopSheetTile& t : tiles_)
+  for (const StopSheetTile& t : rows())
     if (t.answer == answer && t.enabled) {
       answered_ = true;
       answer_ = answer;

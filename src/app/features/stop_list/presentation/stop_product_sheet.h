@@ -4,7 +4,6 @@
 // resume changes the menu's own product record in place, so the tile shows
 // it at once. The stop toggle is always offered: the back end decides
 // whether this user may stop the product, and its refusal is shown.
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "core/catalog/product_model.h"
+#include "core/state/list_model.h"
 #include "features/stop_list/data/stop_list_remote.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -67,20 +67,18 @@ QString stopSheetTitle(const Products& product, bool arabic);
 
 // What the sheet's QML shows: the title and the tiles; the view calls
 // choose() with a tile's answer or dismiss().
-class StopProductSheetModel : public QAbstractListModel {
+class StopProductSheetModel : public ListModel<StopSheetTile> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the sheet's opener")
   Q_PROPERTY(QString title READ title CONSTANT)
  public:
+  // The roles in their order (the first is Qt::UserRole + 1).
   enum Role { KeyRole = Qt::UserRole + 1, AnswerRole, LabelRole, DetailRole, IconRole, ColorRole, EnabledRole };
   StopProductSheetModel(QString title, std::vector<StopSheetTile> tiles, QObject* parent = nullptr);
 
   QString title() const { return title_; }
-  const std::vector<StopSheetTile>& tiles() const { return tiles_; }
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  const std::vector<StopSheetTile>& tiles() const { return rows(); }
 
   // A tile that is not shown, or disabled, gives nothing.
   Q_INVOKABLE void choose(const QString& answer);
@@ -93,7 +91,6 @@ class StopProductSheetModel : public QAbstractListModel {
 
  private:
   QString title_;
-  std::vector<StopSheetTile> tiles_;
   bool answered_ = false;
   std::optional<QString> answer_;
 };
