@@ -151,6 +151,7 @@ void scrollIntoView(QQuickItem* item)
   for (QQuickItem* p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
     if (!p->inherits("QQuickFlickable")) continue;
     auto* content = p->property("contentItem").value<QQuickItem*>();
+    if (!content) return;
     const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
     const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
     p->setProperty("contentY", std::clamp<qreal>(y - p->height() / 2, 0, maxY));

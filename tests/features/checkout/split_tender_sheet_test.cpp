@@ -4,8 +4,6 @@
 // by its controls on screen (with its screenshots).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QCoroTask>
 
 #include <QtGui/QGuiApplication>
@@ -456,16 +454,7 @@ class SplitTenderSheetViewTest : public SplitTenderSheetTest {
     // The sheet slides in: tap where the control rests, scrolled into
     // view as a cashier's thumb would.
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
-      if (!up->inherits("QQuickFlickable")) continue;
-      auto* content = up->property("contentItem").value<QQuickItem*>();
-      if (!content) break;
-      const qreal y = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
-      const qreal most = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
-      up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 2, 0, most));
-      vtest::drainEvents();
-      break;
-    }
+    vtest::scrollIntoView(item);
     // The middle of what of the control shows on screen.
     const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
                              .intersected(QRectF(0, 0, view->width(), view->height()));

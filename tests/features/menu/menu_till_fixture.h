@@ -97,14 +97,16 @@ class MenuTillTest : public ::testing::Test {
     ASSERT_TRUE(item) << name.toStdString();
     // A view that settles may make its controls anew (a list's delegates):
     // the control is then found again.
-    (void)settledGrab(view.get());
-    if (!item) item = waitFor(name);
+    const auto settle = [&] {
+      (void)settledGrab(view.get());
+      if (!item) item = waitFor(name);
+    };
+    settle();
     ASSERT_TRUE(item) << name.toStdString();
     // Below the fold of a small window (the setup checklist above a store's
     // empty menu), as a cashier scrolls to it once the view stands still.
     scrollIntoView(item);
-    (void)settledGrab(view.get());
-    if (!item) item = waitFor(name);
+    settle();
     ASSERT_TRUE(item) << name.toStdString();
     const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());

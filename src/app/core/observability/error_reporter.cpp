@@ -196,36 +196,34 @@ void requestFlush(const StatePtr& state) {
   }, Qt::QueuedConnection);
 }
 
+// Applies `write` to the reporter's state under its lock; false once the
+// reporter has gone, when nothing more is wanted of the work that asked.
+template <class Write>
+bool writeIfLive(const std::weak_ptr<State>& weak, Write write) {
+  const StatePtr s = weak.lock();
+  if (!s) return false;
+  Lock lock(s->mutex);
+  if (s->retired) return false;
+  write(*s);
+  return true;
+}
+
 QCoro::Task<void> loadDeviceFacts(std::weak_ptr<State> weak) {
   try {
     // The reporter is the process's, as the build it reports is: it reads
     // what this build knows about itself.
     const AppInfo builtIn;
     const auto info = co_await builtIn.packageInfo();
-    {
-      const StatePtr s = weak.lock();
-      if (!s) co_return;
-      Lock lock(s->mutex);
-      if (s->retired) co_return;
-      if (info) {
-        if (!info->version.isEmpty()) s->version = info->version;
-        if (!info->buildNumber.isEmpty()) s->build = info->buildNumber;
-      }
-    }
+    const bool live = writeIfLive(weak, [&info](State& s) {
+      if (!info) return;
+      if (!info->version.isEmpty()) s.version = info->version;
+      if (!info->buildNumber.isEmpty()) s.build = info->buildNumber;
+    });
+    if (!live) co_return;
     const QString model = co_await DeviceIdentity::model();
-    {
-      const StatePtr s = weak.lock();
-      if (!s) co_return;
-      Lock lock(s->mutex);
-      if (s->retired) co_return;
-      s->device = model;
-    }
+    if (!writeIfLive(weak, [&model](State& s) { s.device = model; })) co_return;
     const QString os = co_await DeviceIdentity::osVersion();
-    const StatePtr s = weak.lock();
-    if (!s) co_return;
-    Lock lock(s->mutex);
-    if (s->retired) co_return;
-    s->os = os;
+    writeIfLive(weak, [&os](State& s) { s.os = os; });
   } catch (...) {
     // A fact that cannot be read is sent as unknown; the reporter does not
     // report itself.
