@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/theme/app_tokens.h"
-#include "features/receipts/receipt_composer.h"
+#include "features/printing/receipts/receipt_composer.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
 #include "bench_main.h"
 

@@ -28,13 +28,13 @@
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/printed_incoming_orders.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
-#include "features/receipts/receipt_print_service.h"
+#include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/services/receipt_settings_store.h"
 #include "features/printing/services/spooler/print_spooler.h"
 #include "features/printing/services/spooler/windows_print_router.h"
 #include "features/printing/services/kitchen_ticket_print_service.h"
 #include "features/printing/services/usb/android_usb_printer.h"
-#include "features/receipts/receipt_composer.h"
+#include "features/printing/receipts/receipt_composer.h"
 #include "bench_main.h"
 
 namespace vbench_receipt_print_bench {

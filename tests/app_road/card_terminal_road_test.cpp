@@ -20,7 +20,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "fake_backend.h"
 #include "fake_payment_terminal.h"
-#include "features/card_terminals/card_payment_controller.h"
+#include "features/card_terminal/card_payment_controller.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/paid_success_view.h"
 #include "features/home/presentation/layout_cubit.h"

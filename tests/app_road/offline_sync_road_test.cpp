@@ -6,7 +6,7 @@
 
 #include "app_root/till_offline_sync.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "features/offline_sync/offline_order_store.h"
+#include "features/offline_sync/data/offline_order_store.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "offline_sync_routes.h"
 #include "order_routes.h"

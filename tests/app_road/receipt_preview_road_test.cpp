@@ -14,7 +14,7 @@
 #include "fake_backend.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/paid_success_view.h"
-#include "features/receipts/preview/receipt_preview.h"
+#include "features/printing/receipts/preview/receipt_preview.h"
 #include "features/shift/domain/shift_guard.h"
 #include "menu_catalog.h"
 #include "order_routes.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "core/async/async_notifier.h"
-#include "features/card_terminals/payment_terminal.h"
+#include "features/card_terminal/payment_terminal.h"
 
 namespace vtest {
 

@@ -5,7 +5,7 @@
 
 #include "app_root/locator_setup.h"
 #include "core/updates/app_update_service.h"
-#include "features/receipts/receipt_layout_model.h"
+#include "features/printing/receipts/receipt_layout_model.h"
 #include "features/notifications/data/notifications_repo.h"
 #include "features/orders/domain/order_use_cases.h"
 #include "features/settings/data/my_store_repo.h"

@@ -55,7 +55,7 @@
 #include "features/checkout/presentation/pay_screen_model.h"
 #include "features/checkout/presentation/qr_wait_dialog.h"
 #include "features/checkout/presentation/payment_cubit.h"
-#include "features/receipts/preview/receipt_preview.h"
+#include "features/printing/receipts/preview/receipt_preview.h"
 #include "features/home/domain/side_bar_list_model.h"
 #include "features/home/presentation/account_sheet.h"
 #include "features/home/presentation/cart_panel_prefs.h"

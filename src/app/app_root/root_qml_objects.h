@@ -12,7 +12,7 @@
 
 #include "app_root/app_providers.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
-#include "features/receipts/receipt_layout_model.h"
+#include "features/printing/receipts/receipt_layout_model.h"
 
 class QQmlEngine;
 class QJSEngine;

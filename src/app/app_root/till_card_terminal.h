@@ -5,7 +5,7 @@
 // this build unless a test gives one).
 #include <memory>
 
-#include "features/card_terminals/card_payment_controller.h"
+#include "features/card_terminal/card_payment_controller.h"
 #include "features/checkout/presentation/pay_screen_model.h"
 #include "features/home/domain/placement_ports.h"
 

@@ -15,7 +15,7 @@
 #include "features/home/domain/placement_ports.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
 #include "features/printing/services/kitchen_ticket_print_service.h"
-#include "features/receipts/receipt_composer.h"
+#include "features/printing/receipts/receipt_composer.h"
 
 namespace vel {
 

@@ -10,14 +10,14 @@
 #include "core/network/net_status.h"
 #include "core/observability/report_caught.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/offline_sync/batch_sync_remote_ds.h"
+#include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
 #include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
-#include "features/offline_sync/risk_event_queue.h"
-#include "features/offline_sync/sync_notices.h"
-#include "features/offline_sync/unsynced_queue.h"
-#include "features/offline_sync/unsynced_sign_out_guard.h"
+#include "features/offline_sync/data/risk_event_queue.h"
+#include "features/offline_sync/presentation/sync_notices.h"
+#include "features/offline_sync/presentation/unsynced_queue.h"
+#include "features/offline_sync/presentation/unsynced_sign_out_guard.h"
 
 namespace vel {
 namespace {

@@ -19,7 +19,7 @@
 #include "features/checkout/domain/customer_points.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/orders/presentation/points_cubit.h"
-#include "features/receipts/receipt_print_service.h"
+#include "features/printing/receipts/receipt_print_service.h"
 
 namespace vel {
 

@@ -33,7 +33,7 @@
 #include "features/checkout/presentation/payment_origin.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/placement_report.h"
-#include "features/offline_sync/risk_event_queue.h"
+#include "features/offline_sync/data/risk_event_queue.h"
 #include "features/printing/models/pending_print_job.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
@@ -41,8 +41,8 @@
 #include "features/printing/services/kitchen_auto_ticket_service.h"
 #include "features/printing/services/kitchen_ticket_print_service.h"
 #include "features/printing/services/receipt_settings_store.h"
-#include "features/receipts/receipt_print_service.h"
-#include "features/receipts/preview/receipt_preview.h"
+#include "features/printing/receipts/receipt_print_service.h"
+#include "features/printing/receipts/preview/receipt_preview.h"
 #include "features/tables/data/table_round_append.h"
 
 namespace vel {

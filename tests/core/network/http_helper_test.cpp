@@ -16,7 +16,7 @@
 #include "core/network/store_sync_only.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
-#include "features/offline_sync/order_stamps.h"
+#include "features/offline_sync/domain/order_stamps.h"
 #include "test_doubles.h"
 #include "test_support.h"
 

@@ -17,7 +17,7 @@
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "features/offline_sync/unsynced_sign_out_guard.h"
+#include "features/offline_sync/presentation/unsynced_sign_out_guard.h"
 #include "core/async/async_notifier.h"
 #include <QCoroSignal>
 #include "answering_dialogs.h"

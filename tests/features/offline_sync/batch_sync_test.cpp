@@ -12,7 +12,7 @@
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
-#include "features/offline_sync/batch_sync_remote_ds.h"
+#include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "offline_sync_routes.h"
 #include "order_routes.h"

@@ -9,7 +9,7 @@
 #include <QTimeZone>
 #include <sqlite3.h>
 
-#include "features/offline_sync/offline_order_store.h"
+#include "features/offline_sync/data/offline_order_store.h"
 #include "test_support.h"
 
 namespace vel {

@@ -15,7 +15,7 @@
 #include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
-#include "features/offline_sync/batch_sync_remote_ds.h"
+#include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "test_support.h"
 

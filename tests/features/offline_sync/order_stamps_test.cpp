@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "features/offline_sync/order_stamps.h"
+#include "features/offline_sync/domain/order_stamps.h"
 
 namespace vel {
 using Json = nlohmann::ordered_json;

@@ -1,7 +1,7 @@
 // The background uploads' back-off: full jitter up to min(base x 2^n, 300 s).
 #include <gtest/gtest.h>
 
-#include "features/offline_sync/retry_backoff.h"
+#include "features/offline_sync/domain/retry_backoff.h"
 
 namespace vel {
 namespace {

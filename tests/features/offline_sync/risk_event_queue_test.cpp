@@ -10,7 +10,7 @@
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
-#include "features/offline_sync/risk_event_queue.h"
+#include "features/offline_sync/data/risk_event_queue.h"
 #include "order_items_routes.h"
 #include "test_support.h"
 

@@ -4,8 +4,8 @@
 
 #include <QCoroTask>
 
-#include "features/offline_sync/sync_notices.h"
-#include "features/offline_sync/unsynced_queue.h"
+#include "features/offline_sync/presentation/sync_notices.h"
+#include "features/offline_sync/presentation/unsynced_queue.h"
 
 namespace vel {
 namespace {

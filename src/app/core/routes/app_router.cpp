@@ -135,7 +135,7 @@ QUrl AppRouter::pageSource(const QString& page) {
       {QStringLiteral("DevicesScreen"), QStringLiteral("features/printing/presentation/DevicesScreen.qml")},
       {QStringLiteral("DeviceInfoScreen"), QStringLiteral("features/settings/presentation/DeviceInfoScreen.qml")},
       {QStringLiteral("ScaleSettingsScreen"), QStringLiteral("features/settings/presentation/ScaleSettingsScreen.qml")},
-      {QStringLiteral("ReceiptLayoutScreen"), QStringLiteral("features/receipts/ReceiptLayoutScreen.qml")},
+      {QStringLiteral("ReceiptLayoutScreen"), QStringLiteral("features/printing/receipts/ReceiptLayoutScreen.qml")},
       {QStringLiteral("RouteErrorPage"), QStringLiteral("Core/routes/RouteErrorPage.qml")},
   };
   const auto it = files.constFind(page);

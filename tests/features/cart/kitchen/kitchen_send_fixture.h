@@ -27,7 +27,7 @@
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/till_catalogs.h"
-#include "features/offline_sync/offline_order_store.h"
+#include "features/offline_sync/data/offline_order_store.h"
 #include "features/orders/domain/order_placement.h"
 #include "kitchen_routes.h"
 #include "order_items_routes.h"

@@ -28,7 +28,7 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/home/presentation/placement_report.h"
-#include "features/offline_sync/offline_order_store.h"
+#include "features/offline_sync/data/offline_order_store.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"

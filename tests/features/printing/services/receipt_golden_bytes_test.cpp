@@ -16,9 +16,9 @@
 #include "escpos_parser.h"
 #include "features/printing/models/zatca_qr.h"
 #include "features/printing/services/printed_incoming_orders.h"
-#include "features/receipts/receipt_print_service.h"
+#include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/services/receipt_settings_store.h"
-#include "features/receipts/receipt_composer.h"
+#include "features/printing/receipts/receipt_composer.h"
 #include "receipt_printing_fixture.h"
 #include "test_support.h"
 

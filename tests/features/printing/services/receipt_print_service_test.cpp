@@ -5,7 +5,7 @@
 // slips at the currency's decimals, and payment status labels. The
 // incoming-order print: once per order, only when the settings ask, and
 // never for an order not (yet) in the orders list.
-#include "features/receipts/receipt_print_service.h"
+#include "features/printing/receipts/receipt_print_service.h"
 #include "memory_prefs.h"
 
 #include <QCoroTask>
@@ -28,8 +28,8 @@
 #include "features/printing/models/pending_print_job.h"
 #include "features/printing/services/printed_incoming_orders.h"
 #include "features/printing/services/receipt_settings_store.h"
-#include "features/receipts/incoming_order_print_service.h"
-#include "features/receipts/receipt_composer.h"
+#include "features/printing/receipts/incoming_order_print_service.h"
+#include "features/printing/receipts/receipt_composer.h"
 #include "receipt_printing_fixture.h"
 #include "test_support.h"
 

@@ -9,7 +9,7 @@
 #include "core/money/decimal.h"
 #include "features/sale/cart_draft.h"
 #include "features/orders/data/models/place_order.h"
-#include "features/receipts/receipt_composer.h"
+#include "features/printing/receipts/receipt_composer.h"
 
 namespace vel {
 

@@ -12,9 +12,9 @@
 #include "core/money/decimal.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
-#include "features/offline_sync/batch_sync_remote_ds.h"
-#include "features/offline_sync/retry_backoff.h"
-#include "features/offline_sync/risk_event_queue.h"
+#include "features/offline_sync/data/batch_sync_remote_ds.h"
+#include "features/offline_sync/domain/retry_backoff.h"
+#include "features/offline_sync/data/risk_event_queue.h"
 
 Q_LOGGING_CATEGORY(lcOfflineSync, "vel.offlineSync")
 

@@ -23,7 +23,7 @@
 
 #include "core/network/net_status.h"
 #include "core/state/cubit.h"
-#include "features/offline_sync/offline_order_store.h"
+#include "features/offline_sync/data/offline_order_store.h"
 
 namespace QCoro { template <typename T> class Task; }
 

@@ -15,7 +15,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/ui/app_window.h"
-#include "features/offline_sync/unsynced_queue.h"
+#include "features/offline_sync/presentation/unsynced_queue.h"
 
 namespace vel {
 namespace {

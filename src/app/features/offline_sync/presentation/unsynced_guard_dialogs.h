@@ -1,7 +1,7 @@
 #pragma once
 // The sign-out guard's dialogs as the till shows them: UnsyncedSignOutDialog
 // over the app window, and the owner check on the cached signed-in user.
-#include "features/offline_sync/unsynced_sign_out_guard.h"
+#include "features/offline_sync/presentation/unsynced_sign_out_guard.h"
 
 namespace vel {
 

@@ -8,8 +8,8 @@
 #include "core/observability/report_caught.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
-#include "features/offline_sync/risk_event_queue.h"
-#include "features/offline_sync/unsynced_queue.h"
+#include "features/offline_sync/data/risk_event_queue.h"
+#include "features/offline_sync/presentation/unsynced_queue.h"
 
 namespace vel {
 namespace {

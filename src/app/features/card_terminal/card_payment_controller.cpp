@@ -1,0 +1,136 @@
+#include "features/card_terminal/card_payment_controller.h"
+
+#include <QCoroTask>
+#include <QtCore/QPointer>
+#include <QtCore/QUuid>
+
+#include <utility>
+
+#include "core/observability/report_caught.h"
+
+namespace vel {
+
+QString cardDeclineMessage(std::optional<TerminalDeclineReason> reason, bool arabic)
+{
+  switch (reason.value_or(TerminalDeclineReason::other)) {
+    case TerminalDeclineReason::insufficientFunds:
+      return arabic ? QStringLiteral("الرصيد مش كفاية. اطلب من العميل كارت تاني أو يدفع كاش.")
+                    : QStringLiteral("Insufficient funds. Ask for another card or cash.");
+    case TerminalDeclineReason::cardBlocked:
+      return arabic ? QStringLiteral("الكارت ده موقوف من البنك. اطلب كارت تاني أو كاش.")
+                    : QStringLiteral("This card is blocked by the bank. Ask for another card or cash.");
+    case TerminalDeclineReason::notAllowed:
+      return arabic ? QStringLiteral("الماكينة مقبلتش العملية دي. جرّب تاني بعد لحظة.")
+                    : QStringLiteral("The terminal refused this operation. Try again in a moment.");
+    case TerminalDeclineReason::notFound:
+    case TerminalDeclineReason::other:
+      break;
+  }
+  return arabic ? QStringLiteral("البنك رفض العملية. مفيش فلوس اتخصمت.")
+                : QStringLiteral("The bank declined. Nothing was charged.");
+}
+
+namespace {
+
+QString cardOutcomeMessage(const TerminalResult& r, bool arabic)
+{
+  switch (r.status) {
+    case TerminalTxnStatus::approved: return QString();
+    case TerminalTxnStatus::declined:
+      return (arabic ? QStringLiteral("العملية متمتش. ") : QStringLiteral("Payment not completed. ")) +
+             cardDeclineMessage(r.declineReason, arabic);
+    case TerminalTxnStatus::cancelled:
+      return arabic ? QStringLiteral("العملية اتلغت. مفيش فلوس اتخصمت.")
+                    : QStringLiteral("Payment cancelled. Nothing was charged.");
+    case TerminalTxnStatus::unknown: break;
+  }
+  return arabic ? QStringLiteral("الماكينة مردتش بالنتيجة. ممكن تكون الفلوس اتخصمت. متجربش الكارت تاني قبل ما نتأكد "
+                                 "من الماكينة.")
+                : QStringLiteral("The terminal did not answer. The card may have been charged. Do not retry before "
+                                 "checking the terminal.");
+}
+
+}  // namespace
+
+nlohmann::ordered_json HeldCardApproval::tenderMeta() const
+{
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["provider"] = provider.toStdString();
+  out["terminal_id"] = result.terminalId.toStdString();
+  out["idempotency_key"] = result.ref.toStdString();
+  if (result.rrn) out["rrn"] = result.rrn->toStdString();
+  if (result.authCode) out["auth_code"] = result.authCode->toStdString();
+  if (result.last4) out["last4"] = result.last4->toStdString();
+  if (result.scheme) out["scheme"] = result.scheme->toStdString();
+  const QDateTime at = result.timestamp.isValid() ? result.timestamp : QDateTime::currentDateTime();
+  out["captured_at"] = at.toUTC().toString(Qt::ISODateWithMs).toStdString();
+  return out;
+}
+
+CardPaymentController::CardPaymentController(std::shared_ptr<PaymentTerminal> terminal, QObject* parent)
+    : QObject(parent), terminal_(std::move(terminal))
+{
+}
+
+void CardPaymentController::setTerminal(std::shared_ptr<PaymentTerminal> terminal)
+{
+  terminal_ = std::move(terminal);
+  emit changed();
+}
+
+QString CardPaymentController::cartRef()
+{
+  if (cartRef_.isEmpty()) cartRef_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  return cartRef_;
+}
+
+bool CardPaymentController::heldFor(const Decimal& total) const
+{
+  return held_ && held_->cartRef == cartRef_ && held_->result.amount == total;
+}
+
+QCoro::Task<CardChargeOutcome> CardPaymentController::charge(Decimal amount, QString currency, bool arabic)
+{
+  std::shared_ptr<PaymentTerminal> terminal = terminal_;
+  CardChargeOutcome out;
+  if (!terminal || amount <= Decimal()) {
+    out.message = cardOutcomeMessage(TerminalResult{}, arabic);
+    co_return out;
+  }
+  const QString cart = cartRef();
+  // One reference per attempt: a retry after a decline is a new transaction.
+  const QString ref = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QPointer<CardPaymentController> self(this);
+  const QString provider = terminal->provider();
+  TerminalResult result;
+  try {
+    result = co_await terminal->sale(amount, currency, ref);
+  } catch (...) {
+    // A driver that fails mid-sale leaves the outcome unknown.
+    reportCaught(u"charging a card on the terminal");
+    result = TerminalResult{};
+  }
+  if (result.ref.isEmpty()) result.ref = ref;
+  if (result.terminalId.isEmpty()) result.terminalId = terminal->terminalId();
+  if (result.currency.isEmpty()) result.currency = currency;
+  out.status = result.status;
+  out.message = cardOutcomeMessage(result, arabic);
+  if (!self) co_return out;
+  if (result.status == TerminalTxnStatus::approved && cart == cartRef_) {
+    held_ = HeldCardApproval{cart, std::move(result), provider};
+    emit changed();
+  }
+  co_return out;
+}
+
+void CardPaymentController::onOrderPlaced(const QString& clientOrderId, const QString& method,
+                                          const std::optional<QString>& serverOrderId)
+{
+  if (held_ && method == u"credit") bound_.push_back({*held_, clientOrderId, serverOrderId});
+  else if (held_) orphans_.push_back(*held_);
+  held_.reset();
+  cartRef_.clear();
+  emit changed();
+}
+
+}  // namespace vel

@@ -1,0 +1,83 @@
+#pragma once
+// The card payment of the current cart through the current terminal: the
+// charge, the approval held for the cart until the order it paid is placed,
+// and the binding of that approval to the placed order. A new cart
+// reference starts after every placement, so an approval pays one order.
+//
+// Declined, cancelled and unanswered charges are answered with the
+// cashier's words of why; nothing of them is held.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "features/card_terminal/payment_terminal.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+// An approved charge held for a cart.
+struct HeldCardApproval {
+  QString cartRef;
+  TerminalResult result;
+  QString provider;
+  // The card payment fields the placed order carries.
+  nlohmann::ordered_json tenderMeta() const;
+};
+
+// An approval bound to the order it paid.
+struct BoundCardApproval {
+  HeldCardApproval approval;
+  QString clientOrderId;
+  std::optional<QString> serverOrderId;
+};
+
+struct CardChargeOutcome {
+  TerminalTxnStatus status = TerminalTxnStatus::unknown;
+  // Why it was not approved, in the UI language; empty when approved.
+  QString message;
+};
+
+class CardPaymentController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CardPaymentController(std::shared_ptr<PaymentTerminal> terminal = nullptr, QObject* parent = nullptr);
+
+  // The store's current terminal, or none.
+  void setTerminal(std::shared_ptr<PaymentTerminal> terminal);
+  bool enabled() const { return terminal_ != nullptr; }
+  // The current cart's reference (made when missing).
+  QString cartRef();
+  const std::optional<HeldCardApproval>& held() const { return held_; }
+  bool heldFor(const Decimal& total) const;
+  // Charges `amount` on the current terminal for the current cart; an
+  // approval is held for it.
+  QCoro::Task<CardChargeOutcome> charge(Decimal amount, QString currency, bool arabic);
+  // After a placement: an approval held for the cart is bound to the order
+  // when it was paid by card, else kept among the orphans; then a new cart
+  // starts.
+  void onOrderPlaced(const QString& clientOrderId, const QString& method, const std::optional<QString>& serverOrderId);
+  const std::vector<BoundCardApproval>& bound() const { return bound_; }
+  // Approvals whose cart ended in an order not paid by card: the card was
+  // charged for nothing and needs a void at the terminal.
+  const std::vector<HeldCardApproval>& orphans() const { return orphans_; }
+
+ signals:
+  void changed();
+
+ private:
+  std::shared_ptr<PaymentTerminal> terminal_;
+  QString cartRef_;
+  int attempts_ = 0;
+  std::optional<HeldCardApproval> held_;
+  std::vector<BoundCardApproval> bound_;
+  std::vector<HeldCardApproval> orphans_;
+};
+
+}  // namespace vel

@@ -1,0 +1,50 @@
+#include "features/printing/receipts/receipt_composer_sources.h"
+
+#include <QCoroTask>
+
+#include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
+#include "core/time/clock.h"
+#include "features/card_terminal/card_receipt_lines.h"
+#include "features/printing/services/receipt_link_resolver.h"
+#include "features/printing/services/store_logo_cache.h"
+
+namespace vel {
+
+TillReceiptComposerSources::TillReceiptComposerSources(const CacheHelper& prefs, std::shared_ptr<StoreLogoCache> logos,
+                                                       std::shared_ptr<ReceiptLinkResolver> links,
+                                                       QString publicSiteAddress)
+    : prefs_(prefs), logos_(std::move(logos)), links_(std::move(links)), site_(std::move(publicSiteAddress)) {
+  while (site_.endsWith(QLatin1Char('/'))) site_.chop(1);
+}
+
+std::optional<LoginModel> TillReceiptComposerSources::session() {
+  const std::shared_ptr<const LoginModel> user = CachingData::getCachedUserData(prefs_);
+  if (!user) return std::nullopt;
+  return *user;
+}
+
+std::optional<QString> TillReceiptComposerSources::preferredBranchId() {
+  return prefs_.getDataString(QStringLiteral("branch_id"));
+}
+
+QCoro::Task<std::optional<QByteArray>> TillReceiptComposerSources::loadLogo() {
+  if (!logos_) co_return std::nullopt;
+  co_return co_await logos_->load();
+}
+
+QCoro::Task<std::optional<QString>> TillReceiptComposerSources::receiptLink(QString orderId) {
+  if (!links_) co_return std::nullopt;
+  co_return co_await links_->resolve(orderId);
+}
+
+std::vector<ReceiptCardLine> TillReceiptComposerSources::cardLines(const QString& orderId, bool arabic,
+                                                                   const std::vector<nlohmann::ordered_json>& server) {
+  return CardReceiptLines::forOrder(orderId, arabic, server);
+}
+
+QString TillReceiptComposerSources::publicSiteAddress() { return site_; }
+
+QDateTime TillReceiptComposerSources::now() { return Clock::now(); }
+
+}  // namespace vel

@@ -1,0 +1,334 @@
+// The main screen in the assembled till: a new cashier signs in, walks every
+// visible rail entry by its key (the sale page kept alive on the way), and
+// closes the window with two cart lines; the next start brings them back.
+// Then the screen at four widths in Arabic and English beside references.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QCoroTask>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "till_road_fixture.h"
+#include "app_root/app_providers.h"
+#include "app_root/app_startup.h"
+#include "app_root/composition_root.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/realtime/sync_listener.h"
+#include "core/session/store_capabilities.h"
+#include "core/routes/app_router.h"
+#include "core/startup/root_view.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/home/domain/side_bar_list_model.h"
+#include "features/home/presentation/adaptive_navigation.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/printing/scan/device_heartbeat.h"
+#include "features/shift/domain/shift_guard.h"
+#include "features/printing/scan/device_pending_cover.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+#include "store_routes.h"
+#include "test_support.h"
+#include "core/ui/app_window.h"
+
+namespace vel {
+namespace {
+
+class MainScreenRoad : public vtest::TillRoad {
+ protected:
+  void putLine(const char* productId, int quantity)
+  {
+    SelectOrderProductModel line;
+    line.productId = QString::fromLatin1(productId);
+    line.initialPrice = QStringLiteral("3");
+    line.price = QStringLiteral("3.0");
+    line.quantity = quantity;
+    root->providers().orderDetailsCubit()->selectOrder(line);
+  }
+  static bool noticeShown(const QString& text)
+  {
+    return vtest::waitUntil([&] {
+      AppNoticeHostState* host = AppNoticeHostState::globalHost();
+      if (!host) return false;
+      for (const auto& n : host->shown())
+        if (n.text == text) return true;
+      return false;
+    });
+  }
+  QString pane() { return root->providers().layoutCubit()->pane(); }
+  // The program started again over the same application folder.
+  void restartTill()
+  {
+    view.reset();
+    root.reset();
+    setAppWindow(nullptr);
+    CubitBase::setObserver(nullptr);
+    root = std::make_unique<CompositionRoot>();
+    root->providers().appRoot().setAnimationsDisabled(true);
+    showTill();
+    vtest::start([this] { return vel::main(*root, {}); });
+  }
+};
+
+TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
+{
+  signInAsCashier();
+  // 1280 wide: the tablet layout, the rail without a collapse.
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  EXPECT_FALSE(find("pos-nav-panel"));
+  QQuickItem* sale = waitFor("menu-pane");
+  ASSERT_TRUE(sale);
+  const QPointer<QQuickItem> salePage(sale);
+
+  const QStringList ids = root->sideBar().ids();
+  ASSERT_TRUE(ids.contains("orders"));
+  for (const QString& id : ids) {
+    if (id == u"notifications") continue;  // the bell's, drawn as no tile
+    SCOPED_TRACE(id.toStdString());
+    click("pos-nav-" + id);
+    ASSERT_TRUE(vtest::waitUntil([&] { return pane() == id; })) << pane().toStdString();
+    EXPECT_EQ(root->navigation().selectedId(), id);
+    if (id == u"products")
+      EXPECT_TRUE(vtest::waitUntil([&] { return find("stock.search") || find("stock.noPermission"); }));
+    else if (id == u"devices") {
+      // The hub leads to the receipt layout, whose back button returns.
+      ASSERT_TRUE(waitFor("page.DevicesScreen"));
+      click("devices-receipt-layout");
+      ASSERT_TRUE(waitFor("page.ReceiptLayoutScreen"));
+      click("receipt-layout-back");
+      ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    }
+    else if (id != u"menu") EXPECT_TRUE(waitFor("page." + id));
+  }
+  click("pos-nav-bell");
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"notifications"; }));
+
+  // Menu, orders and back: the same sale page, never built again.
+  click("pos-nav-menu");
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"menu"; }));
+  QQuickItem* search = waitFor("menu-search");
+  ASSERT_TRUE(search);
+  auto* searchInput = search->property("input").value<QObject*>();
+  ASSERT_TRUE(searchInput);
+  searchInput->setProperty("text", QStringLiteral("tea"));
+  click("pos-nav-orders");
+  ASSERT_TRUE(waitFor("page.orders"));
+  EXPECT_FALSE(salePage->isVisible()) << "hidden, not dropped";
+  EXPECT_FALSE(root->saleTab().onScreen());
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("menu-pane"));
+  EXPECT_EQ(find("menu-pane"), salePage.data());
+  EXPECT_EQ(searchInput->property("text").toString(), QStringLiteral("tea")) << "the search is kept";
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->saleTab().onScreen(); }));
+
+  // The account's reset takes the selection back to the menu, and the
+  // rail follows.
+  click("pos-nav-orders");
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"orders"; }));
+  root->providers().layoutCubit()->resetAccountScopedState();
+  EXPECT_EQ(root->navigation().selectedId(), "menu");
+  EXPECT_EQ(pane(), "menu");
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("pos-nav-menu") && find("pos-nav-menu")->property("selected").toBool(); }));
+  EXPECT_FALSE(find("pos-nav-orders")->property("selected").toBool());
+
+  // Two lines, then the window's close: the next start brings them back.
+  putLine("1", 2);
+  putLine("2", 1);
+  ASSERT_EQ(root->providers().orderDetailsCubit()->lineCount(), 2);
+  view->close();
+  restartTill();
+  // The kept session opens on the PIN screen.
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") || find("page.LoginScreen"); },
+                               std::chrono::seconds(10)));
+  // Every notice from here on, however short it stays on a busy machine.
+  QStringList notices;
+  AppNoticeHostState* host = AppNoticeHostState::globalHost();
+  ASSERT_TRUE(host);
+  QObject::connect(host, &AppNoticeHostState::noticesChanged, host, [&notices, host] {
+    for (const auto& n : host->shown())
+      if (!notices.contains(n.text)) notices << n.text;
+  });
+  if (find("page.PinCodeScreen")) pin("pin.pad", "4321");
+  else signInAsCashier();
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
+  const QString restored = translate(QStringLiteral("cart.autosave.restored"));
+  EXPECT_TRUE(vtest::waitUntil([&] { return notices.contains(restored); })) << notices.join(" | ").toStdString();
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 2; }))
+      << root->providers().orderDetailsCubit()->lineCount();
+}
+
+TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)
+{
+  signInAsCashier();
+  ASSERT_TRUE(root->providers().cartActions());
+  // What the cart's pay buttons end in once the shift and the pricing let
+  // the payment through.
+  emit root->providers().cartActions()->paymentRequested();
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"payment"; }));
+  EXPECT_TRUE(waitFor("pay-host"));
+  click("pay-back");
+  EXPECT_TRUE(vtest::waitUntil([this] { return pane() == u"menu"; }));
+}
+
+// True when nothing below `item` still draws a loading placeholder.
+bool noSkeletonShown(QQuickItem* item)
+{
+  if (!item || !item->isVisible()) return true;
+  if (QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("AppSkeleton"))) return false;
+  const QList<QQuickItem*> children = item->childItems();
+  return std::all_of(children.begin(), children.end(), noSkeletonShown);
+}
+
+TEST_F(MainScreenRoad, ScreenshotsAtFourWidthsInArabicAndEnglish)
+{
+  signInAsCashier();
+  for (const char* lang : {"ar", "en"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    for (int width : {700, 840, 1000, 1600}) {
+      view->resize(width, 900);
+      ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == width; }));
+      ASSERT_TRUE(waitFor(width < 840 ? "pos-nav-drawer" : width >= 1400 ? "pos-nav-panel" : "pos-nav-rail"));
+      // No pointer over a button: no hover, no tooltip in the shot.
+      QTest::mouseMove(view.get(), QPoint(width / 2, 1));
+      // The menu pane shows what its products answered, never the loading
+      // placeholder. A new width class builds its layout, and with it a pane
+      // that loads afresh, maybe only while the shot settles: then again.
+      QImage shot;
+      ASSERT_TRUE(vtest::waitUntil([&] {
+        if (!noSkeletonShown(view->contentItem())) return false;
+        vtest::waitForAnimations(view.get());
+        shot = vtest::settledGrab(view.get());
+        return noSkeletonShown(view->contentItem());
+      }));
+      const QString name = QStringLiteral("main_screen_%1_%2.png").arg(QLatin1String(lang)).arg(width);
+      EXPECT_TRUE(vtest::compareShot(shot, name)) << name.toStdString();
+    }
+  }
+  I18n::instance().setCurrentLanguage("en");
+}
+
+// The landscape status bar carries the kitchen display's chip while a
+// display is known, and the live link's chip only while it is degraded.
+TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
+{
+  view->resize(1000, 900);
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  root->capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", true}}}});
+  KitchenPresenceState answer = KitchenPresenceState::online;
+  root->kitchenPresence().setFetch([&]() -> QCoro::Task<KitchenPresenceState> { co_return answer; });
+
+  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  ASSERT_TRUE(waitFor("kitchen-online-chip"));
+  QQuickItem* bar = waitFor("layout.statusBar");
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(vtest::waitUntil([&] { return bar->isVisible() && bar->height() == 48; }));
+
+  answer = KitchenPresenceState::offline;
+  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  ASSERT_TRUE(waitFor("kitchen-offline-chip"));
+  EXPECT_FALSE(find("kitchen-online-chip"));
+
+  EXPECT_FALSE(find("sync-degraded-chip"));
+  root->syncListener().publishHealth(SyncHealth::degraded);
+  ASSERT_TRUE(waitFor("sync-degraded-chip"));
+  root->syncListener().publishHealth(SyncHealth::halted);
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("sync-degraded-chip"); }));
+
+  // No display in use any more: the red chip goes at once.
+  root->capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", false}}}});
+  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("kitchen-offline-chip"); }));
+  root->syncListener().publishHealth(SyncHealth::off);
+}
+
+// A device the back end refuses as waiting for approval is covered by the
+// notice; "Try again" sends the heartbeat, and the cover goes only once the
+// back end answers a store request again.
+TEST_F(MainScreenRoad, AWaitingDeviceIsCoveredUntilTheBackEndAnswersAgain)
+{
+  vtest::installDeviceHeartbeatRoute(backend);
+  signInAsCashier();
+  backend.seed()["device_pending"] = true;
+  const QString path = QStringLiteral("/api/store/pos-devices/heartbeat");
+  const auto sentCount = [&] { return int(backend.requestsTo(path, "POST").size()); };
+  const int before = sentCount();
+  (void)QCoro::waitFor(root->deviceHeartbeat().beat());
+  ASSERT_TRUE(waitFor("device-pending-screen"));
+  // (The main screen's own start may have sent one meanwhile.)
+  const auto sent = backend.requestsTo(path, "POST");
+  ASSERT_GT(int(sent.size()), before);
+  const nlohmann::ordered_json body = sent.back().json();
+  EXPECT_FALSE(body.value("device_id", std::string()).empty());
+  EXPECT_FALSE(body.value("app_version", std::string()).empty());
+  EXPECT_EQ(body.value("mute", std::string()), "off");
+  EXPECT_TRUE(body["mute_until"].is_null());
+  EXPECT_TRUE(body["peripherals"].is_array());
+
+  // Still waiting: the retry is sent, the cover stays.
+  const int beforeRetry = sentCount();
+  click("device-pending-retry");
+  ASSERT_TRUE(vtest::waitUntil([&] { return sentCount() > beforeRetry; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->devicePendingCover().busy(); }));
+  EXPECT_TRUE(find("device-pending-screen"));
+
+  backend.seed()["device_pending"] = false;
+  click("device-pending-retry");
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("device-pending-screen"); }));
+  EXPECT_FALSE(root->capabilities().devicePending());
+}
+
+// A store that sells only in an open shift: after the main screen's first
+// frame, with no shift here nor on the back end, the cashier is asked for the
+// opening cash, and the shift the back end opens is the till's.
+TEST_F(MainScreenRoad, AShiftStoreAsksForTheOpeningCashAfterTheFirstFrame)
+{
+  backend.seed()["store"]["require_open_shift"] = true;
+  backend.reply("GET", "/api/store/shift/current", 200, nlohmann::ordered_json{{"shift", nullptr}});
+  backend.on("POST", "/api/store/shift/open", [](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(200, {{"shift", {{"id", 9}, {"status", "open"}}}});
+  });
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
+  // The keys are tapped where the sheet comes to rest.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(backend.requestsTo("/api/store/shift/current", "GET").size(), 1);
+  for (const char* k : {"firstRun.shift.key.2", "firstRun.shift.key.0", "firstRun.shift.key.0"}) click(k);
+  click("firstRun.shift.open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }));
+  ASSERT_EQ(backend.requestsTo("/api/store/shift/open", "POST").size(), 1);
+  EXPECT_EQ(backend.requestsTo("/api/store/shift/open", "POST")[0].json()["opening_cash"], 200);
+  EXPECT_TRUE(ShiftGuard::hasActiveShift(root->prefs()));
+}
+
+// The wide screen's collapse folds the panel into the rail, whose logo
+// opens it again; the choice outlives the screen.
+TEST_F(MainScreenRoad, TheWideScreenCollapsesToTheRailAndBack)
+{
+  view->resize(1600, 900);
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("pos-nav-panel"));
+  ASSERT_FALSE(root->navCollapse().collapsed());
+  click("pos-nav-collapse");
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  EXPECT_TRUE(root->navCollapse().collapsed());
+  click("pos-nav-logo");
+  ASSERT_TRUE(waitFor("pos-nav-panel"));
+  EXPECT_FALSE(root->navCollapse().collapsed());
+  // Tablet: the logo opens the overlay, whose tile selects and closes it.
+  view->resize(1000, 900);
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  click("pos-nav-logo");
+  ASSERT_TRUE(waitFor("pos-nav-overlay"));
+  click("pos-panel-orders");
+  ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"orders"; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return !find("pos-nav-overlay"); }));
+}
+
+}  // namespace
+}  // namespace vel

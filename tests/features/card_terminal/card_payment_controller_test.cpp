@@ -1,0 +1,130 @@
+// The card payment of a cart: each answer of the terminal gives the
+// cashier's words of why and is held only when approved; the approval is
+// held for its total until a card order is placed, which binds it and starts
+// a new cart; a cash placement keeps it as an orphan to void.
+#include "features/card_terminal/card_payment_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+
+#include <stdexcept>
+
+#include "fake_payment_terminal.h"
+#include "test_support.h"
+
+namespace vel {
+namespace {
+
+TEST(CardPaymentController, EachTerminalAnswerSaysWhyAndOnlyAnApprovalIsHeld)
+{
+  const struct {
+    TerminalTxnStatus status;
+    std::optional<TerminalDeclineReason> reason;
+    bool arabic;
+    const char* message;
+    bool held;
+  } cases[] = {
+      {TerminalTxnStatus::approved, std::nullopt, false, "", true},
+      {TerminalTxnStatus::declined, TerminalDeclineReason::insufficientFunds, false,
+       "Payment not completed. Insufficient funds. Ask for another card or cash.", false},
+      {TerminalTxnStatus::declined, TerminalDeclineReason::cardBlocked, false,
+       "Payment not completed. This card is blocked by the bank. Ask for another card or cash.", false},
+      {TerminalTxnStatus::declined, TerminalDeclineReason::notAllowed, false,
+       "Payment not completed. The terminal refused this operation. Try again in a moment.", false},
+      {TerminalTxnStatus::declined, std::nullopt, false, "Payment not completed. The bank declined. Nothing was charged.",
+       false},
+      {TerminalTxnStatus::declined, TerminalDeclineReason::insufficientFunds, true,
+       "العملية متمتش. الرصيد مش كفاية. اطلب من العميل كارت تاني أو يدفع كاش.", false},
+      {TerminalTxnStatus::cancelled, std::nullopt, false, "Payment cancelled. Nothing was charged.", false},
+      {TerminalTxnStatus::cancelled, std::nullopt, true, "العملية اتلغت. مفيش فلوس اتخصمت.", false},
+      {TerminalTxnStatus::unknown, std::nullopt, false,
+       "The terminal did not answer. The card may have been charged. Do not retry before checking the terminal.", false},
+  };
+  for (const auto& c : cases) {
+    auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+    terminal->answers.push_back({c.status, c.reason});
+    CardPaymentController cards(terminal);
+    const CardChargeOutcome out =
+        vtest::resultOf([&] { return cards.charge(Decimal(25), QStringLiteral("EGP"), c.arabic); });
+    EXPECT_EQ(out.status, c.status) << c.message;
+    EXPECT_EQ(out.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(cards.held().has_value(), c.held) << c.message;
+    EXPECT_EQ(cards.heldFor(Decimal(25)), c.held) << c.message;
+  }
+}
+
+// A driver that fails mid-sale.
+class CardThrowingTerminal final : public PaymentTerminal {
+ public:
+  QString provider() override { return QStringLiteral("broken"); }
+  QString terminalId() override { return QStringLiteral("T-9"); }
+  QCoro::Task<TerminalResult> sale(Decimal, QString, QString) override
+  {
+    throw std::runtime_error("the serial port went away");
+    co_return TerminalResult{};
+  }
+};
+
+TEST(CardPaymentController, ADriverThatFailsLeavesTheChargeUnknownAndNothingHeld)
+{
+  CardPaymentController cards(std::make_shared<CardThrowingTerminal>());
+  const CardChargeOutcome out = vtest::resultOf([&] { return cards.charge(Decimal(10), QStringLiteral("EGP"), false); });
+  EXPECT_EQ(out.status, TerminalTxnStatus::unknown);
+  EXPECT_TRUE(out.message.startsWith(u"The terminal did not answer."));
+  EXPECT_FALSE(cards.held());
+}
+
+TEST(CardPaymentController, WithoutATerminalNothingIsChargedOrHeld)
+{
+  CardPaymentController cards;
+  EXPECT_FALSE(cards.enabled());
+  const CardChargeOutcome out = vtest::resultOf([&] { return cards.charge(Decimal(10), QStringLiteral("EGP"), false); });
+  EXPECT_NE(out.status, TerminalTxnStatus::approved);
+  EXPECT_FALSE(cards.held());
+  cards.setTerminal(std::make_shared<vtest::FakePaymentTerminal>());
+  EXPECT_TRUE(cards.enabled());
+}
+
+TEST(CardPaymentController, AnApprovalPaysOneCardOrderAndTheTenderCarriesTheTerminalsData)
+{
+  auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+  CardPaymentController cards(terminal);
+  const QString firstCart = cards.cartRef();
+  vtest::resultOf([&] { return cards.charge(Decimal(40), QStringLiteral("EGP"), false); });
+  ASSERT_TRUE(cards.held());
+  EXPECT_TRUE(cards.heldFor(Decimal(40)));
+  EXPECT_FALSE(cards.heldFor(Decimal(41))) << "another total is another charge";
+  const auto meta = cards.held()->tenderMeta();
+  EXPECT_EQ(meta.dump(),
+            nlohmann::ordered_json({{"provider", "fake"},
+                                    {"terminal_id", "T-0042"},
+                                    {"idempotency_key", terminal->sales[0].ref.toStdString()},
+                                    {"rrn", "612345678901"},
+                                    {"auth_code", "A1B2C3"},
+                                    {"last4", "4242"},
+                                    {"scheme", "visa"},
+                                    {"captured_at", "2026-12-16T21:05:00.000Z"}})
+                .dump());
+
+  cards.onOrderPlaced(QStringLiteral("c-1"), QStringLiteral("credit"), QStringLiteral("901"));
+  ASSERT_EQ(cards.bound().size(), 1u);
+  EXPECT_EQ(cards.bound()[0].clientOrderId, QStringLiteral("c-1"));
+  EXPECT_EQ(cards.bound()[0].serverOrderId, QStringLiteral("901"));
+  EXPECT_FALSE(cards.held());
+  EXPECT_NE(cards.cartRef(), firstCart) << "a new cart starts";
+
+  // Held, then the cashier took cash: the charge is not bound to the cash
+  // order; it is kept as an orphan to void.
+  vtest::resultOf([&] { return cards.charge(Decimal(40), QStringLiteral("EGP"), false); });
+  ASSERT_TRUE(cards.held());
+  cards.onOrderPlaced(QStringLiteral("c-2"), QStringLiteral("cash"), std::nullopt);
+  EXPECT_EQ(cards.bound().size(), 1u);
+  EXPECT_FALSE(cards.held());
+  ASSERT_EQ(cards.orphans().size(), 1u);
+  EXPECT_EQ(cards.orphans()[0].result.ref, terminal->sales[1].ref);
+  EXPECT_NE(terminal->sales[0].ref, terminal->sales[1].ref) << "one reference per attempt";
+}
+
+}  // namespace
+}  // namespace vel
