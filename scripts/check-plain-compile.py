@@ -127,6 +127,9 @@ def commit_of(rev):
 
 def base_commit():
     """The commit whose sources are taken as checked, and how it was chosen."""
+    top = git("rev-parse", "--show-toplevel")
+    if top is None or os.path.realpath(top.strip()) != os.path.realpath(repo):
+        return None, "the tree is no git work tree of its own (or git is missing)"
     head = commit_of("HEAD")
     if head is None:
         return None, "no git commit to compare with"
