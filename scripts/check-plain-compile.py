@@ -39,8 +39,8 @@ Usage: check-plain-compile.py BUILD [--all] [--update] [-j N]
   --all     compile every batched source, whatever the cache or git say
   --update  write the cache anew with the current sources alone, dropping
             the versions other branches left in it
-A source that fails is never recorded, so the check keeps failing until it
-is fixed.
+A source that fails is never recorded (and loses what the cache held for
+its text), so the check keeps failing until it is fixed.
 """
 import argparse, concurrent.futures, hashlib, json, os, re, shlex, subprocess, sys
 
@@ -285,6 +285,8 @@ def main():
         cache = {}
     for source, digests in current.items():
         if source in failed:
+            # The failure outweighs whatever the cache said of this text.
+            cache[source] = [d for d in cache.get(source, []) if d not in digests]
             continue
         kept = [d for d in cache.get(source, []) if d not in digests] + sorted(digests)
         cache[source] = kept[-max(versions_kept, len(digests)):]
