@@ -6,7 +6,7 @@
 Sums the seconds of every step of the last build in BUILD_DIR/.ninja_log per
 target (the CMakeFiles/<target>.dir an output sits in; generated sources and
 moc runs count towards the target they belong to), lists the slowest steps
-and prints the figure kept in docs/ARCHITECTURE.md: the app's compile
+and prints the figure kept in docs/build-time.md: the app's compile
 seconds per 1,000 lines of app code. Lines are every line of src/app's .cpp,
 .h and .qml files (wc -l), as a newcomer would count them.
 

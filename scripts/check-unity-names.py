@@ -531,7 +531,7 @@ def main(argv):
     for p in problems:
         print(p)
     if problems:
-        print(f'check-unity-names: {len(problems)} problem(s); see "Build time" in docs/ARCHITECTURE.md')
+        print(f'check-unity-names: {len(problems)} problem(s); see docs/build-time.md')
         return 1
     print('check-unity-names: file-local names are unique in every unity target')
     return 0

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # rebuild each other's objects.
 build=${VELMORA_BUILD_DIR:-$root/build-check}
 python3 "$root/scripts/check-layers.py"
-# File-local names unique per unity target: see "Build time" in docs/ARCHITECTURE.md.
+# File-local names unique per unity target: see docs/build-time.md.
 python3 "$root/scripts/check-unity-names.py" --self-test
 python3 "$root/scripts/check-unity-names.py"
 "$root/scripts/install-deps.sh"
@@ -20,14 +20,15 @@ for f in win32_raw_spooler.cpp win32_native_calls.cpp; do
     "$root/src/app/features/printing/services/spooler/$f"
 done
 echo "mingw-w64: the Windows spooler layer compiles"
-# Compiled for build time: see "Build time" in docs/ARCHITECTURE.md.
+# Compiled for build time: see docs/build-time.md.
 build_type=${VELMORA_BUILD_TYPE:-Check}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=64
 cmake --build "$build" -j "$jobs"
 # The plain (non-unity) build keeps compiling: each source a batch holds after
-# another is compiled alone (syntax only), unless scripts/plain-compile-checked.txt
-# lists it unchanged. See "Build time" in docs/ARCHITECTURE.md.
+# another is compiled alone (syntax only), unless the build folder's cache
+# vouches for it or, in a clean clone, it is unchanged since the main line.
+# See "The plain-compile check" in docs/build-time.md.
 python3 "$root/scripts/check-plain-compile.py" "$build" -j "$jobs"
 
 # Fuzz targets: a clang project of their own (fuzz/). Each runs for a bounded
