@@ -1,5 +1,5 @@
-// The field table: a key is named once (a table that names one twice does
-// not compile), and the entries that a plain member kind cannot say (a value
+// The field table: a key is named once and a custom entry has the functions
+// it is walked with (a table that breaks either does not compile), and the entries that a plain member kind cannot say (a value
 // of any type, a list of records written back, a key only written) walk as
 // the readers and writers of the records expect.
 #include "core/models/field_table.h"
@@ -26,6 +26,15 @@ constexpr modeljson::Field<FtPair> ftTwiceApart[] = {ftf::text("a", &FtPair::a),
 static_assert(modeljson::namesEachKeyOnce(ftDistinct));
 static_assert(!modeljson::namesEachKeyOnce(ftTwice));
 static_assert(!modeljson::namesEachKeyOnce(ftTwiceApart));
+
+// A custom entry is read and written only through its functions.
+void readFtA(const nlohmann::ordered_json& v, FtPair& p, const char*, const char*) { p.a = coerceString(v); }
+constexpr modeljson::Field<FtPair> ftReadOnly[] = {ftf::custom<FtPair>("a", &readFtA, nullptr).readOnly()};
+constexpr modeljson::Field<FtPair> ftNoWriter[] = {ftf::custom<FtPair>("a", &readFtA, nullptr)};
+constexpr modeljson::Field<FtPair> ftNoReader[] = {ftf::custom<FtPair>("a", nullptr, nullptr).readOnly()};
+static_assert(modeljson::customEntriesComplete(ftReadOnly));
+static_assert(!modeljson::customEntriesComplete(ftNoWriter));
+static_assert(!modeljson::customEntriesComplete(ftNoReader));
 
 struct FtTag {
   nlohmann::ordered_json id;

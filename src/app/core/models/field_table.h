@@ -18,9 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -267,18 +267,31 @@ constexpr bool namesEachKeyOnce(const Field<R> (&fields)[N])
   return true;
 }
 
+// Whether every custom entry has the reader of the forms it is read in and
+// the writer of those it is written in.
+template <class R, std::size_t N>
+constexpr bool customEntriesComplete(const Field<R> (&fields)[N])
+{
+  for (const Field<R>& f : fields)
+    if (f.kind == Kind::custom && ((f.reads && !f.readFn) || (f.writes && !f.writeFn))) return false;
+  return true;
+}
+
 namespace detail {
-// Not constexpr: reaching it while a table is made stops the compile there.
+// Not constexpr: reaching one while a table is made stops the compile there.
 inline void aKeyIsNamedTwice() {}
+inline void aCustomEntryLacksItsReaderOrWriter() {}
 }  // namespace detail
 
-// The table of `fields`; a key named twice does not compile. A key read in
-// more than one way (a number and its text, several spellings of one flag)
-// is one custom entry that fills every member it feeds.
+// The table of `fields`; a key named twice, or a custom entry read or
+// written without its function, does not compile. A key read in more than
+// one way (a number and its text, several spellings of one flag) is one
+// custom entry that fills every member it feeds.
 template <class R, std::size_t N>
 consteval Table<R, N> table(const Field<R> (&fields)[N])
 {
   if (!namesEachKeyOnce(fields)) detail::aKeyIsNamedTwice();
+  if (!customEntriesComplete(fields)) detail::aCustomEntryLacksItsReaderOrWriter();
   Table<R, N> t;
   for (std::size_t i = 0; i < N; ++i) t.fields_[i] = fields[i];
   return t;
