@@ -29,7 +29,7 @@ class BenchComposerSources final : public vel::ReceiptComposerSources {
   std::optional<QString> preferredBranchId() override { return std::nullopt; }
   QCoro::Task<std::optional<QByteArray>> loadLogo() override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> receiptLink(QString) override { co_return std::nullopt; }
-  std::vector<vel::ReceiptCardLine> cardLines(const QString&, bool, const std::vector<nlohmann::ordered_json>&) override
+  std::vector<vel::ReceiptCardLine> cardLines(const QString&, bool, const std::vector<vel::CardPayment>&) override
   {
     return {};
   }

@@ -49,7 +49,7 @@ class PrintBenchSources final : public vel::ReceiptComposerSources {
   std::optional<QString> preferredBranchId() override { return std::nullopt; }
   QCoro::Task<std::optional<QByteArray>> loadLogo() override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> receiptLink(QString) override { co_return std::nullopt; }
-  std::vector<vel::ReceiptCardLine> cardLines(const QString&, bool, const std::vector<Json>&) override { return {}; }
+  std::vector<vel::ReceiptCardLine> cardLines(const QString&, bool, const std::vector<vel::CardPayment>&) override { return {}; }
   QString publicSiteAddress() override { return QStringLiteral("https://velmora.example"); }
   QDateTime now() override { return QDateTime(QDate(2026, 3, 1), QTime(20, 30)); }
 };

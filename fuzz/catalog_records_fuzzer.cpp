@@ -32,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writesStably<vel::ProductsModel>(j);
   writesStably<vel::CategroiesModel>(j);
   writesStably<vel::CatalogProfile>(j);
+  writesStably<vel::ProductVariant>(j);
+  writesStably<vel::ProductBarcode>(j);
 
   const vel::Products p = vel::Products::fromJson(j);
+  // A variant and an extra barcode read back as themselves.
+  for (const vel::ProductVariant& v : p.variants)
+    if (!(vel::ProductVariant::fromJson(v.toJson()) == v)) std::abort();
+  for (const vel::ProductBarcode& b : p.barcodes)
+    if (!(vel::ProductBarcode::fromJson(b.toJson()) == b)) std::abort();
   (void)p.activeVariants();
   (void)p.tileImage();
   (void)p.hasSellUnits();

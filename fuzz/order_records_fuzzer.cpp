@@ -1,5 +1,6 @@
-// The records nested in server orders (lines, their product snapshots, customers,
-// payments, tax and discount lines) and the decimal amounts in them: reading
+// Server orders and the records nested in them (lines, their chosen options
+// and product snapshots, customers, payments, card payments, tax and discount
+// lines), the store's customers and the paging parts of list answers and the decimal amounts in them: reading
 // must never throw or crash, what a record writes must read back to a record
 // that writes the same text, and a decimal must read back from its own text.
 #include <cstddef>
@@ -9,9 +10,13 @@
 #include <string_view>
 
 #include "core/catalog/product_model.h"
+#include "core/models/card_payment.h"
+#include "core/models/page_links.h"
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
+#include "features/orders/data/models/customer_model.h"
 #include "features/orders/data/models/order_records.h"
+#include "features/orders/data/models/orders_record.h"
 #include "features/sale/offer_receipt_line.h"
 
 namespace {
@@ -57,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (back.toJson().dump() != once.dump()) std::abort();
     (void)back.optionsLabel(manual);
   }
+  for (bool manual : {false, true}) {
+    const Json once = vel::Orders::fromJson(j, manual).toJson();
+    if (vel::Orders::fromJson(once, manual).toJson().dump() != once.dump()) std::abort();
+  }
+  writesStably<vel::orders::ChosenOption>(j);
+  writesStably<vel::CardPayment>(j);
+  writesStably<vel::Customer>(j);
+  writesStably<vel::Links>(j);
+  writesStably<vel::Meta>(j);
+  (void)vel::CustomerModel::fromJson(j);
   writesStably<vel::orders::Customer>(j);
   writesStably<vel::orders::Payment>(j);
   for (vel::modeljson::Forms form : {vel::Products::orderLineForm, vel::Products::placedLineForm}) {

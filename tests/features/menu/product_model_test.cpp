@@ -113,7 +113,7 @@ TEST(Products, ListsKeepOnlyObjects)
   const Products p = readProduct(R"({"variants": [{"id": 1}, 2, "x", null, {"id": 3}], "barcodes": {"a": {"barcode": "1"}},
       "sell_units": [{"id": "box"}, 7], "option_groups": "none"})");
   ASSERT_EQ(p.variants.size(), 2u);
-  EXPECT_EQ(p.variants[1]["id"], 3);
+  EXPECT_EQ(p.variants[1].id, "3");
   EXPECT_TRUE(p.barcodes.empty());  // only a list counts, not an object keyed by id
   ASSERT_EQ(p.sellUnits.size(), 1u);
   EXPECT_EQ(p.sellUnits[0].id, "box");
@@ -136,9 +136,47 @@ TEST(Products, VariantActivityTable)
   };
   for (const auto& c : cases) {
     Products p;
-    p.variants = {Json::parse(c.variant)};
+    p.variants = {ProductVariant::fromJson(Json::parse(c.variant))};
     EXPECT_EQ(p.activeVariants().size(), c.active ? 1u : 0u) << c.variant;
   }
+}
+
+// A variant is read once with its product: what the pickers, the scan and
+// the cart line read of it, and its own keys written back in a fixed order
+// that reads back as the same variant.
+TEST(Products, VariantsAndExtraBarcodesReadOnceAndWriteBackTheirKeys)
+{
+  const Products p = readProduct(R"({"variants": [
+      {"extra": 1, "price": 13, "id": 10, "size": " M ", "color": "red", "sku": "S-M", "barcode": "222 333",
+       "stock": " 0 ", "status": "inactive"},
+      {"id": "b", "stock": true, "active": null, "is_active": 1},
+      {"id": "c", "stock": "lots", "price": "12.50"}],
+      "barcodes": [{"id": 1, "barcode": 629, "kind": "ean"}, {"barcode": " 7 "}, {}]})");
+  ASSERT_EQ(p.variants.size(), 3u);
+  const ProductVariant& m = p.variants[0];
+  EXPECT_EQ(m.id, "10");
+  EXPECT_EQ(m.size, " M ");
+  EXPECT_EQ(m.axisSize(), "M");
+  EXPECT_EQ(m.axisColor(), "red");
+  EXPECT_EQ(m.price, "13");
+  EXPECT_TRUE(m.isOutOfStock());
+  EXPECT_FALSE(m.isActive());
+  EXPECT_FALSE(p.variants[1].isOutOfStock());  // a flag is no stock figure
+  EXPECT_TRUE(p.variants[1].isActive());
+  EXPECT_FALSE(p.variants[2].isOutOfStock());
+  EXPECT_EQ(p.variants[2].axisSize(), QString());
+  ASSERT_EQ(p.activeVariants().size(), 2u);
+  EXPECT_EQ(p.activeVariants()[0].id, "b");
+
+  EXPECT_EQ(p.variants[2].toJson().dump(), R"({"id":"c","price":"12.50"})");
+  EXPECT_EQ(p.variants[1].toJson().dump(), R"({"id":"b","is_active":true})");
+  for (const ProductVariant& v : p.variants) EXPECT_EQ(ProductVariant::fromJson(v.toJson()), v) << v.toJson().dump();
+
+  // An extra barcode keeps its id as sent and writes only what was sent.
+  ASSERT_EQ(p.barcodes.size(), 3u);
+  EXPECT_EQ(p.barcodes[0].toJson().dump(), R"({"id":1,"barcode":"629","kind":"ean"})");
+  EXPECT_EQ(p.barcodes[1].toJson().dump(), R"({"barcode":" 7 "})");
+  EXPECT_EQ(p.barcodes[2].toJson().dump(), "{}");
 }
 
 TEST(Products, OptionGroupsAndOptions)

@@ -117,6 +117,32 @@ TEST(OrdersRecord, WriterKeyOrderAndRoundTrip) {
   EXPECT_EQ(back.tableName, std::nullopt);
 }
 
+// The keys written only when set, and the card payments as records: each
+// writes the names it was sent, and the order reads back with the same ones.
+TEST(OrdersRecord, OptionalKeysAndCardPaymentsReadBackTheSame) {
+  const Orders o = order(R"({"id": "o1", "client_order_id": " c1 ", "offline_slip_no": " ", "order_number_display": "A-7",
+      "card_payments": [{"last4": "4242", "rrn": 12, "amount": "5"}, "junk", {}], "captured_at": "2026-01-02 10:00:00",
+      "delivery_instructions": {"note": "ring"}, "delivery": {"status": "late"}, "delivery_status": "ignored",
+      "payment": {"id": 4}, "customer": {"id": 3}})");
+  ASSERT_EQ(o.cardPayments.size(), 2u);
+  EXPECT_EQ(o.cardPayments[0].referenceNumber(), "12");
+  EXPECT_EQ(o.deliveryStatus, "late");
+  const nlohmann::ordered_json j = o.toJson();
+  EXPECT_EQ(j["card_payments"].dump(), R"([{"last4":"4242","rrn":"12"},{}])");
+  EXPECT_EQ(j["client_order_id"], "c1");
+  EXPECT_FALSE(j.contains("offline_slip_no"));
+  EXPECT_EQ(j["order_number_display"], "A-7");
+  EXPECT_EQ(j["captured_at"], "2026-01-02 10:00:00");
+  EXPECT_EQ(j["delivery_instructions"].dump(), R"({"note":"ring"})");
+  EXPECT_TRUE(j.contains("payment") && j.contains("customer"));
+  EXPECT_FALSE(j.contains("items"));  // not sent: not written
+  const Orders back = Orders::fromJson(j);
+  EXPECT_EQ(back.cardPayments, o.cardPayments);
+  EXPECT_EQ(back.toJson(), j);
+  // Without a delivery object the flat status is the delivery's.
+  EXPECT_EQ(order(R"({"delivery": "x", "delivery_status": "on_way"})").deliveryStatus, "on_way");
+}
+
 TEST(OrderPage, ReaderStatusBodyAndOutcomeMemory) {
   EXPECT_EQ(OrderModel::fromJson(Json::parse(R"({"status": 200})")).orders, std::nullopt);
   EXPECT_TRUE(OrderModel::fromJson(Json::parse(R"({"orders": []})")).orders->empty());

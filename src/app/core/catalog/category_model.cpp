@@ -11,7 +11,7 @@ namespace {
 const auto& categoryFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Categories> table[] = {
+  static constexpr auto table = modeljson::table<Categories>({
       f::text("id", &Categories::id),
       f::text("name", &Categories::name),
       f::text("name_ar", &Categories::nameAr),
@@ -21,7 +21,7 @@ const auto& categoryFields()
       f::text("created_at", &Categories::createdAt),
       f::text("updated_at", &Categories::updatedAt),
       f::integer("products_count", &Categories::productsCount),
-  };
+  });
   return table;
 }
 

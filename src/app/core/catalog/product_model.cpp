@@ -141,13 +141,13 @@ const auto& addonOptionFields()
 {
   namespace f = modeljson::field;
   using O = ProductAddonOption;
-  static constexpr modeljson::Field<O> table[] = {
+  static constexpr auto table = modeljson::table<O>({
       textOrEmpty<&O::id>("id"),
       f::text("name_ar", &O::nameAr).readOnly(),
       f::text("name_en", &O::nameEn).readOnly(),
       nameForMissing<&O::nameAr, &O::nameEn>("name"),
       decimalOrZero<&O::priceDelta>("price_delta"),
-  };
+  });
   return table;
 }
 
@@ -155,7 +155,7 @@ const auto& addonGroupFields()
 {
   namespace f = modeljson::field;
   using G = ProductAddonGroup;
-  static constexpr modeljson::Field<G> table[] = {
+  static constexpr auto table = modeljson::table<G>({
       textOrEmpty<&G::id>("id"),
       f::text("name_ar", &G::nameAr).readOnly(),
       f::text("name_en", &G::nameEn).readOnly(),
@@ -163,7 +163,7 @@ const auto& addonGroupFields()
       integerOr<&G::min, 0>("min"),
       integerOr<&G::max, 1>("max"),
       f::custom<G>("options", &readAddonOptions, nullptr).readOnly(),
-  };
+  });
   return table;
 }
 
@@ -172,7 +172,7 @@ const auto& sellUnitFields()
 {
   namespace f = modeljson::field;
   using U = ProductSellUnit;
-  static constexpr modeljson::Field<U> table[] = {
+  static constexpr auto table = modeljson::table<U>({
       textOrEmpty<&U::id>("id"),
       f::text("name_ar", &U::nameAr).readOnly(),
       f::text("name_en", &U::nameEn).readOnly(),
@@ -180,7 +180,7 @@ const auto& sellUnitFields()
       decimalOrZero<&U::price>("price"),
       f::text("barcode", &U::barcode).readOnly(),
       f::custom<U>("is_active", &readSellUnitActive, nullptr).readOnly(),
-  };
+  });
   return table;
 }
 
@@ -209,6 +209,58 @@ ProductSellUnit ProductSellUnit::fromJson(const Json& j)
 
 namespace {
 
+// The variant's activity flag: a boolean is itself, a number is active
+// unless 0, anything else is active when its text, trimmed and lower-cased,
+// is "1", "true" or "active". Only the first key sent decides.
+void readVariantActive(const Json& v, ProductVariant& r, const char*, const char*)
+{
+  if (r.active || v.is_null()) return;
+  if (v.is_boolean()) r.active = v.get<bool>();
+  else if (v.is_number()) r.active = v != 0;
+  else {
+    const QString t = coerceString(v).value_or(QString()).trimmed().toLower();
+    r.active = t == u"1" || t == u"true" || t == u"active";
+  }
+}
+
+// A flag or a word is no stock figure, whatever its text would say.
+void readVariantStock(const Json& v, ProductVariant& r, const char*, const char*)
+{
+  if (v.is_number()) r.stock = coerceDecimal(v);
+  else if (v.is_string()) r.stock = Decimal::parse(QString::fromStdString(v.get_ref<const std::string&>()));
+}
+
+const auto& variantFields()
+{
+  namespace f = modeljson::field;
+  using V = ProductVariant;
+  static constexpr auto table = modeljson::table<V>({
+      f::text("id", &V::id).ifSet(),
+      f::text("size", &V::size).ifSet(),
+      f::text("color", &V::color).ifSet(),
+      f::text("sku", &V::sku).ifSet(),
+      f::text("barcode", &V::barcode).ifSet(),
+      f::text("price", &V::price).ifSet(),
+      f::custom<V>("stock", &readVariantStock, [](const V& v) { return modeljson::write(v.stock); }).ifSet(),
+      f::custom<V>("is_active", &readVariantActive, [](const V& v) { return modeljson::write(v.active); }).ifSet(),
+      f::custom<V>("active", &readVariantActive, nullptr).readOnly(),
+      f::custom<V>("status", &readVariantActive, nullptr).readOnly(),
+  });
+  return table;
+}
+
+const auto& barcodeFields()
+{
+  namespace f = modeljson::field;
+  using B = ProductBarcode;
+  static constexpr auto table = modeljson::table<B>({
+      f::raw("id", &B::id).ifSet(),
+      f::text("barcode", &B::barcode).ifSet(),
+      f::text("kind", &B::kind).ifSet(),
+  });
+  return table;
+}
+
 void readAllergens(const Json& v, Products& p, const char*, const char*) { p.allergens = Allergens::parse(v); }
 Json writeAllergens(const Products& p) { return p.allergens.isEmpty() ? Json() : modeljson::write(p.allergens); }
 
@@ -218,7 +270,7 @@ const auto& productFields()
   namespace f = modeljson::field;
   constexpr modeljson::Forms catalog = Products::catalogForm;
   constexpr modeljson::Forms withWeight = Products::catalogForm | Products::orderLineForm;
-  static constexpr modeljson::Field<Products> table[] = {
+  static constexpr auto table = modeljson::table<Products>({
       f::text("id", &Products::id),
       f::text("name", &Products::name),
       f::text("name_ar", &Products::nameAr),
@@ -253,19 +305,37 @@ const auto& productFields()
       f::trimmedText("dosage_form_ar", &Products::dosageFormAr).in(catalog).ifSet(),
       f::trimmedText("dosage_form_en", &Products::dosageFormEn).in(catalog).ifSet(),
       f::trimmedText("pack_size", &Products::packSize).in(catalog).ifSet(),
-      f::objects("variants", &Products::variants).readOnly(catalog),
-      f::objects("barcodes", &Products::barcodes).in(catalog).ifSet(),
+      f::records<&Products::variants>("variants").readOnly(catalog),
+      f::recordList<&Products::barcodes>("barcodes").in(catalog).ifSet(),
       f::flagOrOneText("is_delivery", &Products::isDelivery).readOnly(catalog),
       f::records<&Products::sellUnits>("sell_units").readOnly(catalog),
       f::records<&Products::optionGroups>("option_groups").readOnly(catalog),
       f::custom<Products>("allergens", &readAllergens, &writeAllergens)
           .in(Products::orderLineForm | Products::placedLineForm)
           .ifSet(),
-  };
+  });
   return table;
 }
 
 }  // namespace
+
+ProductVariant ProductVariant::fromJson(const Json& j)
+{
+  ProductVariant v;
+  modeljson::readFields(j, v, variantFields(), modeljson::kOneForm, "variant");
+  return v;
+}
+
+Json ProductVariant::toJson() const { return modeljson::writeFields(*this, variantFields(), modeljson::kOneForm); }
+
+ProductBarcode ProductBarcode::fromJson(const Json& j)
+{
+  ProductBarcode b;
+  modeljson::readFields(j, b, barcodeFields(), modeljson::kOneForm, "barcode");
+  return b;
+}
+
+Json ProductBarcode::toJson() const { return modeljson::writeFields(*this, barcodeFields(), modeljson::kOneForm); }
 
 Products Products::fromJson(const Json& j, modeljson::Forms form) { return fromJson(j, form, nullptr); }
 
@@ -295,29 +365,11 @@ Products Products::fromJson(const Json& j, modeljson::Forms form, ProductKitchen
 
 Json Products::toJson(modeljson::Forms form) const { return modeljson::writeFields(*this, productFields(), form); }
 
-std::vector<Json> Products::activeVariants() const
+std::vector<ProductVariant> Products::activeVariants() const
 {
-  std::vector<Json> out;
-  for (const Json& v : variants) {
-    const Json* flag = nullptr;
-    for (const char* key : {"is_active", "active", "status"}) {
-      const Json& f = jsonField(v, key);
-      if (!f.is_null()) {
-        flag = &f;
-        break;
-      }
-    }
-    bool active = true;
-    if (flag) {
-      if (flag->is_boolean()) active = flag->get<bool>();
-      else if (flag->is_number()) active = *flag != 0;
-      else {
-        const QString t = coerceString(*flag).value_or(QString()).trimmed().toLower();
-        active = t == u"1" || t == u"true" || t == u"active";
-      }
-    }
-    if (active) out.push_back(v);
-  }
+  std::vector<ProductVariant> out;
+  for (const ProductVariant& v : variants)
+    if (v.isActive()) out.push_back(v);
   return out;
 }
 

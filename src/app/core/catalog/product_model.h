@@ -65,6 +65,44 @@ struct ProductSellUnit {
   bool operator==(const ProductSellUnit&) const = default;
 };
 
+// One variant of a product: a size and colour with their own SKU, barcode,
+// price and stock. Read once with the product; the pickers, the options
+// sheet, the scan and the cart line read its members.
+struct ProductVariant {
+  std::optional<QString> id;
+  std::optional<QString> size;   // as sent; compared trimmed (axisSize)
+  std::optional<QString> color;  // as sent; compared trimmed (axisColor)
+  std::optional<QString> sku;
+  std::optional<QString> barcode;
+  std::optional<QString> price;  // the catalog's own digits, as text
+  std::optional<Decimal> stock;  // a number or a numeric text; absent otherwise
+  // The verdict of the first of "is_active", "active" and "status" that was
+  // sent (written back as "is_active"); none sent means active.
+  std::optional<bool> active;
+
+  static ProductVariant fromJson(const nlohmann::ordered_json& j);
+  nlohmann::ordered_json toJson() const;
+
+  bool isActive() const { return active.value_or(true); }
+  // The size and colour as the pickers compare them: trimmed, missing empty.
+  QString axisSize() const { return size.value_or(QString()).trimmed(); }
+  QString axisColor() const { return color.value_or(QString()).trimmed(); }
+  // A stock at or below 0; a missing or unreadable stock is in stock.
+  bool isOutOfStock() const { return stock && *stock <= Decimal(); }
+  bool operator==(const ProductVariant&) const = default;
+};
+
+// One extra barcode of a product (a manufacturer's, a supplier's, ...).
+struct ProductBarcode {
+  nlohmann::ordered_json id;  // a number or a text: written back as sent
+  std::optional<QString> barcode;
+  std::optional<QString> kind;
+
+  static ProductBarcode fromJson(const nlohmann::ordered_json& j);
+  nlohmann::ordered_json toJson() const;
+  bool operator==(const ProductBarcode&) const = default;
+};
+
 struct Products {
   // The forms a product is read and written in. The catalog's is stored (the
   // catalog cache, the code index); an order line's snapshot is what orders,
@@ -110,8 +148,8 @@ struct Products {
   std::optional<QString> dosageFormAr;
   std::optional<QString> dosageFormEn;
   std::optional<QString> packSize;
-  std::vector<nlohmann::ordered_json> variants;  // maps as they came
-  std::vector<nlohmann::ordered_json> barcodes;  // {"id", "barcode", "kind"}
+  std::vector<ProductVariant> variants;
+  std::vector<ProductBarcode> barcodes;
   std::optional<bool> isDelivery;
   std::vector<ProductSellUnit> sellUnits;
   std::vector<ProductAddonGroup> optionGroups;
@@ -132,7 +170,8 @@ struct Products {
   nlohmann::ordered_json toJson(modeljson::Forms form = catalogForm) const;
 
   bool sellsByWeight() const { return sellBy == QStringLiteral("weight"); }
-  std::vector<nlohmann::ordered_json> activeVariants() const;
+  // The active variants, in catalog order.
+  std::vector<ProductVariant> activeVariants() const;
   // The thumbnail when it is not blank, else the photo.
   std::optional<QString> tileImage() const;
   bool hasAddonGroups() const { return !optionGroups.empty(); }

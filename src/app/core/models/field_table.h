@@ -4,6 +4,10 @@
 // is read and written. fromJson and toJson both walk the one table, so a key
 // is named once and the two directions cannot drift apart.
 //
+// A table is made by modeljson::table, which refuses (at compile time) a
+// table that names a key twice: two entries of one key would read the same
+// value twice and write the key twice, the later one silently winning.
+//
 // The catalog loads tens of thousands of products through such a walk: an
 // entry is plain data (a member pointer or two function pointers), the walk
 // looks each key up as the hand-written readers did and switches on the
@@ -15,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -80,6 +86,15 @@ struct Field {
     f.writes = 0;
     return f;
   }
+  // Written in `forms`, never read: a value read with something only the
+  // caller knows (a setting of the till) is read after the walk.
+  constexpr Field writeOnly(Forms forms = kEveryForm) const
+  {
+    Field f = *this;
+    f.reads = 0;
+    f.writes = forms;
+    return f;
+  }
   constexpr Field ifSet() const
   {
     Field f = *this;
@@ -141,6 +156,18 @@ void readRecords(const Json& v, typename MemberTraits<decltype(M)>::Record& r, c
     if (e.is_object()) (r.*M).push_back(N::fromJson(e));
 }
 
+// A list of nested records, written back as their list; an empty list is
+// written as null (so left out with whenSet).
+template <auto M>
+Json writeRecords(const typename MemberTraits<decltype(M)>::Record& r)
+{
+  const auto& list = r.*M;
+  if (list.empty()) return Json();
+  Json a = Json::array();
+  for (const auto& e : list) a.push_back(e.toJson());
+  return a;
+}
+
 }  // namespace detail
 
 // The entries, one factory per kind; the member's type is checked here.
@@ -183,6 +210,27 @@ constexpr auto nested(const char* key)
   using R = typename detail::MemberTraits<decltype(M)>::Record;
   return custom<R>(key, &detail::readNested<M, F>, &detail::writeNested<M, F>);
 }
+// A member of any type, read from the key's value by `Read` (T(const Json&))
+// and written by `Write` (Json(const T&)); nullptr for `Write` reads only.
+template <auto M, auto Read, auto Write>
+constexpr auto value(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(M)>::Record;
+  constexpr auto read = [](const Json& v, R& r, const char*, const char*) { r.*M = Read(v); };
+  if constexpr (std::is_null_pointer_v<decltype(Write)>) {
+    return custom<R>(key, read, nullptr).readOnly();
+  } else {
+    return custom<R>(key, read, [](const R& r) -> Json { return Write(r.*M); });
+  }
+}
+// A list of nested records (std::vector<N>), read as `records` and written
+// as the list of their toJson; meant for whenSet (an empty list is null).
+template <auto M>
+constexpr auto recordList(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(M)>::Record;
+  return custom<R>(key, &detail::readRecords<M>, &detail::writeRecords<M>);
+}
 // A list of nested records (std::vector<N>), read only.
 template <auto M>
 constexpr auto records(const char* key)
@@ -193,10 +241,66 @@ constexpr auto records(const char* key)
 
 }  // namespace field
 
+// A field table: its entries in the order the body is written in, each key
+// named once. Made only by modeljson::table.
+template <class R, std::size_t N>
+class Table {
+ public:
+  constexpr const Field<R>* begin() const { return fields_; }
+  constexpr const Field<R>* end() const { return fields_ + N; }
+  constexpr std::size_t size() const { return N; }
+
+ private:
+  template <class T, std::size_t M>
+  friend consteval Table<T, M> table(const Field<T> (&fields)[M]);
+  constexpr Table() = default;
+  Field<R> fields_[N] = {};
+};
+
+// Whether no two entries share a key.
+template <class R, std::size_t N>
+constexpr bool namesEachKeyOnce(const Field<R> (&fields)[N])
+{
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t k = i + 1; k < N; ++k)
+      if (std::string_view(fields[i].key) == std::string_view(fields[k].key)) return false;
+  return true;
+}
+
+// Whether every custom entry has the reader of the forms it is read in and
+// the writer of those it is written in.
+template <class R, std::size_t N>
+constexpr bool customEntriesComplete(const Field<R> (&fields)[N])
+{
+  for (const Field<R>& f : fields)
+    if (f.kind == Kind::custom && ((f.reads && !f.readFn) || (f.writes && !f.writeFn))) return false;
+  return true;
+}
+
+namespace detail {
+// Not constexpr: reaching one while a table is made stops the compile there.
+inline void aKeyIsNamedTwice() {}
+inline void aCustomEntryLacksItsReaderOrWriter() {}
+}  // namespace detail
+
+// The table of `fields`; a key named twice, or a custom entry read or
+// written without its function, does not compile. A key read in more than
+// one way (a number and its text, several spellings of one flag) is one
+// custom entry that fills every member it feeds.
+template <class R, std::size_t N>
+consteval Table<R, N> table(const Field<R> (&fields)[N])
+{
+  if (!namesEachKeyOnce(fields)) detail::aKeyIsNamedTwice();
+  if (!customEntriesComplete(fields)) detail::aCustomEntryLacksItsReaderOrWriter();
+  Table<R, N> t;
+  for (std::size_t i = 0; i < N; ++i) t.fields_[i] = fields[i];
+  return t;
+}
+
 // Reads the fields of `form` from the object `j` (a non-object reads as one
 // with no members) into `r`.
 template <class R, std::size_t N>
-void readFields(const Json& j, R& r, const Field<R> (&table)[N], Forms form, const char* record)
+void readFields(const Json& j, R& r, const Table<R, N>& table, Forms form, const char* record)
 {
   for (const Field<R>& f : table) {
     if (!(f.reads & form)) continue;
@@ -235,7 +339,7 @@ void readFields(const Json& j, R& r, const Field<R> (&table)[N], Forms form, con
 
 // The fields of `form` written from `r`, in the table's order.
 template <class R, std::size_t N>
-Json writeFields(const R& r, const Field<R> (&table)[N], Forms form)
+Json writeFields(const R& r, const Table<R, N>& table, Forms form)
 {
   Json j = Json::object();
   for (const Field<R>& f : table) {

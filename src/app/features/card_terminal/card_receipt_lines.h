@@ -3,10 +3,10 @@
 // its own terminal attempts these come from the order's server card payment
 // (the first one): card tail, approval code, reference number and terminal.
 #include <QtCore/QString>
-#include <nlohmann/json.hpp>
 
 #include <vector>
 
+#include "core/models/card_payment.h"
 #include "features/card_terminal/receipt_card_line.h"
 
 namespace vel {
@@ -15,7 +15,7 @@ class CardReceiptLines {
  public:
   // Empty when there is nothing to print or the payments cannot be read.
   static std::vector<ReceiptCardLine> forOrder(const QString& orderId, bool arabic,
-                                               const std::vector<nlohmann::ordered_json>& server = {});
+                                               const std::vector<CardPayment>& server = {});
 };
 
 }  // namespace vel

@@ -162,19 +162,19 @@ TEST(OptionsVariants, OneVariantIsUsedSilentlyAndVariantsWithoutAxesMatchTheFirs
   EXPECT_FALSE(one.size());
   EXPECT_TRUE(one.canConfirm());  // its stock is not checked
   EXPECT_EQ(one.baseUnitPrice(), vel::Decimal(25));
-  EXPECT_EQ(one.confirm()->variant.value()["id"], 9);
+  EXPECT_EQ(one.confirm()->variant.value().id, "9");
 
   vel::ProductOptionsState bare = posState({{"variants", PosJson::array({{{"id", 1}}, {{"id", 2}}})}});
   EXPECT_TRUE(bare.hasVariants());
   EXPECT_TRUE(bare.sizes().isEmpty());
   EXPECT_TRUE(bare.canConfirm());
-  EXPECT_EQ(bare.matchedVariant().value()["id"], 1);
+  EXPECT_EQ(bare.matchedVariant().value().id, "1");
 
   // Sizes but no colours: choosing a size never waits for a colour.
   vel::ProductOptionsState sized = posState({{"variants", PosJson::array({{{"id", 1}, {"size", "S"}}, {{"id", 2}, {"size", "L"}}})}});
   sized.chooseSize("L");
   EXPECT_TRUE(sized.canConfirm());
-  EXPECT_EQ(sized.matchedVariant().value()["id"], 2);
+  EXPECT_EQ(sized.matchedVariant().value().id, "2");
 }
 
 TEST(OptionsInitial, AnEditedLineOpensWithItsChoices)

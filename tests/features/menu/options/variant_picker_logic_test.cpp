@@ -12,8 +12,16 @@ namespace {
 using VpJson = nlohmann::ordered_json;
 namespace vp = vel::VariantPickerLogic;
 
+// The variants of the maps, read as the catalog reads them.
+std::vector<vel::ProductVariant> vpRead(const std::vector<VpJson>& maps)
+{
+  std::vector<vel::ProductVariant> out;
+  for (const VpJson& m : maps) out.push_back(vel::ProductVariant::fromJson(m));
+  return out;
+}
+
 // Variants of (size, colour, stock); an empty text leaves the member out.
-std::vector<VpJson> vpVariants(std::initializer_list<std::tuple<const char*, const char*, VpJson>> rows)
+std::vector<vel::ProductVariant> vpVariants(std::initializer_list<std::tuple<const char*, const char*, VpJson>> rows)
 {
   std::vector<VpJson> out;
   int n = 0;
@@ -24,15 +32,15 @@ std::vector<VpJson> vpVariants(std::initializer_list<std::tuple<const char*, con
     if (!stock.is_null()) v["stock"] = stock;
     out.push_back(v);
   }
-  return out;
+  return vpRead(out);
 }
 
 TEST(VariantPickerLists, SizesAndColoursAreTrimmedDistinctInFirstOrder)
 {
   std::vector<VpJson> sized = {{{"size", "M"}}, {{"size", " M "}}, {{"size", "L"}}, {{"id", 4}}, {{"size", "M"}}};
-  EXPECT_EQ(vp::sizes(sized), (QStringList{"M", "L"}));
+  EXPECT_EQ(vp::sizes(vpRead(sized)), (QStringList{"M", "L"}));
   // A numeric size and the same text are one size.
-  EXPECT_EQ(vp::sizes({{{"size", 42}}, {{"size", "42"}}}), QStringList{"42"});
+  EXPECT_EQ(vp::sizes(vpRead({{{"size", 42}}, {{"size", "42"}}})), QStringList{"42"});
 
   const auto v = vpVariants({{"M", "red", nullptr}, {"L", "blue", nullptr}, {"M", "red", nullptr}, {"M", "", nullptr}});
   EXPECT_EQ(vp::colorsForSize(v, QStringLiteral("M")), QStringList{"red"});
@@ -54,7 +62,7 @@ TEST_P(VariantPickerStock, OnlyANumberAtOrBelowZeroIsSoldOut)
 {
   VpJson v = {{"id", "1"}};
   if (!GetParam().stock.is_null()) v["stock"] = GetParam().stock;
-  EXPECT_EQ(vp::isOutOfStock(v), GetParam().out) << GetParam().what;
+  EXPECT_EQ(vp::isOutOfStock(vel::ProductVariant::fromJson(v)), GetParam().out) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VariantPickerStock,
@@ -74,17 +82,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, VariantPickerStock,
 TEST(VariantPickerMatch, ComparesOnlyTheAxesInUse)
 {
   const auto v = vpVariants({{"M", "red", nullptr}, {"M", "blue", nullptr}, {"L", "red", nullptr}});
-  EXPECT_EQ(vp::match(v, QStringLiteral("blue"), QStringLiteral("M")).value()["id"], "v2");
+  EXPECT_EQ(vp::match(v, QStringLiteral("blue"), QStringLiteral("M")).value().id, "v2");
   EXPECT_FALSE(vp::match(v, QStringLiteral("blue"), QStringLiteral("L")));
   EXPECT_FALSE(vp::match(v, std::nullopt, QStringLiteral("M")));
 
   // Sizes but no colours: the colour is ignored; colours but no sizes: the size is.
   const auto sized = vpVariants({{"S", "", nullptr}, {"L", "", nullptr}});
-  EXPECT_EQ(vp::match(sized, QStringLiteral("Red"), QStringLiteral("L")).value()["id"], "v2");
+  EXPECT_EQ(vp::match(sized, QStringLiteral("Red"), QStringLiteral("L")).value().id, "v2");
   const auto coloured = vpVariants({{"", "red", nullptr}, {"", "blue", nullptr}});
-  EXPECT_EQ(vp::match(coloured, QStringLiteral("blue"), QStringLiteral("XL")).value()["id"], "v2");
+  EXPECT_EQ(vp::match(coloured, QStringLiteral("blue"), QStringLiteral("XL")).value().id, "v2");
   // Neither axis: the first; no variants: none.
-  EXPECT_EQ(vp::match(vpVariants({{"", "", nullptr}, {"", "", nullptr}}), std::nullopt, std::nullopt).value()["id"], "v1");
+  EXPECT_EQ(vp::match(vpVariants({{"", "", nullptr}, {"", "", nullptr}}), std::nullopt, std::nullopt).value().id, "v1");
   EXPECT_FALSE(vp::match({}, std::nullopt, std::nullopt));
 }
 
@@ -107,9 +115,9 @@ TEST(VariantPickerPrice, KeepsTheCatalogsDigitsOfANumericPriceOnly)
   for (const auto& [price, expected] : cases) {
     VpJson v = {{"id", "1"}};
     if (!price.is_null()) v["price"] = price;
-    EXPECT_EQ(vp::priceOf(v), expected) << price.dump();
+    EXPECT_EQ(vp::priceOf(vel::ProductVariant::fromJson(v)), expected) << price.dump();
   }
-  EXPECT_FALSE(vp::priceOf(VpJson{{"id", "1"}}));
+  EXPECT_FALSE(vp::priceOf(vel::ProductVariant::fromJson(VpJson{{"id", "1"}})));
 }
 
 }  // namespace

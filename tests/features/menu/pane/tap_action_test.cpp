@@ -144,13 +144,20 @@ TEST(TapChoices, PriceLinesShowOnlyPositivePricesAddonsWithTheMarkAndPlus)
   EXPECT_FALSE((vel::QuickPickChoice{"__quick_pick_extras__", "Extras", std::nullopt, false}).isExtras());
 }
 
+std::vector<vel::ProductVariant> tapRead(const std::vector<TapJ>& maps)
+{
+  std::vector<vel::ProductVariant> out;
+  for (const TapJ& m : maps) out.push_back(vel::ProductVariant::fromJson(m));
+  return out;
+}
+
 TEST(VariantMatch, ComparesOnlyTheKeysSomeVariantCarries)
 {
-  const std::vector<TapJ> sizesOnly = {{{"id", "1"}, {"size", "S"}}, {{"id", "2"}, {"size", "L"}}};
-  EXPECT_EQ(vel::VariantPickerLogic::match(sizesOnly, QStringLiteral("Red"), QStringLiteral("L")).value()["id"], "2");
+  const auto sizesOnly = tapRead({{{"id", "1"}, {"size", "S"}}, {{"id", "2"}, {"size", "L"}}});
+  EXPECT_EQ(vel::VariantPickerLogic::match(sizesOnly, QStringLiteral("Red"), QStringLiteral("L")).value().id, "2");
   EXPECT_FALSE(vel::VariantPickerLogic::match(sizesOnly, std::nullopt, QStringLiteral("XL")));
-  const std::vector<TapJ> both = {{{"id", "1"}, {"size", "S"}, {"color", "Red"}}, {{"id", "2"}, {"size", "S"}, {"color", "Blue"}}};
-  EXPECT_EQ(vel::VariantPickerLogic::match(both, QStringLiteral("Blue"), QStringLiteral("S")).value()["id"], "2");
+  const auto both = tapRead({{{"id", "1"}, {"size", "S"}, {"color", "Red"}}, {{"id", "2"}, {"size", "S"}, {"color", "Blue"}}});
+  EXPECT_EQ(vel::VariantPickerLogic::match(both, QStringLiteral("Blue"), QStringLiteral("S")).value().id, "2");
   EXPECT_FALSE(vel::VariantPickerLogic::match(both, std::nullopt, QStringLiteral("S")));
   EXPECT_EQ(vel::VariantPickerLogic::colorsForSize(both, QStringLiteral("S")), (QStringList{"Red", "Blue"}));
 }
@@ -181,14 +188,14 @@ TEST(OptionsLine, AddonsVariantsUnitsAndWeightsPriceTheLine)
   EXPECT_EQ(line.weightUnit, QStringLiteral("kg"));  // the profile's, as the product has none
 
   vel::ProductOptionsResult v;
-  v.variant = TapJ{{"id", 55}, {"size", "L"}, {"color", "Red"}, {"price", "25"}, {"sku", " SK "}};
+  v.variant = vel::ProductVariant::fromJson(TapJ{{"id", 55}, {"size", "L"}, {"color", "Red"}, {"price", "25"}, {"sku", " SK "}});
   line = vel::buildOptionsCartLine(tapProduct({{"price", "20"}}), "Shirt", v, tapLineTexts());
   EXPECT_EQ(line.name, "Shirt / L / Red");
   EXPECT_EQ(line.initialPrice, "25.0");
   EXPECT_EQ(line.variantId, QStringLiteral("55"));
   EXPECT_EQ(line.variantSku, QStringLiteral("SK"));
 
-  v.variant = TapJ{{"id", 56}, {"color", "Red"}, {"price", ""}};
+  v.variant = vel::ProductVariant::fromJson(TapJ{{"id", 56}, {"color", "Red"}, {"price", ""}});
   line = vel::buildOptionsCartLine(tapProduct({{"price", "20"}}), "Shirt", v, tapLineTexts());
   EXPECT_EQ(line.name, "Shirt / Red");
   EXPECT_EQ(line.initialPrice, "20.0");

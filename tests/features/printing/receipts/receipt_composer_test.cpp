@@ -41,7 +41,7 @@ class FakeComposerSources final : public ReceiptComposerSources {
     linksAsked << orderId;
     co_return link;
   }
-  std::vector<ReceiptCardLine> cardLines(const QString& orderId, bool, const std::vector<CJson>& server) override
+  std::vector<ReceiptCardLine> cardLines(const QString& orderId, bool, const std::vector<vel::CardPayment>& server) override
   {
     if (server.empty()) return {};
     return {{QStringLiteral("Card"), orderId}};

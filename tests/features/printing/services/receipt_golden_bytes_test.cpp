@@ -45,7 +45,7 @@ class GoldenSources final : public ReceiptComposerSources {
   std::optional<QString> preferredBranchId() override { return std::nullopt; }
   QCoro::Task<std::optional<QByteArray>> loadLogo() override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> receiptLink(QString) override { co_return std::nullopt; }
-  std::vector<ReceiptCardLine> cardLines(const QString&, bool, const std::vector<nlohmann::ordered_json>&) override
+  std::vector<ReceiptCardLine> cardLines(const QString&, bool, const std::vector<vel::CardPayment>&) override
   {
     return {};
   }

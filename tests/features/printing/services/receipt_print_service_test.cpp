@@ -44,7 +44,7 @@ class PrintSvcComposerSources final : public ReceiptComposerSources {
   std::optional<QString> preferredBranchId() override { return std::nullopt; }
   QCoro::Task<std::optional<QByteArray>> loadLogo() override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> receiptLink(QString) override { co_return std::nullopt; }
-  std::vector<ReceiptCardLine> cardLines(const QString&, bool, const std::vector<Json>&) override { return {}; }
+  std::vector<ReceiptCardLine> cardLines(const QString&, bool, const std::vector<vel::CardPayment>&) override { return {}; }
   QString publicSiteAddress() override { return QStringLiteral("https://velmora.example"); }
   QDateTime now() override { return QDateTime(QDate(2026, 3, 1), QTime(20, 30), Qt::UTC); }
 };

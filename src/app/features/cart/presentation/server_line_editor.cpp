@@ -1,18 +1,6 @@
 #include "features/cart/presentation/server_line_editor.h"
 
 namespace vel {
-namespace {
-
-QString editorVariantId(const nlohmann::ordered_json& v) {
-  if (!v.is_object() || !v.contains("id")) return {};
-  const auto& id = v["id"];
-  if (id.is_string()) return QString::fromStdString(id.get<std::string>());
-  if (id.is_number_integer()) return QString::number(id.get<long long>());
-  if (id.is_number()) return QString::fromStdString(id.dump());
-  return {};
-}
-
-}  // namespace
 
 std::optional<Products> optionsProductFor(const SelectOrderProductModel& line, const std::optional<Products>& product) {
   if (line.isServerLine || line.weight || line.priceOverride || !product) return std::nullopt;
@@ -29,7 +17,7 @@ std::optional<Products> optionsProductFor(const SelectOrderProductModel& line, c
   if (line.variantId) {
     bool found = false;
     for (const auto& v : variants)
-      if (editorVariantId(v) == *line.variantId) found = true;
+      if (v.id.value_or(QString()) == *line.variantId) found = true;
     if (!found) return std::nullopt;
   }
   if (line.sellUnitId) {

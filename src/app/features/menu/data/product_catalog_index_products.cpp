@@ -33,7 +33,9 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
     b.body = p->toJson();
     b.body["price"] = p->price ? Json(p->price->toStdString()) : Json();
     b.indexed = b.body;
-    b.indexed["variants"] = p->variants;
+    Json variants = Json::array();
+    for (const ProductVariant& v : p->variants) variants.push_back(v.toJson());
+    b.indexed["variants"] = std::move(variants);
     Json units = Json::array();
     for (const ProductSellUnit& u : p->sellUnits) {
       Json unit = Json::object();
@@ -47,7 +49,9 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
       units.push_back(std::move(unit));
     }
     b.indexed["sell_units"] = std::move(units);
-    b.indexed["barcodes"] = p->barcodes;
+    Json barcodes = Json::array();
+    for (const ProductBarcode& c : p->barcodes) barcodes.push_back(c.toJson());
+    b.indexed["barcodes"] = std::move(barcodes);
     bodies.push_back(std::move(b));
   }
   absorbMenuBodies(std::move(bodies));

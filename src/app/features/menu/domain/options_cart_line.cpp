@@ -1,6 +1,5 @@
 #include "features/menu/domain/options_cart_line.h"
 
-#include "core/models/model_fields.h"
 #include "features/menu/domain/variant_picker_logic.h"
 
 namespace vel {
@@ -13,8 +12,8 @@ QString optionsLineName(const std::optional<QString>& ar, const std::optional<QS
   return e.isEmpty() ? a : e;
 }
 
-std::optional<QString> optionsLineTrimmed(const nlohmann::ordered_json& map, std::string_view key) {
-  const QString t = modeljson::text(map, key).value_or(QString()).trimmed();
+std::optional<QString> optionsLineTrimmed(const std::optional<QString>& text) {
+  const QString t = text.value_or(QString()).trimmed();
   return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
@@ -43,10 +42,10 @@ SelectOrderProductModel buildOptionsCartLine(const Products& product, const QStr
   line.productId = product.id.value_or(QString());
   QString name = displayName;
   if (result.variant) {
-    line.variantId = modeljson::text(*result.variant, "id");
-    line.variantSku = optionsLineTrimmed(*result.variant, "sku");
-    line.variantSize = optionsLineTrimmed(*result.variant, "size");
-    line.variantColor = optionsLineTrimmed(*result.variant, "color");
+    line.variantId = result.variant->id;
+    line.variantSku = optionsLineTrimmed(result.variant->sku);
+    line.variantSize = optionsLineTrimmed(result.variant->size);
+    line.variantColor = optionsLineTrimmed(result.variant->color);
     if (line.variantSize) name += QStringLiteral(" / ") + *line.variantSize;
     if (line.variantColor) name += QStringLiteral(" / ") + *line.variantColor;
   }

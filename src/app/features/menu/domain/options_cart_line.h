@@ -15,7 +15,7 @@
 namespace vel {
 
 struct ProductOptionsResult {
-  std::optional<nlohmann::ordered_json> variant;  // the variant's map as the server sent it
+  std::optional<ProductVariant> variant;
   std::optional<Decimal> weightKg;
   std::optional<ProductSellUnit> sellUnit;
   std::vector<ProductAddonOption> addons;

@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "core/i18n/app_i18n.h"
-#include "core/models/model_fields.h"
 #include "features/menu/data/models/size_chart_hints.h"
 #include "features/menu/domain/variant_picker_logic.h"
 #include "features/menu/domain/weight_helpers.h"
 
 namespace vel {
 namespace {
-
-QString optionsAxis(const nlohmann::ordered_json& variant, std::string_view key) {
-  return modeljson::text(variant, key).value_or(QString()).trimmed();
-}
 
 std::optional<QString> optionsNonEmpty(const QString& text) {
   return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -45,26 +40,26 @@ ProductOptionsState::ProductOptionsState(ProductOptionsSetup setup)
     if (sizes.size() == 1) {
       size_ = sizes.front();
     } else if (sizes.size() > 1) {
-      const Json* first = &variants_.front();
-      for (const Json& v : variants_)
+      const ProductVariant* first = &variants_.front();
+      for (const ProductVariant& v : variants_)
         if (!VariantPickerLogic::isOutOfStock(v)) {
           first = &v;
           break;
         }
-      size_ = optionsNonEmpty(optionsAxis(*first, "size"));
+      size_ = optionsNonEmpty(first->axisSize());
     }
     const QStringList colors = VariantPickerLogic::colorsForSize(variants_, size_);
     if (colors.size() == 1) {
       color_ = colors.front();
     } else if (colors.size() > 1) {
-      const Json* first = &variants_.front();
+      const ProductVariant* first = &variants_.front();
       const QString wanted = size_.value_or(QString());
-      for (const Json& v : variants_)
-        if (optionsAxis(v, "size") == wanted && !VariantPickerLogic::isOutOfStock(v)) {
+      for (const ProductVariant& v : variants_)
+        if (v.axisSize() == wanted && !VariantPickerLogic::isOutOfStock(v)) {
           first = &v;
           break;
         }
-      color_ = optionsNonEmpty(optionsAxis(*first, "color"));
+      color_ = optionsNonEmpty(first->axisColor());
     }
   }
   if (sellsByWeight()) {
@@ -89,10 +84,10 @@ void ProductOptionsState::applyInitial() {
   qty_ = initial.quantity > 0 ? initial.quantity : 1;
   note_ = initial.note;
   if (initial.variantId && hasVariants()) {
-    for (const Json& v : variants_) {
-      if (modeljson::text(v, "id").value_or(QString()) != *initial.variantId) continue;
-      size_ = optionsNonEmpty(optionsAxis(v, "size"));
-      color_ = optionsNonEmpty(optionsAxis(v, "color"));
+    for (const ProductVariant& v : variants_) {
+      if (v.id.value_or(QString()) != *initial.variantId) continue;
+      size_ = optionsNonEmpty(v.axisSize());
+      color_ = optionsNonEmpty(v.axisColor());
       break;
     }
   }
@@ -188,7 +183,7 @@ const ProductAddonGroup* ProductOptionsState::firstUnmetGroup() const {
   return nullptr;
 }
 
-std::optional<nlohmann::ordered_json> ProductOptionsState::matchedVariant() const {
+std::optional<ProductVariant> ProductOptionsState::matchedVariant() const {
   if (variants_.size() >= 2) return VariantPickerLogic::match(variants_, color_, size_);
   if (variants_.size() == 1) return variants_.front();
   return std::nullopt;
@@ -196,7 +191,7 @@ std::optional<nlohmann::ordered_json> ProductOptionsState::matchedVariant() cons
 
 Decimal ProductOptionsState::baseUnitPrice() const {
   if (sellUnit_) return sellUnit_->price;
-  if (const std::optional<Json> v = matchedVariant())
+  if (const std::optional<ProductVariant> v = matchedVariant())
     if (const std::optional<QString> text = VariantPickerLogic::priceOf(*v))
       return Decimal::parse(*text).value_or(Decimal());
   return optionsPriceText(setup_.product.price);
@@ -229,7 +224,7 @@ OptionsBlock ProductOptionsState::block() const {
   if (hasVariants()) {
     if (!sizes().isEmpty() && !size_) return OptionsBlock::needSize;
     if (!colors().isEmpty() && !color_) return OptionsBlock::needColor;
-    const std::optional<Json> v = matchedVariant();
+    const std::optional<ProductVariant> v = matchedVariant();
     if (!v || VariantPickerLogic::isOutOfStock(*v)) return OptionsBlock::variantSoldOut;
   }
   if (sellsByWeight()) {

@@ -64,7 +64,7 @@ class ProductOptionsState {
   const CatalogProfile& profile() const { return setup_.profile; }
   const QString& title() const { return setup_.title; }
   bool editing() const { return setup_.initial.has_value(); }
-  const std::vector<Json>& variants() const { return variants_; }
+  const std::vector<ProductVariant>& variants() const { return variants_; }
   // Two or more active variants; a single one is used without a choice.
   bool hasVariants() const { return variants_.size() >= 2; }
   QStringList sizes() const;
@@ -93,7 +93,7 @@ class ProductOptionsState {
   bool isPicked(const ProductAddonGroup& g, const QString& optionId) const;
   const ProductAddonGroup* firstUnmetGroup() const;
 
-  std::optional<Json> matchedVariant() const;
+  std::optional<ProductVariant> matchedVariant() const;
   Decimal baseUnitPrice() const;
   Decimal addonsDelta() const;
   Decimal lineTotal() const;
@@ -161,7 +161,7 @@ class ProductOptionsState {
   const ProductAddonGroup* groupById(const QString& id) const;
 
   ProductOptionsSetup setup_;
-  std::vector<Json> variants_;
+  std::vector<ProductVariant> variants_;
   std::optional<QString> size_;
   std::optional<QString> color_;
   double weightKg_ = 0;

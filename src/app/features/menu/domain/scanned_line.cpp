@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/catalog/product_model.h"
 #include "core/money/decimal.h"
 #include "core/utils/json_readers.h"
 #include "features/menu/domain/weight_helpers.h"
@@ -27,13 +28,20 @@ std::optional<double> scanNumber(const Json& v)
 }
 
 // The trimmed text when it reads as a number; the text itself is kept.
-std::optional<QString> priceString(const Json& v)
+std::optional<QString> scanPriceText(const std::optional<QString>& t)
 {
-  const auto t = coerceString(v);
   if (!t) return std::nullopt;
   const QString s = t->trimmed();
   if (s.isEmpty() || !scanNumber(Json(s.toStdString()))) return std::nullopt;
   return s;
+}
+
+std::optional<QString> priceString(const Json& v) { return scanPriceText(coerceString(v)); }
+
+std::optional<QString> trimmedOrNone(const std::optional<QString>& text)
+{
+  const QString t = text.value_or(QString()).trimmed();
+  return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
 QString lineImage(const Json& body)
@@ -89,18 +97,20 @@ SelectOrderProductModel resolveScannedLine(const QString& displayName, const Jso
   const QString basePrice = priceString(jsonField(body, "price")).value_or(QStringLiteral("0"));
   line.image = lineImage(body);
 
-  const Json& variant = jsonField(body, "_matched_variant");
+  const Json& matched = jsonField(body, "_matched_variant");
+  const std::optional<ProductVariant> variant =
+      matched.is_object() ? std::optional<ProductVariant>(ProductVariant::fromJson(matched)) : std::nullopt;
   const Json& unit = jsonField(body, "_matched_sell_unit");
-  if (variant.is_object() && !scanText(variant, "id").isEmpty()) {
+  if (variant && !variant->id.value_or(QString()).isEmpty()) {
     QStringList parts{displayName};
-    for (const char* key : {"size", "color"})
-      if (auto t = trimmedOrNone(variant, key)) parts.append(*t);
+    for (const std::optional<QString>* axis : {&variant->size, &variant->color})
+      if (auto t = trimmedOrNone(*axis)) parts.append(*t);
     line.name = parts.join(QStringLiteral(" / "));
-    line.price = priceString(jsonField(variant, "price")).value_or(basePrice);
-    line.variantId = scanText(variant, "id");
-    line.variantSku = trimmedOrNone(variant, "sku");
-    line.variantSize = trimmedOrNone(variant, "size");
-    line.variantColor = trimmedOrNone(variant, "color");
+    line.price = scanPriceText(variant->price).value_or(basePrice);
+    line.variantId = variant->id;
+    line.variantSku = trimmedOrNone(variant->sku);
+    line.variantSize = trimmedOrNone(variant->size);
+    line.variantColor = trimmedOrNone(variant->color);
   } else if (unit.is_object() && !scanText(unit, "id").isEmpty()) {
     const auto unitName = coerceString(jsonField(unit, "name_ar"));
     const QString trimmedName = unitName ? unitName->trimmed() : QString();

@@ -6,27 +6,19 @@
 
 #include "core/currency/app_currency.h"
 #include "core/money/decimal.h"
-#include "core/models/model_fields.h"
 #include "core/catalog/product_model.h"
 
 namespace vel {
 namespace {
-
-using TapJson = nlohmann::ordered_json;
 
 const QString& tapExtrasId() {
   static const QString id = QStringLiteral("__quick_pick_extras__");
   return id;
 }
 
-// A variant's value for a key as the pickers compare it: trimmed, missing empty.
-QString tapVariantValue(const TapJson& variant, std::string_view key) {
-  return modeljson::text(variant, key).value_or(QString()).trimmed();
-}
-
-std::optional<double> tapVariantPrice(const std::vector<TapJson>& variants, std::string_view key, const QString& value) {
-  for (const TapJson& v : variants) {
-    if (tapVariantValue(v, key) != value) continue;
+std::optional<double> tapVariantPrice(const std::vector<ProductVariant>& variants, bool bySize, const QString& value) {
+  for (const ProductVariant& v : variants) {
+    if ((bySize ? v.axisSize() : v.axisColor()) != value) continue;
     const auto text = VariantPickerLogic::priceOf(v);
     if (!text) return std::nullopt;
     const auto d = Decimal::parse(*text);
@@ -51,7 +43,7 @@ TapAction TapAction::quickPickAddonGroup(std::vector<QuickPickChoice> choices, Q
 }
 
 TapAction decideTapAction(const Products& product) {
-  const std::vector<TapJson> variants = product.activeVariants();
+  const std::vector<ProductVariant> variants = product.activeVariants();
   const bool variantChoice = variants.size() >= 2;
   const QStringList sizes = variantChoice ? VariantPickerLogic::sizes(variants) : QStringList();
   const QStringList colors = variantChoice ? VariantPickerLogic::colorsForSize(variants, std::nullopt) : QStringList();
@@ -91,7 +83,7 @@ TapAction decideTapAction(const Products& product) {
     if (values.size() > 4) return TapAction::of(TapActionKind::fullSheet);
     std::vector<QuickPickChoice> choices;
     for (const QString& v : values)
-      choices.push_back(QuickPickChoice{v, v, tapVariantPrice(variants, bySize ? "size" : "color", v), false});
+      choices.push_back(QuickPickChoice{v, v, tapVariantPrice(variants, bySize, v), false});
     return TapAction::quickPickVariant(bySize ? QuickPickAxis::size : QuickPickAxis::color, std::move(choices), extras);
   }
   if (!variantChoice && activeUnits == 0) return TapAction::of(TapActionKind::instantAdd);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/models/card_payment.h"
 #include "core/models/login_model.h"
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
@@ -49,7 +50,7 @@ class ReceiptComposerSources {
   virtual QCoro::Task<std::optional<QString>> receiptLink(QString orderId) = 0;
   // The card slip details of an order; `server` is the order's own card payments.
   virtual std::vector<ReceiptCardLine> cardLines(const QString& orderId, bool arabic,
-                                                 const std::vector<nlohmann::ordered_json>& server) = 0;
+                                                 const std::vector<CardPayment>& server) = 0;
   // The store's public site address ("https://…", no trailing slash).
   virtual QString publicSiteAddress() = 0;
   virtual QDateTime now() = 0;

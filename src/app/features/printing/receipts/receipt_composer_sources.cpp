@@ -39,7 +39,7 @@ QCoro::Task<std::optional<QString>> TillReceiptComposerSources::receiptLink(QStr
 }
 
 std::vector<ReceiptCardLine> TillReceiptComposerSources::cardLines(const QString& orderId, bool arabic,
-                                                                   const std::vector<nlohmann::ordered_json>& server) {
+                                                                   const std::vector<CardPayment>& server) {
   return CardReceiptLines::forOrder(orderId, arabic, server);
 }
 

@@ -23,7 +23,7 @@ class TillReceiptComposerSources final : public ReceiptComposerSources {
   QCoro::Task<std::optional<QByteArray>> loadLogo() override;
   QCoro::Task<std::optional<QString>> receiptLink(QString orderId) override;
   std::vector<ReceiptCardLine> cardLines(const QString& orderId, bool arabic,
-                                         const std::vector<nlohmann::ordered_json>& server) override;
+                                         const std::vector<CardPayment>& server) override;
   QString publicSiteAddress() override;
   QDateTime now() override;
 

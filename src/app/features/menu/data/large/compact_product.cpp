@@ -251,12 +251,12 @@ Products CompactProduct::toProducts(int priceDecimals) const
     p.scaleItemRef = rowText(feedPos(*weightSpec, 2));
   }
   if (variants)
-    for (Json& m : entryMaps(*variants, kVariantKeys)) p.variants.push_back(std::move(m));
+    for (const Json& m : entryMaps(*variants, kVariantKeys)) p.variants.push_back(ProductVariant::fromJson(m));
   if (sellUnits)
     for (const Json& m : entryMaps(*sellUnits, kSellUnitKeys)) p.sellUnits.push_back(ProductSellUnit::fromJson(m));
   if (extraBarcodes)
     for (const QString& c : *extraBarcodes)
-      p.barcodes.push_back(Json{{"id", nullptr}, {"barcode", c.toStdString()}, {"kind", "manufacturer"}});
+      p.barcodes.push_back(ProductBarcode{Json(), c, QStringLiteral("manufacturer")});
   p.isAvailable = !status || *status == 1;
   return p;
 }

@@ -1,103 +1,131 @@
 #include "features/orders/data/models/customer_model.h"
 
+#include "core/models/field_table.h"
 #include "core/models/model_fields.h"
 
 namespace vel {
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+QString customerTextOrEmpty(const Json& v) { return coerceString(v).value_or(QString()); }
+Json writeCustomerText(const QString& t) { return modeljson::write(t); }
+Decimal customerAmountOrZero(const Json& v) { return coerceDecimal(v).value_or(Decimal(0)); }
+Json writeCustomerAmount(const Decimal& d) { return d.toJson(); }
+
+const auto& pivotFields()
+{
+  namespace f = modeljson::field;
+  using P = Pivot;
+  static constexpr auto table = modeljson::table<P>({
+      f::value<&P::storeId, &customerTextOrEmpty, &writeCustomerText>("store_id"),
+      f::value<&P::customerId, &customerTextOrEmpty, &writeCustomerText>("customer_id"),
+      f::value<&P::points, &customerAmountOrZero, &writeCustomerAmount>("points"),
+      f::value<&P::balance, &customerAmountOrZero, &writeCustomerAmount>("balance"),
+  });
+  return table;
+}
+
+const auto& customerLocationFields()
+{
+  namespace f = modeljson::field;
+  using L = Location;
+  static constexpr auto table = modeljson::table<L>({
+      f::value<&L::id, &customerTextOrEmpty, &writeCustomerText>("id"),
+      f::value<&L::latitude, &customerTextOrEmpty, &writeCustomerText>("latitude"),
+      f::value<&L::longitude, &customerTextOrEmpty, &writeCustomerText>("longitude"),
+  });
+  return table;
+}
+
+// Only a boolean counts.
+std::optional<bool> customerDefaultAvatar(const Json& v)
+{
+  if (v.is_boolean()) return v.get<bool>();
+  return std::nullopt;
+}
+Json writeCustomerFlag(const std::optional<bool>& v) { return modeljson::write(v); }
+
+// Without a standing the customer stands in this store with nothing; the id
+// is read before it.
+void readCustomerPivot(const Json& v, Customer& c, const char* key, const char* record)
+{
+  if (const Json* p = modeljson::objectOf(v, key, record)) c.pivot = Pivot::fromJson(*p);
+  else c.pivot.customerId = c.id.value_or(QString());
+}
+Json writeCustomerPivot(const Customer& c) { return c.pivot.toJson(); }
+
+const auto& searchCustomerFields()
+{
+  namespace f = modeljson::field;
+  using C = Customer;
+  static constexpr auto table = modeljson::table<C>({
+      f::text("id", &C::id),
+      f::text("name", &C::name),
+      f::text("name_ar", &C::nameAr),
+      f::text("name_en", &C::nameEn),
+      f::text("email", &C::email),
+      f::text("avatar", &C::avatar),
+      f::value<&C::avatarIsDefault, &customerDefaultAvatar, &writeCustomerFlag>("avatar_is_default"),
+      f::text("initials", &C::initials),
+      f::text("color", &C::color),
+      f::text("text_color", &C::textColor),
+      f::text("country_code", &C::countryCode),
+      f::text("phone", &C::phone),
+      f::text("notes", &C::notes),
+      f::nested<&C::location>("location"),
+      f::text("balance", &C::balance),
+      f::text("currency", &C::currency),
+      f::text("review", &C::review),
+      f::decimal("review_count", &C::reviewCount),
+      f::text("status", &C::status),
+      f::text("language", &C::language),
+      f::text("email_verified_at", &C::emailVerifiedAt),
+      f::text("created_at", &C::createdAt),
+      f::text("updated_at", &C::updatedAt),
+      f::custom<C>("pivot", &readCustomerPivot, &writeCustomerPivot),
+  });
+  return table;
+}
+
+const auto& customerModelFields()
+{
+  namespace f = modeljson::field;
+  using M = CustomerModel;
+  static constexpr auto table = modeljson::table<M>({
+      f::integer("status", &M::status).readOnly(),
+      f::text("message", &M::message).readOnly(),
+      f::records<&M::customers>("customers"),
+  });
+  return table;
+}
+
+}  // namespace
+
 Pivot Pivot::fromJson(const Json& j) {
   Pivot p;
-  p.storeId = modeljson::text(j, "store_id").value_or(QString());
-  p.customerId = modeljson::text(j, "customer_id").value_or(QString());
-  p.points = modeljson::decimal(j, "points").value_or(Decimal(0));
-  p.balance = modeljson::decimal(j, "balance").value_or(Decimal(0));
+  modeljson::readFields(j, p, pivotFields(), modeljson::kOneForm, "customer standing");
   return p;
 }
 
-Json Pivot::toJson() const {
-  Json j = Json::object();
-  j["store_id"] = storeId.toStdString();
-  j["customer_id"] = customerId.toStdString();
-  j["points"] = points.toJson();
-  j["balance"] = balance.toJson();
-  return j;
-}
+Json Pivot::toJson() const { return modeljson::writeFields(*this, pivotFields(), modeljson::kOneForm); }
 
 Location Location::fromJson(const Json& j) {
-  return {modeljson::text(j, "id").value_or(QString()), modeljson::text(j, "latitude").value_or(QString()),
-          modeljson::text(j, "longitude").value_or(QString())};
+  Location l;
+  modeljson::readFields(j, l, customerLocationFields(), modeljson::kOneForm, "customer location");
+  return l;
 }
 
-Json Location::toJson() const {
-  Json j = Json::object();
-  j["id"] = id.toStdString();
-  j["latitude"] = latitude.toStdString();
-  j["longitude"] = longitude.toStdString();
-  return j;
-}
+Json Location::toJson() const { return modeljson::writeFields(*this, customerLocationFields(), modeljson::kOneForm); }
 
 Customer Customer::fromJson(const Json& j) {
   Customer c;
-  c.id = modeljson::text(j, "id");
-  c.name = modeljson::text(j, "name");
-  c.nameAr = modeljson::text(j, "name_ar");
-  c.nameEn = modeljson::text(j, "name_en");
-  c.email = modeljson::text(j, "email");
-  c.avatar = modeljson::text(j, "avatar");
-  if (const Json& v = jsonField(j, "avatar_is_default"); v.is_boolean()) c.avatarIsDefault = v.get<bool>();
-  c.initials = modeljson::text(j, "initials");
-  c.color = modeljson::text(j, "color");
-  c.textColor = modeljson::text(j, "text_color");
-  c.countryCode = modeljson::text(j, "country_code");
-  c.phone = modeljson::text(j, "phone");
-  c.notes = modeljson::text(j, "notes");
-  if (const Json* l = modeljson::nestedObject(j, "location", "customer")) c.location = Location::fromJson(*l);
-  c.balance = modeljson::text(j, "balance");
-  c.currency = modeljson::text(j, "currency");
-  c.review = modeljson::text(j, "review");
-  c.reviewCount = modeljson::decimal(j, "review_count");
-  c.status = modeljson::text(j, "status");
-  c.language = modeljson::text(j, "language");
-  c.emailVerifiedAt = modeljson::text(j, "email_verified_at");
-  c.createdAt = modeljson::text(j, "created_at");
-  c.updatedAt = modeljson::text(j, "updated_at");
-  if (const Json* p = modeljson::nestedObject(j, "pivot", "customer")) {
-    c.pivot = Pivot::fromJson(*p);
-  } else {
-    c.pivot.customerId = c.id.value_or(QString());
-  }
+  modeljson::readFields(j, c, searchCustomerFields(), modeljson::kOneForm, "customer");
   return c;
 }
 
-Json Customer::toJson() const {
-  Json j = Json::object();
-  j["id"] = modeljson::write(id);
-  j["name"] = modeljson::write(name);
-  j["name_ar"] = modeljson::write(nameAr);
-  j["name_en"] = modeljson::write(nameEn);
-  j["email"] = modeljson::write(email);
-  j["avatar"] = modeljson::write(avatar);
-  j["avatar_is_default"] = modeljson::write(avatarIsDefault);
-  j["initials"] = modeljson::write(initials);
-  j["color"] = modeljson::write(color);
-  j["text_color"] = modeljson::write(textColor);
-  j["country_code"] = modeljson::write(countryCode);
-  j["phone"] = modeljson::write(phone);
-  j["notes"] = modeljson::write(notes);
-  j["location"] = location ? location->toJson() : Json();
-  j["balance"] = modeljson::write(balance);
-  j["currency"] = modeljson::write(currency);
-  j["review"] = modeljson::write(review);
-  j["review_count"] = modeljson::write(reviewCount);
-  j["status"] = modeljson::write(status);
-  j["language"] = modeljson::write(language);
-  j["email_verified_at"] = modeljson::write(emailVerifiedAt);
-  j["created_at"] = modeljson::write(createdAt);
-  j["updated_at"] = modeljson::write(updatedAt);
-  j["pivot"] = pivot.toJson();
-  return j;
-}
+Json Customer::toJson() const { return modeljson::writeFields(*this, searchCustomerFields(), modeljson::kOneForm); }
 
 bool Customer::operator==(const Customer& o) const {
   return id == o.id && name == o.name && nameAr == o.nameAr && nameEn == o.nameEn && email == o.email &&
@@ -109,13 +137,9 @@ bool Customer::operator==(const Customer& o) const {
 }
 
 std::optional<CustomerModel> CustomerModel::fromJson(const Json& j) {
-  const Json& list = jsonField(j, "customers");
-  if (!list.is_array()) return std::nullopt;
+  if (!jsonField(j, "customers").is_array()) return std::nullopt;
   CustomerModel m;
-  m.status = modeljson::integer(j, "status");
-  m.message = modeljson::text(j, "message");
-  for (const Json& e : list)
-    if (e.is_object()) m.customers.push_back(Customer::fromJson(e));
+  modeljson::readFields(j, m, customerModelFields(), modeljson::kOneForm, "customer search");
   return m;
 }
 

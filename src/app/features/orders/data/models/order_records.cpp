@@ -10,12 +10,31 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+const auto& chosenOptionFields()
+{
+  namespace f = modeljson::field;
+  using O = ChosenOption;
+  static constexpr auto table = modeljson::table<O>({
+      f::raw("id", &O::id).ifSet(),
+      f::text("name_ar", &O::nameAr).ifSet(),
+      f::text("name_en", &O::nameEn).ifSet(),
+  });
+  return table;
+}
+
+// "id" feeds both the number and its text; only the number is written.
+void readItemId(const Json& v, Items& it, const char*, const char*)
+{
+  it.numericId = coerceInt(v);
+  it.id = coerceString(v);
+}
+Json writeItemId(const Items& it) { return modeljson::write(it.numericId); }
+
 const auto& itemFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Items> table[] = {
-      f::integer("id", &Items::numericId),
-      f::text("id", &Items::id).readOnly(),
+  static constexpr auto table = modeljson::table<Items>({
+      f::custom<Items>("id", &readItemId, &writeItemId),
       f::text("item_status", &Items::itemStatus).readOnly(),
       f::text("kitchen_state", &Items::kitchenState).readOnly(),
       f::text("kitchen_sent_at", &Items::kitchenSentAt).readOnly(),
@@ -33,27 +52,27 @@ const auto& itemFields()
       f::text("sell_unit_id", &Items::sellUnitId).ifSet(),
       f::numberOrText("unit_factor", &Items::unitFactor).ifSet(),
       f::text("sell_unit_name", &Items::sellUnitName).ifSet(),
-      f::objects("options", &Items::options).ifSet(),
+      f::recordList<&Items::options>("options").ifSet(),
       f::nested<&Items::product, Products::orderLineForm>("product").ifSet(),
-  };
+  });
   return table;
 }
 
 const auto& locationFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Location> table[] = {
+  static constexpr auto table = modeljson::table<Location>({
       f::text("id", &Location::id),
       f::text("latitude", &Location::latitude),
       f::text("longitude", &Location::longitude),
-  };
+  });
   return table;
 }
 
 const auto& customerFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Customer> table[] = {
+  static constexpr auto table = modeljson::table<Customer>({
       f::text("id", &Customer::id),
       f::text("name", &Customer::name),
       f::text("name_ar", &Customer::nameAr),
@@ -74,26 +93,26 @@ const auto& customerFields()
       f::text("updated_at", &Customer::updatedAt),
       f::nested<&Customer::location>("location").ifSet(),
       f::raw("pivot", &Customer::pivot),
-  };
+  });
   return table;
 }
 
 const auto& gatewayFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Gateway> table[] = {
+  static constexpr auto table = modeljson::table<Gateway>({
       f::integer("id", &Gateway::id),
       f::text("name", &Gateway::name),
       f::text("name_en", &Gateway::nameEn),
       f::text("name_ar", &Gateway::nameAr),
-  };
+  });
   return table;
 }
 
 const auto& paymentFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Payment> table[] = {
+  static constexpr auto table = modeljson::table<Payment>({
       f::text("id", &Payment::id),
       f::text("order_id", &Payment::orderId),
       f::text("store_id", &Payment::storeId),
@@ -106,7 +125,7 @@ const auto& paymentFields()
       f::text("payer_name", &Payment::payerName),
       f::text("created_at", &Payment::createdAt),
       f::text("updated_at", &Payment::updatedAt),
-  };
+  });
   return table;
 }
 
@@ -125,13 +144,27 @@ Json Items::toJson() const { return modeljson::writeFields(*this, itemFields(), 
 QString Items::optionsLabel(bool arabic) const
 {
   QStringList parts;
-  for (const Json& o : options) {
-    const Json* v = &jsonField(o, arabic ? "name_ar" : "name_en");
-    if (v->is_null()) v = &jsonField(o, arabic ? "name_en" : "name_ar");
-    const QString t = coerceString(*v).value_or(QString()).trimmed();
+  for (const ChosenOption& o : options) {
+    const QString t = o.label(arabic);
     if (!t.isEmpty()) parts << t;
   }
   return parts.join(QStringLiteral("\u060C "));
+}
+
+ChosenOption ChosenOption::fromJson(const Json& j)
+{
+  ChosenOption o;
+  modeljson::readFields(j, o, chosenOptionFields(), modeljson::kOneForm, "chosen option");
+  return o;
+}
+
+Json ChosenOption::toJson() const { return modeljson::writeFields(*this, chosenOptionFields(), modeljson::kOneForm); }
+
+QString ChosenOption::label(bool arabic) const
+{
+  const std::optional<QString>& first = arabic ? nameAr : nameEn;
+  const std::optional<QString>& other = arabic ? nameEn : nameAr;
+  return (first ? first : other).value_or(QString()).trimmed();
 }
 
 Location Location::fromJson(const Json& j)

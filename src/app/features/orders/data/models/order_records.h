@@ -23,6 +23,19 @@
 
 namespace vel::orders {
 
+// An option chosen on an order line.
+struct ChosenOption {
+  nlohmann::ordered_json id;  // a number or a text: written back as sent
+  std::optional<QString> nameAr, nameEn;
+
+  static ChosenOption fromJson(const nlohmann::ordered_json& j);
+  nlohmann::ordered_json toJson() const;  // the keys that were sent
+  // The name in the display language, else (only when that one was not sent)
+  // the other, trimmed.
+  QString label(bool arabic) const;
+  bool operator==(const ChosenOption&) const = default;
+};
+
 // One order line.
 struct Items {
   std::optional<qint64> numericId;  // "id" when it reads as an integer
@@ -45,7 +58,7 @@ struct Items {
   std::optional<QString> sellUnitId;
   std::optional<Decimal> unitFactor;
   std::optional<QString> sellUnitName;
-  std::vector<nlohmann::ordered_json> options;  // the chosen option objects
+  std::vector<ChosenOption> options;
   std::optional<Products> product;  // in Products::orderLineForm
 
   // `manualKitchenFiring`: whether the till fires kitchen lines by hand now

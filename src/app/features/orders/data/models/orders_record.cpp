@@ -4,18 +4,13 @@
 
 #include <algorithm>
 
+#include "core/models/field_table.h"
 #include "core/models/model_fields.h"
 
 namespace vel {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::optional<Json> objectCopy(const Json& j, std::string_view key) {
-  const Json& v = jsonField(j, key);
-  if (v.is_object()) return v;
-  return std::nullopt;
-}
 
 bool isOneOf(const std::optional<QString>& s, std::initializer_list<const char*> values) {
   if (!s) return false;
@@ -29,6 +24,150 @@ bool parsesAsIsoDate(const QString& t) {
   if (s.size() > 10 && s.at(10) == u' ') s[10] = u'T';
   if (QDateTime::fromString(s, Qt::ISODateWithMs).isValid()) return true;
   return QDate::fromString(s, Qt::ISODate).isValid();
+}
+
+std::optional<Json> ordersObjectOrNone(const Json& v) {
+  if (v.is_object()) return v;
+  return std::nullopt;
+}
+Json ordersObjectOrNull(const std::optional<Json>& v) { return v ? *v : Json(); }
+
+// The table's first name that is sent, trimmed, when it is not blank.
+void readOrderTable(const Json& table, Orders& o, const char*, const char*) {
+  if (!table.is_object()) return;
+  for (const char* key : {"name", "name_ar", "name_en"}) {
+    const Json& v = jsonField(table, key);
+    if (v.is_null()) continue;
+    if (auto t = coerceString(v); t && !t->trimmed().isEmpty()) o.tableName = t->trimmed();
+    break;
+  }
+}
+
+std::vector<OfferReceiptLine> ordersDiscountLines(const Json& v) { return OfferReceiptLine::fromDiscountLines(v); }
+Json writeOrdersDiscountLines(const std::vector<OfferReceiptLine>& list) {
+  Json lines = Json::array();
+  for (const auto& l : list) lines.push_back(l.toServerJson());
+  return lines;
+}
+
+QList<TaxLine> ordersTaxLines(const Json& v) { return TaxLine::listFrom(v); }
+// Left out when there are none.
+Json writeOrdersTaxLines(const QList<TaxLine>& list) {
+  if (list.empty()) return Json();
+  Json taxes = Json::array();
+  for (const auto& t : list) taxes.push_back(t.toJson());
+  return taxes;
+}
+
+// Whole numbers in range, ascending, each once.
+std::vector<int> ordersHeldCourses(const Json& held) {
+  std::vector<int> out;
+  if (!held.is_array()) return out;
+  for (const Json& e : held)
+    if (auto n = coerceInt(e); n && *n >= INT_MIN && *n <= INT_MAX) out.push_back(int(*n));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::optional<double> ordersDouble(const Json& v) { return coerceDouble(v); }
+Json writeOrdersDouble(const std::optional<double>& v) { return v ? Json(*v) : Json(); }
+
+void readOrderDelivery(const Json& delivery, Orders& o, const char*, const char*) {
+  if (!delivery.is_object()) return;
+  o.deliveryUuid = modeljson::text(delivery, "uuid");
+  o.deliveryStatus = modeljson::text(delivery, "status");
+  if (const Json& driver = jsonField(delivery, "driver"); driver.is_object()) {
+    o.driverName = modeljson::text(driver, "name");
+    o.driverPhone = modeljson::text(driver, "phone");
+  }
+}
+
+bool ordersCurbside(const Json& v) { return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v == 1); }
+bool ordersDemo(const Json& v) {
+  return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v == 1) ||
+         (v.is_string() && v.get_ref<const std::string&>() == "1");
+}
+
+std::optional<bool> ordersAwaiting(const Json& v) {
+  if (v.is_null()) return std::nullopt;
+  return coerceBool(v);
+}
+Json writeOrdersAwaiting(const std::optional<bool>& v) { return modeljson::write(v); }
+
+Decimal ordersRefunded(const Json& v) { return coerceDecimal(v).value_or(Decimal(0)); }
+Json writeOrdersRefunded(const Decimal& v) { return v.toJson(); }
+
+bool ordersSlim(const Json& v) { return coerceString(v) == QStringLiteral("list"); }
+Json writeOrdersSlim(const bool& slim) { return slim ? Json("list") : Json(); }
+
+// The lines are read after the walk, with the till's kitchen firing.
+Json writeOrderItems(const Orders& o) {
+  if (!o.items) return Json();
+  Json a = Json::array();
+  for (const auto& it : *o.items) a.push_back(it.toJson());
+  return a;
+}
+
+// In the order the body is written in; the keys only read follow the
+// written keys they sit beside.
+const auto& ordersFields() {
+  namespace f = modeljson::field;
+  using O = Orders;
+  static constexpr auto table = modeljson::table<O>({
+      f::value<&O::isSlim, &ordersSlim, &writeOrdersSlim>("view").ifSet(),
+      f::text("id", &O::id),
+      f::text("store_id", &O::storeId),
+      f::text("branch_id", &O::branchId),
+      f::text("order_type", &O::orderType),
+      f::text("notes", &O::notes),
+      f::text("payment_notes", &O::paymentNotes).readOnly(),
+      f::value<&O::zatcaPhase2, &ordersObjectOrNone, nullptr>("zatca_phase2"),
+      f::value<&O::buyer, &ordersObjectOrNone, nullptr>("buyer"),
+      f::text("badger_number", &O::badgerNumber),
+      f::integer("order_number", &O::orderNumber).ifSet(),
+      f::text("order_number_display", &O::orderNumberDisplay).ifSet(),
+      f::trimmedText("client_order_id", &O::clientOrderId).ifSet(),
+      f::trimmedText("offline_slip_no", &O::offlineSlipNo).ifSet(),
+      f::recordList<&O::cardPayments>("card_payments").ifSet(),
+      f::text("pickup_time", &O::pickupTime),
+      f::text("table_qr_code", &O::tableQrCode),
+      f::custom<O>("table", &readOrderTable, nullptr).readOnly(),
+      f::text("status", &O::status),
+      f::text("payment_status", &O::paymentStatus),
+      f::value<&O::awaitingPayment, &ordersAwaiting, &writeOrdersAwaiting>("awaiting_payment"),
+      f::value<&O::refundedTotal, &ordersRefunded, &writeOrdersRefunded>("refunded_total"),
+      f::text("cancel_reason_code", &O::cancelReasonCode),
+      f::decimal("discount", &O::discount),
+      f::value<&O::discountLines, &ordersDiscountLines, &writeOrdersDiscountLines>("discount_lines"),
+      f::decimal("sub_total", &O::subTotal),
+      f::decimal("tax_amount", &O::taxAmount),
+      f::decimal("tax_rate", &O::taxRate),
+      f::value<&O::taxLines, &ordersTaxLines, &writeOrdersTaxLines>("tax_lines").ifSet(),
+      f::value<&O::heldCourses, &ordersHeldCourses, nullptr>("held_courses"),
+      f::decimal("total_price", &O::totalPrice),
+      f::text("promo", &O::promo),
+      f::text("payment_id", &O::paymentId),
+      f::text("created_at", &O::createdAt),
+      f::text("captured_at", &O::capturedAt).ifSet(),
+      f::text("updated_at", &O::updatedAt),
+      f::text("delivery_address", &O::deliveryAddress),
+      f::value<&O::deliveryInstructions, &ordersObjectOrNone, &ordersObjectOrNull>("delivery_instructions").ifSet(),
+      f::value<&O::deliveryLat, &ordersDouble, &writeOrdersDouble>("delivery_lat"),
+      f::value<&O::deliveryLng, &ordersDouble, &writeOrdersDouble>("delivery_lng"),
+      // "delivery_status" counts only without a delivery object: fromJson.
+      f::custom<O>("delivery", &readOrderDelivery, nullptr).readOnly(),
+      f::text("approved_at", &O::approvedAt).readOnly(),
+      f::text("pickup_code", &O::pickupCode).readOnly(),
+      f::text("customer_arrived_at", &O::customerArrivedAt).readOnly(),
+      f::value<&O::curbside, &ordersCurbside, nullptr>("curbside"),
+      f::value<&O::isDemo, &ordersDemo, nullptr>("is_demo"),
+      f::text("qr_url", &O::qrUrl).readOnly(),
+      f::nested<&O::payment>("payment").ifSet(),
+      f::custom<O>("items", nullptr, &writeOrderItems).writeOnly().ifSet(),
+      f::nested<&O::customer>("customer").ifSet(),
+  });
+  return table;
 }
 
 }  // namespace
@@ -51,141 +190,19 @@ QString orderNoOf(const std::optional<QString>& display, const std::optional<qin
 
 Orders Orders::fromJson(const Json& j, bool manualKitchenFiring) {
   Orders o;
-  o.id = modeljson::text(j, "id");
-  o.storeId = modeljson::text(j, "store_id");
-  o.branchId = modeljson::text(j, "branch_id");
-  o.orderType = modeljson::text(j, "order_type");
-  o.notes = modeljson::text(j, "notes");
-  o.paymentNotes = modeljson::text(j, "payment_notes");
-  o.zatcaPhase2 = objectCopy(j, "zatca_phase2");
-  o.buyer = objectCopy(j, "buyer");
-  o.badgerNumber = modeljson::text(j, "badger_number");
-  o.orderNumber = modeljson::integer(j, "order_number");
-  o.orderNumberDisplay = modeljson::text(j, "order_number_display");
-  o.clientOrderId = modeljson::trimmedText(j, "client_order_id");
-  o.offlineSlipNo = modeljson::trimmedText(j, "offline_slip_no");
-  if (const Json& cp = jsonField(j, "card_payments"); cp.is_array())
-    for (const Json& e : cp)
-      if (e.is_object()) o.cardPayments.push_back(e);
-  o.pickupTime = modeljson::text(j, "pickup_time");
-  o.tableQrCode = modeljson::text(j, "table_qr_code");
-  if (const Json& table = jsonField(j, "table"); table.is_object()) {
-    for (const char* key : {"name", "name_ar", "name_en"}) {
-      const Json& v = jsonField(table, key);
-      if (v.is_null()) continue;
-      if (auto t = coerceString(v); t && !t->trimmed().isEmpty()) o.tableName = t->trimmed();
-      break;
-    }
-  }
-  o.status = modeljson::text(j, "status");
-  o.paymentStatus = modeljson::text(j, "payment_status");
-  o.discount = modeljson::decimal(j, "discount");
-  o.discountLines = OfferReceiptLine::fromDiscountLines(jsonField(j, "discount_lines"));
-  o.subTotal = modeljson::decimal(j, "sub_total");
-  o.taxAmount = modeljson::decimal(j, "tax_amount");
-  o.taxRate = modeljson::decimal(j, "tax_rate");
-  o.taxLines = TaxLine::listFrom(jsonField(j, "tax_lines"));
-  if (const Json& held = jsonField(j, "held_courses"); held.is_array()) {
-    for (const Json& e : held)
-      if (auto n = coerceInt(e); n && *n >= INT_MIN && *n <= INT_MAX) o.heldCourses.push_back(int(*n));
-    std::sort(o.heldCourses.begin(), o.heldCourses.end());
-    o.heldCourses.erase(std::unique(o.heldCourses.begin(), o.heldCourses.end()), o.heldCourses.end());
-  }
-  o.totalPrice = modeljson::decimal(j, "total_price");
-  o.promo = modeljson::text(j, "promo");
-  o.paymentId = modeljson::text(j, "payment_id");
-  o.createdAt = modeljson::text(j, "created_at");
-  o.capturedAt = modeljson::text(j, "captured_at");
-  o.updatedAt = modeljson::text(j, "updated_at");
-  o.deliveryAddress = modeljson::text(j, "delivery_address");
-  o.deliveryLat = coerceDouble(jsonField(j, "delivery_lat"));
-  o.deliveryLng = coerceDouble(jsonField(j, "delivery_lng"));
-  if (const Json& delivery = jsonField(j, "delivery"); delivery.is_object()) {
-    o.deliveryUuid = modeljson::text(delivery, "uuid");
-    o.deliveryStatus = modeljson::text(delivery, "status");
-    if (const Json& driver = jsonField(delivery, "driver"); driver.is_object()) {
-      o.driverName = modeljson::text(driver, "name");
-      o.driverPhone = modeljson::text(driver, "phone");
-    }
-  } else {
-    o.deliveryStatus = modeljson::text(j, "delivery_status");
-  }
-  o.approvedAt = modeljson::text(j, "approved_at");
-  o.pickupCode = modeljson::text(j, "pickup_code");
-  o.deliveryInstructions = objectCopy(j, "delivery_instructions");
-  o.customerArrivedAt = modeljson::text(j, "customer_arrived_at");
-  const Json& curbside = jsonField(j, "curbside");
-  o.curbside = (curbside.is_boolean() && curbside.get<bool>()) || (curbside.is_number() && curbside == 1);
-  const Json& demo = jsonField(j, "is_demo");
-  o.isDemo = (demo.is_boolean() && demo.get<bool>()) || (demo.is_number() && demo == 1) ||
-             (demo.is_string() && demo.get<std::string>() == "1");
-  if (!jsonField(j, "awaiting_payment").is_null()) o.awaitingPayment = coerceBool(jsonField(j, "awaiting_payment"));
-  o.refundedTotal = modeljson::decimal(j, "refunded_total").value_or(Decimal(0));
-  o.cancelReasonCode = modeljson::text(j, "cancel_reason_code");
-  o.qrUrl = modeljson::text(j, "qr_url");
-  o.isSlim = modeljson::text(j, "view") == QStringLiteral("list");
-  if (const Json* p = modeljson::nestedObject(j, "payment", "order")) o.payment = orders::Payment::fromJson(*p);
+  modeljson::readFields(j, o, ordersFields(), modeljson::kOneForm, "order");
+  // A delivery object speaks for the delivery; only without one does the
+  // flat status count.
+  if (!jsonField(j, "delivery").is_object()) o.deliveryStatus = modeljson::text(j, "delivery_status");
   if (const Json& items = jsonField(j, "items"); !items.is_null()) {
     std::vector<orders::Items> lines;
     for (const Json& e : coerceMapList(items)) lines.push_back(orders::Items::fromJson(e, manualKitchenFiring));
     o.items = std::move(lines);
   }
-  if (const Json* c = modeljson::nestedObject(j, "customer", "order")) o.customer = orders::Customer::fromJson(*c);
   return o;
 }
 
-Json Orders::toJson() const {
-  Json j = Json::object();
-  if (isSlim) j["view"] = "list";
-  j["id"] = modeljson::write(id);
-  j["store_id"] = modeljson::write(storeId);
-  j["branch_id"] = modeljson::write(branchId);
-  j["order_type"] = modeljson::write(orderType);
-  j["notes"] = modeljson::write(notes);
-  j["badger_number"] = modeljson::write(badgerNumber);
-  if (orderNumber) j["order_number"] = *orderNumber;
-  if (orderNumberDisplay) j["order_number_display"] = modeljson::write(orderNumberDisplay);
-  if (clientOrderId) j["client_order_id"] = modeljson::write(clientOrderId);
-  if (offlineSlipNo) j["offline_slip_no"] = modeljson::write(offlineSlipNo);
-  if (!cardPayments.empty()) j["card_payments"] = Json(cardPayments);
-  j["pickup_time"] = modeljson::write(pickupTime);
-  j["table_qr_code"] = modeljson::write(tableQrCode);
-  j["status"] = modeljson::write(status);
-  j["payment_status"] = modeljson::write(paymentStatus);
-  j["awaiting_payment"] = modeljson::write(awaitingPayment);
-  j["refunded_total"] = refundedTotal.toJson();
-  j["cancel_reason_code"] = modeljson::write(cancelReasonCode);
-  j["discount"] = modeljson::write(discount);
-  Json lines = Json::array();
-  for (const auto& l : discountLines) lines.push_back(l.toServerJson());
-  j["discount_lines"] = std::move(lines);
-  j["sub_total"] = modeljson::write(subTotal);
-  j["tax_amount"] = modeljson::write(taxAmount);
-  j["tax_rate"] = modeljson::write(taxRate);
-  if (!taxLines.empty()) {
-    Json taxes = Json::array();
-    for (const auto& t : taxLines) taxes.push_back(t.toJson());
-    j["tax_lines"] = std::move(taxes);
-  }
-  j["total_price"] = modeljson::write(totalPrice);
-  j["promo"] = modeljson::write(promo);
-  j["payment_id"] = modeljson::write(paymentId);
-  j["created_at"] = modeljson::write(createdAt);
-  if (capturedAt) j["captured_at"] = modeljson::write(capturedAt);
-  j["updated_at"] = modeljson::write(updatedAt);
-  j["delivery_address"] = modeljson::write(deliveryAddress);
-  if (deliveryInstructions) j["delivery_instructions"] = *deliveryInstructions;
-  j["delivery_lat"] = deliveryLat ? Json(*deliveryLat) : Json();
-  j["delivery_lng"] = deliveryLng ? Json(*deliveryLng) : Json();
-  if (payment) j["payment"] = payment->toJson();
-  if (items) {
-    Json a = Json::array();
-    for (const auto& it : *items) a.push_back(it.toJson());
-    j["items"] = std::move(a);
-  }
-  if (customer) j["customer"] = customer->toJson();
-  return j;
-}
+Json Orders::toJson() const { return modeljson::writeFields(*this, ordersFields(), modeljson::kOneForm); }
 
 QString Orders::orderNo() const { return orderNoOf(orderNumberDisplay, orderNumber, id); }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/models/card_payment.h"
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
 #include "features/orders/data/models/order_records.h"
@@ -25,7 +26,7 @@ struct Orders {
   std::optional<qint64> orderNumber;
   std::optional<QString> orderNumberDisplay;
   std::optional<QString> clientOrderId, offlineSlipNo;  // trimmed, never empty
-  std::vector<nlohmann::ordered_json> cardPayments;
+  std::vector<CardPayment> cardPayments;
   std::optional<QString> pickupTime, tableQrCode, tableName;
   std::optional<QString> status, paymentStatus;
   std::optional<Decimal> discount;

@@ -18,7 +18,7 @@ namespace {
 const auto& placedItemFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Items> table[] = {
+  static constexpr auto table = modeljson::table<Items>({
       f::integer("id", &Items::id),
       f::text("product_id", &Items::productId),
       f::text("order_id", &Items::orderId),
@@ -30,14 +30,14 @@ const auto& placedItemFields()
       f::decimal("weight", &Items::weight).ifSet(),
       f::trimmedText("weight_unit", &Items::weightUnit).ifSet(),
       f::nested<&Items::product, Products::placedLineForm>("product").ifSet(),
-  };
+  });
   return table;
 }
 
 const auto& placedPaymentFields()
 {
   namespace f = modeljson::field;
-  static constexpr modeljson::Field<Payment> table[] = {
+  static constexpr auto table = modeljson::table<Payment>({
       f::text("id", &Payment::id),
       f::text("order_id", &Payment::orderId),
       f::text("store_id", &Payment::storeId),
@@ -49,7 +49,7 @@ const auto& placedPaymentFields()
       f::text("payer_name", &Payment::payerName),
       f::text("created_at", &Payment::createdAt),
       f::text("updated_at", &Payment::updatedAt),
-  };
+  });
   return table;
 }
 
@@ -78,48 +78,112 @@ Json Payment::toJson() const { return modeljson::writeFields(*this, placedPaymen
 
 }  // namespace placed
 
-Data Data::fromJson(const Json& j) {
-  Data d;
-  d.id = modeljson::text(j, "id");
-  d.orderType = modeljson::text(j, "order_type");
-  d.paymentNotes = modeljson::text(j, "payment_notes");
-  if (const Json& z = jsonField(j, "zatca_phase2"); z.is_object()) d.zatcaPhase2 = z;
-  if (const Json& b = jsonField(j, "buyer"); b.is_object()) d.buyer = b;
-  d.badgerNumber = modeljson::text(j, "badger_number");
-  d.orderNumber = modeljson::integer(j, "order_number");
-  d.orderNumberDisplay = modeljson::text(j, "order_number_display");
-  d.offlineSlipNo = modeljson::trimmedText(j, "offline_slip_no");
-  if (const Json& cp = jsonField(j, "card_payments"); cp.is_array())
-    for (const Json& e : cp)
-      if (e.is_object()) d.cardPayments.push_back(e);
-  d.paymentStatus = modeljson::text(j, "payment_status");
-  d.discount = modeljson::decimal(j, "discount");
-  d.subTotal = modeljson::decimal(j, "sub_total");
-  d.taxAmount = modeljson::decimal(j, "tax_amount");
-  d.taxRate = modeljson::decimal(j, "tax_rate");
-  d.taxLines = TaxLine::listFrom(jsonField(j, "tax_lines"));
-  d.totalPrice = modeljson::decimal(j, "total_price");
-  if (const Json& items = jsonField(j, "items"); !items.is_null()) {
-    std::vector<placed::Items> lines;
-    for (const Json& e : coerceMapList(items)) lines.push_back(placed::Items::fromJson(e));
-    d.items = std::move(lines);
-  }
-  if (const Json& c = jsonField(j, "customer"); c.is_object()) {
+namespace {
+
+std::optional<Json> placedObjectOrNone(const Json& v)
+{
+  if (v.is_object()) return v;
+  return std::nullopt;
+}
+
+QList<TaxLine> placedTaxLines(const Json& v) { return TaxLine::listFrom(v); }
+std::vector<OfferReceiptLine> placedDiscountLines(const Json& v) { return OfferReceiptLine::fromDiscountLines(v); }
+
+void readPlacedItems(const Json& items, Data& d, const char*, const char*)
+{
+  if (items.is_null()) return;
+  std::vector<placed::Items> lines;
+  for (const Json& e : coerceMapList(items)) lines.push_back(placed::Items::fromJson(e));
+  d.items = std::move(lines);
+}
+
+// The customer's name, else its id; a customer sent as a bare value is that value.
+void readPlacedCustomer(const Json& c, Data& d, const char*, const char*)
+{
+  if (c.is_object()) {
     const Json& name = jsonField(c, "name");
     d.customerName = coerceString(name.is_null() ? jsonField(c, "id") : name);
   } else {
     d.customerName = coerceString(c);
   }
-  if (const Json& delivery = jsonField(j, "delivery"); delivery.is_object()) {
-    d.deliveryUuid = modeljson::text(delivery, "uuid");
-    d.deliveryStatus = modeljson::text(delivery, "status");
+}
+
+void readPlacedDelivery(const Json& delivery, Data& d, const char*, const char*)
+{
+  if (!delivery.is_object()) return;
+  d.deliveryUuid = modeljson::text(delivery, "uuid");
+  d.deliveryStatus = modeljson::text(delivery, "status");
+}
+
+// Only when the delivery object gave no status, so after "delivery".
+void readPlacedDeliveryStatus(const Json& v, Data& d, const char*, const char*)
+{
+  if (!d.deliveryStatus) d.deliveryStatus = coerceString(v);
+}
+
+// The payment is checked for its kind and not kept.
+void checkPlacedPayment(const Json& v, Data&, const char* key, const char* record)
+{
+  modeljson::objectOf(v, key, record);
+}
+
+// The answer is only read.
+const auto& placedDataFields()
+{
+  namespace f = modeljson::field;
+  using D = Data;
+  static constexpr auto table = modeljson::table<D>({
+      f::text("id", &D::id).readOnly(),
+      f::text("order_type", &D::orderType).readOnly(),
+      f::text("payment_notes", &D::paymentNotes).readOnly(),
+      f::value<&D::zatcaPhase2, &placedObjectOrNone, nullptr>("zatca_phase2"),
+      f::value<&D::buyer, &placedObjectOrNone, nullptr>("buyer"),
+      f::text("badger_number", &D::badgerNumber).readOnly(),
+      f::integer("order_number", &D::orderNumber).readOnly(),
+      f::text("order_number_display", &D::orderNumberDisplay).readOnly(),
+      f::trimmedText("offline_slip_no", &D::offlineSlipNo).readOnly(),
+      f::records<&D::cardPayments>("card_payments"),
+      f::text("payment_status", &D::paymentStatus).readOnly(),
+      f::decimal("discount", &D::discount).readOnly(),
+      f::decimal("sub_total", &D::subTotal).readOnly(),
+      f::decimal("tax_amount", &D::taxAmount).readOnly(),
+      f::decimal("tax_rate", &D::taxRate).readOnly(),
+      f::value<&D::taxLines, &placedTaxLines, nullptr>("tax_lines"),
+      f::decimal("total_price", &D::totalPrice).readOnly(),
+      f::custom<D>("items", &readPlacedItems, nullptr).readOnly(),
+      f::custom<D>("customer", &readPlacedCustomer, nullptr).readOnly(),
+      f::custom<D>("delivery", &readPlacedDelivery, nullptr).readOnly(),
+      f::custom<D>("delivery_status", &readPlacedDeliveryStatus, nullptr).readOnly(),
+      f::text("qr_url", &D::qrUrl).readOnly(),
+      f::value<&D::discountLines, &placedDiscountLines, nullptr>("discount_lines"),
+      f::trimmedText("client_order_id", &D::clientOrderId).readOnly(),
+      f::custom<D>("payment", &checkPlacedPayment, nullptr).readOnly(),
+  });
+  return table;
+}
+
+void readAnswerData(const Json& v, OrderDetails& o, const char* key, const char* record)
+{
+  if (const Json* data = modeljson::objectOf(v, key, record)) {
+    o.data = Data::fromJson(*data);
+    o.dataObject = *data;
   }
-  if (!d.deliveryStatus) d.deliveryStatus = modeljson::text(j, "delivery_status");
-  d.qrUrl = modeljson::text(j, "qr_url");
-  d.discountLines = OfferReceiptLine::fromDiscountLines(jsonField(j, "discount_lines"));
-  d.clientOrderId = modeljson::trimmedText(j, "client_order_id");
-  // The payment is checked for its kind and not kept.
-  modeljson::nestedObject(j, "payment", "placed order");
+}
+
+const auto& orderDetailsFields()
+{
+  namespace f = modeljson::field;
+  static constexpr auto table = modeljson::table<OrderDetails>({
+      f::custom<OrderDetails>("data", &readAnswerData, nullptr).readOnly(),
+  });
+  return table;
+}
+
+}  // namespace
+
+Data Data::fromJson(const Json& j) {
+  Data d;
+  modeljson::readFields(j, d, placedDataFields(), modeljson::kOneForm, "placed order");
   return d;
 }
 
@@ -127,10 +191,7 @@ QString Data::orderNo() const { return orderNoOf(orderNumberDisplay, orderNumber
 
 OrderDetails OrderDetails::fromJson(const Json& j) {
   OrderDetails o;
-  if (const Json* data = modeljson::nestedObject(j, "data", "place-order answer")) {
-    o.data = Data::fromJson(*data);
-    o.dataObject = *data;
-  }
+  modeljson::readFields(j, o, orderDetailsFields(), modeljson::kOneForm, "place-order answer");
   return o;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/catalog/product_model.h"
+#include "core/models/card_payment.h"
 #include "core/money/decimal.h"
 #include "core/tax/tax_line.h"
 #include "features/orders/data/models/order_records.h"
@@ -57,7 +58,7 @@ struct Data {
   std::optional<QString> badgerNumber;
   std::optional<qint64> orderNumber;
   std::optional<QString> orderNumberDisplay, offlineSlipNo;
-  std::vector<nlohmann::ordered_json> cardPayments;
+  std::vector<CardPayment> cardPayments;
   std::optional<QString> paymentStatus;
   std::optional<Decimal> discount, subTotal, taxAmount, taxRate;
   QList<TaxLine> taxLines;
