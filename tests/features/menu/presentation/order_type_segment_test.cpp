@@ -280,7 +280,8 @@ TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
   vel::AppProviders providers{http, prefs};
   vel::PosZoom zoom{prefs};
   vel::ScreenUtil screen{zoom};
-  providers.setScreenScale(&zoom, &screen);
+  providers.qml().put<vel::PosZoom>(&zoom);
+  providers.qml().put<vel::ScreenUtil>(&screen);
   for (const char* lang : {"ar", "en"}) {
     vel::I18n::instance().setCurrentLanguage(lang);
     QString why;

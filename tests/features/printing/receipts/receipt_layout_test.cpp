@@ -87,7 +87,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   }
   void TearDown() override {
     view.reset();
-    providers.setReceiptLayoutTill(nullptr);
+    providers.qml().put<vel::ReceiptLayoutTill>(nullptr);
     qunsetenv("VELMORA_API_BASE_URL");
     PrinterServiceFixture::TearDown();
   }
@@ -265,7 +265,7 @@ class ReceiptLayoutScreenTest : public ReceiptLayoutTest {
   void SetUp() override {
     ReceiptLayoutTest::SetUp();
     AppFonts::registerAppFonts();
-    providers.setReceiptLayoutTill(&till);
+    providers.qml().put<vel::ReceiptLayoutTill>(&till);
   }
   void show(QSize size) {
     QString why;
