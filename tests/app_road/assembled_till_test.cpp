@@ -131,10 +131,10 @@ TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
   backend.seed()["products"] = vtest::MenuCatalog::products(20);
   vtest::installCatalogRoutes(backend);
   signInAsCashier();
-  ASSERT_TRUE(root->core().qml().get<SetupChecklistCardTill>());
+  ASSERT_TRUE(root->core().qml().get<SetupChecklistCardPorts>());
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
-  EXPECT_TRUE(root->core().qml().get<SetupChecklistCardTill>()->productsLoaded());
+  EXPECT_TRUE(root->core().qml().get<SetupChecklistCardPorts>()->productsLoaded());
   QCoro::waitFor(root->core().setupChecklist().activate());
   ASSERT_TRUE(waitFor("setup.checklist")) << "the card stands on the sale pane";
   // Products are in and alerts need no permission here; the printer is not
@@ -156,8 +156,8 @@ TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
 // shows is the one the app shell's gate lays over every page.
 TEST_F(AssembledTill, TheClickTheNoticeRouteAndTheUpdateScreenAreTheRoots)
 {
-  ASSERT_TRUE(root->core().qml().get<SalePaneTill>());
-  EXPECT_EQ(root->core().qml().get<SalePaneTill>()->navFeedback(), &root->sounds().navFeedback());
+  ASSERT_TRUE(root->core().qml().get<SalePanePorts>());
+  EXPECT_EQ(root->core().qml().get<SalePanePorts>()->navFeedback(), &root->sounds().navFeedback());
   const int played = root->core().sounds().clicksPlayed();
   root->sounds().navFeedback().tick();
   EXPECT_EQ(root->core().sounds().clicksPlayed(), played + 1);

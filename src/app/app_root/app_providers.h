@@ -69,10 +69,10 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/menu/presentation/order_type_segment_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/onboarding/domain/setup_checklist.h"
-#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
 #include "features/orders/data/models/order_page.h"
@@ -92,7 +92,7 @@ class QQmlEngine;
 
 namespace vel {
 
-class ReceiptLayoutTill;
+class ReceiptLayoutPorts;
 
 // QML: the AppProviders singleton of root_qml_objects.h.
 // The objects QML singletons answer with, one per class, kept weakly: put

@@ -135,9 +135,9 @@ std::shared_ptr<RefusalWordings> tillRefusalWordings()
 
 // The profile refresh compares the side bar before and after and brings the
 // store's tax rules and the core's theme along.
-class TillProfileParts final : public ProfileRefreshParts {
+class TillProfileRefreshPorts final : public ProfileRefreshPorts {
  public:
-  TillProfileParts(CacheHelper& prefs, PosTaxRules& taxRules, StoreCapabilities& capabilities,
+  TillProfileRefreshPorts(CacheHelper& prefs, PosTaxRules& taxRules, StoreCapabilities& capabilities,
                    PosThemeController& theme)
       : prefs_(prefs), taxRules_(taxRules), capabilities_(&capabilities), theme_(&theme) {}
   QStringList visibleNavIds() override { return vel::visibleNavIds(PosNavFacts::current(prefs_, capabilities_)); }
@@ -273,7 +273,7 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(
           *http_, *prefs_,
-          std::make_shared<TillProfileParts>(*prefs_, providers_->cartRepos().taxRules, *capabilities_, *theme_),
+          std::make_shared<TillProfileRefreshPorts>(*prefs_, providers_->cartRepos().taxRules, *capabilities_, *theme_),
           *realtime_, *sync_, *displayDefaults_, *capabilities_)),
       sessionEnd_(std::make_shared<SessionEnd>(*prefs_))
 {

@@ -32,9 +32,9 @@ namespace {
 
 // The till's sign-out services with an unsynced-data guard of a given
 // answer: everything else is the root's.
-class GuardAnswering final : public LogoutServices {
+class GuardAnswering final : public LogoutPorts {
  public:
-  GuardAnswering(LogoutServices& till, std::function<QCoro::Task<bool>()> answer)
+  GuardAnswering(LogoutPorts& till, std::function<QCoro::Task<bool>()> answer)
       : till_(till), answer_(std::move(answer)) {}
   QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem*) override { co_return co_await answer_(); }
   bool shiftOpen() override { return till_.shiftOpen(); }
@@ -44,7 +44,7 @@ class GuardAnswering final : public LogoutServices {
   CacheHelper* prefs() override { return till_.prefs(); }
 
  private:
-  LogoutServices& till_;
+  LogoutPorts& till_;
   std::function<QCoro::Task<bool>()> answer_;
 };
 

@@ -26,9 +26,9 @@ QCoro::Task<void> signOutAndShowSignIn(QPointer<AppProviders> providers, QPointe
 
 // The sign-out flow's view of the till: the offline queue's guard, the
 // shift, the live cart and the platform's screen lock (none: the idle lock).
-class TillLogoutServices final : public LogoutServices {
+class TillLogoutPorts final : public LogoutPorts {
  public:
-  TillLogoutServices(AppProviders& providers, AppRouter& router, std::shared_ptr<UnsyncedSignOutGuard> guard,
+  TillLogoutPorts(AppProviders& providers, AppRouter& router, std::shared_ptr<UnsyncedSignOutGuard> guard,
                      std::function<void(QObject*)> lock)
       : providers_(&providers), router_(&router), guard_(std::move(guard)), lock_(std::move(lock)) {}
 
@@ -53,9 +53,9 @@ class TillLogoutServices final : public LogoutServices {
 // The account sheet's employee switch: the sign-in subsystem's switch on
 // the root view's cart and main state; a cart that could not be parked
 // stays, and the cashier is told.
-class TillEmployeeSwitchPort final : public EmployeeSwitchPort {
+class TillEmployeeSwitchPorts final : public EmployeeSwitchPorts {
  public:
-  explicit TillEmployeeSwitchPort(SignInPorts& ports) : ports_(&ports) {}
+  explicit TillEmployeeSwitchPorts(SignInPorts& ports) : ports_(&ports) {}
   QCoro::Task<void> parkOutgoingCart() override
   {
     QPointer<SignInPorts> ports = ports_;
@@ -83,7 +83,7 @@ AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync)
       pinPadFeedback_(std::make_unique<PinPadFeedback>(core.prefs())),
       signinLinks_(std::make_unique<SigninLinks>()),
       accountSwitch_(std::make_unique<EmployeeSwitchFlow>(
-          core.prefs(), std::make_shared<TillEmployeeSwitchPort>(*signIn_), core.router().navigation()))
+          core.prefs(), std::make_shared<TillEmployeeSwitchPorts>(*signIn_), core.router().navigation()))
 {
   std::function<void(QObject*)> lock = core.platform().screenLock;
   if (!lock)
@@ -91,7 +91,7 @@ AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync)
       if (idle) idle->lockNow(QPointer<QObject>(context));
     };
   logout_ = std::make_unique<LogoutFlow>(
-      std::make_shared<TillLogoutServices>(core.providers(), core.router(), offlineSync.guard(), std::move(lock)),
+      std::make_shared<TillLogoutPorts>(core.providers(), core.router(), offlineSync.guard(), std::move(lock)),
       core.dialogs());
   core.qml().put<SignInPorts>(signIn_.get());
   core.qml().put<PinPadFeedback>(pinPadFeedback_.get());

@@ -41,9 +41,9 @@ namespace {
 
 // Where the pay screen was opened from: the main state's pane, the live
 // cart's navigation position and the visible side bar.
-class TillPaymentOriginHost final : public PaymentOriginHost {
+class TillPaymentOriginPorts final : public PaymentOriginPorts {
  public:
-  TillPaymentOriginHost(AppProviders& providers, AdaptiveNavigation& navigation, StoreCapabilities& capabilities)
+  TillPaymentOriginPorts(AppProviders& providers, AdaptiveNavigation& navigation, StoreCapabilities& capabilities)
       : providers_(providers), navigation_(&navigation), capabilities_(&capabilities) {}
   QString currentPane() override { return providers_.layoutCubit()->pane(); }
   bool hideOrder() override { return providers_.layoutCubit()->hideOrder(); }
@@ -322,7 +322,7 @@ CheckoutModule::CheckoutModule(TillCore& core, HomeModule& home, PrintingModule&
     : TillModule(core),
       core_(core),
       paymentOrigin_(std::make_shared<PaymentOrigin>(
-          std::make_shared<TillPaymentOriginHost>(core.providers(), home.navigation(), core.capabilities()))),
+          std::make_shared<TillPaymentOriginPorts>(core.providers(), home.navigation(), core.capabilities()))),
       till_{core, printing, *paymentOrigin_}
 {
   AppProviders& p = core.providers();

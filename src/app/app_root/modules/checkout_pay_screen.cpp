@@ -106,7 +106,7 @@ PaySaleReport paySaleFrom(const PlacementReport& report, bool offline)
   return sale;
 }
 
-class TillPayScreen final : public PayScreenTill {
+class TillPayScreen final : public PayScreenPorts {
  public:
   // The split button's rounds go through the root's helper, with the
   // headers of its preference store.
@@ -475,7 +475,7 @@ class TillPaySalePorts final : public PaySalePorts {
 
 }  // namespace
 
-std::shared_ptr<PayScreenTill> makeTillPayScreen(CheckoutTill& root)
+std::shared_ptr<PayScreenPorts> makeTillPayScreen(CheckoutTill& root)
 {
   auto till = std::make_shared<TillPayScreen>(root.core.http(), root.core.prefs());
   till->attach(root);

@@ -1,6 +1,6 @@
 #pragma once
 // The pay screen in the running till: what it reads and does over the main
-// state, the live cart and the store (PayScreenTill), the sale completion's
+// state, the live cart and the store (PayScreenPorts), the sale completion's
 // side of the till (PaySalePorts), and, until the success view and the
 // split sheet are part of this till, interim forms of their ports that say
 // what happened in a notice.
@@ -33,7 +33,7 @@ struct PlacementReport;
 // The pane id the pay screen is shown under.
 QString payScreenPane();
 
-std::shared_ptr<PayScreenTill> makeTillPayScreen(CheckoutTill& root);
+std::shared_ptr<PayScreenPorts> makeTillPayScreen(CheckoutTill& root);
 std::shared_ptr<PaySalePorts> makeTillPaySalePorts(CheckoutTill& root);
 // The main state's report behind a sale the pay screen placed; null for
 // one it did not place.

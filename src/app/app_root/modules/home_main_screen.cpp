@@ -36,82 +36,82 @@
 
 namespace vel {
 
-std::vector<SideBarModel> TillNavigationHost::visibleList()
+std::vector<SideBarModel> TillNavigationPorts::visibleList()
 {
   return visibleSideBarList(providers_.prefs(), capabilities_);
 }
 
-int TillNavigationHost::storedPosition() { return providers_.orderDetailsCubit()->navIndex; }
+int TillNavigationPorts::storedPosition() { return providers_.orderDetailsCubit()->navIndex; }
 
-void TillNavigationHost::storePosition(int position)
+void TillNavigationPorts::storePosition(int position)
 {
   providers_.orderDetailsCubit()->navIndex = position;
 }
 
-QString TillNavigationHost::shownPane() { return providers_.layoutCubit()->pane(); }
+QString TillNavigationPorts::shownPane() { return providers_.layoutCubit()->pane(); }
 
-bool TillNavigationHost::shownHideOrder() { return providers_.layoutCubit()->hideOrder(); }
+bool TillNavigationPorts::shownHideOrder() { return providers_.layoutCubit()->hideOrder(); }
 
-void TillNavigationHost::selectWidget(const QString& pane, bool hideOrder)
+void TillNavigationPorts::selectWidget(const QString& pane, bool hideOrder)
 {
   providers_.layoutCubit()->selectWidget(pane, hideOrder);
 }
 
-void TillNavigationHost::clearOrdersUnseen()
+void TillNavigationPorts::clearOrdersUnseen()
 {
   if (unseen_) unseen_->clear();
 }
 
-void TillNavigationHost::clearTableOrderForMenuTab()
+void TillNavigationPorts::clearTableOrderForMenuTab()
 {
   AppProviders& p = providers_;
   if (p.orderDetailsCubit()->selectedTable()) p.orderDetailsCubit()->leaveTable();
   if (p.layoutCubit()->orderMode() == 0) p.layoutCubit()->resetToTakeawayMode();
 }
 
-TillMainScreenParts::TillMainScreenParts(TillMainScreenServices services, QObject* parent)
-    : MainScreenParts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
+TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObject* parent)
+    : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
       sync_(services.sync), theme_(&services.theme), dialogs_(std::move(services.dialogs)),
       firstRunGates_(std::move(services.firstRunGates))
 {
   RealtimeService& realtime = services.realtime;
-  connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenParts::orderEvent);
-  connect(&realtime, &RealtimeService::inventoryEvent, this, &MainScreenParts::inventoryEvent);
+  connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenPorts::orderEvent);
+  connect(&realtime, &RealtimeService::inventoryEvent, this, &MainScreenPorts::inventoryEvent);
   SyncListener& sync = services.sync;
-  connect(&sync, &SyncListener::orderDelta, this, &MainScreenParts::orderDelta);
-  connect(&sync, &SyncListener::pulse, this, &MainScreenParts::pulse);
-  connect(&services.capabilities, &StoreCapabilities::capsChanged, this, &MainScreenParts::capabilitiesChanged);
+  connect(&sync, &SyncListener::orderDelta, this, &MainScreenPorts::orderDelta);
+  connect(&sync, &SyncListener::pulse, this, &MainScreenPorts::pulse);
+  connect(&services.capabilities, &StoreCapabilities::capsChanged, this, &MainScreenPorts::capabilitiesChanged);
   connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, [this] {
     if (entitlements_ && entitlements_->lastChange()) emit rightsChanged(entitlements_->lastChange()->previousVisibleIds);
   });
-  connect(&services.unseen, &OrdersUnseen::countChanged, this, &MainScreenParts::badgesChanged);
-  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenParts::badgesChanged);
-  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenParts::statusChanged);
-  connect(&sync, &SyncListener::healthChanged, this, &MainScreenParts::statusChanged);
-  connect(&I18n::instance(), &I18n::localeChanged, this, &MainScreenParts::statusChanged);
+  connect(&services.unseen, &OrdersUnseen::countChanged, this, &MainScreenPorts::badgesChanged);
+  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::badgesChanged);
+  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::statusChanged);
+  connect(&sync, &SyncListener::healthChanged, this, &MainScreenPorts::statusChanged);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &MainScreenPorts::statusChanged);
   // The busy toggle's right comes with the signed-in account's rights.
-  connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, &MainScreenParts::statusChanged);
-  connect(&services.theme, &PosThemeController::changed, this, &MainScreenParts::badgesChanged);
+  connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, &MainScreenPorts::statusChanged);
+  connect(&services.theme, &PosThemeController::changed, this, &MainScreenPorts::badgesChanged);
 }
 
-void TillMainScreenParts::connectRealtime() { realtime_.connectChannel(); }
-void TillMainScreenParts::disconnectRealtime() { realtime_.disconnectChannel(); }
-bool TillMainScreenParts::realtimeConnected() const { return realtime_.isConnected(); }
-void TillMainScreenParts::startSyncListener() { sync_.start(); }
-void TillMainScreenParts::stopSyncListener() { sync_.stop(); }
-void TillMainScreenParts::pauseSyncListener() { sync_.pause(); }
-void TillMainScreenParts::resumeSyncListener() { sync_.resume(); }
-void TillMainScreenParts::nudgeSyncListener(const QString& reason) { sync_.nudge(reason); }
-bool TillMainScreenParts::syncListenerActive() const { return sync_.active(); }
+void TillMainScreenPorts::connectRealtime() { realtime_.connectChannel(); }
+void TillMainScreenPorts::disconnectRealtime() { realtime_.disconnectChannel(); }
+bool TillMainScreenPorts::realtimeConnected() const { return realtime_.isConnected(); }
+void TillMainScreenPorts::startSyncListener() { sync_.start(); }
+void TillMainScreenPorts::stopSyncListener() { sync_.stop(); }
+void TillMainScreenPorts::pauseSyncListener() { sync_.pause(); }
+void TillMainScreenPorts::resumeSyncListener() { sync_.resume(); }
+void TillMainScreenPorts::nudgeSyncListener(const QString& reason) { sync_.nudge(reason); }
+bool TillMainScreenPorts::syncListenerActive() const { return sync_.active(); }
 
-void TillMainScreenParts::startPeripheralHeartbeat()
+void TillMainScreenPorts::startPeripheralHeartbeat()
 {
   if (heartbeat_) heartbeat_->start();
 }
 
-void TillMainScreenParts::startKitchenPresence()
+void TillMainScreenPorts::startKitchenPresence()
 {
   QPointer<KitchenPresenceService> kitchens = kitchens_;
   runGuarded(
@@ -121,34 +121,34 @@ void TillMainScreenParts::startKitchenPresence()
       QStringLiteral("kitchen presence"));
 }
 
-void TillMainScreenParts::startEntitlements()
+void TillMainScreenPorts::startEntitlements()
 {
   if (entitlements_) entitlements_->start();
 }
 
-void TillMainScreenParts::refreshEntitlements(bool force)
+void TillMainScreenPorts::refreshEntitlements(bool force)
 {
   if (entitlements_) entitlements_->requestRefresh(force);
 }
 
-void TillMainScreenParts::stopEntitlements()
+void TillMainScreenPorts::stopEntitlements()
 {
   if (entitlements_) entitlements_->stop();
 }
 
-void TillMainScreenParts::reloadStoreSettings() { providers_.settingCubit()->getMyStoreData(); }
+void TillMainScreenPorts::reloadStoreSettings() { providers_.settingCubit()->getMyStoreData(); }
 
-void TillMainScreenParts::offerNewOrders(const QStringList& ids)
+void TillMainScreenPorts::offerNewOrders(const QStringList& ids)
 {
   if (newOrders_) newOrders_->offerAll(ids);
 }
 
-void TillMainScreenParts::resolveNewOrder(const QString& id)
+void TillMainScreenPorts::resolveNewOrder(const QString& id)
 {
   if (newOrders_) newOrders_->resolve(id);
 }
 
-void TillMainScreenParts::bumpOrdersUnseen()
+void TillMainScreenPorts::bumpOrdersUnseen()
 {
   if (unseen_) unseen_->bump();
 }
@@ -181,20 +181,20 @@ QCoro::Task<void> tillSyncCatalog(std::shared_ptr<LargeCatalog> large, QPointer<
 
 }  // namespace
 
-void TillMainScreenParts::followCatalogVersion(const QString& version)
+void TillMainScreenPorts::followCatalogVersion(const QString& version)
 {
   tillFollowCatalog(providers_.catalogs().large, &providers_, version);
 }
 
-bool TillMainScreenParts::largeCatalogTier() const
+bool TillMainScreenPorts::largeCatalogTier() const
 {
   const auto& scope = providers_.layoutCubit()->loadedScope();
   return scope && LargeCatalog::tierFor(providers_.prefs(), *scope) == u"large";
 }
 
-void TillMainScreenParts::syncLargeCatalog() { tillSyncCatalog(providers_.catalogs().large, &providers_); }
+void TillMainScreenPorts::syncLargeCatalog() { tillSyncCatalog(providers_.catalogs().large, &providers_); }
 
-void TillMainScreenParts::applyAvailability(const std::vector<nlohmann::ordered_json>& records)
+void TillMainScreenPorts::applyAvailability(const std::vector<nlohmann::ordered_json>& records)
 {
   providers_.layoutCubit()->applyAvailability(records);
 }
@@ -232,27 +232,27 @@ QCoro::Task<void> tillShiftPrompt(std::shared_ptr<VoDialogPresenter> dialogs, QS
 
 }  // namespace
 
-void TillMainScreenParts::askForBranch() { tillAskForBranch(); }
-void TillMainScreenParts::promptPayNeedsShift() { tillShiftPrompt(dialogs_, QString()); }
-void TillMainScreenParts::promptShiftInCount(const QString& message) { tillShiftPrompt(dialogs_, message); }
+void TillMainScreenPorts::askForBranch() { tillAskForBranch(); }
+void TillMainScreenPorts::promptPayNeedsShift() { tillShiftPrompt(dialogs_, QString()); }
+void TillMainScreenPorts::promptShiftInCount(const QString& message) { tillShiftPrompt(dialogs_, message); }
 
 // About 2 s after the screen opened: the queue read again and, online, its
 // upload started.
-void TillMainScreenParts::startOfflineSession() { offlineSync_.onSessionStarted(); }
+void TillMainScreenPorts::startOfflineSession() { offlineSync_.onSessionStarted(); }
 
-void TillMainScreenParts::reloadOfflineSync() { offlineSync_.reload(); }
+void TillMainScreenPorts::reloadOfflineSync() { offlineSync_.reload(); }
 
-void TillMainScreenParts::printOfflineReceipt(const PlacementReport& report)
+void TillMainScreenPorts::printOfflineReceipt(const PlacementReport& report)
 {
   if (screenPaper_) screenPaper_->printReceipt(report);
 }
 
-void TillMainScreenParts::printOfflineKitchenTicket(const PlacementReport& report)
+void TillMainScreenPorts::printOfflineKitchenTicket(const PlacementReport& report)
 {
   if (screenPaper_) screenPaper_->printKitchenTicket(report);
 }
 
-void TillMainScreenParts::printIncomingIfNew(const QString& orderId)
+void TillMainScreenPorts::printIncomingIfNew(const QString& orderId)
 {
   if (screenPaper_) screenPaper_->printIncomingIfNew(orderId);
 }
@@ -265,16 +265,16 @@ CartAutosaver* tillCartAutosaver(OrdersModule& orders)
 }
 }  // namespace
 
-void TillMainScreenParts::commitCartAutosave() { commitOpenCartAutosave(tillCartAutosaver(orders_)); }
+void TillMainScreenPorts::commitCartAutosave() { commitOpenCartAutosave(tillCartAutosaver(orders_)); }
 
-void TillMainScreenParts::saveCartAutosave()
+void TillMainScreenPorts::saveCartAutosave()
 {
   if (CartAutosaver* autosaver = tillCartAutosaver(orders_)) autosaver->saveNow();
 }
 
-void TillMainScreenParts::showInfo(const QString& text) { AppNotice::showGlobal(text, NoticeKind::info); }
+void TillMainScreenPorts::showInfo(const QString& text) { AppNotice::showGlobal(text, NoticeKind::info); }
 
-bool TillMainScreenParts::cartHasLines() const { return providers_.orderDetailsCubit()->itemCount() > 0; }
+bool TillMainScreenPorts::cartHasLines() const { return providers_.orderDetailsCubit()->itemCount() > 0; }
 
 namespace {
 
@@ -299,19 +299,19 @@ QCoro::Task<void> tillAskToLeave(std::shared_ptr<VoDialogPresenter> dialogs, boo
 
 }  // namespace
 
-void TillMainScreenParts::askToLeave(bool cartHasLines, std::function<void(bool)> answer)
+void TillMainScreenPorts::askToLeave(bool cartHasLines, std::function<void(bool)> answer)
 {
   tillAskToLeave(dialogs_, cartHasLines, std::move(answer));
 }
 
-void TillMainScreenParts::closeTill()
+void TillMainScreenPorts::closeTill()
 {
   if (QQuickWindow* window = appWindow()) window->close();
 }
 
-int TillMainScreenParts::ordersUnseen() const { return unseen_ ? unseen_->count() : 0; }
+int TillMainScreenPorts::ordersUnseen() const { return unseen_ ? unseen_->count() : 0; }
 
-QString TillMainScreenParts::devicesDot() const
+QString TillMainScreenPorts::devicesDot() const
 {
   // The peripheral heartbeat is not in this build: its list is empty, so
   // only a kitchen screen's presence could count, and none is listed.
@@ -324,7 +324,7 @@ QString TillMainScreenParts::devicesDot() const
 // the shift and push subsystems, which this till does not have: the first
 // does nothing and the second is never due (no push permission to ask for
 // on the desktop).
-void TillMainScreenParts::startFirstRunGates(QQuickItem* screen)
+void TillMainScreenPorts::startFirstRunGates(QQuickItem* screen)
 {
   QPointer<QQuickItem> where(screen);
   FirstRunHost host;
@@ -351,19 +351,19 @@ void TillMainScreenParts::startFirstRunGates(QQuickItem* screen)
   if (firstRunGates_) firstRunGates_->run(std::move(host));
 }
 
-bool TillMainScreenParts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(providers_.prefs()); }
+bool TillMainScreenPorts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(providers_.prefs()); }
 
-KitchenPresenceState TillMainScreenParts::kitchenPresence() const
+KitchenPresenceState TillMainScreenPorts::kitchenPresence() const
 {
   return kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
 }
 
-SyncHealth TillMainScreenParts::syncHealth() const { return sync_.health(); }
+SyncHealth TillMainScreenPorts::syncHealth() const { return sync_.health(); }
 
 // The notification badge's poll is not in this build: nothing is unread.
-bool TillMainScreenParts::unreadNotifications() const { return false; }
+bool TillMainScreenPorts::unreadNotifications() const { return false; }
 
-QString TillMainScreenParts::storeName() const
+QString TillMainScreenPorts::storeName() const
 {
   if (!theme_ || !theme_->headerShowsStoreName()) return {};
   const auto user = CachingData::getCachedUserData(providers_.prefs());

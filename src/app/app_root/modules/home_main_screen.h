@@ -31,9 +31,9 @@ class RealtimeService;
 class SyncListener;
 class VoDialogPresenter;
 
-class TillNavigationHost final : public NavigationHost {
+class TillNavigationPorts final : public NavigationPorts {
  public:
-  TillNavigationHost(AppProviders& providers, OrdersUnseen& unseen, StoreCapabilities& capabilities)
+  TillNavigationPorts(AppProviders& providers, OrdersUnseen& unseen, StoreCapabilities& capabilities)
       : providers_(providers), unseen_(&unseen), capabilities_(&capabilities) {}
   std::vector<SideBarModel> visibleList() override;
   int storedPosition() override;
@@ -74,11 +74,11 @@ struct TillMainScreenServices {
   std::shared_ptr<FirstRunGates> firstRunGates;
 };
 
-class TillMainScreenParts final : public MainScreenParts {
+class TillMainScreenPorts final : public MainScreenPorts {
   Q_OBJECT
 
  public:
-  explicit TillMainScreenParts(TillMainScreenServices services, QObject* parent = nullptr);
+  explicit TillMainScreenPorts(TillMainScreenServices services, QObject* parent = nullptr);
 
   void connectRealtime() override;
   void disconnectRealtime() override;

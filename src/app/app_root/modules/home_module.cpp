@@ -55,12 +55,12 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
       sideBar_(std::make_unique<SideBarListModel>(core.prefs(), core.capabilities())),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
       navigation_(std::make_unique<AdaptiveNavigation>(
-          std::make_shared<TillNavigationHost>(core.providers(), *ordersUnseen_, core.capabilities()))),
+          std::make_shared<TillNavigationPorts>(core.providers(), *ordersUnseen_, core.capabilities()))),
       navCollapse_(std::make_unique<PosNavCollapse>(core.prefs())),
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(printing, core.kitchenSend(), printing.kitchenPresence())),
       firstRunGates_(std::make_shared<FirstRunGates>()),
-      mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
+      mainScreenParts_(std::make_unique<TillMainScreenPorts>(TillMainScreenServices{
           core.providers(), core.entitlements(), core.newOrderAlerts(), printing.kitchenPresence(), *ordersUnseen_,
           screenPaper_, printing.deviceHeartbeat(), offlineSync, orders, core.realtime(), core.syncListener(),
           core.capabilities(), core.theme(), core.dialogs(), firstRunGates_}))
@@ -75,7 +75,7 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
   core.qml().put<AdaptiveNavigation>(navigation_.get());
   core.qml().put<PosNavCollapse>(navCollapse_.get());
   core.qml().put<SaleTabVisibility>(saleTab_.get());
-  core.qml().put<MainScreenParts>(mainScreenParts_.get());
+  core.qml().put<MainScreenPorts>(mainScreenParts_.get());
 }
 
 HomeModule::~HomeModule()

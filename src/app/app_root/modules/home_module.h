@@ -6,7 +6,7 @@
 // refresh, sign-in and sign-out, the navigation (QML: AdaptiveNavigation),
 // its collapse (PosNavCollapse), whether the sale page is shown
 // (SaleTabVisibility), what the main screen's live machinery reaches
-// (MainScreenParts), the orders that arrived while the orders pane was not
+// (MainScreenPorts), the orders that arrived while the orders pane was not
 // shown, what it prints by itself, the first-run gates and how the sale
 // screen shows the cart panel (QML: CartPanelPrefs).
 #include <QtCore/QList>
@@ -48,7 +48,7 @@ class HomeModule final : public TillModule {
   AdaptiveNavigation& navigation() { return *navigation_; }
   PosNavCollapse& navCollapse() { return *navCollapse_; }
   SaleTabVisibility& saleTab() { return *saleTab_; }
-  MainScreenParts& mainScreenParts() { return *mainScreenParts_; }
+  MainScreenPorts& mainScreenParts() { return *mainScreenParts_; }
   OrdersUnseen& ordersUnseen() { return *ordersUnseen_; }
 
  private:
@@ -67,7 +67,7 @@ class HomeModule final : public TillModule {
   // Whether the first-run gates ran; before the main screen's parts that
   // run them.
   std::shared_ptr<FirstRunGates> firstRunGates_;
-  std::unique_ptr<MainScreenParts> mainScreenParts_;
+  std::unique_ptr<MainScreenPorts> mainScreenParts_;
   QList<QMetaObject::Connection> follows_;
 };
 
@@ -117,11 +117,11 @@ struct SaleTabVisibilityForeign {
 };
 struct MainScreenPartsForeign {
   Q_GADGET
-  QML_FOREIGN(vel::MainScreenParts)
+  QML_FOREIGN(vel::MainScreenPorts)
   QML_NAMED_ELEMENT(MainScreenParts)
   QML_SINGLETON
  public:
-  static MainScreenParts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<MainScreenParts>(engine); }
+  static MainScreenPorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<MainScreenPorts>(engine); }
 };
 
 }  // namespace vel

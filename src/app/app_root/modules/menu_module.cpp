@@ -15,7 +15,7 @@ namespace {
 // the live cart, the table order, the pay page and the delivery settings of
 // the locator's repository. Read from the providers on every call, as the
 // holders are made when first read.
-class TillOrderTypes final : public OrderTypeTill {
+class TillOrderTypes final : public OrderTypePorts {
  public:
   explicit TillOrderTypes(AppProviders& providers) : providers_(providers) {}
   int orderMode() const override
@@ -92,9 +92,9 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
                                             core.setupChecklist()))
 {
-  core.qml().put<OrderTypeTill>(orderTypes_.get());
-  core.qml().put<SalePaneTill>(salePane_.get());
-  core.qml().put<SetupChecklistCardTill>(checklistTill_.get());
+  core.qml().put<OrderTypePorts>(orderTypes_.get());
+  core.qml().put<SalePanePorts>(salePane_.get());
+  core.qml().put<SetupChecklistCardPorts>(checklistTill_.get());
 }
 
 MenuModule::~MenuModule() = default;

@@ -1,8 +1,8 @@
 #pragma once
 // The sale menu as the till runs it: the sale menu pane's view of the till
-// (QML: SalePaneTill) with the scan pipeline's ports, quick add and the
+// (QML: SalePanePorts) with the scan pipeline's ports, quick add and the
 // weight entry over the platform's scale, the order types as the cart
-// header's segment switches them (QML: OrderTypeTill), and the setup
+// header's segment switches them (QML: OrderTypePorts), and the setup
 // checklist card's view of the till (QML: SetupChecklistTill).
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
@@ -16,8 +16,8 @@
 #include "app_root/modules/sounds_module.h"
 #include "app_root/till_core.h"
 #include "features/menu/presentation/order_type_segment_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
-#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
 
 namespace vel {
 
@@ -31,47 +31,47 @@ class MenuModule final : public TillModule {
 
   void listSeams(RootSeams& out) const override;
 
-  SalePaneTill& salePane() { return *salePane_; }
-  OrderTypeTill& orderTypes() { return *orderTypes_; }
-  SetupChecklistCardTill& setupChecklistTill() { return *checklistTill_; }
+  SalePanePorts& salePane() { return *salePane_; }
+  OrderTypePorts& orderTypes() { return *orderTypes_; }
+  SetupChecklistCardPorts& setupChecklistTill() { return *checklistTill_; }
   // The connected scale the weight entry follows (the platform's).
   ScaleFeed& scaleFeed();
 
  private:
   std::unique_ptr<TillScale> tillScale_;
-  std::unique_ptr<OrderTypeTill> orderTypes_;
-  std::unique_ptr<SalePaneTill> salePane_;
-  std::unique_ptr<SetupChecklistCardTill> checklistTill_;
+  std::unique_ptr<OrderTypePorts> orderTypes_;
+  std::unique_ptr<SalePanePorts> salePane_;
+  std::unique_ptr<SetupChecklistCardPorts> checklistTill_;
 };
 
 // The order types as the cart header's segment switches them.
 struct OrderTypeTillForeign {
   Q_GADGET
-  QML_FOREIGN(vel::OrderTypeTill)
+  QML_FOREIGN(vel::OrderTypePorts)
   QML_NAMED_ELEMENT(OrderTypeTill)
   QML_SINGLETON
  public:
-  static OrderTypeTill* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<OrderTypeTill>(engine); }
+  static OrderTypePorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<OrderTypePorts>(engine); }
 };
 // The sale menu pane's view of the till.
 struct SalePaneTillForeign {
   Q_GADGET
-  QML_FOREIGN(vel::SalePaneTill)
+  QML_FOREIGN(vel::SalePanePorts)
   QML_NAMED_ELEMENT(SalePaneTill)
   QML_SINGLETON
  public:
-  static SalePaneTill* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<SalePaneTill>(engine); }
+  static SalePanePorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<SalePanePorts>(engine); }
 };
 // What the setup checklist card reads of the till and opens there.
 struct SetupChecklistTillForeign {
   Q_GADGET
-  QML_FOREIGN(vel::SetupChecklistCardTill)
+  QML_FOREIGN(vel::SetupChecklistCardPorts)
   QML_NAMED_ELEMENT(SetupChecklistTill)
   QML_SINGLETON
  public:
-  static SetupChecklistCardTill* create(QQmlEngine* engine, QJSEngine*)
+  static SetupChecklistCardPorts* create(QQmlEngine* engine, QJSEngine*)
   {
-    return servedToQml<SetupChecklistCardTill>(engine);
+    return servedToQml<SetupChecklistCardPorts>(engine);
   }
 };
 

@@ -14,7 +14,7 @@
 namespace vel {
 namespace {
 
-class TillQuickAdd final : public QuickAddTill {
+class TillQuickAdd final : public QuickAddPorts {
  public:
   TillQuickAdd(AppProviders& providers, SetupChecklist& checklist) : providers_(providers), checklist_(&checklist) {}
   bool canQuickAdd() const override {
@@ -75,7 +75,7 @@ class TillQuickAdd final : public QuickAddTill {
 
 }  // namespace
 
-std::unique_ptr<QuickAddTill> makeTillQuickAdd(AppProviders& providers, SetupChecklist& checklist)
+std::unique_ptr<QuickAddPorts> makeTillQuickAdd(AppProviders& providers, SetupChecklist& checklist)
 {
   return std::make_unique<TillQuickAdd>(providers, checklist);
 }

@@ -5,7 +5,7 @@
 // first-run setup checklist.
 #include <memory>
 
-#include "features/menu/presentation/quick_add_till.h"
+#include "features/menu/presentation/quick_add_ports.h"
 
 namespace vel {
 
@@ -13,6 +13,6 @@ class AppProviders;
 class SetupChecklist;
 
 // `checklist` is the root's; a quick add that outlives it activates nothing.
-std::unique_ptr<QuickAddTill> makeTillQuickAdd(AppProviders& providers, SetupChecklist& checklist);
+std::unique_ptr<QuickAddPorts> makeTillQuickAdd(AppProviders& providers, SetupChecklist& checklist);
 
 }  // namespace vel

@@ -90,7 +90,7 @@ MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
 }
 
 // Read from the providers on every call, as the holders are made when first read.
-class TillSalePane final : public SalePaneTill {
+class TillSalePane final : public SalePanePorts {
  public:
   TillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale, PharmacyModule& pharmacy,
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
@@ -99,7 +99,7 @@ class TillSalePane final : public SalePaneTill {
         navFeedback_(&navFeedback), scale_(scale),
         sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
         scanPorts_(providers.http(), providers.prefs(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
-    QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePaneTill::cartPanelChanged);
+    QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePanePorts::cartPanelChanged);
   }
 
   MenuCatalogState catalogState() const override { return tillSalePaneState(layout()->state().last.kind); }
@@ -173,7 +173,7 @@ class TillSalePane final : public SalePaneTill {
   ProductSheets* sheets() override { return &sheets_; }
   ScanPorts* scanPorts() override { return &scanPorts_; }
   ScaleFeed* scale() override { return scale_.feed.get(); }
-  QuickAddTill* quickAdd() override { return quickAdd_.get(); }
+  QuickAddPorts* quickAdd() override { return quickAdd_.get(); }
   NavFeedback* navFeedback() override { return navFeedback_; }
 
  private:
@@ -181,15 +181,15 @@ class TillSalePane final : public SalePaneTill {
   // pane's first read on, and again when one was made anew.
   LayoutCubit* layout() const {
     LayoutCubit* main = providers_.layoutCubit();
-    follow(main, &SalePaneTill::catalogChanged);
+    follow(main, &SalePanePorts::catalogChanged);
     return main;
   }
   OrderDetailsCubit* cart() const {
     OrderDetailsCubit* open = providers_.orderDetailsCubit();
-    follow(open, &SalePaneTill::cartChanged);
+    follow(open, &SalePanePorts::cartChanged);
     return open;
   }
-  void follow(CubitBase* holder, void (SalePaneTill::*signal)()) const {
+  void follow(CubitBase* holder, void (SalePanePorts::*signal)()) const {
     for (const auto& f : followed_)
       if (f == holder) return;
     followed_.append(holder);
@@ -206,13 +206,13 @@ class TillSalePane final : public SalePaneTill {
   std::unique_ptr<MenuViewPrefs> prefs_;
   TillScale& scale_;
   TillProductSheets sheets_;
-  std::unique_ptr<QuickAddTill> quickAdd_;
+  std::unique_ptr<QuickAddPorts> quickAdd_;
   TillScanPorts scanPorts_;
 };
 
 }  // namespace
 
-std::unique_ptr<SalePaneTill> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
+std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback) {

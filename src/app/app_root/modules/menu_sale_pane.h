@@ -1,5 +1,5 @@
 #pragma once
-// The sale menu pane's view of the running till (QML: SalePaneTill): the
+// The sale menu pane's view of the running till (QML: SalePanePorts): the
 // main state's products and categories (the categories tab is its pane
 // "categories"), the live cart's add path and the cart panel
 // preferences; the options sheet, the weight entry sheet over the till's
@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/scale/scale_feed.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vel {
 
@@ -30,7 +30,7 @@ struct TillScale {
 // Over the root's holders, which outlive what these make; so do `sounds`
 // (the scans' hit and miss) and `displayDefaults` (which the menu's view
 // preferences follow).
-std::unique_ptr<SalePaneTill> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
+std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback);

@@ -20,7 +20,7 @@
 
 namespace vel {
 
-TillScanPorts::TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddTill& quickAdd, PharmacyModule& pharmacy,
+TillScanPorts::TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddPorts& quickAdd, PharmacyModule& pharmacy,
                              PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex)
     : http_(http), prefs_(prefs), quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
       scanner_(std::make_unique<HidBarcodeScanner>()) {}

@@ -17,7 +17,7 @@ namespace vel {
 class CacheHelper;
 class HttpHelper;
 class ProductCatalogIndex;
-class QuickAddTill;
+class QuickAddPorts;
 class PharmacyModule;
 class PosSoundService;
 struct PharmacyAddFacts;
@@ -28,7 +28,7 @@ class TillScanPorts final : public ScanPorts {
   // through), `prefs` (the root's store, with the cached user's scanner
   // settings), `quickAdd`, `pharmacy` and `sounds` outlive the ports; the
   // code index is the till's, shared with the main state's menu that feeds it.
-  TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddTill& quickAdd, PharmacyModule& pharmacy,
+  TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddPorts& quickAdd, PharmacyModule& pharmacy,
                 PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex);
   ~TillScanPorts() override;
 
@@ -54,7 +54,7 @@ class TillScanPorts final : public ScanPorts {
  private:
   HttpHelper& http_;
   CacheHelper& prefs_;
-  QuickAddTill& quickAdd_;
+  QuickAddPorts& quickAdd_;
   PharmacyModule& pharmacy_;
   PosSoundService& sounds_;
   std::shared_ptr<ProductCatalogIndex> codeIndex_;

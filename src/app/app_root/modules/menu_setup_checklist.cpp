@@ -13,15 +13,15 @@
 #include "core/observability/report_caught.h"
 #include "core/routes/app_router.h"
 #include "features/menu/presentation/quick_add_sheets.h"
-#include "features/menu/presentation/quick_add_till.h"
+#include "features/menu/presentation/quick_add_ports.h"
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/printing_module.h"
-#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
 
 namespace vel {
 namespace {
 
-class TillSetupChecklist final : public SetupChecklistCardTill {
+class TillSetupChecklist final : public SetupChecklistCardPorts {
  public:
   TillSetupChecklist(AppProviders& providers, AppRouter& router, PrintingModule& printing,
                      NotificationsModule& notifications, SetupChecklist& checklist)
@@ -41,7 +41,7 @@ class TillSetupChecklist final : public SetupChecklistCardTill {
       QObject::disconnect(follow_);
       followed_ = main;
       auto* self = const_cast<TillSetupChecklist*>(this);
-      follow_ = QObject::connect(main, &CubitBase::stateChanged, self, &SetupChecklistCardTill::productsChanged);
+      follow_ = QObject::connect(main, &CubitBase::stateChanged, self, &SetupChecklistCardPorts::productsChanged);
     }
     if (main->largeCatalogShown()) return true;
     if (const auto& products = main->productsModel(); products && !products->isEmpty()) return true;
@@ -88,14 +88,14 @@ class TillSetupChecklist final : public SetupChecklistCardTill {
   PrintingModule& printing_;
   NotificationsModule& notifications_;
   // Its own, so that a sheet it opens never outlives the till it reads.
-  std::unique_ptr<QuickAddTill> quickAdd_;
+  std::unique_ptr<QuickAddPorts> quickAdd_;
   mutable QPointer<LayoutCubit> followed_;
   mutable QMetaObject::Connection follow_;
 };
 
 }  // namespace
 
-std::unique_ptr<SetupChecklistCardTill> makeTillSetupChecklist(AppProviders& providers, AppRouter& router,
+std::unique_ptr<SetupChecklistCardPorts> makeTillSetupChecklist(AppProviders& providers, AppRouter& router,
                                                                PrintingModule& printing,
                                                                NotificationsModule& notifications,
                                                                SetupChecklist& checklist)

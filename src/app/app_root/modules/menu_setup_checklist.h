@@ -11,11 +11,11 @@ class AppRouter;
 class NotificationsModule;
 class PrintingModule;
 class SetupChecklist;
-class SetupChecklistCardTill;
+class SetupChecklistCardPorts;
 
 // Made over the till's holders, router, checklist and modules, which
 // outlive it.
-std::unique_ptr<SetupChecklistCardTill> makeTillSetupChecklist(AppProviders& providers, AppRouter& router,
+std::unique_ptr<SetupChecklistCardPorts> makeTillSetupChecklist(AppProviders& providers, AppRouter& router,
                                                                PrintingModule& printing,
                                                                NotificationsModule& notifications,
                                                                SetupChecklist& checklist);

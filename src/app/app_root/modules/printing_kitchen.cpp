@@ -30,36 +30,36 @@ QCoro::Task<void> tillPaperPrintedReport(QPointer<KitchenPresenceService> presen
 
 }  // namespace
 
-TillKitchenAutoTicketParts::TillKitchenAutoTicketParts(PrintingModule& printing, KitchenPresenceService& presence)
+TillKitchenAutoTicketPorts::TillKitchenAutoTicketPorts(PrintingModule& printing, KitchenPresenceService& presence)
     : printing_(&printing), presence_(&presence) {}
 
 // Detached, the module's store may be gone; nothing is printed then anyway.
-bool TillKitchenAutoTicketParts::restaurantMode()
+bool TillKitchenAutoTicketPorts::restaurantMode()
 {
   return printing_ && VerticalGate::isRestaurantMode(printing_->prefs());
 }
 
-bool TillKitchenAutoTicketParts::branchHasNoKds() { return presence_ && presence_->branchHasNoKds(); }
+bool TillKitchenAutoTicketPorts::branchHasNoKds() { return presence_ && presence_->branchHasNoKds(); }
 
-bool TillKitchenAutoTicketParts::autoWithoutKds() { return !presence_ || presence_->loadAutoWithoutKds(); }
+bool TillKitchenAutoTicketPorts::autoWithoutKds() { return !presence_ || presence_->loadAutoWithoutKds(); }
 
-QCoro::Task<bool> TillKitchenAutoTicketParts::hasConfiguredPrinter() {
+QCoro::Task<bool> TillKitchenAutoTicketPorts::hasConfiguredPrinter() {
   if (!printing_) co_return false;
   const std::shared_ptr<BluetoothPosPrinterService> printer = printing_->printerService();
   co_return co_await printer->hasConfiguredPrinter();
 }
 
-QCoro::Task<void> TillKitchenAutoTicketParts::print(KitchenTicketOrder order) {
+QCoro::Task<void> TillKitchenAutoTicketPorts::print(KitchenTicketOrder order) {
   if (!printing_)
     throw PrinterException(PrinterErrorCode::notConnected, QStringLiteral("Kitchen printing is not set up."));
   co_await printing_->kitchenTickets().print(std::move(order));
 }
 
-void TillKitchenAutoTicketParts::markPaperPrinted(const QString& orderId) {
+void TillKitchenAutoTicketPorts::markPaperPrinted(const QString& orderId) {
   tillPaperPrintedReport(presence_, orderId);
 }
 
-void TillKitchenAutoTicketParts::showWarning(const QString& text) { AppNotice::showGlobal(text, NoticeKind::warning); }
+void TillKitchenAutoTicketPorts::showWarning(const QString& text) { AppNotice::showGlobal(text, NoticeKind::warning); }
 
 KitchenAutoOrder kitchenAutoOrderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
                                      const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,

@@ -21,9 +21,9 @@ class CashDrawerService;
 class PrintingModule;
 class KitchenPresenceService;
 
-class TillKitchenAutoTicketParts final : public KitchenAutoTicketParts {
+class TillKitchenAutoTicketPorts final : public KitchenAutoTicketPorts {
  public:
-  TillKitchenAutoTicketParts(PrintingModule& printing, KitchenPresenceService& presence);
+  TillKitchenAutoTicketPorts(PrintingModule& printing, KitchenPresenceService& presence);
   // The module is going: nothing is printed or asked any more.
   void detach() { printing_ = nullptr; }
 

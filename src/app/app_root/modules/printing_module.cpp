@@ -110,7 +110,7 @@ class TillDrawerNoSaleLog final : public DrawerNoSaleLog {
 
 // The receipt layout screen's view of the till: the receipt settings store
 // and the addresses.
-class TillReceiptLayout final : public ReceiptLayoutTill {
+class TillReceiptLayout final : public ReceiptLayoutPorts {
  public:
   TillReceiptLayout(CacheHelper& prefs, std::shared_ptr<ReceiptSettingsStore> store)
       : store_(std::move(store)), prefs_(prefs) {}
@@ -159,9 +159,9 @@ class TillPrintTestRenderer final : public PrintTestReceiptRenderer {
 // What the device heartbeat carries of the till: the quick mute's state out,
 // and its answer back to the quick mute (a remote unmute) and to the remote
 // test prints.
-class TillHeartbeatPeers final : public HeartbeatPeers {
+class TillHeartbeatPorts final : public HeartbeatPorts {
  public:
-  TillHeartbeatPeers(PosQuickMute& mute, PrintingModule& printing) : mute_(mute), printing_(printing) {}
+  TillHeartbeatPorts(PosQuickMute& mute, PrintingModule& printing) : mute_(mute), printing_(printing) {}
   nlohmann::ordered_json muteFields() override { return mute_.heartbeatFields(); }
   void applyAnswer(const nlohmann::ordered_json& body) override
   {
@@ -222,7 +222,7 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds)
   kitchenTickets_ =
       std::make_unique<KitchenTicketPrintService>(printerService_, *receiptSettings_, *pendingPrints_, kitchenSwitch_);
   // The automatic kitchen ticket keeps its claimed orders for the till's life.
-  autoTicketParts_ = std::make_shared<TillKitchenAutoTicketParts>(*this, *kitchenPresence_);
+  autoTicketParts_ = std::make_shared<TillKitchenAutoTicketPorts>(*this, *kitchenPresence_);
   autoTicket_ = std::make_shared<KitchenAutoTicketService>(prefs, autoTicketParts_);
   incomingOrders_ = std::make_unique<IncomingOrderPrintService>(*receiptSettings_, *printedOrders_, *receiptPrints_,
                                                                 platform.ordersList);
@@ -241,11 +241,11 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds)
   printTestRenderer_ = std::make_unique<TillPrintTestRenderer>(*receiptPrints_);
   receiptPreview_ = std::make_unique<ReceiptPreviewHost>();
 
-  heartbeatPeers_ = std::make_unique<TillHeartbeatPeers>(sounds.quickMute(), *this);
+  heartbeatPeers_ = std::make_unique<TillHeartbeatPorts>(sounds.quickMute(), *this);
   heartbeat_ = std::make_unique<DeviceHeartbeat>(http, prefs, *heartbeatPeers_, core.providers().appInfo());
   devicePending_ = std::make_unique<DevicePendingCover>(core.capabilities(), *heartbeat_);
 
-  core.qml().put<ReceiptLayoutTill>(receiptLayout_.get());
+  core.qml().put<ReceiptLayoutPorts>(receiptLayout_.get());
   core.qml().put<ReceiptPreviewHost>(receiptPreview_.get());
   core.qml().put<DevicePendingCover>(devicePending_.get());
 }

@@ -9,7 +9,7 @@
 // device tests with the remote test prints, the device heartbeat and the
 // cover shown while the device waits for approval (QML:
 // DevicePendingCover), the receipt preview (QML: ReceiptPreview) and the
-// receipt layout screen's view of the till (QML: ReceiptLayoutTill).
+// receipt layout screen's view of the till (QML: ReceiptLayoutPorts).
 #include <QtCore/QMetaObject>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
@@ -37,7 +37,7 @@ class CashDrawerService;
 class DeviceHeartbeat;
 class DrawerNoSaleLog;
 class HardwareTester;
-class HeartbeatPeers;
+class HeartbeatPorts;
 class IncomingOrderPrintService;
 class KitchenAutoTicketService;
 class KitchenPresenceService;
@@ -56,7 +56,7 @@ class ReceiptSettingsStore;
 class ReceiptSlotService;
 class RemoteTestPrintService;
 class StoreLogoCache;
-class TillKitchenAutoTicketParts;
+class TillKitchenAutoTicketPorts;
 class WindowsPrintRouter;
 
 class PrintingModule final : public TillModule {
@@ -141,7 +141,7 @@ class PrintingModule final : public TillModule {
   std::shared_ptr<ReceiptComposer> receiptComposer_;
   std::unique_ptr<ReceiptPrintService> receiptPrints_;
   std::unique_ptr<KitchenTicketPrintService> kitchenTickets_;
-  std::shared_ptr<TillKitchenAutoTicketParts> autoTicketParts_;
+  std::shared_ptr<TillKitchenAutoTicketPorts> autoTicketParts_;
   std::shared_ptr<KitchenAutoTicketService> autoTicket_;
   std::unique_ptr<IncomingOrderPrintService> incomingOrders_;
   std::shared_ptr<PrinterTestOutcomes> printerTests_;
@@ -149,12 +149,12 @@ class PrintingModule final : public TillModule {
   std::shared_ptr<HardwareTester> hardwareTester_;
   std::unique_ptr<RemoteTestPrintService> remoteTests_;
   std::unique_ptr<ReceiptSlotService> receiptSlots_;
-  std::unique_ptr<ReceiptLayoutTill> receiptLayout_;
+  std::unique_ptr<ReceiptLayoutPorts> receiptLayout_;
   std::unique_ptr<PrintTestReceiptRenderer> printTestRenderer_;
   std::unique_ptr<ReceiptPreviewHost> receiptPreview_;
   // The device heartbeat and the cover shown while the device waits for
   // approval, which sends it again.
-  std::unique_ptr<HeartbeatPeers> heartbeatPeers_;
+  std::unique_ptr<HeartbeatPorts> heartbeatPeers_;
   std::unique_ptr<DeviceHeartbeat> heartbeat_;
   std::unique_ptr<DevicePendingCover> devicePending_;
 };
@@ -162,11 +162,11 @@ class PrintingModule final : public TillModule {
 // What the receipt layout screen reads of the till.
 struct ReceiptLayoutTillForeign {
   Q_GADGET
-  QML_FOREIGN(vel::ReceiptLayoutTill)
+  QML_FOREIGN(vel::ReceiptLayoutPorts)
   QML_NAMED_ELEMENT(ReceiptLayoutTill)
   QML_SINGLETON
  public:
-  static ReceiptLayoutTill* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<ReceiptLayoutTill>(engine); }
+  static ReceiptLayoutPorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<ReceiptLayoutPorts>(engine); }
 };
 // The cover over the main screen while this device waits for approval.
 struct DevicePendingCoverForeign {

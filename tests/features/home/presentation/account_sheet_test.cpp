@@ -108,7 +108,7 @@ TEST(PosShiftFooterTexts, TheModelReadsTheCacheAndADamagedShiftIsNoShift)
 }
 
 // A port whose parking waits until the test lets it go.
-struct HeldSwitchPort final : vel::EmployeeSwitchPort {
+struct HeldSwitchPort final : vel::EmployeeSwitchPorts {
   vel::AsyncNotifier released;
   bool go = false;
   bool fail = false;

@@ -20,7 +20,7 @@
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "menu_catalog.h"
 #include "../menu_till_fixture.h"
 #include "test_support.h"

@@ -18,7 +18,7 @@
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/letter_rail_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "menu_catalog.h"
 #include "../menu_till_fixture.h"
 #include "test_support.h"

@@ -29,7 +29,7 @@
 #include "features/menu/data/till_catalogs.h"
 #include "features/menu/domain/scan_pipeline.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "fake_backend.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"

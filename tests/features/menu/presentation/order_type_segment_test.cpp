@@ -40,7 +40,7 @@ struct FixedDeliverySettings final : vel::DeliveryRepository {
 };
 
 // The till: its mode and every step asked of it, in order.
-class RecordingTill final : public vel::OrderTypeTill {
+class RecordingTill final : public vel::OrderTypePorts {
  public:
   // The signed-in user's store is `store`, the test's.
   explicit RecordingTill(vel::CacheHelper& store) : store_(&store) {}

@@ -17,7 +17,7 @@
 #include "core/i18n/app_i18n.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/menu/presentation/menu_pane_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "onboarding_routes.h"
 #include "quick_add_keys.h"
 #include "../menu_till_fixture.h"

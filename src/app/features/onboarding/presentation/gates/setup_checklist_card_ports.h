@@ -9,7 +9,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class SetupChecklistCardTill : public QObject {
+class SetupChecklistCardPorts : public QObject {
   Q_OBJECT
 
  public:

@@ -32,7 +32,7 @@ class LargeCatalog;
 class LargeProductsView;
 class MenuViewPrefs;
 class NavFeedback;
-class QuickAddTill;
+class QuickAddPorts;
 class ScaleFeed;
 class ScanPorts;
 
@@ -66,7 +66,7 @@ class ProductSheets {
                                   std::function<void(bool)> done) = 0;
 };
 
-class SalePaneTill : public QObject {
+class SalePanePorts : public QObject {
   Q_OBJECT
 
  public:
@@ -135,7 +135,7 @@ class SalePaneTill : public QObject {
   virtual ScaleFeed* scale() { return nullptr; }
   // What the empty menu and its quick add and starter menu sheets ask of the
   // till; none without a root.
-  virtual QuickAddTill* quickAdd() { return nullptr; }
+  virtual QuickAddPorts* quickAdd() { return nullptr; }
   // The till's navigation click and its product-count preference; none
   // without a root (no click, no counts).
   virtual NavFeedback* navFeedback() { return nullptr; }

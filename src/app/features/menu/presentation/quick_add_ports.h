@@ -20,9 +20,9 @@ namespace vel {
 
 class HttpHelper;
 
-class QuickAddTill {
+class QuickAddPorts {
  public:
-  virtual ~QuickAddTill() = default;
+  virtual ~QuickAddPorts() = default;
   virtual bool canQuickAdd() const = 0;
   // The main state's categories as loaded (with its "All" entry).
   virtual std::vector<QuickAddCategory> categories() const = 0;
@@ -44,7 +44,7 @@ class QuickAddTill {
 
 // The dashboard's new-product page ("<dashboard>/dashboard/products/new"),
 // where a cashier who may not quick add adds products.
-inline QString newProductDashboardUrl(const QuickAddTill& till)
+inline QString newProductDashboardUrl(const QuickAddPorts& till)
 {
   QString base = till.dashboardAddress().trimmed();
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
