@@ -10,6 +10,8 @@
 
 namespace vel {
 
+class PosThemeController;
+
 class AppRouter;
 
 class AppProviders;
@@ -53,10 +55,9 @@ class TillSignInPorts final : public SignInPorts {
   // The settings' change-PIN dialog is not part of this till yet: the reset
   // by password ends without a PIN, and the PIN screen stays as it was.
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
-  // The root's offline queue, or the queue a test swaps in at the root.
+  // The till's own offline queue.
   QCoro::Task<int> keptOrderCount() override;
 
-  void setKeptOrderCounter(std::function<QCoro::Task<int>()> counter) { keptOrders_ = std::move(counter); }
   bool hasKeptOrderCounter() const { return bool(keptOrders_); }
 
  private:

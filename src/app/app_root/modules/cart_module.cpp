@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+#include "core/i18n/app_i18n.h"
 #include "core/i18n/text_tables.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/lan_link/lan_hub.h"

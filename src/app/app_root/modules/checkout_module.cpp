@@ -18,6 +18,7 @@
 #include "core/observability/report_caught.h"
 #include "core/realtime/realtime_service.h"
 #include "core/routes/app_router.h"
+#include "core/startup/startup_sequence.h"
 #include "core/tax/tax_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/checkout/data/checkout_remote_ds.h"

@@ -13,6 +13,8 @@
 #include "features/printing/services/kitchen_auto_ticket_service.h"
 #include "features/printing/services/kitchen_ticket_print_service.h"
 #include "features/printing/receipts/receipt_composer.h"
+#include "features/orders/data/models/place_order.h"
+#include "features/sale/cart_draft.h"
 
 namespace vel {
 
