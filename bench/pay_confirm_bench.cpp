@@ -66,12 +66,12 @@ void putPayBenchLine()
   line.name = QStringLiteral("Tea");
   line.initialPrice = QStringLiteral("12");
   line.price = QStringLiteral("12.0");
-  g_payRoot->providers().orderDetailsCubit()->selectOrder(line);
+  g_payRoot->core().providers().orderDetailsCubit()->selectOrder(line);
 }
 
 void BM_PayScreenCashConfirm(benchmark::State& state)
 {
-  vel::PayScreenModel& screen = g_payRoot->payScreen();
+  vel::PayScreenModel& screen = g_payRoot->checkout().payScreen();
   for (auto _ : state) {
     state.PauseTiming();
     putPayBenchLine();
@@ -86,7 +86,7 @@ void BM_PayScreenCashConfirm(benchmark::State& state)
     }
     state.PauseTiming();
     // The after-payment clean-up runs queued.
-    payBenchSpin([] { return g_payRoot->providers().orderDetailsCubit()->lineCount() == 0; });
+    payBenchSpin([] { return g_payRoot->core().providers().orderDetailsCubit()->lineCount() == 0; });
     state.ResumeTiming();
   }
 }
@@ -143,13 +143,13 @@ int run(int argc, char** argv)
            {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
     prefs->putString(k, v).waitForFinished();
   prefs->putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-  auto root = std::make_unique<vel::CompositionRoot>(std::move(prefs));
+  auto root = std::make_unique<vel::CompositionRoot>(std::move(prefs), vel::TillPlatform::native());
   // No start-up runs here, so the bench starts the root's helper itself,
   // before the wiring.
-  root->http().init();
+  root->core().http().init();
   root->wire();
   g_payRoot = root.get();
-  vel::PaidSuccessHost& host = root->paidSuccessHost();
+  vel::PaidSuccessHost& host = root->checkout().paidSuccessHost();
   QObject::connect(&host, &vel::PaidSuccessHost::currentChanged, &host, [&host] {
     if (vel::PaidSuccessView* view = host.current()) {
       ++g_payShown;
@@ -158,9 +158,9 @@ int run(int argc, char** argv)
   });
   // One sale first, so the bare POST has a body to copy.
   putPayBenchLine();
-  root->payScreen().open();
-  root->payScreen().typePaid(QStringLiteral("100"));
-  root->payScreen().submitCash();
+  root->checkout().payScreen().open();
+  root->checkout().payScreen().typePaid(QStringLiteral("100"));
+  root->checkout().payScreen().submitCash();
   if (!payBenchSpin([] { return g_payShown > 0; })) return 1;
 
   const int rc = vbench::runBenchmarks(argc, argv);

@@ -106,9 +106,9 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
     resetApp();
     writeStore(int(state.range(0)));
     // A fresh program's one root, as the entry routine makes it.
-    root = std::make_unique<vel::CompositionRoot>();
+    root = std::make_unique<vel::CompositionRoot>(nullptr, vel::TillPlatform::native());
     state.ResumeTiming();
-    vel::AppRoot& shown = root->providers().appRoot();
+    vel::AppRoot& shown = root->core().providers().appRoot();
     const double ms = firstFrameMs(
         "import Velmora\nRoot {}", [&] { vel::main(*root, {}); },
         [&shown] { return shown.phase() == vel::AppRoot::Phase::Mounted; }, root.get());

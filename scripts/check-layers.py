@@ -10,6 +10,15 @@ type, or a C++ type registered with QML_ELEMENT / QML_NAMED_ELEMENT), and
 including a header whose functions are defined in another folder's source:
 that include counts as a use of the defining folder, and the split itself is
 reported (a header belongs to the folder whose sources define it).
+The composition root is held to its shape as well: composition_root.cpp
+includes only its own header, the core of the root (till_core.h,
+till_platform.h, app_startup.h) and module headers, and stays under 400
+lines; a module (app_root/modules/<feature>_module.{h,cpp} and the files
+<feature>_*.{h,cpp} beside it) includes only the core of the root
+(till_core.h, till_platform.h, app_providers.h), its own files, other
+modules' headers, core/, di/, its own feature, the features below it and
+the features of the modules it takes (whose _module.h it includes) with
+the features below those.
 Usage: check-layers.py [src/app folder]"""
 import os, re, sys
 from collections import defaultdict
@@ -22,6 +31,10 @@ def folder_of(rel):
     parts = rel.split("/")[:-1]
     if not parts:
         return "."
+    # The composition root is one folder: its modules' own direction is
+    # checked below.
+    if parts[0] == "app_root":
+        return "app_root"
     return "/".join(parts[:2])
 
 def rel_of(path):
@@ -116,9 +129,10 @@ def use(rel, target, what):
         edges[src].add(dst)
         where.setdefault((src, dst), f"{rel} -> {what}")
 
+includes = defaultdict(list)  # source -> the project headers it includes
 for rel, text in sources:
     dirpath = os.path.join(root, os.path.dirname(rel))
-    for inc in include_re.findall(text):
+    for inc in include_re.findall(strip_cpp(text)):
         if os.path.exists(os.path.join(root, inc)):
             target = inc
         elif os.path.exists(os.path.join(dirpath, inc)):
@@ -127,6 +141,7 @@ for rel, text in sources:
             target = by_name[os.path.basename(inc)]
         else:
             continue
+        includes[rel].append(target)
         use(rel, target, inc)
 
 # QML types of the module: a file's type is its name; a C++ type is the
@@ -194,6 +209,74 @@ for comp in sccs:
     for a in comp:
         for b in sorted(edges[a] & members):
             errors.append(f"    {a} -> {b}  ({where[(a, b)]})")
+# The composition root's shape.
+root_core = {"app_root/till_core.h", "app_root/till_platform.h"}
+module_re = re.compile(r'^app_root/modules/([a-z0-9_]+)\.(?:h|cpp)$')
+features = sorted({rel.split("/")[1] for rel, _ in sources + qml_files
+                   if rel.startswith("features/") and rel.count("/") >= 2}, key=len, reverse=True)
+def feature_of_module(name):
+    for f in features:
+        if name == f + "_module" or name.startswith(f + "_"):
+            return f
+    return None
+def below(feature):
+    seen, todo = set(), ["features/" + feature]
+    while todo:
+        for w in edges.get(todo.pop(), ()):
+            if w.startswith("features/") and w not in seen:
+                seen.add(w)
+                todo.append(w)
+    return {w.split("/")[1] for w in seen}
+lines_cap = 400
+for rel, text in sources:
+    if rel == "app_root/composition_root.cpp":
+        count = text.count("\n")
+        if count >= lines_cap:
+            errors.append(f"{rel}: {count} lines: the root lists its modules in under {lines_cap}; "
+                          f"move the wiring into the module it belongs to")
+        for target in includes[rel]:
+            if target in root_core | {"app_root/composition_root.h", "app_root/app_startup.h"}:
+                continue
+            if module_re.match(target) and target.endswith("_module.h"):
+                continue
+            errors.append(f"{rel}: includes {target}: the root includes only module headers "
+                          f"(app_root/modules/<feature>_module.h) and the core of the root")
+        continue
+    m = module_re.match(rel)
+    if rel.startswith("app_root/modules/") and not m:
+        errors.append(f"{rel}: a module's files are app_root/modules/<feature>_module.h/.cpp "
+                      f"and <feature>_*.h/.cpp beside them")
+        continue
+    if not m:
+        continue
+    own = feature_of_module(m.group(1))
+    if own is None:
+        errors.append(f"{rel}: names no feature: a module is app_root/modules/<feature>_module, "
+                      f"with <feature> a folder of features/")
+        continue
+    # The modules it takes by constructor bring their features' types along.
+    used = {feature_of_module(module_re.match(t).group(1)) for r, _ in sources
+            if (m2 := module_re.match(r)) and feature_of_module(m2.group(1)) == own
+            for t in includes[r] if t.endswith("_module.h") and module_re.match(t)}
+    allowed_features = {own} | below(own)
+    for f in used:
+        if f:
+            allowed_features |= {f} | below(f)
+    for target in includes[rel]:
+        if target in root_core | {"app_root/app_providers.h"}:
+            continue
+        t = module_re.match(target)
+        if t and (feature_of_module(t.group(1)) == own or target.endswith("_module.h")):
+            continue
+        if target.startswith(("core/", "di/")):
+            continue
+        if target.startswith("features/") and target.split("/")[1] in allowed_features:
+            continue
+        errors.append(f"{rel}: includes {target}: a module of {own} includes only the core of the root, "
+                      f"its own files, other modules' headers, core/, di/, and its own feature, the features "
+                      f"below it and those of the modules it takes ({', '.join(sorted(allowed_features))}); "
+                      f"take another feature's part through the module that owns it")
+
 for e in errors:
     print(e)
 if errors:

@@ -91,7 +91,7 @@ class AssembledTill : public vtest::TillRoad {
   // The demo cashier signs in by store code, employee number and PIN.
   bool backOnMainScreen(std::chrono::milliseconds within = std::chrono::seconds(10))
   {
-    return vtest::waitUntil([this] { return root->router().currentPageName() == "LayoutScreen"; }, within);
+    return vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; }, within);
   }
   bool noticeShown(const QString& text)
   {
@@ -110,7 +110,7 @@ class AssembledTill : public vtest::TillRoad {
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("3.0");
     line.quantity = quantity;
-    root->providers().orderDetailsCubit()->selectOrder(line);
+    root->core().providers().orderDetailsCubit()->selectOrder(line);
   }
 
 };
@@ -120,7 +120,7 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
   const auto seams = root->seams();
   ASSERT_FALSE(seams.isEmpty());
   for (const auto& seam : seams) EXPECT_TRUE(seam.set) << seam.name.toStdString();
-  EXPECT_EQ(root->providers().locator().registrationOrder().size(), 22);
+  EXPECT_EQ(root->core().providers().locator().registrationOrder().size(), 22);
 }
 
 // A new store's setup checklist on the sale pane of the running till: the
@@ -131,21 +131,21 @@ TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
   backend.seed()["products"] = vtest::MenuCatalog::products(20);
   vtest::installCatalogRoutes(backend);
   signInAsCashier();
-  ASSERT_TRUE(root->providers().setupChecklistTill());
+  ASSERT_TRUE(root->core().qml().get<SetupChecklistCardPorts>());
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
-  EXPECT_TRUE(root->providers().setupChecklistTill()->productsLoaded());
-  QCoro::waitFor(root->setupChecklist().activate());
+  EXPECT_TRUE(root->core().qml().get<SetupChecklistCardPorts>()->productsLoaded());
+  QCoro::waitFor(root->core().setupChecklist().activate());
   ASSERT_TRUE(waitFor("setup.checklist")) << "the card stands on the sale pane";
   // Products are in and alerts need no permission here; the printer is not
   // configured yet.
   ASSERT_TRUE(vtest::waitUntil([&] { return find("setup.checklist.count") &&
                                             find("setup.checklist.count")->property("text").toString().contains("2/4"); }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  ASSERT_TRUE(tapUntil("setup.checklist.printer", [this] { return root->router().location() == "/hardware-hub"; }))
-      << root->router().location().toStdString();
-  root->printerService()->markPrinterConfigured();
-  ASSERT_TRUE(root->router().pop());
+  ASSERT_TRUE(tapUntil("setup.checklist.printer", [this] { return root->core().router().location() == "/hardware-hub"; }))
+      << root->core().router().location().toStdString();
+  root->printing().printerService()->markPrinterConfigured();
+  ASSERT_TRUE(root->core().router().pop());
   EXPECT_TRUE(vtest::waitUntil([&] { return find("setup.checklist.count") &&
                                             find("setup.checklist.count")->property("text").toString().contains("3/4"); }));
 }
@@ -156,21 +156,21 @@ TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
 // shows is the one the app shell's gate lays over every page.
 TEST_F(AssembledTill, TheClickTheNoticeRouteAndTheUpdateScreenAreTheRoots)
 {
-  ASSERT_TRUE(root->providers().salePaneTill());
-  EXPECT_EQ(root->providers().salePaneTill()->navFeedback(), &root->navFeedback());
-  const int played = root->sounds().clicksPlayed();
-  root->navFeedback().tick();
-  EXPECT_EQ(root->sounds().clicksPlayed(), played + 1);
+  ASSERT_TRUE(root->core().qml().get<SalePanePorts>());
+  EXPECT_EQ(root->core().qml().get<SalePanePorts>()->navFeedback(), &root->sounds().navFeedback());
+  const int played = root->core().sounds().clicksPlayed();
+  root->sounds().navFeedback().tick();
+  EXPECT_EQ(root->core().sounds().clicksPlayed(), played + 1);
 
   ASSERT_GT(AppNotice::showGlobal(AppNotice::genericText(), NoticeKind::error), 0);
   ASSERT_FALSE(AppNoticeHostState::globalHost()->shown().isEmpty());
-  root->router().push(QStringLiteral("/LoginScreen"));
+  root->core().router().push(QStringLiteral("/LoginScreen"));
   EXPECT_TRUE(vtest::waitUntil([] { return AppNoticeHostState::globalHost()->shown().isEmpty(); }));
 
   QQuickItem* gate = waitFor(QStringLiteral("appUpdateStartupGate"));
   ASSERT_TRUE(gate);
-  EXPECT_EQ(gate->property("updateRequired").value<QObject*>(), &root->updateRequired());
-  EXPECT_TRUE(root->updateRequired().showFromReplyBody(Json::parse(R"({"update_url":"https://dl/req"})")));
+  EXPECT_EQ(gate->property("updateRequired").value<QObject*>(), &root->core().updateRequired());
+  EXPECT_TRUE(root->core().updateRequired().showFromReplyBody(Json::parse(R"({"update_url":"https://dl/req"})")));
   EXPECT_TRUE(waitFor(QStringLiteral("updateRequiredScreen")));
 }
 
@@ -179,11 +179,11 @@ TEST_F(AssembledTill, TheClickTheNoticeRouteAndTheUpdateScreenAreTheRoots)
 // order calls share.
 TEST_F(AssembledTill, OrderStatusChangesNoteIntoTheTillsOnePaymentMemory)
 {
-  vel::ServiceLocator& locator = root->providers().locator();
+  vel::ServiceLocator& locator = root->core().providers().locator();
   const auto located = std::dynamic_pointer_cast<vel::OrderRemoteDataSourceImpl>(locator.get<vel::OrderRemoteDataSource>());
   ASSERT_TRUE(located);
-  ASSERT_TRUE(root->providers().paymentOutcome());
-  EXPECT_EQ(located->paymentOutcome(), root->providers().paymentOutcome());
+  ASSERT_TRUE(root->core().providers().paymentOutcome());
+  EXPECT_EQ(located->paymentOutcome(), root->core().providers().paymentOutcome());
   EXPECT_EQ(locator.get<vel::OrderRemoteDataSource>(), located) << "one data source for the till";
 }
 
@@ -201,9 +201,9 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
   ASSERT_TRUE(more);
   QMetaObject::invokeMethod(more, "clicked");
   click("cart-more-hold");
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/parked-carts"), "POST").size(), 1);
-  EXPECT_TRUE(vtest::waitUntil([this] { return root->parkedCarts().count() == 1; }));
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->orders().parkedCarts().count() == 1; }));
   EXPECT_TRUE(waitFor("parked-carts-chip"));
 }
 
@@ -212,20 +212,20 @@ TEST_F(AssembledTill, TheMoreMenusParkActionParksTheCart)
 // also once the second root is gone.
 TEST_F(AssembledTill, ASecondRootsParkedCartsLeaveTheTillsAlone)
 {
-  ParkedCartsContext& tills = root->parkedCartsContext();
+  ParkedCartsContext& tills = root->orders().parkedCartsContext();
   {
-    CompositionRoot other;
+    CompositionRoot other{nullptr, vtest::testPlatform()};
     other.wire();
-    ParkedCartsContext* others = other.providers().parkedCarts();
-    ASSERT_EQ(others, &other.parkedCartsContext());
+    ParkedCartsContext* others = other.core().qml().get<ParkedCartsContext>();
+    ASSERT_EQ(others, &other.orders().parkedCartsContext());
     EXPECT_TRUE(others->complete());
-    EXPECT_EQ(others->store(), &other.parkedCarts());
-    EXPECT_EQ(others->cart(), &other.providers().orderDetailsCubit()->liveCart());
+    EXPECT_EQ(others->store(), &other.orders().parkedCarts());
+    EXPECT_EQ(others->cart(), &other.core().providers().orderDetailsCubit()->liveCart());
   }
-  EXPECT_EQ(root->providers().parkedCarts(), &tills);
+  EXPECT_EQ(root->core().qml().get<ParkedCartsContext>(), &tills);
   EXPECT_TRUE(tills.complete());
-  EXPECT_EQ(tills.store(), &root->parkedCarts());
-  EXPECT_EQ(tills.cart(), &root->providers().orderDetailsCubit()->liveCart());
+  EXPECT_EQ(tills.store(), &root->orders().parkedCarts());
+  EXPECT_EQ(tills.cart(), &root->core().providers().orderDetailsCubit()->liveCart());
 }
 
 // The cart header's order-type segment in the running till: the delivery
@@ -238,7 +238,7 @@ TEST_F(AssembledTill, TheOrderTypeSegmentTurnsTheCartIntoCashOnDelivery)
   signInAsCashier();
   putCart(2);
   ASSERT_TRUE(waitFor("cart-panel"));
-  AppProviders& p = root->providers();
+  AppProviders& p = root->core().providers();
   p.paymentCubit()->changeState(0);
   LayoutCubit* main = p.layoutCubit();
   OrderDetailsCubit* cart = p.orderDetailsCubit();
@@ -272,7 +272,7 @@ TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCu
   backend.seed()["customers"] =
       Json::array({{{"id", 501}, {"name", "Sara Ahmed"}, {"phone", "500000001"}, {"pinned_note", " Nut allergy "}}});
   signInAsCashier();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   const Orders order = Orders::fromJson(Json{
       {"id", 500},
       {"status", "preparing"},
@@ -298,7 +298,7 @@ TEST_F(AssembledTill, TheCartVoidsAServerLineOnTheOrderAndRemembersTheAttachedCu
 
   cart->attachCustomer(Customer::fromJson(backend.seed()["customers"][0]));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->pinnedNoteText() == u"Nut allergy"; }));
-  const auto recent = RecentCustomers::load(root->prefs());
+  const auto recent = RecentCustomers::load(root->core().prefs());
   ASSERT_EQ(recent.size(), 1u);
   EXPECT_EQ(recent[0].id, "501");
 }
@@ -315,7 +315,7 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
   backend.seed()["offers"]["discount_policy"] = Json{{"threshold_pct", 10}};
   backend.seed()["users"][1]["permission_names"] = Json::array({"order_discount"});
   signInAsCashier();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   putCart(2);
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/offers/evaluate"), 1));
   ASSERT_TRUE(vtest::waitUntil([cart] { return cart->hasAppliedOffers() && !cart->offersLoading(); }));
@@ -326,9 +326,9 @@ TEST_F(AssembledTill, TheCartIsPricedByTheOffersAnswerAndADeepDiscountAsksTheTil
     return cart->pricing().submitManualDiscount(QStringLiteral("percent"), QStringLiteral("50"),
                                                 QStringLiteral("regular"));
   });
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->approvals().dialog() != nullptr; }));
-  EXPECT_EQ(root->approvals().dialog()->title(), translate(QStringLiteral("discountSheet.approvalTitle")));
-  root->approvals().dialog()->cancel();
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().approvals().dialog() != nullptr; }));
+  EXPECT_EQ(root->core().approvals().dialog()->title(), translate(QStringLiteral("discountSheet.approvalTitle")));
+  root->core().approvals().dialog()->cancel();
   ASSERT_TRUE(vtest::finish(submitted));
   EXPECT_FALSE(cart->cart().manualDiscountMode);
   EXPECT_EQ(cart->invoice().manualDiscount, Decimal());
@@ -342,22 +342,22 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
   vtest::installReceiptRoutes(backend);
   auto logo = std::make_shared<Json>(Json(backend.baseUrl().toStdString() + "/media/logos/logo.png"));
   backend.on("GET", "/api/auth/user/profile", [this, logo](const vtest::FakeRequest&) {
-    const auto cached = CachingData::getCachedUserDataCopy(root->prefs());
+    const auto cached = CachingData::getCachedUserDataCopy(root->core().prefs());
     if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
     Json user = cached->user->toJson();
     user["store"]["logo"] = *logo;
     return vtest::FakeResponse::json(200, Json{{"user", user}});
   });
   signInAsCashier();
-  const std::shared_ptr<StoreLogoCache> cache = root->storeLogoCache();
+  const std::shared_ptr<StoreLogoCache> cache = root->printing().storeLogoCache();
   ASSERT_TRUE(cache);
   EXPECT_TRUE(cache->filePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
-  vtest::resultOf([this] { return root->entitlements().refresh(true); });
+  vtest::resultOf([this] { return root->core().entitlements().refresh(true); });
   ASSERT_TRUE(vtest::waitUntil([&] { return cache->bytesInMemory() == vtest::defaultStoreLogoBytes(); }));
   EXPECT_TRUE(QFile::exists(cache->filePath()));
 
   *logo = nullptr;
-  vtest::resultOf([this] { return root->entitlements().refresh(true); });
+  vtest::resultOf([this] { return root->core().entitlements().refresh(true); });
   EXPECT_FALSE(QFile::exists(cache->filePath()));
   EXPECT_FALSE(cache->bytesInMemory());
 }
@@ -367,17 +367,17 @@ TEST_F(AssembledTill, TheStoreProfileBringsTheReceiptLogoAndItsRemoval)
 TEST_F(AssembledTill, AnUnmuteFromTheDashboardEndsTheTillsQuickMute)
 {
   backend.on("GET", "/api/auth/user/profile", [this](const vtest::FakeRequest&) {
-    const auto cached = CachingData::getCachedUserDataCopy(root->prefs());
+    const auto cached = CachingData::getCachedUserDataCopy(root->core().prefs());
     if (!cached || !cached->user) return vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
     return vtest::FakeResponse::json(200, Json{{"user", cached->user->toJson()},
                                                {"device", {{"unmute_requested_at", 1765000000000LL}}}});
   });
   signInAsCashier();
-  root->quickMute().muteForever();
-  ASSERT_TRUE(root->quickMute().isMuted());
-  vtest::resultOf([this] { return root->entitlements().refresh(true); });
-  EXPECT_FALSE(root->quickMute().isMuted());
-  EXPECT_TRUE(root->quickMute().remoteNoteAtMs());
+  root->sounds().quickMute().muteForever();
+  ASSERT_TRUE(root->sounds().quickMute().isMuted());
+  vtest::resultOf([this] { return root->core().entitlements().refresh(true); });
+  EXPECT_FALSE(root->sounds().quickMute().isMuted());
+  EXPECT_TRUE(root->sounds().quickMute().remoteNoteAtMs());
 }
 
 // How the account ends: the back end refuses the token refresh, or the
@@ -389,29 +389,29 @@ class AccountEnd : public AssembledTill, public ::testing::WithParamInterface<En
 TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
 {
   signInAsCashier();
-  auto trainingOn = root->trainingMode().set(true);
+  auto trainingOn = root->core().trainingMode().set(true);
   ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
-  QCoro::waitFor(root->theme().apply(Json{{"preset", "pharmacy"}}));
-  ASSERT_EQ(root->theme().preset(), "pharmacy");
-  root->newOrderAlerts().add(QStringLiteral("order-77"));
-  const int resetsBefore = root->providers().layoutCubit()->state().accountResets;
+  QCoro::waitFor(root->core().theme().apply(Json{{"preset", "pharmacy"}}));
+  ASSERT_EQ(root->core().theme().preset(), "pharmacy");
+  root->core().newOrderAlerts().add(QStringLiteral("order-77"));
+  const int resetsBefore = root->core().providers().layoutCubit()->state().accountResets;
 
   if (GetParam() == End::refusedRefresh) {
     backend.enqueue("GET", "/api/store/ping", vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}}));
     backend.enqueue("POST", "/api/auth/user/refresh",
                     vtest::FakeResponse::json(401, Json{{"code", "session_expired"}, {"message", "expired"}}));
-    vtest::start([this] { return root->http().get(QStringLiteral("/store/ping")); });
+    vtest::start([this] { return root->core().http().get(QStringLiteral("/store/ping")); });
   } else {
-    ASSERT_TRUE(root->logoutFlow().services());
-    root->logoutFlow().services()->signOut();
+    ASSERT_TRUE(root->auth().logoutFlow().services());
+    root->auth().logoutFlow().services()->signOut();
   }
 
-  ASSERT_TRUE(onPage("page.LoginScreen")) << root->router().location().toStdString();
-  EXPECT_TRUE(vtest::waitUntil([this] { return !root->prefs().getDataString("token"); }));
-  EXPECT_FALSE(root->trainingMode().isOn());
-  EXPECT_EQ(root->theme().preset(), "restaurant");
-  EXPECT_EQ(root->newOrderAlerts().pendingCount(), 0);
-  EXPECT_GT(root->providers().layoutCubit()->state().accountResets, resetsBefore);
+  ASSERT_TRUE(onPage("page.LoginScreen")) << root->core().router().location().toStdString();
+  EXPECT_TRUE(vtest::waitUntil([this] { return !root->core().prefs().getDataString("token"); }));
+  EXPECT_FALSE(root->core().trainingMode().isOn());
+  EXPECT_EQ(root->core().theme().preset(), "restaurant");
+  EXPECT_EQ(root->core().newOrderAlerts().pendingCount(), 0);
+  EXPECT_GT(root->core().providers().layoutCubit()->state().accountResets, resetsBefore);
 
   QQuickItem* banner = find("sessionEndBanner");
   if (GetParam() == End::refusedRefresh) {
@@ -435,12 +435,12 @@ INSTANTIATE_TEST_SUITE_P(Till, AccountEnd, ::testing::Values(End::refusedRefresh
 TEST_F(AssembledTill, ARootThatGoesTakesItsHelperAndSessionPortWithIt)
 {
   signInAsCashier();
-  const std::weak_ptr<SessionEnd> kept = root->sessionEnd();
-  QPointer<HttpClient> client = &root->http().client();
+  const std::weak_ptr<SessionEnd> kept = root->core().sessionEnd();
+  QPointer<HttpClient> client = &root->core().http().client();
   vtest::FakeResponse refused = vtest::FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
   refused.held = true;
   backend.enqueue("GET", "/api/store/ping", refused);
-  auto call = vtest::start([this] { return root->http().get(QStringLiteral("/store/ping")); });
+  auto call = vtest::start([this] { return root->core().http().get(QStringLiteral("/store/ping")); });
   ASSERT_TRUE(vtest::waitUntil([this] { return !backend.requestsTo("/api/store/ping").empty(); }));
 
   view.reset();
@@ -461,9 +461,9 @@ TEST_F(AssembledTill, ARootThatGoesTakesItsHelperAndSessionPortWithIt)
 
 TEST_F(AssembledTill, LargeCatalogPricesFollowTheStoreCurrencyDecimals)
 {
-  CurrencyCubit* currency = root->providers().currencyCubit();
+  CurrencyCubit* currency = root->core().providers().currencyCubit();
   ASSERT_TRUE(currency);
-  LargeCatalog& large = *root->providers().catalogs().large;
+  LargeCatalog& large = *root->core().providers().catalogs().large;
   EXPECT_EQ(large.reads().priceDecimals(), currency->decimals());
   // A store that sells in dinars shows three places.
   vtest::resultOf([currency] { return currency->applyFromStoreProfile(QStringLiteral("KWD")); });
@@ -477,58 +477,58 @@ TEST_F(AssembledTill, SigningInAppliesTheStoreCurrencyToTheTillsHolder)
 {
   backend.seed()["store"]["currency"] = "KWD";
   signInAsCashier();
-  CurrencyCubit* currency = root->providers().currencyCubit();
+  CurrencyCubit* currency = root->core().providers().currencyCubit();
   ASSERT_TRUE(vtest::waitUntil([currency] { return currency->decimals() == 3; }));
-  EXPECT_EQ(&root->signInPorts(), root->providers().signInPorts());
+  EXPECT_EQ(&root->auth().signInPorts(), root->core().qml().get<SignInPorts>());
 }
 
 TEST_F(AssembledTill, TheBannerAsksTheOfflineQueueHowManyOrdersAreKept)
 {
   signInAsCashier();
   // The till's own queue is empty: no kept line.
-  QCoro::waitFor(root->sessionEnd()->forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
+  QCoro::waitFor(root->core().sessionEnd()->forceSignOut(&root->core().router().navigation(), QStringLiteral("session_expired")));
   ASSERT_TRUE(waitFor("sessionEndBanner.message"));
   // With nothing kept the banner has no kept line at all, or an empty one.
   const QQuickItem* keptLine = find("sessionEndBanner.kept");
   EXPECT_TRUE(!keptLine || keptLine->property("text").toString().isEmpty());
 
-  // Another queue swapped in at the root: its count is what the banner shows.
-  // Capture-free: the till may call a copy of the counter, and a coroutine
-  // must not reach back into a closure that is gone.
-  static int asked;
-  asked = 0;
-  root->setKeptOrderCounter([]() -> QCoro::Task<int> {
-    ++asked;
-    co_return 3;
-  });
+  // Three sales kept in the till's own queue: its count is what the banner
+  // shows. Refused ones of another store, so no upload takes them away first.
+  for (int i = 0; i < 3; ++i) {
+    QueuedOrder kept;
+    kept.clientOrderId = QStringLiteral("kept-%1").arg(i);
+    kept.payload = {{"total", "1.000"}};
+    kept.createdAt = QDateTime::currentDateTimeUtc();
+    kept.status = QueuedOrderStatus::failed;
+    kept.storeId = QStringLiteral("another-store");
+    ASSERT_TRUE(QCoro::waitFor(root->offlineSync().store()->enqueue(kept)).added);
+  }
   signInAsCashier();
-  QCoro::waitFor(root->sessionEnd()->forceSignOut(&root->router().navigation(), QStringLiteral("session_expired")));
+  QCoro::waitFor(root->core().sessionEnd()->forceSignOut(&root->core().router().navigation(), QStringLiteral("session_expired")));
   ASSERT_TRUE(vtest::waitUntil([&] {
     QQuickItem* kept = find("sessionEndBanner.kept");
     return kept && kept->property("text").toString().contains(QLatin1Char('3'));
-  })) << asked;
-  EXPECT_GE(asked, 1);
-  root->setKeptOrderCounter(nullptr);
+  }));
 }
 
 TEST_F(AssembledTill, LeavingThePinScreenAfterASwitchRestoresTheParkedCartAndAnOfflineUnlockSaysSo)
 {
   signInAsCashier();
-  const int sounds = root->sounds().cartAddsPlayed();
+  const int sounds = root->core().sounds().cartAddsPlayed();
   putCart(2);
-  EXPECT_EQ(root->sounds().cartAddsPlayed(), sounds + 1);  // the till's own ports
-  ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(root->prefs(), root->signInPorts().switchView())), EmployeeSwitch::BeginResult::parked);
-  ASSERT_EQ(root->providers().orderDetailsCubit()->lineCount(), 0);
+  EXPECT_EQ(root->core().sounds().cartAddsPlayed(), sounds + 1);  // the till's own ports
+  ASSERT_EQ(QCoro::waitFor(EmployeeSwitch::begin(root->core().prefs(), root->auth().signInPorts().switchView())), EmployeeSwitch::BeginResult::parked);
+  ASSERT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 0);
 
   // The same cashier takes the till back: leaving the PIN screen brings the cart back.
   lock();
   pin("pin.pad", "4321");
   ASSERT_TRUE(backOnMainScreen());
-  EXPECT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 1; }));
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->core().providers().orderDetailsCubit()->lineCount() == 1; }));
 
   // With the back end gone, the PIN checked online a moment ago opens the
   // till offline, and the till says it is in offline mode.
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
                                std::chrono::seconds(15)));
   backend.stop();
   lock();
@@ -545,12 +545,12 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   vtest::installOrderRoutes(backend);
   vtest::installKitchenRoutes(backend);
   signInAsCashier();
-  root->kitchenSend().setLocal(true);
-  ASSERT_TRUE(root->kitchenSend().isManual()) << "manual kitchen send in force for the demo store";
+  root->core().kitchenSend().setLocal(true);
+  ASSERT_TRUE(root->core().kitchenSend().isManual()) << "manual kitchen send in force for the demo store";
   putCart(2);
-  CartKitchenSend* kitchen = root->providers().cartKitchenSend();
+  CartKitchenSend* kitchen = root->core().providers().cartKitchenSend();
   ASSERT_TRUE(kitchen);
-  LayoutCubit* layout = root->providers().layoutCubit();
+  LayoutCubit* layout = root->core().providers().layoutCubit();
   std::vector<LayoutStateKind> seen;
   QObject::connect(layout, &CubitBase::stateChanged, layout, [&] { seen.push_back(layout->state().last.kind); });
   kitchen->send();
@@ -569,9 +569,9 @@ TEST_F(AssembledTill, TheKitchenSendPlacesThroughTheMainState)
   EXPECT_EQ(*outcome, LayoutStateKind::createOrderSuccess);
   // The after-payment clean-up runs queued after the placement: let it.
   vtest::drainEvents();
-  EXPECT_TRUE(root->providers().orderDetailsCubit()->cart().serverOrderId.has_value());
-  EXPECT_GT(root->providers().orderDetailsCubit()->lineCount(), 0) << "the kitchen send keeps its lines on the cart";
-  root->kitchenSend().setLocal(false);
+  EXPECT_TRUE(root->core().providers().orderDetailsCubit()->cart().serverOrderId.has_value());
+  EXPECT_GT(root->core().providers().orderDetailsCubit()->lineCount(), 0) << "the kitchen send keeps its lines on the cart";
+  root->core().kitchenSend().setLocal(false);
 }
 
 // While the main state places the cart, the cart on screen is the order:
@@ -584,8 +584,8 @@ TEST_F(AssembledTill, TheCartIsReadOnlyWhileItIsBeingPlaced)
   signInAsCashier();
   putCart(1);
   ASSERT_TRUE(waitFor("order-type-delivery"));
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
-  LayoutCubit* layout = root->providers().layoutCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  LayoutCubit* layout = root->core().providers().layoutCubit();
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"data", {{"id", "ord-held"}}}});
   slow.held = true;
   backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), slow);
@@ -629,8 +629,8 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
 {
   signInAsCashier();
   putCart(1);
-  LayoutCubit* layout = root->providers().layoutCubit();
-  SelectedOrderModel draft = root->providers().orderDetailsCubit()->cart();
+  LayoutCubit* layout = root->core().providers().layoutCubit();
+  SelectedOrderModel draft = root->core().providers().orderDetailsCubit()->cart();
   draft.method = QStringLiteral("cash");
   layout->setPaidAmount(QStringLiteral("10"));
   backend.stop();
@@ -639,7 +639,7 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
   ASSERT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline) << state->message.toStdString();
   const QString clientId = state->report->model.clientOrderId.value_or(QString());
   ASSERT_FALSE(clientId.isEmpty());
-  const auto held = vtest::resultOf([&] { return root->offlineOrders()->orders(); });
+  const auto held = vtest::resultOf([&] { return root->offlineSync().store()->orders(); });
   ASSERT_TRUE(held);
   ASSERT_EQ(held->size(), 1u);
   EXPECT_EQ(held->front().clientOrderId, clientId);
@@ -651,14 +651,14 @@ TEST_F(AssembledTill, AnOfflineCashSaleIsQueuedOnceAndSurvivesARestart)
   root.reset();
   auto reopened = std::make_unique<CacheHelper>();
   ASSERT_TRUE(vtest::futureResult(reopened->init()));
-  root = std::make_unique<CompositionRoot>(std::move(reopened));
+  root = std::make_unique<CompositionRoot>(std::move(reopened), vtest::testPlatform());
   root->wire();
-  const auto again = vtest::resultOf([&] { return root->offlineOrders()->orders(); });
+  const auto again = vtest::resultOf([&] { return root->offlineSync().store()->orders(); });
   ASSERT_TRUE(again);
   ASSERT_EQ(again->size(), 1u);
   EXPECT_EQ(again->front().clientOrderId, clientId);
   EXPECT_EQ(again->front().payload["method"], "cash");
-  EXPECT_EQ(vtest::resultOf([&] { return root->signInPorts().keptOrderCount(); }), 1) << "the sign-out banner counts it";
+  EXPECT_EQ(vtest::resultOf([&] { return root->auth().signInPorts().keptOrderCount(); }), 1) << "the sign-out banner counts it";
 }
 
 
@@ -670,7 +670,7 @@ TEST_F(AssembledTill, APlacedSaleIsCleanedUpAndTheCheckoutIsTheRoots)
   vtest::installOrderRoutes(backend);
   signInAsCashier();
   putCart(2);
-  AppProviders& p = root->providers();
+  AppProviders& p = root->core().providers();
   LayoutCubit* layout = p.layoutCubit();
   p.paymentCubit()->changeState(int(PayPage::cash));
   layout->setPaymentMethod(QStringLiteral("cash"));
@@ -685,19 +685,19 @@ TEST_F(AssembledTill, APlacedSaleIsCleanedUpAndTheCheckoutIsTheRoots)
   EXPECT_TRUE(layout->paidAmount().isEmpty());
   EXPECT_EQ(p.orderDetailsCubit()->itemCount(), 0);
   // The placed order's answer is noted into the till's own order stamps.
-  EXPECT_EQ(root->orderStamps().size(), 1);
+  EXPECT_EQ(root->core().orderStamps().size(), 1);
 
-  ASSERT_EQ(p.checkout(), &root->checkout());
-  CheckoutCubit* checkout = p.checkout()->open(QStringLiteral("ord-1"), QStringLiteral("75"), QStringLiteral("cash"));
+  ASSERT_EQ(root->core().qml().get<CheckoutFactory>(), &root->checkout().checkout());
+  CheckoutCubit* checkout = root->checkout().checkout().open(QStringLiteral("ord-1"), QStringLiteral("75"), QStringLiteral("cash"));
   ASSERT_TRUE(checkout);
   ASSERT_EQ(checkout->tenders().size(), 1u);
   EXPECT_EQ(checkout->tenders()[0].amount, Decimal(75));
   EXPECT_TRUE(checkout->canConfirm());
-  EXPECT_EQ(p.checkout()->openCount(), 1);
+  EXPECT_EQ(root->checkout().checkout().openCount(), 1);
   EXPECT_TRUE(checkout->dismiss());
   ASSERT_TRUE(vtest::waitUntil([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return p.checkout()->openCount() == 0;
+    return root->checkout().checkout().openCount() == 0;
   })) << "gone once closed";
 }
 
@@ -716,7 +716,7 @@ TEST_F(AssembledTill, ASplitPaymentEndsOnThePaidSuccessView)
   request.orderTotalOverride = Decimal(30);
   request.initialMethod = QStringLiteral("cash");
   request.orderNoHint = QStringLiteral("31");
-  SplitTenderOpener& opener = root->splitTender();
+  SplitTenderOpener& opener = root->checkout().splitTender();
   auto shown = vtest::start([&opener, request] { return opener.show(request); });
   ASSERT_TRUE(waitFor(QStringLiteral("split-sheet")));
   click(QStringLiteral("split-confirm"));

@@ -40,18 +40,24 @@ class CardTerminalRoad : public vtest::TillRoad {
     backend.seed()["products"] = vtest::MenuCatalog::products(20);
     vtest::installCatalogRoutes(backend);
     vtest::installOrderRoutes(backend);
-    TillRoad::SetUp();
     terminal = std::make_shared<vtest::FakePaymentTerminal>();
-    root->setPaymentTerminal(terminal);
+    TillRoad::SetUp();
     signInAsCashier();
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
-    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  }
+  // The store's card terminal is a fake one.
+  TillPlatform platform() override
+  {
+    TillPlatform parts = vtest::testPlatform();
+    parts.cardTerminal = terminal;
+    return parts;
   }
   // A plain product into the cart, the pay screen, the card page.
   void sellOneOnCard()
   {
-    OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+    OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
     ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 0; }));
     click("pos-nav-menu");
     ASSERT_TRUE(waitFor("product-tile-m1"));
@@ -99,7 +105,7 @@ class CardTerminalRoad : public vtest::TillRoad {
   {
     ASSERT_TRUE(waitFor("paid-new-order"));
     click("paid-new-order");
-    ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
+    ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
   }
 
   std::shared_ptr<vtest::FakePaymentTerminal> terminal;
@@ -109,7 +115,7 @@ TEST_F(CardTerminalRoad, AnApprovedChargeIsPlacedOnceWithTheTerminalsDataAndBoun
 {
   sellOneOnCard();
   EXPECT_FALSE(find("card-last4") && find("card-last4")->isVisible()) << "no slip to type with a terminal";
-  const Decimal total = root->providers().layoutCubit()->orderTotalDue();
+  const Decimal total = root->core().providers().layoutCubit()->orderTotalDue();
   ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-confirm").startsWith(u"Pay on terminal "); }))
       << shownText("card-confirm").toStdString();
   click("card-confirm");
@@ -132,7 +138,7 @@ TEST_F(CardTerminalRoad, AnApprovedChargeIsPlacedOnceWithTheTerminalsDataAndBoun
   EXPECT_EQ(card["scheme"], "visa");
   EXPECT_EQ(card["captured_at"], "2026-12-16T21:05:00.000Z");
   newOrder();
-  const CardPaymentController& cards = root->cardPayments();
+  const CardPaymentController& cards = root->cardTerminal().cardPayments();
   ASSERT_EQ(cards.bound().size(), 1u);
   EXPECT_EQ(cards.bound()[0].serverOrderId.value_or(QString()).toStdString(), placed["id"].get<std::string>());
   EXPECT_FALSE(cards.held()) << "the approval paid its order";
@@ -158,8 +164,8 @@ TEST_F(CardTerminalRoad, ADeclinedCardPlacesNothingAndThePageSaysWhy)
   EXPECT_EQ(terminal->sales.size(), 1);
   EXPECT_TRUE(placements().empty());
   EXPECT_EQ(orders(), 0);
-  EXPECT_FALSE(root->cardPayments().held());
-  EXPECT_FALSE(root->providers().orderDetailsCubit()->cart().cardPayment) << "the draft carries no charge";
+  EXPECT_FALSE(root->cardTerminal().cardPayments().held());
+  EXPECT_FALSE(root->core().providers().orderDetailsCubit()->cart().cardPayment) << "the draft carries no charge";
 
   // Another card: approved, placed once.
   click("card-confirm");
@@ -178,7 +184,7 @@ TEST_F(CardTerminalRoad, ARefusedPlacementKeepsTheChargeAndTheRetryDoesNotCharge
   ASSERT_TRUE(noticeWithDetail(
       QStringLiteral("The card is charged and held for this order — continue without tapping it again")));
   EXPECT_EQ(orders(), 0);
-  EXPECT_TRUE(root->cardPayments().held());
+  EXPECT_TRUE(root->cardTerminal().cardPayments().held());
   ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-confirm").startsWith(u"Place order (card charged) "); }))
       << shownText("card-confirm").toStdString();
 
@@ -207,12 +213,12 @@ TEST_F(CardTerminalRoad, ASecondTapWhileTheTerminalWaitsChargesNothingMore)
 TEST_F(CardTerminalRoad, APausedStoreChargesNoCard)
 {
   sellOneOnCard();
-  ASSERT_TRUE(root->syncOnly().markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}}));
+  ASSERT_TRUE(root->core().syncOnly().markFrom(nlohmann::ordered_json{{"code", "store_sync_only"}}));
   click("card-confirm");
   EXPECT_TRUE(noticeShown(StoreSyncOnly::saleBlockedMessage()));
   EXPECT_TRUE(terminal->sales.isEmpty());
   EXPECT_TRUE(placements().isEmpty());
-  root->syncOnly().clear();
+  root->core().syncOnly().clear();
 }
 
 }  // namespace

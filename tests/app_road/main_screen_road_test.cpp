@@ -33,6 +33,7 @@
 #include "features/printing/scan/device_pending_cover.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "store_routes.h"
+#include "test_platform.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
 
@@ -48,7 +49,7 @@ class MainScreenRoad : public vtest::TillRoad {
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("3.0");
     line.quantity = quantity;
-    root->providers().orderDetailsCubit()->selectOrder(line);
+    root->core().providers().orderDetailsCubit()->selectOrder(line);
   }
   static bool noticeShown(const QString& text)
   {
@@ -60,7 +61,7 @@ class MainScreenRoad : public vtest::TillRoad {
       return false;
     });
   }
-  QString pane() { return root->providers().layoutCubit()->pane(); }
+  QString pane() { return root->core().providers().layoutCubit()->pane(); }
   // The program started again over the same application folder.
   void restartTill()
   {
@@ -68,8 +69,8 @@ class MainScreenRoad : public vtest::TillRoad {
     root.reset();
     setAppWindow(nullptr);
     CubitBase::setObserver(nullptr);
-    root = std::make_unique<CompositionRoot>();
-    root->providers().appRoot().setAnimationsDisabled(true);
+    root = std::make_unique<CompositionRoot>(nullptr, vtest::testPlatform());
+    root->core().providers().appRoot().setAnimationsDisabled(true);
     showTill();
     vtest::start([this] { return vel::main(*root, {}); });
   }
@@ -85,14 +86,14 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   ASSERT_TRUE(sale);
   const QPointer<QQuickItem> salePage(sale);
 
-  const QStringList ids = root->sideBar().ids();
+  const QStringList ids = root->home().sideBar().ids();
   ASSERT_TRUE(ids.contains("orders"));
   for (const QString& id : ids) {
     if (id == u"notifications") continue;  // the bell's, drawn as no tile
     SCOPED_TRACE(id.toStdString());
     click("pos-nav-" + id);
     ASSERT_TRUE(vtest::waitUntil([&] { return pane() == id; })) << pane().toStdString();
-    EXPECT_EQ(root->navigation().selectedId(), id);
+    EXPECT_EQ(root->home().navigation().selectedId(), id);
     if (id == u"products")
       EXPECT_TRUE(vtest::waitUntil([&] { return find("stock.search") || find("stock.noPermission"); }));
     else if (id == u"devices") {
@@ -119,19 +120,19 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   click("pos-nav-orders");
   ASSERT_TRUE(waitFor("page.orders"));
   EXPECT_FALSE(salePage->isVisible()) << "hidden, not dropped";
-  EXPECT_FALSE(root->saleTab().onScreen());
+  EXPECT_FALSE(root->home().saleTab().onScreen());
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("menu-pane"));
   EXPECT_EQ(find("menu-pane"), salePage.data());
   EXPECT_EQ(searchInput->property("text").toString(), QStringLiteral("tea")) << "the search is kept";
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->saleTab().onScreen(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->home().saleTab().onScreen(); }));
 
   // The account's reset takes the selection back to the menu, and the
   // rail follows.
   click("pos-nav-orders");
   ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"orders"; }));
-  root->providers().layoutCubit()->resetAccountScopedState();
-  EXPECT_EQ(root->navigation().selectedId(), "menu");
+  root->core().providers().layoutCubit()->resetAccountScopedState();
+  EXPECT_EQ(root->home().navigation().selectedId(), "menu");
   EXPECT_EQ(pane(), "menu");
   EXPECT_TRUE(vtest::waitUntil([&] { return find("pos-nav-menu") && find("pos-nav-menu")->property("selected").toBool(); }));
   EXPECT_FALSE(find("pos-nav-orders")->property("selected").toBool());
@@ -139,7 +140,7 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   // Two lines, then the window's close: the next start brings them back.
   putLine("1", 2);
   putLine("2", 1);
-  ASSERT_EQ(root->providers().orderDetailsCubit()->lineCount(), 2);
+  ASSERT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 2);
   view->close();
   restartTill();
   // The kept session opens on the PIN screen.
@@ -155,20 +156,20 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
   });
   if (find("page.PinCodeScreen")) pin("pin.pad", "4321");
   else signInAsCashier();
-  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   const QString restored = translate(QStringLiteral("cart.autosave.restored"));
   EXPECT_TRUE(vtest::waitUntil([&] { return notices.contains(restored); })) << notices.join(" | ").toStdString();
-  EXPECT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 2; }))
-      << root->providers().orderDetailsCubit()->lineCount();
+  EXPECT_TRUE(vtest::waitUntil([this] { return root->core().providers().orderDetailsCubit()->lineCount() == 2; }))
+      << root->core().providers().orderDetailsCubit()->lineCount();
 }
 
 TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)
 {
   signInAsCashier();
-  ASSERT_TRUE(root->providers().cartActions());
+  ASSERT_TRUE(root->core().providers().cartActions());
   // What the cart's pay buttons end in once the shift and the pricing let
   // the payment through.
-  emit root->providers().cartActions()->paymentRequested();
+  emit root->core().providers().cartActions()->paymentRequested();
   ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"payment"; }));
   EXPECT_TRUE(waitFor("pay-host"));
   click("pay-back");
@@ -219,32 +220,32 @@ TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
   view->resize(1000, 900);
   signInAsCashier();
   ASSERT_TRUE(waitFor("pos-nav-rail"));
-  root->capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", true}}}});
+  root->core().capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", true}}}});
   KitchenPresenceState answer = KitchenPresenceState::online;
-  root->kitchenPresence().setFetch([&]() -> QCoro::Task<KitchenPresenceState> { co_return answer; });
+  root->printing().kitchenPresence().setFetch([&]() -> QCoro::Task<KitchenPresenceState> { co_return answer; });
 
-  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  (void)QCoro::waitFor(root->printing().kitchenPresence().refresh());
   ASSERT_TRUE(waitFor("kitchen-online-chip"));
   QQuickItem* bar = waitFor("layout.statusBar");
   ASSERT_TRUE(bar);
   EXPECT_TRUE(vtest::waitUntil([&] { return bar->isVisible() && bar->height() == 48; }));
 
   answer = KitchenPresenceState::offline;
-  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  (void)QCoro::waitFor(root->printing().kitchenPresence().refresh());
   ASSERT_TRUE(waitFor("kitchen-offline-chip"));
   EXPECT_FALSE(find("kitchen-online-chip"));
 
   EXPECT_FALSE(find("sync-degraded-chip"));
-  root->syncListener().publishHealth(SyncHealth::degraded);
+  root->core().syncListener().publishHealth(SyncHealth::degraded);
   ASSERT_TRUE(waitFor("sync-degraded-chip"));
-  root->syncListener().publishHealth(SyncHealth::halted);
+  root->core().syncListener().publishHealth(SyncHealth::halted);
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("sync-degraded-chip"); }));
 
   // No display in use any more: the red chip goes at once.
-  root->capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", false}}}});
-  (void)QCoro::waitFor(root->kitchenPresence().refresh());
+  root->core().capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", false}}}});
+  (void)QCoro::waitFor(root->printing().kitchenPresence().refresh());
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("kitchen-offline-chip"); }));
-  root->syncListener().publishHealth(SyncHealth::off);
+  root->core().syncListener().publishHealth(SyncHealth::off);
 }
 
 // A device the back end refuses as waiting for approval is covered by the
@@ -258,7 +259,7 @@ TEST_F(MainScreenRoad, AWaitingDeviceIsCoveredUntilTheBackEndAnswersAgain)
   const QString path = QStringLiteral("/api/store/pos-devices/heartbeat");
   const auto sentCount = [&] { return int(backend.requestsTo(path, "POST").size()); };
   const int before = sentCount();
-  (void)QCoro::waitFor(root->deviceHeartbeat().beat());
+  (void)QCoro::waitFor(root->printing().deviceHeartbeat().beat());
   ASSERT_TRUE(waitFor("device-pending-screen"));
   // (The main screen's own start may have sent one meanwhile.)
   const auto sent = backend.requestsTo(path, "POST");
@@ -274,13 +275,13 @@ TEST_F(MainScreenRoad, AWaitingDeviceIsCoveredUntilTheBackEndAnswersAgain)
   const int beforeRetry = sentCount();
   click("device-pending-retry");
   ASSERT_TRUE(vtest::waitUntil([&] { return sentCount() > beforeRetry; }));
-  ASSERT_TRUE(vtest::waitUntil([&] { return !root->devicePendingCover().busy(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->printing().devicePendingCover().busy(); }));
   EXPECT_TRUE(find("device-pending-screen"));
 
   backend.seed()["device_pending"] = false;
   click("device-pending-retry");
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("device-pending-screen"); }));
-  EXPECT_FALSE(root->capabilities().devicePending());
+  EXPECT_FALSE(root->core().capabilities().devicePending());
 }
 
 // A store that sells only in an open shift: after the main screen's first
@@ -303,7 +304,7 @@ TEST_F(MainScreenRoad, AShiftStoreAsksForTheOpeningCashAfterTheFirstFrame)
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }));
   ASSERT_EQ(backend.requestsTo("/api/store/shift/open", "POST").size(), 1);
   EXPECT_EQ(backend.requestsTo("/api/store/shift/open", "POST")[0].json()["opening_cash"], 200);
-  EXPECT_TRUE(ShiftGuard::hasActiveShift(root->prefs()));
+  EXPECT_TRUE(ShiftGuard::hasActiveShift(root->core().prefs()));
 }
 
 // The wide screen's collapse folds the panel into the rail, whose logo
@@ -313,13 +314,13 @@ TEST_F(MainScreenRoad, TheWideScreenCollapsesToTheRailAndBack)
   view->resize(1600, 900);
   signInAsCashier();
   ASSERT_TRUE(waitFor("pos-nav-panel"));
-  ASSERT_FALSE(root->navCollapse().collapsed());
+  ASSERT_FALSE(root->home().navCollapse().collapsed());
   click("pos-nav-collapse");
   ASSERT_TRUE(waitFor("pos-nav-rail"));
-  EXPECT_TRUE(root->navCollapse().collapsed());
+  EXPECT_TRUE(root->home().navCollapse().collapsed());
   click("pos-nav-logo");
   ASSERT_TRUE(waitFor("pos-nav-panel"));
-  EXPECT_FALSE(root->navCollapse().collapsed());
+  EXPECT_FALSE(root->home().navCollapse().collapsed());
   // Tablet: the logo opens the overlay, whose tile selects and closes it.
   view->resize(1000, 900);
   ASSERT_TRUE(waitFor("pos-nav-rail"));

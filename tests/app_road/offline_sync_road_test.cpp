@@ -4,7 +4,7 @@
 // holds the sale once.
 #include <QQuickItem>
 
-#include "app_root/till_offline_sync.h"
+#include "app_root/modules/offline_sync_module.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
@@ -43,9 +43,9 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
   line.initialPrice = QStringLiteral("3");
   line.price = QStringLiteral("3.0");
   line.quantity = 1;
-  root->providers().orderDetailsCubit()->selectOrder(line);
-  LayoutCubit* layout = root->providers().layoutCubit();
-  SelectedOrderModel draft = root->providers().orderDetailsCubit()->cart();
+  root->core().providers().orderDetailsCubit()->selectOrder(line);
+  LayoutCubit* layout = root->core().providers().layoutCubit();
+  SelectedOrderModel draft = root->core().providers().orderDetailsCubit()->cart();
   draft.method = QStringLiteral("cash");
   layout->setPaidAmount(QStringLiteral("10"));
   backend.stop();
@@ -83,7 +83,7 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
   for (const auto& o : backend.seed()["orders"])
     if (o.value("client_order_id", nlohmann::ordered_json()) == clientId.toStdString()) ++held;
   EXPECT_EQ(held, 1);
-  EXPECT_TRUE(vtest::resultOf([&] { return root->offlineOrders()->readAll(); }).empty());
+  EXPECT_TRUE(vtest::resultOf([&] { return root->offlineSync().store()->readAll(); }).empty());
   EXPECT_EQ(cubit.state().pendingCount(), 0);
 }
 

@@ -69,7 +69,7 @@ class PayScreenRoad : public vtest::TillRoad {
   void signInWithOpenShift()
   {
     signInAsCashier();
-    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
   }
   static bool noticeShown(const std::function<bool(const QString&)>& match)
   {
@@ -91,7 +91,7 @@ class PayScreenRoad : public vtest::TillRoad {
     if (AppNoticeHostState* host = AppNoticeHostState::globalHost())
       for (const auto& n : host->shown()) out << QStringLiteral("notice: ") + n.text;
     for (const auto& r : backend.requests()) out << QString::fromLatin1(r.method) + u' ' + r.path;
-    out << QStringLiteral("drawer log: ") + root->prefs().getDataString(CashDrawerPrefKeys::log).value_or(QString());
+    out << QStringLiteral("drawer log: ") + root->core().prefs().getDataString(CashDrawerPrefKeys::log).value_or(QString());
     out << QStringLiteral("printer connections: %1").arg(printer.connections());
     return out.join(u'\n').toStdString();
   }
@@ -102,7 +102,7 @@ class PayScreenRoad : public vtest::TillRoad {
 TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
 {
   signInWithOpenShift();
-  LayoutCubit* layout = root->providers().layoutCubit();
+  LayoutCubit* layout = root->core().providers().layoutCubit();
 
   // Cash 100 on the total: the change card, the drawer once.
   tapProductAndPay();
@@ -113,7 +113,7 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   ASSERT_LT(total, Decimal(100));
   for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
   EXPECT_EQ(layout->paidAmount(), QStringLiteral("100"));
-  const QString change = formatAmountByCode((Decimal(100) - total).toDouble(), root->providers().currencyCubit()->code());
+  const QString change = formatAmountByCode((Decimal(100) - total).toDouble(), root->core().providers().currencyCubit()->code());
   ASSERT_TRUE(vtest::waitUntil([&] { return find("cash-change-amount")->property("text").toString().contains(change); }))
       << find("cash-change-amount")->property("text").toString().toStdString() << " vs " << change.toStdString()
       << " total " << total.toString().toStdString();
@@ -121,17 +121,17 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
   // The paid view tells the change and waits; the cashier starts the next order.
   ASSERT_TRUE(waitFor("paid-change")) << story();
-  PaidSuccessView* paid = root->paidSuccessHost().current();
+  PaidSuccessView* paid = root->checkout().paidSuccessHost().current();
   ASSERT_TRUE(paid);
   EXPECT_TRUE(paid->changeText().contains(change)) << paid->changeText().toStdString() << " vs " << change.toStdString();
   // Enter is the new-order key of the view, which takes the focus.
   QTest::keyClick(view.get(), Qt::Key_Return);
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
   ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20))) << story();
   EXPECT_EQ(layout->pane(), QStringLiteral("menu")) << "back where payment began";
   EXPECT_EQ(backend.seed()["orders"][0]["method"], "cash");
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid");
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }))
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().orderDetailsCubit()->lineCount() == 0; }))
       << "the cart is cleared after the sale";
 
   // By card, no slip typed.
@@ -145,15 +145,15 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   EXPECT_FALSE(find("paid-change")) << "a card sale has no change to hand back";
   // This time the cashier taps "new order".
   click("paid-new-order");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().orderDetailsCubit()->lineCount() == 0; }));
   EXPECT_EQ(drawerPulses(), 1) << "a card sale opens no drawer";
 
   // Pay later through the order options: saved, unpaid.
   tapProductAndPay();
   click("pay-method-1");
   // A notice of the last sale may still lie over the header: tap again.
-  ASSERT_TRUE(tapUntil("pay-options", [&] { return root->payScreen().optionsOpen(); }));
+  ASSERT_TRUE(tapUntil("pay-options", [&] { return root->checkout().payScreen().optionsOpen(); }));
   ASSERT_TRUE(waitFor("options-pay-later"));
   click("options-pay-later");
   click("options-save");
@@ -164,8 +164,8 @@ TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
   EXPECT_TRUE(noticeShown([](const QString& t) { return t == translate(QStringLiteral("pay.savedUnpaid")); }));
   vtest::drainEvents();
   EXPECT_EQ(drawerPulses(), 1) << "pay later never opens the drawer";
-  EXPECT_EQ(root->paySaleCompletion().shown(), 2) << "no paid view for pay later";
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }))
+  EXPECT_EQ(root->checkout().paySaleCompletion().shown(), 2) << "no paid view for pay later";
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().orderDetailsCubit()->lineCount() == 0; }))
       << "a sale kept as pay later leaves the till: the next one starts on an empty cart";
 
   // Each sale once.
@@ -182,7 +182,7 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
   vtest::installKitchenRoutes(backend);
   vtest::FakePrinter kitchen;
   ASSERT_TRUE(kitchen.start());
-  BluetoothPosPrinterService& service = *root->printerService();
+  BluetoothPosPrinterService& service = *root->printing().printerService();
   QList<PrinterProfile> profiles = vtest::resultOf([&] { return service.loadProfiles(); });
   PrinterProfile grill;
   grill.id = QStringLiteral("grill");
@@ -207,7 +207,7 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
   const QString orderId = QString::fromStdString(placed["id"].get<std::string>());
   const QString clientId = QString::fromStdString(placed.value("client_order_id", std::string()));
 
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->printJobLedger().stateOf(orderId) == PrintJobState::printed; },
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->printing().printJobLedger().stateOf(orderId) == PrintJobState::printed; },
                                std::chrono::seconds(30)))
       << story();
   int receiptPages = 0;
@@ -217,7 +217,7 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
       << story() << "\nkitchen connections: " << kitchen.connections() << ", cuts at the till's printer: "
       << printer.allBytes().count(cut) << ", kitchen bytes: " << kitchen.allBytes().toHex().left(200).toStdString();
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/kitchen/order/") + orderId + QStringLiteral("/paper-printed"), 1));
-  EXPECT_TRUE(root->kitchenAutoTicket()->claimed().contains(clientId));
+  EXPECT_TRUE(root->printing().kitchenAutoTicket()->claimed().contains(clientId));
   EXPECT_EQ(printer.allBytes().count(cut), 1) << "the till's printer has the receipt only; the ticket went to the kitchen";
   ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
 }
@@ -228,11 +228,11 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
 TEST_F(PayScreenRoad, ACompanyBuyerTypedOnThePayScreenGoesOutWithTheSale)
 {
   signInWithOpenShift();
-  std::optional<LoginModel> session = CachingData::getCachedUserDataCopy(root->prefs());
+  std::optional<LoginModel> session = CachingData::getCachedUserDataCopy(root->core().prefs());
   ASSERT_TRUE(session && session->user && session->user->store);
   session->user->store->country = QStringLiteral("SA");
   session->user->store->zatcaPhase2Enabled = true;
-  ASSERT_TRUE(CachingData::replaceCachedUserData(root->prefs(), *session).result());
+  ASSERT_TRUE(CachingData::replaceCachedUserData(root->core().prefs(), *session).result());
   tapProductAndPay();
   ASSERT_TRUE(waitFor("pay-buyer"));
   click("pay-buyer");
@@ -245,14 +245,14 @@ TEST_F(PayScreenRoad, ACompanyBuyerTypedOnThePayScreenGoesOutWithTheSale)
   typeInto("zatca-buyer-input-city", "Riyadh");
   typeInto("zatca-buyer-input-postal", "123");
   click("zatca-buyer-save");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !root->payScreen().buyer()->errorOf("postal").isEmpty(); }));
-  EXPECT_TRUE(root->payScreen().buyer()->isOpen());
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->checkout().payScreen().buyer()->errorOf("postal").isEmpty(); }));
+  EXPECT_TRUE(root->checkout().payScreen().buyer()->isOpen());
   typeInto("zatca-buyer-input-postal", "45");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->payScreen().buyer()->errorOf("postal").isEmpty(); }))
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().payScreen().buyer()->errorOf("postal").isEmpty(); }))
       << "the message goes as the field is put right";
   click("zatca-buyer-save");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !root->payScreen().buyer()->isOpen(); }));
-  ASSERT_TRUE(root->providers().orderDetailsCubit()->cart().zatcaBuyer);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->checkout().payScreen().buyer()->isOpen(); }));
+  ASSERT_TRUE(root->core().providers().orderDetailsCubit()->cart().zatcaBuyer);
 
   click("pay-method-1");
   ASSERT_TRUE(waitFor("pay-page-cash"));
@@ -272,7 +272,7 @@ TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)
 {
   signInWithOpenShift();
   tapProductAndPay();
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->instapay().available(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().instapay().available(); }));
   ASSERT_TRUE(waitFor("pay-method-4"));
   QTest::keyClick(view.get(), Qt::Key_3);
   ASSERT_TRUE(waitFor("pay-page-instapay"));
@@ -284,8 +284,8 @@ TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)
   QTest::keyClick(view.get(), Qt::Key_5);
   EXPECT_TRUE(find("pay-page-card"));
   QTest::keyClick(view.get(), Qt::Key_Escape);
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().layoutCubit()->pane() == u"menu"; }));
-  EXPECT_EQ(root->providers().orderDetailsCubit()->lineCount(), 1) << "the cart waits";
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().layoutCubit()->pane() == u"menu"; }));
+  EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 1) << "the cart waits";
 }
 
 struct PayShot {
@@ -300,7 +300,7 @@ TEST_P(PayScreenShots, EachPageBesideItsReference)
   const PayShot shot = GetParam();
   signInWithOpenShift();
   tapProductAndPay();
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->instapay().available(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().instapay().available(); }));
   I18n::instance().setCurrentLanguage(shot.lang);
   setCurrencyLabelArabicDefault(QByteArray(shot.lang) == "ar");
   const QString page = QString::fromLatin1(shot.page);

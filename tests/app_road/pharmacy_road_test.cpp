@@ -10,7 +10,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
-#include "app_root/till_pharmacy.h"
+#include "app_root/modules/menu_scan_ports.h"
 #include "catalog_routes.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -54,11 +54,11 @@ class PharmacyRoad : public vtest::TillRoad {
   void signIn()
   {
     signInAsCashier();
-    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->prefs());
+    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->core().prefs());
     ASSERT_TRUE(user && user->user && user->user->store);
     user->user->store->businessVertical = QStringLiteral("pharmacy");
-    CachingData::replaceCachedUserData(root->prefs(), *user).waitForFinished();
+    CachingData::replaceCachedUserData(root->core().prefs(), *user).waitForFinished();
   }
   void typeText(const QString& field, const QString& text)
   {
@@ -82,7 +82,7 @@ class PharmacyRoad : public vtest::TillRoad {
 TEST_F(PharmacyRoad, ThePickedBatchRidesOnTheLineIntoThePlacedOrder)
 {
   signIn();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
   click("product-tile-m1");
@@ -108,7 +108,7 @@ TEST_F(PharmacyRoad, ThePickedBatchRidesOnTheLineIntoThePlacedOrder)
 TEST_F(PharmacyRoad, AControlledMedicineAsksThePrescriptionThenThePharmacistAndBackingOutTakesTheAddBack)
 {
   signIn();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m2"));
   click("product-tile-m2");
@@ -119,7 +119,7 @@ TEST_F(PharmacyRoad, AControlledMedicineAsksThePrescriptionThenThePharmacistAndB
   typeText("rx-sheet-patient", QStringLiteral("Mona"));
   click("rx-sheet-continue");
   ASSERT_TRUE(waitFor("approval.dialog")) << story();
-  ManagerApprovalCubit* approval = root->approvals().dialog();
+  ManagerApprovalCubit* approval = root->core().approvals().dialog();
   ASSERT_TRUE(approval);
   EXPECT_EQ(approval->title(), PharmacyStrings::t(QStringLiteral("pinTitle")));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
@@ -132,7 +132,7 @@ TEST_F(PharmacyRoad, AnApprovedPharmacistPutsThePrescriptionOnTheLine)
 {
   backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}, {"can_dispense_controlled", true}}}};
   signIn();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m2"));
   click("product-tile-m2");
@@ -143,13 +143,13 @@ TEST_F(PharmacyRoad, AnApprovedPharmacistPutsThePrescriptionOnTheLine)
   click("rx-sheet-continue");
   ASSERT_TRUE(waitFor("approval.key.2")) << story();
   ASSERT_TRUE(vtest::waitUntil([&] {
-    ManagerApprovalCubit* d = root->approvals().dialog();
+    ManagerApprovalCubit* d = root->core().approvals().dialog();
     return d && !d->loading() && d->selectedId() == QStringLiteral("101");
   })) << "the one approver is chosen";
   // The dialog pops in: the keys are tapped where they come to rest.
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   for (const char* key : {"approval.key.2", "approval.key.4", "approval.key.6", "approval.key.8"}) click(key);
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->approvals().dialog()->pinLength() == 4; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().approvals().dialog()->pinLength() == 4; }));
   ASSERT_TRUE(tapUntil("approval.approve",
                        [&] { return !backend.requestsTo("/api/store/kitchen/manager-check").isEmpty(); }));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1 && cart->cart().products[0].rx.has_value(); },
@@ -168,7 +168,7 @@ TEST_F(PharmacyRoad, AnApprovedPharmacistPutsThePrescriptionOnTheLine)
 TEST_F(PharmacyRoad, APrescriptionOnlyMedicineIsConfirmedAndItsCartLineShowsTheBadge)
 {
   signIn();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m3"));
   click("product-tile-m3");
@@ -192,7 +192,7 @@ TEST_F(PharmacyRoad, APrescriptionOnlyMedicineIsConfirmedAndItsCartLineShowsTheB
 TEST_F(PharmacyRoad, AScannedLotPicksItsBatchWithoutThePicker)
 {
   signIn();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   QQuickItem* tile = waitFor("product-tile-m1");
   ASSERT_TRUE(tile);
@@ -206,7 +206,7 @@ TEST_F(PharmacyRoad, AScannedLotPicksItsBatchWithoutThePicker)
   line.name = QStringLiteral("Medicine");
   line.price = line.initialPrice = QStringLiteral("12");
   cart->selectOrder(line);
-  root->salePane().scanPorts()->afterPharmacyAdd(facts);
+  root->menu().salePane().scanPorts()->afterPharmacyAdd(facts);
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1 && cart->cart().products[0].productBatchId; }))
       << story();
   EXPECT_EQ(cart->cart().products[0].productBatchId, QStringLiteral("503"));
@@ -218,7 +218,7 @@ TEST_F(PharmacyRoad, AScannedLotPicksItsBatchWithoutThePicker)
   unchanged.batch.reset();
   unchanged.onlyWhenAdded = true;
   for (const SelectOrderProductModel& l : cart->cart().products) unchanged.mark.emplace_back(l.productId, l.quantity);
-  root->pharmacy().afterAdd(unchanged);
+  tillPharmacyAfterAdd(root->pharmacy(), unchanged);
   EXPECT_FALSE(root->pharmacy().checks().running(QStringLiteral("m1")));
   vtest::drainEvents();
   EXPECT_EQ(int(backend.requestsTo("/api/store/pharmacy/batches").size()), reads);

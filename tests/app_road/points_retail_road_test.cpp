@@ -59,14 +59,14 @@ class PointsRetailRoad : public vtest::TillRoad {
   void signIn(bool retail)
   {
     signInAsCashier();
-    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     backend.seed()["store_profile"]["points_per_currency"] = "10";
-    vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
-    ASSERT_EQ(root->providers().settingCubit()->pointsPerCurrency(), "10");
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->prefs());
+    vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
+    ASSERT_EQ(root->core().providers().settingCubit()->pointsPerCurrency(), "10");
+    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->core().prefs());
     ASSERT_TRUE(user && user->user && user->user->store);
     if (retail) user->user->store->businessVertical = QStringLiteral("retail");
-    CachingData::replaceCachedUserData(root->prefs(), *user).waitForFinished();
+    CachingData::replaceCachedUserData(root->core().prefs(), *user).waitForFinished();
   }
   // Types into a plain text field of a dialog.
   void typeText(const QString& field, const QString& text)
@@ -125,7 +125,7 @@ TEST_F(PointsRetailRoad, ASaleIsPaidByPointsForACustomerCreatedInTheDialog)
       << story();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("points-selected-name") && find("points-selected-name")->isVisible(); }));
   EXPECT_EQ(find("points-selected-name")->property("text").toString(), QStringLiteral("Mona"));
-  const QString created = root->providers().orderDetailsCubit()->cart().customerId.value_or(QString());
+  const QString created = root->core().providers().orderDetailsCubit()->cart().customerId.value_or(QString());
   EXPECT_FALSE(created.isEmpty()) << "the new customer is on the cart";
 
   click("points-pay");
@@ -141,7 +141,7 @@ TEST_F(PointsRetailRoad, ASaleIsPaidByPointsForACustomerCreatedInTheDialog)
   EXPECT_FALSE(sent.contains("points")) << "no points amount is sent";
   ASSERT_TRUE(waitFor("paid-new-order")) << "the host's completion shows the paid view";
   click("paid-new-order");
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->providers().orderDetailsCubit()->lineCount() == 0; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().orderDetailsCubit()->lineCount() == 0; }));
 
   // The same phone again is the back end's duplicate: the dialog closes and
   // that customer is listed.
@@ -167,7 +167,7 @@ TEST_F(PointsRetailRoad, ARetailSaleIsChargedInCashAndAsksPrintOrSkipOverTheMenu
   signIn(true);
   tapProductAndPay("retail-pay-screen");
   ASSERT_TRUE(waitFor("retail-charge"));
-  LayoutCubit* layout = root->providers().layoutCubit();
+  LayoutCubit* layout = root->core().providers().layoutCubit();
   EXPECT_EQ(layout->paidAmount(), layout->orderTotalDue().toFixed(2)) << "cash opens on the exact total";
   click("retail-charge");
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
@@ -180,8 +180,8 @@ TEST_F(PointsRetailRoad, ARetailSaleIsChargedInCashAndAsksPrintOrSkipOverTheMenu
   ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
   click("retail-receipt-remember");
   click("voDialog.secondary");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !root->retailReceipts().isOpen(); }));
-  EXPECT_EQ(RetailReceiptPreference::load(root->prefs()), RetailReceiptChoice::skip);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->checkout().retailReceipts().isOpen(); }));
+  EXPECT_EQ(RetailReceiptPreference::load(root->core().prefs()), RetailReceiptChoice::skip);
   vtest::drainEvents();
   EXPECT_EQ(drawerPulses(), 1);
   EXPECT_EQ(orders(), 1);
@@ -203,7 +203,7 @@ TEST_F(PointsRetailRoad, ARetailSaleForAScannedCustomerIsKeptAsPayLater)
   ASSERT_TRUE(waitFor("customer-qr-no-camera"));
   typeText("customer-qr-code", QStringLiteral("cust:501"));
   QTest::keyClick(view.get(), Qt::Key_Return);
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->cart().customerId == QStringLiteral("501"); },
                                std::chrono::seconds(10)))
       << story();

@@ -13,7 +13,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
-#include "app_root/till_qr_pay.h"
+#include "app_root/modules/checkout_qr_pay.h"
 #include "catalog_routes.h"
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
@@ -60,10 +60,10 @@ class QrPayRoad : public vtest::TillRoad {
   {
     signInAsCashier();
     I18n::instance().setCurrentLanguage("en");
-    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
     backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
-    vtest::resultOf([this] { return root->providers().settingCubit()->getMyStoreData(true); });
-    ASSERT_EQ(root->providers().settingCubit()->qrPayEnabled(), qr);
+    vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
+    ASSERT_EQ(root->core().providers().settingCubit()->qrPayEnabled(), qr);
   }
   // Shows the code of a QR sale: the dialog waits with its first token.
   QrWaitDialog* showTheCode(const std::function<void()>& beforeShowing = {})
@@ -76,7 +76,7 @@ class QrPayRoad : public vtest::TillRoad {
     click("qr-show-code");
     if (!vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) return nullptr;
     QrWaitDialog* dialog = nullptr;
-    vtest::waitUntil([&] { return (dialog = root->qrWait().current()) && dialog->hasLink(); }, std::chrono::seconds(10));
+    vtest::waitUntil([&] { return (dialog = root->checkout().qrWait().current()) && dialog->hasLink(); }, std::chrono::seconds(10));
     return dialog;
   }
   int orders() { return int(backend.seed()["orders"].size()); }
@@ -86,7 +86,7 @@ class QrPayRoad : public vtest::TillRoad {
     OrderChangedEvent e;
     e.orderId = orderId();
     e.paymentStatus = QStringLiteral("paid");
-    root->realtime().publishOrderEvent(e);
+    root->core().realtime().publishOrderEvent(e);
   }
   std::string story()
   {
@@ -102,7 +102,7 @@ TEST_F(QrPayRoad, AStoreWithoutQrPaymentsDoesNotListTheMethod)
   tapProductAndPay();
   ASSERT_TRUE(waitFor("pay-method-1"));
   EXPECT_FALSE(find("pay-method-3"));
-  EXPECT_FALSE(root->payScreen().methodOrder().contains(3));
+  EXPECT_FALSE(root->checkout().payScreen().methodOrder().contains(3));
 }
 
 TEST_F(QrPayRoad, ASalePaidOnTheCustomersPhoneEndsPaidOnceTheOrderReadsPaid)
@@ -126,7 +126,7 @@ TEST_F(QrPayRoad, ASalePaidOnTheCustomersPhoneEndsPaidOnceTheOrderReadsPaid)
   EXPECT_TRUE(expiry->isVisible());
   EXPECT_TRUE(expiry->property("text").toString().startsWith(QStringLiteral("Code expires in ")))
       << expiry->property("text").toString().toStdString();
-  EXPECT_EQ(root->customerDisplay().qr(), std::optional<QString>(dialog->linkText()));
+  EXPECT_EQ(root->checkout().customerDisplay().qr(), std::optional<QString>(dialog->linkText()));
   EXPECT_EQ(backend.requestsTo(tokenPath, "GET").size(), 1);
 
   // A new code on request.
@@ -134,7 +134,7 @@ TEST_F(QrPayRoad, ASalePaidOnTheCustomersPhoneEndsPaidOnceTheOrderReadsPaid)
   click("qr.newCode");
   ASSERT_TRUE(vtest::waitUntil([&] { return backend.requestsTo(tokenPath, "POST").size() == 1; })) << story();
   ASSERT_TRUE(vtest::waitUntil([&] { return dialog->linkText() != first && !dialog->loading(); })) << story();
-  EXPECT_EQ(root->customerDisplay().qr(), std::optional<QString>(dialog->linkText()));
+  EXPECT_EQ(root->checkout().customerDisplay().qr(), std::optional<QString>(dialog->linkText()));
 
   // A paid event before the order is paid only makes the till look.
   const QString orderPath = QStringLiteral("/api/store/order/") + id;
@@ -143,19 +143,19 @@ TEST_F(QrPayRoad, ASalePaidOnTheCustomersPhoneEndsPaidOnceTheOrderReadsPaid)
   ASSERT_TRUE(vtest::waitUntil([&] { return backend.requestsTo(orderPath, "GET").size() > reads; }));
   vtest::drainEvents();
   EXPECT_FALSE(dialog->isPaid());
-  EXPECT_TRUE(root->qrWait().current()) << "still waiting";
+  EXPECT_TRUE(root->checkout().qrWait().current()) << "still waiting";
 
   // The customer pays on the phone.
   ASSERT_TRUE(vtest::markOrderPaid(backend, id, QStringLiteral("card")));
   paidEvent();
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->qrWait().current() == nullptr; }, std::chrono::seconds(10))) << story();
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().qrWait().current() == nullptr; }, std::chrono::seconds(10))) << story();
   ASSERT_TRUE(waitFor("paid-new-order")) << story();
-  PaidSuccessView* paid = root->paidSuccessHost().current();
+  PaidSuccessView* paid = root->checkout().paidSuccessHost().current();
   ASSERT_TRUE(paid);
   EXPECT_TRUE(paid->summary().contains(QStringLiteral("QR · Card"))) << paid->summary().toStdString();
-  EXPECT_FALSE(root->customerDisplay().qr()) << "the customer display's code goes with the dialog";
+  EXPECT_FALSE(root->checkout().customerDisplay().qr()) << "the customer display's code goes with the dialog";
   click("paid-new-order");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
   EXPECT_EQ(orders(), 1) << "the back end holds the sale once";
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST").size(), 1);
 }
@@ -170,15 +170,15 @@ TEST_F(QrPayRoad, LeftUnpaidTheOrderStaysOnTheBackEndUnpaid)
   click("qr.switchTender");
   ASSERT_TRUE(waitFor("split-sheet"));
   EXPECT_TRUE(dialog->switching());
-  SplitTenderSheetModel* sheet = root->splitTenderSheet().current();
+  SplitTenderSheetModel* sheet = root->checkout().splitTenderSheet().current();
   ASSERT_TRUE(sheet);
   ASSERT_TRUE(sheet->dismiss());
   ASSERT_TRUE(vtest::waitUntil([&] { return !dialog->switching(); }));
-  EXPECT_EQ(root->qrWait().current(), dialog);
+  EXPECT_EQ(root->checkout().qrWait().current(), dialog);
   click("qr.leaveUnpaid");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->qrWait().current() == nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().qrWait().current() == nullptr; }));
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "pending");
-  EXPECT_FALSE(root->paidSuccessHost().current()) << "nothing paid, no paid view";
+  EXPECT_FALSE(root->checkout().paidSuccessHost().current()) << "nothing paid, no paid view";
 }
 
 struct QrShot {

@@ -40,8 +40,8 @@ class ReceiptPreviewRoad : public vtest::TillRoad {
 TEST_F(ReceiptPreviewRoad, ThePreviewShowsTheReceiptsPageOverTheSuccessViewAndCloses)
 {
   signInAsCashier();
-  root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-  OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+  root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
   click("product-tile-m1");
@@ -52,7 +52,7 @@ TEST_F(ReceiptPreviewRoad, ThePreviewShowsTheReceiptsPageOverTheSuccessViewAndCl
   ASSERT_TRUE(waitFor("pay-page-card"));
   click("card-confirm");
   ASSERT_TRUE(waitFor("paid-reprint"));
-  PaidSuccessView* paid = root->paidSuccessHost().current();
+  PaidSuccessView* paid = root->checkout().paidSuccessHost().current();
   ASSERT_TRUE(paid);
   ASSERT_TRUE(paid->hasPreview());
 
@@ -60,7 +60,7 @@ TEST_F(ReceiptPreviewRoad, ThePreviewShowsTheReceiptsPageOverTheSuccessViewAndCl
   ASSERT_TRUE(tapUntil("paid-reprint", [&] { return find("paid-menu-preview") && find("paid-menu-preview")->isVisible(); }));
   click("paid-menu-preview");
   ASSERT_TRUE(waitFor("receipt-preview"));
-  ReceiptPreviewState* preview = root->receiptPreview().current();
+  ReceiptPreviewState* preview = root->printing().receiptPreview().current();
   ASSERT_TRUE(preview);
   ASSERT_GE(preview->pageRows().size(), 1u);
   const QImage page = preview->pageRows()[0].image;
@@ -69,13 +69,13 @@ TEST_F(ReceiptPreviewRoad, ThePreviewShowsTheReceiptsPageOverTheSuccessViewAndCl
   QQuickItem* shown = waitFor("receipt-preview-page-0");
   ASSERT_TRUE(shown);
   EXPECT_GT(shown->height(), 0);
-  EXPECT_EQ(root->paidSuccessHost().current(), paid) << "the success view waits under the preview";
+  EXPECT_EQ(root->checkout().paidSuccessHost().current(), paid) << "the success view waits under the preview";
 
   click("receipt-preview-close");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->receiptPreview().current() == nullptr; }));
-  EXPECT_EQ(root->paidSuccessHost().current(), paid);
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->printing().receiptPreview().current() == nullptr; }));
+  EXPECT_EQ(root->checkout().paidSuccessHost().current(), paid);
   click("paid-new-order");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
 }
 
 }  // namespace

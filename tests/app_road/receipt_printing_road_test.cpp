@@ -41,10 +41,21 @@
 #include "printer_settings_routes.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
-#include "app_root/till_kitchen_printing.h"
+#include "app_root/modules/home_kitchen_paper.h"
 
 namespace vel {
 namespace {
+
+// The orders list as the incoming-order print reads it.
+class RoadOrdersList final : public OrdersListLookup {
+ public:
+  QMap<QString, Orders> orders;
+  QCoro::Task<std::optional<Orders>> find(QString orderId) override
+  {
+    if (!orders.contains(orderId)) co_return std::nullopt;
+    co_return std::optional<Orders>(orders.value(orderId));
+  }
+};
 
 class ReceiptPrintingRoad : public vtest::TillRoad {
  protected:
@@ -65,14 +76,14 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("6.0");
     line.quantity = 2;
-    OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+    OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
     cart->selectOrder(line);
     const OrderDetailsCubit& held = *cart;
     auto draft = std::make_shared<SelectedOrderModel>(held.cart());
     draft->method = QStringLiteral("cash");
-    auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &root->providers().orderModelRepo());
-    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(root->prefs(), HttpClientHandle(&root->http().client()),
-                                                              root->providers().paymentOutcome());
+    auto repo = std::shared_ptr<OrderModelRepo>(std::shared_ptr<OrderModelRepo>(), &root->core().providers().orderModelRepo());
+    auto orders = std::make_shared<OrderRemoteDataSourceImpl>(root->core().prefs(), HttpClientHandle(&root->core().http().client()),
+                                                              root->core().providers().paymentOutcome());
     OrderPlacement placement(repo, orders);
     const PlacementResult result = vtest::resultOf([&] { return placement.place(draft); });
     EXPECT_TRUE(result.ok());
@@ -86,15 +97,24 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     line.name = QStringLiteral("Tea");
     line.initialPrice = QStringLiteral("3");
     line.price = QStringLiteral("3.0");
-    root->providers().orderDetailsCubit()->selectOrder(line);
-    SelectedOrderModel draft = root->providers().orderDetailsCubit()->cart();
+    root->core().providers().orderDetailsCubit()->selectOrder(line);
+    SelectedOrderModel draft = root->core().providers().orderDetailsCubit()->cart();
     draft.method = QStringLiteral("cash");
-    root->providers().layoutCubit()->setPaidAmount(QStringLiteral("10"));
+    root->core().providers().layoutCubit()->setPaidAmount(QStringLiteral("10"));
     return draft;
   }
   int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
 
   vtest::FakePrinter printer;
+  // The orders list the incoming-order print reads (the orders screen's
+  // stand-in).
+  TillPlatform platform() override
+  {
+    TillPlatform parts = vtest::testPlatform();
+    parts.ordersList = ordersList;
+    return parts;
+  }
+  std::shared_ptr<RoadOrdersList> ordersList = std::make_shared<RoadOrdersList>();
 };
 
 TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
@@ -102,17 +122,17 @@ TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
   signInAsCashier();
   const Data sale = sellTwoTeas();
   ASSERT_TRUE(sale.id.has_value());
-  const int ticks = root->sounds().invoicePrintedPlayed();
+  const int ticks = root->core().sounds().invoicePrintedPlayed();
   vtest::resultOf([&] {
-    return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
+    return root->printing().receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
   });
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(20)));
   EXPECT_FALSE(printer.rasters(printer.connections() - 1).isEmpty());
-  EXPECT_EQ(root->printJobLedger().stateOf(*sale.id), PrintJobState::printed);
-  EXPECT_EQ(root->sounds().invoicePrintedPlayed(), ticks + 1);
+  EXPECT_EQ(root->printing().printJobLedger().stateOf(*sale.id), PrintJobState::printed);
+  EXPECT_EQ(root->core().sounds().invoicePrintedPlayed(), ticks + 1);
   // The sale is known now: an automatic print of it again prints nothing.
   vtest::resultOf([&] {
-    return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
+    return root->printing().receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
   });
   EXPECT_EQ(cuts(), 1);
 }
@@ -123,9 +143,9 @@ TEST_F(ReceiptPrintingRoad, ThePrinterSettingsEventRefreshesTheReceiptSettings)
   backend.seed()["printer_settings"]["receipt"]["copies"] = 3;
   backend.seed()["printer_settings"].erase("receipt_version");
   const int before = int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size());
-  root->realtime().publishPrinterSettingsUpdated();
+  root->core().realtime().publishPrinterSettingsUpdated();
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/printer-settings"), before + 1));
-  EXPECT_TRUE(vtest::waitUntil([&] { return root->receiptSettings().load(false).copies == 3; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return root->printing().receiptSettings().load(false).copies == 3; }));
 }
 
 TEST_F(ReceiptPrintingRoad, WithThePrinterOffTheReceiptWaitsAndPrintsWhenThePrinterIsBack)
@@ -136,28 +156,28 @@ TEST_F(ReceiptPrintingRoad, WithThePrinterOffTheReceiptWaitsAndPrintsWhenThePrin
   printer.goDown();
   FakeClock clock;
   auto printing = vtest::start([&] {
-    return root->receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
+    return root->printing().receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
   });
   // Every connect is refused at once; the connect back-off runs on the clock.
   for (int i = 0; i < 40 && !printing->done; ++i)
     if (!vtest::waitUntil([&] { return printing->done; }, std::chrono::milliseconds(100))) clock.advance(1000);
   ASSERT_TRUE(printing->done);
-  ASSERT_EQ(root->pendingPrints().jobs().size(), 1);
-  EXPECT_EQ(root->pendingPrints().jobs().front().id, *sale.id);
+  ASSERT_EQ(root->printing().pendingPrints().jobs().size(), 1);
+  EXPECT_EQ(root->printing().pendingPrints().jobs().front().id, *sale.id);
   EXPECT_EQ(cuts(), 0);
 
   ASSERT_TRUE(printer.comeUp());
   clock.advance(PendingPrintQueue::kRetryMs[0]);
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->printing().pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(20)));
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }));
-  EXPECT_TRUE(vtest::waitUntil([&] { return root->printJobLedger().stateOf(*sale.id) == PrintJobState::printed; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return root->printing().printJobLedger().stateOf(*sale.id) == PrintJobState::printed; }));
 }
 
 TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 {
   vtest::installKitchenRoutes(backend);
   signInAsCashier();
-  LayoutCubit* layout = root->providers().layoutCubit();
+  LayoutCubit* layout = root->core().providers().layoutCubit();
   const SelectedOrderModel draft = teaPaidInCash();
   const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
   ASSERT_TRUE(state);
@@ -169,7 +189,7 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
                                         1));
   const QString clientId = state->report->model.clientOrderId.value_or(QString());
   ASSERT_FALSE(clientId.isEmpty());
-  EXPECT_TRUE(root->kitchenAutoTicket()->claimed().contains(clientId));
+  EXPECT_TRUE(root->printing().kitchenAutoTicket()->claimed().contains(clientId));
 
   // The same sale again (a retry under the same client id): no second ticket.
   KitchenAutoOrder again;
@@ -177,7 +197,7 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
   KitchenAutoLine tea;
   tea.name = QStringLiteral("Tea");
   again.lines = {tea};
-  vtest::resultOf([&] { return root->kitchenAutoTicket()->afterPlaced(again); });
+  vtest::resultOf([&] { return root->printing().kitchenAutoTicket()->afterPlaced(again); });
   vtest::drainEvents();
   EXPECT_EQ(cuts(), 1);
 }
@@ -188,52 +208,41 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
 {
   signInAsCashier();
-  LayoutCubit* layout = root->providers().layoutCubit();
+  LayoutCubit* layout = root->core().providers().layoutCubit();
   const SelectedOrderModel draft = teaPaidInCash();
   backend.stop();
   const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
   ASSERT_TRUE(state);
   ASSERT_EQ(state->kind, LayoutStateKind::createOrderSavedOffline) << state->message.toStdString();
   const QString key = QStringLiteral("offline:") + state->report->model.clientOrderId.value_or(QString());
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->printJobLedger().stateOf(key) == PrintJobState::printed; },
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->printing().printJobLedger().stateOf(key) == PrintJobState::printed; },
                                std::chrono::seconds(30)));
   // The café's automatic kitchen ticket, kept offline too, prints beside it.
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 2; }, std::chrono::seconds(30))) << cuts();
   const int printed = cuts();
   const OfflineCartReceipt again = TillScreenPaper::receiptFor(*state->report, false);
-  vtest::resultOf([&] { return root->receiptPrints().printOfflineSale(nullptr, again); });
+  vtest::resultOf([&] { return root->printing().receiptPrints().printOfflineSale(nullptr, again); });
   vtest::drainEvents();
   EXPECT_EQ(cuts(), printed) << "the same offline sale prints its receipt once";
 }
 
-// The orders list as the incoming-order print reads it.
-class RoadOrdersList final : public OrdersListLookup {
- public:
-  QMap<QString, Orders> orders;
-  QCoro::Task<std::optional<Orders>> find(QString orderId) override
-  {
-    if (!orders.contains(orderId)) co_return std::nullopt;
-    co_return std::optional<Orders>(orders.value(orderId));
-  }
-};
 
 // An order the main screen hears of from outside prints its receipt once,
 // when the store's receipt settings ask for it.
 TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
 {
   signInAsCashier();
-  auto list = std::make_shared<RoadOrdersList>();
+  RoadOrdersList* list = ordersList.get();
   list->orders.insert(QStringLiteral("on-7"),
                       Orders::fromJson(nlohmann::ordered_json{{"id", "on-7"}, {"order_number", 21}, {"order_type", "delivery"},
                                                               {"status", "placed"}, {"total_price", "3"},
                                                               {"items", nlohmann::ordered_json::array()}}));
-  root->setOrdersListLookup(list);
-  ReceiptSettings s = root->receiptSettings().load(false);
+  ReceiptSettings s = root->printing().receiptSettings().load(false);
   s.autoPrintIncomingOrders = true;
-  root->receiptSettings().save(s);
-  root->mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
+  root->printing().receiptSettings().save(s);
+  root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
-  root->mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
+  root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
   vtest::drainEvents();
   EXPECT_EQ(cuts(), 1);
 }

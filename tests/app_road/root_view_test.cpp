@@ -27,6 +27,7 @@
 #include "core/ui/zoom/pos_zoom.h"
 #include "core/ui/zoom/screen_util.h"
 #include "qml_view_host.h"
+#include "test_platform.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
 
@@ -52,20 +53,20 @@ class RootViewTest : public ::testing::Test {
   }
 
   // As the app's entry routine does: the root first, then the start-up.
-  void start(QStringList args = {}) {
+  void start(QStringList args = {}, std::optional<QList<StartupStep>> steps = std::nullopt) {
     vtest::QmlViewOptions options{.size = {1194, 834}};
     options.beforeCreate = [this](QQuickView& v) {
       root.serve(*v.engine());
-      root.providers().appRoot().setWindow(&v);
+      root.core().providers().appRoot().setWindow(&v);
     };
     QString why;
     view = vtest::showQml("import Velmora\nRoot {}", options, &why);
     ASSERT_TRUE(view) << why.toStdString();
-    vtest::start([this, args] { return vel::main(root, args); });
+    vtest::start([this, args, steps] { return vel::main(root, args, steps); });
   }
   QQuickItem* find(const QString& name) { return findItem(view->contentItem(), name); }
 
-  CompositionRoot root;
+  CompositionRoot root{nullptr, vtest::testPlatform()};
   std::unique_ptr<QQuickView> view;
 };
 
@@ -78,21 +79,21 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
   ASSERT_TRUE(find("dovikLoader"));
 
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
-  EXPECT_EQ(root.router().location(), "/LoginScreen");
-  EXPECT_EQ(root.router().depth(), 1);
+  EXPECT_EQ(root.core().router().location(), "/LoginScreen");
+  EXPECT_EQ(root.core().router().depth(), 1);
   EXPECT_EQ(textOf(findItem(find("page.LoginScreen"), "login.title")), "ادخل على حسابك");
   EXPECT_TRUE(I18n::instance().isRtl());
   QQuickItem* shown = qobject_cast<QQuickItem*>(view->rootObject());
   EXPECT_TRUE(shown->property("rightToLeft").toBool());
-  EXPECT_TRUE(root.router().navigation().isMounted());
-  EXPECT_EQ(root.router().navigation().currentPath(), "/LoginScreen");
+  EXPECT_TRUE(root.core().router().navigation().isMounted());
+  EXPECT_EQ(root.core().router().navigation().currentPath(), "/LoginScreen");
 
   // The holder made with the root view, and no others yet; the offline
   // queue's holder is the root's, started with the root view.
-  EXPECT_TRUE(root.providers().createdHolders().contains("SettingCubit"));
-  ASSERT_TRUE(root.providers().offlineSyncCubit());
-  EXPECT_TRUE(vtest::waitUntil([this] { return root.providers().offlineSyncCubit()->started(); }));
-  EXPECT_FALSE(root.providers().createdHolders().contains("LayoutCubit"));
+  EXPECT_TRUE(root.core().providers().createdHolders().contains("SettingCubit"));
+  ASSERT_TRUE(&root.offlineSync().cubit());
+  EXPECT_TRUE(vtest::waitUntil([this] { return root.offlineSync().cubit().started(); }));
+  EXPECT_FALSE(root.core().providers().createdHolders().contains("LayoutCubit"));
 
   // The wrapper chain stands around the navigator.
   for (const char* host : {"appNoticeHost", "appUpdateStartupGate", "syncOnlyBannerLayer", "newOrderAlertHost",
@@ -101,7 +102,7 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
   EXPECT_FALSE(find("storeSyncOnly.banner"));
   // The update gate checks through the root's own update holder.
   EXPECT_EQ(QQmlProperty::read(find("appUpdateStartupGate"), "cubit").value<QObject*>(),
-            root.providers().appUpdateCubit());
+            root.core().providers().appUpdateCubit());
 
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_login.png"));
 }
@@ -113,25 +114,25 @@ TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScre
     ASSERT_TRUE(earlier.init().result());
     earlier.putString("token", "cached-token").waitForFinished();
   }
-  root.providers().appRoot().setAnimationsDisabled(true);
+  root.core().providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
   EXPECT_FALSE(QQmlProperty::read(find("page.PinCodeScreen"), "lock").toBool());
 
-  root.router().push("/pinCodeScreen?lock=1");
+  root.core().router().push("/pinCodeScreen?lock=1");
   ASSERT_TRUE(vtest::waitUntil([&] {
-    QQuickItem* top = root.router().currentPageItem();
+    QQuickItem* top = root.core().router().currentPageItem();
     return top && QQmlProperty::read(top, "lock").toBool();
   }));
 }
 
 TEST_F(RootViewTest, AnUnknownLocationShowsASpinnerThenTheInitialLocation) {
-  root.providers().appRoot().setAnimationsDisabled(true);
+  root.core().providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
-  root.router().go("/no-such-page");
-  EXPECT_EQ(root.router().currentPageName(), "RouteErrorPage");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root.router().location() == "/LoginScreen"; }));
+  root.core().router().go("/no-such-page");
+  EXPECT_EQ(root.core().router().currentPageName(), "RouteErrorPage");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root.core().router().location() == "/LoginScreen"; }));
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
 }
 
@@ -144,15 +145,14 @@ TEST_F(RootViewTest, AFailedStepShowsTheFatalErrorPageWithARetry) {
         if (broken) throw std::runtime_error("the sound device is missing");
         co_return;
       };
-  root.setStartupSteps(steps);
-  start();
+  start({}, steps);
   ASSERT_TRUE(vtest::waitUntil([&] { return find("startup.failure") != nullptr; }));
   EXPECT_EQ(textOf(find("startup.failure.reason")), "the sound device is missing");
   ASSERT_TRUE(find("startup.retry"));
   EXPECT_FALSE(find("page.SplashScreen"));
 
   broken = false;
-  root.providers().appRoot().retryStartup();
+  root.core().providers().appRoot().retryStartup();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
   EXPECT_FALSE(find("startup.failure"));
 }
@@ -167,11 +167,11 @@ TEST_F(RootViewTest, TheKeptZoomScalesEveryPageThroughTheRootsScreenScaling) {
     ASSERT_TRUE(earlier.init().result());
     earlier.putInt(PosZoom::kKey, 120).waitForFinished();
   }
-  root.providers().appRoot().setAnimationsDisabled(true);
+  root.core().providers().appRoot().setAnimationsDisabled(true);
   start();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
-  EXPECT_EQ(root.posZoom().percent(), 120);
-  const ScreenUtil& screen = root.screenUtil();
+  EXPECT_EQ(root.core().posZoom().percent(), 120);
+  const ScreenUtil& screen = root.core().screenUtil();
   ASSERT_TRUE(vtest::waitUntil([&] { return screen.windowWidth() == 1194 && screen.windowHeight() == 834; }));
   EXPECT_NEAR(screen.zoom(), 1.2, 1e-9);
 
@@ -202,8 +202,8 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
   } cases[] = {{"light", &AppTokens::light}, {"dark", &AppTokens::navy}, {"black", &AppTokens::black}};
   QSet<QRgb> canvases;
   for (const auto& c : cases) {
-    QCoro::waitFor(root.theme().setAppearance(QString::fromLatin1(c.appearance)));
-    const QRgb expected = c.palette(root.theme().current()).canvas;
+    QCoro::waitFor(root.core().theme().setAppearance(QString::fromLatin1(c.appearance)));
+    const QRgb expected = c.palette(root.core().theme().current()).canvas;
     canvases.insert(expected);
     // The colour transition runs for 200 ms; the page settles on the palette.
     QImage shot;
@@ -215,7 +215,7 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
     EXPECT_TRUE(vtest::compareShot(shot, QStringLiteral("root_placeholder_%1.png").arg(QString::fromLatin1(c.appearance))));
   }
   EXPECT_EQ(canvases.size(), 3);
-  QCoro::waitFor(root.theme().setAppearance(QStringLiteral("store")));
+  QCoro::waitFor(root.core().theme().setAppearance(QStringLiteral("store")));
 }
 
 }  // namespace vel

@@ -45,23 +45,23 @@ TEST_F(SignInRoadTest, TheDemoCashierSignsInUnlocksAndUnlocksAgainOffline)
   keypad("1001");
   click("codeKeypad.next");
   pin("employeePin.pad", "4321");
-  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
-  EXPECT_EQ(root->router().location(), "/layoutScreen");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  EXPECT_EQ(root->core().router().location(), "/layoutScreen");
 
   // The idle lock: the PIN opens the till again and returns to the main screen.
   lock();
   pin("pin.pad", "4321");
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->router().currentPageName() == "LayoutScreen"; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; }));
   EXPECT_EQ(backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size(), 1);
 
   // The back end goes away: the PIN checked online a moment ago still opens
   // it, once its offline record is written (in the background).
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
                                std::chrono::seconds(15)));
   backend.stop();
   lock();
   pin("pin.pad", "4321");
-  ASSERT_TRUE(vtest::waitUntil([this] { return root->router().currentPageName() == "LayoutScreen"; },
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; },
                                std::chrono::seconds(15)))
       << (find("pin.status") ? find("pin.status")->property("text").toString().toStdString() : "");
 }
@@ -73,7 +73,7 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
   typeInto("login.email", "owner@demo.test");
   typeInto("login.password", "demo-owner-pass");
   click("login.submit");
-  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->router().location().toStdString();
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
 
   // No PIN yet: the first four digits are the new PIN, the next four confirm it.
   pin("pin.pad", "2468");
@@ -85,10 +85,10 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
            pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
   }));
   pin("pin.pad", "2468");
-  ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->router().location().toStdString();
+  ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
   click("branch.card.12");
-  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
-  EXPECT_EQ(root->prefs().getDataString("branchId"), "12");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  EXPECT_EQ(root->core().prefs().getDataString("branchId"), "12");
 }
 
 }  // namespace vel

@@ -42,12 +42,12 @@ class TableRoundRoad : public vtest::TillRoad {
     signInAsCashier();
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
-    root->prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
-    root->kitchenSend().setLocal(true);
+    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    root->core().kitchenSend().setLocal(true);
   }
   void TearDown() override
   {
-    root->kitchenSend().setLocal(false);
+    root->core().kitchenSend().setLocal(false);
     TillRoad::TearDown();
   }
   void addTea(int quantity)
@@ -58,19 +58,19 @@ class TableRoundRoad : public vtest::TillRoad {
     line.initialPrice = QStringLiteral("3");
     line.price = QString::number(3 * quantity);
     line.quantity = quantity;
-    root->providers().orderDetailsCubit()->selectOrder(line);
+    root->core().providers().orderDetailsCubit()->selectOrder(line);
   }
   // Two teas sent to the kitchen: an order on the back end, linked to the
   // cart; then one more tea, not yet on it.
   QString orderWithANewLine()
   {
     addTea(2);
-    CartKitchenSend* kitchen = root->providers().cartKitchenSend();
-    LayoutCubit* layout = root->providers().layoutCubit();
+    CartKitchenSend* kitchen = root->core().providers().cartKitchenSend();
+    LayoutCubit* layout = root->core().providers().layoutCubit();
     kitchen->send();
     EXPECT_TRUE(vtest::waitUntil([&] { return !kitchen->sending() && !layout->isPlacingOrder(); }));
     vtest::drainEvents();
-    const OrderDetailsCubit& cart = *root->providers().orderDetailsCubit();
+    const OrderDetailsCubit& cart = *root->core().providers().orderDetailsCubit();
     const QString id = cart.cart().serverOrderId.value_or(QString());
     EXPECT_FALSE(id.isEmpty());
     addTea(1);
@@ -83,8 +83,8 @@ class TableRoundRoad : public vtest::TillRoad {
     ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
     ASSERT_TRUE(waitFor("pay-split"));
     ASSERT_TRUE(tapUntil("pay-split", [&] { return !rounds(orderId).isEmpty(); }))
-        << "split busy " << root->payScreen().splitBusy() << ", placing " << root->payScreen().placing() << ", order "
-        << root->providers().orderDetailsCubit()->cart().serverOrderId.value_or(QString()).toStdString();
+        << "split busy " << root->checkout().payScreen().splitBusy() << ", placing " << root->checkout().payScreen().placing() << ", order "
+        << root->core().providers().orderDetailsCubit()->cart().serverOrderId.value_or(QString()).toStdString();
   }
   QList<vtest::FakeRequest> rounds(const QString& orderId)
   {
@@ -123,7 +123,7 @@ TEST_F(TableRoundRoad, TheNewLinesGoOntoTheOrderBeforeTheSplitSheetOpens)
   EXPECT_EQ(body["items"][0]["product_id"], "1");
   EXPECT_EQ(body["items"][0]["quantity"], 1);
   EXPECT_FALSE(rounds(orderId)[0].header("Idempotency-Key").isEmpty());
-  const OrderDetailsCubit& cart = *root->providers().orderDetailsCubit();
+  const OrderDetailsCubit& cart = *root->core().providers().orderDetailsCubit();
   EXPECT_TRUE(cart.cart().newLines().empty()) << "the cart holds the order as the back end returned it";
   EXPECT_EQ(cart.cart().serverOrderId.value_or(QString()), orderId);
   int quantity = 0;
@@ -140,13 +140,13 @@ TEST_F(TableRoundRoad, AClosedTableKeepsTheNewLinesAndOpensNoSheet)
   openSplitFromThePayScreen(orderId);
   ASSERT_TRUE(noticeShown(
       QStringLiteral("This table was closed — the new lines are still in the cart; send them as a new order.")));
-  const OrderDetailsCubit& cart = *root->providers().orderDetailsCubit();
+  const OrderDetailsCubit& cart = *root->core().providers().orderDetailsCubit();
   EXPECT_FALSE(cart.cart().serverOrderId.has_value());
   ASSERT_EQ(cart.cart().products.size(), 1u);
   EXPECT_FALSE(cart.cart().products[0].isServerLine);
   EXPECT_EQ(cart.cart().products[0].quantity, 1);
   EXPECT_FALSE(find(QStringLiteral("split-sheet")));
-  EXPECT_FALSE(root->payScreen().splitBusy());
+  EXPECT_FALSE(root->checkout().payScreen().splitBusy());
 }
 
 }  // namespace

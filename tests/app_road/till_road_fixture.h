@@ -23,42 +23,23 @@
 #include "core/startup/root_view.h"
 #include "core/state/cubit.h"
 #include "features/cart/presentation/order_details_cubit.h"
-#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "fake_backend.h"
 #include "qml_view_host.h"
+#include "test_platform.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
 
 namespace vtest {
 
-// The till's network facts on a test machine: loopback only.
-class TillRoadLoopbackOs final : public vel::OsProbe {
- public:
-  QList<vel::ScanSubnet> subnets() override { return {}; }
-  QStringList localAddresses() override { return {QStringLiteral("127.0.0.1")}; }
-};
-
-class TillRoadNoBluetooth final : public vel::BluetoothPrinterPlugin {
- public:
-  QCoro::Task<bool> permissionGranted() override { co_return false; }
-  QCoro::Task<bool> isEnabled() override { co_return false; }
-  QCoro::Task<QList<vel::PrinterDevice>> pairedDevices() override { co_return QList<vel::PrinterDevice>{}; }
-  QCoro::Task<bool> isConnected() override { co_return false; }
-  QCoro::Task<bool> connect(QString) override { co_return false; }
-  QCoro::Task<void> disconnect() override { co_return; }
-  QCoro::Task<bool> write(QByteArray) override { co_return false; }
-};
-
 class TillRoad : public ::testing::Test {
  protected:
   // The till's receipt printer is a network printer on loopback at `port`
-  // (a fake printer), with no Bluetooth and no LAN to scan.
+  // (a fake printer); the platform has no Bluetooth and no LAN to scan.
   void useLoopbackReceiptPrinter(quint16 port)
   {
-    root->setPrinterPlatform(std::make_shared<TillRoadLoopbackOs>(), std::make_shared<TillRoadNoBluetooth>());
-    vel::BluetoothPosPrinterService& service = *root->printerService();
+    vel::BluetoothPosPrinterService& service = *root->printing().printerService();
     vel::PrinterProfile p;
     p.id = QStringLiteral("front");
     p.name = QStringLiteral("Front");
@@ -77,11 +58,11 @@ class TillRoad : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     vel::setAppWindow(nullptr);
-    root = std::make_unique<vel::CompositionRoot>();
+    root = std::make_unique<vel::CompositionRoot>(nullptr, platform());
     installAuthRoutes(backend);
     ASSERT_TRUE(backend.start());
     qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-    root->providers().appRoot().setAnimationsDisabled(true);
+    root->core().providers().appRoot().setAnimationsDisabled(true);
     showTill();
     start([this] { return vel::main(*root, {}); });
     ASSERT_TRUE(waitFor("page.LoginScreen"));
@@ -96,11 +77,14 @@ class TillRoad : public ::testing::Test {
                     .beforeCreate =
                         [this](QQuickView& v) {
                           root->serve(*v.engine());
-                          root->providers().appRoot().setWindow(&v);
+                          root->core().providers().appRoot().setWindow(&v);
                         }},
                    &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
+  // The machine's parts the till is made over: a test's fakes (see
+  // vtest::testPlatform); a road test gives another part here.
+  virtual vel::TillPlatform platform() { return testPlatform(); }
   void TearDown() override
   {
     view.reset();
@@ -175,13 +159,13 @@ class TillRoad : public ::testing::Test {
     keypad("1001");
     click("codeKeypad.next");
     pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen")) << root->router().location().toStdString();
+    ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   }
   // Taps a plain product of the menu and opens the pay screen from the
   // cart, until the named view (the pay screen, or the retail screen) shows.
   void tapProductAndPay(const char* shown = "pay-host")
   {
-    vel::OrderDetailsCubit* cart = root->providers().orderDetailsCubit();
+    vel::OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
     const int before = cart->lineCount();
     click("pos-nav-menu");
     ASSERT_TRUE(waitFor("product-tile-m1"));
@@ -192,8 +176,8 @@ class TillRoad : public ::testing::Test {
   }
   void lock()
   {
-    root->router().push("/pinCodeScreen?lock=1");
-    ASSERT_TRUE(waitUntil([this] { return root->router().currentPageName() == "PinCodeScreen"; }));
+    root->core().router().push("/pinCodeScreen?lock=1");
+    ASSERT_TRUE(waitUntil([this] { return root->core().router().currentPageName() == "PinCodeScreen"; }));
   }
 
   FakeBackend backend;

@@ -5,7 +5,8 @@
 // preference store (prefs.initInMemory()).
 //
 //   theme.emplace();                    // in SetUp
-//   providers.setTheme(&theme->controller(), &theme->transition());
+//   providers.qml().put<vel::PosThemeController>(&theme->controller());
+//   providers.qml().put<vel::ThemeTransition>(&theme->transition());
 //   ... or, a view with no providers:  theme->serve(*view.engine());
 #include <QtQml/QQmlEngine>
 

@@ -39,7 +39,7 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
   vel::AppFonts::registerAppFonts();
   // The till's one object graph, for the life of the process. main returns
   // once the start-up sequence has started; it does not wait for it.
-  static auto* till = new vel::CompositionRoot();
+  static auto* till = new vel::CompositionRoot(nullptr, vel::TillPlatform::native());
   // The window's QML finds the root's objects through its engine.
   auto* view = static_cast<QQuickView*>(context->view);
   QQmlEngine* engine = view->engine();

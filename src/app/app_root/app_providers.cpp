@@ -5,7 +5,6 @@
 
 #include "app_root/locator_setup.h"
 #include "core/updates/app_update_service.h"
-#include "features/printing/receipts/receipt_layout_model.h"
 #include "features/notifications/data/notifications_repo.h"
 #include "features/orders/domain/order_use_cases.h"
 #include "features/settings/data/my_store_repo.h"
@@ -16,10 +15,35 @@ namespace {
 // The engine's dynamic property naming the providers that serve it; weak, so
 // an engine that outlives its root finds none rather than a dangling one.
 constexpr char kServedProviders[] = "velmoraProviders";
+// The engine's dynamic property naming the object served for a class.
+QByteArray servedKey(const QMetaObject& type) { return QByteArrayLiteral("velmoraServed.") + type.className(); }
 }  // namespace
 
-AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs)
-    : http_(http), prefs_(prefs), cartRepos_(http, prefs), orderModel_(http, prefs), catalogs_(http, prefs) {}
+void ServedObjects::putObject(const QMetaObject& type, QObject* object) {
+  objects_.insert(type.className(), QPointer<QObject>(object));
+  for (const QPointer<QQmlEngine>& engine : engines_)
+    if (engine) engine->setProperty(servedKey(type).constData(), QVariant::fromValue(QPointer<QObject>(object)));
+}
+
+void ServedObjects::serve(QQmlEngine& engine) {
+  if (!engines_.contains(&engine)) engines_.append(QPointer<QQmlEngine>(&engine));
+  for (auto it = objects_.cbegin(); it != objects_.cend(); ++it)
+    engine.setProperty((QByteArrayLiteral("velmoraServed.") + it.key()).constData(),
+                       QVariant::fromValue(QPointer<QObject>(it.value())));
+}
+
+QObject* servedObject(QQmlEngine* engine, const QMetaObject& type) {
+  if (!engine) return nullptr;
+  QObject* object = engine->property(servedKey(type).constData()).value<QPointer<QObject>>().data();
+  if (object) QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+  return object;
+}
+
+AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs) : AppProviders(http, prefs, Shared()) {}
+
+AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs, Shared shared)
+    : http_(http), prefs_(prefs), cartRepos_(http, prefs), orderModel_(http, prefs), catalogs_(http, prefs),
+      shared_(shared) {}
 
 AppProviders::~AppProviders() = default;
 
@@ -30,8 +54,9 @@ AppProviders* AppProviders::servedTo(QQmlEngine* engine) {
 
 void AppProviders::serve(QQmlEngine& engine) {
   engine.setProperty(kServedProviders, QVariant::fromValue(QPointer<AppProviders>(this)));
-  if (posTheme_) posTheme_->serve(engine);
-  if (themeTransition_) themeTransition_->serve(engine);
+  qml_.serve(engine);
+  if (PosThemeController* theme = qml_.get<PosThemeController>()) theme->serve(engine);
+  if (ThemeTransition* transition = qml_.get<ThemeTransition>()) transition->serve(engine);
 }
 
 template <class T>
@@ -55,36 +80,16 @@ LayoutCubit* AppProviders::layoutCubit() {
     LayoutServices services = layoutServices_;
     services.cart = orderDetailsCubit();
     auto layout = std::make_unique<LayoutCubit>(http_, prefs_, std::move(services), catalogs_);
-    followWithSideBar(layout.get());
-    if (layoutFollower_) layoutFollower_(layout.get());
+    for (const auto& follow : layoutFollowers_) follow(layout.get());
     return layout;
   });
 }
 
-void AppProviders::setSideBar(SideBarListModel* sideBar) {
-  sideBar_ = sideBar;
-  if (layout_) followWithSideBar(layout_.get());
+void AppProviders::followLayout(std::function<void(LayoutCubit*)> follower) {
+  layoutFollowers_.push_back(std::move(follower));
+  if (layout_) layoutFollowers_.back()(layout_.get());
 }
 
-void AppProviders::setLayoutFollower(std::function<void(LayoutCubit*)> follower) {
-  layoutFollower_ = std::move(follower);
-  if (layout_ && layoutFollower_) layoutFollower_(layout_.get());
-}
-
-void AppProviders::followWithSideBar(LayoutCubit* layout) {
-  if (sideBar_) QObject::connect(layout, &CubitBase::stateChanged, sideBar_.data(), &SideBarListModel::refresh,
-                                 Qt::UniqueConnection);
-  if (navigation_) QObject::connect(layout, &CubitBase::stateChanged, navigation_.data(), &AdaptiveNavigation::recheck,
-                                    Qt::UniqueConnection);
-}
-
-void AppProviders::setMainScreen(MainScreenObjects objects) {
-  navigation_ = objects.navigation;
-  navCollapse_ = objects.navCollapse;
-  saleTab_ = objects.saleTab;
-  mainScreenParts_ = objects.parts;
-  if (layout_) followWithSideBar(layout_.get());
-}
 PaymentCubit* AppProviders::paymentCubit() {
   return keep<PaymentCubit>(payment_, "PaymentCubit", [] { return std::make_unique<PaymentCubit>(); });
 }
@@ -129,7 +134,7 @@ NotificationsCubit* AppProviders::notificationsCubit() {
 AppUpdateCubit* AppProviders::appUpdateCubit() {
   return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [this] {
     std::shared_ptr<AppUpdater> updater;
-    if (codePush_) updater = std::make_shared<ShorebirdAppUpdater>(*codePush_);
+    if (shared_.codePush) updater = std::make_shared<ShorebirdAppUpdater>(*shared_.codePush);
     return std::make_unique<AppUpdateCubit>(
         std::make_shared<AppUpdateService>(std::make_shared<HttpAppUpdateApi>(HttpAppUpdateApi::defaultBaseUrl(prefs_)),
                                            std::move(updater), AppUpdatePlatform::system(appInfo_)));
@@ -142,11 +147,5 @@ void AppProviders::setCartControls(std::unique_ptr<CartKitchenSend> kitchen, std
   cartControls_.set(cartKitchen_.get(), cartActions_.get());
   emit cartControlsChanged();
 }
-
-ReceiptLayoutTill* AppProviders::receiptLayoutTill() const {
-  return qobject_cast<ReceiptLayoutTill*>(receiptLayoutTill_.data());
-}
-
-void AppProviders::setReceiptLayoutTill(ReceiptLayoutTill* till) { receiptLayoutTill_ = till; }
 
 }  // namespace vel

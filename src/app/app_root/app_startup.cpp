@@ -105,65 +105,66 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       // layouts are landscape first.
       now("preferLandscape", [] {}),
       now("scheduleShaderWarmUp",
-          [&root] { root.shaderWarmUp().scheduleAfterFirstFrame(root.appRoot().window()); }),
-      now("installStateObserver", [&root] { CubitBase::setObserver(&root.stateObserver()); }),
+          [&root] { root.core().shaderWarmUp().scheduleAfterFirstFrame(root.core().appRoot().window()); }),
+      now("installStateObserver", [&root] { CubitBase::setObserver(&root.core().stateObserver()); }),
       step("localization", Mode::Together,
            [gate, &root] {
              return afterPreferences(gate, [&root]() -> QCoro::Task<void> {
-               I18n::instance().initFromPreferences(root.prefs());
+               I18n::instance().initFromPreferences(root.core().prefs());
                co_return;
              });
            }),
       step("seedDefaultLocale", Mode::Together,
-           [gate, &root] { return afterPreferences(gate, [&root] { return seedDefaultLocale(root.prefs()); }); }),
+           [gate, &root] { return afterPreferences(gate, [&root] { return seedDefaultLocale(root.core().prefs()); }); }),
       // QLocale carries the date formats of every locale.
       step("dateFormatting", Mode::Together, []() -> QCoro::Task<void> { co_return; }),
-      step("cacheHelper", Mode::Together, [gate, &root] { return openPreferences(gate, root.prefs()); }),
+      step("cacheHelper", Mode::Together, [gate, &root] { return openPreferences(gate, root.core().prefs()); }),
       step("posZoom", Mode::Together, [gate, &root] {
         return afterPreferences(gate, [&root]() -> QCoro::Task<void> {
-          root.posZoom().load();
+          root.core().posZoom().load();
           co_return;
         });
       }),
-      step("sanitizeLocales", Mode::Awaited, [&root] { return sanitizePersistedLocales(root.prefs()); }),
-      step("writeLang", Mode::Awaited, [&root] { return syncLangFromLocale(root.prefs()); }),
+      step("sanitizeLocales", Mode::Awaited, [&root] { return sanitizePersistedLocales(root.core().prefs()); }),
+      step("writeLang", Mode::Awaited, [&root] { return syncLangFromLocale(root.core().prefs()); }),
       step("httpHelper", Mode::Background, [&root]() -> QCoro::Task<void> {
         // The client starts the error reporter with its base address
         // (through the events the root installed).
-        root.http().init();
+        root.core().http().init();
         co_return;
       }),
-      step("platformBranding", Mode::Background, [&root] { return root.platformBranding().start(); }),
-      now("configureAppRouter", [&root] { root.router().start(); }),
-      step("pushMessaging", Mode::Background, [&root] { return startPushMessaging(root.prefs()); }),
+      step("platformBranding", Mode::Background, [&root] { return root.core().platformBranding().start(); }),
+      now("configureAppRouter", [&root] { root.core().router().start(); }),
+      step("pushMessaging", Mode::Background, [&root] { return startPushMessaging(root.core().prefs()); }),
       now("locatorSetup",
-          [&root] { setup(root.providers()); }),
-      step("soundService", Mode::Awaited, [&root] { return root.sounds().init(); }),
-      step("scaleService", Mode::Background, [&root] { return root.scaleService().init(); }),
-      step("codePushUpdater", Mode::Background, [&root] { return root.codePush().start(); }),
-      now("mountUi", [&root] { root.appRoot().mount(); }),
+          [&root] { setup(root.core().providers()); }),
+      step("soundService", Mode::Awaited, [&root] { return root.core().sounds().init(); }),
+      step("scaleService", Mode::Background, [&root] { return root.core().scaleService().init(); }),
+      step("codePushUpdater", Mode::Background, [&root] { return root.core().codePush().start(); }),
+      now("mountUi", [&root] { root.core().appRoot().mount(); }),
   };
 }
 
-QCoro::Task<void> _mainImpl(CompositionRoot& root) {
+QCoro::Task<void> _mainImpl(CompositionRoot& root, std::optional<QList<StartupStep>> steps) {
   // Every seam is in place before the first step can use one.
   root.wire();
   // The root's own sequence: the steps reach the services of that root.
-  co_await root.startupSequence().run();
+  StartupSequence& sequence = steps ? root.startupSequence(std::move(*steps)) : root.startupSequence();
+  co_await sequence.run();
 }
 
-QCoro::Task<void> main(CompositionRoot& root, QStringList args) {
+QCoro::Task<void> main(CompositionRoot& root, QStringList args, std::optional<QList<StartupStep>> steps) {
   if (PrintTestHook::isRequested(args)) {
     // The print test takes the process: the preferences and the printing
     // services, one print, then the exit code; the start-up never runs.
     try {
-      co_await root.prefs().init();
+      co_await root.core().prefs().init();
     } catch (...) {
     }
     root.wire();
     std::optional<int> code;
     try {
-      const PrintTestParts parts = root.printTestParts();
+      const PrintTestParts parts = root.printing().printTestParts();
       code = co_await PrintTestHook::run(args, parts);
     } catch (...) {
       PrintTestHook::log(QStringLiteral("FAILED the print test could not start"));
@@ -173,7 +174,7 @@ QCoro::Task<void> main(CompositionRoot& root, QStringList args) {
   }
   // Not awaited: main returns once the sequence has started.
   CompositionRoot* wired = &root;
-  const std::function<QCoro::Task<void>()> run = [wired] { return _mainImpl(*wired); };
+  const std::function<QCoro::Task<void>()> run = [wired, steps] { return _mainImpl(*wired, steps); };
   runGuarded(run, QStringLiteral("start-up"));
 }
 

@@ -1,18 +1,35 @@
 #pragma once
-// The root's holders as QML names of their own, so that the views of a
-// feature read the feature's own object (CartControls is the cart feature's
-// view of the open cart and its controls) and never the root's AppProviders. Each is made when
+// The core's QML names: the root's holders under names of their own, so
+// that the views of a feature read the feature's own object (CartControls is
+// the cart feature's view of the open cart and its controls) and never the
+// root's AppProviders, and the core's shared services. A holder is made when
 // QML first reads it, as AppProviders makes it; the root keeps it. The QML
-// types are the holders' own classes: only the instance comes from here, out
-// of the providers the root serves the asking engine (AppProviders::serve);
-// an engine no root serves gets null.
+// types are the objects' own classes: only the instance comes from here, out
+// of the providers the root serves the asking engine (AppProviders::serve)
+// and the objects served with them; an engine no root serves gets null.
+// Each module's names are in its own header (app_root/modules/).
 #include <QtCore/QObject>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include "app_root/app_providers.h"
 #include "core/widgets/loading_overlay/loading_overlay.h"
-#include "features/printing/receipts/receipt_layout_model.h"
+#include "core/branding/branding_repository.h"
+#include "core/images/image_cache.h"
+#include "core/images/store_logo_disk_cache.h"
+#include "core/network/net_status.h"
+#include "core/network/store_sync_only.h"
+#include "core/session/device_lock.h"
+#include "core/session/store_capabilities.h"
+#include "core/session/training_mode.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/ui/zoom/pos_zoom.h"
+#include "core/ui/zoom/screen_util.h"
+#include "core/updates/update_required_screen.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
+#include "features/onboarding/domain/setup_checklist.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -58,7 +75,7 @@ struct LoadingOverlayForeign {
   QML_NAMED_ELEMENT(LoadingOverlay)
   QML_SINGLETON
  public:
-  static LoadingOverlay* create(QQmlEngine*, QJSEngine*);
+  static LoadingOverlay* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<LoadingOverlay>(engine); }
 };
 
 // The till's practice sales switch; null without a root.
@@ -68,7 +85,7 @@ struct TrainingModeForeign {
   QML_NAMED_ELEMENT(TrainingMode)
   QML_SINGLETON
  public:
-  static TrainingMode* create(QQmlEngine*, QJSEngine*);
+  static TrainingMode* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<TrainingMode>(engine); }
 };
 
 // A new store's first steps, for the setup checklist card; null without a root.
@@ -78,52 +95,7 @@ struct SetupChecklistForeign {
   QML_NAMED_ELEMENT(SetupChecklist)
   QML_SINGLETON
  public:
-  static SetupChecklist* create(QQmlEngine*, QJSEngine*);
-};
-
-// What the setup checklist card reads of the till and opens there; null
-// without a root.
-struct SetupChecklistTillForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::SetupChecklistCardTill)
-  QML_NAMED_ELEMENT(SetupChecklistTill)
-  QML_SINGLETON
- public:
-  static SetupChecklistCardTill* create(QQmlEngine*, QJSEngine*);
-};
-
-// The door to the cart's sheets the cart's views ask and the sheets host
-// follows; null without a root.
-struct CartSheetsForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::CartSheets)
-  QML_NAMED_ELEMENT(CartSheets)
-  QML_SINGLETON
- public:
-  static CartSheets* create(QQmlEngine*, QJSEngine*);
-};
-
-// What the parked carts sheet and chip and the autosaved cart's return work
-// on: the live cart, the sell state, the autosaver and the parked carts;
-// null without a root.
-struct ParkedCartsForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::ParkedCartsContext)
-  QML_NAMED_ELEMENT(ParkedCarts)
-  QML_SINGLETON
- public:
-  static ParkedCartsContext* create(QQmlEngine*, QJSEngine*);
-};
-
-// The till's one quick-clear undo, shared by every cart panel; null without
-// a root.
-struct CartClearUndoForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::CartClearUndo)
-  QML_NAMED_ELEMENT(CartClearUndo)
-  QML_SINGLETON
- public:
-  static CartClearUndo* create(QQmlEngine*, QJSEngine*);
+  static SetupChecklist* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<SetupChecklist>(engine); }
 };
 
 // The till's UI zoom and the screen scaling that follows it, for the root
@@ -135,7 +107,7 @@ struct PosZoomForeign {
   QML_NAMED_ELEMENT(PosZoom)
   QML_SINGLETON
  public:
-  static PosZoom* create(QQmlEngine*, QJSEngine*);
+  static PosZoom* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<PosZoom>(engine); }
 };
 struct ScreenUtilForeign {
   Q_GADGET
@@ -143,7 +115,7 @@ struct ScreenUtilForeign {
   QML_NAMED_ELEMENT(ScreenUtil)
   QML_SINGLETON
  public:
-  static ScreenUtil* create(QQmlEngine*, QJSEngine*);
+  static ScreenUtil* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<ScreenUtil>(engine); }
 };
 
 // The root of the UI: the start-up's phase for the root view, and whether
@@ -165,17 +137,7 @@ struct PosThemeControllerForeign {
   QML_NAMED_ELEMENT(PosThemeController)
   QML_SINGLETON
  public:
-  static PosThemeController* create(QQmlEngine*, QJSEngine*);
-};
-
-// The till's sign-out entry, for the account sheet; null without a root.
-struct LogoutFlowForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::LogoutFlow)
-  QML_NAMED_ELEMENT(LogoutFlow)
-  QML_SINGLETON
- public:
-  static LogoutFlow* create(QQmlEngine*, QJSEngine*);
+  static PosThemeController* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<PosThemeController>(engine); }
 };
 
 // The till's idle lock, for the main screen's guard and the account sheet;
@@ -186,7 +148,7 @@ struct DeviceLockForeign {
   QML_NAMED_ELEMENT(DeviceLock)
   QML_SINGLETON
  public:
-  static DeviceLock* create(QQmlEngine*, QJSEngine*);
+  static DeviceLock* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<DeviceLock>(engine); }
 };
 
 // The till's image cache, which the picture views the menu makes are given
@@ -197,7 +159,7 @@ struct ImageCacheForeign {
   QML_NAMED_ELEMENT(ImageCache)
   QML_SINGLETON
  public:
-  static VelImageCache* create(QQmlEngine*, QJSEngine*);
+  static VelImageCache* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<VelImageCache>(engine); }
 };
 
 // The till's store logo bytes, which the logo discs are given (`cache:
@@ -208,7 +170,7 @@ struct StoreLogoDiskCacheForeign {
   QML_NAMED_ELEMENT(StoreLogoDiskCache)
   QML_SINGLETON
  public:
-  static StoreLogoDiskCache* create(QQmlEngine*, QJSEngine*);
+  static StoreLogoDiskCache* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<StoreLogoDiskCache>(engine); }
 };
 
 // What the till's busy chips share, which each chip is given (`peers:
@@ -219,7 +181,7 @@ struct BusyChipPeersForeign {
   QML_NAMED_ELEMENT(BusyChipPeers)
   QML_SINGLETON
  public:
-  static BusyChipPeers* create(QQmlEngine*, QJSEngine*);
+  static BusyChipPeers* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<BusyChipPeers>(engine); }
 };
 
 // The till's yes/no questions, for the views QML makes that ask one
@@ -230,7 +192,7 @@ struct VoDialogPresenterForeign {
   QML_NAMED_ELEMENT(VoDialogPresenter)
   QML_SINGLETON
  public:
-  static VoDialogPresenter* create(QQmlEngine*, QJSEngine*);
+  static VoDialogPresenter* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<VoDialogPresenter>(engine); }
 };
 
 // Whether the till saw a hardware keyboard, for the key hints; null without
@@ -241,39 +203,7 @@ struct KeyboardPresenceForeign {
   QML_NAMED_ELEMENT(KeyboardPresence)
   QML_SINGLETON
  public:
-  static KeyboardPresence* create(QQmlEngine*, QJSEngine*);
-};
-
-// The till's navigation click and product-count preference, for the menu's
-// and the cart's views; null without a root.
-struct NavFeedbackForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::NavFeedback)
-  QML_NAMED_ELEMENT(NavFeedback)
-  QML_SINGLETON
- public:
-  static NavFeedback* create(QQmlEngine*, QJSEngine*);
-};
-
-// The till's key feedback of the PIN pads and the code keypad; null without
-// a root.
-struct PinPadFeedbackForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::PinPadFeedback)
-  QML_NAMED_ELEMENT(PinPadFeedback)
-  QML_SINGLETON
- public:
-  static PinPadFeedback* create(QQmlEngine*, QJSEngine*);
-};
-
-// The links the sign-in screens open in the browser; null without a root.
-struct SigninLinksForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::SigninLinks)
-  QML_NAMED_ELEMENT(SigninLinks)
-  QML_SINGLETON
- public:
-  static SigninLinks* create(QQmlEngine*, QJSEngine*);
+  static KeyboardPresence* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<KeyboardPresence>(engine); }
 };
 
 // The till's update-required screen, for the app shell's update gate; null
@@ -284,7 +214,7 @@ struct UpdateRequiredForeign {
   QML_NAMED_ELEMENT(UpdateRequired)
   QML_SINGLETON
  public:
-  static UpdateRequiredModel* create(QQmlEngine*, QJSEngine*);
+  static UpdateRequiredModel* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<UpdateRequiredModel>(engine); }
 };
 
 // The till's platform branding, for the logo views; null without a root.
@@ -294,7 +224,7 @@ struct BrandingForeign {
   QML_NAMED_ELEMENT(Branding)
   QML_SINGLETON
  public:
-  static BrandingRepository* create(QQmlEngine*, QJSEngine*);
+  static BrandingRepository* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<BrandingRepository>(engine); }
 };
 
 // The till's paused-store flag, for the app shell's banner; null without a
@@ -305,7 +235,7 @@ struct StoreSyncOnlyForeign {
   QML_NAMED_ELEMENT(StoreSyncOnly)
   QML_SINGLETON
  public:
-  static StoreSyncOnly* create(QQmlEngine*, QJSEngine*);
+  static StoreSyncOnly* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<StoreSyncOnly>(engine); }
 };
 
 // The till's store capabilities, for the views that follow them (the busy
@@ -317,7 +247,7 @@ struct StoreCapabilitiesForeign {
   QML_NAMED_ELEMENT(StoreCapabilities)
   QML_SINGLETON
  public:
-  static StoreCapabilities* create(QQmlEngine*, QJSEngine*);
+  static StoreCapabilities* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<StoreCapabilities>(engine); }
 };
 
 // The till's preference store, for the objects views make that keep
@@ -349,17 +279,7 @@ struct NetStatusForeign {
   QML_NAMED_ELEMENT(NetStatus)
   QML_SINGLETON
  public:
-  static NetStatus* create(QQmlEngine*, QJSEngine*);
-};
-
-// What the sign-in, PIN and branch views ask of the till.
-struct SignInPortsForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::SignInPorts)
-  QML_NAMED_ELEMENT(SignInPorts)
-  QML_SINGLETON
- public:
-  static SignInPorts* create(QQmlEngine*, QJSEngine*);
+  static NetStatus* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<NetStatus>(engine); }
 };
 
 // The pay page selector of the pay screen.
@@ -370,210 +290,6 @@ struct PaymentPagesForeign {
   QML_SINGLETON
  public:
   static PaymentCubit* create(QQmlEngine*, QJSEngine*);
-};
-
-// What the receipt layout screen reads of the till; null without a root.
-struct ReceiptLayoutTillForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::ReceiptLayoutTill)
-  QML_NAMED_ELEMENT(ReceiptLayoutTill)
-  QML_SINGLETON
- public:
-  static ReceiptLayoutTill* create(QQmlEngine*, QJSEngine*);
-};
-
-// What the cart header's order-type segment reads and switches; null
-// without a root.
-struct OrderTypeTillForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::OrderTypeTill)
-  QML_NAMED_ELEMENT(OrderTypeTill)
-  QML_SINGLETON
- public:
-  static OrderTypeTill* create(QQmlEngine*, QJSEngine*);
-};
-
-// The sale menu pane's view of the till; null without a root.
-struct SalePaneTillForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::SalePaneTill)
-  QML_NAMED_ELEMENT(SalePaneTill)
-  QML_SINGLETON
- public:
-  static SalePaneTill* create(QQmlEngine*, QJSEngine*);
-};
-
-// The visible side bar entries; null without a root.
-struct SideBarForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::SideBarListModel)
-  QML_NAMED_ELEMENT(SideBar)
-  QML_SINGLETON
- public:
-  static SideBarListModel* create(QQmlEngine*, QJSEngine*);
-};
-
-// The cart panel's layout (expanded at a snap, collapsed, hidden); null
-// without a root.
-struct CartPanelPrefsForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::CartPanelPrefs)
-  QML_NAMED_ELEMENT(CartPanelPrefs)
-  QML_SINGLETON
- public:
-  static CartPanelPrefs* create(QQmlEngine*, QJSEngine*);
-};
-
-// The account sheet's employee switch, one at a time for the till; null
-// without a root.
-struct AccountSwitchForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::EmployeeSwitchFlow)
-  QML_NAMED_ELEMENT(AccountSwitch)
-  QML_SINGLETON
- public:
-  static EmployeeSwitchFlow* create(QQmlEngine*, QJSEngine*);
-};
-
-// The cover over the main screen while this device waits for approval;
-// null without a root.
-struct DevicePendingCoverForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::DevicePendingCover)
-  QML_NAMED_ELEMENT(DevicePendingCover)
-  QML_SINGLETON
- public:
-  static DevicePendingCover* create(QQmlEngine*, QJSEngine*);
-};
-
-// The till's quick mute of its sounds and the manager gate muting for good
-// asks; null without a root.
-struct QuickMuteForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::PosQuickMute)
-  QML_NAMED_ELEMENT(QuickMute)
-  QML_SINGLETON
- public:
-  static PosQuickMute* create(QQmlEngine*, QJSEngine*);
-};
-struct QuickMuteGateForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::QuickMuteGate)
-  QML_NAMED_ELEMENT(QuickMuteGate)
-  QML_SINGLETON
- public:
-  static QuickMuteGate* create(QQmlEngine*, QJSEngine*);
-};
-
-// The pay screen: its methods, pages and confirms; null without a root.
-struct PayScreenForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::PayScreenModel)
-  QML_NAMED_ELEMENT(PayScreen)
-  QML_SINGLETON
- public:
-  static PayScreenModel* create(QQmlEngine*, QJSEngine*);
-};
-
-// The checkout factory a pay screen opens a split payment with; null
-// without a root.
-struct CheckoutForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::CheckoutFactory)
-  QML_NAMED_ELEMENT(Checkout)
-  QML_SINGLETON
- public:
-  static CheckoutFactory* create(QQmlEngine*, QJSEngine*);
-};
-
-// The paid success view and the split tender sheet the app shell hosts over
-// every page; null without a root.
-struct PaidSuccessForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::PaidSuccessHost)
-  QML_NAMED_ELEMENT(PaidSuccess)
-  QML_SINGLETON
- public:
-  static PaidSuccessHost* create(QQmlEngine*, QJSEngine*);
-};
-
-// The receipt preview the app shell hosts over every page; null without a
-// root.
-struct ReceiptPreviewForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::ReceiptPreviewHost)
-  QML_NAMED_ELEMENT(ReceiptPreview)
-  QML_SINGLETON
- public:
-  static ReceiptPreviewHost* create(QQmlEngine*, QJSEngine*);
-};
-
-struct SplitTenderForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::SplitTenderSheet)
-  QML_NAMED_ELEMENT(SplitTender)
-  QML_SINGLETON
- public:
-  static SplitTenderSheet* create(QQmlEngine*, QJSEngine*);
-};
-
-// The QR payment's wait the app shell hosts over every page; null without
-// a root.
-struct QrWaitForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::QrWaitHost)
-  QML_NAMED_ELEMENT(QrWait)
-  QML_SINGLETON
- public:
-  static QrWaitHost* create(QQmlEngine*, QJSEngine*);
-};
-
-// The main screen's navigation: selection, collapse, the sale tab's
-// visibility and the live machinery's parts; null without a root.
-struct AdaptiveNavigationForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::AdaptiveNavigation)
-  QML_NAMED_ELEMENT(AdaptiveNavigation)
-  QML_SINGLETON
- public:
-  static AdaptiveNavigation* create(QQmlEngine*, QJSEngine*);
-};
-
-struct PosNavCollapseForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::PosNavCollapse)
-  QML_NAMED_ELEMENT(PosNavCollapse)
-  QML_SINGLETON
- public:
-  static PosNavCollapse* create(QQmlEngine*, QJSEngine*);
-};
-
-struct SaleTabVisibilityForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::SaleTabVisibility)
-  QML_NAMED_ELEMENT(SaleTabVisibility)
-  QML_SINGLETON
- public:
-  static SaleTabVisibility* create(QQmlEngine*, QJSEngine*);
-};
-
-struct MainScreenPartsForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::MainScreenParts)
-  QML_NAMED_ELEMENT(MainScreenParts)
-  QML_SINGLETON
- public:
-  static MainScreenParts* create(QQmlEngine*, QJSEngine*);
-};
-
-// The unsynced strip and the sync status button of the main screen.
-struct UnsyncedQueueForeign {
-  Q_GADGET
-  QML_FOREIGN(vel::UnsyncedQueueStripModel)
-  QML_NAMED_ELEMENT(UnsyncedQueue)
-  QML_SINGLETON
- public:
-  static UnsyncedQueueStripModel* create(QQmlEngine*, QJSEngine*);
 };
 
 }  // namespace vel

@@ -4,10 +4,11 @@
 // (HttpClientHandle(&http.client())). A handle whose client is gone reads as
 // null.
 #include <QtCore/QPointer>
-#include <QtCore/QObject>
+
+#include "core/network/http_client.h"
 
 namespace vel {
 
-using HttpClientHandle = QPointer<QObject>;
+using HttpClientHandle = QPointer<HttpClient>;
 
 }  // namespace vel

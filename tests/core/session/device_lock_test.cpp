@@ -174,7 +174,7 @@ TEST(DeviceLockOnTheMainScreen, TheLayoutScreenIsGuarded) {
   // The main screen shows the cart, whose holders come from the locator.
   HttpHelper http{prefs};
   const auto providers = std::make_unique<AppProviders>(http, prefs);
-  providers->setDeviceLock(&lock);
+  providers->qml().put<vel::DeviceLock>(&lock);
   setup(*providers);
   FakeClock clock;
   lock.setIdleMinutes(5);

@@ -52,7 +52,7 @@ Json cachedUser() {
 }
 
 // The theme refreshes it is asked for are counted; the side bar shows two items.
-class CountingParts final : public ProfileRefreshParts {
+class CountingParts final : public ProfileRefreshPorts {
  public:
   explicit CountingParts(int* themeRefreshes) : themeRefreshes_(themeRefreshes) {}
   QStringList visibleNavIds() override { return {"sale", "orders"}; }

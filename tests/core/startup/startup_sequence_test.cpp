@@ -23,6 +23,7 @@
 #include "core/time/clock.h"
 #include "di/service_locator.h"
 #include "features/printing/services/print_test_hook.h"
+#include "test_platform.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
 
@@ -144,7 +145,7 @@ TEST_F(StartupTest, AFailedStepStopsTheSequenceAndRetryGoesOnFromIt) {
 }
 
 TEST_F(StartupTest, TheTillsStepsAreInTheirFixedOrder) {
-  CompositionRoot root;
+  CompositionRoot root{nullptr, vtest::testPlatform()};
   QStringList names;
   QList<Mode> modes;
   for (const auto& s : defaultStartupSteps(root)) {
@@ -167,7 +168,7 @@ TEST_F(StartupTest, TheTillsStepsAreInTheirFixedOrder) {
 // The till's own sequence on a fresh preference store.
 class FullStartupTest : public ::testing::Test {
  protected:
-  CompositionRoot root;
+  CompositionRoot root{nullptr, vtest::testPlatform()};
   void SetUp() override {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -181,12 +182,12 @@ class FullStartupTest : public ::testing::Test {
 
 TEST_F(FullStartupTest, AFirstStartSeedsArabicAndMountsTheUi) {
   vtest::start([this] { return vel::main(root, {}); });
-  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
-  EXPECT_EQ(root.prefs().getDataString("locale"), QString("ar"));
-  EXPECT_EQ(root.prefs().getDataString("lang"), QString("ar"));
-  EXPECT_EQ(CubitBase::observer(), &root.stateObserver());
-  EXPECT_EQ(root.router().location(), "/splash");
-  EXPECT_EQ(root.providers().locator().registrationOrder().size(), 22);
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.core().providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
+  EXPECT_EQ(root.core().prefs().getDataString("locale"), QString("ar"));
+  EXPECT_EQ(root.core().prefs().getDataString("lang"), QString("ar"));
+  EXPECT_EQ(CubitBase::observer(), &root.core().stateObserver());
+  EXPECT_EQ(root.core().router().location(), "/splash");
+  EXPECT_EQ(root.core().providers().locator().registrationOrder().size(), 22);
   ASSERT_FALSE(root.startupSequence().trace().isEmpty()) << "the start-up ran the root's own sequence";
   EXPECT_EQ(root.startupSequence().trace().last(), "done mountUi");
 }
@@ -201,9 +202,9 @@ TEST_F(FullStartupTest, AStoredLocaleKeepsItsLanguageForLang) {
     earlier.putString("lang", "fr").waitForFinished();
   }
   vtest::start([this] { return vel::main(root, {}); });
-  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
-  EXPECT_EQ(root.prefs().getDataString("locale"), QString("en_US"));
-  EXPECT_EQ(root.prefs().getDataString("lang"), QString("en"));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.core().providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
+  EXPECT_EQ(root.core().prefs().getDataString("locale"), QString("en_US"));
+  EXPECT_EQ(root.core().prefs().getDataString("lang"), QString("en"));
 }
 
 TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
@@ -216,17 +217,16 @@ TEST_F(FullStartupTest, AFailingAwaitedStepShowsTheFailureAndRetryMounts) {
         co_return;
       };
   }
-  root.setStartupSteps(steps);
-  vtest::start([this] { return vel::main(root, {}); });
-  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Failed; }));
-  EXPECT_EQ(root.providers().appRoot().failedStep(), "soundService");
-  EXPECT_EQ(root.providers().appRoot().failureReason(), "no audio device");
-  EXPECT_GE(root.errorReporter().capturedCount(), 1);
+  vtest::start([this, steps] { return vel::main(root, {}, steps); });
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.core().providers().appRoot().phase() == AppRoot::Phase::Failed; }));
+  EXPECT_EQ(root.core().providers().appRoot().failedStep(), "soundService");
+  EXPECT_EQ(root.core().providers().appRoot().failureReason(), "no audio device");
+  EXPECT_GE(root.core().errorReporter().capturedCount(), 1);
   EXPECT_FALSE(root.startupSequence().trace().contains("spawn scaleService"));
 
   soundBroken = false;
-  root.providers().appRoot().retryStartup();
-  ASSERT_TRUE(vtest::waitUntil([this] { return root.providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
+  root.core().providers().appRoot().retryStartup();
+  ASSERT_TRUE(vtest::waitUntil([this] { return root.core().providers().appRoot().phase() == AppRoot::Phase::Mounted; }));
 }
 
 // Each root runs its own steps in a sequence of its own: a second root's
@@ -240,13 +240,13 @@ TEST(StartupSteps, EachRootRunsItsOwnStepsInASequenceOfItsOwn) {
                          co_return;
                        }};
   };
-  CompositionRoot first;
-  CompositionRoot second;
-  first.setStartupSteps({mark("first")});
-  second.setStartupSteps({mark("second")});
-  vtest::start([&first] { return vel::main(first, {}); });
+  CompositionRoot first{nullptr, vtest::testPlatform()};
+  CompositionRoot second{nullptr, vtest::testPlatform()};
+  const QList<StartupStep> firstSteps{mark("first")};
+  const QList<StartupStep> secondSteps{mark("second")};
+  vtest::start([&first, firstSteps] { return vel::main(first, {}, firstSteps); });
   ASSERT_TRUE(vtest::waitUntil([&] { return first.startupSequence().status() == StartupSequence::Status::Done; }));
-  vtest::start([&second] { return vel::main(second, {}); });
+  vtest::start([&second, secondSteps] { return vel::main(second, {}, secondSteps); });
   ASSERT_TRUE(vtest::waitUntil([&] { return second.startupSequence().status() == StartupSequence::Status::Done; }));
   EXPECT_EQ(ran, (QStringList{"first", "second"}));
   EXPECT_EQ(first.startupSequence().trace(), (QStringList{"start first", "done first"}));
@@ -285,10 +285,10 @@ TEST(PrintTestHook, WithoutTheSwitchTheStartUpRuns) {
   ASSERT_TRUE(appData.isValid());
   qputenv("APPDATA", appData.path().toUtf8());
   bool ranSteps = false;
-  CompositionRoot root;
-  root.setStartupSteps({{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}});
+  CompositionRoot root{nullptr, vtest::testPlatform()};
+  const QList<StartupStep> steps{{"mark", Mode::Awaited, [&]() -> QCoro::Task<void> { ranSteps = true; co_return; }}};
   const QStringList otherArgs{QString::fromUtf8("--verbose"), QString::fromUtf8("--print-test-receiptx")};
-  vtest::start([&root, otherArgs] { return vel::main(root, otherArgs); });
+  vtest::start([&root, otherArgs, steps] { return vel::main(root, otherArgs, steps); });
   ASSERT_TRUE(vtest::waitUntil([&] { return ranSteps; }));
   EXPECT_FALSE(QFile::exists(PrintTestHook::logFilePath()));
   qunsetenv("APPDATA");

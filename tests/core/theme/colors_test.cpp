@@ -211,7 +211,8 @@ TEST_F(ColorsTest, QmlBindingsFollowThemeWithTokenTransition) {
   vel::FakeClock clock;
   vel::ThemeTransition transition(ctl());
   vel::AppProviders providers{http, prefs};
-  providers.setTheme(&ctl(), &transition);
+  providers.qml().put<vel::PosThemeController>(&ctl());
+  providers.qml().put<vel::ThemeTransition>(&transition);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/"));
   providers.serve(engine);

@@ -22,6 +22,7 @@
 #include <QCoroSignal>
 #include "answering_dialogs.h"
 #include "memory_prefs.h"
+#include "test_platform.h"
 #include "test_support.h"
 
 namespace vel {
@@ -29,13 +30,21 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// An unsynced-data guard with a given answer.
-class GuardAnswering final : public UnsyncedSignOutGuard {
+// The till's sign-out services with an unsynced-data guard of a given
+// answer: everything else is the root's.
+class GuardAnswering final : public LogoutPorts {
  public:
-  explicit GuardAnswering(std::function<QCoro::Task<bool>()> answer) : answer_(std::move(answer)) {}
-  QCoro::Task<bool> allowSignOut(QQuickItem*) override { co_return co_await answer_(); }
+  GuardAnswering(LogoutPorts& till, std::function<QCoro::Task<bool>()> answer)
+      : till_(till), answer_(std::move(answer)) {}
+  QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem*) override { co_return co_await answer_(); }
+  bool shiftOpen() override { return till_.shiftOpen(); }
+  int liveCartItemCount() override { return till_.liveCartItemCount(); }
+  void signOut() override { till_.signOut(); }
+  void lockNow(QObject* context) override { till_.lockNow(context); }
+  CacheHelper* prefs() override { return till_.prefs(); }
 
  private:
+  LogoutPorts& till_;
   std::function<QCoro::Task<bool>()> answer_;
 };
 
@@ -46,21 +55,30 @@ class LogoutTest : public ::testing::Test {
     window = std::make_unique<QQuickWindow>();
     ctx = new QQuickItem(window->contentItem());
     // The till's own sign-out services, with the screen lock counted and
-    // the questions answered here, over a fresh store in memory.
-    root = std::make_unique<CompositionRoot>(std::make_unique<vtest::MemoryPrefs>());
-    root->setDialogs(dialogs);
+    // the questions answered here, over a fresh store in memory; its offline
+    // queue holds nothing, so its guard lets the sign-out go on.
+    TillPlatform platform = vtest::testPlatform();
+    platform.dialogs = dialogs;
+    platform.screenLock = [this](QObject*) { ++locks; };
+    root = std::make_unique<CompositionRoot>(std::make_unique<vtest::MemoryPrefs>(), std::move(platform));
     root->wire();
-    root->setScreenLock([this](QObject*) { ++locks; });
-    root->setUnsyncedSignOutGuard(nullptr);
   }
   void TearDown() override {
+    guarded.reset();
     root.reset();
   }
+  // The flow a test runs: the till's, or one over its services with a guard
+  // of the test's answer.
+  LogoutFlow& flow() { return guarded ? *guarded : root->auth().logoutFlow(); }
+  void guardAnswers(std::function<QCoro::Task<bool>()> answer) {
+    guarded = std::make_unique<LogoutFlow>(
+        std::make_shared<GuardAnswering>(*root->auth().logoutFlow().services(), std::move(answer)), dialogs);
+  }
   void user(const json& u) {
-    root->prefs().putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
+    root->core().prefs().putString("userdata", QString::fromStdString(json{{"user", u}}.dump())).waitForFinished();
   }
   void cart(int quantity) {
-    OrderDetailsCubit* c = root->providers().orderDetailsCubit();
+    OrderDetailsCubit* c = root->core().providers().orderDetailsCubit();
     c->resetForSession();
     if (!quantity) return;
     SelectOrderProductModel l;
@@ -70,7 +88,7 @@ class LogoutTest : public ::testing::Test {
     l.price = QStringLiteral("2.0");
     c->selectOrder(l);
   }
-  void run() { QCoro::waitFor(root->logoutFlow().run(ctx)); }
+  void run() { QCoro::waitFor(flow().run(ctx)); }
 
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* ctx = nullptr;
@@ -79,25 +97,26 @@ class LogoutTest : public ::testing::Test {
   bool& answer = dialogs->answer;
   int locks = 0;
   std::unique_ptr<CompositionRoot> root;
+  std::unique_ptr<LogoutFlow> guarded;
 };
 
 TEST_F(LogoutTest, OwnersAndManagersMaySignOut) {
-  EXPECT_FALSE(canSignOutDevice(root->prefs()));  // no user
+  EXPECT_FALSE(canSignOutDevice(root->core().prefs()));  // no user
   user({{"id", "1"}, {"is_store_owner", true}});
-  EXPECT_TRUE(canSignOutDevice(root->prefs()));
+  EXPECT_TRUE(canSignOutDevice(root->core().prefs()));
   user({{"id", "2"}, {"role", {{"name", " MANAGER "}}}});
-  EXPECT_TRUE(canSignOutDevice(root->prefs()));
+  EXPECT_TRUE(canSignOutDevice(root->core().prefs()));
   user({{"id", "3"}, {"role", {{"name_en", "Manager"}}}});
-  EXPECT_TRUE(canSignOutDevice(root->prefs()));
+  EXPECT_TRUE(canSignOutDevice(root->core().prefs()));
   // A name that merely holds the word is another role.
   user({{"id", "5"}, {"role", {{"name", "Shift MANAGER"}}}});
-  EXPECT_FALSE(canSignOutDevice(root->prefs()));
+  EXPECT_FALSE(canSignOutDevice(root->core().prefs()));
   user({{"id", "6"}, {"role", {{"name_en", "Assistant manager"}}}});
-  EXPECT_FALSE(canSignOutDevice(root->prefs()));
+  EXPECT_FALSE(canSignOutDevice(root->core().prefs()));
   user({{"id", "4"}, {"role", {{"name", "Cashier"}, {"name_en", "manager"}}}});
-  EXPECT_FALSE(canSignOutDevice(root->prefs()));  // "name" wins over "name_en"
-  root->prefs().putString("userdata", "{broken").waitForFinished();
-  EXPECT_FALSE(canSignOutDevice(root->prefs()));
+  EXPECT_FALSE(canSignOutDevice(root->core().prefs()));  // "name" wins over "name_en"
+  root->core().prefs().putString("userdata", "{broken").waitForFinished();
+  EXPECT_FALSE(canSignOutDevice(root->core().prefs()));
 }
 
 TEST(LogoutPrompt, WarningsInOrderAndArabicCounts) {
@@ -112,8 +131,8 @@ TEST(LogoutPrompt, WarningsInOrderAndArabicCounts) {
 
 TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
   user({{"id", "1"}, {"is_store_owner", true}});
-  root->prefs().putString("current_shift_data", R"({"id":"s1","status":"open"})").waitForFinished();
-  root->prefs().putString("token", "tok").waitForFinished();
+  root->core().prefs().putString("current_shift_data", R"({"id":"s1","status":"open"})").waitForFinished();
+  root->core().prefs().putString("token", "tok").waitForFinished();
   cart(3);
   answer = true;
   run();
@@ -122,10 +141,10 @@ TEST_F(LogoutTest, OwnerWithOpenShiftAndCartSeesTheWarningsAndSignsOut) {
   EXPECT_EQ(asked[0].confirmLabel, "Sign out anyway");
   EXPECT_EQ(asked[0].confirmKey, "settings-logout-confirm");
   EXPECT_EQ(asked[0].cancelLabel, "No");
-  auto* layout = root->providers().layoutCubit();
+  auto* layout = root->core().providers().layoutCubit();
   EXPECT_TRUE(vtest::waitUntil([&] { return layout->state().session == LayoutCubitState::Session::loggedOut; }));
-  EXPECT_FALSE(root->prefs().getDataString("token"));
-  EXPECT_FALSE(root->prefs().getDataString("current_shift_data"));
+  EXPECT_FALSE(root->core().prefs().getDataString("token"));
+  EXPECT_FALSE(root->core().prefs().getDataString("current_shift_data"));
   EXPECT_EQ(locks, 0);
 }
 
@@ -135,16 +154,16 @@ TEST_F(LogoutTest, OwnerWithNothingOpenSeesTheQuietTextAndMayDecline) {
   ASSERT_EQ(asked.size(), 1);
   EXPECT_EQ(asked[0].message, "Orders saved on this device stay until they sync.");
   EXPECT_EQ(asked[0].confirmLabel, "Yes, sign out");
-  EXPECT_EQ(root->providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
+  EXPECT_EQ(root->core().providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
 }
 
 TEST_F(LogoutTest, AGuardThatSaysNoShowsNoConfirmation) {
   user({{"id", "1"}, {"is_store_owner", true}});
-  root->setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>([]() -> QCoro::Task<bool> { co_return false; }));
+  guardAnswers([]() -> QCoro::Task<bool> { co_return false; });
   answer = true;
   run();
   EXPECT_TRUE(asked.isEmpty());
-  EXPECT_EQ(root->providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
+  EXPECT_EQ(root->core().providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
 }
 
 TEST_F(LogoutTest, OtherEmployeesAreOfferedTheLock) {
@@ -155,7 +174,7 @@ TEST_F(LogoutTest, OtherEmployeesAreOfferedTheLock) {
   EXPECT_EQ(asked[0].title, "Handing over the till?");
   EXPECT_EQ(asked[0].confirmLabel, "Lock screen");
   EXPECT_EQ(locks, 1);
-  EXPECT_EQ(root->providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
+  EXPECT_EQ(root->core().providers().layoutCubit()->state().session, LayoutCubitState::Session::active);
 }
 
 TEST_F(LogoutTest, ASecondTapWhileTheFlowRunsDoesNothing) {
@@ -165,20 +184,20 @@ TEST_F(LogoutTest, ASecondTapWhileTheFlowRunsDoesNothing) {
     co_await qCoro(&release, &AsyncNotifier::fired);
     co_return true;
   };
-  root->setUnsyncedSignOutGuard(std::make_shared<GuardAnswering>(waitForRelease));
-  auto first = root->logoutFlow().run(ctx);
-  EXPECT_TRUE(root->logoutFlow().running());
-  QCoro::waitFor(root->logoutFlow().run(ctx));
+  guardAnswers(waitForRelease);
+  auto first = flow().run(ctx);
+  EXPECT_TRUE(flow().running());
+  QCoro::waitFor(flow().run(ctx));
   emit release.fired();
   QCoro::waitFor(std::move(first));
   EXPECT_EQ(asked.size(), 1);
-  EXPECT_FALSE(root->logoutFlow().running());
+  EXPECT_FALSE(flow().running());
 }
 
 TEST_F(LogoutTest, AGoneContextStartsNothing) {
   user({{"id", "1"}, {"is_store_owner", true}});
   auto* orphan = new QQuickItem();
-  QCoro::waitFor(root->logoutFlow().run(orphan));
+  QCoro::waitFor(root->auth().logoutFlow().run(orphan));
   delete orphan;
   EXPECT_TRUE(asked.isEmpty());
 }

@@ -239,7 +239,7 @@ class PaidSuccessScreenTest : public PaidSuccessViewTest {
     options.size = size;
     options.beforeCreate = [this](QQuickView& v) {
       // The key hint shows, as on the till's desktop.
-      providers.setKeyboardPresence(&keyboard);
+      providers.qml().put<vel::KeyboardPresence>(&keyboard);
       providers.serve(*v.engine());
       v.rootContext()->setContextProperty("testHost", &host);
     };

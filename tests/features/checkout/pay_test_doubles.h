@@ -16,7 +16,7 @@
 
 namespace vtest {
 
-class PayTillDouble final : public vel::PayScreenTill {
+class PayTillDouble final : public vel::PayScreenPorts {
  public:
   QString payMethod() override { return method; }
   void setPayMethod(const QString& m) override { method = m; }

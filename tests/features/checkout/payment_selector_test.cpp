@@ -25,7 +25,7 @@ TEST(PaymentCubit, EveryChangeIsANewStateAlsoToThePageShown)
 }
 
 // The main screen as the origin reads it.
-struct OriginScreen final : vel::PaymentOriginHost {
+struct OriginScreen final : vel::PaymentOriginPorts {
   QString pane = QStringLiteral("menu");
   bool hide = false;
   int nav = 0;

@@ -31,6 +31,7 @@
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "qml_view_host.h"
+#include "test_platform.h"
 #include "test_support.h"
 
 namespace vtest {
@@ -62,11 +63,13 @@ class MenuTillTest : public ::testing::Test {
     vel::I18n::instance().setCurrentLanguage("en");
     vel::setCurrencyLabelArabicDefault(false);
     withLocator_ = how.withLocator;
-    // The root keeps the seeded store; the tests read it as root->prefs().
-    root = std::make_unique<vel::CompositionRoot>(std::move(seeded));
-    if (withLocator_) vel::setup(root->providers());
+    // The root keeps the seeded store; the tests read it as root->core().prefs().
+    root = std::make_unique<vel::CompositionRoot>(std::move(seeded), platform());
+    if (withLocator_) vel::setup(root->core().providers());
     root->wire();
   }
+  // The platform the root is made over; a test gives its own parts here.
+  virtual vel::TillPlatform platform() { return testPlatform(); }
   void TearDown() override
   {
     view.reset();

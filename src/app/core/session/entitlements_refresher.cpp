@@ -57,7 +57,7 @@ Json listOrNull(const std::optional<QStringList>& list) {
   return arr;
 }
 
-QCoro::Task<void> guardedTheme(std::shared_ptr<ProfileRefreshParts> p) {
+QCoro::Task<void> guardedTheme(std::shared_ptr<ProfileRefreshPorts> p) {
   try {
     co_await p->refreshTheme();
   } catch (...) {
@@ -97,18 +97,18 @@ void EntitlementsRefresher::addProfileListener(std::shared_ptr<ProfileAnswerList
   if (listener) profileListeners_.push_back(std::move(listener));
 }
 
-QCoro::Task<void> ProfileRefreshParts::refreshTaxRules(QString, QString) { co_return; }
+QCoro::Task<void> ProfileRefreshPorts::refreshTaxRules(QString, QString) { co_return; }
 
-QCoro::Task<void> ProfileRefreshParts::refreshTheme() { co_return; }
+QCoro::Task<void> ProfileRefreshPorts::refreshTheme() { co_return; }
 
 EntitlementsRefresher::EntitlementsRefresher(HttpHelper& http, CacheHelper& prefs,
-                                             std::shared_ptr<ProfileRefreshParts> parts, RealtimeService& realtime,
+                                             std::shared_ptr<ProfileRefreshPorts> parts, RealtimeService& realtime,
                                              SyncListener& sync, PosDisplayDefaults& displayDefaults,
                                              StoreCapabilities& capabilities, QObject* parent)
     : QObject(parent), http_(http), prefs_(prefs), realtime_(&realtime), sync_(&sync), displayDefaults_(&displayDefaults),
       capabilities_(&capabilities),
       flight_(std::make_unique<SingleFlight<bool>>()),
-      parts_(parts ? parts : std::make_shared<ProfileRefreshParts>()), ownParts_(parts != nullptr) {
+      parts_(parts ? parts : std::make_shared<ProfileRefreshPorts>()), ownParts_(parts != nullptr) {
   deferred_ = new ClockTimer(this);
   deferred_->setSingleShot(true);
   connect(deferred_, &ClockTimer::timeout, this, [this] {

@@ -49,9 +49,9 @@ class ProfileAnswerListener {
 // What the profile refresh asks of parts that are not its own. The
 // composition root makes the refresher with the running till's; the base
 // answers for a till that has none of them.
-class ProfileRefreshParts {
+class ProfileRefreshPorts {
  public:
-  virtual ~ProfileRefreshParts() = default;
+  virtual ~ProfileRefreshPorts() = default;
   // The navigation items visible now (the side bar model); none by default.
   virtual QStringList visibleNavIds() { return {}; }
   // The store's tax rules for a store id, with the token; nothing by default.
@@ -75,7 +75,7 @@ class EntitlementsRefresher : public QObject {
   // store's display defaults and the store capabilities (whose refusal hook
   // start() adds to the shared client); all are the root's, and a refresher
   // that outlives them does without.
-  EntitlementsRefresher(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<ProfileRefreshParts> parts,
+  EntitlementsRefresher(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<ProfileRefreshPorts> parts,
                         RealtimeService& realtime, SyncListener& sync, PosDisplayDefaults& displayDefaults,
                         StoreCapabilities& capabilities, QObject* parent = nullptr);
   ~EntitlementsRefresher() override;
@@ -131,7 +131,7 @@ class EntitlementsRefresher : public QObject {
   std::optional<EntitlementsChange> lastChange_;
   std::vector<std::shared_ptr<ProfileAnswerListener>> profileListeners_;
   // Shared, so a refresh out keeps the parts it started with.
-  std::shared_ptr<ProfileRefreshParts> parts_;
+  std::shared_ptr<ProfileRefreshPorts> parts_;
   bool ownParts_ = false;
   // Raised by stop(): answers of a run started before it are dropped.
   quint64 generation_ = 0;

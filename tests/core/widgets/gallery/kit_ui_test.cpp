@@ -61,8 +61,9 @@ class KitUiTest : public ::testing::Test {
     prefs.initInMemory();
     theme.emplace();
     I18n::instance().setCurrentLanguage("en");
-    providers.setKeyboardPresence(&keyboard);
-    providers.setTheme(&theme->controller(), &theme->transition());
+    providers.qml().put<vel::KeyboardPresence>(&keyboard);
+    providers.qml().put<vel::PosThemeController>(&theme->controller());
+    providers.qml().put<vel::ThemeTransition>(&theme->transition());
   }
   void TearDown() override {
     setAppWindow(nullptr);

@@ -60,7 +60,7 @@ TEST_F(PinScreenUi, UnlocksWithThePadAndGoesOn)
 TEST_F(PinScreenUi, ThePadPlaysTheServedKeyFeedback)
 {
   seedUser("102")["pin"] = "4321";
-  providers.setPinPadFeedback(&feedback);
+  providers.qml().put<vel::PinPadFeedback>(&feedback);
   loadPin();
   click("pin-key-4");
   click("pin-key-del");
@@ -115,7 +115,7 @@ TEST_F(PinScreenUi, PadAndDotsStayLeftToRightInArabicAndKeysShrinkOnShortScreens
 
 TEST_F(PinScreenUi, DotsAreFourWhiteBoxesThatShakeRedOnAWrongPin)
 {
-  providers.setPinPadFeedback(&feedback);
+  providers.qml().put<vel::PinPadFeedback>(&feedback);
   I18n::instance().setCurrentLanguage("ar");
   load(QStringLiteral("PinDots { objectName: 'dots'; filled: 2 }"));
   QQuickItem* dots = find("dots");

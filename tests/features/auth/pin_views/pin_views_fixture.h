@@ -33,10 +33,11 @@ class ViewFixture : public pintest::PinFixture {
   void SetUp() override
   {
     pintest::PinFixture::SetUp();
-    providers.setSignInPorts(&navPorts);
+    providers.qml().put<vel::SignInPorts>(&navPorts);
     vel::AppFonts::registerAppFonts();
     theme.emplace();
-    providers.setTheme(&theme->controller(), &theme->transition());
+    providers.qml().put<vel::PosThemeController>(&theme->controller());
+    providers.qml().put<vel::ThemeTransition>(&theme->transition());
     vel::I18n::instance().setCurrentLanguage("en");
   }
   void TearDown() override

@@ -13,7 +13,7 @@
 #include "features/auth/presentation/pin_views/view_presenter.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
-#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
 #include "features/shift/domain/shift_guard.h"
 
 namespace vel {
@@ -225,7 +225,7 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
 }
 
 // The till as the card sees it: products and a printer, no alerts yet.
-class ChecklistTillStandIn final : public SetupChecklistCardTill {
+class ChecklistTillStandIn final : public SetupChecklistCardPorts {
  public:
   bool productsLoaded() const override { return true; }
   QCoro::Task<bool> hasConfiguredPrinter() override { co_return true; }

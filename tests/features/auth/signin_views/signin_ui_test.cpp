@@ -42,13 +42,15 @@ class SigninUiTest : public signin_test::SignInFixture {
   void SetUp() override
   {
     SignInFixture::SetUp();
-    providers.setSignInPorts(&navPorts);
+    providers.qml().put<vel::SignInPorts>(&navPorts);
     AppFonts::registerAppFonts();
     theme.emplace();
-    providers.setTheme(&theme->controller(), &theme->transition());
+    providers.qml().put<vel::PosThemeController>(&theme->controller());
+    providers.qml().put<vel::ThemeTransition>(&theme->transition());
     I18n::instance().setCurrentLanguage("en");
-    providers.setScreenScale(&zoom, &screen);
-    providers.setSigninLinks(&links);
+    providers.qml().put<vel::PosZoom>(&zoom);
+    providers.qml().put<vel::ScreenUtil>(&screen);
+    providers.qml().put<vel::SigninLinks>(&links);
   }
   void TearDown() override
   {
@@ -58,7 +60,7 @@ class SigninUiTest : public signin_test::SignInFixture {
 
   // The till's ports as the sign-in views read them (SignInPorts), with
   // three offline orders kept.
-  void keepThreeOrders() { providers.setSignInPorts(&keptPorts); }
+  void keepThreeOrders() { providers.qml().put<vel::SignInPorts>(&keptPorts); }
 
   void load(const QByteArray& type, QSize size = {1000, 800})
   {
@@ -182,7 +184,7 @@ TEST_F(SigninUiTest, KeypadTypesOnPressAndDropsDoubleTouches)
 // press its digit's tone or the delete tick, a dropped double touch nothing.
 TEST_F(SigninUiTest, TheKeypadPlaysTheServedKeyFeedback)
 {
-  providers.setPinPadFeedback(&feedback);
+  providers.qml().put<vel::PinPadFeedback>(&feedback);
   load("LoginScreen", {1600, 900});
   ASSERT_TRUE(waitFor("login.keypad"));
   tapAt("codeKeypad.key.A", 1000);

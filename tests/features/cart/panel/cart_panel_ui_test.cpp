@@ -45,17 +45,19 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
     CartPanelFixture::SetUp();
     vel::AppFonts::registerAppFonts();
     theme.emplace();
-    providers.setTheme(&theme->controller(), &theme->transition());
+    providers.qml().put<vel::PosThemeController>(&theme->controller());
+    providers.qml().put<vel::ThemeTransition>(&theme->transition());
     vel::setCurrencyLabelArabicDefault(false);
     // The views reach the till's sheets door and clear undo as the root
     // hands them.
-    providers.setCartSheets(&cartSheets);
-    providers.setCartClearUndo(&clearUndo);
+    providers.qml().put<vel::CartSheets>(&cartSheets);
+    providers.qml().put<vel::CartClearUndo>(&clearUndo);
     // The key hints show, as on the till's desktop.
-    providers.setKeyboardPresence(&keyboard);
+    providers.qml().put<vel::KeyboardPresence>(&keyboard);
     // The order-type segment's sizes follow the screen scaling; one the
     // window never sized keeps the design units.
-    providers.setScreenScale(&zoom, &screen);
+    providers.qml().put<vel::PosZoom>(&zoom);
+    providers.qml().put<vel::ScreenUtil>(&screen);
   }
   void TearDown() override
   {
@@ -314,7 +316,7 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
   ASSERT_TRUE(vtest::startClientOn(backend, parkedHttp));
   vel::ParkedCartStore parkedCarts{parkedHttp, prefs};
   vel::ParkedCartsContext context{{.store = &parkedCarts}};
-  providers.setParkedCarts(&context);
+  providers.qml().put<vel::ParkedCartsContext>(&context);
   loadPanel();
   (void)vtest::settledGrab(view.get());
   EXPECT_FALSE(find("parked-carts-chip")) << "nothing is parked: hidden";

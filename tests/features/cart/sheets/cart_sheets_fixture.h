@@ -66,13 +66,14 @@ class CartSheetsUiFixture : public orders_test::OrdersBackendFixture {
     OrdersBackendFixture::SetUp();
     vel::AppFonts::registerAppFonts();
     theme.emplace();
-    providers.setTheme(&theme->controller(), &theme->transition());
+    providers.qml().put<vel::PosThemeController>(&theme->controller());
+    providers.qml().put<vel::ThemeTransition>(&theme->transition());
     vel::I18n::instance().setCurrentLanguage("en");
     cart_test::signInToStore(prefs, QStringLiteral("1"));
     cart = std::make_unique<vel::OrderDetailsCubit>(repos.repos());
     cart->setPorts(ports);
     // The views ask for sheets through the till's door, as the root hands it.
-    providers.setCartSheets(&cartSheets);
+    providers.qml().put<vel::CartSheets>(&cartSheets);
   }
   void TearDown() override
   {

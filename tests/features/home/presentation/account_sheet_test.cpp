@@ -32,6 +32,7 @@
 #include "memory_prefs.h"
 #include "qml_view_host.h"
 #include "test_doubles.h"
+#include "test_platform.h"
 #include "test_support.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST(PosShiftFooterTexts, TheModelReadsTheCacheAndADamagedShiftIsNoShift)
 }
 
 // A port whose parking waits until the test lets it go.
-struct HeldSwitchPort final : vel::EmployeeSwitchPort {
+struct HeldSwitchPort final : vel::EmployeeSwitchPorts {
   vel::AsyncNotifier released;
   bool go = false;
   bool fail = false;
@@ -187,13 +188,13 @@ class AccountSheetUiTest : public ::testing::Test {
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
     // A store in memory, which the root keeps: no start-up opens a file here.
-    root = std::make_unique<vel::CompositionRoot>(std::make_unique<vtest::MemoryPrefs>());
-    root->setDialogs(dialogs);
+    vel::TillPlatform platform = vtest::testPlatform();
+    platform.dialogs = dialogs;
+    root = std::make_unique<vel::CompositionRoot>(std::make_unique<vtest::MemoryPrefs>(), std::move(platform));
     root->wire();
-    root->setUnsyncedSignOutGuard(nullptr);
-    root->router().start();
-    QObject::connect(&root->router(), &vel::AppRouter::locationChanged,
-                     [this] { routed << root->router().location(); });
+    root->core().router().start();
+    QObject::connect(&root->core().router(), &vel::AppRouter::locationChanged,
+                     [this] { routed << root->core().router().location(); });
   }
   void TearDown() override
   {
@@ -210,11 +211,11 @@ class AccountSheetUiTest : public ::testing::Test {
                        {"text_color", "#1D4ED8"},
                        {"role", {{"name", roleName}, {"name_en", "Shift lead"}, {"name_ar", "مسؤولة الوردية"}}},
                        {"store", {{"id", "1"}, {"name_en", "Velmora Café"}, {"name_ar", "فيلمورا كافيه"}}}};
-    root->prefs().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
+    root->core().prefs().putString(QStringLiteral("userdata"), QString::fromStdString(Json{{"user", user}}.dump()))
         .waitForFinished();
     const QString opened = QDateTime(QDate(2026, 12, 16), QTime(9, 5)).toString(Qt::ISODate);
     const Json shift = {{"id", "s1"}, {"status", "open"}, {"opened_at", opened.toStdString()}};
-    root->prefs().putString(vel::ShiftGuard::kShiftKey, QString::fromStdString(shift.dump())).waitForFinished();
+    root->core().prefs().putString(vel::ShiftGuard::kShiftKey, QString::fromStdString(shift.dump())).waitForFinished();
   }
   void show()
   {
@@ -295,21 +296,21 @@ TEST_F(AccountSheetUiTest, EachActionClosesTheSheetAndActs)
   EXPECT_TRUE(sheetClosed());
   const auto lockPushes = [this] {
     int n = 0;
-    for (const auto& e : root->router().entries())
+    for (const auto& e : root->core().router().entries())
       if (e.location == vel::DeviceLock::kLockLocation) ++n;
     return n;
   };
   ASSERT_TRUE(vtest::waitUntil([&] { return lockPushes() == 1; }));
-  EXPECT_TRUE(root->deviceLock().locked());
-  root->router().pop();
-  ASSERT_TRUE(vtest::waitUntil([this] { return !root->deviceLock().locked(); }));
+  EXPECT_TRUE(root->core().deviceLock().locked());
+  root->core().router().pop();
+  ASSERT_TRUE(vtest::waitUntil([this] { return !root->core().deviceLock().locked(); }));
 
   openSheet();
   click(QStringLiteral("pos-account-switch"));
   EXPECT_TRUE(sheetClosed());
   ASSERT_TRUE(vtest::waitUntil([&] { return routed.contains(QStringLiteral("/LoginScreen")); }));
-  EXPECT_EQ(root->prefs().getDataString(QStringLiteral("login_mode_v1")), QStringLiteral("employee"));
-  EXPECT_FALSE(root->accountSwitch().running());
+  EXPECT_EQ(root->core().prefs().getDataString(QStringLiteral("login_mode_v1")), QStringLiteral("employee"));
+  EXPECT_FALSE(root->auth().accountSwitch().running());
 
   openSheet();
   click(QStringLiteral("pos-account-logout"));

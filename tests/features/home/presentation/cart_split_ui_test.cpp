@@ -34,9 +34,11 @@ class CartSplitUiTest : public ::testing::Test {
     preferences.initInMemory();
     vel::I18n::instance().setCurrentLanguage("en");
     vel::AppFonts::registerAppFonts();
-    providers.setScreenScale(&zoom, &screen);
+    providers.qml().put<vel::PosZoom>(&zoom);
+    providers.qml().put<vel::ScreenUtil>(&screen);
     theme.emplace();
-    providers.setTheme(&theme->controller(), &theme->transition());
+    providers.qml().put<vel::PosThemeController>(&theme->controller());
+    providers.qml().put<vel::ThemeTransition>(&theme->transition());
   }
   void TearDown() override
   {

@@ -15,7 +15,7 @@ namespace vel {
 namespace {
 
 // Every call the session makes, in order, as "name" or "name:argument".
-class RecordingParts final : public MainScreenParts {
+class RecordingParts final : public MainScreenPorts {
  public:
   QStringList calls;
   bool syncActive = false;
@@ -407,7 +407,7 @@ namespace vel {
 namespace {
 
 // What the screen does on each of the main state's placement reports.
-class ReportRecordingParts final : public MainScreenParts {
+class ReportRecordingParts final : public MainScreenPorts {
  public:
   QStringList calls;
   void reloadOfflineSync() override { calls << "reloadOffline"; }

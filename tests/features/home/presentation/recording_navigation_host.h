@@ -11,7 +11,7 @@
 
 namespace vel {
 
-class RecordingNavigationHost final : public NavigationHost {
+class RecordingNavigationHost final : public NavigationPorts {
  public:
   PosNavFacts facts;
   int stored = 0;

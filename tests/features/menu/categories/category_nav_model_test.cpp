@@ -16,7 +16,7 @@
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/menu/presentation/category_dock_state.h"
 #include "features/menu/presentation/category_nav_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct CategoryNavClick final : vel::NavClickSound {
   void playClick() override { ++played; }
 };
 
-class CategoryNavTill final : public vel::SalePaneTill {
+class CategoryNavTill final : public vel::SalePanePorts {
  public:
   // Its feedback keeps its settings in the test's store.
   explicit CategoryNavTill(vel::CacheHelper& store) : feedback{store, click} {}
@@ -249,7 +249,7 @@ TEST_F(CategoryNavModelTest, CardsCountWhileCountsAreOn)
 // and no card counts.
 TEST_F(CategoryNavModelTest, ATillWithoutFeedbackNeitherTicksNorCounts)
 {
-  class BareTill final : public vel::SalePaneTill {
+  class BareTill final : public vel::SalePanePorts {
    public:
     std::optional<std::vector<vel::Categories>> categories() const override { return categoryNavModelMenu(); }
     std::optional<QString> categoryFilter() const override { return filter; }

@@ -20,7 +20,7 @@
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "menu_catalog.h"
 #include "../menu_till_fixture.h"
 #include "test_support.h"
@@ -35,7 +35,7 @@ class CategoryViewsTest : public vtest::MenuTillTest {
     backend.seed()["products"] = vtest::MenuCatalog::products(kProducts);
     ASSERT_NO_FATAL_FAILURE(startTill());
   }
-  vel::MenuViewPrefs& prefs() { return *root->salePane().viewPrefs(); }
+  vel::MenuViewPrefs& prefs() { return *root->menu().salePane().viewPrefs(); }
   void browse(vel::CategoryPlacement placement)
   {
     prefs().pickPlacement(placement);
@@ -46,7 +46,7 @@ class CategoryViewsTest : public vtest::MenuTillTest {
   {
     return vtest::waitUntil(
         [&] {
-          const vel::ShownProducts shown = root->salePane().shownProducts();
+          const vel::ShownProducts shown = root->menu().salePane().shownProducts();
           if (shown.size() == 0) return false;
           for (int i = 0; i < shown.size(); ++i) {
             const vel::ProductRef p = shown.at(i);
@@ -66,7 +66,7 @@ class CategoryViewsTest : public vtest::MenuTillTest {
         return QStringLiteral("product-tile-") + QString::fromStdString(p["id"].get<std::string>());
     return {};
   }
-  vel::LayoutCubit& layout() { return *root->providers().layoutCubit(); }
+  vel::LayoutCubit& layout() { return *root->core().providers().layoutCubit(); }
   bool inWindow(const QString& name)
   {
     QQuickItem* item = find(name);

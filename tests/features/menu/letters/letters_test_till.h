@@ -14,7 +14,7 @@
 #include "core/session/pos_display_defaults.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vtest {
 
@@ -27,7 +27,7 @@ struct LettersSmallCatalog final : vel::MenuCatalogFacts {
   std::optional<bool> largeTier() const override { return false; }
 };
 
-class LettersTestTill : public vel::SalePaneTill {
+class LettersTestTill : public vel::SalePanePorts {
  public:
   // Its view preferences and feedback keep their settings in `store`, the
   // test's.

@@ -18,7 +18,7 @@
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/letter_rail_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "menu_catalog.h"
 #include "../menu_till_fixture.h"
 #include "test_support.h"
@@ -49,12 +49,12 @@ class LettersUiTest : public vtest::MenuTillTest {
                  "}",
              size);
   }
-  vel::MenuViewPrefs& prefs() { return *root->salePane().viewPrefs(); }
+  vel::MenuViewPrefs& prefs() { return *root->menu().salePane().viewPrefs(); }
   bool wholeMenuShown()
   {
     int expected = 0;
     for (const auto& p : backend.seed()["products"]) expected += p.value("is_delivery", 1) != 0;
-    return vtest::waitUntil([&] { return root->salePane().shownProducts().size() == expected; },
+    return vtest::waitUntil([&] { return root->menu().salePane().shownProducts().size() == expected; },
                             std::chrono::seconds(60));
   }
   // The index of what the menu shows, once the worker published it.
@@ -62,7 +62,7 @@ class LettersUiTest : public vtest::MenuTillTest {
   {
     std::shared_ptr<const vel::AlphaIndex> index;
     vtest::waitUntil([&] {
-      return (index = prefs().letterIndex()->peek(root->salePane().shownProducts(), vel::isArabicUi())) != nullptr;
+      return (index = prefs().letterIndex()->peek(root->menu().salePane().shownProducts(), vel::isArabicUi())) != nullptr;
     }, std::chrono::seconds(20));
     return index;
   }
@@ -149,7 +149,7 @@ TEST_F(LettersUiTest, APickedLetterCardShowsOnlyThatLetter)
   const int t = 28 + ('T' - 'A');
   click("letter-card-" + QString::number(t));
   EXPECT_EQ(prefs().letterSlot(), t);
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->salePane().viewPrefs() && find("product-grid") &&
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->menu().salePane().viewPrefs() && find("product-grid") &&
                                             find("product-grid")->property("count").toInt() == index->countOf(t); }));
   EXPECT_FALSE(find("letter-rail"));
   EXPECT_TRUE(waitFor("product-tile-" + firstIdOf(*index->sectionOfSlot(t))));

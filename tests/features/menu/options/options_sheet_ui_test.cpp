@@ -123,10 +123,10 @@ class OptionsSheetUiTest : public vtest::MenuTillTest {
       if (QQuickItem* hit = cartLineRow(child)) return hit;
     return nullptr;
   }
-  vel::OrderDetailsCubit& cart() { return *root->providers().orderDetailsCubit(); }
+  vel::OrderDetailsCubit& cart() { return *root->core().providers().orderDetailsCubit(); }
   bool latteShown()
   {
-    return vtest::waitUntil([&] { return root->salePane().shownProducts().size() > 100; }, std::chrono::seconds(60));
+    return vtest::waitUntil([&] { return root->menu().salePane().shownProducts().size() > 100; }, std::chrono::seconds(60));
   }
 };
 
@@ -193,7 +193,7 @@ TEST_F(OptionsSheetUiTest, ASizeAndTwoAddonsReachTheCartAndTheLineTapEditsThemIn
   EXPECT_NE(edited.identity(), firstIdentity);  // a new line in its place
   EXPECT_EQ(edited.optionIds, QStringList{"m1-oat"});
   EXPECT_EQ(edited.price, "35.0");
-  EXPECT_EQ(root->providers().layoutCubit()->cartTotal(), vel::Decimal(35));
+  EXPECT_EQ(root->core().providers().layoutCubit()->cartTotal(), vel::Decimal(35));
 }
 
 class OptionsSheetShots : public OptionsSheetUiTest, public ::testing::WithParamInterface<const char*> {};
@@ -212,7 +212,7 @@ TEST_P(OptionsSheetShots, BlockedAndReadyAgainstTheirReferences)
   request.title = lang == u"ar" ? QString::fromUtf8("لاتيه") : QStringLiteral("Latte");
   request.currencyCode = QStringLiteral("SAR");
   std::optional<std::optional<vel::ProductOptionsResult>> answer;
-  vel::ProductOptionsSheet::show(host, root->prefs(), request, [&](std::optional<vel::ProductOptionsResult> r) { answer = std::move(r); });
+  vel::ProductOptionsSheet::show(host, root->core().prefs(), request, [&](std::optional<vel::ProductOptionsResult> r) { answer = std::move(r); });
   ASSERT_TRUE(waitFor("options-confirm"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "options_blocked_" + lang + ".png"));

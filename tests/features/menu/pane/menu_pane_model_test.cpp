@@ -43,7 +43,7 @@ struct PaneSheets final : vel::ProductSheets {
   void openProductActions(QQuickItem*, vel::ProductRef, bool, std::function<void(bool)> done) override { done(true); }
 };
 
-class PaneTill final : public vel::SalePaneTill {
+class PaneTill final : public vel::SalePanePorts {
  public:
   // Its view preferences keep their settings in `store`, the test's.
   explicit PaneTill(vel::CacheHelper& store)

@@ -29,7 +29,7 @@
 #include "features/menu/data/till_catalogs.h"
 #include "features/menu/domain/scan_pipeline.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "fake_backend.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"
@@ -53,15 +53,15 @@ class MenuPaneUiTest : public vtest::MenuTillTest {
   {
     for (const char* c = text; *c; ++c) QTest::keyClick(view.get(), *c);
   }
-  vel::OrderDetailsCubit& cart() { return *root->providers().orderDetailsCubit(); }
-  vel::MenuViewPrefs& prefs() { return *root->salePane().viewPrefs(); }
+  vel::OrderDetailsCubit& cart() { return *root->core().providers().orderDetailsCubit(); }
+  vel::MenuViewPrefs& prefs() { return *root->menu().salePane().viewPrefs(); }
   // The whole menu is in: its last page reached the list (a take-away sale
   // shows the products not kept off the counter channel).
   bool wholeMenuShown()
   {
     int expected = 0;
     for (const auto& p : backend.seed()["products"]) expected += p.value("is_delivery", 1) != 0;
-    return vtest::waitUntil([&] { return root->salePane().shownProducts().size() == expected; },
+    return vtest::waitUntil([&] { return root->menu().salePane().shownProducts().size() == expected; },
                             std::chrono::seconds(60));
   }
 };
@@ -76,7 +76,7 @@ TEST_F(MenuPaneUiTest, ASearchedProductTappedLandsInTheLiveCart)
   ASSERT_TRUE(input);
   ASSERT_TRUE(vtest::waitUntil([&] { return input->hasActiveFocus(); }));
   typeText("Water Classic 13");
-  ASSERT_TRUE(vtest::waitUntil([&] { return root->salePane().shownProducts().size() < 10; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->menu().salePane().shownProducts().size() < 10; }, std::chrono::seconds(10)));
   ASSERT_TRUE(waitFor("product-tile-m13"));
   EXPECT_FALSE(find("product-tile-m1"));
   click("product-tile-m13");
@@ -88,7 +88,7 @@ TEST_F(MenuPaneUiTest, ASearchedProductTappedLandsInTheLiveCart)
   EXPECT_EQ(line.price, QString::fromStdString(vtest::MenuCatalog::product(12)["price"].get<std::string>()));
   // The tile shows the count, the main state the running total.
   ASSERT_TRUE(waitFor("tile-in-cart"));
-  EXPECT_EQ(root->providers().layoutCubit()->cartTotal(), *vel::Decimal::parse(line.price));
+  EXPECT_EQ(root->core().providers().layoutCubit()->cartTotal(), *vel::Decimal::parse(line.price));
 
   // A stopped product is refused with its notice; the cart keeps its one line.
   QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
@@ -138,16 +138,16 @@ TEST_F(MenuPaneUiTest, ThePaneReadsTheRootsImageCacheAndCatalogs)
     ASSERT_TRUE(product);
     const QList<vel::RoundedTileImage*> pictures = paneUiPictures(product);
     ASSERT_FALSE(pictures.isEmpty());
-    for (vel::RoundedTileImage* picture : pictures) EXPECT_EQ(picture->cache(), &root->imageCache());
+    for (vel::RoundedTileImage* picture : pictures) EXPECT_EQ(picture->cache(), &root->core().imageCache());
     ASSERT_TRUE(wholeMenuShown());
     view.reset();
   }
 
-  const vel::TillCatalogs& catalogs = root->providers().catalogs();
-  EXPECT_EQ(root->providers().layoutCubit()->catalogs().codeIndex, catalogs.codeIndex);
-  EXPECT_EQ(root->salePane().largeCatalog(), catalogs.large);
+  const vel::TillCatalogs& catalogs = root->core().providers().catalogs();
+  EXPECT_EQ(root->core().providers().layoutCubit()->catalogs().codeIndex, catalogs.codeIndex);
+  EXPECT_EQ(root->menu().salePane().largeCatalog(), catalogs.large);
   EXPECT_EQ(catalogs.codeIndex->largeCatalog(), catalogs.large);
-  vel::ScanPorts* scans = root->salePane().scanPorts();
+  vel::ScanPorts* scans = root->menu().salePane().scanPorts();
   ASSERT_TRUE(scans);
   const auto scanned = scans->indexLookup(QStringLiteral("6290000000012"));  // m13's barcode
   ASSERT_TRUE(scanned);

@@ -40,7 +40,7 @@ struct FixedDeliverySettings final : vel::DeliveryRepository {
 };
 
 // The till: its mode and every step asked of it, in order.
-class RecordingTill final : public vel::OrderTypeTill {
+class RecordingTill final : public vel::OrderTypePorts {
  public:
   // The signed-in user's store is `store`, the test's.
   explicit RecordingTill(vel::CacheHelper& store) : store_(&store) {}
@@ -280,7 +280,8 @@ TEST_F(OrderTypeSegmentTest, ScreenshotsInArabicAndEnglish)
   vel::AppProviders providers{http, prefs};
   vel::PosZoom zoom{prefs};
   vel::ScreenUtil screen{zoom};
-  providers.setScreenScale(&zoom, &screen);
+  providers.qml().put<vel::PosZoom>(&zoom);
+  providers.qml().put<vel::ScreenUtil>(&screen);
   for (const char* lang : {"ar", "en"}) {
     vel::I18n::instance().setCurrentLanguage(lang);
     QString why;

@@ -17,7 +17,7 @@
 #include "core/i18n/app_i18n.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/menu/presentation/menu_pane_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 #include "onboarding_routes.h"
 #include "quick_add_keys.h"
 #include "../menu_till_fixture.h"
@@ -56,9 +56,9 @@ class QuickAddRoadTest : public vtest::MenuTillTest {
   // The main state's categories, which the quick add offers ("All" first).
   void loadCategories(size_t withAll)
   {
-    root->providers().layoutCubit()->categories();
+    root->core().providers().layoutCubit()->categories();
     ASSERT_TRUE(vtest::waitUntil([&] {
-      const auto& c = root->providers().layoutCubit()->categoriesModel();
+      const auto& c = root->core().providers().layoutCubit()->categoriesModel();
       return c && c->size() == withAll;
     }));
   }
@@ -71,7 +71,7 @@ class QuickAddRoadTest : public vtest::MenuTillTest {
     vtest::typeQuickAddText(view.get(), text);
   }
   bool tileShown(const Json& id) { return waitFor(QStringLiteral("product-tile-%1").arg(QString::fromStdString(id.dump()))); }
-  vel::OrderDetailsCubit& cart() { return *root->providers().orderDetailsCubit(); }
+  vel::OrderDetailsCubit& cart() { return *root->core().providers().orderDetailsCubit(); }
 };
 
 TEST_F(QuickAddRoadTest, AProductQuickAddedIntoAnEmptyStoreShowsInTheGridOnce)
@@ -120,7 +120,7 @@ TEST_F(QuickAddRoadTest, AStarterMenuAppliedFillsTheGrid)
   ASSERT_EQ(backend.seed()["products"].size(), 3u);
   for (const Json& p : backend.seed()["products"]) EXPECT_TRUE(tileShown(p["id"])) << p.dump();
   EXPECT_FALSE(find("menu.empty.starterMenu"));
-  EXPECT_EQ(root->salePane().shownProducts().size(), 3);
+  EXPECT_EQ(root->menu().salePane().shownProducts().size(), 3);
 }
 
 TEST_F(QuickAddRoadTest, AScannedCodeNoProductHasIsQuickAddedIntoTheCart)

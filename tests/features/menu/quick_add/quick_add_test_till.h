@@ -11,12 +11,12 @@
 #include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
-#include "features/menu/presentation/quick_add_till.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/quick_add_ports.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vtest {
 
-class QuickAddTestTill final : public vel::QuickAddTill {
+class QuickAddTestTill final : public vel::QuickAddPorts {
  public:
   // Its helper reads the token from `prefs`, the test's store.
   explicit QuickAddTestTill(vel::CacheHelper& prefs) : http_(prefs) {}
@@ -57,13 +57,13 @@ class QuickAddTestTill final : public vel::QuickAddTill {
 };
 
 // The pane's till as far as the empty menu reads it.
-class QuickAddTestPane final : public vel::SalePaneTill {
+class QuickAddTestPane final : public vel::SalePanePorts {
  public:
-  explicit QuickAddTestPane(vel::QuickAddTill& till) : till_(till) {}
-  vel::QuickAddTill* quickAdd() override { return &till_; }
+  explicit QuickAddTestPane(vel::QuickAddPorts& till) : till_(till) {}
+  vel::QuickAddPorts* quickAdd() override { return &till_; }
 
  private:
-  vel::QuickAddTill& till_;
+  vel::QuickAddPorts& till_;
 };
 
 }  // namespace vtest

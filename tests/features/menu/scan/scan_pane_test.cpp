@@ -19,7 +19,7 @@ struct ScanPaneFacts final : vel::MenuCatalogFacts {
   std::optional<bool> largeTier() const override { return false; }
 };
 
-class ScanPaneTill final : public vel::SalePaneTill {
+class ScanPaneTill final : public vel::SalePanePorts {
  public:
   // Its view preferences keep their settings in `store`, the test's.
   explicit ScanPaneTill(vel::CacheHelper& store)

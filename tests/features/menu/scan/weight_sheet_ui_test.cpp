@@ -51,7 +51,12 @@ class WeightSheetUiTest : public vtest::MenuTillTest {
     SheetJson user{{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store}};
     ASSERT_NO_FATAL_FAILURE(startTill({.kept = {{"userdata", QString::fromStdString(
                                          SheetJson{{"user", user}, {"branches", SheetJson::array()}}.dump())}}}));
-    root->setScaleFeed(scale);
+  }
+  vel::TillPlatform platform() override
+  {
+    vel::TillPlatform parts = vtest::testPlatform();
+    parts.scaleFeed = scale;
+    return parts;
   }
   void setLanguage(const char* lang)
   {
@@ -78,7 +83,7 @@ class WeightSheetUiTest : public vtest::MenuTillTest {
   bool confirmEnabled() { return find("weight-confirm")->property("enabledNow").toBool(); }
   const std::vector<vel::SelectOrderProductModel>& lines()
   {
-    return root->providers().orderDetailsCubit()->cart().products;
+    return root->core().providers().orderDetailsCubit()->cart().products;
   }
 
   std::shared_ptr<SheetScale> scale = std::make_shared<SheetScale>();
@@ -103,7 +108,7 @@ TEST_F(WeightSheetUiTest, AWeighedProductFromTheScaleLandsInTheCart)
   EXPECT_EQ(lines()[0].productId, "4");
   EXPECT_EQ(*lines()[0].weight, *vel::Decimal::parse("0.5"));
   EXPECT_EQ(lines()[0].price, "16.0");
-  EXPECT_EQ(root->providers().layoutCubit()->cartTotal(), *vel::Decimal::parse("16"));
+  EXPECT_EQ(root->core().providers().layoutCubit()->cartTotal(), *vel::Decimal::parse("16"));
 }
 
 TEST_F(WeightSheetUiTest, GramsTypedInTheFieldAndAScannedScaleLabel)

@@ -28,7 +28,7 @@ class ParkedSheetUiTest : public ParkedFixture {
   {
     ParkedFixture::SetUp();
     AppFonts::registerAppFonts();
-    providers.setParkedCarts(&context);
+    providers.qml().put<vel::ParkedCartsContext>(&context);
   }
   void TearDown() override
   {

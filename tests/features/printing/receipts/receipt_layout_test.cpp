@@ -36,7 +36,7 @@ namespace {
 using LayoutJson = nlohmann::ordered_json;
 
 // The screen's view of the till over a real settings store.
-class LayoutTestTill final : public ReceiptLayoutTill {
+class LayoutTestTill final : public ReceiptLayoutPorts {
  public:
   // The signed-in user's preferences are `userPrefs`, the test's store.
   LayoutTestTill(ReceiptSettingsStore& store, const CacheHelper& userPrefs) : store_(store), prefs_(userPrefs) {}
@@ -87,7 +87,7 @@ class ReceiptLayoutTest : public vtest::PrinterServiceFixture {
   }
   void TearDown() override {
     view.reset();
-    providers.setReceiptLayoutTill(nullptr);
+    providers.qml().put<vel::ReceiptLayoutPorts>(nullptr);
     qunsetenv("VELMORA_API_BASE_URL");
     PrinterServiceFixture::TearDown();
   }
@@ -265,7 +265,7 @@ class ReceiptLayoutScreenTest : public ReceiptLayoutTest {
   void SetUp() override {
     ReceiptLayoutTest::SetUp();
     AppFonts::registerAppFonts();
-    providers.setReceiptLayoutTill(&till);
+    providers.qml().put<vel::ReceiptLayoutPorts>(&till);
   }
   void show(QSize size) {
     QString why;

@@ -17,7 +17,7 @@
 namespace vel {
 namespace {
 
-class AutoTicketFakeParts final : public KitchenAutoTicketParts {
+class AutoTicketFakeParts final : public KitchenAutoTicketPorts {
  public:
   bool restaurant = true;
   bool noKds = true;

@@ -32,7 +32,7 @@ struct RunningGuard {
 
 }  // namespace
 
-LogoutFlow::LogoutFlow(std::shared_ptr<LogoutServices> services, std::shared_ptr<VoDialogPresenter> dialogs,
+LogoutFlow::LogoutFlow(std::shared_ptr<LogoutPorts> services, std::shared_ptr<VoDialogPresenter> dialogs,
                        QObject* parent)
     : QObject(parent), services_(std::move(services)), dialogs_(std::move(dialogs)) {}
 
@@ -77,7 +77,7 @@ LogoutPrompt logoutPrompt(bool shiftOpen, int cartCount, bool arabic) {
 QCoro::Task<void> LogoutFlow::run(QQuickItem* context) {
   QPointer<QQuickItem> ctx(context);
   // Kept for the whole flow: the flow may go with its root mid-way.
-  const std::shared_ptr<LogoutServices> services = services_;
+  const std::shared_ptr<LogoutPorts> services = services_;
   const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
   if (running_ || !mounted(ctx) || !services || !dialogs) co_return;
   const bool arabic = isArabicUi();

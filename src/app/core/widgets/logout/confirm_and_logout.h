@@ -18,9 +18,9 @@ class VoDialogPresenter;
 
 // What the sign-out flow needs of other parts of the till; the composition
 // root provides it.
-class LogoutServices {
+class LogoutPorts {
  public:
-  virtual ~LogoutServices() = default;
+  virtual ~LogoutPorts() = default;
   // False when operations kept only on this device forbid leaving now (the
   // unsynced-data guard asked the cashier).
   virtual QCoro::Task<bool> mayLeaveUnsyncedData(QQuickItem* context) = 0;
@@ -52,11 +52,11 @@ class LogoutFlow : public QObject {
   Q_OBJECT
 
  public:
-  LogoutFlow(std::shared_ptr<LogoutServices> services, std::shared_ptr<VoDialogPresenter> dialogs,
+  LogoutFlow(std::shared_ptr<LogoutPorts> services, std::shared_ptr<VoDialogPresenter> dialogs,
              QObject* parent = nullptr);
   ~LogoutFlow() override;
 
-  LogoutServices* services() const { return services_.get(); }
+  LogoutPorts* services() const { return services_.get(); }
   VoDialogPresenter* dialogs() const { return dialogs_.get(); }
   bool running() const { return running_; }
 
@@ -67,7 +67,7 @@ class LogoutFlow : public QObject {
   Q_INVOKABLE bool canSignOutDevice() const;
 
  private:
-  std::shared_ptr<LogoutServices> services_;
+  std::shared_ptr<LogoutPorts> services_;
   std::shared_ptr<VoDialogPresenter> dialogs_;
   bool running_ = false;
 };

@@ -43,21 +43,21 @@ bool payPageNeedsNet(int page) { return page == 2 || page == 3; }
 
 QCoro::Task<PayTerminalAnswer> NoPayCardTerminal::charge(Decimal, QString) { co_return PayTerminalAnswer{}; }
 
-QCoro::Task<PayRoundAppend> PayScreenTill::appendNewRound() { co_return PayRoundAppend{}; }
+QCoro::Task<PayRoundAppend> PayScreenPorts::appendNewRound() { co_return PayRoundAppend{}; }
 
 namespace {
 
 // The sheet's cart is the pay screen's till.
 class PayTillBuyerCart final : public ZatcaBuyerCart {
  public:
-  explicit PayTillBuyerCart(std::shared_ptr<PayScreenTill> till) : till_(std::move(till)) {}
+  explicit PayTillBuyerCart(std::shared_ptr<PayScreenPorts> till) : till_(std::move(till)) {}
   bool buyerOffered() override { return till_->buyerOffered(); }
   std::optional<ZatcaBuyer> buyer() override { return till_->cartBuyer(); }
   void setBuyer(std::optional<ZatcaBuyer> buyer) override { till_->setCartBuyer(std::move(buyer)); }
   bool arabicUi() override { return till_->arabicUi(); }
 
  private:
-  std::shared_ptr<PayScreenTill> till_;
+  std::shared_ptr<PayScreenPorts> till_;
 };
 
 }  // namespace
@@ -297,7 +297,7 @@ QCoro::Task<void> PayScreenModel::submitCashNow() { co_await runCash(QPointer<Pa
 QCoro::Task<void> PayScreenModel::runCash(QPointer<PayScreenModel> self)
 {
   if (!self || self->placing()) co_return;
-  PayScreenTill& till = *self->till_;
+  PayScreenPorts& till = *self->till_;
   till.setPayMethod(QStringLiteral("cash"));
   // Nothing entered means the exact amount.
   if (till.paidText().trimmed().isEmpty()) till.setPaidText(till.totalDue().toFixed(2));
@@ -329,7 +329,7 @@ QCoro::Task<void> PayScreenModel::placeWith(QPointer<PayScreenModel> self, PayDr
                                             bool splitPayment)
 {
   if (!self) co_return;
-  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayScreenPorts> till = self->till_;
   self->confirming_ = true;
   self->refresh();
   till->writeDraftFields(next);
@@ -392,7 +392,7 @@ QCoro::Task<void> PayScreenModel::confirmCardNow() { co_await runCard(QPointer<P
 QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
 {
   if (!self || self->placing() || self->till_->totalDue() <= Decimal()) co_return;
-  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayScreenPorts> till = self->till_;
   till->setPayMethod(QStringLiteral("credit"));
   const PayDraftFields before = till->draftFields();
   PayDraftFields next = self->preparedFields(QStringLiteral("credit"));
@@ -404,7 +404,7 @@ QCoro::Task<void> PayScreenModel::runCard(QPointer<PayScreenModel> self)
 QCoro::Task<bool> PayScreenModel::cardStep(QPointer<PayScreenModel> self, PayDraftFields before, PayDraftFields* out)
 {
   if (!self) co_return false;
-  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayScreenPorts> till = self->till_;
   std::shared_ptr<PayCardTerminal> terminal = self->terminal_;
   PayDraftFields next = *out;
   const bool paidCard = next.method == u"credit" && next.paymentStatus == u"paid" && !till->trainingMode();
@@ -490,7 +490,7 @@ QCoro::Task<void> PayScreenModel::confirmInstapayNow() { co_await runInstapay(QP
 QCoro::Task<void> PayScreenModel::runInstapay(QPointer<PayScreenModel> self)
 {
   if (!self || self->placing()) co_return;
-  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayScreenPorts> till = self->till_;
   if (till->totalDue() <= Decimal()) {
     till->notice(PayNotice::info, self->instapayText(QStringLiteral("zero")));
     co_return;
@@ -517,7 +517,7 @@ QCoro::Task<void> PayScreenModel::confirmQrNow() { co_await runQr(QPointer<PaySc
 QCoro::Task<void> PayScreenModel::runQr(QPointer<PayScreenModel> self)
 {
   if (!self || !self->canConfirmQr()) co_return;
-  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayScreenPorts> till = self->till_;
   till->setPayMethod(QStringLiteral("qr"));
   const PayDraftFields before = till->draftFields();
   // The default order options mark a sale paid: the QR fields go over them
@@ -593,7 +593,7 @@ QCoro::Task<void> PayScreenModel::openSplitNow() { co_await runSplit(QPointer<Pa
 QCoro::Task<void> PayScreenModel::runSplit(QPointer<PayScreenModel> self)
 {
   if (!self || self->splitBusy_ || self->placing()) co_return;
-  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayScreenPorts> till = self->till_;
   const QString existing = till->continuedOrderId().trimmed();
   if (!existing.isEmpty()) {
     // Lines added since the order reached the back end go onto it first,

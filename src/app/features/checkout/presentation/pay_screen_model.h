@@ -78,9 +78,9 @@ struct PayRoundAppend {
 
 // What the pay screen reads and does in the till; the root implements it
 // over the main state, the live cart, the store's settings and the notices.
-class PayScreenTill {
+class PayScreenPorts {
  public:
-  virtual ~PayScreenTill() = default;
+  virtual ~PayScreenPorts() = default;
   // The main state's payment fields and figures.
   virtual QString payMethod() = 0;
   virtual void setPayMethod(const QString& method) = 0;
@@ -164,7 +164,7 @@ struct PayNoteRow {
 };
 
 struct PayScreenParts {
-  std::shared_ptr<PayScreenTill> till;
+  std::shared_ptr<PayScreenPorts> till;
   PaymentCubit& pages;
   InstapayRepo& instapay;
   PaySaleCompletion& completion;
@@ -268,7 +268,7 @@ class PayScreenModel : public QObject {
 
   // The points page and the retail screen (their own models) reach the till
   // and place through these.
-  PayScreenTill& till() { return *till_; }
+  PayScreenPorts& till() { return *till_; }
   PayCustomerPorts* customers() { return customers_.get(); }
   RetailReceiptFlow* retailReceipts() { return retailReceipts_; }
   Q_INVOKABLE void confirmPoints();
@@ -383,7 +383,7 @@ class PayScreenModel : public QObject {
   int shownPage();
   QString money(const Decimal& amount);
 
-  std::shared_ptr<PayScreenTill> till_;
+  std::shared_ptr<PayScreenPorts> till_;
   PaymentCubit& pages_;
   InstapayRepo& instapay_;
   ZatcaBuyerSheetModel* buyer_ = nullptr;

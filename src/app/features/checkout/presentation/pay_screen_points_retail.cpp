@@ -12,7 +12,7 @@ QCoro::Task<void> PayScreenModel::confirmPointsNow() { co_await runPoints(QPoint
 QCoro::Task<void> PayScreenModel::runPoints(QPointer<PayScreenModel> self)
 {
   if (!self || self->placing()) co_return;
-  PayScreenTill& till = *self->till_;
+  PayScreenPorts& till = *self->till_;
   till.setPayMethod(QStringLiteral("points"));
   const PayDraftFields before = till.draftFields();
   // The order options as saved for this cart, else their defaults; no
@@ -31,7 +31,7 @@ QCoro::Task<PayPlacement> PayScreenModel::runRetail(QPointer<PayScreenModel> sel
   PayPlacement busy;
   busy.kind = PayPlacement::Kind::busy;
   if (!self || self->placing()) co_return busy;
-  std::shared_ptr<PayScreenTill> till = self->till_;
+  std::shared_ptr<PayScreenPorts> till = self->till_;
   const PayDraftFields before = till->draftFields();
   if (cardFlow) {
     const bool charged = co_await cardStep(self, before, &next);

@@ -13,9 +13,9 @@ namespace vel {
 
 // What the origin reads and restores; the composition root gives the till's
 // (the main state, the live cart's navigation position, the side bar).
-class PaymentOriginHost {
+class PaymentOriginPorts {
  public:
-  virtual ~PaymentOriginHost() = default;
+  virtual ~PaymentOriginPorts() = default;
   virtual QString currentPane() = 0;
   virtual bool hideOrder() = 0;
   virtual int navIndex() = 0;
@@ -37,7 +37,7 @@ class PaymentOrigin {
   // The pane the pay screen is shown in.
   static inline const QString kPayPane = QStringLiteral("payment");
 
-  explicit PaymentOrigin(std::shared_ptr<PaymentOriginHost> host) : host_(std::move(host)) {}
+  explicit PaymentOrigin(std::shared_ptr<PaymentOriginPorts> host) : host_(std::move(host)) {}
 
   // Stores the current pane unless `isPayScreen` says it is already the pay
   // screen (then nothing changes); a later capture replaces an earlier one.
@@ -52,7 +52,7 @@ class PaymentOrigin {
   const std::optional<PaymentOriginSlot>& held() const { return slot_; }
 
  private:
-  std::shared_ptr<PaymentOriginHost> host_;
+  std::shared_ptr<PaymentOriginPorts> host_;
   std::optional<PaymentOriginSlot> slot_;
 };
 

@@ -38,7 +38,7 @@ void RetailPaymentModel::setScreen(PayScreenModel* screen)
   lookup_ = nullptr;
   screen_ = screen;
   if (screen) {
-    PayScreenTill& till = screen->till();
+    PayScreenPorts& till = screen->till();
     // The counter sale: opened in the take-away (or retail) mode.
     const QString type = till.draftFields().orderType;
     counterSale_ = type != u"table" && type != u"delivery";
@@ -183,7 +183,7 @@ void RetailPaymentModel::rebuildCustomers()
 void RetailPaymentModel::applyTabMethod()
 {
   if (!screen_) return;
-  PayScreenTill& till = screen_->till();
+  PayScreenPorts& till = screen_->till();
   const QString method = retail_sale::methodFor(tab_, redeem_);
   till.setPayMethod(method);
   PayDraftFields fields = till.draftFields();
@@ -194,7 +194,7 @@ void RetailPaymentModel::applyTabMethod()
 
 void RetailPaymentModel::prefillExactCash()
 {
-  PayScreenTill& till = screen_->till();
+  PayScreenPorts& till = screen_->till();
   const Decimal total = till.totalDue();
   if (till.paidText().trimmed().isEmpty() && total > Decimal()) till.setPaidText(total.toFixed(2));
   else till.changeResult();
@@ -285,7 +285,7 @@ QCoro::Task<void> RetailPaymentModel::verifyScanned(QPointer<RetailPaymentModel>
 void RetailPaymentModel::applyQrResult(const CustomerQrResult& result)
 {
   if (!screen_ || !screen_->customers()) return;
-  PayScreenTill& till = screen_->till();
+  PayScreenPorts& till = screen_->till();
   PayCustomerPorts& ports = *screen_->customers();
   switch (result.outcome) {
     case CustomerQrOutcome::customer:
@@ -321,7 +321,7 @@ QCoro::Task<void> RetailPaymentModel::runCharge(QPointer<RetailPaymentModel> sel
 {
   if (!self || !self->screen_) co_return;
   QPointer<PayScreenModel> screen = self->screen_;
-  PayScreenTill& till = screen->till();
+  PayScreenPorts& till = screen->till();
   if (!retail_sale::chargeAllowed(self->chargeState())) co_return;
   if (self->tab_ == RetailTenderTab::instapay) self->payLater_ = false;
   const RetailChargeState s = self->chargeState();

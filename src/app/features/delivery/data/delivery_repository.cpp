@@ -18,7 +18,7 @@ const QString kDeliverySettingsCacheName = QStringLiteral("delivery_settings");
 
 QCoro::Task<Result<nlohmann::ordered_json>> DeliveryRemoteDataSourceImpl::get(QString path, HttpQuery query)
 {
-  auto* client = qobject_cast<HttpClient*>(client_.data());
+  HttpClient* client = client_.data();
   if (!client) co_return LocalFailures(QStringLiteral("client closed"), FailureKind::cancelled);
   HttpHeaders headers;
   headers.set("Accept", "application/json");

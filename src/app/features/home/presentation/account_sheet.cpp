@@ -83,7 +83,7 @@ QString PosShiftFooter::shiftLine(const std::optional<nlohmann::ordered_json>& s
 
 // ---- the employee switch ----
 
-EmployeeSwitchFlow::EmployeeSwitchFlow(CacheHelper& prefs, std::shared_ptr<EmployeeSwitchPort> port,
+EmployeeSwitchFlow::EmployeeSwitchFlow(CacheHelper& prefs, std::shared_ptr<EmployeeSwitchPorts> port,
                                        Navigation& navigation, QObject* parent)
     : QObject(parent), prefs_(prefs), port_(std::move(port)), navigation_(navigation)
 {
@@ -100,7 +100,7 @@ QCoro::Task<void> EmployeeSwitchFlow::run(std::function<bool()> shown)
 {
   if (running_ || !shown || !shown()) co_return;
   QPointer<EmployeeSwitchFlow> self(this);
-  const std::shared_ptr<EmployeeSwitchPort> port = port_;
+  const std::shared_ptr<EmployeeSwitchPorts> port = port_;
   // The router outlives the flow; the flow may go while the switch runs, and
   // the store with its root.
   Navigation* const nav = &navigation_;

@@ -45,9 +45,9 @@ class PosShiftFooter {
 
 // What the switch asks of the till: park the outgoing cashier's cart and
 // empty it (the sign-in subsystem's employee switch).
-class EmployeeSwitchPort {
+class EmployeeSwitchPorts {
  public:
-  virtual ~EmployeeSwitchPort() = default;
+  virtual ~EmployeeSwitchPorts() = default;
   virtual QCoro::Task<void> parkOutgoingCart() = 0;
 };
 
@@ -63,7 +63,7 @@ class EmployeeSwitchFlow : public QObject {
 
   // The sign-in screen opens through `navigation` (the root's router's, which
   // outlives the flow), on the form it is told of in `prefs`.
-  EmployeeSwitchFlow(CacheHelper& prefs, std::shared_ptr<EmployeeSwitchPort> port, Navigation& navigation,
+  EmployeeSwitchFlow(CacheHelper& prefs, std::shared_ptr<EmployeeSwitchPorts> port, Navigation& navigation,
                      QObject* parent = nullptr);
 
   bool running() const { return running_; }
@@ -81,7 +81,7 @@ class EmployeeSwitchFlow : public QObject {
   void setRunning(bool running);
 
   CacheHelper& prefs_;
-  std::shared_ptr<EmployeeSwitchPort> port_;
+  std::shared_ptr<EmployeeSwitchPorts> port_;
   Navigation& navigation_;
   bool running_ = false;
 };

@@ -2,7 +2,7 @@
 
 namespace vel {
 
-AdaptiveNavigation::AdaptiveNavigation(std::shared_ptr<NavigationHost> host, QObject* parent)
+AdaptiveNavigation::AdaptiveNavigation(std::shared_ptr<NavigationPorts> host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {}
 
 void AdaptiveNavigation::selectIndex(int index)

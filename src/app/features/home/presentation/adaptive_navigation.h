@@ -18,9 +18,9 @@
 namespace vel {
 
 // What a selection reaches, made by the root over the till's holders.
-class NavigationHost {
+class NavigationPorts {
  public:
-  virtual ~NavigationHost() = default;
+  virtual ~NavigationPorts() = default;
   virtual std::vector<SideBarModel> visibleList() = 0;
   // The stored position (the live cart's).
   virtual int storedPosition() = 0;
@@ -47,7 +47,7 @@ class AdaptiveNavigation : public QObject {
   Q_PROPERTY(QString salePage READ salePage CONSTANT)
 
  public:
-  explicit AdaptiveNavigation(std::shared_ptr<NavigationHost> host, QObject* parent = nullptr);
+  explicit AdaptiveNavigation(std::shared_ptr<NavigationPorts> host, QObject* parent = nullptr);
 
   // Selects the visible entry at that position; outside the list nothing.
   Q_INVOKABLE void selectIndex(int index);
@@ -80,13 +80,13 @@ class AdaptiveNavigation : public QObject {
   QStringList visibleIds() const;
   // Stores a position without selecting (the pay screen's return).
   void storePosition(int position);
-  NavigationHost& host() { return *host_; }
+  NavigationPorts& host() { return *host_; }
 
  signals:
   void signatureChanged();
 
  private:
-  std::shared_ptr<NavigationHost> host_;
+  std::shared_ptr<NavigationPorts> host_;
   QString signature_;
 };
 

@@ -6,22 +6,22 @@
 
 namespace vel {
 
-QString MainScreenParts::ordersBadgeText() const
+QString MainScreenPorts::ordersBadgeText() const
 {
   const OrdersBadge badge = ordersBadge(ordersUnseen(), pendingApprovals());
   return badge.shown ? badge.text : QString();
 }
 
-bool MainScreenParts::ordersBadgePulses() const { return ordersBadge(ordersUnseen(), pendingApprovals()).pulses; }
+bool MainScreenPorts::ordersBadgePulses() const { return ordersBadge(ordersUnseen(), pendingApprovals()).pulses; }
 
-bool MainScreenParts::statusBarShown() const
+bool MainScreenPorts::statusBarShown() const
 {
   return landscapeStatusBarShown(busyToggleAllowed(), kitchenPresence(), syncHealth());
 }
 
-QString MainScreenParts::kitchenChip() const { return kitchenChipKind(kitchenPresence()); }
+QString MainScreenPorts::kitchenChip() const { return kitchenChipKind(kitchenPresence()); }
 
-QString MainScreenParts::syncHealthText() const
+QString MainScreenPorts::syncHealthText() const
 {
   return syncHealthChipText(syncHealth(), I18n::instance().language());
 }

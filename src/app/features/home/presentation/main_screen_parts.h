@@ -1,7 +1,7 @@
 #pragma once
 // What the main screen's live machinery asks of the rest of the till, and
 // the events it follows. The base does nothing and tells nothing; the root
-// gives the till's own (QML: MainScreenParts), a test a recording one that
+// gives the till's own (QML: MainScreenPorts), a test a recording one that
 // feeds events by emitting the signals.
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
@@ -37,7 +37,7 @@ struct OrderPatch {
   bool operator==(const OrderPatch&) const = default;
 };
 
-class MainScreenParts : public QObject {
+class MainScreenPorts : public QObject {
   Q_OBJECT
   // The navigation's badges.
   Q_PROPERTY(QString ordersBadgeText READ ordersBadgeText NOTIFY badgesChanged)

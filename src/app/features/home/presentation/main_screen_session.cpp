@@ -31,17 +31,17 @@ void MainScreenSession::open()
 {
   if (opened_ || !parts_) return;
   opened_ = true;
-  MainScreenParts* p = parts_;
-  subscriptions_ << connect(p, &MainScreenParts::orderEvent, this, &MainScreenSession::onOrderEvent)
-                 << connect(p, &MainScreenParts::inventoryEvent, this, &MainScreenSession::onInventory);
+  MainScreenPorts* p = parts_;
+  subscriptions_ << connect(p, &MainScreenPorts::orderEvent, this, &MainScreenSession::onOrderEvent)
+                 << connect(p, &MainScreenPorts::inventoryEvent, this, &MainScreenSession::onInventory);
   p->connectRealtime();
-  subscriptions_ << connect(p, &MainScreenParts::orderDelta, this, &MainScreenSession::onOrderDelta)
-                 << connect(p, &MainScreenParts::pulse, this, &MainScreenSession::onPulse)
-                 << connect(p, &MainScreenParts::pushReceived, this, [this] {
+  subscriptions_ << connect(p, &MainScreenPorts::orderDelta, this, &MainScreenSession::onOrderDelta)
+                 << connect(p, &MainScreenPorts::pulse, this, &MainScreenSession::onPulse)
+                 << connect(p, &MainScreenPorts::pushReceived, this, [this] {
                       if (isShown() && parts_) parts_->nudgeSyncListener(QStringLiteral("fcm"));
                     })
-                 << connect(p, &MainScreenParts::rightsChanged, this, &MainScreenSession::onRightsChanged)
-                 << connect(p, &MainScreenParts::capabilitiesChanged, this, &MainScreenSession::onCapabilitiesChanged);
+                 << connect(p, &MainScreenPorts::rightsChanged, this, &MainScreenSession::onRightsChanged)
+                 << connect(p, &MainScreenPorts::capabilitiesChanged, this, &MainScreenSession::onCapabilitiesChanged);
   if (navigation_) visibleIds_ = navigation_->visibleIds();
   // Closing the till ends the process: the open cart is on disk first.
   subscriptions_ << connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -86,7 +86,7 @@ void MainScreenSession::close()
   disconnect(layoutSubscription_);
   delete catalogFallback_;
   catalogFallback_ = nullptr;
-  if (MainScreenParts* p = parts_) {
+  if (MainScreenPorts* p = parts_) {
     p->endLanSession();
     p->stopEntitlements();
     p->stopSyncListener();
@@ -139,7 +139,7 @@ void MainScreenSession::setLayout(LayoutCubit* layout)
   });
 }
 
-void MainScreenSession::reactToMainState(const LayoutState& state, MainScreenParts& parts)
+void MainScreenSession::reactToMainState(const LayoutState& state, MainScreenPorts& parts)
 {
   switch (state.kind) {
     case LayoutStateKind::createOrderSavedOffline:
@@ -172,7 +172,7 @@ std::optional<AppLifecycle> MainScreenSession::lifecycleForVisibility(bool wasMi
 
 void MainScreenSession::lifecycle(AppLifecycle state)
 {
-  MainScreenParts* p = parts_;
+  MainScreenPorts* p = parts_;
   if (!p || !isShown()) return;
   switch (state) {
     case AppLifecycle::resumed:
@@ -202,7 +202,7 @@ void MainScreenSession::lifecycle(AppLifecycle state)
 
 void MainScreenSession::startBackgroundWork()
 {
-  MainScreenParts* p = parts_;
+  MainScreenPorts* p = parts_;
   if (!p || !isShown() || started_) return;
   started_ = true;
   p->startSyncListener();
@@ -223,7 +223,7 @@ void MainScreenSession::startBackgroundWork()
 
 void MainScreenSession::onOrderEvent(const OrderChangedEvent& e)
 {
-  MainScreenParts* p = parts_;
+  MainScreenPorts* p = parts_;
   if (!p || !isShown()) return;
   const QString& type = e.type;
   const bool hasId = !e.orderId.isEmpty();
@@ -285,7 +285,7 @@ void MainScreenSession::onOrderEvent(const OrderChangedEvent& e)
 void MainScreenSession::back()
 {
   if (!navigation_ || !parts_ || !isShown()) return;
-  NavigationHost& host = navigation_->host();
+  NavigationPorts& host = navigation_->host();
   const SideBarModel& sale = sideBarList().front();
   if (host.shownPane() != sale.page) {
     if (host.storedPosition() != 0) navigation_->selectIndex(0);
@@ -307,7 +307,7 @@ void MainScreenSession::back()
 
 void MainScreenSession::onDebounce()
 {
-  MainScreenParts* p = parts_;
+  MainScreenPorts* p = parts_;
   const QStringList created = std::exchange(pendingCreated_, {});
   if (!p || !isShown()) return;
   p->refreshOrders();
@@ -318,7 +318,7 @@ void MainScreenSession::onDebounce()
 
 void MainScreenSession::onOrderDelta(const OrderDelta& delta)
 {
-  MainScreenParts* p = parts_;
+  MainScreenPorts* p = parts_;
   if (!p || !isShown()) return;
   if (delta.fullLoad) {
     p->refreshOrders();
@@ -332,7 +332,7 @@ void MainScreenSession::onOrderDelta(const OrderDelta& delta)
 
 void MainScreenSession::onPulse(const SyncPulse& pulse)
 {
-  MainScreenParts* p = parts_;
+  MainScreenPorts* p = parts_;
   if (!p || !isShown()) return;
   if (pulse.pendingApprovalCount && pulse.pendingApprovalCount != lastPendingApprovals_) {
     const bool first = !lastPendingApprovals_;
@@ -357,7 +357,7 @@ void MainScreenSession::onPulse(const SyncPulse& pulse)
 
 void MainScreenSession::onCatalogTick()
 {
-  MainScreenParts* p = parts_;
+  MainScreenPorts* p = parts_;
   if (!p || !isShown() || !foreground_ || !p->largeCatalogTier()) return;
   p->syncLargeCatalog();
 }

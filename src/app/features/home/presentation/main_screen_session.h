@@ -7,7 +7,7 @@
 // navigation, saves the open cart when the till goes to the background or
 // closes, and stops what it started when the screen goes.
 //
-// The main screen makes one (QML: MainScreenSession { parts: MainScreenParts;
+// The main screen makes one (QML: MainScreenSession { parts: MainScreenPorts;
 // navigation: AdaptiveNavigation }); it opens once its properties are set.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -37,7 +37,7 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(vel::MainScreenParts* parts READ parts WRITE setParts NOTIFY partsChanged)
+  Q_PROPERTY(vel::MainScreenPorts* parts READ parts WRITE setParts NOTIFY partsChanged)
   Q_PROPERTY(vel::AdaptiveNavigation* navigation READ navigation WRITE setNavigation NOTIFY partsChanged)
   Q_PROPERTY(vel::SaleTabVisibility* saleTab READ saleTab WRITE setSaleTab NOTIFY partsChanged)
   // The main state whose placement reports the screen reacts to.
@@ -54,8 +54,8 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   explicit MainScreenSession(QObject* parent = nullptr);
   ~MainScreenSession() override;
 
-  MainScreenParts* parts() const { return parts_; }
-  void setParts(MainScreenParts* parts) { parts_ = parts; emit partsChanged(); }
+  MainScreenPorts* parts() const { return parts_; }
+  void setParts(MainScreenPorts* parts) { parts_ = parts; emit partsChanged(); }
   AdaptiveNavigation* navigation() const { return navigation_; }
   void setNavigation(AdaptiveNavigation* navigation) { navigation_ = navigation; emit partsChanged(); }
   SaleTabVisibility* saleTab() const { return saleTab_; }
@@ -63,7 +63,7 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   LayoutCubit* layout() const { return layout_; }
   void setLayout(LayoutCubit* layout);
   // What the screen does on one of the main state's reports.
-  static void reactToMainState(const LayoutState& state, MainScreenParts& parts);
+  static void reactToMainState(const LayoutState& state, MainScreenPorts& parts);
   QWindow* window() const { return window_; }
   void setWindow(QWindow* window);
 
@@ -106,7 +106,7 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   void onCapabilitiesChanged();
   void onRightsChanged(const QStringList& before);
 
-  QPointer<MainScreenParts> parts_;
+  QPointer<MainScreenPorts> parts_;
   QPointer<AdaptiveNavigation> navigation_;
   QPointer<SaleTabVisibility> saleTab_;
   QPointer<QWindow> window_;

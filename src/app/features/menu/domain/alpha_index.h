@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 template <typename T> class QFutureWatcher;
 

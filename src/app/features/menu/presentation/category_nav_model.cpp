@@ -46,13 +46,13 @@ CategoryNavModel::CategoryNavModel(QObject* parent)
 CategoryNavModel::~CategoryNavModel() = default;
 
 void CategoryNavModel::setTillObject(QObject* object) {
-  auto* till = qobject_cast<SalePaneTill*>(object);
+  auto* till = qobject_cast<SalePanePorts*>(object);
   if (till == till_) return;
   for (const auto& c : links_) disconnect(c);
   links_.clear();
   till_ = till;
   if (till_) {
-    links_ << connect(till_, &SalePaneTill::catalogChanged, this, &CategoryNavModel::rebuild);
+    links_ << connect(till_, &SalePanePorts::catalogChanged, this, &CategoryNavModel::rebuild);
     if (NavFeedback* f = till_->navFeedback())
       links_ << connect(f, &NavFeedback::showCountsChanged, this, &CategoryNavModel::rebuild);
     if (MenuViewPrefs* p = till_->viewPrefs()) links_ << connect(p, &MenuViewPrefs::modeChanged, this, [this] {
@@ -166,7 +166,7 @@ void CategoryNavModel::pickChip(int position) {
 void CategoryNavModel::pickCard(int position) {
   if (!till_ || !list_ || position < 0 || position >= int(list_->size())) return;
   const Categories& c = (*list_)[size_t(position)];
-  QPointer<SalePaneTill> till = till_;
+  QPointer<SalePanePorts> till = till_;
   pickFilter(c.id, tabPickTicks(c.id, filter_));
   if (till) till->returnToMenu();
 }

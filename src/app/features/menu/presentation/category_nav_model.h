@@ -4,7 +4,7 @@
 // top strip (its chips, with the selected position it keeps) and the
 // categories tab (its cards with their counts, its loading, offline and
 // error looks). Each view makes its own; the till reaches them through
-// SalePaneTill. The sizes the views lay out by come from category_nav.h.
+// SalePanePorts. The sizes the views lay out by come from category_nav.h.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -17,7 +17,7 @@
 #include "core/state/list_model.h"
 #include "features/menu/domain/category_nav.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vel {
 
@@ -62,7 +62,7 @@ class CategoryNavModel : public QObject {
 
   QObject* tillObject() const { return till_.data(); }
   void setTillObject(QObject* till);
-  SalePaneTill* till() const { return till_.data(); }
+  SalePanePorts* till() const { return till_.data(); }
   MenuViewPrefs* prefs() const;
   bool lettersMode() const;
   bool hasList() const { return list_.has_value(); }
@@ -107,7 +107,7 @@ class CategoryNavModel : public QObject {
   void rebuild();
   void pickFilter(const std::optional<QString>& id, bool ticks);
 
-  QPointer<SalePaneTill> till_;
+  QPointer<SalePanePorts> till_;
   QList<QMetaObject::Connection> links_;
   std::optional<std::vector<Categories>> list_;
   std::optional<QString> filter_;

@@ -6,8 +6,8 @@
 #include "core/observability/report_caught.h"
 #include "features/menu/domain/quick_add_rules.h"
 #include "features/menu/presentation/quick_add_sheets.h"
-#include "features/menu/presentation/quick_add_till.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/quick_add_ports.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vel {
 
@@ -19,7 +19,7 @@ void EmptyMenuModel::setTillObject(QObject* till)
 {
   if (till == tillObject_) return;
   tillObject_ = till;
-  if (QuickAddTill* t = quickAddTill(); t && !activated_) {
+  if (QuickAddPorts* t = quickAddTill(); t && !activated_) {
     activated_ = true;
     t->activateSetupChecklist();
   }
@@ -33,15 +33,15 @@ void EmptyMenuModel::setContext(QQuickItem* item)
   emit contextChanged();
 }
 
-QuickAddTill* EmptyMenuModel::quickAddTill() const
+QuickAddPorts* EmptyMenuModel::quickAddTill() const
 {
-  auto* pane = qobject_cast<SalePaneTill*>(tillObject_.data());
+  auto* pane = qobject_cast<SalePanePorts*>(tillObject_.data());
   return pane ? pane->quickAdd() : nullptr;
 }
 
 bool EmptyMenuModel::canQuickAdd() const
 {
-  QuickAddTill* t = quickAddTill();
+  QuickAddPorts* t = quickAddTill();
   return t && t->canQuickAdd();
 }
 
@@ -49,7 +49,7 @@ QString EmptyMenuModel::t(const QString& key) const { return translateArabicOrEn
 
 QString EmptyMenuModel::dashboardUrl() const
 {
-  const QuickAddTill* t = quickAddTill();
+  const QuickAddPorts* t = quickAddTill();
   return t ? newProductDashboardUrl(*t) : QStringLiteral("/dashboard/products/new");
 }
 
@@ -63,7 +63,7 @@ void EmptyMenuModel::refresh()
 
 QCoro::Task<void> EmptyMenuModel::runRefresh(QPointer<EmptyMenuModel> self)
 {
-  if (QuickAddTill* t = self->quickAddTill()) {
+  if (QuickAddPorts* t = self->quickAddTill()) {
     try {
       co_await t->reloadProducts();
     } catch (...) {
@@ -79,7 +79,7 @@ QCoro::Task<void> EmptyMenuModel::runRefresh(QPointer<EmptyMenuModel> self)
 // does not parse, is not http or https, or that the system would not open.
 void EmptyMenuModel::openDashboard()
 {
-  QuickAddTill* t = quickAddTill();
+  QuickAddPorts* t = quickAddTill();
   const QUrl url(dashboardUrl(), QUrl::StrictMode);
   const bool openable = url.isValid() && !url.host().isEmpty() &&
                         (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http"));
@@ -100,12 +100,12 @@ void EmptyMenuModel::quickAdd()
 {
   // The sheet reloads the catalog itself; the grid replaces this view once
   // products exist.
-  if (QuickAddTill* t = quickAddTill()) QuickAddSheets::showQuickAdd(context_, t);
+  if (QuickAddPorts* t = quickAddTill()) QuickAddSheets::showQuickAdd(context_, t);
 }
 
 void EmptyMenuModel::starterMenu()
 {
-  if (QuickAddTill* t = quickAddTill()) QuickAddSheets::showStarterMenu(context_, t);
+  if (QuickAddPorts* t = quickAddTill()) QuickAddSheets::showStarterMenu(context_, t);
 }
 
 }  // namespace vel

@@ -15,12 +15,12 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class QuickAddTill;
+class QuickAddPorts;
 
 class EmptyMenuModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  // The pane's SalePaneTill.
+  // The pane's SalePanePorts.
   Q_PROPERTY(QObject* till READ tillObject WRITE setTillObject NOTIFY tillChanged)
   // Where the sheets and notices open.
   Q_PROPERTY(QQuickItem* context READ context WRITE setContext NOTIFY contextChanged)
@@ -43,7 +43,7 @@ class EmptyMenuModel : public QObject {
   bool showDashboardLink() const { return showDashboardLink_; }
   QString dashboardUrl() const;
   bool arabic() const { return arabic_; }
-  QuickAddTill* quickAddTill() const;
+  QuickAddPorts* quickAddTill() const;
 
   Q_INVOKABLE QString t(const QString& key) const;
   Q_INVOKABLE void refresh();

@@ -26,13 +26,13 @@ LetterGridModel::~LetterGridModel() {
 }
 
 void LetterGridModel::setTillObject(QObject* object) {
-  auto* till = qobject_cast<SalePaneTill*>(object);
+  auto* till = qobject_cast<SalePanePorts*>(object);
   if (till == till_) return;
   for (const auto& c : links_) disconnect(c);
   links_.clear();
   till_ = till;
   prefs_ = till_ ? till_->viewPrefs() : nullptr;
-  if (till_) links_ << connect(till_, &SalePaneTill::catalogChanged, this, &LetterGridModel::rebuild);
+  if (till_) links_ << connect(till_, &SalePanePorts::catalogChanged, this, &LetterGridModel::rebuild);
   if (NavFeedback* f = till_ ? till_->navFeedback() : nullptr)
     links_ << connect(f, &NavFeedback::showCountsChanged, this, &LetterGridModel::rebuild);
   if (prefs_) {

@@ -3,7 +3,7 @@
 // holds products in display order, with the picked letter selected; and the
 // two-segment switch between browsing by categories and by letters. It reads
 // the till's shown products, the view preferences and their letter index
-// through SalePaneTill; a picked card sets the letter (or clears it for
+// through SalePanePorts; a picked card sets the letter (or clears it for
 // "All") and asks the holder to go back to the menu.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -12,7 +12,7 @@
 
 #include "core/state/list_model.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vel {
 
@@ -71,7 +71,7 @@ class LetterGridModel : public QObject {
   void pickedDone();
 
  private:
-  QPointer<SalePaneTill> till_;
+  QPointer<SalePanePorts> till_;
   QPointer<MenuViewPrefs> prefs_;
   QList<QMetaObject::Connection> links_;
   int state_ = 1;

@@ -39,9 +39,9 @@ QString paneLocalName(const std::optional<QString>& ar, const std::optional<QStr
 
 // The till's signed-in store; without a till or a store the answers are
 // those for nobody signed in.
-const CacheHelper* panePrefs(const SalePaneTill* till) { return till ? till->prefs() : nullptr; }
+const CacheHelper* panePrefs(const SalePanePorts* till) { return till ? till->prefs() : nullptr; }
 
-CatalogProfile paneCatalogProfile(const SalePaneTill* till) {
+CatalogProfile paneCatalogProfile(const SalePanePorts* till) {
   const CacheHelper* prefs = panePrefs(till);
   return prefs ? VerticalGate::catalogProfile(*prefs) : CatalogProfile();
 }
@@ -88,7 +88,7 @@ MenuPaneModel::~MenuPaneModel() {
 // ---- The till ----
 
 void MenuPaneModel::setTillObject(QObject* object) {
-  auto* till = qobject_cast<SalePaneTill*>(object);
+  auto* till = qobject_cast<SalePanePorts*>(object);
   if (till == till_) return;
   for (const auto& c : tillLinks_) disconnect(c);
   for (const auto& c : prefsLinks_) disconnect(c);
@@ -96,9 +96,9 @@ void MenuPaneModel::setTillObject(QObject* object) {
   prefsLinks_.clear();
   till_ = till;
   if (till_) {
-    tillLinks_ << connect(till_, &SalePaneTill::catalogChanged, this, &MenuPaneModel::rebuildProducts);
-    tillLinks_ << connect(till_, &SalePaneTill::cartChanged, this, &MenuPaneModel::refreshCounts);
-    tillLinks_ << connect(till_, &SalePaneTill::cartPanelChanged, this, &MenuPaneModel::cartPanelChanged);
+    tillLinks_ << connect(till_, &SalePanePorts::catalogChanged, this, &MenuPaneModel::rebuildProducts);
+    tillLinks_ << connect(till_, &SalePanePorts::cartChanged, this, &MenuPaneModel::refreshCounts);
+    tillLinks_ << connect(till_, &SalePanePorts::cartPanelChanged, this, &MenuPaneModel::cartPanelChanged);
     if (MenuViewPrefs* p = till_->viewPrefs()) {
       prefsLinks_ << connect(p, &MenuViewPrefs::scrollTopRequested, this, &MenuPaneModel::scrollTopRequested);
       prefsLinks_ << connect(p, &MenuViewPrefs::navigationTick, this, [this] { navTick(); });

@@ -6,7 +6,7 @@
 // placement of the category bar for the pane's width, and the product
 // area's list with its add path: a tap decided by decideTapAction, the
 // checks before an add, the quick pick, and the line handed to the live
-// cart. What it needs of the till comes through SalePaneTill.
+// cart. What it needs of the till comes through SalePanePorts.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
@@ -23,7 +23,7 @@
 #include "features/menu/domain/tap_action.h"
 #include "features/menu/presentation/letter_rail_model.h"
 #include "features/menu/presentation/product_grid_model.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -82,7 +82,7 @@ class MenuPaneModel : public QObject, public ScanHost {
 
   QObject* tillObject() const { return till_.data(); }
   void setTillObject(QObject* till);
-  SalePaneTill* till() const { return till_.data(); }
+  SalePanePorts* till() const { return till_.data(); }
   MenuViewPrefs* prefs() const;
   bool acceptsKeys() const { return acceptsKeys_; }
   void setAcceptsKeys(bool on);
@@ -234,7 +234,7 @@ class MenuPaneModel : public QObject, public ScanHost {
   // The till's navigation click, when it has one.
   void navTick();
 
-  QPointer<SalePaneTill> till_;
+  QPointer<SalePanePorts> till_;
   QList<QMetaObject::Connection> tillLinks_;
   QList<QMetaObject::Connection> prefsLinks_;
   QPointer<QQuickItem> context_;

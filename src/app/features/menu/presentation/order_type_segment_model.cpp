@@ -49,14 +49,14 @@ OrderTypeSegmentModel::~OrderTypeSegmentModel()
 
 void OrderTypeSegmentModel::setTillObject(QObject* object)
 {
-  auto* till = qobject_cast<OrderTypeTill*>(object);
+  auto* till = qobject_cast<OrderTypePorts*>(object);
   if (till == till_) return;
   disconnect(tillChanges_);
   if (delivery_) delivery_->close();
   delivery_.reset();
   till_ = till;
   if (till_) {
-    tillChanges_ = connect(till_, &OrderTypeTill::changed, this, &OrderTypeSegmentModel::rebuild);
+    tillChanges_ = connect(till_, &OrderTypePorts::changed, this, &OrderTypeSegmentModel::rebuild);
     // The segment's own delivery settings: the settings at hand first, then
     // the back end's.
     delivery_ = std::make_unique<DeliverySettingsCubit>(till_->deliveryRepository(), till_->capabilities());
@@ -135,7 +135,7 @@ void OrderTypeSegmentModel::selectMode(int mode)
 {
   if (!till_ || mode < 0 || mode > 2 || till_->placingOrder()) return;
   // Keep a guard: a step's announcement may rebuild this model or end it.
-  const QPointer<OrderTypeTill> till = till_;
+  const QPointer<OrderTypePorts> till = till_;
   const int current = till->orderMode();
   if (mode == current) return;
   const bool throughDelivery = mode == 2 || current == 2;

@@ -2,7 +2,7 @@
 // The order-type segment of the cart header: which order types the store
 // offers (dine in, take away or retail sale, delivery), which one the sale
 // is rung up for, and the switch between them. What it reads and changes in
-// the till goes through OrderTypeTill, the composition root's; each segment
+// the till goes through OrderTypePorts, the composition root's; each segment
 // on screen keeps a delivery settings holder of its own, loaded at once.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -23,7 +23,7 @@ class StoreCapabilities;
 // The till as the segment sees it. Modes: 0 dine in ("table"), 1 take away or
 // retail sale, 2 delivery. The base answers for a till without a sale going
 // on (take away, no table order, no delivery) and changes nothing.
-class OrderTypeTill : public QObject {
+class OrderTypePorts : public QObject {
   Q_OBJECT
 
  public:
@@ -97,7 +97,7 @@ class OrderTypeSegmentModel : public QObject {
 
   QObject* tillObject() const { return till_.data(); }
   void setTillObject(QObject* till);
-  void setTill(OrderTypeTill* till) { setTillObject(till); }
+  void setTill(OrderTypePorts* till) { setTillObject(till); }
   bool hasTill() const { return till_ != nullptr; }
   bool fixedRetail() const { return layout_ == Layout::fixedRetail; }
   Layout layout() const { return layout_; }
@@ -123,7 +123,7 @@ class OrderTypeSegmentModel : public QObject {
  private:
   void correctAfterFrame();
 
-  QPointer<OrderTypeTill> till_;
+  QPointer<OrderTypePorts> till_;
   QMetaObject::Connection tillChanges_;
   std::unique_ptr<DeliverySettingsCubit> delivery_;
   ListModel<OrderTypeChip> chips_;

@@ -12,7 +12,7 @@
 #include "core/state/list_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
-#include "features/menu/presentation/sale_pane_till.h"
+#include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vel {
 

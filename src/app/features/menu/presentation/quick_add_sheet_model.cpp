@@ -9,7 +9,7 @@
 #include "core/utils/uuid_v4.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/menu/data/quick_add_repo.h"
-#include "features/menu/presentation/quick_add_till.h"
+#include "features/menu/presentation/quick_add_ports.h"
 
 namespace vel {
 namespace {
@@ -27,7 +27,7 @@ QStringList quickAddArgs(const QVariant& args)
 
 }  // namespace
 
-QuickAddSheetModel::QuickAddSheetModel(QuickAddTill& till, QQuickItem* context, std::optional<QString> barcode,
+QuickAddSheetModel::QuickAddSheetModel(QuickAddPorts& till, QQuickItem* context, std::optional<QString> barcode,
                                        QObject* parent)
     : QObject(parent),
       till_(till),
@@ -178,7 +178,7 @@ QCoro::Task<void> QuickAddSheetModel::runSave(QPointer<QuickAddSheetModel> self,
     }
     self->productKey_.clear();
     if (self->barcode_) self->created_ = QuickAddRules::createdProduct(r.data());
-    QuickAddTill* till = &self->till_;
+    QuickAddPorts* till = &self->till_;
     co_await till->refreshCatalog();
     if (!self) co_return;
     if (addAnother) {

@@ -24,7 +24,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class QuickAddTill;
+class QuickAddPorts;
 
 struct QuickAddCategoryRow {
   QString categoryId;
@@ -53,7 +53,7 @@ class QuickAddSheetModel : public QObject {
 
  public:
   // `till` outlives the model; `context` is where notices show.
-  QuickAddSheetModel(QuickAddTill& till, QQuickItem* context, std::optional<QString> barcode = std::nullopt,
+  QuickAddSheetModel(QuickAddPorts& till, QQuickItem* context, std::optional<QString> barcode = std::nullopt,
                      QObject* parent = nullptr);
   ~QuickAddSheetModel() override;
 
@@ -93,7 +93,7 @@ class QuickAddSheetModel : public QObject {
   static QCoro::Task<std::optional<QString>> ensureCategory(QPointer<QuickAddSheetModel> self);
   void fail(const QString& text);
 
-  QuickAddTill& till_;
+  QuickAddPorts& till_;
   QPointer<QQuickItem> context_;
   std::optional<QString> barcode_;
   bool arabic_ = true;

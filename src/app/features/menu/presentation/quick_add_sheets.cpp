@@ -51,7 +51,7 @@ QCoro::Task<bool> quickAddSheetRun(QPointer<QQuickItem> context, QByteArray type
 
 }  // namespace
 
-QCoro::Task<bool> QuickAddSheets::showQuickAdd(QPointer<QQuickItem> context, QuickAddTill* till)
+QCoro::Task<bool> QuickAddSheets::showQuickAdd(QPointer<QQuickItem> context, QuickAddPorts* till)
 {
   if (!till || !context) co_return false;
   auto* model = new QuickAddSheetModel(*till, context);
@@ -63,7 +63,7 @@ QCoro::Task<bool> QuickAddSheets::showQuickAdd(QPointer<QQuickItem> context, Qui
 }
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> QuickAddSheets::showQuickAddForCode(QPointer<QQuickItem> context,
-                                                                                       QuickAddTill* till, QString code)
+                                                                                       QuickAddPorts* till, QString code)
 {
   if (!till || !context) co_return std::nullopt;
   auto* model = new QuickAddSheetModel(*till, context, code);
@@ -77,7 +77,7 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> QuickAddSheets::showQuickAddF
   co_return body;
 }
 
-QCoro::Task<bool> QuickAddSheets::showStarterMenu(QPointer<QQuickItem> context, QuickAddTill* till)
+QCoro::Task<bool> QuickAddSheets::showStarterMenu(QPointer<QQuickItem> context, QuickAddPorts* till)
 {
   if (!till || !context) co_return false;
   auto* model = new StarterMenuSheetModel(*till, context);

@@ -13,17 +13,17 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class QuickAddTill;
+class QuickAddPorts;
 
 struct QuickAddSheets {
   // True only when a product was saved with Save.
-  static QCoro::Task<bool> showQuickAdd(QPointer<QQuickItem> context, QuickAddTill* till);
+  static QCoro::Task<bool> showQuickAdd(QPointer<QQuickItem> context, QuickAddPorts* till);
   // The scan's quick add for a code no product has: the created (or already
   // registered) product's body, or none when closed.
   static QCoro::Task<std::optional<nlohmann::ordered_json>> showQuickAddForCode(QPointer<QQuickItem> context,
-                                                                                QuickAddTill* till, QString code);
+                                                                                QuickAddPorts* till, QString code);
   // True only when a preset was loaded.
-  static QCoro::Task<bool> showStarterMenu(QPointer<QQuickItem> context, QuickAddTill* till);
+  static QCoro::Task<bool> showStarterMenu(QPointer<QQuickItem> context, QuickAddPorts* till);
 };
 
 }  // namespace vel

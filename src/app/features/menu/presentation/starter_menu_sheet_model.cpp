@@ -8,11 +8,11 @@
 #include "core/utils/uuid_v4.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/menu/data/quick_add_repo.h"
-#include "features/menu/presentation/quick_add_till.h"
+#include "features/menu/presentation/quick_add_ports.h"
 
 namespace vel {
 
-StarterMenuSheetModel::StarterMenuSheetModel(QuickAddTill& till, QQuickItem* context, QObject* parent)
+StarterMenuSheetModel::StarterMenuSheetModel(QuickAddPorts& till, QQuickItem* context, QObject* parent)
     : QObject(parent),
       till_(till),
       context_(context),
@@ -94,7 +94,7 @@ QCoro::Task<void> StarterMenuSheetModel::runApply(QPointer<StarterMenuSheetModel
       co_return;
     }
     self->applyKeys_.remove(key);
-    QuickAddTill* till = &self->till_;
+    QuickAddPorts* till = &self->till_;
     co_await till->refreshCatalog();
     if (!self) co_return;
     AppNotice::success(self->context_, self->t(QStringLiteral("quickAdd.starter.loaded")));

@@ -20,7 +20,7 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class QuickAddTill;
+class QuickAddPorts;
 
 struct StarterPresetRow {
   QString key;
@@ -43,7 +43,7 @@ class StarterMenuSheetModel : public QObject {
   Q_PROPERTY(bool arabic READ arabic CONSTANT)
 
  public:
-  StarterMenuSheetModel(QuickAddTill& till, QQuickItem* context, QObject* parent = nullptr);
+  StarterMenuSheetModel(QuickAddPorts& till, QQuickItem* context, QObject* parent = nullptr);
   ~StarterMenuSheetModel() override;
 
   RowListModel* presets() { return &rows_; }
@@ -68,7 +68,7 @@ class StarterMenuSheetModel : public QObject {
   static QCoro::Task<void> runApply(QPointer<StarterMenuSheetModel> self, QString key);
   StarterPresetRow rowOf(const StarterPreset& p) const;
 
-  QuickAddTill& till_;
+  QuickAddPorts& till_;
   QPointer<QQuickItem> context_;
   bool arabic_ = true;
   std::vector<StarterPreset> presets_;

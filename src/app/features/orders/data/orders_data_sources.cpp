@@ -13,8 +13,6 @@ namespace {
 
 LocalFailures unreadable() { return LocalFailures(friendlyFailureMessage(FailureKind::local)); }
 
-HttpClient* clientOf(const HttpClientHandle& handle) { return qobject_cast<HttpClient*>(handle.data()); }
-
 LocalFailures clientGone() {
   return LocalFailures(friendlyFailureMessage(FailureKind::cancelled), FailureKind::cancelled);
 }
@@ -33,7 +31,7 @@ HttpHeaders OrderRemoteDataSourceImpl::orderHeaders(const CacheHelper& prefs) {
 }
 
 QCoro::Task<Result<OrderModel>> OrderRemoteDataSourceImpl::fetchOrders(GetOrdersParams params) {
-  HttpClient* client = clientOf(client_);
+  HttpClient* client = client_.data();
   if (!client) co_return clientGone();
   const QString path = QStringLiteral("/store/order");
   const HttpQuery query = params.toQuery();
@@ -48,7 +46,7 @@ QCoro::Task<Result<OrderModel>> OrderRemoteDataSourceImpl::fetchOrders(GetOrders
 QCoro::Task<Result<Unit>> OrderRemoteDataSourceImpl::updateOrderStatus(UpdateOrderStatusParams params) {
   const auto path = ApiPath::withId(QStringLiteral("/store/order"), params.orderId);
   if (!path) co_return unreadable();
-  HttpClient* client = clientOf(client_);
+  HttpClient* client = client_.data();
   if (!client) co_return clientGone();
   const nlohmann::ordered_json body = params.toJson();
   const HttpHeaders headers = orderHeaders(prefs_);

@@ -54,7 +54,7 @@ void layoutAddLine(std::vector<ReceiptLayoutLine>& lines, const QString& text) {
 
 }  // namespace
 
-QCoro::Task<void> ReceiptLayoutTill::refresh() { co_return; }
+QCoro::Task<void> ReceiptLayoutPorts::refresh() { co_return; }
 
 ReceiptLayoutFacts ReceiptLayoutFacts::fromCachedUser(const CacheHelper& prefs) {
   ReceiptLayoutFacts f;
@@ -90,7 +90,7 @@ ReceiptLayoutModel::ReceiptLayoutModel(QObject* parent)
 
 ReceiptLayoutModel::~ReceiptLayoutModel() { *alive_ = false; }
 
-void ReceiptLayoutModel::setTill(ReceiptLayoutTill* till) {
+void ReceiptLayoutModel::setTill(ReceiptLayoutPorts* till) {
   if (till_ == till) return;
   till_ = till;
   emit tillChanged();
@@ -132,7 +132,7 @@ QCoro::Task<void> ReceiptLayoutModel::refreshRun() {
   refreshing_ = true;
   emit changed();
   const std::shared_ptr<bool> alive = alive_;
-  QPointer<ReceiptLayoutTill> till = till_;
+  QPointer<ReceiptLayoutPorts> till = till_;
   try {
     if (till) co_await till->refresh();
   } catch (...) {

@@ -5,7 +5,7 @@
 // itself is designed on the web dashboard; this screen only shows it.
 //
 // QML makes the model and gives it the till's port (`ReceiptLayoutModel {
-// till: ReceiptLayoutTill }`); without one it stays loading and does nothing.
+// till: ReceiptLayoutPorts }`); without one it stays loading and does nothing.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -29,7 +29,7 @@ class CacheHelper;
 // What the screen asks of the till: the settings store's reads, its refresh
 // and the device's paper width, the preference store the signed-in user is
 // cached in, and the addresses it shows and opens.
-class ReceiptLayoutTill : public QObject {
+class ReceiptLayoutPorts : public QObject {
   Q_OBJECT
 
  public:
@@ -83,7 +83,7 @@ struct ReceiptLayoutLine {
 class ReceiptLayoutModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(vel::ReceiptLayoutTill* till READ till WRITE setTill NOTIFY tillChanged)
+  Q_PROPERTY(vel::ReceiptLayoutPorts* till READ till WRITE setTill NOTIFY tillChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
@@ -114,8 +114,8 @@ class ReceiptLayoutModel : public QObject {
   explicit ReceiptLayoutModel(QObject* parent = nullptr);
   ~ReceiptLayoutModel() override;
 
-  ReceiptLayoutTill* till() const { return till_; }
-  void setTill(ReceiptLayoutTill* till);
+  ReceiptLayoutPorts* till() const { return till_; }
+  void setTill(ReceiptLayoutPorts* till);
 
   bool loading() const { return !shown_.has_value(); }
   bool loadFailed() const { return loadFailed_; }
@@ -167,7 +167,7 @@ class ReceiptLayoutModel : public QObject {
   QCoro::Task<void> refreshRun();
   void rebuild();
 
-  QPointer<ReceiptLayoutTill> till_;
+  QPointer<ReceiptLayoutPorts> till_;
   std::optional<ReceiptSettings> shown_;
   std::vector<ReceiptLock> serverLocks_;
   ReceiptLayoutFacts facts_;

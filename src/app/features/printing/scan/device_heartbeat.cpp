@@ -11,7 +11,7 @@
 
 namespace vel {
 
-DeviceHeartbeat::DeviceHeartbeat(HttpHelper& http, CacheHelper& prefs, HeartbeatPeers& peers, AppInfo appInfo,
+DeviceHeartbeat::DeviceHeartbeat(HttpHelper& http, CacheHelper& prefs, HeartbeatPorts& peers, AppInfo appInfo,
                                  QObject* parent)
     : QObject(parent), http_(http), prefs_(prefs), peers_(peers), appInfo_(std::move(appInfo)) {}
 

@@ -19,9 +19,9 @@ class ClockTimer;
 class HttpHelper;
 
 // What the heartbeat carries for, and hands back to, the rest of the till.
-class HeartbeatPeers {
+class HeartbeatPorts {
  public:
-  virtual ~HeartbeatPeers() = default;
+  virtual ~HeartbeatPorts() = default;
   // "mute" and "mute_until" of the quick mute.
   virtual nlohmann::ordered_json muteFields() = 0;
   virtual void applyAnswer(const nlohmann::ordered_json& body) = 0;
@@ -36,7 +36,7 @@ class DeviceHeartbeat : public QObject {
 
   // `http`, `prefs` and `peers` outlive the heartbeat; `appInfo` gives the
   // version it sends.
-  DeviceHeartbeat(HttpHelper& http, CacheHelper& prefs, HeartbeatPeers& peers, AppInfo appInfo,
+  DeviceHeartbeat(HttpHelper& http, CacheHelper& prefs, HeartbeatPorts& peers, AppInfo appInfo,
                   QObject* parent = nullptr);
   ~DeviceHeartbeat() override;
 
@@ -50,7 +50,7 @@ class DeviceHeartbeat : public QObject {
  private:
   HttpHelper& http_;
   CacheHelper& prefs_;
-  HeartbeatPeers& peers_;
+  HeartbeatPorts& peers_;
   AppInfo appInfo_;
   ClockTimer* timer_ = nullptr;
 };

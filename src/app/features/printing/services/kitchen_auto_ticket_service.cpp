@@ -13,7 +13,7 @@
 
 namespace vel {
 
-KitchenAutoTicketService::KitchenAutoTicketService(CacheHelper& prefs, std::shared_ptr<KitchenAutoTicketParts> parts)
+KitchenAutoTicketService::KitchenAutoTicketService(CacheHelper& prefs, std::shared_ptr<KitchenAutoTicketPorts> parts)
     : prefs_(prefs), parts_(std::move(parts)) {}
 
 QCoro::Task<bool> KitchenAutoTicketService::applies() {

@@ -26,9 +26,9 @@ class CacheHelper;
 
 // What the automatic ticket asks of the rest of the till; the composition
 // root passes the till's.
-class KitchenAutoTicketParts {
+class KitchenAutoTicketPorts {
  public:
-  virtual ~KitchenAutoTicketParts() = default;
+  virtual ~KitchenAutoTicketPorts() = default;
   // The kitchen or the tables module is on.
   virtual bool restaurantMode() = 0;
   virtual bool branchHasNoKds() = 0;
@@ -82,7 +82,7 @@ class KitchenAutoTicketService {
   static inline const QString kGuardKey = QStringLiteral("pos_kitchen_auto_ticket_printed_v1");
 
   // The claimed ids are kept in `prefs`, which outlives the service.
-  KitchenAutoTicketService(CacheHelper& prefs, std::shared_ptr<KitchenAutoTicketParts> parts);
+  KitchenAutoTicketService(CacheHelper& prefs, std::shared_ptr<KitchenAutoTicketPorts> parts);
 
   // Whether automatic tickets are on for this till now; false on any error.
   QCoro::Task<bool> applies();
@@ -100,7 +100,7 @@ class KitchenAutoTicketService {
   void loadGuard();
 
   CacheHelper& prefs_;
-  std::shared_ptr<KitchenAutoTicketParts> parts_;
+  std::shared_ptr<KitchenAutoTicketPorts> parts_;
   std::optional<QStringList> guard_;
 };
 

@@ -8,7 +8,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/training_mode.h"
-#include "features/onboarding/presentation/gates/setup_checklist_card_till.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
@@ -84,11 +84,11 @@ QObject* SetupChecklistCardModel::till() const { return till_.data(); }
 
 void SetupChecklistCardModel::setTill(QObject* till)
 {
-  auto* next = qobject_cast<SetupChecklistCardTill*>(till);
+  auto* next = qobject_cast<SetupChecklistCardPorts*>(till);
   if (till_ == next) return;
   disconnect(tillFollow_);
   till_ = next;
-  if (next) tillFollow_ = connect(next, &SetupChecklistCardTill::productsChanged, this, &SetupChecklistCardModel::onRedraw);
+  if (next) tillFollow_ = connect(next, &SetupChecklistCardPorts::productsChanged, this, &SetupChecklistCardModel::onRedraw);
   onRedraw();
   check();
 }
@@ -175,7 +175,7 @@ QCoro::Task<void> SetupChecklistCardModel::check()
   }
   checking_ = true;
   try {
-    QPointer<SetupChecklistCardTill> till = till_;
+    QPointer<SetupChecklistCardPorts> till = till_;
     const bool printer = till ? co_await till->hasConfiguredPrinter() : false;
     if (!self) co_return;
     till = self->till_;
@@ -205,10 +205,10 @@ QCoro::Task<void> SetupChecklistCardModel::runAction(QString key)
       if (till_) till_->addProducts(context_);
       onRedraw();
     } else if (key == QLatin1String("printer")) {
-      if (const QPointer<SetupChecklistCardTill> till = till_) co_await till->openHardwareHub();
+      if (const QPointer<SetupChecklistCardPorts> till = till_) co_await till->openHardwareHub();
       if (self) co_await self->check();
     } else if (key == QLatin1String("notifications")) {
-      if (const QPointer<SetupChecklistCardTill> till = till_) co_await till->requestNotifications();
+      if (const QPointer<SetupChecklistCardPorts> till = till_) co_await till->requestNotifications();
       if (self) co_await self->check();
     } else if (key == QLatin1String("practice")) {
       if (const QPointer<TrainingMode> training = training_) co_await training->set(true);

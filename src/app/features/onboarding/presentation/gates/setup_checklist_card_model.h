@@ -17,7 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class TrainingMode;
-class SetupChecklistCardTill;
+class SetupChecklistCardPorts;
 
 struct SetupChecklistRow {
   QString key;
@@ -120,7 +120,7 @@ class SetupChecklistCardModel : public QObject {
   QList<QMetaObject::Connection> trainingFollows_;
   QPointer<SetupChecklist> checklist_;
   QMetaObject::Connection checklistFollow_;
-  QPointer<SetupChecklistCardTill> till_;
+  QPointer<SetupChecklistCardPorts> till_;
   QMetaObject::Connection tillFollow_;
   QPointer<QQuickItem> context_;
   ListModel<SetupChecklistShownRow> rows_;

@@ -1,0 +1,14 @@
+#include "app_root/modules/card_terminal_module.h"
+
+#include "features/card_terminal/payment_terminal.h"
+
+namespace vel {
+
+CardTerminalModule::CardTerminalModule(TillCore& core)
+    : TillModule(core), cardPayments_(std::make_unique<CardPaymentController>(core.platform().cardTerminal))
+{
+}
+
+CardTerminalModule::~CardTerminalModule() = default;
+
+}  // namespace vel

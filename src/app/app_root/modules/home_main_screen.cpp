@@ -1,0 +1,375 @@
+#include "app_root/modules/home_main_screen.h"
+#include "core/helpers/cache_helper.h"
+#include "app_root/modules/auth_module.h"
+#include "app_root/modules/offline_sync_module.h"
+#include "app_root/modules/orders_module.h"
+
+#include <QCoroTask>
+#include <QtQuick/QQuickWindow>
+
+#include "app_root/app_providers.h"
+#include "app_root/modules/home_kitchen_paper.h"
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
+#include "core/observability/report_caught.h"
+#include "core/realtime/realtime_service.h"
+#include "core/realtime/sync_listener.h"
+#include "core/session/entitlements_refresher.h"
+#include "core/session/store_capabilities.h"
+#include "core/startup/startup_sequence.h"
+#include "core/theme/pos_theme_controller.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
+#include "core/ui/app_window.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/home/domain/nav_badges.h"
+#include "features/onboarding/domain/first_run_gates.h"
+#include "features/shift/domain/shift_guard.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "features/menu/data/till_catalogs.h"
+#include "features/orders/domain/cart_autosaver.h"
+#include "features/orders/domain/order_filters.h"
+#include "features/orders/presentation/cart_autosave_start.h"
+#include "features/printing/scan/device_heartbeat.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+
+namespace vel {
+
+std::vector<SideBarModel> TillNavigationPorts::visibleList()
+{
+  return visibleSideBarList(providers_.prefs(), capabilities_);
+}
+
+int TillNavigationPorts::storedPosition() { return providers_.orderDetailsCubit()->navIndex; }
+
+void TillNavigationPorts::storePosition(int position)
+{
+  providers_.orderDetailsCubit()->navIndex = position;
+}
+
+QString TillNavigationPorts::shownPane() { return providers_.layoutCubit()->pane(); }
+
+bool TillNavigationPorts::shownHideOrder() { return providers_.layoutCubit()->hideOrder(); }
+
+void TillNavigationPorts::selectWidget(const QString& pane, bool hideOrder)
+{
+  providers_.layoutCubit()->selectWidget(pane, hideOrder);
+}
+
+void TillNavigationPorts::clearOrdersUnseen()
+{
+  if (unseen_) unseen_->clear();
+}
+
+void TillNavigationPorts::clearTableOrderForMenuTab()
+{
+  AppProviders& p = providers_;
+  if (p.orderDetailsCubit()->selectedTable()) p.orderDetailsCubit()->leaveTable();
+  if (p.layoutCubit()->orderMode() == 0) p.layoutCubit()->resetToTakeawayMode();
+}
+
+TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObject* parent)
+    : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
+      kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
+      heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
+      sync_(services.sync), theme_(&services.theme), dialogs_(std::move(services.dialogs)),
+      firstRunGates_(std::move(services.firstRunGates))
+{
+  RealtimeService& realtime = services.realtime;
+  connect(&realtime, &RealtimeService::orderEvent, this, &MainScreenPorts::orderEvent);
+  connect(&realtime, &RealtimeService::inventoryEvent, this, &MainScreenPorts::inventoryEvent);
+  SyncListener& sync = services.sync;
+  connect(&sync, &SyncListener::orderDelta, this, &MainScreenPorts::orderDelta);
+  connect(&sync, &SyncListener::pulse, this, &MainScreenPorts::pulse);
+  connect(&services.capabilities, &StoreCapabilities::capsChanged, this, &MainScreenPorts::capabilitiesChanged);
+  connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, [this] {
+    if (entitlements_ && entitlements_->lastChange()) emit rightsChanged(entitlements_->lastChange()->previousVisibleIds);
+  });
+  connect(&services.unseen, &OrdersUnseen::countChanged, this, &MainScreenPorts::badgesChanged);
+  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::badgesChanged);
+  connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::statusChanged);
+  connect(&sync, &SyncListener::healthChanged, this, &MainScreenPorts::statusChanged);
+  connect(&I18n::instance(), &I18n::localeChanged, this, &MainScreenPorts::statusChanged);
+  // The busy toggle's right comes with the signed-in account's rights.
+  connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, &MainScreenPorts::statusChanged);
+  connect(&services.theme, &PosThemeController::changed, this, &MainScreenPorts::badgesChanged);
+}
+
+void TillMainScreenPorts::connectRealtime() { realtime_.connectChannel(); }
+void TillMainScreenPorts::disconnectRealtime() { realtime_.disconnectChannel(); }
+bool TillMainScreenPorts::realtimeConnected() const { return realtime_.isConnected(); }
+void TillMainScreenPorts::startSyncListener() { sync_.start(); }
+void TillMainScreenPorts::stopSyncListener() { sync_.stop(); }
+void TillMainScreenPorts::pauseSyncListener() { sync_.pause(); }
+void TillMainScreenPorts::resumeSyncListener() { sync_.resume(); }
+void TillMainScreenPorts::nudgeSyncListener(const QString& reason) { sync_.nudge(reason); }
+bool TillMainScreenPorts::syncListenerActive() const { return sync_.active(); }
+
+void TillMainScreenPorts::startPeripheralHeartbeat()
+{
+  if (heartbeat_) heartbeat_->start();
+}
+
+void TillMainScreenPorts::startKitchenPresence()
+{
+  QPointer<KitchenPresenceService> kitchens = kitchens_;
+  runGuarded(
+      [kitchens]() -> QCoro::Task<void> {
+        if (kitchens) co_await kitchens->refresh();
+      },
+      QStringLiteral("kitchen presence"));
+}
+
+void TillMainScreenPorts::startEntitlements()
+{
+  if (entitlements_) entitlements_->start();
+}
+
+void TillMainScreenPorts::refreshEntitlements(bool force)
+{
+  if (entitlements_) entitlements_->requestRefresh(force);
+}
+
+void TillMainScreenPorts::stopEntitlements()
+{
+  if (entitlements_) entitlements_->stop();
+}
+
+void TillMainScreenPorts::reloadStoreSettings() { providers_.settingCubit()->getMyStoreData(); }
+
+void TillMainScreenPorts::offerNewOrders(const QStringList& ids)
+{
+  if (newOrders_) newOrders_->offerAll(ids);
+}
+
+void TillMainScreenPorts::resolveNewOrder(const QString& id)
+{
+  if (newOrders_) newOrders_->resolve(id);
+}
+
+void TillMainScreenPorts::bumpOrdersUnseen()
+{
+  if (unseen_) unseen_->bump();
+}
+
+namespace {
+
+// A new version pulled in is shown at once; a failed pull is left to the
+// next pulse or tick.
+QCoro::Task<void> tillFollowCatalog(std::shared_ptr<LargeCatalog> large, QPointer<AppProviders> providers,
+                                    QString version)
+{
+  try {
+    const auto applied = co_await large->followVersion(std::move(version));
+    if (applied && *applied && providers) providers->layoutCubit()->repaintLargeCatalog();
+  } catch (...) {
+    reportCaught(u"following the catalog version");
+  }
+}
+
+QCoro::Task<void> tillSyncCatalog(std::shared_ptr<LargeCatalog> large, QPointer<AppProviders> providers)
+{
+  try {
+    const LargeCatalog::SyncOptions options;
+    const auto applied = co_await large->sync(options);
+    if (applied && applied->ok() && applied->value() && providers) providers->layoutCubit()->repaintLargeCatalog();
+  } catch (...) {
+    reportCaught(u"the catalog fallback sync");
+  }
+}
+
+}  // namespace
+
+void TillMainScreenPorts::followCatalogVersion(const QString& version)
+{
+  tillFollowCatalog(providers_.catalogs().large, &providers_, version);
+}
+
+bool TillMainScreenPorts::largeCatalogTier() const
+{
+  const auto& scope = providers_.layoutCubit()->loadedScope();
+  return scope && LargeCatalog::tierFor(providers_.prefs(), *scope) == u"large";
+}
+
+void TillMainScreenPorts::syncLargeCatalog() { tillSyncCatalog(providers_.catalogs().large, &providers_); }
+
+void TillMainScreenPorts::applyAvailability(const std::vector<nlohmann::ordered_json>& records)
+{
+  providers_.layoutCubit()->applyAvailability(records);
+}
+
+namespace {
+
+QCoro::Task<void> tillAskForBranch()
+{
+  try {
+    const std::optional<bool> chosen = co_await AuthModule::branchSheet();
+    if (chosen && *chosen)
+      AppNotice::showGlobal(translate(QStringLiteral("main.branchChosen")), NoticeKind::info);
+  } catch (...) {
+    reportCaught(u"the branch sheet after a placement");
+  }
+}
+
+// The shift screen is not part of this build: the prompt tells the cashier
+// what the sale waits for.
+QCoro::Task<void> tillShiftPrompt(std::shared_ptr<VoDialogPresenter> dialogs, QString message)
+{
+  const bool arabic = I18n::instance().isArabic();
+  ConfirmRequest r;
+  r.title = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededTitle"));
+  r.message = message.isEmpty() ? translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededMessage"))
+                                : message;
+  r.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededOk"));
+  r.icon = QStringLiteral("lock");
+  try {
+    co_await dialogs->confirm(std::move(r));
+  } catch (...) {
+    reportCaught(u"the shift prompt after a placement");
+  }
+}
+
+}  // namespace
+
+void TillMainScreenPorts::askForBranch() { tillAskForBranch(); }
+void TillMainScreenPorts::promptPayNeedsShift() { tillShiftPrompt(dialogs_, QString()); }
+void TillMainScreenPorts::promptShiftInCount(const QString& message) { tillShiftPrompt(dialogs_, message); }
+
+// About 2 s after the screen opened: the queue read again and, online, its
+// upload started.
+void TillMainScreenPorts::startOfflineSession() { offlineSync_.onSessionStarted(); }
+
+void TillMainScreenPorts::reloadOfflineSync() { offlineSync_.reload(); }
+
+void TillMainScreenPorts::printOfflineReceipt(const PlacementReport& report)
+{
+  if (screenPaper_) screenPaper_->printReceipt(report);
+}
+
+void TillMainScreenPorts::printOfflineKitchenTicket(const PlacementReport& report)
+{
+  if (screenPaper_) screenPaper_->printKitchenTicket(report);
+}
+
+void TillMainScreenPorts::printIncomingIfNew(const QString& orderId)
+{
+  if (screenPaper_) screenPaper_->printIncomingIfNew(orderId);
+}
+
+namespace {
+// The till's autosaver, once every module is made.
+CartAutosaver* tillCartAutosaver(OrdersModule& orders)
+{
+  return orders.hasParkedCartsContext() ? orders.parkedCartsContext().autosaver() : nullptr;
+}
+}  // namespace
+
+void TillMainScreenPorts::commitCartAutosave() { commitOpenCartAutosave(tillCartAutosaver(orders_)); }
+
+void TillMainScreenPorts::saveCartAutosave()
+{
+  if (CartAutosaver* autosaver = tillCartAutosaver(orders_)) autosaver->saveNow();
+}
+
+void TillMainScreenPorts::showInfo(const QString& text) { AppNotice::showGlobal(text, NoticeKind::info); }
+
+bool TillMainScreenPorts::cartHasLines() const { return providers_.orderDetailsCubit()->itemCount() > 0; }
+
+namespace {
+
+QCoro::Task<void> tillAskToLeave(std::shared_ptr<VoDialogPresenter> dialogs, bool cartHasLines,
+                                 std::function<void(bool)> answer)
+{
+  const bool arabic = I18n::instance().isArabic();
+  ConfirmRequest request;
+  request.title = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveTitle"));
+  request.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveConfirm"));
+  request.cancelLabel = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveCancel"));
+  request.icon = QStringLiteral("logout");
+  if (cartHasLines) request.message = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveCartKept"));
+  bool leave = false;
+  try {
+    leave = co_await dialogs->confirm(std::move(request));
+  } catch (...) {
+    reportCaught(u"the leave dialog");
+  }
+  answer(leave);
+}
+
+}  // namespace
+
+void TillMainScreenPorts::askToLeave(bool cartHasLines, std::function<void(bool)> answer)
+{
+  tillAskToLeave(dialogs_, cartHasLines, std::move(answer));
+}
+
+void TillMainScreenPorts::closeTill()
+{
+  if (QQuickWindow* window = appWindow()) window->close();
+}
+
+int TillMainScreenPorts::ordersUnseen() const { return unseen_ ? unseen_->count() : 0; }
+
+QString TillMainScreenPorts::devicesDot() const
+{
+  // The peripheral heartbeat is not in this build: its list is empty, so
+  // only a kitchen screen's presence could count, and none is listed.
+  const KitchenPresenceState presence = kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
+  return devicesDotName(vel::devicesDot({}, presence));
+}
+
+// The gates' dialogs sit over the main screen; each gate stops once it is
+// gone. The stale-shift warning and the notification pre-prompt belong to
+// the shift and push subsystems, which this till does not have: the first
+// does nothing and the second is never due (no push permission to ask for
+// on the desktop).
+void TillMainScreenPorts::startFirstRunGates(QQuickItem* screen)
+{
+  QPointer<QQuickItem> where(screen);
+  FirstRunHost host;
+  host.mainScreenShown = [where] { return where && where->isVisible(); };
+  // The gates may still run when the root's store is gone: then no shift is
+  // known.
+  const QPointer<CacheHelper> prefs(&providers_.prefs());
+  host.storeRequiresShift = [prefs] { return prefs && ShiftGuard::storeRequiresShift(*prefs); };
+  host.hasActiveShift = [prefs] { return prefs && ShiftGuard::hasActiveShift(*prefs); };
+  // The gates may still run when the root's helper is gone: then no answer
+  // comes, and the locally known shift stands.
+  host.syncShiftFromBackend = [http = QPointer<HttpHelper>(&providers_.http()), prefs]()
+      -> QCoro::Task<std::optional<nlohmann::ordered_json>> {
+    if (!prefs) co_return std::nullopt;
+    if (!http) co_return ShiftGuard::loadValidated(*prefs).shift;
+    co_return co_await ShiftGuard::syncFromBackend(*http, *prefs);
+  };
+  host.showOpenShiftFirst = []() -> QCoro::Task<void> { co_await AuthModule::openShiftFirstSheet(); };
+  host.warnStaleShift = []() -> QCoro::Task<void> { co_return; };
+  host.shouldShowPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
+  host.showPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
+  host.requestPermission = []() -> QCoro::Task<void> { co_return; };
+  host.snoozePrePrompt = []() -> QCoro::Task<void> { co_return; };
+  if (firstRunGates_) firstRunGates_->run(std::move(host));
+}
+
+bool TillMainScreenPorts::busyToggleAllowed() const { return BusyToggleChipState::busyAllowed(providers_.prefs()); }
+
+KitchenPresenceState TillMainScreenPorts::kitchenPresence() const
+{
+  return kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
+}
+
+SyncHealth TillMainScreenPorts::syncHealth() const { return sync_.health(); }
+
+// The notification badge's poll is not in this build: nothing is unread.
+bool TillMainScreenPorts::unreadNotifications() const { return false; }
+
+QString TillMainScreenPorts::storeName() const
+{
+  if (!theme_ || !theme_->headerShowsStoreName()) return {};
+  const auto user = CachingData::getCachedUserData(providers_.prefs());
+  if (!user || !user->user || !user->user->store) return {};
+  const auto& store = *user->user->store;
+  return navStoreName(I18n::instance().isArabic(), store.nameAr, store.nameEn);
+}
+
+}  // namespace vel

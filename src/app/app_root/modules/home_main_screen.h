@@ -1,0 +1,151 @@
+#pragma once
+// The main screen's neighbours as the running till answers them: the
+// navigation host over the main state and the live cart, and the parts the
+// screen's live machinery starts, stops and updates. Services this build
+// does not have yet (the orders list's paging and patches, the peripheral
+// heartbeat, the LAN hub session) do nothing here until their subsystems
+// bring them; the incoming-order print finds nothing until the orders
+// screen gives the root its orders list.
+#include <QtCore/QPointer>
+
+#include <memory>
+
+#include "features/onboarding/domain/first_run_gates.h"
+#include "core/session/store_capabilities.h"
+#include "core/theme/pos_theme_controller.h"
+#include "features/home/presentation/adaptive_navigation.h"
+#include "features/home/presentation/main_screen_parts.h"
+
+namespace vel {
+
+class AppProviders;
+class EntitlementsRefresher;
+class KitchenPresenceService;
+class DeviceHeartbeat;
+class NewOrderAlerts;
+class OrdersUnseen;
+class TillScreenPaper;
+class OfflineSyncModule;
+class OrdersModule;
+class RealtimeService;
+class SyncListener;
+class VoDialogPresenter;
+
+class TillNavigationPorts final : public NavigationPorts {
+ public:
+  TillNavigationPorts(AppProviders& providers, OrdersUnseen& unseen, StoreCapabilities& capabilities)
+      : providers_(providers), unseen_(&unseen), capabilities_(&capabilities) {}
+  std::vector<SideBarModel> visibleList() override;
+  int storedPosition() override;
+  void storePosition(int position) override;
+  QString shownPane() override;
+  bool shownHideOrder() override;
+  void selectWidget(const QString& pane, bool hideOrder) override;
+  void clearOrdersUnseen() override;
+  void clearTableOrderForMenuTab() override;
+  void resetOrdersPagination() override {}
+
+ private:
+  // The root's holders: the navigation goes before them.
+  AppProviders& providers_;
+  QPointer<OrdersUnseen> unseen_;
+  QPointer<StoreCapabilities> capabilities_;
+};
+
+struct TillMainScreenServices {
+  AppProviders& providers;
+  EntitlementsRefresher& entitlements;
+  NewOrderAlerts& newOrders;
+  KitchenPresenceService& kitchens;
+  OrdersUnseen& unseen;
+  std::shared_ptr<TillScreenPaper> screenPaper;
+  DeviceHeartbeat& heartbeat;
+  OfflineSyncModule& offlineSync;
+  // The parked carts' autosaver, once every module is made.
+  OrdersModule& orders;
+  RealtimeService& realtime;
+  SyncListener& sync;
+  StoreCapabilities& capabilities;
+  // Whether the header names the store, and the badges' colours.
+  PosThemeController& theme;
+  // The shift prompts and the question before leaving the till.
+  std::shared_ptr<VoDialogPresenter> dialogs;
+  // Whether the first-run gates ran, which the root's sign-out resets.
+  std::shared_ptr<FirstRunGates> firstRunGates;
+};
+
+class TillMainScreenPorts final : public MainScreenPorts {
+  Q_OBJECT
+
+ public:
+  explicit TillMainScreenPorts(TillMainScreenServices services, QObject* parent = nullptr);
+
+  void connectRealtime() override;
+  void disconnectRealtime() override;
+  bool realtimeConnected() const override;
+  void startSyncListener() override;
+  void stopSyncListener() override;
+  void pauseSyncListener() override;
+  void resumeSyncListener() override;
+  void nudgeSyncListener(const QString& reason) override;
+  bool syncListenerActive() const override;
+
+  void startKitchenPresence() override;
+  void startPeripheralHeartbeat() override;
+  void startEntitlements() override;
+  void refreshEntitlements(bool force) override;
+  void stopEntitlements() override;
+  void reloadStoreSettings() override;
+
+  void offerNewOrders(const QStringList& ids) override;
+  void resolveNewOrder(const QString& id) override;
+  void bumpOrdersUnseen() override;
+  void followCatalogVersion(const QString& version) override;
+  bool largeCatalogTier() const override;
+  void syncLargeCatalog() override;
+  void applyAvailability(const std::vector<nlohmann::ordered_json>& records) override;
+
+  void askForBranch() override;
+  void promptPayNeedsShift() override;
+  void promptShiftInCount(const QString& message) override;
+  void startOfflineSession() override;
+  void reloadOfflineSync() override;
+  void printOfflineReceipt(const PlacementReport& report) override;
+  void printOfflineKitchenTicket(const PlacementReport& report) override;
+  void printIncomingIfNew(const QString& orderId) override;
+
+  void commitCartAutosave() override;
+  void saveCartAutosave() override;
+  void showInfo(const QString& text) override;
+  void startFirstRunGates(QQuickItem* screen) override;
+  bool cartHasLines() const override;
+  void askToLeave(bool cartHasLines, std::function<void(bool)> answer) override;
+  void closeTill() override;
+
+  int ordersUnseen() const override;
+  QString devicesDot() const override;
+  bool unreadNotifications() const override;
+  QString storeName() const override;
+  bool busyToggleAllowed() const override;
+  KitchenPresenceState kitchenPresence() const override;
+  SyncHealth syncHealth() const override;
+
+ private:
+  // The root's holders: the parts go before them.
+  AppProviders& providers_;
+  QPointer<EntitlementsRefresher> entitlements_;
+  QPointer<NewOrderAlerts> newOrders_;
+  QPointer<KitchenPresenceService> kitchens_;
+  QPointer<OrdersUnseen> unseen_;
+  std::shared_ptr<TillScreenPaper> screenPaper_;
+  QPointer<DeviceHeartbeat> heartbeat_;
+  OfflineSyncModule& offlineSync_;
+  OrdersModule& orders_;
+  RealtimeService& realtime_;
+  SyncListener& sync_;
+  QPointer<PosThemeController> theme_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
+  std::shared_ptr<FirstRunGates> firstRunGates_;
+};
+
+}  // namespace vel

@@ -1,0 +1,78 @@
+#pragma once
+// The sale menu as the till runs it: the sale menu pane's view of the till
+// (QML: SalePanePorts) with the scan pipeline's ports, quick add and the
+// weight entry over the platform's scale, the order types as the cart
+// header's segment switches them (QML: OrderTypePorts), and the setup
+// checklist card's view of the till (QML: SetupChecklistTill).
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "app_root/modules/home_module.h"
+#include "app_root/modules/notifications_module.h"
+#include "app_root/modules/pharmacy_module.h"
+#include "app_root/modules/printing_module.h"
+#include "app_root/modules/sounds_module.h"
+#include "app_root/till_core.h"
+#include "features/menu/presentation/order_type_segment_model.h"
+#include "features/menu/presentation/sale_pane_ports.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
+
+namespace vel {
+
+struct TillScale;
+
+class MenuModule final : public TillModule {
+ public:
+  MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
+             NotificationsModule& notifications, SoundsModule& sounds);
+  ~MenuModule() override;
+
+  void listSeams(RootSeams& out) const override;
+
+  SalePanePorts& salePane() { return *salePane_; }
+  OrderTypePorts& orderTypes() { return *orderTypes_; }
+  SetupChecklistCardPorts& setupChecklistTill() { return *checklistTill_; }
+  // The connected scale the weight entry follows (the platform's).
+  ScaleFeed& scaleFeed();
+
+ private:
+  std::unique_ptr<TillScale> tillScale_;
+  std::unique_ptr<OrderTypePorts> orderTypes_;
+  std::unique_ptr<SalePanePorts> salePane_;
+  std::unique_ptr<SetupChecklistCardPorts> checklistTill_;
+};
+
+// The order types as the cart header's segment switches them.
+struct OrderTypeTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::OrderTypePorts)
+  QML_NAMED_ELEMENT(OrderTypeTill)
+  QML_SINGLETON
+ public:
+  static OrderTypePorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<OrderTypePorts>(engine); }
+};
+// The sale menu pane's view of the till.
+struct SalePaneTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SalePanePorts)
+  QML_NAMED_ELEMENT(SalePaneTill)
+  QML_SINGLETON
+ public:
+  static SalePanePorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<SalePanePorts>(engine); }
+};
+// What the setup checklist card reads of the till and opens there.
+struct SetupChecklistTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::SetupChecklistCardPorts)
+  QML_NAMED_ELEMENT(SetupChecklistTill)
+  QML_SINGLETON
+ public:
+  static SetupChecklistCardPorts* create(QQmlEngine* engine, QJSEngine*)
+  {
+    return servedToQml<SetupChecklistCardPorts>(engine);
+  }
+};
+
+}  // namespace vel

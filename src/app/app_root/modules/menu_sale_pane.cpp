@@ -1,0 +1,223 @@
+#include "app_root/modules/menu_sale_pane.h"
+
+#include <QtCore/QPointer>
+
+#include "app_root/app_providers.h"
+#include "app_root/modules/menu_quick_add.h"
+#include "app_root/modules/menu_scan_ports.h"
+#include "core/currency/currency_cubit.h"
+#include "core/i18n/app_i18n.h"
+#include "core/images/image_cache.h"
+#include "core/widgets/keyboard/keyboard_presence.h"
+#include "core/observability/report_caught.h"
+#include "core/vertical/vertical_gate.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/menu/data/large/large_catalog.h"
+#include "core/catalog/product_model.h"
+#include "features/menu/data/product_catalog_index.h"
+#include "features/menu/data/till_catalogs.h"
+#include "features/menu/domain/menu_view_prefs.h"
+#include "features/menu/presentation/product_options_sheet.h"
+#include "features/menu/presentation/weight_entry_sheet.h"
+
+namespace vel {
+namespace {
+
+// The options sheet for the store's catalog profile and currency, and the
+// weight entry sheet over the till's scale. The product sheet is not built
+// yet: it says so and completes with nothing, so nothing reaches the cart.
+class TillProductSheets final : public ProductSheets {
+ public:
+  TillProductSheets(AppProviders& providers, TillScale& scale) : providers_(providers), scale_(scale) {}
+  void openOptions(QQuickItem* context, ProductRef product, const QString& displayName,
+                   std::optional<double> liveScaleKg, Done done) override {
+    ProductOptionsRequest request;
+    request.product = std::move(product);
+    request.title = displayName;
+    request.profile = VerticalGate::catalogProfile(providers_.prefs());
+    request.liveScaleWeightKg = liveScaleKg;
+    request.currencyCode = providers_.currencyCubit()->code();
+    ProductOptionsSheet::show(context, providers_.prefs(), std::move(request), std::move(done));
+  }
+  void openWeightEntry(QQuickItem* context, ProductRef product, const QString& displayName,
+                       std::optional<double> liveScaleKg, std::function<void(std::optional<Decimal>)> done) override {
+    if (!product) {
+      done(std::nullopt);
+      return;
+    }
+    WeightSheetInput input;
+    input.name = displayName;
+    input.unitPrice = Decimal::parse(product->price.value_or(QString()).trimmed()).value_or(Decimal());
+    input.profile = VerticalGate::catalogProfile(providers_.prefs());
+    input.priceUnit = product->priceUnit;
+    input.productId = product->id;
+    input.liveScaleWeightKg = liveScaleKg;
+    input.currencyCode = providers_.currencyCubit()->code();
+    WeightEntrySheet::show(context, providers_.prefs(), std::move(input), scale_.feed.get(), std::move(done));
+  }
+  void openProductActions(QQuickItem* context, ProductRef, bool, std::function<void(bool)> done) override {
+    AppNotice::info(context, translate(QStringLiteral("menu.productActionsNotInBuild")));
+    done(false);
+  }
+
+ private:
+  AppProviders& providers_;
+  TillScale& scale_;
+};
+
+MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
+  switch (kind) {
+    case LayoutStateKind::initial: return MenuCatalogState::initial;
+    case LayoutStateKind::productsLoading: return MenuCatalogState::loading;
+    case LayoutStateKind::productsSuccess: return MenuCatalogState::success;
+    case LayoutStateKind::productsError: return MenuCatalogState::error;
+    case LayoutStateKind::productsOffline: return MenuCatalogState::offline;
+    case LayoutStateKind::categoryFilterChanged: return MenuCatalogState::categoryFilterChanged;
+    default: return MenuCatalogState::other;
+  }
+}
+
+MenuCategoriesState tillSalePaneCategoriesState(LayoutStateKind kind) {
+  switch (kind) {
+    case LayoutStateKind::initial: return MenuCategoriesState::initial;
+    case LayoutStateKind::categoriesLoading: return MenuCategoriesState::loading;
+    case LayoutStateKind::categoriesSuccess: return MenuCategoriesState::success;
+    case LayoutStateKind::categoriesOffline: return MenuCategoriesState::offline;
+    case LayoutStateKind::categoriesError: return MenuCategoriesState::error;
+    case LayoutStateKind::categoryFilterChanged: return MenuCategoriesState::filterChanged;
+    default: return MenuCategoriesState::other;
+  }
+}
+
+// Read from the providers on every call, as the holders are made when first read.
+class TillSalePane final : public SalePanePorts {
+ public:
+  TillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale, PharmacyModule& pharmacy,
+               SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
+               VelImageCache& imageCache, NavFeedback& navFeedback)
+      : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), imageCache_(&imageCache),
+        navFeedback_(&navFeedback), scale_(scale),
+        sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
+        scanPorts_(providers.http(), providers.prefs(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
+    QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePanePorts::cartPanelChanged);
+  }
+
+  MenuCatalogState catalogState() const override { return tillSalePaneState(layout()->state().last.kind); }
+  bool hasProductPage() const override { return layout()->largeCatalogShown() || layout()->productsModel().has_value(); }
+  bool pageHasProducts() const override {
+    if (layout()->largeCatalogShown()) return layout()->largeVisible() != nullptr;
+    return layout()->productsModel() && !layout()->productsModel()->isEmpty();
+  }
+  ShownProducts shownProducts() const override {
+    ShownProducts shown;
+    if (layout()->largeCatalogShown()) shown.large = layout()->largeVisible();
+    else shown.list = layout()->visibleProducts();
+    return shown;
+  }
+  std::optional<QString> categoryFilter() const override { return layout()->categoryFilter(); }
+  QString searchText() const override { return layout()->searchQuery(); }
+  bool deliveryMenu() const override { return layout()->orderMode() == 2; }
+  void reloadProducts(const QString& query, bool refresh) override {
+    LayoutCubit* main = layout();
+    main->products(query, main->orderMode(), refresh);
+  }
+  void setCategoryFilter(const QString& categoryId) override { layout()->setCategoryFilter(categoryId); }
+
+  std::optional<std::vector<Categories>> categories() const override { return layout()->categoriesModel(); }
+  MenuCategoriesState categoriesState() const override {
+    return tillSalePaneCategoriesState(layout()->state().last.kind);
+  }
+  QString categoriesMessage() const override {
+    const LayoutState& last = layout()->state().last;
+    return last.kind == LayoutStateKind::categoriesError ? last.message : QString();
+  }
+  void loadCategories() override { layout()->categories(); }
+  std::optional<CategoryCounts> largeCategoryCounts() const override {
+    const LargeCatalog& large = *providers_.catalogs().large;
+    if (!layout()->largeCatalogShown() || !large.active()) return std::nullopt;
+    return CategoryCounts{large.length(), large.categoryCounts()};
+  }
+  std::shared_ptr<LargeCatalog> largeCatalog() const override { return providers_.catalogs().large; }
+  void openCategoriesTab() override { layout()->selectWidget(QStringLiteral("categories"), false); }
+  void returnToMenu() override {
+    cart()->navIndex = 0;
+    layout()->selectWidget(LayoutCubit::firstSideBarPane(), false);
+  }
+
+  std::vector<SelectOrderProductModel> cartLines() const override { return cart()->cart().products; }
+  void addCartLine(const SelectOrderProductModel& line) override { cart()->selectOrder(line); }
+  void removeCartLine(int index) override { cart()->removeOrder(index); }
+  void setRunningCartTotal(const Decimal& total) override { layout()->setCartLines(cart()->cart().products, total); }
+  void startPayment() override {
+    if (CartActions* actions = providers_.cartActions()) actions->startPayment();
+  }
+  QString currencyCode() const override { return providers_.currencyCubit()->code(); }
+
+  bool cartPanelHidden() const override { return cartPanel_.hidden(); }
+  void toggleCartCollapse() override { cartPanel_.toggleCollapse(); }
+  void toggleCartHidden() override { cartPanel_.toggleHidden(); }
+
+  // Made on first use: the preferences are open by then.
+  MenuViewPrefs* viewPrefs() override {
+    if (!prefs_)
+      prefs_ = std::make_unique<MenuViewPrefs>(providers_.prefs(), tillCatalogFacts(providers_.catalogs().large),
+                                               displayDefaults_);
+    return prefs_.get();
+  }
+  CacheHelper* prefs() const override { return &providers_.prefs(); }
+  // Into the root's image cache, which the menu's picture views are given:
+  // the fetched files land where they look.
+  void prefetchImages(const QStringList& urls) override {
+    if (VelImageCache* cache = imageCache_) cache->prefetchWhenIdle(urls);
+  }
+  ProductSheets* sheets() override { return &sheets_; }
+  ScanPorts* scanPorts() override { return &scanPorts_; }
+  ScaleFeed* scale() override { return scale_.feed.get(); }
+  QuickAddPorts* quickAdd() override { return quickAdd_.get(); }
+  NavFeedback* navFeedback() override { return navFeedback_; }
+
+ private:
+  // The holders are made when first read, so they are followed from the
+  // pane's first read on, and again when one was made anew.
+  LayoutCubit* layout() const {
+    LayoutCubit* main = providers_.layoutCubit();
+    follow(main, &SalePanePorts::catalogChanged);
+    return main;
+  }
+  OrderDetailsCubit* cart() const {
+    OrderDetailsCubit* open = providers_.orderDetailsCubit();
+    follow(open, &SalePanePorts::cartChanged);
+    return open;
+  }
+  void follow(CubitBase* holder, void (SalePanePorts::*signal)()) const {
+    for (const auto& f : followed_)
+      if (f == holder) return;
+    followed_.append(holder);
+    auto* self = const_cast<TillSalePane*>(this);
+    QObject::connect(holder, &CubitBase::stateChanged, self, [self, signal] { emit(self->*signal)(); });
+  }
+  mutable QList<QPointer<CubitBase>> followed_;
+
+  AppProviders& providers_;
+  CartPanelPrefs& cartPanel_;
+  PosDisplayDefaults& displayDefaults_;
+  QPointer<VelImageCache> imageCache_;
+  QPointer<NavFeedback> navFeedback_;
+  std::unique_ptr<MenuViewPrefs> prefs_;
+  TillScale& scale_;
+  TillProductSheets sheets_;
+  std::unique_ptr<QuickAddPorts> quickAdd_;
+  TillScanPorts scanPorts_;
+};
+
+}  // namespace
+
+std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
+                                               PharmacyModule& pharmacy, SetupChecklist& checklist,
+                                               PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
+                                               VelImageCache& imageCache, NavFeedback& navFeedback) {
+  return std::make_unique<TillSalePane>(providers, cartPanel, scale, pharmacy, checklist, sounds, displayDefaults,
+                                        imageCache, navFeedback);
+}
+
+}  // namespace vel

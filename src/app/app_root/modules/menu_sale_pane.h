@@ -1,0 +1,38 @@
+#pragma once
+// The sale menu pane's view of the running till (QML: SalePanePorts): the
+// main state's products and categories (the categories tab is its pane
+// "categories"), the live cart's add path and the cart panel
+// preferences; the options sheet, the weight entry sheet over the till's
+// scale, the scan pipeline's ports and the keyboard-wedge scanner (until the
+// product sheet is built, it tells the cashier so). And what a cart line's
+// tap into the options sheet needs of the till.
+#include <memory>
+
+#include "core/scale/scale_feed.h"
+#include "features/menu/presentation/sale_pane_ports.h"
+
+namespace vel {
+
+class AppProviders;
+class CartPanelPrefs;
+class SetupChecklist;
+class NavFeedback;
+class VelImageCache;
+class PharmacyModule;
+class PosSoundService;
+class PosDisplayDefaults;
+
+// The till's connected scale, the platform's.
+struct TillScale {
+  std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
+};
+
+// Over the root's holders, which outlive what these make; so do `sounds`
+// (the scans' hit and miss) and `displayDefaults` (which the menu's view
+// preferences follow).
+std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
+                                               PharmacyModule& pharmacy, SetupChecklist& checklist,
+                                               PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
+                                               VelImageCache& imageCache, NavFeedback& navFeedback);
+
+}  // namespace vel

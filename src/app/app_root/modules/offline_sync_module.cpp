@@ -1,0 +1,136 @@
+#include "app_root/modules/offline_sync_module.h"
+
+#include "core/helpers/cache_helper.h"
+#include "features/offline_sync/data/offline_order_store.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+#include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/net_status.h"
+#include "core/observability/report_caught.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/offline_sync/data/batch_sync_remote_ds.h"
+#include "features/offline_sync/presentation/offline_sync_cubit.h"
+#include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
+#include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
+#include "features/offline_sync/presentation/sync_notices.h"
+#include "features/offline_sync/presentation/unsynced_queue.h"
+#include "features/offline_sync/presentation/unsynced_sign_out_guard.h"
+
+namespace vel {
+
+// What the holder asks of the till. The card attempt ledger, the manual
+// card slips and the LAN hub keep nothing by a sale's client id in this
+// build, so an uploaded sale's back-end id has nowhere else to go yet.
+class TillOfflineSyncPorts final : public OfflineSyncPorts {
+ public:
+  explicit TillOfflineSyncPorts(CacheHelper& prefs) : prefs_(prefs) {}
+
+  std::optional<QString> currentStoreId() override
+  {
+    try {
+      const auto login = CachingData::getCachedUserData(prefs_);
+      if (!login || !login->user || !login->user->storeId || login->user->storeId->isEmpty()) return std::nullopt;
+      return login->user->storeId;
+    } catch (...) {
+      reportCaught(u"reading the signed-in store for the offline queue");
+    }
+    return std::nullopt;
+  }
+  QCoro::Task<void> attachServerId(QString, QString) override { co_return; }
+  void warnTotalsChanged(QString title, QString detail) override
+  {
+    AppNotice::showGlobal(title, NoticeKind::warning, detail);
+  }
+  bool arabicApi() override { return isArabicUi(); }
+  CacheHelper& prefs() override { return prefs_; }
+
+ private:
+  CacheHelper& prefs_;
+};
+
+namespace {
+
+QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
+{
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    reportCaught(u"the offline queue's start or reload");
+  }
+}
+
+}  // namespace
+
+struct OfflineSyncModule::Parts {
+  Parts(HttpHelper& http, CacheHelper& prefs) : remote(http), ports(prefs), guardPorts(prefs) {}
+
+  BatchSyncRemoteDs remote;
+  TillOfflineSyncPorts ports;
+  NoticeOfflineQueueSheet sheet;
+  QmlUnsyncedGuardPorts guardPorts;
+  SyncNotices notices{sheet};
+  std::optional<SyncOutcome> lastOutcome;
+};
+
+OfflineSyncModule::OfflineSyncModule(TillCore& core)
+    : TillModule(core),
+      store_(std::make_shared<OfflineOrderStore>()),
+      parts_(std::make_unique<Parts>(core.http(), core.prefs()))
+{
+  RiskEventQueue& risk = core.riskEvents();
+  NetStatus& net = core.netStatus();
+  cubit_ = std::make_unique<OfflineSyncCubit>(store_, parts_->remote, parts_->ports, &risk);
+  strip_ = std::make_unique<UnsyncedQueueStripModel>(*cubit_, risk, parts_->sheet);
+  guard_ = std::make_shared<OfflineSignOutGuard>(cubit_.get(), &risk, parts_->sheet, parts_->guardPorts);
+  OfflineSyncCubit* cubit = cubit_.get();
+  reachability_ = QObject::connect(&net, &NetStatus::onlineChanged, cubit,
+                                   [cubit](bool online) { cubit->onReachabilityChanged(online); });
+  // Each finished run is told once: the holder clears the outcome when a
+  // run starts and sets it at its end.
+  Parts* parts = parts_.get();
+  QObject::connect(cubit, &CubitBase::stateChanged, cubit, [cubit, parts] {
+    const std::optional<SyncOutcome>& outcome = cubit->state().lastOutcome;
+    if (outcome && outcome != parts->lastOutcome) parts->notices.announce(nullptr, *outcome, cubit->state());
+    parts->lastOutcome = outcome;
+  });
+  core.qml().put<UnsyncedQueueStripModel>(strip_.get());
+}
+
+OfflineSyncModule::~OfflineSyncModule()
+{
+  QObject::disconnect(reachability_);
+  if (cubit_) cubit_->close();
+}
+
+void OfflineSyncModule::rootViewMade()
+{
+  if (started_) return;
+  started_ = true;
+  cubit_->start();
+  link_ = std::make_unique<SystemConnectivitySource>();
+  OfflineSyncCubit* cubit = cubit_.get();
+  QObject::connect(link_.get(), &ConnectivitySource::statusChanged, cubit,
+                   [cubit](ConnectivitySource::Status s) { cubit->onConnectivityChanged(s); });
+  link_->start();
+}
+
+void OfflineSyncModule::onSessionStarted() { tillOfflineSyncDetached(cubit_->onSessionStarted()); }
+
+void OfflineSyncModule::reload() { tillOfflineSyncDetached(cubit_->reload()); }
+
+QCoro::Task<int> OfflineSyncModule::keptOrderCount()
+{
+  const std::shared_ptr<OfflineOrderStore> store = store_;
+  co_return co_await store->keptOrderCount();
+}
+
+void OfflineSyncModule::listSeams(RootSeams& out) const
+{
+  addSeam(out, "offlineSync.reachability", bool(reachability_));
+}
+
+}  // namespace vel

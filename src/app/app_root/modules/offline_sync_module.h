@@ -1,0 +1,71 @@
+#pragma once
+// The offline queue as the till runs it: the sales kept on this device
+// until the back end takes them (in the application data folder, so a new
+// root over it finds them again), their batch upload over the core's
+// helper, the queue's holder, the unsynced strip (QML: UnsyncedQueue), the
+// sign-out guard with its QML dialogs, and the link and reachability the
+// holder follows. Started with the root view (the preferences open).
+#include <QtCore/QMetaObject>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "app_root/till_core.h"
+#include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
+
+namespace QCoro { template <typename T> class Task; }
+
+namespace vel {
+
+class ConnectivitySource;
+class OfflineOrderStore;
+class OfflineSyncCubit;
+class UnsyncedSignOutGuard;
+
+class OfflineSyncModule final : public TillModule {
+ public:
+  explicit OfflineSyncModule(TillCore& core);
+  ~OfflineSyncModule() override;
+
+  // Once: the holder's start and the platform's link events.
+  void rootViewMade() override;
+  void listSeams(RootSeams& out) const override;
+
+  std::shared_ptr<OfflineOrderStore> store() const { return store_; }
+  OfflineSyncCubit& cubit() { return *cubit_; }
+  UnsyncedQueueStripModel& strip() { return *strip_; }
+  std::shared_ptr<UnsyncedSignOutGuard> guard() const { return guard_; }
+  // The sales the queue still holds (the sign-out banner's count).
+  QCoro::Task<int> keptOrderCount();
+
+  // The main screen's delayed start, and a sale saved offline.
+  void onSessionStarted();
+  void reload();
+
+ private:
+  struct Parts;
+  std::shared_ptr<OfflineOrderStore> store_;
+  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<OfflineSyncCubit> cubit_;
+  std::unique_ptr<UnsyncedQueueStripModel> strip_;
+  std::shared_ptr<UnsyncedSignOutGuard> guard_;
+  std::unique_ptr<ConnectivitySource> link_;
+  QMetaObject::Connection reachability_;
+  bool started_ = false;
+};
+
+// The unsynced strip the main screen shows.
+struct UnsyncedQueueForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::UnsyncedQueueStripModel)
+  QML_NAMED_ELEMENT(UnsyncedQueue)
+  QML_SINGLETON
+ public:
+  static UnsyncedQueueStripModel* create(QQmlEngine* engine, QJSEngine*)
+  {
+    return servedToQml<UnsyncedQueueStripModel>(engine);
+  }
+};
+
+}  // namespace vel

@@ -1,0 +1,35 @@
+#include "app_root/till_platform.h"
+
+#include "core/scale/scale_feed.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "features/card_terminal/payment_terminal.h"
+#include "features/printing/receipts/incoming_order_print_service.h"
+#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/services/lan/lan_print_route.h"
+#include "features/printing/services/spooler/cups_print_spooler.h"
+#include "features/printing/services/spooler/win32_print_spooler.h"
+#include "features/printing/services/usb/android_usb_printer.h"
+#include "features/printing/tools/hw_test_ports.h"
+
+namespace vel {
+
+TillPlatform TillPlatform::native()
+{
+  TillPlatform platform;
+#ifdef _WIN32
+  platform.printSpooler = std::make_shared<Win32PrintSpooler>();
+#else
+  platform.printSpooler = std::make_shared<CupsPrintSpooler>();
+#endif
+  platform.osProbe = std::make_shared<SystemOsProbe>();
+  platform.bluetooth = std::make_shared<ChannelBluetoothPrinterPlugin>();
+  platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
+  platform.scaleFeed = std::make_shared<NoScaleFeed>();
+  platform.scaleTest = std::make_shared<NoScaleTestPort>();
+  platform.labelPrinter = std::make_shared<NoTestLabelPrinter>();
+  platform.dialogs = std::make_shared<WindowDialogPresenter>();
+  platform.ordersList = std::make_shared<NoOrdersListLookup>();
+  return platform;
+}
+
+}  // namespace vel

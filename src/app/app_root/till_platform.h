@@ -1,0 +1,57 @@
+#pragma once
+// What the till reaches the machine by: the print system, the network
+// facts, the Bluetooth and USB printer layers, the weighing scale and the
+// label printer the device tests reach, the card terminal, the yes/no
+// dialogs and the screen lock. The composition root is given one when it
+// is made and builds every part over it once: the running till's
+// (TillPlatform::native()), or a test's of fakes (loopback, in memory).
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace vel {
+
+class BluetoothPrinterPlugin;
+class OrdersListLookup;
+class OsProbe;
+class PaymentTerminal;
+class PrintSpooler;
+class ScaleFeed;
+class ScaleTestPort;
+class TestLabelPrinter;
+class UsbPrinterPort;
+class VoDialogPresenter;
+
+struct TillPlatform {
+  // The system's print queues (the Windows spooler, else CUPS).
+  std::shared_ptr<PrintSpooler> printSpooler;
+  // The machine's network facts the LAN printers are found and checked by.
+  std::shared_ptr<OsProbe> osProbe;
+  std::shared_ptr<BluetoothPrinterPlugin> bluetooth;
+  std::shared_ptr<UsbPrinterPort> usbPort;
+  // The connected scale the weight entry follows (none connected: a feed
+  // that is never enabled).
+  std::shared_ptr<ScaleFeed> scaleFeed;
+  // The scale and the label printer the device tests reach.
+  std::shared_ptr<ScaleTestPort> scaleTest;
+  std::shared_ptr<TestLabelPrinter> labelPrinter;
+  // The store's card terminal: none on this build, so the card page takes
+  // the slip details.
+  std::shared_ptr<PaymentTerminal> cardTerminal;
+  // Where the till's yes/no questions are answered: the dialog over the app
+  // window.
+  std::shared_ptr<VoDialogPresenter> dialogs;
+  // The screen lock offered to cashiers who may not sign the device out;
+  // none: the till's own idle lock.
+  std::function<void(QObject* context)> screenLock;
+  // The orders list the incoming-order print reads an order from: the
+  // orders screen's, which this build does not have yet, so nothing is
+  // found.
+  std::shared_ptr<OrdersListLookup> ordersList;
+
+  // The running till's parts on this operating system.
+  static TillPlatform native();
+};
+
+}  // namespace vel
