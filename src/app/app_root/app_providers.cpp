@@ -19,7 +19,13 @@ constexpr char kServedProviders[] = "velmoraProviders";
 }  // namespace
 
 AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs)
-    : http_(http), prefs_(prefs), cartRepos_(http, prefs), orderModel_(http, prefs), catalogs_(http, prefs) {}
+    : http_(http),
+      prefs_(prefs),
+      cartRepos_(http, prefs),
+      shiftRepo_(http),
+      shiftGuard_(prefs, shiftRepo_),
+      orderModel_(http, shiftGuard_),
+      catalogs_(http, prefs) {}
 
 AppProviders::~AppProviders() = default;
 
@@ -54,6 +60,7 @@ LayoutCubit* AppProviders::layoutCubit() {
   return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
     LayoutServices services = layoutServices_;
     services.cart = orderDetailsCubit();
+    services.shift = &shiftGuard_;
     auto layout = std::make_unique<LayoutCubit>(http_, prefs_, std::move(services), catalogs_);
     followWithSideBar(layout.get());
     if (layoutFollower_) layoutFollower_(layout.get());

@@ -204,7 +204,7 @@ class TillLogoutServices final : public LogoutServices {
     if (!guard) co_return true;
     co_return co_await guard->allowSignOut(context);
   }
-  bool shiftOpen() override { return providers_ && ShiftGuard::hasActiveShift(providers_->prefs()); }
+  bool shiftOpen() override { return providers_ && providers_->shiftGuard().hasActiveShift(); }
   int liveCartItemCount() override { return providers_ ? providers_->orderDetailsCubit()->itemCount() : 0; }
   void signOut() override { signOutAndShowSignIn(providers_, router_); }
   void lockNow(QObject* context) override { lock_(context); }
@@ -752,7 +752,7 @@ void installCartKitchenControls(AppProviders& p, NetStatus& net, KitchenSend& ki
   auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, net, kitchenSend, dialogs);
   auto kitchen = std::make_unique<CartKitchenSend>(*cart, kitchenSend, kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions = std::make_unique<CartActions>(p.prefs(), *cart, *kitchen,
+  auto actions = std::make_unique<CartActions>(p.shiftGuard(), *cart, *kitchen,
                                                std::make_shared<TillCartPaymentPorts>(p, net, dialogs));
   p.setCartControls(std::move(kitchen), std::move(actions));
 }

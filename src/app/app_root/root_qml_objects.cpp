@@ -41,6 +41,10 @@ CacheHelper* PrefsForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<CacheHelper>(engine, [](AppProviders& p) { return &p.prefs(); });
 }
 
+ShiftGuard* ShiftGuardForeign::create(QQmlEngine* engine, QJSEngine*) {
+  return fromTheRoot<ShiftGuard>(engine, [](AppProviders& p) { return &p.shiftGuard(); });
+}
+
 HttpHelper* HttpHelperForeign::create(QQmlEngine* engine, QJSEngine*) {
   return fromTheRoot<HttpHelper>(engine, [](AppProviders& p) { return &p.http(); });
 }

@@ -331,6 +331,16 @@ struct PrefsForeign {
   static CacheHelper* create(QQmlEngine*, QJSEngine*);
 };
 
+// The till's one shift guard, for the views that show or open the shift.
+struct ShiftGuardForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ShiftGuard)
+  QML_NAMED_ELEMENT(ShiftGuard)
+  QML_SINGLETON
+ public:
+  static ShiftGuard* create(QQmlEngine*, QJSEngine*);
+};
+
 // The till's helper to the back end, for the objects views make that talk to
 // it.
 struct HttpHelperForeign {

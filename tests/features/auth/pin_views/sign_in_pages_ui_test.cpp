@@ -221,7 +221,7 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
   // The retry from the same sheet reuses its key.
   EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
   EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
-  EXPECT_TRUE(ShiftGuard::hasActiveShift(prefs));
+  EXPECT_TRUE(providers.shiftGuard().hasActiveShift());
 }
 
 // The till as the card sees it: products and a printer, no alerts yet.
