@@ -13,13 +13,14 @@
 #include "features/shift/presentation/cubit/shift_cubit.h"
 #include "memory_prefs.h"
 #include "shift_routes.h"
+#include "shift_test_run.h"
 #include "test_support.h"
 
 namespace vel {
 namespace {
 
 using CubitJson = nlohmann::ordered_json;
-using K = ShiftStateKind;
+using CubitKind = ShiftStateKind;
 
 struct CubitTill final : ShiftTill {
   int revealed = 0;
@@ -51,7 +52,7 @@ struct CubitRig {
     QObject::connect(cubit.get(), &ShiftCubit::stateChanged, [this] { seen.push_back(cubit->state().kind); });
   }
   // The machine has settled on these states, in this order.
-  ::testing::AssertionResult came(std::vector<K> kinds)
+  ::testing::AssertionResult came(std::vector<CubitKind> kinds)
   {
     if (!vtest::waitUntil([&] { return seen == kinds; }))
       return ::testing::AssertionFailure() << "states " << describe(seen);
@@ -59,10 +60,10 @@ struct CubitRig {
     if (seen != kinds) return ::testing::AssertionFailure() << "then " << describe(seen);
     return ::testing::AssertionSuccess();
   }
-  static std::string describe(const std::vector<K>& kinds)
+  static std::string describe(const std::vector<CubitKind>& kinds)
   {
     std::string out;
-    for (K k : kinds) out += std::to_string(int(k)) + " ";
+    for (CubitKind k : kinds) out += std::to_string(int(k)) + " ";
     return out;
   }
   const ShiftState& state() const { return cubit->state(); }
@@ -76,13 +77,11 @@ struct CubitRig {
   ShiftGuard guard{prefs, repo};
   CubitTill till;
   std::unique_ptr<ShiftCubit> cubit;
-  std::vector<K> seen;
+  std::vector<CubitKind> seen;
   std::optional<QString> firstMessage;
 };
 
 const char* kOthersShift = R"([{"id": "7", "status": "open", "opening_cash": 100, "opened_by": 101}])";
-
-}  // namespace
 
 // What the machine shows when the console opens, from what is kept and what
 // the back end says.
@@ -94,24 +93,24 @@ TEST(ShiftCubitStart, TheKeptShiftAndTheBackEndsAnswer)
     std::optional<const char*> shifts;
     std::optional<CubitJson> current;  // a one-off answer to the current shift
     bool offline;
-    std::vector<K> states;
+    std::vector<CubitKind> states;
   };
   const Case cases[] = {
-      {"nothing anywhere", std::nullopt, std::nullopt, std::nullopt, false, {K::initial, K::none}},
+      {"nothing anywhere", std::nullopt, std::nullopt, std::nullopt, false, {CubitKind::initial, CubitKind::none}},
       // Shown as kept, then as the back end has it.
       {"kept and still open", R"({"id": "7", "status": "open"})", kOthersShift, std::nullopt, false,
-       {K::open, K::open}},
+       {CubitKind::open, CubitKind::open}},
       {"kept, closed elsewhere", R"({"id": "7", "status": "open"})", std::nullopt, std::nullopt, false,
-       {K::open, K::none}},
+       {CubitKind::open, CubitKind::none}},
       {"kept, offline", R"({"id": "7", "status": "reconciliation"})", std::nullopt, std::nullopt, true,
-       {K::reconciliation}},
-      {"kept closed", R"({"id": "7", "status": "closed"})", std::nullopt, std::nullopt, true, {K::initial, K::none}},
-      {"damaged", "[]", std::nullopt, std::nullopt, false, {K::corrupted, K::none}},
+       {CubitKind::reconciliation}},
+      {"kept closed", R"({"id": "7", "status": "closed"})", std::nullopt, std::nullopt, true, {CubitKind::initial, CubitKind::none}},
+      {"damaged", "[]", std::nullopt, std::nullopt, false, {CubitKind::corrupted, CubitKind::none}},
       {"counted on the back end", std::nullopt, R"([{"id": "9", "status": "reconciliation"}])", std::nullopt, false,
-       {K::initial, K::reconciliation}},
+       {CubitKind::initial, CubitKind::reconciliation}},
       {"a closed one on the back end", std::nullopt, std::nullopt,
-       CubitJson{{"shift", {{"id", "9"}, {"status", "closed"}}}}, false, {K::initial, K::none}},
-      {"offline with nothing", std::nullopt, std::nullopt, std::nullopt, true, {K::initial, K::none}},
+       CubitJson{{"shift", {{"id", "9"}, {"status", "closed"}}}}, false, {CubitKind::initial, CubitKind::none}},
+      {"offline with nothing", std::nullopt, std::nullopt, std::nullopt, true, {CubitKind::initial, CubitKind::none}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +123,9 @@ TEST(ShiftCubitStart, TheKeptShiftAndTheBackEndsAnswer)
     rig.make();
     EXPECT_TRUE(rig.came(c.states));
     EXPECT_EQ(rig.guard.stateKnown(), !c.offline);
-    if (!c.offline && !c.current && c.states.back() == K::none) EXPECT_FALSE(rig.prefs.getDataString(ShiftGuard::kShiftKey));
+    if (!c.offline && !c.current && c.states.back() == CubitKind::none) {
+      EXPECT_FALSE(rig.prefs.getDataString(ShiftGuard::kShiftKey));
+    }
   }
 
   // Offline, the damaged shift is reported, and there is no shift then.
@@ -133,7 +134,7 @@ TEST(ShiftCubitStart, TheKeptShiftAndTheBackEndsAnswer)
   ASSERT_TRUE(rig.start());
   rig.backend.stop();
   rig.make();
-  ASSERT_TRUE(rig.came({K::corrupted, K::none}));
+  ASSERT_TRUE(rig.came({CubitKind::corrupted, CubitKind::none}));
   EXPECT_EQ(rig.firstMessage, QStringLiteral("Your shift session is corrupted. Please re-open your shift."));
   EXPECT_FALSE(rig.prefs.getDataString(ShiftGuard::kShiftKey));
 }
@@ -144,10 +145,10 @@ TEST(ShiftCubitOpen, OpenJoinAndTheAnswersThatAreNoShift)
   ASSERT_TRUE(rig.start());
   rig.backend.seed()["carried_order_ids"] = CubitJson::array({"a", "b", "c"});
   rig.make();
-  ASSERT_TRUE(rig.came({K::initial, K::none}));
+  ASSERT_TRUE(rig.came({CubitKind::initial, CubitKind::none}));
 
-  vtest::resultOf([&] { return rig.cubit->openShift(QStringLiteral("shift-open-k"), std::nullopt, *Decimal::parse("200.555")); });
-  ASSERT_TRUE(rig.came({K::initial, K::none, K::loading, K::open}));
+  shifttest::run(rig.cubit->openShift(QStringLiteral("shift-open-k"), std::nullopt, *Decimal::parse("200.555")));
+  ASSERT_TRUE(rig.came({CubitKind::initial, CubitKind::none, CubitKind::loading, CubitKind::open}));
   EXPECT_EQ(rig.state().carriedOrders, 3);
   EXPECT_EQ(rig.state().shift->id, QStringLiteral("shf-1"));
   EXPECT_EQ(rig.posted(QStringLiteral("/api/store/shift/open"))[0].json()["opening_cash"], 200.56);
@@ -159,9 +160,9 @@ TEST(ShiftCubitOpen, OpenJoinAndTheAnswersThatAreNoShift)
 
   // Open again (another form, another key): the back end says one is open,
   // and the till joins it without counting it as just opened.
-  vtest::resultOf([&] { return rig.guard.clear(); });
-  vtest::resultOf([&] { return rig.cubit->openShift(QStringLiteral("shift-open-2"), QStringLiteral("Late"), Decimal(50)); });
-  ASSERT_TRUE(rig.came({K::initial, K::none, K::loading, K::open, K::loading, K::open}));
+  shifttest::run(rig.guard.clear());
+  shifttest::run(rig.cubit->openShift(QStringLiteral("shift-open-2"), QStringLiteral("Late"), Decimal(50)));
+  ASSERT_TRUE(rig.came({CubitKind::initial, CubitKind::none, CubitKind::loading, CubitKind::open, CubitKind::loading, CubitKind::open}));
   EXPECT_EQ(rig.state().carriedOrders, 0);
   EXPECT_EQ(rig.state().shift->id, QStringLiteral("shf-1"));
   EXPECT_EQ(rig.guard.current()->id, QStringLiteral("shf-1"));
@@ -171,18 +172,18 @@ TEST(ShiftCubitOpen, OpenJoinAndTheAnswersThatAreNoShift)
   // A refusal is an error state with the server's words.
   rig.backend.enqueue("POST", QStringLiteral("/api/store/shift/open"),
                       vtest::FakeResponse::json(422, {{"message", "The opening cash is too large."}}));
-  vtest::resultOf([&] { return rig.cubit->openShift(QStringLiteral("shift-open-3"), std::nullopt, Decimal(1)); });
-  EXPECT_EQ(rig.state().kind, K::error);
+  shifttest::run(rig.cubit->openShift(QStringLiteral("shift-open-3"), std::nullopt, Decimal(1)));
+  EXPECT_EQ(rig.state().kind, CubitKind::error);
   EXPECT_EQ(rig.state().message, QStringLiteral("The opening cash is too large."));
 
   // An answer with no shift id is not kept as the till's shift (the guard
   // would read it back as damaged): the back end is asked which runs.
   rig.seedShifts("[]");
-  vtest::resultOf([&] { return rig.guard.clear(); });
+  shifttest::run(rig.guard.clear());
   const int syncs = int(rig.backend.requestsTo(QStringLiteral("/api/store/shift/current")).size());
   rig.backend.enqueue("POST", QStringLiteral("/api/store/shift/open"), vtest::FakeResponse::json(201, {{"ok", true}}));
-  vtest::resultOf([&] { return rig.cubit->openShift(QStringLiteral("shift-open-4"), std::nullopt, Decimal(1)); });
-  EXPECT_EQ(rig.state().kind, K::none);
+  shifttest::run(rig.cubit->openShift(QStringLiteral("shift-open-4"), std::nullopt, Decimal(1)));
+  EXPECT_EQ(rig.state().kind, CubitKind::none);
   EXPECT_EQ(rig.backend.requestsTo(QStringLiteral("/api/store/shift/current")).size(), syncs + 1);
   EXPECT_FALSE(rig.prefs.getDataString(ShiftGuard::kShiftKey));
   EXPECT_FALSE(rig.cubit->consumeJustOpened());
@@ -199,14 +200,14 @@ TEST(ShiftCubitClose, TheCountTheRefusalsAndTheCarry)
   rig.backend.seed()["orders"] =
       CubitJson::parse(R"([{"id": "o1", "order_number": "null", "shift_id": "7", "status": "pending", "total_price": "30"}])");
   rig.make();
-  ASSERT_TRUE(rig.came({K::initial, K::open}));
+  ASSERT_TRUE(rig.came({CubitKind::initial, CubitKind::open}));
   const QString id = QStringLiteral("7");
 
-  EXPECT_FALSE(vtest::resultOf([&] { return rig.cubit->recount(id, QStringLiteral("r0"), Decimal(1)); }));
+  EXPECT_FALSE(shifttest::run(rig.cubit->recount(id, QStringLiteral("r0"), Decimal(1))));
   EXPECT_TRUE(rig.posted(QStringLiteral("/api/store/shift/7/count")).isEmpty());
 
-  vtest::resultOf([&] { return rig.cubit->reconcileShift(id, QStringLiteral("shift-count-1"), Decimal(90)); });
-  ASSERT_EQ(rig.state().kind, K::reconciliation);
+  shifttest::run(rig.cubit->reconcileShift(id, QStringLiteral("shift-count-1"), Decimal(90)));
+  ASSERT_EQ(rig.state().kind, CubitKind::reconciliation);
   EXPECT_TRUE(rig.state().shift->isReconciliation());
   EXPECT_EQ(ShiftCashTally::fromAny(rig.state().tally).expectedCash, Decimal(100));
   EXPECT_TRUE(rig.guard.inCount());
@@ -215,28 +216,26 @@ TEST(ShiftCubitClose, TheCountTheRefusalsAndTheCarry)
   rig.cubit->approvalCancelled(QStringLiteral("Not approved"));
   rig.backend.enqueue("POST", QStringLiteral("/api/store/shift/7/count"),
                       vtest::FakeResponse::json(200, {{"shift", {{"id", "7"}, {"status", "reconciliation"}, {"counted_cash", 95}}}}));
-  EXPECT_TRUE(vtest::resultOf([&] { return rig.cubit->recount(id, QStringLiteral("r1"), Decimal(95)); }));
+  EXPECT_TRUE(shifttest::run(rig.cubit->recount(id, QStringLiteral("r1"), Decimal(95))));
   EXPECT_EQ(rig.state().shift->countedCash, Decimal(95));
   EXPECT_EQ(ShiftCashTally::fromAny(rig.state().tally).expectedCash, Decimal(100));
   EXPECT_EQ(rig.state().message, QStringLiteral("Not approved"));
 
-  vtest::resultOf([&] { return rig.cubit->closeShift(id, CubitJson{{"terminal", "T1"}}, QStringLiteral("shift-close-1"), Decimal(95)); });
-  ASSERT_EQ(rig.state().kind, K::reconciliation);
+  shifttest::run(rig.cubit->closeShift(id, CubitJson{{"terminal", "T1"}}, QStringLiteral("shift-close-1"), Decimal(95)));
+  ASSERT_EQ(rig.state().kind, CubitKind::reconciliation);
   ASSERT_TRUE(rig.state().approval);
   EXPECT_EQ(rig.state().approval->closingCash, Decimal(95));
   EXPECT_EQ(rig.state().approval->cardReconciliation, CubitJson({{"terminal", "T1"}}));
   EXPECT_EQ(rig.state().message, std::nullopt);
   const ShiftCloseApprovalBlock approval = *rig.state().approval;
 
-  const auto wrong = vtest::resultOf(
-      [&] { return rig.cubit->closeWithApproval(id, approval, QStringLiteral("101"), QStringLiteral("a1"), QStringLiteral("1111")); });
+  const auto wrong = shifttest::run(rig.cubit->closeWithApproval(id, approval, QStringLiteral("101"), QStringLiteral("a1"), QStringLiteral("1111")));
   EXPECT_EQ(wrong, QStringLiteral("The manager PIN is wrong."));
   EXPECT_TRUE(rig.state().approval);
 
   // Approved, the close is refused for the open order: kept until the
   // approval dialog has gone and the console asks for it.
-  const auto approved = vtest::resultOf(
-      [&] { return rig.cubit->closeWithApproval(id, approval, QStringLiteral("101"), QStringLiteral("a2"), QStringLiteral("9999")); });
+  const auto approved = shifttest::run(rig.cubit->closeWithApproval(id, approval, QStringLiteral("101"), QStringLiteral("a2"), QStringLiteral("9999")));
   EXPECT_EQ(approved, std::nullopt);
   EXPECT_TRUE(rig.state().approval);
   EXPECT_FALSE(rig.state().openOrders);
@@ -252,8 +251,8 @@ TEST(ShiftCubitClose, TheCountTheRefusalsAndTheCarry)
   rig.cubit->flushPendingOpenOrders();
   EXPECT_TRUE(rig.state().openOrders);
 
-  vtest::resultOf([&] { return rig.cubit->closeCarryingOpenOrders(id, block); });
-  ASSERT_EQ(rig.state().kind, K::closed);
+  shifttest::run(rig.cubit->closeCarryingOpenOrders(id, block));
+  ASSERT_EQ(rig.state().kind, CubitKind::closed);
   EXPECT_TRUE(rig.state().shift->isClosed());
   EXPECT_EQ(ShiftCashTally::fromAny(rig.state().zreport).expectedCash, Decimal(100));
   const auto closes = rig.posted(QStringLiteral("/api/store/shift/7/close"));
@@ -265,10 +264,10 @@ TEST(ShiftCubitClose, TheCountTheRefusalsAndTheCarry)
 
   // The Z-report opens over the closed view, which stays under it.
   const size_t before = rig.seen.size();
-  vtest::resultOf([&] { return rig.cubit->fetchZreport(id); });
+  shifttest::run(rig.cubit->fetchZreport(id));
   ASSERT_EQ(rig.seen.size(), before + 2);
-  EXPECT_EQ(rig.seen[before], K::zreportLoaded);
-  EXPECT_EQ(rig.state().kind, K::closed);
+  EXPECT_EQ(rig.seen[before], CubitKind::zreportLoaded);
+  EXPECT_EQ(rig.state().kind, CubitKind::closed);
   EXPECT_TRUE(rig.state().shift->isClosed());
   EXPECT_TRUE(rig.state().zreport.contains("summary"));
 }
@@ -279,17 +278,17 @@ TEST(ShiftCubitClose, RefusalsOutsideTheCountAndAnAnswerWithoutItsReport)
   ASSERT_TRUE(rig.start());
   rig.seedShifts(kOthersShift);
   rig.make();
-  ASSERT_TRUE(rig.came({K::initial, K::open}));
+  ASSERT_TRUE(rig.came({CubitKind::initial, CubitKind::open}));
   // Refused for the manager while not counting: an error like any other.
-  vtest::resultOf([&] { return rig.cubit->closeShift(QStringLiteral("7"), std::nullopt, QStringLiteral("c1"), Decimal(5)); });
-  EXPECT_EQ(rig.state().kind, K::error);
+  shifttest::run(rig.cubit->closeShift(QStringLiteral("7"), std::nullopt, QStringLiteral("c1"), Decimal(5)));
+  EXPECT_EQ(rig.state().kind, CubitKind::error);
   EXPECT_EQ(rig.state().message, QStringLiteral("Another cashier opened this shift: a manager must approve."));
   EXPECT_TRUE(rig.guard.hasActiveShift());
 
   rig.backend.enqueue("POST", QStringLiteral("/api/store/shift/7/close"),
                       vtest::FakeResponse::json(200, {{"shift", {{"id", "7"}, {"status", "closed"}}}, {"closing_cash", 5}}));
-  vtest::resultOf([&] { return rig.cubit->closeShift(QStringLiteral("7"), std::nullopt, QStringLiteral("c2"), Decimal(5)); });
-  ASSERT_EQ(rig.state().kind, K::closed);
+  shifttest::run(rig.cubit->closeShift(QStringLiteral("7"), std::nullopt, QStringLiteral("c2"), Decimal(5)));
+  ASSERT_EQ(rig.state().kind, CubitKind::closed);
   EXPECT_EQ(rig.state().zreport["closing_cash"], 5);
   EXPECT_FALSE(rig.guard.hasActiveShift());
 }
@@ -300,14 +299,14 @@ TEST(ShiftCubitResume, BackToSellingAndItsFailures)
   ASSERT_TRUE(rig.start());
   rig.seedShifts(R"([{"id": "7", "status": "reconciliation", "opening_cash": 100, "opened_by": 102}])");
   rig.make();
-  ASSERT_TRUE(rig.came({K::initial, K::reconciliation}));
+  ASSERT_TRUE(rig.came({CubitKind::initial, CubitKind::reconciliation}));
   const QString id = QStringLiteral("7");
 
   rig.backend.enqueue("POST", QStringLiteral("/api/store/shift/7/resume"),
                       vtest::FakeResponse::json(503, CubitJson::object()));
-  const auto offline = vtest::resultOf([&] { return rig.cubit->resumeShift(id, false); });
+  const auto offline = shifttest::run(rig.cubit->resumeShift(id, false));
   EXPECT_EQ(offline, QStringLiteral("Couldn't go back to selling. Check the connection and try again."));
-  EXPECT_EQ(rig.state().kind, K::reconciliation);
+  EXPECT_EQ(rig.state().kind, CubitKind::reconciliation);
   EXPECT_EQ(rig.state().message, offline);
 
   // One at a time: the second, sent while the first waits, does nothing.
@@ -317,23 +316,23 @@ TEST(ShiftCubitResume, BackToSellingAndItsFailures)
     (void)req;
     return r;
   });
-  auto first = vtest::start([&] { return rig.cubit->resumeShift(id, false); });
+  auto first = shifttest::start(rig.cubit->resumeShift(id, false));
   ASSERT_TRUE(rig.backend.waitForRequestsTo(QStringLiteral("/api/store/shift/7/resume"), 2));
   const size_t before = rig.seen.size();
-  EXPECT_EQ(vtest::resultOf([&] { return rig.cubit->resumeShift(id, false); }), std::nullopt);
+  EXPECT_EQ(shifttest::run(rig.cubit->resumeShift(id, false)), std::nullopt);
   EXPECT_EQ(rig.seen.size(), before);
   rig.backend.releaseHeld();
-  ASSERT_TRUE(vtest::finish(first));
+  ASSERT_TRUE(shifttest::finish(first));
   EXPECT_EQ(*first->value, std::nullopt);
-  EXPECT_EQ(rig.state().kind, K::open);
+  EXPECT_EQ(rig.state().kind, CubitKind::open);
   EXPECT_EQ(rig.state().carriedOrders, 0);
   EXPECT_TRUE(rig.guard.hasOpenShift());
 
   rig.backend.enqueue("POST", QStringLiteral("/api/store/shift/7/resume"),
                       vtest::FakeResponse::json(200, {{"shift", {{"id", "7"}, {"status", "closed"}}}}));
-  EXPECT_EQ(vtest::resultOf([&] { return rig.cubit->resumeShift(id, true); }),
+  EXPECT_EQ(shifttest::run(rig.cubit->resumeShift(id, true)),
             QString::fromUtf8("الوردية دي اتقفلت خلاص، افتح وردية جديدة."));
-  EXPECT_EQ(rig.state().kind, K::closed);
+  EXPECT_EQ(rig.state().kind, CubitKind::closed);
   EXPECT_EQ(rig.backend.requestsTo(QStringLiteral("/api/store/shift/7/resume")).size(), 3);
 }
 
@@ -344,19 +343,19 @@ TEST(ShiftCubitLife, NothingIsShownOnceTheConsoleWent)
   CubitRig rig;
   ASSERT_TRUE(rig.start());
   rig.make();
-  ASSERT_TRUE(rig.came({K::initial, K::none}));
+  ASSERT_TRUE(rig.came({CubitKind::initial, CubitKind::none}));
   rig.backend.enqueue("POST", QStringLiteral("/api/store/shift/open"), [&](const vtest::FakeRequest& req) {
     vtest::FakeResponse r = vtest::FakeResponse::json(
         201, {{"shift", {{"id", "s9"}, {"status", "open"}, {"opening_cash", req.json()["opening_cash"]}}}});
     r.held = true;
     return r;
   });
-  auto opening = vtest::start([&] { return rig.cubit->openShift(QStringLiteral("k"), std::nullopt, Decimal(10)); });
+  auto opening = shifttest::start(rig.cubit->openShift(QStringLiteral("k"), std::nullopt, Decimal(10)));
   ASSERT_TRUE(rig.backend.waitForRequestsTo(QStringLiteral("/api/store/shift/open"), 1));
   rig.cubit->close();
   rig.backend.releaseHeld();
-  ASSERT_TRUE(vtest::finish(opening));
-  EXPECT_EQ(rig.seen, (std::vector<K>{K::initial, K::none, K::loading}));
+  ASSERT_TRUE(shifttest::finish(opening));
+  EXPECT_EQ(rig.seen, (std::vector<CubitKind>{CubitKind::initial, CubitKind::none, CubitKind::loading}));
   EXPECT_EQ(rig.guard.current()->id, QStringLiteral("s9"));
   EXPECT_EQ(rig.till.revealed, 0);
   EXPECT_FALSE(rig.cubit->consumeJustOpened());
@@ -365,17 +364,18 @@ TEST(ShiftCubitLife, NothingIsShownOnceTheConsoleWent)
   CubitRig other;
   ASSERT_TRUE(other.start());
   other.make();
-  ASSERT_TRUE(other.came({K::initial, K::none}));
+  ASSERT_TRUE(other.came({CubitKind::initial, CubitKind::none}));
   other.backend.enqueue("GET", QStringLiteral("/api/store/shift/current"), [](const vtest::FakeRequest&) {
     vtest::FakeResponse r = vtest::FakeResponse::json(200, {{"shift", nullptr}});
     r.held = true;
     return r;
   });
-  auto refreshing = vtest::start([&] { return other.cubit->refreshCurrent(); });
+  auto refreshing = shifttest::start(other.cubit->refreshCurrent());
   ASSERT_TRUE(other.backend.waitForRequestsTo(QStringLiteral("/api/store/shift/current"), 2));
   other.cubit.reset();
   other.backend.releaseHeld();
-  EXPECT_TRUE(vtest::finish(refreshing));
+  EXPECT_TRUE(shifttest::finish(refreshing));
 }
 
+}  // namespace
 }  // namespace vel

@@ -13,8 +13,6 @@ using EntityJson = nlohmann::ordered_json;
 
 ShiftEntity entityOf(const char* json) { return ShiftEntity::fromJson(EntityJson::parse(json)); }
 
-}  // namespace
-
 TEST(ShiftEntityReading, LenientFiguresAndTheFlags)
 {
   const ShiftEntity blank = entityOf("{}");
@@ -109,4 +107,5 @@ TEST(ShiftDialogKeys, OneKeyPerSignature)
   EXPECT_NE(holder.keyFor(QStringLiteral("shift-open"), QStringLiteral("200.0|")), third);
 }
 
+}  // namespace
 }  // namespace vel

@@ -10,6 +10,7 @@
 #include "features/shift/domain/shift_guard.h"
 #include "memory_prefs.h"
 #include "shift_routes.h"
+#include "shift_test_run.h"
 #include "test_support.h"
 
 namespace vel {
@@ -42,7 +43,7 @@ class ShiftGuardTest : public ::testing::Test {
   std::optional<QString> kept() const { return prefs.getDataString(ShiftGuard::kShiftKey); }
   std::optional<ShiftEntity> sync()
   {
-    return vtest::resultOf([&] { return guard.syncFromBackend(); });
+    return shifttest::run(guard.syncFromBackend());
   }
   QList<vtest::FakeRequest> shiftCalls() const
   {
@@ -58,8 +59,6 @@ class ShiftGuardTest : public ::testing::Test {
   ShiftRepo repo{http};
   ShiftGuard guard{prefs, repo};
 };
-
-}  // namespace
 
 // What the guard reports before and after it knows the state, read from
 // what a restart finds kept.
@@ -126,15 +125,15 @@ TEST_F(ShiftGuardTest, PersistAndClearTellTheirListenersOnceWritten)
   QObject::connect(&guard, &ShiftGuard::changed, [&] { seen.push_back(kept()); });
   knowState();
   ShiftEntity shift = ShiftEntity::fromJson(GuardJson::parse(kOpenShift.toStdString()));
-  vtest::resultOf([&] { return guard.persist(shift); });
+  shifttest::run(guard.persist(shift));
   ASSERT_EQ(seen.size(), 1u);
   ASSERT_TRUE(seen[0]);
   EXPECT_EQ(ShiftEntity::fromJson(GuardJson::parse(seen[0]->toStdString())), shift);
   EXPECT_EQ(GuardJson::parse(kept()->toStdString()), shift.toJson());
-  vtest::resultOf([&] { return guard.persist(shift); });
+  shifttest::run(guard.persist(shift));
   EXPECT_EQ(seen.size(), 1u);
 
-  vtest::resultOf([&] { return guard.clear(); });
+  shifttest::run(guard.clear());
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1], std::nullopt);
   EXPECT_EQ(guard.current(), std::nullopt);
@@ -185,7 +184,7 @@ TEST_F(ShiftGuardTest, AResumeIsOneAtATimeAndNeedsAnId)
 {
   startBackend();
   backend.seed()["shifts"] = GuardJson::parse(R"([{"id": "9", "status": "reconciliation", "opened_by": 102}])");
-  const auto empty = vtest::resultOf([&] { return guard.resume(QString()); });
+  const auto empty = shifttest::run(guard.resume(QString()));
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(empty.value(), std::nullopt);
 
@@ -195,13 +194,13 @@ TEST_F(ShiftGuardTest, AResumeIsOneAtATimeAndNeedsAnId)
     r.held = true;
     return r;
   });
-  auto first = vtest::start([&] { return guard.resume(QStringLiteral("9")); });
+  auto first = shifttest::start(guard.resume(QStringLiteral("9")));
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/shift/9/resume"), 1));
-  const auto second = vtest::resultOf([&] { return guard.resume(QStringLiteral("9")); });
+  const auto second = shifttest::run(guard.resume(QStringLiteral("9")));
   ASSERT_TRUE(second.ok());
   EXPECT_EQ(second.value(), std::nullopt);
   EXPECT_EQ(backend.releaseHeld(), 1);
-  ASSERT_TRUE(vtest::finish(first));
+  ASSERT_TRUE(shifttest::finish(first));
   ASSERT_TRUE(first->value && first->value->ok());
   ASSERT_TRUE(first->value->value());
   EXPECT_TRUE(first->value->value()->isOpen());
@@ -211,17 +210,17 @@ TEST_F(ShiftGuardTest, AResumeIsOneAtATimeAndNeedsAnId)
 
   // An answer without a shift id keeps nothing; a failure is the caller's.
   backend.enqueue("POST", QStringLiteral("/api/store/shift/9/resume"), vtest::FakeResponse::json(200, {{"ok", true}}));
-  const auto noId = vtest::resultOf([&] { return guard.resume(QStringLiteral("9")); });
+  const auto noId = shifttest::run(guard.resume(QStringLiteral("9")));
   ASSERT_TRUE(noId.ok());
   EXPECT_EQ(noId.value(), std::nullopt);
   backend.enqueue("POST", QStringLiteral("/api/store/shift/9/resume"),
                   vtest::FakeResponse::json(409, {{"message", "This shift is closed."}}));
-  const auto refused = vtest::resultOf([&] { return guard.resume(QStringLiteral("9")); });
+  const auto refused = shifttest::run(guard.resume(QStringLiteral("9")));
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().status(), 409);
   EXPECT_EQ(guard.current()->id, QStringLiteral("9"));
   // The flag is down again after each.
-  EXPECT_TRUE(vtest::resultOf([&] { return guard.resume(QStringLiteral("9")); }).ok());
+  EXPECT_TRUE(shifttest::run(guard.resume(QStringLiteral("9"))).ok());
 }
 
 TEST_F(ShiftGuardTest, TheStoreRuleComesFromTheSignedInUser)
@@ -244,4 +243,5 @@ TEST_F(ShiftGuardTest, TheStoreRuleComesFromTheSignedInUser)
   EXPECT_FALSE(guard.paymentBlockedNoShift());
 }
 
+}  // namespace
 }  // namespace vel

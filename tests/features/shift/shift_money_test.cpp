@@ -11,8 +11,6 @@ using MoneyJson = nlohmann::ordered_json;
 
 Decimal moneyOf(const char* text) { return *Decimal::parse(text); }
 
-}  // namespace
-
 TEST(ShiftMoneyReaders, NumbersAndNumericTexts)
 {
   struct Case {
@@ -135,4 +133,5 @@ TEST(ShiftMoneyZreport, RefundsByMethod)
   EXPECT_EQ(z.refundsByMethod, expected);
 }
 
+}  // namespace
 }  // namespace vel

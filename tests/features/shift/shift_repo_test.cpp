@@ -11,6 +11,7 @@
 #include "features/shift/presentation/cubit/shift_state.h"
 #include "memory_prefs.h"
 #include "shift_routes.h"
+#include "shift_test_run.h"
 #include "test_support.h"
 
 namespace vel {
@@ -30,18 +31,18 @@ class ShiftRepoTest : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("VELMORA_API_BASE_URL"); }
 
-  template <class F>
-  auto run(F call)
+  template <class T>
+  T run(QCoro::Task<T> task)
   {
-    return vtest::resultOf(std::move(call));
+    return shifttest::run(std::move(task));
   }
   ShiftCall<RepoJson> open(const QString& key, int cash)
   {
-    return run([&] { return repo.openShift(key, Decimal(cash)); });
+    return run(repo.openShift(key, Decimal(cash)));
   }
   ShiftCall<RepoJson> close(ShiftCloseRequest request)
   {
-    return run([&] { return repo.closeShift(request); });
+    return run(repo.closeShift(request));
   }
   // The kept shift of the seed with that id.
   RepoJson seeded(const char* id) const
@@ -77,11 +78,9 @@ void seedOthersShift(vtest::FakeBackend& backend)
        "total_price": 20, "method": "cash"}])");
 }
 
-}  // namespace
-
 TEST_F(ShiftRepoTest, OpenCountResumeMovementsCloseAndTheZreport)
 {
-  const auto none = run([&] { return repo.fetchCurrent(); });
+  const auto none = run(repo.fetchCurrent());
   ASSERT_TRUE(none.ok());
   EXPECT_EQ(none.value(), std::nullopt);
 
@@ -94,16 +93,16 @@ TEST_F(ShiftRepoTest, OpenCountResumeMovementsCloseAndTheZreport)
   EXPECT_EQ(sent.json(), RepoJson({{"opening_cash", 200}}));
   EXPECT_EQ(sent.header("Idempotency-Key"), "shift-open-1");
 
-  const auto current = run([&] { return repo.fetchCurrent(); });
+  const auto current = run(repo.fetchCurrent());
   ASSERT_TRUE(current.ok() && current.value());
   EXPECT_EQ(ShiftEntity::fromJson(*current.value()).id, shift.id);
 
-  const auto counted = run([&] { return repo.reconcileShift(shift.id, QStringLiteral("shift-count-1"), Decimal(180)); });
+  const auto counted = run(repo.reconcileShift(shift.id, QStringLiteral("shift-count-1"), Decimal(180)));
   ASSERT_TRUE(counted.ok());
   EXPECT_TRUE(ShiftEntity::fromJson(counted.value()["shift"]).isReconciliation());
   EXPECT_EQ(ShiftCashTally::fromAny(counted.value()).expectedCash, Decimal(200));
 
-  const auto resumed = run([&] { return repo.resumeShift(shift.id); });
+  const auto resumed = run(repo.resumeShift(shift.id));
   ASSERT_TRUE(resumed.ok());
   EXPECT_TRUE(ShiftEntity::fromJson(resumed.value()["shift"]).isOpen());
   const QByteArray resumeKey =
@@ -113,16 +112,14 @@ TEST_F(ShiftRepoTest, OpenCountResumeMovementsCloseAndTheZreport)
       << resumeKey.toStdString();
 
   const CashMovementRequest payIn(QStringLiteral("pay_in"), Decimal(20), QStringLiteral(" Float top-up "));
-  const auto moved = run([&] { return repo.addCashMovement(shift.id, payIn); });
+  const auto moved = run(repo.addCashMovement(shift.id, payIn));
   ASSERT_TRUE(moved.ok());
   const CashMovementRequest bigPayOut(QStringLiteral("pay_out"), Decimal(150), QStringLiteral("Supplier"));
-  const auto refused = run([&] { return repo.addCashMovement(shift.id, bigPayOut, QStringLiteral("shift-cash-2")); });
+  const auto refused = run(repo.addCashMovement(shift.id, bigPayOut, QStringLiteral("shift-cash-2")));
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().status(), 403);
   EXPECT_EQ(refused.error().replyBody().value("code", ""), "pay_out_pin_required");
-  const auto wrongPin = run([&] {
-    return repo.addCashMovement(shift.id, bigPayOut.withApproval(QStringLiteral("101"), QStringLiteral("1111")));
-  });
+  const auto wrongPin = run(repo.addCashMovement(shift.id, bigPayOut.withApproval(QStringLiteral("101"), QStringLiteral("1111"))));
   EXPECT_EQ(wrongPin.error().replyBody().value("code", ""), "invalid_supervisor_pin");
   const auto cashKeys = backend.requestsTo(QStringLiteral("/api/store/shift/%1/cash-movements").arg(shift.id), "POST");
   ASSERT_EQ(cashKeys.size(), 3);
@@ -132,7 +129,7 @@ TEST_F(ShiftRepoTest, OpenCountResumeMovementsCloseAndTheZreport)
   EXPECT_EQ(cashKeys[1].header("Idempotency-Key"), "shift-cash-2");
   EXPECT_EQ(cashKeys[0].json()["reason"], "Float top-up");
 
-  const auto listed = run([&] { return repo.fetchCashMovements(shift.id); });
+  const auto listed = run(repo.fetchCashMovements(shift.id));
   ASSERT_TRUE(listed.ok());
   ASSERT_EQ(listed.value().movements.size(), 1u);
   EXPECT_EQ(listed.value().movements[0].type, QStringLiteral("pay_in"));
@@ -151,14 +148,14 @@ TEST_F(ShiftRepoTest, OpenCountResumeMovementsCloseAndTheZreport)
                    .json()
                    .contains("carry_open_orders"));
 
-  const auto report = run([&] { return repo.fetchZreport(shift.id); });
+  const auto report = run(repo.fetchZreport(shift.id));
   ASSERT_TRUE(report.ok());
   const RepoJson& map = report.value()["z_report"];
   EXPECT_EQ(ShiftCashTally::fromAny(map).expectedCash, Decimal(220));
   EXPECT_EQ(ShiftCashTally::fromAny(map).payIn, Decimal(20));
   EXPECT_EQ(ZReportSummary::fromAny(map).variance, Decimal(5));
   EXPECT_EQ(ZReportSummary::fromAny(map).orderCount, 0);
-  EXPECT_EQ(run([&] { return repo.fetchCurrent(); }).value(), std::nullopt);
+  EXPECT_EQ(run(repo.fetchCurrent()).value(), std::nullopt);
 }
 
 TEST_F(ShiftRepoTest, AnotherCashiersShiftIsRefusedForTheManagerThenForItsOrdersThenCarried)
@@ -252,13 +249,13 @@ TEST_F(ShiftRepoTest, TheOpenRefusalAndTheAnswersThatAreNoObject)
   // Resume and a cash movement read an answer that is no object as an empty
   // map; the current shift reads a "shift" that is no object as none.
   backend.enqueue("POST", QStringLiteral("/api/store/shift/shf-1/resume"), vtest::FakeResponse::json(200, RepoJson::array()));
-  const auto resumed = run([&] { return repo.resumeShift(QStringLiteral("shf-1")); });
+  const auto resumed = run(repo.resumeShift(QStringLiteral("shf-1")));
   ASSERT_TRUE(resumed.ok());
   EXPECT_EQ(resumed.value(), RepoJson::object());
   backend.enqueue("GET", QStringLiteral("/api/store/shift/current"), vtest::FakeResponse::json(200, {{"shift", "shf-1"}}));
-  EXPECT_EQ(run([&] { return repo.fetchCurrent(); }).value(), std::nullopt);
+  EXPECT_EQ(run(repo.fetchCurrent()).value(), std::nullopt);
   backend.enqueue("GET", QStringLiteral("/api/store/shift/shf-1/zreport"), vtest::FakeResponse::json(200, RepoJson("x")));
-  EXPECT_EQ(run([&] { return repo.fetchZreport(QStringLiteral("shf-1")); }).error().kind,
+  EXPECT_EQ(run(repo.fetchZreport(QStringLiteral("shf-1"))).error().kind,
             ShiftCallError::Kind::notAnObject);
 }
 
@@ -275,7 +272,7 @@ TEST_F(ShiftRepoTest, AShiftIdIsOnePathSegment)
 
   backend.seed()["shifts"] = RepoJson::parse(R"([{"id": "7", "status": "open", "opened_by": 102},
                                                  {"id": "x", "status": "closed", "opened_by": 102}])");
-  const auto sideways = run([&] { return repo.reconcileShift(QStringLiteral("7/../x"), QStringLiteral("k"), Decimal(1)); });
+  const auto sideways = run(repo.reconcileShift(QStringLiteral("7/../x"), QStringLiteral("k"), Decimal(1)));
   ASSERT_FALSE(sideways.ok());
   EXPECT_EQ(sideways.error().replyBody().value("code", ""), "shift_not_found");
   ASSERT_EQ(shiftRequests().size(), 1);
@@ -284,15 +281,15 @@ TEST_F(ShiftRepoTest, AShiftIdIsOnePathSegment)
 
   for (const char* id : {"", " ", ".", ".."}) {
     const QString shiftId = QString::fromLatin1(id);
-    EXPECT_EQ(run([&] { return repo.reconcileShift(shiftId, QStringLiteral("k"), Decimal(1)); }).error().kind,
+    EXPECT_EQ(run(repo.reconcileShift(shiftId, QStringLiteral("k"), Decimal(1))).error().kind,
               ShiftCallError::Kind::badId)
         << id;
     ShiftCloseRequest closing;
     closing.shiftId = shiftId;
     EXPECT_EQ(close(closing).error().kind, ShiftCallError::Kind::badId) << id;
-    EXPECT_EQ(run([&] { return repo.resumeShift(shiftId); }).error().kind, ShiftCallError::Kind::badId) << id;
-    EXPECT_EQ(run([&] { return repo.fetchZreport(shiftId); }).error().kind, ShiftCallError::Kind::badId) << id;
-    EXPECT_EQ(run([&] { return repo.fetchCashMovements(shiftId); }).error().kind, ShiftCallError::Kind::badId) << id;
+    EXPECT_EQ(run(repo.resumeShift(shiftId)).error().kind, ShiftCallError::Kind::badId) << id;
+    EXPECT_EQ(run(repo.fetchZreport(shiftId)).error().kind, ShiftCallError::Kind::badId) << id;
+    EXPECT_EQ(run(repo.fetchCashMovements(shiftId)).error().kind, ShiftCallError::Kind::badId) << id;
   }
   EXPECT_EQ(shiftRequests().size(), 1);
 }
@@ -325,7 +322,8 @@ TEST_F(ShiftRepoTest, TheCloseBodyAndTheFakesKeys)
   EXPECT_EQ(backend.seed()["shifts"].size(), 1u);
 
   prefs.removeData(QStringLiteral("token")).waitForFinished();
-  EXPECT_EQ(run([&] { return repo.fetchCurrent(); }).error().status(), 401);
+  EXPECT_EQ(run(repo.fetchCurrent()).error().status(), 401);
 }
 
+}  // namespace
 }  // namespace vel
