@@ -304,7 +304,7 @@ TEST_F(MainScreenRoad, AShiftStoreAsksForTheOpeningCashAfterTheFirstFrame)
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }));
   ASSERT_EQ(backend.requestsTo("/api/store/shift/open", "POST").size(), 1);
   EXPECT_EQ(backend.requestsTo("/api/store/shift/open", "POST")[0].json()["opening_cash"], 200);
-  EXPECT_TRUE(ShiftGuard::hasActiveShift(root->core().prefs()));
+  EXPECT_TRUE(root->shift().guard().hasActiveShift());
 }
 
 // The wide screen's collapse folds the panel into the rail, whose logo

@@ -42,7 +42,13 @@ QObject* servedObject(QQmlEngine* engine, const QMetaObject& type) {
 AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs) : AppProviders(http, prefs, Shared()) {}
 
 AppProviders::AppProviders(HttpHelper& http, CacheHelper& prefs, Shared shared)
-    : http_(http), prefs_(prefs), cartRepos_(http, prefs), orderModel_(http, prefs), catalogs_(http, prefs),
+    : http_(http),
+      prefs_(prefs),
+      cartRepos_(http, prefs),
+      shiftRepo_(http),
+      shiftGuard_(prefs, shiftRepo_),
+      orderModel_(http, shiftGuard_),
+      catalogs_(http, prefs),
       shared_(shared) {}
 
 AppProviders::~AppProviders() = default;
@@ -79,6 +85,7 @@ LayoutCubit* AppProviders::layoutCubit() {
   return keep<LayoutCubit>(layout_, "LayoutCubit", [this] {
     LayoutServices services = layoutServices_;
     services.cart = orderDetailsCubit();
+    services.shift = &shiftGuard_;
     auto layout = std::make_unique<LayoutCubit>(http_, prefs_, std::move(services), catalogs_);
     for (const auto& follow : layoutFollowers_) follow(layout.get());
     return layout;

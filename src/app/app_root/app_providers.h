@@ -83,6 +83,8 @@
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/settings/presentation/setting_cubit.h"
+#include "features/shift/data/shift_repo.h"
+#include "features/shift/domain/shift_guard.h"
 #include "features/sounds/pos_quick_mute.h"
 #include "features/sounds/quick_sound_button.h"
 #include "features/tables/presentation/table_order_cubit.h"
@@ -230,6 +232,10 @@ class AppProviders : public QObject, public CartViewSources {
   // till; the locator registers these same objects.
   CartRepoSet& cartRepos() { return cartRepos_; }
   OrderModelRepoImpl& orderModelRepo() { return orderModel_; }
+  // The till's shift client and its one shift guard (QML: ShiftGuard), made
+  // before the holders that read the guard.
+  ShiftRepo& shiftRepo() { return shiftRepo_; }
+  ShiftGuard& shiftGuard() { return shiftGuard_; }
   // The till's catalogs the main state is made with, one pair for the
   // providers' life: the large catalog and the code index that asks it.
   const TillCatalogs& catalogs() const { return catalogs_; }
@@ -253,6 +259,8 @@ class AppProviders : public QObject, public CartViewSources {
   // Before the holders: they are made with them.
   ServiceLocator locator_;
   CartRepoSet cartRepos_;
+  ShiftRepo shiftRepo_;
+  ShiftGuard shiftGuard_;
   OrderModelRepoImpl orderModel_;
   TillCatalogs catalogs_;
   std::shared_ptr<OrderPaymentOutcome> paymentOutcome_ = std::make_shared<OrderPaymentOutcome>();

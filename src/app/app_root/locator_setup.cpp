@@ -56,7 +56,7 @@ void setup(AppProviders& holders) {
   l.registerLazySingleton<MyStoreRepo>("MyStoreRepo",
                                        [h] { return std::make_shared<MyStoreRepoImpl>(h->http(), h->prefs()); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
-  l.registerLazySingleton<ShiftRepo>("ShiftRepo", [] { return std::make_shared<ShiftRepo>(); });
+  l.registerLazySingleton<ShiftRepo>("ShiftRepo", [h] { return ServiceLocator::unowned<ShiftRepo>(h->shiftRepo()); });
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
   l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [] { return std::make_shared<PerformanceRepo>(); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });

@@ -27,7 +27,9 @@ std::shared_ptr<SelectedOrderModel> cart(int quantity = 1) {
 
 class OrderPlacementTest : public orders_test::OrdersBackendFixture {
  protected:
-  OrderModelRepoImpl repoImpl{http, prefs};
+  ShiftRepo shiftRepo{http};
+  ShiftGuard shiftGuard{prefs, shiftRepo};
+  OrderModelRepoImpl repoImpl{http, shiftGuard};
   std::shared_ptr<OrderModelRepo> repo{std::shared_ptr<OrderModelRepo>(), &repoImpl};
   void SetUp() override {
     OrdersBackendFixture::SetUp();

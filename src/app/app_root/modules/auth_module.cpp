@@ -37,7 +37,7 @@ class TillLogoutPorts final : public LogoutPorts {
     if (!guard) co_return true;
     co_return co_await guard->allowSignOut(context);
   }
-  bool shiftOpen() override { return providers_ && ShiftGuard::hasActiveShift(providers_->prefs()); }
+  bool shiftOpen() override { return providers_ && providers_->shiftGuard().hasActiveShift(); }
   int liveCartItemCount() override { return providers_ ? providers_->orderDetailsCubit()->itemCount() : 0; }
   void signOut() override { signOutAndShowSignIn(providers_, router_); }
   void lockNow(QObject* context) override { lock_(context); }

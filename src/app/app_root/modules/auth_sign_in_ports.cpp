@@ -16,6 +16,7 @@ SwitchView TillSignInPorts::switchView()
   SwitchView v;
   if (OrderDetailsCubit* cart = providers_.orderDetailsCubit()) v.cart = &cart->liveCart();
   v.layout = providers_.layoutCubit();
+  v.shift = &providers_.shiftGuard();
   v.navigation = navigation();
   return v;
 }

@@ -258,7 +258,7 @@ void CartModule::everyModuleMade()
   auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, core_.netStatus(), core_.kitchenSend(), core_.dialogs());
   auto kitchen = std::make_unique<CartKitchenSend>(*holder, core_.kitchenSend(), kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions = std::make_unique<CartActions>(p.prefs(), *holder, *kitchen,
+  auto actions = std::make_unique<CartActions>(p.shiftGuard(), *holder, *kitchen,
                                                std::make_shared<TillCartPaymentPorts>(p, core_.netStatus(), core_.dialogs()));
   p.setCartControls(std::move(kitchen), std::move(actions));
   p.cartControls()->setLineOptions(cartLineOptions_.get());

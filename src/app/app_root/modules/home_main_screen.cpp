@@ -329,18 +329,16 @@ void TillMainScreenPorts::startFirstRunGates(QQuickItem* screen)
   QPointer<QQuickItem> where(screen);
   FirstRunHost host;
   host.mainScreenShown = [where] { return where && where->isVisible(); };
-  // The gates may still run when the root's store is gone: then no shift is
-  // known.
-  const QPointer<CacheHelper> prefs(&providers_.prefs());
-  host.storeRequiresShift = [prefs] { return prefs && ShiftGuard::storeRequiresShift(*prefs); };
-  host.hasActiveShift = [prefs] { return prefs && ShiftGuard::hasActiveShift(*prefs); };
-  // The gates may still run when the root's helper is gone: then no answer
-  // comes, and the locally known shift stands.
-  host.syncShiftFromBackend = [http = QPointer<HttpHelper>(&providers_.http()), prefs]()
-      -> QCoro::Task<std::optional<nlohmann::ordered_json>> {
-    if (!prefs) co_return std::nullopt;
-    if (!http) co_return ShiftGuard::loadValidated(*prefs).shift;
-    co_return co_await ShiftGuard::syncFromBackend(*http, *prefs);
+  // The gates may still run when the root's shift guard is gone: then no
+  // shift is known and none is asked for.
+  const QPointer<ShiftGuard> shift(&providers_.shiftGuard());
+  host.storeRequiresShift = [shift] { return shift && shift->storeRequiresShift(); };
+  host.hasActiveShift = [shift] { return shift && shift->hasActiveShift(); };
+  host.syncShiftFromBackend = [shift]() -> QCoro::Task<std::optional<nlohmann::ordered_json>> {
+    if (!shift) co_return std::nullopt;
+    const std::optional<ShiftEntity> synced = co_await shift->syncFromBackend();
+    if (!synced) co_return std::nullopt;
+    co_return synced->toJson();
   };
   host.showOpenShiftFirst = []() -> QCoro::Task<void> { co_await AuthModule::openShiftFirstSheet(); };
   host.warnStaleShift = []() -> QCoro::Task<void> { co_return; };

@@ -38,6 +38,7 @@ class ViewFixture : public pintest::PinFixture {
     theme.emplace();
     providers.qml().put<vel::PosThemeController>(&theme->controller());
     providers.qml().put<vel::ThemeTransition>(&theme->transition());
+    providers.qml().put<vel::ShiftGuard>(&providers.shiftGuard());
     vel::I18n::instance().setCurrentLanguage("en");
   }
   void TearDown() override

@@ -221,7 +221,39 @@ TEST_F(SignInPagesUi, OpenShiftSheetOpensWithTheTypedCashAndOneKey)
   // The retry from the same sheet reuses its key.
   EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
   EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
-  EXPECT_TRUE(ShiftGuard::hasActiveShift(prefs));
+  EXPECT_TRUE(providers.shiftGuard().hasActiveShift());
+}
+
+namespace {
+// The sheet's answer, once it closes.
+QCoro::Task<void> signInPagesSheetRun(QCoro::Task<bool> sheet, std::shared_ptr<std::optional<bool>> out)
+{
+  out->emplace(co_await std::move(sheet));
+}
+}  // namespace
+
+// An answer that is no shift leaves the sheet asking; the back end's "already
+// open" joins the shift it names, which the till then keeps.
+TEST_F(SignInPagesUi, OpenShiftSheetJoinsTheOpenShiftAndRefusesAnAnswerThatIsNone)
+{
+  backend.enqueue("POST", "/api/store/shift/open", vtest::FakeResponse::json(200, nlohmann::ordered_json::array()));
+  backend.enqueue("POST", "/api/store/shift/open",
+                  vtest::FakeResponse::json(422, {{"message", "A shift is already OPEN for this branch."},
+                                                  {"shift", {{"id", "s-9"}, {"status", "open"}}}}));
+  load("Item { }");
+  auto opened = std::make_shared<std::optional<bool>>();
+  signInPagesSheetRun(showOpenShiftFirst(), opened);
+  ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
+  click("firstRun.shift.key.5");
+  click("firstRun.shift.open");
+  ASSERT_TRUE(waitFor("firstRun.shift.error"));
+  EXPECT_FALSE(opened->has_value());
+  EXPECT_FALSE(providers.shiftGuard().hasActiveShift());
+  click("firstRun.shift.open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return opened->has_value(); }));
+  EXPECT_EQ(*opened, true);
+  ASSERT_TRUE(providers.shiftGuard().current());
+  EXPECT_EQ(providers.shiftGuard().current()->id, QStringLiteral("s-9"));
 }
 
 // The till as the card sees it: products and a printer, no alerts yet.

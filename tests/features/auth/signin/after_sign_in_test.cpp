@@ -10,6 +10,7 @@
 #include "features/auth/data/pin_handover.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/auth/domain/employee_switch.h"
+#include "features/shift/domain/shift_guard.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/auth/presentation/complete_login.h"
 #include "features/auth/presentation/login_cubit.h"
@@ -82,6 +83,8 @@ class AfterSignInTest : public signin_test::SignInFixture {
   }
 
   CartRepoSet repos{http, prefs};
+  ShiftRepo shiftRepo{http};
+  ShiftGuard shift{prefs, shiftRepo};
   OrderDetailsCubit cart{repos.repos()};
   LayoutCubit layout{http, prefs, LayoutServices{}, TillCatalogs{http, prefs}};
   SwitchView view = [this] {
@@ -165,17 +168,20 @@ TEST_F(AfterSignInTest, SwitchNoteKeepsStateForSameStoreAndBranch)
   prefs.putString("branchId", "11");
   begin();
   prefs.putString("current_shift_data", "{\"id\":\"s1\"}");
+  ASSERT_TRUE(shift.hasActiveShift());
   signInAsUser("102");
-  EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch(prefs));
+  EXPECT_TRUE(EmployeeSwitch::takeSameStoreSwitch(prefs, &shift));
   EXPECT_FALSE(prefs.getKeys().contains(EmployeeSwitch::kFromKey));
-  EXPECT_FALSE(prefs.getKeys().contains("current_shift_data"));  // another cashier
+  // Another cashier: the guard forgets the shift it held, not only the kept one.
+  EXPECT_FALSE(prefs.getKeys().contains("current_shift_data"));
+  EXPECT_FALSE(shift.current());
 
   begin();
   prefs.putString("current_shift_data", "{\"id\":\"s1\"}");
   prefs.putString("branchId", "12");
-  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(prefs));     // other branch
-  EXPECT_TRUE(prefs.getKeys().contains("current_shift_data"));  // same cashier keeps it
-  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(prefs));     // note is gone
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(prefs, &shift));  // other branch
+  EXPECT_TRUE(shift.hasActiveShift());                              // same cashier keeps it
+  EXPECT_FALSE(EmployeeSwitch::takeSameStoreSwitch(prefs, &shift));  // note is gone
 }
 
 TEST_F(AfterSignInTest, SwitchWithEmptyCartWritesTheNoteOnly)

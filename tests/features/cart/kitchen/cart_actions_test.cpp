@@ -42,7 +42,7 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
   void SetUp() override
   {
     KitchenSendFixture::SetUp();
-    actions = std::make_unique<vel::CartActions>(prefs, *cart, *kitchen, pay);
+    actions = std::make_unique<vel::CartActions>(shift, *cart, *kitchen, pay);
   }
   void TearDown() override
   {
@@ -129,6 +129,20 @@ TEST_F(CartActionsTest, OfflineBeforeAnyShiftWasLearnedGoesOn)
   actions->startPayment();
   ASSERT_TRUE(vtest::waitUntil([&] { return requested.count() == 1; }));
   EXPECT_EQ(pay->prompts, 0);
+}
+
+// Once the till heard that no shift runs, offline is no way around it: the
+// stored flag, not a stored record, says the state is known.
+TEST_F(CartActionsTest, OfflineAfterTheShiftStateWasLearnedAsksForAShift)
+{
+  prefs.putBool(vel::ShiftGuard::kStateKnownKey, true);
+  addPriced(line("p-1", "12"));
+  pay->isOnline = false;
+  pay->promptAnswer = false;
+  QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
+  actions->startPayment();
+  ASSERT_TRUE(vtest::waitUntil([&] { return pay->prompts == 1 && !actions->paying(); }));
+  EXPECT_EQ(requested.count(), 0);
 }
 
 TEST_F(CartActionsTest, CashOnDeliveryGoesToItsOwnPlacement)

@@ -29,6 +29,7 @@
 #include "features/menu/data/till_catalogs.h"
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/orders/domain/order_placement.h"
+#include "features/shift/domain/shift_guard.h"
 #include "kitchen_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
@@ -122,6 +123,7 @@ class KitchenSendFixture : public ::testing::Test {
     services.cart = cart.get();
     services.capabilities = caps.get();
     services.kitchenSend = sender.get();
+    services.shift = &shift;
     layout = std::make_unique<vel::LayoutCubit>(http, prefs, std::move(services),
                                                 vel::TillCatalogs{http, prefs});
     ports->placer = std::make_shared<vel::KitchenTicketPlacer>(*layout, *sender, http);
@@ -188,7 +190,10 @@ class KitchenSendFixture : public ::testing::Test {
   std::unique_ptr<vel::KitchenSend> sender;
   NoOffers offers;
   vel::CartRepoSet repos{http, prefs};
-  vel::OrderModelRepoImpl orderModel{http, prefs};
+  // The till's shift guard (the root's in the till).
+  vel::ShiftRepo shiftRepo{http};
+  vel::ShiftGuard shift{prefs, shiftRepo};
+  vel::OrderModelRepoImpl orderModel{http, shift};
   std::unique_ptr<vel::OrderDetailsCubit> cart;
   QTemporaryDir queueDir;
   std::unique_ptr<vel::LayoutCubit> layout;

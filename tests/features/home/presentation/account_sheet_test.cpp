@@ -21,6 +21,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/models/user_model.h"
+#include "core/network/http_helper.h"
 #include "core/routes/app_router.h"
 #include "core/session/device_lock.h"
 #include "core/theme/app_tokens.h"
@@ -79,32 +80,43 @@ TEST(PosShiftFooterTexts, TheShiftLine)
   const QString since = QDateTime(QDate(2026, 12, 16), QTime(9, 5)).toString(Qt::ISODate);
   struct Case {
     std::optional<Json> shift;
-    bool corrupt;
     const char* line;
   };
   const Case cases[] = {
-      {std::nullopt, false, "No open shift"},
-      {Json{{"id", "s1"}, {"status", "closed"}, {"opened_at", since.toStdString()}}, false, "No open shift"},
-      {Json{{"id", "s1"}, {"status", "open"}}, false, "Shift open"},
-      {Json{{"id", "s1"}, {"status", "reconciliation"}, {"opened_at", "not a time"}}, false, "Shift open"},
-      {Json{{"id", "s1"}, {"status", "open"}, {"opened_at", since.toStdString()}}, false, "Shift since 09:05"},
-      {Json{{"id", "s1"}, {"status", "open"}, {"opened_at", since.toStdString()}}, true, "No open shift"},
+      {std::nullopt, "No open shift"},
+      {Json{{"id", "s1"}, {"status", "closed"}, {"opened_at", since.toStdString()}}, "No open shift"},
+      {Json{{"id", "s1"}, {"status", "open"}}, "Shift open"},
+      {Json{{"id", "s1"}, {"status", "reconciliation"}, {"opened_at", "not a time"}}, "Shift open"},
+      {Json{{"id", "s1"}, {"status", "open"}, {"opened_at", since.toStdString()}}, "Shift since 09:05"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(vel::PosShiftFooter::shiftLine(c.shift, c.corrupt), QString::fromLatin1(c.line))
+  for (const Case& c : cases) {
+    const std::optional<vel::ShiftEntity> shift =
+        c.shift ? std::optional(vel::ShiftEntity::fromJson(*c.shift)) : std::nullopt;
+    EXPECT_EQ(vel::PosShiftFooter::shiftLine(shift), QString::fromLatin1(c.line))
         << (c.shift ? c.shift->dump() : "none");
+  }
 }
 
-TEST(PosShiftFooterTexts, TheModelReadsTheCacheAndADamagedShiftIsNoShift)
+TEST(PosShiftFooterTexts, TheModelReadsTheGuardAndADamagedShiftIsNoShift)
 {
   vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::ShiftRepo repo{http};
+  vel::ShiftGuard guard{prefs, repo};
   vel::I18n::instance().setCurrentLanguage("en");
   prefs.putString(vel::ShiftGuard::kShiftKey, QStringLiteral("{not json")).waitForFinished();
   vel::PosAccountModel model;
   model.setPrefs(&prefs);
+  model.setShift(&guard);
   EXPECT_EQ(model.titleShown(), QStringLiteral("—"));
   EXPECT_EQ(model.shiftLine(), QStringLiteral("No open shift"));
   EXPECT_FALSE(model.canSignOut());
+
+  // The line follows the guard without being asked again.
+  vtest::resultOf([&] { return guard.persist(vel::ShiftEntity::fromJson(Json{{"id", "s1"}, {"status", "open"}})); });
+  EXPECT_EQ(model.shiftLine(), QStringLiteral("Shift open"));
+  vtest::resultOf([&] { return guard.clear(); });
+  EXPECT_EQ(model.shiftLine(), QStringLiteral("No open shift"));
 }
 
 // A port whose parking waits until the test lets it go.

@@ -23,6 +23,7 @@
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/offline_sync/data/risk_event_queue.h"
 #include "features/orders/data/order_model_repo.h"
+#include "features/shift/domain/shift_guard.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
 #include "offers_routes.h"
@@ -98,7 +99,9 @@ class LayoutAuditTest : public ::testing::Test {
   QTemporaryDir dir;
   vtest::MemoryPrefs prefs;
   HttpHelper http{prefs};
-  OrderModelRepoImpl repoImpl{http, prefs};
+  ShiftRepo shiftRepo{http};
+  ShiftGuard shift{prefs, shiftRepo};
+  OrderModelRepoImpl repoImpl{http, shift};
   RiskEventQueue risk{http, prefs};
   CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};

@@ -21,6 +21,7 @@
 #include "features/menu/data/till_catalogs.h"
 #include "core/catalog/product_model.h"
 #include "features/orders/data/order_model_repo.h"
+#include "features/shift/domain/shift_guard.h"
 #include "features/orders/domain/order_placement.h"
 #include "order_routes.h"
 #include "test_support.h"
@@ -66,6 +67,8 @@ class LayoutCatalogTest : public ::testing::Test {
   vtest::FakeBackend backend;
   vtest::MemoryPrefs prefs;
   HttpHelper http{prefs};
+  ShiftRepo shiftRepo{http};
+  ShiftGuard shift{prefs, shiftRepo};
   CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
   QTemporaryDir catalogDir;
@@ -214,7 +217,7 @@ TEST_F(LayoutCatalogTest, DueChangeAndAValidPaidAmountReadTheCartTotal)
 // the catalog, the zones and the search, and the placement's key.
 TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
 {
-  auto repo = std::make_shared<OrderModelRepoImpl>(http, prefs);
+  auto repo = std::make_shared<OrderModelRepoImpl>(http, shift);
   LayoutServices services;
   services.placement = std::make_shared<OrderPlacement>(repo, nullptr);
   LayoutCubit keyed{http, prefs, services, catalogs};

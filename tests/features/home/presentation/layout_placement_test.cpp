@@ -32,6 +32,7 @@
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
+#include "features/shift/domain/shift_guard.h"
 #include "order_routes.h"
 #include "test_support.h"
 
@@ -93,6 +94,7 @@ class LayoutPlacementTest : public ::testing::Test {
     services.cart = &cart;
     services.training = &training;
     services.syncOnly = &storePause;
+    services.shift = &shift;
     layout = std::make_unique<LayoutCubit>(http, prefs, std::move(services), TillCatalogs{http, prefs});
   }
 
@@ -127,7 +129,9 @@ class LayoutPlacementTest : public ::testing::Test {
   std::shared_ptr<OfflineOrderStore> store =
       std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("offline_orders.sqlite")));
   std::shared_ptr<RecordingCardBinding> cards = std::make_shared<RecordingCardBinding>();
-  OrderModelRepoImpl repoImpl{http, prefs};
+  ShiftRepo shiftRepo{http};
+  ShiftGuard shift{prefs, shiftRepo};
+  OrderModelRepoImpl repoImpl{http, shift};
   CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
   // The till's training mode, as the root hands it to the placement.
@@ -491,8 +495,9 @@ TEST_F(LayoutPlacementTest, ATimeOutOfAHeldOrSplitSaleIsNoReply)
   EXPECT_TRUE(queued().empty());
 }
 
-// A paid sale queued offline needs an open shift once the shift is known;
-// while it is not known it is queued and marked "no_shift".
+// A paid sale queued offline needs an open shift once the shift state is
+// known (the back end's answer was heard: a kept closed shift alone does not
+// block); while it is not known it is queued and marked "no_shift".
 TEST_F(LayoutPlacementTest, APaidOfflineSaleAndTheShift)
 {
   backend.stop();
@@ -501,13 +506,15 @@ TEST_F(LayoutPlacementTest, APaidOfflineSaleAndTheShift)
   ASSERT_EQ(queued().size(), 1u);
   EXPECT_EQ(queued()[0].payload["no_shift"], true);
 
-  prefs.putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"closed\",\"id\":4}")).waitForFinished();
+  // The back end's answer was heard once: the shift it gave is closed.
+  vtest::resultOf([&] { return shift.persist(ShiftEntity::fromJson({{"status", "closed"}, {"id", 4}})); });
+  prefs.putBool(ShiftGuard::kStateKnownKey, true).waitForFinished();
   const auto closed = place(sale(2));
   EXPECT_EQ(closed->kind, LayoutStateKind::createOrderShiftRequired);
   EXPECT_EQ(closed->message, translate(QStringLiteral("place.shiftFirst")));
   EXPECT_EQ(queued().size(), 1u);
 
-  prefs.putString(QStringLiteral("current_shift_data"), QStringLiteral("{\"status\":\"open\",\"id\":4}")).waitForFinished();
+  vtest::resultOf([&] { return shift.persist(ShiftEntity::fromJson({{"status", "open"}, {"id", 4}})); });
   const auto open = place(sale(2));
   ASSERT_EQ(open->kind, LayoutStateKind::createOrderSavedOffline);
   ASSERT_EQ(queued().size(), 2u);

@@ -8,6 +8,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/time/clock.h"
 #include "features/orders/data/parked_cart_store.h"
+#include "features/shift/domain/shift_guard.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
@@ -104,7 +105,7 @@ QCoro::Task<EmployeeSwitch::BeginResult> EmployeeSwitch::begin(CacheHelper& pref
   co_return result;
 }
 
-bool EmployeeSwitch::takeSameStoreSwitch(CacheHelper& prefs)
+bool EmployeeSwitch::takeSameStoreSwitch(CacheHelper& prefs, ShiftGuard* shift)
 {
   std::optional<Json> note;
   try {
@@ -122,7 +123,7 @@ bool EmployeeSwitch::takeSameStoreSwitch(CacheHelper& prefs)
   const bool sameBranch =
       branchId.value_or(QString()) == prefs.getDataString(QStringLiteral("branchId")).value_or(QString());
   // Another cashier does not inherit the shift the leaving one had open.
-  if (userId != ParkedCartStore::userId(prefs)) prefs.removeData(QStringLiteral("current_shift_data"));
+  if (userId != ParkedCartStore::userId(prefs) && shift) (void)shift->clear();
   return sameStore && sameBranch;
 }
 

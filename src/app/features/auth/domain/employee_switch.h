@@ -16,11 +16,14 @@ namespace vel {
 
 class CacheHelper;
 class Navigation;
+class ShiftGuard;
 
 // What the switch reaches of the views that started it.
 struct SwitchView {
   QPointer<LiveCart> cart;
   QPointer<LayoutCubit> layout;
+  // The till's shift guard, which a sign-in by another cashier clears.
+  QPointer<ShiftGuard> shift;
   // Where the sign-in goes on to; none moves nothing.
   Navigation* navigation = nullptr;
   std::function<bool()> mounted = [] { return true; };
@@ -50,8 +53,9 @@ class EmployeeSwitch {
   // (parkFailed).
   static QCoro::Task<BeginResult> begin(CacheHelper& prefs, SwitchView view);
   // Reads and removes the switch note; true when it was written for the
-  // current store and branch. A different user forgets the current shift.
-  static bool takeSameStoreSwitch(CacheHelper& prefs);
+  // current store and branch. A different user clears `shift` (the till's
+  // shift guard): the new cashier does not inherit the leaving one's shift.
+  static bool takeSameStoreSwitch(CacheHelper& prefs, ShiftGuard* shift);
   static QCoro::Task<bool> restoreFor(CacheHelper& prefs, SwitchView view);
 };
 

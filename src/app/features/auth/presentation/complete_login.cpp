@@ -9,6 +9,7 @@
 #include "features/auth/domain/sign_in_hand_over.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/auth/presentation/login_cubit.h"
+#include "features/shift/domain/shift_guard.h"
 
 namespace vel {
 
@@ -26,7 +27,7 @@ QString handOver(const LoginCubit& cubit, CacheHelper* prefs, SwitchView view, C
                  PinHandover* handover)
 {
   if (prefs) {
-    if (!EmployeeSwitch::takeSameStoreSwitch(*prefs) && view.layout) view.layout->resetAccountScopedState();
+    if (!EmployeeSwitch::takeSameStoreSwitch(*prefs, view.shift) && view.layout) view.layout->resetAccountScopedState();
     (void)restoreDetached(*prefs, view);
   }
 

@@ -22,6 +22,7 @@ Item {
     PosAccountModel {
         id: account
         prefs: Prefs
+        shift: ShiftGuard
     }
     onVisibleChanged: if (visible) account.refresh()
 

@@ -27,14 +27,6 @@ QString accountFirstOf(std::initializer_list<const std::optional<QString>*> valu
   return {};
 }
 
-bool accountShiftActive(const nlohmann::ordered_json& shift)
-{
-  const auto it = shift.find("status");
-  if (it == shift.end() || !it->is_string()) return false;
-  const std::string status = it->get<std::string>();
-  return status == "open" || status == "reconciliation";
-}
-
 }  // namespace
 
 QString PosShiftFooter::two(qint64 n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
@@ -67,16 +59,11 @@ QString PosShiftFooter::titleLine(const User* user, bool arabic)
   return parts.join(QStringLiteral(" · "));
 }
 
-QString PosShiftFooter::shiftLine(const std::optional<nlohmann::ordered_json>& shift, bool corrupt)
+QString PosShiftFooter::shiftLine(const std::optional<ShiftEntity>& shift)
 {
-  if (corrupt || !shift || !shift->is_object() || !accountShiftActive(*shift))
-    return translate(QStringLiteral("nav.noShift"));
-  const auto it = shift->find("opened_at");
-  QDateTime opened;
-  if (it != shift->end() && it->is_string())
-    opened = QDateTime::fromString(QString::fromStdString(it->get<std::string>()).trimmed(), Qt::ISODateWithMs);
-  if (!opened.isValid()) return translate(QStringLiteral("nav.shiftOpen"));
-  const QDateTime local = opened.toLocalTime();
+  if (!shift || !shift->isActive()) return translate(QStringLiteral("nav.noShift"));
+  if (!shift->openedAt || !shift->openedAt->isValid()) return translate(QStringLiteral("nav.shiftOpen"));
+  const QDateTime local = shift->openedAt->toLocalTime();
   return translate(QStringLiteral("nav.shiftSince"),
                    {two(local.time().hour()) + QLatin1Char(':') + two(local.time().minute())});
 }
@@ -153,6 +140,18 @@ void PosAccountModel::setPrefs(CacheHelper* prefs)
   refresh();
 }
 
+ShiftGuard* PosAccountModel::shift() const { return qobject_cast<ShiftGuard*>(shift_.data()); }
+
+void PosAccountModel::setShift(ShiftGuard* shift)
+{
+  if (shift_ == shift) return;
+  if (shift_) disconnect(shift_, nullptr, this, nullptr);
+  shift_ = shift;
+  if (shift) connect(shift, &ShiftGuard::changed, this, &PosAccountModel::refresh);
+  emit shiftChanged();
+  refresh();
+}
+
 void PosAccountModel::refresh()
 {
   const bool arabic = isArabicUi();
@@ -164,12 +163,9 @@ void PosAccountModel::refresh()
   }
   const User* user = login && login->user ? &*login->user : nullptr;
   titleLine_ = PosShiftFooter::titleLine(user, arabic);
-  try {
-    const ShiftGuard::Loaded loaded = prefs_ ? ShiftGuard::loadValidated(*prefs_) : ShiftGuard::Loaded{};
-    shiftLine_ = PosShiftFooter::shiftLine(loaded.shift, loaded.corrupt);
-  } catch (...) {
-    shiftLine_ = PosShiftFooter::shiftLine(std::nullopt, true);
-  }
+  // current() reads a damaged kept shift as none.
+  ShiftGuard* guard = shift();
+  shiftLine_ = PosShiftFooter::shiftLine(guard ? guard->current() : std::nullopt);
   avatarUrl_ = user ? user->avatar.value_or(QString()) : QString();
   avatarIsDefault_ = user && user->avatarIsDefault ? QVariant(*user->avatarIsDefault) : QVariant();
   initials_ = user ? user->initials.value_or(QString()) : QString();

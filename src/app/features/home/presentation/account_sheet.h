@@ -21,8 +21,10 @@ namespace vel {
 
 class CacheHelper;
 class Navigation;
+class ShiftGuard;
 
 struct User;
+struct ShiftEntity;
 
 // The footer's texts, computed from what is cached.
 class PosShiftFooter {
@@ -35,9 +37,9 @@ class PosShiftFooter {
   static QString roleOf(const User& user, bool arabic);
   // Name and role, the empty ones left out, joined by " · ".
   static QString titleLine(const User* user, bool arabic);
-  // The shift line for a cached shift record (none: no shift); `corrupt`:
-  // the cache could not be read.
-  static QString shiftLine(const std::optional<nlohmann::ordered_json>& shift, bool corrupt);
+  // The shift line for the kept shift (none: no shift, or it could not be
+  // read).
+  static QString shiftLine(const std::optional<ShiftEntity>& shift);
   // The store's name for the logo's initials (interface language, then
   // "name"), trimmed.
   static QString storeNameOf(const User& user, bool arabic);
@@ -94,6 +96,9 @@ class PosAccountModel : public QObject {
   // The till's preference store the signed-in user is read from (the view
   // gives Prefs); without one no user is shown.
   Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
+  // The till's shift guard the shift line is read from (the view gives
+  // ShiftGuard), read again whenever it changes; without one no shift shows.
+  Q_PROPERTY(vel::ShiftGuard* shift READ shift WRITE setShift NOTIFY shiftChanged)
   Q_PROPERTY(QString titleLine READ titleLine NOTIFY changed)
   // The title line, "—" when empty.
   Q_PROPERTY(QString titleShown READ titleShown NOTIFY changed)
@@ -127,15 +132,19 @@ class PosAccountModel : public QObject {
   bool canSignOut() const { return canSignOut_; }
   CacheHelper* prefs() const { return prefs_; }
   void setPrefs(CacheHelper* prefs);
+  ShiftGuard* shift() const;
+  void setShift(ShiftGuard* shift);
 
   Q_INVOKABLE void refresh();
 
  signals:
   void changed();
   void prefsChanged();
+  void shiftChanged();
 
  private:
   QPointer<CacheHelper> prefs_;
+  QPointer<QObject> shift_;
   QString titleLine_, shiftLine_, avatarUrl_, initials_, avatarColor_, avatarTextColor_, name_, storeLogo_,
       storeName_;
   QVariant avatarIsDefault_;

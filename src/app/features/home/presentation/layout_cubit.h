@@ -44,6 +44,7 @@ class OfflineOrderStore;
 class OrderDetailsCubit;
 class OrderPlacement;
 class RiskEventQueue;
+class ShiftGuard;
 class SessionEnd;
 class TrainingMode;
 class PosSoundService;
@@ -162,6 +163,10 @@ struct LayoutServices {
   QPointer<KitchenSend> kitchenSend;
   // The live cart: its totals, its reset at sign-in and sign-out.
   QPointer<OrderDetailsCubit> cart;
+  // The till's shift guard, which a paid offline sale asks for an open shift
+  // and stamps with its id (none: the shift state is unknown, nothing is
+  // blocked and no shift is stamped).
+  QPointer<ShiftGuard> shift;
   std::shared_ptr<PushTokenDrop> pushToken = std::make_shared<PushTokenDrop>();
   // The till's session end, whose account reset the sign-out runs (held
   // while it runs); none: the sign-out resets only the main state's own.

@@ -329,7 +329,7 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   const bool arabic = sub->arabic;
   const SelectedOrderModel& snapshot = sub->snapshot;
   const bool paid = placementPaid(snapshot);
-  if (paid && ShiftGuard::paymentBlockedNoShift(self->prefs_)) {
+  if (paid && self->services_.shift && self->services_.shift->paymentBlockedNoShift()) {
     self->emitLayout(LayoutStateKind::createOrderShiftRequired, placeText(arabic, "place.shiftFirst"));
     co_return self->state().last;
   }
@@ -354,7 +354,7 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   std::optional<QString> cashierId;
   std::optional<QString> storeId;
   try {
-    shiftId = ShiftGuard::activeShiftId(self->prefs_);
+    if (self->services_.shift) shiftId = self->services_.shift->activeShiftId();
     if (const auto user = CachingData::getCachedUserData(self->prefs_); user && user->user) {
       cashierId = user->user->id;
       storeId = user->user->storeId;

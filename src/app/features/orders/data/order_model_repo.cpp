@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 
-#include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "features/orders/domain/order_status_labels.h"
 #include "features/shift/domain/shift_guard.h"
@@ -17,9 +16,12 @@ LocalFailures outcomeUnknown() {
 }  // namespace
 
 QCoro::Task<Result<OrderDetails>> OrderModelRepoImpl::createOrder(PlaceOrderRequest request) {
-  if (ShiftGuard::loadValidated(prefs_).corrupt)
+  try {
+    (void)shift_.loadValidated();
+  } catch (const CorruptShiftException&) {
     co_return LocalFailures(friendlyFailureMessage(FailureKind::local), FailureKind::local,
                             OrderModelRepo::kCorruptShift);
+  }
   HttpHeaders extra;
   if (request.idempotencyKey) extra.set("Idempotency-Key", request.idempotencyKey->toUtf8());
   const QString path = QStringLiteral("/store/order/place-order");

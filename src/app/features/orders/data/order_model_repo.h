@@ -14,8 +14,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class CacheHelper;
 class HttpHelper;
+class ShiftGuard;
 
 class OrderModelRepo {
  public:
@@ -32,14 +32,14 @@ class OrderModelRepo {
 
 class OrderModelRepoImpl final : public OrderModelRepo {
  public:
-  // `http` outlives the repository, and so does `prefs`, where the shift a
-  // sale goes out on is read.
-  OrderModelRepoImpl(HttpHelper& http, CacheHelper& prefs) : http_(http), prefs_(prefs) {}
+  // `http` outlives the repository, and so does the till's shift guard, whose
+  // kept shift is checked before a sale goes out.
+  OrderModelRepoImpl(HttpHelper& http, ShiftGuard& shift) : http_(http), shift_(shift) {}
   QCoro::Task<Result<OrderDetails>> createOrder(PlaceOrderRequest request) override;
 
  private:
   HttpHelper& http_;
-  CacheHelper& prefs_;
+  ShiftGuard& shift_;
 };
 
 }  // namespace vel

@@ -8,73 +8,182 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
-#include "core/network/http_helper.h"
+#include "core/observability/report_caught.h"
+#include "core/utils/json_readers.h"
 
 namespace vel {
 
-bool ShiftGuard::storeRequiresShift(const CacheHelper& prefs) {
+using Json = nlohmann::ordered_json;
+
+ShiftGuard::ShiftGuard(CacheHelper& prefs, ShiftRepo& repo, QObject* parent)
+    : QObject(parent), prefs_(prefs), repo_(repo)
+{
+}
+
+bool ShiftGuard::set(std::optional<ShiftEntity> shift)
+{
+  if (current_ == shift) return false;
+  current_ = std::move(shift);
+  return true;
+}
+
+void ShiftGuard::hold(std::optional<ShiftEntity> shift)
+{
+  if (set(std::move(shift))) emit changed();
+}
+
+std::optional<ShiftEntity> ShiftGuard::current()
+{
+  if (current_) return current_;
   try {
-    const auto user = CachingData::getCachedUserData(prefs);
+    return loadValidated();
+  } catch (const CorruptShiftException&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<ShiftEntity> ShiftGuard::loadValidated()
+{
+  const auto raw = prefs_.getDataString(kShiftKey);
+  if (!raw || raw->isEmpty()) {
+    hold(std::nullopt);
+    return std::nullopt;
+  }
+  std::optional<ShiftEntity> shift;
+  const Json j = Json::parse(raw->toStdString(), nullptr, false);
+  if (j.is_object()) {
+    try {
+      shift = ShiftEntity::fromJson(j);
+    } catch (const ShiftFormatError&) {
+      shift.reset();
+    }
+  }
+  if (!shift || shift->id.isEmpty()) {
+    // Removed without waiting: the next read finds nothing.
+    (void)prefs_.removeData(kShiftKey);
+    hold(std::nullopt);
+    throw CorruptShiftException();
+  }
+  hold(shift);
+  return shift;
+}
+
+// The change is told once the preference is written: a listener that reads
+// it again finds the new value there too.
+QCoro::Task<void> ShiftGuard::persist(ShiftEntity shift)
+{
+  QPointer<ShiftGuard> self(this);
+  const QString text = QString::fromStdString(shift.toJson().dump());
+  const bool differs = set(std::move(shift));
+  co_await prefs_.putString(kShiftKey, text);
+  if (self && differs) emit self->changed();
+}
+
+QCoro::Task<void> ShiftGuard::clear()
+{
+  QPointer<ShiftGuard> self(this);
+  const bool differs = set(std::nullopt);
+  co_await prefs_.removeData(kShiftKey);
+  if (self && differs) emit self->changed();
+}
+
+QCoro::Task<std::optional<ShiftEntity>> ShiftGuard::syncFromBackend()
+{
+  QPointer<ShiftGuard> self(this);
+  const QPointer<CacheHelper> store(&prefs_);
+  const ShiftCall<std::optional<Json>> call = co_await repo_.fetchCurrent();
+  if (!self || !store) co_return std::nullopt;
+  if (!call) co_return self->current();
+  std::optional<ShiftEntity> shift;
+  if (call.value()) {
+    try {
+      shift = ShiftEntity::fromJson(*call.value());
+    } catch (const ShiftFormatError&) {
+      co_return self->current();
+    }
+  }
+  // Told once, when the preferences are written (or failed to be).
+  const bool differs = self->set(shift);
+  const auto tell = [&self, differs](bool known) {
+    if (self && (differs || known)) emit self->changed();
+  };
+  bool written = false;
+  if (shift)
+    written = co_await store->putString(kShiftKey, QString::fromStdString(shift->toJson().dump()));
+  else
+    written = co_await store->removeData(kShiftKey);
+  if (!self || !store) co_return shift;
+  if (!written) {
+    tell(false);
+    co_return self->current();
+  }
+  const bool known = co_await store->putBool(kStateKnownKey, true);
+  tell(known);
+  co_return shift;
+}
+
+QCoro::Task<ShiftCall<std::optional<ShiftEntity>>> ShiftGuard::resume(QString shiftId)
+{
+  if (resumeInFlight_ || shiftId.isEmpty()) co_return std::optional<ShiftEntity>();
+  resumeInFlight_ = true;
+  QPointer<ShiftGuard> self(this);
+  const QPointer<CacheHelper> store(&prefs_);
+  const ShiftCall<Json> call = co_await repo_.resumeShift(shiftId);
+  if (!self) co_return std::optional<ShiftEntity>();
+  if (!call) {
+    self->resumeInFlight_ = false;
+    co_return call.error();
+  }
+  const Json& inner = jsonField(call.value(), "shift");
+  ShiftEntity shift;
+  try {
+    shift = ShiftEntity::fromJson(inner.is_object() ? inner : call.value());
+  } catch (const ShiftFormatError& e) {
+    self->resumeInFlight_ = false;
+    co_return ShiftCallError::of(ShiftCallError::Kind::unreadable, QString::fromUtf8(e.what()));
+  }
+  if (shift.id.isEmpty()) {
+    self->resumeInFlight_ = false;
+    co_return std::optional<ShiftEntity>();
+  }
+  co_await self->persist(shift);
+  if (self && store) {
+    co_await store->putBool(kStateKnownKey, true);
+    if (self) emit self->changed();
+  }
+  if (self) self->resumeInFlight_ = false;
+  co_return std::optional<ShiftEntity>(shift);
+}
+
+bool ShiftGuard::hasActiveShift()
+{
+  const auto shift = current();
+  return shift && shift->isValidForTransactions();
+}
+
+bool ShiftGuard::hasOpenShift() { return hasActiveShift() && current_ && current_->isOpen(); }
+
+bool ShiftGuard::inCount() { return hasActiveShift() && current_ && current_->isReconciliation(); }
+
+bool ShiftGuard::stateKnown() const { return prefs_.getDataBool(kStateKnownKey).value_or(false); }
+
+bool ShiftGuard::storeRequiresShift() const
+{
+  try {
+    const auto user = CachingData::getCachedUserData(prefs_);
     return user && user->user && user->user->store && user->user->store->requireOpenShift;
   } catch (...) {
+    reportCaught(u"reading the signed-in store for its shift rule");
     return false;
   }
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> ShiftGuard::syncFromBackend(HttpHelper& http, CacheHelper& prefs) {
-  const QPointer<CacheHelper> store(&prefs);
-  const HttpResult r = co_await http.getDataWithToken(http.token(), QStringLiteral("/store/shift/current"));
-  if (!store) co_return std::nullopt;
-  if (!r.ok()) co_return loadValidated(*store).shift;
-  const nlohmann::ordered_json& body = r.data();
-  if (body.is_object() && body.contains("shift") && body["shift"].is_object()) {
-    const nlohmann::ordered_json shift = body["shift"];
-    co_await store->putString(kShiftKey, QString::fromStdString(shift.dump()));
-    co_return shift;
-  }
-  clear(*store);
-  co_return std::nullopt;
-}
+bool ShiftGuard::paymentBlockedNoShift() { return hasActiveShift() ? false : stateKnown(); }
 
-bool ShiftGuard::hasActiveShift(const CacheHelper& prefs) {
-  const auto raw = prefs.getDataString(kShiftKey);
-  if (!raw) return false;
-  const auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
-  if (!j.is_object() || !j.contains("status") || !j["status"].is_string()) return false;
-  const std::string s = j["status"].get<std::string>();
-  return s == "open" || s == "reconciliation";
-}
-
-std::optional<QString> ShiftGuard::activeShiftId(const CacheHelper& prefs) {
-  if (!hasActiveShift(prefs)) return std::nullopt;
-  const auto j = nlohmann::ordered_json::parse(prefs.getDataString(kShiftKey)->toStdString(), nullptr, false);
-  if (!j.contains("id")) return std::nullopt;
-  const auto& id = j["id"];
-  QString text;
-  if (id.is_string()) text = QString::fromStdString(id.get<std::string>());
-  else if (id.is_number_integer()) text = QString::number(id.get<qint64>());
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  return text;
-}
-
-bool ShiftGuard::paymentBlockedNoShift(const CacheHelper& prefs) {
-  if (!prefs.get(kShiftKey)) return false;  // not known yet
-  return !activeShiftId(prefs);
-}
-
-void ShiftGuard::clear(CacheHelper& prefs) { prefs.removeData(kShiftKey); }
-
-ShiftGuard::Loaded ShiftGuard::loadValidated(CacheHelper& prefs) {
-  const auto raw = prefs.getDataString(kShiftKey);
-  if (!raw || raw->isEmpty()) return {};
-  auto j = nlohmann::ordered_json::parse(raw->toStdString(), nullptr, false);
-  const bool hasId = j.is_object() && j.contains("id") && !j["id"].is_null() &&
-                     !(j["id"].is_string() && j["id"].get<std::string>().empty());
-  if (!hasId) {
-    clear(prefs);
-    return {std::nullopt, true};
-  }
-  return {std::move(j), false};
+std::optional<QString> ShiftGuard::activeShiftId()
+{
+  if (!hasActiveShift()) return std::nullopt;
+  return current_->id;
 }
 
 }  // namespace vel

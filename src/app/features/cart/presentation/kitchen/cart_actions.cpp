@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 
-#include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/widgets/notices/app_notice.h"
@@ -12,9 +11,9 @@
 
 namespace vel {
 
-CartActions::CartActions(CacheHelper& prefs, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
+CartActions::CartActions(ShiftGuard& shift, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
                          std::shared_ptr<CartPaymentPorts> ports, QObject* parent)
-    : QObject(parent), prefs_(prefs), cart_(cart), kitchen_(kitchen), ports_(std::move(ports))
+    : QObject(parent), shift_(shift), cart_(cart), kitchen_(kitchen), ports_(std::move(ports))
 {
   connect(&kitchen_, &CartKitchenSend::changed, this, &CartActions::sendingChanged);
 }
@@ -68,12 +67,12 @@ QCoro::Task<bool> CartActions::ensureShiftForPayment()
 {
   QPointer<CartActions> self(this);
   auto ports = ports_;
-  // Read after the wait, when these actions may be gone: the store is held
+  // Read after the wait, when these actions may be gone: the guard is held
   // on its own.
-  const QPointer<CacheHelper> prefs(&prefs_);
-  if (ShiftGuard::hasActiveShift(prefs_)) co_return true;
+  const QPointer<ShiftGuard> shift(&shift_);
+  if (shift_.hasActiveShift()) co_return true;
   const bool online = co_await ports->online();
-  if (!online && !(prefs && prefs->getDataString(ShiftGuard::kShiftKey))) co_return true;
+  if (!online && !(shift && shift->stateKnown())) co_return true;
   if (!self) co_return false;
   co_return co_await ports->promptForShift(I18n::instance().isArabic());
 }

@@ -12,8 +12,8 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class CacheHelper;
 class OrderDetailsCubit;
+class ShiftGuard;
 class CartKitchenSend;
 
 // What starting a payment asks of the main screen, the shift and the pricing.
@@ -35,8 +35,8 @@ class CartActions : public QObject {
   Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
  public:
-  // `prefs` holds the last known shift and outlives the actions.
-  CartActions(CacheHelper& prefs, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
+  // `shift` is the till's shift guard and outlives the actions.
+  CartActions(ShiftGuard& shift, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
               std::shared_ptr<CartPaymentPorts> ports, QObject* parent = nullptr);
 
   bool paying() const { return paying_; }
@@ -48,7 +48,8 @@ class CartActions : public QObject {
   // A cash-on-delivery delivery (the order mode is delivery, the cart's
   // order type "delivery", cash on delivery true or unset).
   bool isCodDeliveryCheckout() const;
-  // True when a shift is open, or offline while no shift was ever learned.
+  // True when a shift is open, or offline while the till has not yet heard
+  // its shift state.
   QCoro::Task<bool> ensureShiftForPayment();
 
  signals:
@@ -66,7 +67,7 @@ class CartActions : public QObject {
   static QCoro::Task<void> openPayPanelWithShift(QPointer<CartActions> self);
   void setPaying(bool paying);
 
-  CacheHelper& prefs_;
+  ShiftGuard& shift_;
   OrderDetailsCubit& cart_;
   CartKitchenSend& kitchen_;
   std::shared_ptr<CartPaymentPorts> ports_;

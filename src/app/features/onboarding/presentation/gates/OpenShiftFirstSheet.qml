@@ -14,8 +14,7 @@ VoDialogPopup {
 
     OpenShiftFirstModel {
         id: vm
-        http: HttpHelper
-        prefs: Prefs
+        shift: ShiftGuard
         onOpened: sheet.closeWith(true)
     }
     onOpened: keys.forceActiveFocus()

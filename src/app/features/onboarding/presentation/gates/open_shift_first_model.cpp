@@ -1,34 +1,24 @@
 #include "features/onboarding/presentation/gates/open_shift_first_model.h"
 
-#include <QCoroFuture>
 #include <QCoroTask>
 #include <QtCore/QPointer>
 
 #include <nlohmann/json.hpp>
 
-#include "core/helpers/cache_helper.h"
+#include "core/errors/failures.h"
 #include "core/i18n/app_i18n.h"
+#include "core/money/decimal.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
+#include "core/utils/json_readers.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/shift/domain/shift_guard.h"
-#include "core/errors/failures.h"
+#include "features/shift/data/shift_repo.h"
+#include "features/shift/domain/entities/shift_entity.h"
 
 namespace vel {
 
 namespace {
 QString openShiftFirstModelPick(const char* ar, const char* en) { return QString::fromUtf8(isEnglishUi() ? en : ar); }
-
-// A refusal that says the shift is already open: its body is the shift.
-bool alreadyOpen(const TransportError& e)
-{
-  if (!e.response) return false;
-  const auto& body = e.body();
-  const QString code = body.is_object() && body.contains("code") && body["code"].is_string()
-                           ? QString::fromStdString(body["code"].get<std::string>())
-                           : QString();
-  return code == QLatin1String("shift_already_open") || (e.status() == 409 && body.is_object());
-}
 }  // namespace
 
 QString openingCashAfterKey(const QString& amount, const QString& key)
@@ -51,18 +41,11 @@ OpenShiftFirstModel::OpenShiftFirstModel(QObject* parent)
 {
 }
 
-void OpenShiftFirstModel::setHttp(HttpHelper* http)
+void OpenShiftFirstModel::setShift(ShiftGuard* shift)
 {
-  if (http_ == http) return;
-  http_ = http;
-  emit httpChanged();
-}
-
-void OpenShiftFirstModel::setPrefs(CacheHelper* prefs)
-{
-  if (prefs_ == prefs) return;
-  prefs_ = prefs;
-  emit prefsChanged();
+  if (shift_ == shift) return;
+  shift_ = shift;
+  emit shiftChanged();
 }
 
 void OpenShiftFirstModel::press(const QString& key)
@@ -93,9 +76,8 @@ bool OpenShiftFirstModel::handleKey(const QString& text, int key)
 void OpenShiftFirstModel::open()
 {
   if (busy_) return;
-  bool ok = false;
-  const double cash = shownAmount().toDouble(&ok);
-  if (!ok || cash < 0) {
+  const std::optional<Decimal> cash = Decimal::parse(shownAmount());
+  if (!cash || cash->isNegative()) {
     error_ = openShiftFirstModelPick("اكتب مبلغ صحيح", "Enter a valid amount");
     emit changed();
     return;
@@ -103,38 +85,17 @@ void OpenShiftFirstModel::open()
   busy_ = true;
   error_.clear();
   emit changed();
-  runOpen(cash);
+  (void)runOpen(QPointer<OpenShiftFirstModel>(this), *cash);
+}
+
+void OpenShiftFirstModel::fail(const QString& text)
+{
+  busy_ = false;
+  error_ = text;
+  if (attached_) emit changed();
 }
 
 namespace {
-
-nlohmann::ordered_json openBody(double cash) { return nlohmann::ordered_json{{"opening_cash", cash}}; }
-
-HttpHeaders keyHeader(const QString& key)
-{
-  HttpHeaders h;
-  h.set("Idempotency-Key", key.toUtf8());
-  return h;
-}
-
-struct OpenAnswer {
-  std::optional<QString> shift;  // the record to keep, when it has an id
-  int carried = 0;
-};
-
-// The shift is the answer's "shift" object, else the answer itself.
-OpenAnswer readAnswer(const nlohmann::ordered_json& answer)
-{
-  OpenAnswer out;
-  const nlohmann::ordered_json shift =
-      answer.is_object() && answer.contains("shift") && answer["shift"].is_object() ? answer["shift"] : answer;
-  const bool hasId = shift.is_object() && shift.contains("id") && !shift["id"].is_null() &&
-                     !(shift["id"].is_string() && shift["id"].get<std::string>().empty());
-  if (hasId) out.shift = QString::fromStdString(shift.dump());
-  if (answer.is_object() && answer.contains("carried_order_ids") && answer["carried_order_ids"].is_array())
-    out.carried = int(answer["carried_order_ids"].size());
-  return out;
-}
 
 QString carriedNotice(int count)
 {
@@ -145,7 +106,8 @@ QString carriedNotice(int count)
                            QStringLiteral(" طلب مفتوح من الوردية اللي فاتت — تلاقيهم في الطلبات.");
 }
 
-QString failureText(const ServerFailure& failure)
+// The server's message when the failure carries one, else the friendly text.
+QString openShiftFirstFailureText(const ServerFailure& failure)
 {
   return failure.hasServerMessage && !failure.message.trimmed().isEmpty() ? failure.message
                                                                            : AppNotice::messageFor(failure);
@@ -153,30 +115,46 @@ QString failureText(const ServerFailure& failure)
 
 }  // namespace
 
-QCoro::Task<void> OpenShiftFirstModel::runOpen(double cash)
+QCoro::Task<void> OpenShiftFirstModel::runOpen(QPointer<OpenShiftFirstModel> self, Decimal cash)
 {
-  QPointer<OpenShiftFirstModel> self(this);
-  HttpResult r = HttpHelper::unsent();
-  if (http_)
-    r = co_await http_->postDataWithToken(http_->token(), QString::fromLatin1("/store/shift/open"), openBody(cash), keyHeader(key_));
-  if (!self) co_return;
-  OpenAnswer answer;
-  if (r.ok()) {
-    answer = readAnswer(r.data());
-  } else if (alreadyOpen(r.error())) {
-    answer = readAnswer(r.error().body());
-  } else {
-    busy_ = false;
-    error_ = failureText(r.failure());
-    if (attached_) emit changed();
+  const QPointer<ShiftGuard> guard = self->shift_;
+  if (!guard) {
+    self->fail(openShiftFirstFailureText(HttpHelper::unsent().failure()));
     co_return;
   }
-  if (answer.shift && prefs_) co_await prefs_->putString(ShiftGuard::kShiftKey, *answer.shift);
-  if (!self || !attached_) co_return;
-  busy_ = false;
-  emit changed();
-  emit opened(answer.carried);
-  if (answer.carried > 0) AppNotice::showGlobal(carriedNotice(answer.carried));
+  const QString key = self->key_;
+  const ShiftCall<nlohmann::ordered_json> call = co_await guard->repo().openShift(key, cash);
+  if (!self) co_return;
+  nlohmann::ordered_json answer;
+  if (call) {
+    answer = call.value();
+  } else if (call.error().kind == ShiftCallError::Kind::alreadyOpen) {
+    // Already open counts as opened: the refusal holds the shift.
+    answer = call.error().refusal->body;
+  } else {
+    const ShiftCallError& e = call.error();
+    self->fail(e.isHttp() ? openShiftFirstFailureText(e.httpFailure()) : AppNotice::messageFor(QVariant(e.text())));
+    co_return;
+  }
+  const nlohmann::ordered_json& inner = jsonField(answer, "shift");
+  std::optional<ShiftEntity> shift;
+  try {
+    shift = ShiftEntity::fromJson(inner.is_object() ? inner : answer);
+  } catch (const ShiftFormatError& e) {
+    self->fail(AppNotice::messageFor(QVariant(QString::fromUtf8(e.what()))));
+    co_return;
+  }
+  if (!guard) co_return;
+  // A record without an id is not kept: the back end is asked instead.
+  if (!shift->id.isEmpty()) co_await guard->persist(*shift);
+  else (void)co_await guard->syncFromBackend();
+  if (!self || !self->attached_) co_return;
+  const nlohmann::ordered_json& carriedIds = jsonField(answer, "carried_order_ids");
+  const int carried = carriedIds.is_array() ? int(carriedIds.size()) : 0;
+  self->busy_ = false;
+  emit self->changed();
+  emit self->opened(carried);
+  if (carried > 0) AppNotice::showGlobal(carriedNotice(carried));
 }
 
 }  // namespace vel

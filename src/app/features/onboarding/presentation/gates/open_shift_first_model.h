@@ -7,8 +7,7 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "core/helpers/cache_helper.h"
-#include "core/network/http_helper.h"
+#include "features/shift/domain/shift_guard.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -26,12 +25,10 @@ class OpenShiftFirstModel : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(QString idempotencyKey READ idempotencyKey CONSTANT)
-  // The till's helper the shift is opened through (the view gives
-  // HttpHelper); without one the opening fails as with no connection.
-  Q_PROPERTY(vel::HttpHelper* http READ http WRITE setHttp NOTIFY httpChanged)
-  // The till's preference store the opened shift is kept in (the view gives
-  // Prefs); without one the shift opens but is not kept.
-  Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
+  // The till's shift guard (the view gives ShiftGuard): the shift is opened
+  // through its client and kept in it. Without one the opening fails as
+  // with no connection.
+  Q_PROPERTY(vel::ShiftGuard* shift READ shift WRITE setShift NOTIFY shiftChanged)
 
  public:
   explicit OpenShiftFirstModel(QObject* parent = nullptr);
@@ -41,10 +38,8 @@ class OpenShiftFirstModel : public QObject {
   bool busy() const { return busy_; }
   QString error() const { return error_; }
   QString idempotencyKey() const { return key_; }
-  HttpHelper* http() const { return http_; }
-  void setHttp(HttpHelper* http);
-  CacheHelper* prefs() const { return prefs_; }
-  void setPrefs(CacheHelper* prefs);
+  ShiftGuard* shift() const { return shift_; }
+  void setShift(ShiftGuard* shift);
 
   Q_INVOKABLE void press(const QString& key);
   // A hardware key-down: a digit or "." presses that key, Backspace deletes,
@@ -58,13 +53,12 @@ class OpenShiftFirstModel : public QObject {
   void changed();
   // The shift is open: the sheet closes with yes.
   void opened(int carriedOrders);
-  void httpChanged();
-  void prefsChanged();
+  void shiftChanged();
 
  private:
-  QCoro::Task<void> runOpen(double cash);
-  QPointer<HttpHelper> http_;
-  QPointer<CacheHelper> prefs_;
+  static QCoro::Task<void> runOpen(QPointer<OpenShiftFirstModel> self, Decimal cash);
+  void fail(const QString& text);
+  QPointer<ShiftGuard> shift_;
   QString amount_, error_, key_;
   bool busy_ = false;
   bool attached_ = true;
