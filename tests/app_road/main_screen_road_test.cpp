@@ -94,17 +94,18 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
     click("pos-nav-" + id);
     ASSERT_TRUE(vtest::waitUntil([&] { return pane() == id; })) << pane().toStdString();
     EXPECT_EQ(root->home().navigation().selectedId(), id);
-    if (id == u"products")
+    if (id == u"products") {
       EXPECT_TRUE(vtest::waitUntil([&] { return find("stock.search") || find("stock.noPermission"); }));
-    else if (id == u"devices") {
+    } else if (id == u"devices") {
       // The hub leads to the receipt layout, whose back button returns.
       ASSERT_TRUE(waitFor("page.DevicesScreen"));
       click("devices-receipt-layout");
       ASSERT_TRUE(waitFor("page.ReceiptLayoutScreen"));
       click("receipt-layout-back");
       ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    } else if (id != u"menu") {
+      EXPECT_TRUE(waitFor("page." + id));
     }
-    else if (id != u"menu") EXPECT_TRUE(waitFor("page." + id));
   }
   click("pos-nav-bell");
   ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"notifications"; }));

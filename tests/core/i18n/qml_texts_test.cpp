@@ -51,9 +51,10 @@ TEST(QmlTexts, NoViewPicksBetweenLanguagesItself)
   const QList<QmlLine> lines = qmlLines();
   ASSERT_GT(lines.size(), 1000);  // the views were found
   for (const QmlLine& l : lines) {
-    if (!endonymFiles.contains(l.file))
+    if (!endonymFiles.contains(l.file)) {
       EXPECT_FALSE(arabic.match(l.text).hasMatch()) << l.file.toStdString() << ":" << l.number << " "
                                                      << l.text.trimmed().toStdString();
+    }
     EXPECT_FALSE(pick.match(l.text).hasMatch()) << l.file.toStdString() << ":" << l.number << " "
                                                  << l.text.trimmed().toStdString();
   }

@@ -289,7 +289,7 @@ TEST(NetStatusStatic, OnlyQrAndPointsNeedTheNetwork) {
 TEST(NetStatusStatic, TheSystemSourceLoadsByFeatureOrSaysItCannot) {
   SystemConnectivitySource source;
   const bool loaded = source.start();
-  if (!loaded) EXPECT_FALSE(source.status().has_value());
+  if (!loaded) { EXPECT_FALSE(source.status().has_value()); }
 }
 
 }  // namespace

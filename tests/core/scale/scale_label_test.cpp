@@ -31,7 +31,7 @@ TEST(ScaleLabelTest, LayoutForTheProfile) {
   for (const auto& c : cases) {
     const auto layout = ScaleLabel::layoutFor(CatalogProfile::fromJson(Json::parse(c.profile)));
     ASSERT_EQ(layout.has_value(), c.layout.has_value()) << c.what;
-    if (layout) EXPECT_EQ(layout->dump(), c.layout->dump()) << c.what;
+    if (layout) { EXPECT_EQ(layout->dump(), c.layout->dump()) << c.what; }
   }
   EXPECT_EQ(ScaleLabel::defaultLayout().dump(),
             R"({"prefixes":["20","21","22","23","24","25","26","27","28","29"],"prefix_digits":2,)"

@@ -135,8 +135,9 @@ TEST(AppUpdateCheck, ReplyToFinalStateTable) {
     EXPECT_EQ(s.messages, c.messages);
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.first(), SK::AppUpdateChecking);
-    if (c.state == SK::AppUpdatePatchReady || (c.updaterAvailable && c.state == SK::AppUpdatePatchFailed))
+    if (c.state == SK::AppUpdatePatchReady || (c.updaterAvailable && c.state == SK::AppUpdatePatchFailed)) {
       EXPECT_TRUE(seen.contains(SK::AppUpdateDownloadingPatch));
+    }
   }
 }
 

@@ -278,8 +278,8 @@ TEST_F(CheckoutCubitTest, ClosingRemovesPostedTendersOnlyOfAnUnpaidOrder)
     const bool unknown = c->settleUnknown();
     ASSERT_TRUE(c->closeCheckout());
     EXPECT_TRUE(c->isClosed());
-    if (unknown) ASSERT_TRUE(backend.waitForRequestsTo(kCheckoutOrderPath, 1)) << "read back first";
-    if (k.removals > 0) ASSERT_TRUE(vtest::waitUntil([&] { return deletes().size() == k.removals; }));
+    if (unknown) { ASSERT_TRUE(backend.waitForRequestsTo(kCheckoutOrderPath, 1)) << "read back first"; }
+    if (k.removals > 0) { ASSERT_TRUE(vtest::waitUntil([&] { return deletes().size() == k.removals; })); }
     ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; }));
     vtest::drainEvents();
     EXPECT_EQ(deletes().size(), k.removals);

@@ -145,7 +145,7 @@ TEST_F(PaidSuccessViewTest, AnyActionHoldsItOpen)
     clock.advance(1'000);
     const int before = k.count ? (*counts).*k.count : 0;
     (host.current()->*k.action)();
-    if (k.count) EXPECT_EQ((*counts).*k.count, before + 1);
+    if (k.count) { EXPECT_EQ((*counts).*k.count, before + 1); }
     EXPECT_FALSE(host.current()->autoReturnRunning());
     clock.advance(10'000);
     EXPECT_FALSE(closedNow(shown)) << "held open";

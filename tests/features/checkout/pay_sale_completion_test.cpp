@@ -90,10 +90,10 @@ TEST_F(PaySaleCompletionTest, WhatEachKindOfSaleGetsAfterItIsPlaced)
     else vtest::resultOf([&] { return own.onCreateSuccess(s); });
     EXPECT_EQ(ports->drawerKicks, c.drawer);
     ASSERT_EQ(view.shown.size(), c.view ? 1u : 0u);
-    if (c.view) EXPECT_EQ(view.shown.at(0).change, Decimal(5));
+    if (c.view) { EXPECT_EQ(view.shown.at(0).change, Decimal(5)); }
     EXPECT_EQ(ports->notices, c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList{});
     // Kept offline: the main screen prints the offline receipt.
-    if (c.offline) EXPECT_TRUE(ports->prints.isEmpty());
+    if (c.offline) { EXPECT_TRUE(ports->prints.isEmpty()); }
     EXPECT_EQ(ports->returns, 1);
   }
 }

@@ -139,7 +139,7 @@ TEST(PaymentCompletion, ChangeIsShownFromAHundredth)
     const PaidSuccessRequest& view = ports->shown[0];
     EXPECT_EQ(view.change.has_value(), k.shown);
     EXPECT_EQ(view.paidAmount.has_value(), k.shown);
-    if (k.shown) EXPECT_EQ(*view.paidAmount, Decimal(100) + *Decimal::parse(k.change));
+    if (k.shown) { EXPECT_EQ(*view.paidAmount, Decimal(100) + *Decimal::parse(k.change)); }
   }
 }
 
@@ -164,7 +164,9 @@ TEST(PaymentCompletion, TheAutomaticReceiptAndThePrintButton)
     EXPECT_EQ(ports->prints, readable ? QStringList{QStringLiteral("receipt:order:ord-3|Cash 40.00 %1 + Card 60.00 %1|first|auto")
                                                         .arg(currencyLabel(QStringLiteral("SAR"), false))}
                                       : QStringList{});
-    if (readable) EXPECT_EQ(live->ids(), (PaidSuccessIds{QStringLiteral("Table 4"), QStringLiteral("007")}));
+    if (readable) {
+      EXPECT_EQ(live->ids(), (PaidSuccessIds{QStringLiteral("Table 4"), QStringLiteral("007")}));
+    }
     ports->prints.clear();
     ports->shown[0].reprint();
     if (readable) {

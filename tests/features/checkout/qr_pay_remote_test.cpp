@@ -115,7 +115,9 @@ TEST_F(QrPayRemoteTest, EachFailureTheBackEndGivesReadsAsItsRow)
     const PayTokenError& e = std::get<PayTokenError>(answer);
     EXPECT_EQ(e.code, QString::fromLatin1(c.code));
     EXPECT_EQ(e.dropsCode, c.dropped);
-    if (QByteArray(c.fault) == "arabic_message") EXPECT_EQ(e.message(true), QStringLiteral("الفاتورة مقفولة"));
+    if (QByteArray(c.fault) == "arabic_message") {
+      EXPECT_EQ(e.message(true), QStringLiteral("الفاتورة مقفولة"));
+    }
   }
 }
 

@@ -393,7 +393,7 @@ TEST_F(SplitTenderSheetTest, AClosedPaymentThatWentThroughStillCompletes)
     }
     ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; }));
     vtest::drainEvents();
-    if (!k.paid) EXPECT_TRUE(completionPorts->shown.empty());
+    if (!k.paid) { EXPECT_TRUE(completionPorts->shown.empty()); }
   }
 }
 

@@ -149,7 +149,7 @@ TEST(SyntheticCatalogTest, RowsAreDeterministicAndReadable) {
       hamza += r->nameAr->contains(QChar(0x0623)) || r->nameAr->contains(QChar(0x0625));
       digitsAr += r->nameAr->contains(QChar(0x0663)) || r->nameAr->contains(QChar(0x0661));
     }
-    if (r->photo) EXPECT_TRUE(r->photo->startsWith(QLatin1String(SyntheticCatalog::kImageBase)));
+    if (r->photo) { EXPECT_TRUE(r->photo->startsWith(QLatin1String(SyntheticCatalog::kImageBase))); }
     read.push_back(*r);
   }
   EXPECT_EQ(barcodes.size(), 2000);

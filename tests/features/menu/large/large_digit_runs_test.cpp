@@ -44,7 +44,7 @@ TEST(LargeDigitRunsTest, ACodeFragmentFindsTheRowsHoldingItAsThePlainScanDoes) {
   HttpHelper http{prefs};
   LargeCatalogReads reads{http};
   reads.setState(s);
-  for (const QString text : {QStringLiteral("0012"), QStringLiteral("sku-0012"), QStringLiteral("1200"),
+  for (const QString& text : {QStringLiteral("0012"), QStringLiteral("sku-0012"), QStringLiteral("1200"),
                              QStringLiteral("tea 001"), QStringLiteral("999")}) {
     const auto fast = reads.query(std::nullopt, false, text);
     EXPECT_EQ(fast.rowIndices(), largeCatalogPlainSearch(*s, text, nullptr)) << text.toStdString();

@@ -166,7 +166,9 @@ TEST(LargeCatalogCrashTest, KillingTheTillMidSyncLeavesFilesThatDescribeThemselv
       EXPECT_EQ(seen.count("tick\n"), 0) << "a finished first sync must leave a readable snapshot";
       continue;
     }
-    if (seen.count("tick\n") > 0) EXPECT_EQ(snapshotHead(dir.path()), "VLCSNAP") << "a finished sync writes the packed form";
+    if (seen.count("tick\n") > 0) {
+      EXPECT_EQ(snapshotHead(dir.path()), "VLCSNAP") << "a finished sync writes the packed form";
+    }
     ASSERT_TRUE(loaded->cursor);
     ASSERT_TRUE(loaded->cursor->startsWith('d')) << loaded->cursor->toStdString();
     const int changes = loaded->cursor->mid(1).toInt();

@@ -308,7 +308,7 @@ TEST_F(LargeFilesTest, AnEarlierFormSnapshotLoadsTheSameRowsAndAsksForARewrite) 
   EXPECT_EQ(earlier.loaded->state->row(*earlier.loaded->state->rowOf("sp1")).price, 9);
   for (int i = 0; i < state->size(); ++i) {
     const CompactProduct r = state->row(i);
-    if (r.id != "sp1") ASSERT_EQ(earlier.loaded->state->row(*earlier.loaded->state->rowOf(r.id)), r) << i;
+    if (r.id != "sp1") { ASSERT_EQ(earlier.loaded->state->row(*earlier.loaded->state->rowOf(r.id)), r) << i; }
   }
 
   // The rewrite folds the log in: the packed snapshot alone gives the same.

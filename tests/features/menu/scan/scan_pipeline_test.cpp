@@ -213,7 +213,7 @@ TEST_F(ScanPipelineTest, LookupFailuresTellTheCashier)
       EXPECT_TRUE(host.warnings.isEmpty());
     } else {
       ASSERT_EQ(host.warnings.size(), 1);
-      if (QString(c.warning) != "*") EXPECT_EQ(host.warnings[0], c.warning);
+      if (QString(c.warning) != "*") { EXPECT_EQ(host.warnings[0], c.warning); }
       EXPECT_TRUE(ports.quickAdds.isEmpty());
     }
   }

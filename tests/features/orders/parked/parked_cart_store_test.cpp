@@ -128,7 +128,7 @@ TEST_F(ParkedCartStoreTest, ClaimOutcomesAndCaps)
     prefs.removeData(ParkedCartStore::kLocalKey);
     backend.seed()["parked_carts"] = Json::array();
     backend.seed().erase("parked_carts_cap");
-    if (!backend.isListening()) ASSERT_TRUE(backend.start());
+    if (!backend.isListening()) { ASSERT_TRUE(backend.start()); }
     ParkedCartStore store{http, prefs};
     row.act(*this, store);
   }

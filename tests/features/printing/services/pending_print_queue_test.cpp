@@ -183,7 +183,7 @@ TEST_F(PendingPrintQueueTest, TheLedgerDecidesWhetherAQueuedKeyMayPrintAgain)
     EXPECT_EQ(tickets->printed.size(), c.prints ? 1 : 0) << name;
     EXPECT_TRUE(queue().jobs().isEmpty()) << name;
     EXPECT_TRUE(pdfFiles().isEmpty()) << name;
-    if (c.prints) EXPECT_EQ(ledger.stateOf(QStringLiteral("k1")), PrintJobState::printed) << name;
+    if (c.prints) { EXPECT_EQ(ledger.stateOf(QStringLiteral("k1")), PrintJobState::printed) << name; }
   }
 }
 

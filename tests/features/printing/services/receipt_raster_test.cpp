@@ -187,7 +187,7 @@ TEST(ReceiptRasterTrim, CutsToAMultipleOfEightBelowTheLastDarkRow) {
     const QImage out = ReceiptRaster::trimBottomWhitespace(img);
     EXPECT_EQ(out.height(), c.expected) << "height " << c.height << " last dark " << c.lastDark;
     EXPECT_EQ(out.width(), 16);
-    if (c.lastDark >= 0) EXPECT_TRUE(rasterBlackAt(out, 3, c.lastDark));
+    if (c.lastDark >= 0) { EXPECT_TRUE(rasterBlackAt(out, 3, c.lastDark)); }
   }
   EXPECT_TRUE(ReceiptRaster::trimBottomWhitespace(QImage()).isNull());
 }

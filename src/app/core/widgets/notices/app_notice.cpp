@@ -77,7 +77,7 @@ int NoticeData::nextId() { return ++idCounter(); }
 NoticeParts NoticeData::parts() const {
   const QString t = text.trimmed();
   if (detail && !detail->trimmed().isEmpty()) return {t, detail->trimmed()};
-  for (const QString sep : {QStringLiteral("\n"), QStringLiteral(" — ")}) {
+  for (const QString& sep : {QStringLiteral("\n"), QStringLiteral(" — ")}) {
     const qsizetype i = t.indexOf(sep);
     if (i > 0 && i < t.size() - sep.size()) {
       const QString title = t.left(i).trimmed();
