@@ -828,8 +828,6 @@ CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
       cartClearUndo_(std::make_unique<CartClearUndo>()),
-      realtime_(std::make_unique<RealtimeService>()),
-      sync_(std::make_unique<SyncListener>(*prefs_)),
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>(*prefs_)),
       capabilities_(std::make_unique<StoreCapabilities>(providers_->http(), *prefs_)),
@@ -859,9 +857,14 @@ CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
       parkedCarts_(std::make_unique<ParkedCartStore>(providers_->http(), *prefs_)),
       trainingMode_(std::make_unique<TrainingMode>(*prefs_)),
       setupChecklist_(std::make_unique<SetupChecklist>(*prefs_)),
+      orderStamps_(std::make_shared<OrderStamps>()),
       theme_(std::make_unique<PosThemeController>(*prefs_, PosThemeRepository(providers_->http()))),
       themeTransition_(std::make_unique<ThemeTransition>(*theme_)),
       net_(std::make_unique<NetStatus>(providers_->http())),
+      realtime_(std::make_unique<RealtimeService>(*prefs_, providers_->http(), *net_,
+                                                  std::make_shared<ConfiguredRealtimeEndpoint>())),
+      sync_(std::make_unique<SyncListener>(*prefs_, providers_->http(), *realtime_,
+                                           std::make_unique<SystemConnectivitySource>())),
       riskEvents_(std::make_unique<RiskEventQueue>(providers_->http(), *prefs_)),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(
@@ -896,10 +899,9 @@ CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
       firstRunGates_(std::make_shared<FirstRunGates>()),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
-          *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_, firstRunGates_})),
+          *offlineSync_, *realtime_, *sync_, orderStamps_, *capabilities_, *theme_, dialogs_, firstRunGates_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
   cardPayments_ = std::make_unique<CardPaymentController>();
-  orderStamps_ = std::make_shared<OrderStamps>();
   // What belongs to the signed-in account, on this root's own session end.
   addResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_,
                 *theme_, firstRunGates_);

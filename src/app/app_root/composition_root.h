@@ -548,8 +548,6 @@ class CompositionRoot {
   std::unique_ptr<PosSoundService> sounds_;
   std::unique_ptr<CartSheets> cartSheets_;
   std::unique_ptr<CartClearUndo> cartClearUndo_;
-  std::unique_ptr<RealtimeService> realtime_;
-  std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<ShorebirdUpdateService> codePush_;
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
   std::unique_ptr<StoreCapabilities> capabilities_;
@@ -588,6 +586,8 @@ class CompositionRoot {
   std::unique_ptr<PosThemeController> theme_;
   std::unique_ptr<ThemeTransition> themeTransition_;
   std::unique_ptr<NetStatus> net_;
+  std::unique_ptr<RealtimeService> realtime_;
+  std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::unique_ptr<EntitlementsRefresher> entitlements_;

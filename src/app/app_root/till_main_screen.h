@@ -28,6 +28,8 @@ class TillScreenPaper;
 class TillOfflineSync;
 class RealtimeService;
 class SyncListener;
+class OrderStamps;
+class OutboxReplay;
 class VoDialogPresenter;
 
 class TillNavigationHost final : public NavigationHost {
@@ -62,6 +64,8 @@ struct TillMainScreenServices {
   TillOfflineSync& offlineSync;
   RealtimeService& realtime;
   SyncListener& sync;
+  // Fed with the stamps of the realtime order events.
+  std::shared_ptr<OrderStamps> stamps;
   StoreCapabilities& capabilities;
   // Whether the header names the store, and the badges' colours.
   PosThemeController& theme;
@@ -86,6 +90,7 @@ class TillMainScreenParts final : public MainScreenParts {
   void resumeSyncListener() override;
   void nudgeSyncListener(const QString& reason) override;
   bool syncListenerActive() const override;
+  void noteOrderStamp(const QString& orderId, const QString& stamp) override;
 
   void startKitchenPresence() override;
   void startPeripheralHeartbeat() override;
@@ -139,6 +144,10 @@ class TillMainScreenParts final : public MainScreenParts {
   TillOfflineSync& offlineSync_;
   RealtimeService& realtime_;
   SyncListener& sync_;
+  std::shared_ptr<OrderStamps> stamps_;
+  // The offline queue's upload, which the feed runs before each catch-up
+  // while the main screen is shown.
+  std::shared_ptr<OutboxReplay> outboxReplay_;
   QPointer<PosThemeController> theme_;
   std::shared_ptr<VoDialogPresenter> dialogs_;
   std::shared_ptr<FirstRunGates> firstRunGates_;
