@@ -1,6 +1,7 @@
 #include "core/realtime/realtime_service.h"
 
 #include <QCoroTask>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 
 #include <cmath>
@@ -283,10 +284,14 @@ void RealtimeService::onBroken(int closeCode)
     return;
   }
   if (closeCode >= 4200 && closeCode <= 4299) {
-    // Out of the socket's own signal, but at once.
+    // At once, though out of the socket's own signal; a back-off under way
+    // gives way to it.
     reconnect_.stop();
-    pending_ = true;
-    reconnect_.start(0);
+    pending_ = false;
+    const quint64 generation = generation_;
+    QTimer::singleShot(0, this, [this, generation] {
+      if (!manual_ && link_ && generation_ == generation) reopen();
+    });
     return;
   }
   scheduleReconnect(closeCode >= 4100 && closeCode <= 4199 ? 1000 : 0);

@@ -111,6 +111,7 @@ class RealtimeService : public QObject {
   // one is waiting.
   int reconnectAttempts() const { return attempts_; }
   bool reconnectScheduled() const { return reconnect_.isActive(); }
+  qint64 reconnectDelayMs() const { return reconnect_.remainingMs(); }
   // The current socket's ping timing (0 without a socket that said hello).
   qint64 activityTimeoutMs() const;
 
