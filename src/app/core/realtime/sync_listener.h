@@ -110,6 +110,8 @@ class SyncListener : public QObject {
   bool paused() const { return paused_; }
   SyncHealth health() const { return health_; }
   bool catchUpRunning() const { return inFlight_ != nullptr; }
+  // Sets the health as the feed does (listeners hear only of a change).
+  void publishHealth(SyncHealth health) { setHealth(health); }
   // The main screen sets it when it is shown and clears it when it goes.
   void setOutboxReplay(std::shared_ptr<OutboxReplay> replay) { replay_ = std::move(replay); }
 
