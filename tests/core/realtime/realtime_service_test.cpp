@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/env/app_environment.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
@@ -257,6 +258,12 @@ TEST_F(RealtimeChannelTest, CloseCodesDecideWhetherAndWhenToComeBack)
   server.closeAll(4200, QStringLiteral("generic reconnect"));
   ASSERT_TRUE(server.waitForConnects(4));
   EXPECT_TRUE(live());
+
+  // The error the server sends before it closes says the same.
+  server.sendRaw(QStringLiteral(R"({"event":"pusher:error","data":{"code":4009,"message":"unauthorized"}})"));
+  ASSERT_TRUE(live(false));
+  EXPECT_FALSE(realtime->hasClient());
+  EXPECT_FALSE(realtime->reconnectScheduled());
 }
 
 TEST_F(RealtimeChannelTest, AServerRefusingEveryConnectSeesOneTryPerBackOffStep)
@@ -433,6 +440,41 @@ TEST(RealtimeRecords, PlainWebSocketsOnlyToThisMachine)
   e.host = QStringLiteral("rt.example.test");
   EXPECT_EQ(e.socketUrl().scheme(), "wss");
   EXPECT_EQ(RealtimeEndpoint{}.socketUrl().port(), 443);
+}
+
+// The channel's address is configuration; a till pointed at a local back end
+// never reaches out to the real channel server.
+TEST(RealtimeRecords, TheConfiguredEndpointNeverLeavesALocalTill)
+{
+  const QByteArray api = qgetenv("VELMORA_API_BASE_URL");
+  const QByteArray url = qgetenv("VELMORA_REALTIME_URL");
+  const QByteArray key = qgetenv("VELMORA_REALTIME_KEY");
+  struct Case {
+    const char* api;
+    const char* url;
+    const char* key;
+    std::optional<QString> socket;
+  };
+  const Case cases[] = {
+      {"", "", "k", QStringLiteral("wss://") + ApiConfig::productionHost() + ":443/app/k"},
+      {"", "", "", std::nullopt},
+      {"http://127.0.0.1:8080/api", "", "k", std::nullopt},
+      {"http://127.0.0.1:8080/api", "ws://127.0.0.1:6001", "k", QStringLiteral("ws://127.0.0.1:6001/app/k")},
+      {"", "ws://rt.example.test:6001", "k", QStringLiteral("wss://rt.example.test:6001/app/k")},
+      {"", "wss://rt.example.test", "k", QStringLiteral("wss://rt.example.test:443/app/k")},
+      {"", "http://rt.example.test", "k", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.api) + " " + c.url + " " + c.key);
+    qputenv("VELMORA_API_BASE_URL", c.api);
+    qputenv("VELMORA_REALTIME_URL", c.url);
+    qputenv("VELMORA_REALTIME_KEY", c.key);
+    const auto e = RealtimeConfig::configuredEndpoint();
+    EXPECT_EQ(e ? std::optional<QString>(e->socketUrl().toString(QUrl::RemoveQuery)) : std::nullopt, c.socket);
+  }
+  qputenv("VELMORA_API_BASE_URL", api);
+  qputenv("VELMORA_REALTIME_URL", url);
+  qputenv("VELMORA_REALTIME_KEY", key);
 }
 
 }  // namespace

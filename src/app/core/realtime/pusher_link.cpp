@@ -176,7 +176,16 @@ void PusherLink::onText(const QString& text)
     return;
   }
   if (event == u"pusher:error") {
-    if (subscribing_) breakWith(0);
+    // A code the server closes with anyway says whether to come back; any
+    // other error while subscribing leaves the channel unusable.
+    const auto fields = eventObject(data);
+    int value = 0;
+    if (fields) {
+      const auto code = fields->find("code");
+      if (code != fields->end() && code->is_number_integer()) value = code->get<int>();
+    }
+    if (value >= 4000 && value <= 4299) breakWith(value);
+    else if (subscribing_) breakWith(0);
     return;
   }
   if (channel != channel_ || event.startsWith(QLatin1String("pusher"))) return;
