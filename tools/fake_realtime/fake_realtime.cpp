@@ -162,6 +162,10 @@ void FakeRealtimeServer::onText(QWebSocket* socket, const QString& text)
     send(socket, {{"event", "pusher:pong"}, {"data", RtJson::object()}});
     return;
   }
+  if (event == u"pusher:pong") {
+    ++pongsReceived_;
+    return;
+  }
   if (event != u"pusher:subscribe") return;
   RtJson data = frame.value("data", RtJson());
   if (data.is_string()) data = RtJson::parse(data.get<std::string>(), nullptr, false);

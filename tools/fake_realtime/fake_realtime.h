@@ -84,6 +84,8 @@ class FakeRealtimeServer : public QObject {
   // Subscribes refused for a bad signature.
   int refusedSubscriptions() const { return refusedSubscriptions_; }
   int pingsReceived() const { return pingsReceived_; }
+  // Answers to the server's own pings.
+  int pongsReceived() const { return pongsReceived_; }
 
   // Spins the event loop until the condition holds or the time ran out.
   bool waitForConnects(int n, int timeoutMs = 5000);
@@ -116,6 +118,7 @@ class FakeRealtimeServer : public QObject {
   QList<FakeRealtimeConnect> connects_;
   int refusedSubscriptions_ = 0;
   int pingsReceived_ = 0;
+  int pongsReceived_ = 0;
 };
 
 }  // namespace vtest

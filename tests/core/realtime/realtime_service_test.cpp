@@ -123,6 +123,9 @@ TEST_F(RealtimeChannelTest, TheFiveEventsReachTheirListenersAndUnreadableOnesAre
   ASSERT_EQ(tests.size(), 1u);
   EXPECT_EQ(tests[0]["id"], "tp-1");
   EXPECT_TRUE(realtime->isConnected()) << "bad frames break nothing";
+
+  server.ping();
+  EXPECT_TRUE(vtest::waitUntil([&] { return server.pongsReceived() == 1; })) << "the server's ping is answered";
 }
 
 TEST_F(RealtimeChannelTest, ConnectsAtOnceGiveOneClientAndABranchChangeMovesIt)
