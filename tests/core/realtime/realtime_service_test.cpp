@@ -61,7 +61,9 @@ class RealtimeChannelTest : public ::testing::Test {
   ::testing::AssertionResult scheduled()
   {
     if (vtest::waitUntil([this] { return realtime->reconnectScheduled(); })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no reconnect was scheduled";
+    return ::testing::AssertionFailure() << "no reconnect was scheduled (client " << realtime->hasClient()
+                                         << ", live " << realtime->isConnected() << ", attempts "
+                                         << realtime->reconnectAttempts() << ", tries " << server.connectCount() << ")";
   }
 
   FakeClock clock;
@@ -363,8 +365,12 @@ TEST_F(RealtimeChannelTest, AfterTheServerWasKilledTheFeedCatchesUpFromItsCursor
   EXPECT_EQ(sync.health(), SyncHealth::degraded);
 
   ASSERT_TRUE(server.start());
-  for (int s = 0; s < 130 && !realtime->isConnected(); ++s) {
-    clock.advance(1000);
+  // Each try is heard before the clock moves on: time jumping past a try
+  // under way would also run its opening's own bound.
+  for (int tries = 0; tries < 20; ++tries) {
+    ASSERT_TRUE(vtest::waitUntil([&] { return realtime->isConnected() || realtime->reconnectScheduled(); }));
+    if (realtime->isConnected()) break;
+    clock.advance(realtime->reconnectDelayMs());
     settle();
   }
   ASSERT_TRUE(live());
