@@ -21,6 +21,8 @@
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
+#include "core/realtime/realtime_service.h"
+#include "features/offline_sync/domain/order_stamps.h"
 #include "features/auth/domain/sign_in_ports.h"
 #include "features/sounds/pos_quick_mute.h"
 #include "features/cart/data/recent_customers.h"
@@ -185,6 +187,26 @@ TEST_F(AssembledTill, OrderStatusChangesNoteIntoTheTillsOnePaymentMemory)
   ASSERT_TRUE(root->core().providers().paymentOutcome());
   EXPECT_EQ(located->paymentOutcome(), root->core().providers().paymentOutcome());
   EXPECT_EQ(locator.get<vel::OrderRemoteDataSource>(), located) << "one data source for the till";
+}
+
+// The main screen notes the stamp of each order event (but a creation's or
+// an item edit's) in the till's one order stamps, the memory the order
+// actions read the freshest stamp from.
+TEST_F(AssembledTill, OrderEventsNoteTheirStampsIntoTheTillsOrderStamps)
+{
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("pos-nav-rail"));
+  vel::OrderChangedEvent e;
+  e.type = QStringLiteral("status_changed");
+  e.orderId = QStringLiteral("ord-stamp");
+  e.status = QStringLiteral("ready");
+  e.updatedAt = QStringLiteral("2026-01-01T10:00:00Z");
+  root->core().realtime().publishOrderEvent(e);
+  EXPECT_EQ(root->core().orderStamps().latest(e.orderId), "2026-01-01T10:00:00Z");
+  e.type = QStringLiteral("items_changed");
+  e.updatedAt = QStringLiteral("2026-01-01T11:00:00Z");
+  root->core().realtime().publishOrderEvent(e);
+  EXPECT_EQ(root->core().orderStamps().latest(e.orderId), "2026-01-01T10:00:00Z");
 }
 
 // The cart panel's "more" menu parks the open cart in the running till: the

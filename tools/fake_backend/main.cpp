@@ -27,6 +27,7 @@
 #include "offline_sync_routes.h"
 #include "pharmacy_routes.h"
 #include "shift_routes.h"
+#include "sync_feed_routes.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   vtest::installOfflineSyncRoutes(backend);
   vtest::installPharmacyRoutes(backend);
   vtest::installShiftRoutes(backend);
+  vtest::installSyncFeedRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

@@ -240,8 +240,6 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
           *http_, *prefs_, AppProviders::Shared{codePush_.get(), capabilities_.get(), approvals_.get()})),
       router_(std::make_unique<AppRouter>(*prefs_)),
       sounds_(std::make_unique<PosSoundService>()),
-      realtime_(std::make_unique<RealtimeService>()),
-      sync_(std::make_unique<SyncListener>(*prefs_)),
       displayDefaults_(std::make_unique<PosDisplayDefaults>(*prefs_)),
       kitchenSend_(std::make_unique<KitchenSend>(*http_, *prefs_, capabilities_.get(), providers_->catalogs().routes)),
       deviceLock_(std::make_unique<DeviceLock>(*prefs_, *router_)),
@@ -269,6 +267,8 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       theme_(std::make_unique<PosThemeController>(*prefs_, PosThemeRepository(*http_))),
       themeTransition_(std::make_unique<ThemeTransition>(*theme_)),
       net_(std::make_unique<NetStatus>(*http_)),
+      realtime_(std::make_unique<RealtimeService>(*prefs_, *http_, *net_, std::make_shared<ConfiguredRealtimeEndpoint>())),
+      sync_(std::make_unique<SyncListener>(*prefs_, *http_, *realtime_, std::make_unique<SystemConnectivitySource>())),
       riskEvents_(std::make_unique<RiskEventQueue>(*http_, *prefs_)),
       newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(

@@ -168,6 +168,8 @@ class TillCore {
   DeviceLock& deviceLock() { return *deviceLock_; }
   // The newest "updated_at" of each order this till wrote.
   OrderStamps& orderStamps() { return *orderStamps_; }
+  // Shared by what may outlive the core (the main screen's parts).
+  const std::shared_ptr<OrderStamps>& sharedOrderStamps() const { return orderStamps_; }
   // The code-push patches (started by the start-up; the update check asks).
   ShorebirdUpdateService& codePush() { return *codePush_; }
   // The remote pictures (QML: ImageCache) and the store logo's bytes (QML:
@@ -230,8 +232,6 @@ class TillCore {
   // Before every part that navigates, so it goes after them.
   std::unique_ptr<AppRouter> router_;
   std::unique_ptr<PosSoundService> sounds_;
-  std::unique_ptr<RealtimeService> realtime_;
-  std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
   std::unique_ptr<KitchenSend> kitchenSend_;
   std::unique_ptr<DeviceLock> deviceLock_;
@@ -261,6 +261,9 @@ class TillCore {
   std::unique_ptr<PosThemeController> theme_;
   std::unique_ptr<ThemeTransition> themeTransition_;
   std::unique_ptr<NetStatus> net_;
+  // Over the store, the helper and the network monitor.
+  std::unique_ptr<RealtimeService> realtime_;
+  std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
   std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::unique_ptr<EntitlementsRefresher> entitlements_;

@@ -196,7 +196,7 @@ TEST_F(CacheHelperTest, KeptListNamesTheTillsKeys) {
                         "card_terminal_ledger_v1", "card_terminal_sim_host_v1", "card_terminal_settings_v1",
                         "card_terminal_recon_v1", "pos_parked_carts_v1", "device_identity_v1",
                         "pos_switch_from_v1", "pin_pad_feedback_v1", "pos_switch_cart_v1_1_2",
-                        "recent_customers_v1"})
+                        "recent_customers_v1", "rt_v2_cursor_11", "rt_v2_cursor_at_11"})
     EXPECT_TRUE(CacheHelper::isKeptOnClear(k)) << k;
   for (const char* k : {"token", "userdata", "pos_cart_autosave_v1", "stock_pending_ops_v1", "pos_switch_cart_v1",
                         "offline_orders_queue_v1 ", "POS_SWITCH_CART_V1_1"})

@@ -13,6 +13,7 @@
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/observability/error_reporter.h"
+#include "core/network/net_status.h"
 #include "core/realtime/realtime_service.h"
 #include "core/realtime/sync_listener.h"
 #include "core/session/entitlements_refresher.h"
@@ -116,8 +117,9 @@ class RefresherTest : public ::testing::Test {
   int published = 0;
   int themeRefreshes = 0;
   // The branch channel and the live order sync, as the root makes them.
-  RealtimeService realtime;
-  SyncListener sync{prefs};
+  NetStatus net{http};
+  RealtimeService realtime{prefs, http, net, nullptr};
+  SyncListener sync{prefs, http, realtime, nullptr};
   PosDisplayDefaults displayDefaults{prefs};
   StoreCapabilities capabilities{http, prefs};
   std::unique_ptr<EntitlementsRefresher> refresher;

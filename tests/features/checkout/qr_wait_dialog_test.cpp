@@ -11,10 +11,13 @@
 #include <stdexcept>
 
 #include "core/async/async_notifier.h"
+#include "core/network/http_helper.h"
 #include "core/network/http_types.h"
+#include "core/network/net_status.h"
 #include "core/realtime/realtime_service.h"
 #include "core/time/clock.h"
 #include "features/checkout/presentation/qr_wait_dialog.h"
+#include "memory_prefs.h"
 #include "test_support.h"
 
 namespace vel {
@@ -166,7 +169,11 @@ class QrWaitDialogTest : public ::testing::Test {
   FakeClock clock;
   QrWaitPortsDouble ports;
   QrWaitSplitDouble split;
-  RealtimeService realtime;
+  // A channel that never connects: the test hands it the events.
+  vtest::MemoryPrefs channelPrefs;
+  HttpHelper channelHttp{channelPrefs};
+  NetStatus channelNet{channelHttp};
+  RealtimeService realtime{channelPrefs, channelHttp, channelNet, nullptr};
   std::unique_ptr<QrWaitDialog> dialog;
   const QString link1 = qrWaitLink("ord-7", 8050, 1);
   const QString link2 = qrWaitLink("ord-7", 8050, 2);

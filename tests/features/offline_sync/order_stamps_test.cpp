@@ -67,6 +67,70 @@ TEST_F(OrderStampsTest, AtMost500OrdersAreRememberedTheOldestGoesFirst)
   EXPECT_TRUE(stamps.stampFor("500"));
 }
 
+TEST_F(OrderStampsTest, TheNewerOfTwoStampsIsTheLaterInstant)
+{
+  struct Case {
+    std::optional<QString> a, b, newest;
+  };
+  const std::optional<QString> none;
+  const Case cases[] = {
+      // The same instant, with and without milliseconds: the first.
+      {QStringLiteral("2026-01-01T10:00:00Z"), QStringLiteral("2026-01-01T10:00:00.000Z"),
+       QStringLiteral("2026-01-01T10:00:00Z")},
+      // 12:00 at +02:00 is 10:00 UTC, before 10:30 UTC.
+      {QStringLiteral("2026-01-01T12:00:00+02:00"), QStringLiteral("2026-01-01T10:30:00Z"),
+       QStringLiteral("2026-01-01T10:30:00Z")},
+      {QStringLiteral(" 2026-01-01T10:30:00Z "), QStringLiteral("2026-01-01T10:00:00Z"),
+       QStringLiteral(" 2026-01-01T10:30:00Z ")},
+      {none, QStringLiteral("x"), QStringLiteral("x")},
+      {QStringLiteral("x"), none, QStringLiteral("x")},
+      {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("x")},
+      {QStringLiteral("x"), QStringLiteral("2026-01-01T10:00:00Z"), QStringLiteral("2026-01-01T10:00:00Z")},
+      {QStringLiteral("2026-01-01T10:00:00Z"), QStringLiteral("  "), QStringLiteral("2026-01-01T10:00:00Z")},
+      {none, none, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.a.value_or("(none)") + " / " + c.b.value_or("(none)")).toStdString());
+    EXPECT_EQ(OrderStamps::newest(c.a, c.b), c.newest);
+  }
+}
+
+TEST_F(OrderStampsTest, NotingKeepsTheNewerStampAndIgnoresWhatDoesNotParse)
+{
+  stamps.note(QStringLiteral("a"), QStringLiteral("2026-01-01T10:00:00Z"));
+  stamps.note(QStringLiteral("b"), QStringLiteral("2026-01-01T10:00:00Z"));
+  stamps.note(QStringLiteral("a"), QStringLiteral("2026-01-01T09:00:00Z"));
+  EXPECT_EQ(stamps.latest(QStringLiteral("a")), "2026-01-01T10:00:00Z");
+  // The older note still made "a" the most recently noted: "b" goes first.
+  for (int i = 0; i < OrderStamps::kMaxOrders - 1; ++i)
+    stamps.note(QString::number(i), QStringLiteral("2026-01-01T10:00:00Z"));
+  EXPECT_EQ(stamps.latest(QStringLiteral("b")), std::nullopt);
+  EXPECT_EQ(stamps.latest(QStringLiteral("a")), "2026-01-01T10:00:00Z");
+
+  const int before = stamps.size();
+  stamps.note(QStringLiteral("new"), QStringLiteral("not a date"));
+  stamps.note(QStringLiteral("a"), std::nullopt);
+  stamps.note(QString(), QStringLiteral("2026-01-01T11:00:00Z"));
+  stamps.note(std::nullopt, QStringLiteral("2026-01-01T11:00:00Z"));
+  EXPECT_EQ(stamps.size(), before);
+  EXPECT_EQ(stamps.latest(QStringLiteral("new")), std::nullopt);
+  EXPECT_EQ(stamps.latest(std::nullopt), std::nullopt);
+}
+
+TEST_F(OrderStampsTest, TheFreshestStampIsTheNewerOfTheGivenAndTheRemembered)
+{
+  stamps.note(QStringLiteral("7"), QStringLiteral("2026-01-01T10:00:00Z"));
+  EXPECT_EQ(stamps.freshest(QStringLiteral("7"), QStringLiteral("2026-01-01T09:00:00Z")), "2026-01-01T10:00:00Z");
+  EXPECT_EQ(stamps.freshest(QStringLiteral("7"), QStringLiteral("2026-01-01T11:00:00Z")), "2026-01-01T11:00:00Z");
+  EXPECT_EQ(stamps.freshest(QStringLiteral("8"), QStringLiteral("2026-01-01T09:00:00Z")), "2026-01-01T09:00:00Z");
+  EXPECT_EQ(stamps.freshest(QStringLiteral("7"), std::nullopt), "2026-01-01T10:00:00Z");
+  // A null id or stamp in a reply body names nothing.
+  stamps.noteFromBody(Json{{"order", Json{{"id", nullptr}, {"updated_at", "2026-01-01T10:00:00Z"}}}});
+  stamps.noteFromBody(Json{{"order", Json{{"id", 9}, {"updated_at", nullptr}}},
+                           {"data", Json{{"id", 9}, {"updated_at", "2026-01-01T10:00:00Z"}, {"status", "paid"}}}});
+  EXPECT_EQ(stamps.latest(QStringLiteral("9")), "2026-01-01T10:00:00Z") << "the next candidate is taken";
+}
+
 }  // namespace
 
 }  // namespace vel

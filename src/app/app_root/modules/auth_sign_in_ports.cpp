@@ -36,7 +36,7 @@ void TillSignInPorts::showInfoNotice(const QString& key)
   AppNotice::showGlobal(ErrorTexts::text(key), NoticeKind::info);
 }
 
-void TillSignInPorts::connectRealtime() { realtime_.connectBranch(); }
+void TillSignInPorts::connectRealtime() { realtime_.connectChannel(); }
 
 void TillSignInPorts::refreshStoreTheme()
 {

@@ -28,6 +28,8 @@
 #include "features/shift/domain/shift_guard.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/till_catalogs.h"
+#include "features/offline_sync/domain/order_stamps.h"
+#include "features/offline_sync/presentation/offline_outbox_replay.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/domain/order_filters.h"
 #include "features/orders/presentation/cart_autosave_start.h"
@@ -73,7 +75,9 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
     : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
-      sync_(services.sync), theme_(&services.theme), dialogs_(std::move(services.dialogs)),
+      sync_(services.sync), stamps_(std::move(services.stamps)),
+      outboxReplay_(std::make_shared<OfflineOutboxReplay>(services.offlineSync.cubit())), theme_(&services.theme),
+      dialogs_(std::move(services.dialogs)),
       firstRunGates_(std::move(services.firstRunGates))
 {
   RealtimeService& realtime = services.realtime;
@@ -99,8 +103,20 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
 void TillMainScreenPorts::connectRealtime() { realtime_.connectChannel(); }
 void TillMainScreenPorts::disconnectRealtime() { realtime_.disconnectChannel(); }
 bool TillMainScreenPorts::realtimeConnected() const { return realtime_.isConnected(); }
-void TillMainScreenPorts::startSyncListener() { sync_.start(); }
-void TillMainScreenPorts::stopSyncListener() { sync_.stop(); }
+void TillMainScreenPorts::startSyncListener()
+{
+  sync_.setOutboxReplay(outboxReplay_);
+  sync_.start();
+}
+void TillMainScreenPorts::stopSyncListener()
+{
+  sync_.stop();
+  sync_.setOutboxReplay(nullptr);
+}
+void TillMainScreenPorts::noteOrderStamp(const QString& orderId, const QString& stamp)
+{
+  if (stamps_) stamps_->note(orderId, stamp);
+}
 void TillMainScreenPorts::pauseSyncListener() { sync_.pause(); }
 void TillMainScreenPorts::resumeSyncListener() { sync_.resume(); }
 void TillMainScreenPorts::nudgeSyncListener(const QString& reason) { sync_.nudge(reason); }

@@ -29,6 +29,8 @@ class OfflineSyncModule;
 class OrdersModule;
 class RealtimeService;
 class SyncListener;
+class OrderStamps;
+class OutboxReplay;
 class VoDialogPresenter;
 
 class TillNavigationPorts final : public NavigationPorts {
@@ -65,6 +67,8 @@ struct TillMainScreenServices {
   OrdersModule& orders;
   RealtimeService& realtime;
   SyncListener& sync;
+  // Fed with the stamps of the realtime order events.
+  std::shared_ptr<OrderStamps> stamps;
   StoreCapabilities& capabilities;
   // Whether the header names the store, and the badges' colours.
   PosThemeController& theme;
@@ -89,6 +93,7 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void resumeSyncListener() override;
   void nudgeSyncListener(const QString& reason) override;
   bool syncListenerActive() const override;
+  void noteOrderStamp(const QString& orderId, const QString& stamp) override;
 
   void startKitchenPresence() override;
   void startPeripheralHeartbeat() override;
@@ -143,6 +148,10 @@ class TillMainScreenPorts final : public MainScreenPorts {
   OrdersModule& orders_;
   RealtimeService& realtime_;
   SyncListener& sync_;
+  std::shared_ptr<OrderStamps> stamps_;
+  // The offline queue's upload, which the feed runs before each catch-up
+  // while the main screen is shown.
+  std::shared_ptr<OutboxReplay> outboxReplay_;
   QPointer<PosThemeController> theme_;
   std::shared_ptr<VoDialogPresenter> dialogs_;
   std::shared_ptr<FirstRunGates> firstRunGates_;

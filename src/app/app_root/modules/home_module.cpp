@@ -63,7 +63,7 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
       mainScreenParts_(std::make_unique<TillMainScreenPorts>(TillMainScreenServices{
           core.providers(), core.entitlements(), core.newOrderAlerts(), printing.kitchenPresence(), *ordersUnseen_,
           screenPaper_, printing.deviceHeartbeat(), offlineSync, orders, core.realtime(), core.syncListener(),
-          core.capabilities(), core.theme(), core.dialogs(), firstRunGates_}))
+          core.sharedOrderStamps(), core.capabilities(), core.theme(), core.dialogs(), firstRunGates_}))
 {
   const std::weak_ptr<FirstRunGates> gates = firstRunGates_;
   core.sessionEnd()->accountReset().addStep(AccountReset::Stage::firstRunGates, [gates]() -> QCoro::Task<void> {

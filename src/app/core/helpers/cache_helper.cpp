@@ -297,16 +297,25 @@ class Db {
     QByteArray sql = "DELETE FROM prefs WHERE key NOT IN (";
     for (int i = 0; i < kept.size(); ++i) sql += (i ? ",?" : "?") + QByteArray::number(i + 1);
     const int lenParam = int(kept.size()) + 1;
-    sql += ") AND substr(key, 1, ?" + QByteArray::number(lenParam) + ") <> ?" + QByteArray::number(lenParam + 1);
+    sql += ")";
+    const QStringList& prefixes = CacheHelper::keptKeyPrefixes();
+    for (int i = 0; i < prefixes.size(); ++i) {
+      const int at = lenParam + 2 * i;
+      sql += " AND substr(key, 1, ?" + QByteArray::number(at) + ") <> ?" + QByteArray::number(at + 1);
+    }
     rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &clear_, nullptr);
     if (rc != SQLITE_OK) return rc;
     keptUtf8_.clear();
     for (const QString& k : kept) keptUtf8_.push_back(k.toUtf8());
-    prefixUtf8_ = CacheHelper::keptKeyPrefix().toUtf8();
+    prefixUtf8_.clear();
+    for (const QString& p : prefixes) prefixUtf8_.push_back(p.toUtf8());
     for (int i = 0; i < int(keptUtf8_.size()); ++i)
       sqlite3_bind_text(clear_, i + 1, keptUtf8_[i].constData(), int(keptUtf8_[i].size()), SQLITE_STATIC);
-    sqlite3_bind_int(clear_, lenParam, int(CacheHelper::keptKeyPrefix().size()));
-    sqlite3_bind_text(clear_, lenParam + 1, prefixUtf8_.constData(), int(prefixUtf8_.size()), SQLITE_STATIC);
+    for (int i = 0; i < int(prefixUtf8_.size()); ++i) {
+      const int at = lenParam + 2 * i;
+      sqlite3_bind_int(clear_, at, int(prefixes[i].size()));
+      sqlite3_bind_text(clear_, at + 1, prefixUtf8_[i].constData(), int(prefixUtf8_[i].size()), SQLITE_STATIC);
+    }
     return SQLITE_OK;
   }
 
@@ -316,7 +325,7 @@ class Db {
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* clear_ = nullptr;
   std::vector<QByteArray> keptUtf8_;
-  QByteArray prefixUtf8_;
+  std::vector<QByteArray> prefixUtf8_;
 };
 
 // ---------------------------------------------------------------------------
@@ -708,10 +717,18 @@ const QStringList& CacheHelper::keptKeys() {
   return kept;
 }
 
-QString CacheHelper::keptKeyPrefix() { return QStringLiteral("pos_switch_cart_v1_"); }
+const QStringList& CacheHelper::keptKeyPrefixes() {
+  // The per-employee parked-cart slots, and the order feed's cursors per
+  // branch (a sign-in that follows resumes where the till left off).
+  static const QStringList prefixes = {QStringLiteral("pos_switch_cart_v1_"), QStringLiteral("rt_v2_cursor_")};
+  return prefixes;
+}
 
 bool CacheHelper::isKeptOnClear(const QString& key) {
-  return keptKeys().contains(key) || key.startsWith(keptKeyPrefix());
+  if (keptKeys().contains(key)) return true;
+  for (const QString& p : keptKeyPrefixes())
+    if (key.startsWith(p)) return true;
+  return false;
 }
 
 bool CacheHelper::isSecretKey(const QString& key) { return secretKeys().contains(key); }

@@ -105,8 +105,9 @@ class CacheHelper : public QObject {
   // The keys that belong to the till rather than to the signed-in user, or
   // that have not reached the back end yet; they survive clearDataExcept.
   static const QStringList& keptKeys();
-  // Prefix of the per-employee parked-cart slots, kept as well.
-  static QString keptKeyPrefix();
+  // Prefixes of key families kept as well (the per-employee parked-cart
+  // slots, the order feed's cursors).
+  static const QStringList& keptKeyPrefixes();
   static bool isKeptOnClear(const QString& key);
   // Keys whose values live in the secret store.
   static bool isSecretKey(const QString& key);

@@ -11,6 +11,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
+#include "core/network/net_status.h"
 #include "core/realtime/realtime_service.h"
 #include "fake_backend.h"
 #include "features/printing/services/cash_drawer_service.h"
@@ -76,7 +77,8 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
                                              std::make_shared<PrinterSettingsRemoteDataSource>(http));
   std::shared_ptr<HardwareTester> tester = std::make_shared<HardwareTester>(HardwareTesterParts{
       sharedService(), drawer, noSale, kitchens, nullptr, scale, labels, QStringLiteral("https://velmora.app")});
-  RealtimeService realtime;
+  NetStatus net{http};
+  RealtimeService realtime{prefs, http, net, nullptr};
   RemoteTestPrintService remote{http, prefs,
                                 RemoteTestPrintParts{sharedService(), settings, tester, outcomes}, realtime};
 };

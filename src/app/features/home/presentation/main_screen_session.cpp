@@ -227,12 +227,12 @@ void MainScreenSession::onOrderEvent(const OrderChangedEvent& e)
   if (!p || !isShown()) return;
   const QString& type = e.type;
   const bool hasId = !e.orderId.isEmpty();
-  if (type != u"items_changed" && type != u"created") p->noteOrderStamp(e.orderId, e.updatedAt);
+  if (type != u"items_changed" && type != u"created") p->noteOrderStamp(e.orderId, e.updatedAt.value_or(QString()));
 
   OrderPatch patch;
   patch.orderId = e.orderId;
   patch.pickupCode = e.pickupCode;
-  patch.version = e.version;
+  patch.version = e.v ? QString::number(*e.v) : QString();
   if (type == u"status_changed" && hasId && e.status == u"canceled") {
     p->removeOrderLocally(e.orderId);
     p->resolveNewOrder(e.orderId);

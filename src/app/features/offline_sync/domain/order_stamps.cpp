@@ -18,17 +18,17 @@ const Json* pickRecord(const Json& body)
   const Json* candidates[] = {&jsonField(body, "order"), &jsonField(data, "order"), &data, &body};
   for (int i = 0; i < 4; ++i) {
     const Json& c = *candidates[i];
-    if (!c.is_object() || !c.contains("id") || !c.contains("updated_at")) continue;
+    if (!c.is_object() || jsonField(c, "id").is_null() || jsonField(c, "updated_at").is_null()) continue;
     const bool orderEntry = i < 2;
     if (orderEntry || c.contains("status") || c.contains("payment_status")) return &c;
   }
   return nullptr;
 }
 
-bool newer(const OrderStamps::Stamp& candidate, const OrderStamps::Stamp& known)
+std::optional<QDateTime> stampInstant(const std::optional<QString>& stamp)
 {
-  if (candidate.at && known.at) return *candidate.at > *known.at;
-  return candidate.at.has_value() && !known.at.has_value();
+  if (!stamp || stamp->trimmed().isEmpty()) return std::nullopt;
+  return coerceDateTime(Json(stamp->trimmed().toStdString()));
 }
 
 }  // namespace
@@ -48,29 +48,54 @@ bool OrderStamps::isOrderWrite(const QByteArray& method, const QString& path)
          !path.contains(QLatin1String("batch-sync"));
 }
 
+std::optional<QString> OrderStamps::newest(const std::optional<QString>& a, const std::optional<QString>& b)
+{
+  const auto atA = stampInstant(a);
+  const auto atB = stampInstant(b);
+  if (!atA) return !atB && a ? a : b;
+  if (!atB) return a;
+  return *atB > *atA ? b : a;
+}
+
+void OrderStamps::note(const std::optional<QString>& orderId, const std::optional<QString>& stamp)
+{
+  if (!orderId || orderId->isEmpty()) return;
+  const auto at = stampInstant(stamp);
+  if (!at) return;
+  Map& m = *map_;
+  if (auto it = m.index.find(*orderId); it != m.index.end()) {
+    auto node = it.value();
+    if (*at > *node->second.at) node->second = Stamp{*stamp, at};
+    m.order.splice(m.order.end(), m.order, node);
+    return;
+  }
+  m.order.emplace_back(*orderId, Stamp{*stamp, at});
+  m.index.insert(*orderId, std::prev(m.order.end()));
+  while (static_cast<int>(m.order.size()) > kMaxOrders) {
+    m.index.remove(m.order.front().first);
+    m.order.pop_front();
+  }
+}
+
 void OrderStamps::noteFromBody(const Json& body)
 {
   if (!body.is_object()) return;
   const Json* record = pickRecord(body);
   if (!record) return;
-  const auto id = coerceString(jsonField(*record, "id"));
-  const auto text = coerceString(jsonField(*record, "updated_at"));
-  if (!id || id->isEmpty() || !text) return;
+  note(coerceString(jsonField(*record, "id")), coerceString(jsonField(*record, "updated_at")));
+}
 
-  Stamp stamp{*text, coerceDateTime(jsonField(*record, "updated_at"))};
-  Map& m = *map_;
-  if (auto it = m.index.find(*id); it != m.index.end()) {
-    auto node = it.value();
-    if (newer(stamp, node->second)) node->second = stamp;
-    m.order.splice(m.order.end(), m.order, node);
-    return;
-  }
-  m.order.emplace_back(*id, stamp);
-  m.index.insert(*id, std::prev(m.order.end()));
-  while (static_cast<int>(m.order.size()) > kMaxOrders) {
-    m.index.remove(m.order.front().first);
-    m.order.pop_front();
-  }
+std::optional<QString> OrderStamps::latest(const std::optional<QString>& orderId) const
+{
+  if (!orderId) return std::nullopt;
+  const auto stamp = stampFor(*orderId);
+  return stamp ? std::optional<QString>(stamp->text) : std::nullopt;
+}
+
+std::optional<QString> OrderStamps::freshest(const std::optional<QString>& orderId,
+                                             const std::optional<QString>& stamp) const
+{
+  return newest(stamp, latest(orderId));
 }
 
 std::optional<OrderStamps::Stamp> OrderStamps::stampFor(const QString& orderId) const

@@ -1,9 +1,10 @@
 #pragma once
-// The newest "updated_at" the back end reported for each order this till
-// wrote, so that an older copy (a late realtime event, a stale list) can be
-// told apart from a newer one. Memory only; the 500 most recently noted
-// orders are kept. The till's is the root's, which its HTTP helper's answers
-// fill; a test makes its own.
+// The newest "updated_at" the till has seen for each order (the answers to
+// its own writes, the realtime order events, the list's local patches), so
+// that an older copy (a late event, a stale list) can be told apart from a
+// newer one and a guarded write carries the newest stamp. Memory only; the
+// 500 most recently noted orders are kept. The till's is the root's, which
+// its HTTP helper's answers and the main screen fill; a test makes its own.
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -34,11 +35,25 @@ class OrderStamps {
   // A request that writes an order: not a GET, its path holds "/store/order"
   // but not "batch-sync".
   static bool isOrderWrite(const QByteArray& method, const QString& path);
+  // The newer of two stamps, compared by the instant they name (trimmed,
+  // ISO 8601, a zone honoured, local time without one): b when it is
+  // strictly later, else a. A stamp that does not parse loses; of two that
+  // do not, a unless it is none.
+  static std::optional<QString> newest(const std::optional<QString>& a, const std::optional<QString>& b);
+  // Remembers the newer of the stamp known for the order and this one, and
+  // makes the order the most recently noted. An empty id or a stamp that
+  // does not parse changes nothing.
+  void note(const std::optional<QString>& orderId, const std::optional<QString>& stamp);
   // Records the order record found in a reply body: the body's "order", the
   // "order" inside its "data", its "data", or the body itself — the first that
   // is an object with "id" and "updated_at" and is one of the two "order"
   // entries or has a "status" or "payment_status". Never throws.
   void noteFromBody(const nlohmann::ordered_json& body);
+  // The stamp remembered for the order, or none.
+  std::optional<QString> latest(const std::optional<QString>& orderId) const;
+  // The newest of this stamp and the one remembered for the order: what a
+  // write that guards against a stale copy carries.
+  std::optional<QString> freshest(const std::optional<QString>& orderId, const std::optional<QString>& stamp) const;
 
   std::optional<Stamp> stampFor(const QString& orderId) const;
   int size() const;

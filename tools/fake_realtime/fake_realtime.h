@@ -1,0 +1,124 @@
+#pragma once
+// A stand-in for the realtime channel server, for tests: it speaks the
+// Pusher Channels protocol version 7 over WebSocket on 127.0.0.1 only.
+//
+// Each connection gets "pusher:connection_established" with a socket id and
+// the activity timeout set here; a "pusher:subscribe" to a private channel
+// is checked against the HMAC-SHA256 signature the application secret gives
+// ("<key>:" + hex(HMAC(secret, socket_id + ":" + channel))) and answered
+// "pusher_internal:subscription_succeeded" or "pusher:subscription_error".
+// A "pusher:ping" gets its "pusher:pong". A path whose key is not the app's
+// is closed with 4001, a protocol other than 7 with 4007.
+//
+// Faults: close every connection with any code, drop the TCP links without
+// a word, go silent (no frame at all, the links kept open), refuse (every
+// new TCP connection is accepted and closed at once, and logged), stop and
+// start again on the same port. Every TCP connection is logged.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "pusher_auth.h"
+
+class QTcpServer;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace vtest {
+
+struct FakeRealtimeConnect {
+  QDateTime at;       // UTC
+  bool refused = false;  // closed at once (refuse mode)
+  QString path;       // "" when refused before the handshake
+  QUrlQuery query;
+};
+
+class FakeRealtimeServer : public QObject {
+  Q_OBJECT
+ public:
+  explicit FakeRealtimeServer(QString key = kFakeRealtimeKey, QString secret = kFakeRealtimeSecret,
+                              QObject* parent = nullptr);
+  ~FakeRealtimeServer() override;
+
+  // Listening on 127.0.0.1. start(0) picks a free port the first time and
+  // takes the same port again after stop().
+  bool start(quint16 port = 0);
+  // Stops listening and drops every connection (the server killed).
+  void stop();
+  bool isListening() const;
+  quint16 port() const;
+  QString url() const;  // "ws://127.0.0.1:PORT"
+  const QString& key() const { return key_; }
+
+  // What connection_established announces: a number of seconds, or any
+  // JSON value as it stands (0, -5, "abc"); null leaves the key out.
+  void setActivityTimeout(nlohmann::ordered_json seconds) { activityTimeout_ = std::move(seconds); }
+
+  // Pushes an event to every connection subscribed to the channel; `data`
+  // goes as JSON text when it is an object or an array, raw otherwise (a
+  // string is sent as the text it holds).
+  void push(const QString& channel, const QString& event, const nlohmann::ordered_json& data);
+  // Sends one frame as it stands to every open connection.
+  void sendRaw(const QString& frame);
+  // Sends "pusher:ping" to every open connection.
+  void ping();
+  void closeAll(int code, const QString& reason = {});
+  void dropAll();
+  // Silent: nothing is sent (no hello, no pong, no answer to a subscribe).
+  void setSilent(bool silent) { silent_ = silent; }
+  // Refusing: every new TCP connection is closed at once.
+  void setRefusing(bool refusing) { refusing_ = refusing; }
+
+  QList<FakeRealtimeConnect> connects() const { return connects_; }
+  int connectCount() const { return int(connects_.size()); }
+  int openConnectionCount() const { return int(sockets_.size()); }
+  // Channels each open connection is subscribed to, in all.
+  int subscriptionCount(const QString& channel) const;
+  // Subscribes refused for a bad signature.
+  int refusedSubscriptions() const { return refusedSubscriptions_; }
+  int pingsReceived() const { return pingsReceived_; }
+  // Answers to the server's own pings.
+  int pongsReceived() const { return pongsReceived_; }
+
+  // Spins the event loop until the condition holds or the time ran out.
+  bool waitForConnects(int n, int timeoutMs = 5000);
+  bool waitForSubscriptions(const QString& channel, int n, int timeoutMs = 5000);
+
+ signals:
+  void connected();
+  void subscribed(const QString& channel);
+
+ private:
+  struct Peer;
+  void onTcpConnection();
+  void onSocket();
+  void onText(QWebSocket* socket, const QString& text);
+  void send(QWebSocket* socket, const nlohmann::ordered_json& frame);
+  Peer* peerOf(QWebSocket* socket);
+  void forget(QWebSocket* socket);
+
+  QString key_;
+  QString secret_;
+  std::unique_ptr<QTcpServer> tcp_;
+  std::unique_ptr<QWebSocketServer> ws_;
+  quint16 lastPort_ = 0;
+  nlohmann::ordered_json activityTimeout_ = 120;
+  bool silent_ = false;
+  bool refusing_ = false;
+  quint64 nextSocketId_ = 1;
+  QList<QWebSocket*> sockets_;
+  QList<std::shared_ptr<Peer>> peers_;
+  QList<FakeRealtimeConnect> connects_;
+  int refusedSubscriptions_ = 0;
+  int pingsReceived_ = 0;
+  int pongsReceived_ = 0;
+};
+
+}  // namespace vtest
