@@ -62,7 +62,7 @@ VoDialogPopup {
                     label: Tr.t("pettyCash.amount") + (dlg.vm && dlg.vm.currencyLabel.length ? " (" + dlg.vm.currencyLabel + ")" : "")
                     text: dlg.vm ? dlg.vm.amount : ""
                     inputHints: Qt.ImhFormattedNumbersOnly
-                    validator: RegularExpressionValidator { regularExpression: /[0-9\u0660-\u0669\u06F0-\u06F9.,\u066B\u066C ]*/ }
+                    validator: RegularExpressionValidator { regularExpression: new RegExp("[0-9\u0660-\u0669\u06F0-\u06F9.,\u066B\u066C ]*") }
                     fieldEnabled: !(dlg.vm && dlg.vm.saving)
                     onEdited: (t) => { if (dlg.vm) dlg.vm.amount = t }
                 }
