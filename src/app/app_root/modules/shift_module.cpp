@@ -20,7 +20,7 @@ ShiftModule::ShiftModule(TillCore& core, HomeModule& home, CartModule& cart, Off
   home.setShiftGate(gate_);
 }
 
-ShiftModule::~ShiftModule() = default;
+ShiftModule::~ShiftModule() { ports_->rootGone(); }
 
 ShiftConsolePorts& ShiftModule::consolePorts() { return *ports_; }
 

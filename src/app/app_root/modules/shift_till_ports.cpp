@@ -217,7 +217,9 @@ QCoro::Task<void> TillShiftPorts::cashMovements(QString currencyCode, QString sh
 
 QCoro::Task<void> TillShiftPorts::pushConsole()
 {
-  const QFuture<QVariant> popped = core_.router().push(QStringLiteral("/shift?pushed=1"));
+  // Awaited as a plain end: a page still pushed when the router goes ends
+  // cancelled, with no result to read.
+  const QFuture<void> popped = core_.router().push(QStringLiteral("/shift?pushed=1")).then([](const QVariant&) {});
   co_await popped;
 }
 
@@ -258,6 +260,6 @@ bool TillShiftPorts::selectShiftPane()
   }
 }
 
-bool TillShiftPorts::screenShown() { return appWindow() != nullptr; }
+bool TillShiftPorts::screenShown() { return !rootGone_ && appWindow() != nullptr; }
 
 }  // namespace vel

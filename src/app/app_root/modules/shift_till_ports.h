@@ -66,6 +66,11 @@ class TillShiftPorts final : public ShiftConsolePorts, public ShiftGatePorts {
   bool selectShiftPane() override;
   bool screenShown() override;
 
+  // The root is going: a prompt or pushed console still awaited when the
+  // window closes resumes into a till that is no longer there, and must
+  // find nothing shown.
+  void rootGone() { rootGone_ = true; }
+
  private:
   // Every route above the first popped.
   void popToFirst();
@@ -74,6 +79,7 @@ class TillShiftPorts final : public ShiftConsolePorts, public ShiftGatePorts {
   HomeModule& home_;
   OfflineSyncModule& offlineSync_;
   TillShiftMachine machine_;
+  bool rootGone_ = false;
 };
 
 }  // namespace vel

@@ -11,7 +11,7 @@ VoDialogPopup {
     property var model
     onFinished: (value) => { if (reply) reply.take(value) }
     VoDialog {
-        width: Math.min(520, dlg.parent ? dlg.parent.width - 48 : 520)
+        width: Math.min(600, dlg.parent ? dlg.parent.width - 48 : 600)
         icon: "lock"
         tone: "warning"
         title: Tr.t("shift.payNeedsShift.title")

@@ -393,17 +393,20 @@ PosFitPage {
         property Component info
         property Component entry
         readonly property bool wide: width >= 720
+        // Side by side the info pane leads, on the right in Arabic.
+        readonly property bool rtl: LayoutMirroring.enabled
         Loader {
             objectName: "shift.infoPane"
             sourceComponent: layout.info
-            x: 0; y: 0
+            x: layout.wide && layout.rtl ? layout.width - width : 0
+            y: 0
             width: layout.wide ? (layout.width - 16) * 5 / 9 : layout.width
             height: layout.wide ? layout.height : (layout.height - 12) * 2 / 7
         }
         Loader {
             objectName: "shift.entryPane"
             sourceComponent: layout.entry
-            x: layout.wide ? (layout.width - 16) * 5 / 9 + 16 : 0
+            x: !layout.wide ? 0 : layout.rtl ? 0 : (layout.width - 16) * 5 / 9 + 16
             y: layout.wide ? 0 : (layout.height - 12) * 2 / 7 + 12
             width: layout.wide ? (layout.width - 16) * 4 / 9 : layout.width
             height: layout.wide ? layout.height : (layout.height - 12) * 5 / 7

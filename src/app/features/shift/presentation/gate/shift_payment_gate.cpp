@@ -165,6 +165,7 @@ QCoro::Task<bool> ShiftPaymentGate::openShiftFlow() { return runOpenShiftFlow(sh
 QCoro::Task<bool> ShiftPaymentGate::runOpenShiftFlow(Self self)
 {
   co_await self->ports_.pushConsole();
+  if (!self->ports_.screenShown()) co_return false;
   co_return self->ports_.guard().hasActiveShift();
 }
 
