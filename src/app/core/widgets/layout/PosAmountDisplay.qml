@@ -26,7 +26,6 @@ Rectangle {
             width: parent.width
             height: 44
             LayoutMirroring.enabled: false
-            LayoutMirroring.childrenInherit: true
             Row {
                 id: amountRow
                 spacing: 8
