@@ -104,8 +104,11 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
       click("receipt-layout-back");
       ASSERT_TRUE(waitFor("page.DevicesScreen"));
     }
-    else if (id == u"shift") EXPECT_TRUE(waitFor("page.ShiftConsolePage"));
-    else if (id != u"menu") EXPECT_TRUE(waitFor("page." + id));
+    else if (id == u"shift") {
+      EXPECT_TRUE(waitFor("page.ShiftConsolePage"));
+    } else if (id != u"menu") {
+      EXPECT_TRUE(waitFor("page." + id));
+    }
   }
   click("pos-nav-bell");
   ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"notifications"; }));
