@@ -93,10 +93,10 @@ TEST_F(ShiftRoad, WithoutAShiftNoSaleGoesOutTheSheetOpensOneAndARestartKeepsItOf
   click("cart-pay");
   QQuickItem* title = waitFor("voDialog.title");
   ASSERT_TRUE(title);
-  EXPECT_EQ(title->property("text").toString(), translate(QStringLiteral("cart.pay.shiftNeededTitle")));
+  EXPECT_EQ(title->property("text").toString(), translate(QStringLiteral("shift.payNeedsShift.title")));
   QQuickItem* message = waitFor("voDialog.message");
   ASSERT_TRUE(message);
-  EXPECT_EQ(message->property("text").toString(), translate(QStringLiteral("cart.pay.shiftNeededMessage")));
+  EXPECT_EQ(message->property("text").toString(), translate(QStringLiteral("shift.payNeedsShift.message")));
   vtest::drainEvents();
   EXPECT_FALSE(find("pay-host")) << "no pay screen without a shift";
   EXPECT_FALSE(unsyncedShown()) << "nothing kept to sell later either";

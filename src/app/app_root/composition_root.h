@@ -99,7 +99,7 @@ class CompositionRoot {
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_};
-  ShiftModule shift_{core_};
+  ShiftModule shift_{core_, home_, cart_, offlineSync_};
 
   bool wired_ = false;
   std::unique_ptr<StartupSequence> startup_;

@@ -95,13 +95,14 @@ TEST_F(RouterTest, QueryFlagsAreExact) {
       {"/pinCodeScreen?lock=true", "lock", false},       {"/pinCodeScreen?lock=0", "lock", false},
       {"/change-password?forced=true", "forced", true},  {"/change-password?forced=1", "forced", false},
       {"/change-password", "forced", false},             {"/change-password?forced=TRUE", "forced", false},
+      {"/shift", "pushedAsRoute", false},                {"/shift?pushed=1", "pushedAsRoute", true},
+      {"/shift?pushed=true", "pushedAsRoute", false},
   };
   for (const auto& c : cases) {
     auto e = r().resolve(c.location);
     ASSERT_TRUE(e) << c.location.toStdString();
     EXPECT_EQ(e->properties.value(c.key).toBool(), c.value) << c.location.toStdString();
   }
-  EXPECT_FALSE(r().resolve("/shift")->properties.value("fromShiftPrompt").toBool());
 }
 
 TEST_F(RouterTest, TypedExtrasAreCheckedAndPassedOn) {

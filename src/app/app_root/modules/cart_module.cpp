@@ -1,5 +1,7 @@
 #include "app_root/modules/cart_module.h"
 
+#include "features/shift/presentation/gate/shift_payment_gate.h"
+
 #include <QtCore/QPointer>
 
 #include <QCoroTask>
@@ -166,29 +168,25 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   bool watching_ = false;
 };
 
+// The pay action's gate is the shift's, installed by the shift module.
 class TillCartPaymentPorts final : public CartPaymentPorts {
  public:
-  TillCartPaymentPorts(AppProviders& providers, NetStatus& net, std::shared_ptr<VoDialogPresenter> dialogs)
-      : providers_(providers), net_(&net), dialogs_(std::move(dialogs)) {}
+  TillCartPaymentPorts(AppProviders& providers, NetStatus& net, std::shared_ptr<ShiftPaymentGate> gate)
+      : providers_(providers), net_(&net), gate_(std::move(gate)) {}
   bool deliveryMode() override { return wiringDeliveryMode(providers_); }
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
-  QCoro::Task<bool> promptForShift(bool arabic) override
+  QCoro::Task<bool> ensureShiftForPayment() override
   {
-    ConfirmRequest r;
-    r.confirmLabel = wiringText(arabic, "cart.pay.shiftNeededOk");
-    r.title = wiringText(arabic, "cart.pay.shiftNeededTitle");
-    r.message = wiringText(arabic, "cart.pay.shiftNeededMessage");
-    r.icon = QStringLiteral("lock");
-    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
-    co_await dialogs->confirm(std::move(r));
-    // No shift is opened from here: the cashier opens it on the shift screen.
-    co_return false;
+    // Without the shift's gate no payment is let through on a guess.
+    const std::shared_ptr<ShiftPaymentGate> gate = gate_;
+    if (!gate) co_return false;
+    co_return co_await gate->ensureShiftForPayment();
   }
 
  private:
   AppProviders& providers_;
   QPointer<NetStatus> net_;
-  std::shared_ptr<VoDialogPresenter> dialogs_;
+  std::shared_ptr<ShiftPaymentGate> gate_;
 };
 
 // A cart line's product: the large catalog's body or record on that tier,
@@ -258,8 +256,8 @@ void CartModule::everyModuleMade()
   auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, core_.netStatus(), core_.kitchenSend(), core_.dialogs());
   auto kitchen = std::make_unique<CartKitchenSend>(*holder, core_.kitchenSend(), kitchenPorts);
   kitchenPorts->watch(kitchen.get());
-  auto actions = std::make_unique<CartActions>(p.shiftGuard(), *holder, *kitchen,
-                                               std::make_shared<TillCartPaymentPorts>(p, core_.netStatus(), core_.dialogs()));
+  auto actions = std::make_unique<CartActions>(*holder, *kitchen,
+                                               std::make_shared<TillCartPaymentPorts>(p, core_.netStatus(), shiftGate_));
   p.setCartControls(std::move(kitchen), std::move(actions));
   p.cartControls()->setLineOptions(cartLineOptions_.get());
 }
@@ -272,6 +270,9 @@ void CartModule::listSeams(RootSeams& out) const
   addSeam(out, "cart.kitchenControls", p.cartKitchenSend() && p.cartActions());
   addSeam(out, "cart.kitchenSend", p.cartKitchenSend() && p.cartKitchenSend()->kitchenSend() == &core_.kitchenSend());
   addSeam(out, "cart.lineOptions", p.cartControls()->lineOptions() == cartLineOptions_.get());
+  addSeam(out, "cart.shiftGate", shiftGate_ != nullptr);
 }
+
+void CartModule::setShiftGate(std::shared_ptr<ShiftPaymentGate> gate) { shiftGate_ = std::move(gate); }
 
 }  // namespace vel

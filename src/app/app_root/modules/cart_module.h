@@ -18,6 +18,8 @@
 
 namespace vel {
 
+class ShiftPaymentGate;
+
 class CartModule final : public TillModule {
  public:
   explicit CartModule(TillCore& core);
@@ -27,6 +29,9 @@ class CartModule final : public TillModule {
   void listSeams(RootSeams& out) const override;
 
   CartSheets& cartSheets() { return *cartSheets_; }
+  // The shift's payment gate the pay action passes; set by the shift module
+  // before every module is made.
+  void setShiftGate(std::shared_ptr<ShiftPaymentGate> gate);
   CartClearUndo& cartClearUndo() { return *cartClearUndo_; }
 
  private:
@@ -36,6 +41,7 @@ class CartModule final : public TillModule {
   // A cart line's tap into the options sheet (QML: CartControls.lineOptions).
   std::unique_ptr<CartLineOptionsPorts> cartLinePorts_;
   std::unique_ptr<CartLineOptions> cartLineOptions_;
+  std::shared_ptr<ShiftPaymentGate> shiftGate_;
 };
 
 // The door to the cart's sheets the cart's views ask and the sheets host

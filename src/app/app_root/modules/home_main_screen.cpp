@@ -26,6 +26,7 @@
 #include "features/home/domain/nav_badges.h"
 #include "features/onboarding/domain/first_run_gates.h"
 #include "features/shift/domain/shift_guard.h"
+#include "features/shift/presentation/gate/shift_payment_gate.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/till_catalogs.h"
 #include "features/offline_sync/domain/order_stamps.h"
@@ -228,19 +229,14 @@ QCoro::Task<void> tillAskForBranch()
   }
 }
 
-// The shift screen is not part of this build: the prompt tells the cashier
-// what the sale waits for.
-QCoro::Task<void> tillShiftPrompt(std::shared_ptr<VoDialogPresenter> dialogs, QString message)
+// The shift's prompts after a placement refused for want of a shift.
+QCoro::Task<void> tillShiftPrompt(std::shared_ptr<ShiftPaymentGate> gate, std::optional<QString> inCountMessage,
+                                  bool inCount)
 {
-  const bool arabic = I18n::instance().isArabic();
-  ConfirmRequest r;
-  r.title = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededTitle"));
-  r.message = message.isEmpty() ? translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededMessage"))
-                                : message;
-  r.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("cart.pay.shiftNeededOk"));
-  r.icon = QStringLiteral("lock");
+  if (!gate) co_return;
   try {
-    co_await dialogs->confirm(std::move(r));
+    if (inCount) co_await gate->showShiftInCountPrompt(std::move(inCountMessage));
+    else co_await gate->showPayNeedsShiftPrompt();
   } catch (...) {
     reportCaught(u"the shift prompt after a placement");
   }
@@ -249,8 +245,9 @@ QCoro::Task<void> tillShiftPrompt(std::shared_ptr<VoDialogPresenter> dialogs, QS
 }  // namespace
 
 void TillMainScreenPorts::askForBranch() { tillAskForBranch(); }
-void TillMainScreenPorts::promptPayNeedsShift() { tillShiftPrompt(dialogs_, QString()); }
-void TillMainScreenPorts::promptShiftInCount(const QString& message) { tillShiftPrompt(dialogs_, message); }
+void TillMainScreenPorts::promptPayNeedsShift() { tillShiftPrompt(shiftGate_, std::nullopt, false); }
+void TillMainScreenPorts::promptShiftInCount(const QString& message) { tillShiftPrompt(shiftGate_, message, true); }
+void TillMainScreenPorts::setShiftGate(std::shared_ptr<ShiftPaymentGate> gate) { shiftGate_ = std::move(gate); }
 
 // About 2 s after the screen opened: the queue read again and, online, its
 // upload started.
@@ -336,10 +333,9 @@ QString TillMainScreenPorts::devicesDot() const
 }
 
 // The gates' dialogs sit over the main screen; each gate stops once it is
-// gone. The stale-shift warning and the notification pre-prompt belong to
-// the shift and push subsystems, which this till does not have: the first
-// does nothing and the second is never due (no push permission to ask for
-// on the desktop).
+// gone. The stale-shift warning is the shift's; the notification pre-prompt
+// belongs to the push subsystem, which this till does not have: it is never
+// due (no push permission to ask for on the desktop).
 void TillMainScreenPorts::startFirstRunGates(QQuickItem* screen)
 {
   QPointer<QQuickItem> where(screen);
@@ -357,7 +353,10 @@ void TillMainScreenPorts::startFirstRunGates(QQuickItem* screen)
     co_return synced->toJson();
   };
   host.showOpenShiftFirst = []() -> QCoro::Task<void> { co_await AuthModule::openShiftFirstSheet(); };
-  host.warnStaleShift = []() -> QCoro::Task<void> { co_return; };
+  const std::weak_ptr<ShiftPaymentGate> gate = shiftGate_;
+  host.warnStaleShift = [gate]() -> QCoro::Task<void> {
+    if (const std::shared_ptr<ShiftPaymentGate> held = gate.lock()) co_await held->maybeWarnStaleShift();
+  };
   host.shouldShowPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
   host.showPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
   host.requestPermission = []() -> QCoro::Task<void> { co_return; };

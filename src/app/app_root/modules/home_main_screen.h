@@ -31,6 +31,7 @@ class RealtimeService;
 class SyncListener;
 class OrderStamps;
 class OutboxReplay;
+class ShiftPaymentGate;
 class VoDialogPresenter;
 
 class TillNavigationPorts final : public NavigationPorts {
@@ -113,6 +114,10 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void askForBranch() override;
   void promptPayNeedsShift() override;
   void promptShiftInCount(const QString& message) override;
+  // The shift's payment gate, whose prompts and stale-shift warning these
+  // parts show; set by the shift module.
+  void setShiftGate(std::shared_ptr<ShiftPaymentGate> gate);
+  bool hasShiftGate() const { return shiftGate_ != nullptr; }
   void startOfflineSession() override;
   void reloadOfflineSync() override;
   void printOfflineReceipt(const PlacementReport& report) override;
@@ -155,6 +160,7 @@ class TillMainScreenPorts final : public MainScreenPorts {
   QPointer<PosThemeController> theme_;
   std::shared_ptr<VoDialogPresenter> dialogs_;
   std::shared_ptr<FirstRunGates> firstRunGates_;
+  std::shared_ptr<ShiftPaymentGate> shiftGate_;
 };
 
 }  // namespace vel

@@ -65,6 +65,7 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
           screenPaper_, printing.deviceHeartbeat(), offlineSync, orders, core.realtime(), core.syncListener(),
           core.sharedOrderStamps(), core.capabilities(), core.theme(), core.dialogs(), firstRunGates_}))
 {
+  tillMainScreen_ = static_cast<TillMainScreenPorts*>(mainScreenParts_.get());
   const std::weak_ptr<FirstRunGates> gates = firstRunGates_;
   core.sessionEnd()->accountReset().addStep(AccountReset::Stage::firstRunGates, [gates]() -> QCoro::Task<void> {
     if (const auto held = gates.lock()) held->resetAfterSignOut();
@@ -135,9 +136,12 @@ void HomeModule::everyModuleMade()
   });
 }
 
+void HomeModule::setShiftGate(std::shared_ptr<ShiftPaymentGate> gate) { tillMainScreen_->setShiftGate(std::move(gate)); }
+
 void HomeModule::listSeams(RootSeams& out) const
 {
   addSeam(out, "layout.placement", core_.providers().hasLayoutServices());
+  addSeam(out, "mainScreen.shiftGate", tillMainScreen_->hasShiftGate());
   addSeam(out, "sideBar.follows", follows_.size() >= 2 && bool(follows_[0]) && bool(follows_[1]));
   addSeam(out, "layout.followers", core_.providers().layoutFollowerCount() > 0);
 }

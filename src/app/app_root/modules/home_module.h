@@ -32,6 +32,8 @@
 namespace vel {
 
 class FirstRunGates;
+class ShiftPaymentGate;
+class TillMainScreenPorts;
 class TillScreenPaper;
 
 class HomeModule final : public TillModule {
@@ -49,6 +51,9 @@ class HomeModule final : public TillModule {
   PosNavCollapse& navCollapse() { return *navCollapse_; }
   SaleTabVisibility& saleTab() { return *saleTab_; }
   MainScreenPorts& mainScreenParts() { return *mainScreenParts_; }
+  // The shift's payment gate the main screen's prompts and first-run
+  // warning go through; set by the shift module.
+  void setShiftGate(std::shared_ptr<ShiftPaymentGate> gate);
   OrdersUnseen& ordersUnseen() { return *ordersUnseen_; }
 
  private:
@@ -68,6 +73,8 @@ class HomeModule final : public TillModule {
   // run them.
   std::shared_ptr<FirstRunGates> firstRunGates_;
   std::unique_ptr<MainScreenPorts> mainScreenParts_;
+  // The same parts, as the till's.
+  TillMainScreenPorts* tillMainScreen_ = nullptr;
   QList<QMetaObject::Connection> follows_;
 };
 

@@ -87,9 +87,10 @@ const QList<RouteDef>& AppRouter::routes() {
       page("/profileScreen", "ProfileScreen"),
       page("/notifications", "NotificationsInboxPage"),
       page("/notification-preferences", "NotificationPreferencesPage"),
+      // "?pushed=1": pushed by the payment prompts, to pop back to them.
       page("/shift", "ShiftConsolePage",
-           [](const QUrlQuery&, const QVariant&, QString*) -> std::optional<QVariantMap> {
-             return QVariantMap{{QStringLiteral("fromShiftPrompt"), false}};
+           [](const QUrlQuery& q, const QVariant&, QString*) -> std::optional<QVariantMap> {
+             return QVariantMap{{QStringLiteral("pushedAsRoute"), q.queryItemValue(QStringLiteral("pushed")) == QLatin1String("1")}};
            }),
       page("/zreport", "ZreportViewerPage",
            [](const QUrlQuery&, const QVariant& extra, QString* error) -> std::optional<QVariantMap> {

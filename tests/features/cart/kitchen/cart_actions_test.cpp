@@ -10,31 +10,66 @@
 #include "core/time/clock.h"
 #include "features/cart/presentation/kitchen/cart_actions.h"
 #include "features/shift/domain/shift_guard.h"
+#include "features/shift/presentation/gate/shift_payment_gate.h"
 #include "kitchen_send_fixture.h"
 
 namespace {
 
-class StubPaymentPorts final : public vel::CartPaymentPorts {
+// The pay action passes the shift's own gate; its prompt is this stub's,
+// and opening a shift from it keeps one in the guard.
+class StubGatePorts final : public vel::ShiftGatePorts {
  public:
-  bool delivery = false;
+  explicit StubGatePorts(vel::ShiftGuard& guard, vel::CacheHelper& prefs) : guard_(guard), prefs_(prefs) {}
   bool isOnline = true;
   int prompts = 0;
   std::optional<bool> promptAnswer;  // none: the prompt stays open
   vel::AsyncNotifier answered;
 
-  bool deliveryMode() override { return delivery; }
+  vel::ShiftGuard& guard() override { return guard_; }
   QCoro::Task<bool> online() override { co_return isOnline; }
-  QCoro::Task<bool> promptForShift(bool) override
+  QCoro::Task<void> pushConsole() override
+  {
+    if (promptAnswer.value_or(false))
+      prefs_.putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id":"s1","status":"open"})"));
+    co_return;
+  }
+  QCoro::Task<void> sendUnpaidToKitchen() override { co_return; }
+  QCoro::Task<std::optional<QVariant>> showDialog(QByteArray, QVariantMap, QObject*) override
   {
     ++prompts;
     while (!promptAnswer) co_await qCoro(&answered, &vel::AsyncNotifier::fired);
-    co_return *promptAnswer;
+    if (!*promptAnswer) co_return std::nullopt;
+    co_return QVariant(QStringLiteral("open"));
   }
+  void notice(const QString&, vel::NoticeKind) override {}
+  bool selectShiftPane() override { return false; }
+  bool screenShown() override { return true; }
   void answer(bool v)
   {
     promptAnswer = v;
     emit answered.fired();
   }
+
+ private:
+  vel::ShiftGuard& guard_;
+  vel::CacheHelper& prefs_;
+};
+
+class StubPaymentPorts final : public vel::CartPaymentPorts {
+ public:
+  explicit StubPaymentPorts(std::shared_ptr<vel::ShiftPaymentGate> gate) : gate_(std::move(gate)) {}
+  bool delivery = false;
+
+  bool deliveryMode() override { return delivery; }
+  QCoro::Task<bool> online() override { co_return true; }
+  QCoro::Task<bool> ensureShiftForPayment() override
+  {
+    const std::shared_ptr<vel::ShiftPaymentGate> gate = gate_;
+    co_return co_await gate->ensureShiftForPayment();
+  }
+
+ private:
+  std::shared_ptr<vel::ShiftPaymentGate> gate_;
 };
 
 class CartActionsTest : public kitchen_test::KitchenSendFixture {
@@ -42,11 +77,13 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
   void SetUp() override
   {
     KitchenSendFixture::SetUp();
-    actions = std::make_unique<vel::CartActions>(shift, *cart, *kitchen, pay);
+    gatePorts = std::make_shared<StubGatePorts>(shift, prefs);
+    pay = std::make_shared<StubPaymentPorts>(std::make_shared<vel::ShiftPaymentGate>(gatePorts));
+    actions = std::make_unique<vel::CartActions>(*cart, *kitchen, pay);
   }
   void TearDown() override
   {
-    if (!pay->promptAnswer) pay->answer(false);
+    if (!gatePorts->promptAnswer) gatePorts->answer(false);
     vtest::drainEvents();
     actions.reset();
     KitchenSendFixture::TearDown();
@@ -64,7 +101,8 @@ class CartActionsTest : public kitchen_test::KitchenSendFixture {
   }
 
   vel::FakeClock clock;
-  std::shared_ptr<StubPaymentPorts> pay = std::make_shared<StubPaymentPorts>();
+  std::shared_ptr<StubGatePorts> gatePorts;
+  std::shared_ptr<StubPaymentPorts> pay;
   std::unique_ptr<vel::CartActions> actions;
 };
 
@@ -92,7 +130,7 @@ TEST_F(CartActionsTest, NothingForAnEmptyFreeOrUnpricedCart)
   ASSERT_TRUE(cart->readyToCharge());
   actions->startPayment();
   ASSERT_TRUE(vtest::waitUntil([&] { return requested.count() == 1; }));
-  EXPECT_EQ(pay->prompts, 0);
+  EXPECT_EQ(gatePorts->prompts, 0);
 }
 
 TEST_F(CartActionsTest, OneStartAtATimeWhileTheShiftPromptIsOpen)
@@ -100,13 +138,13 @@ TEST_F(CartActionsTest, OneStartAtATimeWhileTheShiftPromptIsOpen)
   addPriced(line("p-1", "12"));
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
   actions->startPayment();
-  ASSERT_TRUE(vtest::waitUntil([&] { return pay->prompts == 1; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return gatePorts->prompts == 1; }));
   EXPECT_TRUE(actions->paying());
   actions->startPayment();
   actions->startPayment();
   vtest::drainEvents();
-  EXPECT_EQ(pay->prompts, 1);
-  pay->answer(true);
+  EXPECT_EQ(gatePorts->prompts, 1);
+  gatePorts->answer(true);
   ASSERT_TRUE(vtest::waitUntil([&] { return !actions->paying(); }));
   EXPECT_EQ(requested.count(), 1);
 }
@@ -115,20 +153,20 @@ TEST_F(CartActionsTest, DeclinedShiftPromptStartsNothing)
 {
   addPriced(line("p-1", "12"));
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
-  pay->promptAnswer = false;
+  gatePorts->promptAnswer = false;
   actions->startPayment();
-  ASSERT_TRUE(vtest::waitUntil([&] { return pay->prompts == 1 && !actions->paying(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return gatePorts->prompts == 1 && !actions->paying(); }));
   EXPECT_EQ(requested.count(), 0);
 }
 
 TEST_F(CartActionsTest, OfflineBeforeAnyShiftWasLearnedGoesOn)
 {
   addPriced(line("p-1", "12"));
-  pay->isOnline = false;
+  gatePorts->isOnline = false;
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
   actions->startPayment();
   ASSERT_TRUE(vtest::waitUntil([&] { return requested.count() == 1; }));
-  EXPECT_EQ(pay->prompts, 0);
+  EXPECT_EQ(gatePorts->prompts, 0);
 }
 
 // Once the till heard that no shift runs, offline is no way around it: the
@@ -137,11 +175,11 @@ TEST_F(CartActionsTest, OfflineAfterTheShiftStateWasLearnedAsksForAShift)
 {
   prefs.putBool(vel::ShiftGuard::kStateKnownKey, true);
   addPriced(line("p-1", "12"));
-  pay->isOnline = false;
-  pay->promptAnswer = false;
+  gatePorts->isOnline = false;
+  gatePorts->promptAnswer = false;
   QSignalSpy requested(actions.get(), &vel::CartActions::paymentRequested);
   actions->startPayment();
-  ASSERT_TRUE(vtest::waitUntil([&] { return pay->prompts == 1 && !actions->paying(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return gatePorts->prompts == 1 && !actions->paying(); }));
   EXPECT_EQ(requested.count(), 0);
 }
 

@@ -44,15 +44,23 @@ Rectangle {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: header.width - 24 - 50 - (page.canPop ? 58 : 0) - actionRow.width - 20
-                Row {
-                    spacing: 6
-                    Text {
-                        text: page.title
-                        elide: Text.ElideRight
-                        color: page.c.title
-                        font.family: "Cairo"; font.pixelSize: 20; font.weight: Font.ExtraBold
+                // A column sets its children at its left edge in every
+                // language: the title keeps to the reading side by anchor.
+                Item {
+                    width: parent.width
+                    height: titleRow.height
+                    Row {
+                        id: titleRow
+                        anchors.left: parent.left
+                        spacing: 6
+                        Text {
+                            text: page.title
+                            elide: Text.ElideRight
+                            color: page.c.title
+                            font.family: "Cairo"; font.pixelSize: 20; font.weight: Font.ExtraBold
+                        }
+                        Item { id: adornHolder; width: childrenRect.width; height: childrenRect.height; anchors.verticalCenter: parent.verticalCenter }
                     }
-                    Item { id: adornHolder; width: childrenRect.width; height: childrenRect.height; anchors.verticalCenter: parent.verticalCenter }
                 }
                 Text {
                     visible: page.subtitle.length > 0

@@ -45,6 +45,7 @@ Item {
                        : HomeLayout.pane === "payment" ? payPane
                        : HomeLayout.pane === "devices" ? devicesPane
                        : HomeLayout.pane === "categories" ? categoriesPane
+                       : HomeLayout.pane === "shift" ? shiftPane
                        : placeholderPane
     }
 
@@ -73,6 +74,11 @@ Item {
     Component {
         id: categoriesPane
         CategoriesTab {}
+    }
+    // The shift console; leaving it goes to the sale pane.
+    Component {
+        id: shiftPane
+        ShiftConsolePage {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

@@ -7,13 +7,12 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/order_details_cubit.h"
-#include "features/shift/domain/shift_guard.h"
 
 namespace vel {
 
-CartActions::CartActions(ShiftGuard& shift, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
-                         std::shared_ptr<CartPaymentPorts> ports, QObject* parent)
-    : QObject(parent), shift_(shift), cart_(cart), kitchen_(kitchen), ports_(std::move(ports))
+CartActions::CartActions(OrderDetailsCubit& cart, CartKitchenSend& kitchen, std::shared_ptr<CartPaymentPorts> ports,
+                         QObject* parent)
+    : QObject(parent), cart_(cart), kitchen_(kitchen), ports_(std::move(ports))
 {
   connect(&kitchen_, &CartKitchenSend::changed, this, &CartActions::sendingChanged);
 }
@@ -65,16 +64,10 @@ void CartActions::startPayment()
 
 QCoro::Task<bool> CartActions::ensureShiftForPayment()
 {
-  QPointer<CartActions> self(this);
+  // The ports are held on their own: these actions may go while the gate
+  // waits on its prompt.
   auto ports = ports_;
-  // Read after the wait, when these actions may be gone: the guard is held
-  // on its own.
-  const QPointer<ShiftGuard> shift(&shift_);
-  if (shift_.hasActiveShift()) co_return true;
-  const bool online = co_await ports->online();
-  if (!online && !(shift && shift->stateKnown())) co_return true;
-  if (!self) co_return false;
-  co_return co_await ports->promptForShift(I18n::instance().isArabic());
+  co_return co_await ports->ensureShiftForPayment();
 }
 
 QCoro::Task<void> CartActions::openPayPanelWithShift(QPointer<CartActions> self)

@@ -13,7 +13,6 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class OrderDetailsCubit;
-class ShiftGuard;
 class CartKitchenSend;
 
 // What starting a payment asks of the main screen, the shift and the pricing.
@@ -23,8 +22,9 @@ class CartPaymentPorts {
   // The order mode is delivery.
   virtual bool deliveryMode() = 0;
   virtual QCoro::Task<bool> online() = 0;
-  // The prompt that payment needs an open shift; true when one was opened.
-  virtual QCoro::Task<bool> promptForShift(bool arabic) = 0;
+  // The shift's payment gate: true when payment may go on (a shift is
+  // open, or one was opened from its prompt).
+  virtual QCoro::Task<bool> ensureShiftForPayment() = 0;
 };
 
 class CartActions : public QObject {
@@ -35,9 +35,8 @@ class CartActions : public QObject {
   Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
  public:
-  // `shift` is the till's shift guard and outlives the actions.
-  CartActions(ShiftGuard& shift, OrderDetailsCubit& cart, CartKitchenSend& kitchen,
-              std::shared_ptr<CartPaymentPorts> ports, QObject* parent = nullptr);
+  CartActions(OrderDetailsCubit& cart, CartKitchenSend& kitchen, std::shared_ptr<CartPaymentPorts> ports,
+              QObject* parent = nullptr);
 
   bool paying() const { return paying_; }
   bool sending() const;
@@ -48,8 +47,7 @@ class CartActions : public QObject {
   // A cash-on-delivery delivery (the order mode is delivery, the cart's
   // order type "delivery", cash on delivery true or unset).
   bool isCodDeliveryCheckout() const;
-  // True when a shift is open, or offline while the till has not yet heard
-  // its shift state.
+  // The shift's payment gate, through the ports.
   QCoro::Task<bool> ensureShiftForPayment();
 
  signals:
@@ -67,7 +65,6 @@ class CartActions : public QObject {
   static QCoro::Task<void> openPayPanelWithShift(QPointer<CartActions> self);
   void setPaying(bool paying);
 
-  ShiftGuard& shift_;
   OrderDetailsCubit& cart_;
   CartKitchenSend& kitchen_;
   std::shared_ptr<CartPaymentPorts> ports_;

@@ -23,9 +23,6 @@ constexpr vel::TextEntry kCartKitchenTextsEn[] = {
     {"cart.kitchen.sendTicked", "Send to kitchen ({})"},
     {"cart.kitchen.tickALine", "Tick a line for the kitchen"},
     {"cart.kitchen.chipA11y", "Send this line to the kitchen"},
-    {"cart.pay.shiftNeededTitle", "Payment needs an open shift"},
-    {"cart.pay.shiftNeededMessage", "Open a shift from the shift screen, then take the payment."},
-    {"cart.pay.shiftNeededOk", "OK"},
 };
 const vel::TextTableRegistrar kCartKitchenTextsEnRegistrar("en", kCartKitchenTextsEn);
 
@@ -49,9 +46,6 @@ constexpr vel::TextEntry kCartKitchenTextsAr[] = {
     {"cart.kitchen.sendTicked", "ابعت للمطبخ ({})"},
     {"cart.kitchen.tickALine", "علّم على صنف للمطبخ"},
     {"cart.kitchen.chipA11y", "ابعت الصنف ده للمطبخ"},
-    {"cart.pay.shiftNeededTitle", "الدفع محتاج وردية مفتوحة"},
-    {"cart.pay.shiftNeededMessage", "افتح وردية من شاشة الوردية وبعدين خد الدفع."},
-    {"cart.pay.shiftNeededOk", "تمام"},
 };
 const vel::TextTableRegistrar kCartKitchenTextsArRegistrar("ar", kCartKitchenTextsAr);
 
