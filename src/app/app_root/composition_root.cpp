@@ -824,6 +824,7 @@ CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
       providers_(std::make_unique<AppProviders>(*http_, *prefs_)),
       router_(std::make_unique<AppRouter>(*prefs_)),
       dialogs_(std::make_shared<TillDialogs>()),
+      cardPayments_(std::make_unique<CardPaymentController>()),
       offlineStore_(std::make_shared<OfflineOrderStore>()),
       sounds_(std::make_unique<PosSoundService>()),
       cartSheets_(std::make_unique<CartSheets>()),
@@ -892,13 +893,13 @@ CompositionRoot::CompositionRoot(std::unique_ptr<CacheHelper> prefs)
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(*this, *kitchenPresence_)),
       offlineSync_(
-          std::make_unique<TillOfflineSync>(providers_->http(), *prefs_, offlineStore_, *riskEvents_, *net_)),
+          std::make_unique<TillOfflineSync>(providers_->http(), *prefs_, offlineStore_, *riskEvents_, *net_,
+                                            *cardPayments_, *lanHub_)),
       firstRunGates_(std::make_shared<FirstRunGates>()),
       mainScreenParts_(std::make_unique<TillMainScreenParts>(TillMainScreenServices{
           *providers_, *entitlements_, *newOrderAlerts_, *kitchenPresence_, *ordersUnseen_, screenPaper_, *heartbeat_,
           *offlineSync_, *realtime_, *sync_, *capabilities_, *theme_, dialogs_, firstRunGates_})),
       paymentOrigin_(std::make_shared<PaymentOrigin>(std::make_shared<TillPaymentOriginHost>(*providers_))) {
-  cardPayments_ = std::make_unique<CardPaymentController>();
   orderStamps_ = std::make_shared<OrderStamps>();
   // What belongs to the signed-in account, on this root's own session end.
   addResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *parkedCarts_, *trainingMode_,

@@ -11,7 +11,9 @@
 namespace vel {
 
 class CacheHelper;
+class CardPaymentController;
 class HttpHelper;
+class LanHub;
 class NetStatus;
 class OfflineOrderStore;
 class OfflineSyncCubit;
@@ -22,9 +24,10 @@ class ConnectivitySource;
 
 class TillOfflineSync {
  public:
-  // `http`, `prefs`, `risk` and `net` outlive the holder.
+  // `http`, `prefs`, `risk`, `net`, `cards` and `hub` outlive the holder;
+  // an uploaded sale's back-end id reaches `cards` and `hub`.
   TillOfflineSync(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<OfflineOrderStore> store,
-                  RiskEventQueue& risk, NetStatus& net);
+                  RiskEventQueue& risk, NetStatus& net, CardPaymentController& cards, LanHub& hub);
   ~TillOfflineSync();
   TillOfflineSync(const TillOfflineSync&) = delete;
   TillOfflineSync& operator=(const TillOfflineSync&) = delete;
