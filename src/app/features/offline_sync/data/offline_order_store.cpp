@@ -457,7 +457,10 @@ QCoro::Task<EnqueueResult> OfflineOrderStore::enqueue(QueuedOrder order)
     QFuture<EnqueueResult> done = QtConcurrent::run(&w->pool, write);
     EnqueueResult result = co_await done;
     // Only a sale added now moves the revision (not one already queued).
-    if (result.accepted && !result.storageFailed && result.added) bump();
+    if (result.accepted && !result.storageFailed && result.added) {
+      bump();
+      emit orderAdded();
+    }
     co_return result;
   } catch (...) {
     reportCaught(u"queuing a sale offline");

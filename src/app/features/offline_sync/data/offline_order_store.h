@@ -131,6 +131,8 @@ class OfflineOrderStore : public QObject {
 
  signals:
   void revisionChanged();
+  // After an enqueue that added a sale (the revision moved on too).
+  void orderAdded();
 
  private:
   void bump();

@@ -125,7 +125,9 @@ QCoro::Task<void> OfflineSyncCubit::init(QPointer<OfflineSyncCubit> self)
     reportCaught(u"starting the offline queue");
     if (!self) co_return;
   }
-  connect(self->store_.get(), &OfflineOrderStore::revisionChanged, self.data(), [self] { adoptStored(self); });
+  // Its own writes tell this holder nothing new; a sale the sale screen
+  // queued does.
+  connect(self->store_.get(), &OfflineOrderStore::orderAdded, self.data(), [self] { adoptStored(self); });
   self->scheduleRetry();
   self->startRiskUpload();
   self->started_ = true;
@@ -186,6 +188,7 @@ QCoro::Task<void> OfflineSyncCubit::reload()
   // A file that cannot be read keeps what this holder knew of it.
   if (stored) {
     std::erase_if(*stored, [this](const QueuedOrder& o) { return removed_.contains(o.clientOrderId); });
+    noteRead(*stored);
     all_ = std::move(*stored);
   }
   emitWith();
@@ -211,6 +214,7 @@ QCoro::Task<void> OfflineSyncCubit::adoptStored(QPointer<OfflineSyncCubit> self)
       bool added = wasUnreadable != self->queueUnreadable_;
       for (auto& o : stored) {
         if (known.contains(o.clientOrderId) || self->removed_.contains(o.clientOrderId)) continue;
+        self->written_.insert(o.clientOrderId, o);
         self->all_.push_back(std::move(o));
         added = true;
       }
@@ -231,10 +235,33 @@ QCoro::Task<void> OfflineSyncCubit::writeQueueAll()
 
 QCoro::Task<void> OfflineSyncCubit::writeQueue(QSet<QString> remove)
 {
+  QPointer<OfflineSyncCubit> self(this);
   removed_.unite(remove);
+  // Only what differs from what this holder last knew to be on disk is
+  // handed over: the store keeps the rows it is not told about, so the
+  // queue on disk ends the same as with the whole list, at the cost of
+  // the rows that changed. After a failed write the whole list goes again.
+  std::vector<QueuedOrder> changed;
+  for (const auto& o : all_) {
+    const auto it = written_.constFind(o.clientOrderId);
+    if (it == written_.cend() || !(*it == o)) changed.push_back(o);
+  }
+  for (const QString& id : remove) written_.remove(id);
+  std::vector<QueuedOrder> sent = changed;
   std::shared_ptr<OfflineOrderStore> store = store_;
-  std::vector<QueuedOrder> all = all_;
-  co_await store->writeAll(std::move(all), std::move(remove));
+  const bool ok = co_await store->writeAll(std::move(sent), std::move(remove));
+  if (!self) co_return;
+  if (!ok) {
+    written_.clear();
+    co_return;
+  }
+  for (auto& o : changed) written_.insert(o.clientOrderId, std::move(o));
+}
+
+void OfflineSyncCubit::noteRead(const std::vector<QueuedOrder>& stored)
+{
+  written_.clear();
+  for (const auto& o : stored) written_.insert(o.clientOrderId, o);
 }
 
 void OfflineSyncCubit::setStatus(const QSet<QString>& ids, const QString& status, bool clearError)
@@ -327,6 +354,7 @@ QCoro::Task<SyncOutcome> OfflineSyncCubit::run(QPointer<OfflineSyncCubit> self)
   }
   outcome.syncedNumbers = self->syncedNumbers_;
   self->emitWith(false, std::nullopt, outcome);
+  for (auto& pairs : std::exchange(self->totalChecks_, {})) checkServerTotals(self, std::move(pairs));
   self->failureStreak_ = outcome.message ? self->failureStreak_ + 1 : 0;
   if (!outcome.message && retrying > 0) {
     const int index = std::clamp(self->retryStreak_, 0, 2);
@@ -423,7 +451,8 @@ QCoro::Task<OfflineSyncCubit::ChunkAck> OfflineSyncCubit::applyAck(std::vector<O
     if (no.isEmpty()) continue;
     syncedNumbers_.push_back({no, r.offlineSlipNo.value_or(QString()).trimmed()});
   }
-  if (!totals.empty()) checkServerTotals(self, std::move(totals));
+  // Checked once the run's outcome is out, so it never delays the run.
+  if (!totals.empty()) totalChecks_.push_back(std::move(totals));
   co_return ack;
 }
 

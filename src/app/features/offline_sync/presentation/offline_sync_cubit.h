@@ -18,6 +18,7 @@
 // queue file that cannot be read at all counts as one unsynced sale. Every change of the queue goes through
 // OfflineOrderStore::writeAll with the whole working list, so a sale
 // enqueued by the sale screen meanwhile is kept.
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
@@ -179,6 +180,8 @@ class OfflineSyncCubit : public Cubit<OfflineSyncState> {
   // The whole working list, with the ids that leave.
   QCoro::Task<void> writeQueue(QSet<QString> remove);
   QCoro::Task<void> writeQueueAll();
+  // What the store was just read to hold.
+  void noteRead(const std::vector<QueuedOrder>& stored);
   void emitWith(std::optional<bool> isSyncing = std::nullopt, std::optional<bool> isOnline = std::nullopt,
                 std::optional<SyncOutcome> outcome = std::nullopt, bool clearOutcome = false);
   void scheduleRetry(std::optional<qint64> fixedMs = std::nullopt);
@@ -207,6 +210,10 @@ class OfflineSyncCubit : public Cubit<OfflineSyncState> {
   bool starting_ = false;
   bool queueUnreadable_ = false;
   std::vector<SyncedNumber> syncedNumbers_;
+  // The rows as this holder last read or wrote them.
+  QHash<QString, QueuedOrder> written_;
+  // Each chunk's (server id, local total) pairs, checked after the run.
+  std::vector<std::vector<std::pair<QString, Decimal>>> totalChecks_;
 };
 
 }  // namespace vel
