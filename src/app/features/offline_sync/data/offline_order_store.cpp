@@ -404,6 +404,14 @@ struct OfflineOrderStore::Worker {
   QString error;
 };
 
+QueuedPayload::QueuedPayload()
+{
+  static const std::shared_ptr<const Json> none = std::make_shared<const Json>();
+  json_ = none;
+}
+
+QueuedPayload::QueuedPayload(Json json) : json_(std::make_shared<const Json>(std::move(json))) {}
+
 QString QueuedOrderStatus::normalized(const QString& text)
 {
   if (text == syncing || text == synced || text == failed) return text;

@@ -52,9 +52,36 @@ inline const QString failed = QStringLiteral("failed");    // refused for good u
 QString normalized(const QString& text);
 }  // namespace QueuedOrderStatus
 
+// The batch-sync form of a sale, shared by every copy of it: the holder
+// hands the whole queue to each state it emits, and a sale's payload never
+// changes once queued, so a copy costs a count and two copies of one sale
+// compare at once.
+class QueuedPayload {
+ public:
+  using Json = nlohmann::ordered_json;
+  QueuedPayload();
+  QueuedPayload(Json json);  // NOLINT: a payload is written as its JSON
+  QueuedPayload(Json::initializer_list_t init) : QueuedPayload(Json(init)) {}  // NOLINT
+
+  const Json& json() const { return *json_; }
+  operator const Json&() const { return *json_; }  // NOLINT
+  const Json* operator->() const { return json_.get(); }
+  template <class Key>
+  const Json& operator[](const Key& key) const { return (*json_)[key]; }
+  bool contains(const std::string& key) const { return json_->contains(key); }
+  bool is_object() const { return json_->is_object(); }
+  std::string dump() const { return json_->dump(); }
+  Json::const_iterator begin() const { return json_->cbegin(); }
+  Json::const_iterator end() const { return json_->cend(); }
+  bool operator==(const QueuedPayload& other) const { return json_ == other.json_ || *json_ == *other.json_; }
+
+ private:
+  std::shared_ptr<const Json> json_;
+};
+
 struct QueuedOrder {
   QString clientOrderId;
-  nlohmann::ordered_json payload;  // the batch-sync form of the sale
+  QueuedPayload payload;  // the batch-sync form of the sale
   QDateTime createdAt;
   QString status = QStringLiteral("pending");
   std::optional<QString> storeId;  // none: queued with no store known ("quarantined")
