@@ -163,6 +163,27 @@ class BenchSyncPorts final : public OfflineSyncPorts {
   CacheHelper& prefs_;
 };
 
+// The till's upload, timed while a chunk is on the wire: what the holder
+// adds is the rest.
+class TimedRemote final : public BatchSyncRemote {
+ public:
+  explicit TimedRemote(BatchSyncRemote& inner) : inner_(inner) {}
+  QCoro::Task<Result<BatchSyncResponse>> syncBatch(std::vector<QueuedOrder> orders) override;
+  QCoro::Task<std::optional<Json>> fetchOrder(QString id) override { return inner_.fetchOrder(std::move(id)); }
+  double onWireMs = 0;
+
+ private:
+  BatchSyncRemote& inner_;
+};
+
+QCoro::Task<Result<BatchSyncResponse>> TimedRemote::syncBatch(std::vector<QueuedOrder> orders)
+{
+  const auto t0 = SteadyClock::now();
+  Result<BatchSyncResponse> r = co_await inner_.syncBatch(std::move(orders));
+  onWireMs += msSince(t0);
+  co_return r;
+}
+
 // A fresh back end and a client of its own started on it.
 struct BenchPeer {
   BenchPeer()
@@ -186,14 +207,15 @@ void BM_OfflineUpload500(benchmark::State& state)
 {
   std::vector<QueuedOrder> sales;
   for (int i = 0; i < kQueued; ++i) sales.push_back(benchSale(QStringLiteral("up-%1").arg(i)));
-  std::vector<double> ours, plain;
+  std::vector<double> ours, plain, wire;
   for (auto _ : state) {
     {
       BenchPeer peer;
       QTemporaryDir dir;
       auto store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("offline_orders.sqlite")));
       QCoro::waitFor(store->writeAll(sales));
-      BatchSyncRemoteDs remote{*peer.http};
+      BatchSyncRemoteDs upload{*peer.http};
+      TimedRemote remote{upload};
       BenchSyncPorts ports{peer.prefs};
       OfflineSyncCubit cubit(store, remote, ports, nullptr);
       cubit.start();
@@ -201,6 +223,7 @@ void BM_OfflineUpload500(benchmark::State& state)
       const auto t0 = SteadyClock::now();
       const SyncOutcome out = QCoro::waitFor(cubit.syncNow());
       ours.push_back(msSince(t0));
+      wire.push_back(remote.onWireMs);
       if (out.message || out.synced != kQueued) state.SkipWithError("the upload did not take every sale");
       cubit.close();
     }
@@ -223,6 +246,7 @@ void BM_OfflineUpload500(benchmark::State& state)
   }
   state.counters["upload_ms"] = percentile(ours, 0.50);
   state.counters["bare_posts_ms"] = percentile(plain, 0.50);
+  state.counters["on_wire_ms"] = percentile(wire, 0.50);
   const double bare = percentile(plain, 0.50);
   state.counters["ratio"] = bare > 0 ? percentile(ours, 0.50) / bare : 0;
 }

@@ -5,6 +5,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 
@@ -22,7 +23,27 @@ struct OfflineOrderStore::Worker {
   ~Worker()
   {
     pool.waitForDone();
+    for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
     if (db) sqlite3_close(db);
+  }
+
+  // Each statement is prepared once per file and kept: an upload runs the
+  // same few for every chunk.
+  int prepare(const char* sql, sqlite3_stmt** st)
+  {
+    const std::string key(sql);
+    if (const auto it = statements.constFind(key); it != statements.cend()) {
+      *st = *it;
+      return SQLITE_OK;
+    }
+    const int rc = sqlite3_prepare_v2(db, sql, -1, st, nullptr);
+    if (rc == SQLITE_OK) statements.insert(key, *st);
+    return rc;
+  }
+  static void done(sqlite3_stmt* st)
+  {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
   }
 
   void fail(const char* what, sqlite3* handle)
@@ -84,23 +105,23 @@ struct OfflineOrderStore::Worker {
   std::optional<int> waiting()
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM queued_orders WHERE status <> 'synced'", -1, &st, nullptr) !=
+    if (prepare("SELECT COUNT(*) FROM queued_orders WHERE status <> 'synced'", &st) !=
         SQLITE_OK)
       return std::nullopt;
     std::optional<int> n;
     if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    done(st);
     return n;
   }
 
   std::optional<bool> holds(const QByteArray& clientId)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM queued_orders WHERE client_order_id = ?", -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("SELECT 1 FROM queued_orders WHERE client_order_id = ?", &st) != SQLITE_OK)
       return std::nullopt;
     sqlite3_bind_text(st, 1, clientId.constData(), int(clientId.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
+    done(st);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     return std::nullopt;
@@ -111,7 +132,7 @@ struct OfflineOrderStore::Worker {
   std::optional<Stored> stored(const QByteArray& clientId)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT payload FROM queued_orders WHERE client_order_id = ?", -1, &st, nullptr) !=
+    if (prepare("SELECT payload FROM queued_orders WHERE client_order_id = ?", &st) !=
         SQLITE_OK)
       return std::nullopt;
     sqlite3_bind_text(st, 1, clientId.constData(), int(clientId.size()), SQLITE_STATIC);
@@ -125,7 +146,7 @@ struct OfflineOrderStore::Worker {
     } else if (rc == SQLITE_DONE) {
       out = Stored::absent;
     }
-    sqlite3_finalize(st);
+    done(st);
     return out;
   }
 
@@ -174,16 +195,14 @@ struct OfflineOrderStore::Worker {
   bool insert(const QueuedOrder& o)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO queued_orders (client_order_id, payload, created_at, status, store_id, "
-                           "local_total, error, branch_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("INSERT INTO queued_orders (client_order_id, payload, created_at, status, store_id, "
+                           "local_total, error, branch_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", &st) != SQLITE_OK)
       return false;
     const RowTexts t(o);
     sqlite3_bind_text(st, 1, t.id.constData(), int(t.id.size()), SQLITE_STATIC);
     bindRow(st, 2, o, t);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
+    done(st);
     return ok;
   }
 
@@ -192,37 +211,66 @@ struct OfflineOrderStore::Worker {
   bool update(const QueuedOrder& o)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "UPDATE queued_orders SET payload = ?, created_at = ?, status = ?, store_id = ?, "
-                           "local_total = ?, error = ?, branch_id = ? WHERE client_order_id = ?",
-                           -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("UPDATE queued_orders SET payload = ?, created_at = ?, status = ?, store_id = ?, "
+                           "local_total = ?, error = ?, branch_id = ? WHERE client_order_id = ?", &st) != SQLITE_OK)
       return false;
     const RowTexts t(o);
     bindRow(st, 1, o, t);
     sqlite3_bind_text(st, 8, t.id.constData(), int(t.id.size()), SQLITE_STATIC);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
+    done(st);
+    return ok;
+  }
+
+  // The upload's changes (status, error, store, branch) of a row whose sale
+  // is the one on disk: the payload is not written again.
+  bool updateProgress(const QueuedOrder& o)
+  {
+    sqlite3_stmt* st = nullptr;
+    if (prepare("UPDATE queued_orders SET status = ?, store_id = ?, error = ?, branch_id = ? "
+                           "WHERE client_order_id = ?", &st) != SQLITE_OK)
+      return false;
+    const QByteArray status = QueuedOrderStatus::normalized(o.status).toUtf8();
+    const QByteArray store = o.storeId.value_or(QString()).toUtf8();
+    const QByteArray error = o.error.value_or(QString()).toUtf8();
+    const QByteArray branch = o.branchId.value_or(QString()).toUtf8();
+    const QByteArray id = o.clientOrderId.toUtf8();
+    bindText(st, 1, status.constData(), size_t(status.size()), true);
+    bindText(st, 2, store.constData(), size_t(store.size()), bool(o.storeId));
+    bindText(st, 3, error.constData(), size_t(error.size()), bool(o.error));
+    bindText(st, 4, branch.constData(), size_t(branch.size()), bool(o.branchId));
+    bindText(st, 5, id.constData(), size_t(id.size()), true);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    done(st);
     return ok;
   }
 
   bool erase(const QString& clientId)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "DELETE FROM queued_orders WHERE client_order_id = ?", -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("DELETE FROM queued_orders WHERE client_order_id = ?", &st) != SQLITE_OK)
       return false;
     const QByteArray id = clientId.toUtf8();
     sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_STATIC);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
+    done(st);
     return ok;
   }
 
   // One transaction: the queue on disk is the old one or the new one. Rows
   // whose stored form is the caller's already are not written again, so a
   // status change of one chunk costs that chunk, not the whole queue.
+  //
+  // It commits without waiting for the disk (the WAL keeps it through a
+  // killed process; the next sale's enqueue, which waits, takes it to the
+  // disk too). What a power cut may undo is a status or a removal, and a
+  // sale that comes back so is sent again under its client order id, which
+  // the back end answers as a duplicate: never a sale lost or taken twice.
   bool writeAll(const std::vector<QueuedOrder>& orders, const QSet<QString>& remove)
   {
     if (!open()) return false;
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const auto restore = qScopeGuard([this] { sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); });
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
       fail("writing the offline queue", db);
       return false;
@@ -247,7 +295,9 @@ struct OfflineOrderStore::Worker {
       if (unreadableIds.contains(o->clientOrderId)) continue;
       if (const auto known = onDisk.constFind(o->clientOrderId); known != onDisk.cend()) {
         if (*known == *o) continue;
-        ok = update(*o);
+        const bool sameSale = known->payload == o->payload && known->createdAt == o->createdAt &&
+                              known->localTotal == o->localTotal;
+        ok = sameSale ? updateProgress(*o) : update(*o);
       } else {
         const auto there = stored(o->clientOrderId.toUtf8());
         if (!there) ok = false;
@@ -327,10 +377,8 @@ struct OfflineOrderStore::Worker {
   {
     if (!open()) return std::nullopt;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT client_order_id, payload, created_at, status, store_id, local_total, error, "
-                           "branch_id FROM queued_orders ORDER BY seq",
-                           -1, &st, nullptr) != SQLITE_OK) {
+    if (prepare("SELECT client_order_id, payload, created_at, status, store_id, local_total, error, "
+                           "branch_id FROM queued_orders ORDER BY seq", &st) != SQLITE_OK) {
       fail("reading the offline queue", db);
       return std::nullopt;
     }
@@ -377,7 +425,7 @@ struct OfflineOrderStore::Worker {
       }
       out.push_back(std::move(o));
     }
-    sqlite3_finalize(st);
+    done(st);
     if (rc != SQLITE_DONE) {
       fail("reading the offline queue", db);
       return std::nullopt;
@@ -400,6 +448,7 @@ struct OfflineOrderStore::Worker {
   // The rows as the last read or commit left them (pool thread only).
   QHash<QString, QueuedOrder> onDisk;
   QSet<QString> unreadableIds;
+  QHash<std::string, sqlite3_stmt*> statements;
   QMutex errorLock;
   QString error;
 };

@@ -3,6 +3,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 
 #include <QCoroTask>
 
@@ -295,8 +296,9 @@ QCoro::Task<SyncOutcome> OfflineSyncCubit::run(QPointer<OfflineSyncCubit> self)
     const QSet<QString> ids(chunkIds.begin(), chunkIds.end());
     self->setStatus(ids, QueuedOrderStatus::syncing, true);
     self->emitWith();
-    co_await self->writeQueueAll();
-    if (!self) co_return outcome;
+    // "syncing" is not written: the store reads it back as pending at the
+    // next start anyway, which is what the disk already says. The chunk's
+    // outcome is written as soon as it is known.
     // A chunk refused whole for what it holds goes again in halves; the
     // pieces still to send, first half first.
     std::deque<std::vector<QString>> pieces{chunkIds};
@@ -354,7 +356,12 @@ QCoro::Task<SyncOutcome> OfflineSyncCubit::run(QPointer<OfflineSyncCubit> self)
   }
   outcome.syncedNumbers = self->syncedNumbers_;
   self->emitWith(false, std::nullopt, outcome);
-  for (auto& pairs : std::exchange(self->totalChecks_, {})) checkServerTotals(self, std::move(pairs));
+  // Started once the outcome is out: asking the back end for its totals is
+  // no part of the run.
+  if (!self->totalChecks_.empty())
+    QTimer::singleShot(0, self.data(), [self, checks = std::exchange(self->totalChecks_, {})]() mutable {
+      for (auto& pairs : checks) checkServerTotals(self, std::move(pairs));
+    });
   self->failureStreak_ = outcome.message ? self->failureStreak_ + 1 : 0;
   if (!outcome.message && retrying > 0) {
     const int index = std::clamp(self->retryStreak_, 0, 2);
