@@ -76,9 +76,10 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
   ASSERT_TRUE(backend.start());
   ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
   const QString batchPath = QStringLiteral("/api/store/order/batch-sync");
-  if (sawItGone)
+  if (sawItGone) {
     ASSERT_TRUE(vtest::waitUntil(
         [&] { return !backend.requestsTo(batchPath).isEmpty() && !cubit.state().isSyncing; }, std::chrono::seconds(20)));
+  }
   ASSERT_TRUE(vtest::waitUntil([&] { return !cubit.state().isSyncing; }, std::chrono::seconds(20)));
   backend.seed()["batch_sync_faults"] = nlohmann::ordered_json::array();
   ASSERT_TRUE(stripShown());

@@ -384,7 +384,9 @@ TEST_F(BatchSyncRuns, AChunkRefusedWholeIsSplitAndOtherFailuresStopTheRun)
     EXPECT_EQ(uploads().size(), c.posts);
     EXPECT_EQ(cubit->state().pendingCount(), int(10 - c.stored));
     EXPECT_EQ(cubit->state().retryableCount(), int(10 - c.stored));
-    if (c.stopped) EXPECT_EQ(cubit->failureStreak(), 1);
+    if (c.stopped) {
+      EXPECT_EQ(cubit->failureStreak(), 1);
+    }
     // What is left goes up at the next run.
     backend.seed()["batch_sync_faults"] = BatchJson::array();
     sync();
