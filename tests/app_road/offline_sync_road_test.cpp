@@ -5,6 +5,13 @@
 #include <QQuickItem>
 
 #include "app_root/modules/offline_sync_module.h"
+#include "catalog_routes.h"
+#include "core/lan_link/lan_hub.h"
+#include "fake_payment_terminal.h"
+#include "features/card_terminal/card_payment_controller.h"
+#include "features/printing/services/cash_drawer_service.h"
+#include "menu_catalog.h"
+#include "offers_routes.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
@@ -86,6 +93,111 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
   EXPECT_EQ(held, 1);
   EXPECT_TRUE(vtest::resultOf([&] { return root->offlineSync().store()->readAll(); }).empty());
   EXPECT_EQ(cubit.state().pendingCount(), 0);
+}
+
+// The back-end id of an uploaded card sale reaches what the till keeps by
+// the sale's client id: the card approval bound to it and the LAN hub.
+TEST_F(OfflineSyncRoad, AnUploadedSalesIdReachesTheCardApprovalAndTheLanHub)
+{
+  vtest::installOrderRoutes(backend);
+  vtest::installOfflineSyncRoutes(backend);
+  signInAsCashier();
+  CardPaymentController& cards = root->cardTerminal().cardPayments();
+  cards.setTerminal(std::make_shared<vtest::FakePaymentTerminal>());
+  vtest::resultOf([&] { return cards.charge(Decimal(40), QStringLiteral("SAR"), false); });
+  ASSERT_TRUE(cards.held());
+  const QString clientId = QStringLiteral("card-offline-1");
+  cards.onOrderPlaced(clientId, QStringLiteral("credit"), std::nullopt);
+
+  QueuedOrder sale;
+  sale.clientOrderId = clientId;
+  sale.payload = {{"order_type", "take_away"}, {"method", "credit"}, {"paymentStatus", "paid"},
+                  {"products", nlohmann::ordered_json::array({{{"product_id", "1"}, {"price", "40"}, {"quantity", 1}}})}};
+  sale.createdAt = QDateTime::currentDateTime();
+  OfflineSyncCubit& cubit = root->offlineSync().cubit();
+  sale.storeId = QStringLiteral("1");  // the demo cashier's store
+  ASSERT_TRUE(vtest::resultOf([&] { return root->offlineSync().store()->enqueue(sale); }).accepted);
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().pendingCount() == 1 || cubit.state().quarantinedCount == 1; }));
+  ASSERT_EQ(cubit.state().pendingCount(), 1) << "the signed-in store's sale";
+  ASSERT_TRUE(vtest::waitUntil([&] { return !cubit.state().isSyncing; }));
+  vtest::resultOf([&] { return cubit.syncNow(); }, std::chrono::seconds(30));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().pendingCount() == 0; }, std::chrono::seconds(30)));
+
+  std::optional<QString> serverId;
+  for (const auto& o : backend.seed()["orders"])
+    if (o.value("client_order_id", nlohmann::ordered_json()) == clientId.toStdString())
+      serverId = QString::fromStdString(o["id"].get<std::string>());
+  ASSERT_TRUE(serverId);
+  ASSERT_EQ(cards.bound().size(), 1u);
+  EXPECT_EQ(cards.bound()[0].serverOrderId, serverId);
+  EXPECT_EQ(root->core().lanHub().serverOrderId(clientId), serverId);
+}
+
+// Tried as a new user would: a cash sale taken while the back end is gone,
+// the till closed and opened again, the back end back: the sale is on the
+// back end once and nothing waits on the till.
+class OfflineRestartRoad : public OfflineSyncRoad {
+ protected:
+  void SetUp() override
+  {
+    backend.seed()["products"] = vtest::MenuCatalog::products(20);
+    vtest::installCatalogRoutes(backend);
+    vtest::installOrderRoutes(backend);
+    vtest::installOffersRoutes(backend);
+    vtest::installOfflineSyncRoutes(backend);
+    OfflineSyncRoad::SetUp();
+  }
+  // The program closed and started again over the same folders.
+  void restartTill()
+  {
+    view.reset();
+    root.reset();
+    setAppWindow(nullptr);
+    root = std::make_unique<CompositionRoot>(nullptr, platform());
+    root->core().appRoot().setAnimationsDisabled(true);
+    showTill();
+    vtest::start([this] { return vel::main(*root, {}); });
+  }
+  int offlineSalesOnTheBackEnd()
+  {
+    int n = 0;
+    for (const auto& o : backend.seed()["orders"])
+      if (o.value("offline", false) == true) ++n;
+    return n;
+  }
+};
+
+TEST_F(OfflineRestartRoad, ACashSaleTakenOfflineIsThereOnceAfterARestart)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  signInAsCashier();
+  // The menu came while the back end was there; then it goes.
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  backend.stop();
+  tapProductAndPay();
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return stripShown(); }, std::chrono::seconds(60)));
+  EXPECT_EQ(bannerTitle(), QStringLiteral("1 operation not synced yet"));
+  // The till closes once its try at the cash drawer is over (it has no
+  // printer, and says so in the drawer log).
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().prefs().getDataString(CashDrawerPrefKeys::log).has_value(); },
+                               std::chrono::seconds(30)));
+
+  restartTill();
+  ASSERT_TRUE(waitFor("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  ASSERT_TRUE(backend.start());
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; },
+                               std::chrono::seconds(15)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return offlineSalesOnTheBackEnd() == 1 && !stripShown(); },
+                               std::chrono::seconds(90)));
+  // Whatever else the till tries after, the sale stays there once.
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->offlineSync().cubit().state().isSyncing; }));
+  EXPECT_EQ(offlineSalesOnTheBackEnd(), 1);
 }
 
 }  // namespace

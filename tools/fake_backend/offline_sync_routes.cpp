@@ -30,6 +30,18 @@ double syncRouteNumber(const SyncRouteJson& v)
   return 0;
 }
 
+// The status that refuses the whole upload for one of its orders, or 0.
+int syncRoutePoisoned(FakeBackend& b, const SyncRouteJson& body)
+{
+  const SyncRouteJson poison = b.seed().value("batch_sync_poison", SyncRouteJson::object());
+  if (!poison.is_object() || poison.empty()) return 0;
+  for (const auto& o : body.value("orders", SyncRouteJson::array())) {
+    const std::string id = syncRouteText(o.value("client_order_id", SyncRouteJson()));
+    if (poison.contains(id) && poison[id].is_number_integer()) return poison[id].get<int>();
+  }
+  return 0;
+}
+
 // The sum of the lines, as the back end prices the sale.
 double syncRouteTotal(const SyncRouteJson& order)
 {
@@ -40,7 +52,7 @@ double syncRouteTotal(const SyncRouteJson& order)
   return total;
 }
 
-SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, SyncRouteJson& summary)
+SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, const SyncRouteJson& branch, SyncRouteJson& summary)
 {
   const std::string clientId = syncRouteText(o.value("client_order_id", SyncRouteJson()));
   SyncRouteJson& list = syncRouteOrders(b);
@@ -73,6 +85,7 @@ SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, SyncRouteJson
                          {"total_price", syncRouteTotal(o)},
                          {"captured_at", o.value("captured_at", SyncRouteJson())},
                          {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
+                         {"branch_id", branch},
                          {"offline", true}};
   list.push_back(order);
   summary["synced"] = summary["synced"].get<int>() + 1;
@@ -82,12 +95,12 @@ SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, SyncRouteJson
           {"order_number", number}};
 }
 
-SyncRouteJson syncRouteBatch(FakeBackend& b, const SyncRouteJson& body)
+SyncRouteJson syncRouteBatch(FakeBackend& b, const SyncRouteJson& body, const SyncRouteJson& branch)
 {
   SyncRouteJson summary = {{"synced", 0}, {"duplicate", 0}, {"failed", 0}};
   SyncRouteJson results = SyncRouteJson::array();
   for (const auto& o : body.value("orders", SyncRouteJson::array()))
-    if (o.is_object()) results.push_back(syncRouteOne(b, o, summary));
+    if (o.is_object()) results.push_back(syncRouteOne(b, o, branch, summary));
   return {{"summary", summary}, {"results", results}};
 }
 
@@ -109,8 +122,21 @@ void installOfflineSyncRoutes(FakeBackend& b)
       faults.erase(faults.begin());
     }
     if (fault == "5xx") return FakeResponse::json(503, {{"code", "server_unavailable"}, {"message", "Service unavailable"}});
-    const SyncRouteJson answer = syncRouteBatch(b, body);
+    if (fault == "400" || fault == "413")
+      return FakeResponse::json(std::stoi(fault), {{"code", "batch_rejected"}, {"message", "batch rejected"}});
+    if (fault == "422_bare") return FakeResponse::raw(422, QByteArray());
+    if (const int refused = syncRoutePoisoned(b, body))
+      return FakeResponse::json(refused, {{"code", "order_rejected"}, {"message", "order rejected"}});
+    const QByteArray branchHeader = req.header("X-Branch-Id");
+    const SyncRouteJson branch =
+        branchHeader.isEmpty() ? SyncRouteJson() : SyncRouteJson(branchHeader.toStdString());
+    const SyncRouteJson answer = syncRouteBatch(b, body, branch);
     if (fault == "5xx_after") return FakeResponse::json(500, {{"code", "server_error"}, {"message", "Internal error"}});
+    if (fault == "stall") {
+      FakeResponse stalled = FakeResponse::json(200, answer);
+      stalled.held = true;
+      return stalled;
+    }
     if (fault == "lose") {
       FakeResponse lost = FakeResponse::json(200, answer);
       lost.closeAfterBytes = 0;

@@ -9,10 +9,21 @@
 // ({client id: {"error": code, "retryable": bool}}) is "failed" and not
 // stored. The answer has "summary" {synced, duplicate, failed} and "results".
 //
+// Each stored sale keeps the "X-Branch-Id" its upload came with as
+// "branch_id" (null without one), as the back end books it to that branch.
+//
 // Seed knobs: "batch_sync_faults", a list taken one per upload:
 //   "lose"       the orders are stored and the answer dropped;
 //   "5xx"        503 before anything is stored;
-//   "5xx_after"  stored, then answered 500.
+//   "5xx_after"  stored, then answered 500;
+//   "400", "413" the whole upload refused with that status and a message,
+//                nothing stored;
+//   "422_bare"   the whole upload refused with 422 and no body;
+//   "stall"      stored, the answer held until the test releases it
+//                (FakeBackend::releaseHeld), as a back end that hangs.
+// "batch_sync_poison" ({client id: status}): an upload holding that id is
+// refused whole with the status (400, 413, 422; "message" "order rejected"),
+// nothing of it stored, as a back end that cannot read one of its orders.
 // "batch_sync_async": true answers 202 with {"data": {"batch_id": ...}};
 // GET "/store/order/batch-sync/<id>" then answers {"data": {"results": []}}
 // for the first "batch_sync_empty_polls" polls (default 0) and the batch's

@@ -53,9 +53,9 @@ class CompositionRoot {
 
   TillCore& core() { return core_; }
   PharmacyModule& pharmacy() { return pharmacy_; }
+  CardTerminalModule& cardTerminal() { return cardTerminal_; }
   OfflineSyncModule& offlineSync() { return offlineSync_; }
   SoundsModule& sounds() { return sounds_; }
-  CardTerminalModule& cardTerminal() { return cardTerminal_; }
   NotificationsModule& notifications() { return notifications_; }
   PrintingModule& printing() { return printing_; }
   CartModule& cart() { return cart_; }
@@ -88,9 +88,9 @@ class CompositionRoot {
   // First of all, and gone last.
   TillCore core_;
   PharmacyModule pharmacy_{core_};
-  OfflineSyncModule offlineSync_{core_};
-  SoundsModule sounds_{core_};
   CardTerminalModule cardTerminal_{core_};
+  OfflineSyncModule offlineSync_{core_, cardTerminal_};
+  SoundsModule sounds_{core_};
   NotificationsModule notifications_{core_};
   PrintingModule printing_{core_, sounds_};
   CartModule cart_{core_};

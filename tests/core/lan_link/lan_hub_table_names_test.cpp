@@ -40,3 +40,17 @@ TEST_F(LanHubTableNames, AMapPastItsCapStartsAgain) {
   EXPECT_EQ(hub.tableNames(QStringLiteral("t0")), std::nullopt);
   EXPECT_EQ(hub.tableNames(QStringLiteral("new")), (vel::LanTableNames{"New", "New"}));
 }
+
+// An offline sale's tickets learn the back-end order once it has gone up;
+// blank ids name nothing, and the map starts again past its cap.
+TEST_F(LanHubTableNames, AnUploadedSaleIsKnownByItsBackEndId) {
+  EXPECT_FALSE(hub.serverOrderId(QStringLiteral("c-1")));
+  hub.noteSynced(QStringLiteral(" c-1 "), QStringLiteral(" 901 "));
+  hub.noteSynced(QStringLiteral("c-2"), QStringLiteral("  "));
+  hub.noteSynced(QStringLiteral(""), QStringLiteral("903"));
+  EXPECT_EQ(hub.serverOrderId(QStringLiteral("c-1")), QStringLiteral("901"));
+  EXPECT_FALSE(hub.serverOrderId(QStringLiteral("c-2")));
+  for (int i = 0; i < vel::LanHub::kMaxSyncedIds; ++i) hub.noteSynced(QStringLiteral("x-%1").arg(i), QStringLiteral("1"));
+  EXPECT_FALSE(hub.serverOrderId(QStringLiteral("c-1"))) << "past the cap the map starts again";
+  EXPECT_EQ(hub.serverOrderId(QStringLiteral("x-1999")), QStringLiteral("1"));
+}

@@ -126,5 +126,30 @@ TEST(CardPaymentController, AnApprovalPaysOneCardOrderAndTheTenderCarriesTheTerm
   EXPECT_NE(terminal->sales[0].ref, terminal->sales[1].ref) << "one reference per attempt";
 }
 
+// A card sale kept offline is bound with no back-end id; the id its upload
+// brings is set on it once, never on another sale's approval, never over one
+// it has.
+TEST(CardPaymentController, AnUploadedOfflineSaleGetsItsBackEndId)
+{
+  auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+  CardPaymentController cards(terminal);
+  for (const char* id : {"off-1", "off-2", "on-3"}) {
+    vtest::resultOf([&] { return cards.charge(Decimal(40), QStringLiteral("EGP"), false); });
+    const std::optional<QString> server =
+        QByteArray(id).startsWith("on") ? std::optional<QString>(QStringLiteral("903")) : std::nullopt;
+    cards.onOrderPlaced(QString::fromLatin1(id), QStringLiteral("credit"), server);
+  }
+  int changes = 0;
+  QObject::connect(&cards, &CardPaymentController::changed, [&] { ++changes; });
+  cards.attachServerId(QStringLiteral("off-2"), QStringLiteral("902"));
+  cards.attachServerId(QStringLiteral("on-3"), QStringLiteral("999"));
+  cards.attachServerId(QStringLiteral("off-1"), QString());
+  ASSERT_EQ(cards.bound().size(), 3u);
+  EXPECT_FALSE(cards.bound()[0].serverOrderId);
+  EXPECT_EQ(cards.bound()[1].serverOrderId, QStringLiteral("902"));
+  EXPECT_EQ(cards.bound()[2].serverOrderId, QStringLiteral("903")) << "an id it has stays";
+  EXPECT_EQ(changes, 1);
+}
+
 }  // namespace
 }  // namespace vel

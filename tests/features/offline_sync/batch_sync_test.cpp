@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include "auth_routes.h"
 #include "memory_prefs.h"
@@ -256,6 +257,214 @@ TEST_F(BatchSyncBackend, ALostAnswerAndItsRetryLeaveEachSaleOnce)
   // The totals the back end computed agree with the till's: no warning.
   vtest::drainEvents();
   EXPECT_TRUE(ports.warnings.isEmpty()) << ports.warnings.join(u'|').toStdString();
+}
+
+
+// The sync holder over the real upload, on the fixture's back end.
+class BatchSyncRuns : public BatchSyncBackend {
+ protected:
+  void SetUp() override
+  {
+    BatchSyncBackend::SetUp();
+    store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
+  }
+  void queue(const QueuedOrder& o) { vtest::resultOf([&] { return store->enqueue(o); }); }
+  OfflineSyncCubit& startCubit()
+  {
+    cubit = std::make_unique<OfflineSyncCubit>(store, remote, ports, nullptr);
+    cubit->start();
+    EXPECT_TRUE(vtest::waitUntil([&] { return cubit->started(); }));
+    return *cubit;
+  }
+  SyncOutcome sync() { return vtest::resultOf([&] { return cubit->syncNow(); }, std::chrono::seconds(30)); }
+  // The client ids of each upload, in order.
+  std::vector<std::vector<std::string>> uploads()
+  {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : backend.requestsTo(QStringLiteral("/api/store/order/batch-sync"), "POST")) {
+      std::vector<std::string> ids;
+      const BatchJson body = r.json();
+      for (const auto& o : body["orders"]) ids.push_back(o["client_order_id"].get<std::string>());
+      out.push_back(ids);
+    }
+    return out;
+  }
+  const QueuedOrder* held(const QString& id)
+  {
+    for (const auto& o : cubit->state().orders)
+      if (o.clientOrderId == id) return &o;
+    return nullptr;
+  }
+
+  std::shared_ptr<OfflineOrderStore> store;
+  BatchSyncPorts ports{preferences};
+  std::unique_ptr<OfflineSyncCubit> cubit;
+};
+
+// One sale the back end cannot take makes it refuse the whole chunk; the
+// halves go again until that sale stands alone, refused with the back end's
+// words, and the other nine are up.
+TEST_F(BatchSyncRuns, OnePoisonedSaleLetsTheOtherNineUp)
+{
+  struct Case {
+    int status;
+    const char* error;  // the words the sale keeps: the back end's, or the client's for a 413
+  };
+  const Case cases[] = {{400, "order rejected"},
+                        {413, "Payload Too Large: The request payload exceeds the server's limits."},
+                        {422, "order rejected"}};
+  for (const auto& [status, error] : cases) {
+    SCOPED_TRACE(status);
+    backend.seed()["orders"] = BatchJson::array();
+    backend.clearRequests();
+    const QString prefix = QStringLiteral("p%1-").arg(status);
+    for (int i = 0; i < 10; ++i) {
+      QueuedOrder o = batchSale(i);
+      o.clientOrderId = prefix + QString::number(i);
+      queue(o);
+    }
+    const std::string poisoned = (prefix + QStringLiteral("6")).toStdString();
+    backend.seed()["batch_sync_poison"] = {{poisoned, status}};
+    startCubit();
+    const SyncOutcome out = sync();
+    EXPECT_FALSE(out.message) << out.message.value_or(QString()).toStdString();
+    EXPECT_EQ(out.synced, 9);
+    EXPECT_EQ(out.failed, 1);
+    EXPECT_EQ(backend.seed()["orders"].size(), 9u);
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(storedWithClientId(prefix + QString::number(i)), i == 6 ? 0 : 1) << i;
+    const QueuedOrder* bad = held(prefix + QStringLiteral("6"));
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->status, QueuedOrderStatus::failed);
+    EXPECT_EQ(bad->error, QString::fromUtf8(error));
+    EXPECT_EQ(cubit->state().pendingCount(), 1);
+    // 10, then 5 + 5, the poisoned half 2 + 3, then 1 + 1: seven uploads,
+    // one of them the poisoned sale alone.
+    const auto sent = uploads();
+    ASSERT_EQ(sent.size(), 7u);
+    EXPECT_EQ(sent.front().size(), 10u);
+    EXPECT_EQ(sent[5], std::vector<std::string>{poisoned});
+    vtest::resultOf([&] { return cubit->discardFailed(); });
+  }
+}
+
+// A refusal of the whole upload with no sale to blame (a body too large, a
+// bare 422) splits it as well; any other failure on the way stops the run as
+// it always does and leaves the rest pending.
+TEST_F(BatchSyncRuns, AChunkRefusedWholeIsSplitAndOtherFailuresStopTheRun)
+{
+  struct Case {
+    std::vector<std::string> faults;
+    size_t stored;
+    size_t posts;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {{"413"}, 10, 3, false},
+      {{"422_bare"}, 10, 3, false},
+      {{"400", "413"}, 10, 5, false},  // the first half refused again: 2 + 3
+      {{"413", "", "5xx"}, 5, 3, true},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(run);
+    backend.seed()["orders"] = BatchJson::array();
+    backend.clearRequests();
+    for (int i = 0; i < 10; ++i) {
+      QueuedOrder o = batchSale(i);
+      o.clientOrderId = QStringLiteral("w%1-%2").arg(run).arg(i);
+      queue(o);
+    }
+    backend.seed()["batch_sync_faults"] = c.faults;
+    startCubit();
+    const SyncOutcome out = sync();
+    EXPECT_EQ(bool(out.message), c.stopped);
+    EXPECT_EQ(out.failed, 0) << "a refusal of a chunk blames no sale";
+    EXPECT_EQ(backend.seed()["orders"].size(), c.stored);
+    EXPECT_EQ(uploads().size(), c.posts);
+    EXPECT_EQ(cubit->state().pendingCount(), int(10 - c.stored));
+    EXPECT_EQ(cubit->state().retryableCount(), int(10 - c.stored));
+    if (c.stopped) {
+      EXPECT_EQ(cubit->failureStreak(), 1);
+    }
+    // What is left goes up at the next run.
+    backend.seed()["batch_sync_faults"] = BatchJson::array();
+    sync();
+    EXPECT_EQ(cubit->state().pendingCount(), 0);
+    ++run;
+  }
+}
+
+// Each sale goes up under the branch it was sold in, a chunk never mixing
+// two: a sale of branch A sent after the till switched to B is booked to A.
+// A sale queued before branches were kept goes under the current one.
+TEST_F(BatchSyncRuns, EachSaleIsBookedToTheBranchItWasSoldIn)
+{
+  const auto sale = [](int i, std::optional<QString> branch) {
+    QueuedOrder o = batchSale(i);
+    o.branchId = std::move(branch);
+    return o;
+  };
+  queue(sale(1, QStringLiteral("A")));
+  queue(sale(2, QStringLiteral("B")));
+  queue(sale(3, std::nullopt));
+  queue(sale(4, QStringLiteral("A")));
+  preferences.putString(QStringLiteral("branchId"), QStringLiteral("B"));
+  startCubit();
+  const SyncOutcome out = sync();
+  EXPECT_FALSE(out.message);
+  EXPECT_EQ(out.synced, 4);
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/batch-sync"), "POST");
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_EQ(sent[0].header("X-Branch-Id"), "A");
+  EXPECT_EQ(uploads()[0], (std::vector<std::string>{"sale-1", "sale-4"}));
+  EXPECT_EQ(sent[1].header("X-Branch-Id"), "B");
+  EXPECT_EQ(sent[2].header("X-Branch-Id"), "B") << "no branch kept: the till's current one";
+  QHash<QString, QString> bookedTo;
+  for (const auto& o : backend.seed()["orders"])
+    bookedTo.insert(QString::fromStdString(o["client_order_id"].get<std::string>()),
+                    QString::fromStdString(o["branch_id"].get<std::string>()));
+  EXPECT_EQ(bookedTo.value("sale-1"), QStringLiteral("A"));
+  EXPECT_EQ(bookedTo.value("sale-4"), QStringLiteral("A"));
+  EXPECT_EQ(bookedTo.value("sale-2"), QStringLiteral("B"));
+  EXPECT_EQ(bookedTo.value("sale-3"), QStringLiteral("B"));
+}
+
+// A row whose payload cannot be read is never sent, retried, discarded or
+// rewritten; it is counted among the refused, and the others go up.
+TEST_F(BatchSyncRuns, AnUnreadableRowStaysAndTheRestGoUp)
+{
+  for (int i = 0; i < 3; ++i) queue(batchSale(i));
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store->path().toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE queued_orders SET payload = '[]' WHERE client_order_id = 'sale-1'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  // Another process of the till finds the file so.
+  store = std::make_shared<OfflineOrderStore>(store->path());
+  startCubit();
+  EXPECT_EQ(cubit->state().pendingCount(), 3);
+  EXPECT_EQ(cubit->state().failedCount(), 1);
+  EXPECT_EQ(cubit->state().retryableCount(), 2);
+  const SyncOutcome out = sync();
+  EXPECT_EQ(out.synced, 2);
+  vtest::resultOf([&] { return cubit->retryFailed(); });
+  vtest::resultOf([&] { return cubit->discardFailed(); });
+  vtest::resultOf([&] { return cubit->discard(QStringLiteral("sale-1")); });
+  for (const auto& ids : uploads())
+    for (const auto& id : ids) EXPECT_NE(id, "sale-1");
+  EXPECT_EQ(storedWithClientId(QStringLiteral("sale-0")), 1);
+  EXPECT_EQ(storedWithClientId(QStringLiteral("sale-2")), 1);
+  OfflineOrderStore reopened(store->path());
+  const auto left = vtest::resultOf([&] { return reopened.readAll(); });
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].clientOrderId, QStringLiteral("sale-1"));
+  EXPECT_TRUE(left[0].unreadable);
+  ASSERT_EQ(cubit->state().orders.size(), 1u);
+  EXPECT_EQ(cubit->state().orders[0].error, QueuedOrderStatus::unreadableError);
 }
 
 }  // namespace

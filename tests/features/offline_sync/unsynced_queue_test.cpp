@@ -3,6 +3,7 @@
 // sign-out, and the guard's answers with a scripted upload and dialogs.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "auth_routes.h"
@@ -366,6 +367,33 @@ TEST_F(UnsyncedGuardTest, TheStripModelFollowsTheQueue)
   vtest::resultOf([&] { return risk.flush(); });
   risk.refreshPending();
   ASSERT_TRUE(vtest::waitUntil([&] { return !strip.stripShown(); }));
+}
+
+// A queue file that cannot be read is not an empty queue: the strip shows
+// one operation and the sign-out guard asks, while the file is left as it is.
+TEST_F(UnsyncedGuardTest, AQueueFileThatCannotBeReadCountsAsUnsynced)
+{
+  const QString path = dir.filePath(QStringLiteral("broken.sqlite"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("this is not the queue").repeated(200));
+  }
+  store = std::make_shared<OfflineOrderStore>(path);
+  startWith(0);
+  EXPECT_TRUE(cubit->state().queueUnreadable);
+  EXPECT_EQ(cubit->state().pendingCount(), 1);
+  EXPECT_EQ(cubit->state().retryableCount(), 0) << "nothing in it can be sent";
+  UnsyncedQueueStripModel strip(*cubit, risk, sheet);
+  EXPECT_EQ(strip.total(), 1);
+  EXPECT_TRUE(strip.stripShown());
+  EXPECT_FALSE(allow());
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("1 operation not synced yet"));
+  EXPECT_EQ(remote.calls, 0);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("this is not the queue").repeated(200));
 }
 
 // The strip as the main screen shows it, in both languages (Arabic

@@ -3,15 +3,19 @@
 #include "core/helpers/cache_helper.h"
 #include "features/offline_sync/data/offline_order_store.h"
 
+#include <QtCore/QPointer>
+
 #include <QCoroTask>
 
 #include <optional>
 
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
+#include "core/lan_link/lan_hub.h"
 #include "core/network/net_status.h"
 #include "core/observability/report_caught.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/card_terminal/card_payment_controller.h"
 #include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
@@ -22,12 +26,15 @@
 
 namespace vel {
 
-// What the holder asks of the till. The card attempt ledger, the manual
-// card slips and the LAN hub keep nothing by a sale's client id in this
-// build, so an uploaded sale's back-end id has nowhere else to go yet.
+// What the holder asks of the till. An uploaded sale's back-end id goes to
+// the card approvals bound to it and to the LAN hub (the till keeps no
+// manual card slips).
 class TillOfflineSyncPorts final : public OfflineSyncPorts {
  public:
-  explicit TillOfflineSyncPorts(CacheHelper& prefs) : prefs_(prefs) {}
+  TillOfflineSyncPorts(CacheHelper& prefs, CardPaymentController& cards, LanHub& hub)
+      : prefs_(prefs), cards_(&cards), hub_(hub)
+  {
+  }
 
   std::optional<QString> currentStoreId() override
   {
@@ -40,7 +47,12 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
     }
     return std::nullopt;
   }
-  QCoro::Task<void> attachServerId(QString, QString) override { co_return; }
+  QCoro::Task<void> attachServerId(QString clientOrderId, QString serverOrderId) override
+  {
+    if (cards_) cards_->attachServerId(clientOrderId, serverOrderId);
+    hub_.noteSynced(clientOrderId, serverOrderId);
+    co_return;
+  }
   void warnTotalsChanged(QString title, QString detail) override
   {
     AppNotice::showGlobal(title, NoticeKind::warning, detail);
@@ -50,6 +62,8 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
 
  private:
   CacheHelper& prefs_;
+  QPointer<CardPaymentController> cards_;
+  LanHub& hub_;
 };
 
 namespace {
@@ -66,7 +80,10 @@ QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
 }  // namespace
 
 struct OfflineSyncModule::Parts {
-  Parts(HttpHelper& http, CacheHelper& prefs) : remote(http), ports(prefs), guardPorts(prefs) {}
+  Parts(HttpHelper& http, CacheHelper& prefs, CardPaymentController& cards, LanHub& hub)
+      : remote(http), ports(prefs, cards, hub), guardPorts(prefs)
+  {
+  }
 
   BatchSyncRemoteDs remote;
   TillOfflineSyncPorts ports;
@@ -76,10 +93,10 @@ struct OfflineSyncModule::Parts {
   std::optional<SyncOutcome> lastOutcome;
 };
 
-OfflineSyncModule::OfflineSyncModule(TillCore& core)
+OfflineSyncModule::OfflineSyncModule(TillCore& core, CardTerminalModule& cards)
     : TillModule(core),
       store_(std::make_shared<OfflineOrderStore>()),
-      parts_(std::make_unique<Parts>(core.http(), core.prefs()))
+      parts_(std::make_unique<Parts>(core.http(), core.prefs(), cards.cardPayments(), core.lanHub()))
 {
   RiskEventQueue& risk = core.riskEvents();
   NetStatus& net = core.netStatus();

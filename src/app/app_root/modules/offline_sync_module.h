@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app_root/modules/card_terminal_module.h"
 #include "app_root/till_core.h"
 #include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
 
@@ -25,7 +26,8 @@ class UnsyncedSignOutGuard;
 
 class OfflineSyncModule final : public TillModule {
  public:
-  explicit OfflineSyncModule(TillCore& core);
+  // The card approvals an uploaded sale's back-end id is bound to.
+  OfflineSyncModule(TillCore& core, CardTerminalModule& cards);
   ~OfflineSyncModule() override;
 
   // Once: the holder's start and the platform's link events.

@@ -40,4 +40,18 @@ std::optional<LanTableNames> LanHub::tableNames(const QString& tableId) const {
   return *it;
 }
 
+void LanHub::noteSynced(const QString& clientOrderId, const QString& serverOrderId) {
+  const QString client = clientOrderId.trimmed();
+  const QString server = serverOrderId.trimmed();
+  if (client.isEmpty() || server.isEmpty()) return;
+  if (syncedIds_.size() >= kMaxSyncedIds) syncedIds_.clear();
+  syncedIds_.insert(client, server);
+}
+
+std::optional<QString> LanHub::serverOrderId(const QString& clientOrderId) const {
+  const auto it = syncedIds_.constFind(clientOrderId.trimmed());
+  if (it == syncedIds_.cend()) return std::nullopt;
+  return *it;
+}
+
 }  // namespace vel

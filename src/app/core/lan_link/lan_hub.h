@@ -1,6 +1,7 @@
 #pragma once
-// The till-side LAN hub for kitchen screens (least form: its kitchen switch
-// and the table names its tickets carry). The composition root owns the
+// The till-side LAN hub for kitchen screens (least form: its kitchen switch,
+// the table names its tickets carry and the back-end ids of sales it first
+// knew by their client order id). The composition root owns the
 // till's one; the live cart notes its tables through the cart's ports.
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -37,8 +38,17 @@ class LanHub {
   // The names noted for the table; none when it was never noted.
   std::optional<LanTableNames> tableNames(const QString& tableId) const;
 
+  static constexpr int kMaxSyncedIds = 2000;
+  // A sale kept offline has gone up: its tickets are that back-end order's
+  // from now on. Blank ids are ignored; memory only, a map past its cap
+  // starts again empty.
+  void noteSynced(const QString& clientOrderId, const QString& serverOrderId);
+  // The back-end id noted for a client order id; none before its upload.
+  std::optional<QString> serverOrderId(const QString& clientOrderId) const;
+
  private:
   QHash<QString, LanTableNames> tableNames_;
+  QHash<QString, QString> syncedIds_;
 };
 
 }  // namespace vel

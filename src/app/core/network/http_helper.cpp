@@ -331,8 +331,10 @@ class HelperHooks : public HttpInterceptor {
     if (const CacheHelper* prefs = s->prefs) {
       if (const auto store = prefs->getDataString(Keys::kStoreId); store && !store->isEmpty())
         h.set("X-Store-Id", store->toUtf8());
+      // A request that names its own branch (a sale queued under another
+      // one) keeps it.
       if (const auto branch = prefs->getDataString(Keys::kBranchId); branch && !branch->isEmpty())
-        h.set("X-Branch-Id", branch->toUtf8());
+        h.setIfAbsent("X-Branch-Id", branch->toUtf8());
     }
   }
 

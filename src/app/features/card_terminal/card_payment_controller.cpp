@@ -133,4 +133,16 @@ void CardPaymentController::onOrderPlaced(const QString& clientOrderId, const QS
   emit changed();
 }
 
+void CardPaymentController::attachServerId(const QString& clientOrderId, const QString& serverOrderId)
+{
+  if (clientOrderId.isEmpty() || serverOrderId.isEmpty()) return;
+  bool changed = false;
+  for (auto& b : bound_)
+    if (b.clientOrderId == clientOrderId && (!b.serverOrderId || b.serverOrderId->isEmpty())) {
+      b.serverOrderId = serverOrderId;
+      changed = true;
+    }
+  if (changed) emit this->changed();
+}
+
 }  // namespace vel

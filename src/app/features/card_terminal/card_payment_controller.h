@@ -64,6 +64,9 @@ class CardPaymentController : public QObject {
   // starts.
   void onOrderPlaced(const QString& clientOrderId, const QString& method, const std::optional<QString>& serverOrderId);
   const std::vector<BoundCardApproval>& bound() const { return bound_; }
+  // An offline sale's back-end id, once it was uploaded: set on each
+  // approval bound to that client order that has none yet.
+  void attachServerId(const QString& clientOrderId, const QString& serverOrderId);
   // Approvals whose cart ended in an order not paid by card: the card was
   // charged for nothing and needs a void at the terminal.
   const std::vector<HeldCardApproval>& orphans() const { return orphans_; }

@@ -410,6 +410,7 @@ TEST_F(LayoutPlacementTest, AnUnreachableBackEndQueuesTheCashSale)
   EXPECT_EQ(held[0].payload["method"], "cash");
   EXPECT_EQ(held[0].payload["products"][0]["product_id"], "1");
   EXPECT_EQ(held[0].localTotal, state->report->totals->total);
+  EXPECT_EQ(held[0].branchId, QStringLiteral("11")) << "it goes up under the branch it was sold in";
   EXPECT_EQ(layout->idempotencyKey(), std::nullopt) << "the next sale gets its own key";
   ASSERT_EQ(cards->calls.size(), 1u);
   EXPECT_EQ(cards->calls[0].clientOrderId, QStringLiteral("key-1"));

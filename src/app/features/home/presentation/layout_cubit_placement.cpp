@@ -353,7 +353,12 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   std::optional<QString> shiftId;
   std::optional<QString> cashierId;
   std::optional<QString> storeId;
+  std::optional<QString> branchId;
   try {
+    // The sale goes up under the branch it was sold in, whatever is chosen
+    // by the time the link is back.
+    if (const auto branch = self->prefs_.getDataString(Keys::kBranchId); branch && !branch->trimmed().isEmpty())
+      branchId = branch;
     if (self->services_.shift) shiftId = self->services_.shift->activeShiftId();
     if (const auto user = CachingData::getCachedUserData(self->prefs_); user && user->user) {
       cashierId = user->user->id;
@@ -375,7 +380,8 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   order.clientOrderId = clientId;
   order.payload = std::move(payload);
   order.createdAt = captured;
-  order.storeId = storeId;
+  if (storeId && !storeId->trimmed().isEmpty()) order.storeId = storeId;
+  order.branchId = branchId;
   if (totals) order.localTotal = totals->total;
   std::shared_ptr<OfflineOrderStore> store = self->services_.offlineStore;
   EnqueueResult queued;

@@ -50,6 +50,14 @@ SyncJson batchSyncBodyObject(const HttpResponse& r) { return r.data.is_object() 
 
 }  // namespace
 
+bool isWholeChunkRefusal(const Failures& failure)
+{
+  const auto* server = dynamic_cast<const ServerFailure*>(&failure);
+  if (!server || !server->statusCode) return false;
+  const int status = *server->statusCode;
+  return status == 400 || status == 413 || status == 422;
+}
+
 OrderSyncResult OrderSyncResult::fromJson(const SyncJson& j)
 {
   OrderSyncResult r;
@@ -92,7 +100,8 @@ BatchSyncResponse BatchSyncResponse::fromJson(const SyncJson& j)
 SyncJson BatchSyncRemoteDs::requestBody(const std::vector<QueuedOrder>& orders)
 {
   SyncJson list = SyncJson::array();
-  for (const auto& o : orders) list.push_back(o.toSyncBody());
+  for (const auto& o : orders)
+    if (!o.unreadable) list.push_back(o.toSyncBody());
   SyncJson body = SyncJson::object();
   body["async"] = false;
   body["orders"] = std::move(list);
@@ -111,8 +120,13 @@ QCoro::Task<Result<BatchSyncResponse>> BatchSyncRemoteDs::syncBatch(std::vector<
     HttpCallOptions options;
     options.sendTimeoutMs = kUploadTimeoutMs;
     options.receiveTimeoutMs = kUploadTimeoutMs;
-    const HttpHeaders noHeaders;
-    const HttpResult r = co_await http.postDataWithToken(token, path, body, noHeaders, options);
+    HttpHeaders headers;
+    for (const auto& o : orders)
+      if (o.branchId && !o.branchId->isEmpty()) {
+        headers.set("X-Branch-Id", o.branchId->toUtf8());
+        break;
+      }
+    const HttpResult r = co_await http.postDataWithToken(token, path, body, headers, options);
     if (!r) co_return Result<BatchSyncResponse>(r.failure());
     const SyncJson answer = batchSyncBodyObject(r.response());
     if (r.response().status != 202) co_return Result<BatchSyncResponse>(BatchSyncResponse::fromJson(answer));

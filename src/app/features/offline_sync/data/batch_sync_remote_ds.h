@@ -6,6 +6,10 @@
 // the chunk back to pending and sends the same client order ids again. Also
 // the read of one uploaded order's total ("/store/order/<id>") for the
 // total check. Nothing here throws: every error is a failure value.
+//
+// A chunk goes up under the branch its sales were queued in ("X-Branch-Id"
+// of the first sale that names one; the till's current branch otherwise),
+// and a sale whose payload cannot be read is never in the body.
 #include <QtCore/QString>
 #include <nlohmann/json.hpp>
 
@@ -49,6 +53,10 @@ struct BatchSyncResponse {
   static BatchSyncResponse fromJson(const nlohmann::ordered_json& j);
 };
 
+// The back end refused the chunk whole for what it holds (400, 413 or 422,
+// with or without a body): each half of it may still go up.
+bool isWholeChunkRefusal(const Failures& failure);
+
 // What the sync state holder sends through; the till's is BatchSyncRemoteDs,
 // a test may give its own.
 class BatchSyncRemote {
@@ -72,7 +80,8 @@ class BatchSyncRemoteDs final : public BatchSyncRemote {
   QCoro::Task<Result<BatchSyncResponse>> syncBatch(std::vector<QueuedOrder> orders) override;
   QCoro::Task<std::optional<nlohmann::ordered_json>> fetchOrder(QString serverOrderId) override;
 
-  // The request body of a chunk: {"async": false, "orders": [...]}.
+  // The request body of a chunk: {"async": false, "orders": [...]}, the
+  // unreadable sales left out.
   static nlohmann::ordered_json requestBody(const std::vector<QueuedOrder>& orders);
 
  private:

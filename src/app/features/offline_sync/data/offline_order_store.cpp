@@ -4,6 +4,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 
@@ -21,10 +23,40 @@ struct OfflineOrderStore::Worker {
   ~Worker()
   {
     pool.waitForDone();
+    for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
     if (db) sqlite3_close(db);
   }
 
-  // Opens the file once; a failed open is tried again on the next call.
+  // Each statement is prepared once per file and kept: an upload runs the
+  // same few for every chunk.
+  int prepare(const char* sql, sqlite3_stmt** st)
+  {
+    const std::string key(sql);
+    if (const auto it = statements.constFind(key); it != statements.cend()) {
+      *st = *it;
+      return SQLITE_OK;
+    }
+    const int rc = sqlite3_prepare_v2(db, sql, -1, st, nullptr);
+    if (rc == SQLITE_OK) statements.insert(key, *st);
+    return rc;
+  }
+  static void done(sqlite3_stmt* st)
+  {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+
+  void fail(const char* what, sqlite3* handle)
+  {
+    const QString text = QString::fromLatin1(what) + QStringLiteral(": ") +
+                         (handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("cannot open"));
+    QMutexLocker lock(&errorLock);
+    error = text;
+  }
+
+  // Opens the file once; a failed open is tried again on the next call. A
+  // file that is not a queue (or that another process holds) fails here
+  // before anything is written to it.
   bool open()
   {
     if (db) return true;
@@ -33,10 +65,11 @@ struct OfflineOrderStore::Worker {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
+      fail("opening the offline queue", handle);
       if (handle) sqlite3_close(handle);
       return false;
     }
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, kBusyMs);
     // A queued sale is the only copy of it: every commit reaches the disk.
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
@@ -49,15 +82,19 @@ struct OfflineOrderStore::Worker {
         " store_id TEXT,"
         " local_total TEXT);";
     if (sqlite3_exec(handle, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      fail("opening the offline queue", handle);
       sqlite3_close(handle);
       return false;
     }
-    // Files written before the upload kept errors lack the column; adding it
-    // to a file that has it fails harmlessly.
+    // Files written before the upload kept errors, or before sales kept
+    // their branch, lack the column; adding it to a file that has it fails
+    // harmlessly.
     sqlite3_exec(handle, "ALTER TABLE queued_orders ADD COLUMN error TEXT", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "ALTER TABLE queued_orders ADD COLUMN branch_id TEXT", nullptr, nullptr, nullptr);
     // A chunk on its way when the till stopped never got its answer.
     if (sqlite3_exec(handle, "UPDATE queued_orders SET status = 'pending' WHERE status = 'syncing'", nullptr,
                      nullptr, nullptr) != SQLITE_OK) {
+      fail("opening the offline queue", handle);
       sqlite3_close(handle);
       return false;
     }
@@ -68,114 +105,183 @@ struct OfflineOrderStore::Worker {
   std::optional<int> waiting()
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM queued_orders WHERE status <> 'synced'", -1, &st, nullptr) !=
+    if (prepare("SELECT COUNT(*) FROM queued_orders WHERE status <> 'synced'", &st) !=
         SQLITE_OK)
       return std::nullopt;
     std::optional<int> n;
     if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    done(st);
     return n;
   }
 
   std::optional<bool> holds(const QByteArray& clientId)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM queued_orders WHERE client_order_id = ?", -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("SELECT 1 FROM queued_orders WHERE client_order_id = ?", &st) != SQLITE_OK)
       return std::nullopt;
     sqlite3_bind_text(st, 1, clientId.constData(), int(clientId.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
+    done(st);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     return std::nullopt;
   }
 
+  enum class Stored { absent, readable, unreadable };
+  // Whether a row of that id is there, and whether its payload reads.
+  std::optional<Stored> stored(const QByteArray& clientId)
+  {
+    sqlite3_stmt* st = nullptr;
+    if (prepare("SELECT payload FROM queued_orders WHERE client_order_id = ?", &st) !=
+        SQLITE_OK)
+      return std::nullopt;
+    sqlite3_bind_text(st, 1, clientId.constData(), int(clientId.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(st);
+    std::optional<Stored> out;
+    if (rc == SQLITE_ROW) {
+      const QByteArray raw(reinterpret_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+      const auto payload =
+          nlohmann::ordered_json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+      out = payload.is_object() ? Stored::readable : Stored::unreadable;
+    } else if (rc == SQLITE_DONE) {
+      out = Stored::absent;
+    }
+    done(st);
+    return out;
+  }
+
+  // The texts of one row as bound, kept alive until the statement ran.
+  struct RowTexts {
+    explicit RowTexts(const QueuedOrder& o)
+        : id(o.clientOrderId.toUtf8()),
+          payload(o.payload.dump()),
+          created(o.createdAt.toUTC().toString(Qt::ISODateWithMs).toUtf8()),
+          status(QueuedOrderStatus::normalized(o.status).toUtf8()),
+          store(o.storeId.value_or(QString()).toUtf8()),
+          total(o.localTotal ? o.localTotal->toStdString() : std::string()),
+          error(o.error.value_or(QString()).toUtf8()),
+          branch(o.branchId.value_or(QString()).toUtf8())
+    {
+    }
+    QByteArray id;
+    std::string payload;
+    QByteArray created;
+    QByteArray status;
+    QByteArray store;
+    std::string total;
+    QByteArray error;
+    QByteArray branch;
+  };
+
+  static void bindText(sqlite3_stmt* st, int at, const char* data, size_t size, bool present)
+  {
+    if (present) sqlite3_bind_text(st, at, data, int(size), SQLITE_STATIC);
+    else sqlite3_bind_null(st, at);
+  }
+
+  // Binds payload, created_at, status, store_id, local_total, error and
+  // branch_id from `first` on.
+  static void bindRow(sqlite3_stmt* st, int first, const QueuedOrder& o, const RowTexts& t)
+  {
+    bindText(st, first, t.payload.data(), t.payload.size(), true);
+    bindText(st, first + 1, t.created.constData(), size_t(t.created.size()), true);
+    bindText(st, first + 2, t.status.constData(), size_t(t.status.size()), true);
+    bindText(st, first + 3, t.store.constData(), size_t(t.store.size()), bool(o.storeId));
+    bindText(st, first + 4, t.total.data(), t.total.size(), bool(o.localTotal));
+    bindText(st, first + 5, t.error.constData(), size_t(t.error.size()), bool(o.error));
+    bindText(st, first + 6, t.branch.constData(), size_t(t.branch.size()), bool(o.branchId));
+  }
+
   bool insert(const QueuedOrder& o)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO queued_orders (client_order_id, payload, created_at, status, store_id, "
-                           "local_total, error) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("INSERT INTO queued_orders (client_order_id, payload, created_at, status, store_id, "
+                           "local_total, error, branch_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", &st) != SQLITE_OK)
       return false;
-    const QByteArray id = o.clientOrderId.toUtf8();
-    const std::string payload = o.payload.dump();
-    const QByteArray created = o.createdAt.toUTC().toString(Qt::ISODateWithMs).toUtf8();
-    const QByteArray status = o.status.toUtf8();
-    const QByteArray store = o.storeId.value_or(QString()).toUtf8();
-    const std::string total = o.localTotal ? o.localTotal->toStdString() : std::string();
-    sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, payload.data(), int(payload.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, created.constData(), int(created.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 4, status.constData(), int(status.size()), SQLITE_STATIC);
-    if (o.storeId) sqlite3_bind_text(st, 5, store.constData(), int(store.size()), SQLITE_STATIC);
-    else sqlite3_bind_null(st, 5);
-    if (o.localTotal) sqlite3_bind_text(st, 6, total.data(), int(total.size()), SQLITE_STATIC);
-    else sqlite3_bind_null(st, 6);
-    const QByteArray error = o.error.value_or(QString()).toUtf8();
-    if (o.error) sqlite3_bind_text(st, 7, error.constData(), int(error.size()), SQLITE_STATIC);
-    else sqlite3_bind_null(st, 7);
+    const RowTexts t(o);
+    sqlite3_bind_text(st, 1, t.id.constData(), int(t.id.size()), SQLITE_STATIC);
+    bindRow(st, 2, o, t);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
+    done(st);
     return ok;
   }
 
   // The row keeps its place in the queue (its seq); everything else is the
-  // caller's copy.
+  // caller's copy. A row whose payload is not an object is never touched.
   bool update(const QueuedOrder& o)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "UPDATE queued_orders SET payload = ?, created_at = ?, status = ?, store_id = ?, "
-                           "local_total = ?, error = ? WHERE client_order_id = ?",
-                           -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("UPDATE queued_orders SET payload = ?, created_at = ?, status = ?, store_id = ?, "
+                           "local_total = ?, error = ?, branch_id = ? WHERE client_order_id = ?", &st) != SQLITE_OK)
       return false;
-    const std::string payload = o.payload.dump();
-    const QByteArray created = o.createdAt.toUTC().toString(Qt::ISODateWithMs).toUtf8();
+    const RowTexts t(o);
+    bindRow(st, 1, o, t);
+    sqlite3_bind_text(st, 8, t.id.constData(), int(t.id.size()), SQLITE_STATIC);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    done(st);
+    return ok;
+  }
+
+  // The upload's changes (status, error, store, branch) of a row whose sale
+  // is the one on disk: the payload is not written again.
+  bool updateProgress(const QueuedOrder& o)
+  {
+    sqlite3_stmt* st = nullptr;
+    if (prepare("UPDATE queued_orders SET status = ?, store_id = ?, error = ?, branch_id = ? "
+                           "WHERE client_order_id = ?", &st) != SQLITE_OK)
+      return false;
     const QByteArray status = QueuedOrderStatus::normalized(o.status).toUtf8();
     const QByteArray store = o.storeId.value_or(QString()).toUtf8();
-    const std::string total = o.localTotal ? o.localTotal->toStdString() : std::string();
     const QByteArray error = o.error.value_or(QString()).toUtf8();
+    const QByteArray branch = o.branchId.value_or(QString()).toUtf8();
     const QByteArray id = o.clientOrderId.toUtf8();
-    sqlite3_bind_text(st, 1, payload.data(), int(payload.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, created.constData(), int(created.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, status.constData(), int(status.size()), SQLITE_STATIC);
-    if (o.storeId) sqlite3_bind_text(st, 4, store.constData(), int(store.size()), SQLITE_STATIC);
-    else sqlite3_bind_null(st, 4);
-    if (o.localTotal) sqlite3_bind_text(st, 5, total.data(), int(total.size()), SQLITE_STATIC);
-    else sqlite3_bind_null(st, 5);
-    if (o.error) sqlite3_bind_text(st, 6, error.constData(), int(error.size()), SQLITE_STATIC);
-    else sqlite3_bind_null(st, 6);
-    sqlite3_bind_text(st, 7, id.constData(), int(id.size()), SQLITE_STATIC);
+    bindText(st, 1, status.constData(), size_t(status.size()), true);
+    bindText(st, 2, store.constData(), size_t(store.size()), bool(o.storeId));
+    bindText(st, 3, error.constData(), size_t(error.size()), bool(o.error));
+    bindText(st, 4, branch.constData(), size_t(branch.size()), bool(o.branchId));
+    bindText(st, 5, id.constData(), size_t(id.size()), true);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
+    done(st);
     return ok;
   }
 
   bool erase(const QString& clientId)
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "DELETE FROM queued_orders WHERE client_order_id = ?", -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("DELETE FROM queued_orders WHERE client_order_id = ?", &st) != SQLITE_OK)
       return false;
     const QByteArray id = clientId.toUtf8();
     sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_STATIC);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
+    done(st);
     return ok;
   }
 
-  // One transaction: the queue on disk is the old one or the new one.
+  // One transaction: the queue on disk is the old one or the new one. Rows
+  // whose stored form is the caller's already are not written again, so a
+  // status change of one chunk costs that chunk, not the whole queue.
+  //
+  // It commits without waiting for the disk (the WAL keeps it through a
+  // killed process; the next sale's enqueue, which waits, takes it to the
+  // disk too). What a power cut may undo is a status or a removal, and a
+  // sale that comes back so is sent again under its client order id, which
+  // the back end answers as a duplicate: never a sale lost or taken twice.
   bool writeAll(const std::vector<QueuedOrder>& orders, const QSet<QString>& remove)
   {
     if (!open()) return false;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const auto restore = qScopeGuard([this] { sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); });
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      fail("writing the offline queue", db);
+      return false;
+    }
     bool ok = true;
     for (const QString& id : remove) ok = ok && erase(id);
     // A later copy of the same id wins, at the place of the first.
     std::vector<const QueuedOrder*> latest;
     QHash<QString, size_t> at;
     for (const auto& o : orders) {
-      if (remove.contains(o.clientOrderId)) continue;
+      if (remove.contains(o.clientOrderId) || o.unreadable) continue;
       if (const auto it = at.constFind(o.clientOrderId); it != at.cend()) {
         latest[*it] = &o;
         continue;
@@ -183,20 +289,39 @@ struct OfflineOrderStore::Worker {
       at.insert(o.clientOrderId, latest.size());
       latest.push_back(&o);
     }
+    std::vector<const QueuedOrder*> changed;
     for (const QueuedOrder* o : latest) {
       if (!ok) break;
-      const auto known = holds(o->clientOrderId.toUtf8());
-      if (!known) ok = false;
-      else if (*known) ok = update(*o);
-      else {
-        QueuedOrder fresh = *o;
-        fresh.status = QueuedOrderStatus::normalized(fresh.status);
-        ok = insert(fresh);
+      if (unreadableIds.contains(o->clientOrderId)) continue;
+      if (const auto known = onDisk.constFind(o->clientOrderId); known != onDisk.cend()) {
+        if (*known == *o) continue;
+        const bool sameSale = known->payload == o->payload && known->createdAt == o->createdAt &&
+                              known->localTotal == o->localTotal;
+        ok = sameSale ? updateProgress(*o) : update(*o);
+      } else {
+        const auto there = stored(o->clientOrderId.toUtf8());
+        if (!there) ok = false;
+        else if (*there == Stored::unreadable) continue;
+        else if (*there == Stored::readable) ok = update(*o);
+        else ok = insert(*o);
       }
+      changed.push_back(o);
     }
     if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      fail("writing the offline queue", db);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      // What is on disk is no longer known row by row.
+      onDisk.clear();
       return false;
+    }
+    for (const QString& id : remove) {
+      onDisk.remove(id);
+      unreadableIds.remove(id);
+    }
+    for (const QueuedOrder* o : changed) {
+      QueuedOrder stored = *o;
+      stored.status = QueuedOrderStatus::normalized(stored.status);
+      onDisk.insert(o->clientOrderId, std::move(stored));
     }
     return true;
   }
@@ -206,11 +331,15 @@ struct OfflineOrderStore::Worker {
     EnqueueResult out;
     out.storageFailed = true;
     if (!open()) return out;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return out;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      fail("queuing a sale", db);
+      return out;
+    }
     const auto rollback = [this] { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); };
     const auto known = holds(order.clientOrderId.toUtf8());
     const auto before = waiting();
     if (!known || !before) {
+      fail("queuing a sale", db);
       rollback();
       return out;
     }
@@ -229,11 +358,14 @@ struct OfflineOrderStore::Worker {
       return out;
     }
     if (!insert(order) || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      fail("queuing a sale", db);
       rollback();
       out.storageFailed = true;
       out.queued = *before;
       return out;
     }
+    onDisk.insert(order.clientOrderId, order);
+    onDisk[order.clientOrderId].status = QueuedOrderStatus::normalized(order.status);
     out.accepted = true;
     out.added = true;
     out.queued = *before + 1;
@@ -245,37 +377,89 @@ struct OfflineOrderStore::Worker {
   {
     if (!open()) return std::nullopt;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT client_order_id, payload, created_at, status, store_id, local_total, error "
-                           "FROM queued_orders ORDER BY seq",
-                           -1, &st, nullptr) != SQLITE_OK)
+    if (prepare("SELECT client_order_id, payload, created_at, status, store_id, local_total, error, "
+                           "branch_id FROM queued_orders ORDER BY seq", &st) != SQLITE_OK) {
+      fail("reading the offline queue", db);
       return std::nullopt;
+    }
     const auto text = [st](int col) {
       return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
                                sqlite3_column_bytes(st, col));
     };
+    // A blank id names nothing: such a value reads as absent.
+    const auto optionalText = [&](int col) -> std::optional<QString> {
+      if (sqlite3_column_type(st, col) == SQLITE_NULL) return std::nullopt;
+      QString v = text(col);
+      if (v.trimmed().isEmpty()) return std::nullopt;
+      return v;
+    };
     std::vector<QueuedOrder> out;
+    QHash<QString, QueuedOrder> seen;
+    QSet<QString> unreadable;
+    const QDateTime readAt = QDateTime::currentDateTime();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       QueuedOrder o;
       o.clientOrderId = text(0);
-      o.payload = nlohmann::ordered_json::parse(text(1).toStdString(), nullptr, false);
+      const QByteArray raw(reinterpret_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+      nlohmann::ordered_json payload =
+          nlohmann::ordered_json::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
       o.createdAt = QDateTime::fromString(text(2), Qt::ISODateWithMs);
+      if (!o.createdAt.isValid()) o.createdAt = QDateTime::fromString(text(2), Qt::ISODate);
+      // An unreadable time is the time of reading, as a sale with no time.
+      if (!o.createdAt.isValid()) o.createdAt = readAt;
       o.status = QueuedOrderStatus::normalized(text(3));
-      if (sqlite3_column_type(st, 4) != SQLITE_NULL) o.storeId = text(4);
+      o.storeId = optionalText(4);
       if (sqlite3_column_type(st, 5) != SQLITE_NULL) o.localTotal = Decimal::parse(text(5));
       if (sqlite3_column_type(st, 6) != SQLITE_NULL) o.error = text(6);
+      o.branchId = optionalText(7);
+      if (payload.is_object()) {
+        o.payload = std::move(payload);
+        seen.insert(o.clientOrderId, o);
+      } else {
+        // Kept as it is on disk and counted among the refused.
+        o.unreadable = true;
+        o.status = QueuedOrderStatus::failed;
+        o.error = QueuedOrderStatus::unreadableError;
+        unreadable.insert(o.clientOrderId);
+      }
       out.push_back(std::move(o));
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return std::nullopt;
+    done(st);
+    if (rc != SQLITE_DONE) {
+      fail("reading the offline queue", db);
+      return std::nullopt;
+    }
+    onDisk = std::move(seen);
+    unreadableIds = std::move(unreadable);
     return out;
   }
 
+  QString lastError()
+  {
+    QMutexLocker lock(&errorLock);
+    return error;
+  }
+
+  static constexpr int kBusyMs = 5000;
   QString path;
   QThreadPool pool;
   sqlite3* db = nullptr;  // used on the pool's thread only
+  // The rows as the last read or commit left them (pool thread only).
+  QHash<QString, QueuedOrder> onDisk;
+  QSet<QString> unreadableIds;
+  QHash<std::string, sqlite3_stmt*> statements;
+  QMutex errorLock;
+  QString error;
 };
+
+QueuedPayload::QueuedPayload()
+{
+  static const std::shared_ptr<const Json> none = std::make_shared<const Json>();
+  json_ = none;
+}
+
+QueuedPayload::QueuedPayload(Json json) : json_(std::make_shared<const Json>(std::move(json))) {}
 
 QString QueuedOrderStatus::normalized(const QString& text)
 {
@@ -330,7 +514,10 @@ QCoro::Task<EnqueueResult> OfflineOrderStore::enqueue(QueuedOrder order)
     QFuture<EnqueueResult> done = QtConcurrent::run(&w->pool, write);
     EnqueueResult result = co_await done;
     // Only a sale added now moves the revision (not one already queued).
-    if (result.accepted && !result.storageFailed && result.added) bump();
+    if (result.accepted && !result.storageFailed && result.added) {
+      bump();
+      emit orderAdded();
+    }
     co_return result;
   } catch (...) {
     reportCaught(u"queuing a sale offline");
@@ -372,6 +559,8 @@ QCoro::Task<bool> OfflineOrderStore::writeAll(std::vector<QueuedOrder> list, QSe
   co_return ok;
 }
 
+QString OfflineOrderStore::lastError() const { return worker_->lastError(); }
+
 void OfflineOrderStore::bump()
 {
   ++revision_;
@@ -392,7 +581,13 @@ QCoro::Task<int> OfflineOrderStore::keptOrderCount()
 {
   std::shared_ptr<Worker> worker = worker_;
   Worker* w = worker.get();
-  const auto count = [w] { return w->open() ? w->waiting().value_or(0) : 0; };
+  // A file that cannot be read holds an unknown number of sales: one at
+  // least. One that is not there (its folder cannot be made) holds none.
+  const auto count = [w] {
+    if (!w->open()) return QFileInfo::exists(w->path) ? 1 : 0;
+    const std::optional<int> n = w->waiting();
+    return n ? *n : 1;
+  };
   QFuture<int> done = QtConcurrent::run(&w->pool, count);
   co_return co_await done;
 }

@@ -15,6 +15,13 @@
 // it was not told about (a sale enqueued while an upload ran). A sale found
 // "syncing" when the file is first opened in a process was cut off mid-upload
 // and reads as "pending" again.
+//
+// Nothing unreadable is hidden, sent or overwritten. A row whose payload is
+// not a JSON object reads as `unreadable` (refused, error "unreadable"); it
+// is never in an upload and writeAll never rewrites it. A file that cannot
+// be opened or read (not a database, locked by another process) is left as
+// it is: orders() answers none and every write fails, so the caller counts
+// it as unsynced, never as an empty queue.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -35,6 +42,8 @@ class CacheHelper;
 
 // Where a queued sale stands in the upload, as written in the file.
 namespace QueuedOrderStatus {
+// The error of a row whose payload cannot be read.
+inline const QString unreadableError = QStringLiteral("unreadable");
 inline const QString pending = QStringLiteral("pending");  // waiting for upload
 inline const QString syncing = QStringLiteral("syncing");  // its chunk is on its way
 inline const QString synced = QStringLiteral("synced");    // read, never written: an acknowledged sale leaves
@@ -43,14 +52,44 @@ inline const QString failed = QStringLiteral("failed");    // refused for good u
 QString normalized(const QString& text);
 }  // namespace QueuedOrderStatus
 
+// The batch-sync form of a sale, shared by every copy of it: the holder
+// hands the whole queue to each state it emits, and a sale's payload never
+// changes once queued, so a copy costs a count and two copies of one sale
+// compare at once.
+class QueuedPayload {
+ public:
+  using Json = nlohmann::ordered_json;
+  QueuedPayload();
+  QueuedPayload(Json json);  // NOLINT: a payload is written as its JSON
+  QueuedPayload(Json::initializer_list_t init) : QueuedPayload(Json(init)) {}  // NOLINT
+
+  const Json& json() const { return *json_; }
+  operator const Json&() const { return *json_; }  // NOLINT
+  const Json* operator->() const { return json_.get(); }
+  template <class Key>
+  const Json& operator[](const Key& key) const { return (*json_)[key]; }
+  bool contains(const std::string& key) const { return json_->contains(key); }
+  bool is_object() const { return json_->is_object(); }
+  std::string dump() const { return json_->dump(); }
+  Json::const_iterator begin() const { return json_->cbegin(); }
+  Json::const_iterator end() const { return json_->cend(); }
+  bool operator==(const QueuedPayload& other) const { return json_ == other.json_ || *json_ == *other.json_; }
+
+ private:
+  std::shared_ptr<const Json> json_;
+};
+
 struct QueuedOrder {
   QString clientOrderId;
-  nlohmann::ordered_json payload;  // the batch-sync form of the sale
+  QueuedPayload payload;  // the batch-sync form of the sale
   QDateTime createdAt;
   QString status = QStringLiteral("pending");
   std::optional<QString> storeId;  // none: queued with no store known ("quarantined")
   std::optional<Decimal> localTotal;  // the slip total, when it was known
   std::optional<QString> error;  // the last upload error
+  std::optional<QString> branchId;  // the branch chosen when it was queued; none: the till's current one
+  // The payload on disk is not a JSON object: kept as it is, never sent.
+  bool unreadable = false;
   bool operator==(const QueuedOrder&) const = default;
 
   // The upload form: "client_order_id" and "captured_at" (UTC, "Z") first,
@@ -94,14 +133,18 @@ class OfflineOrderStore : public QObject {
   QCoro::Task<EnqueueResult> enqueue(QueuedOrder order);
   // Every queued sale, oldest first; none when the file cannot be read.
   QCoro::Task<std::optional<std::vector<QueuedOrder>>> orders();
-  // The sales not yet synced (0 when the file cannot be read).
+  // The sales not yet synced; a file that is there but cannot be read
+  // counts as one (what it holds is unknown, never nothing).
   QCoro::Task<int> keptOrderCount();
   // Every queued sale, oldest first; empty when the file cannot be read.
   QCoro::Task<std::vector<QueuedOrder>> readAll();
+  // Why the file could not be opened or read at the last call that failed.
+  QString lastError() const;
   // Replaces the stored sales of the same client order id in place, keeps
   // the others, appends the new ones in the list's order and drops the ids
   // in `remove`; then the revision moves on. False when the file could not
-  // be written (the caller's copy stays the one that counts).
+  // be written (the caller's copy stays the one that counts). Unreadable
+  // sales in the list are skipped: their row stays as it is.
   QCoro::Task<bool> writeAll(std::vector<QueuedOrder> orders, QSet<QString> remove = {});
 
   // Incremented after every enqueue that added a sale and every writeAll.
@@ -115,6 +158,8 @@ class OfflineOrderStore : public QObject {
 
  signals:
   void revisionChanged();
+  // After an enqueue that added a sale (the revision moved on too).
+  void orderAdded();
 
  private:
   void bump();

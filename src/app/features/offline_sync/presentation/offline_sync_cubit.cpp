@@ -1,15 +1,19 @@
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 
 #include <QCoroTask>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 #include "core/errors/failures.h"
 #include "core/money/decimal.h"
+#include "core/observability/error_reporter.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/offline_sync/data/batch_sync_remote_ds.h"
@@ -23,7 +27,7 @@ namespace {
 
 bool offlineSyncRetryable(const QueuedOrder& o)
 {
-  return o.status == QueuedOrderStatus::pending || o.status == QueuedOrderStatus::syncing;
+  return !o.unreadable && (o.status == QueuedOrderStatus::pending || o.status == QueuedOrderStatus::syncing);
 }
 
 QCoro::Task<void> offlineSyncDetachedRisk(QPointer<RiskEventQueue> risk)
@@ -51,7 +55,8 @@ QCoro::Task<void> offlineSyncDetachedRun(QPointer<OfflineSyncCubit> self)
 int OfflineSyncState::pendingCount() const
 {
   return int(std::count_if(orders.begin(), orders.end(),
-                           [](const QueuedOrder& o) { return o.status != QueuedOrderStatus::synced; }));
+                           [](const QueuedOrder& o) { return o.status != QueuedOrderStatus::synced; })) +
+         (queueUnreadable ? 1 : 0);
 }
 
 int OfflineSyncState::failedCount() const
@@ -121,7 +126,9 @@ QCoro::Task<void> OfflineSyncCubit::init(QPointer<OfflineSyncCubit> self)
     reportCaught(u"starting the offline queue");
     if (!self) co_return;
   }
-  connect(self->store_.get(), &OfflineOrderStore::revisionChanged, self.data(), [self] { adoptStored(self); });
+  // Its own writes tell this holder nothing new; a sale the sale screen
+  // queued does.
+  connect(self->store_.get(), &OfflineOrderStore::orderAdded, self.data(), [self] { adoptStored(self); });
   self->scheduleRetry();
   self->startRiskUpload();
   self->started_ = true;
@@ -136,6 +143,7 @@ void OfflineSyncCubit::emitWith(std::optional<bool> isSyncing, std::optional<boo
   if (isOnline) next.isOnline = *isOnline;
   if (clearOutcome) next.lastOutcome.reset();
   if (outcome) next.lastOutcome = std::move(outcome);
+  next.queueUnreadable = queueUnreadable_;
   // The store is read anew each time: another cashier's sign-in shows
   // their store's sales at the next emit.
   const std::optional<QString> current = ports_.currentStoreId();
@@ -154,14 +162,36 @@ void OfflineSyncCubit::emitWith(std::optional<bool> isSyncing, std::optional<boo
   emitState(std::move(next));
 }
 
-QCoro::Task<void> OfflineSyncCubit::reload()
+QCoro::Task<std::optional<std::vector<QueuedOrder>>> OfflineSyncCubit::readStore()
 {
   QPointer<OfflineSyncCubit> self(this);
   std::shared_ptr<OfflineOrderStore> store = store_;
-  std::vector<QueuedOrder> stored = co_await store->readAll();
+  std::optional<std::vector<QueuedOrder>> stored = co_await store->orders();
+  if (!self) co_return stored;
+  // A file that is not there (its folder cannot be made) holds nothing.
+  const bool unreadable = !stored && QFileInfo::exists(store->path());
+  if (unreadable && !queueUnreadable_) {
+    // Told once per spell: the file is left as it is for someone to look at.
+    const QString why = store->lastError();
+    qCWarning(lcOfflineSync).noquote() << "the offline queue file cannot be read:" << why;
+    ErrorReporter::capture(ErrorReporter::Level::Warning,
+                           QStringLiteral("The offline queue file cannot be read: ") + why);
+  }
+  queueUnreadable_ = unreadable;
+  co_return stored;
+}
+
+QCoro::Task<void> OfflineSyncCubit::reload()
+{
+  QPointer<OfflineSyncCubit> self(this);
+  std::optional<std::vector<QueuedOrder>> stored = co_await readStore();
   if (!self) co_return;
-  std::erase_if(stored, [this](const QueuedOrder& o) { return removed_.contains(o.clientOrderId); });
-  all_ = std::move(stored);
+  // A file that cannot be read keeps what this holder knew of it.
+  if (stored) {
+    std::erase_if(*stored, [this](const QueuedOrder& o) { return removed_.contains(o.clientOrderId); });
+    noteRead(*stored);
+    all_ = std::move(*stored);
+  }
   emitWith();
 }
 
@@ -176,14 +206,16 @@ QCoro::Task<void> OfflineSyncCubit::adoptStored(QPointer<OfflineSyncCubit> self)
     self->reloadRunning_ = true;
     self->reloadAgain_ = false;
     try {
-      std::shared_ptr<OfflineOrderStore> store = self->store_;
-      std::vector<QueuedOrder> stored = co_await store->readAll();
+      const bool wasUnreadable = self->queueUnreadable_;
+      std::optional<std::vector<QueuedOrder>> read = co_await self->readStore();
       if (!self || self->isClosed()) co_return;
+      std::vector<QueuedOrder> stored = read.value_or(std::vector<QueuedOrder>{});
       QSet<QString> known;
       for (const auto& o : self->all_) known.insert(o.clientOrderId);
-      bool added = false;
+      bool added = wasUnreadable != self->queueUnreadable_;
       for (auto& o : stored) {
         if (known.contains(o.clientOrderId) || self->removed_.contains(o.clientOrderId)) continue;
+        self->written_.insert(o.clientOrderId, o);
         self->all_.push_back(std::move(o));
         added = true;
       }
@@ -204,16 +236,39 @@ QCoro::Task<void> OfflineSyncCubit::writeQueueAll()
 
 QCoro::Task<void> OfflineSyncCubit::writeQueue(QSet<QString> remove)
 {
+  QPointer<OfflineSyncCubit> self(this);
   removed_.unite(remove);
+  // Only what differs from what this holder last knew to be on disk is
+  // handed over: the store keeps the rows it is not told about, so the
+  // queue on disk ends the same as with the whole list, at the cost of
+  // the rows that changed. After a failed write the whole list goes again.
+  std::vector<QueuedOrder> changed;
+  for (const auto& o : all_) {
+    const auto it = written_.constFind(o.clientOrderId);
+    if (it == written_.cend() || !(*it == o)) changed.push_back(o);
+  }
+  for (const QString& id : remove) written_.remove(id);
+  std::vector<QueuedOrder> sent = changed;
   std::shared_ptr<OfflineOrderStore> store = store_;
-  std::vector<QueuedOrder> all = all_;
-  co_await store->writeAll(std::move(all), std::move(remove));
+  const bool ok = co_await store->writeAll(std::move(sent), std::move(remove));
+  if (!self) co_return;
+  if (!ok) {
+    written_.clear();
+    co_return;
+  }
+  for (auto& o : changed) written_.insert(o.clientOrderId, std::move(o));
+}
+
+void OfflineSyncCubit::noteRead(const std::vector<QueuedOrder>& stored)
+{
+  written_.clear();
+  for (const auto& o : stored) written_.insert(o.clientOrderId, o);
 }
 
 void OfflineSyncCubit::setStatus(const QSet<QString>& ids, const QString& status, bool clearError)
 {
   for (auto& o : all_)
-    if (ids.contains(o.clientOrderId)) {
+    if (ids.contains(o.clientOrderId) && !o.unreadable) {
       o.status = status;
       if (clearError) o.error.reset();
     }
@@ -236,41 +291,77 @@ QCoro::Task<SyncOutcome> OfflineSyncCubit::run(QPointer<OfflineSyncCubit> self)
   SyncOutcome outcome;
   int retrying = 0;
   self->syncedNumbers_.clear();
-  for (size_t start = 0; start < candidates.size(); start += kChunkSize) {
-    const std::vector<QString> chunkIds(candidates.begin() + qsizetype(start),
-                                        candidates.begin() + qsizetype(std::min(candidates.size(), start + kChunkSize)));
+  const std::vector<std::vector<QString>> chunks = self->chunksOf(candidates);
+  for (const std::vector<QString>& chunkIds : chunks) {
     const QSet<QString> ids(chunkIds.begin(), chunkIds.end());
     self->setStatus(ids, QueuedOrderStatus::syncing, true);
     self->emitWith();
-    co_await self->writeQueueAll();
-    if (!self) co_return outcome;
-    // Sent as they stand now: a sale discarded meanwhile is not sent.
-    std::vector<QueuedOrder> chunk;
-    for (const auto& o : self->all_)
-      if (ids.contains(o.clientOrderId)) chunk.push_back(o);
-    Result<BatchSyncResponse> answer = BatchSyncResponse{};
-    if (!chunk.empty()) {
-      BatchSyncRemote& remote = self->remote_;
-      answer = co_await remote.syncBatch(std::move(chunk));
+    // "syncing" is not written: the store reads it back as pending at the
+    // next start anyway, which is what the disk already says. The chunk's
+    // outcome is written as soon as it is known.
+    // A chunk refused whole for what it holds goes again in halves; the
+    // pieces still to send, first half first.
+    std::deque<std::vector<QString>> pieces{chunkIds};
+    while (!pieces.empty() && !outcome.message) {
+      const std::vector<QString> piece = std::move(pieces.front());
+      pieces.pop_front();
+      const QSet<QString> pieceIds(piece.begin(), piece.end());
+      // Sent as they stand now: a sale discarded meanwhile is not sent.
+      std::vector<QueuedOrder> batch;
+      for (const auto& o : self->all_)
+        if (pieceIds.contains(o.clientOrderId) && !o.unreadable) batch.push_back(o);
+      Result<BatchSyncResponse> answer = BatchSyncResponse{};
+      if (!batch.empty()) {
+        BatchSyncRemote& remote = self->remote_;
+        answer = co_await remote.syncBatch(std::move(batch));
+        if (!self) co_return outcome;
+      }
+      if (!answer && isWholeChunkRefusal(answer.failure())) {
+        if (piece.size() > 1) {
+          const auto half = piece.begin() + qsizetype(piece.size() / 2);
+          pieces.emplace_front(half, piece.end());
+          pieces.emplace_front(piece.begin(), half);
+          continue;
+        }
+        // Refused on its own: this sale is what the back end will not take.
+        for (auto& o : self->all_)
+          if (o.clientOrderId == piece.front() && !o.unreadable) {
+            o.status = QueuedOrderStatus::failed;
+            o.error = answer.failure().message;
+            ++outcome.failed;
+          }
+        self->emitWith();
+        co_await self->writeQueueAll();
+        if (!self) co_return outcome;
+        continue;
+      }
+      if (!answer) {
+        outcome.message = answer.failure().message;
+        QSet<QString> unsent = pieceIds;
+        for (const auto& rest : pieces) unsent.unite(QSet<QString>(rest.begin(), rest.end()));
+        self->setStatus(unsent, QueuedOrderStatus::pending, true);
+        self->emitWith();
+        co_await self->writeQueueAll();
+        if (!self) co_return outcome;
+        break;
+      }
+      outcome.synced += answer.value().synced;
+      outcome.duplicates += answer.value().duplicate;
+      const ChunkAck ack = co_await self->applyAck(answer.value().results, piece);
       if (!self) co_return outcome;
+      outcome.failed += ack.hardFailed;
+      retrying += ack.retrying;
     }
-    if (!answer) {
-      outcome.message = answer.failure().message;
-      self->setStatus(ids, QueuedOrderStatus::pending, true);
-      self->emitWith();
-      co_await self->writeQueueAll();
-      if (!self) co_return outcome;
-      break;
-    }
-    outcome.synced += answer.value().synced;
-    outcome.duplicates += answer.value().duplicate;
-    const ChunkAck ack = co_await self->applyAck(answer.value().results, chunkIds);
-    if (!self) co_return outcome;
-    outcome.failed += ack.hardFailed;
-    retrying += ack.retrying;
+    if (outcome.message) break;
   }
   outcome.syncedNumbers = self->syncedNumbers_;
   self->emitWith(false, std::nullopt, outcome);
+  // Started once the outcome is out: asking the back end for its totals is
+  // no part of the run.
+  if (!self->totalChecks_.empty())
+    QTimer::singleShot(0, self.data(), [self, checks = std::exchange(self->totalChecks_, {})]() mutable {
+      for (auto& pairs : checks) checkServerTotals(self, std::move(pairs));
+    });
   self->failureStreak_ = outcome.message ? self->failureStreak_ + 1 : 0;
   if (!outcome.message && retrying > 0) {
     const int index = std::clamp(self->retryStreak_, 0, 2);
@@ -282,6 +373,30 @@ QCoro::Task<SyncOutcome> OfflineSyncCubit::run(QPointer<OfflineSyncCubit> self)
     self->scheduleRetry();
   }
   co_return outcome;
+}
+
+std::vector<std::vector<QString>> OfflineSyncCubit::chunksOf(const std::vector<QString>& candidates) const
+{
+  QHash<QString, QString> branchOf;
+  for (const auto& o : all_) branchOf.insert(o.clientOrderId, o.branchId.value_or(QString()));
+  std::vector<QString> branches;
+  QHash<QString, std::vector<QString>> byBranch;
+  for (const QString& id : candidates) {
+    const QString branch = branchOf.value(id);
+    auto it = byBranch.find(branch);
+    if (it == byBranch.end()) {
+      branches.push_back(branch);
+      it = byBranch.insert(branch, {});
+    }
+    it->push_back(id);
+  }
+  std::vector<std::vector<QString>> out;
+  for (const QString& branch : branches) {
+    const std::vector<QString>& ids = byBranch[branch];
+    for (size_t at = 0; at < ids.size(); at += kChunkSize)
+      out.emplace_back(ids.begin() + qsizetype(at), ids.begin() + qsizetype(std::min(ids.size(), at + kChunkSize)));
+  }
+  return out;
 }
 
 QCoro::Task<OfflineSyncCubit::ChunkAck> OfflineSyncCubit::applyAck(std::vector<OrderSyncResult> results,
@@ -343,7 +458,8 @@ QCoro::Task<OfflineSyncCubit::ChunkAck> OfflineSyncCubit::applyAck(std::vector<O
     if (no.isEmpty()) continue;
     syncedNumbers_.push_back({no, r.offlineSlipNo.value_or(QString()).trimmed()});
   }
-  if (!totals.empty()) checkServerTotals(self, std::move(totals));
+  // Checked once the run's outcome is out, so it never delays the run.
+  if (!totals.empty()) totalChecks_.push_back(std::move(totals));
   co_return ack;
 }
 
@@ -466,7 +582,7 @@ QCoro::Task<void> OfflineSyncCubit::retryFailed()
   QPointer<OfflineSyncCubit> self(this);
   const std::optional<QString> current = ports_.currentStoreId();
   for (auto& o : all_)
-    if (o.status == QueuedOrderStatus::failed && current && o.storeId == current) {
+    if (o.status == QueuedOrderStatus::failed && !o.unreadable && current && o.storeId == current) {
       o.status = QueuedOrderStatus::pending;
       o.error.reset();
     }
@@ -480,7 +596,7 @@ QCoro::Task<void> OfflineSyncCubit::retryOne(QString clientOrderId)
 {
   QPointer<OfflineSyncCubit> self(this);
   for (auto& o : all_)
-    if (o.clientOrderId == clientOrderId && o.status == QueuedOrderStatus::failed) {
+    if (o.clientOrderId == clientOrderId && o.status == QueuedOrderStatus::failed && !o.unreadable) {
       o.status = QueuedOrderStatus::pending;
       o.error.reset();
     }
@@ -492,6 +608,11 @@ QCoro::Task<void> OfflineSyncCubit::retryOne(QString clientOrderId)
 
 QCoro::Task<void> OfflineSyncCubit::discard(QString clientOrderId)
 {
+  // A sale that cannot be read stays for someone who can read the file.
+  const bool unreadable = std::any_of(all_.begin(), all_.end(), [&](const QueuedOrder& o) {
+    return o.clientOrderId == clientOrderId && o.unreadable;
+  });
+  if (unreadable) co_return;
   std::erase_if(all_, [&](const QueuedOrder& o) { return o.clientOrderId == clientOrderId; });
   emitWith();
   const QSet<QString> gone{clientOrderId};
@@ -503,7 +624,8 @@ QCoro::Task<void> OfflineSyncCubit::discardFailed()
   const std::optional<QString> current = ports_.currentStoreId();
   QSet<QString> gone;
   for (const auto& o : all_)
-    if (o.status == QueuedOrderStatus::failed && current && o.storeId == current) gone.insert(o.clientOrderId);
+    if (o.status == QueuedOrderStatus::failed && !o.unreadable && current && o.storeId == current)
+      gone.insert(o.clientOrderId);
   std::erase_if(all_, [&](const QueuedOrder& o) { return gone.contains(o.clientOrderId); });
   emitWith();
   co_await writeQueue(gone);
@@ -514,7 +636,7 @@ QCoro::Task<void> OfflineSyncCubit::assignQuarantinedToCurrentStore()
   const std::optional<QString> current = ports_.currentStoreId();
   if (!current) co_return;
   for (auto& o : all_)
-    if (!o.storeId) o.storeId = current;
+    if (!o.storeId && !o.unreadable) o.storeId = current;
   emitWith();
   co_await writeQueueAll();
 }

@@ -9,9 +9,16 @@
 // is armed from the start until close, on vel::Clock.
 //
 // Sales without a store id ("quarantined") and sales of another store are
-// never sent; the views count them. Every change of the queue goes through
+// never sent; the views count them. A chunk holds the sales of one branch
+// (each goes up under the branch it was sold in); one the back end refuses
+// whole for what it holds (400, 413, 422) is sent again in halves, down to
+// the one sale, which is then refused with the back end's words, so one bad
+// sale never holds back the rest. A sale whose payload cannot be read is
+// counted as refused and never sent, retried, discarded or rewritten; a
+// queue file that cannot be read at all counts as one unsynced sale. Every change of the queue goes through
 // OfflineOrderStore::writeAll with the whole working list, so a sale
 // enqueued by the sale screen meanwhile is kept.
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
@@ -59,9 +66,14 @@ struct OfflineSyncState {
   std::optional<SyncOutcome> lastOutcome;  // none while a run is on and before the first
   int quarantinedCount = 0;        // sales without a store id, any status
   int otherStorePendingCount = 0;  // another store's sales not synced
+  // The queue file could not be opened or read at the last look: what it
+  // holds is unknown, and it counts as one unsynced sale.
+  bool queueUnreadable = false;
   bool operator==(const OfflineSyncState&) const = default;
 
-  int pendingCount() const;    // not synced (pending, syncing, failed)
+  // Not synced (pending, syncing, failed), plus one for a file that cannot
+  // be read.
+  int pendingCount() const;
   int failedCount() const;
   int retryableCount() const;  // pending or syncing
   bool hasPending() const { return pendingCount() > 0; }
@@ -94,6 +106,7 @@ class OfflineSyncCubit : public Cubit<OfflineSyncState> {
   Q_PROPERTY(bool online READ online NOTIFY stateChanged)
   Q_PROPERTY(int quarantinedCount READ quarantinedCount NOTIFY stateChanged)
   Q_PROPERTY(int otherStorePendingCount READ otherStorePendingCount NOTIFY stateChanged)
+  Q_PROPERTY(bool queueUnreadable READ queueUnreadable NOTIFY stateChanged)
 
  public:
   static constexpr int kChunkSize = 10;
@@ -117,6 +130,7 @@ class OfflineSyncCubit : public Cubit<OfflineSyncState> {
   bool online() const { return state().isOnline; }
   int quarantinedCount() const { return state().quarantinedCount; }
   int otherStorePendingCount() const { return state().otherStorePendingCount; }
+  bool queueUnreadable() const { return state().queueUnreadable; }
 
   // One upload run; the empty outcome when one is running or nothing waits.
   QCoro::Task<SyncOutcome> syncNow();
@@ -157,9 +171,17 @@ class OfflineSyncCubit : public Cubit<OfflineSyncState> {
   static QCoro::Task<void> checkServerTotals(QPointer<OfflineSyncCubit> self,
                                              std::vector<std::pair<QString, Decimal>> pairs);
   QCoro::Task<ChunkAck> applyAck(std::vector<OrderSyncResult> results, std::vector<QString> chunk);
+  // The stored queue read again; none (and the file marked unreadable, told
+  // to the error reporter once) when it cannot be read.
+  QCoro::Task<std::optional<std::vector<QueuedOrder>>> readStore();
+  // Candidates in chunks of one branch each, at most kChunkSize, in queue
+  // order within each branch.
+  std::vector<std::vector<QString>> chunksOf(const std::vector<QString>& candidates) const;
   // The whole working list, with the ids that leave.
   QCoro::Task<void> writeQueue(QSet<QString> remove);
   QCoro::Task<void> writeQueueAll();
+  // What the store was just read to hold.
+  void noteRead(const std::vector<QueuedOrder>& stored);
   void emitWith(std::optional<bool> isSyncing = std::nullopt, std::optional<bool> isOnline = std::nullopt,
                 std::optional<SyncOutcome> outcome = std::nullopt, bool clearOutcome = false);
   void scheduleRetry(std::optional<qint64> fixedMs = std::nullopt);
@@ -186,7 +208,12 @@ class OfflineSyncCubit : public Cubit<OfflineSyncState> {
   bool reloadAgain_ = false;
   bool started_ = false;
   bool starting_ = false;
+  bool queueUnreadable_ = false;
   std::vector<SyncedNumber> syncedNumbers_;
+  // The rows as this holder last read or wrote them.
+  QHash<QString, QueuedOrder> written_;
+  // Each chunk's (server id, local total) pairs, checked after the run.
+  std::vector<std::vector<std::pair<QString, Decimal>>> totalChecks_;
 };
 
 }  // namespace vel
