@@ -1649,19 +1649,7 @@ void CompositionRoot::installCheckout() {
       *seen = s.emission;
       const auto held = listener.lock();
       if (!held) return;
-      std::optional<PlacementReportKind> kind;
-      switch (s.last.kind) {
-        case LayoutStateKind::createOrderSuccess:
-          // A kitchen send or a split payment's first step leaves the order
-          // open on the cart: its payment is still to come. A sale kept as
-          // pay later is done with at the till, so its cart goes.
-          if (!s.last.report || (!s.last.report->splitPayment && !s.last.report->kitchenSend))
-            kind = PlacementReportKind::placed;
-          break;
-        case LayoutStateKind::createOrderSavedOffline: kind = PlacementReportKind::savedOffline; break;
-        case LayoutStateKind::createOrderTrainingDone: kind = PlacementReportKind::trainingDone; break;
-        default: break;
-      }
+      const std::optional<PlacementReportKind> kind = completionResetKind(s.last);
       if (!kind) return;
       // After the placement has handed its state to whoever awaited it.
       QMetaObject::invokeMethod(layout, [held, k = *kind] { held->onPlacement(k); }, Qt::QueuedConnection);

@@ -224,7 +224,8 @@ QCoro::Task<void> PaySaleCompletion::onSplitPlaced(PaySaleReport sale)
   const SplitTenderResult result = co_await split_.show(std::move(request));
   if (!*alive) co_return;
   if (!result.settled) {
-    ports->notice(PayNotice::warning, ports->text(QStringLiteral("splitPay.leftUnpaid")));
+    const char* told = result.outcomeUnknown ? "splitPay.outcomeUnknown" : "splitPay.leftUnpaid";
+    ports->notice(PayNotice::warning, ports->text(QString::fromLatin1(told)));
     co_return;
   }
   splitLabel_ = PaymentCompletion::tenderLabel(result.tenders, ports->arabicUi(), ports->currencyCode());

@@ -273,6 +273,8 @@ bool PayScreenModel::zeroDue() { return till_->totalDue() <= Decimal(); }
 
 void PayScreenModel::typePaid(const QString& text)
 {
+  // The tendered amount of a sale being placed is the one confirmed.
+  if (placing()) return;
   till_->setPaidText(text);
   refresh();
 }

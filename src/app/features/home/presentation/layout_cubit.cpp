@@ -161,6 +161,17 @@ void LayoutCubit::setCartLines(std::vector<SelectOrderProductModel> lines, Decim
   cartTotal_ = total;
 }
 
+std::optional<PlacementReportKind> completionResetKind(const LayoutState& last) {
+  switch (last.kind) {
+    case LayoutStateKind::createOrderSuccess:
+      if (last.report && last.report->kitchenSend) return std::nullopt;
+      return PlacementReportKind::placed;
+    case LayoutStateKind::createOrderSavedOffline: return PlacementReportKind::savedOffline;
+    case LayoutStateKind::createOrderTrainingDone: return PlacementReportKind::trainingDone;
+    default: return std::nullopt;
+  }
+}
+
 void LayoutCubit::clearCartAfterPlacement() {
   cartLines_.clear();
   cartTotal_ = Decimal();

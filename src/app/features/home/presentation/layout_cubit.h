@@ -25,6 +25,7 @@
 #include "core/catalog/category_model.h"
 #include "features/sale/cart_draft.h"
 #include "features/orders/domain/cart_order_placer.h"
+#include "features/checkout/domain/order_completion_reset.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -103,6 +104,12 @@ struct LayoutState {
   bool isShellQuiet() const;
   bool operator==(const LayoutState&) const = default;
 };
+
+// The placements after which the till starts a new sale: a sale placed
+// (paid, kept as pay later, or placed unpaid for its split tenders, which
+// then pay the placed order and never the cart again), saved offline or
+// practised. Only the cart's kitchen send keeps its order open on the cart.
+std::optional<PlacementReportKind> completionResetKind(const LayoutState& last);
 
 struct LayoutCubitState {
   // The shown main pane as the side bar entry's id ("menu", "orders", ...).

@@ -20,6 +20,7 @@
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "core/scale/scale_feed.h"
+#include "features/menu/domain/weight_helpers.h"
 #include "features/menu/domain/weight_units.h"
 #include "features/menu/presentation/product_tile_facts.h"
 
@@ -662,7 +663,9 @@ void MenuPaneModel::addResolvedOptions(const Products& product, const QString& d
   OptionsLineTexts texts;
   texts.arabic = isArabicUi();
   texts.extrasPrefix = translate(QStringLiteral("Extras"));
-  texts.profileDefaultUnit = paneCatalogProfile(till_).defaultUnit.value_or(QString());
+  const CatalogProfile profile = paneCatalogProfile(till_);
+  texts.profileDefaultUnit = profile.defaultUnit.value_or(QString());
+  texts.weightDecimals = WeightUnits::stepDecimals(MoneyToWeight::sheetStep(profile));
   const auto mark = cartMark();
   till_->addCartLine(buildOptionsCartLine(product, displayName, result, texts));
   updateRunningTotal();
