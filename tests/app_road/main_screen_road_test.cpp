@@ -62,17 +62,6 @@ class MainScreenRoad : public vtest::TillRoad {
   }
   QString pane() { return root->providers().layoutCubit()->pane(); }
   // The program started again over the same application folder.
-  void restartTill()
-  {
-    view.reset();
-    root.reset();
-    setAppWindow(nullptr);
-    CubitBase::setObserver(nullptr);
-    root = std::make_unique<CompositionRoot>();
-    root->providers().appRoot().setAnimationsDisabled(true);
-    showTill();
-    vtest::start([this] { return vel::main(*root, {}); });
-  }
 };
 
 TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)

@@ -190,6 +190,19 @@ class TillRoad : public ::testing::Test {
     ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
     ASSERT_TRUE(tapUntil("cart-pay", [&] { return find(QString::fromLatin1(shown)) != nullptr; }));
   }
+  // The window closed and the program started again over the same folder:
+  // a new root, its store opened by the start-up as the program opens it.
+  void restartTill()
+  {
+    view.reset();
+    root.reset();
+    vel::setAppWindow(nullptr);
+    vel::CubitBase::setObserver(nullptr);
+    root = std::make_unique<vel::CompositionRoot>();
+    root->providers().appRoot().setAnimationsDisabled(true);
+    showTill();
+    start([this] { return vel::main(*root, {}); });
+  }
   void lock()
   {
     root->router().push("/pinCodeScreen?lock=1");
