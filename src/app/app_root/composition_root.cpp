@@ -1428,29 +1428,19 @@ QCoro::Task<void> closeTableOrderOnce(HttpHelper& http, std::shared_ptr<QSet<QSt
   running->remove(pair);
 }
 
-// The receipt of a paid order: the automatic one under its own print key,
-// which the print-job ledger prints once; the success view's button as the
-// cashier's print with its notices.
-QCoro::Task<void> printPaidOrder(QPointer<AppProviders> providers, ReceiptPrintService* prints,
-                                 std::shared_ptr<ReceiptComposer> composer,
-                                 ReceiptSettingsStore* settingsStore, nlohmann::ordered_json record, QString key, QString label,
-                                 bool reprint, bool automatic)
+// The receipt of a paid order: the automatic one through the receipt
+// service's order print, under the order's id (the key of every print of
+// it, so the ledger prints it once) and noted as printed; the success
+// view's button as the cashier's print with its notices.
+QCoro::Task<void> printPaidOrder(ReceiptPrintService* prints, nlohmann::ordered_json record, QString label, bool reprint,
+                                 bool automatic)
 {
   Orders order = Orders::fromJson(record);
   if (!automatic) {
     co_await prints->printOrderFromListSafe(nullptr, std::move(order), label, reprint);
     co_return;
   }
-  const bool arabic = isArabicUi();
-  const ReceiptSettings settings = settingsStore->load();
-  const QString currency = providers ? providers->currencyCubit()->code() : QString();
-  const QString orderType = translateOrderType(order.orderType);
-  const std::optional<QString> status = ReceiptPrintService::paymentStatusLabel(order.paymentStatus, arabic);
-  const std::optional<QString> method = label;
-  ReceiptData data =
-      co_await composer->fromOrdersListRow(currency, arabic, false, std::move(order), orderType, method, status, settings.qrMode);
-  const std::optional<QString> jobKey = key;
-  co_await prints->printReceipt(true, arabic, std::move(data), settings, jobKey);
+  co_await prints->printOrderFromList(nullptr, false, std::move(order), label, true);
 }
 
 class TillCompletionPorts final : public CompletionPorts {
@@ -1499,8 +1489,8 @@ class TillCompletionPorts final : public CompletionPorts {
   QCoro::Task<void> printReceipt(nlohmann::ordered_json record, QString printKey, QString methodLabel, bool reprint,
                                  bool automatic) override
   {
-    co_await printPaidOrder(&root_.providers(), &root_.receiptPrints(), root_.receiptComposer(), &root_.receiptSettings(),
-                            std::move(record), std::move(printKey), std::move(methodLabel), reprint, automatic);
+    Q_UNUSED(printKey);  // the order's id, as the receipt service keys it
+    co_await printPaidOrder(&root_.receiptPrints(), std::move(record), std::move(methodLabel), reprint, automatic);
   }
   QCoro::Task<void> showPaidSuccess(PaidSuccessRequest request) override
   {
