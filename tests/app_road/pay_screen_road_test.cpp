@@ -304,10 +304,16 @@ TEST_F(PayScreenRoad, ASplitSaleIsPlacedOnceAndLeavesTheCartEmpty)
   ASSERT_TRUE(waitFor("voDialog.primary"));
   click("voDialog.primary");
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
+  // The sheet opens on cash for the whole; the cashier takes 1 in cash and
+  // the rest by card.
   ASSERT_TRUE(waitFor("split-chip-0")) << story();
-  // Cash 1, the rest by card.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("split-chip-remove-0");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("split-chip-0"); }));
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* note = find("split-banknote-1");
+    return note && note->isVisible();
+  }));
   click("split-banknote-1");
   ASSERT_TRUE(waitFor("split-chip-0"));
   click("split-method-card");
@@ -319,8 +325,10 @@ TEST_F(PayScreenRoad, ASplitSaleIsPlacedOnceAndLeavesTheCartEmpty)
   ASSERT_TRUE(vtest::waitUntil([&] { return root->paidSuccessHost().current() == nullptr; }));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 0; })) << "the split sale left the cart";
 
-  // Pay again: nothing to sell.
-  click("cart-pay");
+  // Pay again, by the pay key: nothing is left to sell.
+  const QQuickItem* pay = find("cart-pay");
+  EXPECT_FALSE(pay && pay->isVisible()) << "no Pay on an empty cart";
+  QTest::keyClick(view.get(), Qt::Key_F8);
   vtest::drainEvents();
   EXPECT_FALSE(root->providers().layoutCubit()->isPlacingOrder());
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST").size(), 1u);

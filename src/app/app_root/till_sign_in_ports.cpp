@@ -8,6 +8,7 @@
 #include "core/realtime/realtime_service.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "features/home/presentation/cart_panel_prefs.h"
 
 namespace vel {
 
@@ -40,6 +41,11 @@ void TillSignInPorts::connectRealtime() { realtime_.connectBranch(); }
 void TillSignInPorts::refreshStoreTheme()
 {
   if (PosThemeController* theme = providers_.posTheme()) theme->refreshTheme();
+}
+
+void TillSignInPorts::revealCart()
+{
+  if (CartPanelPrefs* panel = providers_.cartPanelPrefs()) panel->revealIfHidden();
 }
 
 QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }

@@ -46,6 +46,7 @@ class TillSignInPorts final : public SignInPorts {
   void connectRealtime() override;
   // The root's theme.
   void refreshStoreTheme() override;
+  void revealCart() override;
   // The settings' change-PIN dialog is not part of this till yet: the reset
   // by password ends without a PIN, and the PIN screen stays as it was.
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;

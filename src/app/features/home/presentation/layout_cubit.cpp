@@ -3,6 +3,7 @@
 
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/domain/payment_amounts.h"
+#include "features/checkout/presentation/payment_origin.h"
 #include "features/home/domain/side_bar.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/menu/data/large/large_catalog.h"
@@ -160,6 +161,8 @@ void LayoutCubit::setCartLines(std::vector<SelectOrderProductModel> lines, Decim
   cartLines_ = std::move(lines);
   cartTotal_ = total;
 }
+
+bool LayoutCubit::payScreenShown() const { return state().pane == PaymentOrigin::kPayPane; }
 
 std::optional<PlacementReportKind> completionResetKind(const LayoutState& last) {
   switch (last.kind) {

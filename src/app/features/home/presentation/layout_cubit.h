@@ -179,6 +179,9 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   Q_OBJECT
   Q_PROPERTY(int orderMode READ orderMode NOTIFY stateChanged)
   Q_PROPERTY(QString pane READ pane NOTIFY stateChanged)
+  // The pay screen is the shown main pane: the cart's own Pay and its seam
+  // give way to it.
+  Q_PROPERTY(bool payScreenShown READ payScreenShown NOTIFY stateChanged)
   Q_PROPERTY(bool hideOrder READ hideOrder NOTIFY stateChanged)
   Q_PROPERTY(bool isPlacingOrder READ isPlacingOrder NOTIFY stateChanged)
   Q_PROPERTY(QString paymentMethod READ paymentMethod WRITE setPaymentMethod NOTIFY stateChanged)
@@ -199,6 +202,7 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
 
   // ---- Pane, modes and payment fields (layout_cubit.cpp) ----
   QString pane() const { return state().pane; }
+  bool payScreenShown() const;
   bool hideOrder() const { return state().hideOrder; }
   Q_INVOKABLE void selectWidget(const QString& pane, bool hideOrder = false);
   // The page of the first side bar entry: the sale page.

@@ -13,6 +13,7 @@
 #include "core/observability/report_caught.h"
 #include "core/scanner/hid_barcode_scanner.h"
 #include "core/time/clock.h"
+#include "core/ui/modal_popups.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/notices/app_notice.h"
@@ -171,6 +172,8 @@ void MenuPaneModel::watchWindow() {
 bool MenuPaneModel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == watchedWindow_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // A sheet, dialog or popover over the pane takes the keys from it.
+    setTopRoute(!modalPopupOpen(qobject_cast<QQuickWindow*>(watchedWindow_.data())));
     const bool textFocused = paneTextItemFocused(watchedWindow_);
     // The scanner sees the keys first and claims only the Enter that ends a
     // scan; a field of a sheet or dialog over the pane keeps its own keys.
