@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "till_road_fixture.h"
+#include "catalog_routes.h"
+#include "menu_catalog.h"
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
@@ -166,6 +168,25 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
       << root->core().providers().orderDetailsCubit()->lineCount();
 }
 
+// A long press on a product opens its action sheet (stop or resume its
+// sale) over the menu; nothing is added to the cart.
+TEST_F(MainScreenRoad, ALongPressOnAProductOpensItsActionSheet)
+{
+  backend.seed()["products"] = vtest::MenuCatalog::products(20);
+  vtest::installCatalogRoutes(backend);
+  signInAsCashier();
+  click("pos-nav-menu");
+  QQuickItem* tile = waitFor("product-tile-m1");
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  const QPoint at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+  QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+  const bool opened = vtest::waitUntil([&] { return find("stopProductSheet.title") != nullptr; }, std::chrono::seconds(5));
+  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(opened) << "the product's sheet, not a notice";
+  EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 0);
+}
+
 TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)
 {
   signInAsCashier();
@@ -175,8 +196,14 @@ TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)
   emit root->core().providers().cartActions()->paymentRequested();
   ASSERT_TRUE(vtest::waitUntil([this] { return pane() == u"payment"; }));
   EXPECT_TRUE(waitFor("pay-host"));
+  // The pay screen is the one Pay: the cart's strip and pill give way, the
+  // seam rests.
+  QQuickItem* row = waitFor("cart-split-row");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(row->property("payScreenShown").toBool());
   click("pay-back");
   EXPECT_TRUE(vtest::waitUntil([this] { return pane() == u"menu"; }));
+  EXPECT_FALSE(row->property("payScreenShown").toBool());
 }
 
 // True when nothing below `item` still draws a loading placeholder.

@@ -15,6 +15,7 @@
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
 #include "catalog_routes.h"
+#include "checkout_routes.h"
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
@@ -286,6 +287,52 @@ TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)
   QTest::keyClick(view.get(), Qt::Key_Escape);
   ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().layoutCubit()->pane() == u"menu"; }));
   EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 1) << "the cart waits";
+}
+
+// A new sale paid by split: placed unpaid, paid with two tenders, settled.
+// The placed order is the sale from then on: the cart starts the next sale
+// empty, and pressing pay again places nothing under a new key.
+TEST_F(PayScreenRoad, ASplitSaleIsPlacedOnceAndLeavesTheCartEmpty)
+{
+  vtest::installCheckoutRoutes(backend);
+  signInWithOpenShift();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  tapProductAndPay();
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  click("pay-split");
+  ASSERT_TRUE(waitFor("voDialog.primary"));
+  click("voDialog.primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
+  // The sheet opens on cash for the whole; the cashier takes 1 in cash and
+  // the rest by card.
+  ASSERT_TRUE(waitFor("split-chip-0")) << story();
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("split-chip-remove-0");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("split-chip-0"); }));
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* note = find("split-banknote-1");
+    return note && note->isVisible();
+  }));
+  click("split-banknote-1");
+  ASSERT_TRUE(waitFor("split-chip-0"));
+  click("split-method-card");
+  ASSERT_TRUE(waitFor("split-chip-1"));
+  click("split-confirm");
+  ASSERT_TRUE(waitFor("paid-new-order")) << story();
+  EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid") << story();
+  click("paid-new-order");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 0; })) << "the split sale left the cart";
+
+  // Pay again, by the pay key: nothing is left to sell.
+  const QQuickItem* pay = find("cart-pay");
+  EXPECT_FALSE(pay && pay->isVisible()) << "no Pay on an empty cart";
+  QTest::keyClick(view.get(), Qt::Key_F8);
+  vtest::drainEvents();
+  EXPECT_FALSE(root->core().providers().layoutCubit()->isPlacingOrder());
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST").size(), 1u);
+  EXPECT_EQ(orders(), 1) << story();
 }
 
 struct PayShot {

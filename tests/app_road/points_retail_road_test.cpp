@@ -187,6 +187,32 @@ TEST_F(PointsRetailRoad, ARetailSaleIsChargedInCashAndAsksPrintOrSkipOverTheMenu
   EXPECT_EQ(orders(), 1);
 }
 
+// The card tab without a terminal, in a store that wants the slip: the
+// slip fields stand under the total; Charge with none typed places nothing
+// and says why; with the last 4 digits and the reference it places the sale.
+TEST_F(PointsRetailRoad, TheRetailCardTabAsksForTheSlipAndSaysWhyNothingWasCharged)
+{
+  signIn(true);
+  root->core().prefs().putBool(QStringLiteral("card_details_required"), true).waitForFinished();
+  tapProductAndPay("retail-pay-screen");
+  click("retail-method-card");
+  ASSERT_TRUE(waitFor("retail-card-last4"));
+  click("retail-charge");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("retail-card-error") && find("retail-card-error")->isVisible(); }));
+  EXPECT_FALSE(find("retail-card-error")->property("text").toString().isEmpty());
+  vtest::drainEvents();
+  EXPECT_EQ(orders(), 0) << "nothing charged without the slip";
+  typeText("retail-card-last4", "4242");
+  typeText("retail-card-rrn", "123456789012");
+  click("retail-charge");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20))) << story();
+  const auto& order = backend.seed()["orders"][0];
+  EXPECT_EQ(order["method"], "credit");
+  const auto placed = backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
+  ASSERT_FALSE(placed.empty());
+  EXPECT_EQ(placed.back().json()["card_payment"]["last4"], "4242");
+}
+
 // The customer's QR code read by the hand-held scanner into the scanner
 // sheet (this till has no camera): the customer is attached by the back
 // end's answer, and the sale goes out as pay later, unpaid, without the

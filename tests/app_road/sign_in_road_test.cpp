@@ -25,6 +25,7 @@
 #include "fake_backend.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
+#include "core/env/device_identity.h"
 
 namespace vel {
 
@@ -63,6 +64,48 @@ TEST_F(SignInRoadTest, TheDemoCashierSignsInUnlocksAndUnlocksAgainOffline)
   pin("pin.pad", "4321");
   ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; },
                                std::chrono::seconds(15)))
+      << (find("pin.status") ? find("pin.status")->property("text").toString().toStdString() : "");
+}
+
+// The device id is made once and kept: the requests after a restart carry
+// the id the first run stored, and a till started again with the back end
+// gone unlocks with the cashier's PIN (its offline record is tied to it).
+TEST_F(SignInRoadTest, ARestartedTillKeepsItsDeviceIdAndUnlocksOfflineWithThePin)
+{
+  signInAsCashier();
+  const QString id = root->core().prefs().getDataString(DeviceIdentity::kPrefKey).value_or(QString());
+  ASSERT_FALSE(id.isEmpty());
+  const auto login = backend.requests();
+  ASSERT_FALSE(login.isEmpty());
+  EXPECT_EQ(login.back().header("X-Device-Id"), id.toUtf8());
+  lock();
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; }));
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
+                               std::chrono::seconds(15)));
+
+  // Started again: the kept session opens on the PIN screen, same device.
+  view->close();
+  backend.clearRequests();
+  restartTill();
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  EXPECT_EQ(root->core().prefs().getDataString(DeviceIdentity::kPrefKey), id);
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  const auto after = backend.requests();
+  ASSERT_FALSE(after.isEmpty());
+  for (const auto& r : after)
+    if (!r.header("X-Device-Id").isEmpty()) { EXPECT_EQ(r.header("X-Device-Id"), id.toUtf8()) << r.path.toStdString(); }
+
+  // Started once more with the back end gone: the offline PIN opens it.
+  view->close();
+  backend.stop();
+  restartTill();
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  EXPECT_EQ(root->core().prefs().getDataString(DeviceIdentity::kPrefKey), id);
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; },
+                               std::chrono::seconds(20)))
       << (find("pin.status") ? find("pin.status")->property("text").toString().toStdString() : "");
 }
 

@@ -13,6 +13,9 @@
 #include <QQuickView>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThreadPool>
+
+#include <mutex>
 
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
@@ -32,6 +35,44 @@
 #include "core/ui/app_window.h"
 
 namespace vtest {
+
+// What the QML engine warns of while a road runs: a till's run prints none.
+class QmlWarningWatch {
+ public:
+  QmlWarningWatch() : previous_(qInstallMessageHandler(&QmlWarningWatch::handle)) { current() = this; }
+  ~QmlWarningWatch()
+  {
+    current() = nullptr;
+    qInstallMessageHandler(previous_);
+  }
+  QStringList seen() const
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  static QmlWarningWatch*& current()
+  {
+    static QmlWarningWatch* watch = nullptr;
+    return watch;
+  }
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+  {
+    QmlWarningWatch* watch = current();
+    if (!watch) return;
+    if (type == QtWarningMsg && message.contains(QStringLiteral(".qml:")) &&
+        (message.startsWith(QStringLiteral("qrc:/")) || message.startsWith(QStringLiteral("file:")))) {
+      std::lock_guard<std::mutex> lock(watch->mutex_);
+      watch->seen_ << message;
+    }
+    if (watch->previous_) watch->previous_(type, context, message);
+  }
+
+  QtMessageHandler previous_;
+  mutable std::mutex mutex_;
+  QStringList seen_;
+};
 
 class TillRoad : public ::testing::Test {
  protected:
@@ -58,6 +99,7 @@ class TillRoad : public ::testing::Test {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     vel::setAppWindow(nullptr);
+    qmlWarnings = std::make_unique<QmlWarningWatch>();
     root = std::make_unique<vel::CompositionRoot>(nullptr, platform());
     installAuthRoutes(backend);
     ASSERT_TRUE(backend.start());
@@ -87,11 +129,14 @@ class TillRoad : public ::testing::Test {
   virtual vel::TillPlatform platform() { return testPlatform(); }
   void TearDown() override
   {
+    settlePrints();
     view.reset();
     root.reset();
     vel::setAppWindow(nullptr);
     vel::CubitBase::setObserver(nullptr);
     qunsetenv("VELMORA_API_BASE_URL");
+    if (qmlWarnings) { EXPECT_TRUE(qmlWarnings->seen().isEmpty()) << qmlWarnings->seen().join(u'\n').toStdString(); }
+    qmlWarnings.reset();
   }
 
   // Popups live in the window's overlay, beside the pages.
@@ -174,6 +219,36 @@ class TillRoad : public ::testing::Test {
     ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
     ASSERT_TRUE(tapUntil("cart-pay", [&] { return find(QString::fromLatin1(shown)) != nullptr; }));
   }
+  // A print still on its way to the printer when its till goes resumes in
+  // a later test and reads the gone till's preferences: the test ends with
+  // the receipt printer idle.
+  void settlePrints()
+  {
+    if (!root || !root->printing().printerService()) return;
+    vel::AsyncLane& lane = root->printing().printerService()->sessionLane();
+    const auto idle = [&lane] { return !lane.busy() && QThreadPool::globalInstance()->activeThreadCount() == 0; };
+    // Idle on either side of the queued events: a receipt rendered a moment
+    // ago takes the lane only once they have run.
+    for (int round = 0; round < 20; ++round) {
+      waitUntil(idle, std::chrono::seconds(20));
+      drainEvents();
+      if (idle()) return;
+    }
+  }
+  // The window closed and the program started again over the same folder:
+  // a new root, its store opened by the start-up as the program opens it.
+  void restartTill()
+  {
+    settlePrints();
+    view.reset();
+    root.reset();
+    vel::setAppWindow(nullptr);
+    vel::CubitBase::setObserver(nullptr);
+    root = std::make_unique<vel::CompositionRoot>(nullptr, platform());
+    root->core().providers().appRoot().setAnimationsDisabled(true);
+    showTill();
+    start([this] { return vel::main(*root, {}); });
+  }
   void lock()
   {
     root->core().router().push("/pinCodeScreen?lock=1");
@@ -181,6 +256,7 @@ class TillRoad : public ::testing::Test {
   }
 
   FakeBackend backend;
+  std::unique_ptr<QmlWarningWatch> qmlWarnings;
   // The till's graph as the program builds it, one per test.
   std::unique_ptr<vel::CompositionRoot> root;
   std::unique_ptr<QQuickView> view;

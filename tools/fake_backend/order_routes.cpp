@@ -74,6 +74,40 @@ Json* orderById(FakeBackend& b, const std::string& id) {
   return nullptr;
 }
 
+double orderRoutesNumber(const Json& v, double fallback) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    bool ok = false;
+    const double d = QString::fromStdString(v.get<std::string>()).toDouble(&ok);
+    if (ok) return d;
+  }
+  return fallback;
+}
+
+// The back end prices an order itself: a body without "total_price" costs
+// each line's quantity at the line's own price, else at the seed product's.
+Json orderRoutesTotal(FakeBackend& b, const Json& body) {
+  if (body.contains("total_price")) return body["total_price"];
+  // Read only: a key added to the seed here would move the seed's values
+  // under the references the caller holds.
+  const Json& seed = b.seed();
+  const auto found = seed.find("products");
+  const Json catalog = found != seed.end() ? *found : Json();
+  double total = 0;
+  for (const auto& p : body.value("products", Json::array())) {
+    if (!p.is_object()) continue;
+    double price = orderRoutesNumber(p.value("price", Json()), -1);
+    if (price < 0 && catalog.is_array()) {
+      const std::string id = orderRoutesText(p.value("product_id", Json()));
+      for (const auto& c : catalog)
+        if (c.is_object() && orderRoutesText(c.value("id", Json())) == id) price = orderRoutesNumber(c.value("price", Json()), 0);
+    }
+    if (price > 0) total += price * orderRoutesNumber(p.value("quantity", Json(1)), 1);
+  }
+  if (total <= 0) return Json(0);
+  return QString::number(total, 'f', 2).toStdString();
+}
+
 FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req) {
   const Json body = req.json();
   if (!body.is_object()) return refusal(422, "invalid_body", "The body is not a JSON object");
@@ -101,7 +135,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
                 {"status", body.value("status", Json("placed"))},
                 {"payment_status", body.value("payment_status", body.value("paymentStatus", Json("paid")))},
                 {"method", body.value("method", Json())},
-                {"total_price", body.value("total_price", Json(0))},
+                {"total_price", orderRoutesTotal(b, body)},
                 {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
   // A new record: changed when it was made.
   order["updated_at"] = order["created_at"];

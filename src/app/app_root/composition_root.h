@@ -95,8 +95,8 @@ class CompositionRoot {
   PrintingModule printing_{core_, sounds_};
   CartModule cart_{core_};
   OrdersModule orders_{core_, cart_};
-  AuthModule auth_{core_, offlineSync_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
+  AuthModule auth_{core_, offlineSync_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};

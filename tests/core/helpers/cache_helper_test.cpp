@@ -325,6 +325,40 @@ TEST_F(CacheHelperTest, InitDoesItsDiskWorkOffTheCallersThread) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// Writes made before the store has opened (the start-up wires its readers
+// first) are kept, laid over what the store loads, and on disk after a
+// restart; a write made meanwhile wins over the stored value of its key.
+TEST_F(CacheHelperTest, WritesBeforeTheStoreOpenedAreKeptAndWritten) {
+  {
+    CacheHelper first;
+    ASSERT_TRUE(done(first.init(path())));
+    ASSERT_TRUE(done(first.putString("kept", "old")));
+    ASSERT_TRUE(done(first.putString("replaced", "old")));
+    ASSERT_TRUE(done(first.putString("gone", "old")));
+  }
+  CacheHelper early;
+  EXPECT_FALSE(early.isOpen());
+  QFuture<bool> device = early.putString("device_id", "d-1");
+  QFuture<bool> replaced = early.putString("replaced", "new");
+  QFuture<bool> removed = early.removeData("gone");
+  EXPECT_EQ(early.getDataString("device_id"), QStringLiteral("d-1")) << "read back at once";
+  ASSERT_TRUE(done(early.init(path())));
+  EXPECT_TRUE(early.isOpen());
+  EXPECT_TRUE(done(device));
+  EXPECT_TRUE(done(replaced));
+  EXPECT_TRUE(done(removed));
+  EXPECT_EQ(early.getDataString("device_id"), QStringLiteral("d-1")) << "not wiped by the opening";
+  EXPECT_EQ(early.getDataString("kept"), QStringLiteral("old"));
+  EXPECT_EQ(early.getDataString("replaced"), QStringLiteral("new"));
+  EXPECT_FALSE(early.getDataString("gone"));
+
+  CacheHelper restarted;
+  ASSERT_TRUE(done(restarted.init(path())));
+  EXPECT_EQ(restarted.getDataString("device_id"), QStringLiteral("d-1"));
+  EXPECT_EQ(restarted.getDataString("replaced"), QStringLiteral("new"));
+  EXPECT_FALSE(restarted.getDataString("gone"));
+}
+
 // Where no store can be opened at all the till still runs: values live in
 // memory and every write says it was not stored.
 TEST_F(CacheHelperTest, WithoutAnyStoreValuesLiveInMemoryAndWritesReportFailure) {

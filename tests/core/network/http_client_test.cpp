@@ -84,18 +84,20 @@ TEST_F(HttpClientTest, BrokenAnswersBecomeTheirFailureNeverASuccess)
   // answer: every try is dropped.
 
   const QString unexpected = QStringLiteral("UnExpected Error , Please try again");
-  const QString offline = QStringLiteral("No Internet Connection");
+  // Connected, the request sent, the answer cut: not "no connection", since
+  // the back end may have acted on it.
+  const QString cut = QStringLiteral("receive Timeout");
   const std::vector<BadAnswer> cases = {
       {"plain text 200", vtest::FakeResponse::raw(200, "OK, done"), unexpected, FailureKind::unknown},
       {"HTML 200", vtest::FakeResponse::raw(200, "<html><body>Portal</body></html>", "text/html"), unexpected,
        FailureKind::unknown},
       {"JSON cut short but complete on the wire", vtest::FakeResponse::raw(200, "{\"a\": [1, 2", "application/json"),
        unexpected, FailureKind::unknown},
-      {"connection reset mid-body", truncated, offline, FailureKind::connectivity},
-      {"connection closed after a success head", bodiless, offline, FailureKind::connectivity},
+      {"connection reset mid-body", truncated, cut, FailureKind::timeout},
+      {"connection closed after a success head", bodiless, cut, FailureKind::timeout},
       {"connection reset mid error body: the status stands, the cut body goes", truncatedError,
        QStringLiteral("Service Unavailable: Please try again later."), FailureKind::serverUnavailable},
-      {"connection dropped without answer", dropped, offline, FailureKind::connectivity},
+      {"connection dropped without answer", dropped, cut, FailureKind::timeout},
       {"HTML 500", vtest::FakeResponse::raw(500, "<!DOCTYPE html><h1>Server Error</h1>", "text/html"),
        QStringLiteral("Internal Server Error: Please try again later."), FailureKind::serverError},
       {"empty 500", vtest::FakeResponse::raw(500, ""), QStringLiteral("Internal Server Error: Please try again later."),

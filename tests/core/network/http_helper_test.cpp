@@ -1,6 +1,7 @@
 // HttpHelper against the fake back end: the exact header set of every helper,
 // the reply and error hooks, and the token refresh with its refusal rules.
 #include <QCoroTask>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -140,6 +141,35 @@ struct HeaderCase {
   const char* lang = "ar";
   bool bare = false;
 };
+
+// The root's wiring takes the client before the start-up has opened the
+// store: nothing read then is the stored value. The helper's start, once
+// the store is open, reads the chosen environment and the stored device id
+// (never making a new one over it).
+TEST(HttpHelperBeforeItsStore, ItsStartReadsTheStoredEnvironmentAndDeviceId)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("prefs.sqlite"));
+  {
+    CacheHelper first;
+    ASSERT_TRUE(vtest::futureResult(first.init(path)));
+    ASSERT_TRUE(vtest::futureResult(first.putString(QStringLiteral("selected_env"), QStringLiteral("staging"))));
+    ASSERT_TRUE(vtest::futureResult(first.putString(DeviceIdentity::kPrefKey, QStringLiteral("dev-stored"))));
+  }
+  qputenv("VELMORA_API_BASE_URL", "http://127.0.0.1:9/api");
+  qputenv("VELMORA_STAGING_API_BASE_URL", "http://127.0.0.1:8/api");
+  CacheHelper prefs;
+  HttpHelper http{prefs};
+  (void)http.client();  // wired early
+  ASSERT_TRUE(vtest::futureResult(prefs.init(path)));
+  http.init();
+  EXPECT_EQ(http.baseUrl(), QStringLiteral("http://127.0.0.1:8/api")) << "the stored choice of staging";
+  ASSERT_TRUE(vtest::waitUntil([&] { return http.deviceId().has_value(); }));
+  EXPECT_EQ(http.deviceId(), QStringLiteral("dev-stored"));
+  EXPECT_EQ(prefs.getDataString(DeviceIdentity::kPrefKey), QStringLiteral("dev-stored"));
+  qunsetenv("VELMORA_API_BASE_URL");
+  qunsetenv("VELMORA_STAGING_API_BASE_URL");
+}
 
 TEST_F(HttpHelperTest, EveryHelperSendsExactlyItsHeaderSet)
 {

@@ -207,42 +207,79 @@ TEST_F(CheckoutCubitTest, TheSettleReplyDecidesTheOutcome)
   }
 }
 
+// A settle refused (the order's total is more than the tenders) is an
+// answer: once the order is put right, the same tenders settle under a new
+// key, where the first key would only get its refusal again.
+TEST_F(CheckoutCubitTest, ASettleRefusedOnceSettlesAfterTheCauseIsMended)
+{
+  seedOrder(120);
+  auto c = makeCubit();
+  cashFortyCardSixty(*c);
+  EXPECT_EQ(submit(*c), SubmitResult::failed);
+  EXPECT_FALSE(c->settleUnknown());
+  order()["total_price"] = 100;
+  EXPECT_EQ(submit(*c), SubmitResult::settled);
+  const auto settles = backend.requestsTo(kCheckoutSettlePath, "POST");
+  ASSERT_EQ(settles.size(), 2);
+  EXPECT_NE(settles[0].header("Idempotency-Key"), settles[1].header("Idempotency-Key"));
+  EXPECT_EQ(order()["payment_status"], "paid");
+}
+
 // "Already paid": the order is read back; the tenders it counts stay, a
-// non-card tender it does not count comes off it, and a charged card it
-// does not count waits for a reversal.
+// tender it does not count comes off it, and one whose removal is refused
+// (a card charged on the terminal, or any tender whose removal failed)
+// stays for the cashier to remove, outside what was paid.
 TEST_F(CheckoutCubitTest, AlreadyPaidReconcilesWithTheOrder)
 {
-  for (const bool cardCaptured : {false, true}) {
-    SCOPED_TRACE(cardCaptured ? "the card was charged" : "the cash is not counted");
+  enum class Refusal { none, cardCaptured, cashFails };
+  for (const Refusal refusal : {Refusal::none, Refusal::cardCaptured, Refusal::cashFails}) {
+    SCOPED_TRACE(int(refusal));
     seedOrder(100);
     backend.clearRequests();
     backend.clearIdempotency();
     backend.seed()["settle_faults"] = Json::array({"already_paid"});
     // The order as another till paid it: only one of the two tenders counts.
-    const char* counted = cardCaptured ? "tnd-1" : "tnd-2";
+    const char* counted = refusal == Refusal::cardCaptured ? "tnd-1" : "tnd-2";
     backend.enqueue("GET", kCheckoutOrderPath, vtest::FakeResponse::json(200, {{"order",
         {{"id", "ord-7"}, {"payment_status", "paid"}, {"tenders", Json::array({{{"id", counted}, {"status", "settled"}}})}}}}));
     auto c = makeCubit();
     cashFortyCardSixty(*c);
-    if (cardCaptured) {
+    if (refusal == Refusal::cardCaptured) {
       // The card's removal is refused: it was charged on the terminal.
       backend.enqueue("DELETE", QStringLiteral("/api/store/order/ord-7/tenders/tnd-2"),
                       vtest::FakeResponse::json(422, {{"code", "card_tender_captured"}, {"message", "Reverse it first"}}));
     }
+    if (refusal == Refusal::cashFails)
+      backend.enqueue("DELETE", QStringLiteral("/api/store/order/ord-7/tenders/tnd-1"),
+                      vtest::FakeResponse::json(500, {{"message", "Try later"}}));
     EXPECT_EQ(submit(*c), SubmitResult::settled);
     EXPECT_EQ(c->fsmState(), CheckoutFsmState::tenderSettled);
     const auto removed = deletes();
     ASSERT_EQ(removed.size(), 1);
-    if (cardCaptured) {
+    if (refusal == Refusal::cardCaptured) {
       EXPECT_EQ(removed[0].path, QStringLiteral("/api/store/order/ord-7/tenders/tnd-2"));
       ASSERT_EQ(c->tenders().size(), 2u);
       ASSERT_EQ(c->reversalsNeeded().size(), 1u);
       EXPECT_EQ(c->serverTenderId(c->reversalsNeeded()[0]), QStringLiteral("tnd-2"));
+      EXPECT_EQ(c->offOrder(), c->reversalsNeeded());
+      EXPECT_EQ(c->totalPaid(), Decimal(40)) << "the charged card is not paid on this order";
+      ASSERT_EQ(c->countedTenders().size(), 1u);
+      EXPECT_EQ(c->countedTenders()[0].method, TenderMethod::cash);
+    } else if (refusal == Refusal::cashFails) {
+      EXPECT_EQ(removed[0].path, QStringLiteral("/api/store/order/ord-7/tenders/tnd-1"));
+      ASSERT_EQ(c->tenders().size(), 2u) << "the cash whose removal failed is kept";
+      EXPECT_TRUE(c->reversalsNeeded().empty());
+      ASSERT_EQ(c->offOrder().size(), 1u);
+      EXPECT_EQ(c->serverTenderId(c->offOrder()[0]), QStringLiteral("tnd-1"));
+      EXPECT_EQ(c->totalPaid(), Decimal(60));
+      ASSERT_EQ(c->countedTenders().size(), 1u);
+      EXPECT_EQ(c->countedTenders()[0].method, TenderMethod::card);
     } else {
       EXPECT_EQ(removed[0].path, QStringLiteral("/api/store/order/ord-7/tenders/tnd-1"));
       ASSERT_EQ(c->tenders().size(), 1u);
       EXPECT_EQ(c->tenders()[0].method, TenderMethod::card);
       EXPECT_EQ(c->tenders()[0].status, TenderStatus::settled);
+      EXPECT_TRUE(c->offOrder().empty());
     }
   }
 }

@@ -31,13 +31,20 @@ TEST(SettleKey, OneKeyPerSetOfTenderIds)
   const QString first = key.keyFor({QStringLiteral("t2"), QStringLiteral("t1")});
   EXPECT_EQ(key.keyFor({QStringLiteral("t1"), QStringLiteral("t2")}), first) << "in any order";
   EXPECT_EQ(key.signature(), QStringLiteral("t1,t2"));
-  // Kept through any failure of the same set: the retry is the same request.
-  for (FailureKind kind : {FailureKind::timeout, FailureKind::connectivity, FailureKind::rejected, FailureKind::serverError}) {
+  // Kept through every failure that may hide a settle the back end took:
+  // the retry is the same request.
+  for (FailureKind kind : {FailureKind::timeout, FailureKind::connectivity, FailureKind::serverUnavailable,
+                           FailureKind::serverError, FailureKind::unknown}) {
     key.afterFailure(LocalFailures(QStringLiteral("x"), kind));
     EXPECT_EQ(key.keyFor({QStringLiteral("t1"), QStringLiteral("t2")}), first);
   }
+  // A refusal (a 422) forgets it: once its cause is mended, the settle is a
+  // new request the back end can take.
+  key.afterFailure(LocalFailures(QStringLiteral("x"), FailureKind::rejected));
+  const QString afterRefusal = key.keyFor({QStringLiteral("t1"), QStringLiteral("t2")});
+  EXPECT_NE(afterRefusal, first);
   const QString third = key.keyFor({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")});
-  EXPECT_NE(third, first);
+  EXPECT_NE(third, afterRefusal);
   key.afterRefusal();
   EXPECT_NE(key.keyFor({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}), third);
 

@@ -45,6 +45,7 @@ TEST_F(PaySaleCompletionTest, ACashSaleOpensTheDrawerPrintsAndShowsItsChangeOnce
   PaySaleReport s = sale("501");
   s.paid = Decimal(100);
   s.change = Decimal(20);
+  s.target = QStringLiteral("Table 4");
   complete(s);
   complete(s);  // the same order reported again
   ASSERT_EQ(success.shown.size(), 1u);
@@ -56,6 +57,9 @@ TEST_F(PaySaleCompletionTest, ACashSaleOpensTheDrawerPrintsAndShowsItsChangeOnce
   EXPECT_EQ(view.paidAmount, Decimal(100));
   EXPECT_TRUE(view.printed);
   EXPECT_EQ(view.liveIds->orderNumber(), QStringLiteral("17"));
+  // The view is titled with whom the sale was for.
+  EXPECT_EQ(view.target, QStringLiteral("Table 4"));
+  EXPECT_EQ(view.liveIds->target(), QStringLiteral("Table 4"));
 }
 
 TEST_F(PaySaleCompletionTest, WhatEachKindOfSaleGetsAfterItIsPlaced)
@@ -246,6 +250,41 @@ TEST_F(PaySaleCompletionTest, TheKitchenAndTableActionsAreOfferedWhereTheyApply)
       r.closeTable();
       EXPECT_EQ(ports->closed, QStringList({"T4"}));
     }
+  }
+}
+
+// With the kitchen displays offline a kitchen sale's ticket prints by
+// itself, once, where a printer is set up and the switch is on.
+TEST_F(PaySaleCompletionTest, TheKitchenTicketPrintsByItselfWhileTheDisplaysAreOffline)
+{
+  struct Case {
+    const char* name;
+    bool kitchen, configured, byItself, offline;
+    int tickets;
+  };
+  const Case cases[] = {
+      {"offline and on", true, true, true, false, 1},
+      {"online, or switched off", true, true, false, false, 0},
+      {"no printer set up", true, false, true, false, 0},
+      {"no kitchen module", false, true, true, false, 0},
+      {"saved on the device", true, true, true, true, 0},
+  };
+  int n = 700;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ports = std::make_shared<vtest::PaySalePortsDouble>();
+    ports->kitchen = c.kitchen;
+    ports->configured = c.configured;
+    ports->ticketByItself = c.byItself;
+    vtest::SuccessViewDouble view;
+    PaySaleCompletion own{claims, ports, view, split, qrWait, QStringLiteral("share.example")};
+    const QByteArray id = QByteArray::number(++n);
+    PaySaleReport s = sale(id.constData(), "credit");
+    s.savedOffline = c.offline;
+    vtest::resultOf([&] { return c.offline ? own.onSavedOffline(s) : own.onCreateSuccess(s); });
+    vtest::drainEvents();
+    EXPECT_EQ(ports->tickets.size(), c.tickets);
+    if (c.tickets) { EXPECT_EQ(ports->tickets, QStringList{QString::fromLatin1(id)}); }
   }
 }
 

@@ -157,6 +157,11 @@ class PaySalePortsDouble final : public vel::PaySalePorts {
   void printKitchenTicket(const vel::PaySaleReport& sale) override { tickets << sale.orderId; }
   bool kitchenRelevant(const vel::PaySaleReport& sale) override { return kitchen && !sale.lines.empty(); }
   bool kitchenScreensOnline() override { return screensOnline; }
+  QCoro::Task<bool> kitchenTicketPrintsByItself() override
+  {
+    ++ticketAsks;
+    co_return ticketByItself;
+  }
   void freeTable(const QString& orderId, const QString& tableCode) override
   {
     if (!tableCode.isEmpty()) freed << orderId + u'@' + tableCode;
@@ -173,6 +178,8 @@ class PaySalePortsDouble final : public vel::PaySalePorts {
   bool configured = false;
   bool kitchen = false;
   bool screensOnline = false;
+  bool ticketByItself = false;
+  int ticketAsks = 0;
   bool opens = true;
   QStringList notices, prints, previews, tickets, freed, closed, reprintEvents;
   QList<QUrl> opened;

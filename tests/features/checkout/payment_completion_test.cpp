@@ -143,7 +143,8 @@ TEST(PaymentCompletion, ChangeIsShownFromAHundredth)
   }
 }
 
-// The automatic receipt prints under "receipt:order:<id>" once the order is
+// The automatic receipt prints under the order's id (the print button's key,
+// so one order is one print job) once the order is
 // read; "printing" shows only once a print started, and the view's button
 // is then a reprint.
 TEST(PaymentCompletion, TheAutomaticReceiptAndThePrintButton)
@@ -161,7 +162,7 @@ TEST(PaymentCompletion, TheAutomaticReceiptAndThePrintButton)
     ASSERT_TRUE(vtest::waitUntil([&] { return ports->reads >= (readable ? 1 : 2); }));
     vtest::drainEvents();
     EXPECT_EQ(live->printing(), readable);
-    EXPECT_EQ(ports->prints, readable ? QStringList{QStringLiteral("receipt:order:ord-3|Cash 40.00 %1 + Card 60.00 %1|first|auto")
+    EXPECT_EQ(ports->prints, readable ? QStringList{QStringLiteral("ord-3|Cash 40.00 %1 + Card 60.00 %1|first|auto")
                                                         .arg(currencyLabel(QStringLiteral("SAR"), false))}
                                       : QStringList{});
     if (readable) {

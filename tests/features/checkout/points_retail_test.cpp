@@ -105,6 +105,7 @@ class CustomersDouble final : public PayCustomerPorts {
   QString countryCode() override { return QStringLiteral("+20"); }
   std::optional<QString> pointsPerCurrency() override { return rate; }
   QString cartCustomerId() override { return cartId; }
+  std::optional<Decimal> cartCustomerPoints() override { return points; }
   void attachCustomerRecord(const Json& record) override { cartId = QString::fromStdString(record.value("id", "")); }
   void attachCustomerId(const QString& id) override { cartId = id; }
   // A helper of its own, never started: these tests verify no code over it.
@@ -114,6 +115,7 @@ class CustomersDouble final : public PayCustomerPorts {
   QPointer<DetectionDouble> source;
   std::optional<QString> rate = QStringLiteral("10");
   QString cartId;
+  std::optional<Decimal> points;
 
  private:
   vtest::MemoryPrefs prefs_;
@@ -476,6 +478,25 @@ TEST_F(RetailScreenTest, PayLaterNeedsACustomerAndGoesOutPending)
   ASSERT_EQ(till->placed.size(), 1u);
   EXPECT_EQ(till->placed[0].paymentStatus, QStringLiteral("pending"));
   EXPECT_EQ(retailPorts->drawer, 0) << "an unpaid sale opens no drawer";
+}
+
+// The points button tells the attached customer's balance, and nothing
+// without a customer.
+TEST_F(RetailScreenTest, ThePointsButtonShowsTheAttachedCustomersBalance)
+{
+  const auto pointsLabel = [this] {
+    for (const PayMethodRow& r : static_cast<ListModel<PayMethodRow>*>(screen.methods())->rows())
+      if (r.index == 2) return r.label;
+    return QString();
+  };
+  screen.open();
+  EXPECT_EQ(pointsLabel(), QStringLiteral("sell.methodPoints"));
+  customers->points = Decimal(120);
+  screen.refresh();
+  EXPECT_EQ(pointsLabel(), QStringLiteral("sell.methodPoints (120)"));
+  customers->points = *Decimal::parse("12.5");
+  screen.refresh();
+  EXPECT_EQ(pointsLabel(), QStringLiteral("sell.methodPoints (12.5)"));
 }
 
 TEST_F(RetailScreenTest, TheQrTabPaysByPointsWhileRedeemingElseCashOfTheTotal)

@@ -335,6 +335,44 @@ TEST_F(SplitTenderSheetTest, AlreadyPaidClosesSettledWithNoTenders)
   EXPECT_EQ(completionPorts->drawerKicks, 0);
 }
 
+// An order paid already whose read back counts the cash but not the card,
+// which was charged on the terminal: the sheet stays with the card's chip
+// and tells why; once the card is reversed and removed with a manager, the
+// payment completes on the cash alone (the card is neither paid nor named).
+TEST_F(SplitTenderSheetTest, AChargedCardAnOrderPaidAlreadyDoesNotCountIsShownForReversal)
+{
+  backend.seed()["settle_faults"] = Json::array({"already_paid"});
+  auto shown = open(request(std::nullopt));
+  sheet().addBanknote(QStringLiteral("50"));
+  sheet().addMethod(QStringLiteral("card"));
+  ASSERT_EQ(chips().size(), 2);
+  QStringList notices;
+  QObject::connect(&sheet(), &SplitTenderSheetModel::notice, &sheet(), [&](const QString& t) { notices << t; });
+  backend.enqueue("GET", orderPath(), vtest::FakeResponse::json(200, {{"order",
+      {{"id", "ord-7"}, {"payment_status", "paid"}, {"tenders", Json::array({{{"id", "tnd-1"}, {"status", "settled"}}})}}}}));
+  // Refused after the settle, and again when the cashier first removes it.
+  for (int i = 0; i < 2; ++i)
+    backend.enqueue("DELETE", orderPath() + QStringLiteral("/tenders/tnd-2"),
+                    vtest::FakeResponse::json(422, {{"code", "card_tender_captured"}, {"message", "Reverse the card first"}}));
+  sheet().confirm();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !notices.isEmpty(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(notices.last(), QStringLiteral("Reverse the card first"));
+  EXPECT_FALSE(shown->done) << "the sheet waits with the charged card";
+  ASSERT_EQ(chips().size(), 2);
+  EXPECT_TRUE(totals().contains(QStringLiteral("paidAmount=50.00 SAR/green"))) << totals().join(u' ').toStdString();
+
+  // Reversed on the terminal and removed with a manager's PIN.
+  sheet().removeTender(chipId(1));
+  ASSERT_TRUE(vtest::finish(shown, std::chrono::seconds(20)));
+  EXPECT_EQ(sheetPorts->verdicts, QStringList{QStringLiteral("approved")});
+  EXPECT_TRUE(shown->value->settled);
+  ASSERT_EQ(shown->value->tenders.size(), 1u);
+  EXPECT_EQ(shown->value->tenders[0].method, TenderMethod::cash);
+  ASSERT_EQ(completionPorts->shown.size(), 1u);
+  EXPECT_EQ(completionPorts->shown[0].total, Decimal(50));
+  EXPECT_EQ(completionPorts->shown[0].payMethodLabel, QStringLiteral("Cash"));
+}
+
 // The settle's answer is lost, then the cashier closes: the order read back
 // decides. Paid: the payment completes (receipt, drawer, success view) both
 // for the sheet (which then counts as settled) and for a holder the pay
@@ -394,6 +432,59 @@ TEST_F(SplitTenderSheetTest, AClosedPaymentThatWentThroughStillCompletes)
     ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; }));
     vtest::drainEvents();
     if (!k.paid) { EXPECT_TRUE(completionPorts->shown.empty()); }
+  }
+}
+
+// The settle's answer is lost and the order cannot be read back either:
+// the closed sheet says the outcome is unknown (not unpaid) and removes
+// nothing; the till reads the order again later, and once it reads paid the
+// pay screen's own holder completes the payment.
+TEST_F(SplitTenderSheetTest, AClosedPaymentWhoseOrderCannotBeReadIsUnknownAndReadAgainLater)
+{
+  FakeClock clock;
+  for (const bool viaSheet : {true, false}) {
+    SCOPED_TRACE(viaSheet ? "sheet" : "pay screen's holder");
+    orderId = viaSheet ? QStringLiteral("ord-u1") : QStringLiteral("ord-u2");
+    seedOrder(100);
+    backend.clearRequests();
+    backend.clearIdempotency();
+    completionPorts->shown.clear();
+    backend.seed()["settle_faults"] = Json::array({"lose"});
+    backend.enqueue("GET", orderPath(), vtest::FakeResponse::json(503, {{"message", "busy"}}));
+    vtest::StartedPtr<SplitTenderResult> shown;
+    CheckoutCubit* cubit = nullptr;
+    if (viaSheet) {
+      shown = open(request(Decimal(100), QStringLiteral("cash")));
+      cubit = sheet().checkout();
+      sheet().confirm();
+    } else {
+      cubit = factory.open(orderId, Decimal(100), QStringLiteral("cash"));
+      cubit->confirm();
+    }
+    ASSERT_TRUE(vtest::waitUntil([&] { return cubit->settleUnknown(); }, std::chrono::seconds(20)));
+    if (viaSheet) {
+      ASSERT_TRUE(sheet().dismiss());
+      ASSERT_TRUE(vtest::finish(shown, std::chrono::seconds(20)));
+      EXPECT_FALSE(shown->value->settled);
+      EXPECT_TRUE(shown->value->outcomeUnknown);
+    } else {
+      ASSERT_TRUE(cubit->dismiss());
+      ASSERT_TRUE(backend.waitForRequestsTo(orderPath(), 1));
+    }
+    ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; }));
+    vtest::drainEvents();
+    EXPECT_TRUE(backend.requestsTo(orderPath() + "/tenders/tnd-1", "DELETE").isEmpty()) << "nothing removed on a guess";
+    EXPECT_TRUE(completionPorts->shown.empty());
+    // Later the order reads paid.
+    clock.advance(30'000);
+    ASSERT_TRUE(backend.waitForRequestsTo(orderPath(), 2)) << "read again later";
+    if (!viaSheet) {
+      ASSERT_TRUE(vtest::waitUntil([&] { return completionPorts->shown.size() == 1; }));
+      EXPECT_EQ(completionPorts->shown[0].total, Decimal(100));
+    }
+    ASSERT_TRUE(vtest::waitUntil([this] { return http.client().inFlight() == 0; }));
+    vtest::drainEvents();
+    EXPECT_TRUE(backend.requestsTo(orderPath() + "/tenders/tnd-1", "DELETE").isEmpty());
   }
 }
 

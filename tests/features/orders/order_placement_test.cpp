@@ -153,7 +153,8 @@ TEST_F(OrderPlacementTest, FiveAttemptsWithLostAnswersAndTimeOutsPlaceOneOrder) 
     results.push_back(*out);
   }
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(results[i]->ok()) << i;
-  EXPECT_EQ(results[0]->failure->kind, FailureKind::connectivity);
+  // A lost answer is a cut answer, as unknown as a time-out.
+  EXPECT_EQ(results[0]->failure->kind, FailureKind::timeout);
   EXPECT_EQ(results[2]->failure->kind, FailureKind::timeout);
   ASSERT_TRUE(results[4]->ok());
   EXPECT_EQ(results[4]->placed->id, QStringLiteral("ord-1"));
@@ -166,7 +167,7 @@ TEST_F(OrderPlacementTest, ARetryAfterARequestThatNeverArrivedPlacesItOnce) {
   auto draft = cart(3);
   const auto lost = finish(placement->place(draft));
   ASSERT_TRUE(lost && !lost->ok());
-  EXPECT_EQ(lost->failure->kind, FailureKind::connectivity);
+  EXPECT_EQ(lost->failure->kind, FailureKind::timeout);
   const auto r = finish(placement->place(std::make_shared<SelectedOrderModel>(draft->copy())));
   ASSERT_TRUE(r && r->ok());
   EXPECT_EQ(ordersHeld(), 1);

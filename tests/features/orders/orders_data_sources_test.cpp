@@ -87,7 +87,8 @@ TEST_F(OrdersDataSources, FailuresNeverThrow) {
   backend.enqueue("GET", QStringLiteral("/api/store/order"), orders_test::brokenAnswer());
   const auto lost = finish(repo->getOrders({}));
   ASSERT_TRUE(lost && !*lost);
-  EXPECT_EQ(lost->failure().kind, FailureKind::connectivity);
+  // The answer was cut after the request went out: unknown, as a time-out.
+  EXPECT_EQ(lost->failure().kind, FailureKind::timeout);
   EXPECT_NE(lost->failureAs<ServerFailure>(), nullptr);
 
   backend.enqueue("GET", QStringLiteral("/api/store/order"), vtest::FakeResponse::json(200, Json::array({1, 2})));

@@ -73,11 +73,11 @@ class TillEmployeeSwitchPorts final : public EmployeeSwitchPorts {
 
 }  // namespace
 
-AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync)
+AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home)
     : TillModule(core),
       core_(core),
       signIn_(std::make_unique<TillSignInPorts>(
-          core.providers(), core.realtime(), core.router(), core.theme(), core.sessionEnd(),
+          core.providers(), core.realtime(), core.router(), core.theme(), home.cartPanel(), core.sessionEnd(),
           // The sales the till's offline queue still holds.
           [sync = &offlineSync]() -> QCoro::Task<int> { return sync->keptOrderCount(); })),
       pinPadFeedback_(std::make_unique<PinPadFeedback>(core.prefs())),

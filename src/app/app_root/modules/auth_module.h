@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "app_root/modules/home_module.h"
 #include "app_root/modules/offline_sync_module.h"
 #include "app_root/till_core.h"
 #include "core/widgets/logout/confirm_and_logout.h"
@@ -27,7 +28,8 @@ namespace vel {
 
 class AuthModule final : public TillModule {
  public:
-  AuthModule(TillCore& core, OfflineSyncModule& offlineSync);
+  // The main screen's cart panel, which a sign-in over a hidden cart shows.
+  AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home);
   ~AuthModule() override;
 
   void listSeams(RootSeams& out) const override;

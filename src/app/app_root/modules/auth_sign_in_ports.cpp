@@ -8,6 +8,7 @@
 #include "core/routes/app_router.h"
 #include "core/realtime/realtime_service.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/home/presentation/cart_panel_prefs.h"
 
 namespace vel {
 
@@ -42,6 +43,8 @@ void TillSignInPorts::refreshStoreTheme()
 {
   theme_.refreshTheme();
 }
+
+void TillSignInPorts::revealCart() { cartPanel_.revealIfHidden(); }
 
 QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }
 

@@ -10,6 +10,7 @@
 
 namespace vel {
 
+class CartPanelPrefs;
 class PosThemeController;
 
 class AppRouter;
@@ -25,6 +26,7 @@ class TillSignInPorts final : public SignInPorts {
   // ports, its session end and the count of the sales its offline queue
   // still holds.
   TillSignInPorts(AppProviders& providers, RealtimeService& realtime, AppRouter& router, PosThemeController& theme,
+                  CartPanelPrefs& cartPanel,
                   std::shared_ptr<SessionEnd> sessionEnd, std::function<QCoro::Task<int>()> keptOrders,
                   QObject* parent = nullptr)
       : SignInPorts(parent),
@@ -32,6 +34,7 @@ class TillSignInPorts final : public SignInPorts {
         realtime_(realtime),
         router_(router),
         theme_(theme),
+        cartPanel_(cartPanel),
         sessionEnd_(std::move(sessionEnd)),
         keptOrders_(std::move(keptOrders))
   {
@@ -52,6 +55,7 @@ class TillSignInPorts final : public SignInPorts {
   void connectRealtime() override;
   // The root's theme.
   void refreshStoreTheme() override;
+  void revealCart() override;
   // The settings' change-PIN dialog is not part of this till yet: the reset
   // by password ends without a PIN, and the PIN screen stays as it was.
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
@@ -65,6 +69,7 @@ class TillSignInPorts final : public SignInPorts {
   RealtimeService& realtime_;
   AppRouter& router_;
   PosThemeController& theme_;
+  CartPanelPrefs& cartPanel_;
   std::shared_ptr<SessionEnd> sessionEnd_;
   PinHandover pinHandover_;
   std::function<QCoro::Task<int>()> keptOrders_;

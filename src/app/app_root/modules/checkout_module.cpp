@@ -152,29 +152,19 @@ QCoro::Task<void> closeTableOrderOnce(HttpHelper& http, std::shared_ptr<QSet<QSt
   running->remove(pair);
 }
 
-// The receipt of a paid order: the automatic one under its own print key,
-// which the print-job ledger prints once; the success view's button as the
-// cashier's print with its notices.
-QCoro::Task<void> printPaidOrder(QPointer<AppProviders> providers, ReceiptPrintService* prints,
-                                 std::shared_ptr<ReceiptComposer> composer,
-                                 ReceiptSettingsStore* settingsStore, nlohmann::ordered_json record, QString key, QString label,
-                                 bool reprint, bool automatic)
+// The receipt of a paid order: the automatic one through the receipt
+// service's order print, under the order's id (the key of every print of
+// it, so the ledger prints it once) and noted as printed; the success
+// view's button as the cashier's print with its notices.
+QCoro::Task<void> printPaidOrder(ReceiptPrintService* prints, nlohmann::ordered_json record, QString label, bool reprint,
+                                 bool automatic)
 {
   Orders order = Orders::fromJson(record);
   if (!automatic) {
     co_await prints->printOrderFromListSafe(nullptr, std::move(order), label, reprint);
     co_return;
   }
-  const bool arabic = isArabicUi();
-  const ReceiptSettings settings = settingsStore->load();
-  const QString currency = providers ? providers->currencyCubit()->code() : QString();
-  const QString orderType = translateOrderType(order.orderType);
-  const std::optional<QString> status = ReceiptPrintService::paymentStatusLabel(order.paymentStatus, arabic);
-  const std::optional<QString> method = label;
-  ReceiptData data =
-      co_await composer->fromOrdersListRow(currency, arabic, false, std::move(order), orderType, method, status, settings.qrMode);
-  const std::optional<QString> jobKey = key;
-  co_await prints->printReceipt(true, arabic, std::move(data), settings, jobKey);
+  co_await prints->printOrderFromList(nullptr, false, std::move(order), label, true);
 }
 
 class TillCompletionPorts final : public CompletionPorts {
@@ -224,8 +214,8 @@ class TillCompletionPorts final : public CompletionPorts {
   QCoro::Task<void> printReceipt(nlohmann::ordered_json record, QString printKey, QString methodLabel, bool reprint,
                                  bool automatic) override
   {
-    co_await printPaidOrder(&core_.providers(), &printing_.receiptPrints(), printing_.receiptComposer(), &printing_.receiptSettings(),
-                            std::move(record), std::move(printKey), std::move(methodLabel), reprint, automatic);
+    Q_UNUSED(printKey);  // the order's id, as the receipt service keys it
+    co_await printPaidOrder(&printing_.receiptPrints(), std::move(record), std::move(methodLabel), reprint, automatic);
   }
   QCoro::Task<void> showPaidSuccess(PaidSuccessRequest request) override
   {
@@ -404,19 +394,7 @@ void CheckoutModule::everyModuleMade()
       *seen = s.emission;
       const auto held = listener.lock();
       if (!held) return;
-      std::optional<PlacementReportKind> kind;
-      switch (s.last.kind) {
-        case LayoutStateKind::createOrderSuccess:
-          // A kitchen send or a split payment's first step leaves the order
-          // open on the cart: its payment is still to come. A sale kept as
-          // pay later is done with at the till, so its cart goes.
-          if (!s.last.report || (!s.last.report->splitPayment && !s.last.report->kitchenSend))
-            kind = PlacementReportKind::placed;
-          break;
-        case LayoutStateKind::createOrderSavedOffline: kind = PlacementReportKind::savedOffline; break;
-        case LayoutStateKind::createOrderTrainingDone: kind = PlacementReportKind::trainingDone; break;
-        default: break;
-      }
+      const std::optional<PlacementReportKind> kind = completionResetKind(s.last);
       if (!kind) return;
       // After the placement has handed its state to whoever awaited it.
       QMetaObject::invokeMethod(layout, [held, k = *kind] { held->onPlacement(k); }, Qt::QueuedConnection);

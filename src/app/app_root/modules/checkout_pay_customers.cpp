@@ -134,6 +134,12 @@ class TillPayCustomers final : public PayCustomerPorts {
     OrderDetailsCubit* cart = providers_.orderDetailsCubit();
     return cart ? std::as_const(*cart).cart().customerId.value_or(QString()).trimmed() : QString();
   }
+  std::optional<Decimal> cartCustomerPoints() override
+  {
+    OrderDetailsCubit* cart = providers_.orderDetailsCubit();
+    if (!cart || !cart->attachedCustomer()) return std::nullopt;
+    return cart->attachedCustomer()->pivot.points;
+  }
   void attachCustomerRecord(const nlohmann::ordered_json& record) override
   {
     if (OrderDetailsCubit* cart = providers_.orderDetailsCubit())

@@ -391,6 +391,7 @@ class TillPaySalePorts final : public PaySalePorts {
     return (VerticalGate::kitchenEnabled(prefs) || VerticalGate::tablesEnabled(prefs)) && !sale.lines.empty();
   }
   bool kitchenScreensOnline() override { return root_.printing.kitchenPresence().current() == KitchenPresenceState::online; }
+  QCoro::Task<bool> kitchenTicketPrintsByItself() override { return root_.printing.kitchenPresence().ticketPrintsWhileOffline(); }
   void freeTable(const QString& orderId, const QString& tableCode) override
   {
     if (orderId.isEmpty() || tableCode.isEmpty()) return;

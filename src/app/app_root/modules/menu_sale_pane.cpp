@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 
+#include <QCoroTask>
+
 #include "app_root/app_providers.h"
 #include "app_root/modules/menu_quick_add.h"
 #include "app_root/modules/menu_scan_ports.h"
@@ -19,13 +21,15 @@
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/product_options_sheet.h"
 #include "features/menu/presentation/weight_entry_sheet.h"
+#include "features/stop_list/data/stop_list_remote.h"
+#include "features/stop_list/presentation/stop_product_sheet.h"
 
 namespace vel {
 namespace {
 
 // The options sheet for the store's catalog profile and currency, and the
-// weight entry sheet over the till's scale. The product sheet is not built
-// yet: it says so and completes with nothing, so nothing reaches the cart.
+// weight entry sheet over the till's scale, and the product's action sheet
+// (stop or resume its sale, customise) a long press opens.
 class TillProductSheets final : public ProductSheets {
  public:
   TillProductSheets(AppProviders& providers, TillScale& scale) : providers_(providers), scale_(scale) {}
@@ -55,14 +59,31 @@ class TillProductSheets final : public ProductSheets {
     input.currencyCode = providers_.currencyCubit()->code();
     WeightEntrySheet::show(context, providers_.prefs(), std::move(input), scale_.feed.get(), std::move(done));
   }
-  void openProductActions(QQuickItem* context, ProductRef, bool, std::function<void(bool)> done) override {
-    AppNotice::info(context, translate(QStringLiteral("menu.productActionsNotInBuild")));
-    done(false);
+  void openProductActions(QQuickItem* context, ProductRef product, bool customise,
+                          std::function<void(bool)> done) override {
+    if (!product) {
+      done(false);
+      return;
+    }
+    runProductActions(stopSheet_, context, std::move(product), customise, std::move(done));
   }
 
  private:
+  static QCoro::Task<void> runProductActions(std::shared_ptr<StopProductSheet> sheet, QQuickItem* context,
+                                             ProductRef product, bool customise, std::function<void(bool)> done) {
+    bool chosen = false;
+    try {
+      chosen = co_await sheet->show(context, std::move(product), customise);
+    } catch (...) {
+      reportCaught(u"the product's action sheet");
+    }
+    done(chosen);
+  }
+
   AppProviders& providers_;
   TillScale& scale_;
+  std::shared_ptr<StopProductSheet> stopSheet_ = std::make_shared<StopProductSheet>(
+      providers_.prefs(), std::make_shared<HttpStopListRemote>(providers_.http()), std::make_shared<UnbuiltLabelActions>());
 };
 
 MenuCatalogState tillSalePaneState(LayoutStateKind kind) {

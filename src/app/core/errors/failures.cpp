@@ -269,6 +269,10 @@ ServerFailure ServerFailure::fromTransportError(const TransportError& error)
       switch (error.cause) {
         case TransportErrorCause::socket:
         case TransportErrorCause::httpProtocol:
+          // The connection was made and the request may have gone out: the
+          // answer was cut or unreadable, so the back end may have acted on
+          // it. Only a request that never left is "no connection".
+          return {QStringLiteral("receive Timeout"), std::nullopt, FailureKind::timeout, false, std::nullopt};
         case TransportErrorCause::tlsHandshake:
         case TransportErrorCause::operatingSystem:
           return {QStringLiteral("No Internet Connection"), std::nullopt, FailureKind::connectivity, false,

@@ -350,15 +350,21 @@ class Writer {
   }
 
   QFuture<bool> submit(Op op, const QString& key, Value value = {}) {
-    Job job{op, key, std::move(value), QPromise<bool>()};
-    job.promise.start();
-    QFuture<bool> f = job.promise.future();
+    QPromise<bool> promise;
+    promise.start();
+    QFuture<bool> f = promise.future();
+    submitWith(op, key, std::move(value), std::move(promise));
+    return f;
+  }
+  // A write asked for before the store was open, whose future its caller
+  // already holds.
+  void submitWith(Op op, const QString& key, Value value, QPromise<bool> started) {
+    Job job{op, key, std::move(value), std::move(started)};
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(job));
     }
     cv_.notify_one();
-    return f;
   }
 
  private:
@@ -458,15 +464,39 @@ class Writer {
 // while they work, so a store that goes while its file is opening ends
 // cleanly.
 struct CacheHelperState {
-  std::shared_mutex lock;  // guards values and writer against other threads
+  std::shared_mutex lock;  // guards values, writer and pending against other threads
   QHash<QString, Value> values;
   std::unique_ptr<prefs_store::Writer> writer;
   std::shared_ptr<CacheHelperSink> sink = std::make_shared<CacheHelperSink>();
+  // A store was installed (or none could be) since the last shut-down.
+  bool opened = false;
+  // Writes asked for before the store was open: kept in order, laid over
+  // what the store loads and written once it is there, so a write made at
+  // start-up is never lost to the opening.
+  struct Pending {
+    prefs_store::Writer::Op op;
+    QString key;
+    Value value;
+    QPromise<bool> done;
+  };
+  std::vector<Pending> pending;
+
+  // With the lock held: the writer's future, or a kept write's before the
+  // store is open, or false when the store could not be opened.
+  QFuture<bool> submitLocked(prefs_store::Writer::Op op, const QString& key, Value v = {}) {
+    if (writer) return writer->submit(op, key, std::move(v));
+    if (opened) return prefs_store::ready(false);
+    Pending p{op, key, std::move(v), QPromise<bool>()};
+    p.done.start();
+    QFuture<bool> f = p.done.future();
+    pending.push_back(std::move(p));
+    return f;
+  }
 
   QFuture<bool> store(const QString& key, Value v) {
     std::unique_lock guard(lock);
     values.insert(key, v);
-    return writer ? writer->submit(prefs_store::Writer::Op::Put, key, std::move(v)) : prefs_store::ready(false);
+    return submitLocked(prefs_store::Writer::Op::Put, key, std::move(v));
   }
 
   template <typename T>
@@ -482,6 +512,40 @@ struct CacheHelperState {
     std::unique_lock guard(lock);
     values = std::move(loaded);
     writer = std::move(w);
+    opened = true;
+    // The writes made meanwhile are newer than what was on disk.
+    std::vector<Pending> kept = std::move(pending);
+    pending.clear();
+    for (Pending& p : kept) {
+      switch (p.op) {
+        case prefs_store::Writer::Op::Put: values.insert(p.key, p.value); break;
+        case prefs_store::Writer::Op::Remove: values.remove(p.key); break;
+        case prefs_store::Writer::Op::Clear:
+          values.removeIf([](const std::pair<const QString&, Value&>& e) { return !CacheHelper::isKeptOnClear(e.first); });
+          break;
+      }
+      if (writer) {
+        writer->submitWith(p.op, p.key, std::move(p.value), std::move(p.done));
+      } else {
+        p.done.addResult(false);
+        p.done.finish();
+      }
+    }
+  }
+
+  // The store goes for good: a write still waiting for it never lands.
+  void dropPending() {
+    std::vector<Pending> kept;
+    {
+      std::unique_lock guard(lock);
+      kept = std::move(pending);
+      pending.clear();
+      opened = true;
+    }
+    for (Pending& p : kept) {
+      p.done.addResult(false);
+      p.done.finish();
+    }
   }
 
   void shutDownWriter() {
@@ -490,6 +554,8 @@ struct CacheHelperState {
       std::unique_lock guard(lock);
       old = std::move(writer);
       values.clear();
+      // Reopening: writes from here wait for the next store.
+      opened = false;
     }
     old.reset();  // drains the queue into the old store, outside the lock
   }
@@ -578,10 +644,16 @@ CacheHelper::~CacheHelper() {
   opener_->waitForDone();  // a store still opening lands before the end
   state_->sink->closed = true;
   state_->shutDownWriter();  // writes out what is queued
+  state_->dropPending();
 }
 
 void CacheHelper::setOnStoreError(std::function<void(const QString& message)> fn) {
   state_->sink->fn = std::move(fn);
+}
+
+bool CacheHelper::isOpen() const {
+  std::shared_lock guard(state_->lock);
+  return state_->opened;
 }
 
 CacheHelperHandle CacheHelper::handle() const { return CacheHelperHandle(state_); }
@@ -683,14 +755,14 @@ QFuture<bool> CacheHelper::removeData(const QString& key) {
   CacheHelperState& st = *state_;
   std::unique_lock lock(st.lock);
   st.values.remove(key);
-  return st.writer ? st.writer->submit(prefs_store::Writer::Op::Remove, key) : prefs_store::ready(false);
+  return st.submitLocked(prefs_store::Writer::Op::Remove, key);
 }
 
 QFuture<bool> CacheHelper::clearDataExcept() {
   CacheHelperState& st = *state_;
   std::unique_lock lock(st.lock);
   st.values.removeIf([](const std::pair<const QString&, Value&>& e) { return !isKeptOnClear(e.first); });
-  return st.writer ? st.writer->submit(prefs_store::Writer::Op::Clear, QString()) : prefs_store::ready(false);
+  return st.submitLocked(prefs_store::Writer::Op::Clear, QString());
 }
 
 const QStringList& CacheHelper::keptKeys() {

@@ -54,9 +54,14 @@ class CacheHelper : public QObject {
  public:
   using Value = std::variant<QString, bool, qint64, double, QStringList>;
 
-  // Empty, and every write reports false, until init or initInMemory.
+  // Empty until init or initInMemory. A write made before the store is
+  // open is kept in memory and written once it has opened, over what it
+  // loads (its future completes then); one made after a failed open
+  // reports false.
   explicit CacheHelper(QObject* parent = nullptr);
   ~CacheHelper() override;
+  // A store has been opened (or found unopenable): what it holds is read.
+  bool isOpen() const;
   CacheHelper(const CacheHelper&) = delete;
   CacheHelper& operator=(const CacheHelper&) = delete;
 

@@ -53,6 +53,8 @@ struct HttpHelperState {
   QPointer<HttpClient> client;
   QPointer<HttpClient> bare;
   bool initialized = false;
+  // Made before its store was open: the stored facts wait for init().
+  bool awaitingStore = false;
   QString baseUrl;
 
   std::optional<QString> version;
@@ -476,14 +478,26 @@ HttpClientSettings settingsFor(const QString& baseUrl, HttpHelperState& state)
   return s;
 }
 
+// What the helper reads from its store: the environment's address, the
+// device id, and the error reporter started with that address.
+void readStoredFacts(const HelperStatePtr& s)
+{
+  s->awaitingStore = false;
+  startDeviceIdLoad(s);
+  s->told().clientStarting(s->baseUrl);
+}
+
 void initState(const HelperStatePtr& s)
 {
   if (s->initialized) return;
   s->initialized = true;
   s->baseUrl = baseUrlFor(s->prefs);
   loadPackageInfo(s, s->told().appInfo());
-  startDeviceIdLoad(s);
-  s->told().clientStarting(s->baseUrl);
+  // Wired before the start-up opened the store: nothing read now would be
+  // the stored one (an empty device id would make a new one). The start-up's
+  // init reads them once the store is open.
+  if (s->prefs && !s->prefs->isOpen()) s->awaitingStore = true;
+  else readStoredFacts(s);
 
   s->client = new HttpClient(settingsFor(s->baseUrl, *s), QCoreApplication::instance());
   s->bare = new HttpClient(settingsFor(s->baseUrl, *s), QCoreApplication::instance());
@@ -560,7 +574,21 @@ void HttpHelper::setEvents(std::shared_ptr<HttpHelperEvents> events) { s_->event
 
 bool HttpHelper::hasEvents() const { return s_->events != nullptr; }
 
-void HttpHelper::init() { initState(s_); }
+void HttpHelper::init()
+{
+  if (!s_->initialized || !s_->awaitingStore) {
+    initState(s_);
+    return;
+  }
+  // Made early: the stored environment decides the address now.
+  const QString base = baseUrlFor(s_->prefs);
+  if (base != s_->baseUrl) {
+    s_->baseUrl = base;
+    if (s_->client) s_->client->setBaseUrl(base);
+    if (s_->bare) s_->bare->setBaseUrl(base);
+  }
+  readStoredFacts(s_);
+}
 
 bool HttpHelper::isInitialized() const { return s_->initialized; }
 

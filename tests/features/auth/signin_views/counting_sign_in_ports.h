@@ -47,6 +47,8 @@ class CountingSignInPorts final : public vel::SignInPorts {
   void showInfoNotice(const QString&) override {}
   void connectRealtime() override {}
   void refreshStoreTheme() override {}
+  void revealCart() override { ++reveals; }
+  int reveals = 0;
   QCoro::Task<std::optional<QString>> changePinByPassword(QString) override { co_return std::nullopt; }
   QCoro::Task<int> keptOrderCount() override { co_return kept_(); }
 

@@ -264,6 +264,23 @@ TEST_F(LayoutPlacementTest, ALostAnswerIsReadBackNotQueued)
   EXPECT_TRUE(queued().empty());
 }
 
+// The answer cut by a closed connection after the sale went out, and the
+// read-back lost too: the back end holds the sale, so the till says the
+// outcome is unknown, keeps the key and queues nothing.
+TEST_F(LayoutPlacementTest, ACutAnswerWithTheReadBackLostIsAnUnknownOutcome)
+{
+  cart.selectOrder(sale(1).products.front());
+  backend.seed()["place_order_faults"] = Json::array({"lose"});
+  backend.enqueue("GET", "/api/store/order", vtest::FakeResponse::json(503, {{"message", "busy"}}));
+  const auto state = place(sale(1));
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->kind, LayoutStateKind::createOrderError);
+  EXPECT_EQ(state->message, translate(QStringLiteral("place.outcomeUnknown")));
+  EXPECT_TRUE(queued().empty()) << "a sale the back end holds is never queued";
+  EXPECT_EQ(ordersHeld(), 1);
+  EXPECT_EQ(layout->idempotencyKey(), QStringLiteral("key-1"));
+}
+
 TEST_F(LayoutPlacementTest, ASecondConflictSaysSo)
 {
   backend.seed()["place_order_faults"] = Json::array({"idempotency_conflict", "idempotency_conflict"});
@@ -384,6 +401,30 @@ TEST_F(LayoutPlacementTest, ASecondPressWhilePlacingDoesNothing)
   EXPECT_EQ(emissions, before) << "nothing emitted";
   ASSERT_TRUE(vtest::finish(first));
   EXPECT_EQ(placements().size(), 1);
+}
+
+// The change told is the one of the amount confirmed: a tendered field
+// touched while the answer is on its way changes neither.
+TEST_F(LayoutPlacementTest, TheReportTellsTheAmountTenderedAtConfirm)
+{
+  cart.selectOrder(sale(1).products.front());
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"data", {{"id", "ord-slow"}}}});
+  slow.delayMs = 300;
+  backend.enqueue("POST", kPlaceOrder, slow);
+  layout->setPaidAmount(QStringLiteral("50"));
+  layout->changeResult();
+  const Decimal change = layout->change();
+  auto placing = vtest::start([&] { return layout->createOrder(sale()); });
+  ASSERT_TRUE(backend.waitForRequestsTo(kPlaceOrder, 1));
+  layout->setPaidAmount(QStringLiteral("500"));
+  layout->changeResult();
+  ASSERT_NE(layout->change(), change);
+  ASSERT_TRUE(vtest::finish(placing));
+  ASSERT_TRUE(placing->value);
+  const std::optional<LayoutState> state = *placing->value;
+  ASSERT_TRUE(state && state->report);
+  EXPECT_EQ(state->report->paid, Decimal(50));
+  EXPECT_EQ(state->report->change, change);
 }
 
 // ---- Offline ----

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/i18n/app_i18n.h"
+#include "features/menu/domain/options_cart_line.h"
 #include "features/menu/domain/product_options_state.h"
+#include "features/menu/domain/weight_units.h"
 
 namespace {
 
@@ -276,6 +278,44 @@ TEST(OptionsWeight, TypedSteppedNudgedAndFromMoney)
   vel::ProductOptionsState free = posState({{"sell_by", "weight"}, {"price", "0"}});
   free.onAmountInput("5");
   EXPECT_DOUBLE_EQ(free.weightKg(), 0);
+}
+
+// One weight rule for both sheets: a product priced per kg, per g or per lb
+// costs the same for the same weight whether the weight entry or the options
+// sheet added it (250 g at 0.05 per g is 12.5, never 0.0125).
+TEST(OptionsWeight, TheOptionsSheetPricesAWeightAsTheWeightEntryDoes)
+{
+  const struct {
+    const char* price;
+    const char* unit;
+    const char* weight;  // in the price unit
+    const char* line;
+  } cases[] = {
+      {"20", "kg", "0.25", "5.0"},
+      {"0.05", "g", "250", "12.5"},
+      {"10", "lb", "0.551", "5.51"},
+  };
+  vel::CatalogProfile profile;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    const PosJson j = {{"id", "w1"}, {"name", "Nuts"}, {"price", c.price}, {"price_unit", c.unit}, {"sell_by", "weight"}};
+    const vel::Products product = vel::Products::fromJson(j);
+    const auto weighed = vel::weighedCartLine(product, "Nuts", *vel::Decimal::parse("0.25"), profile);
+    ASSERT_TRUE(weighed);
+    EXPECT_EQ(weighed->price, c.line);
+
+    vel::ProductOptionsState s = posState(j, std::nullopt, profile);
+    s.setWeight(0.25);
+    EXPECT_EQ(s.lineTotal(), *vel::Decimal::parse(c.line)) << "the price the sheet shows";
+    const std::optional<vel::ProductOptionsResult> result = s.confirm();
+    ASSERT_TRUE(result);
+    vel::OptionsLineTexts texts;
+    const vel::SelectOrderProductModel line = vel::buildOptionsCartLine(product, "Nuts", *result, texts);
+    EXPECT_EQ(line.price, weighed->price);
+    EXPECT_EQ(line.weight, weighed->weight);
+    EXPECT_EQ(*line.weight, *vel::Decimal::parse(c.weight));
+    EXPECT_EQ(line.weightUnit, c.unit);
+  }
 }
 
 TEST(OptionsWeight, ScaleReadingsLiveWeightAndTheProfileDecideSellingByWeight)

@@ -15,7 +15,10 @@
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/menu_pane_model.h"
+#include "qml_view_host.h"
 #include "test_support.h"
+#include <QtQuick/QQuickView>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -214,6 +217,46 @@ TEST_F(MenuPaneModelTest, FunctionKeysActInTextFieldsCtrlZDoesNot)
   pane->setTopRoute(false);
   EXPECT_FALSE(key(Qt::Key_F8));
   EXPECT_EQ(till->payments, 1);
+}
+
+// A modal sheet or dialog open in the pane's window takes the keys from it:
+// F8 starts no payment and Ctrl+Z removes no line behind it; a tool tip,
+// which blocks nothing, leaves them to the pane.
+TEST_F(MenuPaneModelTest, KeysBehindAModalPopupAreNotThePanes)
+{
+  attach();
+  QString why;
+  auto view = vtest::showQml(QByteArray("import QtQuick\nimport QtQuick.Controls\nItem {\n"
+                                         "  width: 400; height: 300\n"
+                                         "  property alias sheet: sheet\n  property alias tip: tip\n"
+                                         "  Popup { id: sheet; modal: true; width: 200; height: 100 }\n"
+                                         "  Popup { id: tip; modal: false; width: 50; height: 20 }\n}"),
+                             {.size = {400, 300}}, &why);
+  ASSERT_TRUE(view) << why.toStdString();
+  QQuickItem* root = view->rootObject();
+  pane->setContext(root);
+  vel::SelectOrderProductModel line;
+  line.productId = "1";
+  till->lines = {line};
+
+  QObject* sheet = root->property("sheet").value<QObject*>();
+  QMetaObject::invokeMethod(sheet, "open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheet->property("opened").toBool(); }));
+  QTest::keyClick(view.get(), Qt::Key_F8);
+  QTest::keyClick(view.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(till->payments, 0);
+  EXPECT_EQ(till->lines.size(), 1u);
+  EXPECT_FALSE(pane->topRoute());
+
+  QMetaObject::invokeMethod(sheet, "close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet->property("visible").toBool(); }));
+  QObject* tip = root->property("tip").value<QObject*>();
+  QMetaObject::invokeMethod(tip, "open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return tip->property("opened").toBool(); }));
+  QTest::keyClick(view.get(), Qt::Key_F8);
+  EXPECT_EQ(till->payments, 1);
+  EXPECT_TRUE(pane->topRoute());
+  pane->setContext(nullptr);
 }
 
 TEST_F(MenuPaneModelTest, CtrlZTakesBackTheLastNewLineOnlyAndAlwaysConsumesTheKey)

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "core/i18n/app_i18n.h"
 #include "features/printing/models/zatca_qr.h"
 #include "features/printing/services/invoice_pdf_builder.h"
 #include "features/printing/services/z_report_pdf_renderer.h"
@@ -47,6 +48,7 @@ ReceiptData sampleReceipt(bool arabicNames, int lineCount = 4)
   d.badgerNumber = QStringLiteral("12");
   d.customerName = QStringLiteral("Sara");
   d.customerPhone = QStringLiteral("0555 123 456");
+  d.productSite = QStringLiteral("https://velmora.example");
   d.currency = QStringLiteral("SAR");
   const char* const ar[] = {"قهوة عربية", "شاي بالنعناع", "كرواسون زبدة", "كعكة التمر"};
   const char* const en[] = {"Arabic coffee", "Mint tea", "Butter croissant", "Date cake"};
@@ -122,6 +124,28 @@ TEST(ReceiptPdfContext, LanguageLabelsAndScale)
   EXPECT_TRUE(ReceiptRenderContext::make({}, false, s, caller, 58).smallLogo());
   EXPECT_FALSE(ReceiptRenderContext::make({}, false, s, caller, 80).smallLogo());
   EXPECT_EQ(ReceiptRenderContext::make({}, false, s, caller, 58).charsPerLine(), 30);
+}
+
+// The paper's labels are its own table's, whatever the screens call the
+// same keys.
+TEST(ReceiptPdfContext, TheTranslatedLabelsAreTheReceiptsOwn)
+{
+  const QString before = I18n::instance().language();
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  const ReceiptStrings ar = InvoicePdfBuilder::strings();
+  EXPECT_EQ(ar.phone, QStringLiteral("الهاتف"));
+  EXPECT_EQ(ar.subtotal, QStringLiteral("الإجمالي الفرعي (قبل الضريبة)"));
+  EXPECT_EQ(ar.discount, QStringLiteral("الخصم"));
+  EXPECT_EQ(ar.customer, QStringLiteral("اسم العميل"));
+  EXPECT_EQ(ar.quantity, QStringLiteral("الكمية"));
+  EXPECT_EQ(ar.table, QStringLiteral("الترابيزة"));
+  EXPECT_EQ(ar.thanks, QStringLiteral("شكرا لتسوقكم!"));
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  const ReceiptStrings en = InvoicePdfBuilder::strings();
+  EXPECT_EQ(en.badger, QStringLiteral("Pager"));
+  EXPECT_EQ(en.subtotal, QStringLiteral("Subtotal (Before Tax)"));
+  EXPECT_EQ(en.deliveryAddress, QStringLiteral("Delivery address"));
+  I18n::instance().setCurrentLanguage(before);
 }
 
 TEST(ReceiptPdfContext, MoneyQuantitiesAndDates)
@@ -259,6 +283,52 @@ TEST(ReceiptPdfPages, LongReceiptsCarryOnAndKeepTheirTotals)
   priced.data.currency = d.currency;
   EXPECT_TRUE(last.contains(priced.money(d.grandTotal)));
   EXPECT_EQ(all.count(QStringLiteral("Date cake")), 100);
+}
+
+// The widest amounts of a 2- and a 3-decimal currency on both papers, in
+// both languages: every digit reaches the paper, and the quantity heading
+// stays one word.
+TEST(ReceiptPdfPages, AWideAmountIsSetSmallerNeverCut)
+{
+  for (const char* currency : {"SAR", "KWD"}) {
+    for (const double mm : {58.0, 80.0}) {
+      for (const bool arabic : {false, true}) {
+        ReceiptData d = sampleReceipt(arabic, 2);
+        d.currency = QString::fromLatin1(currency);
+        d.lines[0].quantity = 1;
+        d.lines[0].unitPrice = pdfDec("125236");
+        d.lines[0].lineTotal = pdfDec("125236");
+        d.lines[1].quantity = 99;
+        d.lines[1].unitPrice = pdfDec("1246868.575");
+        d.lines[1].lineTotal = pdfDec("123456789");
+        const ReceiptStrings strings = arabic ? ReceiptStrings::arabic() : ReceiptStrings::english();
+        const auto doc = vtest::loadPdf(ReceiptPdfRenderer::render(d, arabic, plainSettings(arabic ? "ar" : "en"), strings, mm));
+        ASSERT_TRUE(doc->ok);
+        const QString all = doc->text();
+        ReceiptRenderContext priced;
+        priced.data.currency = d.currency;
+        const std::string where = std::string(currency) + " " + std::to_string(int(mm)) + (arabic ? " ar" : " en");
+        for (const Decimal& amount : {pdfDec("123456789"), pdfDec("125236")})
+          EXPECT_TRUE(all.contains(priced.money(amount))) << where << ": " << priced.money(amount).toStdString();
+        if (mm == 80) { EXPECT_TRUE(all.contains(priced.money(pdfDec("1246868.575")))) << where << " unit price"; }
+        EXPECT_TRUE(all.contains(strings.quantity)) << where << ": " << all.toStdString();
+      }
+    }
+  }
+}
+
+TEST(ReceiptPdfPages, TheBrandingLineNamesTheReceiptsSite)
+{
+  ReceiptData d = sampleReceipt(false, 1);
+  d.productSite = QStringLiteral("https://shopone.example/");
+  // (The line reads right to left, so the text comes back by its parts.)
+  const QString named = vtest::loadPdf(ReceiptPdfRenderer::render(d, false, plainSettings("en"), ReceiptStrings::english(), 80))->text();
+  EXPECT_TRUE(named.contains(QStringLiteral("shopone"))) << named.toStdString();
+  EXPECT_FALSE(named.contains(QStringLiteral("https://")));
+  EXPECT_FALSE(named.contains(QStringLiteral("velmora.example")));
+  d.productSite.clear();
+  const QString none = vtest::loadPdf(ReceiptPdfRenderer::render(d, false, plainSettings("en"), ReceiptStrings::english(), 80))->text();
+  EXPECT_FALSE(none.contains(QStringLiteral(".example")));
 }
 
 TEST(ReceiptPdfPages, BadLogoAndEmptyCartStillPrint)

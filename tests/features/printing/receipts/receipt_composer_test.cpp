@@ -46,8 +46,9 @@ class FakeComposerSources final : public ReceiptComposerSources {
     if (server.empty()) return {};
     return {{QStringLiteral("Card"), orderId}};
   }
-  QString publicSiteAddress() override { return QStringLiteral("https://velmora.example"); }
+  QString publicSiteAddress() override { return site; }
   QDateTime now() override { return clock; }
+  QString site = QStringLiteral("https://velmora.example");
 };
 
 LoginModel sessionOf(const CJson& storeJson, const CJson& branches, const char* userBranch = "b1")
@@ -342,6 +343,15 @@ TEST_F(Composer, PlacedOrderTakesTheExtrasAndNow)
   EXPECT_EQ(r.changeDue, composerDec("5"));
   EXPECT_TRUE(r.isReprint);
   EXPECT_EQ(r.orderTypeLabel, QStringLiteral("Take Away"));
+}
+
+// The branding line names the configured site, whichever source the
+// receipt comes from.
+TEST_F(Composer, EveryReceiptCarriesTheConfiguredSite)
+{
+  sources->site = QStringLiteral(" https://pos.shop-one.example ");
+  EXPECT_EQ(listRow(CJson{{"id", "o-5"}}).productSite, QStringLiteral("https://pos.shop-one.example"));
+  EXPECT_EQ(placed(CJson{{"id", "p-1"}}).productSite, QStringLiteral("https://pos.shop-one.example"));
 }
 
 TEST_F(Composer, OfflineCartWithAndWithoutTotals)

@@ -67,6 +67,7 @@ ReceiptData goldenReceipt(bool arabic, bool eInvoice)
   d.orderTypeLabel = arabic ? QStringLiteral("محلي") : QStringLiteral("Dine In");
   d.dateTime = QDateTime(QDate(2026, 3, 1), QTime(20, 30), Qt::UTC);
   d.cashierName = arabic ? QStringLiteral("منى") : QStringLiteral("Mona");
+  d.productSite = QStringLiteral("https://velmora.example");
   d.currency = QStringLiteral("SAR");
   const char* const ar[] = {"قهوة عربية", "شاي بالنعناع", "كرواسون زبدة"};
   const char* const en[] = {"Arabic coffee", "Mint tea", "Butter croissant"};

@@ -223,6 +223,26 @@ TEST_F(ReceiptPrintServiceTest, WithThePrinterOffAReceiptIsQueuedAndPrintsWhenIt
   EXPECT_TRUE(pdfFiles().isEmpty());
 }
 
+TEST_F(ReceiptPrintServiceTest, AReceiptThatPrintsOnceThePrinterIsBackTakesTheQueuedOnesWithItAtOnce)
+{
+  useFakePrinter();
+  printer.goDown();
+  const auto queued = print(true, "order-7");
+  ASSERT_TRUE(finishWhileOff(queued));
+  ASSERT_TRUE(queued->threw<PrintQueuedException>());
+  ASSERT_EQ(queue().jobs().size(), 1);
+
+  // The clock stands still: nothing but the printer answering again may
+  // send the waiting job.
+  ASSERT_TRUE(printer.comeUp());
+  const auto fresh = print(false, "order-9");
+  ASSERT_TRUE(vtest::finish(fresh, std::chrono::seconds(30)));
+  ASSERT_FALSE(fresh->error) << printFailureText(fresh->error).toStdString();
+  ASSERT_TRUE(vtest::waitUntil([&] { return queue().jobs().isEmpty(); }, std::chrono::seconds(30)));
+  EXPECT_TRUE(vtest::waitUntil([&] { return cuts() == 2; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return ledger.stateOf(QStringLiteral("order-7")) == PrintJobState::printed; }));
+}
+
 TEST_F(ReceiptPrintServiceTest, TheQueuedNoticeOffersPrintAgainAndAutomaticOnesKeepQuietForThreeMinutes)
 {
   const QString text = QStringLiteral("The receipt will print as soon as the printer is back");

@@ -57,6 +57,8 @@ class SignInPorts : public QObject, public KeptOrderCounter {
   virtual void connectRealtime() = 0;
   // Fetches the signed-in store's theme; started without waiting.
   virtual void refreshStoreTheme() = 0;
+  // A cart panel the previous cashier hid comes back as its strip.
+  virtual void revealCart() = 0;
   // The change-PIN dialog in its password-only form, titled `title`; the new
   // PIN, or none when it was closed.
   virtual QCoro::Task<std::optional<QString>> changePinByPassword(QString title) = 0;

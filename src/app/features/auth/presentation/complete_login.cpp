@@ -64,6 +64,7 @@ QString completeLogin(const LoginCubit& cubit, SignInPorts* ports)
   if (!ports) return handOver(cubit, nullptr, SwitchView{}, nullptr, nullptr);
   // The signed-in store's look, fetched as the session starts.
   ports->refreshStoreTheme();
+  ports->revealCart();
   return handOver(cubit, &ports->prefs(), ports->switchView(), ports->currency(), ports->pinHandover());
 }
 

@@ -6,6 +6,8 @@
 #include "core/vertical/vertical_gate.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/cart/presentation/server_line_editor.h"
+#include "features/menu/domain/weight_helpers.h"
+#include "features/menu/domain/weight_units.h"
 #include "features/menu/presentation/product_options_sheet.h"
 
 namespace vel {
@@ -40,8 +42,9 @@ bool CartLineOptions::edit(QQuickItem* context, OrderDetailsCubit* cart, int ind
                                 OptionsLineTexts texts;
                                 texts.arabic = isArabicUi();
                                 texts.extrasPrefix = translate(QStringLiteral("Extras"));
-                                texts.profileDefaultUnit =
-                                    VerticalGate::catalogProfile(ports->prefs()).defaultUnit.value_or(QString());
+                                const CatalogProfile profile = VerticalGate::catalogProfile(ports->prefs());
+                                texts.profileDefaultUnit = profile.defaultUnit.value_or(QString());
+                                texts.weightDecimals = WeightUnits::stepDecimals(MoneyToWeight::sheetStep(profile));
                                 open->replaceLine(int(i), buildOptionsCartLine(*kept, title, *result, texts));
                                 ports->syncRunningTotal(*open);
                                 return;

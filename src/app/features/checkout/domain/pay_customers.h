@@ -91,6 +91,8 @@ class PayCustomerPorts {
   virtual std::optional<QString> pointsPerCurrency() = 0;
   // The live cart's "customer_id", trimmed.
   virtual QString cartCustomerId() = 0;
+  // The points of the customer attached to the live cart; none without one.
+  virtual std::optional<Decimal> cartCustomerPoints() = 0;
   // A customer from a QR code: by its record, or by id alone (the offers
   // are evaluated again for it).
   virtual void attachCustomerRecord(const nlohmann::ordered_json& record) = 0;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/currency/app_currency.h"
+#include "core/observability/report_caught.h"
 #include "features/checkout/domain/fast_checkout.h"
 #include "features/checkout/domain/pay_fields.h"
 #include "features/checkout/domain/payment_completion.h"
@@ -73,8 +74,9 @@ PaidSuccessRequest PaySaleCompletion::requestFor(const std::shared_ptr<Run>& run
   r.total = sale.total.value_or(Decimal());
   r.currencyCode = ports_->currencyCode();
   r.payMethodLabel = run->label;
-  r.liveIds = std::make_shared<PaidSuccessLive>(
-      PaidSuccessIds{QString(), sale.orderNo.trimmed().isEmpty() ? QStringLiteral("—") : sale.orderNo});
+  r.target = sale.target;
+  r.orderNumber = sale.orderNo.trimmed().isEmpty() ? QStringLiteral("—") : sale.orderNo;
+  r.liveIds = std::make_shared<PaidSuccessLive>(PaidSuccessIds{sale.target, r.orderNumber});
   r.liveIds->setPrinting(run->printed);
   r.printed = run->printed;
   const std::shared_ptr<PaySalePorts> ports = ports_;
@@ -152,6 +154,8 @@ QCoro::Task<void> PaySaleCompletion::complete(std::shared_ptr<Run> run)
   // The automatic kitchen ticket is the main state's (claimed per sale).
   const bool kitchen = ports->kitchenRelevant(sale);
   const bool kitchenAction = kitchen && !sale.savedOffline && !ports->kitchenScreensOnline();
+  // With the kitchen displays offline the ticket may print by itself.
+  if (kitchen && configured && !sale.savedOffline) autoKitchenTicket(ports, sale);
   if (!sale.savedOffline) ports->freeTable(sale.orderId, (sale.orderType == u"table" || sale.orderType == u"dine_in") &&
                                                                  !sale.heldForApproval
                                                              ? sale.tableCode
@@ -160,6 +164,15 @@ QCoro::Task<void> PaySaleCompletion::complete(std::shared_ptr<Run> run)
   PaidSuccessRequest request = self->requestFor(run, kitchenAction);
   ++self->shown_;
   co_await self->success_.show(std::move(request));
+}
+
+QCoro::Task<void> PaySaleCompletion::autoKitchenTicket(std::shared_ptr<PaySalePorts> ports, PaySaleReport sale)
+{
+  try {
+    if (co_await ports->kitchenTicketPrintsByItself()) ports->printKitchenTicket(sale);
+  } catch (...) {
+    reportCaught(u"the automatic kitchen ticket of a paid sale");
+  }
 }
 
 QCoro::Task<bool> PaySaleCompletion::finishQrWait(std::shared_ptr<Run> run)
@@ -224,7 +237,8 @@ QCoro::Task<void> PaySaleCompletion::onSplitPlaced(PaySaleReport sale)
   const SplitTenderResult result = co_await split_.show(std::move(request));
   if (!*alive) co_return;
   if (!result.settled) {
-    ports->notice(PayNotice::warning, ports->text(QStringLiteral("splitPay.leftUnpaid")));
+    const char* told = result.outcomeUnknown ? "splitPay.outcomeUnknown" : "splitPay.leftUnpaid";
+    ports->notice(PayNotice::warning, ports->text(QString::fromLatin1(told)));
     co_return;
   }
   splitLabel_ = PaymentCompletion::tenderLabel(result.tenders, ports->arabicUi(), ports->currencyCode());

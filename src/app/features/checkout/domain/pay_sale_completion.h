@@ -47,6 +47,9 @@ struct PaySaleReport {
   QString paymentStatus;  // the draft's
   QString orderType;
   QString tableCode;
+  // Who the sale was for as the pay screen named it when it was confirmed
+  // (a table, "Take Away", ...): the success view's title.
+  QString target;
   bool heldForApproval = false;
   // The place-order answer's "qr_url".
   std::optional<QString> qrUrl;
@@ -83,6 +86,9 @@ class PaySalePorts {
   // The store runs a kitchen or tables module and the sale has lines.
   virtual bool kitchenRelevant(const PaySaleReport& sale) = 0;
   virtual bool kitchenScreensOnline() = 0;
+  // The kitchen displays asked again (at most 2 s, then as they were last
+  // seen): offline, and tickets are to print by themselves while they are.
+  virtual QCoro::Task<bool> kitchenTicketPrintsByItself() = 0;
   virtual void freeTable(const QString& orderId, const QString& tableCode) = 0;
   virtual void closeTable(const QString& tableCode) = 0;
   virtual void recordReprint(const PaySaleReport& sale) = 0;
@@ -116,6 +122,8 @@ class PaySaleCompletion {
   // A QR sale's wait; true when the sale ended paid (on the phone or with
   // other tenders), its report then says so.
   static QCoro::Task<bool> finishQrWait(std::shared_ptr<Run> run);
+  // In the background; every failure is the ticket's own to report.
+  static QCoro::Task<void> autoKitchenTicket(std::shared_ptr<PaySalePorts> ports, PaySaleReport sale);
   PaidSuccessRequest requestFor(const std::shared_ptr<Run>& run, bool kitchenAction);
 
   PaymentCompletion& claims_;

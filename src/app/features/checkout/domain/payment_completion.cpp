@@ -129,7 +129,7 @@ Decimal PaymentCompletion::settledTotal(const std::vector<TenderModel>& tenders,
   return total > Decimal(0) ? total : Decimal(0);
 }
 
-QString PaymentCompletion::receiptPrintKey(const QString& orderId) { return QStringLiteral("receipt:order:") + orderId; }
+QString PaymentCompletion::receiptPrintKey(const QString& orderId) { return orderId; }
 
 std::optional<QString> PaymentCompletion::tenderLabel(const std::vector<TenderModel>& tenders, bool isArabic,
                                                       const QString& currencyCode)

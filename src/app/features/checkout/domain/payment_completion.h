@@ -6,8 +6,9 @@
 // Once means once: a completion claims its key for 30 s, and the paid order
 // ids are remembered (the last 256) next to the claims, so neither a repeated
 // settle answer nor a late second tap completes an order again. The
-// automatic receipt goes out under the print key "receipt:order:<id>", which
-// the print-job ledger prints only once.
+// automatic receipt goes out under the order's own id, the key the print
+// button and every other print of the order use, so the print-job ledger
+// prints it once (also when a copy queued in an outage is printed later).
 //
 // The neighbours (drawer, printer, orders, tables, the live cart, the
 // success view) are reached through CompletionPorts, which the composition
@@ -94,7 +95,7 @@ class PaymentCompletion {
   // above 0 counts as 0), never below 0.
   static Decimal settledTotal(const std::vector<TenderModel>& tenders, const Decimal& change,
                               const std::optional<Decimal>& totalOverride);
-  // "receipt:order:<id>".
+  // The order's print key: its id, as every print of it uses.
   static QString receiptPrintKey(const QString& orderId);
 
  private:

@@ -48,11 +48,13 @@ QString SettleKey::keyFor(const std::vector<QString>& tenderIds)
   return *key_;
 }
 
-void SettleKey::afterFailure(const Failures&)
+void SettleKey::afterFailure(const Failures& failure)
 {
-  // Kept whatever the failure: the same set goes out with the same key and
-  // the same body, so a settle the back end took but did not answer is
-  // answered again instead of being made twice.
+  // A refusal is an answer: nothing was settled, and the back end would
+  // answer the same key with the same refusal after the cause is mended.
+  // Every other failure may hide a settle the back end took: the same set
+  // goes out with the same key and body, answered instead of made twice.
+  if (failure.kind == FailureKind::rejected) afterRefusal();
 }
 
 void SettleKey::afterRefusal()

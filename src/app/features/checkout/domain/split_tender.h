@@ -33,6 +33,9 @@ struct SplitTenderResult {
   bool hasCash = false;
   Decimal change;
   std::vector<TenderModel> tenders;
+  // Closed after a settle without an answer, and the order could not be
+  // read back: it may be paid. Never "left unpaid".
+  bool outcomeUnknown = false;
 };
 
 class SplitTenderOpener {

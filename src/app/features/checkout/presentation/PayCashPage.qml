@@ -40,6 +40,7 @@ Item {
                     required label
                     required property string amount
                     objectName: "cash-note-" + label
+                    enabled: PayScreen && !PayScreen.placing
                     onClicked: PayScreen.chooseNote(amount)
                 }
             }
@@ -55,6 +56,7 @@ Item {
             font.weight: Font.Bold
             color: page.ink
             cursorVisible: true
+            readOnly: PayScreen && PayScreen.placing
             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferNumbers
             placeholderText: PayScreen ? PayScreen.paidHint : ""
             text: PayScreen ? PayScreen.paidText : ""
@@ -129,6 +131,7 @@ Item {
                 text: modelData === "<" ? "⌫" : modelData
                 font.pixelSize: 24
                 font.weight: Font.DemiBold
+                enabled: PayScreen && !PayScreen.placing
                 onClicked: PayScreen.numpad(modelData)
             }
         }

@@ -161,6 +161,48 @@ Item {
                     color: screen.ink
                     font.pixelSize: 18
                 }
+                // Without a terminal: the slip of a card charged on a stand-alone
+                // machine, as on the card page; and why Charge placed nothing.
+                Grid {
+                    id: retailSlip
+                    visible: vm.tab === "card" && PayScreen && PayScreen.cardManual
+                    width: parent.width
+                    columns: 2
+                    columnSpacing: 10
+                    rowSpacing: 10
+                    Repeater {
+                        model: [
+                            { key: "last4", label: "pay.cardLast4", max: 4 },
+                            { key: "rrn", label: "pay.cardRrn", max: 32 },
+                            { key: "terminalId", label: "pay.cardTerminal", max: 32 },
+                            { key: "authCode", label: "pay.cardAuth", max: 32 }
+                        ]
+                        delegate: Column {
+                            required property var modelData
+                            width: (retailSlip.width - retailSlip.columnSpacing) / 2
+                            spacing: 4
+                            Text { text: Tr.t(modelData.label); color: screen.ink; font.pixelSize: 14 }
+                            TextField {
+                                objectName: "retail-card-" + modelData.key
+                                width: parent.width
+                                maximumLength: modelData.max + 1
+                                inputMethodHints: Qt.ImhNoPredictiveText
+                                text: PayScreen ? PayScreen[modelData.key] : ""
+                                onTextEdited: PayScreen.setCardField(modelData.key, text)
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "retail-card-error"
+                    visible: vm.tab === "card" && text.length > 0
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: PayScreen ? PayScreen.cardError : ""
+                    color: ColorManager.dangerOr("#DC2626")
+                    font.pixelSize: 14
+                    wrapMode: Text.WordWrap
+                }
 
                 // ---- The customer panel ----
                 Column {

@@ -61,7 +61,7 @@ Popup {
                         text: Tr.t("zatcaBuyer.subtitle")
                         wrapMode: Text.WordWrap
                         font.pixelSize: 13
-                        color: ColorManager.inkMuted
+                        color: ColorManager.mutedOr("#64748B")
                     }
                 }
                 PayHeaderButton {

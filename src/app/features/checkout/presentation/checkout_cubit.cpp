@@ -84,21 +84,49 @@ QCoro::Task<void> removeAbandonedTenders(std::shared_ptr<CheckoutRemoteDs> remot
 // After a settle whose outcome was not known: the order read back decides.
 // Unpaid: the posted tenders go. Paid, or not readable: nothing is removed.
 // A paid order is a finished payment: the listener completes it (without
-// it the sale would get no receipt, no drawer and no success view).
-QCoro::Task<void> resolveThenRemove(std::shared_ptr<CheckoutRemoteDs> remote, QString orderId,
-                                    std::vector<QString> serverIds, std::shared_ptr<CheckoutCloseListener> listener,
-                                    CheckoutClosedUnknown closed)
+// it the sale would get no receipt, no drawer and no success view). An
+// order that cannot be read is told as unknown at once (never as unpaid),
+// and read again later, a few times apart; what that read decides is told
+// again.
+constexpr qint64 kCheckoutRereadFirstMs = 30'000;
+constexpr int kCheckoutRereads = 3;
+
+void tellClosed(const std::shared_ptr<CheckoutCloseListener>& listener, CheckoutClosedUnknown closed)
 {
-  const Result<Json> order = co_await remote->fetchOrder(orderId);
-  const bool paid = order && orderShowsPaid(order.value());
-  if (paid) remote->outcomes().record(orderId, Json{{"order", order.value()}});
-  if (order && !paid) co_await removeAbandonedTenders(remote, orderId, serverIds);
-  if (!listener) co_return;
-  closed.paid = paid;
+  if (!listener) return;
   try {
     listener->resolvedAfterClose(std::move(closed));
   } catch (...) {
     reportCaught(u"checkout: completing a payment closed without an answer");
+  }
+}
+
+QCoro::Task<void> resolveThenRemove(std::shared_ptr<CheckoutRemoteDs> remote, QString orderId,
+                                    std::vector<QString> serverIds, std::shared_ptr<CheckoutCloseListener> listener,
+                                    CheckoutClosedUnknown closed)
+{
+  qint64 wait = kCheckoutRereadFirstMs;
+  for (int read = 0;; ++read) {
+    const Result<Json> order = co_await remote->fetchOrder(orderId);
+    if (!order) {
+      if (read == 0) {
+        CheckoutClosedUnknown unknown = closed;
+        unknown.paid = false;
+        unknown.unknown = true;
+        tellClosed(listener, std::move(unknown));
+      }
+      if (read >= kCheckoutRereads) co_return;
+      co_await Clock::sleep(wait);
+      wait *= 2;
+      continue;
+    }
+    const bool paid = orderShowsPaid(order.value());
+    if (paid) remote->outcomes().record(orderId, Json{{"order", order.value()}});
+    else co_await removeAbandonedTenders(remote, orderId, serverIds);
+    closed.paid = paid;
+    closed.unknown = false;
+    tellClosed(listener, std::move(closed));
+    co_return;
   }
 }
 
@@ -136,8 +164,21 @@ Decimal CheckoutCubit::totalPaid() const
 {
   Decimal sum;
   for (const auto& t : tenders_)
-    if (tenderCounts(t.status)) sum += t.amount;
+    if (tenderCounts(t.status) && !isOffOrder(t.id)) sum += t.amount;
   return sum;
+}
+
+bool CheckoutCubit::isOffOrder(const QString& localId) const
+{
+  return std::find(offOrder_.begin(), offOrder_.end(), localId) != offOrder_.end();
+}
+
+std::vector<TenderModel> CheckoutCubit::countedTenders() const
+{
+  std::vector<TenderModel> out;
+  for (const auto& t : tenders_)
+    if (!isOffOrder(t.id)) out.push_back(t);
+  return out;
 }
 
 Decimal CheckoutCubit::remaining() const { return checkoutPositive(orderTotal() - totalPaid()); }
@@ -258,6 +299,7 @@ QCoro::Task<TenderRemoval> CheckoutCubit::removeTender(QString localId, bool ter
   const auto it = std::find_if(tenders_.begin(), tenders_.end(), [&](const TenderModel& t) { return t.id == localId; });
   if (it != tenders_.end()) tenders_.erase(it);
   reversalsNeeded_.erase(std::remove(reversalsNeeded_.begin(), reversalsNeeded_.end(), localId), reversalsNeeded_.end());
+  offOrder_.erase(std::remove(offOrder_.begin(), offOrder_.end(), localId), offOrder_.end());
   if (tenders_.empty() && fsm_ != CheckoutFsmState::tenderSettled) fsm_ = CheckoutFsmState::pricingConfirmed;
   emitKind(CheckoutCubitState::Kind::tenderRemoved);
   co_return TenderRemoval::removed;
@@ -445,11 +487,13 @@ QCoro::Task<void> CheckoutCubit::reconcileAlreadyPaid()
       dropServerEntries(t.id);
       continue;
     }
-    if (t.method == TenderMethod::card && removed.failure().code == QStringLiteral("card_tender_captured")) {
-      kept.push_back(t.copyWith(std::nullopt, TenderStatus::pending));
+    // Still on the order, which does not count it: kept for the cashier
+    // to remove (a charged card after its reversal on the terminal).
+    kept.push_back(t.copyWith(std::nullopt, TenderStatus::pending));
+    offOrder_.push_back(t.id);
+    if (t.method == TenderMethod::card && removed.failure().code == QStringLiteral("card_tender_captured"))
       reversalsNeeded_.push_back(t.id);
-      lastRemovalError_ = removed.failure().message;
-    }
+    lastRemovalError_ = removed.failure().message;
   }
   tenders_ = std::move(kept);
 }

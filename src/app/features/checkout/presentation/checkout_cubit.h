@@ -55,6 +55,8 @@ struct CheckoutClosedUnknown {
   QString orderId;
   // The order reads paid; false when it reads unpaid or cannot be read.
   bool paid = false;
+  // The order could not be read: neither paid nor unpaid is known yet.
+  bool unknown = false;
   // The payment's tenders as settled, whether any was cash, its change and
   // the total it was bound to (none: the live cart's).
   std::vector<TenderModel> tenders;
@@ -127,6 +129,13 @@ class CheckoutCubit : public Cubit<CheckoutCubitState> {
   // Tenders a back end that was paid already does not count and that are
   // charged on the terminal: each needs a reversal and a manager's approval.
   const std::vector<QString>& reversalsNeeded() const { return reversalsNeeded_; }
+  // Every tender still on an order paid already that the order does not
+  // count (a charged card, or one whose removal failed): shown for the
+  // cashier to remove, never part of what was paid.
+  const std::vector<QString>& offOrder() const { return offOrder_; }
+  bool isOffOrder(const QString& localId) const;
+  // The tenders the payment counts, without those off the order.
+  std::vector<TenderModel> countedTenders() const;
   const SettleKey& settleKey() const { return settleKey_; }
   // False while a submit runs: the sheet stays until it has ended.
   bool canDismiss() const { return !isSubmitting(); }
@@ -193,6 +202,7 @@ class CheckoutCubit : public Cubit<CheckoutCubitState> {
   SettleKey settleKey_;
   bool unknown_ = false;
   std::vector<QString> reversalsNeeded_;
+  std::vector<QString> offOrder_;
 };
 
 }  // namespace vel

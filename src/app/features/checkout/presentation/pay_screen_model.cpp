@@ -106,7 +106,12 @@ QString PayScreenModel::methodLabel(int page)
   switch (page) {
     case 0: return till_->text(QStringLiteral("sell.methodCard"));
     case 1: return till_->text(QStringLiteral("sell.methodCash"));
-    case 2: return till_->text(QStringLiteral("sell.methodPoints"));
+    case 2: {
+      // The balance of the attached customer, when there is one.
+      const QString label = till_->text(QStringLiteral("sell.methodPoints"));
+      const std::optional<Decimal> points = customers_ ? customers_->cartCustomerPoints() : std::nullopt;
+      return points ? label + QStringLiteral(" (") + points->toString() + u')' : label;
+    }
     case 3: return till_->text(QStringLiteral("sell.methodWallet"));
     case 4: return pay_fields::instapayMethodText(till_->englishUi());
     default: return QString();
@@ -273,6 +278,8 @@ bool PayScreenModel::zeroDue() { return till_->totalDue() <= Decimal(); }
 
 void PayScreenModel::typePaid(const QString& text)
 {
+  // The tendered amount of a sale being placed is the one confirmed.
+  if (placing()) return;
   till_->setPaidText(text);
   refresh();
 }
@@ -333,9 +340,12 @@ QCoro::Task<void> PayScreenModel::placeWith(QPointer<PayScreenModel> self, PayDr
   self->confirming_ = true;
   self->refresh();
   till->writeDraftFields(next);
-  const PayPlacement outcome = co_await till->place(splitPayment);
+  // Named as it was confirmed: the cart may be a new sale's by the answer.
+  const QString target = self->orderTarget();
+  PayPlacement outcome = co_await till->place(splitPayment);
   if (!self) co_return;
   self->confirming_ = false;
+  if (outcome.sale) outcome.sale->target = target;
   switch (outcome.kind) {
     case PayPlacement::Kind::placed:
       if (next.method == u"credit") {

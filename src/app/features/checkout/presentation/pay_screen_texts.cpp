@@ -33,6 +33,9 @@ constexpr vel::TextEntry kPayScreenTextsEn[] = {
     {"Order data is unavailable.", "Order data is unavailable."},
     {"Preview failed", "Preview failed"},
     {"splitPay.leftUnpaid", "The order was saved with its payment still open."},
+    {"splitPay.outcomeUnknown",
+     "The server has not said whether this payment went through. The till reads the order again later — check it "
+     "in the orders before taking the payment again."},
     {"splitPay.confirmTitle", "Split the payment?"},
     {"splitPay.confirmBody", "The order is saved first, then paid with several payments."},
     {"splitPay.confirmCta", "Save and split"},
@@ -76,6 +79,7 @@ constexpr vel::TextEntry kPayScreenTextsAr[] = {
     {"Order data is unavailable.", "بيانات الطلب مش متاحة."},
     {"Preview failed", "المعاينة ماشتغلتش"},
     {"splitPay.leftUnpaid", "الطلب اتحفظ والدفع لسه مفتوح."},
+    {"splitPay.outcomeUnknown", "السيرفر ماقالش الدفع ده تمّ ولا لأ. هنقرا الطلب تاني بعدين — راجعه في الطلبات قبل ما تاخد الدفع تاني."},
     {"splitPay.confirmTitle", "تقسّم الدفع؟"},
     {"splitPay.confirmBody", "الطلب هيتحفظ الأول، وبعدين يتدفع على كذا دفعة."},
     {"splitPay.confirmCta", "احفظ وقسّم"},

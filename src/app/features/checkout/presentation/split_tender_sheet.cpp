@@ -168,13 +168,25 @@ void SplitTenderSheetModel::onState()
   refresh();
   switch (s.kind) {
     case CheckoutCubitState::Kind::submitSuccess: {
-      result_.hasCash = std::any_of(cubit_->tenders().begin(), cubit_->tenders().end(),
+      // What was paid is what the order counts.
+      result_.tenders = cubit_->countedTenders();
+      result_.hasCash = std::any_of(result_.tenders.begin(), result_.tenders.end(),
                                     [](const TenderModel& t) { return t.method == TenderMethod::cash; });
       result_.change = cubit_->change();
-      result_.tenders = cubit_->tenders();
+      if (!cubit_->offOrder().empty()) {
+        // The order is paid, but a tender it does not count is still on it
+        // (a card charged on the terminal): the sheet stays with its chip
+        // until the cashier has removed it, or leaves it to the back office.
+        awaitingRemoval_ = true;
+        emit notice(offOrderMessage());
+        break;
+      }
       finishWith(true);
       break;
     }
+    case CheckoutCubitState::Kind::tenderRemoved:
+      if (awaitingRemoval_ && cubit_->offOrder().empty()) finishWith(true);
+      break;
     case CheckoutCubitState::Kind::submitError:
     case CheckoutCubitState::Kind::settleUnknown:
       if (!s.message.isEmpty()) emit notice(s.message);
@@ -230,9 +242,33 @@ QCoro::Task<void> SplitTenderSheetModel::removeTenderFlow(QString tenderId)
   Q_UNUSED(approved);
 }
 
+QString SplitTenderSheetModel::offOrderMessage() const
+{
+  bool arabic = false;
+  try {
+    arabic = ports_.isArabic();
+  } catch (...) {
+    reportCaught(u"split sheet: the language");
+  }
+  const bool card = cubit_ && !cubit_->reversalsNeeded().empty();
+  if (card) {
+    // The back end's own words first, as for a refused settle.
+    const QString told = cubit_->lastRemovalError().value_or(QString()).trimmed();
+    if (!told.isEmpty()) return told;
+    return arabic ? QStringLiteral("فيه دفعة كارت اتخصمت على الماكينة ومش في الحساب ده. اعمل لها إلغاء على الماكينة واحذفها برقم المدير الأول.")
+                  : QStringLiteral("A card already charged on the terminal is not in this bill. Reverse it on the terminal and remove it with a manager PIN first.");
+  }
+  return splitSheetCouldNotRemove(arabic);
+}
+
 bool SplitTenderSheetModel::dismiss()
 {
   if (closed_) return true;
+  if (awaitingRemoval_) {
+    // Paid: what is left on the order is the back office's to see.
+    finishWith(true);
+    return true;
+  }
   if (!cubit_) {
     finishWith(false);
     return true;
@@ -252,6 +288,7 @@ bool SplitTenderSheetModel::dismiss()
 void SplitTenderSheetModel::resolvedAfterClose(CheckoutClosedUnknown closed)
 {
   if (finished_) return;
+  result_.outcomeUnknown = closed.unknown;
   if (closed.paid) {
     result_.hasCash = closed.hasCash;
     result_.change = closed.change;

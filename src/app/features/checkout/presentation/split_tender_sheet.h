@@ -120,6 +120,7 @@ class SplitTenderSheetModel : public QObject {
   void finishWith(bool settled);
   void hide();
   void resolvedAfterClose(CheckoutClosedUnknown closed);
+  QString offOrderMessage() const;
 
   SplitTenderRequest request_;
   SplitTenderPorts& ports_;
@@ -130,6 +131,8 @@ class SplitTenderSheetModel : public QObject {
   std::unique_ptr<TotalsRowListModel> totals_;
   SplitTenderResult result_;
   bool closed_ = false;
+  // Settled, with a tender the order does not count still shown.
+  bool awaitingRemoval_ = false;
   bool finished_ = false;
 };
 

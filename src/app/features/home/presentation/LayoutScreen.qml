@@ -84,11 +84,13 @@ DeviceLockGuard {
     Component {
         id: splitLayout
         CartSplitRow {
+            objectName: "cart-split-row"
             anchors.fill: parent
             anchors.margins: 12
             navigationWidth: screen.wide && !screen.navCollapsed ? 260 : 76
             gap: 12
             showCart: screen.showCart
+            payScreenShown: HomeLayout ? HomeLayout.payScreenShown : false
             navigation: screen.wide && !screen.navCollapsed ? widePanel : railNavigation
             content: contentPanel
             cart: cartCard

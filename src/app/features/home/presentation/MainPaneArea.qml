@@ -9,7 +9,16 @@ Item {
     id: area
     clip: true
     readonly property string salePage: AdaptiveNavigation ? AdaptiveNavigation.salePage : "menu"
-    readonly property bool saleShown: HomeLayout.pane === salePage
+    // The pane's name, followed by a handler rather than bound: a pane that
+    // writes to the main state while it is being built (the retail screen
+    // sets its tender) then finds the name unchanged instead of re-entering
+    // the binding that is building it.
+    property string pane: ""
+    Connections {
+        target: HomeLayout
+        function onStateChanged() { if (area.pane !== HomeLayout.pane) area.pane = HomeLayout.pane }
+    }
+    readonly property bool saleShown: pane === salePage
     property bool saleShownOnce: false
     property real saleWidth: width
     property real saleHeight: height
@@ -25,6 +34,7 @@ Item {
     onWidthChanged: if (saleShown) saleWidth = width
     onHeightChanged: if (saleShown) saleHeight = height
     Component.onCompleted: {
+        pane = HomeLayout.pane
         if (saleShown) saleShownOnce = true
         if (SaleTabVisibility) SaleTabVisibility.onScreen = saleShown
     }
@@ -40,12 +50,12 @@ Item {
     Loader {
         objectName: "pos-pane"
         anchors.fill: parent
-        active: !area.saleShown
-        sourceComponent: HomeLayout.pane === "products" ? stockPane
-                       : HomeLayout.pane === "payment" ? payPane
-                       : HomeLayout.pane === "devices" ? devicesPane
-                       : HomeLayout.pane === "categories" ? categoriesPane
-                       : HomeLayout.pane === "shift" ? shiftPane
+        active: area.pane !== "" && !area.saleShown
+        sourceComponent: area.pane === "products" ? stockPane
+                       : area.pane === "payment" ? payPane
+                       : area.pane === "devices" ? devicesPane
+                       : area.pane === "categories" ? categoriesPane
+                       : area.pane === "shift" ? shiftPane
                        : placeholderPane
     }
 

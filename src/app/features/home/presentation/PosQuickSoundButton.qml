@@ -23,8 +23,10 @@ Item {
 
     readonly property color tint: sound.muted ? ColorManager.accentColor : PosNavColors.text
 
+    // A button of a navigation not on screen (the one the layout keeps for
+    // the other width) has no window to show a tooltip in.
     function showNote() {
-        tip.show(sound.tooltip, 4000)
+        if (button.Window.window && button.visible) tip.show(sound.tooltip, 4000)
     }
 
     Accessible.role: Accessible.Button

@@ -3,6 +3,7 @@
 
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/domain/payment_amounts.h"
+#include "features/checkout/presentation/payment_origin.h"
 #include "features/home/domain/side_bar.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/menu/data/large/large_catalog.h"
@@ -159,6 +160,19 @@ void LayoutCubit::resetPaymentFields() {
 void LayoutCubit::setCartLines(std::vector<SelectOrderProductModel> lines, Decimal total) {
   cartLines_ = std::move(lines);
   cartTotal_ = total;
+}
+
+bool LayoutCubit::payScreenShown() const { return state().pane == PaymentOrigin::kPayPane; }
+
+std::optional<PlacementReportKind> completionResetKind(const LayoutState& last) {
+  switch (last.kind) {
+    case LayoutStateKind::createOrderSuccess:
+      if (last.report && last.report->kitchenSend) return std::nullopt;
+      return PlacementReportKind::placed;
+    case LayoutStateKind::createOrderSavedOffline: return PlacementReportKind::savedOffline;
+    case LayoutStateKind::createOrderTrainingDone: return PlacementReportKind::trainingDone;
+    default: return std::nullopt;
+  }
 }
 
 void LayoutCubit::clearCartAfterPlacement() {

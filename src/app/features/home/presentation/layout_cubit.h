@@ -25,6 +25,7 @@
 #include "core/catalog/category_model.h"
 #include "features/sale/cart_draft.h"
 #include "features/orders/domain/cart_order_placer.h"
+#include "features/checkout/domain/order_completion_reset.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -105,6 +106,12 @@ struct LayoutState {
   bool operator==(const LayoutState&) const = default;
 };
 
+// The placements after which the till starts a new sale: a sale placed
+// (paid, kept as pay later, or placed unpaid for its split tenders, which
+// then pay the placed order and never the cart again), saved offline or
+// practised. Only the cart's kitchen send keeps its order open on the cart.
+std::optional<PlacementReportKind> completionResetKind(const LayoutState& last);
+
 struct LayoutCubitState {
   // The shown main pane as the side bar entry's id ("menu", "orders", ...).
   QString pane = QStringLiteral("menu");
@@ -177,6 +184,9 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   Q_OBJECT
   Q_PROPERTY(int orderMode READ orderMode NOTIFY stateChanged)
   Q_PROPERTY(QString pane READ pane NOTIFY stateChanged)
+  // The pay screen is the shown main pane: the cart's own Pay and its seam
+  // give way to it.
+  Q_PROPERTY(bool payScreenShown READ payScreenShown NOTIFY stateChanged)
   Q_PROPERTY(bool hideOrder READ hideOrder NOTIFY stateChanged)
   Q_PROPERTY(bool isPlacingOrder READ isPlacingOrder NOTIFY stateChanged)
   Q_PROPERTY(QString paymentMethod READ paymentMethod WRITE setPaymentMethod NOTIFY stateChanged)
@@ -197,6 +207,7 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
 
   // ---- Pane, modes and payment fields (layout_cubit.cpp) ----
   QString pane() const { return state().pane; }
+  bool payScreenShown() const;
   bool hideOrder() const { return state().hideOrder; }
   Q_INVOKABLE void selectWidget(const QString& pane, bool hideOrder = false);
   // The page of the first side bar entry: the sale page.

@@ -46,6 +46,10 @@ struct LayoutCubit::Submission {
   bool arabic = false;
   bool splitPayment = false;
   bool awaitKitchen = false;
+  // The tendered field and the change as they stood when the cashier
+  // confirmed: what the receipt and the change card tell.
+  QString paidText;
+  Decimal change;
   // For the cart's kitchen send.
   CartPlacement cart;
 };
@@ -144,6 +148,8 @@ QCoro::Task<std::optional<LayoutState>> LayoutCubit::runCreateOrder(QPointer<Lay
     self->emitLayout(LayoutStateKind::createOrderError, text);
     co_return self->state().last;
   }
+  sub->paidText = self->state().paidAmount;
+  sub->change = self->state().change;
   self->emitLayout(LayoutStateKind::createOrderLoading);  // sets isPlacingOrder
   sub->arabic = arabic;
   sub->splitPayment = splitPayment;
@@ -316,8 +322,8 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   report->splitPayment = splitPayment;
   report->kitchenSend = awaitKitchen;
   if (!splitPayment && snapshot.method == u"cash") {
-    report->paid = PaymentAmounts::parsePaid(self->state().paidAmount);
-    if (report->paid) report->change = self->state().change;
+    report->paid = PaymentAmounts::parsePaid(sub->paidText);
+    if (report->paid) report->change = sub->change;
   }
   self->selectWidget(firstSideBarPane(), false);
   self->emitLayout(LayoutStateKind::createOrderSuccess, {}, report);
@@ -346,8 +352,8 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   }
   std::optional<Decimal> paidAmount;
   std::optional<Decimal> change;
-  if (snapshot.method == u"cash") paidAmount = PaymentAmounts::parsePaid(self->state().paidAmount);
-  if (paidAmount) change = self->state().change;
+  if (snapshot.method == u"cash") paidAmount = PaymentAmounts::parsePaid(sub->paidText);
+  if (paidAmount) change = sub->change;
 
   const QDateTime captured = Clock::now();
   std::optional<QString> shiftId;

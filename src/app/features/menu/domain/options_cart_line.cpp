@@ -1,6 +1,7 @@
 #include "features/menu/domain/options_cart_line.h"
 
 #include "features/menu/domain/variant_picker_logic.h"
+#include "features/menu/domain/weight_units.h"
 
 namespace vel {
 namespace {
@@ -58,9 +59,15 @@ SelectOrderProductModel buildOptionsCartLine(const Products& product, const QStr
   }
   line.name = name;
   Decimal total = unitWithAddons * Decimal(result.quantity);
-  if (result.weightKg && *result.weightKg > Decimal()) total = total * *result.weightKg;
   if (result.weightKg) {
-    line.weight = result.weightKg;
+    // The weight entry's rule: the weight in the price unit prices the line.
+    CatalogProfile profile;
+    if (!texts.profileDefaultUnit.isEmpty()) profile.defaultUnit = texts.profileDefaultUnit;
+    const QString unitName = WeightUnits::unitOf(product.priceUnit, profile);
+    const Decimal weight =
+        WeightUnits::inPriceUnit(*result.weightKg, unitName, texts.weightDecimals).value_or(Decimal());
+    if (weight > Decimal()) total = total * weight;
+    line.weight = weight;
     const QString priceUnit = product.priceUnit.value_or(QString());
     line.weightUnit = priceUnit.isEmpty() ? texts.profileDefaultUnit : priceUnit;
   }

@@ -28,6 +28,9 @@ struct OptionsLineTexts {
   bool arabic = false;
   QString extrasPrefix;       // the translation of "Extras"
   QString profileDefaultUnit;  // the catalog profile's default unit, for weighed lines
+  // The digits of the weight sheet's step (its profile's), as the weight
+  // entry rounds a weight in the price unit.
+  int weightDecimals = 3;
 };
 
 SelectOrderProductModel buildOptionsCartLine(const Products& product, const QString& displayName,

@@ -7,6 +7,7 @@
 #include "features/menu/data/models/size_chart_hints.h"
 #include "features/menu/domain/variant_picker_logic.h"
 #include "features/menu/domain/weight_helpers.h"
+#include "features/menu/domain/weight_units.h"
 
 namespace vel {
 namespace {
@@ -207,16 +208,21 @@ Decimal ProductOptionsState::addonsDelta() const {
 Decimal ProductOptionsState::lineTotal() const {
   const Decimal unit = baseUnitPrice() + addonsDelta();
   if (!sellsByWeight()) return unit * Decimal(qty_);
-  const Decimal kg = optionsKg(weightKg_);
-  if (unit > Decimal() && kg > Decimal()) return unit * kg * Decimal(qty_);
+  const Decimal weight = weightInPriceUnit(weightKg_);
+  if (unit > Decimal() && weight > Decimal()) return unit * weight * Decimal(qty_);
   return Decimal();
+}
+
+Decimal ProductOptionsState::weightInPriceUnit(double kg) const {
+  const QString priced = WeightUnits::unitOf(setup_.product.priceUnit, setup_.profile);
+  return WeightUnits::inPriceUnit(optionsKg(kg), priced, WeightUnits::stepDecimals(step())).value_or(Decimal());
 }
 
 bool ProductOptionsState::weighs(double kg) const { return std::abs(kg - weightKg_) <= RecentWeights::kSameWeight; }
 
 Decimal ProductOptionsState::priceOfWeight(double kg) const {
   const Decimal unit = baseUnitPrice();
-  const Decimal weight = optionsKg(kg);
+  const Decimal weight = weightInPriceUnit(kg);
   return unit > Decimal() && weight > Decimal() ? unit * weight : Decimal();
 }
 
@@ -347,7 +353,10 @@ void ProductOptionsState::submitWeightText() { setWeight(SmartWeightInput::parse
 void ProductOptionsState::onAmountInput(const QString& text) {
   amountText_ = text;
   const double amount = Decimal::parse(text).value_or(Decimal()).toDouble();
-  const double w = MoneyToWeight::weightFor(amount, step(), baseUnitPrice().toDouble());
+  // The price of one kilogram, whatever unit the product is priced in.
+  const double perKgPrice =
+      baseUnitPrice().toDouble() * WeightUnits::perKg(WeightUnits::unitOf(setup_.product.priceUnit, setup_.profile));
+  const double w = MoneyToWeight::weightFor(amount, step(), perKgPrice);
   scaleStable_ = false;
   scaleSettling_ = false;
   typedGrams_.reset();

@@ -99,6 +99,9 @@ class ProductOptionsState {
   Decimal lineTotal() const;
   // The price of a weight at the base unit price (0 unless both are above 0).
   Decimal priceOfWeight(double kg) const;
+  // A weight in kilograms as the line is priced by it: in the price unit,
+  // by the weight entry's rule.
+  Decimal weightInPriceUnit(double kg) const;
   // The sheet's weight is this one (a chip shows selected).
   bool weighs(double kg) const;
 

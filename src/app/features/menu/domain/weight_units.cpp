@@ -31,20 +31,26 @@ int WeightUnits::stepDecimals(double step)
   return dot < 0 ? 0 : int(t.size() - dot - 1);
 }
 
+std::optional<Decimal> WeightUnits::inPriceUnit(const Decimal& kg, const QString& unit, int decimals)
+{
+  Decimal quantity = kg;
+  if (perKg(unit) != 1.0) {
+    const auto converted = Decimal::fromDouble(fromKg(kg.toDouble(), unit));
+    if (!converted) return std::nullopt;
+    quantity = *converted;
+  }
+  return quantity.roundHalfAwayFromZero(decimals);
+}
+
 std::optional<SelectOrderProductModel> weighedCartLine(const Products& product, const QString& displayName,
                                                        const Decimal& weightKg, const CatalogProfile& profile)
 {
   if (!(weightKg > Decimal())) return std::nullopt;
   const QString unit = WeightUnits::unitOf(product.priceUnit, profile);
   const int decimals = WeightUnits::stepDecimals(MoneyToWeight::sheetStep(profile));
-  Decimal quantity = weightKg;
-  if (WeightUnits::perKg(unit) != 1.0) {
-    const auto converted = Decimal::fromDouble(WeightUnits::fromKg(weightKg.toDouble(), unit));
-    if (!converted) return std::nullopt;
-    quantity = *converted;
-  }
-  quantity = quantity.roundHalfAwayFromZero(decimals);
-  if (!(quantity > Decimal())) return std::nullopt;
+  const std::optional<Decimal> weight = WeightUnits::inPriceUnit(weightKg, unit, decimals);
+  if (!weight || !(*weight > Decimal())) return std::nullopt;
+  const Decimal quantity = *weight;
   const Decimal unitPrice = Decimal::parse(product.price.value_or(QString()).trimmed()).value_or(Decimal());
 
   SelectOrderProductModel line;

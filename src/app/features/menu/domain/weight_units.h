@@ -26,6 +26,10 @@ struct WeightUnits {
   // The digits after the point of the step's shortest form (0.005 gives 3,
   // 1 gives 1: its shortest form is 1.0).
   static int stepDecimals(double step);
+  // A weight set in kilograms as a weighed line carries and is priced by:
+  // in the price unit, at the step's decimals (250 g of a product priced
+  // per g is 250, never 0.25). None for a weight that is not a number.
+  static std::optional<Decimal> inPriceUnit(const Decimal& kg, const QString& unit, int decimals);
 };
 
 // The cart line of a weighed product whose weight the cashier set in kg:

@@ -13,6 +13,7 @@
 #include "core/observability/report_caught.h"
 #include "core/scanner/hid_barcode_scanner.h"
 #include "core/time/clock.h"
+#include "core/ui/modal_popups.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/widgets/notices/app_notice.h"
@@ -20,6 +21,7 @@
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/alpha_index.h"
 #include "core/scale/scale_feed.h"
+#include "features/menu/domain/weight_helpers.h"
 #include "features/menu/domain/weight_units.h"
 #include "features/menu/presentation/product_tile_facts.h"
 
@@ -170,6 +172,8 @@ void MenuPaneModel::watchWindow() {
 bool MenuPaneModel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == watchedWindow_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // A sheet, dialog or popover over the pane takes the keys from it.
+    setTopRoute(!modalPopupOpen(qobject_cast<QQuickWindow*>(watchedWindow_.data())));
     const bool textFocused = paneTextItemFocused(watchedWindow_);
     // The scanner sees the keys first and claims only the Enter that ends a
     // scan; a field of a sheet or dialog over the pane keeps its own keys.
@@ -662,7 +666,9 @@ void MenuPaneModel::addResolvedOptions(const Products& product, const QString& d
   OptionsLineTexts texts;
   texts.arabic = isArabicUi();
   texts.extrasPrefix = translate(QStringLiteral("Extras"));
-  texts.profileDefaultUnit = paneCatalogProfile(till_).defaultUnit.value_or(QString());
+  const CatalogProfile profile = paneCatalogProfile(till_);
+  texts.profileDefaultUnit = profile.defaultUnit.value_or(QString());
+  texts.weightDecimals = WeightUnits::stepDecimals(MoneyToWeight::sheetStep(profile));
   const auto mark = cartMark();
   till_->addCartLine(buildOptionsCartLine(product, displayName, result, texts));
   updateRunningTotal();

@@ -88,6 +88,9 @@ struct ReceiptData {
   std::vector<ReceiptCardLine> cardLines;
   bool isReprint = false;
   bool isOffline = false;
+  // The product's public web address the branding line names (configured;
+  // empty: the line names none).
+  QString productSite;
 
   // The item count the page prints.
   int unitCount() const

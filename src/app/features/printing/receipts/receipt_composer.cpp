@@ -30,6 +30,7 @@ struct ComposerStoreHeader {
   std::optional<QString> countryCode;
   std::optional<QString> cashierName;
   std::optional<QByteArray> logoBytes;
+  QString productSite;
 };
 
 // The first present value; a present but empty one is kept.
@@ -77,6 +78,7 @@ std::optional<ComposerJson> composerActiveBranch(const std::optional<LoginModel>
 
 QCoro::Task<ComposerStoreHeader> composerHeader(std::shared_ptr<ReceiptComposerSources> sources, bool arabic) {
   ComposerStoreHeader h;
+  h.productSite = sources->publicSiteAddress().trimmed();
   std::optional<LoginModel> session;
   try {
     session = sources->session();
@@ -125,6 +127,7 @@ void composerFillHeader(ReceiptData& r, const ComposerStoreHeader& h) {
   r.logoBytes = h.logoBytes;
   r.countryCode = h.countryCode;
   r.cashierName = h.cashierName;
+  r.productSite = h.productSite;
 }
 
 // The order's lines in the one item form both order sources share.

@@ -148,7 +148,12 @@ QCoro::Task<void> ReceiptPrintService::printReceipt(bool autoPrint, bool arabic,
   }
   if (!jobKey.isEmpty()) co_await queue.remove(jobKey);
   throwIfGone(alive);
-  if (printedNow) parts_.ports->playInvoicePrinted();
+  if (printedNow) {
+    parts_.ports->playInvoicePrinted();
+    // The receipt printer answered: it is healthy again, and what waited
+    // for it goes now rather than at the queue's next back-off.
+    queue.receiptPrinterHealthy();
+  }
 }
 
 QCoro::Task<void> ReceiptPrintService::printOrderFromList(QPointer<QQuickItem> screen, bool reprint, Orders order,

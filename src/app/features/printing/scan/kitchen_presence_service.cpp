@@ -6,6 +6,7 @@
 #include <QtCore/QUrl>
 #include <nlohmann/json.hpp>
 
+#include "core/async/async.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
@@ -31,6 +32,20 @@ bool KitchenPresenceService::loadAutoWithoutKds() const {
   } catch (...) {
     return true;
   }
+}
+
+bool KitchenPresenceService::loadAutoWhenOffline() const {
+  try {
+    return prefs_.getDataBool(kAutoWhenOfflineKey).value_or(true);
+  } catch (...) {
+    return true;
+  }
+}
+
+QCoro::Task<bool> KitchenPresenceService::ticketPrintsWhileOffline() {
+  const QPointer<KitchenPresenceService> self(this);
+  co_await withTimeout(refresh(), 2000);
+  co_return self && self->current_ == KitchenPresenceState::offline && self->loadAutoWhenOffline();
 }
 
 QCoro::Task<bool> KitchenPresenceService::markPaperPrinted(QString orderId) {

@@ -56,6 +56,14 @@ class KitchenPresenceService : public QObject {
   // Paper tickets by themselves when there is no kitchen display: on unless
   // switched off.
   bool loadAutoWithoutKds() const;
+  static inline const QString kAutoWhenOfflineKey = QStringLiteral("pos_kitchen_auto_print_when_kds_offline_v1");
+  // Paper tickets by themselves while the kitchen displays are offline: on
+  // unless switched off.
+  bool loadAutoWhenOffline() const;
+  // A paid sale's kitchen ticket prints by itself: the displays, asked
+  // again for at most 2 s (then as last seen), are offline and the switch
+  // above is on.
+  QCoro::Task<bool> ticketPrintsWhileOffline();
   // The three calls below need the service only until their request is
   // sent.
   //

@@ -2,6 +2,10 @@
 
 #include <QCoroTask>
 
+#include <cstring>
+#include <optional>
+#include <span>
+
 #include "core/i18n/app_i18n.h"
 #include "core/i18n/text_tables.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
@@ -10,8 +14,11 @@ namespace vel {
 
 namespace {
 
-// Keys other tables already hold ("Customer Name", "Phone", "Delivery
-// address", "Subtotal (Before Tax)", "Discount", "Note") keep their texts.
+// The receipt's labels in Arabic and English. The screens use some of the
+// same keys with their own wording ("Phone", "Discount", "Subtotal (Before
+// Tax)"...), and the merged text tables keep whichever registered first, so
+// the paper reads these tables itself; the keys the screens hold are not
+// registered from here.
 constexpr TextEntry kInvoiceLabelsEn[] = {
     {"Simplified Tax Invoice", "Simplified Tax Invoice"},
     {"Order Number", "Order Number"},
@@ -67,10 +74,45 @@ constexpr TextEntry kInvoiceLabelsAr[] = {
 const TextTableRegistrar kInvoiceLabelsEnRegistrar("en", kInvoiceLabelsEn);
 const TextTableRegistrar kInvoiceLabelsArRegistrar("ar", kInvoiceLabelsAr);
 
+constexpr TextEntry kScreenKeyLabelsEn[] = {
+    {"Customer Name", "Customer Name"},
+    {"Phone", "Phone"},
+    {"Delivery address", "Delivery address"},
+    {"Subtotal (Before Tax)", "Subtotal (Before Tax)"},
+    {"Discount", "Discount"},
+    {"Note", "Note"},
+};
+constexpr TextEntry kScreenKeyLabelsAr[] = {
+    {"Customer Name", "اسم العميل"},
+    {"Phone", "الهاتف"},
+    {"Delivery address", "عنوان التوصيل"},
+    {"Subtotal (Before Tax)", "الإجمالي الفرعي (قبل الضريبة)"},
+    {"Discount", "الخصم"},
+    {"Note", "ملاحظة"},
+};
+
+std::optional<QString> invoiceLabelIn(std::span<const TextEntry> table, const char* key) {
+  for (const TextEntry& e : table)
+    if (std::strcmp(e.key, key) == 0) return QString::fromUtf8(e.text);
+  return std::nullopt;
+}
+
 }  // namespace
 
 ReceiptStrings InvoicePdfBuilder::strings() {
-  const auto t = [](const char* key) { return translate(QString::fromUtf8(key)); };
+  const QString language = currentUiLanguage();
+  const bool arabic = language == u"ar";
+  const bool english = language == u"en";
+  // Other languages have the keys in their own tables.
+  const auto t = [arabic, english](const char* key) {
+    if (arabic || english) {
+      const auto own = arabic ? invoiceLabelIn(kInvoiceLabelsAr, key) : invoiceLabelIn(kInvoiceLabelsEn, key);
+      if (own) return *own;
+      const auto shared = arabic ? invoiceLabelIn(kScreenKeyLabelsAr, key) : invoiceLabelIn(kScreenKeyLabelsEn, key);
+      if (shared) return *shared;
+    }
+    return translate(QString::fromUtf8(key));
+  };
   return {t("Simplified Tax Invoice"), t("Order Number"), t("Date"), t("Order Type"), t("Cashier"), t("Table"),
           t("Badger"), t("Customer Name"), t("Phone"), t("Delivery address"), t("Store pickup code"), t("Item"),
           t("Quantity"), t("Unit Price"), t("Total"), t("Subtotal (Before Tax)"), t("Discount"), t("Service Charge"),

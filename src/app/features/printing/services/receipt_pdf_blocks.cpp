@@ -245,10 +245,25 @@ Block Page::columns(const std::vector<TextSpec>& cells, const std::vector<double
   for (double f : fixedWidths) fixed += f;
   widths.push_back(std::max(10.0, width_ - fixed - gap * double(fixedWidths.size())));
   widths.insert(widths.end(), fixedWidths.begin(), fixedWidths.end());
+  std::vector<TextSpec> fitted = cells;
+  for (size_t i = 1; i < fitted.size() && i < widths.size(); ++i) {
+    TextSpec& t = fitted[i];
+    if (t.minFitSize <= 0 || t.text.isEmpty()) continue;
+    double natural = naturalWidth(t);
+    if (natural <= widths[i]) continue;
+    t.size = std::max(t.minFitSize, t.size * widths[i] / natural);
+    natural = naturalWidth(t);
+    // At the smallest legible size the name column gives the rest.
+    const double more = std::min(natural + 0.5 - widths[i], widths[0] - 10.0);
+    if (more > 0) {
+      widths[0] -= more;
+      widths[i] += more;
+    }
+  }
   std::vector<Laid> laid;
   double h = 0;
-  for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
-    laid.push_back(lay(cells[i], widths[i]));
+  for (size_t i = 0; i < fitted.size() && i < widths.size(); ++i) {
+    laid.push_back(lay(fitted[i], widths[i]));
     h = std::max(h, laid.back().height);
   }
   const bool rtl = rtl_;

@@ -30,6 +30,10 @@ struct TextSpec {
   bool ltr = false;                     // laid out left to right whatever the page
   std::optional<Qt::LayoutDirection> direction;
   double lineSpacing = 0.6;
+  // Above 0: a cell of `Page::columns` wider than its column is set smaller,
+  // down to this size, and what still does not fit is taken from the first
+  // column, so the text is never cut.
+  double minFitSize = 0;
 };
 
 struct Block {
@@ -73,7 +77,8 @@ class Page {
   // A bordered box: a column of texts at the start, one text at the end.
   Block band(const std::vector<TextSpec>& startColumn, const std::optional<TextSpec>& endText, double maxEndWidth,
              double border, double padX, double padY) const;
-  // The first cell takes what the fixed widths leave.
+  // The first cell takes what the fixed widths leave (less what a fitted
+  // cell needs beyond its own width).
   Block columns(const std::vector<TextSpec>& cells, const std::vector<double>& fixedWidths, double gap, double below,
                 bool centreVertically) const;
   Block indented(const TextSpec& t, double indent, bool fromRight, double below) const;

@@ -224,21 +224,32 @@ struct ReceiptPage {
     return w;
   }
 
+  // The smallest a column's text is set to fit its width on one line.
+  static constexpr double kMinColumnText = 7;
+
   void itemsHeader() {
     std::vector<receiptpdf::TextSpec> cells;
     receiptpdf::TextSpec n = text(c.strings.item, 8.5, true);
     n.align = start();
     cells.push_back(n);
+    // One line each: a heading wider than its column is set smaller rather
+    // than broken inside a word.
     receiptpdf::TextSpec q = text(c.strings.quantity, 8.5, true);
     q.align = Qt::AlignHCenter;
+    q.maxLines = 1;
+    q.minFitSize = kMinColumnText;
     cells.push_back(q);
     if (unitColumn()) {
       receiptpdf::TextSpec p = text(c.strings.price, 8.5, true);
       p.align = end();
+      p.maxLines = 1;
+      p.minFitSize = kMinColumnText;
       cells.push_back(p);
     }
     receiptpdf::TextSpec t = text(c.strings.total, 8.5, true);
     t.align = end();
+    t.maxLines = 1;
+    t.minFitSize = kMinColumnText;
     cells.push_back(t);
     page.add(page.columns(cells, columns(), 4, 0, true));
   }
@@ -261,9 +272,15 @@ struct ReceiptPage {
       q.align = Qt::AlignHCenter;
       q.ltr = true;
       q.maxLines = 1;
+      q.minFitSize = kMinColumnText;
       cells.push_back(q);
-      if (unitColumn()) cells.push_back(amountText(l.unitPrice, 9));
-      cells.push_back(amountText(l.lineTotal, 9.5, true));
+      // An amount is never cut: set smaller, then given room by the name.
+      receiptpdf::TextSpec unit = amountText(l.unitPrice, 9);
+      unit.minFitSize = kMinColumnText;
+      if (unitColumn()) cells.push_back(unit);
+      receiptpdf::TextSpec lineTotal = amountText(l.lineTotal, 9.5, true);
+      lineTotal.minFitSize = kMinColumnText;
+      cells.push_back(lineTotal);
       page.add(page.columns(cells, columns(), 4, 1, false));
       const auto sub = [&](const QString& s, bool italic) {
         receiptpdf::TextSpec t = text(s, 8, false, kReceiptDarkGrey);
@@ -379,12 +396,13 @@ struct ReceiptPage {
       gap(6);
       page.add(receiptpdf::Block::bar(wideP ? 90 : 60, 0.4, kReceiptLightGrey));
       gap(3);
-      QString host = site;
+      QString host = site.trimmed();
       if (host.startsWith(QStringLiteral("https://"))) host = host.mid(8);
+      while (host.endsWith(QLatin1Char('/'))) host.chop(1);
       // The product line reads in the page's direction; the address keeps its own.
-      receiptpdf::TextSpec t = text(QStringLiteral("تم التطوير من خلال فيلمورا") + QStringLiteral("  ·  ") +
-                            QChar(0x2066) + host + QChar(0x2069),
-                        7, false, kReceiptMidGrey);
+      QString line = QStringLiteral("تم التطوير من خلال فيلمورا");
+      if (!host.isEmpty()) line += QStringLiteral("  ·  ") + QChar(0x2066) + host + QChar(0x2069);
+      receiptpdf::TextSpec t = text(line, 7, false, kReceiptMidGrey);
       t.align = Qt::AlignHCenter;
       t.maxLines = 2;
       t.direction = Qt::RightToLeft;
@@ -620,7 +638,7 @@ QByteArray ReceiptPdfRenderer::render(const ReceiptData& data, bool callerArabic
   setup.author = kProductName;
   return receiptpdf::renderPages(setup, [&ctx](receiptpdf::Page& page) {
     ReceiptPage rp{ctx, page};
-    rp.build(kProductSite);
+    rp.build(ctx.data.productSite);
   });
 }
 

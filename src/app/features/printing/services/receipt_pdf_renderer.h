@@ -44,7 +44,6 @@ class ReceiptPdfRenderer {
   static constexpr double kMinHeight = 160;
   static constexpr double kMaxHeight = 6236.220472440946;  // 2,200 mm
   static inline const QString kProductName = QStringLiteral("Velmora POS");
-  static inline const QString kProductSite = QStringLiteral("https://velmora.example");
 
   // Throws when the receipt fonts cannot be loaded.
   static QCoro::Task<QByteArray> build(ReceiptData data, bool callerArabic, ReceiptSettings settings,
