@@ -185,6 +185,23 @@ TEST_F(CacheHelperTest, ClearDataExceptKeepsTheTillsDataOnly) {
   }
 }
 
+// Two session ends in one run of the till (a sign-out, a second cashier, a
+// second sign-out): the second clears the disk as the first did, so the
+// second cashier's session is not back after a restart.
+TEST_F(CacheHelperTest, EverySessionEndClearsTheDisk) {
+  ASSERT_TRUE(done(preferences.init(path())));
+  for (const char* user : {"first", "second", "third"}) {
+    preferences.putString("token", QString::fromLatin1(user));
+    preferences.putString("userdata", QString::fromLatin1(user));
+    preferences.putString("device_identity_v1", "0123456789abcdef0123456789abcdef");
+    preferences.putString("pos_switch_cart_v1_s1_u7", user);
+    EXPECT_TRUE(done(preferences.clearDataExcept()));
+  }
+  reopen();
+  EXPECT_EQ(preferences.getKeys(), (QSet<QString>{"device_identity_v1", "pos_switch_cart_v1_s1_u7"}));
+  EXPECT_EQ(preferences.getDataString("pos_switch_cart_v1_s1_u7"), QStringLiteral("third"));
+}
+
 TEST_F(CacheHelperTest, ClearDataExceptOnAnEmptyStoreSucceeds) {
   EXPECT_TRUE(done(preferences.clearDataExcept()));
   EXPECT_TRUE(preferences.getKeys().isEmpty());

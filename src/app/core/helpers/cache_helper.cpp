@@ -221,8 +221,13 @@ class Db {
     return stepOnce(remove_);
   }
 
-  // The kept keys are bound once, when the statement is prepared.
-  bool clearExceptKept() { return stepOnce(clear_); }
+  // The kept keys are bound once, when the statement is prepared, so the
+  // bindings stay: cleared, the next session end would keep every row.
+  bool clearExceptKept() {
+    const int rc = sqlite3_step(clear_);
+    sqlite3_reset(clear_);
+    return rc == SQLITE_DONE;
+  }
 
   bool removeSecretRows() {
     bool ok = true;
