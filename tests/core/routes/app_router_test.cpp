@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QQmlEngine>
+#include <QCoroFuture>
+#include <QCoroTask>
 #include <QSignalSpy>
 
 #include "core/helpers/cache_helper.h"
@@ -9,6 +11,7 @@
 #include "core/routes/navigation.h"
 #include "core/time/clock.h"
 #include "core/routes/forced_password_change_args.h"
+#include "test_support.h"
 
 namespace vel {
 
@@ -181,6 +184,31 @@ TEST_F(RouterTest, StackOperationsAndPushResults) {
   EXPECT_EQ(rec.seen, (QStringList{"/splash>/LoginScreen", "/LoginScreen>/profileScreen", "/profileScreen>/LoginScreen",
                                    "/LoginScreen>/notifications", "/notifications>/layoutScreen"}));
   r().removeObserver(&rec);
+}
+
+// A caller awaiting a pushed page (the lock screen, the hardware hub) goes
+// on when the page is popped, and also when the router goes first.
+TEST(RouterPushAwaited, EndsWhenThePageIsPoppedOrTheRouterGoes) {
+  vtest::MemoryPrefs prefs;
+  prefs.initInMemory();
+  for (const bool routerGoes : {false, true}) {
+    SCOPED_TRACE(routerGoes ? "the router goes" : "the page is popped");
+    auto router = std::make_unique<AppRouter>(prefs);
+    router->start();
+    bool ended = false;
+    const auto awaitPage = [](AppRouter* r, bool* done) -> QCoro::Task<void> {
+      co_await r->pushUntilGone(QStringLiteral("/profileScreen"));
+      *done = true;
+    };
+    QCoro::Task<void> waiting = awaitPage(router.get(), &ended);
+    ASSERT_EQ(router->depth(), 2);
+    EXPECT_FALSE(ended);
+    if (routerGoes)
+      router.reset();
+    else
+      router->pop(QVariant(QStringLiteral("saved")));
+    ASSERT_TRUE(vtest::waitUntil([&] { return ended; }));
+  }
 }
 
 TEST_F(RouterTest, PushOnceDropsTheSameLocationWithin700Ms) {

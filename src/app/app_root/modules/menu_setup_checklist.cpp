@@ -62,7 +62,7 @@ class TillSetupChecklist final : public SetupChecklistCardPorts {
     const QPointer<AppRouter> router = router_;
     if (!router) co_return;
     // Done when the page is popped (or could not be pushed).
-    co_await router->push(QStringLiteral("/hardware-hub"));
+    co_await router->pushUntilGone(QStringLiteral("/hardware-hub"));
   }
 
   void addProducts(QQuickItem* context) override

@@ -217,10 +217,7 @@ QCoro::Task<void> TillShiftPorts::cashMovements(QString currencyCode, QString sh
 
 QCoro::Task<void> TillShiftPorts::pushConsole()
 {
-  // Awaited as a plain end: a page still pushed when the router goes ends
-  // cancelled, with no result to read.
-  const QFuture<void> popped = core_.router().push(QStringLiteral("/shift?pushed=1")).then([](const QVariant&) {});
-  co_await popped;
+  co_await core_.router().pushUntilGone(QStringLiteral("/shift?pushed=1"));
 }
 
 // The cart to the kitchen without payment: in manual kitchen send only its

@@ -313,6 +313,10 @@ QFuture<QVariant> AppRouter::pushOnce(const QString& location, const QVariant& e
   return push(location, extra);
 }
 
+QFuture<void> AppRouter::pushUntilGone(const QString& location, const QVariant& extra) {
+  return push(location, extra).then([](const QVariant&) {});
+}
+
 bool AppRouter::pushPage(const QString& location, const QVariant& extra) {
   const int before = nextId_;
   push(location, extra);

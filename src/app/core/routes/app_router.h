@@ -113,6 +113,11 @@ class AppRouter : public QObject {
   // 700 ms ago; a dropped push yields nothing at once. Only the last
   // location is remembered; pushes made with push() are not.
   QFuture<QVariant> pushOnce(const QString& location, const QVariant& extra = QVariant());
+  // Pushes the location for a caller that awaits only the page's end: the
+  // future finishes when it is popped or removed, and also when the router
+  // goes first, where a push's own future ends cancelled with no result to
+  // read.
+  QFuture<void> pushUntilGone(const QString& location, const QVariant& extra = QVariant());
   // QML forms: true when a page was pushed.
   Q_INVOKABLE bool pushPage(const QString& location, const QVariant& extra = QVariant());
   Q_INVOKABLE bool pushPageOnce(const QString& location, const QVariant& extra = QVariant());

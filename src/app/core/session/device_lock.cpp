@@ -69,7 +69,7 @@ QCoro::Task<void> DeviceLock::lockNow(QPointer<QObject> context) {
   const QPointer<DeviceLock> self(this);
   std::exception_ptr failure;
   try {
-    co_await router_.push(kLockLocation);
+    co_await router_.pushUntilGone(kLockLocation);
   } catch (...) {
     failure = std::current_exception();
   }
