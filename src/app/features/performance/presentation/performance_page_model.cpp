@@ -19,7 +19,7 @@ QString performanceDay(const QDate& d) { return d.toString(QStringLiteral("yyyy-
 
 QString performanceAmount(const Decimal& amount, int decimals, const QString& code)
 {
-  const QString label = currencyLabel(code);
+  const QString label = currencyLabel(code, isArabicUi());
   const QString number = amount.toFixed(decimals);
   return label.isEmpty() ? number : number + QLatin1Char(' ') + label;
 }
@@ -157,7 +157,7 @@ void PerformancePageModel::rebuild()
     const std::vector<DailyPoint> days = k.filledChart(from_, to_);
     Decimal largest;
     for (const DailyPoint& p : days) largest = std::max(largest, p.sales);
-    const QString label = currencyLabel(code);
+    const QString label = currencyLabel(code, isArabicUi());
     for (const DailyPoint& p : days) {
       const QString whole = p.sales.roundHalfAwayFromZero(0).toFixed(0);
       bars.push_back({p.day, p.day.right(2), performanceBarHeight(p.sales, largest),
