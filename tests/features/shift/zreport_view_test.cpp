@@ -174,7 +174,7 @@ TEST_F(ZReportViewTest, EachEndingOfAFailedPrintGivesItsOwnNotice)
       {{ZReportPrintOutcome::Kind::noPrinter, {}}, NoticeKind::warning, "No printer set up",
        "Pick a printer in Settings first, then print", false},
       {{ZReportPrintOutcome::Kind::printerFailure, QStringLiteral("Could not connect to the printer.")}, NoticeKind::error,
-       "Could not connect to the printer.", nullptr, false},
+       "Could not connect to the printer.", nullptr, true},
       {{ZReportPrintOutcome::Kind::failure, {}}, NoticeKind::error, "The Z report didn't print",
        "Check the printer is on and has paper", true},
   };

@@ -183,19 +183,20 @@ QCoro::Task<void> ZReportViewModel::runPrint(QPointer<ZReportViewModel> self, ZR
                          translateArabicOrEnglish(arabic, QStringLiteral("zreport.noPrinter.detail")));
       break;
     case ZReportPrintOutcome::Kind::printerFailure:
-      AppNotice::error(screen, outcome.message);
-      break;
     case ZReportPrintOutcome::Kind::failure: {
+      // The printer's own words when it failed; either way the same figures
+      // can go again once this print has ended.
+      const bool printer = outcome.kind == ZReportPrintOutcome::Kind::printerFailure;
       NoticeOptions options;
       options.kind = NoticeKind::error;
-      options.detail = translateArabicOrEnglish(arabic, QStringLiteral("zreport.failed.detail"));
+      if (!printer) options.detail = translateArabicOrEnglish(arabic, QStringLiteral("zreport.failed.detail"));
       options.actionLabel = translateArabicOrEnglish(arabic, QStringLiteral("zreport.tryAgain"));
       options.sticky = true;
-      // The same figures again, once this print has ended.
       options.onAction = [self, figures]() {
         if (self && self->screen_ && !self->printing_) self->startPrint(figures);
       };
-      AppNotice::show(screen, translateArabicOrEnglish(arabic, QStringLiteral("zreport.failed")), options);
+      AppNotice::show(screen, printer ? outcome.message : translateArabicOrEnglish(arabic, QStringLiteral("zreport.failed")),
+                      options);
       break;
     }
   }
