@@ -76,29 +76,35 @@ Popup {
         MonthGrid {
             id: grid
             width: parent.width
+            // Six weeks of 40 high days: the grid lays its days out in its own size.
+            height: 6 * 40
             year: pick.year
             month: pick.month - 1
             locale: Qt.locale(I18n.language)
+            // The grid takes the presses itself and names the day.
+            onClicked: (day) => pick.tap(day)
             delegate: Rectangle {
                 id: cell
                 required property var model
                 readonly property string dayKey: Qt.formatDate(model.date, "yyyy-MM-dd")
-                readonly property string state: { pick.revision; return pick.dayState(model.date) }
-                readonly property bool chosen: state === "start" || state === "end"
+                readonly property string dayState: { pick.revision; return pick.dayState(model.date) }
+                readonly property bool chosen: dayState === "start" || dayState === "end"
                 objectName: "dateRangePicker.day." + dayKey
+                implicitWidth: 40
                 implicitHeight: 40
-                visible: model.month === grid.month
+                // Days of the months around keep their places in the grid.
+                opacity: model.month === grid.month ? 1 : 0
+                enabled: model.month === grid.month
                 radius: 20
                 color: chosen ? picker.c.button
-                              : (state === "inside" ? Qt.rgba(0.5, 0.6, 0.9, 0.18) : "transparent")
+                              : (dayState === "inside" ? Qt.rgba(0.5, 0.6, 0.9, 0.18) : "transparent")
                 Text {
                     anchors.centerIn: parent
                     text: cell.model.day
                     color: cell.chosen ? picker.c.onButton : picker.c.title
-                    opacity: cell.state === "disabled" ? 0.3 : 1
+                    opacity: cell.dayState === "disabled" ? 0.3 : 1
                     font.family: "Inter"; font.pixelSize: 14
                 }
-                MouseArea { anchors.fill: parent; enabled: cell.state !== "disabled"; onClicked: pick.tap(cell.model.date) }
             }
         }
         Row {

@@ -45,6 +45,7 @@ Item {
                        : HomeLayout.pane === "payment" ? payPane
                        : HomeLayout.pane === "devices" ? devicesPane
                        : HomeLayout.pane === "categories" ? categoriesPane
+                       : HomeLayout.pane === "performance" ? performancePane
                        : placeholderPane
     }
 
@@ -73,6 +74,11 @@ Item {
     Component {
         id: categoriesPane
         CategoriesTab {}
+    }
+    // The signed-in employee's own figures.
+    Component {
+        id: performancePane
+        PersonalPerformancePage {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

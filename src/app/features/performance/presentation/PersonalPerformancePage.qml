@@ -131,6 +131,7 @@ PosFitPage {
 
         PosPanel {
             objectName: "performance.chartPanel"
+            implicitHeight: 0
             anchors.top: tiles.bottom; anchors.topMargin: 12
             anchors.bottom: parent.bottom
             width: parent.width
