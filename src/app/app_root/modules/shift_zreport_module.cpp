@@ -11,16 +11,17 @@
 
 namespace vel {
 
-TillZReportPorts::TillZReportPorts(TillCore& core, PrintingModule& printing)
-    : core_(core), printer_(printing.printerService())
+TillZReportPorts::TillZReportPorts(const CacheHelper& prefs, std::shared_ptr<BluetoothPosPrinterService> printer,
+                                   AppProviders* providers)
+    : prefs_(prefs), printer_(std::move(printer)), providers_(providers)
 {
 }
 
-const CacheHelper& TillZReportPorts::prefs() const { return core_.prefs(); }
+const CacheHelper& TillZReportPorts::prefs() const { return prefs_; }
 
 int TillZReportPorts::currencyDecimals() const
 {
-  CurrencyCubit* currency = core_.providers().currencyCubit();
+  CurrencyCubit* currency = providers_ ? providers_->currencyCubit() : nullptr;
   return currency ? currency->decimals() : 2;
 }
 
@@ -48,7 +49,8 @@ QCoro::Task<ZReportPrintOutcome> TillZReportPorts::printReport(bool arabic, std:
 }
 
 ZReportModule::ZReportModule(TillCore& core, PrintingModule& printing)
-    : TillModule(core), ports_(std::make_unique<TillZReportPorts>(core, printing))
+    : TillModule(core),
+      ports_(std::make_unique<TillZReportPorts>(core.prefs(), printing.printerService(), &core.providers()))
 {
   core.qml().put<ZReportPorts>(ports_.get());
 }

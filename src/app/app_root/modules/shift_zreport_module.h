@@ -6,6 +6,8 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
+#include <QtCore/QPointer>
+
 #include <memory>
 
 #include "app_root/modules/printing_module.h"
@@ -17,9 +19,14 @@ class QJSEngine;
 
 namespace vel {
 
+class AppProviders;
+
 class TillZReportPorts final : public ZReportPorts {
  public:
-  TillZReportPorts(TillCore& core, PrintingModule& printing);
+  // The currency is the providers' when given (read at each call: it is
+  // made once the preferences are open), else two decimals.
+  TillZReportPorts(const CacheHelper& prefs, std::shared_ptr<BluetoothPosPrinterService> printer,
+                   AppProviders* providers);
   const CacheHelper& prefs() const override;
   int currencyDecimals() const override;
   QCoro::Task<ZReportPrintOutcome> printReport(bool arabic, std::vector<ZReportPrintRow> rows,
@@ -27,8 +34,9 @@ class TillZReportPorts final : public ZReportPorts {
                                                QString subtitle) override;
 
  private:
-  TillCore& core_;
+  const CacheHelper& prefs_;
   std::shared_ptr<BluetoothPosPrinterService> printer_;
+  QPointer<AppProviders> providers_;
 };
 
 class ZReportModule final : public TillModule {
