@@ -97,11 +97,11 @@ class ZReportRoad : public vtest::TillRoad {
     return r.isEmpty() ? QImage() : r.front();
   }
   // Runs the clock on until `done`: the printer's back-off waits on it.
-  bool runClockUntil(FakeClock& clock, const std::function<bool()>& done, qint64 stepMs = 1000)
+  bool runClockUntil(FakeClock& clock, const std::function<bool()>& done)
   {
-    for (int i = 0; i < 60'000 / stepMs; ++i) {
+    for (int i = 0; i < 60; ++i) {
       if (vtest::waitUntil(done, std::chrono::milliseconds(100))) return true;
-      clock.advance(stepMs);
+      clock.advance(1000);
     }
     return done();
   }
@@ -175,10 +175,19 @@ TEST_F(ZReportRoad, AfterAFailedPrintTryAgainPrintsTheSameRows)
   ASSERT_TRUE(printer.comeUp());
   // The same minute on the printout, so that the pictures compare.
   clock.setNow(QDateTime(QDate(2026, 3, 1), QTime(18, 5, 9)));
+  // The notices settle (the first print's one goes) before the finger comes.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  vtest::drainEvents();
+  const int before = printer.connections();
+  ASSERT_TRUE(shown("appNotice.action"));
   tap(shown("appNotice.action"));
-  // The subtitle was read at the tap; the printer's back-off runs on.
-  runClockUntil(clock, [&] { return cuts() == 2; }, 200);
-  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 2; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return printer.connections() > before; }, std::chrono::seconds(10)))
+      << "Try again started no print";
+  // The subtitle was read at the tap. The clock moves only while the print
+  // stands still, so that no time-out of a print under way runs out early.
+  for (int i = 0; i < 20 && !vtest::waitUntil([&] { return cuts() == 2; }, std::chrono::seconds(3)); ++i)
+    clock.advance(1000);
+  ASSERT_EQ(cuts(), 2);
   ASSERT_TRUE(vtest::waitUntil([&] { return !waitFor("zreport.print")->property("busy").toBool(); }));
   const QImage again = lastPrint();
   EXPECT_EQ(again, first);
