@@ -215,6 +215,15 @@ TEST_F(ZReportRoad, ABluetoothPrinterWithoutAnAddressIsNoPrinter)
   EXPECT_EQ(printer.connections(), 0);
 }
 
+TEST_F(ZReportRoad, TheBackArrowReturnsToTheScreenItWasOpenedFrom)
+{
+  const QString before = root->core().router().currentPageName();
+  ASSERT_TRUE(openReport(zroadFullMap()));
+  click("posFitPage.back");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().router().currentPageName() == before; }));
+  EXPECT_EQ(printer.connections(), 0);
+}
+
 class ZReportShots : public ZReportRoad, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ZReportShots, TheReportBesideItsReference)

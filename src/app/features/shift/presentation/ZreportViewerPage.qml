@@ -15,6 +15,9 @@ PosFitPage {
 
     title: Tr.t("zreport.title")
     icon: "nav.orders"
+    // Pushed over the screen it was opened from: the back arrow returns there.
+    canPop: AppRouter.depth > 1
+    onBackRequested: if (AppRouter.canPop()) AppRouter.pop()
 
     ZReportViewModel {
         id: vm
