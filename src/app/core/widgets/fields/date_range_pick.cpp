@@ -1,10 +1,15 @@
 #include "core/widgets/fields/date_range_pick.h"
 
+#include "core/time/clock.h"
+
 namespace vel {
 
 namespace {
 QDate datePickMonthOf(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+QDate datePickToday() { return Clock::now().toLocalTime().date(); }
 }  // namespace
+
+DateRangePick::DateRangePick(QObject* parent) : QObject(parent), shown_(datePickMonthOf(datePickToday())) {}
 
 void DateRangePick::setEarliest(const QDate& d)
 {
@@ -31,7 +36,7 @@ void DateRangePick::begin(const QDate& from, const QDate& to)
 {
   start_ = selectable(from) ? from : QDate();
   end_ = start_.isValid() && selectable(to) && to >= start_ ? to : QDate();
-  const QDate show = to.isValid() ? to : (latest_.isValid() ? latest_ : QDate::currentDate());
+  const QDate show = to.isValid() ? to : (latest_.isValid() ? latest_ : datePickToday());
   shown_ = datePickMonthOf(show);
   bump();
 }

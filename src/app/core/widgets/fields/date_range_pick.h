@@ -27,7 +27,8 @@ class DateRangePick : public QObject {
   Q_PROPERTY(int revision READ revision NOTIFY changed)
 
  public:
-  using QObject::QObject;
+  // Shows the till clock's month until begin() is called.
+  explicit DateRangePick(QObject* parent = nullptr);
 
   QDate earliest() const { return earliest_; }
   void setEarliest(const QDate& d);
@@ -60,7 +61,7 @@ class DateRangePick : public QObject {
   QDate latest_;
   QDate start_;
   QDate end_;
-  QDate shown_ = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+  QDate shown_;
   int revision_ = 0;
 };
 
