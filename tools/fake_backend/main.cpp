@@ -26,6 +26,7 @@
 #include "onboarding_routes.h"
 #include "offline_sync_routes.h"
 #include "pharmacy_routes.h"
+#include "performance_routes.h"
 #include "shift_routes.h"
 #include "sync_feed_routes.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   vtest::installPharmacyRoutes(backend);
   vtest::installShiftRoutes(backend);
   vtest::installSyncFeedRoutes(backend);
+  vtest::installPerformanceRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

@@ -29,9 +29,11 @@
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/offline_sync_module.h"
 #include "app_root/modules/orders_module.h"
+#include "app_root/modules/performance_module.h"
 #include "app_root/modules/pharmacy_module.h"
 #include "app_root/modules/printing_module.h"
 #include "app_root/modules/shift_module.h"
+#include "app_root/modules/shift_zreport_module.h"
 #include "app_root/modules/sounds_module.h"
 #include "app_root/till_core.h"
 #include "app_root/till_platform.h"
@@ -65,6 +67,8 @@ class CompositionRoot {
   MenuModule& menu() { return menu_; }
   CheckoutModule& checkout() { return checkout_; }
   ShiftModule& shift() { return shift_; }
+  ZReportModule& zreport() { return zreport_; }
+  PerformanceModule& performance() { return performance_; }
 
   // The root answers the QML singletons of `engine` (the window's, or a
   // test's view): before the engine loads its first view.
@@ -100,6 +104,8 @@ class CompositionRoot {
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
+  ZReportModule zreport_{core_, printing_};
+  PerformanceModule performance_{core_};
 
   bool wired_ = false;
   std::unique_ptr<StartupSequence> startup_;

@@ -58,7 +58,7 @@ void setup(AppProviders& holders) {
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [h] { return ServiceLocator::unowned<ShiftRepo>(h->shiftRepo()); });
   l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
-  l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [] { return std::make_shared<PerformanceRepo>(); });
+  l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [h] { return std::make_shared<PerformanceRepo>(h->http()); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });
   l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [h]() -> Ptr<OrderRemoteDataSource> {
     return std::make_shared<OrderRemoteDataSourceImpl>(h->prefs(), HttpClientHandle(&h->http().client()),

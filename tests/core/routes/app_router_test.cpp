@@ -11,6 +11,7 @@
 #include "core/routes/navigation.h"
 #include "core/time/clock.h"
 #include "core/routes/forced_password_change_args.h"
+#include "core/routes/json_route_arg.h"
 #include "test_support.h"
 
 namespace vel {
@@ -115,6 +116,11 @@ TEST_F(RouterTest, TypedExtrasAreCheckedAndPassedOn) {
   EXPECT_EQ(none->properties.value("report").toMap(), QVariantMap{});
   const QVariantMap figures{{"total", 12.5}};
   EXPECT_EQ(r().resolve("/zreport", figures)->properties.value("report").toMap(), figures);
+  // The JSON itself passes too, its key order kept.
+  const vel::JsonRouteArg ordered{{{"z", 1}, {"a", 2}}};
+  const QVariant passed = r().resolve("/zreport", QVariant::fromValue(ordered))->properties.value("report");
+  EXPECT_EQ(passed.value<vel::JsonRouteArg>(), ordered);
+  EXPECT_EQ(passed.value<vel::JsonRouteArg>().value.begin().key(), "z");
 
   QSignalSpy failed(&r(), &AppRouter::navigationFailed);
   QString why;

@@ -1,6 +1,5 @@
 #include "app_root/modules/shift_till_ports.h"
 
-#include <QtCore/QJsonDocument>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -19,6 +18,7 @@
 #include "core/network/net_status.h"
 #include "core/observability/report_caught.h"
 #include "core/routes/app_router.h"
+#include "core/routes/json_route_arg.h"
 #include "core/ui/app_window.h"
 #include "core/utils/digits.h"
 #include "core/utils/json_readers.h"
@@ -166,8 +166,9 @@ void TillShiftPorts::goToOrders()
 
 void TillShiftPorts::openZreport(const nlohmann::ordered_json& report)
 {
-  const QVariant map = QJsonDocument::fromJson(QByteArray::fromStdString(report.dump())).toVariant();
-  core_.router().push(QStringLiteral("/zreport"), map.typeId() == QMetaType::QVariantMap ? map : QVariant(QVariantMap{}));
+  // As JSON: the payments and refunds keep the order the back end wrote.
+  core_.router().push(QStringLiteral("/zreport"),
+                      QVariant::fromValue(JsonRouteArg{report.is_object() ? report : nlohmann::ordered_json::object()}));
 }
 
 QCoro::Task<int> TillShiftPorts::unsentSales()

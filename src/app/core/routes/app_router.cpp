@@ -8,6 +8,7 @@
 #include "core/routes/navigation.h"
 #include "core/time/clock.h"
 #include "core/routes/forced_password_change_args.h"
+#include "core/routes/json_route_arg.h"
 
 namespace vel {
 
@@ -95,8 +96,9 @@ const QList<RouteDef>& AppRouter::routes() {
       page("/zreport", "ZreportViewerPage",
            [](const QUrlQuery&, const QVariant& extra, QString* error) -> std::optional<QVariantMap> {
              if (isNothing(extra)) return QVariantMap{{QStringLiteral("report"), QVariantMap{}}};
-             if (extra.typeId() == QMetaType::QVariantMap) return QVariantMap{{QStringLiteral("report"), extra}};
-             if (error) *error = QStringLiteral("/zreport takes a map from text to values, not %1").arg(QString::fromLatin1(extra.typeName()));
+             if (extra.typeId() == QMetaType::QVariantMap || extra.metaType() == QMetaType::fromType<JsonRouteArg>())
+               return QVariantMap{{QStringLiteral("report"), extra}};
+             if (error) *error = QStringLiteral("/zreport takes a map from text to values or a JSON object, not %1").arg(QString::fromLatin1(extra.typeName()));
              return std::nullopt;
            }),
       page("/performance", "PersonalPerformancePage"),

@@ -56,6 +56,7 @@ Item {
                        : area.pane === "devices" ? devicesPane
                        : area.pane === "categories" ? categoriesPane
                        : area.pane === "shift" ? shiftPane
+                       : area.pane === "performance" ? performancePane
                        : placeholderPane
     }
 
@@ -89,6 +90,11 @@ Item {
     Component {
         id: shiftPane
         ShiftConsolePage {}
+    }
+    // The signed-in employee's own figures.
+    Component {
+        id: performancePane
+        PersonalPerformancePage {}
     }
     // Panes whose screens are not in this build show their title.
     Component {
