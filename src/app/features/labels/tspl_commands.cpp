@@ -32,11 +32,15 @@ double LabelTemplateX::heightMm(LabelTemplate t) { return isGap(t) ? 30.0 : 46.0
 
 namespace {
 
-QString tsplMm(double v)
+}  // namespace
+
+QString TsplCommands::mm(double v)
 {
   if (v == std::floor(v)) return QString::number(qint64(v));
   return QString::number(v, 'f', 1);
 }
+
+namespace {
 
 bool tsplInk(const QImage& page, int x, int y)
 {
@@ -50,11 +54,11 @@ bool tsplInk(const QImage& page, int x, int y)
 
 }  // namespace
 
-QByteArray TsplCommands::setup(LabelTemplate t, PrinterPaperSize paper, bool flip)
+QByteArray TsplCommands::setupText(LabelTemplate t, PrinterPaperSize paper, bool flip)
 {
   const QString gap = LabelTemplateX::isGap(t) ? QStringLiteral("2 mm,0 mm") : QStringLiteral("0 mm,0 mm");
   return QStringLiteral("\r\nSIZE %1 mm,%2 mm\r\nGAP %3\r\nDIRECTION %4,0\r\nREFERENCE 0,0\r\n")
-      .arg(tsplMm(LabelTemplateX::widthMm(t, paper)), tsplMm(LabelTemplateX::heightMm(t)), gap,
+      .arg(mm(LabelTemplateX::widthMm(t, paper)), mm(LabelTemplateX::heightMm(t)), gap,
            flip ? QStringLiteral("0") : QStringLiteral("1"))
       .toLatin1();
 }

@@ -23,7 +23,10 @@ struct LabelTemplateX {
 };
 
 struct TsplCommands {
-  static QByteArray setup(LabelTemplate t, PrinterPaperSize paper, bool flip);
+  static QByteArray setup(LabelTemplate t, PrinterPaperSize paper, bool flip) { return setupText(t, paper, flip); }
+  static QByteArray setupText(LabelTemplate t, PrinterPaperSize paper, bool flip);
+  // A millimetre value, without decimals when whole.
+  static QString mm(double v);
   // "BITMAP 0,y,bytes,rows,0," and the raster of `rows` rows of `width`
   // dots centred on the page from row `srcY`: a 0 bit prints.
   static QByteArray bitmap(const QImage& page, int rows, int width, int srcY = 0, int y = 0);

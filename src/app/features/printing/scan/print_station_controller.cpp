@@ -221,14 +221,18 @@ QCoro::Task<void> PrintStationController::followMoved(QList<ScanFinding> report)
 {
   for (const ScanFinding& f : report) {
     if (!f.movedFrom || !f.savedProfileId || !f.host) continue;
-    const auto it = std::find_if(profiles_.begin(), profiles_.end(),
-                                 [&f](const PrinterProfile& p) { return p.id == *f.savedProfileId; });
-    if (it == profiles_.end()) continue;
-    PrinterProfile moved = *it;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < profiles_.size(); ++i)
+      if (profiles_.at(i).id == *f.savedProfileId) {
+        at = i;
+        break;
+      }
+    if (at < 0) continue;
+    PrinterProfile moved = profiles_.at(at);
     moved.host = f.host;
-    moved.macAddress = f.mac ? f.mac : it->macAddress;
+    if (f.mac) moved.macAddress = f.mac;
     QList<PrinterProfile> list = profiles_;
-    list[it - profiles_.begin()] = moved;
+    list[at] = moved;
     p_.printer->saveProfiles(list);
     profiles_ = list;
     if (signedIn()) {
@@ -356,6 +360,8 @@ QCoro::Task<void> PrintStationController::refreshFleet()
   } catch (...) {
     // The fleet stays as this till has it.
   }
+  // Once the wizard let go of the station, its till may be gone too.
+  if (disposed_) co_return;
   profiles_ = co_await p_.printer->loadProfiles();
   notify();
 }
