@@ -39,8 +39,9 @@ Popup {
             Column {
                 x: 24; anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                Text { objectName: "connect-title"; text: dialog.dt("connect.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 20; font.weight: Font.ExtraBold }
+                Text { width: parent.width; objectName: "connect-title"; text: dialog.dt("connect.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 20; font.weight: Font.ExtraBold }
                 Row {
+                    anchors.left: parent.left
                     spacing: 8
                     Text { objectName: "connect-step"; text: dialog.flow ? dialog.dt("connect.stepOf", [String(dialog.flow.step)]) : ""; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
                     Repeater {
@@ -78,8 +79,8 @@ Popup {
                     visible: dialog.flow && dialog.flow.kind === ""
                     width: parent.width
                     spacing: 12
-                    Text { text: dialog.dt("connect.kindsTitle"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold }
-                    Text { text: dialog.dt("connect.kindsLine"); color: dialog.muted; font.family: "Cairo"; font.pixelSize: 14 }
+                    Text { width: parent.width; text: dialog.dt("connect.kindsTitle"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold }
+                    Text { width: parent.width; text: dialog.dt("connect.kindsLine"); color: dialog.muted; font.family: "Cairo"; font.pixelSize: 14 }
                     Flow {
                         id: kindGrid
                         width: parent.width
@@ -98,11 +99,11 @@ Popup {
                                 height: 148; radius: 16
                                 color: ColorManager.surfaceOr("#FFFFFF")
                                 border.width: 1; border.color: ColorManager.borderOr("#E3E7EF")
-                                DevIconTile { x: 14; y: 14; icon: parent.icon }
+                                DevIconTile { anchors.left: parent.left; anchors.leftMargin: 14; y: 14; icon: parent.icon }
                                 DevStatePill { visible: byCode; anchors.right: parent.right; anchors.rightMargin: 14; y: 14; label: dialog.dt("connect.byCode"); tint: dialog.brand }
                                 Column {
-                                    x: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 14; width: parent.width - 28
-                                    Text { text: title; color: dialog.ink; font.family: "Cairo"; font.pixelSize: 17; font.bold: true }
+                                    anchors.left: parent.left; anchors.leftMargin: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 14; width: parent.width - 28
+                                    Text { width: parent.width; text: title; color: dialog.ink; font.family: "Cairo"; font.pixelSize: 17; font.bold: true }
                                     Text { text: subtitle; width: parent.width; elide: Text.ElideRight; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 13 }
                                 }
                                 MouseArea { anchors.fill: parent; onClicked: dialog.flow.choose(kind) }
@@ -129,8 +130,9 @@ Popup {
                         width: parent.width; height: Math.max(titles.implicitHeight, 40)
                         Column {
                             id: titles
+                            anchors.left: parent.left
                             width: parent.width - 140
-                            Text { objectName: "connect-search-title"; text: dialog.flow ? dialog.flow.searchTitle : ""; color: dialog.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold }
+                            Text { width: parent.width; objectName: "connect-search-title"; text: dialog.flow ? dialog.flow.searchTitle : ""; color: dialog.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold }
                             Text { text: dialog.flow ? dialog.flow.searchSubtitle : ""; width: parent.width; wrapMode: Text.WordWrap; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 14 }
                         }
                         BusyIndicator { visible: dialog.flow && dialog.flow.looking; running: visible; width: 28; height: 28; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
@@ -156,7 +158,7 @@ Popup {
                             color: selected ? Qt.rgba(dialog.brand.r, dialog.brand.g, dialog.brand.b, 0.06) : "transparent"
                             border.width: selected ? 2 : 1
                             border.color: selected ? dialog.brand : ColorManager.borderOr("#E3E7EF")
-                            DevIconTile { id: rowTile; x: 12; anchors.verticalCenter: parent.verticalCenter; icon: lan ? "print" : "device_hub" }
+                            DevIconTile { id: rowTile; anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter; icon: lan ? "print" : "device_hub" }
                             Column {
                                 id: info
                                 anchors.left: rowTile.right; anchors.leftMargin: 12; anchors.right: mark.left; anchors.rightMargin: 12
@@ -181,7 +183,7 @@ Popup {
                         visible: dialog.flow && dialog.flow.hasSelection
                         width: parent.width
                         spacing: 10
-                        Text { text: dialog.dt("connect.role.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 16; font.weight: Font.Bold }
+                        Text { width: parent.width; text: dialog.dt("connect.role.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 16; font.weight: Font.Bold }
                         Text { objectName: "connect-receipt-down"; visible: dialog.flow && dialog.flow.receiptDownWarning; text: dialog.dt("connect.role.receiptDown"); color: ColorManager.warningOr("#92400E"); font.family: "Cairo"; font.pixelSize: 14 }
                         Flow {
                             id: roleGrid
@@ -204,8 +206,8 @@ Popup {
                                     border.color: chosen ? dialog.brand : ColorManager.borderOr("#E3E7EF")
                                     Column {
                                         id: roleText
-                                        x: 14; width: parent.width - 28; anchors.verticalCenter: parent.verticalCenter
-                                        Text { text: label; color: dialog.ink; font.family: "Cairo"; font.pixelSize: 15; font.bold: true }
+                                        anchors.left: parent.left; anchors.leftMargin: 14; width: parent.width - 28; anchors.verticalCenter: parent.verticalCenter
+                                        Text { width: parent.width; text: label; color: dialog.ink; font.family: "Cairo"; font.pixelSize: 15; font.bold: true }
                                         Text { text: line; width: parent.width; wrapMode: Text.WordWrap; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 13 }
                                     }
                                     MouseArea { anchors.fill: parent; onClicked: dialog.flow.chooseRole(role) }
@@ -218,6 +220,7 @@ Popup {
                     // The address entry.
                     Text {
                         objectName: "connect-manual-open"
+                        anchors.left: parent.left
                         visible: dialog.flow && !dialog.flow.manualOpen
                         text: dialog.dt("connect.manual.open"); color: dialog.brand; font.family: "Cairo"; font.pixelSize: 14; font.bold: true
                         MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: dialog.flow.openManual() }
@@ -253,6 +256,7 @@ Popup {
                         property bool open: dialog.flow ? dialog.flow.howToExpanded : false
                         Text {
                             objectName: "connect-howto"
+                            width: parent.width
                             text: dialog.dt("connect.howTo.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 15; font.bold: true
                             MouseArea { anchors.fill: parent; onClicked: howTo.open = !howTo.open }
                         }
@@ -261,7 +265,7 @@ Popup {
                             delegate: Column {
                                 required property string modelData
                                 width: howTo.width
-                                Text { text: dialog.dt("connect.howTo." + modelData + "Title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 14; font.bold: true }
+                                Text { width: parent.width; text: dialog.dt("connect.howTo." + modelData + "Title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 14; font.bold: true }
                                 Text { text: dialog.dt("connect.howTo." + modelData); width: parent.width; wrapMode: Text.WordWrap; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 13 }
                             }
                         }
@@ -281,10 +285,11 @@ Popup {
                     visible: dialog.flow && dialog.flow.kind === "printer" && dialog.flow.step === 3
                     width: parent.width
                     spacing: 10
-                    Text { text: dialog.dt("connect.test.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold }
-                    Text { visible: text.length > 0; text: dialog.flow ? dialog.flow.testSubtitle : ""; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 14 }
+                    Text { width: parent.width; text: dialog.dt("connect.test.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold }
+                    Text { width: parent.width; visible: text.length > 0; text: dialog.flow ? dialog.flow.testSubtitle : ""; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 14 }
                     Row {
                         visible: dialog.flow && dialog.flow.busy
+                        anchors.left: parent.left
                         spacing: 10
                         BusyIndicator { running: parent.visible; width: 24; height: 24 }
                         Text { objectName: "connect-test-saving"; text: dialog.dt("connect.test.saving"); color: dialog.muted; font.family: "Cairo"; font.pixelSize: 14; anchors.verticalCenter: parent.verticalCenter }
@@ -298,9 +303,11 @@ Popup {
                     }
                     Column {
                         visible: dialog.flow && dialog.flow.askSlip
+                        width: parent.width
                         spacing: 10
-                        Text { text: dialog.dt("connect.slip.question"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 16; font.bold: true }
+                        Text { width: parent.width; text: dialog.dt("connect.slip.question"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 16; font.bold: true }
                         Row {
+                            anchors.left: parent.left
                             spacing: 10
                             PosPrimaryButton { objectName: "connect-slip-yes"; label: dialog.dt("connect.slip.yes"); onClicked: dialog.flow.answerSlip(true) }
                             PosSecondaryButton { objectName: "connect-slip-no"; label: dialog.dt("connect.slip.no"); onClicked: dialog.flow.answerSlip(false) }
@@ -319,7 +326,7 @@ Popup {
                 objectName: "connect-back"
                 visible: dialog.flow && dialog.flow.step >= 2
                 hasAction: dialog.flow ? !dialog.flow.busy : false
-                x: 24; anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left; anchors.leftMargin: 24; anchors.verticalCenter: parent.verticalCenter
                 label: dialog.dt("connect.back")
                 onClicked: dialog.flow.back()
             }

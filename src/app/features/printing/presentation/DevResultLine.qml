@@ -19,7 +19,8 @@ Item {
         KitIcon {
             id: mark
             objectName: line.ok ? "dev-result-ok" : "dev-result-bad"
-            x: 12; y: 10; width: 20; height: 20
+            anchors.left: parent.left; anchors.leftMargin: 12
+            y: 10; width: 20; height: 20
             name: line.ok ? "check_circle" : "error"
             color: line.tint
         }

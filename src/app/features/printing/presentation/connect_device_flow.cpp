@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include "core/async/async.h"
+#include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "features/printing/presentation/dev_ui.h"
 #include "features/printing/scan/device_publish_queue.h"
@@ -76,6 +77,8 @@ ConnectDeviceFlow::ConnectDeviceFlow(ConnectDevicePorts& ports, std::optional<Co
               {"chosen", [](const ConnectRoleOption& o) { return QVariant(o.chosen); }}})
 {
   kinds_.replace(std::vector<ConnectKindTile>());
+  // Every text follows the UI language.
+  connect(&I18n::instance(), &I18n::revisionChanged, this, [this] { redraw(); });
   redraw();
 }
 
@@ -93,6 +96,18 @@ void ConnectDeviceFlow::begin()
 }
 
 QString ConnectDeviceFlow::kindName() const { return kind_ ? QString::fromLatin1(flowKindName(*kind_)) : QString(); }
+
+QString ConnectDeviceFlow::resultText() const
+{
+  if (!result_) return {};
+  QStringList args;
+  for (const QString& k : result_->argKeys) args << DevUi::t(k);
+  QString text = DevUi::t(result_->key, args);
+  if (result_->note)
+    text += QLatin1Char(' ') + (*result_->note == u"savedPending" ? DevicePublishStrings::t(*result_->note)
+                                                                   : DevUi::t(*result_->note));
+  return text;
+}
 
 QString ConnectDeviceFlow::roleName() const { return role_ ? QString::fromLatin1(flowRoleName(*role_)) : QString(); }
 
@@ -203,8 +218,8 @@ QString ConnectDeviceFlow::primaryLabel() const
   switch (*kind_) {
     case ConnectKind::printer:
       if (step_ == 2) return flowText("connect.printTest");
-      if (step_ == 3 && result_ && result_->first && confirmed_) return flowText("connect.done");
-      if (step_ == 3 && result_ && !result_->first) return flowText("connect.printAgain");
+      if (step_ == 3 && result_ && result_->ok && confirmed_) return flowText("connect.done");
+      if (step_ == 3 && result_ && !result_->ok) return flowText("connect.printAgain");
       return {};
     case ConnectKind::payment: return flowText("connect.done");
     case ConnectKind::customerDisplay:
@@ -412,9 +427,9 @@ QCoro::Task<void> ConnectDeviceFlow::submitManual(QString text)
   if (it == station->results().constEnd())
     result_.reset();
   else if (*it == StationResult::invalidManual)
-    result_ = std::make_pair(false, flowText("connect.manual.invalid"));
+    result_ = Outcome{false, QStringLiteral("connect.manual.invalid"), {}, std::nullopt};
   else
-    result_ = std::make_pair(false, flowText("connect.manual.noAnswer"));
+    result_ = Outcome{false, QStringLiteral("connect.manual.noAnswer"), {}, std::nullopt};
   redraw();
 }
 
@@ -422,9 +437,9 @@ void ConnectDeviceFlow::primary()
 {
   if (!kind_) return;
   if (*kind_ == ConnectKind::printer) {
-    if (step_ == 2 || (step_ == 3 && result_ && !result_->first))
+    if (step_ == 2 || (step_ == 3 && result_ && !result_->ok))
       saveAndTest();
-    else if (step_ == 3 && result_ && result_->first && confirmed_)
+    else if (step_ == 3 && result_ && result_->ok && confirmed_)
       close();
     return;
   }
@@ -451,11 +466,11 @@ QCoro::Task<void> ConnectDeviceFlow::saveAndTest()
   try {
     const StationResult saved = co_await station->setRoles(*f, roles, languageOf(*f), replaced);
     if (saved == StationResult::denied)
-      note = flowText("connect.note.denied");
+      note = QStringLiteral("connect.note.denied");
     else if (saved == StationResult::tooMany)
-      note = flowText("connect.note.tooMany");
+      note = QStringLiteral("connect.note.tooMany");
     else if ((saved == StationResult::offline || saved == StationResult::failed) && open_)
-      note = DevicePublishStrings::t(QStringLiteral("savedPending"));
+      note = QStringLiteral("savedPending");
     const std::optional<PrinterProfile> profile = station->profileFor(*f);
     if (chosen == Role::label && profile) {
       const HwTestResult r = co_await ports_.testPrint(*profile);
@@ -469,9 +484,7 @@ QCoro::Task<void> ConnectDeviceFlow::saveAndTest()
   changed_ = true;
   if (!open_) co_return;
   busy_ = false;
-  QString message = flowText(ok ? "connect.test.sent" : "connect.test.failed");
-  if (note) message += QLatin1Char(' ') + *note;
-  result_ = std::make_pair(ok, message);
+  result_ = Outcome{ok, QString::fromLatin1(ok ? "connect.test.sent" : "connect.test.failed"), {}, note};
   redraw();
 }
 
@@ -484,9 +497,9 @@ void ConnectDeviceFlow::answerSlip(bool cameOut)
                         : role_ == Role::both  ? "connect.roleWords.both"
                         : role_ == Role::label ? "connect.roleWords.label"
                                                : "connect.roleWords.receipt";
-    result_ = std::make_pair(true, flowText("connect.connectedFor", {flowText(words)}));
+    result_ = Outcome{true, QStringLiteral("connect.connectedFor"), {QString::fromLatin1(words)}, std::nullopt};
   } else {
-    result_ = std::make_pair(false, flowText("connect.test.checkPaper"));
+    result_ = Outcome{false, QStringLiteral("connect.test.checkPaper"), {}, std::nullopt};
   }
   redraw();
 }

@@ -127,8 +127,9 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   QString kindName() const;
   bool busy() const { return busy_; }
   bool hasResult() const { return result_.has_value(); }
-  bool resultOk() const { return result_ && result_->first; }
-  QString resultText() const { return result_ ? result_->second : QString(); }
+  bool resultOk() const { return result_ && result_->ok; }
+  // In the current language, so a language switch rewords it.
+  QString resultText() const;
   bool looking() const;
   QString searchTitle() const;
   QString searchSubtitle() const;
@@ -181,7 +182,15 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   bool changed_ = false;
   bool busy_ = false;
   bool open_ = true;
-  std::optional<std::pair<bool, QString>> result_;
+  // The result line: its text key, the keys of its argument texts, and the
+  // key of a note after it ("savedPending" is the publish queue's).
+  struct Outcome {
+    bool ok = false;
+    QString key;
+    QStringList argKeys;
+    std::optional<QString> note;
+  };
+  std::optional<Outcome> result_;
   std::shared_ptr<PrintStationController> station_;
   QMetaObject::Connection stationLink_;
   std::optional<QString> selected_;

@@ -175,7 +175,6 @@ QCoro::Task<void> PrintStationController::scan()
     PrinterScanRequest request;
     request.poolSize = 256;
     request.probeTimeoutMs = 300;
-    request.sweepPorts = {9100, 9101, 9102, 4000};
     request.manual = manualEntries_;
     for (const PrinterProfile& p : profiles_) {
       const QString host = p.host.value_or(QString()).trimmed();

@@ -188,7 +188,7 @@ QCoro::Task<ScanReport> ScopedPrinterScanEngine::scan(PrinterScanRequest request
   }
   if (req->lan) {
     std::vector<QCoro::Task<void>> sweep;
-    const QList<int> ports = req->sweepPorts.isEmpty() ? scope_.ports : req->sweepPorts;
+    const QList<int> ports = scope_.ports;
     for (const QString& host : scope_.hosts)
       for (int port : ports) sweep.push_back(sweepOne(probe, merge, host, port, req->probeTimeoutMs));
     steps.push_back(timedStep(ScanStep::sweep, std::move(sweep), req->onStep));
