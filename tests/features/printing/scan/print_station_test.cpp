@@ -12,6 +12,7 @@
 #include "fake_backend.h"
 #include "fake_printer.h"
 #include "features/labels/tspl_label_printer.h"
+#include "features/printing/presentation/connect_device_flow.h"
 #include "features/printing/presentation/dev_ui.h"
 #include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/scan/device_publish_queue.h"
@@ -24,6 +25,7 @@
 #include "memory_prefs.h"
 #include "printer_settings_routes.h"
 #include "test_platform.h"
+#include "core/time/clock.h"
 #include "test_support.h"
 
 namespace vel {
@@ -527,6 +529,289 @@ TEST_F(PrintStationTest, TheReCheckRunsEveryTwentySecondsUntilDisposed)
   EXPECT_FALSE(station->heartbeatRunning());
   vtest::resultOf([&] { return station->scan(); });
   EXPECT_EQ(notes, 0) << "a disposed station tells no one";
+}
+
+
+// The wizard over a print station of the test's and ports that answer as
+// the test says.
+class FlowPorts final : public ConnectDevicePorts {
+ public:
+  std::function<std::shared_ptr<PrintStationController>()> station;
+  QList<PrinterProfile> profiles;
+  std::optional<QString> active;
+  bool receiptAnswers = true;
+  QStringList probed;
+  QHash<QString, std::optional<PrinterLanguage>> languages;  // by host:port
+  bool hangLanguage = false;
+  qint64 languageDelayMs = 0;
+  HwTestResult labelTest{true, QStringLiteral("hwHub.test.printOk"), {}};
+  QList<PrinterProfile> labelTests;
+  bool kitchen = false, scale = false, token = true, kitchenSend = true;
+
+  std::shared_ptr<PrintStationController> makeStation() override { return station(); }
+  QCoro::Task<QList<PrinterProfile>> loadProfiles() override { co_return profiles; }
+  std::optional<QString> activeProfileId() override { return active; }
+  QCoro::Task<bool> connects(QString host, int port, qint64 ms) override
+  {
+    probed << QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(ms);
+    co_return receiptAnswers;
+  }
+  QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile p) override
+  {
+    if (hangLanguage) co_await Clock::sleep(60'000);
+    if (languageDelayMs) co_await Clock::sleep(languageDelayMs);
+    co_return languages.value(QStringLiteral("%1:%2").arg(p.host.value_or(QString())).arg(p.port));
+  }
+  QCoro::Task<HwTestResult> testPrint(PrinterProfile p) override
+  {
+    labelTests << p;
+    co_return labelTest;
+  }
+  bool kitchenOrTables() override { return kitchen; }
+  bool scaleEnabled() override { return scale; }
+  bool signedIn() override { return token; }
+  bool showKitchenSend() override { return kitchenSend; }
+};
+
+class ConnectFlowTest : public PrintStationTest {
+ protected:
+  void SetUp() override
+  {
+    PrintStationTest::SetUp();
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    ports.station = [this] { return make(); };
+  }
+  void TearDown() override
+  {
+    if (flow) flow->close();
+    flow.reset();
+    PrintStationTest::TearDown();
+  }
+  std::shared_ptr<ConnectDeviceFlow> open(std::optional<ConnectKind> start = std::nullopt,
+                                          std::optional<PrinterProfile> replacing = std::nullopt)
+  {
+    flow = std::make_shared<ConnectDeviceFlow>(ports, start, replacing);
+    flow->begin();
+    return flow;
+  }
+  void printerStep()
+  {
+    if (!flow) open();
+    vtest::resultOf([&] { return flow->chooseKind(ConnectKind::printer); });
+    ASSERT_TRUE(vtest::waitUntil([&] { return !flow->looking(); }));
+  }
+  QStringList rows() const
+  {
+    QStringList out;
+    auto* model = static_cast<QAbstractItemModel*>(flow->candidates());
+    for (int i = 0; i < model->rowCount(); ++i)
+      out << model->data(model->index(i, 0), Qt::UserRole + 2).toString() + " | " +
+                 model->data(model->index(i, 0), Qt::UserRole + 3).toString();
+    return out;
+  }
+  QStringList roleOptions() const
+  {
+    QStringList out;
+    auto* model = static_cast<QAbstractItemModel*>(flow->roles());
+    for (int i = 0; i < model->rowCount(); ++i) out << model->data(model->index(i, 0), Qt::UserRole + 1).toString();
+    return out;
+  }
+  QStringList kindNames() const
+  {
+    QStringList out;
+    auto* model = static_cast<QAbstractItemModel*>(flow->kinds());
+    for (int i = 0; i < model->rowCount(); ++i) out << model->data(model->index(i, 0), Qt::UserRole + 1).toString();
+    return out;
+  }
+
+  FlowPorts ports;
+  std::shared_ptr<ConnectDeviceFlow> flow;
+};
+
+TEST_F(ConnectFlowTest, TheKindGridFollowsTheStoreAndTheSignIn)
+{
+  open();
+  EXPECT_EQ(flow->step(), 1);
+  EXPECT_EQ(kindNames(), (QStringList{"printer", "drawer", "scanner", "customerDisplay", "orderBoard", "payment"}));
+  auto* model = static_cast<QAbstractItemModel*>(flow->kinds());
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::UserRole + 3).toString(), QStringLiteral("Receipt"));
+  ports.kitchen = true;
+  ports.scale = true;
+  ports.kitchenSend = false;
+  flow->openManual();  // any change redraws the grid
+  EXPECT_EQ(kindNames(), (QStringList{"printer", "drawer", "scanner", "scale", "customerDisplay", "payment"}));
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::UserRole + 3).toString(), QStringLiteral("Receipt or kitchen"));
+  ports.token = false;
+  flow->openManual();
+  EXPECT_EQ(kindNames(), (QStringList{"printer", "drawer", "scanner", "scale", "payment"}));
+}
+
+TEST_F(ConnectFlowTest, TitlesCountTheCandidatesAndABareAddressIsNoName)
+{
+  ports.station = [this] { return make(); };
+  printerStep();
+  EXPECT_EQ(flow->searchTitle(), QStringLiteral("No printer found"));
+  EXPECT_TRUE(flow->howToExpanded());
+  EXPECT_EQ(flow->searchSubtitle(),
+            QStringLiteral("Check the printer is on and on the same Wi-Fi or cable, then search again."));
+  scan->findings = {stationLan("127.0.0.1", 9100), stationLan("127.0.0.1", 9101, "Bar", false)};
+  flow->rescan();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !flow->looking(); }));
+  EXPECT_EQ(flow->searchTitle(), QStringLiteral("Found one printer")) << "a printer not taken for POS is not offered";
+  EXPECT_EQ(rows(), QStringList{QStringLiteral("Printer | Receipt printer · On the network")});
+  EXPECT_EQ(ConnectDeviceFlow::candidateName(stationLan("10.0.0.7", 9100)), QString());
+  ScanFinding modelled = stationLan("10.0.0.7", 9100);
+  modelled.model = QStringLiteral(" TM-T20 ");
+  EXPECT_EQ(ConnectDeviceFlow::candidateName(modelled), QStringLiteral("TM-T20"));
+  scan->findings.append(stationLan("127.0.0.1", 4000, "XP-365B"));
+  flow->rescan();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !flow->looking(); }));
+  EXPECT_EQ(flow->searchTitle(), QStringLiteral("Found 2 printers"));
+  EXPECT_EQ(rows().first(), QStringLiteral("Printer | Receipt printer · On the network"));
+  EXPECT_TRUE(rows().last().startsWith(QStringLiteral("XP-365B | Label printer"))) << "the model name hints TSPL";
+}
+
+TEST_F(ConnectFlowTest, AProbedTsplPrinterOffersLabelsOnlyAndDropsAReceiptRole)
+{
+  ports.languages.insert(QStringLiteral("127.0.0.1:9100"), PrinterLanguage::tspl);
+  scan->findings = {stationLan("127.0.0.1", 9100)};
+  printerStep();
+  vel::FakeClock clock;
+  ports.languageDelayMs = 500;
+  const QString key = ScanFinding::lanKey("127.0.0.1", 9100);
+  flow->selectCandidate(key);
+  EXPECT_TRUE(rows().first().contains(QStringLiteral("Identifying…")));
+  flow->chooseRole(QStringLiteral("receipt"));
+  EXPECT_EQ(flow->roleName(), QStringLiteral("receipt"));
+  clock.advance(500);
+  ASSERT_TRUE(vtest::waitUntil([&] { return rows().first().contains(QStringLiteral("Label printer")); }));
+  EXPECT_EQ(flow->roleName(), QString()) << "the receipt role is cleared once the probe finds TSPL";
+  EXPECT_EQ(roleOptions(), QStringList{QStringLiteral("label")});
+  EXPECT_FALSE(flow->primaryEnabled()) << "no role: nothing to print";
+  flow->chooseRole(QStringLiteral("label"));
+  EXPECT_TRUE(flow->primaryEnabled());
+  vtest::resultOf([&] { return flow->saveAndTest(); });
+  ASSERT_EQ(ports.labelTests.size(), 1);
+  EXPECT_EQ(ports.labelTests[0].language, PrinterLanguage::tspl);
+  EXPECT_TRUE(flow->resultOk());
+  EXPECT_EQ(flow->resultText(), QStringLiteral("A test slip was sent."));
+  // A second selection does not probe again.
+  flow->selectCandidate(key);
+  EXPECT_FALSE(rows().first().contains(QStringLiteral("Identifying")));
+}
+
+TEST_F(ConnectFlowTest, AnEscPosAnswerFromALabelModelWarnsAboutReceiptMode)
+{
+  ports.languages.insert(QStringLiteral("127.0.0.1:9100"), PrinterLanguage::escpos);
+  scan->findings = {stationLan("127.0.0.1", 9100, "XP-365B")};
+  printerStep();
+  flow->selectCandidate(ScanFinding::lanKey("127.0.0.1", 9100));
+  ASSERT_TRUE(vtest::waitUntil([&] { return rows().first().contains(QStringLiteral("Receipt printer")); }));
+  EXPECT_EQ(roleOptions(), (QStringList{"receipt", "kitchen", "both", "label"}));
+  flow->chooseRole(QStringLiteral("kitchen"));
+  EXPECT_FALSE(flow->receiptModeWarning());
+  flow->chooseRole(QStringLiteral("label"));
+  EXPECT_TRUE(flow->receiptModeWarning());
+}
+
+TEST_F(ConnectFlowTest, ADeadReceiptPrinterIsReplacedAndARefusedPublishIsNoted)
+{
+  PrinterProfile old;
+  old.id = QStringLiteral("old-front");
+  old.host = QStringLiteral("127.0.0.3");
+  old.port = 9100;
+  old.roles = std::vector<PrinterRole>{PrinterRole::receipt};
+  ports.profiles = {old};
+  root->printing().printerService()->saveProfiles({old});
+  ports.receiptAnswers = false;
+  vtest::FakePrinter printer;
+  ASSERT_TRUE(printer.start());
+  scan->findings = {stationLan("127.0.0.1", printer.port())};
+  printerStep();
+  EXPECT_EQ(ports.probed, QStringList{QStringLiteral("127.0.0.3:9100/1200")});
+  EXPECT_TRUE(flow->receiptDownWarning());
+  flow->selectCandidate(scan->findings[0].key);
+  auto* model = static_cast<QAbstractItemModel*>(flow->roles());
+  ASSERT_TRUE(vtest::waitUntil([&] { return model->rowCount() == 4; }));
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::UserRole + 3).toString(), QStringLiteral("Replaces the printer that stopped"));
+  flow->chooseRole(QStringLiteral("receipt"));
+  vtest::setPrinterSettingsBehaviour(backend, QStringLiteral("denied"));
+  vtest::resultOf([&] { return flow->saveAndTest(); });
+  EXPECT_TRUE(flow->resultOk());
+  EXPECT_EQ(flow->resultText(), QStringLiteral("A test slip was sent. Saved on this device only (no permission to save "
+                                               "it for the branch)."));
+  QStringList ids;
+  for (const PrinterProfile& p : station->profiles()) ids << p.id;
+  EXPECT_FALSE(ids.contains(QStringLiteral("old-front"))) << "the stopped printer is replaced";
+  EXPECT_TRUE(flow->askSlip());
+  flow->answerSlip(false);
+  EXPECT_FALSE(flow->resultOk());
+  EXPECT_EQ(flow->primaryLabel(), QStringLiteral("Print again"));
+  printer.goDown();
+  vtest::resultOf([&] { return flow->saveAndTest(); });
+  EXPECT_EQ(flow->resultText().left(14), QStringLiteral("Couldn't print"));
+  // Back keeps the printer and its role; Back again leaves the kind.
+  flow->back();
+  EXPECT_EQ(flow->step(), 2);
+  EXPECT_TRUE(flow->hasSelection());
+  EXPECT_EQ(flow->roleName(), QStringLiteral("receipt"));
+  EXPECT_FALSE(flow->hasResult());
+  flow->back();
+  EXPECT_EQ(flow->step(), 1);
+  EXPECT_EQ(flow->kindName(), QString());
+  bool closedWith = false;
+  QObject::connect(flow.get(), &ConnectDeviceFlow::closed, [&closedWith](bool changed) { closedWith = changed; });
+  flow->close();
+  EXPECT_TRUE(closedWith) << "a save counts even when the slip was never confirmed";
+  EXPECT_TRUE(station->disposed());
+}
+
+TEST_F(ConnectFlowTest, OpenedToReplaceAPrinterStartsAtTheSearchWithoutProbing)
+{
+  PrinterProfile broken;
+  broken.id = QStringLiteral("broken");
+  broken.host = QStringLiteral("127.0.0.9");
+  open(ConnectKind::printer, broken);
+  ASSERT_TRUE(vtest::waitUntil([&] { return flow->station() && !flow->looking(); }));
+  EXPECT_EQ(flow->step(), 2);
+  EXPECT_TRUE(ports.probed.isEmpty());
+  EXPECT_TRUE(flow->receiptDown());
+  EXPECT_EQ(flow->receiptPrinter()->id, QStringLiteral("broken"));
+  flow->back();
+  EXPECT_EQ(flow->step(), 1);
+  bool closedWith = true;
+  QObject::connect(flow.get(), &ConnectDeviceFlow::closed, [&closedWith](bool changed) { closedWith = changed; });
+  flow->close();
+  EXPECT_FALSE(closedWith);
+}
+
+TEST_F(ConnectFlowTest, TypedAddressesTellWhatWentWrong)
+{
+  printerStep();
+  vtest::resultOf([&] { return flow->submitManual(QStringLiteral("192.168.1.50:70000")); });
+  EXPECT_EQ(flow->resultText(), QStringLiteral("Invalid address — e.g. 192.168.1.50"));
+  vtest::resultOf([&] { return flow->submitManual(QStringLiteral("127.0.0.1:9100")); });
+  EXPECT_EQ(flow->resultText(), QStringLiteral("No printer answers at that address"));
+  scan->findings = {stationLan("127.0.0.1", 9100)};
+  vtest::resultOf([&] { return flow->submitManual(QStringLiteral("127.0.0.1:9100")); });
+  EXPECT_FALSE(flow->hasResult());
+  EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ConnectFlowTest, ASilentLanguageProbeEndsAfterTwelveSeconds)
+{
+  vel::FakeClock clock;
+  ports.hangLanguage = true;
+  scan->findings = {stationLan("127.0.0.1", 9100, "XP-365B")};
+  printerStep();
+  flow->selectCandidate(scan->findings[0].key);
+  EXPECT_TRUE(rows().first().contains(QStringLiteral("Identifying…")));
+  clock.advance(ConnectDeviceFlow::kLanguageProbeMs - 1);
+  EXPECT_TRUE(rows().first().contains(QStringLiteral("Identifying…")));
+  clock.advance(1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !rows().first().contains(QStringLiteral("Identifying")); }));
+  EXPECT_TRUE(rows().first().contains(QStringLiteral("Label printer"))) << "without an answer the model name decides";
+  clock.advance(60'000);
 }
 
 }  // namespace

@@ -392,6 +392,9 @@ QCoro::Task<void> ConnectDeviceFlow::probeLanguage(ScanFinding f)
 
 void ConnectDeviceFlow::chooseRole(const QString& role)
 {
+  // Only a role on offer: a label printer offers labels alone.
+  const std::vector<ConnectRoleOption>& offered = roles_.rows();
+  if (std::none_of(offered.begin(), offered.end(), [&role](const ConnectRoleOption& o) { return o.role == role; })) return;
   for (Role r : {Role::receipt, Role::kitchen, Role::both, Role::label})
     if (role == QLatin1String(flowRoleName(r))) {
       role_ = r;
