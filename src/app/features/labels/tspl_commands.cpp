@@ -30,10 +30,6 @@ double LabelTemplateX::widthMm(LabelTemplate t, PrinterPaperSize paper)
 
 double LabelTemplateX::heightMm(LabelTemplate t) { return isGap(t) ? 30.0 : 46.0; }
 
-namespace {
-
-}  // namespace
-
 QString TsplCommands::mm(double v)
 {
   if (v == std::floor(v)) return QString::number(qint64(v));
