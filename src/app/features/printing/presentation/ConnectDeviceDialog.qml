@@ -21,23 +21,26 @@ Popup {
     closePolicy: Popup.NoAutoClose
     visible: flow !== null
     padding: 0
-    width: narrow ? parent.width : 900
-    height: narrow ? parent.height : Math.max(420, Math.min(720, parent.height * 0.88))
-    x: narrow ? 0 : (parent.width - width) / 2
-    y: narrow ? 0 : (parent.height - height) / 2
+    readonly property real areaWidth: parent ? parent.width : 0
+    readonly property real areaHeight: parent ? parent.height : 0
+    width: narrow ? areaWidth : 900
+    height: narrow ? areaHeight : Math.max(420, Math.min(720, areaHeight * 0.88))
+    x: narrow ? 0 : (areaWidth - width) / 2
+    y: narrow ? 0 : (areaHeight - height) / 2
     Overlay.modal: Rectangle { color: "#610B142D" }
-    LayoutMirroring.enabled: Tr.isRtl
-    LayoutMirroring.childrenInherit: true
 
     background: Rectangle { color: ColorManager.surfaceOr("#FFFFFF"); radius: dialog.narrow ? 0 : 24 }
 
     contentItem: Item {
+        LayoutMirroring.enabled: Tr.isRtl
+        LayoutMirroring.childrenInherit: true
         // Header
         Item {
             id: header
             width: parent.width; height: 72
             Column {
-                x: 24; anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left; anchors.leftMargin: 24; anchors.right: parent.right; anchors.rightMargin: 72
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text { width: parent.width; objectName: "connect-title"; text: dialog.dt("connect.title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 20; font.weight: Font.ExtraBold }
                 Row {
@@ -233,6 +236,7 @@ Popup {
                             id: address
                             objectName: "connect-manual-address"
                             width: parent.width - findButton.width - 10
+                            height: 48
                             placeholderText: "192.168.1.50"
                             LayoutMirroring.enabled: false
                             horizontalAlignment: TextInput.AlignLeft
