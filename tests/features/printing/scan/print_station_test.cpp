@@ -152,6 +152,23 @@ TEST_F(LoopbackPrinters, TheScopeIsSearchedOnItsPortsAndTypedAddressesAlwaysCoun
   EXPECT_EQ(one.findings[0].steps, QStringList{"manual"});
 }
 
+TEST_F(LoopbackPrinters, ATypedSharePathIsKeptAsTheCashierTypedIt)
+{
+  ScopedPrinterScanEngine engine(std::make_shared<TcpEscPosProbe>(), PrinterScanScope{});
+  PrinterScanRequest typed;
+  typed.lan = false;
+  typed.manual = {QStringLiteral(R"(  \\Front-PC\Kitchen Printer )")};
+  const ScanReport report = vtest::resultOf([&] { return engine.scan(typed); });
+  ASSERT_EQ(report.findings.size(), 1);
+  const ScanFinding& f = report.findings[0];
+  EXPECT_EQ(f.key, QStringLiteral(R"(os:\\Front-PC\Kitchen Printer)"));
+  EXPECT_EQ(f.system, QStringLiteral(R"(\\Front-PC\Kitchen Printer)")) << "no case or spelling is changed";
+  EXPECT_EQ(f.connection, ScanConnection::shared);
+  EXPECT_TRUE(f.pos);
+  EXPECT_FALSE(f.verified);
+  EXPECT_EQ(escpos.connections() + tspl.connections() + mute.connections(), 0) << "a share path is not probed";
+}
+
 TEST_F(LoopbackPrinters, TheLanguageProbeTellsTsplFromEscPosAndASilentPrinterFromBoth)
 {
   TsplLabelPrinter driver;
