@@ -2,10 +2,15 @@
 // printers, one finding at a time, each followed at once by the wizard's
 // redraw (the station's sorted list, the candidate rows with their words,
 // the list model's change by key). Beside it, measured in the same run, the
-// bare list-model update of the same rows. Counters: the p95 and the worst
-// time of one finding, in milliseconds (the goal is p95 16 ms or less in a
-// Release build), and the ratio of the two p95s.
+// bare list-model update of the same rows; and the wizard's again with its
+// dialog on screen, each finding timed up to its next frame drawn. Counters:
+// the p95 and the worst time of one finding, in milliseconds (the goal is
+// p95 16 ms or less in a Release build).
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
@@ -59,6 +64,8 @@ vel::ScanFinding listFinding(int i)
 class TimedScan final : public vel::PrinterScanEngine {
  public:
   std::vector<double> perFinding;
+  // Run after each finding inside the timing: the view's frame.
+  std::function<void()> afterEach;
   QCoro::Task<vel::ScanReport> scan(vel::PrinterScanRequest request) override
   {
     vel::ScanReport report;
@@ -67,6 +74,7 @@ class TimedScan final : public vel::PrinterScanEngine {
       report.findings << f;
       const auto t0 = std::chrono::steady_clock::now();
       if (request.onFinding) request.onFinding(f);
+      if (afterEach) afterEach();
       perFinding.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     co_return report;
@@ -107,17 +115,41 @@ std::unique_ptr<vel::CompositionRoot> listRoot()
   return std::make_unique<vel::CompositionRoot>(std::move(prefs), vel::TillPlatform::native());
 }
 
+// Argument 1: the wizard's dialog is on screen, and each finding's time
+// includes drawing the next frame (polish, sync and render of the window).
 void BM_WizardListPerFinding(benchmark::State& state)
 {
   std::unique_ptr<vel::CompositionRoot> root = listRoot();
   ListPorts ports(*root);
   std::vector<double> all;
+  std::unique_ptr<QQuickView> view;
+  QObject* dialog = nullptr;
+  if (state.range(0)) {
+    view = std::make_unique<QQuickView>();
+    root->serve(*view->engine());
+    view->resize(1280, 900);
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(view->engine());
+    component.setData("import QtQuick\nimport Velmora\nItem { ConnectDeviceDialog { objectName: \"dialog\" } }", QUrl());
+    QQuickItem* top = qobject_cast<QQuickItem*>(component.create());
+    if (!top) {
+      state.SkipWithError(component.errorString().toStdString().c_str());
+      return;
+    }
+    top->setParentItem(view->contentItem());
+    top->setSize(QSizeF(1280, 900));
+    view->show();
+    dialog = top->findChild<QObject*>(QStringLiteral("dialog"));
+  }
   for (auto _ : state) {
     ports.scan = std::make_shared<TimedScan>();
+    if (view) ports.scan->afterEach = [&view] { view->grabWindow(); };
     auto flow = std::make_shared<vel::ConnectDeviceFlow>(ports);
+    if (dialog) dialog->setProperty("flow", QVariant::fromValue<QObject*>(flow.get()));
     QCoro::waitFor(flow->chooseKind(vel::ConnectKind::printer));
     while (flow->looking()) QCoreApplication::processEvents();
     all.insert(all.end(), ports.scan->perFinding.begin(), ports.scan->perFinding.end());
+    if (dialog) dialog->setProperty("flow", QVariant::fromValue<QObject*>(nullptr));
     flow->close();
   }
   state.counters["p95_ms"] = listP95(all);
@@ -154,7 +186,8 @@ void BM_BareListModelPerFinding(benchmark::State& state)
 int run(int argc, char** argv)
 {
   benchmark::RegisterBenchmark("BM_BareListModelPerFinding", BM_BareListModelPerFinding)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_WizardListPerFinding", BM_WizardListPerFinding)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_WizardListPerFinding", BM_WizardListPerFinding)
+      ->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
