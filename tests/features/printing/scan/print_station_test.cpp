@@ -520,6 +520,41 @@ TEST_F(PrintStationTest, StoredWidthsAndAMovedPrinterAreFollowed)
   EXPECT_EQ(station->findings().last().name, QStringLiteral("Zed")) << "printers not taken for POS come last";
 }
 
+TEST_F(PrintStationTest, ASharedPrinterIsSavedForThisStationAndFoundAgainInAnyCase)
+{
+  ScanFinding shared;
+  shared.key = QStringLiteral(R"(os:\\Front-PC\Kitchen)");
+  shared.name = QStringLiteral("  Kitchen ");
+  shared.connection = ScanConnection::shared;
+  shared.system = QStringLiteral(R"(\\Front-PC\Kitchen)");
+  shared.pos = true;
+  // Another till's profile for the same queue does not stand for this one.
+  PrinterProfile elsewhere;
+  elsewhere.id = QStringLiteral("other-till");
+  elsewhere.transport = PrinterTransport::system;
+  elsewhere.host = shared.system;
+  elsewhere.stationId = QStringLiteral("another-station");
+  root->printing().printerService()->saveProfiles({elsewhere});
+  scan->findings = {shared};
+  make(QString(58, QLatin1Char('t')));
+  initStation();
+  EXPECT_FALSE(station->profileFor(shared));
+  vtest::resultOf([&] { return station->setRoles(shared, {PrinterRole::kitchen}, std::nullopt, std::nullopt); });
+  ScanFinding spelled = shared;
+  spelled.system = QStringLiteral(R"(\\FRONT-PC\kitchen)");
+  const std::optional<PrinterProfile> p = station->profileFor(spelled);
+  ASSERT_TRUE(p);
+  EXPECT_NE(p->id, elsewhere.id);
+  EXPECT_EQ(p->name, QStringLiteral("Kitchen · ") + QString(58, QLatin1Char('t')).left(50)) << "cut to 60 with the station";
+  EXPECT_EQ(p->transport, PrinterTransport::system);
+  EXPECT_EQ(p->host, shared.system);
+  EXPECT_EQ(p->port, 9100);
+  EXPECT_EQ(p->stationId, station->stationId());
+  EXPECT_EQ(p->stationName, station->stationName());
+  ASSERT_EQ(station->profiles().size(), 1) << "another till's queue is not listed here";
+  EXPECT_EQ(station->profiles()[0].id, p->id);
+}
+
 TEST_F(PrintStationTest, TheReCheckRunsEveryTwentySecondsUntilDisposed)
 {
   vtest::FakePrinter printer;
