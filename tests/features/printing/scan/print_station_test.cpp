@@ -496,7 +496,7 @@ TEST_F(PrintStationTest, StoredWidthsAndAMovedPrinterAreFollowed)
   saved.macAddress = QStringLiteral("AA-BB-CC-DD-EE-FF");
   saved.roles = std::vector<PrinterRole>{PrinterRole::receipt, PrinterRole::kitchen};
   root->printing().printerService()->saveProfiles({saved});
-  root->core().prefs().putString(PrintStationController::kPaperKey, R"({"net:127.0.0.1:9101": 58, "x": 57, "y": "80"})")
+  root->core().prefs().putString(PrintStationController::kPaperKey, R"({"net:127.0.0.1:9101": 58, "x": 57, "y": "80", "z": 4294967354})")
       .waitForFinished();
   ScanFinding moved = stationLan("127.0.0.1", 9101);
   moved.movedFrom = QStringLiteral("127.0.0.2");
@@ -507,7 +507,7 @@ TEST_F(PrintStationTest, StoredWidthsAndAMovedPrinterAreFollowed)
   initStation();
   EXPECT_EQ(station->stationName().size(), 60);
   EXPECT_EQ(station->paperByKey(), (QHash<QString, int>{{QStringLiteral("net:127.0.0.1:9101"), 58}}))
-      << "a stored width of 57 or a text is skipped";
+      << "a stored width of 57, a text or a number past int is skipped";
   EXPECT_EQ(station->findings()[0].paper, 58);
   EXPECT_EQ(scan->asked.first().savedPrinters,
             (QList<SavedPrinterRef>{{QStringLiteral("front"), QStringLiteral("127.0.0.2"), 9101,

@@ -147,8 +147,9 @@ QCoro::Task<void> PrintStationController::init()
       const nlohmann::ordered_json j = nlohmann::ordered_json::parse(paper->toStdString(), nullptr, false);
       if (j.is_object())
         for (auto it = j.begin(); it != j.end(); ++it)
-          if (it->is_number_integer() && (it->get<int>() == 58 || it->get<int>() == 80))
-            paperByKey_.insert(QString::fromStdString(it.key()), it->get<int>());
+          // Read wide, so a huge number does not wrap round to 58 or 80.
+          if (it->is_number_integer() && (it->get<qint64>() == 58 || it->get<qint64>() == 80))
+            paperByKey_.insert(QString::fromStdString(it.key()), int(it->get<qint64>()));
     }
   } catch (...) {
     reportCaught(u"print station preferences");
