@@ -1,10 +1,14 @@
 // The printer step of device setup: typed addresses, the scan of the scope
 // on loopback, the TSPL probe and test label, publishing to the branch with
-// its queue, the print station and DevUi's words.
+// its queue, the print station, the wizard's state and dialog, and DevUi's
+// words and small elements.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
 #include <QtCore/QSet>
+#include <QtQml/QQmlContext>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
 
 #include "app_root/composition_root.h"
 #include "auth_routes.h"
@@ -24,6 +28,7 @@
 #include "features/printing/services/receipt_settings_store.h"
 #include "memory_prefs.h"
 #include "printer_settings_routes.h"
+#include "qml_view_host.h"
 #include "test_platform.h"
 #include "core/time/clock.h"
 #include "test_support.h"
@@ -864,6 +869,89 @@ TEST_F(ConnectFlowTest, ASilentLanguageProbeEndsAfterTwelveSeconds)
   ASSERT_TRUE(vtest::waitUntil([&] { return !rows().first().contains(QStringLiteral("Identifying")); }));
   EXPECT_TRUE(rows().first().contains(QStringLiteral("Label printer"))) << "without an answer the model name decides";
   clock.advance(60'000);
+}
+
+// The dialog as drawn over windows of three sizes: full screen below 640
+// wide, else 900 wide and 88 % of the height kept within 420..720; the four
+// role tiles stand one per row with less than 560 of room, two per row
+// with more.
+TEST_F(ConnectFlowTest, TheDialogFitsTheWindowAndLaysTheRolesOutByItsRoom)
+{
+  scan->findings = {stationLan("127.0.0.1", 9100, "TM-T20")};
+  printerStep();
+  flow->selectCandidate(scan->findings[0].key);
+  ASSERT_TRUE(vtest::waitUntil([&] { return roleOptions().size() == 4 && !flow->isLabelPrinter(scan->findings[0]); }));
+  struct Case {
+    QSize window;
+    QSizeF dialog;
+    int columns;
+  };
+  const Case cases[] = {
+      {{600, 800}, {600, 800}, 1},
+      {{1280, 900}, {900, 720}, 2},
+      {{1000, 450}, {900, 420}, 2},
+      {{1000, 600}, {900, 528}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height());
+    vtest::QmlViewOptions options{.size = c.window};
+    options.beforeCreate = [&](QQuickView& v) {
+      root->serve(*v.engine());
+      v.rootContext()->setContextProperty("theFlow", flow.get());
+    };
+    QString why;
+    auto view = vtest::showQml("import QtQuick\nimport Velmora\nItem { ConnectDeviceDialog { flow: theFlow } }", options, &why);
+    ASSERT_TRUE(view) << why.toStdString();
+    QObject* dialog = view->rootObject()->findChild<QObject*>(QStringLiteral("connect-device-dialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(QSizeF(dialog->property("width").toReal(), dialog->property("height").toReal()), c.dialog);
+    QQuickItem* receipt = nullptr;
+    QQuickItem* kitchen = nullptr;
+    QQuickItem* both = nullptr;
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      receipt = vtest::findItem(view->contentItem(), QStringLiteral("connect-role-receipt"));
+      kitchen = vtest::findItem(view->contentItem(), QStringLiteral("connect-role-kitchen"));
+      both = vtest::findItem(view->contentItem(), QStringLiteral("connect-role-both"));
+      return receipt && kitchen && both && receipt->width() > 0;
+    }));
+    const bool sideBySide = qFuzzyCompare(receipt->y(), kitchen->y());
+    EXPECT_EQ(sideBySide, c.columns == 2);
+    EXPECT_FALSE(qFuzzyCompare(receipt->y(), both->y())) << "never more than two in a row";
+    const qreal room = c.dialog.width() - 48;
+    EXPECT_NEAR(receipt->width(), c.columns == 1 ? room : (room - 10) / 2, 0.5);
+  }
+}
+
+// The small elements show their state whatever else they are given: a
+// failed result its error mark in the danger colour, a chef-hat tile the
+// hat and not its icon.
+TEST(DevElementsTest, AFailedResultAndAChefHatTileShowTheirOwnMarks)
+{
+  vtest::QmlViewOptions options{.size = {400, 300}};
+  QString why;
+  auto view = vtest::showQml("import QtQuick\nimport Velmora\nColumn {"
+                             " DevResultLine { objectName: \"line\"; width: 300; ok: false; text: \"Done\" }"
+                             " DevIconTile { objectName: \"tile\"; chefHat: true; icon: \"print\" } }",
+                             options, &why);
+  ASSERT_TRUE(view) << why.toStdString();
+  QQuickItem* line = vtest::findItem(view->contentItem(), QStringLiteral("line"));
+  ASSERT_TRUE(line);
+  EXPECT_FALSE(vtest::findItem(line, QStringLiteral("dev-result-ok")));
+  QQuickItem* mark = vtest::findItem(line, QStringLiteral("dev-result-bad"));
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->property("name").toString(), QStringLiteral("error"));
+  EXPECT_EQ(mark->property("color").value<QColor>(), line->property("tint").value<QColor>());
+  EXPECT_NE(line->property("tint").value<QColor>(), QColor(QStringLiteral("#0E7A4F")));
+  QQuickItem* tile = vtest::findItem(view->contentItem(), QStringLiteral("tile"));
+  ASSERT_TRUE(tile);
+  int hats = 0, icons = 0;
+  for (QQuickItem* child : tile->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->inherits("vel::VelmoraChefHat")) ++hats;
+    else if (child->property("name").isValid()) ++icons;
+  }
+  EXPECT_EQ(hats, 1);
+  EXPECT_EQ(icons, 0);
 }
 
 }  // namespace
